@@ -66,10 +66,10 @@ void append_number(std::string *out, const char *format, int value)
     out->append(buffer);
 }
 
-/* Whether the conversion code is a date part (as opposed to a time part). */
-bool is_date_code(char code)
+/* Whether the conversion code is a time part, which a text may leave out at its end. */
+bool is_time_code(char code)
 {
-    return std::strchr("YymdebBj", code) != nullptr;
+    return code != '\0' && std::strchr("HIMSp", code) != nullptr;
 }
 
 struct ParseState {
@@ -141,7 +141,7 @@ bool only_time_left(const char *format)
     for (; *format != '\0'; format++) {
         if (*format == '%') {
             format++;
-            if (*format == '\0' || is_date_code(*format) || *format == '%')
+            if (!is_time_code(*format))
                 return false;
         }
     }
