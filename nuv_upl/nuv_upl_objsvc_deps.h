@@ -100,9 +100,6 @@ typedef struct NUV_UPL_item_positions_s {
 typedef struct NUV_UPL_rev_positions_s {
     int ID, Name, Desc, NewID, RevSeqID;
 } NUV_UPL_rev_positions_t;
-typedef struct NUV_UPL_field_positions_s {
-    int ItemName, ItemDesc;
-} NUV_UPL_field_positions_t;
 typedef struct NUV_UPL_sys_data_s {
     int OwnerFld, GroupFld, CrtDateFld, ModDateFld, ModByFld, StatusFld, NameFld, DescFld,
         OwningSiteFld, OverrideNameFld, OverrideDescFld, OverrideOwnerFld, OverrideGroupFld,
@@ -131,7 +128,6 @@ extern NUV_UPL_field_data_t gfdFieldData[NUV_UPL_MAX_FIELDS];
 extern char gaszFields[NUV_UPL_MAX_FIELDS][NUV_UPL_FIELD_VALUE_SIZE];
 extern NUV_UPL_item_positions_t item_pos;
 extern NUV_UPL_rev_positions_t rev_pos;
-extern NUV_UPL_field_positions_t fld_pos;
 extern NUV_UPL_sys_data_t gsdSysData;
 extern NUV_LST_ptr_list_t gplColonFieldsList;
 extern NUV_UPL_attr_field_t gaItemMasterAtt[NUV_UPL_MAX_MASTER_ATTRS];
