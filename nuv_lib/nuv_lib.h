@@ -13,5 +13,10 @@
 #include "nuv_lib_lists.h"
 #include "nuv_date_utils.h"
 #include "nuv_hdk_wrappers.h"
+#include "nuv_wnt_strptime.h"
+#include "nuv_lib_rux_searches.h"
+#include "nuv_lib_rux_functions.h"
+#include "nuv_lib_get_data.h"
+#include "nuv_lib_check_object.h"
 
 #endif /* NUV_LIB_H */
