@@ -1,0 +1,82 @@
+/* Helpers shared by the embedded toolkit's modules (not part of the toolkit interface). */
+#ifndef QV_INTERNAL_H
+#define QV_INTERNAL_H
+
+#include <hdk/base.h>
+
+#include <cstddef>
+
+/* ---- Error stack ---------------------------------------------------------------------------- */
+
+/* Pushes (severity 3, code, text) onto the session's error stack and returns code. A NULL format
+   pushes the code's standard text (qv_error_text). The text is cut to the stack's entry size. */
+int qv_push_error(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+/* The standard text of a code: every code of the toolkit and of the program has one; an unknown
+   code gives NULL (FAULT_ask_error_text then answers "Error <code>"). */
+const char *qv_error_text(int code);
+
+/* What a call that the embedded platform does not provide yet does: pushes 920016 with
+   "<call> is not available in the embedded platform" and returns 920016. */
+int qv_not_available(const char *call);
+
+/* ---- Fault injection (tests only) ---------------------------------------------------------- */
+
+/* QV_FAULT_INJECT names calls that fail with a given code, comma-separated:
+ *     QV_FAULT_INJECT="ENT_save=515193"           every call of ENT_save fails with 515193
+ *     QV_FAULT_INJECT="ENT_save=515193@3"         only the 3rd call of ENT_save fails
+ *     QV_FAULT_INJECT="ENT_save=515193@3,PART_find_item=920009"
+ * The variable is read once, at the first call that asks. An injected failure pushes its entry
+ * like a real one ("<call>: injected failure" with the code). Returns the injected code, 0 when
+ * this call is not to fail. */
+int qv_inject(const char *call);
+
+/* Re-reads QV_FAULT_INJECT and restarts the call counts (for tests that change the variable). */
+void qv_inject_reset(void);
+
+/* First statement of every implemented toolkit call returning int, after its out-parameters have
+   been set to their null values (an injected failure must leave them written like a real one). */
+#define QV_INJECT(call)                                                                          \
+    do {                                                                                         \
+        const int qv_injected_code_ = qv_inject(call);                                           \
+        if (qv_injected_code_ != 0)                                                              \
+            return qv_injected_code_;                                                            \
+    } while (0)
+
+/* ---- Heap ------------------------------------------------------------------------------------ */
+
+/* HEAP_alloc'ed copy of a text (NULL stays NULL); NULL with an error entry on exhaustion. */
+char *qv_heap_strdup(const char *text);
+
+/* Number of HEAP_free and HEAP_realloc calls given a pointer the heap did not hand out (NULL
+   excluded): tests keep it at 0. */
+long qv_heap_unknown_free_count(void);
+
+/* Number of blocks currently handed out and not freed. */
+size_t qv_heap_live_count(void);
+
+/* ---- Site folder, system log, command line -------------------------------------------------- */
+
+/* The site's data folder: $QV_DATA, or $HOME/.quenvale/site when unset or empty. */
+const char *qv_data_dir(void);
+
+/* Appends one formatted note to the system log (syslog.txt in the site folder). */
+void qv_syslog(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+/* ---- Dates ----------------------------------------------------------------------------------- */
+
+/* The platform's default date format, "%d-%b-%Y %H:%M". */
+#define QV_DEFAULT_DATE_FORMAT "%d-%b-%Y %H:%M"
+
+/* Parses a date text in the default date format or one of the extra input formats
+   "%d-%b-%Y", "%Y-%m-%d", "%Y-%m-%d %H:%M:%S"; 0, or 920010 with an entry. */
+int qv_parse_date_any(const char *text, date_t *date);
+
+/* Parses text by format into date (month 0-11); 0 or 920010 without pushing anything. */
+int qv_parse_date(const char *text, const char *format, date_t *date);
+
+/* Formats date by format into a buffer; 0, or 920010 for an unknown conversion code (nothing pushed).
+   The null date formats as "". The result is cut to the buffer. */
+int qv_format_date(date_t date, const char *format, char *buffer, size_t size);
+
+#endif

@@ -1,0 +1,14 @@
+/* File objects. */
+#ifndef HDK_BLOB_H
+#define HDK_BLOB_H
+
+#include <hdk/base.h>
+
+int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file,
+                     int *handle);
+int BLOB_ask_original_file_name2(tag_t file, char **name);
+int BLOB_set_original_file_name2(tag_t file, const char *name);
+int BLOB_ask_file_pathname2(tag_t file, int machine_type, char **path);
+int BLOB_read_file_line2(tag_t file, char **line);
+
+#endif
