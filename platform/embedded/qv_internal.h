@@ -65,8 +65,13 @@ void qv_syslog(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 /* ---- Dates ----------------------------------------------------------------------------------- */
 
-/* The platform's default date format, "%d-%b-%Y %H:%M". */
+/* The platform's built-in default date format. */
 #define QV_DEFAULT_DATE_FORMAT "%d-%b-%Y %H:%M"
+
+/* The default date format in force (QV_text("DefaultDateFormat")): the built-in one unless the
+   site's settings name another; setting NULL or "" restores the built-in one. */
+const char *qv_default_date_format(void);
+void qv_set_default_date_format(const char *format);
 
 /* Parses a date text in the default date format or one of the extra input formats
    "%d-%b-%Y", "%Y-%m-%d", "%Y-%m-%d %H:%M:%S"; 0, or 920010 with an entry. */

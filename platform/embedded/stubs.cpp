@@ -9,71 +9,7 @@
 
 #define QV_WEAK __attribute__((weak))
 
-/* ---- runtime.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int LOC_init_utf8(int, char **, char ***converted)
-{
-    if (converted) *converted = {};
-    return qv_not_available("LOC_init_utf8");
-}
-
-QV_WEAK void Quenvale::free_unpacked_SM_string_array(char **)
-{
-    qv_not_available("Quenvale::free_unpacked_SM_string_array");
-}
-
-QV_WEAK int HDK__initialise_qv(int, char **)
-{
-    return qv_not_available("HDK__initialise_qv");
-}
-
-QV_WEAK int QV__register_ms_main_atexit(QV_atexit_registrar_t)
-{
-    return qv_not_available("QV__register_ms_main_atexit");
-}
-
-QV_WEAK int DIAG_save_context(void *)
-{
-    return qv_not_available("DIAG_save_context");
-}
-
-QV_WEAK int DIAG_lprintf(const char *, ...)
-{
-    return qv_not_available("DIAG_lprintf");
-}
-
-QV_WEAK int DIAG_set_log_file_status(int)
-{
-    return qv_not_available("DIAG_set_log_file_status");
-}
-
-QV_WEAK ZEM::Error::Exception::Exception(int code, const char *) : m_code(code), m_text(), m_file(), m_line(0)
-{
-}
-
-QV_WEAK void ZEM::Error::Exception::set_location(const char *, int)
-{
-    qv_not_available("ZEM::Error::Exception::set_location");
-}
-
-QV_WEAK void ZEM::Error::Exception::write_to_syslog() const
-{
-    qv_not_available("ZEM::Error::Exception::write_to_syslog");
-}
-
-/* ---- hdk_session.h ------------------------------------------------------------------------------- */
-
-QV_WEAK char *HDK_ask_cli_argument(const char *)
-{
-    qv_not_available("HDK_ask_cli_argument");
-    return nullptr;
-}
-
-QV_WEAK int HDK_ask_version_string(char **text)
-{
-    if (text) *text = {};
-    return qv_not_available("HDK_ask_version_string");
-}
+/* ---- hdk_session.h --------------------------------------------------------------------------- */
 
 QV_WEAK int HDK_initialize_text_services(int)
 {
@@ -100,19 +36,7 @@ QV_WEAK int HDK_set_bypass(logical)
     return qv_not_available("HDK_set_bypass");
 }
 
-QV_WEAK int HDK_date_to_string(date_t, char **text)
-{
-    if (text) *text = {};
-    return qv_not_available("HDK_date_to_string");
-}
-
-QV_WEAK int HDK_string_to_date(const char *, date_t *date)
-{
-    if (date) *date = {};
-    return qv_not_available("HDK_string_to_date");
-}
-
-/* ---- conf.h -------------------------------------------------------------------------------------- */
+/* ---- conf.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int CONF_ask_char_value(const char *, int, char **value)
 {
@@ -125,34 +49,7 @@ QV_WEAK int CONF_set_char_values(const char *, int, const char *const *)
     return qv_not_available("CONF_set_char_values");
 }
 
-/* ---- qv.h ---------------------------------------------------------------------------------------- */
-
-QV_WEAK char *QV_text(const char *)
-{
-    qv_not_available("QV_text");
-    return nullptr;
-}
-
-/* ---- cal.h --------------------------------------------------------------------------------------- */
-
-QV_WEAK int CAL_date_to_string(date_t, const char *, char **text)
-{
-    if (text) *text = {};
-    return qv_not_available("CAL_date_to_string");
-}
-
-QV_WEAK int CAL_string_to_date(const char *, const char *, int *month, int *day, int *year, int *hour, int *minute, int *second)
-{
-    if (month) *month = {};
-    if (day) *day = {};
-    if (year) *year = {};
-    if (hour) *hour = {};
-    if (minute) *minute = {};
-    if (second) *second = {};
-    return qv_not_available("CAL_string_to_date");
-}
-
-/* ---- rux.h --------------------------------------------------------------------------------------- */
+/* ---- rux.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int RUX_is_running(logical *running)
 {
@@ -675,7 +572,7 @@ QV_WEAK int RUX_forget_markpoint(tag_t)
     return qv_not_available("RUX_forget_markpoint");
 }
 
-/* ---- ent.h --------------------------------------------------------------------------------------- */
+/* ---- ent.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int ENT_refresh(tag_t, logical)
 {
@@ -950,7 +847,7 @@ QV_WEAK int ENT_append_table_rows(tag_t, const char *, int, int *last_index, tag
     return qv_not_available("ENT_append_table_rows");
 }
 
-/* ---- facet.h ------------------------------------------------------------------------------------- */
+/* ---- facet.h --------------------------------------------------------------------------------- */
 
 QV_WEAK int FACET_ask_property_by_name(tag_t, const char *, tag_t *property)
 {
@@ -989,7 +886,7 @@ QV_WEAK int FACETDESC_ask_value_type(tag_t, int *type)
     return qv_not_available("FACETDESC_ask_value_type");
 }
 
-/* ---- pick.h -------------------------------------------------------------------------------------- */
+/* ---- pick.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int PICK_ask_values_display_tag(tag_t, int *usage, int *count, char ***displays, tag_t **tags)
 {
@@ -1000,7 +897,7 @@ QV_WEAK int PICK_ask_values_display_tag(tag_t, int *usage, int *count, char ***d
     return qv_not_available("PICK_ask_values_display_tag");
 }
 
-/* ---- qvtype.h ------------------------------------------------------------------------------------ */
+/* ---- qvtype.h -------------------------------------------------------------------------------- */
 
 QV_WEAK int QVTYPE_find_type(const char *, const char *, tag_t *type)
 {
@@ -1031,7 +928,7 @@ QV_WEAK int QVTYPE_create_object(tag_t, tag_t *object)
     return qv_not_available("QVTYPE_create_object");
 }
 
-/* ---- dsk.h --------------------------------------------------------------------------------------- */
+/* ---- dsk.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int DSK_ask_name2(tag_t, char **name)
 {
@@ -1190,7 +1087,7 @@ QV_WEAK int DSK_eff_set_units(tag_t, tag_t, int, const int *, int, logical)
     return qv_not_available("DSK_eff_set_units");
 }
 
-/* ---- part.h -------------------------------------------------------------------------------------- */
+/* ---- part.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int PART_ask_id2(tag_t, char **item_id)
 {
@@ -1391,7 +1288,7 @@ QV_WEAK int PART_set_rev_description(tag_t, const char *)
     return qv_not_available("PART_set_rev_description");
 }
 
-/* ---- idgen.h ------------------------------------------------------------------------------------- */
+/* ---- idgen.h --------------------------------------------------------------------------------- */
 
 QV_WEAK int IDGEN_next_value(const char *, const char *, tag_t, const char *, const char *, const char *, tag_t, const char *, const char *, char **id)
 {
@@ -1399,7 +1296,7 @@ QV_WEAK int IDGEN_next_value(const char *, const char *, tag_t, const char *, co
     return qv_not_available("IDGEN_next_value");
 }
 
-/* ---- hook.h -------------------------------------------------------------------------------------- */
+/* ---- hook.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int HOOK_new_item_id(tag_t, tag_t, logical *modifiable, char **id)
 {
@@ -1414,7 +1311,7 @@ QV_WEAK char *HOOK_new_file_name(const char *, const char *, const char *, int)
     return nullptr;
 }
 
-/* ---- lnk.h --------------------------------------------------------------------------------------- */
+/* ---- lnk.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int LNK_find_relation_type(const char *, tag_t *relation_type)
 {
@@ -1471,7 +1368,7 @@ QV_WEAK int LNK_list_all_related_objects_only(tag_t, int *count, tag_t **objects
     return qv_not_available("LNK_list_all_related_objects_only");
 }
 
-/* ---- dir.h --------------------------------------------------------------------------------------- */
+/* ---- dir.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int DIR_ask_references(tag_t, int, int *count, tag_t **contents)
 {
@@ -1495,7 +1392,7 @@ QV_WEAK int DIR_user_update_newstuff_folder(tag_t)
     return qv_not_available("DIR_user_update_newstuff_folder");
 }
 
-/* ---- sheet.h ------------------------------------------------------------------------------------- */
+/* ---- sheet.h --------------------------------------------------------------------------------- */
 
 QV_WEAK int SHEET_create2(const char *, const char *, const char *, tag_t *form)
 {
@@ -1510,7 +1407,7 @@ QV_WEAK int SHEET_ask_value(tag_t, const char *, int, char *buffer, int *count)
     return qv_not_available("SHEET_ask_value");
 }
 
-/* ---- pkg.h --------------------------------------------------------------------------------------- */
+/* ---- pkg.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PKG_find_datasettype2(const char *, tag_t *dataset_type)
 {
@@ -1644,7 +1541,7 @@ QV_WEAK int PKG_purge_dataset_revs(tag_t)
     return qv_not_available("PKG_purge_dataset_revs");
 }
 
-/* ---- blob.h -------------------------------------------------------------------------------------- */
+/* ---- blob.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int BLOB_import_file(const char *, const char *, int, tag_t *file, int *handle)
 {
@@ -1676,7 +1573,7 @@ QV_WEAK int BLOB_read_file_line2(tag_t, char **line)
     return qv_not_available("BLOB_read_file_line2");
 }
 
-/* ---- stg.h --------------------------------------------------------------------------------------- */
+/* ---- stg.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int STG_find2(const char *, tag_t *volume)
 {
@@ -1701,7 +1598,7 @@ QV_WEAK int STG_set_current_volume(tag_t, const char *)
     return qv_not_available("STG_set_current_volume");
 }
 
-/* ---- org.h --------------------------------------------------------------------------------------- */
+/* ---- org.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int ORG_ask_groupmember_group(tag_t, tag_t *group)
 {
@@ -1818,7 +1715,7 @@ QV_WEAK int ORG_ask_person_attribute2(tag_t, const char *, char **value)
     return qv_not_available("ORG_ask_person_attribute2");
 }
 
-/* ---- prv.h --------------------------------------------------------------------------------------- */
+/* ---- prv.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PRV_check_privilege(tag_t, const char *, logical *granted)
 {
@@ -1826,7 +1723,7 @@ QV_WEAK int PRV_check_privilege(tag_t, const char *, logical *granted)
     return qv_not_available("PRV_check_privilege");
 }
 
-/* ---- clr.h --------------------------------------------------------------------------------------- */
+/* ---- clr.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int CLR_find_license(const char *, tag_t *license)
 {
@@ -1850,7 +1747,7 @@ QV_WEAK int CLR_remove_license_object(tag_t, tag_t)
     return qv_not_available("CLR_remove_license_object");
 }
 
-/* ---- meas.h -------------------------------------------------------------------------------------- */
+/* ---- meas.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int MEAS_find_by_symbol(const char *, tag_t *unit)
 {
@@ -1858,7 +1755,7 @@ QV_WEAK int MEAS_find_by_symbol(const char *, tag_t *unit)
     return qv_not_available("MEAS_find_by_symbol");
 }
 
-/* ---- pgm.h --------------------------------------------------------------------------------------- */
+/* ---- pgm.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PGM_find(const char *, tag_t *project)
 {
@@ -1920,7 +1817,7 @@ QV_WEAK int PGM_remove_objects(int, const tag_t *, int, const tag_t *)
     return qv_not_available("PGM_remove_objects");
 }
 
-/* ---- rls.h --------------------------------------------------------------------------------------- */
+/* ---- rls.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int RLS_ask_release_statuses(tag_t, int *count, tag_t **statuses)
 {
@@ -1935,7 +1832,7 @@ QV_WEAK int RSTATE_ask_release_status_type(tag_t, char **type_name)
     return qv_not_available("RSTATE_ask_release_status_type");
 }
 
-/* ---- chk.h --------------------------------------------------------------------------------------- */
+/* ---- chk.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int CHK_is_checked_out(tag_t, logical *checked_out)
 {
@@ -1994,7 +1891,7 @@ QV_WEAK int CHK_cancel_checkout(tag_t, logical)
     return qv_not_available("CHK_cancel_checkout");
 }
 
-/* ---- flow.h -------------------------------------------------------------------------------------- */
+/* ---- flow.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int FLOW__obj_check_type(tag_t, const char *, int *match)
 {
@@ -2054,7 +1951,7 @@ QV_WEAK int FLOW_get_resource_pool(tag_t, tag_t, logical, tag_t *pool)
     return qv_not_available("FLOW_get_resource_pool");
 }
 
-/* ---- assy.h -------------------------------------------------------------------------------------- */
+/* ---- assy.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int ASSY_find_view_type(const char *, tag_t *view_type)
 {
@@ -2249,7 +2146,7 @@ QV_WEAK int ASSY_occ_eff_add_eff(tag_t, tag_t, tag_t)
     return qv_not_available("ASSY_occ_eff_add_eff");
 }
 
-/* ---- tree.h -------------------------------------------------------------------------------------- */
+/* ---- tree.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int TREE_create_window(tag_t *window)
 {
@@ -2620,7 +2517,7 @@ QV_WEAK int TREE_variant_rule_set_option_value(tag_t, tag_t, int)
     return qv_not_available("TREE_variant_rule_set_option_value");
 }
 
-/* ---- scope.h ------------------------------------------------------------------------------------- */
+/* ---- scope.h --------------------------------------------------------------------------------- */
 
 QV_WEAK int SCOPE_find(const char *, tag_t *rule)
 {
@@ -2671,7 +2568,7 @@ QV_WEAK int SCOPE_find_effectivities(const char *, int *count, tag_t **effectivi
     return qv_not_available("SCOPE_find_effectivities");
 }
 
-/* ---- optrule.h ----------------------------------------------------------------------------------- */
+/* ---- optrule.h ------------------------------------------------------------------------------- */
 
 QV_WEAK int OPTRULE_create(const char *, const char *, tag_t *rule)
 {
@@ -2684,7 +2581,7 @@ QV_WEAK int OPTRULE_set_from_bom(tag_t, tag_t, int, int, const tag_t *)
     return qv_not_available("OPTRULE_set_from_bom");
 }
 
-/* ---- pln.h --------------------------------------------------------------------------------------- */
+/* ---- pln.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PLN_create_process(const char *, const char *, const char *, const char *, const char *, tag_t *item)
 {
@@ -2794,14 +2691,14 @@ QV_WEAK int PLN_get_meapprpathnode_from_bomline(tag_t, tag_t *node)
     return qv_not_available("PLN_get_meapprpathnode_from_bomline");
 }
 
-/* ---- prc.h --------------------------------------------------------------------------------------- */
+/* ---- prc.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PRC_line_link_to_appearance(tag_t, tag_t, logical)
 {
     return qv_not_available("PRC_line_link_to_appearance");
 }
 
-/* ---- sharectx.h ---------------------------------------------------------------------------------- */
+/* ---- sharectx.h ------------------------------------------------------------------------------ */
 
 QV_WEAK int SHARECTX_create_ccobject(const char *, const char *, const char *, tag_t *cc)
 {
@@ -2889,7 +2786,7 @@ QV_WEAK int SHARECTX_context_add_content(tag_t, tag_t, int)
     return qv_not_available("SHARECTX_context_add_content");
 }
 
-/* ---- akax.h -------------------------------------------------------------------------------------- */
+/* ---- akax.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int AKAXCTX_find_idcontext(const char *, tag_t *context)
 {
@@ -2961,7 +2858,7 @@ QV_WEAK int AKAX_revise_altid(tag_t, tag_t, tag_t *new_suppl_id)
     return qv_not_available("AKAX_revise_altid");
 }
 
-/* ---- taxo.h -------------------------------------------------------------------------------------- */
+/* ---- taxo.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int TAXO_find_class(const char *, tag_t *taxo_class)
 {
@@ -3019,7 +2916,7 @@ QV_WEAK int TAXO_ask_classified_wsobject(tag_t, tag_t *object)
     return qv_not_available("TAXO_ask_classified_wsobject");
 }
 
-/* ---- xchg.h -------------------------------------------------------------------------------------- */
+/* ---- xchg.h ---------------------------------------------------------------------------------- */
 
 QV_WEAK int XCHG_find_transfer_mode2(const char *, const char *, int, tag_t *transfer_mode)
 {
@@ -3027,11 +2924,3 @@ QV_WEAK int XCHG_find_transfer_mode2(const char *, const char *, int, tag_t *tra
     return qv_not_available("XCHG_find_transfer_mode2");
 }
 
-/* ---- qv_string.h --------------------------------------------------------------------------------- */
-
-QV_WEAK char *qv_strcpy(char *destination, const char *)
-{
-    if (destination) *destination = {};
-    qv_not_available("qv_strcpy");
-    return nullptr;
-}

@@ -24,6 +24,9 @@ typedef struct date_s {
     uint8_t second;
 } date_t;
 
+static_assert(sizeof(date_t) == 8, "date_t is the 8-byte layout the program mirrors");
+static_assert(sizeof(logical) == 1, "logical is one byte");
+
 /* The only severity the program pushes or reads on the error stack. */
 #define FAULT_severity_error 3
 

@@ -1,0 +1,267 @@
+/*
+ * nuv_data_upload.h
+ *
+ * The upload program's shared header: the run's globals, the report row
+ * record, the report and error store, the message printers and the common
+ * fatal exit.  Every file of the upload program includes it.
+ */
+#ifndef NUV_DATA_UPLOAD_H
+#define NUV_DATA_UPLOAD_H
+
+#include <stdio.h>
+#include <stddef.h>
+#include <time.h>
+
+/* ------------------------------------------------------------------------
+ * Sizes
+ * ------------------------------------------------------------------------ */
+#define NUV_UPL_INPUT_LINE_SIZE   100000  /* line buffer of data, config and stop files */
+#define NUV_UPL_MSG_SIZE          1024    /* gszMsg */
+#define NUV_UPL_COL_SIZE          1024    /* one column of a report row */
+#define NUV_UPL_COL_COUNT         6       /* columns 0..5 of a report row */
+#define NUV_UPL_LINE_MSG_SIZE     512     /* one stored error or warning text */
+#define NUV_UPL_MAX_LINE_MSGS     40      /* errors (and warnings) per output line */
+#define NUV_UPL_FILE_NAME_SIZE    256     /* log, repeat, report, copies: 255 + NUL */
+#define NUV_UPL_NEW_IDS_NAME_SIZE 252     /* new item ids file name: 251 + NUL */
+#define NUV_UPL_LOGOUT_NAME_SIZE  252     /* logout flag file name: 251 + NUL */
+
+#define NUV_UPL_BATCH_STOP_FILE   "NDU_BATCH_STOP.TXT"
+#define NUV_UPL_END_OF_FILE       "END-OF-FILE"
+
+/* Modes of NUV_UPL_store_column_value. */
+#define NUV_UPL_STORE_NEW         0
+#define NUV_UPL_STORE_FROM_NULL   1
+#define NUV_UPL_STORE_ADD         2
+#define NUV_UPL_STORE_APPEND      3
+#define NUV_UPL_STORE_INSERT      4
+
+/* Columns of a report row. */
+#define NUV_UPL_COL_TYPE          0
+#define NUV_UPL_COL_NAME          1
+#define NUV_UPL_COL_STATUS        2
+#define NUV_UPL_COL_NOTES         3
+#define NUV_UPL_COL_ACTION        4
+#define NUV_UPL_COL_LINE          5
+
+/* ------------------------------------------------------------------------
+ * One report row with the errors and warnings stored against it.
+ * ------------------------------------------------------------------------ */
+typedef struct NUV_UPL_output_line_s
+{
+    int  iIndent;
+    char aszValues[NUV_UPL_COL_COUNT][NUV_UPL_COL_SIZE];
+    int  iErrorCount;
+    int  iWarningCount;
+    char aszErrorMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+    char aszWarningMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+    char aszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+    char aszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+} NUV_UPL_output_line_t;
+
+/* ------------------------------------------------------------------------
+ * Run state (nuv_data_upload.cpp)
+ * ------------------------------------------------------------------------ */
+extern long   gclkProgramStartClock;     /* milliseconds of a steady clock at start */
+extern long   gclkDataStartClock;        /* the same clock when the header was handled */
+extern char   gszProgramStartDateFormatFile[32];
+extern char  *gpszProgramStartClock;     /* start date text, platform heap */
+
+extern char   gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
+extern char  *gpszInputFile;
+extern FILE  *fInputFile;
+extern int    giFileLineCount;
+extern int    giDataLineCount;           /* counted by the line classifier */
+extern int    giHeaderFound;             /* set by the line classifier */
+
+extern char  *gpszUser;
+extern char  *gpszGroup;
+extern char  *gpszPassword;              /* never echoed, logged or traced */
+extern const char *gpszNoAutoLogin;
+
+extern char   gszLogFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fLogFile;
+extern int    giLogFileOpen;
+extern int    giVerbose;
+
+extern char  *gpszConfigFile;
+extern FILE  *fConfigFile;
+
+extern char   gszRepFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fRepFile;
+extern int    giRepFile;
+extern int    giRepLineCount;            /* 1 at start: the header line */
+extern int    giLineRepeated;            /* cleared per data line by the line dispatch */
+
+extern int    giReportFile;
+extern char   gszReportFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fReportFile;
+
+extern char   gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
+extern char  *gpszNewItemIDsFile;
+extern FILE  *fNewItemIDsFile;
+
+extern int    giDataValidation;          /* -1 unset, 0 off, 1 on */
+extern int    giDataValidationLineCount;
+extern int    giDataValidationImport;    /* -1 unset, 0 off, 1 on; only 0 means off */
+
+extern int    giProcessID;
+extern char   gszProcessID[16];
+
+extern char   gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
+extern char  *gpszLogoutFile;
+extern FILE  *fLogoutFile;
+
+extern int    giErrorCount;
+extern int    giWarningCount;
+
+/* Batch control */
+extern int    giArgBatchSize;
+extern int    giArgStartLine;
+extern int    giArgBatchNo;
+extern int    giDataLineBatchSize;
+extern int    giDataLineStart;
+extern int    giDataLineBatchNo;
+extern int    giDataLineBatchFirst;
+extern int    giDataLineBatchLast;
+extern int    giBatchCtrlPendingStop;
+extern int    giBatchCtrlForceStop;
+extern int    giBatchCtrlNoAutoStop;
+extern int    giFileOutRenamed;
+extern int    giRepFileRenamed;
+extern int    giReportFileRenamed;
+extern int    giNewItemIDsFileRenamed;
+
+/* ------------------------------------------------------------------------
+ * Report rows and extra output files (nuv_upl_report.cpp)
+ * ------------------------------------------------------------------------ */
+extern char   gszMsg[NUV_UPL_MSG_SIZE];
+
+extern int    gaiOutputColSize[NUV_UPL_COL_COUNT];
+extern int    giOutputRowCount;
+extern char   gszLastOutputName[NUV_UPL_COL_SIZE];
+extern char   gszLastStoredValue[NUV_UPL_COL_SIZE];
+extern int    giWriteLineDisabled;
+extern int    giStoreValueDisabled;
+extern int    giOutputIndentReset;
+extern int    giCurrentOutputLine;
+extern int    giOutputLineCount;
+
+/* Views of the selected output line. */
+extern int   *gpiOutputIndent;
+extern char  *gpaszOutputValues[NUV_UPL_COL_COUNT];
+extern int   *gpiLineErrorCount;
+extern int   *gpiLineWarningCount;
+extern char  *gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS];
+extern char  *gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS];
+extern char  *gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+extern char  *gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+
+/* The extra output files; opened at the header, written by the row writer. */
+extern int    giCSVOutput;
+extern char   gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fCSVFile;
+extern int    giDelimOutput;
+extern char   gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fDelimFile;
+extern char   gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE  *fValidationFile;
+/* The header's headings joined by the separator, filled by the header step
+   while validation is on, read by the field report. */
+extern char   gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
+
+/* ------------------------------------------------------------------------
+ * Owned by the configuration, mode and field-model code; used here.
+ * ------------------------------------------------------------------------ */
+extern char  *gpszMode;
+extern int    giBomMode;
+extern int    giBomFormat;               /* 0 parent_child, 1 indented, 2 levels */
+extern int    giBypassLogout;
+extern char  *gpszDelimFormatSep;
+extern char   gszFieldSeparator[2];
+extern char  *pszDefConfiguratorContextID;
+
+/* ------------------------------------------------------------------------
+ * Entry, run and exit (nuv_data_upload.cpp)
+ * ------------------------------------------------------------------------ */
+int  HDK_user_main(int argc, char **argv);
+[[noreturn]] void logout_and_exit(void);
+void nuv_data_upload_init(void);
+void nuv_data_upload(void);
+void nuv_data_upload_exit(void);
+
+/* Command line */
+void check_args(void);
+void get_int_arg(const char *pszName, int *piValue);
+void print_banner(void);
+[[noreturn]] void print_usage(const char *pszMode);
+[[noreturn]] void exit_with_usage_hint(void);
+
+/* Login and logout */
+void login(void);
+void logout(void);
+void NUV_UPL_create_logout_file(void);
+
+/* Batch runs */
+void NUV_UPL_read_batch_stop_file(void);
+void NUV_UPL_get_batch_start_and_end(int iRename);
+void add_batch_to_file_name(char *pszName, int *piFileRenamed);
+int  NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed);
+int  NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
+int  NUV_UPL_check_for_batch_stop(void);
+void NUV_UPL_check_pending_batch_stop(int iDontStop);
+
+/* ------------------------------------------------------------------------
+ * Report rows, errors, warnings, messages (nuv_upl_report.cpp)
+ * ------------------------------------------------------------------------ */
+void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode);
+void NUV_UPL_clear_line(void);
+void NUV_UPL_write_line(void);
+void NUV_UPL_write_line_errors(void);
+void NUV_UPL_write_line_store(char ***pppszSlot, int iStore);
+void NUV_UPL_new_output_line(void);
+void NUV_UPL_set_output_line(int iLine);
+void NUV_UPL_add_output_line(void);
+void NUV_UPL_write_stored_lines(void);
+void NUV_UPL_store_reset_output_disabled_flags(int iStore);
+
+void NUV_UPL_store_error(const char *pszText);
+void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
+void NUV_UPL_store_warning(const char *pszText);
+void write_msg(void);
+void record_msg(void);
+void handle_error(int iCode, const char *pszAttrName, const char *pszClassName);
+
+void NUV_UPL_write_validation_report(void);
+
+/* Points the views of the current output line at their defaults. */
+void NUV_UPL_reset_output_views(void);
+
+/* Milliseconds of a steady clock since the first call: the run's clock
+   for gclkProgramStartClock, gclkDataStartClock and the TIMING lines. */
+long NUV_UPL_clock_ms(void);
+
+/* A file name without its extension: cut at the last '.' of the last path
+   component (the whole name when that has none), bounded by the buffer. */
+void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
+
+/* Bounded formatting into a fixed buffer: the text is cut, never overflows. */
+#define NUV_UPL_SNPRINTF(buf, ...) snprintf((buf), sizeof(buf), __VA_ARGS__)
+
+/* ------------------------------------------------------------------------
+ * Called here, built elsewhere (configuration, modes, modules, fields, BOM)
+ * ------------------------------------------------------------------------ */
+void evaluate_line(void);
+void read_config_file(void);
+int  NUV_UPL_set_cfg_option(char *pszLine, int iSource);
+void NUV_UPL_write_cfg_option(const char *pszTag, const char *pszKeyword, const char *pszValue);
+void NUV_UPL_write_cfg_option_int(const char *pszTag, const char *pszKeyword, int iValue);
+void NUV_UPL_set_mode(void);
+void NUV_UPL_register_functions(void);
+void NUV_UPL_modules_init(void);
+void NUV_UPL_module_usage(const char *pszPattern);
+void NUV_UPL_modules_print_summary(void);
+bool NUV_UPL_check_configurator_context_ID(void);
+void nuv_upl_bom_close_window(void);
+void nuv_upl_bom_count_last_parent(void);
+
+#endif /* NUV_DATA_UPLOAD_H */
