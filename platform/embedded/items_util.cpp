@@ -326,3 +326,10 @@ int it_store_new(const std::vector<tag_t> &objs)
         return 0;
     return st_save((int)objs.size(), objs.data(), false, false);
 }
+
+void qv_items_session_reset(void)
+{
+    qv_ci_release_all();
+    pkg_session_reset();
+    stg_session_reset();
+}

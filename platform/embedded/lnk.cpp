@@ -12,20 +12,14 @@
 #include <hdk/heap.h>
 #include <hdk/lnk.h>
 
+#include "qv_internal.h"
 #include "qv_items.h"
 
 tag_t lnk_type_by_name(const char *name)
 {
     if (name == nullptr || *name == '\0')
         return NULLTAG;
-    static std::map<std::string, tag_t> cache;
-    auto it = cache.find(name);
-    if (it != cache.end() && st_tag_valid(it->second))
-        return it->second;
-    tag_t t = it_find_one("RelationType", "name", name);
-    if (t != NULLTAG)
-        cache[name] = t;
-    return t;
+    return it_find_one("RelationType", "name", name);
 }
 
 int lnk_relations_of(tag_t primary, tag_t type, std::vector<tag_t> &rels)
@@ -82,6 +76,7 @@ int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_dat
 int LNK_find_relation_type(const char *name, tag_t *relation_type)
 {
     *relation_type = lnk_type_by_name(name);
+    QV_INJECT("LNK_find_relation_type");
     return 0;
 }
 
@@ -89,6 +84,7 @@ int LNK_create_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag
                         tag_t *relation)
 {
     *relation = NULLTAG;
+    QV_INJECT("LNK_create_relation");
     int rc = it_check(primary, nullptr, "LNK_create_relation");
     if (rc == 0)
         rc = it_check(secondary, nullptr, "LNK_create_relation");
@@ -105,6 +101,7 @@ int LNK_create_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag
 
 int LNK_save_relation(tag_t relation)
 {
+    QV_INJECT("LNK_save_relation");
     if (st_tag_deleted(relation))
         return 0;
     int rc = it_check(relation, "OrdaRelation", "LNK_save_relation");
@@ -116,6 +113,7 @@ int LNK_save_relation(tag_t relation)
 int LNK_find_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag_t *relation)
 {
     *relation = NULLTAG;
+    QV_INJECT("LNK_find_relation");
     std::vector<tag_t> rels;
     int rc = lnk_relations_of(primary, relation_type, rels);
     for (tag_t r : rels) {
@@ -131,6 +129,7 @@ int LNK_find_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag_t
 
 int LNK_delete_relation(tag_t relation)
 {
+    QV_INJECT("LNK_delete_relation");
     int rc = it_check(relation, "OrdaRelation", "LNK_delete_relation");
     if (rc == 0)
         rc = st_delete(1, &relation, true);
@@ -140,6 +139,7 @@ int LNK_delete_relation(tag_t relation)
 int LNK_ask_relation_type(tag_t relation, tag_t *relation_type)
 {
     *relation_type = NULLTAG;
+    QV_INJECT("LNK_ask_relation_type");
     int rc = it_check(relation, "OrdaRelation", "LNK_ask_relation_type");
     if (rc == 0)
         rc = it_get_tag(relation, "relation_type", relation_type);
@@ -150,6 +150,7 @@ int LNK_list_secondary_objects_only(tag_t primary, tag_t relation_type, int *cou
 {
     *count = 0;
     *objects = nullptr;
+    QV_INJECT("LNK_list_secondary_objects_only");
     int rc = it_check(primary, nullptr, "LNK_list_secondary_objects_only");
     std::vector<tag_t> rels, out;
     if (rc == 0)
@@ -168,6 +169,7 @@ int LNK_list_secondary_objects(tag_t primary, tag_t relation_type, int *count, L
 {
     *count = 0;
     *records = nullptr;
+    QV_INJECT("LNK_list_secondary_objects");
     int rc = it_check(primary, nullptr, "LNK_list_secondary_objects");
     std::vector<tag_t> rels;
     if (rc == 0)
@@ -190,6 +192,7 @@ int LNK_list_all_related_objects_only(tag_t object, int *count, tag_t **objects)
 {
     *count = 0;
     *objects = nullptr;
+    QV_INJECT("LNK_list_all_related_objects_only");
     int rc = it_check(object, nullptr, "LNK_list_all_related_objects_only");
     if (rc != 0)
         return rc;

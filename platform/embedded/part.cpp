@@ -15,6 +15,7 @@
 #include <hdk/heap.h>
 #include <hdk/part.h>
 
+#include "qv_internal.h"
 #include "qv_items.h"
 
 namespace {
@@ -403,17 +404,20 @@ std::string part_rev_master_type(const std::string &item_type)
 
 int PART_ask_id2(tag_t item, char **item_id)
 {
+    QV_INJECT("PART_ask_id2");
     return ask_text(item, "Item", "item_id", "PART_ask_id2", item_id);
 }
 
 int PART_ask_rev_id2(tag_t revision, char **rev_id)
 {
+    QV_INJECT("PART_ask_rev_id2");
     return ask_text(revision, "ItemRevision", "item_revision_id", "PART_ask_rev_id2", rev_id);
 }
 
 int PART_ask_item_of_rev(tag_t revision, tag_t *item)
 {
     *item = NULLTAG;
+    QV_INJECT("PART_ask_item_of_rev");
     int rc = it_check(revision, "ItemRevision", "PART_ask_item_of_rev");
     if (rc == 0)
         rc = it_get_tag(revision, "items_tag", item);
@@ -422,12 +426,14 @@ int PART_ask_item_of_rev(tag_t revision, tag_t *item)
 
 int PART_ask_type(tag_t item, char **type_name)
 {
+    QV_INJECT("PART_ask_type");
     return ask_text(item, "Item", "object_type", "PART_ask_type", type_name);
 }
 
 int PART_ask_latest_rev(tag_t item, tag_t *revision)
 {
     *revision = NULLTAG;
+    QV_INJECT("PART_ask_latest_rev");
     int rc = it_check(item, "Item", "PART_ask_latest_rev");
     if (rc != 0)
         return rc;
@@ -443,6 +449,7 @@ int PART_ask_latest_rev(tag_t item, tag_t *revision)
 int PART_find_item(const char *item_id, tag_t *item)
 {
     *item = NULLTAG;
+    QV_INJECT("PART_find_item");
     if (item_id == nullptr)
         return st_fail(HDK_bad_argument, "PART_find_item: no item id");
     std::vector<tag_t> v;
@@ -457,6 +464,7 @@ int PART_find_item(const char *item_id, tag_t *item)
 int PART_find_revision(tag_t item, const char *rev_id, tag_t *revision)
 {
     *revision = NULLTAG;
+    QV_INJECT("PART_find_revision");
     int rc = it_check(item, "Item", "PART_find_revision");
     if (rc != 0)
         return rc;
@@ -475,6 +483,7 @@ int PART_find_items_by_key_attributes(int count, const char *const *names, const
 {
     *n_items = 0;
     *items = nullptr;
+    QV_INJECT("PART_find_items_by_key_attributes");
     if (count <= 0 || names == nullptr || values == nullptr)
         return st_fail(HDK_bad_argument, "PART_find_items_by_key_attributes: bad arguments");
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -487,6 +496,7 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
 {
     *n_items = 0;
     *items = nullptr;
+    QV_INJECT("PART_find_items_by_string");
     if (key_text == nullptr)
         return st_fail(HDK_bad_argument, "PART_find_items_by_string: no key text");
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -510,6 +520,7 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
 int PART_ask_master_form_type(const char *item_type, char **form_type)
 {
     *form_type = nullptr;
+    QV_INJECT("PART_ask_master_form_type");
     std::string t = part_item_master_type(item_type ? item_type : "");
     if (!t.empty())
         *form_type = it_heap_str(t);
@@ -519,6 +530,7 @@ int PART_ask_master_form_type(const char *item_type, char **form_type)
 int PART_ask_rev_master_form_type(const char *item_type, char **form_type)
 {
     *form_type = nullptr;
+    QV_INJECT("PART_ask_rev_master_form_type");
     std::string t = part_rev_master_type(item_type ? item_type : "");
     if (t.empty())
         return st_fail(HDK_no_such_type, "No revision master form type for item type '%s'",
@@ -531,6 +543,7 @@ int PART_list_attachs_of_type(tag_t object, int attach_type, int *count, PART_at
 {
     *count = 0;
     *entries = nullptr;
+    QV_INJECT("PART_list_attachs_of_type");
     int rc = it_check(object, nullptr, "PART_list_attachs_of_type");
     if (rc != 0)
         return rc;
@@ -553,6 +566,7 @@ int PART_list_rev_attachs_of_type(tag_t object, int attach_type, int *count,
 {
     *count = 0;
     *entries = nullptr;
+    QV_INJECT("PART_list_rev_attachs_of_type");
     if (!it_is(object, "Item") && !it_is(object, "ItemRevision"))
         return 0;
     return PART_list_attachs_of_type(object, attach_type, count, entries);
@@ -562,6 +576,7 @@ int PART_list_all_attachments(tag_t object, int *count, PART_attachment_t **entr
 {
     *count = 0;
     *entries = nullptr;
+    QV_INJECT("PART_list_all_attachments");
     int rc = it_check(object, nullptr, "PART_list_all_attachments");
     if (rc == 0)
         rc = list_attachments(object, false, count, entries);
@@ -572,6 +587,7 @@ int PART_list_all_rev_attachments(tag_t revision, int *count, PART_attachment_t 
 {
     *count = 0;
     *entries = nullptr;
+    QV_INJECT("PART_list_all_rev_attachments");
     int rc = it_check(revision, "ItemRevision", "PART_list_all_rev_attachments");
     if (rc == 0)
         rc = list_attachments(revision, false, count, entries);
@@ -582,6 +598,7 @@ int PART_list_bom_views(tag_t item, int *count, tag_t **views)
 {
     *count = 0;
     *views = nullptr;
+    QV_INJECT("PART_list_bom_views");
     int rc = it_check(item, "Item", "PART_list_bom_views");
     if (rc != 0)
         return rc;
@@ -596,6 +613,7 @@ int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
 {
     *count = 0;
     *bvrs = nullptr;
+    QV_INJECT("PART_rev_list_bom_view_revs");
     int rc = it_check(revision, "ItemRevision", "PART_rev_list_bom_view_revs");
     if (rc != 0)
         return rc;
@@ -610,6 +628,7 @@ int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
 {
     *count = 0;
     *revisions = nullptr;
+    QV_INJECT("PART_list_all_revs");
     int rc = it_check(item, "Item", "PART_list_all_revs");
     if (rc != 0)
         return rc;
@@ -623,6 +642,7 @@ int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
 int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revision)
 {
     *new_revision = NULLTAG;
+    QV_INJECT("PART_copy_rev");
     int rc = it_check(base_revision, "ItemRevision", "PART_copy_rev");
     tag_t item = NULLTAG;
     if (rc == 0)
@@ -652,6 +672,7 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
 {
     *item = NULLTAG;
     *revision = NULLTAG;
+    QV_INJECT("PART_copy_item");
     int rc = it_check(base_revision, "ItemRevision", "PART_copy_item");
     tag_t base_item = NULLTAG;
     if (rc == 0)
@@ -707,6 +728,7 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
 {
     *count = 0;
     *copies = nullptr;
+    QV_INJECT("PART_perform_deepcopy");
     int rc = it_check(new_revision, "ItemRevision", "PART_perform_deepcopy");
     if (rc == 0)
         rc = it_check(base_revision, "ItemRevision", "PART_perform_deepcopy");
@@ -796,6 +818,7 @@ int PART_rev_ask_participants(tag_t revision, tag_t participant_type, int *count
 {
     *count = 0;
     *participants = nullptr;
+    QV_INJECT("PART_rev_ask_participants");
     int rc = it_check(revision, "ItemRevision", "PART_rev_ask_participants");
     std::vector<tag_t> all, out;
     if (rc == 0)
@@ -824,6 +847,7 @@ static int write_participants(tag_t revision, const std::vector<tag_t> &list)
 
 int PART_rev_add_participant(tag_t revision, tag_t participant)
 {
+    QV_INJECT("PART_rev_add_participant");
     int rc = it_check(revision, "ItemRevision", "PART_rev_add_participant");
     if (rc == 0)
         rc = it_check(participant, "Participant", "PART_rev_add_participant");
@@ -840,6 +864,7 @@ int PART_rev_add_participant(tag_t revision, tag_t participant)
 
 int PART_rev_remove_participant(tag_t revision, tag_t participant)
 {
+    QV_INJECT("PART_rev_remove_participant");
     int rc = it_check(revision, "ItemRevision", "PART_rev_remove_participant");
     std::vector<tag_t> list;
     if (rc == 0)
@@ -855,6 +880,7 @@ int PART_rev_remove_participant(tag_t revision, tag_t participant)
 
 int PART_rev_set_participants(tag_t revision, int count, const tag_t *participants)
 {
+    QV_INJECT("PART_rev_set_participants");
     int rc = it_check(revision, "ItemRevision", "PART_rev_set_participants");
     if (rc == 0 && (count < 0 || (count > 0 && participants == nullptr)))
         rc = st_fail(HDK_bad_argument, "PART_rev_set_participants: bad arguments");
@@ -865,6 +891,7 @@ int PART_rev_set_participants(tag_t revision, int count, const tag_t *participan
 
 int PART_rev_sequence_make_immune(tag_t revision)
 {
+    QV_INJECT("PART_rev_sequence_make_immune");
     int rc = it_check(revision, "ItemRevision", "PART_rev_sequence_make_immune");
     bool immune = false;
     if (rc == 0)
@@ -883,6 +910,7 @@ int PART_rev_sequence_make_immune(tag_t revision)
 
 int PART_save_item(tag_t item)
 {
+    QV_INJECT("PART_save_item");
     int rc = it_check(item, "Item", "PART_save_item");
     if (rc != 0)
         return rc;
@@ -899,6 +927,7 @@ int PART_save_item(tag_t item)
 
 int PART_set_id(tag_t item, const char *item_id)
 {
+    QV_INJECT("PART_set_id");
     int rc = it_check(item, "Item", "PART_set_id");
     if (rc == 0 && (item_id == nullptr || *item_id == '\0'))
         rc = st_fail(HDK_bad_argument, "PART_set_id: empty item id");
@@ -911,6 +940,7 @@ int PART_set_id(tag_t item, const char *item_id)
 
 int PART_set_rev_id(tag_t revision, const char *rev_id)
 {
+    QV_INJECT("PART_set_rev_id");
     int rc = it_check(revision, "ItemRevision", "PART_set_rev_id");
     if (rc == 0 && (rev_id == nullptr || *rev_id == '\0'))
         rc = st_fail(HDK_bad_argument, "PART_set_rev_id: empty revision id");
@@ -921,20 +951,24 @@ int PART_set_rev_id(tag_t revision, const char *rev_id)
 
 int PART_set_name(tag_t item, const char *name)
 {
+    QV_INJECT("PART_set_name");
     return set_text(item, "Item", "object_name", "PART_set_name", name);
 }
 
 int PART_set_rev_name(tag_t revision, const char *name)
 {
+    QV_INJECT("PART_set_rev_name");
     return set_text(revision, "ItemRevision", "object_name", "PART_set_rev_name", name);
 }
 
 int PART_set_description(tag_t item, const char *description)
 {
+    QV_INJECT("PART_set_description");
     return set_text(item, "Item", "object_desc", "PART_set_description", description);
 }
 
 int PART_set_rev_description(tag_t revision, const char *description)
 {
+    QV_INJECT("PART_set_rev_description");
     return set_text(revision, "ItemRevision", "object_desc", "PART_set_rev_description", description);
 }

@@ -111,9 +111,9 @@ int snapshot(tag_t obj, std::vector<std::pair<uint32_t, st_value>> &vals)
 
 } // namespace
 
-void pkg_note_created(tag_t dataset)
+void pkg_session_reset(void)
 {
-    g_fresh.insert(dataset);
+    g_fresh.clear();
 }
 
 int qv_dataset_save_version(tag_t ds)

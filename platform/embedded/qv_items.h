@@ -30,8 +30,9 @@ int qv_dataset_save_version(tag_t dataset);
 /* Deleting a file object: removes its stored file from the volume; 14104 when that fails. */
 int qv_file_remove_stored(tag_t file);
 
-/* Drops every create input (logout). */
-void qv_ci_release_all(void);
+/* Forgets the session state of these modules (create inputs, current volume, datasets awaiting
+ * their first save): called at logout. */
+void qv_items_session_reset(void);
 
 /* ---- helpers shared by the modules --------------------------------------------------------- */
 
@@ -121,7 +122,9 @@ std::string hook_sanitise_file_name(const std::string &name);
 int stg_current_volume(tag_t *volume, std::string &dir);
 int stg_volume_dir(tag_t volume, std::string &dir);
 
-/* Dataset bookkeeping (pkg.cpp). */
-void pkg_note_created(tag_t dataset);
+/* Session state of single modules (see qv_items_session_reset). */
+void qv_ci_release_all(void);
+void pkg_session_reset(void);
+void stg_session_reset(void);
 
 #endif

@@ -14,6 +14,7 @@
 #include <hdk/hdk_session.h>
 #include <hdk/qvtype.h>
 
+#include "qv_internal.h"
 #include "qv_items.h"
 
 namespace {
@@ -409,6 +410,7 @@ void qv_ci_release_all(void)
 int QVTYPE_find_type(const char *type_name, const char *class_name, tag_t *type)
 {
     *type = NULLTAG;
+    QV_INJECT("QVTYPE_find_type");
     if (type_name == nullptr || *type_name == '\0')
         return 0;
     int anc = 0;
@@ -432,6 +434,7 @@ int QVTYPE_find_type(const char *type_name, const char *class_name, tag_t *type)
 int QVTYPE_ask_name2(tag_t type, char **name)
 {
     *name = nullptr;
+    QV_INJECT("QVTYPE_ask_name2");
     int cls = st_class_of_tag(type);
     if (cls != 0) {
         *name = it_heap_str(st_class_by_id(cls)->name);
@@ -449,6 +452,7 @@ int QVTYPE_ask_name2(tag_t type, char **name)
 int QVTYPE_construct_create_input(tag_t type, tag_t *create_input)
 {
     *create_input = NULLTAG;
+    QV_INJECT("QVTYPE_construct_create_input");
     int cls = type == NULLTAG ? 0 : st_class_of_tag(type);
     if (cls == 0)
         return st_fail(HDK_no_such_type, "QVTYPE_construct_create_input: no such type %u",
@@ -464,6 +468,7 @@ int QVTYPE_construct_create_input(tag_t type, tag_t *create_input)
 int QVTYPE_set_create_display_value(tag_t create_input, const char *property, int count,
                                     const char *const *values)
 {
+    QV_INJECT("QVTYPE_set_create_display_value");
     auto it = g_inputs.find(create_input);
     if (it == g_inputs.end())
         return st_fail(HDK_invalid_tag, "QVTYPE_set_create_display_value: no such create input");
@@ -507,6 +512,7 @@ int QVTYPE_set_create_display_value(tag_t create_input, const char *property, in
 int QVTYPE_create_object(tag_t create_input, tag_t *object)
 {
     *object = NULLTAG;
+    QV_INJECT("QVTYPE_create_object");
     if (g_inputs.find(create_input) == g_inputs.end())
         return st_fail(HDK_invalid_tag, "QVTYPE_create_object: no such create input");
     if (!st_session_active())

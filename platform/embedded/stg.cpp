@@ -40,6 +40,11 @@ bool has_access(tag_t volume, tag_t group, tag_t user)
 
 } // namespace
 
+void stg_session_reset(void)
+{
+    g_current_volume = NULLTAG;
+}
+
 int stg_volume_dir(tag_t volume, std::string &dir)
 {
     dir.clear();
