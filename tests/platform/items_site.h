@@ -13,6 +13,7 @@
 #include <hdk/heap.h>
 
 #include "qv_items.h"
+#include "qv_internal.h"
 #include "qv_store.h"
 
 class ItemsSite : public ::testing::Test
