@@ -212,6 +212,10 @@ int st_mark_place(tag_t *mark);
 int st_mark_roll(tag_t mark, bool *changed);
 int st_mark_forget(tag_t mark);
 
+/* -------- heap results handed to callers -------- */
+void *st_alloc(size_t size);
+char *st_strdup(const char *s);
+
 /* -------- errors -------- */
 /* Pushes (3, code, text) and returns code. */
 int st_fail(int code, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
