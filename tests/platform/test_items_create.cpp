@@ -126,6 +126,7 @@ TEST_F(ItemsSite, CreationRefusalsLeaveNothingBehind)
         tag_t ci = item_input("Item", c.id, "A", "x"), obj = 77;
         EXPECT_EQ(QVTYPE_create_object(ci, &obj), c.code) << c.id;
         EXPECT_EQ(obj, NULLTAG) << c.id;
+        EXPECT_EQ(last_error(), c.code) << c.id;
         EXPECT_EQ(count_of("Item"), items) << c.id;
         EXPECT_EQ(count_of("ItemRevision"), revs) << c.id;
         EXPECT_EQ(count_of("Form"), forms) << c.id;
