@@ -273,3 +273,60 @@ TEST_F(ItemsSite, ListsOfValuesAndUnits)
     EXPECT_EQ(unit, NULLTAG);
     EXPECT_EQ(qv_heap_unknown_free_count(), 0);
 }
+
+TEST_F(ItemsSite, StatusEffectivityRangeTexts)
+{
+    tag_t status = NULLTAG, end_item = NULLTAG;
+    ASSERT_EQ(st_create(st_class_by_name("ReleaseStatus")->id, &status), 0);
+    ASSERT_EQ(st_create(st_class_by_name("Item")->id, &end_item), 0);
+    ASSERT_EQ(st_set_string_by_name(end_item, "item_id", "END-1"), 0);
+    ASSERT_EQ(st_save(1, &end_item, false, true), 0);
+    struct
+    {
+        bool dates;
+        const char *text;
+        int code;
+        const char *back; /* date ranges as given back, "" not checked */
+    } cases[] = {
+        {true, "01-Jan-2024 00:00 to 31-Dec-2024 00:00", 0, "01-Jan-2024 00:00 to 31-Dec-2024 00:00"},
+        {true, "2024-01-01 to UP", 0, "01-Jan-2024 00:00 to UP"},
+        {true, "2024-01-01 to up,2025-01-01 to 2025-02-01", 920010, ""},
+        {true, "2024-01-01 until 2025-01-01", 920010, ""},
+        {true, "someday to UP", 920010, ""},
+        {false, "1-10, 20 - UP", 0, ""},
+        {false, "5", 0, ""},
+        {false, "10-1", 920010, ""},
+        {false, "a-b", 920010, ""},
+    };
+    for (const auto &c : cases) {
+        tag_t eff = NULLTAG;
+        int rc = c.dates ? DSK_eff_create_with_date_text(status, end_item, c.text, &eff)
+                         : DSK_eff_create_with_unit_text(status, end_item, c.text, &eff);
+        EXPECT_EQ(rc, c.code) << c.text;
+        FAULT_clear_errors();
+        if (rc != 0)
+            continue;
+        tag_t item = NULLTAG;
+        ASSERT_EQ(DSK_eff_ask_end_item(status, eff, &item), 0);
+        EXPECT_EQ(item, end_item);
+        int type = 0;
+        ASSERT_EQ(DSK_eff_ask_range_type(status, eff, &type), 0);
+        EXPECT_EQ(type, c.dates ? DSK_eff_range_date : DSK_eff_range_unit);
+        if (*c.back) {
+            char *text = nullptr;
+            ASSERT_EQ(DSK_eff_ask_date_range(status, eff, &text), 0);
+            EXPECT_STREQ(text, c.back);
+            HEAP_free(text);
+        }
+    }
+    int n = 0;
+    tag_t *effs = nullptr;
+    ASSERT_EQ(DSK_status_ask_effectivities(status, &n, &effs), 0);
+    EXPECT_EQ(n, 4);
+    HEAP_free(effs);
+    ASSERT_EQ(st_save(1, &status, false, true), 0);
+    ASSERT_EQ(DSK_status_clear_effectivities(status), 0);
+    ASSERT_EQ(DSK_status_ask_effectivities(status, &n, &effs), 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(count_of("Effectivity"), 0);
+}
