@@ -189,6 +189,11 @@ int st_check_writable(tag_t tag);   /* 0, 51003, or 1 for a deleted tag (do noth
 /* Keeps a written system date / modifier on the next save. */
 void st_keep_mod_stamp(tag_t tag, bool date, bool user);
 
+/* Stores a localised value list (one status character per value) beside the master value. */
+int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vector<std::string> &vals,
+                     const std::vector<std::string> &statuses);
+int st_get_localized(tag_t tag, uint32_t attr, const char *lang, std::vector<std::string> &vals);
+
 /* Convenience */
 int st_get_tag(tag_t tag, const char *attr, tag_t *v);
 int st_get_string(tag_t tag, const char *attr, std::string &v);

@@ -10,6 +10,7 @@
 #include <hdk/heap.h>
 #include <hdk/rux.h>
 
+#include "qv_internal.h"
 #include "qv_store.h"
 
 /* ------------------------------------------------------------------ */
@@ -174,6 +175,7 @@ static void set_flags(const st_value &v, size_t count, logical *is_null, logical
 int RUX_class_id_of_class(const char *name, tag_t *cls)
 {
     *cls = NULLTAG;
+    QV_INJECT("RUX_class_id_of_class");
     if (int rc = need_open())
         return rc;
     const st_class *c = st_class_by_name(name);
@@ -186,6 +188,7 @@ int RUX_class_id_of_class(const char *name, tag_t *cls)
 int RUX_does_class_exist(const char *name, logical *answer)
 {
     *answer = false;
+    QV_INJECT("RUX_does_class_exist");
     if (int rc = need_open())
         return rc;
     *answer = st_class_by_name(name) ? true : false;
@@ -195,6 +198,7 @@ int RUX_does_class_exist(const char *name, logical *answer)
 int RUX_name_of_class(tag_t cls_tag, char **name)
 {
     *name = nullptr;
+    QV_INJECT("RUX_name_of_class");
     int cls;
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
@@ -206,6 +210,7 @@ int RUX_superclasses_of_class(tag_t cls_tag, int *count, tag_t **classes)
 {
     *count = 0;
     *classes = nullptr;
+    QV_INJECT("RUX_superclasses_of_class");
     int cls;
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
@@ -224,6 +229,7 @@ int RUX_superclasses_of_class(tag_t cls_tag, int *count, tag_t **classes)
 int RUX_is_descendant(tag_t ancestor, tag_t cls_tag, logical *answer)
 {
     *answer = false;
+    QV_INJECT("RUX_is_descendant");
     int a, c;
     if (int rc = class_arg(ancestor, &a))
         return rc;
@@ -246,6 +252,7 @@ int RUX_describe_class(tag_t cls_tag, int unused_flags, const char *const *unuse
         *attr_count = 0;
     if (attr_ids)
         *attr_ids = nullptr;
+    QV_INJECT("RUX_describe_class");
     int cls;
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
@@ -270,6 +277,7 @@ int RUX_describe_class(tag_t cls_tag, int unused_flags, const char *const *unuse
 int RUX_attr_id_of_attr(const char *attr, const char *cls_name, tag_t *attr_id)
 {
     *attr_id = NULLTAG;
+    QV_INJECT("RUX_attr_id_of_attr");
     if (int rc = need_open())
         return rc;
     const st_class *c = st_class_by_name(cls_name);
@@ -284,6 +292,7 @@ int RUX_attr_id_of_attr(const char *attr, const char *cls_name, tag_t *attr_id)
 int RUX_type_of_att(tag_t cls_tag, tag_t attr_tag, int *type)
 {
     *type = 0;
+    QV_INJECT("RUX_type_of_att");
     int cls;
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
@@ -300,6 +309,7 @@ int RUX_describe_attrs(tag_t cls_tag, int count, const tag_t *attrs, char ***nam
     *names = nullptr;
     *types = *max_lengths = *lengths = *descriptors = *failures = nullptr;
     *ref_classes = nullptr;
+    QV_INJECT("RUX_describe_attrs");
     int cls;
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
@@ -348,6 +358,7 @@ int RUX_describe_attrs(tag_t cls_tag, int count, const tag_t *attrs, char ***nam
 int RUX_create_instance(tag_t cls_tag, tag_t *obj)
 {
     *obj = NULLTAG;
+    QV_INJECT("RUX_create_instance");
     if (int rc = need_session())
         return rc;
     int cls;
@@ -359,6 +370,7 @@ int RUX_create_instance(tag_t cls_tag, tag_t *obj)
 int RUX_class_of_instance(tag_t obj, tag_t *cls_tag)
 {
     *cls_tag = NULLTAG;
+    QV_INJECT("RUX_class_of_instance");
     if (int rc = need_open())
         return rc;
     int cls;
@@ -371,6 +383,7 @@ int RUX_class_of_instance(tag_t obj, tag_t *cls_tag)
 int RUX_loaded_class_of_instance(tag_t obj, tag_t *cls_tag)
 {
     *cls_tag = NULLTAG;
+    QV_INJECT("RUX_loaded_class_of_instance");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -382,6 +395,7 @@ int RUX_loaded_class_of_instance(tag_t obj, tag_t *cls_tag)
 int RUX_is_loaded(tag_t obj, logical *answer)
 {
     *answer = false;
+    QV_INJECT("RUX_is_loaded");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -393,6 +407,7 @@ int RUX_is_loaded(tag_t obj, logical *answer)
 int RUX_ask_instance_state(tag_t obj, int *state)
 {
     *state = 0;
+    QV_INJECT("RUX_ask_instance_state");
     if (int rc = need_open())
         return rc;
     int s = st_state(obj);
@@ -405,6 +420,7 @@ int RUX_ask_instance_state(tag_t obj, int *state)
 int RUX_ask_instance_lock(tag_t obj, int *lock)
 {
     *lock = RUX_no_lock;
+    QV_INJECT("RUX_ask_instance_lock");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -437,26 +453,31 @@ static int load_each(int n, const tag_t *objs, tag_t cls_tag, int lock, bool ref
 
 int RUX_load_instances(int n, const tag_t *objs, tag_t cls, int lock)
 {
+    QV_INJECT("RUX_load_instances");
     return load_each(n, objs, cls, lock, false);
 }
 
 int RUX_load_instances_any_class(int n, const tag_t *objs, int lock)
 {
+    QV_INJECT("RUX_load_instances_any_class");
     return load_each(n, objs, NULLTAG, lock, false);
 }
 
 int RUX_refresh_instances(int n, const tag_t *objs, tag_t cls, int lock)
 {
+    QV_INJECT("RUX_refresh_instances");
     return load_each(n, objs, cls, lock, true);
 }
 
 int RUX_refresh_instances_any_class(int n, const tag_t *objs, int lock)
 {
+    QV_INJECT("RUX_refresh_instances_any_class");
     return load_each(n, objs, NULLTAG, lock, true);
 }
 
 int RUX_save_instances(int n, const tag_t *objs, logical unload)
 {
+    QV_INJECT("RUX_save_instances");
     if (int rc = need_session())
         return rc;
     return st_save(n, objs, unload ? true : false, true);
@@ -465,6 +486,7 @@ int RUX_save_instances(int n, const tag_t *objs, logical unload)
 int RUX_save_required(tag_t obj, logical *answer)
 {
     *answer = false;
+    QV_INJECT("RUX_save_required");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -475,6 +497,7 @@ int RUX_save_required(tag_t obj, logical *answer)
 
 int RUX_unload_instances(int n, const tag_t *objs)
 {
+    QV_INJECT("RUX_unload_instances");
     if (int rc = need_open())
         return rc;
     if (n < 0 || (n > 0 && !objs))
@@ -487,6 +510,7 @@ int RUX_unload_instances(int n, const tag_t *objs)
 
 int RUX_delete_instances(int n, const tag_t *objs)
 {
+    QV_INJECT("RUX_delete_instances");
     if (int rc = need_session())
         return rc;
     return st_delete(n, objs, true);
@@ -495,12 +519,14 @@ int RUX_delete_instances(int n, const tag_t *objs)
 int RUX_is_tag_valid(tag_t obj, logical *answer)
 {
     *answer = (st_is_open() && st_tag_valid(obj)) ? true : false;
+    QV_INJECT("RUX_is_tag_valid");
     return 0;
 }
 
 int RUX_string_to_tag(const char *uid, tag_t *obj)
 {
     *obj = NULLTAG;
+    QV_INJECT("RUX_string_to_tag");
     if (int rc = need_open())
         return rc;
     if (st_tag_of_uid(uid, obj) != 0)
@@ -511,6 +537,7 @@ int RUX_string_to_tag(const char *uid, tag_t *obj)
 int RUX_tag_to_string(tag_t obj, char **uid)
 {
     *uid = nullptr;
+    QV_INJECT("RUX_tag_to_string");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -525,6 +552,7 @@ int RUX_tag_to_string(tag_t obj, char **uid)
 
 int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
 {
+    QV_INJECT("RUX_set_attr_string");
     std::vector<std::string> s;
     if (value)
         s.push_back(value);
@@ -535,21 +563,25 @@ int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
 
 int RUX_set_attr_int(int n, const tag_t *objs, tag_t attr, int value)
 {
+    QV_INJECT("RUX_set_attr_int");
     return write_one_num(n, objs, attr, ST_INT, value);
 }
 
 int RUX_set_attr_logical(int n, const tag_t *objs, tag_t attr, logical value)
 {
+    QV_INJECT("RUX_set_attr_logical");
     return write_one_num(n, objs, attr, ST_LOGICAL, value ? 1 : 0);
 }
 
 int RUX_set_attr_double(int n, const tag_t *objs, tag_t attr, double value)
 {
+    QV_INJECT("RUX_set_attr_double");
     return write_one_num(n, objs, attr, ST_DOUBLE, dbl_bits(value));
 }
 
 int RUX_set_attr_date(int n, const tag_t *objs, tag_t attr, date_t value)
 {
+    QV_INJECT("RUX_set_attr_date");
     if (st_date_is_null(value))
         return RUX_set_attr_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_DATE, st_date_pack(value));
@@ -557,6 +589,7 @@ int RUX_set_attr_date(int n, const tag_t *objs, tag_t attr, date_t value)
 
 int RUX_set_attr_tag(int n, const tag_t *objs, tag_t attr, tag_t value)
 {
+    QV_INJECT("RUX_set_attr_tag");
     if (value == NULLTAG)
         return RUX_set_attr_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_TREF, value);
@@ -564,6 +597,7 @@ int RUX_set_attr_tag(int n, const tag_t *objs, tag_t attr, tag_t value)
 
 int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr_tag)
 {
+    QV_INJECT("RUX_set_attr_null");
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs))
@@ -583,6 +617,7 @@ int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr_tag)
 
 int RUX_set_attr_strings(int n, const tag_t *objs, tag_t attr, int start, int count, const char *const *values)
 {
+    QV_INJECT("RUX_set_attr_strings");
     if (count > 0 && !values)
         return st_fail(920009, "Bad arguments");
     std::vector<std::string> s;
@@ -604,31 +639,37 @@ static int set_many(int n, const tag_t *objs, tag_t attr, int kind, int start, i
 
 int RUX_set_attr_ints(int n, const tag_t *objs, tag_t attr, int start, int count, const int *values)
 {
+    QV_INJECT("RUX_set_attr_ints");
     return set_many(n, objs, attr, ST_INT, start, count, values, [](int x) { return (int64_t)x; });
 }
 
 int RUX_set_attr_logicals(int n, const tag_t *objs, tag_t attr, int start, int count, const logical *values)
 {
+    QV_INJECT("RUX_set_attr_logicals");
     return set_many(n, objs, attr, ST_LOGICAL, start, count, values, [](logical x) { return (int64_t)(x ? 1 : 0); });
 }
 
 int RUX_set_attr_doubles(int n, const tag_t *objs, tag_t attr, int start, int count, const double *values)
 {
+    QV_INJECT("RUX_set_attr_doubles");
     return set_many(n, objs, attr, ST_DOUBLE, start, count, values, [](double x) { return dbl_bits(x); });
 }
 
 int RUX_set_attr_dates(int n, const tag_t *objs, tag_t attr, int start, int count, const date_t *values)
 {
+    QV_INJECT("RUX_set_attr_dates");
     return set_many(n, objs, attr, ST_DATE, start, count, values, [](date_t x) { return st_date_pack(x); });
 }
 
 int RUX_set_attr_tags(int n, const tag_t *objs, tag_t attr, int start, int count, const tag_t *values)
 {
+    QV_INJECT("RUX_set_attr_tags");
     return set_many(n, objs, attr, ST_TREF, start, count, values, [](tag_t x) { return (int64_t)x; });
 }
 
 int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, const tag_t *values)
 {
+    QV_INJECT("RUX_append_attr_tags");
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs) || count < 0 || (count > 0 && !values))
@@ -655,6 +696,7 @@ int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, co
 
 int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, int count)
 {
+    QV_INJECT("RUX_remove_from_attr");
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0)
@@ -685,6 +727,7 @@ int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, in
 
 int RUX_clear_attr(int n, const tag_t *objs, tag_t attr)
 {
+    QV_INJECT("RUX_clear_attr");
     return RUX_set_attr_null(n, objs, attr);
 }
 
@@ -696,6 +739,7 @@ int RUX_ask_attr_string(tag_t obj, tag_t attr, char **value, logical *is_null, l
 {
     *value = nullptr;
     set_flags(st_value(), 0, is_null, is_empty);
+    QV_INJECT("RUX_ask_attr_string");
     st_value v;
     const st_attr *a;
     if (int rc = read_one(obj, attr, ST_STRING, v, &a))
@@ -728,30 +772,35 @@ static int ask_num(tag_t obj, tag_t attr, int kind, T *value, logical *is_null, 
 int RUX_ask_attr_int(tag_t obj, tag_t attr, int *value, logical *is_null, logical *is_empty)
 {
     *value = 0;
+    QV_INJECT("RUX_ask_attr_int");
     return ask_num(obj, attr, ST_INT, value, is_null, is_empty, [](int64_t n) { return (int)n; });
 }
 
 int RUX_ask_attr_logical(tag_t obj, tag_t attr, logical *value, logical *is_null, logical *is_empty)
 {
     *value = false;
+    QV_INJECT("RUX_ask_attr_logical");
     return ask_num(obj, attr, ST_LOGICAL, value, is_null, is_empty, [](int64_t n) { return (logical)(n ? 1 : 0); });
 }
 
 int RUX_ask_attr_double(tag_t obj, tag_t attr, double *value, logical *is_null, logical *is_empty)
 {
     *value = 0;
+    QV_INJECT("RUX_ask_attr_double");
     return ask_num(obj, attr, ST_DOUBLE, value, is_null, is_empty, [](int64_t n) { return bits_dbl(n); });
 }
 
 int RUX_ask_attr_date(tag_t obj, tag_t attr, date_t *value, logical *is_null, logical *is_empty)
 {
     memset(value, 0, sizeof *value);
+    QV_INJECT("RUX_ask_attr_date");
     return ask_num(obj, attr, ST_DATE, value, is_null, is_empty, [](int64_t n) { return st_date_unpack(n); });
 }
 
 int RUX_ask_attr_tag(tag_t obj, tag_t attr, tag_t *value, logical *is_null, logical *is_empty)
 {
     *value = NULLTAG;
+    QV_INJECT("RUX_ask_attr_tag");
     return ask_num(obj, attr, ST_TREF, value, is_null, is_empty, [](int64_t n) { return (tag_t)n; });
 }
 
@@ -763,6 +812,7 @@ int RUX_ask_attr_tags(tag_t obj, tag_t attr, int start, int count, tag_t **value
         *is_null = nullptr;
     if (is_empty)
         *is_empty = nullptr;
+    QV_INJECT("RUX_ask_attr_tags");
     st_value v;
     const st_attr *a;
     if (int rc = read_one(obj, attr, ST_TREF, v, &a))
@@ -794,6 +844,7 @@ int RUX_ask_attr_tags(tag_t obj, tag_t attr, int start, int count, tag_t **value
 int RUX_length_of_attr(tag_t obj, tag_t attr_tag, int *length)
 {
     *length = 0;
+    QV_INJECT("RUX_length_of_attr");
     if (int rc = need_open())
         return rc;
     const st_attr *a;
@@ -808,6 +859,7 @@ int RUX_length_of_attr(tag_t obj, tag_t attr_tag, int *length)
 int RUX_ask_index_of_tag(tag_t obj, tag_t attr, tag_t value, int *index)
 {
     *index = -1;
+    QV_INJECT("RUX_ask_index_of_tag");
     st_value v;
     const st_attr *a;
     if (int rc = read_one(obj, attr, ST_TREF, v, &a))
@@ -830,6 +882,7 @@ date_t RUX_null_date(void)
 
 int RUX_compare_dates(date_t a, date_t b, int *order)
 {
+    QV_INJECT("RUX_compare_dates");
     int64_t x = st_date_pack(a), y = st_date_pack(b);
     *order = x < y ? -1 : x > y ? 1 : 0;
     return 0;
@@ -868,26 +921,31 @@ static int set_system(tag_t obj, const char *attr, int64_t value, bool date, boo
 
 int RUX_set_creation_date(tag_t obj, date_t d)
 {
+    QV_INJECT("RUX_set_creation_date");
     return set_system(obj, "creation_date", st_date_pack(d), true, true, false, false);
 }
 
 int RUX_set_modification_date(tag_t obj, date_t d)
 {
+    QV_INJECT("RUX_set_modification_date");
     return set_system(obj, "last_mod_date", st_date_pack(d), true, true, true, false);
 }
 
 int RUX_set_archive_date(tag_t obj, date_t d)
 {
+    QV_INJECT("RUX_set_archive_date");
     return set_system(obj, "archive_date", st_date_pack(d), true, true, false, false);
 }
 
 int RUX_set_backup_date(tag_t obj, date_t d)
 {
+    QV_INJECT("RUX_set_backup_date");
     return set_system(obj, "backup_date", st_date_pack(d), true, true, false, false);
 }
 
 int RUX_set_owning_user(tag_t obj, tag_t user)
 {
+    QV_INJECT("RUX_set_owning_user");
     if (user == NULLTAG || !st_tag_valid(user))
         return st_fail(920002, "Invalid owning user");
     return set_system(obj, "owning_user", user, false, false, false, false);
@@ -895,6 +953,7 @@ int RUX_set_owning_user(tag_t obj, tag_t user)
 
 int RUX_set_owning_group(tag_t obj, tag_t group)
 {
+    QV_INJECT("RUX_set_owning_group");
     if (group == NULLTAG || !st_tag_valid(group))
         return st_fail(920002, "Invalid owning group");
     return set_system(obj, "owning_group", group, false, false, false, false);
@@ -902,6 +961,7 @@ int RUX_set_owning_group(tag_t obj, tag_t group)
 
 int RUX_set_modification_user(tag_t obj, tag_t user)
 {
+    QV_INJECT("RUX_set_modification_user");
     if (user == NULLTAG || !st_tag_valid(user))
         return st_fail(920002, "Invalid modifying user");
     return set_system(obj, "last_mod_user", user, false, true, false, true);
@@ -910,6 +970,7 @@ int RUX_set_modification_user(tag_t obj, tag_t user)
 int RUX_ask_owner(tag_t obj, tag_t *user, tag_t *group)
 {
     *user = *group = NULLTAG;
+    QV_INJECT("RUX_ask_owner");
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
@@ -921,6 +982,7 @@ int RUX_ask_owner(tag_t obj, tag_t *user, tag_t *group)
 
 int RUX_set_instance_location(tag_t obj, tag_t site)
 {
+    QV_INJECT("RUX_set_instance_location");
     if (int rc = need_session())
         return rc;
     if (st_tag_deleted(obj))
@@ -1007,6 +1069,7 @@ static int enq_attr(tag_t cls_tag, tag_t attr_tag, enquiry &e)
 int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *const *pp_value, tag_t *enq)
 {
     *enq = NULLTAG;
+    QV_INJECT("RUX_create_enquiry_on_string");
     enquiry e;
     e.kind = ENQ_STRING;
     if (int rc = enq_attr(cls, attr, e))
@@ -1025,6 +1088,7 @@ int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *cons
 int RUX_create_enquiry_on_tag(tag_t cls, tag_t attr, int op, const tag_t *p_value, tag_t *enq)
 {
     *enq = NULLTAG;
+    QV_INJECT("RUX_create_enquiry_on_tag");
     enquiry e;
     e.kind = ENQ_TAG;
     if (int rc = enq_attr(cls, attr, e))
@@ -1044,6 +1108,7 @@ int RUX_create_enquiry_on_tag(tag_t cls, tag_t attr, int op, const tag_t *p_valu
 int RUX_create_enquiry_on_ids(int count, const tag_t *ids, tag_t *enq)
 {
     *enq = NULLTAG;
+    QV_INJECT("RUX_create_enquiry_on_ids");
     if (int rc = need_open())
         return rc;
     if (count < 0 || (count > 0 && !ids))
@@ -1058,6 +1123,7 @@ int RUX_create_enquiry_on_ids(int count, const tag_t *ids, tag_t *enq)
 int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 {
     *enq = NULLTAG;
+    QV_INJECT("RUX_combine_enquiries");
     if (!g_enqs.count(a) || !g_enqs.count(b))
         return st_fail(920015, "No such enquiry");
     if (op != RUX_and)
@@ -1111,6 +1177,7 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
 {
     *count = 0;
     *tags = nullptr;
+    QV_INJECT("RUX_execute_enquiry");
     if (int rc = need_open())
         return rc;
     auto it = g_enqs.find(enq);
@@ -1132,6 +1199,7 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
  * combinations built from it keep working; all go at logout. */
 int RUX_delete_enquiries(int n, const tag_t *enqs)
 {
+    QV_INJECT("RUX_delete_enquiries");
     if (n < 0 || (n > 0 && !enqs))
         return st_fail(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
@@ -1181,6 +1249,7 @@ void rux_drop_enquiries(void)
 
 int RUX_cache_for_session(int *flag)
 {
+    QV_INJECT("RUX_cache_for_session");
     g_cache_flag = flag;
     return 0;
 }
@@ -1193,6 +1262,7 @@ static named_enquiry *named(const char *name)
 
 int RUX_enquiry_create(const char *name)
 {
+    QV_INJECT("RUX_enquiry_create");
     if (int rc = need_open())
         return rc;
     if (!name || !*name)
@@ -1205,6 +1275,7 @@ int RUX_enquiry_create(const char *name)
 
 int RUX_enquiry_add_select_attrs(const char *name, const char *cls, int n, const char *const *attrs)
 {
+    QV_INJECT("RUX_enquiry_add_select_attrs");
     named_enquiry *e = named(name);
     if (!e)
         return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
@@ -1221,6 +1292,7 @@ int RUX_enquiry_add_select_attrs(const char *name, const char *cls, int n, const
 int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int n, const tag_t *values, int flags)
 {
     (void)flags;
+    QV_INJECT("RUX_enquiry_set_tag_value");
     named_enquiry *e = named(name);
     if (!e)
         return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
@@ -1233,6 +1305,7 @@ int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int n, con
 int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char *cls, const char *attr, int op,
                               const char *value_id)
 {
+    QV_INJECT("RUX_enquiry_set_attr_expr");
     named_enquiry *e = named(name);
     if (!e)
         return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
@@ -1256,6 +1329,7 @@ int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char 
 
 int RUX_enquiry_set_where_expr(const char *name, const char *expr_id)
 {
+    QV_INJECT("RUX_enquiry_set_where_expr");
     named_enquiry *e = named(name);
     if (!e)
         return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
@@ -1269,6 +1343,7 @@ int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****tabl
 {
     *rows = *columns = 0;
     *table = nullptr;
+    QV_INJECT("RUX_enquiry_execute");
     named_enquiry *e = named(name);
     if (!e)
         return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
@@ -1325,6 +1400,7 @@ int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****tabl
 int RUX_place_markpoint(tag_t *mark)
 {
     *mark = NULLTAG;
+    QV_INJECT("RUX_place_markpoint");
     if (int rc = need_session())
         return rc;
     return st_mark_place(mark);
@@ -1333,6 +1409,7 @@ int RUX_place_markpoint(tag_t *mark)
 int RUX_roll_to_markpoint(tag_t mark, logical *changed)
 {
     *changed = false;
+    QV_INJECT("RUX_roll_to_markpoint");
     bool c = false;
     int rc = st_mark_roll(mark, &c);
     *changed = c ? true : false;
@@ -1341,5 +1418,6 @@ int RUX_roll_to_markpoint(tag_t mark, logical *changed)
 
 int RUX_forget_markpoint(tag_t mark)
 {
+    QV_INJECT("RUX_forget_markpoint");
     return st_mark_forget(mark);
 }

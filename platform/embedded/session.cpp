@@ -17,6 +17,7 @@
 #include "qv_store.h"
 
 void rux_drop_enquiries(void);
+void ent_drop_facets(void);
 
 namespace {
 
@@ -48,6 +49,7 @@ tag_t member_of(tag_t user, tag_t group)
 void end_session(void)
 {
     rux_drop_enquiries();
+    ent_drop_facets();
     g_session_prefs.clear();
     g_app_id = 0;
     st_session_end();

@@ -62,6 +62,8 @@ const char *SCHEMA_SQL =
     " user INTEGER NOT NULL);"
     "CREATE TABLE qv_pref(name TEXT PRIMARY KEY, vals TEXT NOT NULL);"
     "CREATE TABLE qv_app(name TEXT PRIMARY KEY, id INTEGER NOT NULL, code INTEGER NOT NULL);"
+    "CREATE TABLE qv_l10n(tag INTEGER NOT NULL, attr INTEGER NOT NULL, lang TEXT NOT NULL, vals TEXT NOT NULL,"
+    " statuses TEXT NOT NULL, PRIMARY KEY(tag, attr, lang)) WITHOUT ROWID;"
     "CREATE TABLE qv_counter(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "INSERT INTO qv_counter VALUES('next_tag', 1);";
 

@@ -1789,6 +1789,12 @@ static int delete_row(st_obj *o)
     sqlite3_bind_int64(st, 1, o->tag);
     if (int rc = step_done(st))
         return rc;
+    st = st_stmt("DELETE FROM qv_l10n WHERE tag=?");
+    if (!st)
+        return 920014;
+    sqlite3_bind_int64(st, 1, o->tag);
+    if (int rc = step_done(st))
+        return rc;
     return apply_index(o->tag, oi, orf, ni, nrf);
 }
 
@@ -2337,4 +2343,60 @@ int st_mark_forget(tag_t mark)
         S.touch_log.clear();
     }
     return rc;
+}
+
+/* ------------------------------------------------------------------ */
+/* Localised values                                                   */
+/* ------------------------------------------------------------------ */
+
+int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vector<std::string> &vals,
+                     const std::vector<std::string> &statuses)
+{
+    if (!fetch(tag))
+        return st_fail(920002, "Invalid object tag %u", tag);
+    nlohmann::json jv = vals, js = statuses;
+    std::string v = jv.dump(), s = js.dump();
+    int rc = st_tx_begin();
+    if (rc)
+        return rc;
+    sqlite3_stmt *st = st_stmt("INSERT OR REPLACE INTO qv_l10n(tag, attr, lang, vals, statuses) VALUES(?, ?, ?, ?, ?)");
+    if (!st)
+    {
+        st_tx_end(false);
+        return 920014;
+    }
+    sqlite3_bind_int64(st, 1, tag);
+    sqlite3_bind_int(st, 2, (int)attr);
+    sqlite3_bind_text(st, 3, lang, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, v.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 5, s.c_str(), -1, SQLITE_TRANSIENT);
+    rc = step_done(st);
+    if (rc)
+    {
+        st_tx_end(false);
+        return rc;
+    }
+    touch(tag);
+    return st_tx_end(true);
+}
+
+int st_get_localized(tag_t tag, uint32_t attr, const char *lang, std::vector<std::string> &vals)
+{
+    vals.clear();
+    sqlite3_stmt *st = st_stmt("SELECT vals FROM qv_l10n WHERE tag=? AND attr=? AND lang=?");
+    if (!st)
+        return 920014;
+    sqlite3_bind_int64(st, 1, tag);
+    sqlite3_bind_int(st, 2, (int)attr);
+    sqlite3_bind_text(st, 3, lang, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+    {
+        nlohmann::json j = nlohmann::json::parse((const char *)sqlite3_column_text(st, 0), nullptr, false);
+        if (j.is_array())
+            for (auto &e : j)
+                if (e.is_string())
+                    vals.push_back(e.get<std::string>());
+    }
+    sqlite3_reset(st);
+    return 0;
 }
