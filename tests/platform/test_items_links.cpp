@@ -330,3 +330,22 @@ TEST_F(ItemsSite, StatusEffectivityRangeTexts)
     EXPECT_EQ(n, 0);
     EXPECT_EQ(count_of("Effectivity"), 0);
 }
+
+TEST_F(ItemsSite, LinkOperationsCheckWriteAccess)
+{
+    tag_t admins = folder("admin's"), a = form("a"), lic = NULLTAG;
+    ASSERT_EQ(CLR_find_license("LIC-A", &lic), 0);
+    reopen("user1");
+    tag_t mine = form("mine");
+    EXPECT_EQ(DIR_insert(admins, mine, 9999), 515001);
+    EXPECT_EQ(CLR_add_license_object(lic, a), 515001);
+    tag_t rel = NULLTAG;
+    EXPECT_EQ(LNK_create_relation(a, mine, rel_type("ORDA_reference"), NULLTAG, &rel), 515001);
+    /* the user's own Newstuff folder takes the user's objects */
+    ASSERT_EQ(DIR_user_update_newstuff_folder(mine), 0);
+    tag_t user = st_find_one("User", "user_id", "user1"), newstuff = NULLTAG;
+    st_get_tag(user, "newstuff_folder", &newstuff);
+    std::vector<tag_t> contents;
+    it_get_tags(newstuff, "contents", contents);
+    EXPECT_EQ(contents, std::vector<tag_t>{mine});
+}
