@@ -208,27 +208,6 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
                                      int *piCount, tag_t **pptItems, int *piObjectType);
 int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev);
 
-/* ---- library property strings --------------------------------------------------------------- */
-#if __has_include("nuv_lib_get_data.h")
-#include "nuv_lib_get_data.h"
-#else
-typedef struct NUV_GET_object_data_s {
-    tag_t tItem;
-    tag_t tRev;
-    tag_t tItemMaster;
-    tag_t tRevMaster;
-    tag_t tBomView;
-    tag_t tBomViewRev;
-    tag_t tBomLine;
-    char szItemID[129];
-    char szRevID[129];
-    char szItemType[129];
-} NUV_GET_object_data_t;
-void NUV_GET_initialise_object_data(NUV_GET_object_data_t *pgodData);
-int NUV_GET_expand_prop_string(NUV_GET_object_data_t *pgodData, const char *pszInString,
-                               char **ppszOutString);
-#endif
-
 /* ---- release status and check-in/check-out -------------------------------------------------- */
 extern char *gpszReleaseStatusMsg;
 int set_object_status_by_field(tag_t tObject, int iStatusFld);

@@ -798,10 +798,10 @@ int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *psz
     NUV_TRACE_SCOPE("NUV_UPL_expand_prop_string");
     NUV_GET_object_data_t godData;
     NUV_GET_initialise_object_data(&godData);
-    godData.tItem = pidItemData->ItemTag;
-    godData.tRev = pidItemData->RevTag;
-    godData.tItemMaster = pidItemData->ItemMasterTag;
-    godData.tRevMaster = pidItemData->RevMasterTag;
+    godData.tItemTag = pidItemData->ItemTag;
+    godData.tRevTag = pidItemData->RevTag;
+    godData.tItemMasterTag = pidItemData->ItemMasterTag;
+    godData.tRevMasterTag = pidItemData->RevMasterTag;
     NUV_OBJ_copy(godData.szItemID, sizeof(godData.szItemID), pidItemData->ItemID);
     NUV_OBJ_copy(godData.szRevID, sizeof(godData.szRevID), pidItemData->RevID);
     NUV_OBJ_copy(godData.szItemType, sizeof(godData.szItemType), pidItemData->ItemType);
