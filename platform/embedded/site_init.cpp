@@ -45,7 +45,7 @@ int st_hash_password(const char *password, std::string &hash)
 namespace {
 
 const char *SCHEMA_SQL =
-    "PRAGMA journal_mode=WAL;"
+    "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
     "CREATE TABLE qv_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE qv_class(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, parent INTEGER NOT NULL, app TEXT NOT NULL);"
     "CREATE TABLE qv_attr(id INTEGER PRIMARY KEY, class INTEGER NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL,"
