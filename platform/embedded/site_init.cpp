@@ -812,9 +812,14 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
     }
     /* a maintenance session (no user, every check off) owns the creation's locks */
     st_session_begin(NULLTAG, NULLTAG, NULLTAG, true);
+    /* all of the site's objects in one transaction */
+    tag_t mark = NULLTAG;
+    st_mark_place(&mark);
     try
     {
         populate(b, admin_user ? admin_user : "");
+        if (st_mark_forget(mark) != 0)
+            throw site_err{"cannot store the site's objects"};
     }
     catch (const site_err &e)
     {
