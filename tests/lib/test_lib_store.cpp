@@ -13,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "platform/site_fixture.h"
+#include "qv_items.h"
 
 namespace {
 
@@ -917,6 +918,334 @@ TEST_F(LibStore, PropertyConditions)
     // Without a record the optional object is checked; the prefix is ignored.
     tag_t tOpt = tRev;
     EXPECT_EQ(NUV_CHECK_object_properties(NULL, &tOpt, "X.object_name=Bolt", NULL, 0), 1);
+    FAULT_clear_errors();
+}
+
+
+// ---- items made through create inputs: object data, dot properties, fixed-buffer wrappers ------
+
+namespace items {
+
+tag_t type_of(const char *pszName, const char *pszClass)
+{
+    tag_t t = NULLTAG;
+    EXPECT_EQ(QVTYPE_find_type(pszName, pszClass, &t), 0) << pszName;
+    return t;
+}
+// The text that makes a create input a sub-object of another (the toolkit's own helper: its
+// ENT_tag_to_string does not take create inputs yet).
+std::string ci_text(tag_t tCi)
+{
+    std::string s;
+    EXPECT_TRUE(qv_ci_to_string(tCi, s));
+    return s;
+}
+void set1(tag_t tCi, const char *pszProp, const char *pszValue)
+{
+    EXPECT_EQ(QVTYPE_set_create_display_value(tCi, pszProp, 1, &pszValue), 0) << pszProp;
+}
+// An item of type Item with its first revision and both master forms.
+tag_t create_item(const char *pszId, const char *pszRevId, const char *pszName)
+{
+    tag_t tItem = NULLTAG, tRev = NULLTAG, tIm = NULLTAG, tRm = NULLTAG, tObj = NULLTAG;
+    EXPECT_EQ(QVTYPE_construct_create_input(type_of("Item", "Item"), &tItem), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(type_of("ItemRevision", "Revision"), &tRev), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(type_of("ItemMaster", "Form"), &tIm), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(type_of("ItemRevisionMaster", "Form"), &tRm), 0);
+    set1(tItem, "item_id", pszId);
+    set1(tItem, "object_name", pszName);
+    set1(tRev, "item_revision_id", pszRevId);
+    set1(tRev, "object_name", pszName);
+    set1(tItem, "revision", ci_text(tRev).c_str());
+    set1(tItem, "ORDA_master_form", ci_text(tIm).c_str());
+    set1(tRev, "ORDA_master_form_rev", ci_text(tRm).c_str());
+    EXPECT_EQ(QVTYPE_create_object(tItem, &tObj), 0);
+    return tObj;
+}
+tag_t create_revision(tag_t tItem, const char *pszRevId)
+{
+    tag_t tCi = NULLTAG, tRev = NULLTAG;
+    char *pszUid = NULL;
+    EXPECT_EQ(RUX_tag_to_string(tItem, &pszUid), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(type_of("ItemRevision", "Revision"), &tCi), 0);
+    set1(tCi, "items_tag", pszUid);
+    set1(tCi, "item_revision_id", pszRevId);
+    NUV_FREE(pszUid);
+    EXPECT_EQ(QVTYPE_create_object(tCi, &tRev), 0);
+    return tRev;
+}
+std::string dot(NUV_GET_object_data_t *pRec, const char *pszSpec, tag_t *ptObject = NULL)
+{
+    char szSpec[128];
+    snprintf(szSpec, sizeof(szSpec), "%s", pszSpec);
+    char *pszValue = NULL;
+    int iIsDate = 0;
+    NUV_GET_dot_property(pRec, ptObject, szSpec, &pszValue, &iIsDate);
+    std::string s = pszValue != NULL ? pszValue : "(null)";
+    NUV_FREE(pszValue);
+    return s;
+}
+std::string objprop(tag_t tObject, const char *pszProperty)
+{
+    char *pszValue = NULL;
+    NUV_GET_object_property(tObject, NULLTAG, pszProperty, &pszValue);
+    std::string s = pszValue != NULL ? pszValue : "(null)";
+    NUV_FREE(pszValue);
+    return s;
+}
+
+} // namespace items
+
+TEST_F(LibStore, ObjectDataAndDotProperties)
+{
+    const tag_t tItem = items::create_item("LS-OD1", "A", "LS object data");
+    tag_t tRevA = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(tItem, &tRevA), 0);
+    const tag_t tRevB = items::create_revision(tItem, "B");
+
+    NUV_GET_object_data_t rec;
+    NUV_GET_initialise_object_data(&rec);
+    EXPECT_EQ(NUV_GET_object_data(tRevA, NULL, &rec), 0);
+    EXPECT_EQ(rec.tRevTag, tRevA);
+    EXPECT_EQ(rec.tItemTag, tItem);
+    EXPECT_NE(rec.tItemMasterTag, NULLTAG);
+    EXPECT_NE(rec.tRevMasterTag, NULLTAG);
+    EXPECT_EQ(rec.tBvTag, NULLTAG);
+    EXPECT_STREQ(rec.szItemID, "LS-OD1");
+    EXPECT_STREQ(rec.szRevID, "A");
+    EXPECT_STREQ(rec.szItemType, "Item");
+
+    // Dot properties and pseudo properties against the record.
+    EXPECT_EQ(items::dot(&rec, "R.is_latest"), "N");
+    EXPECT_EQ(items::dot(&rec, "is_latest"), "");
+    EXPECT_EQ(items::dot(&rec, "I.is_latest"), "");
+    EXPECT_EQ(items::dot(&rec, "RM.is_latest"), "");
+    EXPECT_EQ(items::dot(&rec, "I.latest_rev"), "B");
+    EXPECT_EQ(items::dot(&rec, "latest_rev"), "");
+    EXPECT_EQ(items::dot(&rec, "I.type"), "Item");
+    EXPECT_EQ(items::dot(&rec, "R.class"), "ItemRevision");
+    EXPECT_EQ(items::dot(&rec, "I.tag"), uid(tItem));
+    EXPECT_EQ(items::dot(&rec, "I:item_id"), "LS-OD1");
+    EXPECT_EQ(items::dot(&rec, "R.item_revision_id"), "A");
+    EXPECT_EQ(items::dot(&rec, "object_name"), "LS object data");
+
+    NUV_GET_object_data_t recItem;
+    NUV_GET_initialise_object_data(&recItem);
+    EXPECT_EQ(NUV_GET_object_data(tItem, NULL, &recItem), 0);
+    EXPECT_EQ(recItem.tRevTag, tRevB); // the latest revision
+    EXPECT_STREQ(recItem.szRevID, "B");
+    EXPECT_EQ(items::dot(&recItem, "R.is_latest"), "Y");
+
+    // A record without a revision has no latest revision to compare with.
+    NUV_GET_object_data_t recNoRev;
+    NUV_GET_initialise_object_data(&recNoRev);
+    recNoRev.tItemTag = tItem;
+    EXPECT_EQ(items::dot(&recNoRev, "R.is_latest"), "");
+
+    // Completing a record that holds only an item.
+    NUV_GET_object_data_t recPart;
+    NUV_GET_initialise_object_data(&recPart);
+    recPart.tItemTag = tItem;
+    NUV_GET_object_data(NULLTAG, NULL, &recPart);
+    EXPECT_EQ(recPart.tRevTag, tRevB);
+    EXPECT_NE(recPart.tItemMasterTag, NULLTAG);
+    EXPECT_STREQ(recPart.szItemID, "LS-OD1");
+
+    // Not an item, revision or BOM view: -1 with the record cleared.
+    const tag_t tDs = dataset("LS od ds", "Text");
+    EXPECT_EQ(NUV_GET_object_data(tDs, NULL, &recPart), -1);
+    EXPECT_EQ(recPart.tItemTag, NULLTAG);
+    FAULT_clear_errors();
+}
+
+TEST_F(LibStore, ObjectPropertiesByShortNames)
+{
+    const tag_t tItem = items::create_item("LS-OP1", "A", "LS op name");
+    tag_t tRev = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(tItem, &tRev), 0);
+    tag_t tIm = NULLTAG;
+    NUV_GET_master_form(tItem, &tIm);
+    ASSERT_NE(tIm, NULLTAG);
+    ASSERT_EQ(ENT_set_value_string(tIm, "user_data_1", "steel"), 0);
+    ASSERT_EQ(ENT_save(tIm), 0);
+    tag_t tNone = NULLTAG;
+    NUV_GET_master_form(dataset("LS op ds", "Text"), &tNone);
+    EXPECT_EQ(tNone, NULLTAG);
+
+    char *pszUser = NULL;
+    tag_t tUser = NULLTAG;
+    ASSERT_EQ(RUX_get_user(&pszUser, &tUser), 0);
+    const std::string strUser = pszUser != NULL ? pszUser : "";
+    NUV_FREE(pszUser);
+
+    struct Case {
+        tag_t tObject;
+        const char *pszProperty;
+        std::string strValue;
+    } cases[] = {
+        {tItem, "Name", "LS op name"},    {tRev, "ID", "LS-OP1"},         {tItem, "Rev", "A"},
+        {tItem, "Desc", ""},              {tItem, "Owner", strUser},       {tRev, "IM.user_data_1", "steel"},
+        {tItem, "IM.user_data_1", "steel"}, {tItem, "Im.user_data_1", "(null)"},
+        {tItem, "X.material", "(null)"},  {tItem, "IM.", "(null)"},       {tItem, "item_id", "LS-OP1"},
+        {tItem, "no_such_property", "(null)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(items::objprop(c.tObject, c.pszProperty), c.strValue) << c.pszProperty;
+    FAULT_clear_errors();
+}
+
+TEST_F(LibStore, FixedBufferWrappersCopyAndTrace)
+{
+    const tag_t tItem = items::create_item("LS-FB1", "A", "LS wrapped");
+    tag_t tRev = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(tItem, &tRev), 0);
+
+    FILE *fp = tmpfile();
+    ASSERT_NE(fp, nullptr);
+    FILE *fpSaved = debug_file;
+    debug_file = fp;
+    debug_trace_on = 1;
+
+    char szBuf[NUV_NAME_BUF_SIZE] = "";
+    EXPECT_EQ(PART_ask_id(tItem, szBuf), 0);
+    EXPECT_STREQ(szBuf, "LS-FB1");
+    EXPECT_EQ(NUV_PART_ask_rev_id(tRev, szBuf), 0);
+    EXPECT_STREQ(szBuf, "A");
+    EXPECT_EQ(DSK_ask_name(tItem, szBuf), 0);
+    EXPECT_STREQ(szBuf, "LS wrapped");
+    EXPECT_EQ(NUV_DSK_ask_object_type(tItem, szBuf), 0);
+    EXPECT_STREQ(szBuf, "Item");
+    // A failed call leaves the buffer as it was.
+    snprintf(szBuf, sizeof(szBuf), "kept");
+    EXPECT_NE(PART_ask_id(NULLTAG, szBuf), 0);
+    EXPECT_STREQ(szBuf, "kept");
+
+    debug_trace_on = 0;
+    debug_file = fpSaved;
+    rewind(fp);
+    std::string strTrace;
+    char szLine[256];
+    while (fgets(szLine, sizeof(szLine), fp) != NULL) strTrace += szLine;
+    fclose(fp);
+    EXPECT_NE(strTrace.find("\n    (NUV: PART_ask_rev_id2)\n"), std::string::npos);
+    EXPECT_EQ(strTrace.rfind("    (NUV: PART_ask_id)\n", 0), 0u); // depth 0: two blanks, then the label
+    EXPECT_NE(strTrace.find("  (NUV: DSK_ask_object_type2)"), std::string::npos);
+    FAULT_clear_errors();
+}
+
+TEST_F(LibStore, GeneralObjectDataAndValueLists)
+{
+    const tag_t tItem = items::create_item("LS-GD1", "A", "LS general");
+    tag_t tRev = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(tItem, &tRev), 0);
+
+    NUV_GET_gen_object_data_t gd;
+    NUV_GET_init_gen_object_data(&gd);
+    EXPECT_EQ(NUV_GET_general_object_data(tRev, &gd), 0);
+    EXPECT_EQ(gd.iIsDSK, 1);
+    EXPECT_EQ(gd.iIsItem, 0);
+    EXPECT_EQ(gd.iIsRev, 1);
+    EXPECT_EQ(gd.tItem, tItem);
+    EXPECT_STREQ(gd.szItemID, "LS-GD1");
+    EXPECT_STREQ(gd.szRevID, "A");
+    EXPECT_STREQ(gd.szClass, "ItemRevision");
+    ASSERT_NE(gd.pszObjectString, nullptr);
+    EXPECT_STREQ(gd.pszObjectString, "LS-GD1/A");
+    EXPECT_EQ(gd.adAccessData.iReadAccess, 1);
+    EXPECT_EQ(gd.adAccessData.iWriteAccess, 1);
+    EXPECT_STREQ(gd.adAccessData.szSiteName, "");
+
+    // A second fill releases the first object string itself.
+    EXPECT_EQ(NUV_GET_general_object_data(tItem, &gd), 0);
+    EXPECT_EQ(gd.iIsItem, 1);
+    EXPECT_EQ(gd.iIsRev, 0);
+    EXPECT_EQ(gd.tItem, NULLTAG);
+    EXPECT_STREQ(gd.szRevID, "");
+    NUV_FREE(gd.pszObjectString);
+
+    NUV_RUX_object_data_t od;
+    NUV_RUX_init_object_data(&od, "Effectivity", NULLTAG);
+    ASSERT_EQ(NUV_RUX_create_object(&od), 0);
+    ASSERT_EQ(NUV_RUX_save(&od), 0);
+    NUV_GET_init_gen_object_data(&gd);
+    EXPECT_EQ(NUV_GET_general_object_data(od.tObject, &gd), 0);
+    EXPECT_EQ(gd.iIsDSK, 0);
+    EXPECT_STREQ(gd.szClass, "Effectivity");
+    EXPECT_STREQ(gd.szName, "");
+    NUV_FREE(gd.pszObjectString);
+    NUV_RUX_refresh(&od, false);
+
+    NUV_GET_init_gen_object_data(&gd);
+    EXPECT_EQ(NUV_GET_general_object_data(NULLTAG, &gd), 0);
+    EXPECT_EQ(gd.tTag, NULLTAG);
+
+    // Values of a property: strings as stored, others split from the display value.
+    const tag_t tRec = make("LibTestRecord", {{"object_name", "LS value list"}});
+    {
+        Described d = describe(tRec, "t_strings");
+        char szA[] = "a,b", szB[] = "c";
+        char *apsz[] = {szA, szB};
+        ASSERT_EQ(NUV_RUX_set_attr_strings(&d.od, &d.ad, 2, apsz), 0);
+        Described di = describe(tRec, "t_ints");
+        int ai[] = {1, 2, 3};
+        ASSERT_EQ(NUV_RUX_set_attr_ints(&di.od, &di.ad, 3, ai), 0);
+    }
+    int iCount = 0;
+    char **ppsz = NULL;
+    EXPECT_EQ(NUV_GET_property_value_list(tRec, "t_strings", &iCount, &ppsz), 0);
+    ASSERT_EQ(iCount, 2);
+    EXPECT_STREQ(ppsz[0], "a,b");
+    for (int i = 0; i < iCount; i++) NUV_FREE(ppsz[i]);
+    NUV_FREE(ppsz);
+    EXPECT_EQ(NUV_GET_property_value_list(tRec, "t_ints", &iCount, &ppsz), 0);
+    ASSERT_EQ(iCount, 3);
+    EXPECT_STREQ(ppsz[2], "3");
+    for (int i = 0; i < iCount; i++) NUV_FREE(ppsz[i]);
+    NUV_FREE(ppsz);
+    FAULT_clear_errors();
+}
+
+TEST_F(LibStore, TypeAndClassFilters)
+{
+    const tag_t tItem = items::create_item("LS-TF1", "A", "LS filter");
+    tag_t tRev = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(tItem, &tRev), 0);
+    const tag_t tFolder = make("Folder", {{"object_name", "LS folder"}, {"object_type", "Folder"}});
+
+    struct Case {
+        tag_t tObject;
+        const char *pszFilter;
+        int iAnswer;
+    } cases[] = {
+        {tRev, "Item|ItemRevision", 1},
+        {tItem, "Item|ItemRevision", 1},
+        {tFolder, "Item|ItemRevision", 0},
+        {tFolder, "(WorkspaceObject...)!Folder", 0},
+        {tItem, "(WorkspaceObject...)!Folder", 1},
+        {tItem, "(Item)", 1},
+        {tRev, "(Item)", 0},
+        {tRev, "Item||*Rev*", 1},   // an empty OR clause matches nothing, the others are tried
+        {tRev, "*", 1},
+        {tItem, "", 0},
+    };
+    for (const Case &c : cases) {
+        char szClass[NUV_GET_ID_SIZE] = "", szType[NUV_GET_ID_SIZE] = "";
+        EXPECT_EQ(NUV_CHECK_type_and_class(c.tObject, c.pszFilter, szClass, szType), c.iAnswer)
+            << c.pszFilter;
+    }
+    char szClass[NUV_GET_ID_SIZE] = "", szType[NUV_GET_ID_SIZE] = "";
+    NUV_CHECK_type_and_class(tRev, "X", szClass, szType);
+    EXPECT_STREQ(szClass, "ItemRevision");
+    EXPECT_STREQ(szType, "ItemRevision");
+
+    char *psz1 = NULL, *psz2 = NULL;
+    NUV_GET_object_class(tFolder, &psz1);
+    NUV_GET_object_class(tFolder, &psz2);
+    EXPECT_STREQ(psz1, "Folder");
+    EXPECT_STREQ(psz2, "Folder");
+    EXPECT_NE(psz1, psz2);
+    NUV_FREE(psz1);
+    NUV_FREE(psz2);
     FAULT_clear_errors();
 }
 
