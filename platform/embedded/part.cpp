@@ -280,6 +280,20 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
 
 /* ---- helpers for other modules ----------------------------------------------------------- */
 
+int part_find_folded(const char *item_id, std::vector<tag_t> &items)
+{
+    /* the folded key is written with the id by this module; an id changed by a generic attribute
+       write leaves a stale key, so every hit is confirmed against the id itself */
+    std::string key = fold(item_id);
+    std::vector<tag_t> hits;
+    int rc = it_find_str("Item", "item_id_key", key.c_str(), hits);
+    items.clear();
+    for (tag_t t : hits)
+        if (fold(str_of(t, "item_id").c_str()) == key)
+            items.push_back(t);
+    return rc;
+}
+
 int part_check_new_item_id(const char *item_id, tag_t self)
 {
     std::vector<tag_t> same;
@@ -287,7 +301,7 @@ int part_check_new_item_id(const char *item_id, tag_t self)
     for (tag_t t : same)
         if (t != self)
             return st_fail(HDK_duplicate, "The item id '%s' exists already", item_id);
-    it_find_str("Item", "item_id_key", fold(item_id).c_str(), same);
+    part_find_folded(item_id, same);
     for (tag_t t : same)
         if (t != self)
             return st_fail(PART_id_differs_in_case,
@@ -455,7 +469,7 @@ int PART_find_item(const char *item_id, tag_t *item)
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", item_id, v);
     if (v.empty())
-        it_find_str("Item", "item_id_key", fold(item_id).c_str(), v);
+        part_find_folded(item_id, v);
     if (!v.empty())
         *item = v[0];
     return 0;
