@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <hdk/fault.h>
+
 #include "qv_store.h"
 
 static void usage(void)
@@ -48,8 +50,11 @@ static int open_site(void)
     std::string dir = site_dir();
     if (st_open(dir.c_str()) != 0)
     {
-        fprintf(stderr, "qvsite: no usable site in '%s' (missing or damaged; create one with 'qvsite init')\n",
-                dir.c_str());
+        int code = 0;
+        const char *why = nullptr;
+        FAULT_ask_last_error(&code, &why);
+        fprintf(stderr, "qvsite: no usable site in '%s' (missing or damaged; create one with 'qvsite init')%s%s\n",
+                dir.c_str(), why ? ": " : "", why ? why : "");
         return 1;
     }
     /* a maintenance session: no user, every access check off */
