@@ -321,7 +321,7 @@ int ENT_refresh(tag_t object, logical lock)
         return st_fail(920002, "Invalid object tag %u", object);
     if (lock)
     {
-        if (is_remote(object) && !st_is_locked(object))
+        if (is_remote(object))
             return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
         return st_load(object, 0, 1, true);
     }
@@ -337,7 +337,7 @@ int ENT_lock(tag_t object)
         return 0;
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
-    if (is_remote(object) && !st_is_locked(object))
+    if (is_remote(object))
         return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
     return st_lock(object, false, true);
 }
