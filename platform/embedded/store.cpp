@@ -1825,7 +1825,7 @@ static int delete_row(st_obj *o)
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
-int st_delete(int n, const tag_t *tags, bool check_access)
+int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t))
 {
     if (n < 0 || (n > 0 && !tags))
         return st_fail(920009, "Bad arguments to delete");
@@ -1879,6 +1879,16 @@ int st_delete(int n, const tag_t *tags, bool check_access)
                 continue;
             }
         }
+        if (before_delete)
+        {
+            int rc = before_delete(t);
+            if (rc)
+            {
+                if (!first)
+                    first = rc;
+                continue;
+            }
+        }
         int rc = st_tx_begin();
         if (rc == 0)
             rc = delete_row(o);
@@ -1903,7 +1913,7 @@ int st_delete(int n, const tag_t *tags, bool check_access)
     return first;
 }
 
-int st_delete_clearing(tag_t tag)
+int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
 {
     if (S.deleted.count(tag))
         return 0;
@@ -1940,7 +1950,7 @@ int st_delete_clearing(tag_t tag)
         ro->vals[p] = pend;
         ro->dirty = was_dirty;
     }
-    return st_delete(1, &tag, false);
+    return st_delete(1, &tag, false, before_delete);
 }
 
 /* ------------------------------------------------------------------ */
