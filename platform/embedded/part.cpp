@@ -100,9 +100,26 @@ int list_attachments(tag_t obj, bool masters_only, int *count, PART_attachment_t
     return 0;
 }
 
-/* Relation types carried over by Revise and Save As. */
-const char *const k_deep_copy_relations[] = {"ORDA_specification", "ORDA_reference",
-                                             "ORDA_manifestation"};
+/* Relation types an operation ("Revise", "SaveAs") carries over for an item type: the site's
+ * DeepCopyRule objects of that operation for every type ("") or for this one. */
+std::vector<std::string> deep_copy_relations(const std::string &item_type, const char *operation)
+{
+    std::vector<tag_t> rules;
+    it_find_str("DeepCopyRule", "operation", operation, rules);
+    std::vector<std::string> out;
+    for (tag_t r : rules) {
+        std::string type;
+        std::vector<std::string> names;
+        it_get_str(r, "type_name", type);
+        if (!type.empty() && type != item_type)
+            continue;
+        it_get_strs(r, "relation_types", names);
+        for (const std::string &n : names)
+            if (std::find(out.begin(), out.end(), n) == out.end())
+                out.push_back(n);
+    }
+    return out;
+}
 
 /* Attributes a copy never takes from its base: identity, history, status, site, links. */
 const char *const k_not_copied[] = {
@@ -280,6 +297,20 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
 
 /* ---- helpers for other modules ----------------------------------------------------------- */
 
+int part_find_folded(const char *item_id, std::vector<tag_t> &items)
+{
+    /* the folded key is written with the id by this module; an id changed by a generic attribute
+       write leaves a stale key, so every hit is confirmed against the id itself */
+    std::string key = fold(item_id);
+    std::vector<tag_t> hits;
+    int rc = it_find_str("Item", "item_id_key", key.c_str(), hits);
+    items.clear();
+    for (tag_t t : hits)
+        if (fold(str_of(t, "item_id").c_str()) == key)
+            items.push_back(t);
+    return rc;
+}
+
 int part_check_new_item_id(const char *item_id, tag_t self)
 {
     std::vector<tag_t> same;
@@ -287,7 +318,7 @@ int part_check_new_item_id(const char *item_id, tag_t self)
     for (tag_t t : same)
         if (t != self)
             return st_fail(HDK_duplicate, "The item id '%s' exists already", item_id);
-    it_find_str("Item", "item_id_key", fold(item_id).c_str(), same);
+    part_find_folded(item_id, same);
     for (tag_t t : same)
         if (t != self)
             return st_fail(PART_id_differs_in_case,
@@ -455,7 +486,7 @@ int PART_find_item(const char *item_id, tag_t *item)
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", item_id, v);
     if (v.empty())
-        it_find_str("Item", "item_id_key", fold(item_id).c_str(), v);
+        part_find_folded(item_id, v);
     if (!v.empty())
         *item = v[0];
     return 0;
@@ -739,8 +770,10 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
                        operation ? operation : "");
     std::vector<tag_t> objs, copied;
     /* relations of the carried-over types, to the same secondaries (once) */
-    for (const char *type_name : k_deep_copy_relations) {
-        tag_t type = lnk_type_by_name(type_name);
+    tag_t item = NULLTAG;
+    it_get_tag(new_revision, "items_tag", &item);
+    for (const std::string &type_name : deep_copy_relations(str_of(item, "object_type"), operation)) {
+        tag_t type = lnk_type_by_name(type_name.c_str());
         std::vector<tag_t> rels;
         if (type == NULLTAG || lnk_relations_of(base_revision, type, rels) != 0)
             continue;

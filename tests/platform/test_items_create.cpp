@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <hdk/idgen.h>
 #include <hdk/lnk.h>
 #include <hdk/part.h>
 #include <hdk/qvtype.h>
@@ -296,4 +297,51 @@ TEST_F(ItemsSite, ItemWritesNeedTheLock)
     tag_t found = NULLTAG;
     PART_find_item("l-2", &found);
     EXPECT_EQ(found, item);
+}
+
+/* A site that carries one more relation type over when documents are revised, and numbers
+ * documents with a prefix of its own. */
+class ItemsSiteRules : public ItemsSite
+{
+  protected:
+    std::string site_json() const override
+    {
+        return R"({"objects": [
+            {"class": "DeepCopyRule", "values": {"type_name": "Document", "operation": "Revise",
+                                                 "relation_types": ["ORDA_based_on"]}},
+            {"class": "NamingRule", "values": {"name": "item_id", "type_name": "Document",
+                                               "prefix": "DOC-", "width": 3}}
+        ]})";
+    }
+};
+
+TEST_F(ItemsSiteRules, SiteRulesPerItemType)
+{
+    tag_t doc = create_item("Document", "D-1"), part = create_item("Item", "I-1"), other = create_item("Item", "O-1");
+    tag_t based = NULLTAG, rel = NULLTAG;
+    ASSERT_EQ(LNK_find_relation_type("ORDA_based_on", &based), 0);
+    tag_t bases[2] = {NULLTAG, NULLTAG};
+    PART_ask_latest_rev(doc, &bases[0]);
+    PART_ask_latest_rev(part, &bases[1]);
+    for (tag_t base : bases)
+        ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &rel), 0);
+    int expected[2] = {1, 0}; /* only documents carry ORDA_based_on over */
+    for (int i = 0; i < 2; ++i) {
+        tag_t rev = NULLTAG, found = NULLTAG;
+        int n = 0;
+        tag_t *copies = nullptr;
+        ASSERT_EQ(PART_copy_rev(bases[i], "", &rev), 0);
+        ASSERT_EQ(PART_perform_deepcopy(rev, "Revise", bases[i], &n, &copies), 0);
+        HEAP_free(copies);
+        EXPECT_EQ(n, expected[i]) << i;
+        LNK_find_relation(rev, other, based, &found);
+        EXPECT_EQ(found != NULLTAG, expected[i] == 1) << i;
+    }
+    char *id = nullptr;
+    ASSERT_EQ(IDGEN_next_value("Document", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
+    EXPECT_STREQ(id, "DOC-001");
+    HEAP_free(id);
+    ASSERT_EQ(IDGEN_next_value("Item", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
+    EXPECT_STREQ(id, "000001");
+    HEAP_free(id);
 }
