@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <hdk/dsk.h>
 #include <hdk/idgen.h>
 #include <hdk/lnk.h>
 #include <hdk/part.h>
@@ -306,7 +307,8 @@ class ItemsSiteRules : public ItemsSite
   protected:
     std::string site_json() const override
     {
-        return R"({"objects": [
+        return R"({"site": {"item_key_types": ["Document"], "effectivity_mode_v7": true},
+          "objects": [
             {"class": "DeepCopyRule", "values": {"type_name": "Document", "operation": "Revise",
                                                  "relation_types": ["ORDA_based_on"]}},
             {"class": "NamingRule", "values": {"name": "item_id", "type_name": "Document",
@@ -344,4 +346,33 @@ TEST_F(ItemsSiteRules, SiteRulesPerItemType)
     ASSERT_EQ(IDGEN_next_value("Item", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
     EXPECT_STREQ(id, "000001");
     HEAP_free(id);
+}
+
+TEST_F(ItemsSiteRules, ItemTypesKeyedByTypeShareIdsWithOtherTypes)
+{
+    create_item("Item", "K-1");
+    tag_t doc = NULLTAG, again = NULLTAG, item = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(item_input("Document", "K-1", "A", "d"), &doc), 0);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Document", "k-1", "A", "d"), &again), 48043);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Item", "K-1", "A", "d"), &item), 920008);
+    int n = 0;
+    tag_t *items = nullptr;
+    ASSERT_EQ(PART_find_items_by_string("item_id=K-1,object_type=Document", &n, &items), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(items[0], doc);
+    HEAP_free(items);
+    const char *names[] = {"item_id"}, *values[] = {"K-1"};
+    ASSERT_EQ(PART_find_items_by_key_attributes(1, names, values, &n, &items), 0);
+    EXPECT_EQ(n, 2);
+    HEAP_free(items);
+    logical v7 = false;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_TRUE(v7);
+}
+
+TEST_F(ItemsSite, EffectivityModeIsOffByDefault)
+{
+    logical v7 = true;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_FALSE(v7);
 }
