@@ -647,19 +647,27 @@ int PART_list_all_rev_attachments(tag_t revision, int *count, PART_attachment_t 
     return rc;
 }
 
+/* Objects of class cls whose reference attr points to obj (which must be of class obj_cls),
+ * creation order, as a heap array. */
+static int list_referrers(tag_t obj, const char *obj_cls, const char *cls, const char *attr,
+                          const char *call, int *count, tag_t **out)
+{
+    int rc = it_check(obj, obj_cls, call);
+    if (rc != 0)
+        return rc;
+    std::vector<tag_t> v;
+    rc = it_find_ref(cls, attr, obj, v);
+    *count = (int)v.size();
+    *out = it_heap_tags(v);
+    return rc;
+}
+
 int PART_list_bom_views(tag_t item, int *count, tag_t **views)
 {
     *count = 0;
     *views = nullptr;
     QV_INJECT("PART_list_bom_views");
-    int rc = it_check(item, "Item", "PART_list_bom_views");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    rc = it_find_ref("PSBOMView", "item", item, v);
-    *count = (int)v.size();
-    *views = it_heap_tags(v);
-    return rc;
+    return list_referrers(item, "Item", "PSBOMView", "item", "PART_list_bom_views", count, views);
 }
 
 int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
@@ -667,14 +675,8 @@ int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
     *count = 0;
     *bvrs = nullptr;
     QV_INJECT("PART_rev_list_bom_view_revs");
-    int rc = it_check(revision, "ItemRevision", "PART_rev_list_bom_view_revs");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    rc = it_find_ref("PSBOMViewRevision", "revision", revision, v);
-    *count = (int)v.size();
-    *bvrs = it_heap_tags(v);
-    return rc;
+    return list_referrers(revision, "ItemRevision", "PSBOMViewRevision", "revision",
+                          "PART_rev_list_bom_view_revs", count, bvrs);
 }
 
 int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
@@ -682,14 +684,8 @@ int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
     *count = 0;
     *revisions = nullptr;
     QV_INJECT("PART_list_all_revs");
-    int rc = it_check(item, "Item", "PART_list_all_revs");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    revisions_of(item, v);
-    *count = (int)v.size();
-    *revisions = it_heap_tags(v);
-    return 0;
+    return list_referrers(item, "Item", "ItemRevision", "items_tag", "PART_list_all_revs", count,
+                          revisions);
 }
 
 int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revision)

@@ -222,12 +222,12 @@ TEST_F(ItemsSite, NewRevisionOfAnExistingItem)
 TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
 {
     tag_t item = create_item("Item", "C-1", "A");
-    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec = NULLTAG,
+    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec_type = NULLTAG,
           ref_rel = NULLTAG, based = NULLTAG;
     PART_ask_latest_rev(item, &base);
-    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec), 0);
+    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec_type), 0);
     ASSERT_EQ(LNK_find_relation_type("ORDA_based_on", &based), 0);
-    ASSERT_EQ(LNK_create_relation(base, other, spec, NULLTAG, &rel), 0);
+    ASSERT_EQ(LNK_create_relation(base, other, spec_type, NULLTAG, &rel), 0);
     ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &ref_rel), 0);
 
     tag_t rev = NULLTAG;
@@ -241,7 +241,7 @@ TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
     EXPECT_EQ(n, 1);
     HEAP_free(copies);
     tag_t found = NULLTAG;
-    LNK_find_relation(rev, other, spec, &found);
+    LNK_find_relation(rev, other, spec_type, &found);
     EXPECT_NE(found, NULLTAG);
     LNK_find_relation(rev, other, based, &found);
     EXPECT_EQ(found, NULLTAG); /* not a carried-over relation type */
