@@ -342,9 +342,8 @@ int ENT_lock(tag_t object)
     return st_lock(object, false, true);
 }
 
-int ENT_save(tag_t object)
+static int save_object(tag_t object)
 {
-    QV_INJECT("ENT_save");
     if (int rc = need_open())
         return rc;
     if (st_tag_deleted(object))
@@ -356,10 +355,16 @@ int ENT_save(tag_t object)
     return st_save(1, &object, false, true);
 }
 
+int ENT_save(tag_t object)
+{
+    QV_INJECT("ENT_save");
+    return save_object(object);
+}
+
 int ENT_save_with_extensions(tag_t object)
 {
     QV_INJECT("ENT_save_with_extensions");
-    return ENT_save(object);
+    return save_object(object);
 }
 
 int ENT_load(tag_t object)
@@ -526,10 +531,8 @@ static const tag_t DESC_OBJECT_STRING = ST_TRANSIENT_BASE - 3;
 static const tag_t DESC_PROJECT_IDS = ST_TRANSIENT_BASE - 2;
 static const tag_t DESC_PROJECTS_LIST = ST_TRANSIENT_BASE - 1;
 
-int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
+static int descriptor_of(tag_t object, const char *property, tag_t *descriptor)
 {
-    *descriptor = NULLTAG;
-    QV_INJECT("ENT_ask_descriptor");
     prop p;
     if (int rc = find_prop(object, property, p))
         return rc;
@@ -540,6 +543,13 @@ int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
                       : p.derived == PROP_PROJECT_IDS ? DESC_PROJECT_IDS
                                                       : DESC_PROJECTS_LIST;
     return 0;
+}
+
+int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
+{
+    *descriptor = NULLTAG;
+    QV_INJECT("ENT_ask_descriptor");
+    return descriptor_of(object, property, descriptor);
 }
 
 int FACETDESC_ask_value_type(tag_t descriptor, int *type)
@@ -809,10 +819,8 @@ int ENT_set_value_logicals(tag_t object, const char *property, int count, const 
 /* Display values                                                     */
 /* ------------------------------------------------------------------ */
 
-int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
+static int display_value(tag_t object, const char *property, char **display)
 {
-    *display = nullptr;
-    QV_INJECT("ENT_UIF_ask_value");
     prop p;
     if (int rc = find_prop(object, property, p))
         return rc;
@@ -830,6 +838,13 @@ int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
     }
     *display = st_strdup(text.c_str());
     return 0;
+}
+
+int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
+{
+    *display = nullptr;
+    QV_INJECT("ENT_UIF_ask_value");
+    return display_value(object, property, display);
 }
 
 static int parse_elem(int type, const std::string &text, st_value &v, const char *name)
@@ -1131,7 +1146,7 @@ int FACET_UIF_ask_value(tag_t property, char **display)
     const facet *f = facet_of(property);
     if (!f)
         return st_fail(920002, "Not a property handle (%u)", property);
-    return ENT_UIF_ask_value(f->object, f->name.c_str(), display);
+    return display_value(f->object, f->name.c_str(), display);
 }
 
 int FACET_ask_descriptor(tag_t property, tag_t *descriptor)
@@ -1141,7 +1156,7 @@ int FACET_ask_descriptor(tag_t property, tag_t *descriptor)
     const facet *f = facet_of(property);
     if (!f)
         return st_fail(920002, "Not a property handle (%u)", property);
-    return ENT_ask_descriptor(f->object, f->name.c_str(), descriptor);
+    return descriptor_of(f->object, f->name.c_str(), descriptor);
 }
 
 int FACET_ask_name(tag_t property, char **name)

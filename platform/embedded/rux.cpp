@@ -550,6 +550,8 @@ int RUX_tag_to_string(tag_t obj, char **uid)
 /* Attribute writes                                                   */
 /* ------------------------------------------------------------------ */
 
+static int set_null(int n, const tag_t *objs, tag_t attr_tag);
+
 int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
 {
     QV_INJECT("RUX_set_attr_string");
@@ -557,7 +559,7 @@ int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
     if (value)
         s.push_back(value);
     if (!value)
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_elems(n, objs, attr, ST_STRING, 0, 1, nullptr, &s);
 }
 
@@ -583,7 +585,7 @@ int RUX_set_attr_date(int n, const tag_t *objs, tag_t attr, date_t value)
 {
     QV_INJECT("RUX_set_attr_date");
     if (st_date_is_null(value))
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_DATE, st_date_pack(value));
 }
 
@@ -591,13 +593,12 @@ int RUX_set_attr_tag(int n, const tag_t *objs, tag_t attr, tag_t value)
 {
     QV_INJECT("RUX_set_attr_tag");
     if (value == NULLTAG)
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_TREF, value);
 }
 
-int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr_tag)
+static int set_null(int n, const tag_t *objs, tag_t attr_tag)
 {
-    QV_INJECT("RUX_set_attr_null");
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs))
@@ -725,10 +726,16 @@ int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, in
     return 0;
 }
 
+int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr)
+{
+    QV_INJECT("RUX_set_attr_null");
+    return set_null(n, objs, attr);
+}
+
 int RUX_clear_attr(int n, const tag_t *objs, tag_t attr)
 {
     QV_INJECT("RUX_clear_attr");
-    return RUX_set_attr_null(n, objs, attr);
+    return set_null(n, objs, attr);
 }
 
 /* ------------------------------------------------------------------ */
