@@ -123,12 +123,14 @@ int NUV_QVO_create_object(CREATE_INPUT_object_data_t *pciodCreateData)
     int iStatus = NUV_HDK_CALL(QVTYPE_create_object(pciodCreateData->tCreateInput,
                                                     &pciodCreateData->tNewObject));
     if (iStatus != 0) return iStatus;
-    if (iSaveWithExtensions)
+    if (NUV_QVO_get_set_create_with_extensions(-1))
         return NUV_HDK_CALL(ENT_save_with_extensions(pciodCreateData->tNewObject));
     return NUV_HDK_CALL(ENT_save(pciodCreateData->tNewObject));
 }
 
-int NUV_QVO_get_set_create_with_extensions(int iValue)
+/* Weak while the option handler's build still carries a stand-in of this switch: whichever one
+ * is linked is the only one, and the create above reads it through this call. */
+__attribute__((weak)) int NUV_QVO_get_set_create_with_extensions(int iValue)
 {
     if (iValue != -1) iSaveWithExtensions = iValue;
     return iSaveWithExtensions;

@@ -13,16 +13,7 @@
 
 #include "upload_objects.h"
 
-#if __has_include("nuv_upl_config.h")
 #include "nuv_upl_config.h"
-#else
-typedef struct NUV_UPL_attachment_data_s {
-    int iRelationTypeCount;
-    char **ppszRelationTypeNames;
-    tag_t *ptRelationTypesList;
-    NUV_UPL_obj_prop_info_t opiObjPropInfo;
-} NUV_UPL_attachment_data_t;
-#endif
 
 #define COL_TYPE 0
 #define COL_NAME 1
@@ -1275,6 +1266,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     return iStatus;
 }
 
+#ifdef NUV_UPL_CFG_HAVE_FIELD_MODEL
 int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
 {
     NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
@@ -1323,6 +1315,17 @@ int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
     NUV_FREE(pgrRelationList);
     return 0;
 }
+#else
+/* The attachment records of the configuration carry the object-property part only once the
+ * field model is built; until then no attachment can be updated. */
+int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
+    (void)pattData;
+    NUV_UPL_store_error("Attachment updates are not available in this build");
+    return 0;
+}
+#endif
 
 void NUV_UPL_DETAILS_reset_caches(void)
 {

@@ -51,10 +51,15 @@ PENDING int set_owner_on_object(tag_t *, tag_t, tag_t)
     return pending_failure("set_owner_on_object");
 }
 
+/* The field model's globals, referenced weakly: they may not be linked yet. */
+extern NUV_UPL_item_positions_t item_pos __attribute__((weak));
+extern char gaszFields[NUV_UPL_MAX_FIELDS][NUV_UPL_FIELD_VALUE_SIZE] __attribute__((weak));
+
 /* Nothing to do (-1) when neither the line nor DEFAULT OWNING SITE names a site. */
 PENDING int set_owning_site(tag_t *)
 {
-    if (item_pos.Site == 0 || gaszFields[item_pos.Site][0] == '\0') {
+    int iSiteFld = &item_pos != NULL ? item_pos.Site : 0;
+    if (iSiteFld == 0 || gaszFields[iSiteFld][0] == '\0') {
         if (gpszDefaultOwningSite == NULL || gpszDefaultOwningSite[0] == '\0') return -1;
     }
     return pending_failure("set_owning_site");

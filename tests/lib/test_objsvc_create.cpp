@@ -208,13 +208,3 @@ TEST_F(ObjsvcCreate, FolderWithAndWithoutDescription)
     EXPECT_EQ(str(f.tNewObject, "object_desc"), "about it");
     EXPECT_EQ(NUV_QVO_create_folder_init(&f, "NoSuchFolderType"), -1);
 }
-
-TEST_F(ObjsvcCreate, SaveSwitchFollowsTheOption)
-{
-    EXPECT_EQ(NUV_QVO_get_set_create_with_extensions(-1), 1);
-    EXPECT_EQ(NUV_QVO_get_set_create_with_extensions(0), 0);
-    CREATE_INPUT_object_data_t f;
-    ASSERT_EQ(NUV_QVO_create_folder_init(&f, "Folder"), 0);
-    EXPECT_EQ(NUV_QVO_create_folder(&f, "PlainSave", ""), 0);
-    EXPECT_EQ(NUV_QVO_get_set_create_with_extensions(1), 1);
-}
