@@ -38,7 +38,7 @@ int giPropagateFieldsCount = 0;
 NUV_UPL_item_positions_t item_pos;
 NUV_UPL_rev_positions_t rev_pos;
 NUV_UPL_field_positions_t fld_pos;
-NUV_UPL_sys_data_t gsdSysData = {0, 0, 0, 0, 0, -1, 0, 0, 0, 0};
+NUV_UPL_sys_data_t gsdSysData = {0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 int giItemUpdateFields = 0;
 int giRevUpdateFields = 0;
 
