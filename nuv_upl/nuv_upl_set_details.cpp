@@ -13,7 +13,6 @@
 
 #include "upload_objects.h"
 
-#include "nuv_upl_config.h"
 
 #define COL_TYPE 0
 #define COL_NAME 1
@@ -1266,11 +1265,10 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     return iStatus;
 }
 
-#ifdef NUV_UPL_CFG_HAVE_FIELD_MODEL
-int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
+int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames,
+                                  tag_t *ptRelationTypesList, NUV_UPL_obj_prop_info_t *popi)
 {
     NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
-    NUV_UPL_obj_prop_info_t *popi = &pattData->opiObjPropInfo;
     const NUV_UPL_sys_data_t *psd = popi->psysDetails != NULL ? popi->psysDetails : &popi->sysDetails;
 
     if (!psd->OwnerFld && !psd->GroupFld && !psd->CrtDateFld && !psd->ModDateFld && !psd->ModByFld &&
@@ -1283,7 +1281,7 @@ int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
         return 0;
     }
 
-    const char *pszFirst = pattData->iRelationTypeCount > 0 ? pattData->ppszRelationTypeNames[0] : NULL;
+    const char *pszFirst = iRelationTypeCount > 0 ? ppszRelationTypeNames[0] : NULL;
     if (pszFirst != NULL && strcmp(pszFirst, "NONE") == 0) {
         NUV_TRACE("Found relation type of NONE.  So not processing any attachments.\n");
         return 0;
@@ -1291,15 +1289,15 @@ int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
     int iAll = pszFirst == NULL || strcmp(pszFirst, "All") == 0 || strcmp(pszFirst, "ALL") == 0 ||
                strcmp(pszFirst, "*") == 0;
     if (!iAll) {
-        for (int iTypeIndex = 0; iTypeIndex < pattData->iRelationTypeCount; iTypeIndex++) {
+        for (int iTypeIndex = 0; iTypeIndex < iRelationTypeCount; iTypeIndex++) {
             int iRelationCount = 0;
             tag_t *ptRelations = NULL;
-            if (pattData->ptRelationTypesList == NULL) break;
-            if (NUV_HDK_CALL(LNK_list_secondary_objects_only(popi->tParent, pattData->ptRelationTypesList[iTypeIndex],
+            if (ptRelationTypesList == NULL) break;
+            if (NUV_HDK_CALL(LNK_list_secondary_objects_only(popi->tParent, ptRelationTypesList[iTypeIndex],
                                                              &iRelationCount, &ptRelations)) != 0)
                 iRelationCount = 0;
             for (int i = 0; i < iRelationCount; i++)
-                NUV_UPL_update_attachment_object(popi, ptRelations[i], pattData->ppszRelationTypeNames[iTypeIndex],
+                NUV_UPL_update_attachment_object(popi, ptRelations[i], ppszRelationTypeNames[iTypeIndex],
                                                  NULLTAG, popi->szParentKind);
             NUV_FREE(ptRelations);
         }
@@ -1315,17 +1313,15 @@ int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
     NUV_FREE(pgrRelationList);
     return 0;
 }
-#else
-/* The attachment records of the configuration carry the object-property part only once the
- * field model is built; until then no attachment can be updated. */
-int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pattData)
+/* The attachment record of the configuration is to carry this module's object-property record;
+ * until it does, its layout is not this module's and no attachment is updated through it. */
+int NUV_UPL_update_attachments(struct NUV_UPL_attachment_data_s *pattData)
 {
     NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
     (void)pattData;
     NUV_UPL_store_error("Attachment updates are not available in this build");
     return 0;
 }
-#endif
 
 void NUV_UPL_DETAILS_reset_caches(void)
 {

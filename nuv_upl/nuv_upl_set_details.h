@@ -88,6 +88,9 @@ int set_master_attributes(tag_t *ptObject, NUV_UPL_attr_field_t *paMasterAttrs, 
 int set_bom_data(tag_t *ptObject);
 int set_attachment_data(tag_t *ptObject);
 int NUV_UPL_update_attachments(struct NUV_UPL_attachment_data_s *pattData);
+/* The update of NUV_UPL_update_attachments on the parts of an attachment record. */
+int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames,
+                                  tag_t *ptRelationTypesList, NUV_UPL_obj_prop_info_t *popi);
 int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, tag_t tObject,
                                      const char *pszRelation, tag_t tRelType,
                                      const char *pszParentKind);
