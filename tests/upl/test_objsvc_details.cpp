@@ -1,0 +1,333 @@
+/*
+ * test_objsvc_details.cpp
+ *
+ * The lock and save discipline, remote-owned objects, the detail sequence, owners and last
+ * modifiers, the unit of measure, colon-field matching and the object finder, on real objects of
+ * a fresh embedded site.
+ */
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "platform/site_fixture.h"
+#include "qv_internal.h"
+#include "qv_store.h"
+#include "upload_objects.h"
+
+/* Option texts of the configuration that the header and the searches read. */
+extern char *gpszNewlineTok;
+extern char *gpszMultiValueSeparator;
+extern char *gpszTableAttrValueSep;
+
+namespace {
+
+class ObjsvcDetails : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NUV_UPL_FLD_reset_field_model();
+        NUV_UPL_set_output_line(0);
+        NUV_UPL_clear_line();
+        *gpiLineErrorCount = 0;
+        *gpiLineWarningCount = 0;
+        giFileLineCount = 1;
+        giRepFile = 0;
+        static char szNewline[] = "%#10;", szComma[] = ",";
+        gpszNewlineTok = szNewline;
+        gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
+        ASSERT_FALSE(qvtest::make_site().empty());
+        ASSERT_EQ(HDK_auto_login(), 0);
+        NUV_UPL_DETAILS_reset_caches();
+        giUpdateRemoteObjects = 0;
+        giBypass = 0;
+        giVerbose = 0;
+    }
+    void TearDown() override
+    {
+        unsetenv("QV_FAULT_INJECT");
+        qv_inject_reset();
+        giUpdateRemoteObjects = 0;
+        giBypass = 0;
+        HDK_exit_module(true);
+        NUV_UPL_FLD_reset_field_model();
+    }
+
+    static int header(const char *pszLine)
+    {
+        snprintf(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, "%s", pszLine);
+        return process_header();
+    }
+
+    /* The values of a data line, column by column (the header's separator is ","). */
+    static void data(const char *pszLine)
+    {
+        std::string s = pszLine;
+        int iField = 1;
+        size_t iStart = 0;
+        for (;;) {
+            size_t iComma = s.find(',', iStart);
+            std::string v = s.substr(iStart, iComma == std::string::npos ? std::string::npos : iComma - iStart);
+            snprintf(gaszFields[iField++], NUV_UPL_FIELD_VALUE_SIZE, "%s", v.c_str());
+            if (iComma == std::string::npos) break;
+            iStart = iComma + 1;
+        }
+    }
+
+    static int errors() { return *gpiLineErrorCount; }
+    static bool has_error(const char *pszText)
+    {
+        for (int i = 0; i < *gpiLineErrorCount && i < NUV_UPL_MAX_LINE_MSGS; i++)
+            if (strstr(gpaszErrorMessages[i], pszText) != NULL) return true;
+        return false;
+    }
+
+    static tag_t make_item(const char *pszId)
+    {
+        tag_t tType = NULLTAG, tInput = NULLTAG, tItem = NULLTAG;
+        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tType), 0);
+        EXPECT_EQ(QVTYPE_construct_create_input(tType, &tInput), 0);
+        const char *apszValues[] = {pszId};
+        EXPECT_EQ(QVTYPE_set_create_display_value(tInput, "item_id", 1, apszValues), 0);
+        EXPECT_EQ(QVTYPE_create_object(tInput, &tItem), 0);
+        EXPECT_EQ(ENT_save(tItem), 0);
+        EXPECT_EQ(ENT_refresh(tItem, false), 0);
+        return tItem;
+    }
+
+    static std::string value_of(tag_t tObject, const char *pszProp)
+    {
+        char *pszValue = NULL;
+        EXPECT_EQ(ENT_UIF_ask_value(tObject, pszProp, &pszValue), 0);
+        std::string s = pszValue != NULL ? pszValue : "";
+        HEAP_free(pszValue);
+        return s;
+    }
+
+    static int state_of(tag_t tObject)
+    {
+        int iState = 0;
+        EXPECT_EQ(RUX_ask_instance_state(tObject, &iState), 0);
+        return iState;
+    }
+
+    /* Makes an object owned by the remote site, as a fixture would. */
+    static void make_remote(tag_t tObject)
+    {
+        tag_t tRemote = st_find_one("Site", "name", "RemoteSite");
+        ASSERT_NE(tRemote, NULLTAG);
+        st_value v;
+        v.null = false;
+        v.n.push_back((int64_t)tRemote);
+        int iClass = 0;
+        st_class_of(tObject, &iClass);
+        ASSERT_EQ(st_write_through(tObject, st_attr_of_class(iClass, "owning_site")->id, v), 0);
+    }
+
+    static std::string status() { return gpaszOutputValues[NUV_UPL_COL_STATUS]; }
+};
+
+/* Nothing is written without the lock; the lock, the save when required and the unlock store it. */
+TEST_F(ObjsvcDetails, NothingIsWrittenWithoutALock)
+{
+    tag_t tItem = make_item("L1");
+    EXPECT_NE(ENT_set_value_string(tItem, "object_desc", "unlocked"), 0);
+    FAULT_clear_errors();
+
+    EXPECT_EQ(NUV_UPL_refresh(NULLTAG, true), -1);
+    EXPECT_TRUE(has_error("NUV_UPL_refresh received a NULLTAG!"));
+
+    tag_t tSite = NULLTAG;
+    ASSERT_EQ(NUV_UPL_refresh_this(tItem, true, &tSite), 0);
+    ASSERT_EQ(ENT_set_value_string(tItem, "object_desc", "locked"), 0);
+    EXPECT_EQ(NUV_UPL_save_this(tItem, tSite), 0);
+    EXPECT_EQ(NUV_UPL_refresh(tItem, false), 0);
+    EXPECT_NE(state_of(tItem), 7003);
+    EXPECT_EQ(value_of(tItem, "object_desc"), "locked");
+
+    /* an object the program already holds is not locked again and keeps its pending change */
+    ASSERT_EQ(NUV_UPL_refresh(tItem, true), 0);
+    ASSERT_EQ(ENT_set_value_string(tItem, "object_desc", "pending"), 0);
+    EXPECT_EQ(NUV_UPL_refresh_this_if_not_locked(tItem, true, &tSite), 0);
+    EXPECT_EQ(NUV_UPL_save(tItem), 0);
+    EXPECT_EQ(NUV_UPL_refresh(tItem, false), 0);
+    EXPECT_EQ(value_of(tItem, "object_desc"), "pending");
+}
+
+TEST_F(ObjsvcDetails, RemoteOwnedObjectIsRefusedAndReported)
+{
+    tag_t tItem = make_item("R1");
+    make_remote(tItem);
+    EXPECT_EQ(NUV_UPL_refresh(tItem, true), 7027);
+    EXPECT_TRUE(has_error("OWNED BY REMOTE SITE"));
+    EXPECT_NE(status().find("OWNED BY REMOTE SITE"), std::string::npos);
+
+    /* the detail sequence stops at the refused lock */
+    NUV_UPL_object_data_t od;
+    NUV_UPL_init_object_data(&od);
+    od.tTag = tItem;
+    NUV_UPL_get_object_data(&od, 0);
+    NUV_UPL_obj_prop_info_t opi;
+    NUV_UPL_OBJ_init_object_prop_data(&opi);
+    opi.podObjectData = &od;
+    opi.iLockAndSave = 1;
+    EXPECT_EQ(NUV_UPL_update_object_data(&opi), 7027);
+
+    /* under UPDATE REMOTE OBJECTS the persistent-object layer takes the lock */
+    giUpdateRemoteObjects = 1;
+    EXPECT_EQ(NUV_UPL_refresh(tItem, true), 0);
+    EXPECT_EQ(NUV_UPL_refresh(tItem, false), 0);
+}
+
+/* A refused lock under UPDATE REMOTE OBJECTS is returned, and the owning site is left alone. */
+TEST_F(ObjsvcDetails, RefusedLockLeavesTheSite)
+{
+    tag_t tItem = make_item("R2");
+    make_remote(tItem);
+    giUpdateRemoteObjects = 1;
+    setenv("QV_FAULT_INJECT", "RUX_refresh_instances_any_class=7007", 1);
+    qv_inject_reset();
+    tag_t tSite = NULLTAG;
+    EXPECT_EQ(NUV_UPL_refresh_object(tItem, true, &tSite), 7007);
+    unsetenv("QV_FAULT_INJECT");
+    qv_inject_reset();
+    EXPECT_EQ(tSite, NULLTAG);
+    tag_t tOwningSite = NULLTAG;
+    EXPECT_EQ(NUV_UPL_ask_object_site(tItem, &tOwningSite), 0);
+    EXPECT_NE(tOwningSite, NULLTAG);
+}
+
+TEST_F(ObjsvcDetails, DetailSequenceLocksSavesAndReleases)
+{
+    tag_t tItem = make_item("S1");
+    NUV_UPL_obj_prop_info_t opi;
+    NUV_UPL_OBJ_init_object_prop_data(&opi);
+    EXPECT_EQ(NUV_UPL_update_object_data(&opi), 1); /* no object */
+
+    NUV_UPL_object_data_t od;
+    NUV_UPL_init_object_data(&od);
+    od.tTag = tItem;
+    NUV_UPL_get_object_data(&od, 0);
+    opi.podObjectData = &od;
+    opi.iLockAndSave = 1;
+    snprintf(opi.szObjTypeCode, sizeof(opi.szObjTypeCode), "IGNORE");
+    init_object_system_data(&opi.sysDetails);
+    opi.psysDetails = &opi.sysDetails;
+    EXPECT_EQ(NUV_UPL_update_object_data(&opi), 0);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_NE(state_of(tItem), 7003);
+}
+
+TEST_F(ObjsvcDetails, SystemFieldsNeedTheBypassAndKnownUsers)
+{
+    tag_t tItem = make_item("U1");
+    ASSERT_EQ(header("!,ItemID,ModifyDate,LastModBy"), 0);
+    data("U1,,ghost");
+    NUV_UPL_sys_data_t sd;
+    init_object_system_data(&sd);
+    EXPECT_EQ(set_object_system_data(tItem, &sd, &sd.iFieldsSet), 0); /* nothing to set */
+
+    int iModBy = NUV_UPL_FLD_find_field("LastModBy");
+    ASSERT_GT(iModBy, 0);
+    EXPECT_EQ(set_mod_date(&tItem, NUV_UPL_FLD_find_field("ModifyDate")), -1); /* blank value */
+    EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 515001);
+    EXPECT_TRUE(has_error("Cannot set Last Mod User without bypass privilege"));
+
+    giBypass = 1;
+    *gpiLineErrorCount = 0;
+    EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 10011);
+    EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 10011);
+    EXPECT_EQ(errors(), 1); /* once per data line */
+    EXPECT_TRUE(has_error("Cannot find ORDA user [ghost]"));
+
+    /* through the system-data setter: one failed field */
+    sd.ModByFld = iModBy;
+    EXPECT_EQ(set_object_system_data(tItem, &sd, &sd.iFieldsSet), 1);
+    EXPECT_NE(state_of(tItem), 7003); /* what it locked, it released */
+}
+
+TEST_F(ObjsvcDetails, UnknownOwnerAndOverlongValues)
+{
+    tag_t tItem = make_item("O1");
+    ASSERT_EQ(header("!,ItemID,Owner,Group"), 0);
+    data("O1,ghost,");
+    int iOwner = NUV_UPL_FLD_find_field("Owner"), iGroup = NUV_UPL_FLD_find_field("Group");
+    EXPECT_EQ(set_owner(&tItem, iOwner, iGroup), 10011);
+    EXPECT_EQ(set_owner(&tItem, iOwner, iGroup), 10011);
+    EXPECT_EQ(errors(), 1); /* once per report row */
+    EXPECT_TRUE(has_error("Cannot find user [ghost]"));
+    EXPECT_EQ(giOwnerSet, 0);
+
+    /* values longer than their fields are refused, never cut */
+    std::string sLong(40, 'u');
+    data(("O1," + sLong + ",").c_str());
+    EXPECT_EQ(set_owner(&tItem, iOwner, iGroup), NUV_UPL_TEXT_TOO_LONG);
+    EXPECT_TRUE(has_error("Owner value is longer than 32 characters!"));
+}
+
+TEST_F(ObjsvcDetails, UnitOfMeasure)
+{
+    tag_t tItem = make_item("M1");
+    EXPECT_EQ(set_uom(tItem), 0); /* no Uom column: nothing */
+    ASSERT_EQ(header("!,ItemID,Uom"), 0);
+    ASSERT_EQ(NUV_UPL_refresh(tItem, true), 0);
+    data("M1,zz");
+    EXPECT_EQ(set_uom(tItem), NUV_UPL_UOM_NOT_FOUND);
+    EXPECT_TRUE(has_error("UOM 'zz' not found."));
+    data("M1,mm");
+    EXPECT_EQ(set_uom(tItem), 0);
+    EXPECT_EQ(NUV_UPL_refresh(tItem, false), 0);
+    tag_t tUom = NULLTAG;
+    EXPECT_EQ(ENT_ask_value_tag(tItem, "uom_tag", &tUom), 0);
+    EXPECT_NE(tUom, NULLTAG);
+}
+
+TEST_F(ObjsvcDetails, TypeCodesMatchObjects)
+{
+    tag_t tItem = make_item("C1");
+    struct {
+        const char *code;
+        int matched;
+    } cases[] = {{"*", 1}, {"()", 0}, {"(WorkspaceObject)", 1}, {"(Dataset)", 0},
+                 {"Item", 1}, {"item", 0}, {"ItemRevision", 0}};
+    for (auto &c : cases) {
+        int iMatched = -1;
+        char *pszMatched = NULL;
+        NUV_UPL_OBJ_match_class_type_string(tItem, NULL, c.code, &iMatched, &pszMatched);
+        EXPECT_EQ(iMatched, c.matched) << c.code;
+        HEAP_free(pszMatched);
+    }
+}
+
+/* An Object column names its object by uid; a uid of nothing is an error and finds nothing. */
+TEST_F(ObjsvcDetails, ObjectColumnFindsByUid)
+{
+    tag_t tItem = make_item("F1");
+    char *pszUid = NULL;
+    ASSERT_EQ(RUX_tag_to_string(tItem, &pszUid), 0);
+    ASSERT_EQ(header("!,Object"), 0);
+    data(pszUid);
+    HEAP_free(pszUid);
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    EXPECT_EQ(NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1), 0);
+    ASSERT_EQ(iCount, 1);
+    EXPECT_EQ(ptObjects[0], tItem);
+    EXPECT_NE(status().find("FOUND"), std::string::npos);
+    HEAP_free(ptObjects);
+
+    NUV_UPL_clear_line();
+    data("AAAAAAAAAAAAAB");
+    iCount = 0;
+    ptObjects = NULL;
+    NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1);
+    EXPECT_EQ(iCount, 0);
+    EXPECT_NE(status().find("NOT FOUND"), std::string::npos);
+    EXPECT_GT(errors(), 0);
+}
+
+} // namespace
