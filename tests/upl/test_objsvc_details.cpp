@@ -331,3 +331,44 @@ TEST_F(ObjsvcDetails, ObjectColumnFindsByUid)
 }
 
 } // namespace
+
+namespace {
+
+class ObjsvcBusinessObjects : public ObjsvcDetails {
+};
+
+/* Business objects from TypeCode:BOType columns: the tree is built once, every line makes its own
+ * object from its own values, and a missing create value stops the line. */
+TEST_F(ObjsvcBusinessObjects, EachLineCreatesItsOwnObject)
+{
+    ASSERT_EQ(header("!,F:BOType,F:object_name.KEY,F:object_desc.MAND"), 0);
+    NUV_UPL_OBJ_bo_data_t root;
+    NUV_UPL_OBJ_bo_init_data_structure(&root);
+    char szClass[] = "Folder";
+    root.pszClassName = szClass;
+
+    data("Folder,First,one");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "F"), 0);
+    EXPECT_EQ(root.iCreateFieldCount, 2);
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), 0);
+    tag_t tFirst = root.citdCreateObjectData.ciodObjectData.tNewObject;
+    ASSERT_NE(tFirst, NULLTAG);
+    EXPECT_EQ(NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &root), 0);
+    EXPECT_EQ(value_of(tFirst, "object_name"), "First");
+    EXPECT_EQ(value_of(tFirst, "object_desc"), "one");
+
+    data("Folder,Second,two");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "F"), 0); /* built already */
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), 0);
+    tag_t tSecond = root.citdCreateObjectData.ciodObjectData.tNewObject;
+    EXPECT_NE(tSecond, tFirst);
+    EXPECT_EQ(value_of(tSecond, "object_name"), "Second");
+    EXPECT_EQ(value_of(tFirst, "object_name"), "First");
+
+    data("Folder,,three");
+    EXPECT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), -1);
+    EXPECT_TRUE(has_error("The BO Create field"));
+    EXPECT_TRUE(has_error("Error populating data to create 'Folder'!"));
+}
+
+} // namespace
