@@ -908,6 +908,11 @@ NUV_UPL_OBJ_bo_data_t *NUV_UPL_OBJ_field_bo_data(int iFieldNo)
     return apbodFieldBOData[iFieldNo];
 }
 
+void NUV_UPL_OBJ_reset_field_bo_data(void)
+{
+    memset(apbodFieldBOData, 0, sizeof(apbodFieldBOData));
+}
+
 int NUV_UPL_OBJ_set_save_with_extensions(int iValue)
 {
     return NUV_QVO_get_set_create_with_extensions(iValue);

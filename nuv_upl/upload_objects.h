@@ -110,6 +110,8 @@ int NUV_UPL_OBJ_set_save_with_extensions(int iValue);
 /* The business-object record built for a header column (the BOType column of a node, or the
  * sub-type column that introduced a sub-node); none until the tree is built. */
 NUV_UPL_OBJ_bo_data_t *NUV_UPL_OBJ_field_bo_data(int iFieldNo);
+/* Forgets the column links of a business-object tree (a new header in the same process, tests). */
+void NUV_UPL_OBJ_reset_field_bo_data(void);
 
 /* ---- item and BOM-view field data ---- */
 void NUV_UPL_OBJ_init_object_field_data(NUV_UPL_OBJ_field_data_t *pofdObjFieldData);

@@ -43,6 +43,7 @@ protected:
         ASSERT_FALSE(qvtest::make_site().empty());
         ASSERT_EQ(HDK_auto_login(), 0);
         NUV_UPL_DETAILS_reset_caches();
+        NUV_UPL_OBJ_reset_field_bo_data();
         giUpdateRemoteObjects = 0;
         giBypass = 0;
         giVerbose = 0;
@@ -54,6 +55,7 @@ protected:
         giUpdateRemoteObjects = 0;
         giBypass = 0;
         HDK_exit_module(true);
+        NUV_UPL_OBJ_reset_field_bo_data();
         NUV_UPL_FLD_reset_field_model();
     }
 
