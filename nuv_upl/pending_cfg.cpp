@@ -109,4 +109,3 @@ void NUV_STATUS_revision_relations(const char *list)
     gpszStoredReleaseRelations = NUV_STR_dup(list);
     NUV_TRACE("Newly stored relation list = [%s]\n", gpszStoredReleaseRelations);
 }
-

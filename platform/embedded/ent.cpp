@@ -12,6 +12,7 @@
 #include <hdk/facet.h>
 
 #include "qv_internal.h"
+#include "qv_items.h"
 #include "qv_store.h"
 
 namespace {
@@ -117,6 +118,17 @@ std::string first_name(tag_t t)
 }
 
 } // namespace
+
+/* Deleting a file object also removes its stored file; when that fails the
+ * object is kept (14104). */
+int ent_before_delete(tag_t obj)
+{
+    int cls = 0;
+    const st_class *file = st_class_by_name("OrdaFile");
+    if (file && st_class_of(obj, &cls) == 0 && st_is_descendant(cls, file->id))
+        return qv_file_remove_stored(obj);
+    return 0;
+}
 
 /* The display string of an object: an item's id, a revision's "<item id>/<rev id>",
  * else its name. */
@@ -321,7 +333,7 @@ int ENT_refresh(tag_t object, logical lock)
         return st_fail(920002, "Invalid object tag %u", object);
     if (lock)
     {
-        if (is_remote(object) && !st_is_locked(object))
+        if (is_remote(object))
             return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
         return st_load(object, 0, 1, true);
     }
@@ -337,7 +349,7 @@ int ENT_lock(tag_t object)
         return 0;
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
-    if (is_remote(object) && !st_is_locked(object))
+    if (is_remote(object))
         return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
     return st_lock(object, false, true);
 }
@@ -350,6 +362,11 @@ static int save_object(tag_t object)
         return 0;
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
+    int cls = 0;
+    st_class_of(object, &cls);
+    const st_class *dataset = st_class_by_name("Dataset");
+    if (dataset && cls == dataset->id)
+        return qv_dataset_save_version(object); /* a locked existing dataset gets a new version */
     if (is_remote(object))
         return st_fail(515193, "Object %s is owned by another site and cannot be saved", st_uid_of(object).c_str());
     return st_save(1, &object, false, true);
@@ -392,7 +409,7 @@ int ENT_delete(tag_t object)
         return rc;
     if (!st_tag_deleted(object) && !st_can_write(object))
         return st_fail(515001, "No write access to object %s", st_uid_of(object).c_str());
-    return st_delete_clearing(object);
+    return st_delete_clearing(object, ent_before_delete);
 }
 
 /* ------------------------------------------------------------------ */
@@ -992,6 +1009,14 @@ int ENT_tag_to_string(tag_t object, char **text)
     QV_INJECT("ENT_tag_to_string");
     if (int rc = need_open())
         return rc;
+    if (qv_ci_is_create_input(object))
+    {
+        std::string ci;
+        if (!qv_ci_to_string(object, ci))
+            return st_fail(920002, "Invalid create input %u", object);
+        *text = st_strdup(ci.c_str());
+        return 0;
+    }
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
     *text = st_strdup(st_uid_of(object).c_str());

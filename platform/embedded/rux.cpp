@@ -17,6 +17,8 @@
 /* Helpers                                                            */
 /* ------------------------------------------------------------------ */
 
+int ent_before_delete(tag_t obj);
+
 static int need_session(void)
 {
     if (!st_is_open() || !st_session_active())
@@ -513,7 +515,7 @@ int RUX_delete_instances(int n, const tag_t *objs)
     QV_INJECT("RUX_delete_instances");
     if (int rc = need_session())
         return rc;
-    return st_delete(n, objs, true);
+    return st_delete(n, objs, true, ent_before_delete);
 }
 
 int RUX_is_tag_valid(tag_t obj, logical *answer)

@@ -54,9 +54,10 @@ const char *SCHEMA_SQL =
     "CREATE TABLE qv_obj(tag INTEGER PRIMARY KEY, class INTEGER NOT NULL, lock_owner INTEGER NOT NULL DEFAULT 0,"
     " vals BLOB NOT NULL);"
     "CREATE INDEX qv_obj_class ON qv_obj(class);"
-    "CREATE TABLE qv_idx(attr INTEGER NOT NULL, val TEXT NOT NULL, tag INTEGER NOT NULL,"
+    /* index rows carry the object's class, so a lookup reads the index alone */
+    "CREATE TABLE qv_idx(attr INTEGER NOT NULL, val TEXT NOT NULL, tag INTEGER NOT NULL, cls INTEGER NOT NULL,"
     " PRIMARY KEY(attr, val, tag)) WITHOUT ROWID;"
-    "CREATE TABLE qv_ref(target INTEGER NOT NULL, attr INTEGER NOT NULL, tag INTEGER NOT NULL,"
+    "CREATE TABLE qv_ref(target INTEGER NOT NULL, attr INTEGER NOT NULL, tag INTEGER NOT NULL, cls INTEGER NOT NULL,"
     " PRIMARY KEY(target, attr, tag)) WITHOUT ROWID;"
     "CREATE TABLE qv_session(id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, start INTEGER NOT NULL,"
     " user INTEGER NOT NULL);"

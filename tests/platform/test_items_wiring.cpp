@@ -1,5 +1,5 @@
 /* The business-object modules reached through the generic calls (ENT_save, ENT_tag_to_string,
- * RUX_delete_instances). Disabled until those calls hand over to the modules:
+ * RUX_delete_instances), which hand over to the modules:
  *   ENT_save / ENT_save_with_extensions of a Dataset -> qv_dataset_save_version
  *   ENT_tag_to_string of a create input             -> qv_ci_to_string
  *   deleting an OrdaFile                            -> qv_file_remove_stored (14104 keeps it)
@@ -17,7 +17,7 @@
 
 #include "items_site.h"
 
-TEST_F(ItemsSite, DISABLED_EntSaveOfALockedDatasetStoresANewVersion)
+TEST_F(ItemsSite, EntSaveOfALockedDatasetStoresANewVersion)
 {
     tag_t type = NULLTAG, ds = NULLTAG;
     ASSERT_EQ(PKG_find_datasettype2("Text", &type), 0);
@@ -34,7 +34,7 @@ TEST_F(ItemsSite, DISABLED_EntSaveOfALockedDatasetStoresANewVersion)
     EXPECT_EQ(latest, ds);
 }
 
-TEST_F(ItemsSite, DISABLED_EntTagToStringNamesCreateInputs)
+TEST_F(ItemsSite, EntTagToStringNamesCreateInputs)
 {
     tag_t item_type = NULLTAG, rev_type = NULLTAG, ci = NULLTAG, rev_ci = NULLTAG, item = NULLTAG;
     ASSERT_EQ(QVTYPE_find_type("Item", "Item", &item_type), 0);
@@ -55,7 +55,7 @@ TEST_F(ItemsSite, DISABLED_EntTagToStringNamesCreateInputs)
     EXPECT_EQ(str(rev, "item_revision_id"), "C");
 }
 
-TEST_F(ItemsSite, DISABLED_DeletingAFileObjectRemovesItsStoredFile)
+TEST_F(ItemsSite, DeletingAFileObjectRemovesItsStoredFile)
 {
     std::string src = dir + "/src.txt";
     std::ofstream(src) << "x";
