@@ -210,10 +210,8 @@ int st_tx_begin(void)
         return exec_sql(sql);
     }
     S.sp_depth = 0;
-    int rc = exec_sql("BEGIN IMMEDIATE");
-    if (rc == 0)
-        S.sp_depth = 0;
-    return rc;
+    sqlite3_stmt *st = st_stmt("BEGIN IMMEDIATE");
+    return st ? step_done(st) : 920014;
 }
 
 int st_tx_end(bool commit)
@@ -230,7 +228,18 @@ int st_tx_end(bool commit)
     }
     if (!S.marks.empty())
         return 0;
-    return exec_sql(commit ? "COMMIT" : "ROLLBACK");
+    sqlite3_stmt *st = st_stmt(commit ? "COMMIT" : "ROLLBACK");
+    if (!st)
+        return 920014;
+    int rc = step_done(st);
+    if (rc && commit)
+    {
+        /* a failed commit leaves the transaction open: end it */
+        sqlite3_stmt *rb = st_stmt("ROLLBACK");
+        if (rb)
+            step_done(rb);
+    }
+    return rc;
 }
 
 static void touch(tag_t tag)
@@ -1441,6 +1450,8 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         sqlite3_bind_int(st, 4, o->cls);
     if (int rc = step_done(st))
         return rc;
+    if (o->in_db && sqlite3_changes(S.db) == 0)
+        return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
