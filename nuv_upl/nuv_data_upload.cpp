@@ -616,6 +616,21 @@ void print_usage(const char *pszMode)
     exit(0);
 }
 
+/* Puts an output file name into its buffer; a name that does not fit is
+   refused (a cut name would write somewhere else than asked). */
+static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, const char *pszSuffix)
+{
+    char szName[4096 + 64];
+    int iLen = snprintf(szName, sizeof(szName), "%s%s", pszName, pszSuffix != NULL ? pszSuffix : "");
+    if (iLen < 0 || (size_t)iLen >= iSize)
+    {
+        printf("\n** ERROR: File name '%s%s' is longer than %d characters - exiting **\n\n", pszName,
+               pszSuffix != NULL ? pszSuffix : "", (int)iSize - 1);
+        exit(1);
+    }
+    memcpy(pszBuffer, szName, (size_t)iLen + 1);
+}
+
 /* Opens an output file of the command line for writing, unbuffered; a name
    that leads to the data file is refused, so the input is never emptied. */
 static FILE *open_output_file(const char *pszName)
@@ -675,15 +690,15 @@ void check_args(void)
         exit(1);
     }
 
-    char szBase[NUV_UPL_FILE_NAME_SIZE];
+    char szBase[4096];
     NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
 
     /* Log */
     const char *pszLogArg = HDK_ask_cli_argument("-o=");
     if (pszLogArg != NULL)
-        snprintf(gszLogFile, sizeof(gszLogFile), "%s", pszLogArg);
+        set_file_name(gszLogFile, sizeof(gszLogFile), pszLogArg, NULL);
     else
-        snprintf(gszLogFile, sizeof(gszLogFile), "%.*s.log", (int)sizeof(gszLogFile) - 5, szBase);
+        set_file_name(gszLogFile, sizeof(gszLogFile), szBase, ".log");
     add_batch_to_file_name(gszLogFile, &giFileOutRenamed);
     NUV_TRACE("giFileOutRenamed = [%d]\n", giFileOutRenamed);
     if (pszLogArg != NULL)
@@ -762,15 +777,17 @@ void check_args(void)
     const char *pszRepArg = HDK_ask_cli_argument("-r=");
     if (pszRepArg != NULL)
     {
-        snprintf(gszRepFile, sizeof(gszRepFile), "%s", pszRepArg);
+        set_file_name(gszRepFile, sizeof(gszRepFile), pszRepArg, NULL);
     }
     else
     {
-        snprintf(gszRepFile, sizeof(gszRepFile), "%.*s.rep", (int)sizeof(gszRepFile) - 5, szBase);
+        set_file_name(gszRepFile, sizeof(gszRepFile), szBase, ".rep");
         if (strcmp(gszRepFile, gpszInputFile) == 0)
         {
             NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
-            strncat(gszRepFile, ".rep", sizeof(gszRepFile) - strlen(gszRepFile) - 1);
+            char szRep[NUV_UPL_FILE_NAME_SIZE];
+            memcpy(szRep, gszRepFile, sizeof(szRep));
+            set_file_name(gszRepFile, sizeof(gszRepFile), szRep, ".rep");
         }
     }
     add_batch_to_file_name(gszRepFile, &giRepFileRenamed);
@@ -799,7 +816,7 @@ void check_args(void)
     else
     {
         giReportFile = 1;
-        snprintf(gszReportFile, sizeof(gszReportFile), "%s", pszReportArg);
+        set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
         add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
         fReportFile = open_output_file(gszReportFile);
         if (fReportFile == NULL)
@@ -837,7 +854,7 @@ void check_args(void)
     fNewItemIDsFile = NULL;
     const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
     if (pszNewIdsArg != NULL)
-        snprintf(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), "%s", pszNewIdsArg);
+        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
     else
         snprintf(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), "%.*s_new_ids.log",
                  (int)sizeof(gszNewItemIDsFile) - 13, szBase);

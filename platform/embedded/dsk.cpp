@@ -393,7 +393,7 @@ int DSK_ask_effectivity_mode(logical *v7_mode)
 {
     *v7_mode = false;
     QV_INJECT("DSK_ask_effectivity_mode");
-    std::string v = st_meta("effectivity_mode_v7");
+    std::string v = st_meta("site.effectivity_mode_v7");
     *v7_mode = (v == "1" || v == "true");
     return 0;
 }

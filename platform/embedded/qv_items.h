@@ -96,7 +96,9 @@ tag_t it_session_user(void);
 int it_store_new(const std::vector<tag_t> &objs);
 
 /* Item id helpers (items.cpp). */
-int part_check_new_item_id(const char *item_id, tag_t self);
+/* 0 when item_id may be given to an item of item_type (self: the item itself, or NULLTAG);
+ * 920008 exact duplicate, 48043 duplicate in another letter case, 203020 used by an identifier. */
+int part_check_new_item_id(const char *item_id, const char *item_type, tag_t self);
 int part_set_item_id_key(tag_t item, const char *item_id);
 /* Items whose id equals item_id whatever the letter case. */
 int part_find_folded(const char *item_id, std::vector<tag_t> &items);

@@ -25,4 +25,11 @@ expect_in out.txt "** ERROR: Cannot open config file no_such.cfg for reading - e
 run_upload -i=d.txt -o=no_such_dir/d.log
 expect_rc 1
 expect_in out.txt "Could not open Main Log file file 'no_such_dir/d.log' for writing"
+
+# A log name longer than its buffer is refused, not cut.
+long=$(printf 'x%.0s' $(seq 1 300))
+run_upload -i=d.txt -o="$long.log"
+expect_rc 1
+expect_in out.txt "is longer than 255 characters - exiting"
+[ -z "$(ls | grep '^xxxx')" ] || fail "a cut log name was written"
 echo PASS

@@ -782,6 +782,48 @@ TEST_F(LibStore, CopyAttrWithFixedTextsAndEmptyValues)
     FAULT_clear_errors();
 }
 
+TEST_F(LibStore, SystemAttributesGoThroughTheirOwnSetters)
+{
+    const tag_t tRec = make("LibTestRecord", {{"object_name", "LS special"}});
+    NUV_RUX_object_data_t od;
+    NUV_RUX_init_object_data(&od, "LibTestRecord", tRec);
+    ASSERT_EQ(NUV_RUX_refresh(&od, true), 0);
+    tag_t tOwner = NULLTAG, tGroup = NULLTAG;
+    ASSERT_EQ(RUX_ask_owner(tRec, &tOwner, &tGroup), 0);
+
+    // A null owner and a date of day 0 write nothing, and go no further.
+    NUV_RUX_prop_values_t av;
+    NUV_RUX_init_prop_values_data(&av);
+    EXPECT_EQ(NUV_RUX_set_property_value(tRec, "owning_user", &av), 0);
+    NUV_RUX_init_prop_values_data(&av);
+    EXPECT_EQ(NUV_RUX_set_property_value(tRec, "creation_date", &av), 0);
+    NUV_FREE(av.pszPropType);
+
+    NUV_RUX_init_prop_values_data(&av);
+    av.dtDateValue.year = 2001;
+    av.dtDateValue.month = 6;
+    av.dtDateValue.day = 15;
+    EXPECT_EQ(NUV_RUX_set_property_value(tRec, "creation_date", &av), 0);
+    NUV_FREE(av.pszPropType);
+    // Names are compared exactly: another case is an ordinary attribute, which this class lacks.
+    NUV_RUX_init_prop_values_data(&av);
+    av.tTagValue = tOwner;
+    EXPECT_NE(NUV_RUX_set_property_value(tRec, "Owning_user", &av), 0);
+    NUV_FREE(av.pszPropType);
+    ASSERT_EQ(NUV_RUX_save(&od), 0);
+    NUV_RUX_refresh(&od, false);
+
+    tag_t tOwnerAfter = NULLTAG;
+    RUX_ask_owner(tRec, &tOwnerAfter, &tGroup);
+    EXPECT_EQ(tOwnerAfter, tOwner);
+    date_t dt = RUX_null_date();
+    logical lNull = false, lEmpty = false;
+    RUX_ask_attr_date(tRec, attr("creation_date", "WorkspaceObject"), &dt, &lNull, &lEmpty);
+    EXPECT_EQ(dt.year, 2001);
+    EXPECT_EQ(dt.day, 15);
+    FAULT_clear_errors();
+}
+
 TEST_F(LibStore, PropertyReadsClassifyEmptyValues)
 {
     const tag_t tRec = make("LibTestRecord", {{"object_name", "LS read"}});

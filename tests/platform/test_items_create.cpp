@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <hdk/dsk.h>
 #include <hdk/idgen.h>
 #include <hdk/lnk.h>
 #include <hdk/part.h>
@@ -221,12 +222,12 @@ TEST_F(ItemsSite, NewRevisionOfAnExistingItem)
 TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
 {
     tag_t item = create_item("Item", "C-1", "A");
-    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec = NULLTAG,
+    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec_type = NULLTAG,
           ref_rel = NULLTAG, based = NULLTAG;
     PART_ask_latest_rev(item, &base);
-    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec), 0);
+    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec_type), 0);
     ASSERT_EQ(LNK_find_relation_type("ORDA_based_on", &based), 0);
-    ASSERT_EQ(LNK_create_relation(base, other, spec, NULLTAG, &rel), 0);
+    ASSERT_EQ(LNK_create_relation(base, other, spec_type, NULLTAG, &rel), 0);
     ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &ref_rel), 0);
 
     tag_t rev = NULLTAG;
@@ -240,7 +241,7 @@ TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
     EXPECT_EQ(n, 1);
     HEAP_free(copies);
     tag_t found = NULLTAG;
-    LNK_find_relation(rev, other, spec, &found);
+    LNK_find_relation(rev, other, spec_type, &found);
     EXPECT_NE(found, NULLTAG);
     LNK_find_relation(rev, other, based, &found);
     EXPECT_EQ(found, NULLTAG); /* not a carried-over relation type */
@@ -306,7 +307,8 @@ class ItemsSiteRules : public ItemsSite
   protected:
     std::string site_json() const override
     {
-        return R"({"objects": [
+        return R"({"site": {"item_key_types": ["Document"], "effectivity_mode_v7": true},
+          "objects": [
             {"class": "DeepCopyRule", "values": {"type_name": "Document", "operation": "Revise",
                                                  "relation_types": ["ORDA_based_on"]}},
             {"class": "NamingRule", "values": {"name": "item_id", "type_name": "Document",
@@ -344,4 +346,33 @@ TEST_F(ItemsSiteRules, SiteRulesPerItemType)
     ASSERT_EQ(IDGEN_next_value("Item", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
     EXPECT_STREQ(id, "000001");
     HEAP_free(id);
+}
+
+TEST_F(ItemsSiteRules, ItemTypesKeyedByTypeShareIdsWithOtherTypes)
+{
+    create_item("Item", "K-1");
+    tag_t doc = NULLTAG, again = NULLTAG, item = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(item_input("Document", "K-1", "A", "d"), &doc), 0);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Document", "k-1", "A", "d"), &again), 48043);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Item", "K-1", "A", "d"), &item), 920008);
+    int n = 0;
+    tag_t *items = nullptr;
+    ASSERT_EQ(PART_find_items_by_string("item_id=K-1,object_type=Document", &n, &items), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(items[0], doc);
+    HEAP_free(items);
+    const char *names[] = {"item_id"}, *values[] = {"K-1"};
+    ASSERT_EQ(PART_find_items_by_key_attributes(1, names, values, &n, &items), 0);
+    EXPECT_EQ(n, 2);
+    HEAP_free(items);
+    logical v7 = false;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_TRUE(v7);
+}
+
+TEST_F(ItemsSite, EffectivityModeIsOffByDefault)
+{
+    logical v7 = true;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_FALSE(v7);
 }
