@@ -109,30 +109,3 @@ void NUV_STATUS_revision_relations(const char *list)
     gpszStoredReleaseRelations = NUV_STR_dup(list);
     NUV_TRACE("Newly stored relation list = [%s]\n", gpszStoredReleaseRelations);
 }
-
-
-#ifndef NUV_UPL_CFG_HAVE_FIELD_MODEL
-// The defaults lines of the field model, which is not part of this build yet.
-char *gpszDefaultValuesHeaderLine = NULL;
-char *gpszDefaultValuesDataLine = NULL;
-
-void NUV_UPL_FLD_store_defaults_header_line(const char *pszLine, const char *pszSource)
-{
-    snprintf(gszMsg, sizeof(gszMsg), "[%s] DEFAULT VALUES HEADER LINE [%s] is not available in this build\n",
-             pszSource != NULL ? pszSource : "", pszLine != NULL ? pszLine : "");
-    write_msg();
-}
-
-void NUV_UPL_FLD_store_defaults_data_line(const char *pszLine, const char *pszSource)
-{
-    snprintf(gszMsg, sizeof(gszMsg), "[%s] DEFAULT VALUES DATA LINE [%s] is not available in this build\n",
-             pszSource != NULL ? pszSource : "", pszLine != NULL ? pszLine : "");
-    write_msg();
-}
-
-void NUV_UPL_FLD_add_extra_defaults_value(const char *pszFieldName, const char *pszValue)
-{
-    NUV_TRACE("Default value [%s] of field [%s] not stored: the field model is not part of this build\n",
-              pszValue != NULL ? pszValue : "", pszFieldName != NULL ? pszFieldName : "");
-}
-#endif

@@ -13,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "platform/site_fixture.h"
+#include "qv_internal.h"
 #include "qv_items.h"
 
 namespace {
@@ -60,6 +61,11 @@ protected:
         ASSERT_TRUE(g_siteReady);
         FAULT_clear_errors();
         retcode = 0;
+    }
+    void TearDown() override
+    {
+        // Every block the library freed was one the platform heap had handed out.
+        EXPECT_EQ(qv_heap_unknown_free_count(), 0);
     }
 
     static tag_t cls(const char *pszClass)
@@ -255,6 +261,17 @@ TEST_F(LibStore, FindItemsByNameAndDatasets)
         EXPECT_EQ(got, c.expected) << c.pszName << " / " << (c.pszType ? c.pszType : "NULL");
         NUV_FREE(ptFound);
     }
+
+    // Every line of a large file searches datasets: the search keeps what it prepared and takes
+    // nothing more from the heap call after call.
+    const size_t iLiveBefore = qv_heap_live_count();
+    for (int i = 0; i < 50; i++) {
+        int iFound = 0;
+        tag_t *ptFound = NULL;
+        EXPECT_EQ(NUV_RSRCH_find_datasets("LS Spec", (i % 2) ? "PDF" : NULL, &iFound, &ptFound), 0);
+        NUV_FREE(ptFound);
+    }
+    EXPECT_EQ(qv_heap_live_count(), iLiveBefore);
 }
 
 // ---- enquiry builder -----------------------------------------------------------------------------
