@@ -269,6 +269,17 @@ static void dump_object(tag_t t)
         else
             text = v.null || n == 0 ? "null" : elem_text(*a, v, 0);
         printf("  %s = %s\n", a->name.c_str(), text.c_str());
+        /* values stored per language beside the master value */
+        std::vector<std::pair<std::string, std::vector<std::string>>> l10n;
+        if (a->type == ST_STRING)
+            st_get_localized(t, a->id, l10n);
+        for (const auto &lv : l10n)
+        {
+            std::string list = "[";
+            for (size_t i = 0; i < lv.second.size(); i++)
+                list += (i ? ", " : "") + quote(lv.second[i]);
+            printf("  %s@%s = %s]\n", a->name.c_str(), lv.first.c_str(), list.c_str());
+        }
     }
 }
 
