@@ -11,6 +11,7 @@
 #include <hdk/hdk.h>
 #include "nuv_lib.h"
 #include "nuv_date_utils.h"
+#include "nuv_upl_config.h"
 
 #include <chrono>
 #include <stdlib.h>
@@ -227,6 +228,7 @@ void nuv_data_upload_init(void)
     static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
     memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
     NUV_UPL_reset_output_views();
+    NUV_UPL_cfg_init_options();
 }
 
 /* ------------------------------------------------------------------------
@@ -934,6 +936,8 @@ void NUV_UPL_create_logout_file(void)
 
 void logout(void)
 {
+    // The configurator context is set for this run only: clear it on every way out.
+    NUV_UPL_release_configurator_context();
     if (giBypassLogout)
     {
         printf("Logging out...\n");

@@ -10,18 +10,7 @@
 
 #include "nuv_data_upload.h"
 
-// The field model's header lands separately; until then the few of its names used here are
-// declared below.
-#if __has_include("nuv_upl_field_functions.h")
 #include "nuv_upl_field_functions.h"
-#define NUV_UPL_CFG_HAVE_FIELD_MODEL 1
-#else
-extern char *gpszDefaultValuesHeaderLine;
-extern char *gpszDefaultValuesDataLine;
-void NUV_UPL_FLD_store_defaults_header_line(const char *pszLine, const char *pszSource);
-void NUV_UPL_FLD_store_defaults_data_line(const char *pszLine, const char *pszSource);
-void NUV_UPL_FLD_add_extra_defaults_value(const char *pszFieldName, const char *pszValue);
-#endif
 
 // Source codes of an option line (the tag echoed with it).
 #define NUV_CFG_SRC_DATA 0   // "DAT": option lines of the data file
@@ -35,7 +24,6 @@ void NUV_UPL_FLD_add_extra_defaults_value(const char *pszFieldName, const char *
 // How deep include files may nest before the INCLUDE line is refused.
 #define NUV_CFG_MAX_INCLUDE_DEPTH 32
 
-#ifdef NUV_UPL_CFG_HAVE_FIELD_MODEL
 // What the common detail setter needs for one object: its object data, the system field positions,
 // whether to lock and save it, its object type code and its parent.
 typedef struct NUV_UPL_obj_prop_info_s {
@@ -45,7 +33,6 @@ typedef struct NUV_UPL_obj_prop_info_s {
     char szTypeCode[41];
     tag_t tParent;
 } NUV_UPL_obj_prop_info_t;
-#endif
 
 // The relation types whose secondary objects the attachment update walks for one kind of object.
 // The names and the types are kept in step: a name given twice is kept once, so that position i of
@@ -54,9 +41,7 @@ typedef struct NUV_UPL_attachment_data_s {
     int iRelationTypeCount;
     char **ppszRelationTypeNames;
     tag_t *ptRelationTypesList;
-#ifdef NUV_UPL_CFG_HAVE_FIELD_MODEL
     NUV_UPL_obj_prop_info_t opiObjPropInfo;
-#endif
 } NUV_UPL_attachment_data_t;
 
 // --- Option globals: run, input and output ---

@@ -62,7 +62,7 @@ extern int giDuplicateDatasetNames;
 // Relations.
 extern int giCutRelations;
 extern int giPasteRelations;
-extern char *gpszRelationName;
+extern char *gpszRelName;
 extern char *gpszRelMultiParentOption;
 
 // Projects.

@@ -859,7 +859,7 @@ void handle_error(int iCode, const char *pszAttrName, const char *pszClassName)
 /* ------------------------------------------------------------------------
  * Validation field report
  * ------------------------------------------------------------------------ */
-static void free_pieces(char **ppsz, int iCount)
+static void free_split_texts(char **ppsz, int iCount)
 {
     for (int i = 0; i < iCount; i++) NUV_HEAP_free(ppsz[i]);
     NUV_HEAP_free(ppsz);
@@ -923,6 +923,6 @@ void NUV_UPL_write_validation_report(void)
     }
     fprintf(f, "\n%s\n", pszDashes);
 
-    free_pieces(ppszFields, iFieldCount);
-    free_pieces(ppszValues, iValueCount);
+    free_split_texts(ppszFields, iFieldCount);
+    free_split_texts(ppszValues, iValueCount);
 }

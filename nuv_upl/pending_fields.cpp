@@ -32,8 +32,7 @@ PENDING void create_bom_parent_child(void)
     fld_not_uploaded("BOM Line", item_pos.ID, "The BOM upload");
 }
 
-/* The item upload counts the parent .KEY columns itself on its first line until it takes them from
- * the header here. */
+/* Without the item upload there are no create options to hand the parent .KEY columns to. */
 PENDING void NUV_UPL_FLD_set_create_options_key_fields(void)
 {
 }

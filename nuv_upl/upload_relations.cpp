@@ -11,7 +11,7 @@
 
 int giCutRelations = 0;
 int giPasteRelations = 1;
-char *gpszRelationName = NULL;
+char *gpszRelName = NULL;
 char *gpszRelMultiParentOption = NULL;
 
 
@@ -31,7 +31,7 @@ void record_settings_rel(void)
 {
     snprintf(gszMsg, sizeof(gszMsg), "  << RELATIONS Settings >>\n\n");
     record_msg();
-    NUV_UPL_write_cfg_option("", "RELATION NAME", gpszRelationName);
+    NUV_UPL_write_cfg_option("", "RELATION NAME", gpszRelName);
     NUV_UPL_write_cfg_option("", "CUT RELATIONS", giCutRelations != 0 ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "PASTE RELATIONS", giPasteRelations != 0 ? "ON" : "OFF");
     if (fLogFile != NULL) {
@@ -65,8 +65,8 @@ int read_cfg_rel(const char *option, const char *value, const char *tag)
     }
     if (strcmp(option, "RELATION NAME") == 0) {
         NUV_UPL_write_cfg_option(tag, option, value);
-        NUV_FREE(gpszRelationName);
-        gpszRelationName = NUV_STR_dup(value);
+        NUV_FREE(gpszRelName);
+        gpszRelName = NUV_STR_dup(value);
         return 1;
     }
     (void)option;
@@ -98,8 +98,8 @@ void set_defaults_rel(void)
 
 void init_relations(void)
 {
-    NUV_FREE(gpszRelationName);
-    gpszRelationName = NUV_STR_dup("ORDA_specification");
+    NUV_FREE(gpszRelName);
+    gpszRelName = NUV_STR_dup("ORDA_specification");
     NUV_FREE(gpszRelMultiParentOption);
     gpszRelMultiParentOption = NUV_STR_dup("FIRST");
     giCutRelations = 0;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <hdk/base.h>
@@ -98,7 +99,6 @@ const st_class *st_class_by_name(const char *name); /* case-insensitive */
 const st_attr *st_attr_by_id(uint32_t attr);
 const st_attr *st_attr_of_class(int cls, const char *name); /* own or inherited */
 bool st_is_descendant(int cls, int ancestor);
-int st_class_count(void);
 tag_t st_class_tag(int cls);
 int st_class_of_tag(tag_t cls_tag);             /* 0 when not a class handle */
 tag_t st_attr_tag(uint32_t attr);
@@ -107,7 +107,6 @@ uint32_t st_pid_attr(void);
 
 /* -------- site meta, preferences, applications -------- */
 std::string st_meta(const char *key);
-int st_set_meta(const char *key, const char *value);
 /* 0 found (values), 1700 none */
 int st_pref(const char *name, std::vector<std::string> &values);
 int st_app_register(const char *name, int *app_id, int *app_code);
@@ -125,7 +124,6 @@ void st_session_set_group(tag_t group, tag_t member);
 bool st_session_admin(void);
 bool st_bypass(void);
 void st_set_bypass(bool on);
-bool st_stamp_mod(void);
 void st_set_stamp_mod(bool on);
 char st_wild_any(void);
 char st_wild_one(void);
@@ -152,8 +150,6 @@ bool st_is_dirty(tag_t tag);
 
 /* New instance of cls, only in the session, writable; stored by st_save. */
 int st_create(int cls, tag_t *tag);
-/* New instance stored at once and kept locked by the session. */
-int st_create_stored(int cls, tag_t *tag);
 /* Load (as class `as`, 0 = actual) and optionally lock. lock: 0 none, 1 modify.
  * check_access: apply the write-access rule to the lock. */
 int st_load(tag_t tag, int as, int lock, bool check_access);
@@ -170,8 +166,6 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
 /* Deletes and clears every reference to the object. */
 int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t) = nullptr);
 bool st_save_required(tag_t tag);
-/* Marks the object changed (for calls that write through and stay pending). */
-int st_mark_dirty(tag_t tag);
 
 /* -------- access -------- */
 bool st_can_write(tag_t tag);        /* owner, group member, admin or bypass */
@@ -193,7 +187,8 @@ void st_keep_mod_stamp(tag_t tag, bool date, bool user);
 /* Stores a localised value list (one status character per value) beside the master value. */
 int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vector<std::string> &vals,
                      const std::vector<std::string> &statuses);
-int st_get_localized(tag_t tag, uint32_t attr, const char *lang, std::vector<std::string> &vals);
+/* Every language's localised values of an attribute, by language. */
+int st_get_localized(tag_t tag, uint32_t attr, std::vector<std::pair<std::string, std::vector<std::string>>> &out);
 
 /* Convenience */
 int st_get_tag(tag_t tag, const char *attr, tag_t *v);

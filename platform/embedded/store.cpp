@@ -210,10 +210,8 @@ int st_tx_begin(void)
         return exec_sql(sql);
     }
     S.sp_depth = 0;
-    int rc = exec_sql("BEGIN IMMEDIATE");
-    if (rc == 0)
-        S.sp_depth = 0;
-    return rc;
+    sqlite3_stmt *st = st_stmt("BEGIN IMMEDIATE");
+    return st ? step_done(st) : 920014;
 }
 
 int st_tx_end(bool commit)
@@ -230,7 +228,18 @@ int st_tx_end(bool commit)
     }
     if (!S.marks.empty())
         return 0;
-    return exec_sql(commit ? "COMMIT" : "ROLLBACK");
+    sqlite3_stmt *st = st_stmt(commit ? "COMMIT" : "ROLLBACK");
+    if (!st)
+        return 920014;
+    int rc = step_done(st);
+    if (rc && commit)
+    {
+        /* a failed commit leaves the transaction open: end it */
+        sqlite3_stmt *rb = st_stmt("ROLLBACK");
+        if (rb)
+            step_done(rb);
+    }
+    return rc;
 }
 
 static void touch(tag_t tag)
@@ -546,7 +555,6 @@ bool st_is_descendant(int cls, int ancestor)
     return false;
 }
 
-int st_class_count(void) { return (int)S.classes.size(); }
 tag_t st_class_tag(int cls) { return cls > 0 ? ST_CLASS_BASE + (tag_t)cls : NULLTAG; }
 
 int st_class_of_tag(tag_t t)
@@ -663,16 +671,6 @@ std::string st_meta(const char *key)
         v = (const char *)sqlite3_column_text(st, 0);
     sqlite3_reset(st);
     return v;
-}
-
-int st_set_meta(const char *key, const char *value)
-{
-    sqlite3_stmt *st = st_stmt("INSERT OR REPLACE INTO qv_meta(key, value) VALUES(?, ?)");
-    if (!st)
-        return 920014;
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, value, -1, SQLITE_TRANSIENT);
-    return step_done(st);
 }
 
 int st_pref(const char *name, std::vector<std::string> &values)
@@ -835,7 +833,6 @@ void st_session_set_group(tag_t group, tag_t member)
 bool st_session_admin(void) { return S.admin; }
 bool st_bypass(void) { return S.bypass; }
 void st_set_bypass(bool on) { S.bypass = on; }
-bool st_stamp_mod(void) { return S.stamp; }
 void st_set_stamp_mod(bool on) { S.stamp = on; }
 char st_wild_any(void) { return S.wild_any; }
 char st_wild_one(void) { return S.wild_one; }
@@ -1441,6 +1438,8 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         sqlite3_bind_int(st, 4, o->cls);
     if (int rc = step_done(st))
         return rc;
+    if (o->in_db && sqlite3_changes(S.db) == 0)
+        return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
@@ -1505,20 +1504,6 @@ int st_create(int cls, tag_t *tag)
     touch(t);
     *tag = t;
     return 0;
-}
-
-int st_create_stored(int cls, tag_t *tag)
-{
-    int rc = st_create(cls, tag);
-    if (rc)
-        return rc;
-    rc = st_save(1, tag, false, false);
-    if (rc)
-    {
-        forget(*tag);
-        *tag = NULLTAG;
-    }
-    return rc;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1630,15 +1615,6 @@ void st_keep_mod_stamp(tag_t tag, bool date, bool user)
         o->keep_date = true;
     if (user)
         o->keep_user = true;
-}
-
-int st_mark_dirty(tag_t tag)
-{
-    st_obj *o = fetch(tag);
-    if (!o)
-        return 920002;
-    o->dirty = true;
-    return 0;
 }
 
 bool st_save_required(tag_t tag)
@@ -2414,22 +2390,23 @@ int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vect
     return st_tx_end(true);
 }
 
-int st_get_localized(tag_t tag, uint32_t attr, const char *lang, std::vector<std::string> &vals)
+int st_get_localized(tag_t tag, uint32_t attr, std::vector<std::pair<std::string, std::vector<std::string>>> &out)
 {
-    vals.clear();
-    sqlite3_stmt *st = st_stmt("SELECT vals FROM qv_l10n WHERE tag=? AND attr=? AND lang=?");
+    out.clear();
+    sqlite3_stmt *st = st_stmt("SELECT lang, vals FROM qv_l10n WHERE tag=? AND attr=? ORDER BY lang");
     if (!st)
         return 920014;
     sqlite3_bind_int64(st, 1, tag);
     sqlite3_bind_int(st, 2, (int)attr);
-    sqlite3_bind_text(st, 3, lang, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW)
+    while (sqlite3_step(st) == SQLITE_ROW)
     {
-        nlohmann::json j = nlohmann::json::parse((const char *)sqlite3_column_text(st, 0), nullptr, false);
+        std::vector<std::string> vals;
+        nlohmann::json j = nlohmann::json::parse((const char *)sqlite3_column_text(st, 1), nullptr, false);
         if (j.is_array())
             for (auto &e : j)
                 if (e.is_string())
                     vals.push_back(e.get<std::string>());
+        out.emplace_back((const char *)sqlite3_column_text(st, 0), vals);
     }
     sqlite3_reset(st);
     return 0;

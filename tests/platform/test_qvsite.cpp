@@ -133,6 +133,18 @@ TEST(Qvsite, UsersPasswordsAndDumps)
     out = qvsite_in(dir, "dump --uid " + uid, &rc);
     EXPECT_EQ(0, rc);
     EXPECT_EQ(0u, all.find(out)) << out;
+    /* an object made remote for a fixture, and local again */
+    out = qvsite_in(dir, "set-site " + uid + " RemoteSite", &rc);
+    EXPECT_EQ(0, rc) << out;
+    out = qvsite_in(dir, "dump --uid " + uid, &rc);
+    EXPECT_NE(std::string::npos, out.find("owning_site = ")) << out;
+    EXPECT_NE(std::string::npos, out.find("Site \"RemoteSite\"")) << out;
+    out = qvsite_in(dir, "set-site " + uid + " LOCAL", &rc);
+    EXPECT_EQ(0, rc) << out;
+    out = qvsite_in(dir, "dump --uid " + uid, &rc);
+    EXPECT_NE(std::string::npos, out.find("owning_site = null")) << out;
+    out = qvsite_in(dir, "set-site " + uid + " NoSuchSite", &rc);
+    EXPECT_NE(0, rc);
     out = qvsite_in(dir, "dump --uid AAAAAAAAAAAAAA", &rc);
     EXPECT_NE(0, rc);
     out = qvsite_in(dir, "init", &rc);

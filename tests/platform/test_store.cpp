@@ -609,6 +609,21 @@ TEST_F(StoreTest, PropertiesTypesDisplayValuesAndTables)
     EXPECT_STREQ("second", text);
     HEAP_free(text);
     HEAP_free(rows);
+    /* a localised value sits beside the master value */
+    ASSERT_EQ(0, ENT_UIF_set_localized_value_string(form, "object_name", "de", "Formular", 'A', false));
+    EXPECT_EQ(920006, ENT_UIF_set_localized_value_string(form, "object_name", "fr", std::string(200, 'x').c_str(),
+                                                         'A', false));
+    ASSERT_EQ(0, ENT_save(form));
+    char *name = nullptr;
+    ASSERT_EQ(0, ENT_ask_value_string(form, "object_name", &name));
+    EXPECT_STREQ("F1", name);
+    HEAP_free(name);
+    char *uid = nullptr;
+    ASSERT_EQ(0, RUX_tag_to_string(form, &uid));
+    std::string out;
+    ASSERT_EQ(0, qvtest::run("'" + qvtest::qvsite() + "' dump --uid " + uid, &out));
+    HEAP_free(uid);
+    EXPECT_NE(std::string::npos, out.find("object_name = \"F1\"\n  object_name@de = [\"Formular\"]")) << out;
 }
 
 TEST_F(StoreTest, PreferencesComeFromTheSiteAndSessionValuesStayInTheSession)

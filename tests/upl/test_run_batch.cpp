@@ -176,6 +176,26 @@ TEST_F(RunBatch, PendingStopWaitsForTheModule)
     EXPECT_EQ(read_file(NUV_UPL_BATCH_STOP_FILE), "BATCH START LINE = 5\n");
 }
 
+TEST_F(RunBatch, StopFileGivesTheStartLine)
+{
+    write_file(NUV_UPL_BATCH_STOP_FILE, "  BATCH START LINE = 1001 \r\n");
+    giArgBatchSize = 1000;
+    giArgStartLine = 5;
+    NUV_UPL_read_batch_stop_file();
+    giArgBatchSize = 0;
+    EXPECT_EQ(giDataLineBatchSize, 1000);
+    EXPECT_EQ(giDataLineStart, 1001);
+}
+
+TEST_F(RunBatch, BatchSizeAloneStartsAtLineOne)
+{
+    giArgBatchSize = 10;
+    NUV_UPL_read_batch_stop_file();
+    giArgBatchSize = 0;
+    EXPECT_EQ(giDataLineStart, 1);
+    EXPECT_EQ(giDataLineBatchNo, 0);
+}
+
 TEST_F(RunBatch, RenameMovesTheOpenFile)
 {
     FILE *f = fopen("run.log", "w");

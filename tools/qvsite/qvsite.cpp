@@ -4,6 +4,7 @@
  *   qvsite user add NAME [--group G] [--admin]
  *   qvsite user passwd NAME                  password read from standard input
  *   qvsite dump CLASS | qvsite dump --uid UID
+ *   qvsite set-site UID SITE                 owning site of an object (fixtures); LOCAL = local
  */
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@ static void usage(void)
                     "       qvsite user passwd NAME   (password read from standard input)\n"
                     "       qvsite dump CLASS\n"
                     "       qvsite dump --uid UID\n"
+                    "       qvsite set-site UID SITE  (SITE \"LOCAL\": owned here)\n"
                     "The site folder is $QV_DATA (default $HOME/.quenvale/site).\n");
 }
 
@@ -267,6 +269,17 @@ static void dump_object(tag_t t)
         else
             text = v.null || n == 0 ? "null" : elem_text(*a, v, 0);
         printf("  %s = %s\n", a->name.c_str(), text.c_str());
+        /* values stored per language beside the master value */
+        std::vector<std::pair<std::string, std::vector<std::string>>> l10n;
+        if (a->type == ST_STRING)
+            st_get_localized(t, a->id, l10n);
+        for (const auto &lv : l10n)
+        {
+            std::string list = "[";
+            for (size_t i = 0; i < lv.second.size(); i++)
+                list += (i ? ", " : "") + quote(lv.second[i]);
+            printf("  %s@%s = %s]\n", a->name.c_str(), lv.first.c_str(), list.c_str());
+        }
     }
 }
 
@@ -308,6 +321,45 @@ static int cmd_dump(int argc, char **argv)
     return 0;
 }
 
+/* Makes an object owned by another site (or local again), as replicated data would be. */
+static int cmd_set_site(int argc, char **argv)
+{
+    if (argc != 2)
+    {
+        usage();
+        return 2;
+    }
+    if (open_site())
+        return 1;
+    tag_t obj = NULLTAG, site = NULLTAG;
+    int rc = 1;
+    if (st_tag_of_uid(argv[0], &obj) != 0 || !obj)
+        fprintf(stderr, "qvsite: no object with uid '%s'\n", argv[0]);
+    else if (strcmp(argv[1], "LOCAL") != 0 && !(site = st_find_one("Site", "name", argv[1])))
+        fprintf(stderr, "qvsite: no site '%s'\n", argv[1]);
+    else
+    {
+        int cls = 0;
+        st_class_of(obj, &cls);
+        const st_attr *a = st_attr_of_class(cls, "owning_site");
+        int64_t local = 0;
+        if (site)
+            st_get_int(site, "is_local", &local);
+        st_value v;
+        if (site && !local)
+        {
+            v.null = false;
+            v.n.push_back(site);
+        }
+        if (a && st_write_through(obj, a->id, v) == 0)
+            rc = 0;
+        else
+            fprintf(stderr, "qvsite: cannot change the owning site\n");
+    }
+    st_close();
+    return rc;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2)
@@ -321,6 +373,8 @@ int main(int argc, char **argv)
         return cmd_user(argc - 2, argv + 2);
     if (strcmp(argv[1], "dump") == 0)
         return cmd_dump(argc - 2, argv + 2);
+    if (strcmp(argv[1], "set-site") == 0)
+        return cmd_set_site(argc - 2, argv + 2);
     usage();
     return 2;
 }

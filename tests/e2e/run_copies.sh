@@ -2,7 +2,7 @@
 # CSV and DELIM copies of the report rows (opened at the header by the
 # header-time setup): every CSV line parses as CSV with the columns in place,
 # also for texts with quotes and commas; the DELIM copy uses the separator.
-source "$(dirname "$(readlink -f "$0")")/../e2e/run_common.bash"
+source "$(dirname "$0")/run_common.bash"
 make_site
 
 cat > copies.txt <<'DATA'
