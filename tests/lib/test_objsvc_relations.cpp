@@ -106,8 +106,12 @@ TEST_F(ObjsvcRelations, CreateFindAndDelete)
         found = nullptr;
         EXPECT_EQ(NUV_REL_find_relations(parent, NULL, ref, c.type, c.name, c.item, c.rev, &n, &found), 0);
         EXPECT_EQ(n, c.count) << c.type << "/" << c.name << "/" << (c.item ? c.item : "-");
-        if (c.count > 0 && n > 0) EXPECT_EQ(found[0], c.first);
-        if (c.count == 0) EXPECT_EQ(found, nullptr); /* left as the caller set them */
+        if (c.count > 0 && n > 0) {
+            EXPECT_EQ(found[0], c.first);
+        }
+        if (c.count == 0) {
+            EXPECT_EQ(found, nullptr); /* left as the caller set them */
+        }
         HEAP_free(found);
     }
 
