@@ -203,6 +203,20 @@ TEST_F(ObjsvcDetails, RefusedLockLeavesTheSite)
     EXPECT_NE(tOwningSite, NULLTAG);
 }
 
+/* A dataset save that fails is a failure for the caller, whatever follows it. */
+TEST_F(ObjsvcDetails, FailedDatasetSaveIsReturned)
+{
+    tag_t tType = NULLTAG, tDataset = NULLTAG;
+    ASSERT_EQ(PKG_find_datasettype2("Text", &tType), 0);
+    ASSERT_EQ(PKG_create_dataset_with_id(tType, "DS", "", "", "", &tDataset), 0);
+    ASSERT_EQ(ENT_save(tDataset), 0);
+    setenv("QV_FAULT_INJECT", "PKG_save_myself=920001", 1);
+    qv_inject_reset();
+    EXPECT_EQ(NUV_UPL_save_dataset(tDataset, NULLTAG), 920001);
+    EXPECT_EQ(giSetBypassCfgFlag, 3);
+    EXPECT_TRUE(has_error("PKG_save_myself failed!"));
+}
+
 TEST_F(ObjsvcDetails, DetailSequenceLocksSavesAndReleases)
 {
     tag_t tItem = make_item("S1");
