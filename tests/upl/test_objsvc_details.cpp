@@ -54,6 +54,7 @@ protected:
         qv_inject_reset();
         giUpdateRemoteObjects = 0;
         giBypass = 0;
+        giSetBypassCfgFlag = 0;
         HDK_exit_module(true);
         NUV_UPL_OBJ_reset_field_bo_data();
         NUV_UPL_FLD_reset_field_model();
