@@ -128,9 +128,8 @@ int NUV_QVO_create_object(CREATE_INPUT_object_data_t *pciodCreateData)
     return NUV_HDK_CALL(ENT_save(pciodCreateData->tNewObject));
 }
 
-/* Weak while the option handler's build still carries a stand-in of this switch: whichever one
- * is linked is the only one, and the create above reads it through this call. */
-__attribute__((weak)) int NUV_QVO_get_set_create_with_extensions(int iValue)
+/* BO CREATE SAVE WITH EXTENSIONS: the option handler sets it, the create above reads it. */
+int NUV_QVO_get_set_create_with_extensions(int iValue)
 {
     if (iValue != -1) iSaveWithExtensions = iValue;
     return iSaveWithExtensions;

@@ -11,6 +11,7 @@
 #include "nuv_data_upload.h"
 
 #include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
 
 // Source codes of an option line (the tag echoed with it).
 #define NUV_CFG_SRC_DATA 0   // "DAT": option lines of the data file
@@ -23,16 +24,6 @@
 #define NUV_CFG_MAX_PATH 255
 // How deep include files may nest before the INCLUDE line is refused.
 #define NUV_CFG_MAX_INCLUDE_DEPTH 32
-
-// What the common detail setter needs for one object: its object data, the system field positions,
-// whether to lock and save it, its object type code and its parent.
-typedef struct NUV_UPL_obj_prop_info_s {
-    NUV_UPL_object_data_t odObjData;
-    NUV_UPL_sys_data_t *psdSysData;
-    int iLockAndSave;
-    char szTypeCode[41];
-    tag_t tParent;
-} NUV_UPL_obj_prop_info_t;
 
 // The relation types whose secondary objects the attachment update walks for one kind of object.
 // The names and the types are kept in step: a name given twice is kept once, so that position i of

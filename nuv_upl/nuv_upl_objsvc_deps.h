@@ -17,7 +17,7 @@
 #include "nuv_upl_field_functions.h"
 
 /* ---- options and run state ------------------------------------------------------------------ */
-extern int giBypass;
+extern int giBypassRequired;
 extern int giSetBypassCfgFlag;
 extern int giUpdateRemoteObjects;
 extern int giSetOwnerByParent;

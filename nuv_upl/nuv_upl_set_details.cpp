@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "upload_objects.h"
+#include "nuv_upl_config.h"
 
 
 #define COL_TYPE 0
@@ -80,7 +81,7 @@ static void forget_failure(int iCode)
 /* Lock through the persistent-object layer when remote objects are updated or the bypass is on. */
 static int use_rux_path(void)
 {
-    return giUpdateRemoteObjects || giBypass == 1;
+    return giUpdateRemoteObjects || giBypassRequired == 1;
 }
 
 static void report_remote(const char *pszText)
@@ -172,7 +173,7 @@ int NUV_UPL_save_object(tag_t tObject, tag_t tSite)
 {
     NUV_TRACE_SCOPE("NUV_UPL_save_object");
     int iStatus;
-    if (giBypass == 1) {
+    if (giBypassRequired == 1) {
         iStatus = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
         if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_save_instances failed (Form)!");
     } else {
@@ -688,7 +689,7 @@ int set_mod_date(tag_t *ptObject, int iModDateFld)
 {
     NUV_TRACE_SCOPE("set_mod_date");
     if (iModDateFld == 0 || field_value(iModDateFld)[0] == '\0') return -1;
-    if (giBypass == 0) {
+    if (giBypassRequired == 0) {
         NUV_UPL_store_error("Cannot set Mod Date without bypass privilege");
         return NUV_UPL_ACCESS_DENIED;
     }
@@ -704,7 +705,7 @@ int set_last_mod_user(tag_t *ptObject, int iLastModByFld)
     const char *pszLastModBy = field_value(iLastModByFld);
 
     if (iLastModByFld == 0 || pszLastModBy[0] == '\0') return -1;
-    if (giBypass == 0) {
+    if (giBypassRequired == 0) {
         NUV_UPL_store_error("Cannot set Last Mod User without bypass privilege");
         return NUV_UPL_ACCESS_DENIED;
     }
@@ -1313,14 +1314,12 @@ int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTyp
     NUV_FREE(pgrRelationList);
     return 0;
 }
-/* The attachment record of the configuration is to carry this module's object-property record;
- * until it does, its layout is not this module's and no attachment is updated through it. */
+/* The attachment record of the configuration: its relation types and the object-property record
+ * of the kind of object whose attachments they are. */
 int NUV_UPL_update_attachments(struct NUV_UPL_attachment_data_s *pattData)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
-    (void)pattData;
-    NUV_UPL_store_error("Attachment updates are not available in this build");
-    return 0;
+    return NUV_UPL_update_attachments_of(pattData->iRelationTypeCount, pattData->ppszRelationTypeNames,
+                                         pattData->ptRelationTypesList, &pattData->opiObjPropInfo);
 }
 
 void NUV_UPL_DETAILS_reset_caches(void)

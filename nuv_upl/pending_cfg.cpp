@@ -83,17 +83,6 @@ void NUV_UPL_CFG_propagation_debug_path(void)
 {
 }
 
-// The switch itself is complete; the creation through create inputs that reads it comes later.
-static int giCreateWithExtensions = 1;
-
-int NUV_QVO_get_set_create_with_extensions(int value)
-{
-    if (value != -1) {
-        giCreateWithExtensions = value;
-    }
-    return giCreateWithExtensions;
-}
-
 // The stored RELEASE RELATIONS list; its relation types are resolved by the release step, which
 // is not part of this build yet.
 static char *gpszStoredReleaseRelations = NULL;

@@ -22,7 +22,6 @@ static int pending_failure(const char *pszName)
 }
 
 /* ---- run state and options whose owner is not in this build ---- */
-PENDING int giBypass = 0;
 PENDING int giNewItem = 0;
 PENDING int giNewRev = 0;
 PENDING char *gpszReleaseStatusMsg = NULL;

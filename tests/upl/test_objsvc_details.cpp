@@ -45,7 +45,7 @@ protected:
         NUV_UPL_DETAILS_reset_caches();
         NUV_UPL_OBJ_reset_field_bo_data();
         giUpdateRemoteObjects = 0;
-        giBypass = 0;
+        giBypassRequired = 0;
         giVerbose = 0;
     }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
         unsetenv("QV_FAULT_INJECT");
         qv_inject_reset();
         giUpdateRemoteObjects = 0;
-        giBypass = 0;
+        giBypassRequired = 0;
         giSetBypassCfgFlag = 0;
         HDK_exit_module(true);
         NUV_UPL_OBJ_reset_field_bo_data();
@@ -243,6 +243,7 @@ TEST_F(ObjsvcDetails, SystemFieldsNeedTheBypassAndKnownUsers)
 {
     tag_t tItem = make_item("U1");
     ASSERT_EQ(header("!,ItemID,ModifyDate,LastModBy"), 0);
+    giBypassRequired = 0; /* the header asks for the bypass; here the run works without it */
     data("U1,,ghost");
     NUV_UPL_sys_data_t sd;
     init_object_system_data(&sd);
@@ -254,7 +255,7 @@ TEST_F(ObjsvcDetails, SystemFieldsNeedTheBypassAndKnownUsers)
     EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 515001);
     EXPECT_TRUE(has_error("Cannot set Last Mod User without bypass privilege"));
 
-    giBypass = 1;
+    giBypassRequired = 1;
     *gpiLineErrorCount = 0;
     EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 10011);
     EXPECT_EQ(set_last_mod_user(&tItem, iModBy), 10011);
