@@ -271,7 +271,8 @@ std::string str_attr(tag_t obj, const char *attr)
 
 int wire_master(tag_t owner, tag_t form, const char *rel_type, const char *form_name, build_t &b)
 {
-    int rc = it_set_str(form, "object_name", form_name);
+    /* A name the create input gave the form stays; a form without one is named after its owner. */
+    int rc = str_attr(form, "object_name").empty() ? it_set_str(form, "object_name", form_name) : 0;
     tag_t type = lnk_type_by_name(rel_type);
     if (rc == 0 && type == NULLTAG)
         return st_fail(HDK_no_such_type, "No relation type '%s'", rel_type);

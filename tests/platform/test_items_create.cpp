@@ -376,3 +376,19 @@ TEST_F(ItemsSite, EffectivityModeIsOffByDefault)
     ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
     EXPECT_FALSE(v7);
 }
+
+TEST_F(ItemsSite, MasterFormNamedByTheCreateInputKeepsItsName)
+{
+    tag_t input = item_input("Document", "D-101", "A", "Widget");
+    tag_t im = NULLTAG;
+    ASSERT_EQ(QVTYPE_construct_create_input(type_of("DocumentMaster", "Form"), &im), 0);
+    ASSERT_EQ(set1(im, "object_name", "Widget master"), 0);
+    ASSERT_EQ(set1(input, "ORDA_master_form", ci_text(im).c_str()), 0);
+    tag_t item = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(input, &item), 0);
+    EXPECT_EQ(str(master_of(item), "object_name"), "Widget master");
+    /* the revision master was given no name: it is named after the revision */
+    tag_t rev = NULLTAG;
+    ASSERT_EQ(PART_ask_latest_rev(item, &rev), 0);
+    EXPECT_EQ(str(master_of(rev), "object_name"), "D-101/A");
+}
