@@ -1,8 +1,326 @@
-/* Placeholder of the embedded platform's admin command until it is written. */
+/* qvsite: the embedded platform's admin command.
+ *
+ *   qvsite init [--site-file F]              new site in $QV_DATA from the built-in model
+ *   qvsite user add NAME [--group G] [--admin]
+ *   qvsite user passwd NAME                  password read from standard input
+ *   qvsite dump CLASS | qvsite dump --uid UID
+ */
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
-int main()
+#include <hdk/fault.h>
+
+#include "qv_store.h"
+
+static void usage(void)
 {
-    std::fprintf(stderr, "qvsite: not available yet\n");
-    return 1;
+    fprintf(stderr, "usage: qvsite init [--site-file FILE]\n"
+                    "       qvsite user add NAME [--group GROUP] [--admin]\n"
+                    "       qvsite user passwd NAME   (password read from standard input)\n"
+                    "       qvsite dump CLASS\n"
+                    "       qvsite dump --uid UID\n"
+                    "The site folder is $QV_DATA (default $HOME/.quenvale/site).\n");
+}
+
+static std::string site_dir(void)
+{
+    const char *d = getenv("QV_DATA");
+    if (d && *d)
+        return d;
+    const char *home = getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.quenvale/site";
+}
+
+static std::string os_user(void)
+{
+    struct passwd *pw = getpwuid(geteuid());
+    if (pw && pw->pw_name)
+        return pw->pw_name;
+    const char *u = getenv("USER");
+    return u ? u : "";
+}
+
+static int open_site(void)
+{
+    std::string dir = site_dir();
+    if (st_open(dir.c_str()) != 0)
+    {
+        int code = 0;
+        const char *why = nullptr;
+        FAULT_ask_last_error(&code, &why);
+        fprintf(stderr, "qvsite: no usable site in '%s' (missing or damaged; create one with 'qvsite init')%s%s\n",
+                dir.c_str(), why ? ": " : "", why ? why : "");
+        return 1;
+    }
+    /* a maintenance session: no user, every access check off */
+    st_session_begin(NULLTAG, NULLTAG, NULLTAG, true);
+    return 0;
+}
+
+static int cmd_init(int argc, char **argv)
+{
+    const char *site_file = nullptr;
+    for (int i = 0; i < argc; i++)
+    {
+        if (strcmp(argv[i], "--site-file") == 0 && i + 1 < argc)
+            site_file = argv[++i];
+        else
+        {
+            usage();
+            return 2;
+        }
+    }
+    std::string dir = site_dir();
+    std::string err;
+    std::string admin = os_user();
+    if (st_site_create(dir.c_str(), site_file, admin.c_str(), err) != 0)
+    {
+        fprintf(stderr, "qvsite: %s\n", err.c_str());
+        return 1;
+    }
+    printf("Site created in %s; administrator: %s\n", dir.c_str(), admin.c_str());
+    st_close();
+    return 0;
+}
+
+static int cmd_user(int argc, char **argv)
+{
+    if (argc < 2)
+    {
+        usage();
+        return 2;
+    }
+    const char *name = argv[1];
+    if (strcmp(argv[0], "add") == 0)
+    {
+        const char *group = "";
+        bool admin = false;
+        for (int i = 2; i < argc; i++)
+        {
+            if (strcmp(argv[i], "--group") == 0 && i + 1 < argc)
+                group = argv[++i];
+            else if (strcmp(argv[i], "--admin") == 0)
+                admin = true;
+            else
+            {
+                usage();
+                return 2;
+            }
+        }
+        if (open_site())
+            return 1;
+        std::string err;
+        int rc = st_site_add_user(name, admin && !*group ? "dba" : group, admin, err);
+        st_close();
+        if (rc)
+        {
+            fprintf(stderr, "qvsite: %s\n", err.c_str());
+            return 1;
+        }
+        printf("User %s added\n", name);
+        return 0;
+    }
+    if (strcmp(argv[0], "passwd") == 0 && argc == 2)
+    {
+        if (open_site())
+            return 1;
+        if (isatty(0))
+            fprintf(stderr, "Password for %s: ", name);
+        char buf[1024];
+        if (!fgets(buf, sizeof buf, stdin))
+        {
+            fprintf(stderr, "qvsite: no password given on standard input\n");
+            st_close();
+            return 1;
+        }
+        buf[strcspn(buf, "\r\n")] = 0;
+        if (!*buf)
+        {
+            fprintf(stderr, "qvsite: the password is empty\n");
+            st_close();
+            return 1;
+        }
+        std::string hash, err;
+        int rc = st_hash_password(buf, hash);
+        memset(buf, 0, sizeof buf);
+        if (rc == 0)
+            rc = st_site_set_password(name, hash.c_str(), err);
+        st_close();
+        if (rc)
+        {
+            fprintf(stderr, "qvsite: %s\n", err.empty() ? "cannot hash the password" : err.c_str());
+            return 1;
+        }
+        printf("Password of %s set\n", name);
+        return 0;
+    }
+    usage();
+    return 2;
+}
+
+/* ---- dump ---- */
+
+static std::string quote(const std::string &s)
+{
+    std::string r = "\"";
+    for (char c : s)
+    {
+        if (c == '"' || c == '\\')
+        {
+            r.push_back('\\');
+            r.push_back(c);
+        }
+        else if ((unsigned char)c < 0x20)
+        {
+            char b[8];
+            snprintf(b, sizeof b, "\\x%02x", (unsigned char)c);
+            r += b;
+        }
+        else
+            r.push_back(c);
+    }
+    return r + "\"";
+}
+
+/* A reference shows its uid, class and first indexed name, so dumps read well. */
+static std::string ref_text(tag_t t)
+{
+    if (!t)
+        return "null";
+    int cls = 0;
+    if (st_class_of(t, &cls) != 0)
+        return "(invalid " + std::to_string(t) + ")";
+    const st_class *c = st_class_by_id(cls);
+    std::string r = st_uid_of(t) + " " + c->name;
+    for (int a : c->attrs)
+    {
+        const st_attr *at = st_attr_by_id((uint32_t)a);
+        if (at->type == ST_STRING && (at->flags & ST_ATTR_INDEXED))
+        {
+            std::string v;
+            st_get_string(t, at->name.c_str(), v);
+            if (!v.empty())
+                return r + " " + quote(v);
+        }
+    }
+    return r;
+}
+
+static std::string elem_text(const st_attr &a, const st_value &v, size_t i)
+{
+    char b[64];
+    switch (a.type)
+    {
+    case ST_STRING:
+        return quote(v.s[i]);
+    case ST_INT:
+        return std::to_string(v.n[i]);
+    case ST_LOGICAL:
+        return v.n[i] ? "true" : "false";
+    case ST_DOUBLE:
+    {
+        double d;
+        int64_t n = v.n[i];
+        memcpy(&d, &n, sizeof d);
+        snprintf(b, sizeof b, "%.17g", d);
+        return b;
+    }
+    case ST_DATE:
+    {
+        date_t d = st_date_unpack(v.n[i]);
+        snprintf(b, sizeof b, "%04u-%02u-%02u %02u:%02u:%02u", d.year, d.month + 1u, d.day, d.hour, d.minute,
+                 d.second);
+        return b;
+    }
+    default:
+        return ref_text((tag_t)v.n[i]);
+    }
+}
+
+static void dump_object(tag_t t)
+{
+    int cls = 0;
+    st_class_of(t, &cls);
+    const st_class *c = st_class_by_id(cls);
+    printf("%s %s\n", c->name.c_str(), st_uid_of(t).c_str());
+    for (int id : c->attrs)
+    {
+        const st_attr *a = st_attr_by_id((uint32_t)id);
+        if (a->flags & (ST_ATTR_SECRET | ST_ATTR_PSEUDO))
+            continue;
+        st_value v;
+        st_get(t, a->id, v);
+        std::string text;
+        size_t n = a->type == ST_STRING ? v.s.size() : v.n.size();
+        if (a->length != 1)
+        {
+            text = "[";
+            for (size_t i = 0; i < n; i++)
+                text += (i ? ", " : "") + elem_text(*a, v, i);
+            text += "]";
+        }
+        else
+            text = v.null || n == 0 ? "null" : elem_text(*a, v, 0);
+        printf("  %s = %s\n", a->name.c_str(), text.c_str());
+    }
+}
+
+static int cmd_dump(int argc, char **argv)
+{
+    if (argc < 1)
+    {
+        usage();
+        return 2;
+    }
+    if (open_site())
+        return 1;
+    std::vector<tag_t> tags;
+    if (strcmp(argv[0], "--uid") == 0)
+    {
+        tag_t t = NULLTAG;
+        if (argc != 2 || st_tag_of_uid(argv[1], &t) != 0 || !t)
+        {
+            fprintf(stderr, "qvsite: no object with uid '%s'\n", argc > 1 ? argv[1] : "");
+            st_close();
+            return 1;
+        }
+        tags.push_back(t);
+    }
+    else
+    {
+        const st_class *c = st_class_by_name(argv[0]);
+        if (!c || argc != 1)
+        {
+            fprintf(stderr, "qvsite: unknown class '%s'\n", argv[0]);
+            st_close();
+            return 1;
+        }
+        st_find_class(c->id, tags);
+    }
+    for (tag_t t : tags)
+        dump_object(t);
+    st_close();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+    {
+        usage();
+        return 2;
+    }
+    if (strcmp(argv[1], "init") == 0)
+        return cmd_init(argc - 2, argv + 2);
+    if (strcmp(argv[1], "user") == 0)
+        return cmd_user(argc - 2, argv + 2);
+    if (strcmp(argv[1], "dump") == 0)
+        return cmd_dump(argc - 2, argv + 2);
+    usage();
+    return 2;
 }

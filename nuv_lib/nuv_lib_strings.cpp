@@ -1,0 +1,88 @@
+/*
+ * nuv_lib_strings.cpp
+ *
+ * Plain string functions: tokeniser, trimming, case conversion, character replacement and
+ * equality tests, all in the caller's buffers.
+ */
+#include "nuv_lib_strings.h"
+
+#include <ctype.h>
+#include <string.h>
+
+__attribute__((used)) static const char s_szWhat[] = "@(#) NUV LIB String Functions       - Version [2.3.0], " __DATE__ " " __TIME__;
+
+/* Where the tokeniser's cursor rests once the string is used up; nothing ever writes to it. */
+static char s_szEmpty[1] = "";
+
+char *NUV_STR_next_token(char **ppszCursor, const char *pszSeparator)
+{
+    char *pszToken = *ppszCursor;
+    char *pszFound = strstr(pszToken, pszSeparator);
+    if (pszFound != NULL) {
+        *pszFound = '\0';
+        *ppszCursor = pszFound + strlen(pszSeparator);
+    } else {
+        *ppszCursor = s_szEmpty;
+    }
+    return NUV_STR_trim(pszToken);
+}
+
+int NUV_STR_trim_trailing(char *pszText)
+{
+    int iLen = (int)strlen(pszText);
+    while (iLen > 0 && (pszText[iLen - 1] == ' ' || pszText[iLen - 1] == '\t' ||
+                        pszText[iLen - 1] == '\n'))
+        iLen--;
+    /* An empty string (possibly the tokeniser's static one) is never written. */
+    if (pszText[iLen] != '\0') pszText[iLen] = '\0';
+    return iLen;
+}
+
+char *NUV_STR_trim(char *pszText)
+{
+    if (pszText == NULL) return NULL;
+    NUV_STR_trim_trailing(pszText);
+    while (*pszText == ' ' || *pszText == '\t') pszText++;
+    return pszText;
+}
+
+void NUV_STR_to_upper(char *pszText)
+{
+    if (pszText == NULL) return;
+    for (; *pszText != '\0'; pszText++) *pszText = (char)toupper((unsigned char)*pszText);
+}
+
+void NUV_STR_to_lower(char *pszText)
+{
+    if (pszText == NULL) return;
+    for (; *pszText != '\0'; pszText++) *pszText = (char)tolower((unsigned char)*pszText);
+}
+
+int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo,
+                         char *pszOutput)
+{
+    int iCount = 0;
+    size_t iOut = 0;
+    for (const char *p = pszInput; *p != '\0'; p++) {
+        if (pszFrom[0] != '\0' && *p == pszFrom[0]) {
+            iCount++;
+            if (pszTo[0] != '\0') pszOutput[iOut++] = pszTo[0];
+        } else {
+            pszOutput[iOut++] = *p;
+        }
+    }
+    pszOutput[iOut] = '\0';
+    return iCount;
+}
+
+int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray)
+{
+    for (int i = 0; i < iCount; i++)
+        if (ppszArray[i] != NULL && strcmp(pszText, ppszArray[i]) == 0) return 1;
+    return 0;
+}
+
+int NUV_STR_equal(const char *pszA, const char *pszB)
+{
+    return strcmp(pszA, pszB) == 0 ? 1 : 0;
+}

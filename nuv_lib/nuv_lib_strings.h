@@ -1,0 +1,37 @@
+/*
+ * nuv_lib_strings.h
+ *
+ * The library's smallest string utilities. They work in place in the caller's buffers,
+ * allocate nothing, call nothing of the platform and write no trace.
+ */
+#ifndef NUV_LIB_STRINGS_H
+#define NUV_LIB_STRINGS_H
+
+/* The next token of *ppszCursor up to the separator (a whole, non-empty string), trimmed; the
+ * separator's first character is overwritten by a NUL and the cursor moves past the separator,
+ * or to a static empty string when none is left. Never returns NULL. */
+char *NUV_STR_next_token(char **ppszCursor, const char *pszSeparator);
+
+/* Cuts trailing blanks, tabs and line feeds in place and returns the first character that is
+ * not a blank or tab. NULL gives NULL. */
+char *NUV_STR_trim(char *pszText);
+
+/* Cuts trailing blanks, tabs and line feeds in place; returns the new length. */
+int NUV_STR_trim_trailing(char *pszText);
+
+/* toupper / tolower of every character, in place; NULL does nothing. */
+void NUV_STR_to_upper(char *pszText);
+void NUV_STR_to_lower(char *pszText);
+
+/* Copies the input into the output (at least one byte longer, not overlapping) with every
+ * occurrence of pszFrom[0] replaced by pszTo[0] (removed when pszTo is empty); returns the count. */
+int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo,
+                         char *pszOutput);
+
+/* 1 when the text equals one of the first iCount strings of the array, else 0. */
+int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray);
+
+/* 1 when the two texts are equal byte for byte, else 0. */
+int NUV_STR_equal(const char *pszA, const char *pszB);
+
+#endif /* NUV_LIB_STRINGS_H */

@@ -1,0 +1,227 @@
+/* BLOB_: file objects. An OrdaFile holds a byte copy of an imported file, stored in a volume
+ * folder under a name the toolkit makes (sanitised and unique; never a path from the caller);
+ * the imported file's own base name is kept in original_file_name. */
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <hdk/blob.h>
+
+#include "qv_internal.h"
+#include "qv_items.h"
+
+namespace {
+
+const size_t k_original_name_max = 132;
+
+/* Read position of BLOB_read_file_line2 per file object. */
+std::map<tag_t, long> g_read_pos;
+
+std::string base_name(const char *path)
+{
+    const char *b = path;
+    for (const char *p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            b = p + 1;
+    return b;
+}
+
+/* Creates dir/name exclusively, trying name, then name_1, name_2, ... before the extension. */
+int create_unique(const std::string &dir, const std::string &name, std::string &chosen, int *fd)
+{
+    size_t dot = name.find_last_of('.');
+    std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    for (int i = 0; i < 100000; ++i) {
+        chosen = i == 0 ? name : stem + "_" + std::to_string(i) + ext;
+        *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (*fd >= 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    return st_fail(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
+}
+
+int copy_file(const char *from, int to_fd)
+{
+    FILE *in = fopen(from, "rb");
+    if (in == nullptr)
+        return -1;
+    char buf[65536];
+    size_t n;
+    int rc = 0;
+    while (rc == 0 && (n = fread(buf, 1, sizeof buf, in)) > 0) {
+        size_t off = 0;
+        while (off < n) {
+            ssize_t w = write(to_fd, buf + off, n - off);
+            if (w <= 0) {
+                rc = -1;
+                break;
+            }
+            off += (size_t)w;
+        }
+    }
+    if (ferror(in))
+        rc = -1;
+    fclose(in);
+    return rc;
+}
+
+int stored_path(tag_t file, std::string &path)
+{
+    path.clear();
+    tag_t volume = NULLTAG;
+    std::string name, dir;
+    int rc = it_get_tag(file, "volume", &volume);
+    if (rc == 0)
+        rc = it_get_str(file, "stored_name", name);
+    if (rc == 0 && (volume == NULLTAG || name.empty()))
+        return st_fail(HDK_file_error, "The file object has no stored file");
+    if (rc == 0)
+        rc = stg_volume_dir(volume, dir);
+    /* a stored name is always one the toolkit made; still never follow a path */
+    if (rc == 0 && hook_sanitise_file_name(name) != name)
+        return st_fail(HDK_file_error, "The stored file name is not usable");
+    if (rc == 0)
+        path = dir + "/" + name;
+    return rc;
+}
+
+} // namespace
+
+int qv_file_remove_stored(tag_t file)
+{
+    std::string path;
+    if (stored_path(file, path) != 0)
+        return st_fail(STG_NODELETEFILE, "The stored file could not be found");
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        return st_fail(STG_NODELETEFILE, "The stored file could not be deleted");
+    g_read_pos.erase(file);
+    return 0;
+}
+
+int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file,
+                     int *handle)
+{
+    *file = NULLTAG;
+    if (handle != nullptr)
+        *handle = 0;
+    QV_INJECT("BLOB_import_file");
+    if (path == nullptr || *path == '\0')
+        return st_fail(HDK_bad_argument, "BLOB_import_file: no file name");
+    struct stat sb;
+    if (stat(path, &sb) != 0 || !S_ISREG(sb.st_mode) || access(path, R_OK) != 0)
+        return st_fail(HDK_file_error, "Cannot read the file '%s'", path);
+    std::string original = base_name(path);
+    if (original.size() > k_original_name_max)
+        return st_fail(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
+    tag_t volume = NULLTAG;
+    std::string dir, name;
+    int rc = stg_current_volume(&volume, dir);
+    if (rc != 0)
+        return rc;
+    int fd = -1;
+    std::string want = hook_sanitise_file_name(stored_name && *stored_name ? stored_name : original);
+    rc = create_unique(dir, want, name, &fd);
+    if (rc != 0)
+        return rc;
+    int crc = copy_file(path, fd);
+    if (close(fd) != 0)
+        crc = -1;
+    if (crc != 0) {
+        unlink((dir + "/" + name).c_str());
+        return st_fail(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
+    }
+    tag_t f = NULLTAG;
+    rc = st_create(it_cls("OrdaFile"), &f);
+    if (rc == 0)
+        rc = it_set_str(f, "original_file_name", original.c_str());
+    if (rc == 0)
+        rc = it_set_str(f, "stored_name", name.c_str());
+    if (rc == 0)
+        rc = it_set_int(f, "file_type", file_type);
+    if (rc == 0)
+        rc = it_set_tag(f, "volume", volume);
+    if (rc == 0)
+        rc = st_save(1, &f, false, false);
+    if (rc != 0) {
+        if (f != NULLTAG)
+            st_unload(f);
+        unlink((dir + "/" + name).c_str());
+        return rc;
+    }
+    *file = f;
+    return 0;
+}
+
+int BLOB_ask_original_file_name2(tag_t file, char **name)
+{
+    *name = nullptr;
+    QV_INJECT("BLOB_ask_original_file_name2");
+    int rc = it_check(file, "OrdaFile", "BLOB_ask_original_file_name2");
+    std::string s;
+    if (rc == 0)
+        rc = it_get_str(file, "original_file_name", s);
+    if (rc == 0)
+        *name = it_heap_str(s);
+    return rc;
+}
+
+int BLOB_set_original_file_name2(tag_t file, const char *name)
+{
+    QV_INJECT("BLOB_set_original_file_name2");
+    int rc = it_check(file, "OrdaFile", "BLOB_set_original_file_name2");
+    if (rc == 0)
+        rc = it_set_str(file, "original_file_name", name ? name : "");
+    return rc;
+}
+
+int BLOB_ask_file_pathname2(tag_t file, int machine_type, char **path)
+{
+    (void)machine_type;
+    *path = nullptr;
+    QV_INJECT("BLOB_ask_file_pathname2");
+    int rc = it_check(file, "OrdaFile", "BLOB_ask_file_pathname2");
+    std::string p;
+    if (rc == 0)
+        rc = stored_path(file, p);
+    if (rc == 0)
+        *path = it_heap_str(p);
+    return rc;
+}
+
+int BLOB_read_file_line2(tag_t file, char **line)
+{
+    *line = nullptr;
+    QV_INJECT("BLOB_read_file_line2");
+    int rc = it_check(file, "OrdaFile", "BLOB_read_file_line2");
+    std::string p;
+    if (rc == 0)
+        rc = stored_path(file, p);
+    if (rc != 0)
+        return rc;
+    FILE *f = fopen(p.c_str(), "rb");
+    if (f == nullptr)
+        return st_fail(HDK_file_error, "Cannot read the stored file");
+    long pos = g_read_pos[file];
+    std::string text;
+    int c = EOF;
+    if (fseek(f, pos, SEEK_SET) == 0)
+        while ((c = fgetc(f)) != EOF && c != '\n')
+            text += (char)c;
+    bool at_end = text.empty() && c == EOF;
+    g_read_pos[file] = ftell(f);
+    fclose(f);
+    if (at_end)
+        return st_fail(HDK_file_error, "End of the stored file");
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    *line = it_heap_str(text);
+    return 0;
+}

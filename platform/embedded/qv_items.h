@@ -1,0 +1,130 @@
+/* Shared helpers of the business-object modules (types, items, relations, datasets, folders,
+ * forms, projects, ...) and the few entry points other toolkit modules call into them.
+ *
+ * Every module here is a thin layer over the object store (qv_store.h): objects are store
+ * instances, module data are their attributes. Nothing here touches SQLite.
+ */
+#ifndef QV_ITEMS_H
+#define QV_ITEMS_H
+
+#include <string>
+#include <vector>
+
+#include <hdk/base.h>
+
+#include "qv_store.h"
+
+/* ---- entry points for other toolkit modules ------------------------------------------------ */
+
+/* Create inputs are transient handles of QVTYPE_. ENT_tag_to_string gives this text for one;
+ * it can never be a uid (a uid is 14 letters and digits only). */
+bool qv_ci_is_create_input(tag_t handle);
+bool qv_ci_to_string(tag_t handle, std::string &text);
+
+/* ENT_save of a Dataset: an existing dataset held under the modify lock is stored as a new
+ * version (the held tag stays the latest; the state before becomes an older version object).
+ * A dataset created in this session is saved in place by its first save.
+ * Returns 0 or the code (pushed). */
+int qv_dataset_save_version(tag_t dataset);
+
+/* Deleting a file object: removes its stored file from the volume; 14104 when that fails. */
+int qv_file_remove_stored(tag_t file);
+
+/* Forgets the session state of these modules (create inputs, current volume, datasets awaiting
+ * their first save): called at logout. */
+void qv_items_session_reset(void);
+
+/* ---- helpers shared by the modules --------------------------------------------------------- */
+
+/* Class number by (case-insensitive) name, 0 when none. */
+int it_cls(const char *name);
+/* True when obj's class is cls_name or one of its descendants. */
+bool it_is(tag_t obj, const char *cls_name);
+/* Attribute number of a class by name, 0 when none. */
+uint32_t it_attr(int cls, const char *name);
+/* Canonical class name of an object, "" when invalid. */
+std::string it_class_name(tag_t obj);
+
+/* Typed reads by attribute name; missing values read as empty / 0 / NULLTAG. */
+int it_get_str(tag_t obj, const char *attr, std::string &v);
+int it_get_int(tag_t obj, const char *attr, int *v);
+int it_get_tag(tag_t obj, const char *attr, tag_t *v);
+int it_get_log(tag_t obj, const char *attr, bool *v);
+int it_get_tags(tag_t obj, const char *attr, std::vector<tag_t> &v);
+int it_get_strs(tag_t obj, const char *attr, std::vector<std::string> &v);
+int it_get_ints(tag_t obj, const char *attr, std::vector<int64_t> &v);
+int it_get_value(tag_t obj, const char *attr, st_value &v);
+
+/* Writes by attribute name under the store's write rule (new or modify-locked).
+ * raw: the caller holds the lock it needs itself (write-through links). */
+int it_set_value(tag_t obj, const char *attr, const st_value &v, bool raw = false);
+int it_set_str(tag_t obj, const char *attr, const char *v, bool raw = false);
+int it_set_int(tag_t obj, const char *attr, int64_t v, bool raw = false);
+int it_set_tag(tag_t obj, const char *attr, tag_t v, bool raw = false);
+int it_set_log(tag_t obj, const char *attr, bool v, bool raw = false);
+int it_set_tags(tag_t obj, const char *attr, const std::vector<tag_t> &v, bool raw = false);
+int it_set_strs(tag_t obj, const char *attr, const std::vector<std::string> &v, bool raw = false);
+int it_set_ints(tag_t obj, const char *attr, const std::vector<int64_t> &v, bool raw = false);
+
+/* Finding (class and its subclasses, ascending tag order). */
+int it_find_str(const char *cls, const char *attr, const char *value, std::vector<tag_t> &out);
+int it_find_ref(const char *cls, const char *attr, tag_t target, std::vector<tag_t> &out);
+tag_t it_find_one(const char *cls, const char *attr, const char *value);
+
+/* Link operations lock what they change themselves and store it at once:
+ * it_link_begin takes the modify lock unless the session holds it already (took tells which),
+ * refusing a remote-owned object (7027) and one without write access; it_link_end stores the
+ * object's pending changes and gives the lock back when it_link_begin took it. */
+int it_link_begin(tag_t obj, bool *took);
+int it_link_end(tag_t obj, bool took, int rc);
+
+/* Owned by another site (owning_site set). */
+bool it_is_remote(tag_t obj);
+/* 920002 unless obj is a live object (of class cls_name when given); pushes the error. */
+int it_check(tag_t obj, const char *cls_name, const char *call);
+
+/* Heap copies handed to the caller. */
+char *it_heap_str(const std::string &s);
+tag_t *it_heap_tags(const std::vector<tag_t> &v);
+/* A list of strings in one heap block (pointers first, then the texts). */
+char **it_heap_str_block(const std::vector<std::string> &v);
+
+/* Session user's default values. */
+tag_t it_session_user(void);
+
+/* Stores a new instance and everything made with it in one save, keeping them locked. */
+int it_store_new(const std::vector<tag_t> &objs);
+
+/* Item id helpers (items.cpp). */
+int part_check_new_item_id(const char *item_id, tag_t self);
+int part_set_item_id_key(tag_t item, const char *item_id);
+/* Next free revision id of an item after the given one ("A" -> "B", "Z" -> "AA", "01" -> "02"). */
+std::string part_next_rev_id(tag_t item, const std::string &after);
+std::string part_rev_id_successor(const std::string &id);
+/* Default first revision id (preference NUV_IMP_Default_Rev or "A"). */
+std::string part_default_rev_id(void);
+/* Master form type names of an item type, "" when none. */
+std::string part_item_master_type(const std::string &item_type);
+std::string part_rev_master_type(const std::string &item_type);
+
+/* Relations (lnk.cpp). */
+tag_t lnk_type_by_name(const char *name);
+int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_data, tag_t *rel,
+                      bool store);
+int lnk_relations_of(tag_t primary, tag_t type, std::vector<tag_t> &rels);
+
+/* Naming rules (idgen.cpp). */
+int idgen_next_item_id(const char *item_type, std::string &id);
+/* File names for the volume: only [A-Za-z0-9._-], never empty, no "..". */
+std::string hook_sanitise_file_name(const std::string &name);
+
+/* Volumes (stg.cpp): the folder receiving imports of this session, created when missing. */
+int stg_current_volume(tag_t *volume, std::string &dir);
+int stg_volume_dir(tag_t volume, std::string &dir);
+
+/* Session state of single modules (see qv_items_session_reset). */
+void qv_ci_release_all(void);
+void pkg_session_reset(void);
+void stg_session_reset(void);
+
+#endif

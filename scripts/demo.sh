@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the program, creates a demo site and uploads the example data file.
+#   scripts/demo.sh [DEMO_DIR]     (default: a new temporary folder)
+# The demo folder keeps the site (QV_DATA), the data file, its log, repeat
+# file and report copies for a look afterwards.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build -j"$(nproc)" --target nuv_data_upload qvsite
+
+demo="${1:-$(mktemp -d "${TMPDIR:-/tmp}/nuv_demo.XXXXXX")}"
+mkdir -p "$demo"
+demo="$(cd "$demo" && pwd)"
+export QV_DATA="$demo/site"
+rm -rf "$QV_DATA"
+cp examples/items.txt examples/upload.cfg "$demo/"
+
+echo "== Creating the demo site in $QV_DATA"
+build/qvsite init
+
+echo "== Uploading $demo/items.txt"
+cd "$demo"
+set +e
+"$root/build/nuv_data_upload" -i=items.txt -cfg=upload.cfg
+rc=$?
+set -e
+
+echo
+echo "== Exit code: $rc"
+echo "== End of the log ($demo/items.log):"
+if [ -f items.log ]; then
+    sed -n '/total lines read/,$p' items.log
+fi
+echo
+echo "== Files in $demo:"
+ls -1 "$demo"
+echo "Look at the items with:  QV_DATA=$QV_DATA $root/build/qvsite dump Item"
+exit "$rc"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Trace switches: -debug= levels, DEBUG_FILE_NAME, the function lists.
+source "$(dirname "$0")/run_common.bash"
+make_site
+printf '!~ItemID~Name\nE2E-T1~Traced\n' > t.txt
+
+run_upload -i=t.txt
+expect_rc 0
+[ ! -s err.txt ] || { cat err.txt >&2; fail "trace output with every switch off"; }
+
+run_upload -i=t.txt -debug=3
+expect_rc 0
+expect_in out.txt "DEBUG is ON (3)"
+expect_in out.txt "  Debug Trace    (2) = 1"
+expect_in err.txt '--> (01) ENTER Function "check_args (after setting debug)()"'
+expect_in err.txt '<-- (01) LEAVE Function "check_args()"  }'
+expect_in err.txt 'ENTER Function "login()"'
+expect_in err.txt 'ENTER Function "nuv_data_upload()"'
+
+DEBUG_MAX=1 DEBUG_FILE_NAME="$WORK/trace.txt" DEBUG_FILE_REPLACE=1 run_upload -i=t.txt
+expect_rc 0
+expect_in trace.txt "** TRACE_ON() - Log started **"
+expect_in trace.txt '  ****  HDK_auto_login()'
+expect_in trace.txt '[MSG] '
+
+DEBUG_MAX=1 DEBUG_FUNCTIONS_ON=login DEBUG_FILE_NAME="$WORK/on.txt" DEBUG_FILE_REPLACE=1 run_upload -i=t.txt
+expect_rc 0
+expect_in on.txt 'ENTER Function "login()"'
+expect_in on.txt 'TURNED ON!'
+expect_not_in on.txt 'ENTER Function "nuv_data_upload()"'
+echo PASS

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The help text, the usage hint and the ends before login.
+source "$(dirname "$0")/run_common.bash"
+
+run_upload -h
+expect_rc 0
+expect_in out.txt "Usage:   -u=<user-id> -p=<password> -g=<group>"
+
+run_upload -v
+expect_rc 0
+expect_in out.txt "** ERROR: No input file specified - exiting **"
+expect_in out.txt "Use the '-h' argument to display program usage."
+expect_not_in out.txt "Logging in"
+
+run_upload -i=does_not_exist.txt
+expect_rc 1
+expect_in out.txt "** ERROR: Cannot open does_not_exist.txt for reading - exiting **"
+expect_not_in out.txt "Logging in"
+
+printf '!~ItemID\n' > d.txt
+run_upload -i=d.txt -cfg=no_such.cfg
+expect_rc 1
+expect_in out.txt "** ERROR: Cannot open config file no_such.cfg for reading - exiting **"
+
+run_upload -i=d.txt -o=no_such_dir/d.log
+expect_rc 1
+expect_in out.txt "Could not open Main Log file file 'no_such_dir/d.log' for writing"
+echo PASS

@@ -1,0 +1,108 @@
+/* Fresh embedded site for the business-object module tests: a site in a temporary folder, opened
+ * with a session of the given user (admin or user1), closed and removed afterwards. */
+#ifndef ITEMS_SITE_H
+#define ITEMS_SITE_H
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <hdk/fault.h>
+#include <hdk/heap.h>
+
+#include "qv_items.h"
+#include "qv_internal.h"
+#include "qv_store.h"
+
+class ItemsSite : public ::testing::Test
+{
+  protected:
+    std::string dir;
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/qv_items_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::string err;
+        ASSERT_EQ(st_site_create(dir.c_str(), nullptr, "admin", err), 0) << err;
+        if (!st_is_open()) {
+            ASSERT_EQ(st_open(dir.c_str()), 0);
+        }
+        login("admin");
+    }
+
+    void TearDown() override
+    {
+        logout();
+        st_close();
+        std::string cmd = "rm -rf '" + dir + "'";
+        (void)!system(cmd.c_str());
+    }
+
+    void login(const char *user_id)
+    {
+        tag_t user = st_find_one("User", "user_id", user_id);
+        ASSERT_NE(user, NULLTAG) << user_id;
+        tag_t group = NULLTAG;
+        st_get_tag(user, "default_group", &group);
+        int64_t admin = 0;
+        st_get_int(user, "sys_admin", &admin);
+        ASSERT_EQ(st_session_begin(user, group, NULLTAG, admin != 0), 0);
+    }
+
+    void logout()
+    {
+        qv_items_session_reset();
+        st_session_end();
+        FAULT_clear_errors();
+    }
+
+    /* Closes and reopens the site: what was stored is all that is left. */
+    void reopen(const char *user_id = "admin")
+    {
+        logout();
+        st_close();
+        ASSERT_EQ(st_open(dir.c_str()), 0);
+        login(user_id);
+    }
+
+    static int count_of(const char *cls)
+    {
+        std::vector<tag_t> v;
+        st_find_class(st_class_by_name(cls)->id, v);
+        return (int)v.size();
+    }
+
+    static int last_error()
+    {
+        int code = 0;
+        const char *text = nullptr;
+        FAULT_ask_last_error(&code, &text);
+        return code;
+    }
+
+    static std::string str(tag_t obj, const char *attr)
+    {
+        std::string s;
+        it_get_str(obj, attr, s);
+        return s;
+    }
+
+    /* Makes an object owned by the remote site (as a fixture would). */
+    static void make_remote(tag_t obj)
+    {
+        tag_t remote = st_find_one("Site", "name", "RemoteSite");
+        ASSERT_NE(remote, NULLTAG);
+        st_value v;
+        v.null = false;
+        v.n.push_back((int64_t)remote);
+        int cls = 0;
+        st_class_of(obj, &cls);
+        ASSERT_EQ(st_write_through(obj, st_attr_of_class(cls, "owning_site")->id, v), 0);
+    }
+};
+
+#endif

@@ -1,0 +1,218 @@
+/* Several processes on one site: concurrent saves lose nothing, a lock held by
+ * one process is refused to another, and a process killed mid-save (or while
+ * holding a lock) leaves a consistent database and no lock behind. */
+#include <gtest/gtest.h>
+
+#include <hdk/hdk.h>
+
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/site_fixture.h"
+
+namespace {
+
+struct ids
+{
+    tag_t item_cls = NULLTAG, item_id = NULLTAG, desc = NULLTAG;
+    void load()
+    {
+        RUX_class_id_of_class("Item", &item_cls);
+        RUX_attr_id_of_attr("item_id", "Item", &item_id);
+        RUX_attr_id_of_attr("object_desc", "Item", &desc);
+    }
+};
+
+/* Creates n items named prefix-<batch>-<j> in batches saved in one call each. */
+int create_batches(const char *prefix, int batches, int per_batch, int report_fd = -1)
+{
+    ids a;
+    a.load();
+    for (int b = 0; batches < 0 || b < batches; b++)
+    {
+        std::vector<tag_t> objs(per_batch);
+        for (int j = 0; j < per_batch; j++)
+        {
+            char id[64], desc[32];
+            snprintf(id, sizeof id, "%s-%d-%d", prefix, b, j);
+            snprintf(desc, sizeof desc, "%d", b);
+            if (RUX_create_instance(a.item_cls, &objs[j]) || RUX_set_attr_string(1, &objs[j], a.item_id, id) ||
+                RUX_set_attr_string(1, &objs[j], a.desc, desc))
+                return 1;
+        }
+        if (RUX_save_instances(per_batch, objs.data(), true))
+            return 2;
+        if (report_fd >= 0 && b == 5)
+            (void)!write(report_fd, "g", 1);
+    }
+    return 0;
+}
+
+std::vector<tag_t> items_like(const char *pattern)
+{
+    ids a;
+    a.load();
+    const char *v = pattern;
+    tag_t enq = NULLTAG;
+    EXPECT_EQ(0, RUX_create_enquiry_on_string(a.item_cls, a.item_id, RUX_is_like, &v, &enq));
+    int n = 0;
+    tag_t *tags = nullptr;
+    EXPECT_EQ(0, RUX_execute_enquiry(enq, &n, &tags));
+    std::vector<tag_t> out(tags, tags + n);
+    HEAP_free(tags);
+    return out;
+}
+
+pid_t child(int (*body)(int), int arg)
+{
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        int rc = HDK_auto_login();
+        if (rc == 0)
+            rc = body(arg);
+        HDK_exit_module(true);
+        _exit(rc);
+    }
+    return pid;
+}
+
+int wait_status(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class ConcurrencyTest : public ::testing::Test
+{
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        dir = qvtest::make_site();
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override { HDK_exit_module(true); }
+};
+
+int saver_a(int) { return create_batches("CA", 100, 3); }
+int saver_b(int) { return create_batches("CB", 100, 3); }
+
+TEST_F(ConcurrencyTest, TwoProcessesSavingAtOnceLoseNothing)
+{
+    pid_t a = child(saver_a, 0);
+    pid_t b = child(saver_b, 0);
+    ASSERT_EQ(0, wait_status(a));
+    ASSERT_EQ(0, wait_status(b));
+    ASSERT_EQ(0, HDK_auto_login());
+    EXPECT_EQ(300u, items_like("CA-*").size());
+    EXPECT_EQ(300u, items_like("CB-*").size());
+    /* tags are unique across both processes */
+    std::vector<tag_t> all = items_like("C*");
+    EXPECT_EQ(600u, all.size());
+    EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end());
+}
+
+int g_pipe_to_parent[2], g_pipe_to_child[2];
+tag_t g_target;
+
+int lock_holder(int)
+{
+    if (ENT_refresh(g_target, true) != 0)
+        return 3;
+    (void)!write(g_pipe_to_parent[1], "L", 1);
+    char c;
+    (void)!read(g_pipe_to_child[0], &c, 1); /* hold the lock until told */
+    return 0;
+}
+
+TEST_F(ConcurrencyTest, LockHeldByOneProcessIsRefusedToAnotherAndFreedWhenItDies)
+{
+    ASSERT_EQ(0, HDK_auto_login());
+    ids a;
+    a.load();
+    ASSERT_EQ(0, RUX_create_instance(a.item_cls, &g_target));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &g_target, a.item_id, "LOCKED-1"));
+    ASSERT_EQ(0, RUX_save_instances(1, &g_target, true));
+    ASSERT_EQ(0, HDK_exit_module(true));
+
+    for (int round = 0; round < 2; round++)
+    {
+        ASSERT_EQ(0, pipe(g_pipe_to_parent));
+        ASSERT_EQ(0, pipe(g_pipe_to_child));
+        pid_t holder = child(lock_holder, 0);
+        char c = 0;
+        ASSERT_EQ(1, read(g_pipe_to_parent[0], &c, 1));
+        ASSERT_EQ(0, HDK_auto_login());
+        FAULT_clear_errors();
+        EXPECT_EQ(7007, ENT_refresh(g_target, true));
+        EXPECT_EQ(7007, RUX_refresh_instances_any_class(1, &g_target, RUX_modify_lock));
+        if (round == 0)
+        {
+            (void)!write(g_pipe_to_child[1], "x", 1); /* normal end: logout frees the lock */
+            EXPECT_EQ(0, wait_status(holder));
+        }
+        else
+        {
+            kill(holder, SIGKILL); /* a crashed holder's lock is freed too */
+            wait_status(holder);
+        }
+        EXPECT_EQ(0, ENT_refresh(g_target, true)) << "round " << round;
+        ASSERT_EQ(0, HDK_exit_module(true));
+        for (int fd : {g_pipe_to_parent[0], g_pipe_to_parent[1], g_pipe_to_child[0], g_pipe_to_child[1]})
+            close(fd);
+    }
+}
+
+int endless_saver(int fd) { return create_batches("K", -1, 4, fd); }
+
+TEST_F(ConcurrencyTest, ProcessKilledMidSaveLeavesTheDatabaseConsistent)
+{
+    int p[2];
+    ASSERT_EQ(0, pipe(p));
+    pid_t saver = child(endless_saver, p[1]);
+    char c;
+    ASSERT_EQ(1, read(p[0], &c, 1)); /* it has saved a few batches */
+    usleep(150 * 1000);
+    kill(saver, SIGKILL);
+    wait_status(saver);
+    close(p[0]);
+    close(p[1]);
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open((dir + "/site.db").c_str(), &db));
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    EXPECT_STREQ("ok", (const char *)sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    /* every batch is all there or not there at all */
+    ASSERT_EQ(0, HDK_auto_login());
+    ids a;
+    a.load();
+    std::vector<tag_t> all = items_like("K-*");
+    EXPECT_GE(all.size(), 24u);
+    std::map<std::string, int> per_batch;
+    for (tag_t t : all)
+    {
+        char *d = nullptr;
+        ASSERT_EQ(0, RUX_ask_attr_string(t, a.desc, &d, nullptr, nullptr));
+        per_batch[d]++;
+        HEAP_free(d);
+    }
+    for (auto &kv : per_batch)
+        EXPECT_EQ(4, kv.second) << "batch " << kv.first;
+    /* and the killed process holds no lock on what it saved */
+    EXPECT_EQ(0, ENT_refresh(all.back(), true));
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+/* The qvsite command end to end: init with and without a site file, its errors,
+ * user management and dumps. */
+#include <gtest/gtest.h>
+
+#include <hdk/hdk.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/site_fixture.h"
+
+namespace {
+
+std::string qvsite_in(const std::string &dir, const std::string &args, int *rc, const std::string &input = "")
+{
+    std::string out;
+    std::string cmd = "QV_DATA='" + dir + "' '" + qvtest::qvsite() + "' " + args;
+    if (input.empty())
+        cmd += " </dev/null";
+    else
+        cmd = "printf '%s\\n' '" + input + "' | " + cmd;
+    *rc = qvtest::run(cmd, &out);
+    return out;
+}
+
+TEST(Qvsite, SiteFileAddsTypesUsersAndPreferences)
+{
+    const char *site = R"({
+      "site": {"name": "Plant7", "id": 77},
+      "classes": [
+        {"name": "Widget", "parent": "Item", "application": "WidgetApp", "attributes": [
+          {"name": "colour", "type": "string", "max": 16, "index": true},
+          {"name": "weight", "type": "double"},
+          {"name": "parts", "type": "ref", "class": "Item", "list": true}]}
+      ],
+      "groups": [{"name": "Shop"}],
+      "users": [{"id": "worker", "group": "Shop"}],
+      "preferences": {"NUV_IMP_Default_Rev": "01"}
+    })";
+    std::string out;
+    std::string dir = qvtest::make_site(site, &out);
+    ASSERT_FALSE(dir.empty()) << out;
+    int rc = 0;
+    out = qvsite_in(dir, "dump User", &rc);
+    EXPECT_EQ(0, rc);
+    EXPECT_NE(std::string::npos, out.find("user_id = \"worker\""));
+    EXPECT_NE(std::string::npos, out.find("Group \"Shop\""));
+    out = qvsite_in(dir, "dump Site", &rc);
+    EXPECT_NE(std::string::npos, out.find("name = \"Plant7\""));
+    ASSERT_EQ(0, HDK_auto_login());
+    tag_t cls = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("widget", &cls));
+    char *app = nullptr, *pref = nullptr;
+    int n = 0;
+    tag_t *attrs = nullptr;
+    ASSERT_EQ(0, RUX_describe_class(cls, 0, nullptr, &app, nullptr, &n, &attrs));
+    EXPECT_STREQ("WidgetApp", app);
+    HEAP_free(app);
+    HEAP_free(attrs);
+    ASSERT_EQ(0, CONF_ask_char_value("NUV_IMP_Default_Rev", 0, &pref));
+    EXPECT_STREQ("01", pref);
+    HEAP_free(pref);
+    HDK_exit_module(true);
+}
+
+TEST(Qvsite, ErrorsNameTheProblem)
+{
+    std::string tmp = qvtest::temp_dir();
+    std::ofstream(tmp + "/broken.json") << "{\n  \"site\": {\n    \"name\": \"x\",\n  }\n}\n";
+    std::ofstream(tmp + "/badclass.json") << R"({"classes": [{"name": "Thing", "parent": "NoSuchParent"}]})";
+    std::ofstream(tmp + "/badkey.json") << R"({"colours": []})";
+    std::ofstream(tmp + "/clear.json") << R"({"users": [{"id": "u", "group": "dba", "password": "pw"}]})";
+    struct
+    {
+        std::string dir, args, expect;
+    } cases[] = {
+        {tmp + "/s1", "init --site-file " + tmp + "/broken.json", "broken.json:4"},
+        {tmp + "/s2", "init --site-file " + tmp + "/badclass.json", "unknown parent class 'NoSuchParent'"},
+        {tmp + "/s3", "init --site-file " + tmp + "/badkey.json", "unknown key 'colours'"},
+        {tmp + "/s4", "init --site-file " + tmp + "/clear.json", "clear passwords are not accepted"},
+        {tmp + "/s5", "init --site-file " + tmp + "/missing.json", "missing.json"},
+        {tmp + "/nosite", "dump Item", "no usable site"},
+        {tmp + "/nosite", "user add x", "no usable site"},
+    };
+    for (auto &c : cases)
+    {
+        int rc = 0;
+        std::string out = qvsite_in(c.dir, c.args, &rc);
+        EXPECT_NE(0, rc) << c.args;
+        EXPECT_NE(std::string::npos, out.find(c.expect)) << c.args << "\n" << out;
+    }
+    /* a damaged database file */
+    std::string bad = tmp + "/damaged";
+    ASSERT_EQ(0, qvtest::run("mkdir -p " + bad + " && head -c 4096 /dev/urandom > " + bad + "/site.db"));
+    int rc = 0;
+    std::string out = qvsite_in(bad, "dump Item", &rc);
+    EXPECT_NE(0, rc);
+    EXPECT_NE(std::string::npos, out.find("damaged")) << out;
+}
+
+TEST(Qvsite, UsersPasswordsAndDumps)
+{
+    std::string dir = qvtest::make_site();
+    ASSERT_FALSE(dir.empty());
+    int rc = 0;
+    std::string out = qvsite_in(dir, "user add tester --group Engineering", &rc);
+    ASSERT_EQ(0, rc) << out;
+    out = qvsite_in(dir, "user add tester", &rc);
+    EXPECT_NE(0, rc);
+    EXPECT_NE(std::string::npos, out.find("defined twice")) << out;
+    out = qvsite_in(dir, "user add other --group NoGroup", &rc);
+    EXPECT_NE(0, rc);
+    out = qvsite_in(dir, "user passwd tester", &rc, "pa55 word");
+    ASSERT_EQ(0, rc) << out;
+    out = qvsite_in(dir, "user passwd nobody", &rc, "x");
+    EXPECT_NE(0, rc);
+    EXPECT_EQ(0, HDK_init_module("tester", "pa55 word", ""));
+    HDK_exit_module(true);
+    /* neither the password nor its hash is ever shown */
+    out = qvsite_in(dir, "dump User", &rc);
+    EXPECT_EQ(0, rc);
+    EXPECT_EQ(std::string::npos, out.find("argon2"));
+    EXPECT_EQ(std::string::npos, out.find("password"));
+    EXPECT_EQ(std::string::npos, out.find("pa55"));
+    out = qvsite_in(dir, "dump NoSuchClass", &rc);
+    EXPECT_NE(0, rc);
+    EXPECT_NE(std::string::npos, out.find("unknown class 'NoSuchClass'"));
+    /* one object by uid, the same text as in the class dump */
+    std::string all = qvsite_in(dir, "dump Role", &rc);
+    size_t at = all.find("Role ");
+    ASSERT_NE(std::string::npos, at);
+    std::string uid = all.substr(at + 5, 14);
+    out = qvsite_in(dir, "dump --uid " + uid, &rc);
+    EXPECT_EQ(0, rc);
+    EXPECT_EQ(0u, all.find(out)) << out;
+    out = qvsite_in(dir, "dump --uid AAAAAAAAAAAAAA", &rc);
+    EXPECT_NE(0, rc);
+    out = qvsite_in(dir, "init", &rc);
+    EXPECT_NE(0, rc);
+    EXPECT_NE(std::string::npos, out.find("already exists"));
+}
+
+} // namespace
