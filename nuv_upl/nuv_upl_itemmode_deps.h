@@ -57,19 +57,18 @@ int NUV_RUX_set_attr_strings(NUV_RUX_object_data_t *prod, NUV_RUX_attr_data_t *p
 #include "nuv_lib_qvtype_create_objects.h"
 #else
 typedef struct CREATE_INPUT_object_data_s {
-    char szTypeName[129];
+    char szType[33];
     tag_t tType;
     tag_t tCreateInput;
-    tag_t tObject;
+    tag_t tNewObject;
 } CREATE_INPUT_object_data_t;
 typedef struct CREATE_INPUT_item_data_s {
-    CREATE_INPUT_object_data_t ciItem;
-    CREATE_INPUT_object_data_t ciRev;
-    CREATE_INPUT_object_data_t ciItemMaster;
-    CREATE_INPUT_object_data_t ciRevMaster;
+    CREATE_INPUT_object_data_t ciodItemData;
+    CREATE_INPUT_object_data_t ciodItemMasterData;
+    CREATE_INPUT_object_data_t ciodRevData;
+    CREATE_INPUT_object_data_t ciodRevMasterData;
     int iCreateMasters;
 } CREATE_INPUT_item_data_t;
-#endif
 int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pcid, const char *pszItemType);
 int NUV_QVO_create_item_input_objects(CREATE_INPUT_item_data_t *pcid);
 int NUV_QVO_create_rev_input_objects(CREATE_INPUT_item_data_t *pcid);
@@ -79,31 +78,29 @@ int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pcid, tag_t tItem, const char *
                        const char *pszName, const char *pszDesc);
 int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszPropName, int iCount,
                               const tag_t *ptTags);
-
-/* ---- generic object services ------------------------------------------------------------------- */
-#if !__has_include("upload_objects.h")
-typedef struct NUV_UPL_OBJ_field_data_s {
-    int iSysFieldCount;
-    int iColonFieldCount;
-    int *piColonFields;
-    NUV_UPL_obj_prop_info_t opiObjPropInfo;
-} NUV_UPL_OBJ_field_data_t;
-#else
-#include "upload_objects.h"
 #endif
-int NUV_UPL_OBJ_find_objects(int iFieldNo, const char *pszValue, int *piCount, tag_t **pptObjects);
-int NUV_UPL_find_objects_for_find_field(NUV_UPL_field_props_t *pfpProps, const char *pszValue,
-                                        tag_t **pptObjects, int *piCount);
-int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldText, const char *pszTag,
-                                    const char *pszClassText, int iFlag, tag_t *ptObject);
-void NUV_UPL_OBJ_init_object_field_data(NUV_UPL_OBJ_field_data_t *pfd);
-int NUV_UPL_OBJ_get_item_fields(NUV_UPL_OBJ_field_data_t *pfd, const char *pszItemType);
-int NUV_UPL_OBJ_get_object_fields(NUV_UPL_OBJ_field_data_t *pfd, const char *pszSearch);
-int NUV_UPL_OBJ_set_object_data(tag_t tObject, tag_t tParent, NUV_UPL_OBJ_field_data_t *pfd);
-int NUV_UPL_OBJ_set_object_data_item(struct NUV_UPL_item_data_s *pid,
-                                     NUV_UPL_OBJ_field_data_t *pfd);
 
-/* ---- lock, save and system details ------------------------------------------------------------- */
+/* ---- lock, save, system details and generic object services ------------------------------------ */
+#if __has_include("nuv_upl_set_details.h")
+#include "nuv_upl_set_details.h"
+#else
+typedef struct NUV_UPL_obj_prop_info_s {
+    NUV_UPL_object_data_t *podObjectData;
+    NUV_UPL_sys_data_t sysDetails;
+    NUV_UPL_sys_data_t *psysDetails;
+    int iLockAndSave;
+    char szObjTypeCode[129];
+    char szParentKind[129];
+    tag_t tParent;
+} NUV_UPL_obj_prop_info_t;
+typedef struct NUV_UPL_attachment_data_s {
+    int iRelationTypeCount;
+    char **ppszRelationTypeNames;
+    tag_t *ptRelationTypesList;
+    NUV_UPL_obj_prop_info_t opiObjPropInfo;
+} NUV_UPL_attachment_data_t;
+extern NUV_UPL_attachment_data_t gattItemAttData;
+extern NUV_UPL_attachment_data_t gattRevAttData;
 int NUV_UPL_refresh(tag_t tObject, int iLock);
 int NUV_UPL_save(tag_t tObject);
 int nuv_upl_check_access(tag_t tObject);
@@ -117,6 +114,30 @@ int set_bom_data(tag_t *ptObject);
 int set_create_date(tag_t *ptObject, int iFieldNo);
 int set_mod_date(tag_t *ptObject, int iFieldNo);
 int set_last_mod_user(tag_t *ptObject, int iFieldNo);
+#endif
+#if __has_include("upload_objects.h")
+#include "upload_objects.h"
+#else
+typedef struct NUV_UPL_OBJ_field_data_s {
+    int iColonFieldCount;
+    int *piColonFieldList;
+    int iSysFieldCount;
+    int iColonOwningUserField;
+    int iColonOwningGroupField;
+    NUV_UPL_obj_prop_info_t opiObjPropInfo;
+} NUV_UPL_OBJ_field_data_t;
+int NUV_UPL_OBJ_find_objects(int iFieldNo, const char *pszFieldName, int *piCount, tag_t **pptObjects);
+int NUV_UPL_find_objects_for_find_field(NUV_UPL_field_props_t *pfpProps, const char *pszValue,
+                                        tag_t **pptObjects, int *piCount);
+int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, const char *pszTagString,
+                                    const char *pszClassName, int iBuildLine, tag_t *ptObject);
+void NUV_UPL_OBJ_init_object_field_data(NUV_UPL_OBJ_field_data_t *pfd);
+int NUV_UPL_OBJ_get_item_fields(NUV_UPL_OBJ_field_data_t *pfd, const char *pszItemType);
+int NUV_UPL_OBJ_get_object_fields(NUV_UPL_OBJ_field_data_t *pfd, const char *pszTypeCodes);
+int NUV_UPL_OBJ_set_object_data(tag_t tObject, tag_t tParent, NUV_UPL_OBJ_field_data_t *pfd);
+int NUV_UPL_OBJ_set_object_data_item(struct NUV_UPL_item_data_s *pid,
+                                     NUV_UPL_OBJ_field_data_t *pfd);
+#endif
 
 /* ---- release status and check-in/check-out ----------------------------------------------------- */
 extern char *gpszReleaseStatusMsg;

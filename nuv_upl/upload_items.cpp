@@ -252,6 +252,7 @@ int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd)
         if (!pifd->iSameRev) {
             pid->RevTag = NULLTAG;
             pid->BvrTag = NULLTAG;
+            pid->RevMasterTag = NULLTAG;
             pid->RevID[0] = '\0';
         }
     }
@@ -696,21 +697,21 @@ static const char *it_type_filter(void)
     return (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item";
 }
 
-int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, const int *piKeyFields, tag_t *ptItem)
+int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_item");
     *ptItem = NULLTAG;
     const char *pszType = it_type_filter();
     int iCount = 0;
     tag_t *ptItems = NULL;
-    logical lTypeIsKey = false;
+    int lTypeIsKey = 0;
     int iResult = 0;
     const int iHasEquals = strchr(pszItemID, '=') != NULL;
     if (giAllowItemIDMFKFormat && iHasEquals) {
         char szID[NUV_UPL_ID_SIZE];
         IT_COPY(szID, pszItemID);
         iResult = NUV_UPL_ITEMS_find_items_by_key_string(szID, &iCount, &ptItems);
-        if (strstr(pszItemID, "object_type=") != NULL) lTypeIsKey = true;
+        if (strstr(pszItemID, "object_type=") != NULL) lTypeIsKey = 1;
     } else if (iKeyFieldsCount < 1) {
         iResult = NUV_RSRCH_find_item(pszItemID, ptItem);
         if (iResult == NUV_UPL_MULTIPLE_ITEMS)
@@ -766,13 +767,13 @@ static const char *it_key_prop_name(int iPos)
     return gfdFieldData[iPos].szAttrName;
 }
 
-int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, const int *piKeyFields,
-                                     int *piCount, tag_t **pptItems, logical *plTypeIsKey)
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
+                                     int *piCount, tag_t **pptItems, int *plTypeIsKey)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_items_by_keys");
     *piCount = 0;
     *pptItems = NULL;
-    *plTypeIsKey = false;
+    *plTypeIsKey = 0;
     char **ppszNames = NULL, **ppszValues = NULL;
     int iNames = 0, iValues = 0;
     NUV_STR_HDK_array_add_string(&ppszNames, &iNames, "item_id", NULL);
@@ -784,7 +785,7 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
         const char *pszValue = gaszFields[iPos];
         if (strcmp(pszValue, pszItemID) == 0) continue;
         const char *pszName = it_key_prop_name(iPos);
-        if (strcmp(pszName, "object_type") == 0) *plTypeIsKey = true;
+        if (strcmp(pszName, "object_type") == 0) *plTypeIsKey = 1;
         if (pszValue[0] == '\0') continue;
         const NUV_UPL_find_objects_field_data_t *pfo = gfdFieldData[iPos].pfofdFindObjectsFieldData;
         if (pfo != NULL && (pfo->osmSearchMode == NUV_UPL_OSM_MFK || pfo->osmSearchMode == NUV_UPL_OSM_FIND ||

@@ -36,6 +36,8 @@ typedef struct NUV_UPL_item_data_s {
     tag_t RevTag;
     tag_t BvTag;
     tag_t BvrTag;
+    tag_t ItemMasterTag; /* kept by the detail setters; cleared with the record */
+    tag_t RevMasterTag;  /* likewise; cleared when a line names another revision */
     char ItemID[NUV_UPL_ID_SIZE];
     char RevID[NUV_UPL_ID_SIZE];
     char OldItemID[NUV_UPL_ID_SIZE];
@@ -128,10 +130,10 @@ int NUV_UPL_ITEMS_process_module_for_object(NUV_UPL_item_data_t *pid, int iLevel
 int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
                       int *piUpdateItem, int *piUpdateRev);
 int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
-int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, const int *piKeyFields,
+int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
                             tag_t *ptItem);
-int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, const int *piKeyFields,
-                                     int *piCount, tag_t **pptItems, logical *plTypeIsKey);
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
+                                     int *piCount, tag_t **pptItems, int *plTypeIsKey);
 int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems);
 int NUV_UPL_ITEMS_filter_list_by_type(int iCount, const tag_t *ptItems, const char *pszType,
                                       int *piKept, tag_t **pptKept);

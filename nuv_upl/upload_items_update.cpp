@@ -69,17 +69,17 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_item_input_objects(&cid);
     if (iResult == 0)
-        iResult = NUV_UPL_process_new_obj_mand_properties("I", cid.ciItem.szTypeName, cid.ciItem.szTypeName,
-                                                          cid.ciItem.tCreateInput, NULLTAG);
+        iResult = NUV_UPL_process_new_obj_mand_properties("I", cid.ciodItemData.szType, cid.ciodItemData.szType,
+                                                          cid.ciodItemData.tCreateInput, NULLTAG);
     if (iResult == 0)
-        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciRev.szTypeName, cid.ciRev.szTypeName,
-                                                          cid.ciRev.tCreateInput, NULLTAG);
+        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
+                                                          cid.ciodRevData.tCreateInput, NULLTAG);
     if (iResult == 0 && cid.iCreateMasters) {
-        iResult = NUV_UPL_process_new_obj_mand_properties("IM", cid.ciItemMaster.szTypeName, cid.ciItemMaster.szTypeName,
-                                                          cid.ciItemMaster.tCreateInput, NULLTAG);
+        iResult = NUV_UPL_process_new_obj_mand_properties("IM", cid.ciodItemMasterData.szType, cid.ciodItemMasterData.szType,
+                                                          cid.ciodItemMasterData.tCreateInput, NULLTAG);
         if (iResult == 0)
-            iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciRevMaster.szTypeName, cid.ciRevMaster.szTypeName,
-                                                              cid.ciRevMaster.tCreateInput, NULLTAG);
+            iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+                                                              cid.ciodRevMasterData.tCreateInput, NULLTAG);
     }
     if (iResult != 0) return iResult;
     const char *pszName = item_pos.Name > 0 ? gaszFields[item_pos.Name] : pid->ItemID;
@@ -88,7 +88,7 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
         return iResult;
     }
-    pid->ItemTag = cid.ciItem.tObject;
+    pid->ItemTag = cid.ciodItemData.tNewObject;
     NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
     giNewItem = 1;
     add_to_folder(pid);
@@ -243,18 +243,18 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_rev_input_objects(&cid);
     if (iResult == 0)
-        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciRev.szTypeName, cid.ciRev.szTypeName,
-                                                          cid.ciRev.tCreateInput, NULLTAG);
+        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
+                                                          cid.ciodRevData.tCreateInput, NULLTAG);
     if (iResult == 0 && cid.iCreateMasters)
-        iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciRevMaster.szTypeName, cid.ciRevMaster.szTypeName,
-                                                          cid.ciRevMaster.tCreateInput, NULLTAG);
+        iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+                                                          cid.ciodRevMasterData.tCreateInput, NULLTAG);
     if (iResult != 0) return iResult;
     iResult = NUV_QVO_create_rev(&cid, pid->ItemTag, pid->RevID, pszName, pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed", __FILE__, __LINE__);
         return iResult;
     }
-    pid->RevTag = cid.ciRev.tObject;
+    pid->RevTag = cid.ciodRevData.tNewObject;
     giNewRev = 1;
     return 0;
 }
@@ -400,7 +400,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
     NUV_UPL_SNPRINTF(szSearch, "%s,BOMView", "BV");
     const int iFields = NUV_UPL_OBJ_get_object_fields(&fd, szSearch);
     fd.opiObjPropInfo.iLockAndSave = 1;
-    IU_COPY(fd.opiObjPropInfo.szTypeCode, "IGNORE");
+    IU_COPY(fd.opiObjPropInfo.szObjTypeCode, "IGNORE");
     if (iFields + giSysAttrConfigCount == 0) return 0;
     int iCount = 0;
     tag_t *ptViews = NULL;
@@ -423,7 +423,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
             if (giVerbose) NUV_UPL_write_line();
             continue;
         }
-        fd.opiObjPropInfo.odObjData = od;
+        fd.opiObjPropInfo.podObjectData = &od;
         if (NUV_UPL_OBJ_set_object_data(ptViews[i], tItem, &fd) != 0) {
             iFailed++;
             iu_status("BV UPDATE FAILED");
@@ -440,8 +440,8 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
 int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid)
 {
     if (giTopPropagationTypeDataListCount != 0) return 0;
-    gattItemAttData.opiObjPropInfo.psdSysData = &gsdSysData;
-    IU_COPY(gattItemAttData.opiObjPropInfo.szTypeCode, "ATTACHMENT");
+    gattItemAttData.opiObjPropInfo.psysDetails = &gsdSysData;
+    IU_COPY(gattItemAttData.opiObjPropInfo.szObjTypeCode, "ATTACHMENT");
     gattItemAttData.opiObjPropInfo.iLockAndSave = 1;
     gattItemAttData.opiObjPropInfo.tParent = pid->ItemTag;
     return NUV_UPL_update_attachments(&gattItemAttData) != 0 ? 1 : 0;
@@ -468,7 +468,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
     NUV_UPL_OBJ_init_object_field_data(&fd);
     int iTotal = NUV_UPL_OBJ_get_item_fields(&fd, pid->ItemType);
     fd.opiObjPropInfo.iLockAndSave = 0;
-    IU_COPY(fd.opiObjPropInfo.szTypeCode, "IGNORE");
+    IU_COPY(fd.opiObjPropInfo.szObjTypeCode, "IGNORE");
     if (iTotal == 1 && gsdSysData.StatusFld > 0 && !giReleaseItem) iTotal = 0;
     int iErrors = 0;
     if (iTotal + giItemUpdateFields != 0) {
@@ -476,7 +476,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->ItemTag;
         const int iAccess = NUV_UPL_get_object_data(&od, 0);
-        fd.opiObjPropInfo.odObjData = od;
+        fd.opiObjPropInfo.podObjectData = &od;
         if (iAccess != 0) {
             NUV_UPL_ITEMS_write_item_access_error(iAccess, od.adAccessData.szSiteName, pszStatus);
             /* The access error has counted and written this item's failure: the final result
@@ -602,8 +602,8 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
                                            (item_pos.ModDate > 0) + (item_pos.LastModBy > 0) + (item_pos.Site > 0);
             giRevAttFirstUse = 0;
         }
-        gattRevAttData.opiObjPropInfo.psdSysData = &gsdRevAttSysData;
-        IU_COPY(gattRevAttData.opiObjPropInfo.szTypeCode, "ATTACHMENT");
+        gattRevAttData.opiObjPropInfo.psysDetails = &gsdRevAttSysData;
+        IU_COPY(gattRevAttData.opiObjPropInfo.szObjTypeCode, "ATTACHMENT");
         gattRevAttData.opiObjPropInfo.iLockAndSave = 1;
         gattRevAttData.opiObjPropInfo.tParent = pid->RevTag;
         const int iAtt = NUV_UPL_update_attachments(&gattRevAttData);
