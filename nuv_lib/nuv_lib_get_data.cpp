@@ -313,14 +313,21 @@ void NUV_GET_master_form(tag_t tObject, tag_t *ptForm)
 {
     NUV_TRACE_SCOPE("NUV_GET_master_form");
     *ptForm = NULLTAG;
-    tag_t tRelType = NULLTAG;
-    if (NUV_HDK_CALL(LNK_find_relation_type("ORDA_master_form", &tRelType)) != 0) return;
-    int iCount = 0;
-    tag_t *ptForms = NULL;
-    if (NUV_HDK_CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iCount, &ptForms)) == 0 &&
-        iCount > 0)
-        *ptForm = ptForms[0];
-    NUV_FREE(ptForms);
+    /* The platform links an item's master under "ORDA_master_form" and a revision's under
+     * "ORDA_master_form_rev": the second is asked when the first gives none. */
+    static const char *const apszRelations[] = {"ORDA_master_form", "ORDA_master_form_rev"};
+    for (const char *pszRelation : apszRelations) {
+        tag_t tRelType = NULLTAG;
+        if (NUV_HDK_CALL(LNK_find_relation_type(pszRelation, &tRelType)) != 0 || tRelType == NULLTAG)
+            continue;
+        int iCount = 0;
+        tag_t *ptForms = NULL;
+        if (NUV_HDK_CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iCount, &ptForms)) == 0 &&
+            iCount > 0)
+            *ptForm = ptForms[0];
+        NUV_FREE(ptForms);
+        if (*ptForm != NULLTAG) return;
+    }
 }
 
 int NUV_GET_object_data(tag_t tObject, const char *pszViewType, NUV_GET_object_data_t *idItemData)

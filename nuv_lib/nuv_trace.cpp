@@ -20,7 +20,7 @@ int debug_trace_hdk = 0;
 int debug_trace_uf = 0;
 
 int debug_level = 0;
-FILE *debug_file = NULL;
+FILE *debug_file = stderr;
 int debug_indent = 0;
 char *debug_functions_on = NULL;
 char *debug_functions_off = NULL;
@@ -51,7 +51,7 @@ void NUV_TRACE_reset(void)
 {
     if (s_iTraceFileOpened && debug_file != NULL) fclose(debug_file);
     s_iTraceFileOpened = 0;
-    debug_file = NULL;
+    debug_file = stderr;
     debug_functions_trace = debug_trace_on = debug_time = debug_spy = 0;
     debug_trace_hdk = debug_trace_uf = 0;
     debug_level = 0;

@@ -24,7 +24,7 @@ extern int debug_trace_hdk;       /* the source text of every toolkit call (DEBU
 extern int debug_trace_uf;        /* switches nothing (DEBUG_TRACE_UF, 32)                     */
 
 extern int debug_level;           /* the -debug= value, 63 for MAX                            */
-extern FILE *debug_file;          /* the trace output; NULL means standard error              */
+extern FILE *debug_file;          /* the trace output: standard error or the trace file        */
 extern int debug_indent;          /* trace depth: traced functions currently entered          */
 extern char *debug_functions_on;  /* DEBUG_FUNCTIONS_ON, NULL when unset                       */
 extern char *debug_functions_off; /* DEBUG_FUNCTIONS_OFF, NULL when unset                      */

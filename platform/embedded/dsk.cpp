@@ -294,6 +294,9 @@ int DSK_ask_description(tag_t object, char *buffer)
 int DSK_set_name(tag_t object, const char *name)
 {
     QV_INJECT("DSK_set_name");
+    /* dataset names stay one shorter than other names: the program's dataset buffers */
+    if (name != nullptr && strlen(name) > 127 && it_is(object, "Dataset"))
+        return st_fail(HDK_text_too_long, "Dataset name longer than 127 characters");
     return set_ws_text(object, "object_name", "DSK_set_name", name);
 }
 
@@ -390,7 +393,7 @@ int DSK_ask_effectivity_mode(logical *v7_mode)
 {
     *v7_mode = false;
     QV_INJECT("DSK_ask_effectivity_mode");
-    std::string v = st_meta("effectivity_mode_v7");
+    std::string v = st_meta("site.effectivity_mode_v7");
     *v7_mode = (v == "1" || v == "true");
     return 0;
 }

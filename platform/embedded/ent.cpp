@@ -12,6 +12,7 @@
 #include <hdk/facet.h>
 
 #include "qv_internal.h"
+#include "qv_items.h"
 #include "qv_store.h"
 
 namespace {
@@ -117,6 +118,17 @@ std::string first_name(tag_t t)
 }
 
 } // namespace
+
+/* Deleting a file object also removes its stored file; when that fails the
+ * object is kept (14104). */
+int ent_before_delete(tag_t obj)
+{
+    int cls = 0;
+    const st_class *file = st_class_by_name("OrdaFile");
+    if (file && st_class_of(obj, &cls) == 0 && st_is_descendant(cls, file->id))
+        return qv_file_remove_stored(obj);
+    return 0;
+}
 
 /* The display string of an object: an item's id, a revision's "<item id>/<rev id>",
  * else its name. */
@@ -321,7 +333,7 @@ int ENT_refresh(tag_t object, logical lock)
         return st_fail(920002, "Invalid object tag %u", object);
     if (lock)
     {
-        if (is_remote(object) && !st_is_locked(object))
+        if (is_remote(object))
             return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
         return st_load(object, 0, 1, true);
     }
@@ -337,29 +349,39 @@ int ENT_lock(tag_t object)
         return 0;
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
-    if (is_remote(object) && !st_is_locked(object))
+    if (is_remote(object))
         return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
     return st_lock(object, false, true);
 }
 
-int ENT_save(tag_t object)
+static int save_object(tag_t object)
 {
-    QV_INJECT("ENT_save");
     if (int rc = need_open())
         return rc;
     if (st_tag_deleted(object))
         return 0;
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
+    int cls = 0;
+    st_class_of(object, &cls);
+    const st_class *dataset = st_class_by_name("Dataset");
+    if (dataset && cls == dataset->id)
+        return qv_dataset_save_version(object); /* a locked existing dataset gets a new version */
     if (is_remote(object))
         return st_fail(515193, "Object %s is owned by another site and cannot be saved", st_uid_of(object).c_str());
     return st_save(1, &object, false, true);
 }
 
+int ENT_save(tag_t object)
+{
+    QV_INJECT("ENT_save");
+    return save_object(object);
+}
+
 int ENT_save_with_extensions(tag_t object)
 {
     QV_INJECT("ENT_save_with_extensions");
-    return ENT_save(object);
+    return save_object(object);
 }
 
 int ENT_load(tag_t object)
@@ -387,7 +409,7 @@ int ENT_delete(tag_t object)
         return rc;
     if (!st_tag_deleted(object) && !st_can_write(object))
         return st_fail(515001, "No write access to object %s", st_uid_of(object).c_str());
-    return st_delete_clearing(object);
+    return st_delete_clearing(object, ent_before_delete);
 }
 
 /* ------------------------------------------------------------------ */
@@ -526,10 +548,8 @@ static const tag_t DESC_OBJECT_STRING = ST_TRANSIENT_BASE - 3;
 static const tag_t DESC_PROJECT_IDS = ST_TRANSIENT_BASE - 2;
 static const tag_t DESC_PROJECTS_LIST = ST_TRANSIENT_BASE - 1;
 
-int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
+static int descriptor_of(tag_t object, const char *property, tag_t *descriptor)
 {
-    *descriptor = NULLTAG;
-    QV_INJECT("ENT_ask_descriptor");
     prop p;
     if (int rc = find_prop(object, property, p))
         return rc;
@@ -540,6 +560,13 @@ int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
                       : p.derived == PROP_PROJECT_IDS ? DESC_PROJECT_IDS
                                                       : DESC_PROJECTS_LIST;
     return 0;
+}
+
+int ENT_ask_descriptor(tag_t object, const char *property, tag_t *descriptor)
+{
+    *descriptor = NULLTAG;
+    QV_INJECT("ENT_ask_descriptor");
+    return descriptor_of(object, property, descriptor);
 }
 
 int FACETDESC_ask_value_type(tag_t descriptor, int *type)
@@ -809,10 +836,8 @@ int ENT_set_value_logicals(tag_t object, const char *property, int count, const 
 /* Display values                                                     */
 /* ------------------------------------------------------------------ */
 
-int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
+static int display_value(tag_t object, const char *property, char **display)
 {
-    *display = nullptr;
-    QV_INJECT("ENT_UIF_ask_value");
     prop p;
     if (int rc = find_prop(object, property, p))
         return rc;
@@ -830,6 +855,13 @@ int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
     }
     *display = st_strdup(text.c_str());
     return 0;
+}
+
+int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
+{
+    *display = nullptr;
+    QV_INJECT("ENT_UIF_ask_value");
+    return display_value(object, property, display);
 }
 
 static int parse_elem(int type, const std::string &text, st_value &v, const char *name)
@@ -977,6 +1009,14 @@ int ENT_tag_to_string(tag_t object, char **text)
     QV_INJECT("ENT_tag_to_string");
     if (int rc = need_open())
         return rc;
+    if (qv_ci_is_create_input(object))
+    {
+        std::string ci;
+        if (!qv_ci_to_string(object, ci))
+            return st_fail(920002, "Invalid create input %u", object);
+        *text = st_strdup(ci.c_str());
+        return 0;
+    }
     if (!st_tag_valid(object))
         return st_fail(920002, "Invalid object tag %u", object);
     *text = st_strdup(st_uid_of(object).c_str());
@@ -1131,7 +1171,7 @@ int FACET_UIF_ask_value(tag_t property, char **display)
     const facet *f = facet_of(property);
     if (!f)
         return st_fail(920002, "Not a property handle (%u)", property);
-    return ENT_UIF_ask_value(f->object, f->name.c_str(), display);
+    return display_value(f->object, f->name.c_str(), display);
 }
 
 int FACET_ask_descriptor(tag_t property, tag_t *descriptor)
@@ -1141,7 +1181,7 @@ int FACET_ask_descriptor(tag_t property, tag_t *descriptor)
     const facet *f = facet_of(property);
     if (!f)
         return st_fail(920002, "Not a property handle (%u)", property);
-    return ENT_ask_descriptor(f->object, f->name.c_str(), descriptor);
+    return descriptor_of(f->object, f->name.c_str(), descriptor);
 }
 
 int FACET_ask_name(tag_t property, char **name)

@@ -41,10 +41,7 @@ bool item_id_in_use(const std::string &id)
     it_find_str("Item", "item_id", id.c_str(), v);
     if (!v.empty())
         return true;
-    std::string folded = id;
-    for (char &c : folded)
-        c = (char)tolower((unsigned char)c);
-    it_find_str("Item", "item_id_key", folded.c_str(), v);
+    part_find_folded(id.c_str(), v);
     if (!v.empty())
         return true;
     it_find_str("Identifier", "idfr_id", id.c_str(), v);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <hdk/heap.h>
 #include <hdk/part.h>
 
@@ -100,9 +102,26 @@ int list_attachments(tag_t obj, bool masters_only, int *count, PART_attachment_t
     return 0;
 }
 
-/* Relation types carried over by Revise and Save As. */
-const char *const k_deep_copy_relations[] = {"ORDA_specification", "ORDA_reference",
-                                             "ORDA_manifestation"};
+/* Relation types an operation ("Revise", "SaveAs") carries over for an item type: the site's
+ * DeepCopyRule objects of that operation for every type ("") or for this one. */
+std::vector<std::string> deep_copy_relations(const std::string &item_type, const char *operation)
+{
+    std::vector<tag_t> rules;
+    it_find_str("DeepCopyRule", "operation", operation, rules);
+    std::vector<std::string> out;
+    for (tag_t r : rules) {
+        std::string type;
+        std::vector<std::string> names;
+        it_get_str(r, "type_name", type);
+        if (!type.empty() && type != item_type)
+            continue;
+        it_get_strs(r, "relation_types", names);
+        for (const std::string &n : names)
+            if (std::find(out.begin(), out.end(), n) == out.end())
+                out.push_back(n);
+    }
+    return out;
+}
 
 /* Attributes a copy never takes from its base: identity, history, status, site, links. */
 const char *const k_not_copied[] = {
@@ -280,16 +299,50 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
 
 /* ---- helpers for other modules ----------------------------------------------------------- */
 
-int part_check_new_item_id(const char *item_id, tag_t self)
+int part_find_folded(const char *item_id, std::vector<tag_t> &items)
 {
+    /* the folded key is written with the id by this module; an id changed by a generic attribute
+       write leaves a stale key, so every hit is confirmed against the id itself */
+    std::string key = fold(item_id);
+    std::vector<tag_t> hits;
+    int rc = it_find_str("Item", "item_id_key", key.c_str(), hits);
+    items.clear();
+    for (tag_t t : hits)
+        if (fold(str_of(t, "item_id").c_str()) == key)
+            items.push_back(t);
+    return rc;
+}
+
+/* Item types the site keys by (item_id, object_type): site setting item_key_types, a list of
+ * type names. Every other type shares one id space with all item types. */
+static bool keyed_by_type(const std::string &item_type)
+{
+    std::string v = st_meta("site.item_key_types");
+    if (v.empty() || item_type.empty())
+        return false;
+    nlohmann::json list = nlohmann::json::parse(v, nullptr, false);
+    if (!list.is_array())
+        return false;
+    for (const auto &t : list)
+        if (t.is_string() && t.get<std::string>() == item_type)
+            return true;
+    return false;
+}
+
+int part_check_new_item_id(const char *item_id, const char *item_type, tag_t self)
+{
+    std::string type = item_type ? item_type : "";
+    bool keyed = keyed_by_type(type);
+    /* an item of a keyed type clashes only with items of its own type */
+    auto clashes = [&](tag_t t) { return t != self && (!keyed || str_of(t, "object_type") == type); };
     std::vector<tag_t> same;
     it_find_str("Item", "item_id", item_id, same);
     for (tag_t t : same)
-        if (t != self)
+        if (clashes(t))
             return st_fail(HDK_duplicate, "The item id '%s' exists already", item_id);
-    it_find_str("Item", "item_id_key", fold(item_id).c_str(), same);
+    part_find_folded(item_id, same);
     for (tag_t t : same)
-        if (t != self)
+        if (clashes(t))
             return st_fail(PART_id_differs_in_case,
                            "An item id differing from '%s' only in letter case exists", item_id);
     std::vector<tag_t> ids;
@@ -455,7 +508,7 @@ int PART_find_item(const char *item_id, tag_t *item)
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", item_id, v);
     if (v.empty())
-        it_find_str("Item", "item_id_key", fold(item_id).c_str(), v);
+        part_find_folded(item_id, v);
     if (!v.empty())
         *item = v[0];
     return 0;
@@ -594,19 +647,27 @@ int PART_list_all_rev_attachments(tag_t revision, int *count, PART_attachment_t 
     return rc;
 }
 
+/* Objects of class cls whose reference attr points to obj (which must be of class obj_cls),
+ * creation order, as a heap array. */
+static int list_referrers(tag_t obj, const char *obj_cls, const char *cls, const char *attr,
+                          const char *call, int *count, tag_t **out)
+{
+    int rc = it_check(obj, obj_cls, call);
+    if (rc != 0)
+        return rc;
+    std::vector<tag_t> v;
+    rc = it_find_ref(cls, attr, obj, v);
+    *count = (int)v.size();
+    *out = it_heap_tags(v);
+    return rc;
+}
+
 int PART_list_bom_views(tag_t item, int *count, tag_t **views)
 {
     *count = 0;
     *views = nullptr;
     QV_INJECT("PART_list_bom_views");
-    int rc = it_check(item, "Item", "PART_list_bom_views");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    rc = it_find_ref("PSBOMView", "item", item, v);
-    *count = (int)v.size();
-    *views = it_heap_tags(v);
-    return rc;
+    return list_referrers(item, "Item", "PSBOMView", "item", "PART_list_bom_views", count, views);
 }
 
 int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
@@ -614,14 +675,8 @@ int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
     *count = 0;
     *bvrs = nullptr;
     QV_INJECT("PART_rev_list_bom_view_revs");
-    int rc = it_check(revision, "ItemRevision", "PART_rev_list_bom_view_revs");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    rc = it_find_ref("PSBOMViewRevision", "revision", revision, v);
-    *count = (int)v.size();
-    *bvrs = it_heap_tags(v);
-    return rc;
+    return list_referrers(revision, "ItemRevision", "PSBOMViewRevision", "revision",
+                          "PART_rev_list_bom_view_revs", count, bvrs);
 }
 
 int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
@@ -629,14 +684,8 @@ int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
     *count = 0;
     *revisions = nullptr;
     QV_INJECT("PART_list_all_revs");
-    int rc = it_check(item, "Item", "PART_list_all_revs");
-    if (rc != 0)
-        return rc;
-    std::vector<tag_t> v;
-    revisions_of(item, v);
-    *count = (int)v.size();
-    *revisions = it_heap_tags(v);
-    return 0;
+    return list_referrers(item, "Item", "ItemRevision", "items_tag", "PART_list_all_revs", count,
+                          revisions);
 }
 
 int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revision)
@@ -683,7 +732,7 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
     std::string item_id = new_item_id ? new_item_id : "";
     if (item_id.empty() && (rc = idgen_next_item_id(type.c_str(), item_id)) != 0)
         return rc;
-    if ((rc = part_check_new_item_id(item_id.c_str(), NULLTAG)) != 0)
+    if ((rc = part_check_new_item_id(item_id.c_str(), type.c_str(), NULLTAG)) != 0)
         return rc;
     std::string rev_id = new_rev_id && *new_rev_id ? new_rev_id : part_default_rev_id();
     std::vector<tag_t> objs;
@@ -739,8 +788,10 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
                        operation ? operation : "");
     std::vector<tag_t> objs, copied;
     /* relations of the carried-over types, to the same secondaries (once) */
-    for (const char *type_name : k_deep_copy_relations) {
-        tag_t type = lnk_type_by_name(type_name);
+    tag_t item = NULLTAG;
+    it_get_tag(new_revision, "items_tag", &item);
+    for (const std::string &type_name : deep_copy_relations(str_of(item, "object_type"), operation)) {
+        tag_t type = lnk_type_by_name(type_name.c_str());
         std::vector<tag_t> rels;
         if (type == NULLTAG || lnk_relations_of(base_revision, type, rels) != 0)
             continue;
@@ -916,7 +967,7 @@ int PART_save_item(tag_t item)
         return rc;
     std::string id = str_of(item, "item_id");
     if (st_save_required(item)) {
-        rc = part_check_new_item_id(id.c_str(), item);
+        rc = part_check_new_item_id(id.c_str(), str_of(item, "object_type").c_str(), item);
         if (rc == 0)
             rc = part_set_item_id_key(item, id.c_str());
         if (rc != 0)

@@ -96,8 +96,12 @@ tag_t it_session_user(void);
 int it_store_new(const std::vector<tag_t> &objs);
 
 /* Item id helpers (items.cpp). */
-int part_check_new_item_id(const char *item_id, tag_t self);
+/* 0 when item_id may be given to an item of item_type (self: the item itself, or NULLTAG);
+ * 920008 exact duplicate, 48043 duplicate in another letter case, 203020 used by an identifier. */
+int part_check_new_item_id(const char *item_id, const char *item_type, tag_t self);
 int part_set_item_id_key(tag_t item, const char *item_id);
+/* Items whose id equals item_id whatever the letter case. */
+int part_find_folded(const char *item_id, std::vector<tag_t> &items);
 /* Next free revision id of an item after the given one ("A" -> "B", "Z" -> "AA", "01" -> "02"). */
 std::string part_next_rev_id(tag_t item, const std::string &after);
 std::string part_rev_id_successor(const std::string &id);

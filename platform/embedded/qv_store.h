@@ -164,10 +164,11 @@ int st_unlock(tag_t tag);            /* release lock, drop pending, re-read */
 int st_unload(tag_t tag);
 int st_save(int n, const tag_t *tags, bool unload, bool check_access);
 /* Deletes; refuses instances referenced from outside the set with 515110 (per
- * instance, the others go). results[i] gets each one's code when not NULL. */
-int st_delete(int n, const tag_t *tags, bool check_access);
+ * instance, the others go). before_delete, when given, runs for each instance
+ * that may go, just before its row is deleted; a non-zero result keeps it. */
+int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t) = nullptr);
 /* Deletes and clears every reference to the object. */
-int st_delete_clearing(tag_t tag);
+int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t) = nullptr);
 bool st_save_required(tag_t tag);
 /* Marks the object changed (for calls that write through and stay pending). */
 int st_mark_dirty(tag_t tag);

@@ -289,7 +289,7 @@ int wire_item(tag_t item, build_t &b)
     std::string id = str_attr(item, "item_id");
     if (id.empty())
         return st_fail(HDK_bad_argument, "A new item needs an item id");
-    int rc = part_check_new_item_id(id.c_str(), item);
+    int rc = part_check_new_item_id(id.c_str(), b.type_of[item].c_str(), item);
     if (rc == 0)
         rc = part_set_item_id_key(item, id.c_str());
     if (rc == 0 && str_attr(item, "object_name").empty())

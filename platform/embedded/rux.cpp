@@ -17,6 +17,8 @@
 /* Helpers                                                            */
 /* ------------------------------------------------------------------ */
 
+int ent_before_delete(tag_t obj);
+
 static int need_session(void)
 {
     if (!st_is_open() || !st_session_active())
@@ -513,7 +515,7 @@ int RUX_delete_instances(int n, const tag_t *objs)
     QV_INJECT("RUX_delete_instances");
     if (int rc = need_session())
         return rc;
-    return st_delete(n, objs, true);
+    return st_delete(n, objs, true, ent_before_delete);
 }
 
 int RUX_is_tag_valid(tag_t obj, logical *answer)
@@ -550,6 +552,8 @@ int RUX_tag_to_string(tag_t obj, char **uid)
 /* Attribute writes                                                   */
 /* ------------------------------------------------------------------ */
 
+static int set_null(int n, const tag_t *objs, tag_t attr_tag);
+
 int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
 {
     QV_INJECT("RUX_set_attr_string");
@@ -557,7 +561,7 @@ int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
     if (value)
         s.push_back(value);
     if (!value)
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_elems(n, objs, attr, ST_STRING, 0, 1, nullptr, &s);
 }
 
@@ -583,7 +587,7 @@ int RUX_set_attr_date(int n, const tag_t *objs, tag_t attr, date_t value)
 {
     QV_INJECT("RUX_set_attr_date");
     if (st_date_is_null(value))
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_DATE, st_date_pack(value));
 }
 
@@ -591,13 +595,12 @@ int RUX_set_attr_tag(int n, const tag_t *objs, tag_t attr, tag_t value)
 {
     QV_INJECT("RUX_set_attr_tag");
     if (value == NULLTAG)
-        return RUX_set_attr_null(n, objs, attr);
+        return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_TREF, value);
 }
 
-int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr_tag)
+static int set_null(int n, const tag_t *objs, tag_t attr_tag)
 {
-    QV_INJECT("RUX_set_attr_null");
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs))
@@ -725,10 +728,16 @@ int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, in
     return 0;
 }
 
+int RUX_set_attr_null(int n, const tag_t *objs, tag_t attr)
+{
+    QV_INJECT("RUX_set_attr_null");
+    return set_null(n, objs, attr);
+}
+
 int RUX_clear_attr(int n, const tag_t *objs, tag_t attr)
 {
     QV_INJECT("RUX_clear_attr");
-    return RUX_set_attr_null(n, objs, attr);
+    return set_null(n, objs, attr);
 }
 
 /* ------------------------------------------------------------------ */

@@ -18,6 +18,7 @@
 
 void rux_drop_enquiries(void);
 void ent_drop_facets(void);
+void qv_items_session_reset(void);
 
 namespace {
 
@@ -50,6 +51,7 @@ void end_session(void)
 {
     rux_drop_enquiries();
     ent_drop_facets();
+    qv_items_session_reset();
     g_session_prefs.clear();
     g_app_id = 0;
     st_session_end();

@@ -45,7 +45,7 @@ int st_hash_password(const char *password, std::string &hash)
 namespace {
 
 const char *SCHEMA_SQL =
-    "PRAGMA journal_mode=WAL;"
+    "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
     "CREATE TABLE qv_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE qv_class(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, parent INTEGER NOT NULL, app TEXT NOT NULL);"
     "CREATE TABLE qv_attr(id INTEGER PRIMARY KEY, class INTEGER NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL,"
@@ -54,9 +54,10 @@ const char *SCHEMA_SQL =
     "CREATE TABLE qv_obj(tag INTEGER PRIMARY KEY, class INTEGER NOT NULL, lock_owner INTEGER NOT NULL DEFAULT 0,"
     " vals BLOB NOT NULL);"
     "CREATE INDEX qv_obj_class ON qv_obj(class);"
-    "CREATE TABLE qv_idx(attr INTEGER NOT NULL, val TEXT NOT NULL, tag INTEGER NOT NULL,"
+    /* index rows carry the object's class, so a lookup reads the index alone */
+    "CREATE TABLE qv_idx(attr INTEGER NOT NULL, val TEXT NOT NULL, tag INTEGER NOT NULL, cls INTEGER NOT NULL,"
     " PRIMARY KEY(attr, val, tag)) WITHOUT ROWID;"
-    "CREATE TABLE qv_ref(target INTEGER NOT NULL, attr INTEGER NOT NULL, tag INTEGER NOT NULL,"
+    "CREATE TABLE qv_ref(target INTEGER NOT NULL, attr INTEGER NOT NULL, tag INTEGER NOT NULL, cls INTEGER NOT NULL,"
     " PRIMARY KEY(target, attr, tag)) WITHOUT ROWID;"
     "CREATE TABLE qv_session(id INTEGER PRIMARY KEY AUTOINCREMENT, pid INTEGER NOT NULL, start INTEGER NOT NULL,"
     " user INTEGER NOT NULL);"
@@ -812,9 +813,14 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
     }
     /* a maintenance session (no user, every check off) owns the creation's locks */
     st_session_begin(NULLTAG, NULLTAG, NULLTAG, true);
+    /* all of the site's objects in one transaction */
+    tag_t mark = NULLTAG;
+    st_mark_place(&mark);
     try
     {
         populate(b, admin_user ? admin_user : "");
+        if (st_mark_forget(mark) != 0)
+            throw site_err{"cannot store the site's objects"};
     }
     catch (const site_err &e)
     {

@@ -73,7 +73,7 @@ int stg_current_volume(tag_t *volume, std::string &dir)
             it_get_tag(user, "default_volume", volume);
     }
     if (*volume == NULLTAG) {
-        std::string name = st_meta("default_volume");
+        std::string name = st_meta("site.default_volume");
         *volume = it_find_one("Volume", "name", name.empty() ? "volume1" : name.c_str());
     }
     if (*volume == NULLTAG)

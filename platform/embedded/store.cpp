@@ -109,6 +109,7 @@ struct st_state_t
     char wild_any = '*', wild_one = 0;
 
     std::unordered_map<tag_t, st_obj *> cache;
+    size_t trim_at = 50000;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
     tag_t next_handle = ST_TRANSIENT_BASE;
@@ -603,7 +604,7 @@ int st_open(const char *dir)
     S.dir = dir;
     sqlite3_busy_timeout(db, 60000);
     sqlite3_extended_result_codes(db, 1);
-    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF") != 0 ||
+    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-65536") != 0 ||
         load_schema() != 0 || S.classes.size() < 2)
     {
         st_close();
@@ -998,6 +999,27 @@ static void forget(tag_t tag)
     }
 }
 
+/* Objects read on demand stay cached; when the cache grows past its mark the
+ * ones that matter to nobody (not locked, loaded, changed or new) go. Called
+ * only at the start of top-level operations, never while an entry is in use. */
+static void trim_cache(void)
+{
+    if (S.cache.size() < S.trim_at)
+        return;
+    for (auto it = S.cache.begin(); it != S.cache.end();)
+    {
+        st_obj *o = it->second;
+        if (o->in_db && !o->locked && !o->loaded && !o->dirty)
+        {
+            delete o;
+            it = S.cache.erase(it);
+        }
+        else
+            ++it;
+    }
+    S.trim_at = std::max<size_t>(50000, 2 * S.cache.size());
+}
+
 bool st_tag_valid(tag_t tag) { return fetch(tag) != nullptr; }
 bool st_tag_deleted(tag_t tag) { return S.deleted.count(tag) != 0; }
 
@@ -1246,6 +1268,7 @@ int st_unlock(tag_t tag)
 
 int st_load(tag_t tag, int as, int lock, bool check_access)
 {
+    trim_cache();
     if (S.deleted.count(tag))
         return 0;
     st_obj *o = fetch(tag);
@@ -1336,7 +1359,7 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
     }
 }
 
-static int apply_index(tag_t tag, const idx_set &old_i, const ref_set &old_r, const idx_set &new_i,
+static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &old_r, const idx_set &new_i,
                        const ref_set &new_r)
 {
     for (const auto &e : old_i)
@@ -1354,12 +1377,13 @@ static int apply_index(tag_t tag, const idx_set &old_i, const ref_set &old_r, co
     for (const auto &e : new_i)
         if (!old_i.count(e))
         {
-            sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_idx(attr, val, tag) VALUES(?, ?, ?)");
+            sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_idx(attr, val, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st)
                 return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
             sqlite3_bind_text(st, 2, e.second.data(), (int)e.second.size(), SQLITE_STATIC);
             sqlite3_bind_int64(st, 3, tag);
+            sqlite3_bind_int(st, 4, cls);
             if (int rc = step_done(st))
                 return rc;
         }
@@ -1378,12 +1402,13 @@ static int apply_index(tag_t tag, const idx_set &old_i, const ref_set &old_r, co
     for (const auto &e : new_r)
         if (!old_r.count(e))
         {
-            sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag) VALUES(?, ?, ?)");
+            sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st)
                 return 920014;
             sqlite3_bind_int64(st, 1, e.second);
             sqlite3_bind_int(st, 2, (int)e.first);
             sqlite3_bind_int64(st, 3, tag);
+            sqlite3_bind_int(st, 4, cls);
             if (int rc = step_done(st))
                 return rc;
         }
@@ -1416,7 +1441,7 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         sqlite3_bind_int(st, 4, o->cls);
     if (int rc = step_done(st))
         return rc;
-    return apply_index(o->tag, oi, orf, ni, nrf);
+    return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
 /* ------------------------------------------------------------------ */
@@ -1437,6 +1462,7 @@ static void set_single(st_obj *o, const char *name, int64_t n)
 int st_create(int cls, tag_t *tag)
 {
     *tag = NULLTAG;
+    trim_cache();
     if (!st_class_by_id(cls))
         return st_fail(920003, "No such class");
     tag_t t;
@@ -1698,6 +1724,7 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
 {
     if (n < 0 || (n > 0 && !tags))
         return st_fail(920009, "Bad arguments to save");
+    trim_cache();
     std::vector<st_obj *> todo;
     for (int i = 0; i < n; i++)
     {
@@ -1795,10 +1822,10 @@ static int delete_row(st_obj *o)
     sqlite3_bind_int64(st, 1, o->tag);
     if (int rc = step_done(st))
         return rc;
-    return apply_index(o->tag, oi, orf, ni, nrf);
+    return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
-int st_delete(int n, const tag_t *tags, bool check_access)
+int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t))
 {
     if (n < 0 || (n > 0 && !tags))
         return st_fail(920009, "Bad arguments to delete");
@@ -1852,6 +1879,16 @@ int st_delete(int n, const tag_t *tags, bool check_access)
                 continue;
             }
         }
+        if (before_delete)
+        {
+            int rc = before_delete(t);
+            if (rc)
+            {
+                if (!first)
+                    first = rc;
+                continue;
+            }
+        }
         int rc = st_tx_begin();
         if (rc == 0)
             rc = delete_row(o);
@@ -1876,7 +1913,7 @@ int st_delete(int n, const tag_t *tags, bool check_access)
     return first;
 }
 
-int st_delete_clearing(tag_t tag)
+int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
 {
     if (S.deleted.count(tag))
         return 0;
@@ -1913,7 +1950,7 @@ int st_delete_clearing(tag_t tag)
         ro->vals[p] = pend;
         ro->dirty = was_dirty;
     }
-    return st_delete(1, &tag, false);
+    return st_delete(1, &tag, false, before_delete);
 }
 
 /* ------------------------------------------------------------------ */
@@ -2087,8 +2124,7 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
     }
     if (a->flags & ST_ATTR_INDEXED)
     {
-        sqlite3_stmt *st = st_stmt("SELECT i.tag, o.class FROM qv_idx i JOIN qv_obj o ON o.tag=i.tag "
-                                   "WHERE i.attr=? AND i.val=?");
+        sqlite3_stmt *st = st_stmt("SELECT tag, cls FROM qv_idx WHERE attr=? AND val=?");
         if (!st)
             return 920014;
         sqlite3_bind_int(st, 1, (int)attr);
@@ -2144,8 +2180,7 @@ int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t>
             }
         std::string lo = pat.substr(0, cut);
         std::string hi = lo + std::string(4, '\xff');
-        sqlite3_stmt *st = st_stmt("SELECT i.tag, o.class, i.val FROM qv_idx i JOIN qv_obj o ON o.tag=i.tag "
-                                   "WHERE i.attr=? AND i.val>=? AND i.val<?");
+        sqlite3_stmt *st = st_stmt("SELECT tag, cls, val FROM qv_idx WHERE attr=? AND val>=? AND val<?");
         if (!st)
             return 920014;
         sqlite3_bind_int(st, 1, (int)attr);
@@ -2200,8 +2235,7 @@ int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out)
         sort_unique(out);
         return 0;
     }
-    sqlite3_stmt *st = st_stmt("SELECT r.tag, o.class FROM qv_ref r JOIN qv_obj o ON o.tag=r.tag "
-                               "WHERE r.target=? AND r.attr=?");
+    sqlite3_stmt *st = st_stmt("SELECT tag, cls FROM qv_ref WHERE target=? AND attr=?");
     if (!st)
         return 920014;
     sqlite3_bind_int64(st, 1, target);

@@ -4,6 +4,7 @@
 #define ITEMS_SITE_H
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,24 @@ class ItemsSite : public ::testing::Test
   protected:
     std::string dir;
 
+    /* The site's own definition (JSON) added to the built-in model; none by default. */
+    virtual std::string site_json() const
+    {
+        return "";
+    }
+
     void SetUp() override
     {
         char tmpl[] = "/tmp/qv_items_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        std::string err;
-        ASSERT_EQ(st_site_create(dir.c_str(), nullptr, "admin", err), 0) << err;
+        std::string err, file;
+        if (!site_json().empty()) {
+            file = dir + ".json";
+            std::ofstream(file) << site_json();
+        }
+        ASSERT_EQ(st_site_create(dir.c_str(), file.empty() ? nullptr : file.c_str(), "admin", err), 0)
+            << err;
         if (!st_is_open()) {
             ASSERT_EQ(st_open(dir.c_str()), 0);
         }
@@ -38,7 +50,7 @@ class ItemsSite : public ::testing::Test
     {
         logout();
         st_close();
-        std::string cmd = "rm -rf '" + dir + "'";
+        std::string cmd = "rm -rf '" + dir + "' '" + dir + ".json'";
         (void)!system(cmd.c_str());
     }
 

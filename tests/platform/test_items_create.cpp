@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <hdk/dsk.h>
+#include <hdk/idgen.h>
 #include <hdk/lnk.h>
 #include <hdk/part.h>
 #include <hdk/qvtype.h>
@@ -220,12 +222,12 @@ TEST_F(ItemsSite, NewRevisionOfAnExistingItem)
 TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
 {
     tag_t item = create_item("Item", "C-1", "A");
-    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec = NULLTAG,
+    tag_t base = NULLTAG, other = create_item("Item", "C-2", "A"), rel = NULLTAG, spec_type = NULLTAG,
           ref_rel = NULLTAG, based = NULLTAG;
     PART_ask_latest_rev(item, &base);
-    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec), 0);
+    ASSERT_EQ(LNK_find_relation_type("ORDA_specification", &spec_type), 0);
     ASSERT_EQ(LNK_find_relation_type("ORDA_based_on", &based), 0);
-    ASSERT_EQ(LNK_create_relation(base, other, spec, NULLTAG, &rel), 0);
+    ASSERT_EQ(LNK_create_relation(base, other, spec_type, NULLTAG, &rel), 0);
     ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &ref_rel), 0);
 
     tag_t rev = NULLTAG;
@@ -239,7 +241,7 @@ TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
     EXPECT_EQ(n, 1);
     HEAP_free(copies);
     tag_t found = NULLTAG;
-    LNK_find_relation(rev, other, spec, &found);
+    LNK_find_relation(rev, other, spec_type, &found);
     EXPECT_NE(found, NULLTAG);
     LNK_find_relation(rev, other, based, &found);
     EXPECT_EQ(found, NULLTAG); /* not a carried-over relation type */
@@ -296,4 +298,81 @@ TEST_F(ItemsSite, ItemWritesNeedTheLock)
     tag_t found = NULLTAG;
     PART_find_item("l-2", &found);
     EXPECT_EQ(found, item);
+}
+
+/* A site that carries one more relation type over when documents are revised, and numbers
+ * documents with a prefix of its own. */
+class ItemsSiteRules : public ItemsSite
+{
+  protected:
+    std::string site_json() const override
+    {
+        return R"({"site": {"item_key_types": ["Document"], "effectivity_mode_v7": true},
+          "objects": [
+            {"class": "DeepCopyRule", "values": {"type_name": "Document", "operation": "Revise",
+                                                 "relation_types": ["ORDA_based_on"]}},
+            {"class": "NamingRule", "values": {"name": "item_id", "type_name": "Document",
+                                               "prefix": "DOC-", "width": 3}}
+        ]})";
+    }
+};
+
+TEST_F(ItemsSiteRules, SiteRulesPerItemType)
+{
+    tag_t doc = create_item("Document", "D-1"), part = create_item("Item", "I-1"), other = create_item("Item", "O-1");
+    tag_t based = NULLTAG, rel = NULLTAG;
+    ASSERT_EQ(LNK_find_relation_type("ORDA_based_on", &based), 0);
+    tag_t bases[2] = {NULLTAG, NULLTAG};
+    PART_ask_latest_rev(doc, &bases[0]);
+    PART_ask_latest_rev(part, &bases[1]);
+    for (tag_t base : bases)
+        ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &rel), 0);
+    int expected[2] = {1, 0}; /* only documents carry ORDA_based_on over */
+    for (int i = 0; i < 2; ++i) {
+        tag_t rev = NULLTAG, found = NULLTAG;
+        int n = 0;
+        tag_t *copies = nullptr;
+        ASSERT_EQ(PART_copy_rev(bases[i], "", &rev), 0);
+        ASSERT_EQ(PART_perform_deepcopy(rev, "Revise", bases[i], &n, &copies), 0);
+        HEAP_free(copies);
+        EXPECT_EQ(n, expected[i]) << i;
+        LNK_find_relation(rev, other, based, &found);
+        EXPECT_EQ(found != NULLTAG, expected[i] == 1) << i;
+    }
+    char *id = nullptr;
+    ASSERT_EQ(IDGEN_next_value("Document", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
+    EXPECT_STREQ(id, "DOC-001");
+    HEAP_free(id);
+    ASSERT_EQ(IDGEN_next_value("Item", "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &id), 0);
+    EXPECT_STREQ(id, "000001");
+    HEAP_free(id);
+}
+
+TEST_F(ItemsSiteRules, ItemTypesKeyedByTypeShareIdsWithOtherTypes)
+{
+    create_item("Item", "K-1");
+    tag_t doc = NULLTAG, again = NULLTAG, item = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(item_input("Document", "K-1", "A", "d"), &doc), 0);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Document", "k-1", "A", "d"), &again), 48043);
+    EXPECT_EQ(QVTYPE_create_object(item_input("Item", "K-1", "A", "d"), &item), 920008);
+    int n = 0;
+    tag_t *items = nullptr;
+    ASSERT_EQ(PART_find_items_by_string("item_id=K-1,object_type=Document", &n, &items), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(items[0], doc);
+    HEAP_free(items);
+    const char *names[] = {"item_id"}, *values[] = {"K-1"};
+    ASSERT_EQ(PART_find_items_by_key_attributes(1, names, values, &n, &items), 0);
+    EXPECT_EQ(n, 2);
+    HEAP_free(items);
+    logical v7 = false;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_TRUE(v7);
+}
+
+TEST_F(ItemsSite, EffectivityModeIsOffByDefault)
+{
+    logical v7 = true;
+    ASSERT_EQ(DSK_ask_effectivity_mode(&v7), 0);
+    EXPECT_FALSE(v7);
 }

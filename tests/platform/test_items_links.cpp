@@ -69,16 +69,16 @@ std::string next_id(const char *type)
 TEST_F(ItemsSite, RelationsCreateFindListDelete)
 {
     tag_t p = form("primary"), a = form("a"), b = form("b");
-    tag_t spec = rel_type("ORDA_specification"), custom = rel_type("ORDA_custom");
+    tag_t spec_type = rel_type("ORDA_specification"), custom = rel_type("ORDA_custom");
     EXPECT_EQ(rel_type("NoSuchRelation"), NULLTAG);
     EXPECT_EQ(rel_type("*"), NULLTAG);
     ASSERT_NE(custom, NULLTAG);
 
     tag_t r1 = NULLTAG, r2 = NULLTAG, r3 = NULLTAG, dup = 7;
-    ASSERT_EQ(LNK_create_relation(p, a, spec, NULLTAG, &r1), 0);
+    ASSERT_EQ(LNK_create_relation(p, a, spec_type, NULLTAG, &r1), 0);
     ASSERT_EQ(LNK_create_relation(p, b, custom, NULLTAG, &r2), 0);
-    ASSERT_EQ(LNK_create_relation(p, b, spec, NULLTAG, &r3), 0);
-    EXPECT_EQ(LNK_create_relation(p, a, spec, NULLTAG, &dup), 920008);
+    ASSERT_EQ(LNK_create_relation(p, b, spec_type, NULLTAG, &r3), 0);
+    EXPECT_EQ(LNK_create_relation(p, a, spec_type, NULLTAG, &dup), 920008);
     EXPECT_EQ(dup, NULLTAG);
     /* a relation type with a class of its own makes instances of that class */
     EXPECT_EQ(it_class_name(r2), "ORDA_custom");
@@ -86,7 +86,7 @@ TEST_F(ItemsSite, RelationsCreateFindListDelete)
     reopen();
 
     EXPECT_EQ(secondaries(p, NULLTAG), (std::vector<tag_t>{a, b, b}));
-    EXPECT_EQ(secondaries(p, spec), (std::vector<tag_t>{a, b}));
+    EXPECT_EQ(secondaries(p, spec_type), (std::vector<tag_t>{a, b}));
     tag_t found = NULLTAG, type = NULLTAG;
     ASSERT_EQ(LNK_find_relation(p, b, custom, &found), 0);
     EXPECT_EQ(found, r2);
@@ -101,9 +101,9 @@ TEST_F(ItemsSite, RelationsCreateFindListDelete)
 
     ASSERT_EQ(LNK_delete_relation(r1), 0);
     reopen();
-    ASSERT_EQ(LNK_find_relation(p, a, spec, &found), 0);
+    ASSERT_EQ(LNK_find_relation(p, a, spec_type, &found), 0);
     EXPECT_EQ(found, NULLTAG);
-    EXPECT_EQ(secondaries(p, spec), (std::vector<tag_t>{b}));
+    EXPECT_EQ(secondaries(p, spec_type), (std::vector<tag_t>{b}));
 }
 
 TEST_F(ItemsSite, FolderInsertAndRemoveAreStoredAtOnce)

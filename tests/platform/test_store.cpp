@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/site_fixture.h"
+#include "qv_internal.h"
 
 namespace {
 
@@ -629,6 +630,29 @@ TEST_F(StoreTest, PreferencesComeFromTheSiteAndSessionValuesStayInTheSession)
     ASSERT_EQ(0, HDK_auto_login());
     ASSERT_EQ(0, CONF_ask_char_value("STV_default_configurator_context", 0, &v));
     EXPECT_EQ(nullptr, v);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreTest, InjectedFailuresWriteOutParametersAndStoreNothing)
+{
+    setenv("QV_FAULT_INJECT", "RUX_save_instances=920014@2,RUX_class_id_of_class=920003", 1);
+    qv_inject_reset();
+    tag_t obj = NULLTAG, cls = 77;
+    EXPECT_EQ(920003, RUX_class_id_of_class("Item", &cls));
+    EXPECT_EQ(NULLTAG, cls);
+    item("INJ-1");
+    ASSERT_EQ(0, RUX_create_instance(item_cls, &obj));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &obj, a_item_id, "INJ-2"));
+    EXPECT_EQ(920014, RUX_save_instances(1, &obj, false)); /* the second save fails */
+    EXPECT_EQ(7005, state(obj));
+    unsetenv("QV_FAULT_INJECT");
+    qv_inject_reset();
+    EXPECT_EQ(1u, find(item_cls, a_item_id, RUX_is_like, "INJ-*").size());
+    EXPECT_EQ(0, RUX_save_instances(1, &obj, false));
+    EXPECT_EQ(2u, find(item_cls, a_item_id, RUX_is_like, "INJ-*").size());
 }
 
 } // namespace

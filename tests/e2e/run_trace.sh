@@ -6,7 +6,9 @@ printf '!~ItemID~Name\nE2E-T1~Traced\n' > t.txt
 
 run_upload -i=t.txt
 expect_rc 0
-[ ! -s err.txt ] || { cat err.txt >&2; fail "trace output with every switch off"; }
+# With every switch off only failed toolkit calls may reach standard error.
+expect_not_in err.txt "ENTER Function"
+expect_not_in err.txt "  ****  "
 
 run_upload -i=t.txt -debug=3
 expect_rc 0

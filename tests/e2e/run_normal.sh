@@ -33,4 +33,27 @@ expect_not_in items.log "E2E-004"
 # The import time is measured, not made up: it is a small positive number.
 secs=$(sed -n 's/^TIMING: Total seconds import time : //p' items.log)
 awk -v s="$secs" 'BEGIN { exit !(s >= 0 && s < 60) }' || fail "import time '$secs'"
+
+# Validation of the first two data lines: the loop stops after the second; an
+# unset validation import counts as on, so the run ends normally.
+printf '!~ItemID~Name\nE2E-V1~One\nE2E-V2~Two\nE2E-V3~Three\n' > val.txt
+run_upload -i=val.txt -validation=2
+expect_rc 0
+expect_in out.txt "VALIDATION: Reached max validation data line 2!  Stopping processing!"
+expect_in out.txt "TIMING: Total data lines read     : 2"
+expect_in out.txt "Logged out."
+expect_not_in val.log "E2E-V3"
+
+# A data file with Windows line ends reads like one with Unix line ends.
+printf '!~ItemID~Name\r\nE2E-W1~One\r\n' > win.txt
+run_upload -i=win.txt
+expect_rc 0
+expect_in out.txt "TIMING: Total data lines read     : 1"
+if grep -q $'\r' win.log; then fail "carriage return in the log"; fi
+
+# A line longer than the line buffer is read as two lines, nothing breaks.
+{ printf '!~ItemID~Name\n'; printf 'E2E-L1~'; head -c 150000 /dev/zero | tr '\0' 'n'; printf '\n'; } > long.txt
+run_upload -i=long.txt
+expect_rc 0
+expect_in out.txt "[3] total lines read"
 echo PASS

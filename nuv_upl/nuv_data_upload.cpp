@@ -1,0 +1,1271 @@
+/*
+ * nuv_data_upload.cpp
+ *
+ * The frame of the upload program: the entry called by the toolkit's
+ * standard main, the initialisation of the run's globals, the command line,
+ * login and logout, the read loop over the data file, batch runs with their
+ * stop file, the closing report and the common fatal exit.
+ */
+#include "nuv_data_upload.h"
+
+#include <hdk/hdk.h>
+#include "nuv_lib.h"
+#include "nuv_date_utils.h"
+
+#include <chrono>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define NUV_UPL_PROGRAM_TITLE   "N U V   D A T A   U P L O A D   U T I L I T Y"
+#define NUV_UPL_VERSION         "14.4.0"
+
+/* ------------------------------------------------------------------------
+ * Globals
+ * ------------------------------------------------------------------------ */
+long  gclkProgramStartClock = 0;
+long  gclkDataStartClock = 0;
+NUV_date_rec_t gdProgramStartClock;
+char  gszProgramStartDateFormatFile[32] = "%Y%m%d_%H%M%S";
+char *gpszProgramStartClock = NULL;
+
+char  gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
+char *gpszInputFile = NULL;
+FILE *fInputFile = NULL;
+int   giFileLineCount = 0;
+int   giDataLineCount = 0;
+int   giHeaderFound = 0;
+
+char *gpszUser = NULL;
+char *gpszGroup = NULL;
+char *gpszPassword = NULL;
+const char *gpszNoAutoLogin = NULL;
+
+char  gszLogFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fLogFile = NULL;
+int   giLogFileOpen = 0;
+int   giVerbose = 0;
+
+char *gpszConfigFile = NULL;
+FILE *fConfigFile = NULL;
+
+char  gszRepFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fRepFile = NULL;
+int   giRepFile = 0;
+int   giRepLineCount = 1;
+int   giLineRepeated = 0;
+
+int   giReportFile = 0;
+char  gszReportFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fReportFile = NULL;
+
+char  gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
+char *gpszNewItemIDsFile = NULL;
+FILE *fNewItemIDsFile = NULL;
+
+int   giDataValidation = -1;
+int   giDataValidationLineCount = 1;
+int   giDataValidationImport = -1;
+
+int   giProcessID = 0;
+char  gszProcessID[16];
+
+char  gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
+char *gpszLogoutFile = NULL;
+FILE *fLogoutFile = NULL;
+
+int   giErrorCount = 0;
+int   giWarningCount = 0;
+
+int   giArgBatchSize = 0;
+int   giArgStartLine = 0;
+int   giArgBatchNo = 0;
+int   giDataLineBatchSize = 0;
+int   giDataLineStart = 0;
+int   giDataLineBatchNo = 0;
+int   giDataLineBatchFirst = 0;
+int   giDataLineBatchLast = 0;
+int   giBatchCtrlPendingStop = 0;
+int   giBatchCtrlForceStop = 0;
+int   giBatchCtrlNoAutoStop = 0;
+int   giFileOutRenamed = 0;
+int   giRepFileRenamed = 0;
+int   giReportFileRenamed = 0;
+int   giNewItemIDsFileRenamed = 0;
+
+/* The last answer of the batch stop test (0 when it was never asked). */
+static int giBatchStop = 0;
+
+/* ------------------------------------------------------------------------
+ * Small helpers
+ * ------------------------------------------------------------------------ */
+long NUV_UPL_clock_ms(void)
+{
+    static const std::chrono::steady_clock::time_point tStart = std::chrono::steady_clock::now();
+    auto tNow = std::chrono::steady_clock::now();
+    return (long)std::chrono::duration_cast<std::chrono::milliseconds>(tNow - tStart).count();
+}
+
+void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize)
+{
+    if (iSize == 0) return;
+    snprintf(pszBase, iSize, "%s", pszName != NULL ? pszName : "");
+    char *pszSlash = strrchr(pszBase, '/');
+    char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszBase, '.');
+    if (pszDot != NULL) *pszDot = '\0';
+}
+
+static int file_exists(const char *pszName)
+{
+    struct stat st;
+    return pszName != NULL && stat(pszName, &st) == 0;
+}
+
+/* True when both names lead to the same existing file. */
+static int same_file(const char *pszA, const char *pszB)
+{
+    struct stat stA;
+    struct stat stB;
+    if (pszA == NULL || pszB == NULL) return 0;
+    if (strcmp(pszA, pszB) == 0) return 1;
+    if (stat(pszA, &stA) != 0 || stat(pszB, &stB) != 0) return 0;
+    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
+/* The current local time in asctime form (ends in a line feed). */
+static const char *now_text(void)
+{
+    static char szNow[64];
+    time_t t = time(NULL);
+    struct tm tmNow;
+    localtime_r(&t, &tmNow);
+    if (strftime(szNow, sizeof(szNow), "%a %b %e %H:%M:%S %Y\n", &tmNow) == 0) szNow[0] = '\0';
+    return szNow;
+}
+
+static const char *text_or_null(const char *psz)
+{
+    return psz != NULL ? psz : "NULL";
+}
+
+/* ------------------------------------------------------------------------
+ * The program
+ * ------------------------------------------------------------------------ */
+int HDK_user_main(int argc, char **argv)
+{
+    (void)argc;
+    (void)argv;
+
+    gclkProgramStartClock = NUV_UPL_clock_ms();
+    NUV_date_today(&gdProgramStartClock);
+    nuv_data_upload_init();
+
+    static_assert(sizeof(NUV_date_rec_t) == sizeof(date_t), "the date record mirrors the platform's date");
+    date_t dStart;
+    memcpy(&dStart, &gdProgramStartClock, sizeof(dStart));
+    if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
+                         gszProgramStartDateFormatFile);
+        write_msg();
+        exit(1);
+    }
+
+    check_args();
+    NUV_TRACE("gpszProgramStartClock = [%s] for format '%s'\n", gpszProgramStartClock, gszProgramStartDateFormatFile);
+
+    login();
+    printf("Logged in.\n");
+
+    NUV_UPL_set_mode();
+    NUV_TRACE("Mode = [%s]\n", text_or_null(gpszMode));
+
+    nuv_data_upload();
+    nuv_data_upload_exit();
+    logout();
+    return 0;
+}
+
+void logout_and_exit(void)
+{
+    logout();
+    printf("and Exiting...\n");
+    exit(0);
+}
+
+void nuv_data_upload_init(void)
+{
+    NUV_TRACE_SCOPE("nuv_data_upload_init");
+    printf("Initialising...\n");
+
+    giFileLineCount = 0;
+    giDataLineCount = 0;
+    giHeaderFound = 0;
+    giRepLineCount = 1;
+    giLineRepeated = 0;
+    fLogFile = NULL;
+    fNewItemIDsFile = NULL;
+    gpszLogoutFile = NULL;
+    gpszProgramStartClock = NULL;
+    gpszNewItemIDsFile = NULL;
+    giReportFile = 0;
+    giBypassLogout = 0;
+    giDataValidation = -1;
+    giDataValidationImport = -1;
+    giDataValidationLineCount = 1;
+    giArgBatchSize = giArgStartLine = giArgBatchNo = 0;
+    giDataLineBatchSize = giDataLineStart = giDataLineBatchNo = 0;
+    giDataLineBatchFirst = giDataLineBatchLast = 0;
+    giBatchCtrlPendingStop = giBatchCtrlForceStop = giBatchCtrlNoAutoStop = 0;
+    giFileOutRenamed = giRepFileRenamed = giReportFileRenamed = giNewItemIDsFileRenamed = 0;
+    giErrorCount = giWarningCount = 0;
+    snprintf(gszProgramStartDateFormatFile, sizeof(gszProgramStartDateFormatFile), "%s", "%Y%m%d_%H%M%S");
+    giProcessID = (int)getpid();
+    snprintf(gszProcessID, sizeof(gszProcessID), "%d", giProcessID);
+
+    static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
+    memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
+    NUV_UPL_reset_output_views();
+}
+
+/* ------------------------------------------------------------------------
+ * The run
+ * ------------------------------------------------------------------------ */
+static void trace_block(const char *pszTitle)
+{
+    if (!debug_trace_on) return;
+    static const char *pszRule = "=================================================================================";
+    NUV_TRACE("%s\n", "");
+    NUV_TRACE("%s\n", pszRule);
+    NUV_TRACE("%s\n", pszTitle);
+    NUV_TRACE("%s\n", pszRule);
+    NUV_TRACE("%s\n", "");
+}
+
+static void complete_user_and_group(void)
+{
+    if (gpszUser == NULL || gpszUser[0] == '\0')
+    {
+        tag_t tUser = NULLTAG;
+        char *pszUser = NULL;
+        NUV_HDK_CALL(RUX_get_user(&pszUser, &tUser));
+        if (pszUser != NULL) gpszUser = pszUser;
+        NUV_TRACE("RUX User = [%s]\n", text_or_null(gpszUser));
+    }
+    if (gpszGroup == NULL || gpszGroup[0] == '\0')
+    {
+        tag_t tMember = NULLTAG;
+        tag_t tGroup = NULLTAG;
+        char szGroupName[129] = "";
+        NUV_HDK_CALL(RUX_ask_member(&tMember));
+        NUV_TRACE("Member tag = [%d]\n", (int)tMember);
+        NUV_HDK_CALL(ORG_ask_groupmember_group(tMember, &tGroup));
+        NUV_TRACE("Group tag = [%d]\n", (int)tGroup);
+        NUV_HDK_CALL(NUV_ORG_ask_group_name(tGroup, szGroupName));
+        NUV_TRACE("Group name = [%s]\n", szGroupName);
+        gpszGroup = NUV_STR_dup(szGroupName);
+    }
+}
+
+/* Windows reads the data file in text mode: a CR LF pair arrives as LF.
+   Here the pair is turned into LF the same way; a lone CR stays. */
+static void text_mode_line_end(char *pszLine)
+{
+    size_t iLen = strlen(pszLine);
+    if (iLen >= 2 && pszLine[iLen - 2] == '\r' && pszLine[iLen - 1] == '\n')
+    {
+        pszLine[iLen - 2] = '\n';
+        pszLine[iLen - 1] = '\0';
+    }
+}
+
+void nuv_data_upload(void)
+{
+    NUV_TRACE_SCOPE("nuv_data_upload");
+
+    complete_user_and_group();
+    if (debug_time)
+    {
+        fprintf(NUV_trace_out(), "TIME macro not available on this platform.\n");
+        fflush(NUV_trace_out());
+    }
+    printf("\n");
+
+    if (giBomMode)
+    {
+        gaiOutputColSize[1] = 24;
+        gaiOutputColSize[2] = 30;
+    }
+
+    read_config_file();
+
+    trace_block(" READ DATA FILE...{");
+    NUV_UPL_SNPRINTF(gszMsg, "\nREADING DATA FILE...\n");
+    write_msg();
+    NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
+
+    if (giDataLineBatchSize > 0 && giDataLineBatchFirst == 0) NUV_UPL_get_batch_start_and_end(0);
+
+    NUV_UPL_set_output_line(0);
+    NUV_UPL_clear_line();
+
+    const size_t iMarkerLen = strlen(NUV_UPL_END_OF_FILE);
+    while (fInputFile != NULL && fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, fInputFile) != NULL)
+    {
+        text_mode_line_end(gszInputLine);
+        giFileLineCount++;
+
+        if (giDataLineBatchFirst > 0 && giDataLineCount > 0)
+        {
+            giBatchStop = NUV_UPL_check_for_batch_stop();
+            if (giBatchStop)
+            {
+                NUV_UPL_SNPRINTF(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
+                                 giDataLineBatchLast, giFileLineCount);
+                write_msg();
+                break;
+            }
+        }
+
+        if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0)
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
+                             giFileLineCount);
+            write_msg();
+            if (giDataValidation != 0 && giDataValidationImport == 0)
+            {
+                NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+                write_msg();
+                logout_and_exit();
+            }
+            break;
+        }
+
+        evaluate_line();
+
+        if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount)
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
+                             giDataValidationLineCount);
+            write_msg();
+            NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+            write_msg();
+            if (giDataValidationImport == 0) logout_and_exit();
+            break;
+        }
+    }
+
+    long clkEnd = NUV_UPL_clock_ms();
+    NUV_TRACE("iBatchStop = [%d]\n", giBatchStop);
+
+    if (!giBatchStop)
+    {
+        trace_block(" END OF DATA FILE. }");
+        if (file_exists(NUV_UPL_BATCH_STOP_FILE))
+        {
+            NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
+            remove(NUV_UPL_BATCH_STOP_FILE);
+            NUV_UPL_SNPRINTF(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+            write_msg();
+        }
+        else
+        {
+            NUV_TRACE("No BATCH STOP file.");
+        }
+    }
+    else
+    {
+        trace_block("BATCH STOP! }");
+        NUV_TRACE("Not removing batch stop file.");
+    }
+
+    nuv_upl_bom_count_last_parent();
+    if (giBomFormat == 0) nuv_upl_bom_close_window();
+
+    NUV_UPL_SNPRINTF(gszMsg, "\n[%d] total lines read\n", giFileLineCount);
+    write_msg();
+    NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
+    NUV_TRACE("cEndClock = [%ld]\n", clkEnd);
+
+    /* Before the header the data clock is not set: the import time then
+       counts from the start of the program. */
+    long clkDataStart = gclkDataStartClock > 0 ? gclkDataStartClock : gclkProgramStartClock;
+    double dSeconds = (double)(clkEnd - clkDataStart) / 1000.0;
+    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total data lines read     : %d\n", giDataLineCount);
+    write_msg();
+    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
+    write_msg();
+    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
+                     giDataLineCount > 0 ? dSeconds / (double)giDataLineCount : 0.0);
+    write_msg();
+
+    if (fInputFile != NULL)
+    {
+        fclose(fInputFile);
+        fInputFile = NULL;
+    }
+
+    if (giHeaderFound == 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
+        write_msg();
+        logout_and_exit();
+    }
+
+    if (fRepFile != NULL)
+    {
+        fclose(fRepFile);
+        fRepFile = NULL;
+    }
+    if (giRepLineCount == 1)
+    {
+        NUV_TRACE("No repeat lines written.  Removing repeat file [%s]\n", gszRepFile[0] ? gszRepFile : "NULL");
+        if (gszRepFile[0] != '\0') remove(gszRepFile);
+    }
+
+    NUV_UPL_modules_print_summary();
+
+    NUV_UPL_SNPRINTF(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
+    record_msg();
+
+    if (debug_time)
+    {
+        fprintf(NUV_trace_out(), "TIME macro not available on this platform.\n");
+        fflush(NUV_trace_out());
+    }
+}
+
+void nuv_data_upload_exit(void)
+{
+    NUV_TRACE_SCOPE("nuv_data_upload_exit");
+
+    if (giErrorCount == 0 && giWarningCount == 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "\nFinished Successfully.\n");
+        write_msg();
+    }
+    NUV_TRACE("Error count   = [%d]\n", giErrorCount);
+    NUV_TRACE("Warning count = [%d]\n", giWarningCount);
+    if (giErrorCount != 0 || giWarningCount != 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
+        write_msg();
+        NUV_UPL_SNPRINTF(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
+        write_msg();
+    }
+
+    if (fLogFile != NULL)
+    {
+        fclose(fLogFile);
+        fLogFile = NULL;
+    }
+    if (giCSVOutput && fCSVFile != NULL)
+    {
+        fclose(fCSVFile);
+        fCSVFile = NULL;
+    }
+    if (giDelimOutput && fDelimFile != NULL)
+    {
+        fclose(fDelimFile);
+        fDelimFile = NULL;
+    }
+
+    if (pszDefConfiguratorContextID != NULL)
+    {
+        NUV_FREE(pszDefConfiguratorContextID);
+        NUV_UPL_check_configurator_context_ID();
+    }
+}
+
+/* ------------------------------------------------------------------------
+ * Command line
+ * ------------------------------------------------------------------------ */
+void get_int_arg(const char *pszName, int *piValue)
+{
+    NUV_TRACE("get_int_arg: %s\n", pszName);
+    const char *pszValue = HDK_ask_cli_argument(pszName);
+    if (pszValue != NULL)
+    {
+        *piValue = atoi(pszValue);
+        NUV_UPL_write_cfg_option("CLA", pszName, pszValue);
+        NUV_TRACE("get_int_arg: = %d (supplied)\n", *piValue);
+    }
+    else
+    {
+        NUV_UPL_write_cfg_option_int("DEF", pszName, *piValue);
+        NUV_TRACE("get_int_arg: = %d (default)\n", *piValue);
+    }
+}
+
+static const char *gpszUploadList =
+    "Items, BOMs, Forms, Folders, Relations, Datasets, Files, (Un)Release,\n"
+    "V9+ Projects, V8+ Vexorin TXOs, V9+ Identifiers, V9+ Manufacturing\n"
+    "Modular/Legacy Options and Variants, CC->SC Structures\n"
+    "RUX Objects";
+
+static const char *gpszNotice = "Built by the NUV data upload developers for the Quenvale platform.";
+
+void print_banner(void)
+{
+    NUV_TRACE_SCOPE("print_banner");
+    static const char *pszRule =
+        "========================================================================================================================";
+    char *pszVersion = NULL;
+    HDK_ask_version_string(&pszVersion);
+
+    printf("\n\n");
+    printf("%s\n", NUV_UPL_PROGRAM_TITLE);
+    printf("%*.*s\n", 45, 45, pszRule);
+    printf("\n");
+    printf("       V E R S I O N   %s\n", NUV_UPL_VERSION);
+    printf("\n");
+    printf("       %s (64bit)\n", text_or_null(pszVersion));
+    printf("\n");
+    printf("       (Compiled %s, %s)\n", __DATE__, __TIME__);
+    printf("\n");
+    printf("%s\n", gpszUploadList);
+    printf("\n");
+    printf("%s\n", gpszNotice);
+    printf("\n");
+    printf("This program is provided as is, without warranty of any kind.\n"
+           "Check every upload on a test site before running it on a production site.\n"
+           "Report problems to your site administrator.\n");
+    printf("\n\n");
+
+    NUV_TRACE("%s\n", NUV_UPL_PROGRAM_TITLE);
+    NUV_TRACE("%*.*s\n", 45, 45, pszRule);
+    NUV_TRACE("V E R S I O N   %s   (Compiled %s, %s)\n", NUV_UPL_VERSION, __DATE__, __TIME__);
+    NUV_TRACE("%s (64bit)\n", text_or_null(pszVersion));
+    NUV_TRACE("%s\n", gpszUploadList);
+    NUV_TRACE("%s\n", gpszNotice);
+    NUV_FREE(pszVersion);
+}
+
+void exit_with_usage_hint(void)
+{
+    printf("\n");
+    printf("Use the '-h' argument to display program usage.\n");
+    printf("\n");
+    exit(0);
+}
+
+void print_usage(const char *pszMode)
+{
+    printf("Usage:   -u=<user-id> -p=<password> -g=<group>\n");
+    printf("\n");
+    printf("         -i=<data_file>     ,  where <data_file> specifies an input data file.\n");
+    printf("                               The data file has the layout:\n");
+    printf("                                   [<config_options>]\n");
+    printf("                                   <head_line>\n");
+    printf("                                   <data_lines>\n");
+    printf("                               The config options can be used instead of, or as well as,\n");
+    printf("                               a config file.\n");
+    printf("                               The head line has the format '!~<field1_name>~<field2_name>~...'\n");
+    printf("                               whose first character must be '!' followed by the field\n");
+    printf("                               separator (shown here as '~').\n");
+    printf("                               The data lines '<field1_value>~<field2_value>~...' use the same\n");
+    printf("                               separator, e.g. '~'.\n");
+    printf("\n");
+    printf("       [ -h                ],  displays full help on all modes.\n");
+    printf("       [ -h=<mode>|args    ],  displays <mode> specific help or just arguments.\n");
+    printf("\n");
+    printf("       [ -m=<mode>         ],  where <mode> specifies the type of data to upload.\n");
+    printf("   or  [ -mode=<mode>      ]   The available modes are...\n");
+    printf("\n");
+    static const char *apszModes[] = { "items",
+                                       "bom | bom_add",
+                                       "forms | create_forms | update_forms",
+                                       "relations",
+                                       "folder_create | folder_insert",
+                                       "datasets",
+                                       "projects       ( for QvEng V9+ only )",
+                                       "vexorin        ( for QvEng V8+ only )",
+                                       "identifiers    ( for QvEng V9+ only )",
+                                       "mfg            ( for QvEng V9+ only )" };
+    for (const char *pszLine : apszModes) printf("%35s%s\n", "", pszLine);
+    printf("\n");
+    printf("       [ -cfg=<config_file>],  where <config_file> is a file containing\n");
+    printf("                               options to control the upload behaviour. All argument and\n");
+    printf("                               preference settings, and many more, can be given as\n");
+    printf("                               'OPTION = <option_value>', where the value is a specific value\n");
+    printf("                               or ON or OFF for on/off options.\n");
+    printf("\n");
+    printf("       [ -o=<out_file>     ],  where <out_file> specifies an output log file\n");
+    printf("                               which reports all config settings and a copy of the screen\n");
+    printf("                               output with full error messages. Default is '<data_file>.log'.\n");
+    printf("\n");
+    printf("       [ -r=<repeat_file>  ],  where <repeat_file> specifies a repeat file\n");
+    printf("                               which will contain a copy of any data lines which caused an\n");
+    printf("                               error and can be used as a new input data file.\n");
+    printf("                               Default is '<data_file>.rep'.\n");
+    printf("\n");
+    printf("       [ -v                ],  turns on Verbose output, e.g. to get attachment details.\n");
+    printf("\n");
+    printf("       [ -debug=<level>    ],  where <level> = 1|2|4|8|16|32 | MAX\n");
+    printf("                               Levels can be added together; MAX is typical.\n");
+    printf("                               The trace goes to standard error, which can be redirected:\n");
+    printf("                                   nuv_data_upload <-args> 2> debug.log\n");
+    printf("                               The environment variables\n");
+    printf("                                   DEBUG_MAX       = on\n");
+    printf("                                   DEBUG_FILE_NAME = <debug_file>\n");
+    printf("                               can be used instead.\n");
+
+    NUV_UPL_module_usage(pszMode);
+    printf("\n");
+    exit(0);
+}
+
+/* Puts an output file name into its buffer; a name that does not fit is
+   refused (a cut name would write somewhere else than asked). */
+static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, const char *pszSuffix)
+{
+    char szName[4096 + 64];
+    int iLen = snprintf(szName, sizeof(szName), "%s%s", pszName, pszSuffix != NULL ? pszSuffix : "");
+    if (iLen < 0 || (size_t)iLen >= iSize)
+    {
+        printf("\n** ERROR: File name '%s%s' is longer than %d characters - exiting **\n\n", pszName,
+               pszSuffix != NULL ? pszSuffix : "", (int)iSize - 1);
+        exit(1);
+    }
+    memcpy(pszBuffer, szName, (size_t)iLen + 1);
+}
+
+/* Opens an output file of the command line for writing, unbuffered; a name
+   that leads to the data file is refused, so the input is never emptied. */
+static FILE *open_output_file(const char *pszName)
+{
+    if (same_file(pszName, gpszInputFile))
+    {
+        printf("\n** ERROR: Output file %s is the input file - exiting **\n\n", pszName);
+        exit(1);
+    }
+    FILE *f = fopen(pszName, "w");
+    if (f != NULL) setvbuf(f, NULL, _IONBF, 0);
+    return f;
+}
+
+void check_args(void)
+{
+    NUV_TRACE_setup();
+    NUV_TRACE_SCOPE2("check_args (after setting debug)", "check_args");
+
+    print_banner();
+    NUV_UPL_register_functions();
+    NUV_UPL_modules_init();
+
+    /* Help */
+    char *pszHelpMode = HDK_ask_cli_argument("-h=");
+    if (pszHelpMode != NULL)
+    {
+        gpszMode = NUV_STR_dup(pszHelpMode);
+        NUV_STR_to_upper(gpszMode);
+        print_usage(gpszMode);
+    }
+    if (HDK_ask_cli_argument("-h") != NULL) print_usage(NULL);
+
+    /* Login arguments; the password is kept, never shown. */
+    gpszUser = HDK_ask_cli_argument("-u=");
+    gpszGroup = HDK_ask_cli_argument("-g=");
+    if (gpszGroup == NULL) gpszGroup = NUV_STR_dup("");
+    gpszPassword = HDK_ask_cli_argument("-p=");
+
+    get_int_arg("-batch_size=", &giArgBatchSize);
+    get_int_arg("-start_line=", &giArgStartLine);
+    get_int_arg("-batch_no=", &giArgBatchNo);
+
+    NUV_UPL_read_batch_stop_file();
+
+    /* Data file */
+    gpszInputFile = HDK_ask_cli_argument("-i=");
+    if (gpszInputFile == NULL)
+    {
+        printf("\n** ERROR: No input file specified - exiting **\n\n");
+        exit_with_usage_hint();
+    }
+    fInputFile = fopen(gpszInputFile, "r");
+    if (fInputFile == NULL)
+    {
+        printf("\n** ERROR: Cannot open %s for reading - exiting **\n\n", gpszInputFile);
+        exit(1);
+    }
+
+    char szBase[4096];
+    NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
+
+    /* Log */
+    const char *pszLogArg = HDK_ask_cli_argument("-o=");
+    if (pszLogArg != NULL)
+        set_file_name(gszLogFile, sizeof(gszLogFile), pszLogArg, NULL);
+    else
+        set_file_name(gszLogFile, sizeof(gszLogFile), szBase, ".log");
+    add_batch_to_file_name(gszLogFile, &giFileOutRenamed);
+    NUV_TRACE("giFileOutRenamed = [%d]\n", giFileOutRenamed);
+    if (pszLogArg != NULL)
+        NUV_UPL_write_cfg_option("CLA", "-o=<Output file>", gszLogFile);
+    else
+        NUV_UPL_write_cfg_option("DEF", "Output file", gszLogFile);
+    giLogFileOpen = 1;
+    fLogFile = open_output_file(gszLogFile);
+    if (fLogFile == NULL)
+    {
+        printf("\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n", gszLogFile);
+        exit(1);
+    }
+
+    /* Opening lines of the log */
+    NUV_UPL_SNPRINTF(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
+    record_msg();
+    NUV_UPL_SNPRINTF(gszMsg, "%s\n", NUV_UPL_PROGRAM_TITLE);
+    record_msg();
+    NUV_UPL_SNPRINTF(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
+    record_msg();
+    char *pszQvVersionString = NULL;
+    NUV_HDK_CALL(HDK_ask_version_string(&pszQvVersionString));
+    NUV_UPL_SNPRINTF(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
+    record_msg();
+    NUV_FREE(pszQvVersionString);
+    NUV_UPL_SNPRINTF(gszMsg, "Process PID: %d\n", giProcessID);
+    record_msg();
+    NUV_UPL_SNPRINTF(gszMsg, "\nCommand Line Settings:\n\n");
+    record_msg();
+
+    NUV_UPL_write_cfg_option("CLA", "-i=<Input File>", gpszInputFile);
+
+    if (HDK_ask_cli_argument("-v") != NULL)
+    {
+        giVerbose = 1;
+        NUV_UPL_write_cfg_option("CLA", "-v (Verbose)", "ON");
+    }
+    NUV_UPL_write_cfg_option("CLA", "-u=<User>", gpszUser);
+    NUV_UPL_write_cfg_option("CLA", "-g=<Group>", gpszGroup);
+
+    /* Mode */
+    char *pszModeArg = HDK_ask_cli_argument("-m=");
+    if (pszModeArg != NULL)
+    {
+        gpszMode = NUV_STR_dup(pszModeArg);
+        NUV_UPL_set_mode();
+        NUV_UPL_write_cfg_option("CLA", "-m=<Program Mode>", gpszMode);
+    }
+    else if ((pszModeArg = HDK_ask_cli_argument("-mode=")) != NULL)
+    {
+        gpszMode = NUV_STR_dup(pszModeArg);
+        NUV_UPL_set_mode();
+        NUV_UPL_write_cfg_option("CLA", "-mode=<Program Mode>", gpszMode);
+    }
+
+    /* Configuration file */
+    gpszConfigFile = HDK_ask_cli_argument("-cfg=");
+    if (gpszConfigFile == NULL)
+    {
+        NUV_TRACE("No config file specified");
+    }
+    else
+    {
+        fConfigFile = fopen(gpszConfigFile, "r");
+        if (fConfigFile == NULL)
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open config file %s for reading - exiting **\n\n", gpszConfigFile);
+            write_msg();
+            exit(1);
+        }
+        NUV_UPL_write_cfg_option("CLA", "-cfg=<Config File>", gpszConfigFile);
+    }
+
+    /* Repeat file */
+    const char *pszRepArg = HDK_ask_cli_argument("-r=");
+    if (pszRepArg != NULL)
+    {
+        set_file_name(gszRepFile, sizeof(gszRepFile), pszRepArg, NULL);
+    }
+    else
+    {
+        set_file_name(gszRepFile, sizeof(gszRepFile), szBase, ".rep");
+        if (strcmp(gszRepFile, gpszInputFile) == 0)
+        {
+            NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
+            char szRep[NUV_UPL_FILE_NAME_SIZE];
+            memcpy(szRep, gszRepFile, sizeof(szRep));
+            set_file_name(gszRepFile, sizeof(gszRepFile), szRep, ".rep");
+        }
+    }
+    add_batch_to_file_name(gszRepFile, &giRepFileRenamed);
+    NUV_TRACE("giRepFileRenamed = [%d]\n", giRepFileRenamed);
+    if (pszRepArg != NULL)
+        NUV_UPL_write_cfg_option("CLA", "-r=<Repeat file>", gszRepFile);
+    else
+        NUV_UPL_write_cfg_option("DEF", "Repeat file", gszRepFile);
+    giRepFile = 1;
+    fRepFile = open_output_file(gszRepFile);
+    if (fRepFile == NULL)
+    {
+        printf("\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n", gszRepFile);
+        exit(1);
+    }
+
+    gpszNoAutoLogin = HDK_ask_cli_argument("-noautologin");
+    if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
+
+    /* Report file */
+    const char *pszReportArg = HDK_ask_cli_argument("-report_file=");
+    if (pszReportArg == NULL)
+    {
+        giReportFile = 0;
+    }
+    else
+    {
+        giReportFile = 1;
+        set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
+        add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
+        fReportFile = open_output_file(gszReportFile);
+        if (fReportFile == NULL)
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n", gszReportFile);
+            write_msg();
+            exit(1);
+        }
+        NUV_UPL_write_cfg_option("CLA", "-report_file=<ReportFile>", gszReportFile);
+    }
+
+    /* Validation */
+    const char *pszValidation = HDK_ask_cli_argument("-validation=");
+    if (pszValidation != NULL)
+    {
+        giDataValidationLineCount = atoi(pszValidation);
+        if (giDataValidationLineCount > 0)
+        {
+            giDataValidation = 1;
+            NUV_UPL_write_cfg_option("CLA", "-validation", pszValidation);
+        }
+        else
+        {
+            NUV_UPL_write_cfg_option("CLA", "-validation", "OFF");
+            giDataValidation = 0;
+        }
+    }
+    if (HDK_ask_cli_argument("-validation_import") != NULL)
+    {
+        giDataValidationImport = 1;
+        NUV_UPL_write_cfg_option("CLA", "-validation_import", "ON");
+    }
+
+    /* New item ids file: named here, opened by AUTO GENERATE ITEM ID. */
+    fNewItemIDsFile = NULL;
+    const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
+    if (pszNewIdsArg != NULL)
+        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
+    else
+        snprintf(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), "%.*s_new_ids.log",
+                 (int)sizeof(gszNewItemIDsFile) - 13, szBase);
+    gpszNewItemIDsFile = gszNewItemIDsFile;
+    add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
+    if (pszNewIdsArg != NULL)
+        NUV_UPL_write_cfg_option("CLA", "-new_items_ids_log=<New Item IDs file>", gszNewItemIDsFile);
+    else
+        NUV_UPL_write_cfg_option("DEF", "New Item IDs file", gszNewItemIDsFile);
+
+    printf("\n");
+}
+
+/* ------------------------------------------------------------------------
+ * Login and logout
+ * ------------------------------------------------------------------------ */
+void login(void)
+{
+    NUV_TRACE_ENTER("login");
+    printf("Logging in ...\n");
+
+    int iResult = 0;
+    if (gpszNoAutoLogin == NULL)
+    {
+        NUV_TRACE("%s\n", "Using auto login!\n");
+        NUV_HDK_CALL(HDK_initialize_text_services(0));
+        iResult = NUV_HDK_CALL(HDK_auto_login());
+    }
+    else
+    {
+        NUV_TRACE("%s\n", "NOT using auto login!\n");
+        iResult = NUV_HDK_CALL(HDK_init_module(gpszUser, gpszPassword, gpszGroup));
+    }
+
+    if (iResult != 0)
+    {
+        NUV_UPL_store_hdk_errors(iResult, "Login failed!", __FILE__, __LINE__);
+        NUV_UPL_SNPRINTF(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
+                         text_or_null(gpszGroup));
+        write_msg();
+        NUV_UPL_write_line_errors();
+        NUV_UPL_SNPRINTF(gszMsg, "Exiting...\n\n");
+        write_msg();
+        NUV_TRACE_LEAVE("login(Login failed!)");
+        exit(1);
+    }
+    NUV_TRACE_LEAVE("login");
+}
+
+void NUV_UPL_create_logout_file(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_create_logout_file");
+
+    char szBase[NUV_UPL_LOGOUT_NAME_SIZE];
+    NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
+    snprintf(gszLogoutFile, sizeof(gszLogoutFile), "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
+    gpszLogoutFile = gszLogoutFile;
+
+    fLogoutFile = fopen(gszLogoutFile, "w");
+    if (fLogoutFile != NULL)
+    {
+        const char *pszNow = now_text();
+        fprintf(fLogoutFile, "PID=%d\n", giProcessID);
+        fprintf(fLogoutFile, "START LOGOUT=%s\n", pszNow);
+        NUV_TRACE("PID=%d\n", giProcessID);
+        NUV_TRACE("START LOGOUT=%s\n", pszNow);
+        fclose(fLogoutFile);
+        fLogoutFile = NULL;
+    }
+    else
+    {
+        printf("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
+        NUV_TRACE("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
+        gpszLogoutFile = NULL;
+    }
+}
+
+void logout(void)
+{
+    if (giBypassLogout)
+    {
+        printf("Logging out...\n");
+        printf("Bypassed HDK_exit_module.\n");
+        NUV_TRACE("%s\n", "Bypassed HDK_exit_module!");
+        return;
+    }
+    printf("Logging out...\n");
+    NUV_UPL_create_logout_file();
+    if (NUV_HDK_CALL(HDK_exit_module(true)) != 0)
+    {
+        printf("EXIT_ON_ERROR: Exiting...\n\n");
+        exit(0);
+    }
+    printf("Logged out.\n");
+    if (gpszLogoutFile != NULL)
+    {
+        NUV_TRACE("Removing logging flag file [%s]\n", gpszLogoutFile);
+        remove(gpszLogoutFile);
+        gpszLogoutFile = NULL;
+    }
+}
+
+/* ------------------------------------------------------------------------
+ * Batch runs
+ * ------------------------------------------------------------------------ */
+void NUV_UPL_read_batch_stop_file(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_read_batch_stop_file");
+
+    giDataLineBatchSize = giArgBatchSize;
+    giDataLineBatchNo = giArgBatchNo;
+    giDataLineStart = giArgStartLine;
+
+    if (file_exists(NUV_UPL_BATCH_STOP_FILE))
+    {
+        NUV_TRACE("Found BATCH STOP file. Processing...");
+        NUV_UPL_SNPRINTF(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+        write_msg();
+        FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "r");
+        if (f == NULL)
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
+                             NUV_UPL_BATCH_STOP_FILE);
+            write_msg();
+            logout_and_exit();
+        }
+        while (fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, f) != NULL)
+        {
+            /* A Windows line end is dropped before trimming, as text mode would. */
+            text_mode_line_end(gszInputLine);
+            char *pszLine = NUV_STR_trim(gszInputLine);
+            memmove(gszInputLine, pszLine, strlen(pszLine) + 1);
+            size_t iLen = strlen(gszInputLine);
+            if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
+            NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
+            NUV_UPL_set_cfg_option(gszInputLine, 2);
+        }
+        fclose(f);
+    }
+    else
+    {
+        NUV_TRACE("No BATCH STOP file found.");
+    }
+
+    if (giDataLineBatchSize > 0 && giDataLineStart == 0 && giDataLineBatchNo == 0)
+    {
+        giDataLineStart = 1;
+        NUV_TRACE("Got a batch size and no batch no or start line, so defaulting start line to 1!");
+    }
+}
+
+void NUV_UPL_get_batch_start_and_end(int iRename)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_get_batch_start_and_end");
+
+    NUV_TRACE("giDataLineBatchSize = [%d]\n", giDataLineBatchSize);
+    NUV_TRACE("giDataLineStart     = [%d]\n", giDataLineStart);
+    NUV_TRACE("giDataLineBatchNo   = [%d]\n", giDataLineBatchNo);
+
+    int iSize = giDataLineBatchSize;
+    if (iSize <= 0) return;
+
+    if (giDataLineStart > 0)
+    {
+        giDataLineBatchFirst = giDataLineStart;
+        giDataLineBatchLast = giDataLineStart + iSize - 1;
+        NUV_UPL_SNPRINTF(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
+        write_msg();
+    }
+    else if (giDataLineBatchNo > 0)
+    {
+        giDataLineBatchFirst = (giDataLineBatchNo - 1) * iSize + 1;
+        giDataLineBatchLast = giDataLineBatchFirst + iSize - 1;
+        NUV_UPL_SNPRINTF(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
+        write_msg();
+    }
+
+    if (giDataLineBatchFirst > 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
+                         giDataLineBatchLast);
+        write_msg();
+        if (iRename)
+        {
+            NUV_TRACE("RENAMING FILES FOR BATCH!!");
+            NUV_UPL_rename_file_for_batch(&fLogFile, gszLogFile, &giFileOutRenamed);
+            NUV_UPL_rename_file_for_batch(&fRepFile, gszRepFile, &giRepFileRenamed);
+            NUV_UPL_rename_file_for_batch(&fNewItemIDsFile, gszNewItemIDsFile, &giNewItemIDsFileRenamed);
+            NUV_UPL_rename_file_for_batch(&fReportFile, gszReportFile, &giReportFileRenamed);
+        }
+    }
+}
+
+/* The size of the name buffers that add_batch_to_file_name rewrites. */
+static size_t batch_name_size(const char *pszName)
+{
+    if (pszName == gszNewItemIDsFile) return sizeof(gszNewItemIDsFile);
+    return NUV_UPL_FILE_NAME_SIZE;
+}
+
+void add_batch_to_file_name(char *pszName, int *piFileRenamed)
+{
+    NUV_TRACE_SCOPE("add_batch_to_file_name");
+
+    if (giDataLineBatchSize == 0)
+    {
+        NUV_TRACE_LEAVE_AS("add_batch_to_file_name(no batch size!)");
+        return;
+    }
+    if (pszName == NULL || pszName[0] == '\0') return;
+
+    const char *pszSlash = strrchr(pszName, '/');
+    const char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszName, '.');
+    if (pszDot == NULL) return;
+
+    char szExt[NUV_UPL_FILE_NAME_SIZE];
+    char szSuffix[NUV_UPL_FILE_NAME_SIZE * 2];
+    snprintf(szExt, sizeof(szExt), "%s", pszDot + 1);
+    int iBaseLen = (int)(pszDot - pszName);
+
+    if (giDataLineBatchNo != 0)
+        snprintf(szSuffix, sizeof(szSuffix), "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
+                 text_or_null(gpszProgramStartClock), szExt);
+    else if (giDataLineStart != 0)
+        snprintf(szSuffix, sizeof(szSuffix), "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
+                 text_or_null(gpszProgramStartClock), szExt);
+    else
+        return;
+
+    /* A name that would not fit loses the end of its base, never its batch
+       part or extension, so that every batch keeps a name of its own. */
+    size_t iSize = batch_name_size(pszName);
+    size_t iSuffixLen = strlen(szSuffix);
+    if (iSuffixLen >= iSize)
+    {
+        NUV_TRACE_LEAVE_AS("add_batch_to_file_name(batch name too long!)");
+        return;
+    }
+    if ((size_t)iBaseLen + iSuffixLen >= iSize) iBaseLen = (int)(iSize - 1 - iSuffixLen);
+
+    /* The base stays in place; the batch part and extension follow it. */
+    memcpy(pszName + iBaseLen, szSuffix, iSuffixLen + 1);
+    NUV_TRACE("New File Name = [%s]\n", pszName);
+    *piFileRenamed = 1;
+}
+
+int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_rename_file_for_batch");
+
+    if (*piFileRenamed)
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file_for_batch( File already renamed )");
+        return 0;
+    }
+    char szOld[NUV_UPL_FILE_NAME_SIZE];
+    snprintf(szOld, sizeof(szOld), "%s", pszName);
+    add_batch_to_file_name(pszName, piFileRenamed);
+    return NUV_UPL_rename_file(ppFile, szOld, pszName);
+}
+
+int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_rename_file");
+    NUV_TRACE("From %s to %s\n", pszOld, pszNew);
+
+    if (strcmp(pszOld, pszNew) == 0) return 0;
+
+    if (file_exists(pszNew))
+    {
+        /* The existing file is continued, not emptied: it may hold an
+           earlier run's results. */
+        NUV_TRACE("Can't rename existing file!");
+        if (*ppFile != NULL)
+        {
+            fclose(*ppFile);
+            *ppFile = NULL;
+            *ppFile = fopen(pszNew, "a");
+            if (*ppFile == NULL)
+            {
+                printf("\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                logout_and_exit();
+            }
+            NUV_TRACE("Existing File opened for writing");
+        }
+        NUV_UPL_SNPRINTF(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
+                         pszOld);
+        write_msg();
+        return 0;
+    }
+
+    NUV_TRACE("Ok, New File not found.");
+    if (!file_exists(pszOld))
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file(Orig File not found)");
+        return 0;
+    }
+    NUV_TRACE("Ok, Orig File exists");
+
+    int iWasOpen = *ppFile != NULL;
+    if (iWasOpen)
+    {
+        NUV_TRACE("Closing file.");
+        fclose(*ppFile);
+        *ppFile = NULL;
+    }
+    int iResult = rename(pszOld, pszNew);
+    if (iResult == 0)
+    {
+        NUV_TRACE("File rename successful.");
+        NUV_UPL_SNPRINTF(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        write_msg();
+        if (iWasOpen)
+        {
+            *ppFile = fopen(pszNew, "a");
+            if (*ppFile == NULL)
+            {
+                NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
+                write_msg();
+                logout_and_exit();
+            }
+        }
+    }
+    else
+    {
+        NUV_TRACE("File rename failed!");
+        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        write_msg();
+        if (iWasOpen)
+        {
+            NUV_TRACE("Rename had failed so re-open orig file!");
+            *ppFile = fopen(pszOld, "a");
+            if (*ppFile == NULL)
+            {
+                NUV_UPL_SNPRINTF(gszMsg,
+                                 "\n** ERROR: Could not re-open original file %s for appending after rename fail - exiting **\n\n",
+                                 pszOld);
+                write_msg();
+                logout_and_exit();
+            }
+        }
+    }
+    return iResult;
+}
+
+int NUV_UPL_check_for_batch_stop(void)
+{
+    NUV_TRACE("NUV_UPL_check_for_batch_stop: Data Line No, Start Line, End Line: %d, %d, %d\n", giDataLineCount,
+              giDataLineBatchFirst, giDataLineBatchLast);
+
+    int iNextStart = 0;
+    if (giBatchCtrlPendingStop)
+    {
+        if (!giBatchCtrlForceStop)
+        {
+            NUV_TRACE("NUV_UPL_check_for_batch_stop: No Force Stop set!  So do not stop!");
+            return 0;
+        }
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got Force Stop set!  So stop!");
+        iNextStart = giDataLineCount;
+    }
+    else if (giDataLineCount == giDataLineBatchLast)
+    {
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Reached End Line!");
+        if (giBatchCtrlNoAutoStop)
+        {
+            giBatchCtrlPendingStop = 1;
+            NUV_TRACE("NUV_UPL_check_for_batch_stop: But in a None Auto Stop mode!  Setting Pending Stop");
+            return 0;
+        }
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Stopping!");
+        iNextStart = giDataLineCount + 1;
+    }
+    else
+    {
+        return 0;
+    }
+
+    if (giArgStartLine == 0 && giArgBatchNo == 0)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
+                         iNextStart);
+        write_msg();
+        FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "w");
+        if (f != NULL)
+        {
+            fprintf(f, "%s = %d\n", "BATCH START LINE", iNextStart);
+            fclose(f);
+        }
+        else
+        {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
+                             NUV_UPL_BATCH_STOP_FILE);
+            write_msg();
+        }
+    }
+    else
+    {
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got a Start or Batch No arg as master!  So not creating BATCH STOP file!");
+    }
+    return 1;
+}
+
+void NUV_UPL_check_pending_batch_stop(int iDontStop)
+{
+    if (!giBatchCtrlPendingStop) return;
+    if (iDontStop)
+    {
+        NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, but don't stop!");
+        return;
+    }
+    NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, force stop!");
+    giBatchCtrlForceStop = 1;
+}

@@ -1,0 +1,1384 @@
+// The option handler: every option line of the configuration file, its include files, the data
+// file and the batch stop file passes through NUV_UPL_set_cfg_option, which sets the option
+// globals defined here. Also the settings echo and the two small helpers the modules use for
+// their own options.
+#include "nuv_upl_config.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "nuv_register_modules.h"
+#include "nuv_trace.h"
+#include "nuv_lib.h"
+
+// --- Option globals: run, input and output ---
+char *gpszMode = NULL;
+int giBypassLogout = 0;
+char *gpszDefaultRev = NULL;
+char *gpszItemType = NULL;
+char *gpszDateInFormat = NULL;
+int giDateInFormat = 0;
+char *gpszPlatformDateFormat = NULL;
+char *gpszSetBypass = NULL;
+int giSetBypassCfgFlag = 0;
+char *gpszNewlineTok = NULL;
+char *gpszLogFileFormats = NULL;
+char *gpszReportFileFormat = NULL;
+char *gpszDelimFormatSep = NULL;
+char *gpszWildCardCharMulti = NULL;
+char *gpszWildCardCharSingle = NULL;
+int giUpdateModifyDates = 0;
+char *gpszMultiValueSeparator = NULL;
+char *gpszValueFilesRootDir = NULL;
+int giSetAttrCallbacks = -1;
+char *gpszDataValidationImportFolder = NULL;
+char *gpszGroupMemberMainSeparator = NULL;
+char *gpszGroupMemberMultiValueSeparator = NULL;
+char *gpszResourcePoolMainSeparator = NULL;
+char *gpszResourcePoolMultiValueSeparator = NULL;
+char *gpszColonPropsAttrs = NULL;
+int giColonPropsAttrCount = 0;
+char **gppszColonPropsAttrs = NULL;
+char *gpszFindFieldDataSeparator = NULL;
+char *gpszTableAttrValueSep = NULL;
+char *gpszRegisterApplications = NULL;
+char *gpszHeaderLine = NULL;
+int giHeaderLineOption = 0;
+
+// --- Option globals: items, structures and object details ---
+char *gpszUpdateLatestRev = NULL;
+int giUpdateLatestRev = 1;
+char *gpszDefaultOwningSite = NULL;
+int giUpdateRemoteObjects = 0;
+int giUpdateItemAttachs = 1;
+int giUpdateRevAttachs = 1;
+int giTruncateNames = 0;
+int giAutoGenerateItemID = 0;
+int giAutoGenerateBasicItemID = 0;
+char *gpszBomFormat = NULL;
+char *gpszViewType = NULL;
+char *gpszSetBomsPrecise = NULL;
+int giPreciseBomFlag = -1;
+int giCreateBoms = 1;
+int giUpdateBoms = 0;
+int geBomUpdateMode = 0;
+char *gpszAlternatesListSeparator = NULL;
+char *gpszBomUpdateIDFields = NULL;
+int giBomUpdateAddOccurrences = 1;
+char *gpszBomUpdatePreDeleteAttr = NULL;
+char *gpszBomUpdatePreDeleteValue = NULL;
+char *gpszBomUpdateDeleteField = NULL;
+char *gpszBomUpdateDeleteValue = NULL;
+int giBomSetZeroQtyToAsReq = 0;
+char *gpszBomSubstChildOption = NULL;
+int giReviseChildUseExisting = 0;
+int giBomSubstCreateChild = 0;
+char *gpszRevRule = NULL;
+char *gpszItemRevRule = NULL;
+int giCreateLegacyVariantOption = 1;
+int giUpdateLegacyVariantOption = 0;
+int giCreateLegacyVarRule = 1;
+int giUpdateLegacyVarRule = 0;
+char *gpszUpdateLegacyVarRuleOption = NULL;
+int giCreateModularVariantOption = 1;
+int giUpdateModularVariantOption = 0;
+char *gpszPredUpdateIDFields = NULL;
+int giUsePSCreateOcc = 0;
+int giCreateItems = 0, giCreateParentItems = 0, giCreateChildItems = 0;
+int giCreateRevs = 0, giCreateParentRevs = 0, giCreateChildRevs = 0;
+int giUpdateItems = 0;
+int giUpdateRevs = 0;
+char *gpszDefaultOwner = NULL;
+char *gpszDefaultGroup = NULL;
+int giSetOwnerByParent = 0;
+int giSysAttrConfigCount = 0;
+char *gpszItemRevIDSeparatorList = NULL;
+char *gpszItemRevIDNewSeparator = NULL;
+char *gpszItemAttachmentRelations = NULL;
+char *gpszRevAttachmentRelations = NULL;
+char *gpszDsetAttachmentRelations = NULL;
+NUV_UPL_attachment_data_t gattItemAttData;
+NUV_UPL_attachment_data_t gattRevAttData;
+NUV_UPL_attachment_data_t gattDsetAttData;
+int giUseItemsWithDiffCase = 1;
+char *gpszPublishLinkType = NULL;
+char *gpszPublishLinkDataFlags = NULL;
+int giCheckPropLengths = 1;
+int giResourcePoolAllowSubGroups = 1;
+int giAllowRepeatedItemAndRevLines = 0;
+char *gpszSearchForItemsBy = NULL;
+int giMatchItemByNameAndID = 0;
+int giBomFindOccByNameAsID = 0;
+int giOccEffCreate = 1;
+int giOccEffUpdate = 0;
+int giOccEffAllowMultiples = 0;
+char *gpszOccEffAttachOption = NULL;
+char *gpszOccEffUpdateDatesOption = NULL;
+char *gpszOccEffEndDateDefault = NULL;
+char *gpszOccEffUpdateUnitsOption = NULL;
+char *gpszOccEffEndUnitDefault = NULL;
+int giOAndVCheckForRule = 1;
+char *gpszDefaultLanguage = NULL;
+char *gpszDefaultLanguageStatus = NULL;
+int giCreateRevSeqs = 0;
+int giUpdateRevSeqs = 0;
+int giSetPrevRevSeqImmune = 0;
+int giBOCreateSaveWithExtensions = 1;
+int giAllowItemIDMFKFormat = 1;
+int giSetEmptyFieldsToNull = 0;
+int giBomAutoSetFindNo = 0;
+
+// --- Option globals: release, check-in and other areas ---
+int giCreateECItems = 0;
+int giUpdateECItems = 0;
+int giCreateECRevs = 0;
+int giUpdateECRevs = 0;
+char *gpszECType = NULL;
+char *gpszAddChildToECFolder = NULL;
+int giSetECInBomICContext = 0;
+char *gpszECFormsListToAdd = NULL;
+int giECProcessAutoInit = 0;
+char *gpszECProcessTemplate = NULL;
+char *gpszECProcessDesc = NULL;
+char *gpszDefReleaseStatus = NULL;
+int giReleaseItem = 0;
+char *gpszBasedOnStatus = NULL;
+int giReleaseBasedOnItem = 0;
+int giUpdateRevsAttachsStatus = 1;
+char *gpszReleaseRelations = NULL;
+char *gpszItemReleaseRelations = NULL;
+char *gpszRevReleaseRelations = NULL;
+char *gpszDatasetReleaseRelations = NULL;
+int giCreateStatus = 1;
+char *gpszUpdateStatus = NULL;
+char *gpszUpdateStatusName = NULL;
+int giUseParentStatus = 0;
+char *gpszReleaseObjectsFilter = NULL;
+int giReleaseDatasetRelations = 1;
+int giUnreleaseDatasetRefs = 1;
+int giPurgeDatasetVersionsOnRelease = 0;
+int giReleaseNamedRefs = 1;
+int giUnreleaseItems = 0;
+int giUnreleaseRevs = 1;
+int giUnreleaseKeepLast = 0;
+int giUnReleaseNamedRefs = 1;
+int giCreateCICO = 0;
+char *gpszUpdateCICO = NULL;
+int giUpdateCICO = 0;
+char *gpszCICOObjectsFilter = NULL;
+char *gpszCheckOutReason = NULL;
+char *gpszEffUpdateOption = NULL;
+int geuoEffUpdateOption = 1;
+int giUpdateVOMPDate = 1;
+int giAssignInactiveProjects = 0;
+int giProjectListPORCleanup = 1;
+char *gpszProjListUpdateOption = NULL;
+int geProjListUpdateOptionFromCfg = 0;
+int geProjListUpdateOption = 0;
+char *gpszProjListCreatePORClasses = NULL;
+int giProjListCreatePORClassesCount = 0;
+char **gppszProjListCreatePORClasses = NULL;
+char *gpszProjListCreatePORPropagationParentClasses = NULL;
+int giProjListCreatePORPropagationParentClassesCount = 0;
+char **gppszProjListCreatePORPropagationParentClasses = NULL;
+char *pszDefConfiguratorContextID = NULL;
+
+int giPropagationPathTextCount = 0;
+char **gppszPropagationPathTexts = NULL;
+int giCfgOptionsInitialised = 0;
+
+// The switch words of the two- and three-state switches.
+static const char ON_WORDS[] = "ON|YES|1";
+static const char OFF_WORDS[] = "OFF|NO|0";
+
+// How a keyword's value is parsed when nothing more than its table row is needed.
+enum cfg_parse_e {
+    CFG_COPY,     // heap copy into a string global
+    CFG_SWITCH2,  // 1 when the value occurs in ON_WORDS, else 0
+    CFG_SWITCH3,  // 1 on, 0 off, else unchanged
+    CFG_NUMBER,   // leading digits (atoi)
+    CFG_SPECIAL   // handled by its own code below
+};
+
+// One keyword of the handler. The numbers are the comparison order; every keyword is distinct,
+// so the walk in table order finds the same row as a walk in number order.
+typedef struct cfg_keyword_s {
+    int iNo;
+    const char *pszKeyword;
+    int eParse;
+    char **ppszText;              // CFG_COPY
+    int *piValue;                 // CFG_SWITCH2, CFG_SWITCH3, CFG_NUMBER
+    const char *pszDefaultField;  // extra default value of this field, or NULL
+    int iBomOnly;                 // 1: the line is dropped outside the BOM modes
+} cfg_keyword_t;
+
+static const cfg_keyword_t gaCfgKeywords[] = {
+    {2, "INCLUDE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {3, "UPDATE LATEST REV", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {4, "VERBOSE OUTPUT", CFG_SWITCH2, NULL, &giVerbose, NULL, 0},
+    {5, "OUTPUT COL SIZE TYPE", CFG_NUMBER, NULL, &gaiOutputColSize[0], NULL, 0},
+    {6, "OUTPUT COL SIZE NAME", CFG_NUMBER, NULL, &gaiOutputColSize[1], NULL, 0},
+    {7, "OUTPUT COL SIZE STATUS", CFG_NUMBER, NULL, &gaiOutputColSize[2], NULL, 0},
+    {8, "DEFAULT REV", CFG_COPY, &gpszDefaultRev, NULL, "RevID", 0},
+    {9, "ITEM TYPE", CFG_COPY, &gpszItemType, NULL, "ItemType", 0},
+    {10, "DATE FORMAT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {11, "QV DATE FORMAT", CFG_COPY, &gpszPlatformDateFormat, NULL, NULL, 0},
+    {12, "SET BYPASS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {13, "DEFAULT OWNING SITE", CFG_COPY, &gpszDefaultOwningSite, NULL, "OwningSite", 0},
+    {14, "UPDATE REMOTE OBJECTS", CFG_SWITCH2, NULL, &giUpdateRemoteObjects, NULL, 0},
+    {15, "UPDATE ITEM ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateItemAttachs, NULL, 0},
+    {16, "UPDATE REV ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateRevAttachs, NULL, 0},
+    {17, "TRUNCATE NAMES", CFG_SWITCH2, NULL, &giTruncateNames, NULL, 0},
+    {18, "AUTO GENERATE ITEM ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {19, "AUTO GENERATE BASIC ITEM ID", CFG_SWITCH2, NULL, &giAutoGenerateBasicItemID, NULL, 0},
+    {20, "NEWLINE TOK", CFG_COPY, &gpszNewlineTok, NULL, NULL, 0},
+    {21, "LOG FILE FORMATS", CFG_COPY, &gpszLogFileFormats, NULL, NULL, 0},
+    {22, "REPORT FILE FORMAT", CFG_COPY, &gpszReportFileFormat, NULL, NULL, 0},
+    {23, "DELIM FORMAT SEP", CFG_COPY, &gpszDelimFormatSep, NULL, NULL, 0},
+    {24, "BOM FORMAT", CFG_COPY, &gpszBomFormat, NULL, NULL, 0},
+    {25, "VIEW TYPE", CFG_COPY, &gpszViewType, NULL, NULL, 1},
+    {26, "SET BOMS PRECISE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {27, "CREATE BOMS", CFG_SWITCH2, NULL, &giCreateBoms, NULL, 0},
+    {28, "UPDATE BOMS", CFG_SWITCH2, NULL, &giUpdateBoms, NULL, 0},
+    {29, "BOM UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {30, "ALTERNATES LIST SEPARATOR", CFG_COPY, &gpszAlternatesListSeparator, NULL, NULL, 1},
+    {31, "BOM UPDATE ID FIELDS", CFG_COPY, &gpszBomUpdateIDFields, NULL, NULL, 1},
+    {32, "BOM UPDATE ADD OCCURRENCES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {33, "BOM UPDATE PRE DELETE ATTR", CFG_COPY, &gpszBomUpdatePreDeleteAttr, NULL, NULL, 1},
+    {34, "BOM UPDATE PRE DELETE VALUE", CFG_COPY, &gpszBomUpdatePreDeleteValue, NULL, NULL, 1},
+    {35, "BOM UPDATE DELETE FIELD", CFG_COPY, &gpszBomUpdateDeleteField, NULL, NULL, 1},
+    {36, "BOM UPDATE DELETE VALUE", CFG_COPY, &gpszBomUpdateDeleteValue, NULL, NULL, 1},
+    {37, "BOM SET 0 QTY TO AS REQ", CFG_SWITCH2, NULL, &giBomSetZeroQtyToAsReq, NULL, 0},
+    {38, "BOM SUBST CHILD OPTION", CFG_COPY, &gpszBomSubstChildOption, NULL, NULL, 1},
+    {39, "BOM REVISE CHILD USE EXISTING", CFG_SWITCH2, NULL, &giReviseChildUseExisting, NULL, 0},
+    {40, "BOM SUBST CREATE CHILD", CFG_SWITCH2, NULL, &giBomSubstCreateChild, NULL, 0},
+    {41, "BOM REV RULE", CFG_COPY, &gpszRevRule, NULL, NULL, 1},
+    {42, "ITEM REV RULE", CFG_COPY, &gpszItemRevRule, NULL, NULL, 0},
+    {43, "CREATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateLegacyVariantOption, NULL, 0},
+    {44, "UPDATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateLegacyVariantOption, NULL, 0},
+    {45, "CREATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giCreateLegacyVarRule, NULL, 0},
+    {46, "UPDATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giUpdateLegacyVarRule, NULL, 0},
+    {47, "UPDATE LEGACY OPTRULE OPTION", CFG_COPY, &gpszUpdateLegacyVarRuleOption, NULL, NULL, 0},
+    {48, "CREATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateModularVariantOption, NULL, 0},
+    {49, "UPDATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateModularVariantOption, NULL, 0},
+    {50, "PRED UPDATE ID FIELDS", CFG_COPY, &gpszPredUpdateIDFields, NULL, NULL, 0},
+    {51, "USE PS CREATE OCC", CFG_SWITCH2, NULL, &giUsePSCreateOcc, NULL, 0},
+    {52, "CREATE EC ITEMS", CFG_SWITCH2, NULL, &giCreateECItems, NULL, 0},
+    {53, "UPDATE EC ITEMS", CFG_SWITCH2, NULL, &giUpdateECItems, NULL, 0},
+    {54, "CREATE EC REVS", CFG_SWITCH2, NULL, &giCreateECRevs, NULL, 0},
+    {55, "UPDATE EC REVS", CFG_SWITCH2, NULL, &giUpdateECRevs, NULL, 0},
+    {56, "EC TYPE", CFG_COPY, &gpszECType, NULL, NULL, 0},
+    {57, "ADD CHILD TO EC FOLDER", CFG_COPY, &gpszAddChildToECFolder, NULL, NULL, 0},
+    {58, "SET EC IN BOM IC CONTEXT", CFG_SWITCH2, NULL, &giSetECInBomICContext, NULL, 0},
+    {59, "EC FORMS LIST TO ADD", CFG_COPY, &gpszECFormsListToAdd, NULL, NULL, 0},
+    {60, "EC PROCESS AUTO INIT", CFG_SWITCH2, NULL, &giECProcessAutoInit, NULL, 0},
+    {61, "EC PROCESS TEMPLATE", CFG_COPY, &gpszECProcessTemplate, NULL, NULL, 0},
+    {62, "EC PROCESS DESC", CFG_COPY, &gpszECProcessDesc, NULL, NULL, 0},
+    {63, "CREATE ITEMS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {64, "CREATE REVS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {65, "UPDATE ITEMS", CFG_SWITCH3, NULL, &giUpdateItems, NULL, 0},
+    {66, "UPDATE REVS", CFG_SWITCH3, NULL, &giUpdateRevs, NULL, 0},
+    {67, "DEFAULT OWNER", CFG_COPY, &gpszDefaultOwner, NULL, "Owner", 0},
+    {68, "DEFAULT GROUP", CFG_COPY, &gpszDefaultGroup, NULL, "Group", 0},
+    {69, "SET OWNER BY PARENT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {70, "RELEASE STATUS", CFG_COPY, &gpszDefReleaseStatus, NULL, "Status", 0},
+    {71, "RELEASE ITEM", CFG_SWITCH3, NULL, &giReleaseItem, NULL, 0},
+    {72, "BASED ON STATUS", CFG_COPY, &gpszBasedOnStatus, NULL, "BOStatus", 0},
+    {73, "RELEASE BASED ON ITEM", CFG_SWITCH3, NULL, &giReleaseBasedOnItem, NULL, 0},
+    {74, "UPDATE REVS ATTACHS STATUS", CFG_SWITCH3, NULL, &giUpdateRevsAttachsStatus, NULL, 0},
+    {75, "RELEASE RELATIONS", CFG_COPY, &gpszReleaseRelations, NULL, NULL, 0},
+    {76, "ITEM RELEASE RELATIONS", CFG_COPY, &gpszItemReleaseRelations, NULL, NULL, 0},
+    {77, "REV RELEASE RELATIONS", CFG_COPY, &gpszRevReleaseRelations, NULL, NULL, 0},
+    {78, "DATASET RELEASE RELATIONS", CFG_COPY, &gpszDatasetReleaseRelations, NULL, NULL, 0},
+    {79, "CREATE STATUS", CFG_SWITCH2, NULL, &giCreateStatus, NULL, 0},
+    {80, "UPDATE STATUS", CFG_COPY, &gpszUpdateStatus, NULL, NULL, 0},
+    {81, "UPDATE STATUS NAME", CFG_COPY, &gpszUpdateStatusName, NULL, NULL, 0},
+    {82, "USE PARENT STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {83, "RELEASE OBJECTS FILTER", CFG_COPY, &gpszReleaseObjectsFilter, NULL, NULL, 0},
+    {84, "RELEASE DATASET RELATIONS", CFG_SWITCH2, NULL, &giReleaseDatasetRelations, NULL, 0},
+    {85, "UNRELEASE DATASET REFERENCES", CFG_SWITCH2, NULL, &giUnreleaseDatasetRefs, NULL, 0},
+    {86, "PURGE DATASET VERSIONS ON RELEASE", CFG_SWITCH2, NULL, &giPurgeDatasetVersionsOnRelease, NULL, 0},
+    {87, "RELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giReleaseNamedRefs, NULL, 0},
+    {88, "UNRELEASE ITEMS", CFG_SWITCH3, NULL, &giUnreleaseItems, NULL, 0},
+    {89, "UNRELEASE REVS", CFG_SWITCH3, NULL, &giUnreleaseRevs, NULL, 0},
+    {90, "UNRELEASE KEEP LAST", CFG_SWITCH3, NULL, &giUnreleaseKeepLast, NULL, 0},
+    {91, "UNRELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giUnReleaseNamedRefs, NULL, 0},
+    {92, "WILDCARD CHAR MULTI", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {93, "WILDCARD CHAR SINGLE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {94, "UPDATE MODIFY DATES", CFG_SWITCH3, NULL, &giUpdateModifyDates, NULL, 0},
+    {95, "CREATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {96, "UPDATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {97, "CICO OBJECTS FILTER", CFG_COPY, &gpszCICOObjectsFilter, NULL, NULL, 0},
+    {98, "CHECK OUT REASON", CFG_COPY, &gpszCheckOutReason, NULL, "CheckOutReason", 0},
+    {99, "ITEM REV ID SEPARATOR LIST", CFG_COPY, &gpszItemRevIDSeparatorList, NULL, NULL, 0},
+    {100, "ITEM REV ID NEW SEPARATOR", CFG_COPY, &gpszItemRevIDNewSeparator, NULL, NULL, 0},
+    {101, "MULTI VALUE SEPARATOR STRING", CFG_COPY, &gpszMultiValueSeparator, NULL, NULL, 0},
+    {102, "VALUE FILES ROOT DIR", CFG_COPY, &gpszValueFilesRootDir, NULL, NULL, 0},
+    {103, "UPDATE ITEM ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {104, "UPDATE REV ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {105, "UPDATE DSET ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {106, "USE ITEMS WITH DIFF CASE", CFG_SWITCH3, NULL, &giUseItemsWithDiffCase, NULL, 0},
+    {107, "PUBLISH LINK TYPE", CFG_COPY, &gpszPublishLinkType, NULL, NULL, 0},
+    {108, "PUBLISH LINK DATA FLAGS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {109, "CHECK PROP LENGTHS", CFG_SWITCH2, NULL, &giCheckPropLengths, NULL, 0},
+    {110, "SET RUX ATTR CALLBACKS", CFG_SWITCH2, NULL, &giSetAttrCallbacks, NULL, 0},
+    {111, "DATA VALIDATION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {112, "DATA VALIDATION IMPORT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {113, "DATA VALIDATION IMPORT FOLDER", CFG_COPY, &gpszDataValidationImportFolder, NULL, NULL, 0},
+    {114, "DATA VALIDATION LINE COUNT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {115, "GROUP MEMBER MAIN SEPARATOR", CFG_COPY, &gpszGroupMemberMainSeparator, NULL, NULL, 0},
+    {116, "GROUP MEMBER MULTI VALUE SEPARATOR", CFG_COPY, &gpszGroupMemberMultiValueSeparator, NULL, NULL, 0},
+    {117, "RESOURCE POOL MAIN SEPARATOR", CFG_COPY, &gpszResourcePoolMainSeparator, NULL, NULL, 0},
+    {118, "RESOURCE POOL MULTI VALUE SEPARATOR", CFG_COPY, &gpszResourcePoolMultiValueSeparator, NULL, NULL, 0},
+    {119, "RESOURCE POOL ALLOW SUB GROUPS", CFG_SWITCH2, NULL, &giResourcePoolAllowSubGroups, NULL, 0},
+    {120, "EFFECTIVITY UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {121, "BYPASS LOGOUT", CFG_SWITCH2, NULL, &giBypassLogout, NULL, 0},
+    {122, "ALLOW REPEAT ITEM AND REV LINES", CFG_SWITCH2, NULL, &giAllowRepeatedItemAndRevLines, NULL, 0},
+    {123, "SET COLON PROPS WITH RUX", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {124, "SEARCH FOR ITEMS BY", CFG_COPY, &gpszSearchForItemsBy, NULL, NULL, 0},
+    {125, "MATCH ITEM BY NAME AND ID", CFG_SWITCH2, NULL, &giMatchItemByNameAndID, NULL, 0},
+    {126, "BOM FIND OCC BY NAME AS ID", CFG_SWITCH2, NULL, &giBomFindOccByNameAsID, NULL, 0},
+    {127, "OCC EFF CREATE", CFG_SWITCH2, NULL, &giOccEffCreate, NULL, 0},
+    {128, "OCC EFF UPDATE", CFG_SWITCH2, NULL, &giOccEffUpdate, NULL, 0},
+    {129, "OCC EFF ALLOW MULTIPLES", CFG_SWITCH2, NULL, &giOccEffAllowMultiples, NULL, 0},
+    {130, "OCC EFF ATTACH OPTION", CFG_COPY, &gpszOccEffAttachOption, NULL, NULL, 0},
+    {131, "OCC EFF UPDATE DATES OPTION", CFG_COPY, &gpszOccEffUpdateDatesOption, NULL, NULL, 0},
+    {132, "OCC EFF END DATE DEFAULT", CFG_COPY, &gpszOccEffEndDateDefault, NULL, NULL, 0},
+    {133, "OCC EFF UPDATE UNITS OPTION", CFG_COPY, &gpszOccEffUpdateUnitsOption, NULL, NULL, 0},
+    {134, "OCC EFF END UNIT DEFAULT", CFG_COPY, &gpszOccEffEndUnitDefault, NULL, NULL, 0},
+    {135, "O&V CHECK FOR EXISTING RULE", CFG_SWITCH2, NULL, &giOAndVCheckForRule, NULL, 0},
+    {136, "DEFAULT LANGUAGE", CFG_COPY, &gpszDefaultLanguage, NULL, NULL, 0},
+    {137, "DEFAULT LANGUAGE STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {138, "CREATE REV SEQS", CFG_SWITCH2, NULL, &giCreateRevSeqs, NULL, 0},
+    {139, "UPDATE REV SEQS", CFG_SWITCH2, NULL, &giUpdateRevSeqs, NULL, 0},
+    {140, "SET PREV REV SEQ IMMUNE", CFG_SWITCH2, NULL, &giSetPrevRevSeqImmune, NULL, 0},
+    {141, "FIND FIELD DATA SEPARATOR", CFG_COPY, &gpszFindFieldDataSeparator, NULL, NULL, 0},
+    {142, "PROPAGATION PATH", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {143, "PROJECT UPDATE VOMP DATE", CFG_SWITCH2, NULL, &giUpdateVOMPDate, NULL, 0},
+    {144, "PROJECT ASSIGN INACTIVE PROJECTS", CFG_SWITCH2, NULL, &giAssignInactiveProjects, NULL, 0},
+    {145, "PROJECT LIST POR CLEANUP", CFG_SWITCH2, NULL, &giProjectListPORCleanup, NULL, 0},
+    {146, "PROJECT LIST UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {147, "PROJECT LIST POR CREATION CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {148, "PROJECT LIST POR CREATION PROPAGATION PARENT CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {149, "BO CREATE SAVE WITH EXTENSIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {150, "BATCH SIZE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {151, "BATCH START LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {152, "DEFAULT VALUES HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {153, "DEFAULT VALUES DATA LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {154, "ALLOW ITEMID MFK FORMAT", CFG_SWITCH2, NULL, &giAllowItemIDMFKFormat, NULL, 0},
+    {155, "TABLE ATTR VALUE SEP", CFG_COPY, &gpszTableAttrValueSep, NULL, NULL, 0},
+    {156, "REGISTER APPLICATIONS", CFG_COPY, &gpszRegisterApplications, NULL, NULL, 0},
+    {157, "SET EMPTY FIELDS TO NULL", CFG_SWITCH2, NULL, &giSetEmptyFieldsToNull, NULL, 0},
+    {158, "HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {159, "BOM AUTO SET FIND NO", CFG_SWITCH2, NULL, &giBomAutoSetFindNo, NULL, 0},
+    {160, "DEFAULT CONFIGURATOR CONTEXT ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
+};
+static const int giNumCfgKeywords = (int)(sizeof(gaCfgKeywords) / sizeof(gaCfgKeywords[0]));
+
+// Replaces a string setting by a heap copy of the value, freeing the earlier copy. The DELIM
+// separator starts out pointing at the header's field separator, which is no heap copy.
+static void cfg_set_text(char **ppszSetting, const char *value)
+{
+    if (*ppszSetting != NULL && *ppszSetting != gszFieldSeparator) {
+        NUV_FREE(*ppszSetting);
+    }
+    *ppszSetting = NUV_STR_dup(value);
+}
+
+// Frees a string array made by NUV_split_string and leaves it empty.
+static void cfg_free_list(int *piCount, char ***pppszList)
+{
+    if (*pppszList != NULL) {
+        for (int i = 0; i < *piCount; i++) {
+            NUV_FREE((*pppszList)[i]);
+        }
+        NUV_FREE(*pppszList);
+    }
+    *piCount = 0;
+}
+
+// A list setting: the copy of the value and its pieces split at ",".
+static void cfg_set_list(char **ppszText, int *piCount, char ***pppszList, const char *value)
+{
+    cfg_set_text(ppszText, value);
+    cfg_free_list(piCount, pppszList);
+    NUV_split_string(*ppszText, ",", piCount, pppszList);
+}
+
+static int cfg_is_on(const char *value)
+{
+    return value != NULL && value[0] != '\0' && strstr(ON_WORDS, value) != NULL;
+}
+
+static int cfg_is_off(const char *value)
+{
+    return value != NULL && value[0] != '\0' && strstr(OFF_WORDS, value) != NULL;
+}
+
+static void cfg_switch3(int *piValue, const char *value)
+{
+    if (cfg_is_on(value)) {
+        *piValue = 1;
+    } else if (cfg_is_off(value)) {
+        *piValue = 0;
+    }
+}
+
+static void cfg_reset_file_state(void);
+
+void NUV_UPL_cfg_init_options(void)
+{
+    giCfgOptionsInitialised = 1;
+    cfg_reset_file_state();
+    gpszMode = NULL;
+    giBypassLogout = 0;
+    giBypassRequired = 0;
+    gszBypassReasons[0] = '\0';
+    giBomFormat = 0;
+    gtItemRevRule = NULLTAG;
+    gtRevRule = NULLTAG;
+    // Texts with built-in defaults are heap copies, so that a later option can free them.
+    gpszDefaultRev = NULL;
+    gpszItemType = NULL;
+    gpszDateInFormat = NULL;
+    giDateInFormat = 0;
+    gpszPlatformDateFormat = NULL;
+    gpszSetBypass = NULL;
+    giSetBypassCfgFlag = 0;
+    gpszNewlineTok = NULL;
+    gpszLogFileFormats = NULL;
+    gpszReportFileFormat = NULL;
+    gpszDelimFormatSep = gszFieldSeparator;
+    gpszWildCardCharMulti = NULL;
+    gpszWildCardCharSingle = NULL;
+    giUpdateModifyDates = 0;
+    gpszMultiValueSeparator = NUV_STR_dup(",");
+    gpszValueFilesRootDir = NULL;
+    giSetAttrCallbacks = -1;
+    gpszDataValidationImportFolder = NULL;
+    gpszGroupMemberMainSeparator = NUV_STR_dup("/");
+    gpszGroupMemberMultiValueSeparator = NUV_STR_dup(",");
+    gpszResourcePoolMainSeparator = NUV_STR_dup("/");
+    gpszResourcePoolMultiValueSeparator = NUV_STR_dup(",");
+    gpszColonPropsAttrs = NUV_STR_dup("");
+    giColonPropsAttrCount = 0;
+    gppszColonPropsAttrs = NULL;
+    gpszFindFieldDataSeparator = NUV_STR_dup(",");
+    gpszTableAttrValueSep = NUV_STR_dup(",");
+    gpszRegisterApplications = NULL;
+    gpszHeaderLine = NULL;
+    giHeaderLineOption = 0;
+
+    gpszUpdateLatestRev = NULL;
+    giUpdateLatestRev = 1;
+    gpszDefaultOwningSite = NULL;
+    giUpdateRemoteObjects = 0;
+    giUpdateItemAttachs = 1;
+    giUpdateRevAttachs = 1;
+    giTruncateNames = 0;
+    giAutoGenerateItemID = 0;
+    giAutoGenerateBasicItemID = 0;
+    gpszBomFormat = NULL;
+    gpszViewType = NULL;
+    gpszSetBomsPrecise = NULL;
+    giPreciseBomFlag = -1;
+    giCreateBoms = 1;
+    giUpdateBoms = 0;
+    geBomUpdateMode = 0;
+    gpszAlternatesListSeparator = NUV_STR_dup(",");
+    gpszBomUpdateIDFields = NULL;
+    giBomUpdateAddOccurrences = 1;
+    gpszBomUpdatePreDeleteAttr = NULL;
+    gpszBomUpdatePreDeleteValue = NULL;
+    gpszBomUpdateDeleteField = NULL;
+    gpszBomUpdateDeleteValue = NULL;
+    giBomSetZeroQtyToAsReq = 0;
+    gpszBomSubstChildOption = NUV_STR_dup("SUBST");
+    giReviseChildUseExisting = 0;
+    giBomSubstCreateChild = 0;
+    gpszRevRule = NULL;
+    gpszItemRevRule = NULL;
+    giCreateLegacyVariantOption = 1;
+    giUpdateLegacyVariantOption = 0;
+    giCreateLegacyVarRule = 1;
+    giUpdateLegacyVarRule = 0;
+    gpszUpdateLegacyVarRuleOption = NUV_STR_dup("REPLACE");
+    giCreateModularVariantOption = 1;
+    giUpdateModularVariantOption = 0;
+    gpszPredUpdateIDFields = NULL;
+    giUsePSCreateOcc = 0;
+    giCreateItems = giCreateParentItems = giCreateChildItems = 0;
+    giCreateRevs = giCreateParentRevs = giCreateChildRevs = 0;
+    giUpdateItems = 0;
+    giUpdateRevs = 0;
+    gpszDefaultOwner = NULL;
+    gpszDefaultGroup = NULL;
+    giSetOwnerByParent = 0;
+    giSysAttrConfigCount = 0;
+    gpszItemRevIDSeparatorList = NULL;
+    gpszItemRevIDNewSeparator = NULL;
+    gpszItemAttachmentRelations = NULL;
+    gpszRevAttachmentRelations = NULL;
+    gpszDsetAttachmentRelations = NULL;
+    memset(&gattItemAttData, 0, sizeof(gattItemAttData));
+    memset(&gattRevAttData, 0, sizeof(gattRevAttData));
+    memset(&gattDsetAttData, 0, sizeof(gattDsetAttData));
+    giUseItemsWithDiffCase = 1;
+    gpszPublishLinkType = NUV_STR_dup("PublishLink");
+    gpszPublishLinkDataFlags = NULL;
+    giCheckPropLengths = 1;
+    giResourcePoolAllowSubGroups = 1;
+    giAllowRepeatedItemAndRevLines = 0;
+    gpszSearchForItemsBy = NULL;
+    giMatchItemByNameAndID = 0;
+    giBomFindOccByNameAsID = 0;
+    giOccEffCreate = 1;
+    giOccEffUpdate = 0;
+    giOccEffAllowMultiples = 0;
+    gpszOccEffAttachOption = NUV_STR_dup("LEAVE");
+    gpszOccEffUpdateDatesOption = NUV_STR_dup("REPLACE");
+    gpszOccEffEndDateDefault = NUV_STR_dup("OPEN");
+    gpszOccEffUpdateUnitsOption = NUV_STR_dup("REPLACE");
+    gpszOccEffEndUnitDefault = NUV_STR_dup("OPEN");
+    giOAndVCheckForRule = 1;
+    gpszDefaultLanguage = NULL;
+    gpszDefaultLanguageStatus = NUV_STR_dup("APPROVED");
+    giCreateRevSeqs = 0;
+    giUpdateRevSeqs = 0;
+    giSetPrevRevSeqImmune = 0;
+    giBOCreateSaveWithExtensions = 1;
+    giAllowItemIDMFKFormat = 1;
+    giSetEmptyFieldsToNull = 0;
+    giBomAutoSetFindNo = 0;
+
+    giCreateECItems = giUpdateECItems = giCreateECRevs = giUpdateECRevs = 0;
+    gpszECType = NULL;
+    gpszAddChildToECFolder = NULL;
+    giSetECInBomICContext = 0;
+    gpszECFormsListToAdd = NULL;
+    giECProcessAutoInit = 0;
+    gpszECProcessTemplate = NULL;
+    gpszECProcessDesc = NULL;
+    gpszDefReleaseStatus = NULL;
+    giReleaseItem = 0;
+    gpszBasedOnStatus = NULL;
+    giReleaseBasedOnItem = 0;
+    giUpdateRevsAttachsStatus = 1;
+    gpszReleaseRelations = NUV_STR_dup("ORDA_specification");
+    gpszItemReleaseRelations = NULL;
+    gpszRevReleaseRelations = NULL;
+    gpszDatasetReleaseRelations = NULL;
+    giCreateStatus = 1;
+    gpszUpdateStatus = NUV_STR_dup("LAST");
+    gpszUpdateStatusName = NULL;
+    giUseParentStatus = 0;
+    gpszReleaseObjectsFilter = NULL;
+    giReleaseDatasetRelations = 1;
+    giUnreleaseDatasetRefs = 1;
+    giPurgeDatasetVersionsOnRelease = 0;
+    giReleaseNamedRefs = 1;
+    giUnreleaseItems = 0;
+    giUnreleaseRevs = 1;
+    giUnreleaseKeepLast = 0;
+    giUnReleaseNamedRefs = 1;
+    giCreateCICO = 0;
+    gpszUpdateCICO = NULL;
+    giUpdateCICO = 0;
+    gpszCICOObjectsFilter = NULL;
+    gpszCheckOutReason = NUV_STR_dup("Checked-Out by NUV_DATA_UPLOAD");
+    gpszEffUpdateOption = NUV_STR_dup("REPLACE");
+    geuoEffUpdateOption = 1;
+    giUpdateVOMPDate = 1;
+    giAssignInactiveProjects = 0;
+    giProjectListPORCleanup = 1;
+    gpszProjListUpdateOption = NUV_STR_dup("APPEND");
+    geProjListUpdateOptionFromCfg = 0;
+    geProjListUpdateOption = 0;
+    gpszProjListCreatePORClasses = NULL;
+    giProjListCreatePORClassesCount = 0;
+    gppszProjListCreatePORClasses = NULL;
+    gpszProjListCreatePORPropagationParentClasses = NULL;
+    giProjListCreatePORPropagationParentClassesCount = 0;
+    gppszProjListCreatePORPropagationParentClasses = NULL;
+    pszDefConfiguratorContextID = NULL;
+    giPropagationPathTextCount = 0;
+    gppszPropagationPathTexts = NULL;
+}
+
+const char *NUV_UPL_is_on_value(const char *value, int *on)
+{
+    const char *pszFound = NULL;
+    if (value != NULL && value[0] != '\0') {
+        pszFound = strstr(ON_WORDS, value);
+    }
+    *on = pszFound != NULL ? 1 : 0;
+    return pszFound;
+}
+
+void NUV_UPL_write_cfg_option(const char *tag, const char *keyword, const char *value)
+{
+    const int iHasTag = tag != NULL && tag[0] != '\0';
+    const int iHasValue = value != NULL && value[0] != '\0';
+
+    if (iHasTag) {
+        if (!iHasValue) {
+            NUV_TRACE("NUV_UPL_write_cfg_option: %s is empty.\n", keyword != NULL ? keyword : "NULL");
+            return;
+        }
+        printf("[%s] %-*s  =  [%s]\n", tag, NUV_CFG_ECHO_WIDTH, keyword != NULL ? keyword : "", value);
+        if (strcmp(tag, "CLA") == 0 && fLogFile != NULL) {
+            fprintf(fLogFile, "[%s] %-*s  =  [%s]\n", tag, NUV_CFG_ECHO_WIDTH, keyword != NULL ? keyword : "", value);
+        }
+        NUV_TRACE("[MSG][%s] %-*s  =  [%s]\n", tag, NUV_CFG_ECHO_WIDTH, keyword != NULL ? keyword : "NULL", value);
+        return;
+    }
+
+    // The settings report form: log only.
+    if (fLogFile != NULL) {
+        if (!iHasValue) {
+            fprintf(fLogFile, "     %-*s\n", NUV_CFG_ECHO_WIDTH, keyword != NULL ? keyword : "");
+        } else if (keyword == NULL || keyword[0] == '\0') {
+            fprintf(fLogFile, "     %-*s     [%s]\n", NUV_CFG_ECHO_WIDTH, "", value);
+        } else {
+            fprintf(fLogFile, "     %-*s  =  [%s]\n", NUV_CFG_ECHO_WIDTH, keyword, value);
+        }
+    }
+    NUV_TRACE("[MSG]     %-*s  =  [%s]\n", NUV_CFG_ECHO_WIDTH, keyword != NULL ? keyword : "NULL",
+              value != NULL ? value : "NULL");
+}
+
+void NUV_UPL_write_cfg_option_int(const char *tag, const char *keyword, int value)
+{
+    char szValue[32];
+    snprintf(szValue, sizeof(szValue), "%d", value);
+    NUV_UPL_write_cfg_option(tag, keyword, szValue);
+}
+
+int NUV_UPL_is_not_valid_type(const char *type, const char *class_name, const char *option)
+{
+    tag_t tType = NULLTAG;
+    NUV_TRACE_ENTER("NUV_UPL_is_not_valid_type");
+    if (type == NULL) {
+        NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
+        return 0;
+    }
+    NUV_HDK_CALL(QVTYPE_find_type(type, class_name, &tType));
+    if (tType != NULLTAG) {
+        NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
+        return 0;
+    }
+    if (option != NULL) {
+        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Unknown '%s' type '%s' defined in option '%s'!  **\n\n",
+                 class_name != NULL ? class_name : "", type, option);
+        write_msg();
+    }
+    NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
+    return 1;
+}
+
+void NUV_UPL_get_relation_types(int count, char **names, const char *option, tag_t **tags)
+{
+    int iErrors = 0;
+    int iTagCount = 0;
+    tag_t *ptResult = NULL;
+
+    NUV_TRACE_ENTER("NUV_UPL_get_relation_types");
+    NUV_TRACE("Got [%d] relations to process.\n", count);
+    if (count > 0 && names != NULL && names[0] != NULL &&
+        (strcmp(names[0], "All") == 0 || strcmp(names[0], "ALL") == 0 || strcmp(names[0], "*") == 0 ||
+         strcmp(names[0], "NONE") == 0)) {
+        NUV_TRACE_LEAVE("NUV_UPL_get_relation_types");
+        return;
+    }
+    for (int i = 0; i < count; i++) {
+        tag_t tRelType = NULLTAG;
+        NUV_HDK_CALL(LNK_find_relation_type(names[i], &tRelType));
+        if (tRelType == NULLTAG) {
+            snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Invalid relation type '%s' defined in option '%s'!\n\n",
+                     names[i], option != NULL ? option : "");
+            write_msg();
+            iErrors++;
+        } else {
+            NUV_LST_add_unique_tag(&tRelType, 1, &ptResult, &iTagCount);
+        }
+    }
+    if (iErrors > 0) {
+        NUV_FREE(ptResult);
+        logout_and_exit();
+        return;
+    }
+    NUV_FREE(*tags);
+    *tags = ptResult;
+    NUV_TRACE("Added [%d] tags.\n", iTagCount);
+    NUV_TRACE_LEAVE("NUV_UPL_get_relation_types");
+}
+
+// The first name of an attachment-relation list stands for every relation or for none.
+static int cfg_is_all_or_none(const char *name)
+{
+    return name != NULL && (strcmp(name, "All") == 0 || strcmp(name, "ALL") == 0 || strcmp(name, "*") == 0 ||
+                            strcmp(name, "NONE") == 0);
+}
+
+// UPDATE ITEM, REV and DSET ATTACHMENT RELATIONS. A name given twice is kept once, so that the
+// name list and the type list stay in step (position i of both belongs to the same relation).
+static void cfg_set_attachment_relations(const char *keyword, const char *value, const char *kind, char **ppszCopy,
+                                         NUV_UPL_attachment_data_t *pAttData)
+{
+    int iCount = 0;
+    char **ppszNames = NULL;
+    int iUnique = 0;
+
+    cfg_set_text(ppszCopy, value);
+    NUV_split_string(value, ",", &iCount, &ppszNames);
+    for (int i = 0; i < iCount; i++) {
+        int iSeen = 0;
+        for (int j = 0; j < iUnique; j++) {
+            if (strcmp(ppszNames[j], ppszNames[i]) == 0) {
+                iSeen = 1;
+                break;
+            }
+        }
+        if (iSeen) {
+            NUV_FREE(ppszNames[i]);
+        } else {
+            ppszNames[iUnique++] = ppszNames[i];
+        }
+    }
+    iCount = iUnique;
+
+    NUV_TRACE("There are [%d] %s relations defined.\n", iCount, kind);
+
+    tag_t *ptTypes = pAttData->ptRelationTypesList;
+    NUV_UPL_get_relation_types(iCount, ppszNames, keyword, &ptTypes);
+
+    cfg_free_list(&pAttData->iRelationTypeCount, &pAttData->ppszRelationTypeNames);
+    pAttData->iRelationTypeCount = iCount;
+    pAttData->ppszRelationTypeNames = ppszNames;
+    if (iCount > 0 && cfg_is_all_or_none(ppszNames[0])) {
+        return;  // the types of an earlier line stay in place
+    }
+    pAttData->ptRelationTypesList = ptTypes;
+}
+
+static const char *cfg_tag(int source)
+{
+    if (source == NUV_CFG_SRC_CFG) {
+        return "CFG";
+    }
+    if (source == NUV_CFG_SRC_BATCH) {
+        return "BST";
+    }
+    return "DAT";
+}
+
+void NUV_UPL_logout_on_error(void)
+{
+    printf("LOGOUT_ON_ERROR: Logging out...");
+    HDK_exit_module(true);
+    printf(" and Exiting...\n\n");
+    exit(0);
+}
+
+// CREATE ITEMS and CREATE REVS: the switch for every item creation and the parent and child
+// switches of the BOM upload.
+static void cfg_set_create_switches(const char *value, int *piAll, int *piParent, int *piChild)
+{
+    *piParent = 0;
+    *piChild = 0;
+    if (cfg_is_on(value)) {
+        *piAll = *piParent = *piChild = 1;
+    } else if (cfg_is_off(value)) {
+        *piAll = *piParent = *piChild = 0;
+    }
+    if (strstr(value, "PARENT") != NULL) {
+        *piParent = 1;
+    }
+    if (strstr(value, "CHILD") != NULL) {
+        *piChild = 1;
+    }
+}
+
+static void cfg_set_wildcard(const char *keyword, const char *value, const char *tag, char **ppszSetting,
+                             int iSetting)
+{
+    cfg_set_text(ppszSetting, value);
+    NUV_UPL_write_cfg_option(tag, keyword, value);
+    if (NUV_HDK_CALL(RUX_set_env_info(iSetting, false, (int)(unsigned char)value[0], 0.0, NULLTAG, NULL)) != 0) {
+        NUV_UPL_logout_on_error();
+    }
+}
+
+// AUTO GENERATE ITEM ID with an on value: the new item ids file is created, emptied and made
+// unbuffered; an earlier stream of it is closed first.
+static void cfg_open_new_item_ids_file(void)
+{
+    if (fNewItemIDsFile != NULL) {
+        fclose(fNewItemIDsFile);
+        fNewItemIDsFile = NULL;
+    }
+    fNewItemIDsFile = fopen(gszNewItemIDsFile, "w");
+    if (fNewItemIDsFile == NULL) {
+        printf("\n** ERROR: Could not open new item IDs file %s for writing - exiting **\n\n", gszNewItemIDsFile);
+        exit(1);
+    }
+    setvbuf(fNewItemIDsFile, NULL, _IONBF, 0);
+}
+
+// The keywords whose handling goes beyond the plain parse of their row. Returns the handler's
+// result for the line (0, or an error count for INCLUDE and PROPAGATION PATH).
+static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, const char *tag, int source)
+{
+    const char *keyword = pKeyword->pszKeyword;
+
+    switch (pKeyword->iNo) {
+    case 2: {  // INCLUDE
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        // The included file's lines are read into the buffer that holds this value.
+        char szName[NUV_CFG_MAX_PATH + 1];
+        snprintf(szName, sizeof(szName), "%s", value);
+        if (strlen(value) > NUV_CFG_MAX_PATH) {
+            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Include config file name is longer than %d characters: %s **\n\n",
+                     NUV_CFG_MAX_PATH, value);
+            write_msg();
+            return 1;
+        }
+        return NUV_UPL_read_include_config_file(szName);
+    }
+    case 3:  // UPDATE LATEST REV
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszUpdateLatestRev, value);
+        if (cfg_is_on(value)) {
+            giUpdateLatestRev = 1;
+        } else if (strcmp(value, "ONLY") == 0) {
+            giUpdateLatestRev = 2;
+        } else {
+            giUpdateLatestRev = 0;
+        }
+        return 0;
+    case 10:  // DATE FORMAT
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszDateInFormat, value);
+        giDateInFormat = 1;
+        return 0;
+    case 12:  // SET BYPASS
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszSetBypass, value);
+        giSetBypassCfgFlag = cfg_is_on(value) ? 1 : 2;
+        return 0;
+    case 18:  // AUTO GENERATE ITEM ID
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (cfg_is_on(value)) {
+            giAutoGenerateItemID = 1;
+            cfg_open_new_item_ids_file();
+        } else {
+            giAutoGenerateItemID = 0;
+        }
+        return 0;
+    case 26:  // SET BOMS PRECISE
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszSetBomsPrecise, value);
+        giPreciseBomFlag = cfg_is_on(value);
+        return 0;
+    case 29:  // BOM UPDATE OPTION
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (strcmp(value, "REPLACE ALL OCCURRENCES") == 0) {
+            geBomUpdateMode = 1;
+        } else if (strcmp(value, "UPDATE OCCURRENCES") == 0) {
+            geBomUpdateMode = 2;
+        } else if (strcmp(value, "UPDATE ALL OCCURRENCES") == 0) {
+            geBomUpdateMode = 3;
+        } else {
+            geBomUpdateMode = 0;
+        }
+        return 0;
+    case 32:  // BOM UPDATE ADD OCCURRENCES
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (cfg_is_on(value)) {
+            giBomUpdateAddOccurrences = 1;
+        } else if (strcmp(value, "LATEST REV") == 0) {
+            giBomUpdateAddOccurrences = 2;
+        } else {
+            giBomUpdateAddOccurrences = 0;
+        }
+        return 0;
+    case 63:  // CREATE ITEMS
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_create_switches(value, &giCreateItems, &giCreateParentItems, &giCreateChildItems);
+        return 0;
+    case 64:  // CREATE REVS
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_create_switches(value, &giCreateRevs, &giCreateParentRevs, &giCreateChildRevs);
+        return 0;
+    case 69:  // SET OWNER BY PARENT
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (cfg_is_on(value)) {
+            giSetOwnerByParent = 1;
+            giSysAttrConfigCount++;
+        } else if (cfg_is_off(value)) {
+            giSetOwnerByParent = 0;
+        }
+        return 0;
+    case 82:  // USE PARENT STATUS
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giUseParentStatus = cfg_is_on(value);
+        if (giUseParentStatus) {
+            giSysAttrConfigCount++;
+        }
+        return 0;
+    case 92:  // WILDCARD CHAR MULTI
+        cfg_set_wildcard(keyword, value, tag, &gpszWildCardCharMulti, RUX_wildcard_character_any);
+        return 0;
+    case 93:  // WILDCARD CHAR SINGLE
+        cfg_set_wildcard(keyword, value, tag, &gpszWildCardCharSingle, RUX_wildcard_character_one);
+        return 0;
+    case 95:  // CREATE CICO
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (cfg_is_on(value)) {
+            giCreateCICO = 1;
+            giSysAttrConfigCount++;
+        } else if (cfg_is_off(value)) {
+            giCreateCICO = 0;
+        }
+        return 0;
+    case 96:  // UPDATE CICO
+        cfg_set_text(&gpszUpdateCICO, value);
+        if (cfg_is_off(value)) {
+            giUpdateCICO = 0;
+        } else if (strstr("CHECK IN", value) != NULL || strstr("CHECK OUT", value) != NULL ||
+                   strstr("CANCEL CHECK OUT", value) != NULL) {
+            giSysAttrConfigCount++;
+            giUpdateCICO = 1;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        return 0;
+    case 103:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_attachment_relations(keyword, value, "item", &gpszItemAttachmentRelations, &gattItemAttData);
+        return 0;
+    case 104:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_attachment_relations(keyword, value, "rev", &gpszRevAttachmentRelations, &gattRevAttData);
+        return 0;
+    case 105:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_attachment_relations(keyword, value, "dataset", &gpszDsetAttachmentRelations, &gattDsetAttData);
+        return 0;
+    case 108:  // PUBLISH LINK DATA FLAGS: stored and echoed upper-cased
+        cfg_set_text(&gpszPublishLinkDataFlags, value);
+        NUV_STR_to_upper(gpszPublishLinkDataFlags);
+        NUV_UPL_write_cfg_option(tag, keyword, gpszPublishLinkDataFlags);
+        return 0;
+    case 111:  // DATA VALIDATION
+        if (giDataValidation != -1) {
+            NUV_TRACE("Validation is already defined as %d\n", giDataValidation);
+            return 0;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giDataValidation = cfg_is_on(value);
+        return 0;
+    case 112:  // DATA VALIDATION IMPORT
+        if (giDataValidationImport != -1) {
+            NUV_TRACE("Validation Import is already defined as %d\n", giDataValidationImport);
+            return 0;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giDataValidationImport = cfg_is_on(value);
+        return 0;
+    case 114:  // DATA VALIDATION LINE COUNT
+        if (giDataValidationLineCount != 0) {
+            NUV_TRACE("Validation Line Count is already defined as %d\n", giDataValidationLineCount);
+            return 0;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giDataValidationLineCount = atoi(value);
+        return 0;
+    case 120:  // EFFECTIVITY UPDATE OPTION
+        cfg_set_text(&gpszEffUpdateOption, value);
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (strcmp(value, "REPLACE") == 0) {
+            geuoEffUpdateOption = 1;
+        } else if (strcmp(value, "ADD") == 0) {
+            geuoEffUpdateOption = 0;
+        } else if (strcmp(value, "UPDATE LAST") == 0) {
+            geuoEffUpdateOption = 2;
+        } else if (strcmp(value, "UPDATE END ITEM") == 0) {
+            geuoEffUpdateOption = 3;
+        } else {
+            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Unknown %s option '%s'.  Use %s, %s, %s or %s  **\n",
+                     "EFFECTIVITY UPDATE OPTION", value, "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
+            write_msg();
+            logout_and_exit();
+            return 0;
+        }
+        NUV_TRACE("geuoEffUpdateOption = [%d]\n", geuoEffUpdateOption);
+        return 0;
+    case 123:  // SET COLON PROPS WITH RUX
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_list(&gpszColonPropsAttrs, &giColonPropsAttrCount, &gppszColonPropsAttrs, value);
+        NUV_TRACE("There are [%d] RUX colon attributes defined.\n", giColonPropsAttrCount);
+        return 0;
+    case 137:  // DEFAULT LANGUAGE STATUS: stored upper-cased, echoed as written
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszDefaultLanguageStatus, value);
+        NUV_STR_to_upper(gpszDefaultLanguageStatus);
+        return 0;
+    case 142: {  // PROPAGATION PATH
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        char *pszPath = NUV_STR_dup(value);
+        gppszPropagationPathTexts = (char **)NUV_HEAP_realloc(
+            gppszPropagationPathTexts, (size_t)(giPropagationPathTextCount + 1) * sizeof(char *));
+        gppszPropagationPathTexts[giPropagationPathTextCount++] = pszPath;
+        int iErrors = NUV_UPL_CFG_propagation_process_dot_path(pszPath);
+        NUV_TRACE("iErrors = [%d]\n", iErrors);
+        return iErrors;
+    }
+    case 146:  // PROJECT LIST UPDATE OPTION
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszProjListUpdateOption, value);
+        if (strcmp(value, "APPEND") == 0 || strcmp(value, "ADD") == 0) {
+            geProjListUpdateOptionFromCfg = 0;
+        } else if (strcmp(value, "REMOVE") == 0) {
+            geProjListUpdateOptionFromCfg = 1;
+        } else if (strcmp(value, "REPLACE") == 0) {
+            geProjListUpdateOptionFromCfg = 2;
+        }
+        geProjListUpdateOption = geProjListUpdateOptionFromCfg;
+        return 0;
+    case 147:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_list(&gpszProjListCreatePORClasses, &giProjListCreatePORClassesCount, &gppszProjListCreatePORClasses,
+                     value);
+        NUV_TRACE("giProjListCreatePORClassesCount = [%d]\n", giProjListCreatePORClassesCount);
+        return 0;
+    case 148:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_list(&gpszProjListCreatePORPropagationParentClasses, &giProjListCreatePORPropagationParentClassesCount,
+                     &gppszProjListCreatePORPropagationParentClasses, value);
+        NUV_TRACE("giProjListCreatePORPropagationParentClassesCount = [%d]\n",
+                  giProjListCreatePORPropagationParentClassesCount);
+        return 0;
+    case 149:  // BO CREATE SAVE WITH EXTENSIONS
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giBOCreateSaveWithExtensions = cfg_is_on(value);
+        NUV_QVO_get_set_create_with_extensions(giBOCreateSaveWithExtensions);
+        return 0;
+    case 150:  // BATCH SIZE
+        if (giDataLineBatchSize != 0) {
+            NUV_TRACE("giDataLineBatchSize already = [%d]\n", giDataLineBatchSize);
+            return 0;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giDataLineBatchSize = atoi(value);
+        if (giDataLineStart == 0) {
+            giDataLineStart = 1;
+            NUV_TRACE("Default giDataLineStart = [%d]\n", giDataLineStart);
+        }
+        NUV_UPL_get_batch_start_and_end(1);
+        return 0;
+    case 151:  // BATCH START LINE
+        if (giDataLineStart != 0 && source != NUV_CFG_SRC_BATCH) {
+            NUV_TRACE("giDataLineStart already = [%d]\n", giDataLineStart);
+            return 0;
+        }
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        giDataLineStart = atoi(value);
+        return 0;
+    case 152:
+        NUV_UPL_FLD_store_defaults_header_line(value, tag);
+        return 0;
+    case 153:
+        NUV_UPL_FLD_store_defaults_data_line(value, tag);
+        return 0;
+    case 158:  // HEADER LINE
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(&gpszHeaderLine, value);
+        giHeaderLineOption = 1;
+        return 0;
+    case 160:  // DEFAULT CONFIGURATOR CONTEXT ID
+        cfg_set_text(&pszDefConfiguratorContextID, value);
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        if (!NUV_UPL_check_configurator_context_ID()) {
+            logout_and_exit();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int NUV_UPL_set_cfg_option(char *line, int source)
+{
+    const char *tag = cfg_tag(source);
+    int iResult = 0;
+
+    NUV_TRACE_ENTER("NUV_UPL_set_cfg_option");
+    char *pszEquals = line != NULL ? strchr(line, '=') : NULL;
+    if (pszEquals == NULL) {
+        NUV_TRACE("No '=' in option line [%s]\n", line != NULL ? line : "NULL");
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 0;
+    }
+    *pszEquals = '\0';
+    char *keyword = NUV_STR_trim(line);
+    char *value = NUV_STR_trim(pszEquals + 1);
+    NUV_STR_to_upper(keyword);
+    // The caller's line holds the trimmed, upper-cased keyword afterwards.
+    if (keyword != line) {
+        memmove(line, keyword, strlen(keyword) + 1);
+        keyword = line;
+    }
+    NUV_TRACE("Keyword = [%s], Value = [%s]\n", keyword, value);
+
+    if (value[0] == '\0') {
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 0;
+    }
+
+    if (strcmp(keyword, "MODE") == 0) {
+        if (gpszMode == NULL || gpszMode[0] == '\0') {
+            gpszMode = NUV_STR_dup(value);
+            NUV_UPL_write_cfg_option(tag, "MODE", value);
+            NUV_UPL_set_mode();
+        }
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 0;
+    }
+
+    const cfg_keyword_t *pKeyword = NULL;
+    for (int i = 0; i < giNumCfgKeywords; i++) {
+        if (strcmp(keyword, gaCfgKeywords[i].pszKeyword) == 0) {
+            pKeyword = &gaCfgKeywords[i];
+            break;
+        }
+    }
+
+    if (pKeyword == NULL) {
+        int iUsed = 0;
+        NUV_UPL_modules_read_cfg(keyword, value, tag, &iUsed);
+        if (iUsed == 0) {
+            snprintf(gszMsg, sizeof(gszMsg), "[%s] Unknown config option [%s]\n", tag, keyword);
+            write_msg();
+        }
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 0;
+    }
+
+    if (pKeyword->iBomOnly && !giBomMode) {
+        NUV_TRACE("BOM option [%s] ignored outside the BOM modes.\n", keyword);
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 0;
+    }
+
+    switch (pKeyword->eParse) {
+    case CFG_COPY:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_set_text(pKeyword->ppszText, value);
+        break;
+    case CFG_SWITCH2:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        *pKeyword->piValue = cfg_is_on(value);
+        break;
+    case CFG_SWITCH3:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        cfg_switch3(pKeyword->piValue, value);
+        break;
+    case CFG_NUMBER:
+        NUV_UPL_write_cfg_option(tag, keyword, value);
+        *pKeyword->piValue = atoi(value);
+        break;
+    default:
+        iResult = cfg_handle_special(pKeyword, value, tag, source);
+        break;
+    }
+    if (pKeyword->pszDefaultField != NULL) {
+        NUV_UPL_FLD_add_extra_defaults_value(pKeyword->pszDefaultField, value);
+    }
+
+    NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+    return iResult;
+}
+
+// --- Configuration and include files ---
+
+// The directory of the -cfg= file, in front of include names that carry no directory.
+static char gszGlobalConfigPath[NUV_CFG_MAX_PATH + 1] = "";
+static int giGlobalConfigPathPending = 1;
+
+// The files being read, outermost first, by their resolved names: an INCLUDE of one of them would
+// read it again without end.
+static char gaszOpenCfgFiles[NUV_CFG_MAX_INCLUDE_DEPTH + 1][PATH_MAX];
+static int giOpenCfgFiles = 0;
+
+static void cfg_reset_file_state(void)
+{
+    gszGlobalConfigPath[0] = '\0';
+    giGlobalConfigPathPending = 1;
+    giOpenCfgFiles = 0;
+}
+
+static int cfg_is_dir_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+static int cfg_has_dir_separator(const char *name)
+{
+    return strchr(name, '/') != NULL || strchr(name, '\\') != NULL;
+}
+
+// The directory part of the configuration file's name, with its final separator.
+static void cfg_work_out_global_config_path(void)
+{
+    gszGlobalConfigPath[0] = '\0';
+    if (gpszConfigFile != NULL) {
+        size_t iLen = strlen(gpszConfigFile);
+        while (iLen > 0 && !cfg_is_dir_separator(gpszConfigFile[iLen - 1])) {
+            iLen--;
+        }
+        if (iLen > 0 && iLen <= NUV_CFG_MAX_PATH) {
+            memcpy(gszGlobalConfigPath, gpszConfigFile, iLen);
+            gszGlobalConfigPath[iLen] = '\0';
+        }
+    }
+    giGlobalConfigPathPending = 0;
+    NUV_TRACE("Global Config Path = '%s'\n", gszGlobalConfigPath);
+}
+
+// Remembers a file as open; returns 1 when it is open already (an include cycle).
+static int cfg_push_open_file(const char *path)
+{
+    char szResolved[PATH_MAX];
+    if (realpath(path, szResolved) == NULL) {
+        snprintf(szResolved, sizeof(szResolved), "%s", path);
+    }
+    for (int i = 0; i < giOpenCfgFiles; i++) {
+        if (strcmp(gaszOpenCfgFiles[i], szResolved) == 0) {
+            return 1;
+        }
+    }
+    snprintf(gaszOpenCfgFiles[giOpenCfgFiles], PATH_MAX, "%s", szResolved);
+    giOpenCfgFiles++;
+    return 0;
+}
+
+static void cfg_pop_open_file(void)
+{
+    if (giOpenCfgFiles > 0) {
+        giOpenCfgFiles--;
+    }
+}
+
+// Reads the option lines of one file into the handler; returns the total of its results.
+static int cfg_read_option_lines(FILE *fp)
+{
+    int iTotal = 0;
+    while (fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, fp) != NULL) {
+        if (gszInputLine[0] == '\0' || gszInputLine[0] == '\n' || gszInputLine[0] == '#') {
+            continue;
+        }
+        char *pszTrimmed = NUV_STR_trim(gszInputLine);
+        memmove(gszInputLine, pszTrimmed, strlen(pszTrimmed) + 1);
+        const size_t iLen = strlen(gszInputLine);
+        if (iLen > 0 && gszInputLine[iLen - 1] == '\r') {
+            gszInputLine[iLen - 1] = '\0';
+        }
+        NUV_TRACE("Cfg Line = [%s]\n", gszInputLine);
+        iTotal += NUV_UPL_set_cfg_option(gszInputLine, NUV_CFG_SRC_CFG);
+    }
+    return iTotal;
+}
+
+int NUV_UPL_read_include_config_file(const char *name)
+{
+    char szPath[NUV_CFG_MAX_PATH + 1];
+
+    NUV_TRACE_ENTER("NUV_UPL_read_include_config_file");
+    NUV_TRACE("Read cfg include file '%s'...\n", name != NULL ? name : "");
+    if (name == NULL) {
+        NUV_TRACE("No include config file specified.");
+        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file");
+        return 0;
+    }
+
+    int iLen = 0;
+    if (cfg_has_dir_separator(name)) {
+        iLen = snprintf(szPath, sizeof(szPath), "%s", name);
+    } else {
+        if (giGlobalConfigPathPending) {
+            cfg_work_out_global_config_path();
+        }
+        iLen = snprintf(szPath, sizeof(szPath), "%s%s", gszGlobalConfigPath, name);
+    }
+    if (iLen < 0 || iLen > NUV_CFG_MAX_PATH) {
+        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Include config file path for '%s' is longer than %d characters **\n\n",
+                 name, NUV_CFG_MAX_PATH);
+        write_msg();
+        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Path too long)");
+        return 1;
+    }
+    NUV_TRACE("Include Config Full Path = '%s'\n", szPath);
+
+    if (giOpenCfgFiles >= NUV_CFG_MAX_INCLUDE_DEPTH) {
+        snprintf(gszMsg, sizeof(gszMsg),
+                 "\n** ERROR: Include config file %s is nested more than %d levels deep - not read **\n\n", szPath,
+                 NUV_CFG_MAX_INCLUDE_DEPTH);
+        write_msg();
+        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Too deep)");
+        return 1;
+    }
+
+    FILE *fp = fopen(szPath, "r");
+    if (fp == NULL) {
+        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Cannot open include config file %s for reading - exiting **\n\n",
+                 szPath);
+        if (fLogFile != NULL) {
+            fputs(gszMsg, fLogFile);
+        }
+        fputs(gszMsg, stdout);
+        logout_and_exit();
+        return 1;
+    }
+    if (cfg_push_open_file(szPath)) {
+        fclose(fp);
+        snprintf(gszMsg, sizeof(gszMsg),
+                 "\n** ERROR: Include config file %s is already being read (include cycle) - not read again **\n\n",
+                 szPath);
+        write_msg();
+        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Include cycle)");
+        return 1;
+    }
+    const int iTotal = cfg_read_option_lines(fp);
+    fclose(fp);
+    cfg_pop_open_file();
+    NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file");
+    return iTotal;
+}
+
+void read_config_file(void)
+{
+    NUV_TRACE_ENTER("read_config_file");
+    if (gpszConfigFile == NULL || fConfigFile == NULL) {
+        NUV_TRACE("No config file specified.");
+        NUV_TRACE_LEAVE("read_config_file");
+        return;
+    }
+    cfg_push_open_file(gpszConfigFile);
+    const int iTotal = cfg_read_option_lines(fConfigFile);
+    cfg_pop_open_file();
+    fclose(fConfigFile);
+    fConfigFile = NULL;
+
+    if (giTopPropagationTypeDataListCount > 0) {
+        NUV_UPL_CFG_propagation_debug_path();
+    }
+    if (iTotal != 0) {
+        snprintf(gszMsg, sizeof(gszMsg),
+                 "\n** CONFIG FILE ERRORs: There were %d error(s) processing the configuration file! **\n\n", iTotal);
+        write_msg();
+        logout_and_exit();
+    }
+    NUV_TRACE_LEAVE("read_config_file");
+}

@@ -1,0 +1,482 @@
+/*
+ * nuv_upl_line.cpp
+ *
+ * The lines of the data file: the line classifier, the split of a data line into its field values
+ * and its dispatch to one upload, the previous values of columns and the trace dumps of the field
+ * model.
+ */
+#include <stdio.h>
+#include <string.h>
+
+#include "nuv_upl_fld_internal.h"
+
+/* 1 after a '^' line while no header has been read: the next line is the defaults data line. */
+static int iStoreDefaultsLine = 0;
+
+/* Columns whose query fields are being compared or written, against a query list that leads
+ * back to its own column. */
+static int s_aiQryVisiting[NUV_UPL_MAX_FIELDS];
+
+static const char *const s_pszEquals64 =
+    "================================================================";
+static const char *const s_pszDashes64 =
+    "----------------------------------------------------------------";
+
+/* Ends the run from the line classifier: the leave line names the reason, then the fatal exit. */
+[[noreturn]] static void fld_fatal(const char *pszReason)
+{
+    NUV_trace_leave(pszReason);
+    logout_and_exit();
+}
+
+/* ---- line classifier --------------------------------------------------------------------------- */
+
+static void fld_header_line(void)
+{
+    if (giHeaderFound) {
+        process_header();
+        return;
+    }
+    NUV_UPL_setup();
+
+    if (process_header() != 0) {
+        if (giDataValidation == 0) {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to problems in header line!\n\n");
+            write_msg();
+            fld_fatal("evaluate_line(process_header failed)");
+        }
+        NUV_TRACE("Got header field problems, but not exiting with validation on.");
+    }
+    giHeaderFound = 1;
+    NUV_TRACE("Found [%d] Item Master Attributes\n", giItemMasterAttCount);
+    NUV_TRACE("Found [%d] Rev  Master Attributes\n", giRevMasterAttCount);
+    NUV_TRACE("Found [%d] Occurrence Notes\n", giOccNotesAttCount);
+
+    if (gCurrentModule.check_fields != NULL) {
+        NUV_TRACE("Run Module Check Fields");
+        gCurrentModule.check_fields();
+    } else if (item_pos.ID == 0) {
+        if (rev_pos.ID != 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) == 1) {
+            NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!");
+        } else {
+            printf("\nThe input file must include an 'ItemID' field !\n\n");
+            NUV_TRACE("\nThe input file must include an 'ItemID' field !\n\n");
+            fld_fatal("evaluate_line(Missing 'ItemID' field)");
+        }
+    }
+
+    if (NUV_UPL_FLD_process_defaults_header() != 0) {
+        if (giDataValidation == 0) {
+            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to problems in DEFAULTS header line!\n\n");
+            write_msg();
+            fld_fatal("evaluate_line(process_defaults_header failed)");
+        }
+        NUV_TRACE("Got defaults header field problems, but not exiting with validation on.");
+    }
+
+    if (giBomMode && (gpszMode == NULL || strcmp(gpszMode, "MFG") != 0)) {
+        if (giBomFormat == 0 && fld_pos.ChildID == 0) {
+            NUV_TRACE("giBomFormat = [%d], fld_pos.ChildID = [%d]\n", giBomFormat, fld_pos.ChildID);
+            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'ChildID' field for PARENT_CHILD mode!\n\n");
+            write_msg();
+            fld_fatal("evaluate_line(Missing 'ChildID' field)");
+        }
+        if (giBomFormat == 2 && fld_pos.Level == 0) {
+            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'Level' field for LEVELS mode!\n\n");
+            write_msg();
+            fld_fatal("evaluate_line(Missing 'Level' field)");
+        }
+    }
+
+    NUV_UPL_set_bypass();
+    NUV_UPL_FLD_debug_all_fields();
+
+    gclkDataStartClock = NUV_UPL_clock_ms();
+    NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
+    NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
+    NUV_UPL_SNPRINTF(gszMsg, "\nTIMING: Seconds to Initialise     : %.2f\n\n",
+                     (double)(gclkDataStartClock - gclkProgramStartClock) / 1000.0);
+    write_msg();
+}
+
+static void fld_data_line(void)
+{
+    *gpiLineErrorCount = 0;
+    *gpiLineWarningCount = 0;
+    giDataLineCount++;
+    if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) {
+        NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);
+        return;
+    }
+    process_line();
+    NUV_UPL_write_line_errors();
+}
+
+static void fld_line_before_header(void)
+{
+    NUV_TRACE("iStoreDefaultsLine = [%d]\n", iStoreDefaultsLine);
+    if (giFileLineCount > 50) {
+        NUV_UPL_SNPRINTF(gszMsg,
+                         "\n** ERROR: Read [%d] lines. No header string found, unable to process rest of file - exiting **\n",
+                         giFileLineCount);
+        write_msg();
+        fld_fatal("evaluate_line(No header line!)");
+    }
+    if (iStoreDefaultsLine == 1) {
+        NUV_UPL_FLD_store_defaults_data_line(gszInputLine, "DAT");
+        iStoreDefaultsLine = 0;
+        return;
+    }
+    NUV_TRACE("Check if line is a cfg option...");
+    /* The option handler cuts the line it is given; the message shows the line as read. */
+    static char szLine[NUV_UPL_INPUT_LINE_SIZE];
+    fld_copy(szLine, sizeof(szLine), gszInputLine);
+    if (NUV_UPL_set_cfg_option(gszInputLine, NUV_CFG_SRC_DATA) != 0) {
+        NUV_UPL_SNPRINTF(gszMsg,
+                         "\n** CONFIG ERROR IN DATA FILE: There was an error processing the configuration option '%.900s'! **\n\n",
+                         szLine);
+        write_msg();
+        fld_fatal("evaluate_line(CFG line error!)");
+    }
+}
+
+void evaluate_line(void)
+{
+    NUV_TRACE_SCOPE("evaluate_line");
+
+    char *pszTrimmed = NUV_STR_trim(gszInputLine);
+    if (pszTrimmed != gszInputLine) memmove(gszInputLine, pszTrimmed, strlen(pszTrimmed) + 1);
+    size_t iLen = strlen(gszInputLine);
+    if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
+    NUV_TRACE("      Line (%d):\t[%s]\n", giFileLineCount, gszInputLine);
+
+    switch (gszInputLine[0]) {
+    case '\0':
+    case '\n':
+    case '#':
+        return;
+    case '!':
+        fld_header_line();
+        return;
+    case '^':
+        NUV_UPL_FLD_store_defaults_header_line(gszInputLine, "DAT");
+        iStoreDefaultsLine = 1;
+        return;
+    default:
+        giSettingMandatoryAttributes = 1;
+        if (giHeaderFound == 1) {
+            fld_data_line();
+        } else {
+            fld_line_before_header();
+        }
+        return;
+    }
+}
+
+/* ---- data lines -------------------------------------------------------------------------------- */
+
+/* Stores a value into the field buffer of column p; returns 1 when it did not fit and was cut. */
+static int fld_store_value(int p, const char *pszValue)
+{
+    if (p < 0 || p >= NUV_UPL_MAX_FIELDS) return 0;
+    if (gfdFieldData[p].iIgnoreField) {
+        NUV_TRACE("NUV_UPL_get_field_value( %d (IGNORED!), '%s' )", p, pszValue != NULL ? pszValue : "");
+        return 0;
+    }
+    NUV_TRACE("NUV_UPL_get_field_value( %d (%-35s), '%s' )\n", p, gfdFieldData[p].szFullFieldText,
+              pszValue != NULL ? pszValue : "");
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+    if (pfp != NULL && pfp->iBracketValueField) {
+        char *pszPrefix = NULL;
+        char *pszBracket = NULL;
+        NUV_STR_HDK_extract_bracket_value(pszValue, &pszPrefix, &pszBracket);
+        int iCut = fld_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszBracket != NULL ? pszBracket : "");
+        NUV_TRACE("Bracketed Value = '%s'\n", gaszFields[p]);
+        NUV_FREE(pszPrefix);
+        NUV_FREE(pszBracket);
+        return iCut;
+    }
+    return fld_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszValue != NULL ? pszValue : "");
+}
+
+void NUV_UPL_get_field_value(int p, const char *pszValue)
+{
+    if (fld_store_value(p, pszValue)) {
+        NUV_UPL_SNPRINTF(gszMsg, "Value of field [%d] '%s' is longer than %d characters and was cut!", p,
+                         gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
+        NUV_UPL_store_error(gszMsg);
+    }
+}
+
+char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken)
+{
+    if (pszValue == NULL || !fld_is_set(pszToken)) return pszValue;
+    size_t iTokenLen = strlen(pszToken);
+    const char *pszRead = pszValue;
+    char *pszWrite = pszValue;
+    while (*pszRead != '\0') {
+        if (strncmp(pszRead, pszToken, iTokenLen) == 0) {
+            *pszWrite++ = '\n';
+            pszRead += iTokenLen;
+        } else {
+            *pszWrite++ = *pszRead++;
+        }
+    }
+    *pszWrite = '\0';
+    return pszValue;
+}
+
+void NUV_UPL_print_field_position(int p, int *piPosition, const char *pszKeyword, int *piUsed)
+{
+    *piPosition = p;
+    NUV_TRACE("  SET:  Process %-15s at position: \t\t[%d]\n", pszKeyword, p);
+    *piUsed = 1;
+}
+
+/* A fresh propagation store of project relations for the new line. */
+static void fld_reset_propagation_store(void)
+{
+    giPORLevel = 0;
+    giPORBaseLevel = 0;
+    if (giPORCapacity <= 0) giPORCapacity = 20;
+    NUV_FREE(gptPORLevelTags);
+    NUV_FREE(gptPOROwnerTags);
+    size_t iSize = sizeof(tag_t) * (size_t)giPORCapacity;
+    gptPORLevelTags = (tag_t *)NUV_HEAP_alloc(iSize);
+    gptPOROwnerTags = (tag_t *)NUV_HEAP_alloc(iSize);
+    if (gptPORLevelTags != NULL) memset(gptPORLevelTags, 0, iSize);
+    if (gptPOROwnerTags != NULL) memset(gptPOROwnerTags, 0, iSize);
+}
+
+/* Under validation: the field report, and whether the line is to be uploaded at all. */
+static int fld_validation(void)
+{
+    NUV_UPL_write_validation_report();
+    if (giDataValidationImport == 0) {
+        if (giDataLineCount <= 1) {
+            NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Validating field values without import!\n\n");
+            write_msg();
+        }
+        return 0;
+    }
+    if (giDataLineCount <= 1) {
+        NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Validating field values with import of %d lines!\n\n",
+                         giDataValidationLineCount);
+        write_msg();
+        if (fld_is_set(gpszDataValidationImportFolder)) {
+            NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: Validation folder = '%s'\n\n", gpszDataValidationImportFolder);
+            write_msg();
+            NUV_FREE(gpszFolderName);
+            gpszFolderName = NUV_STR_dup(gpszDataValidationImportFolder);
+            giFolderName = 1;
+        }
+    }
+    return 1;
+}
+
+void process_line(void)
+{
+    NUV_TRACE_SCOPE("process_line");
+    static char szLine[NUV_UPL_INPUT_LINE_SIZE];
+    fld_copy(szLine, sizeof(szLine), gszInputLine);
+    char *pszCursor = szLine;
+    NUV_TRACE("        Line to process: [%s]\n", szLine);
+
+    gaszFields[0][0] = '\0';
+    fld_reset_propagation_store();
+    NUV_UPL_clear_line();
+
+    int iTooLong = 0;
+    for (int p = 1; p <= giMaxFields; p++) {
+        char *pszToken = NUV_STR_next_token(&pszCursor, gszFieldSeparator);
+        NUV_TRACE("        Field Value: [%s]\n", pszToken);
+        if (pszToken[0] != '\0') {
+            NUV_UPL_replace_newline_token(pszToken, gpszNewlineTok);
+        } else {
+            NUV_TRACE("Empty value!");
+        }
+        if (fld_store_value(p, pszToken)) {
+            /* A cut value would be uploaded as if it were whole: the line is refused instead. */
+            NUV_UPL_SNPRINTF(gszMsg, "Value of field [%d] '%s' is longer than %d characters - line not uploaded!",
+                             p, gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
+            NUV_UPL_store_error(gszMsg);
+            iTooLong = 1;
+        }
+        NUV_TRACE("        Array location: [%d] \tValue: [%s]\n", p, gaszFields[p]);
+    }
+
+    NUV_UPL_FLD_process_default_values_line();
+
+    if (giDataValidation != 0 && !fld_validation()) {
+        NUV_TRACE_LEAVE_AS("process_line(Data Validation Import is OFF)");
+        return;
+    }
+    if (iTooLong) {
+        NUV_TRACE_LEAVE_AS("process_line(Value too long)");
+        return;
+    }
+
+    giLineRepeated = 0;
+    if (gCurrentModule.create != NULL) {
+        NUV_TRACE("Run Module Execute");
+        gCurrentModule.create();
+    } else if (giBomMode) {
+        NUV_TRACE("\nB O M   U P L O A D...\n");
+        if (giBomFormat == 0) {
+            create_bom_parent_child();
+            NUV_UPL_get_or_set_site(NULLTAG, 0);
+        }
+    } else {
+        NUV_TRACE("\nI T E M   U P L O A D...\n");
+        NUV_TRACE("INDENT SET: Output indent SET to [%d] from [%d]\n", 0, *gpiOutputIndent);
+        *gpiOutputIndent = 0;
+        create_item_no_bom();
+    }
+}
+
+/* ---- previous values --------------------------------------------------------------------------- */
+
+/* Positions outside the field model (a blanked list entry) read as the absent column 0. */
+static int fld_position(int p)
+{
+    return (p >= 0 && p < NUV_UPL_MAX_FIELDS) ? p : 0;
+}
+
+void NUV_UPL_store_field_value(int iFieldNo)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_store_field_value");
+    int p = fld_position(iFieldNo);
+    NUV_FREE(gfdFieldData[p].pszPreviousValue);
+    gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
+    NUV_TRACE("NUV_UPL_store_field_value: Storing value for field [%d][%s] = [%s]\n", p,
+              gfdFieldData[p].szFullFieldText, gaszFields[p]);
+}
+
+void NUV_UPL_store_field_values(int iFieldsCount, const int *piFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_store_field_values");
+    for (int i = 0; i < iFieldsCount; i++) NUV_UPL_store_field_value(piFields[i]);
+}
+
+int NUV_UPL_is_same_field_value(int iFieldNo)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_is_same_field_value");
+    int p = fld_position(iFieldNo);
+    const char *pszPrevious = gfdFieldData[p].pszPreviousValue != NULL ? gfdFieldData[p].pszPreviousValue : "";
+    int iSame = strcmp(gaszFields[p], pszPrevious) == 0;
+    NUV_TRACE(iSame ? "NUV_UPL_is_same_field_value(%d) = YES\n" : "NUV_UPL_is_same_field_value(%d) = NO\n", p);
+    return iSame;
+}
+
+/* The query fields of a search column lead back to that column: an error for the row. */
+static void fld_query_loop_error(int p)
+{
+    NUV_UPL_SNPRINTF(gszMsg, "Search field [%d] '%s' is reached again through its own query fields!", p,
+                     gfdFieldData[p].szFullFieldText);
+    NUV_UPL_store_error(gszMsg);
+}
+
+int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_are_same_field_values");
+    NUV_TRACE("iFieldsCount = [%d]\n", iFieldsCount);
+    if (iFieldsCount <= 0 || piFields == NULL) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_are_same_field_values(no fields to check so NOT THE SAME)");
+        return 0;
+    }
+    for (int i = 0; i < iFieldsCount; i++) {
+        int p = fld_position(piFields[i]);
+        NUV_TRACE("Does field [%d]:[%d][%s] previous value [%s] = [%s]?\n", i, p, gfdFieldData[p].szFullFieldText,
+                  gfdFieldData[p].pszPreviousValue != NULL ? gfdFieldData[p].pszPreviousValue : "", gaszFields[p]);
+        if (!NUV_UPL_is_same_field_value(p)) return 0;
+
+        const NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
+        if (pfofd == NULL) continue;
+        NUV_TRACE("This field has Find Objects Field Data defined!");
+        NUV_TRACE("pfofdFindObjectsFieldData->iQryFieldsCount = [%d]\n", pfofd->iQryFieldsCount);
+        if (pfofd->iQryFieldsCount <= 0) continue;
+        if (s_aiQryVisiting[p]) {
+            fld_query_loop_error(p);
+            return 0;
+        }
+        s_aiQryVisiting[p] = 1;
+        int iSame = NUV_UPL_are_same_field_values(pfofd->iQryFieldsCount, pfofd->piQryFields);
+        s_aiQryVisiting[p] = 0;
+        if (!iSame) {
+            NUV_TRACE("Not all query fields are the same, so must be searching for different object(s)!");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_fields_to_output");
+    NUV_TRACE("iFieldsCount = [%d]\n", iFieldsCount);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "(", NUV_UPL_STORE_APPEND);
+    for (int i = 0; i < iFieldsCount && piFields != NULL; i++) {
+        int p = fld_position(piFields[i]);
+        NUV_UPL_SNPRINTF(gszMsg, "%.199s=%.800s", gfdFieldData[p].szAttrName, gaszFields[p]);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, i == 0 ? NUV_UPL_STORE_ADD : NUV_UPL_STORE_APPEND);
+        const NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
+        if (pfofd == NULL) continue;
+        if (s_aiQryVisiting[p]) {
+            fld_query_loop_error(p);
+        } else {
+            s_aiQryVisiting[p] = 1;
+            NUV_UPL_write_fields_to_output(pfofd->iQryFieldsCount, pfofd->piQryFields, iNested);
+            s_aiQryVisiting[p] = 0;
+        }
+        break;
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, ")", NUV_UPL_STORE_ADD);
+}
+
+/* ---- field dumps ------------------------------------------------------------------------------- */
+
+void NUV_UPL_FLD_debug_all_fields(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FLD_debug_all_fields");
+    if (!debug_trace_on) return;
+    NUV_TRACE("%s\n", s_pszEquals64);
+    for (int p = 1; p <= giMaxFields; p++) {
+        const NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+        NUV_TRACE("Debugging field [%d] of [%d]\n", p, giMaxFields);
+        NUV_TRACE("szFullFieldText   = [%s]\n", pfd->szFullFieldText);
+        if (pfd->patColonField != NULL) {
+            NUV_TRACE("patColonField->obj_type_code = [%s]\n", pfd->patColonField->obj_type_code);
+            NUV_TRACE("patColonField->name          = [%s]\n", pfd->patColonField->name);
+            NUV_TRACE("gaszFields[ iFieldNo ] value = [%s]\n", gaszFields[p]);
+        }
+        NUV_TRACE("%s\n", s_pszDashes64);
+    }
+    NUV_TRACE("%s\n", s_pszEquals64);
+}
+
+void NUV_UPL_FLD_debug_field_list(int iFieldsCount, const int *piFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FLD_debug_field_list");
+    if (!debug_trace_on) return;
+    NUV_TRACE("%s\n", s_pszEquals64);
+    for (int i = 0; i < iFieldsCount; i++) {
+        int p = fld_position(piFields[i]);
+        const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+        /* The list holds colon columns; a column without its record shows empty texts. */
+        const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
+        const char *pszName = pcf != NULL ? pcf->name : "";
+        NUV_TRACE("Debugging field [%d](%d) of [%d]\n", i, p, iFieldsCount);
+        NUV_TRACE("patColonField->obj_type_code = [%s]\n", pszCode);
+        NUV_TRACE("patColonField->name          = [%s]\n", pszName);
+        NUV_TRACE("gaszFields[ iFieldNo ] value = [%s]\n", gaszFields[p]);
+        NUV_TRACE("Field [%d] = [%s][%s][%s] at pos [%d]\n", i + 1, pszCode, pszName, gaszFieldNames[p], p);
+        NUV_TRACE("%s\n", s_pszDashes64);
+    }
+    NUV_TRACE("%s\n", s_pszEquals64);
+}
+
+void fld_reset_line_state(void)
+{
+    iStoreDefaultsLine = 0;
+    memset(s_aiQryVisiting, 0, sizeof(s_aiQryVisiting));
+}

@@ -1,0 +1,928 @@
+/*
+ * nuv_upl_report.cpp
+ *
+ * Report rows (screen, log, trace, validation report, CSV and DELIM copies),
+ * the error and warning store with the repeat file, the message printers and
+ * the validation field report.
+ */
+#include "nuv_data_upload.h"
+#include <hdk/hdk.h>
+#include "nuv_lib.h"
+
+#include <stdarg.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* ------------------------------------------------------------------------
+ * Globals
+ * ------------------------------------------------------------------------ */
+char  gszMsg[NUV_UPL_MSG_SIZE];
+
+int   gaiOutputColSize[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
+int   giOutputRowCount = 1;
+char  gszLastOutputName[NUV_UPL_COL_SIZE];
+char  gszLastStoredValue[NUV_UPL_COL_SIZE];
+int   giWriteLineDisabled = 0;
+int   giStoreValueDisabled = 0;
+int   giOutputIndentReset = 1;
+int   giCurrentOutputLine = 0;
+int   giOutputLineCount = 0;
+
+int   giCSVOutput = 0;
+char  gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fCSVFile = NULL;
+int   giDelimOutput = 0;
+char  gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fDelimFile = NULL;
+char  gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
+FILE *fValidationFile = NULL;
+char  gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
+
+/* Defaults of the views until the first output line is selected (errors
+   stored during login land here). */
+static int  giOutputLineIndent = 0;
+static int  giLineErrorCount = 0;
+static int  giLineWarningCount = 0;
+static char gaszDefErrorMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+static char gaszDefWarningMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+static char gaszDefErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+static char gaszDefWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
+
+int  *gpiOutputIndent = &giOutputLineIndent;
+char *gpaszOutputValues[NUV_UPL_COL_COUNT];
+int  *gpiLineErrorCount = &giLineErrorCount;
+int  *gpiLineWarningCount = &giLineWarningCount;
+char *gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS];
+char *gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS];
+char *gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+char *gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+
+/* The output lines of the run. */
+static NUV_LST_ptr_list_t glstOutputLines;
+static int  giOutputLinesReady = 0;
+
+/* The data-file line of the last written row; 0 before the first row. */
+static int  giLastOutputFileLine = 0;
+
+/* The module's own slot of NUV_UPL_write_line_store. */
+static char **gppszStoredValues = NULL;
+
+/* Saved copies of the two disable switches. */
+static int  giSavedWriteLineDisabled = 0;
+static int  giSavedStoreValueDisabled = 0;
+
+/* A row and the header rule are composed here. */
+static char gszRowBuffer[NUV_UPL_INPUT_LINE_SIZE];
+
+static const char *gpszErrorLineRule = "\t--------------------------------------------------\n";
+
+#define NUV_UPL_MAX_ERRORS_TEXT "MAX ERRORS [%d] per output line reached!"
+#define NUV_UPL_MAX_WARNINGS_TEXT "MAX WARNINGS [%d] per output line reached!"
+
+/* ------------------------------------------------------------------------
+ * Small helpers
+ * ------------------------------------------------------------------------ */
+
+/* Bounded copy: the text is cut at the buffer's size. */
+static void copy_text(char *pszDest, size_t iSize, const char *pszSrc)
+{
+    if (iSize == 0) return;
+    snprintf(pszDest, iSize, "%s", pszSrc != NULL ? pszSrc : "");
+}
+
+/* Bounded formatting where a cut text is expected and accepted. */
+static void format_text(char *pszDest, size_t iSize, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
+static void format_text(char *pszDest, size_t iSize, const char *pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    vsnprintf(pszDest, iSize, pszFormat, args);
+    va_end(args);
+}
+
+/* Bounded append. */
+static void append_text(char *pszDest, size_t iSize, const char *pszSrc)
+{
+    size_t iLen = strnlen(pszDest, iSize);
+    if (iLen + 1 >= iSize || pszSrc == NULL) return;
+    snprintf(pszDest + iLen, iSize - iLen, "%s", pszSrc);
+}
+
+/* A text doubled for use between the double quotes of a CSV field, cut to
+   fit the buffer without splitting a doubled quote. */
+static void csv_escape(char *pszDest, size_t iSize, const char *pszSrc)
+{
+    size_t i = 0;
+    if (iSize == 0) return;
+    for (const char *p = pszSrc != NULL ? pszSrc : ""; *p != '\0'; p++)
+    {
+        size_t iNeed = (*p == '"') ? 2 : 1;
+        if (i + iNeed >= iSize) break;
+        pszDest[i++] = *p;
+        if (*p == '"') pszDest[i++] = '"';
+    }
+    pszDest[i] = '\0';
+}
+
+/* One CSV field in double quotes, quotes inside doubled. */
+static void csv_write_field(FILE *f, const char *pszText)
+{
+    fputc('"', f);
+    for (const char *p = pszText != NULL ? pszText : ""; *p != '\0'; p++)
+    {
+        if (*p == '"') fputc('"', f);
+        fputc(*p, f);
+    }
+    fputc('"', f);
+}
+
+static const char *delim_sep(void)
+{
+    if (gpszDelimFormatSep != NULL) return gpszDelimFormatSep;
+    return gszFieldSeparator;
+}
+
+static int validation_on(void)
+{
+    return giDataValidation > 0 && fValidationFile != NULL;
+}
+
+/* Writes a text line to the screen, the trace, the log and the validation
+   report, as the row writer does for its rows. */
+static void write_row_text(const char *pszText)
+{
+    printf("%s\n", pszText);
+    if (debug_trace_on)
+    {
+        fprintf(NUV_trace_out(), "[MSG] %s\n", pszText);
+        fflush(NUV_trace_out());
+    }
+    if (fLogFile != NULL) fprintf(fLogFile, "%s\n", pszText);
+    if (validation_on()) fprintf(fValidationFile, "%s\n", pszText);
+}
+
+/* ------------------------------------------------------------------------
+ * Message printers
+ * ------------------------------------------------------------------------ */
+void write_msg(void)
+{
+    printf("%s", gszMsg);
+    fflush(stdout);
+    if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
+    NUV_TRACE("write_msg: [MSG] %s", gszMsg);
+}
+
+void record_msg(void)
+{
+    if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
+    NUV_TRACE("record_msg: [MSG] %s", gszMsg);
+}
+
+/* ------------------------------------------------------------------------
+ * Columns
+ * ------------------------------------------------------------------------ */
+void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
+{
+    static char szTmp[NUV_UPL_COL_SIZE];
+
+    if (pszText == NULL) pszText = "";
+    copy_text(gszLastStoredValue, sizeof(gszLastStoredValue), pszText);
+
+    if (giStoreValueDisabled)
+    {
+        NUV_TRACE("STORE DISABLED: Col [%d] = [%s]\n", iColumn, pszText);
+        return;
+    }
+    if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL)
+    {
+        NUV_TRACE("STORE VALUE: no column [%d] to store '%s' in\n", iColumn, pszText);
+        return;
+    }
+
+    char *pszCol = gpaszOutputValues[iColumn];
+    NUV_TRACE("STORE VALUE '%s' in column [%d] (Current value = '%s')\n", pszText, iColumn, pszCol);
+
+    switch (iMode)
+    {
+    case NUV_UPL_STORE_NEW:
+        copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+        NUV_TRACE("STORE NEW: Col [%d] = [%s]\n", iColumn, pszCol);
+        break;
+    case NUV_UPL_STORE_FROM_NULL:
+        if (pszCol[0] == '\0')
+        {
+            copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_TRACE("STORE FROM NULL: Col [%d] = [%s]\n", iColumn, pszCol);
+        }
+        break;
+    case NUV_UPL_STORE_INSERT:
+        snprintf(szTmp, sizeof(szTmp), "%s%s", pszText, pszCol);
+        copy_text(pszCol, NUV_UPL_COL_SIZE, szTmp);
+        NUV_TRACE("STORE INSERT: Col [%d] = [%s]\n", iColumn, pszCol);
+        break;
+    default: /* ADD, APPEND and any other value */
+        if (pszCol[0] == '\0')
+        {
+            copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_TRACE("STORE ADD: Col [%d] = [%s]\n", iColumn, pszCol);
+        }
+        else if (iMode == NUV_UPL_STORE_APPEND)
+        {
+            NUV_TRACE("STORE APPEND: Appending '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
+            append_text(pszCol, NUV_UPL_COL_SIZE, ", ");
+            append_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+        }
+        else
+        {
+            NUV_TRACE("STORE ADD: Adding '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
+            append_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+        }
+        break;
+    }
+}
+
+void NUV_UPL_clear_line(void)
+{
+    static const int aiOrder[] = { 5, 4, 0, 1, 2, 3 };
+    for (int i = 0; i < NUV_UPL_COL_COUNT; i++)
+    {
+        NUV_UPL_store_column_value(aiOrder[i], "", NUV_UPL_STORE_NEW);
+    }
+}
+
+/* ------------------------------------------------------------------------
+ * Output lines
+ * ------------------------------------------------------------------------ */
+static NUV_UPL_output_line_t *output_line_at(int iLine)
+{
+    return (NUV_UPL_output_line_t *)NUV_LST_ptr_element(&glstOutputLines, iLine);
+}
+
+static void point_views_at(NUV_UPL_output_line_t *pLine)
+{
+    gpiOutputIndent = &pLine->iIndent;
+    for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = pLine->aszValues[i];
+    gpiLineErrorCount = &pLine->iErrorCount;
+    gpiLineWarningCount = &pLine->iWarningCount;
+    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++)
+    {
+        gpaszErrorMessages[i] = pLine->aszErrorMessages[i];
+        gpaszWarningMessages[i] = pLine->aszWarningMessages[i];
+        gpaszErrorMessagesCSV[i] = pLine->aszErrorMessagesCSV[i];
+        gpaszWarningMessagesCSV[i] = pLine->aszWarningMessagesCSV[i];
+    }
+}
+
+/* Points the views at their defaults; called by the initialisation. */
+void NUV_UPL_reset_output_views(void)
+{
+    gpiOutputIndent = &giOutputLineIndent;
+    gpiLineErrorCount = &giLineErrorCount;
+    gpiLineWarningCount = &giLineWarningCount;
+    for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = NULL;
+    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++)
+    {
+        gpaszErrorMessages[i] = gaszDefErrorMessages[i];
+        gpaszWarningMessages[i] = gaszDefWarningMessages[i];
+        gpaszErrorMessagesCSV[i] = gaszDefErrorMessagesCSV[i];
+        gpaszWarningMessagesCSV[i] = gaszDefWarningMessagesCSV[i];
+    }
+    giOutputLineIndent = 0;
+    giLineErrorCount = 0;
+    giLineWarningCount = 0;
+}
+
+static void ensure_output_list(void)
+{
+    if (!giOutputLinesReady)
+    {
+        NUV_LST_ptr_init(&glstOutputLines, (int)sizeof(NUV_UPL_output_line_t));
+        giOutputLinesReady = 1;
+    }
+}
+
+void NUV_UPL_set_output_line(int iLine)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_set_output_line");
+    NUV_TRACE("NUV_UPL_set_output_line( %d )\n", iLine);
+
+    if (iLine < 0) iLine = 0;
+    ensure_output_list();
+    /* One line at most is added per call; a selection further beyond the
+       end selects the new last line. */
+    if (iLine > glstOutputLines.count) iLine = glstOutputLines.count;
+    giCurrentOutputLine = iLine;
+
+    int iNew = 0;
+    if (glstOutputLines.count < iLine + 1)
+    {
+        NUV_LST_ptr_add(&glstOutputLines);
+        iNew = 1;
+    }
+    if (giOutputLineCount < iLine + 1)
+    {
+        giOutputLineCount++;
+        NUV_TRACE("giOutputLineCount = [%d]\n", giOutputLineCount);
+    }
+    NUV_UPL_output_line_t *pLine = output_line_at(iLine);
+    point_views_at(pLine);
+    if (iNew)
+    {
+        pLine->iIndent = 0;
+        pLine->iErrorCount = 0;
+        pLine->iWarningCount = 0;
+        NUV_TRACE("NEW Line!  Clear values!");
+        /* Cleared directly: the new line must start empty even while
+           storing is disabled. */
+        for (int i = 0; i < NUV_UPL_COL_COUNT; i++) pLine->aszValues[i][0] = '\0';
+    }
+}
+
+void NUV_UPL_new_output_line(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_new_output_line");
+    NUV_TRACE("NUV_UPL_new_output_line()");
+    NUV_UPL_set_output_line(0);
+}
+
+void NUV_UPL_add_output_line(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_add_output_line");
+    NUV_TRACE("NUV_UPL_add_output_line: Currently giCurrentOutputLine = [%d], with [%d] output lines define!",
+              giCurrentOutputLine, giOutputLineCount);
+    NUV_UPL_set_output_line(giCurrentOutputLine + 1);
+}
+
+void NUV_UPL_write_stored_lines(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_stored_lines");
+    int iCount = giOutputLineCount;
+    NUV_TRACE("There are [%d] output lines to write.\n", iCount);
+    for (int i = 0; i < iCount; i++)
+    {
+        NUV_UPL_set_output_line(i);
+        NUV_UPL_write_line();
+    }
+}
+
+void NUV_UPL_store_reset_output_disabled_flags(int iStore)
+{
+    if (iStore)
+    {
+        giSavedWriteLineDisabled = giWriteLineDisabled;
+        giSavedStoreValueDisabled = giStoreValueDisabled;
+        NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Stored current WRITE LINE DISABLED  = [%d]\n",
+                  giWriteLineDisabled);
+        NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Stored current STORE VALUE DISABLED = [%d]\n",
+                  giStoreValueDisabled);
+        return;
+    }
+    if (giWriteLineDisabled != giSavedWriteLineDisabled)
+    {
+        giWriteLineDisabled = giSavedWriteLineDisabled;
+        NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Resetting WRITE LINE DISABLED to %d\n",
+                  giWriteLineDisabled);
+    }
+    if (giStoreValueDisabled != giSavedStoreValueDisabled)
+    {
+        giStoreValueDisabled = giSavedStoreValueDisabled;
+        NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Resetting STORE VALUE DISABLED to %d\n",
+                  giStoreValueDisabled);
+    }
+}
+
+/* ------------------------------------------------------------------------
+ * Saving and restoring a row
+ * ------------------------------------------------------------------------ */
+void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_line_store");
+
+    if (iStore)
+    {
+        NUV_TRACE("Storing output values...");
+        char **ppszValues = (char **)NUV_HEAP_alloc(NUV_UPL_COL_COUNT * sizeof(char *));
+        for (int i = 0; i < NUV_UPL_COL_COUNT; i++)
+        {
+            ppszValues[i] = NUV_STR_dup(gpaszOutputValues[i] != NULL ? gpaszOutputValues[i] : "");
+            NUV_TRACE("Store [%d] = [%s]\n", i, ppszValues[i]);
+        }
+        NUV_UPL_clear_line();
+        if (pppszSlot != NULL)
+        {
+            NUV_TRACE("Using supplied array.");
+            *pppszSlot = ppszValues;
+        }
+        else
+        {
+            NUV_TRACE("Using own stored array.");
+            /* A value saved earlier and never restored is released first. */
+            if (gppszStoredValues != NULL)
+            {
+                for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(gppszStoredValues[i]);
+                NUV_HEAP_free(gppszStoredValues);
+            }
+            gppszStoredValues = ppszValues;
+        }
+        return;
+    }
+
+    NUV_TRACE("Re-storing output values...");
+    char **ppszValues = NULL;
+    if (pppszSlot != NULL)
+    {
+        NUV_TRACE("Using supplied array.");
+        ppszValues = *pppszSlot;
+    }
+    else
+    {
+        NUV_TRACE("Using own stored array.");
+        ppszValues = gppszStoredValues;
+    }
+    if (ppszValues == NULL)
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_write_line_store( Nothing to restore! )\n");
+        return;
+    }
+    static const int aiCols[] = { 2, 3, 0, 1, 4, 5 };
+    for (int k = 0; k < NUV_UPL_COL_COUNT; k++)
+    {
+        int i = aiCols[k];
+        const char *pszSaved = ppszValues[i] != NULL ? ppszValues[i] : "";
+        NUV_UPL_store_column_value(i, pszSaved, (i == 2 || i == 3) ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+    }
+    for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(ppszValues[i]);
+    NUV_HEAP_free(ppszValues);
+    if (pppszSlot == NULL) gppszStoredValues = NULL;
+}
+
+/* ------------------------------------------------------------------------
+ * Writing a row
+ * ------------------------------------------------------------------------ */
+static void write_header_block(void)
+{
+    const int *w = gaiOutputColSize;
+
+    snprintf(gszRowBuffer, sizeof(gszRowBuffer), "%-*s%-*s %-*s %-*s %-*s - %s",
+             w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1], "Obj Name", w[2], "Status", "Notes");
+    write_row_text(gszRowBuffer);
+
+    long iRule = (long)w[5] + w[4] + w[0] + w[1] + w[2] + 12;
+    if (iRule < 0) iRule = 0;
+    if (iRule > (long)sizeof(gszRowBuffer) - 1) iRule = (long)sizeof(gszRowBuffer) - 1;
+    memset(gszRowBuffer, '=', (size_t)iRule);
+    gszRowBuffer[iRule] = '\0';
+    write_row_text(gszRowBuffer);
+
+    if (giCSVOutput && fCSVFile != NULL)
+    {
+        fprintf(fCSVFile, "\"Line\",\"Action\",\"Obj Type\",\"Obj Name\",\"Status\",\"Notes\","
+                          "\"Error ID\",\"HDK ID;Error Code\",\"Data Line;Rpt Line\",\"Message\","
+                          "\"Code Line\",\"Code File\"\n");
+    }
+    if (giDelimOutput && fDelimFile != NULL)
+    {
+        const char *s = delim_sep();
+        fprintf(fDelimFile, "Line%sAction%sObj Type%sObj Name%sStatus%sNotes\n", s, s, s, s, s);
+    }
+}
+
+static int col_width_digits(int iWidth)
+{
+    return iWidth - 2 > 0 ? iWidth - 2 : 0;
+}
+
+void NUV_UPL_write_line(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_line");
+
+    if (giWriteLineDisabled)
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Disabled )");
+        return;
+    }
+    if (gpaszOutputValues[0] == NULL)
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( No output line )");
+        return;
+    }
+    char **v = gpaszOutputValues;
+    if (v[0][0] == '\0' && v[1][0] == '\0' && v[2][0] == '\0' && v[3][0] == '\0')
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
+        return;
+    }
+
+    const int *w = gaiOutputColSize;
+
+    if (giLastOutputFileLine == 0) write_header_block();
+
+    /* The data-file line column. */
+    if (giFileLineCount == giLastOutputFileLine)
+    {
+        snprintf(gszMsg, sizeof(gszMsg), "%*s", w[5] > 0 ? w[5] : 0, "");
+    }
+    else
+    {
+        snprintf(gszMsg, sizeof(gszMsg), "(%0*d)", col_width_digits(w[5]), giFileLineCount);
+        if (giOutputIndentReset)
+        {
+            *gpiOutputIndent = 0;
+            NUV_TRACE("Output Line Indent RESET!");
+        }
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_LINE, gszMsg, NUV_UPL_STORE_NEW);
+
+    NUV_TRACE("gpiLineErrorCount = [%d]\n", *gpiLineErrorCount);
+    NUV_TRACE("giWarningCount      = [%d]\n", giWarningCount);
+    NUV_TRACE("gpiLineWarningCount = [%d]\n", *gpiLineWarningCount);
+
+    if (*gpiLineErrorCount != 0)
+    {
+        snprintf(gszMsg, sizeof(gszMsg), " (Errno %d)", giErrorCount);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
+    }
+    if (*gpiLineWarningCount != 0)
+    {
+        snprintf(gszMsg, sizeof(gszMsg), " (Warning %d)", giWarningCount);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
+    }
+
+    int iIndent = *gpiOutputIndent;
+    if (iIndent != 0)
+    {
+        NUV_TRACE("Indenting by %d...\n", iIndent);
+        int n = 2 * iIndent;
+        if (n < 0) n = 0;
+        for (int c = 0; c <= 1; c++)
+        {
+            snprintf(gszMsg, sizeof(gszMsg), "%*.*s%s", n, n, " ", v[c]);
+            NUV_UPL_store_column_value(c, gszMsg, NUV_UPL_STORE_NEW);
+        }
+    }
+
+    NUV_TRACE("POINTER VALS: name = [%s]\n", v[1]);
+    NUV_TRACE("POINTER VALS: type = [%s]\n", v[0]);
+    NUV_TRACE("POINTER VALS: status = [%s]\n", v[2]);
+    NUV_TRACE("POINTER VALS: notes = [%s]\n", v[3]);
+
+    snprintf(gszRowBuffer, sizeof(gszRowBuffer), "%s[%0*d] %-*s %-*s %-*s - %s",
+             v[5], col_width_digits(w[4]), giOutputRowCount, w[0], v[0], w[1], v[1], w[2], v[2], v[3]);
+
+    if (giCSVOutput && fCSVFile != NULL)
+    {
+        char szRowNo[32];
+        snprintf(szRowNo, sizeof(szRowNo), "%0*d", col_width_digits(w[4]), giOutputRowCount);
+        csv_write_field(fCSVFile, v[5]);
+        fputc(',', fCSVFile);
+        csv_write_field(fCSVFile, szRowNo);
+        for (int c = 0; c <= 3; c++)
+        {
+            fputc(',', fCSVFile);
+            csv_write_field(fCSVFile, v[c]);
+        }
+        fputc('\n', fCSVFile);
+    }
+    if (giDelimOutput && fDelimFile != NULL)
+    {
+        const char *s = delim_sep();
+        fprintf(fDelimFile, "%s%s%0*d%s%s%s%s%s%s%s%s\n", v[5], s, col_width_digits(w[4]), giOutputRowCount,
+                s, v[0], s, v[1], s, v[2], s, v[3]);
+    }
+
+    giOutputRowCount++;
+    write_row_text(gszRowBuffer);
+
+    giLastOutputFileLine = giFileLineCount;
+    copy_text(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
+
+    NUV_UPL_clear_line();
+    NUV_UPL_write_line_errors();
+}
+
+void NUV_UPL_write_line_errors(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_line_errors");
+
+    int iErrors = *gpiLineErrorCount;
+    if (iErrors > NUV_UPL_MAX_LINE_MSGS) iErrors = NUV_UPL_MAX_LINE_MSGS;
+    NUV_TRACE("There are [%d] errors...\n", iErrors);
+    if (iErrors > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
+    for (int i = 0; i < iErrors; i++)
+    {
+        NUV_TRACE("[ERR] %s\n", gpaszErrorMessages[i]);
+        if (fLogFile != NULL) fprintf(fLogFile, "\t%s\n", gpaszErrorMessages[i]);
+        if (validation_on()) fprintf(fValidationFile, "\t%s\n", gpaszErrorMessages[i]);
+        if (giCSVOutput && fCSVFile != NULL && gpaszErrorMessagesCSV[i][0] != '\0')
+        {
+            fputs(",,,", fCSVFile);
+            csv_write_field(fCSVFile, gszLastOutputName);
+            fprintf(fCSVFile, ",,,%s\n", gpaszErrorMessagesCSV[i]);
+        }
+        if (giDelimOutput && fDelimFile != NULL)
+        {
+            const char *s = delim_sep();
+            fprintf(fDelimFile, "%s%s%s%s%s%s%s\n", s, s, s, s, s, s, gpaszErrorMessages[i]);
+        }
+    }
+    if (iErrors > 0)
+    {
+        if (fLogFile != NULL) fprintf(fLogFile, "%s\n", gpszErrorLineRule);
+        if (validation_on())
+        {
+            fprintf(fValidationFile, "----------------------------------------------------------------------\n");
+        }
+    }
+    *gpiLineErrorCount = 0;
+
+    int iWarnings = *gpiLineWarningCount;
+    if (iWarnings > NUV_UPL_MAX_LINE_MSGS) iWarnings = NUV_UPL_MAX_LINE_MSGS;
+    NUV_TRACE("There are [%d] warnings...\n", iWarnings);
+    if (iWarnings > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
+    for (int i = 0; i < iWarnings; i++)
+    {
+        NUV_TRACE("[WARN] %s\n", gpaszWarningMessages[i]);
+        if (fLogFile != NULL) fprintf(fLogFile, "\t%s\n", gpaszWarningMessages[i]);
+    }
+    if (iWarnings > 0 && fLogFile != NULL) fprintf(fLogFile, "%s\n", gpszErrorLineRule);
+    *gpiLineWarningCount = 0;
+}
+
+/* ------------------------------------------------------------------------
+ * Error and warning store
+ * ------------------------------------------------------------------------ */
+
+/* The first error of a data line copies the line to the repeat file. */
+static void copy_line_to_repeat_file(const char *pszWho)
+{
+    if (giRepFile && fRepFile != NULL && giLineRepeated == 0)
+    {
+        fprintf(fRepFile, "%s\n", gszInputLine);
+        NUV_TRACE("%s: Line written to repeat file", pszWho);
+        giRepLineCount++;
+        giLineRepeated = 1;
+    }
+}
+
+void NUV_UPL_store_error(const char *pszText)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_store_error");
+    static char szCsvText[NUV_UPL_LINE_MSG_SIZE];
+
+    if (pszText == NULL) pszText = "";
+    copy_line_to_repeat_file("NUV_UPL_store_error");
+    giErrorCount++;
+
+    int iSlot = *gpiLineErrorCount;
+    if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
+    {
+        NUV_TRACE("NUV_UPL_store_error: MAX ERROR LINES Reached!\n");
+        snprintf(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
+                 NUV_UPL_MAX_LINE_MSGS);
+        gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
+        NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
+                  pszText);
+        return;
+    }
+
+    NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
+              pszText);
+    snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d): [%d, %d] %s", giErrorCount,
+             giFileLineCount, giRepLineCount, pszText);
+    if (giCSVOutput)
+    {
+        csv_escape(szCsvText, sizeof(szCsvText), pszText);
+        format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,,\"%d;%d\",\"%s\"", giErrorCount,
+                 giFileLineCount, giRepLineCount, szCsvText);
+        NUV_TRACE("NUV_UPL_store_error: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot, gpaszErrorMessagesCSV[iSlot]);
+    }
+    else
+    {
+        gpaszErrorMessagesCSV[iSlot][0] = '\0';
+    }
+    (*gpiLineErrorCount)++;
+}
+
+void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_store_hdk_errors");
+    static char szCsvText[NUV_UPL_LINE_MSG_SIZE];
+
+    if (pszText == NULL) pszText = "";
+    if (pszFile == NULL) pszFile = "";
+    NUV_TRACE("NUV_UPL_store_hdk_errors(%d, %s)\n", iCode, pszText);
+    copy_line_to_repeat_file("NUV_UPL_store_hdk_errors");
+    giErrorCount++;
+    NUV_TRACE("NUV_UPL_store_hdk_errors: gpiLineErrorCount = [%d]\n", *gpiLineErrorCount);
+
+    int iCount = 0;
+    const int *piSeverities = NULL;
+    const int *piCodes = NULL;
+    const char **ppszTexts = NULL;
+
+    if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS)
+    {
+        NUV_TRACE("NUV_UPL_store_hdk_errors: MAX ERROR LINES Reached!  Debugging errors only...\n");
+        snprintf(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
+                 NUV_UPL_MAX_LINE_MSGS);
+        gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
+        FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
+        NUV_TRACE("NUV_UPL_store_hdk_errors: There are [%d] errors on the stack\n", iCount);
+        for (int i = iCount - 1; i >= 0; i--)
+        {
+            NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(%d) %d]: %s\n", giErrorCount, i + 1, piCodes[i],
+                      ppszTexts[i]);
+        }
+        FAULT_clear_errors();
+        return;
+    }
+
+    /* The call's own text. */
+    int iSlot = *gpiLineErrorCount;
+    snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK %d]: [%d, %d] %s line [%d], file [%s]",
+             giErrorCount, iCode, giFileLineCount, giRepLineCount, pszText, iLine, pszFile);
+    gpaszErrorMessagesCSV[iSlot][0] = '\0';
+    if (giCSVOutput)
+    {
+        csv_escape(szCsvText, sizeof(szCsvText), pszText);
+        format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK %d,\"%d;%d\",\"%s\",%d,%s",
+                 giErrorCount, iCode, giFileLineCount, giRepLineCount, szCsvText, iLine, pszFile);
+        NUV_TRACE("NUV_UPL_store_hdk_errors: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot,
+                  gpaszErrorMessagesCSV[iSlot]);
+    }
+    (*gpiLineErrorCount)++;
+    NUV_TRACE("NUV_UPL_store_hdk_errors: [MSG][%d]%s\n", *gpiLineErrorCount, gpaszErrorMessages[iSlot]);
+
+    FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
+    NUV_TRACE("NUV_UPL_store_hdk_errors: There are [%d] errors on the stack\n", iCount);
+
+    if (iCount > 0)
+    {
+        for (int i = iCount - 1; i >= 0; i--)
+        {
+            int iPos = i + 1;
+            const char *pszEntry = (ppszTexts != NULL && ppszTexts[i] != NULL) ? ppszTexts[i] : "";
+            int iEntryCode = piCodes != NULL ? piCodes[i] : 0;
+            NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(%d) %d]: %s\n", giErrorCount, iPos, iEntryCode,
+                      pszEntry);
+            if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS)
+            {
+                NUV_TRACE("NUV_UPL_store_hdk_errors: MAX ERROR LINES Reached!  Debugging further errors only...\n");
+                continue;
+            }
+            iSlot = *gpiLineErrorCount;
+            snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(%d) %d]: %s", giErrorCount,
+                     iPos, iEntryCode, pszEntry);
+            gpaszErrorMessagesCSV[iSlot][0] = '\0';
+            if (giCSVOutput)
+            {
+                csv_escape(szCsvText, sizeof(szCsvText), pszEntry);
+                format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(%d); %d,,\"%s\"",
+                         giErrorCount, iPos, iEntryCode, szCsvText);
+            }
+            (*gpiLineErrorCount)++;
+        }
+    }
+    else
+    {
+        char *pszCodeText = NULL;
+        FAULT_get_error_string(NULL, iCode, &pszCodeText);
+        const char *pszShown = pszCodeText != NULL ? pszCodeText : "";
+        NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount, iCode, pszShown);
+        if (*gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS)
+        {
+            iSlot = *gpiLineErrorCount;
+            snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount,
+                     iCode, pszShown);
+            gpaszErrorMessagesCSV[iSlot][0] = '\0';
+            if (giCSVOutput)
+            {
+                csv_escape(szCsvText, sizeof(szCsvText), pszShown);
+                format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(1); %d],,\"%s\"\n",
+                         giErrorCount, iCode, szCsvText);
+            }
+            (*gpiLineErrorCount)++;
+        }
+        NUV_HEAP_free(pszCodeText);
+    }
+    FAULT_clear_errors();
+}
+
+void NUV_UPL_store_warning(const char *pszText)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_store_warning");
+
+    if (pszText == NULL) pszText = "";
+    giWarningCount++;
+    NUV_TRACE("NUV_UPL_store_warning: WARNING (%d): [%d] %s\n", giWarningCount, giFileLineCount, pszText);
+
+    int iSlot = *gpiLineWarningCount;
+    if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
+    {
+        /* The row is full: like the error table, the last text says so. */
+        snprintf(gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_WARNINGS_TEXT,
+                 NUV_UPL_MAX_LINE_MSGS);
+        copy_text(gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE,
+                  gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1]);
+        return;
+    }
+    snprintf(gpaszWarningMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "WARNING (%d): [%d] %s", giWarningCount,
+             giFileLineCount, pszText);
+    NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessages[%d] = [%s]\n", iSlot, gpaszWarningMessages[iSlot]);
+    if (giCSVOutput)
+    {
+        copy_text(gpaszWarningMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, gpaszWarningMessages[iSlot]);
+        NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessagesCSV[%d] = [%s]\n", iSlot,
+                  gpaszWarningMessagesCSV[iSlot]);
+    }
+    (*gpiLineWarningCount)++;
+}
+
+void handle_error(int iCode, const char *pszAttrName, const char *pszClassName)
+{
+    NUV_TRACE_SCOPE("handle_error");
+
+    if (iCode == 0) return;
+    if (iCode == 515156)
+    {
+        snprintf(gszMsg, sizeof(gszMsg), "** ERROR: Attribute '%s' in the header not found for class '%s' - exiting **\n\n",
+                 pszAttrName != NULL ? pszAttrName : "NULL", pszClassName != NULL ? pszClassName : "NULL");
+        write_msg();
+    }
+    else
+    {
+        NUV_UPL_store_hdk_errors(iCode, "Attr Error", __FILE__, __LINE__);
+    }
+    logout_and_exit();
+}
+
+/* ------------------------------------------------------------------------
+ * Validation field report
+ * ------------------------------------------------------------------------ */
+static void free_split_texts(char **ppsz, int iCount)
+{
+    for (int i = 0; i < iCount; i++) NUV_HEAP_free(ppsz[i]);
+    NUV_HEAP_free(ppsz);
+}
+
+void NUV_UPL_write_validation_report(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_write_validation_report");
+
+    if (fValidationFile == NULL)
+    {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_write_validation_report( No report file )");
+        return;
+    }
+    FILE *f = fValidationFile;
+    static const char *pszDashes = "----------------------------------------------------------------------";
+
+    int iFieldCount = 0;
+    char **ppszFields = NULL;
+    int iValueCount = 0;
+    char **ppszValues = NULL;
+    NUV_split_string(gszValidationHeader, gszFieldSeparator, &iFieldCount, &ppszFields);
+    NUV_split_string(gszInputLine, gszFieldSeparator, &iValueCount, &ppszValues);
+
+    if (giDataLineCount == 1)
+    {
+        fprintf(f, "HEADER LINE\n%s\n\n", gszValidationHeader);
+    }
+    fprintf(f, "%s\n", pszDashes);
+    fprintf(f, "DATA LINE %d\n%s\n\n", giDataLineCount, gszInputLine);
+    fprintf(f, "FIELD VALUES\n\n");
+
+    int iMissing = 0;
+    for (int i = 0; i < iFieldCount; i++)
+    {
+        if (i < iValueCount)
+        {
+            fprintf(f, "[%3d] %-30s : '%s'\n", i + 1, ppszFields[i], ppszValues[i]);
+        }
+        else
+        {
+            fprintf(f, "[%3d] %-30s : NULL\n", i + 1, ppszFields[i]);
+            iMissing++;
+        }
+    }
+    if (iMissing > 0)
+    {
+        fprintf(f, "\nFIELDS WITH NO VALUES (%d)...\n\n", iMissing);
+        for (int i = iValueCount; i < iFieldCount; i++)
+        {
+            fprintf(f, "[%3d] %-30s : NULL\n", i + 1, ppszFields[i]);
+        }
+    }
+    if (iValueCount > iFieldCount)
+    {
+        fprintf(f, "\nVALUES WITH NO FIELDS (%d)...\n\n", iValueCount - iFieldCount);
+        for (int i = iFieldCount; i < iValueCount; i++)
+        {
+            fprintf(f, "[%3d] %-30s : '%s'\n", i + 1, " ", ppszValues[i]);
+        }
+    }
+    fprintf(f, "\n%s\n", pszDashes);
+
+    free_split_texts(ppszFields, iFieldCount);
+    free_split_texts(ppszValues, iValueCount);
+}

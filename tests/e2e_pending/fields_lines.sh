@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Data-file lines end to end: comments, option lines, the defaults header and line, the header
+# with its kinds of headings, a second header, data lines in the field report, and the three ends
+# that the file's layout causes.
+set -euo pipefail
+BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
+UPLOAD="$BIN/nuv_data_upload"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_fields.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+export QV_DATA="$WORK/site"
+cd "$WORK"
+"$BIN/qvsite" init >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
+expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
+expect_not_in() { if grep -qF -- "$2" "$1"; then fail "'$2' unexpectedly in $1"; fi; }
+
+# 1. Validation without import: every kind of line, and the field report of each data line.
+cat > lines.txt <<'DATA'
+# option lines and a defaults header before the header
+   # an indented comment
+DATA VALIDATION IMPORT = OFF
+^|ItemType|Owner
+Widget|jdoe
+!|ItemID|Name.UPPER|I:object_desc|IM:user_data_1|IgnoreMe|Uom.BRACKET_VALUE
+A100| First item |one%#10;two|u1|secret|Kilogram (kg)
+# a comment among the data lines
+!;Other;Header
+A101||||||
+DATA
+run_upload -i=lines.txt -validation=2
+expect_in out.txt "Field seperator set to '|'"
+expect_in out.txt "VALIDATION: Validating field values without import!"
+expect_in lines.log "** WARNING: Additional header identifier found on line 9 - ignored **"
+expect_not_in out.txt "Unknown identifier"
+report=lines_field_report.txt
+[ -f "$report" ] || fail "no field report"
+expect_in "$report" "HEADER LINE"
+expect_in "$report" "ItemID|Name.UPPER|I:object_desc|IM:user_data_1|IgnoreMe|Uom.BRACKET_VALUE"
+expect_in "$report" "DATA LINE 1"
+expect_in "$report" "DATA LINE 2"
+expect_in "$report" "' First item '"
+
+# 2. An unknown heading ends the run before any data line.
+printf '!,ItemID,NoSuchHeading\nA1,x\n' > bad_header.txt
+run_upload -i=bad_header.txt
+expect_in out.txt "** ERROR: Unknown identifier 'NoSuchHeading' in header at position 2 - ignored **"
+expect_in out.txt "** ERROR: Exiting due to problems in header line!"
+
+# 3. No header within the first fifty lines.
+{ for i in $(seq 1 50); do echo "# comment $i"; done; echo "A1,x"; } > no_header.txt
+run_upload -i=no_header.txt
+expect_in out.txt "** ERROR: Read [51] lines. No header string found, unable to process rest of file - exiting **"
+
+# 4. A header without any ItemID column, in the item mode.
+printf '!,Name\nx\n' > no_item.txt
+run_upload -i=no_item.txt
+expect_in out.txt "The input file must include an 'ItemID' field !"
+
+echo PASS

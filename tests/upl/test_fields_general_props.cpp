@@ -1,0 +1,109 @@
+/*
+ * test_fields_general_props.cpp
+ *
+ * General colon-field properties on real objects of a fresh embedded site: set, locked, saved and
+ * unlocked with write access; refused, with an error and a non-zero result, without it. Also the
+ * description of a found object.
+ */
+#include "fields_test_support.h"
+#include "platform/site_fixture.h"
+
+#include <string>
+
+namespace {
+
+class GeneralPropsTest : public FieldsTest {
+protected:
+    void SetUp() override
+    {
+        FieldsTest::SetUp();
+        ASSERT_FALSE(qvtest::make_site().empty());
+        ASSERT_EQ(qvtest::run("QV_DATA='" + std::string(getenv("QV_DATA")) + "' '" + qvtest::qvsite() +
+                              "' user add bob --group Engineering"),
+                  0);
+        ASSERT_EQ(qvtest::set_password("bob", "secret"), 0);
+        ASSERT_EQ(HDK_auto_login(), 0);
+    }
+    void TearDown() override
+    {
+        HDK_exit_module(true);
+        FieldsTest::TearDown();
+    }
+
+    /* A new item, saved and released, as the logged-in user. */
+    static tag_t make_item(const char *pszId)
+    {
+        tag_t tType = NULLTAG, tInput = NULLTAG, tItem = NULLTAG;
+        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tType), 0);
+        EXPECT_EQ(QVTYPE_construct_create_input(tType, &tInput), 0);
+        const char *apszValues[] = {pszId};
+        EXPECT_EQ(QVTYPE_set_create_display_value(tInput, "item_id", 1, apszValues), 0);
+        EXPECT_EQ(QVTYPE_create_object(tInput, &tItem), 0);
+        EXPECT_EQ(ENT_save(tItem), 0);
+        EXPECT_EQ(ENT_refresh(tItem, false), 0);
+        return tItem;
+    }
+
+    static std::string value_of(tag_t tObject, const char *pszProp)
+    {
+        char *pszValue = NULL;
+        EXPECT_EQ(ENT_UIF_ask_value(tObject, pszProp, &pszValue), 0);
+        std::string sValue = pszValue != NULL ? pszValue : "";
+        HEAP_free(pszValue);
+        return sValue;
+    }
+};
+
+TEST_F(GeneralPropsTest, ColonFieldIsSetLockedSavedAndReleased)
+{
+    tag_t tItem = make_item("GP1");
+    ASSERT_EQ(header("!,ItemID,I:object_desc,R:object_desc"), 0);
+    data("GP1,item text,rev text");
+
+    EXPECT_EQ(NUV_UPL_process_general_properties("I", tItem, NULLTAG, 1), 0);
+    EXPECT_EQ(errors(), 0);
+    EXPECT_EQ(value_of(tItem, "object_desc"), "item text");
+    int iState = 0;
+    EXPECT_EQ(RUX_ask_instance_state(tItem, &iState), 0);
+    EXPECT_NE(iState, 7003); /* no lock left behind */
+}
+
+TEST_F(GeneralPropsTest, WithoutWriteAccessNothingIsSetAndTheCallerIsTold)
+{
+    tag_t tItem = make_item("GP2");
+    ASSERT_EQ(header("!,ItemID,I:object_desc"), 0);
+    HDK_exit_module(true);
+    ASSERT_EQ(HDK_init_module("bob", "secret", "Engineering"), 0);
+
+    data("GP2,changed");
+    EXPECT_NE(NUV_UPL_process_general_properties("I", tItem, NULLTAG, 1), 0);
+    EXPECT_TRUE(has_error("ACCESS DENIED on Item 'GP2'!"));
+    EXPECT_EQ(value_of(tItem, "object_desc"), "");
+}
+
+TEST_F(GeneralPropsTest, ObjectDataDescribesAnItemAndFillsTheRow)
+{
+    tag_t tItem = make_item("GP3");
+    NUV_UPL_object_data_t odData;
+    NUV_UPL_init_object_data(&odData);
+    odData.tTag = tItem;
+    EXPECT_EQ(NUV_UPL_get_object_data(&odData, 1), 0);
+    EXPECT_STREQ(odData.szClass, "Item");
+    EXPECT_STREQ(odData.szItemID, "GP3");
+    EXPECT_EQ(odData.iIsItem, 1);
+    EXPECT_EQ(odData.iIsRev, 0);
+    EXPECT_EQ(odData.adAccessData.iWriteAccess, 1);
+    EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_NAME], "GP3");
+
+    NUV_UPL_init_object_data(&odData);
+    odData.tTag = NULLTAG;
+    EXPECT_EQ(NUV_UPL_get_object_data(&odData, 1), 0);
+    EXPECT_EQ(odData.iIsDSK, 1);
+    EXPECT_EQ(odData.adAccessData.iWriteAccess, 0); /* never looked at: no access */
+    EXPECT_EQ(NUV_UPL_is_descended_from(tItem, "NoSuchClass"), 0);
+    EXPECT_TRUE(has_error("Error checking for parent class 'NoSuchClass'"));
+    EXPECT_EQ(NUV_UPL_is_descended_from_class("NoSuchClass", "Item"), 0);
+    EXPECT_EQ(NUV_UPL_is_descended_from_class("ItemRevision", "WorkspaceObject"), 1);
+}
+
+} // namespace

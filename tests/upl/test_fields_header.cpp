@@ -1,0 +1,229 @@
+/*
+ * test_fields_header.cpp
+ *
+ * The '!' header line: separator, columns, Ignore columns, unknown headings, dot modifiers, key
+ * and colon fields, the limits of the field model and a second header line.
+ */
+#include "fields_test_support.h"
+
+#include <string>
+
+using HeaderTest = FieldsTest;
+
+TEST_F(HeaderTest, SeparatorIsTheSecondCharacterAndATrailingSeparatorAddsNoColumn)
+{
+    struct {
+        const char *pszLine;
+        const char *pszSeparator;
+        int iFields;
+    } aCases[] = {
+        {"!,ItemID,RevID,Name", ",", 3},
+        {"!,ItemID,RevID,Name,", ",", 3},
+        {"!\tItemID\tRevID\tName", "\t", 3},
+        {"!|  ItemID |RevID|\tName  ", "|", 3},
+    };
+    for (const auto &c : aCases) {
+        NUV_UPL_FLD_reset_field_model();
+        EXPECT_EQ(header(c.pszLine), 0) << c.pszLine;
+        EXPECT_STREQ(gszFieldSeparator, c.pszSeparator) << c.pszLine;
+        EXPECT_EQ(giMaxFields, c.iFields) << c.pszLine;
+        EXPECT_EQ(item_pos.ID, 1) << c.pszLine;
+        EXPECT_EQ(rev_pos.ID, 2) << c.pszLine;
+        EXPECT_EQ(item_pos.Name, 3) << c.pszLine;
+        EXPECT_STREQ(gaszFieldNames[1], "ItemID") << c.pszLine;
+    }
+}
+
+TEST_F(HeaderTest, IgnoreColumnsAreKeptButNeverRegistered)
+{
+    EXPECT_EQ(header("!,ItemID,IgnoreMe,I:Ignore,ignored"), 1); /* lower case is no Ignore */
+    EXPECT_EQ(giMaxFields, 4);
+    EXPECT_EQ(gfdFieldData[2].iIgnoreField, 1);
+    EXPECT_EQ(gfdFieldData[3].iIgnoreField, 1);
+    EXPECT_EQ(gfdFieldData[4].iIgnoreField, 0);
+    EXPECT_EQ(gfdFieldData[2].pfpFieldProps, nullptr);
+    EXPECT_EQ(gplColonFieldsList.count, 0);
+}
+
+TEST_F(HeaderTest, UnknownHeadingsAreCountedAndStayColumns)
+{
+    EXPECT_EQ(header("!,ItemID,itemid,Name,Name .UPPER,Bogus"), 3);
+    EXPECT_EQ(giMaxFields, 5);
+    EXPECT_EQ(item_pos.ID, 1);
+    EXPECT_EQ(item_pos.Name, 3);
+    EXPECT_STREQ(gaszFieldNames[2], "itemid");
+    EXPECT_NE(gfdFieldData[5].pfpFieldProps, nullptr);
+}
+
+TEST_F(HeaderTest, ModifiersSetTheirFlagsAndValues)
+{
+    ASSERT_EQ(header("!|Owner.user|ReleaseDate.DATE=%d-%m-%Y|ItemID.KEYWORD|I:object_desc.APPEND|"
+                     "I:object_name.ADD|X:p.LANG=de|X:q.TABLE_COLUMN=col_a|Name.PROP"),
+              0);
+    EXPECT_EQ(gapfpFieldProps[1]->iUserField, 1);
+    EXPECT_EQ(gapfpFieldProps[2]->iDateField, 1);
+    EXPECT_STREQ(gfdFieldData[2].szFullFieldText, "ReleaseDate.DATE=%d-%m-%Y");
+    EXPECT_EQ(gapfpFieldProps[3]->iKeyField, 1);
+    EXPECT_EQ(gapfpFieldProps[3]->iIsMandField, 1);
+    EXPECT_EQ(gapfpFieldProps[4]->iAppendField, 1);
+    EXPECT_EQ(gapfpFieldProps[5]->iAppendField, 1);
+    EXPECT_STREQ(gapfpFieldProps[6]->pszLangID, "de");
+    EXPECT_EQ(gapfpFieldProps[7]->iTableColField, 1);
+    EXPECT_STREQ(gapfpFieldProps[7]->pszTableColAttr, "col_a");
+    EXPECT_EQ(gapfpFieldProps[8]->iPropField, 1);
+    EXPECT_STREQ(gapfpFieldProps[4]->pszAttrName, "object_desc");
+    EXPECT_STREQ(gfdFieldData[4].szAttrName, "object_desc");
+}
+
+TEST_F(HeaderTest, ARecordWithoutModifiersHasOnlyItsNames)
+{
+    ASSERT_EQ(header("!,ItemID,I:object_desc"), 0);
+    const NUV_UPL_field_props_t *pfp = gapfpFieldProps[2];
+    ASSERT_NE(pfp, nullptr);
+    EXPECT_EQ(pfp->iPropField, -1);
+    EXPECT_EQ(pfp->iFieldNo, 2);
+    EXPECT_STREQ(pfp->pszFieldText, "I:object_desc");
+    EXPECT_STREQ(pfp->pszAttrName, "object_desc");
+    EXPECT_EQ(pfp->iKeyField + pfp->iUpperField + pfp->iTagField + pfp->iAppendField, 0);
+}
+
+TEST_F(HeaderTest, UnknownModifierIsOneErrorAndTheOthersStillApply)
+{
+    EXPECT_EQ(header("!,ItemID,Name.KE.UPPER,Desc.LOWER =x"), 2);
+    EXPECT_EQ(gapfpFieldProps[2]->iUpperField, 1);
+    /* A failed heading gets no key role. */
+    EXPECT_EQ(item_pos.Name, 0);
+}
+
+TEST_F(HeaderTest, KeyModifierFillsTheParentAndChildKeyLists)
+{
+    ASSERT_EQ(header("!,ItemID.KEY,ChildID.KEY.CHILD,RevID.KEY=LBL,LBL:code"), 0);
+    EXPECT_EQ(gaiParentKeyFields[0], 1);
+    EXPECT_EQ(gaiParentKeyFields[1], 1);
+    EXPECT_EQ(gaiChildKeyFields[0], 1);
+    EXPECT_EQ(gaiChildKeyFields[1], 2);
+    EXPECT_STREQ(gapfpFieldProps[3]->pszObjectTypeLabel, "LBL");
+    EXPECT_TRUE(glKeyFieldFound);
+}
+
+TEST_F(HeaderTest, ColonFieldsOfEveryCode)
+{
+    ASSERT_EQ(header("!,ItemID,I:object_desc,R:object_name,IM:user_data_1,IMD:expiry,RM:rev_note,"
+                     "RMD:rev_date,I:owning_user,(ItemRevision):a:b"),
+              0);
+    EXPECT_EQ(gplColonFieldsList.count, 8);
+    ASSERT_NE(gfdFieldData[2].patColonField, nullptr);
+    EXPECT_STREQ(gfdFieldData[2].patColonField->obj_type_code, "I");
+    EXPECT_STREQ(gfdFieldData[2].patColonField->name, "object_desc");
+    EXPECT_EQ(gfdFieldData[2].patColonField->iIsSystemField, 0);
+    EXPECT_EQ(gfdFieldData[8].patColonField->iIsSystemField, 1);
+    EXPECT_STREQ(gfdFieldData[9].patColonField->obj_type_code, "(ItemRevision)");
+    EXPECT_STREQ(gfdFieldData[9].patColonField->name, "a:b");
+
+    EXPECT_EQ(giItemMasterAttCount, 2);
+    EXPECT_STREQ(gaItemMasterAtt[0].name, "user_data_1");
+    EXPECT_EQ(gaItemMasterAtt[0].iIsDate, 0);
+    EXPECT_EQ(gaItemMasterAtt[1].iIsDate, 1);
+    EXPECT_EQ(giRevMasterAttCount, 2);
+    EXPECT_EQ(gaRevMasterAtt[1].pos, 7);
+    EXPECT_EQ(gaRevMasterAtt[1].iIsDate, 1);
+    EXPECT_EQ(NUV_UPL_find_general_property_field("IM", "user_data_1"), 4);
+}
+
+TEST_F(HeaderTest, ProjectListPropertyIsNoticed)
+{
+    ASSERT_EQ(header("!,ItemID,I:project_ids"), 0);
+    EXPECT_EQ(giProjectListFieldFound, 1);
+}
+
+TEST_F(HeaderTest, ColonPropsWithRuxMarksNamedColumns)
+{
+    set_option(&gpszColonPropsAttrs, "object_desc");
+    char *apszNames[] = {const_cast<char *>("object_desc")};
+    gppszColonPropsAttrs = apszNames;
+    giColonPropsAttrCount = 1;
+    ASSERT_EQ(header("!,ItemID,I:object_desc,R:object_desc,I:object_name"), 0);
+    EXPECT_EQ(gapfpFieldProps[2]->iRuxField, 1);
+    EXPECT_EQ(gapfpFieldProps[3]->iRuxField, 1);
+    EXPECT_EQ(gapfpFieldProps[4]->iRuxField, 0);
+    giColonPropsAttrCount = 0;
+    gppszColonPropsAttrs = NULL;
+}
+
+TEST_F(HeaderTest, KeyFieldsSetPositionsCountsAndSystemColumns)
+{
+    giUpdateItems = 0;
+    gszBypassReasons[0] = '\0';
+    giBypassRequired = 0;
+    ASSERT_EQ(header("!,ItemID,Name,Desc,RevName,Uom,Owner,Status,EffStartDate,NewName"), 0);
+    EXPECT_EQ(item_pos.Name, 9); /* NewName takes the Name role at its own position */
+    EXPECT_EQ(rev_pos.Name, 4);
+    EXPECT_EQ(rev_pos.Desc, 3);
+    EXPECT_EQ(giItemUpdateFields, 1);
+    EXPECT_EQ(giRevUpdateFields, 1);
+    EXPECT_EQ(gsdSysData.OwnerFld, 6);
+    EXPECT_EQ(gsdSysData.StatusFld, 7);
+    EXPECT_EQ(fld_pos.RelStatus, 7);
+    EXPECT_EQ(giAllowRepeatedItemAndRevLines, 1);
+    EXPECT_EQ(giBypassRequired, 1);
+    EXPECT_NE(strstr(gszBypassReasons, "Set Owner."), nullptr);
+    EXPECT_EQ(strstr(gszBypassReasons, "Update Uom."), nullptr);
+}
+
+TEST_F(HeaderTest, NameAndDescCountThreeSystemSettings)
+{
+    ASSERT_EQ(header("!,ItemID,Name,Desc"), 0);
+    EXPECT_EQ(gsdSysData.iFieldCount, 3);
+}
+
+TEST_F(HeaderTest, BomUpdateIdColumnsMatchWholeNamesOnly)
+{
+    set_option(&gpszBomUpdateIDFields, "SeqNo,Qty");
+    /* Se is no key name either: one unknown identifier. */
+    ASSERT_EQ(header("!,ItemID,ChildID,Se,Qty,SeqNo,NewQty"), 1);
+    ASSERT_EQ(giBomUpdateFieldCount, 2);
+    EXPECT_EQ(giBomUpdateFieldPos[0], 4);
+    EXPECT_EQ(giBomUpdateFieldPos[1], 5);
+    EXPECT_STREQ(gpszBomUpdateFields[0], "Qty");
+}
+
+TEST_F(HeaderTest, SecondHeaderLineChangesNothing)
+{
+    ASSERT_EQ(header("!,ItemID,Name"), 0);
+    giFileLineCount = 7;
+    EXPECT_EQ(header("!;Bogus;Other;Third"), 0);
+    EXPECT_EQ(giMaxFields, 2);
+    EXPECT_STREQ(gszFieldSeparator, ",");
+    EXPECT_STREQ(gaszFieldNames[2], "Name");
+}
+
+TEST_F(HeaderTest, TooManyColumnsAreCutWithAnError)
+{
+    std::string sLine = "!,ItemID";
+    for (int i = 2; i <= 205; i++) sLine += ",I:p" + std::to_string(i);
+    EXPECT_EQ(header(sLine.c_str()), 1);
+    EXPECT_EQ(giMaxFields, NUV_UPL_MAX_FIELDS - 1);
+    EXPECT_EQ(gplColonFieldsList.count, NUV_UPL_MAX_FIELDS - 2);
+}
+
+TEST_F(HeaderTest, OverlongHeadingsAndColonPartsAreRefused)
+{
+    std::string sLong(250, 'x');
+    std::string sCode(40, 'C');
+    std::string sProp(45, 'p');
+    std::string sLine = "!,ItemID,I:" + sLong + "," + sCode + ":prop,I:" + sProp + ",I:" + std::string(39, 'q');
+    EXPECT_EQ(header(sLine.c_str()), 3);
+    EXPECT_EQ(giMaxFields, 5);
+    EXPECT_EQ(gfdFieldData[2].iIgnoreField, 1);
+    EXPECT_EQ(strlen(gfdFieldData[2].szFullFieldText), (size_t)NUV_UPL_FIELD_TEXT_SIZE - 1);
+    EXPECT_EQ(gfdFieldData[3].patColonField, nullptr);
+    EXPECT_EQ(gfdFieldData[4].patColonField, nullptr);
+    ASSERT_NE(gfdFieldData[5].patColonField, nullptr); /* 39 characters still fit */
+    EXPECT_EQ(strlen(gfdFieldData[5].patColonField->name), 39u);
+}
+
+TEST_F(HeaderTest, HeaderWithoutSeparatorIsAnError)
+{
+    EXPECT_EQ(header("!"), 1);
+    EXPECT_EQ(giMaxFields, 0);
+}
