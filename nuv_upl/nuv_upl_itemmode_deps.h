@@ -84,21 +84,7 @@ int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszPropName, int i
 #if __has_include("nuv_upl_set_details.h")
 #include "nuv_upl_set_details.h"
 #else
-typedef struct NUV_UPL_obj_prop_info_s {
-    NUV_UPL_object_data_t *podObjectData;
-    NUV_UPL_sys_data_t sysDetails;
-    NUV_UPL_sys_data_t *psysDetails;
-    int iLockAndSave;
-    char szObjTypeCode[129];
-    char szParentKind[129];
-    tag_t tParent;
-} NUV_UPL_obj_prop_info_t;
-typedef struct NUV_UPL_attachment_data_s {
-    int iRelationTypeCount;
-    char **ppszRelationTypeNames;
-    tag_t *ptRelationTypesList;
-    NUV_UPL_obj_prop_info_t opiObjPropInfo;
-} NUV_UPL_attachment_data_t;
+/* The property info and attachment records come with the configuration header. */
 extern NUV_UPL_attachment_data_t gattItemAttData;
 extern NUV_UPL_attachment_data_t gattRevAttData;
 int NUV_UPL_refresh(tag_t tObject, int iLock);

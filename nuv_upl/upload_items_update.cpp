@@ -36,6 +36,29 @@ static void iu_status_text(char *pszStatus, const char *pszWord)
     snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pszWord);
 }
 
+
+/* Fills the property info of a detail or attachment record. The record's member names differ
+ * between the configuration's and the detail setters' declarations of it; either is served. */
+template <typename T>
+static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *pszTypeCode, int iLockAndSave,
+                             tag_t tParent, NUV_UPL_object_data_t *podObject)
+{
+    if constexpr (requires { pi.psysDetails; }) {
+        if (psdSysData != NULL) pi.psysDetails = psdSysData;
+    } else {
+        if (psdSysData != NULL) pi.psdSysData = psdSysData;
+    }
+    if constexpr (requires { pi.szObjTypeCode; }) snprintf(pi.szObjTypeCode, sizeof(pi.szObjTypeCode), "%s", pszTypeCode);
+    else snprintf(pi.szTypeCode, sizeof(pi.szTypeCode), "%s", pszTypeCode);
+    if constexpr (requires { pi.podObjectData; }) {
+        if (podObject != NULL) pi.podObjectData = podObject;
+    } else {
+        if (podObject != NULL) pi.odObjData = *podObject;
+    }
+    pi.iLockAndSave = iLockAndSave;
+    pi.tParent = tParent;
+}
+
 /* ================================================================================================
  * Creation
  * ================================================================================================ */
@@ -399,8 +422,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
     char szSearch[32];
     NUV_UPL_SNPRINTF(szSearch, "%s,BOMView", "BV");
     const int iFields = NUV_UPL_OBJ_get_object_fields(&fd, szSearch);
-    fd.opiObjPropInfo.iLockAndSave = 1;
-    IU_COPY(fd.opiObjPropInfo.szObjTypeCode, "IGNORE");
+    iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, NULL);
     if (iFields + giSysAttrConfigCount == 0) return 0;
     int iCount = 0;
     tag_t *ptViews = NULL;
@@ -423,7 +445,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
             if (giVerbose) NUV_UPL_write_line();
             continue;
         }
-        fd.opiObjPropInfo.podObjectData = &od;
+        iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, &od);
         if (NUV_UPL_OBJ_set_object_data(ptViews[i], tItem, &fd) != 0) {
             iFailed++;
             iu_status("BV UPDATE FAILED");
@@ -440,10 +462,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
 int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid)
 {
     if (giTopPropagationTypeDataListCount != 0) return 0;
-    gattItemAttData.opiObjPropInfo.psysDetails = &gsdSysData;
-    IU_COPY(gattItemAttData.opiObjPropInfo.szObjTypeCode, "ATTACHMENT");
-    gattItemAttData.opiObjPropInfo.iLockAndSave = 1;
-    gattItemAttData.opiObjPropInfo.tParent = pid->ItemTag;
+    iu_set_prop_info(gattItemAttData.opiObjPropInfo, &gsdSysData, "ATTACHMENT", 1, pid->ItemTag, NULL);
     return NUV_UPL_update_attachments(&gattItemAttData) != 0 ? 1 : 0;
 }
 
@@ -467,8 +486,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
     NUV_UPL_OBJ_field_data_t fd;
     NUV_UPL_OBJ_init_object_field_data(&fd);
     int iTotal = NUV_UPL_OBJ_get_item_fields(&fd, pid->ItemType);
-    fd.opiObjPropInfo.iLockAndSave = 0;
-    IU_COPY(fd.opiObjPropInfo.szObjTypeCode, "IGNORE");
+    iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 0, NULLTAG, NULL);
     if (iTotal == 1 && gsdSysData.StatusFld > 0 && !giReleaseItem) iTotal = 0;
     int iErrors = 0;
     if (iTotal + giItemUpdateFields != 0) {
@@ -476,7 +494,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->ItemTag;
         const int iAccess = NUV_UPL_get_object_data(&od, 0);
-        fd.opiObjPropInfo.podObjectData = &od;
+        iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 0, NULLTAG, &od);
         if (iAccess != 0) {
             NUV_UPL_ITEMS_write_item_access_error(iAccess, od.adAccessData.szSiteName, pszStatus);
             /* The access error has counted and written this item's failure: the final result
@@ -602,10 +620,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
                                            (item_pos.ModDate > 0) + (item_pos.LastModBy > 0) + (item_pos.Site > 0);
             giRevAttFirstUse = 0;
         }
-        gattRevAttData.opiObjPropInfo.psysDetails = &gsdRevAttSysData;
-        IU_COPY(gattRevAttData.opiObjPropInfo.szObjTypeCode, "ATTACHMENT");
-        gattRevAttData.opiObjPropInfo.iLockAndSave = 1;
-        gattRevAttData.opiObjPropInfo.tParent = pid->RevTag;
+        iu_set_prop_info(gattRevAttData.opiObjPropInfo, &gsdRevAttSysData, "ATTACHMENT", 1, pid->RevTag, NULL);
         const int iAtt = NUV_UPL_update_attachments(&gattRevAttData);
         if (iAtt != 0) iLastError = iAtt;
     }
