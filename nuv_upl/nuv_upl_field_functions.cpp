@@ -10,6 +10,10 @@
 #include <string.h>
 
 #include "nuv_upl_fld_internal.h"
+#if __has_include("upload_items.h")
+#include "upload_items.h"
+#define NUV_UPL_FLD_HAVE_ITEM_UPLOAD 1
+#endif
 
 /* ---- globals of the field model -------------------------------------------------------------- */
 
@@ -38,7 +42,7 @@ int giPropagateFieldsCount = 0;
 NUV_UPL_item_positions_t item_pos;
 NUV_UPL_rev_positions_t rev_pos;
 NUV_UPL_field_positions_t fld_pos;
-NUV_UPL_sys_data_t gsdSysData = {0, 0, 0, 0, 0, -1, 0, 0, 0, 0};
+NUV_UPL_sys_data_t gsdSysData = {0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 int giItemUpdateFields = 0;
 int giRevUpdateFields = 0;
 
@@ -170,6 +174,14 @@ int process_header(void)
     NUV_UPL_FLD_set_create_options_key_fields();
     return iErrors;
 }
+
+#ifdef NUV_UPL_FLD_HAVE_ITEM_UPLOAD
+void NUV_UPL_FLD_set_create_options_key_fields(void)
+{
+    gcoCreateOptions.iKeyFieldsCount = gaiParentKeyFields[0];
+    gcoCreateOptions.piKeyFields = &gaiParentKeyFields[1];
+}
+#endif
 
 /* Adds a column to the BOM update or predecessor update id columns when the option names it. */
 static int fld_check_update_id_field(const char *pszOption, const char *pszName, int iFieldNo,

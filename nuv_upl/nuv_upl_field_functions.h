@@ -173,11 +173,12 @@ typedef struct NUV_UPL_field_positions_s {
     int FolderType; /* set by the folders module */
 } NUV_UPL_field_positions_t;
 
-/* Columns of the system properties (positions; StatusFld -1 when none). */
+/* Columns of the system properties (positions; StatusFld -1 when none). The header sets the
+ * column positions and iFieldCount; the other members belong to the object details. */
 typedef struct NUV_UPL_sys_data_s {
     int OwnerFld, GroupFld, CrtDateFld, ModDateFld, ModByFld, StatusFld, NameFld, DescFld,
-        OwningSiteFld;
-    int iFieldCount;
+        OwningSiteFld, OverrideNameFld, OverrideDescFld, OverrideOwnerFld, OverrideGroupFld,
+        iIgnoreNameAndDesc, iIgnoreStatus, iFieldsSet, iFieldCount;
 } NUV_UPL_sys_data_t;
 
 /* Whether the program may change an object, and its owning site. */

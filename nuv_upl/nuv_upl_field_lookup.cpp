@@ -80,6 +80,11 @@ static int fld_count_modifier_pairs(const fld_filter_t *pfColumn, const fld_filt
 /* Appends a column position to a caller's list. */
 static void fld_list_add(int iFieldNo, int *piCount, int **ppiFields)
 {
+    if (*piCount < 0) {
+        /* "No list yet": a new list, never an index before its start. */
+        *piCount = 0;
+        *ppiFields = NULL;
+    }
     int *piNew = (int *)NUV_HEAP_realloc(*ppiFields, sizeof(int) * (size_t)(*piCount + 1));
     if (piNew == NULL) return;
     piNew[*piCount] = iFieldNo;

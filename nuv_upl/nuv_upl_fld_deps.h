@@ -1,7 +1,9 @@
 /*
  * nuv_upl_fld_deps.h
  *
- * What the field model uses of other parts of the program whose headers do not declare it yet.
+ * The headers of the run, the configuration and the module registry, and the state of other
+ * subsystems that the field model uses and that no header declares yet (defined, until those
+ * subsystems are built, in pending_fields_details.cpp).
  */
 #ifndef NUV_UPL_FLD_DEPS_H
 #define NUV_UPL_FLD_DEPS_H
@@ -13,9 +15,6 @@
 #include "nuv_upl_config.h"
 #include "nuv_register_modules.h"
 #include "nuv_upl_modules.h"
-
-/* ---- run control: the run's clock in milliseconds ------------------------------------------- */
-long NUV_UPL_clock_ms(void);
 
 /* ---- propagation store of project relations ---------------------------------------------------- */
 extern int giPORLevel;

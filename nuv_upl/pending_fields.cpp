@@ -6,6 +6,9 @@
  */
 #include "nuv_upl_fld_internal.h"
 
+/* Weak, so that the real definitions replace these as soon as they are linked. */
+#define PENDING __attribute__((weak))
+
 /* Writes the row of a data line that no upload could take, with the reason as its error. */
 static void fld_not_uploaded(const char *pszObjType, int iKeyField, const char *pszWhat)
 {
@@ -17,20 +20,19 @@ static void fld_not_uploaded(const char *pszObjType, int iKeyField, const char *
     NUV_UPL_write_line();
 }
 
-void create_item_no_bom(void)
+PENDING void create_item_no_bom(void)
 {
     NUV_TRACE_SCOPE("create_item_no_bom");
     fld_not_uploaded("Item", item_pos.ID, "The item upload");
 }
 
-void create_bom_parent_child(void)
+PENDING void create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
     fld_not_uploaded("BOM Line", item_pos.ID, "The BOM upload");
 }
 
-/* The item upload counts the parent .KEY columns itself on its first line until it takes them from
- * the header here. */
-void NUV_UPL_FLD_set_create_options_key_fields(void)
+/* Without the item upload there are no create options to hand the parent .KEY columns to. */
+PENDING void NUV_UPL_FLD_set_create_options_key_fields(void)
 {
 }

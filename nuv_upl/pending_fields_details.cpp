@@ -10,14 +10,17 @@
 
 #include "nuv_upl_fld_internal.h"
 
-int giSettingMandatoryAttributes = 0;
-char *gpszOccEffMode = NULL;
+/* Weak, so that the real definitions replace these as soon as they are linked. */
+#define PENDING __attribute__((weak))
 
-int giPORLevel = 0;
-int giPORBaseLevel = 0;
-int giPORCapacity = 20;
-tag_t *gptPORLevelTags = NULL;
-tag_t *gptPOROwnerTags = NULL;
+PENDING int giSettingMandatoryAttributes = 0;
+PENDING char *gpszOccEffMode = NULL;
+
+PENDING int giPORLevel = 0;
+PENDING int giPORBaseLevel = 0;
+PENDING int giPORCapacity = 20;
+PENDING tag_t *gptPORLevelTags = NULL;
+PENDING tag_t *gptPOROwnerTags = NULL;
 
 /* Instance state of an object that is not loaded in the session. */
 #define FLD_STATE_NOT_LOADED 7001
@@ -27,7 +30,7 @@ tag_t *gptPOROwnerTags = NULL;
 #define FLD_NO_WRITE_ACCESS 515001
 #define FLD_REMOTE_ACCESS_DENIED 515177
 
-int NUV_UPL_OBJ_ensure_object_is_loaded(tag_t tObject)
+PENDING int NUV_UPL_OBJ_ensure_object_is_loaded(tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_ensure_object_is_loaded");
     int iState = 0;
@@ -36,7 +39,7 @@ int NUV_UPL_OBJ_ensure_object_is_loaded(tag_t tObject)
     return 0;
 }
 
-int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *pad)
+PENDING int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *pad)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_access_data");
     pad->szSiteName[0] = '\0';
@@ -79,7 +82,7 @@ static int fld_needs_full_setter(const NUV_UPL_field_props_t *pfp)
            pfp->iLangField || pfp->iResourcePoolField || pfp->iRuxField;
 }
 
-int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName,
+PENDING int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName,
                                 const char *pszObjTypeCode, int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_set_object_property");
@@ -124,7 +127,7 @@ int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPr
     return iResult != 0 ? 1 : 0;
 }
 
-int NUV_UPL_refresh_this(tag_t tObject, int iLock, tag_t *ptSite)
+PENDING int NUV_UPL_refresh_this(tag_t tObject, int iLock, tag_t *ptSite)
 {
     NUV_TRACE_SCOPE("NUV_UPL_refresh_this");
     if (ptSite != NULL) *ptSite = NULLTAG;
@@ -142,7 +145,7 @@ static void fld_save_failed(int iResult, const char *pszText)
     }
 }
 
-int NUV_UPL_save(tag_t tObject)
+PENDING int NUV_UPL_save(tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_save");
     int iResult = NUV_HDK_CALL(ENT_save(tObject));
@@ -155,7 +158,7 @@ static void fld_restore_site(tag_t tObject, tag_t tSite)
     if (tSite != NULLTAG) NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
 }
 
-int NUV_UPL_save_object(tag_t tObject, tag_t tSite)
+PENDING int NUV_UPL_save_object(tag_t tObject, tag_t tSite)
 {
     NUV_TRACE_SCOPE("NUV_UPL_save_object");
     int iResult = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
@@ -164,7 +167,7 @@ int NUV_UPL_save_object(tag_t tObject, tag_t tSite)
     return iResult;
 }
 
-int NUV_UPL_save_dataset(tag_t tObject, tag_t tSite)
+PENDING int NUV_UPL_save_dataset(tag_t tObject, tag_t tSite)
 {
     NUV_TRACE_SCOPE("NUV_UPL_save_dataset");
     int iResult = NUV_HDK_CALL(PKG_save_myself(tObject));
@@ -177,7 +180,7 @@ int NUV_UPL_save_dataset(tag_t tObject, tag_t tSite)
     return iResult;
 }
 
-int NUV_UPL_get_or_set_site(tag_t tObject, int iGet)
+PENDING int NUV_UPL_get_or_set_site(tag_t tObject, int iGet)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_or_set_site");
     if (!giUpdateRemoteObjects) return 0;
@@ -187,7 +190,7 @@ int NUV_UPL_get_or_set_site(tag_t tObject, int iGet)
     return -1;
 }
 
-int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)
+PENDING int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)
 {
     NUV_TRACE_SCOPE("find_occurrence_note");
     *ptNoteType = NULLTAG;

@@ -58,4 +58,17 @@ printf '!,Name\nx\n' > no_item.txt
 run_upload -i=no_item.txt
 expect_in out.txt "The input file must include an 'ItemID' field !"
 
+# 5. Occurrence-note columns: a note type the site has is taken, one it lacks fails the header.
+printf '!,ItemID,ON:RefDes,ON:NoSuchNote\nA1,R1,x\n' > notes.txt
+run_upload -i=notes.txt
+expect_in out.txt "** ERROR: Note type 'NoSuchNote' not found."
+expect_not_in out.txt "Note type 'RefDes' not found"
+expect_in out.txt "** ERROR: There were 1 error(s) processing the header! **"
+
+# 6. A revision tag column stands in for the ItemID column.
+printf 'DATA VALIDATION IMPORT=OFF\n!,RevID.TAG,Name\nAAAAAAAAAAAAAA,x\n' > rev_tag.txt
+run_upload -i=rev_tag.txt -validation=1
+expect_not_in out.txt "must include an 'ItemID' field"
+expect_in out.txt "VALIDATION: Validating field values without import!"
+
 echo PASS
