@@ -364,11 +364,8 @@ PENDING int set_rev_master_attributes(tag_t *ptRev)
 
 PENDING int NUV_UPL_update_attachments(NUV_UPL_attachment_data_t *pad)
 {
-    const NUV_UPL_sys_data_t *psd = pad->opiObjPropInfo.psdSysData;
-    const int iSomething = (psd != NULL && psd->iFieldCount > 0) || (gpszDefaultOwningSite && gpszDefaultOwningSite[0]) ||
-                           (gpszDefaultOwner && gpszDefaultOwner[0]) || (gpszDefaultGroup && gpszDefaultGroup[0]) ||
-                           giSetOwnerByParent || giUseParentStatus || giCreateCICO;
-    if (!iSomething) return 0;
+    /* Nothing to walk unless relation types were configured for the attachments. */
+    if (pad->iRelationTypeCount <= 0) return 0;
     return pending_not_available("The update of attachments") != 0;
 }
 

@@ -550,7 +550,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
-        NUV_UPL_get_object_data(&od, 0);
+        NUV_UPL_get_object_data(&od, 1);
         IT_COPY(pid->RevType, od.szType);
     }
     iResult = nuv_upl_revise_item(pid, pco);
