@@ -1163,7 +1163,7 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
     if (pid->RevID[0] == '\0') NUV_UPL_SNPRINTF(szName, "AUTO: %s", pid->ItemID);
     else NUV_UPL_SNPRINTF(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", szName);
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
     const int iMap = fld_pos.AutoItemIDMapping;
     if (iMap <= 0) {
         it_new_ids_line(pid->ItemID);

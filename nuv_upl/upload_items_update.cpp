@@ -15,9 +15,14 @@
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_itemmode_deps.h"
 
+/* Bounded copy: a longer text is cut to the buffer. */
 static void iu_copy(char *pszTarget, size_t iSize, const char *pszSource)
 {
-    snprintf(pszTarget, iSize, "%s", pszSource != NULL ? pszSource : "");
+    if (iSize == 0) return;
+    size_t n = pszSource != NULL ? strlen(pszSource) : 0;
+    if (n >= iSize) n = iSize - 1;
+    if (n > 0) memcpy(pszTarget, pszSource, n);
+    pszTarget[n] = '\0';
 }
 #define IU_COPY(buf, src) iu_copy((buf), sizeof(buf), (src))
 
@@ -849,7 +854,7 @@ int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevI
     if (pszAt == NULL) return 0;
     char szName[4 * NUV_UPL_ID_SIZE];
     snprintf(szName, sizeof(szName), "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
-    snprintf(pszNewName, NUV_UPL_ID_SIZE, "%s", szName);
+    iu_copy(pszNewName, NUV_UPL_ID_SIZE, szName);
     return 0;
 }
 
