@@ -550,8 +550,15 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
-        NUV_UPL_get_object_data(&od, 1);
+        NUV_UPL_get_object_data(&od, 0);
         IT_COPY(pid->RevType, od.szType);
+        /* A revision row that carries words is named after the revision. */
+        if (gpaszOutputValues[NUV_UPL_COL_STATUS][0] != '\0') {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
+            char szName[2 * NUV_UPL_ID_SIZE + 4];
+            NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+        }
     }
     iResult = nuv_upl_revise_item(pid, pco);
     if (iResult < 0) giItemLineFailures++;
