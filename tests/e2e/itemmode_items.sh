@@ -96,4 +96,18 @@ run_upload -i=report.txt -cfg=items.cfg -report_file=report_out.txt
 [ "$(count_items)" = 6 ] || fail "report mode created an item"
 [ "$(item_attr A100 object_name)" = '"Big' ] || fail "report mode changed a name"
 
+# 6. A user without write access is refused: the item keeps its name.
+"$BIN/qvsite" user add alice --group Engineering >/dev/null 2>&1 || "$BIN/qvsite" user add alice >/dev/null
+echo 'alice-pass-1' | "$BIN/qvsite" user passwd alice >/dev/null
+cat > denied.txt <<'DATA'
+!|ItemID|RevID|Name
+A100|A|Renamed by alice
+DATA
+printf 'CREATE ITEMS = OFF\nCREATE REVS = OFF\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > denied.cfg
+run_upload -i=denied.txt -cfg=denied.cfg -u=alice -p=alice-pass-1 -noautologin
+expect_in denied.log "ITEM ACCESS DENIED"
+expect_in denied.log "REV ACCESS DENIED"
+[ "$(item_attr A100 object_name)" = '"Big' ] || fail "a user without write access changed the name"
+[ -f denied.rep ] || fail "the refused line is not in the repeat file"
+
 echo "PASS"
