@@ -1,24 +1,1467 @@
-// The item upload mode: its help text.
+/*
+ * upload_items.cpp
+ *
+ * The item upload's line entry and the item and revision service: records and options, the
+ * same-item test and the reuse of the previous line, finding items and revisions, automatic item
+ * ids, revision sequences, the lookups of other modules and the multi-item search.
+ */
+/* Built once the field model, configuration and library it stands on are part of the build. */
+#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
+    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
-#include "nuv_register_modules.h"
+#include "upload_items.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_itemmode_deps.h"
+
+NUV_UPL_item_fields_data_t ifdItemFieldsData;
+NUV_UPL_create_options_t gcoCreateOptions = {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, NULL};
+char gszReleaseStatus[NUV_UPL_STATUS_NAME_SIZE] = "";
+char gszBOReleaseStatus[NUV_UPL_STATUS_NAME_SIZE] = "";
+int giNewItem = 0;
+int giNewRev = 0;
+int giItemLineFailures = 0;
+logical glCheckSameItem = true;
+
+/* The line remembered by the item service. */
+static tag_t gtLastItem = NULLTAG;
+static tag_t gtLastRev = NULLTAG;
+static char gszLastItemID[NUV_UPL_ID_SIZE] = "";
+static char gszLastActualRevID[NUV_UPL_ID_SIZE] = "";
+/* -1 undetermined; else whether the ItemID / RevID column carries .TAG. */
+static int giItemIsTagField = -1;
+static int giRevIsTagField = -1;
+static int giFirstItemsLine = 1;
+
+/* Bounded copy into a record's buffer. */
+static void it_copy(char *pszTarget, size_t iSize, const char *pszSource)
+{
+    snprintf(pszTarget, iSize, "%s", pszSource != NULL ? pszSource : "");
+}
+#define IT_COPY(buf, src) it_copy((buf), sizeof(buf), (src))
+
+static const char *it_field(int iPos)
+{
+    return (iPos > 0 && iPos < NUV_UPL_MAX_FIELDS) ? gaszFields[iPos] : "";
+}
+
+static void it_status(const char *pszWord, int iMode)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, iMode);
+}
+
+static void it_notes(const char *pszWord, int iMode)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszWord, iMode);
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Records and options
+ * ------------------------------------------------------------------------------------------------ */
+void init_item_data(NUV_UPL_item_data_t *pid)
+{
+    const NUV_UPL_access_data_t adKeep = pid->RevAccessData;
+    memset(pid, 0, sizeof(*pid));
+    pid->RevAccessData = adKeep;
+}
+
+void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int iRevField)
+{
+    IT_COPY(pid->ItemID, it_field(iItemField));
+    if (iRevField > 0) IT_COPY(pid->RevID, it_field(iRevField));
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') IT_COPY(pid->ItemType, gaszFields[item_pos.Type]);
+    else IT_COPY(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
+}
+
+static void it_fill_options(NUV_UPL_create_options_t *pco)
+{
+    pco->CreateItem = giCreateItems;
+    pco->CreateRev = giCreateRevs;
+    pco->UpdateItem = giUpdateItems;
+    pco->UpdateRev = giUpdateRevs;
+    pco->UseLatestRev = giUpdateLatestRev;
+    pco->iItemField = item_pos.ID;
+    pco->iRevField = rev_pos.ID;
+    pco->iRevSeqField = rev_pos.RevSeqID;
+    pco->iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
+}
+
+void set_default_item_create_options(void)
+{
+    it_fill_options(&gcoCreateOptions);
+}
+
+void NUV_UPL_ITEMS_init_create_options(NUV_UPL_create_options_t *pco)
+{
+    it_fill_options(pco);
+    pco->iKeyFieldsCount = -1;
+    pco->piKeyFields = NULL;
+}
+
+void NUV_UPL_ITEMS_init_obj_status_flags(NUV_UPL_obj_status_flags_t *pos)
+{
+    pos->szLabel[0] = '\0';
+}
+
+void NUV_UPL_ITEMS_init_item_fields_data(NUV_UPL_item_fields_data_t *pifd)
+{
+    pifd->piKeyFields = NULL;
+    pifd->iSameItem = 0;
+    pifd->iSameRev = 0;
+    pifd->iKeyFieldsCount = -1;
+    pifd->szStatus[0] = '\0';
+    memset(&pifd->idItemData, 0, sizeof(pifd->idItemData));
+    init_item_data(&pifd->idItemData);
+    pifd->pidItemData = &pifd->idItemData;
+    NUV_UPL_ITEMS_init_create_options(&pifd->coOptions);
+    NUV_UPL_ITEMS_init_obj_status_flags(&pifd->osItemStatus);
+    NUV_UPL_ITEMS_init_obj_status_flags(&pifd->osRevStatus);
+    IT_COPY(pifd->osItemStatus.szLabel, "ITEM");
+    IT_COPY(pifd->osRevStatus.szLabel, "REV");
+}
+
+void NUV_UPL_ITEMS_look_for_status_field(void)
+{
+    if (gsdSysData.StatusFld > 0) IT_COPY(gszReleaseStatus, gaszFields[gsdSysData.StatusFld]);
+    else if (gpszDefReleaseStatus != NULL && gpszDefReleaseStatus[0] != '\0') IT_COPY(gszReleaseStatus, gpszDefReleaseStatus);
+    if (gpszBasedOnStatus != NULL && gpszBasedOnStatus[0] != '\0') IT_COPY(gszBOReleaseStatus, gpszBasedOnStatus);
+}
+
+void NUV_UPL_ITEMS_store_values_for_rev(NUV_UPL_item_data_t *pid)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : pid->ItemType,
+                               NUV_UPL_STORE_NEW);
+    if (pid->RevID[0] != '\0') {
+        char szName[2 * NUV_UPL_ID_SIZE + 4];
+        NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+    } else {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
+    }
+}
 
 void usage_items(void)
 {
-    printf("\nITEMS modes: -m=ITEMS | CREATE | UPDATE | UPDATE_FULL | UPDATE_CREATE (default ITEMS)\n");
-    printf("    -t=<item type>       Item type of new items (or ITEM TYPE, preference NUV_IMP_Item_Type).\n");
-    printf("    -d=<rev id>          First revision id of new items (or DEFAULT REV, preference NUV_IMP_Default_Rev).\n");
-    printf("    -df=<date format>    Format of the date values (or DATE FORMAT, preference NUV_IMP_Date_Format).\n");
-    printf("    -folder=<folder>     Folder into which new items are put (or FOLDER NAME).\n");
-    printf("    -update_latest       Update the latest revision of an item when the line names none.\n");
-    printf("    -nt=<token>          Text that stands for a line break in a value (default %%#10;).\n");
-    NUV_UPL_usage_option_line("CREATE ITEMS", "ON|OFF|PARENT|CHILD", "Controls if new items should be created.", NULL,
-                              NULL);
-    NUV_UPL_usage_option_line("CREATE REVS", "ON|OFF|PARENT|CHILD", "Controls if new revisions should be created.",
-                              NULL, NULL);
-    NUV_UPL_usage_option_line("UPDATE ITEMS", "ON|OFF", "Controls if existing items should be updated.", NULL, NULL);
-    NUV_UPL_usage_option_line("UPDATE REVS", "ON|OFF", "Controls if existing revisions should be updated.", NULL,
-                              NULL);
-    NUV_UPL_usage_text_line("ItemID", "Id of the line's item.", NULL, NULL);
-    NUV_UPL_usage_text_line("RevID", "Id of the line's revision.", NULL, NULL);
+    static const char *const apszLines[] = {
+        "",
+        "       ITEMS",
+        "       =====",
+        "",
+        "       [ -t=ItemType       ],  where ItemType   = ORDA Item Type for new items",
+        "            ORDA PREF          NUV_IMP_Item_Type",
+        "",
+        "       [ -d=DefaultRev     ],  default          = \"A\"",
+        "            ORDA PREF          NUV_IMP_Default_Rev",
+        "",
+        "       [ -df=DateFormat    ],  e.g. 04/06/97    = %%d/%%m/%%y",
+        "            ORDA PREF          NUV_IMP_Date_Format",
+        "",
+        "       [ -folder=FolderName],  where FolderName = Name of Folder to put new items in",
+        "            ORDA PREF          NUV_IMP_Folder_Name",
+        "",
+        "       [ -update_latest],      No value required.",
+    };
+    for (const char *pszLine : apszLines) {
+        printf(pszLine);
+        printf("\n");
+    }
 }
+
+void NUV_UPL_ITEMS_reset(void)
+{
+    gtLastItem = NULLTAG;
+    gtLastRev = NULLTAG;
+    gszLastItemID[0] = '\0';
+    gszLastActualRevID[0] = '\0';
+    giItemIsTagField = -1;
+    giRevIsTagField = -1;
+    giFirstItemsLine = 1;
+    giItemLineFailures = 0;
+    giNewItem = 0;
+    giNewRev = 0;
+    glCheckSameItem = true;
+    gszReleaseStatus[0] = '\0';
+    gszBOReleaseStatus[0] = '\0';
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * The ITEMS line entry
+ * ------------------------------------------------------------------------------------------------ */
+void create_item_no_bom(void)
+{
+    NUV_TRACE_SCOPE("create_item_no_bom");
+    NUV_UPL_item_fields_data_t *pifd = &ifdItemFieldsData;
+    if (giFirstItemsLine) {
+        NUV_UPL_ITEMS_init_item_fields_data(pifd);
+        pifd->iKeyFieldsCount = 0;
+        NUV_UPL_find_fields(NULL, NULL, "KEY", &pifd->iKeyFieldsCount, &pifd->piKeyFields);
+        pifd->coOptions.iKeyFieldsCount = pifd->iKeyFieldsCount;
+        pifd->coOptions.piKeyFields = pifd->piKeyFields;
+        giFirstItemsLine = 0;
+    }
+    NUV_UPL_ITEMS_look_for_status_field();
+    NUV_UPL_clear_line();
+    if (gpszSearchForItemsBy == NULL || gpszSearchForItemsBy[0] == '\0') {
+        char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+        pifd->pidItemData->ItemID[0] = '\0';
+        nuv_upl_get_item_data(pifd->pidItemData, &pifd->coOptions, szStatus);
+        NUV_UPL_store_field_value(item_pos.ID);
+        NUV_UPL_store_field_value(rev_pos.ID);
+        NUV_UPL_store_field_values(pifd->iKeyFieldsCount, pifd->piKeyFields);
+        return;
+    }
+    NUV_LST_ptr_list_t plItems;
+    NUV_LST_ptr_init(&plItems, (int)sizeof(NUV_UPL_item_data_t));
+    int iHits = 0;
+    tag_t *ptHits = NULL;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    NUV_UPL_ITEMS_process_multi_items(&plItems, &iHits, &ptHits, &pifd->coOptions, szStatus);
+    NUV_FREE(ptHits);
+    NUV_LST_ptr_free(&plItems);
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * The item and revision service
+ * ------------------------------------------------------------------------------------------------ */
+int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *piKeyFields)
+{
+    if (it_field(iItemField)[0] == '\0') return 0;
+    if (!NUV_UPL_is_same_field_value(iItemField)) return 0;
+    if (iKeyFieldsCount > 0 && piKeyFields != NULL) return NUV_UPL_are_same_field_values(iKeyFieldsCount, piKeyFields);
+    return 1;
+}
+
+int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd)
+{
+    NUV_UPL_item_data_t *pid = pifd->pidItemData;
+    pifd->iSameItem = 0;
+    pifd->iSameRev = 0;
+    if (pid->ItemTag == NULLTAG) return 0;
+    pifd->iSameItem = NUV_UPL_ITEMS_is_same_item(pifd->coOptions.iItemField, pifd->iKeyFieldsCount, pifd->piKeyFields);
+    if (!pifd->iSameItem) {
+        init_item_data(pid);
+        initialise_item_data_values(pid, pifd->coOptions.iItemField, pifd->coOptions.iRevField);
+        NUV_UPL_ITEMS_look_for_status_field();
+        return 0;
+    }
+    if (pid->RevTag == NULLTAG) return 0;
+    if (rev_pos.ID > 0) {
+        pifd->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
+        if (!pifd->iSameRev) {
+            pid->RevTag = NULLTAG;
+            pid->BvrTag = NULLTAG;
+            pid->RevMasterTag = NULLTAG;
+            pid->RevID[0] = '\0';
+        }
+    }
+    NUV_UPL_ITEMS_look_for_status_field();
+    return pifd->iSameRev;
+}
+
+static void it_write_item_rev_name(const NUV_UPL_item_data_t *pid)
+{
+    char szName[2 * NUV_UPL_ID_SIZE + 4];
+    if (pid->RevID[0] != '\0') NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+    else NUV_UPL_SNPRINTF(szName, "%s", pid->ItemID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+}
+
+static void it_store_previous_values(const NUV_UPL_create_options_t *pco)
+{
+    NUV_UPL_store_field_value(item_pos.ID);
+    NUV_UPL_store_field_value(rev_pos.ID);
+    if (pco->iKeyFieldsCount > 0) NUV_UPL_store_field_values(pco->iKeyFieldsCount, pco->piKeyFields);
+}
+
+static void it_refill_record(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+{
+    init_item_data(pid);
+    initialise_item_data_values(pid, pco->iItemField, pco->iRevField);
+}
+
+/* The revision sequence of the line, when it names one; -1 when it cannot be reached. */
+static int it_rev_seq(NUV_UPL_item_data_t *pid, tag_t *ptSeqRev)
+{
+    *ptSeqRev = NULLTAG;
+    if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0' || pid->RevTag == NULLTAG) return 0;
+    if (NUV_UPL_ITEMS_SEQ_get_rev_seq(pid->RevTag, ptSeqRev) != 0 || *ptSeqRev == NULLTAG) return -1;
+    return 0;
+}
+
+/* Step 7 of the service: a line about the same item and revision as the previous one. Returns 1
+ * when the line is to be processed in full from the revision step on, else 0 with *piResult. */
+static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
+{
+    if (pid->ItemTag == NULLTAG) {
+        pid->ItemTag = gtLastItem;
+        pid->RevTag = gtLastRev;
+        IT_COPY(pid->ItemID, gszLastItemID);
+        IT_COPY(pid->RevID, gszLastActualRevID);
+    }
+    if (pid->RevID[0] != '\0') {
+        it_write_item_rev_name(pid);
+        if (pid->RevTag != NULLTAG && DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
+        if (pid->RevType[0] != '\0') NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
+    }
+    if (giAllowRepeatedItemAndRevLines) {
+        it_status("SAME ITEM AND REV", NUV_UPL_STORE_APPEND);
+        giItemLineFailures = 0;
+        return 1;
+    }
+    const int iNewItemIDCreate = item_pos.NewID > 0 && giCreateItems;
+    if (giItemLineFailures != 0) {
+        NUV_UPL_store_error("SAME BAD OBJECT");
+        it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+    } else if (geMode == NUV_MODE_ITEMS) {
+        it_status("SAME AS PREVIOUS Item and Rev", NUV_UPL_STORE_NEW);
+        const char *pszAssignTo = gpszProjectsAssignToType != NULL ? gpszProjectsAssignToType : "ITEM";
+        if (set_item_rev_project(pid, pszAssignTo) != 0) {
+            NUV_UPL_SNPRINTF(gszMsg, "Error assigning %s project!", pszAssignTo);
+            NUV_UPL_store_error(gszMsg);
+        }
+        if (!iNewItemIDCreate) NUV_UPL_write_line();
+    } else if (geMode == NUV_MODE_WORKFLOW) {
+        it_status("SAME ITEM AND REV", NUV_UPL_STORE_NEW);
+    }
+    if (iNewItemIDCreate) {
+        giItemLineFailures = 0;
+        return 1;
+    }
+    tag_t tSeq = NULLTAG;
+    if (it_rev_seq(pid, &tSeq) != 0) {
+        *piResult = -1;
+        return 0;
+    }
+    if (tSeq != NULLTAG) pid->RevTag = tSeq;
+    *piResult = giItemLineFailures;
+    return 0;
+}
+
+/* Step 12: the create mode of the line from its NewItemID and NewRevID columns. */
+static void it_decide_create_mode(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
+{
+    if (giCreateItems && item_pos.NewID > 0) {
+        const char *pszNewItemID = gaszFields[item_pos.NewID];
+        if (giCreateRevs && strcmp(pszNewItemID, pid->ItemID) == 0) {
+            pco->iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
+        } else if (pszNewItemID[0] != '\0') {
+            pco->iItemCreateMode = NUV_UPL_CREATE_MODE_SAVEAS;
+            IT_COPY(pid->ItemID, pszNewItemID);
+            if (rev_pos.NewID > 0) IT_COPY(pid->RevID, gaszFields[rev_pos.NewID]);
+        }
+        /* An empty NewItemID asks for no copy: a Save As to an empty id would make a new item
+         * under a platform-chosen id on every such line. */
+    }
+    if ((giCreateRevs || pco->iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) && rev_pos.NewID > 0) {
+        IT_COPY(pid->RevID, gaszFields[rev_pos.NewID]);
+        pco->iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
+        if (giCreateItems && item_pos.NewID > 0 && gaszFields[item_pos.NewID][0] != '\0') {
+            pco->iItemCreateMode = NUV_UPL_CREATE_MODE_SAVEAS;
+            IT_COPY(pid->ItemID, gaszFields[item_pos.NewID]);
+        }
+    }
+}
+
+int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("nuv_upl_get_item_data");
+    giNewItem = 0;
+    giNewRev = 0;
+    int iUpdateItem = pco->UpdateItem;
+    int iUpdateRev = pco->UpdateRev;
+    int iAutoID = 0;
+    int iSameItem = 0;
+    int iSameRev = 0;
+    int iRepeatEntry = 0;
+    tag_t tSeqRev = NULLTAG;
+    char **ppszItemRow = NULL;
+    char **ppszRevRow = NULL;
+    pco->iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
+    if (giItemIsTagField < 0) {
+        giItemIsTagField = item_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[item_pos.ID], item_pos.ID) : 0;
+        giRevIsTagField = rev_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) : 0;
+    }
+
+    /* Steps 2 to 4: the ids of the line. */
+    if (pid->ItemID[0] == '\0') {
+        it_refill_record(pid, pco);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
+    }
+    int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
+    if (iResult != 0) {
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    if (pid->ItemID[0] == '\0') {
+        if (giAutoGenerateItemID) {
+            iResult = NUV_UPL_ITEMS_get_auto_gen_id(pid, pszStatus);
+            if (iResult != 0) return iResult;
+            iAutoID = 1;
+        } else {
+            if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");
+            it_status("NO ITEM ID!", NUV_UPL_STORE_NEW);
+            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "NO ITEM ID!");
+            NUV_UPL_write_line();
+            return 0;
+        }
+    } else if (glCheckSameItem) {
+        /* Step 5: the same-item test. */
+        if (giRevIsTagField) {
+            iSameItem = iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
+        } else if (giItemIsTagField) {
+            iSameItem = NUV_UPL_is_same_field_value(item_pos.ID);
+        } else {
+            iSameItem = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
+        }
+        if (!iSameItem) {
+            pid->ItemTag = NULLTAG;
+            pid->RevTag = NULLTAG;
+            it_refill_record(pid, pco);
+        } else if (gtLastItem == NULLTAG) {
+            NUV_UPL_store_error("Same item details, but no item!");
+            it_write_item_rev_name(pid);
+            it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
+            it_notes("BAD ITEM!", NUV_UPL_STORE_NEW);
+            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "NO ITEM!");
+            NUV_UPL_write_line();
+            return NUV_UPL_SAME_ITEM_NO_ITEM;
+        } else if (!giRevIsTagField) {
+            iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
+            if (!iSameRev) {
+                const tag_t tItem = pid->ItemTag;
+                it_refill_record(pid, pco);
+                pid->ItemTag = tItem;
+            }
+        }
+    }
+
+    /* Step 6. */
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_FROM_NULL);
+    if (pco->iKeyFieldsCount > 0) {
+        NUV_UPL_write_fields_to_output(pco->iKeyFieldsCount, pco->piKeyFields, NUV_UPL_COL_NOTES);
+        NUV_UPL_store_field_values(pco->iKeyFieldsCount, pco->piKeyFields);
+    }
+    NUV_UPL_store_field_value(item_pos.ID);
+    NUV_UPL_store_field_value(rev_pos.ID);
+
+    if (iSameItem && iSameRev) {
+        /* Step 7: the same item and revision as the previous line. */
+        int iSameResult = 0;
+        if (!it_same_item_and_rev(pid, &iSameResult)) return iSameResult;
+        iRepeatEntry = 1;
+    } else if (iSameItem) {
+        /* Step 8: the same item, another revision. */
+        if (pid->ItemTag == NULLTAG) pid->ItemTag = gtLastItem;
+        pid->RevTag = NULLTAG;
+        it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
+        giOutputIndentReset = 0;
+        giItemLineFailures = 0;
+        iUpdateItem = 0;
+        (*gpiOutputIndent)++;
+    } else {
+        /* Step 9: find or create the item. */
+        pid->ItemTag = NULLTAG;
+        pid->RevTag = NULLTAG;
+        giItemLineFailures = 0;
+        iResult = nuv_upl_find_item(pid, pco, pszStatus, &iUpdateItem, &iUpdateRev);
+        if (iResult != 0) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
+            giItemLineFailures++;
+            NUV_UPL_write_line();
+            it_store_previous_values(pco);
+            gtLastItem = NULLTAG;
+            gtLastRev = NULLTAG;
+            return giItemLineFailures;
+        }
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line_store(&ppszItemRow, 1);
+    }
+
+    /* Step 10: the revision. */
+    if (iRepeatEntry) {
+        iUpdateItem = pco->UpdateItem;
+        if (it_rev_seq(pid, &tSeqRev) != 0) return -1;
+    } else if (pid->RevTag == NULLTAG) {
+        iResult = nuv_upl_find_rev(pid, pco, pszStatus, &iUpdateRev);
+        if (iResult != 0) {
+            NUV_UPL_write_line_store(&ppszRevRow, 1);
+            if (ppszItemRow != NULL) {
+                NUV_UPL_write_line_store(&ppszItemRow, 0);
+                NUV_UPL_write_line();
+            }
+            NUV_UPL_write_line_store(&ppszRevRow, 0);
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(...Revision)", NUV_UPL_STORE_NEW);
+            char szName[2 * NUV_UPL_ID_SIZE + 4];
+            NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+            if (!iSameItem) (*gpiOutputIndent)++;
+            giItemLineFailures++;
+            NUV_UPL_write_line();
+            gtLastItem = pid->ItemTag;
+            gtLastRev = NULLTAG;
+            return giItemLineFailures;
+        }
+        IT_COPY(gszLastActualRevID, pid->RevID);
+        if (it_rev_seq(pid, &tSeqRev) != 0) return -1;
+        NUV_UPL_write_line_store(&ppszRevRow, 1);
+    }
+
+    /* Step 11: remember the line. */
+    gtLastItem = pid->ItemTag;
+    gtLastRev = pid->RevTag;
+    IT_COPY(gszLastItemID, pid->ItemID);
+    IT_COPY(pid->OldItemID, pid->ItemID);
+    IT_COPY(pid->OldRevID, pid->RevID);
+    if (tSeqRev != NULLTAG) pid->RevTag = tSeqRev;
+
+    /* Steps 12 to 17: the create mode, Save As, the item update and id change. */
+    it_decide_create_mode(pid, pco);
+    if (ppszItemRow != NULL) NUV_UPL_write_line_store(&ppszItemRow, 0);
+    iResult = nuv_upl_saveas_item(pid, pco);
+    if (iResult < 0) giItemLineFailures++;
+    if (iResult > 0) {
+        NUV_UPL_write_line();
+        NUV_UPL_write_line_store(&ppszRevRow, 0);
+        return iResult;
+    }
+    if (iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
+    int iIdChange = 0;
+    if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE) {
+        if (pid->iNewItemID) {
+            iIdChange = 1;
+            NUV_UPL_item_id_update(pid);
+        } else if (item_pos.OldItemID > 0) {
+            iIdChange = 1;
+            IT_COPY(pid->OldItemID, gaszFields[item_pos.OldItemID]);
+            NUV_UPL_item_id_update(pid);
+        }
+    }
+    if (!iIdChange && giVerbose) NUV_UPL_write_line();
+    if (!iSameItem) NUV_UPL_write_line();
+    NUV_UPL_OBJ_propagation_start_object(pid->ItemTag, 0);
+
+    /* Steps 18 to 22: Revise, the revision update and id change, the workflow, the row. */
+    if (pid->RevTag != NULLTAG) {
+        *gpiOutputIndent = 1;
+        if (ppszRevRow != NULL) NUV_UPL_write_line_store(&ppszRevRow, 0);
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = pid->RevTag;
+        NUV_UPL_get_object_data(&od, 0);
+        IT_COPY(pid->RevType, od.szType);
+        /* A revision row that carries words is named after the revision. */
+        if (gpaszOutputValues[NUV_UPL_COL_STATUS][0] != '\0') {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
+            char szName[2 * NUV_UPL_ID_SIZE + 4];
+            NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+        }
+    }
+    iResult = nuv_upl_revise_item(pid, pco);
+    if (iResult < 0) giItemLineFailures++;
+    if (iResult > 0) {
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    if (iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
+    if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
+    if (geMode != NUV_MODE_WORKFLOW) {
+        const int iWF = NUV_UPL_WF_process_name_field();
+        if (iWF > 0 && gaszFields[iWF][0] != '\0') {
+            if (giVerbose) (*gpiOutputIndent)++;
+            NUV_UPL_WF_create_wf_for_object(pid, NULLTAG);
+            if (giVerbose) (*gpiOutputIndent)--;
+        }
+    }
+    NUV_UPL_write_line();
+
+    /* Steps 23 to 26. */
+    if (pid->RevTag != NULLTAG) NUV_UPL_OBJ_propagation_start_object(pid->RevTag, 0);
+    if (iAutoID && fNewItemIDsFile != NULL) NUV_UPL_ITEMS_store_auto_gen_details(pid);
+    if (pid->RevTag != NULLTAG) NUV_UPL_unload_object(pid->RevTag);
+    if (pid->ItemTag != NULLTAG) NUV_UPL_unload_object(pid->ItemTag);
+    return giItemLineFailures;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Finding the line's item
+ * ------------------------------------------------------------------------------------------------ */
+int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_item_and_rev_by_tag");
+    if (giItemIsTagField < 0) {
+        giItemIsTagField = item_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[item_pos.ID], item_pos.ID) : 0;
+        giRevIsTagField = rev_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) : 0;
+    }
+    const char *pszLastTagValue = "";
+    if (giItemIsTagField && gaszFields[item_pos.ID][0] != '\0') {
+        pszLastTagValue = gaszFields[item_pos.ID];
+        const int iResult = NUV_UPL_OBJ_find_object_by_puid(item_pos.ID, gaszFieldNames[item_pos.ID], NULL, "Item...",
+                                                            0, &pid->ItemTag);
+        if (iResult != 0) {
+            it_status("ITEM TAG NOT FOUND", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("Error getting item by TAG!");
+            return iResult;
+        }
+        /* The item named by its uid is used for this line only; creation stays as configured for
+         * the lines that follow. */
+    }
+    if (giRevIsTagField && gaszFields[rev_pos.ID][0] != '\0') {
+        pszLastTagValue = gaszFields[rev_pos.ID];
+        const int iResult = NUV_UPL_OBJ_find_object_by_puid(rev_pos.ID, gaszFieldNames[rev_pos.ID], NULL,
+                                                            "ItemRevision...", 0, &pid->RevTag);
+        if (iResult != 0) {
+            it_status("REV TAG NOT FOUND", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("Error getting rev by TAG!");
+            return iResult;
+        }
+        if (pid->ItemTag == NULLTAG) NUV_HDK_CALL(PART_ask_item_of_rev(pid->RevTag, &pid->ItemTag));
+    }
+    (void)pco;
+    if (giItemIsTagField && pid->ItemTag == NULLTAG) {
+        if (giRevIsTagField && pid->RevTag == NULLTAG) {
+            it_status("NO ITEM OR REV TAG", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("No item or rev tag supplied!");
+        } else {
+            it_status("NO ITEM TAG", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("No item tag supplied!");
+        }
+        return -1;
+    }
+    if (pid->ItemTag == NULLTAG) return 0;
+    NUV_UPL_object_data_t od;
+    NUV_UPL_init_object_data(&od);
+    od.tTag = pid->ItemTag;
+    const int iResult = NUV_UPL_get_object_data(&od, 0);
+    if (iResult != 0 && iResult != NUV_UPL_NO_WRITE_ACCESS && iResult != NUV_UPL_REMOTE_ACCESS_DENIED) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszLastTagValue, NUV_UPL_STORE_APPEND);
+        it_status("ERROR LOADING ITEM BY TAG", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_hdk_errors(iResult, "Error getting item data by TAG!", __FILE__, __LINE__);
+        return iResult;
+    }
+    IT_COPY(pid->ItemID, od.szItemID);
+    IT_COPY(pid->ItemType, od.szType);
+    return 0;
+}
+
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                      int *piUpdateItem, int *piUpdateRev)
+{
+    NUV_TRACE_SCOPE("nuv_upl_find_item");
+    if (pco->iItemField != -1) IT_COPY(pid->ItemID, it_field(pco->iItemField));
+    int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
+    if (iResult != 0) return iResult;
+    if (pid->ItemTag != NULLTAG) {
+        it_status("ITEM FOUND", NUV_UPL_STORE_APPEND);
+        return 0;
+    }
+    iResult = NUV_UPL_ITEMS_find_item(pid->ItemID, pco->iKeyFieldsCount, pco->piKeyFields, &pid->ItemTag);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "PART_find_item failed!", __FILE__, __LINE__);
+        it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+        return iResult;
+    }
+    if (pid->ItemTag == NULLTAG) {
+        if (!pco->CreateItem) {
+            if (pco->UpdateItem || pco->UpdateRev) {
+                NUV_UPL_SNPRINTF(gszMsg, "Item '%s' does not exist!", pid->ItemID);
+                NUV_UPL_store_error(gszMsg);
+            }
+            it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "ITEM NOT FOUND");
+            giItemsNotFound++;
+            return -1;
+        }
+        iResult = NUV_UPL_ITEMS_create_item(pid, pco, pszStatus);
+        if (giNewItem && !pid->iDuplicateItem) {
+            if (*piUpdateItem == 0) *piUpdateItem = 1;
+            if (*piUpdateRev == 0) *piUpdateRev = 1;
+        }
+        return iResult;
+    }
+    it_status((!giNewItem && pco->CreateItem && !pco->UpdateItem) ? "ITEM EXISTS" : "ITEM FOUND", NUV_UPL_STORE_APPEND);
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0' && giCreateItems) {
+        char szType[NUV_UPL_ID_SIZE] = "";
+        if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
+        if (strcmp(szType, pid->ItemType) != 0) {
+            NUV_UPL_SNPRINTF(gszMsg, "Item already exists as type '%s'!", szType);
+            it_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        }
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Item search
+ * ------------------------------------------------------------------------------------------------ */
+static const char *it_type_filter(void)
+{
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') return gaszFields[item_pos.Type];
+    return (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item";
+}
+
+int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_item");
+    *ptItem = NULLTAG;
+    const char *pszType = it_type_filter();
+    int iCount = 0;
+    tag_t *ptItems = NULL;
+    int lTypeIsKey = 0;
+    int iResult = 0;
+    const int iHasEquals = strchr(pszItemID, '=') != NULL;
+    if (giAllowItemIDMFKFormat && iHasEquals) {
+        char szID[NUV_UPL_ID_SIZE];
+        IT_COPY(szID, pszItemID);
+        iResult = NUV_UPL_ITEMS_find_items_by_key_string(szID, &iCount, &ptItems);
+        if (strstr(pszItemID, "object_type=") != NULL) lTypeIsKey = 1;
+    } else if (iKeyFieldsCount < 1) {
+        iResult = NUV_RSRCH_find_item(pszItemID, ptItem);
+        if (iResult == NUV_UPL_MULTIPLE_ITEMS)
+            NUV_UPL_store_error("Multiple items found!  If using MultiField Keys then specify some .KEY fields to identify a unique item!");
+        return iResult;
+    } else {
+        iResult = NUV_UPL_ITEMS_find_items_by_keys(pszItemID, iKeyFieldsCount, piKeyFields, &iCount, &ptItems, &lTypeIsKey);
+    }
+    if (iCount == 1) {
+        *ptItem = ptItems[0];
+        NUV_FREE(ptItems);
+        return iResult;
+    }
+    int iFiltered = 0;
+    if (pszType[0] != '\0' && !lTypeIsKey) {
+        int iKept = 0;
+        tag_t *ptKept = NULL;
+        NUV_UPL_ITEMS_filter_list_by_type(iCount, ptItems, pszType, &iKept, &ptKept);
+        NUV_FREE(ptItems);
+        ptItems = ptKept;
+        iCount = iKept;
+        iFiltered = 1;
+        if (iCount == 1) {
+            *ptItem = ptItems[0];
+            NUV_FREE(ptItems);
+            return iResult;
+        }
+    }
+    NUV_FREE(ptItems);
+    if (iCount >= 2) {
+        if (iHasEquals && iFiltered)
+            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with key search string '%s'!", iCount, pszType, pszItemID);
+        else if (iHasEquals)
+            NUV_UPL_SNPRINTF(gszMsg, "Found %d items with key search string '%s'!", iCount, pszItemID);
+        else if (iFiltered && glKeyFieldFound)
+            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with item ID '%s' and using supplied item .KEY fields!",
+                             iCount, pszType, pszItemID);
+        else if (iFiltered)
+            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with item ID '%s'!", iCount, pszType, pszItemID);
+        else
+            NUV_UPL_SNPRINTF(gszMsg, "Found %d items with item ID '%s' and using supplied item .KEY fields!", iCount,
+                             pszItemID);
+        NUV_UPL_store_error(gszMsg);
+        return NUV_UPL_MULTIPLE_ITEMS;
+    }
+    return iResult;
+}
+
+static const char *it_key_prop_name(int iPos)
+{
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[iPos].pfpFieldProps;
+    if (pfp != NULL && pfp->pszAttrName != NULL) return pfp->pszAttrName;
+    return gfdFieldData[iPos].szAttrName;
+}
+
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
+                                     int *piCount, tag_t **pptItems, int *plTypeIsKey)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_items_by_keys");
+    *piCount = 0;
+    *pptItems = NULL;
+    *plTypeIsKey = 0;
+    char **ppszNames = NULL, **ppszValues = NULL;
+    int iNames = 0, iValues = 0;
+    NUV_STR_HDK_array_add_string(&ppszNames, &iNames, "item_id", NULL);
+    NUV_STR_HDK_array_add_string(&ppszValues, &iValues, pszItemID, NULL);
+    int iResult = 0;
+    for (int i = 0; i < iKeyFieldsCount && iResult == 0; i++) {
+        const int iPos = piKeyFields[i];
+        if (iPos <= 0 || iPos >= NUV_UPL_MAX_FIELDS) continue;
+        const char *pszValue = gaszFields[iPos];
+        if (strcmp(pszValue, pszItemID) == 0) continue;
+        const char *pszName = it_key_prop_name(iPos);
+        if (strcmp(pszName, "object_type") == 0) *plTypeIsKey = 1;
+        if (pszValue[0] == '\0') continue;
+        const NUV_UPL_find_objects_field_data_t *pfo = gfdFieldData[iPos].pfofdFindObjectsFieldData;
+        if (pfo != NULL && (pfo->osmSearchMode == NUV_UPL_OSM_MFK || pfo->osmSearchMode == NUV_UPL_OSM_FIND ||
+                            pfo->osmSearchMode == NUV_UPL_OSM_QRY)) {
+            int iFound = 0;
+            tag_t *ptFound = NULL;
+            NUV_UPL_OBJ_find_objects(iPos, NULL, &iFound, &ptFound);
+            if (iFound != 1) {
+                NUV_UPL_SNPRINTF(gszMsg,
+                                 iFound == 0 ? "No object found for search KEY field %d, '%s', with value '%s'!"
+                                             : "Found more than 1 object for search KEY field %d, '%s', with value '%s'!",
+                                 iPos, gaszFieldNames[iPos], pszValue);
+                NUV_UPL_store_error(gszMsg);
+                NUV_FREE(ptFound);
+                iResult = -1;
+                break;
+            }
+            char *pszUid = NULL;
+            NUV_HDK_CALL(RUX_tag_to_string(ptFound[0], &pszUid));
+            char szUid[15];
+            IT_COPY(szUid, pszUid);
+            NUV_FREE(pszUid);
+            NUV_FREE(ptFound);
+            NUV_STR_HDK_array_add_string(&ppszNames, &iNames, pszName, NULL);
+            NUV_STR_HDK_array_add_string(&ppszValues, &iValues, szUid, NULL);
+            continue;
+        }
+        NUV_STR_HDK_array_add_string(&ppszNames, &iNames, pszName, NULL);
+        NUV_STR_HDK_array_add_string(&ppszValues, &iValues, pszValue, NULL);
+    }
+    if (iResult == 0)
+        iResult = NUV_HDK_CALL(PART_find_items_by_key_attributes(iNames, (const char *const *)ppszNames,
+                                                                 (const char *const *)ppszValues, piCount, pptItems));
+    for (int i = 0; i < iNames; i++) NUV_FREE(ppszNames[i]);
+    for (int i = 0; i < iValues; i++) NUV_FREE(ppszValues[i]);
+    NUV_FREE(ppszNames);
+    NUV_FREE(ppszValues);
+    return iResult;
+}
+
+int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_items_by_key_string");
+    char *pszOpen = strchr(pszItemID, '{');
+    char *pszClose = strchr(pszItemID, '}');
+    if (pszOpen != NULL) *pszOpen = '\0';
+    if (pszClose != NULL) *pszClose = '\0';
+    char *pszAllocated = NULL;
+    const char *pszSearch = pszItemID;
+    if (pszOpen != NULL && pszOpen != pszItemID) {
+        const size_t n = strlen(pszItemID) + strlen(pszOpen + 1) + 10;
+        pszAllocated = (char *)NUV_HEAP_alloc(n);
+        if (pszAllocated != NULL) snprintf(pszAllocated, n, "item_id=%s,%s", pszItemID, pszOpen + 1);
+        pszSearch = pszAllocated != NULL ? pszAllocated : "";
+    } else if (pszOpen != NULL) {
+        pszSearch = pszOpen + 1;
+    }
+    const int iResult = NUV_HDK_CALL(PART_find_items_by_string(pszSearch, piCount, pptItems));
+    if (pszOpen != NULL) *pszOpen = '{';
+    if (pszClose != NULL) *pszClose = '}';
+    NUV_FREE(pszAllocated);
+    return iResult;
+}
+
+int NUV_UPL_ITEMS_filter_list_by_type(int iCount, const tag_t *ptItems, const char *pszType, int *piKept,
+                                      tag_t **pptKept)
+{
+    *piKept = 0;
+    *pptKept = NULL;
+    for (int i = 0; i < iCount; i++) {
+        char szType[NUV_UPL_ID_SIZE] = "";
+        if (DSK_ask_object_type(ptItems[i], szType) != 0) continue;
+        if (strcmp(szType, pszType) != 0) continue;
+        tag_t *ptNew = (tag_t *)NUV_HEAP_realloc(*pptKept, sizeof(tag_t) * (*piKept + 1));
+        if (ptNew == NULL) break;
+        *pptKept = ptNew;
+        (*pptKept)[(*piKept)++] = ptItems[i];
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Revision search
+ * ------------------------------------------------------------------------------------------------ */
+static void it_add_seq_note(tag_t tRev)
+{
+    tag_t tProp = NULLTAG;
+    char *pszSeq = NULL;
+    if (NUV_HDK_CALL(FACET_ask_property_by_name(tRev, "sequence_id", &tProp)) == 0)
+        NUV_HDK_CALL(FACET_UIF_ask_value(tProp, &pszSeq));
+    char szNote[64];
+    NUV_UPL_SNPRINTF(szNote, "(Current SeqID %s)", pszSeq != NULL ? pszSeq : "");
+    NUV_FREE(pszSeq);
+    it_notes(szNote, NUV_UPL_STORE_ADD);
+}
+
+static int it_read_rev_id(NUV_UPL_item_data_t *pid)
+{
+    const int iResult = PART_ask_rev_id(pid->RevTag, pid->RevID);
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_ask_rev_id failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+static int it_latest_rev(NUV_UPL_item_data_t *pid)
+{
+    const int iResult = NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "PART_ask_latest_rev failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    if (pid->RevTag == NULLTAG) {
+        NUV_UPL_SNPRINTF(gszMsg, "Could not find latest rev for item [%s]", pid->ItemID);
+        NUV_UPL_store_error(gszMsg);
+        it_status("LATEST REV NOT FOUND", NUV_UPL_STORE_APPEND);
+        giRevsNotFound++;
+        return -1;
+    }
+    if (it_read_rev_id(pid) != 0) return retcode;
+    char szNote[NUV_UPL_ID_SIZE + 20];
+    NUV_UPL_SNPRINTF(szNote, "LATEST REV '%s'", pid->RevID);
+    it_notes(szNote, NUV_UPL_STORE_NEW);
+    it_status("LATEST REV FOUND", NUV_UPL_STORE_APPEND);
+    it_add_seq_note(pid->RevTag);
+    return 0;
+}
+
+static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
+{
+    if (gtItemRevRule == NULLTAG) {
+        *piUpdateRev = 0;
+        return 0;
+    }
+    char *pszHow = NULL;
+    const int iResult = NUV_HDK_CALL(SCOPE_item_ask_configured(gtItemRevRule, pid->ItemTag, &pid->RevTag, &pszHow));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "SCOPE_item_ask_configured failed!", __FILE__, __LINE__);
+        NUV_FREE(pszHow);
+        return iResult;
+    }
+    if (pid->RevTag == NULLTAG) {
+        NUV_UPL_SNPRINTF(gszMsg, "Could not find rev for item '%s' using rev rule '%s'", pid->ItemID,
+                         gpszItemRevRule != NULL ? gpszItemRevRule : "");
+        NUV_UPL_store_error(gszMsg);
+        it_status("NO REV FOUND", NUV_UPL_STORE_APPEND);
+        giRevsNotFound++;
+        NUV_FREE(pszHow);
+        return -1;
+    }
+    if (it_read_rev_id(pid) != 0) {
+        NUV_FREE(pszHow);
+        return retcode;
+    }
+    char szNote[NUV_UPL_COL_SIZE];
+    NUV_UPL_SNPRINTF(szNote, "REV '%s', RULE '%s'", pid->RevID, pszHow != NULL ? pszHow : "");
+    NUV_FREE(pszHow);
+    it_notes(szNote, NUV_UPL_STORE_NEW);
+    it_status("REV FOUND", NUV_UPL_STORE_APPEND);
+    it_add_seq_note(pid->RevTag);
+    return 0;
+}
+
+int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev)
+{
+    NUV_TRACE_SCOPE("nuv_upl_find_rev");
+    if (pco->UseLatestRev == 2) return it_latest_rev(pid);
+    if (pid->RevID[0] == '\0' && pco->iRevField >= 0) IT_COPY(pid->RevID, it_field(pco->iRevField));
+    if (pid->RevID[0] == '\0') return pco->UseLatestRev == 1 ? it_latest_rev(pid) : it_rule_rev(pid, piUpdateRev);
+
+    NUV_RSRCH_find_revision(pid->ItemTag, pid->RevID, &pid->RevTag);
+    if (pid->RevTag != NULLTAG) {
+        it_status((!giNewItem && pco->CreateRev && !pco->UpdateRev) ? "REV EXISTS" : "REV FOUND", NUV_UPL_STORE_APPEND);
+        it_add_seq_note(pid->RevTag);
+        return 0;
+    }
+    if (!pco->CreateRev) {
+        if (pco->UpdateRev) {
+            NUV_UPL_SNPRINTF(gszMsg, "Rev '%s' does not exist!", pid->RevID);
+            NUV_UPL_store_error(gszMsg);
+        }
+        it_status("REV NOT FOUND", NUV_UPL_STORE_APPEND);
+        giRevsNotFound++;
+        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV NOT FOUND");
+        return -1;
+    }
+    char *pszType = NULL;
+    NUV_HDK_CALL(PART_ask_type(pid->ItemTag, &pszType));
+    if (strcmp(pszType != NULL ? pszType : "", pid->ItemType) != 0) {
+        NUV_UPL_SNPRINTF(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID, pszType != NULL ? pszType : "");
+        NUV_UPL_store_error(gszMsg);
+        char szWord[NUV_UPL_ID_SIZE + 32];
+        NUV_UPL_SNPRINTF(szWord, "ERROR - ITEM EXISTS AS [%s]", pszType != NULL ? pszType : "");
+        it_status(szWord, NUV_UPL_STORE_APPEND);
+        NUV_FREE(pszType);
+        return -1;
+    }
+    NUV_FREE(pszType);
+    it_status("REV CREATE", NUV_UPL_STORE_NEW);
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATE");
+    const int iResult = create_new_rev(pid);
+    if (iResult == 0) {
+        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATED");
+        it_status("D", NUV_UPL_STORE_ADD);
+        *piUpdateRev = 1;
+        giNewRev = 1;
+        giRevsCreated++;
+        return 0;
+    }
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATE FAILED");
+    it_status(" Failed", NUV_UPL_STORE_ADD);
+    giRevsCreateFailed++;
+    return iResult;
+}
+
+int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)
+{
+    *ptRev = NULLTAG;
+    if (giUpdateLatestRev == 2 || pszRevID == NULL || pszRevID[0] == '\0') {
+        if (giUpdateLatestRev == 0) return 0;
+        const int iResult = NUV_HDK_CALL(PART_ask_latest_rev(tItem, ptRev));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_ask_latest_rev failed!", __FILE__, __LINE__);
+        return 0;
+    }
+    NUV_RSRCH_find_revision(tItem, pszRevID, ptRev);
+    return 0;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Existing-item lookups for other modules
+ * ------------------------------------------------------------------------------------------------ */
+static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus);
+
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pcoIgnored,
+                                   const char *pszViewType, NUV_UPL_obj_status_flags_t *posItem,
+                                   NUV_UPL_obj_status_flags_t *posRev)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_get_existing_item_data");
+    (void)pcoIgnored;
+    (void)posItem;
+    (void)posRev;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    NUV_UPL_create_options_t co;
+    memset(&co, 0, sizeof(co));
+    co.UseLatestRev = pid->RevID[0] == '\0' ? giUpdateLatestRev : 0;
+    co.iItemField = -1;
+    co.iRevField = -1;
+    co.iKeyFieldsCount = 0;
+    int iUpdateItem = 0, iUpdateRev = 0;
+    giStoreValueDisabled = 1;
+    int iResult = nuv_upl_find_item(pid, &co, szStatus, &iUpdateItem, &iUpdateRev);
+    if (pid->ItemTag == NULLTAG) {
+        giStoreValueDisabled = 0;
+        return iResult;
+    }
+    DSK_ask_object_type(pid->ItemTag, pid->ItemType);
+    if (iResult == 0) iResult = nuv_upl_find_rev(pid, &co, szStatus, &iUpdateRev);
+    if (pid->RevTag == NULLTAG) {
+        giStoreValueDisabled = 0;
+        return iResult;
+    }
+    if (iResult == 0 && pszViewType != NULL) iResult = it_find_bvr(pid, pszViewType, szStatus);
+    giStoreValueDisabled = 0;
+    return iResult;
+}
+
+int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_get_existing_item_data_inc_keys");
+    NUV_UPL_item_data_t *pid = pifd->pidItemData;
+    NUV_UPL_create_options_t *pco = &pifd->coOptions;
+    if (pid->RevID[0] == '\0') pco->UseLatestRev = giUpdateLatestRev;
+    int iSame = pifd->iSameItem;
+    if (!iSame && pid->ItemTag != NULLTAG)
+        iSame = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pifd->iKeyFieldsCount, pifd->piKeyFields);
+    int iResult = 0;
+    giStoreValueDisabled = 1;
+    if (!iSame) {
+        iResult = nuv_upl_find_item(pid, pco, pifd->szStatus, &pco->UpdateItem, &pco->UpdateRev);
+        if (pid->ItemTag == NULLTAG) {
+            snprintf(pifd->szStatus, sizeof(pifd->szStatus), "%s NOT FOUND", pifd->osItemStatus.szLabel);
+            giStoreValueDisabled = 0;
+            return iResult;
+        }
+        DSK_ask_object_type(pid->ItemTag, pid->ItemType);
+    }
+    NUV_UPL_store_field_value(pco->iItemField);
+    if (pco->iKeyFieldsCount > 0) NUV_UPL_store_field_values(pco->iKeyFieldsCount, pco->piKeyFields);
+    if (iResult == 0) iResult = nuv_upl_find_rev(pid, pco, pifd->szStatus, &pco->UpdateRev);
+    if (pid->RevTag == NULLTAG)
+        snprintf(pifd->szStatus, sizeof(pifd->szStatus), "%s NOT FOUND", pifd->osRevStatus.szLabel);
+    giStoreValueDisabled = 0;
+    return iResult;
+}
+
+int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
+    (void)pszStatus;
+    gcoCreateOptions.CreateItem = giCreateItems;
+    gcoCreateOptions.CreateRev = giCreateRevs;
+    gcoCreateOptions.UpdateItem = giUpdateItems;
+    gcoCreateOptions.UpdateRev = giUpdateRevs;
+    gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
+    gcoCreateOptions.iItemField = item_pos.ID;
+    gcoCreateOptions.iRevField = rev_pos.ID;
+    return nuv_upl_get_item_data(pid, &gcoCreateOptions, gszMsg);
+}
+
+int NUV_UPL_ITEMS_process_module_for_object(NUV_UPL_item_data_t *pid, int iLevel)
+{
+    if (gpszMode != NULL && strcmp(gpszMode, "DATASETS") == 0) NUV_UPL_FILES_process_dataset(pid, iLevel);
+    return 0;
+}
+
+static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus)
+{
+    char *pszSaved = gpszViewType;
+    gpszViewType = (char *)pszViewType;
+    const int iResult = nuv_upl_bom_find_bvr(pid);
+    gpszViewType = pszSaved;
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pid->BvrTag == NULLTAG ? "BVR NOT FOUND" : "BVR FOUND");
+    return iResult;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Automatic item ids and the new item ids log
+ * ------------------------------------------------------------------------------------------------ */
+static void it_new_ids_line(const char *pszLine)
+{
+    if (fNewItemIDsFile == NULL) return;
+    fprintf(fNewItemIDsFile, "%s\n", pszLine);
+    fflush(fNewItemIDsFile);
+}
+
+int NUV_UPL_ITEMS_generate_basic_item_id(const char *pszItemType, char **ppszID)
+{
+    *ppszID = NULL;
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(pszItemType, "Item", &tType));
+    logical lModifiable = false;
+    const int iResult = NUV_HDK_CALL(HOOK_new_item_id(NULLTAG, tType, &lModifiable, ppszID));
+    if (iResult != 0 || *ppszID == NULL) NUV_UPL_store_error("new_item_id failed!");
+    return retcode;
+}
+
+int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_get_auto_gen_id");
+    char *pszID = NULL;
+    int iResult = 0;
+    const int iBasic = giAutoGenerateBasicItemID;
+    if (iBasic) {
+        iResult = NUV_UPL_ITEMS_generate_basic_item_id(pid->ItemType, &pszID);
+    } else {
+        iResult = NUV_HDK_CALL(IDGEN_next_value(pid->ItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &pszID));
+        if (iResult != 0 || pszID == NULL) NUV_UPL_store_error("IDGEN_next_value failed!");
+    }
+    /* A generated id must fit the record's buffer; a longer one is refused, never cut. */
+    if (iResult == 0 && pszID != NULL && strlen(pszID) >= NUV_UPL_ID_SIZE) {
+        NUV_UPL_SNPRINTF(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID, NUV_UPL_ID_SIZE - 1);
+        NUV_UPL_store_error(gszMsg);
+        iResult = -1;
+    }
+    if (iResult != 0 || pszID == NULL) {
+        const char *pszWord = iBasic ? "NO BASIC ITEM ID GENERATED!" : "NO ITEM ID GENERATED!";
+        NUV_UPL_store_error(pszWord);
+        it_status(pszWord, NUV_UPL_STORE_APPEND);
+        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pszWord);
+        NUV_UPL_write_line();
+        it_new_ids_line(iBasic ? "ITEM BASIC ID GENERATION FAILED" : "ITEM ID GENERATION FAILED");
+        NUV_FREE(pszID);
+        return -1;
+    }
+    IT_COPY(pid->ItemID, pszID);
+    if (item_pos.ID > 0) snprintf(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, "%s", pszID);
+    char szName[2 * NUV_UPL_ID_SIZE + 16];
+    if (pid->RevID[0] == '\0') NUV_UPL_SNPRINTF(szName, "AUTO: %s", pid->ItemID);
+    else NUV_UPL_SNPRINTF(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
+    const int iMap = fld_pos.AutoItemIDMapping;
+    if (iMap <= 0) {
+        it_new_ids_line(pid->ItemID);
+    } else if (strcmp(gaszFields[iMap], "ITEM_TAG") != 0 && strcmp(gaszFields[iMap], "REV_TAG") != 0) {
+        char *pszLine = NUV_STR_concat(pid->ItemID, gszFieldSeparator);
+        char *pszFull = NUV_STR_concat(pszLine, gaszFields[iMap]);
+        it_new_ids_line(pszFull);
+        NUV_FREE(pszLine);
+        NUV_FREE(pszFull);
+    }
+    NUV_FREE(pszID);
+    return 0;
+}
+
+int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid)
+{
+    const int iMap = fld_pos.AutoItemIDMapping;
+    if (iMap <= 0) return 0;
+    tag_t tObject = NULLTAG;
+    if (strcmp(gaszFields[iMap], "ITEM_TAG") == 0) tObject = pid->ItemTag;
+    else if (strcmp(gaszFields[iMap], "REV_TAG") == 0) tObject = pid->RevTag;
+    else return 0;
+    if (tObject == NULLTAG) return 0;
+    char *pszUid = NULL;
+    if (RUX_tag_to_string(tObject, &pszUid) == 0 && pszUid != NULL && fNewItemIDsFile != NULL) {
+        fprintf(fNewItemIDsFile, "%s%s%14.14s\n", pid->ItemID, gszFieldSeparator, pszUid);
+        fflush(fNewItemIDsFile);
+    }
+    NUV_FREE(pszUid);
+    return 0;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Revision sequences
+ * ------------------------------------------------------------------------------------------------ */
+static void it_seq_note(const char *pszFormat, int iSeq)
+{
+    char szNote[96];
+    snprintf(szNote, sizeof(szNote), pszFormat, iSeq);
+    it_notes(szNote, NUV_UPL_STORE_APPEND);
+}
+
+static int it_seq_find(tag_t tRev, int iSeq, tag_t *ptFound)
+{
+    *ptFound = NULLTAG;
+    tag_t tItem = NULLTAG;
+    char szRevID[NUV_UPL_ID_SIZE] = "";
+    NUV_HDK_CALL(PART_ask_item_of_rev(tRev, &tItem));
+    PART_ask_rev_id(tRev, szRevID);
+    return NUV_RSRCH_find_revision_sequence(tItem, szRevID, iSeq, ptFound);
+}
+
+static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
+{
+    const int iPrev = iSeq - 1;
+    if (iPrev < 1) {
+        NUV_TRACE("No previous seq to set to immune!");
+        return 0;
+    }
+    tag_t tPrev = NULLTAG;
+    const int iFind = it_seq_find(tRev, iPrev, &tPrev);
+    if (tPrev == NULLTAG) return iFind;
+    int iResult = NUV_HDK_CALL(PART_rev_sequence_make_immune(tPrev));
+    if (iResult == 48136) {
+        FAULT_clear_last_error(48136);
+        iResult = 0;
+    }
+    if (iResult == 0) {
+        it_seq_note("SEQ ID '%d' IMMUNE", iPrev);
+        return 0;
+    }
+    it_seq_note("SET PREV SEQ ID '%d' IMMUNE FAILED!", iPrev);
+    NUV_UPL_SNPRINTF(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
+    NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+    return iResult;
+}
+
+static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
+{
+    int iResult = 0;
+    while (iCurrent < iWanted) {
+        logical lOut = false;
+        NUV_HDK_CALL(CHK_is_checked_out(tRev, &lOut));
+        if (lOut) {
+            NUV_TRACE("REV IS ALREADY CHECKED OUT!  Need to check in before checking out to new seq ID");
+            iResult = NUV_HDK_CALL(CHK_checkin(tRev));
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
+                break;
+            }
+        }
+        iCurrent++;
+        char szReason[241];
+        char szChangeID[129];
+        memset(szChangeID, 0, sizeof(szChangeID));
+        NUV_UPL_SNPRINTF(szReason, "Check-out/in to get to sequence id %d", iCurrent);
+        iResult = NUV_HDK_CALL(CHK_checkout(tRev, szReason, szChangeID, "", CHK_EXCLUSIVE_RESERVE));
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-Out failed!", __FILE__, __LINE__);
+            break;
+        }
+        iResult = NUV_HDK_CALL(CHK_checkin(tRev));
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
+            break;
+        }
+    }
+    it_seq_note(iResult == 0 ? "REV SEQ -> %d OK" : "REV SEQ -> %d FAILED", iWanted);
+    return iResult;
+}
+
+int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_SEQ_get_rev_seq");
+    *ptSeqRev = tRev;
+    if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
+    const int iWanted = atoi(gaszFields[rev_pos.RevSeqID]);
+    int iCurrent = 0;
+    int iResult = NUV_HDK_CALL(ENT_ask_value_int(tRev, "sequence_id", &iCurrent));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "Error getting current sequence ID for rev", __FILE__, __LINE__);
+        return iResult;
+    }
+    if (iWanted < 1) {
+        it_seq_note("SEQ ID '%d' INVALID", iWanted);
+        NUV_UPL_SNPRINTF(gszMsg, "The Sequence ID '%d' is invalid!  It must be 1 or more.", iWanted);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    if (iWanted > iCurrent) {
+        if (!giCreateRevSeqs) {
+            it_seq_note("SEQ ID '%d' NOT CREATED (Create Seq ID id off)", iWanted);
+            return 0;
+        }
+        iResult = it_seq_check_outs(tRev, iCurrent, iWanted);
+        it_seq_note(iResult != 0 ? "SEQ ID '%d' ERROR" : "SEQ ID '%d'", iWanted);
+        return iResult;
+    }
+    if (iWanted < iCurrent) {
+        tag_t tOld = NULLTAG;
+        const int iFind = it_seq_find(tRev, iWanted, &tOld);
+        if (tOld == NULLTAG) {
+            it_seq_note("SEQ ID '%d' TOO OLD", iWanted);
+            NUV_UPL_SNPRINTF(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
+                             iWanted, iCurrent);
+            NUV_UPL_store_error(gszMsg);
+            return -1;
+        }
+        if (!giUpdateRevSeqs) {
+            /* The older sequence may not be updated: the line goes on with the given revision. */
+            it_seq_note("SEQ ID '%d' NOT UPDATED (Update Seq ID id off)", iWanted);
+            return iFind;
+        }
+        *ptSeqRev = tOld;
+    }
+    iResult = giSetPrevRevSeqImmune ? it_seq_set_prev_immune(*ptSeqRev, iWanted) : 0;
+    it_seq_note("SEQ ID '%d'", iWanted);
+    return iResult;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Multi-item search
+ * ------------------------------------------------------------------------------------------------ */
+static char *gpszSearchType = NULL;
+static char *gpszSearchParam = NULL;
+static int giSearchField = -1;
+
+int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam)
+{
+    if (pszParam == NULL || pszParam[0] == '\0') {
+        NUV_UPL_SNPRINTF(gszMsg,
+                         "\n** ERROR: No field named defined in the option '%s = %s'!\n   Option value should contain 'NAME:<field_name>'.\n\n",
+                         "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
+        write_msg();
+        logout_and_exit();
+    }
+    if (giSearchField < 0) giSearchField = NUV_UPL_FLD_find_field(pszParam);
+    if (giSearchField <= 0) {
+        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n", pszParam,
+                         "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
+        write_msg();
+        logout_and_exit();
+    }
+    const char *pszValue = gaszFields[giSearchField];
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszValue, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Item", NUV_UPL_STORE_NEW);
+    char szNote[NUV_UPL_COL_SIZE];
+    NUV_UPL_SNPRINTF(szNote, "NAME = '%s'", pszValue);
+    it_notes(szNote, NUV_UPL_STORE_APPEND);
+    return NUV_RSRCH_find_items_by_name(pszValue, piHits, pptHits);
+}
+
+int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
+{
+    if (gpszSearchType == NULL) {
+        const char *pszColon = strchr(gpszSearchForItemsBy, ':');
+        if (pszColon == NULL) {
+            gpszSearchType = NUV_STR_dup(gpszSearchForItemsBy);
+        } else {
+            gpszSearchType = NUV_STR_ndup(gpszSearchForItemsBy, (int)(pszColon - gpszSearchForItemsBy));
+            gpszSearchParam = NUV_STR_dup(pszColon + 1);
+        }
+    }
+    if (strcmp(gpszSearchType, "NAME") == 0) return NUV_UPL_ITEMS_find_items_by_name(piHits, pptHits, gpszSearchParam);
+    NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Unknown item search type '%s'!\n\n", gpszSearchType);
+    write_msg();
+    logout_and_exit();
+}
+
+int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits, tag_t **pptHits,
+                                      NUV_UPL_create_options_t *pco, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_process_multi_items");
+    const int iBase = *gpiOutputIndent;
+    int iUpdateRev = pco->UpdateRev;
+    int iFailed = 0;
+    int iMatched = 0;
+    const int iResult = NUV_UPL_ITEMS_find_items(piHits, pptHits);
+    if (iResult != 0) return iResult;
+    for (int i = 0; i < *piHits; i++) {
+        *gpiOutputIndent = iBase;
+        NUV_UPL_clear_line();
+        char szNote[NUV_UPL_COL_SIZE];
+        NUV_UPL_SNPRINTF(szNote, "Item %d/%d", i + 1, *piHits);
+        it_notes(szNote, NUV_UPL_STORE_NEW);
+        if (i == 0) {
+            NUV_UPL_SNPRINTF(szNote, "BY '%s'", gpszSearchForItemsBy);
+            it_notes(szNote, NUV_UPL_STORE_APPEND);
+        }
+        NUV_LST_ptr_add(pplItems);
+        NUV_UPL_item_data_t *pid = &((NUV_UPL_item_data_t *)pplItems->list)[pplItems->count - 1];
+        memset(pid, 0, sizeof(*pid));
+        init_item_data(pid);
+        pid->ItemTag = (*pptHits)[i];
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = pid->ItemTag;
+        NUV_UPL_get_object_data(&od, 1);
+        IT_COPY(pid->ItemID, od.szItemID);
+        IT_COPY(pid->ItemType, od.szType);
+        if (giMatchItemByNameAndID && strcmp(od.szItemID, od.szName) == 0) iMatched = 1;
+        if (pco->UpdateItem == 1) {
+            if (NUV_UPL_ITEMS_update_item(pid, pszStatus) != 0) iFailed++;
+        } else {
+            it_status("ITEM FOUND", NUV_UPL_STORE_APPEND);
+            it_notes("UPDATE ITEMS is OFF", NUV_UPL_STORE_APPEND);
+        }
+        NUV_UPL_write_line();
+        NUV_UPL_OBJ_propagation_start_object(pid->ItemTag, 0);
+        if (NUV_UPL_ITEMS_process_module_for_object(pid, 1) != 0) iFailed++;
+        (*gpiOutputIndent)++;
+        nuv_upl_find_rev(pid, pco, pszStatus, &iUpdateRev);
+        char szName[2 * NUV_UPL_ID_SIZE + 4];
+        NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+        if (pid->RevTag == NULLTAG || DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : "Revision", NUV_UPL_STORE_NEW);
+        if (iUpdateRev == 1 && pid->RevTag != NULLTAG && NUV_UPL_ITEMS_update_rev(pid, pszStatus) != 0) iFailed++;
+        NUV_UPL_write_line();
+        if (NUV_UPL_ITEMS_process_module_for_object(pid, 2) != 0) iFailed++;
+        (*gpiOutputIndent)--;
+    }
+    const int iCreate = pco->CreateItem && (*piHits == 0 || (giMatchItemByNameAndID && !iMatched));
+    if (iCreate) {
+        *gpiOutputIndent = iBase;
+        NUV_UPL_item_data_t id;
+        memset(&id, 0, sizeof(id));
+        init_item_data(&id);
+        initialise_item_data_values(&id, pco->iItemField, pco->iRevField);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, id.ItemType, NUV_UPL_STORE_NEW);
+        const int iCreated = NUV_UPL_ITEMS_create_item(&id, pco, pszStatus);
+        if (giNewItem) {
+            if (id.ItemID[0] == '\0' && id.ItemTag != NULLTAG) PART_ask_id(id.ItemTag, id.ItemID);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, id.ItemID, NUV_UPL_STORE_NEW);
+        }
+        NUV_UPL_write_line();
+        if (iCreated != 0) {
+            iFailed++;
+        } else if (giNewItem) {
+            if (NUV_UPL_ITEMS_update_item(&id, pszStatus) != 0) iFailed++;
+            if (NUV_UPL_ITEMS_process_module_for_object(&id, 1) != 0) iFailed++;
+            if (id.RevTag != NULLTAG && NUV_UPL_ITEMS_update_rev(&id, pszStatus) != 0) iFailed++;
+            if (NUV_UPL_ITEMS_process_module_for_object(&id, 2) != 0) iFailed++;
+            NUV_UPL_write_line();
+        }
+    } else if (*piHits == 0) {
+        it_status("NO ITEMS FOUND", NUV_UPL_STORE_APPEND);
+        it_notes("CREATE ITEMS is OFF", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+    }
+    return iFailed;
+}
+
+#endif

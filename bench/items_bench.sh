@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Times a create run and an update run of the same N-line item file against a fresh site and
+# prints lines per second and peak memory for each. usage: bench/items_bench.sh BUILD_DIR [N...]
+set -euo pipefail
+BIN="$(cd "${1:?usage: items_bench.sh BUILD_DIR [N...]}" && pwd)"
+shift
+SIZES=("${@:-10000 100000}")
+HERE="$(cd "$(dirname "$0")" && pwd)"
+for N in ${SIZES[@]}; do
+    WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_items_bench.XXXXXX")"
+    export QV_DATA="$WORK/site"
+    "$BIN/qvsite" init >/dev/null
+    bash "$HERE/items_gen.sh" "$N" "$WORK/items.txt"
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > "$WORK/items.cfg"
+    for RUN in create update; do
+        ( cd "$WORK" && /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -i=items.txt -cfg=items.cfg >/dev/null 2>&1 || true )
+        read -r SECS KB < "$WORK/time.txt"
+        awk -v n="$N" -v s="$SECS" -v kb="$KB" -v run="$RUN" \
+            'BEGIN { printf "N=%-7d %-6s %8.2f s  %9.0f lines/s  peak %7.1f MB\n", n, run, s, (s > 0 ? n / s : 0), kb / 1024 }'
+    done
+    rm -rf "$WORK"
+done

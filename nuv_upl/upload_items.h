@@ -1,0 +1,193 @@
+/*
+ * upload_items.h
+ *
+ * The item upload (modes ITEMS, CREATE, UPDATE, UPDATE_FULL, UPDATE_CREATE) and the item and
+ * revision service that the other upload modes call: the item record, the create options, the
+ * item-fields record, finding, creating, reusing, updating, revising, copying and renaming items
+ * and revisions, automatic item ids and revision sequences.
+ */
+#ifndef UPLOAD_ITEMS_H
+#define UPLOAD_ITEMS_H
+
+#include <hdk/hdk.h>
+
+#include "nuv_lib.h"
+#include "nuv_upl_field_functions.h"
+
+#define NUV_UPL_ID_SIZE 129          /* ids, revision ids and type names: 128 and the terminator */
+#define NUV_UPL_STATUS_TEXT_SIZE 240 /* the status text of a caller                             */
+#define NUV_UPL_STATUS_NAME_SIZE 33  /* release status names: 32 and the terminator            */
+
+/* Results the callers compare. */
+#define NUV_UPL_SAME_ITEM_NO_ITEM 48013
+#define NUV_UPL_INVALID_ITEM_TYPE 48033
+#define NUV_UPL_DUPLICATE_ITEM_ID 48043
+#define NUV_UPL_MULTIPLE_ITEMS 48055
+#define NUV_UPL_ID_USED_BY_IDENTIFIER 203020
+
+/* Create modes of a line. */
+#define NUV_UPL_CREATE_MODE_NONE 0
+#define NUV_UPL_CREATE_MODE_REVISE 1
+#define NUV_UPL_CREATE_MODE_SAVEAS 2
+
+/* The item, revision and BOM view of one data line (or of one side of a BOM line). */
+typedef struct NUV_UPL_item_data_s {
+    tag_t ItemTag;
+    tag_t RevTag;
+    tag_t BvTag;
+    tag_t BvrTag;
+    tag_t ItemMasterTag; /* kept by the detail setters; cleared with the record */
+    tag_t RevMasterTag;  /* likewise; cleared when a line names another revision */
+    char ItemID[NUV_UPL_ID_SIZE];
+    char RevID[NUV_UPL_ID_SIZE];
+    char OldItemID[NUV_UPL_ID_SIZE];
+    char OldRevID[NUV_UPL_ID_SIZE];
+    char ItemType[NUV_UPL_ID_SIZE];
+    char RevType[NUV_UPL_ID_SIZE];
+    logical BvrIsPrecise;
+    tag_t BOItemTag;
+    tag_t BORevTag;
+    tag_t tBomLineOccTag;
+    tag_t tOccTag;
+    NUV_UPL_access_data_t RevAccessData;
+    logical iDuplicateItem;
+    int iNewItemID;
+    int iNewRevID;
+} NUV_UPL_item_data_t;
+
+/* What the item service may do for a line and where the line's item columns are. */
+typedef struct NUV_UPL_create_options_s {
+    int CreateItem;
+    int CreateRev;
+    int UpdateItem;
+    int UpdateRev;
+    int UseLatestRev;   /* 0 off, 1 on, 2 only                                       */
+    int iItemField;     /* ItemID position; 0 none; -1 the caller supplies ItemID     */
+    int iRevField;      /* RevID position; 0 none; -1 the caller supplies RevID       */
+    int iRevSeqField;   /* RevSeqID position; 0 none                                 */
+    int iItemCreateMode; /* NUV_UPL_CREATE_MODE_*                                     */
+    int iKeyFieldsCount; /* -1 not counted yet                                        */
+    int *piKeyFields;
+} NUV_UPL_create_options_t;
+
+/* The label of one side of a lookup in the words of the report ("ITEM", "REV", ...). */
+typedef struct NUV_UPL_obj_status_flags_s {
+    char szLabel[NUV_UPL_ID_SIZE];
+} NUV_UPL_obj_status_flags_t;
+
+/* What an item lookup needs for one data line, kept from line to line. */
+typedef struct NUV_UPL_item_fields_data_s {
+    int iKeyFieldsCount;
+    int *piKeyFields;
+    int iSameItem;
+    int iSameRev;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE];
+    NUV_UPL_item_data_t idItemData;
+    NUV_UPL_item_data_t *pidItemData;
+    NUV_UPL_create_options_t coOptions;
+    NUV_UPL_obj_status_flags_t osItemStatus;
+    NUV_UPL_obj_status_flags_t osRevStatus;
+} NUV_UPL_item_fields_data_t;
+
+/* ---- run-wide state of the item upload --------------------------------------------------------- */
+extern NUV_UPL_item_fields_data_t ifdItemFieldsData;
+extern NUV_UPL_create_options_t gcoCreateOptions;
+extern char gszReleaseStatus[NUV_UPL_STATUS_NAME_SIZE];
+extern char gszBOReleaseStatus[NUV_UPL_STATUS_NAME_SIZE];
+extern int giNewItem;
+extern int giNewRev;
+extern int giItemLineFailures;
+extern logical glCheckSameItem;
+
+/* ---- item line entry, records and options ------------------------------------------------------ */
+void create_item_no_bom(void);
+void init_item_data(NUV_UPL_item_data_t *pid);
+void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int iRevField);
+void set_default_item_create_options(void);
+void NUV_UPL_ITEMS_init_create_options(NUV_UPL_create_options_t *pco);
+void NUV_UPL_ITEMS_init_obj_status_flags(NUV_UPL_obj_status_flags_t *pos);
+void NUV_UPL_ITEMS_init_item_fields_data(NUV_UPL_item_fields_data_t *pifd);
+void NUV_UPL_ITEMS_look_for_status_field(void);
+void NUV_UPL_ITEMS_store_values_for_rev(NUV_UPL_item_data_t *pid);
+void usage_items(void);
+/* Puts the item upload's run-wide state back to its start (tests run several files). */
+void NUV_UPL_ITEMS_reset(void);
+
+/* ---- item and revision service ----------------------------------------------------------------- */
+int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);
+int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *piKeyFields);
+int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
+
+/* ---- existing-item lookups for other modules ---------------------------------------------------- */
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
+                                   const char *pszViewType, NUV_UPL_obj_status_flags_t *posItem,
+                                   NUV_UPL_obj_status_flags_t *posRev);
+int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd);
+int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus);
+int NUV_UPL_ITEMS_process_module_for_object(NUV_UPL_item_data_t *pid, int iLevel);
+
+/* ---- finding the line's item, item and revision search ----------------------------------------- */
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                      int *piUpdateItem, int *piUpdateRev);
+int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
+int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
+                            tag_t *ptItem);
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
+                                     int *piCount, tag_t **pptItems, int *plTypeIsKey);
+int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems);
+int NUV_UPL_ITEMS_filter_list_by_type(int iCount, const tag_t *ptItems, const char *pszType,
+                                      int *piKept, tag_t **pptKept);
+int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                     int *piUpdateRev);
+int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev);
+
+/* ---- multi-item search --------------------------------------------------------------------------- */
+int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits, tag_t **pptHits,
+                                      NUV_UPL_create_options_t *pco, char *pszStatus);
+int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits);
+int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam);
+
+/* ---- creation ------------------------------------------------------------------------------------ */
+int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);
+int create_new_item(NUV_UPL_item_data_t *pid);
+int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid);
+int create_new_rev(NUV_UPL_item_data_t *pid);
+int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid);
+
+/* ---- automatic item ids -------------------------------------------------------------------------- */
+int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus);
+int NUV_UPL_ITEMS_generate_basic_item_id(const char *pszItemType, char **ppszID);
+int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid);
+
+/* ---- revision sequences -------------------------------------------------------------------------- */
+int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev);
+
+/* ---- item update, revision update ---------------------------------------------------------------- */
+int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus);
+int NUV_UPL_ITEM_set_item_specific_data(NUV_UPL_item_data_t *pid);
+int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid);
+int NUV_UPL_ITEM_save_item(tag_t tItem);
+int NUV_UPL_ITEM_update_item_master(tag_t tItem);
+int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid);
+int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem);
+int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid);
+void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, char *pszStatus);
+void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus);
+int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus);
+int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRevIDChanged);
+
+/* ---- revise and save-as ------------------------------------------------------------------------- */
+int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
+int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
+int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation);
+
+/* ---- id changes and renaming -------------------------------------------------------------------- */
+int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid);
+int NUV_UPL_rev_id_update(NUV_UPL_item_data_t *pid);
+int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_item_data_t *pid);
+int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID,
+                                const char *pszNewItemID, const char *pszNewRevID,
+                                const char *pszOldName, const char *pszSeparator, char *pszNewName);
+int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName);
+
+#endif /* UPLOAD_ITEMS_H */

@@ -1,0 +1,1098 @@
+/*
+ * upload_items_update.cpp
+ *
+ * Items and revisions that a line creates, updates, revises, copies or renames: creation through
+ * create inputs, the item update, the revision details, revise and save-as, id changes with the
+ * renaming of what hangs on the item and its revisions.
+ */
+/* Built once the field model, configuration and library it stands on are part of the build. */
+#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
+    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
+#include <stdio.h>
+#include <string.h>
+
+#include "upload_items.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_itemmode_deps.h"
+
+/* Bounded copy: a longer text is cut to the buffer. */
+static void iu_copy(char *pszTarget, size_t iSize, const char *pszSource)
+{
+    if (iSize == 0) return;
+    size_t n = pszSource != NULL ? strlen(pszSource) : 0;
+    if (n >= iSize) n = iSize - 1;
+    if (n > 0) memcpy(pszTarget, pszSource, n);
+    pszTarget[n] = '\0';
+}
+#define IU_COPY(buf, src) iu_copy((buf), sizeof(buf), (src))
+
+static void iu_status(const char *pszWord)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_APPEND);
+}
+
+static void iu_notes(const char *pszWord)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszWord, NUV_UPL_STORE_APPEND);
+}
+
+static void iu_status_text(char *pszStatus, const char *pszWord)
+{
+    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pszWord);
+}
+
+
+/* Fills the property info of a detail or attachment record. The record's member names differ
+ * between the configuration's and the detail setters' declarations of it; either is served. */
+template <typename T>
+static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *pszTypeCode, int iLockAndSave,
+                             tag_t tParent, NUV_UPL_object_data_t *podObject)
+{
+    if constexpr (requires { pi.psysDetails; }) {
+        if (psdSysData != NULL) pi.psysDetails = psdSysData;
+    } else {
+        if (psdSysData != NULL) pi.psdSysData = psdSysData;
+    }
+    if constexpr (requires { pi.szObjTypeCode; }) snprintf(pi.szObjTypeCode, sizeof(pi.szObjTypeCode), "%s", pszTypeCode);
+    else snprintf(pi.szTypeCode, sizeof(pi.szTypeCode), "%s", pszTypeCode);
+    if constexpr (requires { pi.podObjectData; }) {
+        if (podObject != NULL) pi.podObjectData = podObject;
+    } else {
+        if (podObject != NULL) pi.odObjData = *podObject;
+    }
+    pi.iLockAndSave = iLockAndSave;
+    pi.tParent = tParent;
+}
+
+/* ================================================================================================
+ * Creation
+ * ================================================================================================ */
+
+/* Column positions worked out once per run (0 until worked out, -1 none). */
+static int giNewItemDescFld = 0;
+static int giNewRevDescFld = 0;
+static int giNewRevNameFld = 0;
+
+static int iu_item_desc_field(void)
+{
+    if (giNewItemDescFld == 0) {
+        if (item_pos.Desc > 0) {
+            giNewItemDescFld = item_pos.Desc;
+            NUV_TRACE("Using standard 'Desc' field at pos %d", giNewItemDescFld);
+        } else {
+            giNewItemDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
+            NUV_TRACE("Using 'I:object_desc' field at pos %d", giNewItemDescFld);
+            if (giNewItemDescFld <= 0) giNewItemDescFld = -1;
+        }
+    }
+    return giNewItemDescFld;
+}
+
+int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_item_object");
+    const int iDesc = iu_item_desc_field();
+    const char *pszDesc = iDesc > 0 ? gaszFields[iDesc] : "";
+    CREATE_INPUT_item_data_t cid;
+    NUV_QVO_create_item_init(&cid, pid->ItemType);
+    int iResult = NUV_QVO_create_item_input_objects(&cid);
+    if (iResult == 0)
+        iResult = NUV_UPL_process_new_obj_mand_properties("I", cid.ciodItemData.szType, cid.ciodItemData.szType,
+                                                          cid.ciodItemData.tCreateInput, NULLTAG);
+    if (iResult == 0)
+        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
+                                                          cid.ciodRevData.tCreateInput, NULLTAG);
+    if (iResult == 0 && cid.iCreateMasters) {
+        iResult = NUV_UPL_process_new_obj_mand_properties("IM", cid.ciodItemMasterData.szType, cid.ciodItemMasterData.szType,
+                                                          cid.ciodItemMasterData.tCreateInput, NULLTAG);
+        if (iResult == 0)
+            iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+                                                              cid.ciodRevMasterData.tCreateInput, NULLTAG);
+    }
+    if (iResult != 0) return iResult;
+    const char *pszName = item_pos.Name > 0 ? gaszFields[item_pos.Name] : pid->ItemID;
+    iResult = NUV_QVO_create_item(&cid, pid->ItemID, pid->RevID, pszName, pszDesc);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    pid->ItemTag = cid.ciodItemData.tNewObject;
+    NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
+    giNewItem = 1;
+    add_to_folder(pid);
+    return 0;
+}
+
+/* The platform refused the id as a duplicate in another letter case: adopt that item or refuse. */
+static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
+{
+    tag_t tItem = NULLTAG;
+    const int iFind = NUV_HDK_CALL(PART_find_item(pid->ItemID, &tItem));
+    if (iFind != 0 || tItem == NULLTAG) {
+        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate item ID with diff case!", __FILE__, __LINE__);
+        return iFind != 0 ? iFind : NUV_UPL_DUPLICATE_ITEM_ID;
+    }
+    char szExisting[NUV_UPL_ID_SIZE] = "";
+    const int iAsk = PART_ask_id(tItem, szExisting);
+    if (iAsk != 0) return iAsk;
+    pid->iDuplicateItem = 1;
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_UPL_SNPRINTF(szText, "Duplicate ID '%s'", szExisting);
+    iu_notes(szText);
+    NUV_UPL_SNPRINTF(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
+    NUV_UPL_store_warning(szText);
+    NUV_UPL_SNPRINTF(szText, "Actual existing item ID = '%s'.", szExisting);
+    NUV_UPL_store_warning(szText);
+    if (giUseItemsWithDiffCase) {
+        NUV_UPL_store_warning("Continuing with this item!");
+        pid->ItemTag = tItem;
+        return 0;
+    }
+    NUV_UPL_store_error("Not continuing with this item!  Item ID case does not match!");
+    NUV_UPL_store_error("NOTE: Set CFG option USE ITEMS WITH DIFF CASE = ON to use items with diff case IDs.");
+    return NUV_UPL_DUPLICATE_ITEM_ID;
+}
+
+static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
+{
+    int iCount = 0;
+    tag_t *ptIds = NULL;
+    const int iFind = NUV_HDK_CALL(AKAX_find_identifiers(pid->ItemID, NULLTAG, &iCount, &ptIds));
+    if (iFind != 0 || iCount == 0) {
+        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate identifier with diff case!", __FILE__, __LINE__);
+        NUV_FREE(ptIds);
+        return iFind != 0 ? iFind : NUV_UPL_ID_USED_BY_IDENTIFIER;
+    }
+    char *pszId = NULL;
+    const int iAsk = NUV_HDK_CALL(AKAX_ask_id(ptIds[0], &pszId));
+    if (iAsk != 0) {
+        NUV_FREE(ptIds);
+        return iAsk;
+    }
+    pid->iDuplicateItem = 1;
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_UPL_SNPRINTF(szText, "Duplicate Identifier ID '%s'", pszId);
+    iu_notes(szText);
+    NUV_UPL_SNPRINTF(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
+    NUV_UPL_store_error(szText);
+    NUV_UPL_SNPRINTF(szText, "Due to existing Identifier ID = '%s'.", pszId);
+    NUV_UPL_store_error(szText);
+    NUV_UPL_store_error("Can't continue with this item!");
+    NUV_FREE(pszId);
+    NUV_FREE(ptIds);
+    return NUV_UPL_ID_USED_BY_IDENTIFIER;
+}
+
+int create_new_item(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_new_item");
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
+    if (tType == NULLTAG) {
+        NUV_UPL_SNPRINTF(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_UPL_store_error(gszMsg);
+        return NUV_UPL_INVALID_ITEM_TYPE;
+    }
+    const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
+    if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
+        NUV_UPL_SNPRINTF(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_UPL_store_error(gszMsg);
+        return iResult;
+    }
+    if (iResult == NUV_UPL_DUPLICATE_ITEM_ID) return iu_duplicate_item(pid);
+    if (iResult == NUV_UPL_ID_USED_BY_IDENTIFIER) return iu_duplicate_identifier(pid);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    if (NUV_UPL_process_general_properties("I", pid->ItemTag, NULLTAG, 0) != 0) iu_status("SET ITEM PROPS Error(s)");
+    if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
+    const int iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->ItemTag));
+    if (iSave != 0) {
+        NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
+        return iSave;
+    }
+    giItemsCreated++;
+    return 0;
+}
+
+int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_item");
+    char szWord[NUV_UPL_ID_SIZE + 32];
+    if (pid->RevID[0] == '\0') {
+        IU_COPY(pid->RevID, gpszDefaultRev != NULL ? gpszDefaultRev : "A");
+        NUV_TRACE("Defaulting Rev ID (Fld %d) to [%s]", pco->iRevField, pid->RevID);
+        NUV_UPL_SNPRINTF(szWord, "ITEM (%s) CREATE", pid->RevID);
+    } else {
+        NUV_UPL_SNPRINTF(szWord, "%s", "ITEM CREATE");
+        char szNote[NUV_UPL_ID_SIZE + 16];
+        NUV_UPL_SNPRINTF(szNote, "REV '%s'", pid->RevID);
+        iu_notes(szNote);
+    }
+    const int iResult = create_new_item(pid);
+    char szText[NUV_UPL_ID_SIZE + 48];
+    if (iResult == 0) {
+        if (pid->iDuplicateItem) NUV_UPL_SNPRINTF(szText, "%s", "USING DUPLICATE ITEM");
+        else NUV_UPL_SNPRINTF(szText, "%sD", szWord);
+        iu_status(szText);
+        iu_status_text(pszStatus, szText);
+        /* An item adopted in another letter case is an existing item: it is locked, updated and
+         * counted as one, and only as the update options say. */
+        if (!pid->iDuplicateItem) giNewItem = 1;
+        return 0;
+    }
+    if (pid->iDuplicateItem) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "DUPLICATE ITEM FOUND", NUV_UPL_STORE_NEW);
+    giItemsCreateFailed++;
+    NUV_UPL_SNPRINTF(szText, "%s FAILED", szWord);
+    iu_status(szText);
+    iu_status_text(pszStatus, szText);
+    return iResult;
+}
+
+int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_rev_object");
+    if (giNewRevDescFld == 0) {
+        if (rev_pos.Desc > 0) giNewRevDescFld = rev_pos.Desc;
+        else if (item_pos.Desc > 0) giNewRevDescFld = item_pos.Desc;
+        else giNewRevDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
+        if (giNewRevDescFld <= 0) giNewRevDescFld = -1;
+    }
+    if (giNewRevNameFld == 0) {
+        if (rev_pos.Name > 0) giNewRevNameFld = rev_pos.Name;
+        else if (item_pos.Name > 0) giNewRevNameFld = item_pos.Name;
+        else giNewRevNameFld = -1;
+    }
+    const char *pszDesc = giNewRevDescFld > 0 ? gaszFields[giNewRevDescFld] : "";
+    const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
+    CREATE_INPUT_item_data_t cid;
+    NUV_QVO_create_item_init(&cid, pid->ItemType);
+    int iResult = NUV_QVO_create_rev_input_objects(&cid);
+    if (iResult == 0)
+        iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
+                                                          cid.ciodRevData.tCreateInput, NULLTAG);
+    if (iResult == 0 && cid.iCreateMasters)
+        iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+                                                          cid.ciodRevMasterData.tCreateInput, NULLTAG);
+    if (iResult != 0) return iResult;
+    iResult = NUV_QVO_create_rev(&cid, pid->ItemTag, pid->RevID, pszName, pszDesc);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    pid->RevTag = cid.ciodRevData.tNewObject;
+    giNewRev = 1;
+    return 0;
+}
+
+int create_new_rev(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_new_rev");
+    int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
+    if (iResult != 0) return iResult;
+    iResult = NUV_UPL_ITEMS_create_new_rev_object(pid);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed!", __FILE__, __LINE__);
+        NUV_UPL_refresh(pid->ItemTag, 0);
+        return iResult;
+    }
+    if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
+    iResult = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
+    NUV_UPL_refresh(pid->ItemTag, 0);
+    return iResult;
+}
+
+/* ================================================================================================
+ * Item update
+ * ================================================================================================ */
+static int giAttachmentDecision = -1;
+
+void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, char *pszStatus)
+{
+    if (giNewItem) {
+        giItemsCreateErrors++;
+        if (!giVerbose) {
+            iu_status("ITEM Errors");
+            iu_status_text(pszStatus, "ITEM Errors");
+        }
+    } else {
+        giItemsUpdateFailed++;
+        if (iCode == NUV_UPL_NO_WRITE_ACCESS) {
+            NUV_UPL_store_error("ITEM ACCESS DENIED");
+            iu_status("ITEM ACCESS DENIED");
+            iu_status_text(pszStatus, "ITEM ACCESS DENIED");
+        } else if (iCode == NUV_UPL_REMOTE_ACCESS_DENIED) {
+            iu_status("ITEM ACCESS DENIED");
+            char szText[NUV_UPL_LINE_MSG_SIZE];
+            NUV_UPL_SNPRINTF(szText, "ITEM OWNING SITE = '%s'", pszSiteName);
+            NUV_UPL_store_error(szText);
+            iu_notes(szText);
+            iu_status_text(pszStatus, "ITEM ACCESS DENIED");
+        } else {
+            NUV_UPL_store_hdk_errors(iCode, "NUV_UPL_get_access_data failed", __FILE__, __LINE__);
+            iu_status("ITEM UPDATE Failed");
+            iu_status_text(pszStatus, "ITEM UPDATE Failed");
+        }
+    }
+    NUV_UPL_write_line();
+    if (!giWriteLineDisabled) (*gpiOutputIndent)++;
+}
+
+void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
+{
+    if (iErrors > 0) {
+        if (giNewItem) {
+            giItemsCreateErrors++;
+            iu_status("ITEM Errors");
+            iu_status_text(pszStatus, "ITEM Errors");
+        } else {
+            giItemsUpdateFailed++;
+            iu_status("ITEM UPDATE Failed");
+            iu_status_text(pszStatus, "ITEM UPDATE Failed");
+        }
+        char szNote[32];
+        NUV_UPL_SNPRINTF(szNote, "%d errors", iErrors);
+        iu_notes(szNote);
+    } else if (!giNewItem) {
+        giItemsUpdated++;
+        iu_status("ITEM UPDATED");
+        iu_status_text(pszStatus, "ITEM UPDATED");
+    }
+    NUV_UPL_write_line();
+}
+
+int NUV_UPL_ITEM_save_item(tag_t tItem)
+{
+    logical lRequired = false;
+    if (NUV_HDK_CALL(RUX_save_required(tItem, &lRequired)) != 0) lRequired = false;
+    if (lRequired && NUV_HDK_CALL(PART_save_item(tItem)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "PART_save_item to save item failed!", __FILE__, __LINE__);
+    return retcode;
+}
+
+int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid)
+{
+    if (item_pos.NewID <= 0 || !giUpdateItems || giCreateItems) return 0;
+    const char *pszNew = gaszFields[item_pos.NewID];
+    if (pszNew[0] == '\0' || strcmp(pszNew, gaszFields[item_pos.ID]) == 0) return 0;
+    const int iResult = NUV_HDK_CALL(PART_set_id(pid->ItemTag, pszNew));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "PART_set_id failed!", __FILE__, __LINE__);
+        NUV_UPL_store_error("Error changing ID!");
+        iu_notes("Error changing ID!");
+        return 1;
+    }
+    char szNote[NUV_UPL_ID_SIZE + 16];
+    NUV_UPL_SNPRINTF(szNote, "ID -> [%s]", pszNew);
+    iu_notes(szNote);
+    pid->iNewItemID = 1;
+    return 0;
+}
+
+int NUV_UPL_ITEM_set_item_specific_data(NUV_UPL_item_data_t *pid)
+{
+    int iErrors = 0;
+    if (NUV_UPL_ITEM_set_item_id(pid) != 0) iErrors++;
+    if (set_uom(pid->ItemTag) != 0) iErrors++;
+    if (geMode != NUV_MODE_PROJECTS && set_item_rev_project(pid, "ITEM") != 0) {
+        NUV_UPL_store_error("Error assigning Item project!");
+        iErrors++;
+    }
+    if (set_owning_site(&pid->ItemTag) > 0) iErrors++;
+    if (NUV_UPL_ITEM_save_item(pid->ItemTag) != 0) return iErrors + 1;
+    return iErrors;
+}
+
+int NUV_UPL_ITEM_update_item_master(tag_t tItem)
+{
+    const int iResult = set_item_master_attributes(&tItem);
+    if (iResult < 0) return 0;
+    if (iResult > 0) {
+        NUV_UPL_store_error("Error setting Item Master Fields!");
+        iu_status("IM UPDATE ERRORED");
+    } else {
+        iu_status("IM UPDATED");
+    }
+    if (giVerbose) NUV_UPL_write_line();
+    return iResult > 0 ? iResult : 0;
+}
+
+int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
+{
+    NUV_UPL_OBJ_field_data_t fd;
+    NUV_UPL_OBJ_init_object_field_data(&fd);
+    char szSearch[32];
+    NUV_UPL_SNPRINTF(szSearch, "%s,BOMView", "BV");
+    const int iFields = NUV_UPL_OBJ_get_object_fields(&fd, szSearch);
+    iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, NULL);
+    if (iFields + giSysAttrConfigCount == 0) return 0;
+    int iCount = 0;
+    tag_t *ptViews = NULL;
+    if (NUV_HDK_CALL(PART_list_bom_views(tItem, &iCount, &ptViews)) != 0) iCount = 0;
+    int iFailed = 0;
+    for (int i = 0; i < iCount; i++) {
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = ptViews[i];
+        NUV_UPL_get_object_data(&od, giVerbose);
+        if (!od.adAccessData.iWriteAccess) {
+            /* A view this run may not change is reported, not silently passed over. */
+            iu_status("NO WRITE ACCESS");
+            if (od.adAccessData.iSiteID != 0) {
+                char szText[NUV_UPL_LINE_MSG_SIZE];
+                NUV_UPL_SNPRINTF(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
+                NUV_UPL_store_error(szText);
+                iu_notes(szText);
+            }
+            if (giVerbose) NUV_UPL_write_line();
+            continue;
+        }
+        iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, &od);
+        if (NUV_UPL_OBJ_set_object_data(ptViews[i], tItem, &fd) != 0) {
+            iFailed++;
+            iu_status("BV UPDATE FAILED");
+            NUV_UPL_store_error("Error setting Item BV data!");
+        } else {
+            iu_status("BV UPDATED");
+        }
+        if (giVerbose) NUV_UPL_write_line();
+    }
+    NUV_FREE(ptViews);
+    return iFailed;
+}
+
+int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid)
+{
+    if (giTopPropagationTypeDataListCount != 0) return 0;
+    iu_set_prop_info(gattItemAttData.opiObjPropInfo, &gsdSysData, "ATTACHMENT", 1, pid->ItemTag, NULL);
+    return NUV_UPL_update_attachments(&gattItemAttData) != 0 ? 1 : 0;
+}
+
+int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
+{
+    const int iSavedVerbose = giVerbose;
+    if (giWriteLineDisabled) giVerbose = 0;
+    else if (giVerbose) (*gpiOutputIndent)++;
+    int iErrors = NUV_UPL_ITEM_update_item_master(pid->ItemTag);
+    iErrors += NUV_UPL_ITEM_update_item_bom_views(pid->ItemTag);
+    if (giUpdateItemAttachs && (gsdSysData.iFieldCount != 0 || giSetOwnerByParent || giUseParentStatus))
+        iErrors += NUV_UPL_ITEM_update_item_lnk_attachments(pid);
+    if (giVerbose) (*gpiOutputIndent)--;
+    giVerbose = iSavedVerbose;
+    return iErrors;
+}
+
+int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_item");
+    NUV_UPL_OBJ_field_data_t fd;
+    NUV_UPL_OBJ_init_object_field_data(&fd);
+    int iTotal = NUV_UPL_OBJ_get_item_fields(&fd, pid->ItemType);
+    iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 0, NULLTAG, NULL);
+    if (iTotal == 1 && gsdSysData.StatusFld > 0 && !giReleaseItem) iTotal = 0;
+    int iErrors = 0;
+    if (iTotal + giItemUpdateFields != 0) {
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = pid->ItemTag;
+        const int iAccess = NUV_UPL_get_object_data(&od, 0);
+        iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 0, NULLTAG, &od);
+        if (iAccess != 0) {
+            NUV_UPL_ITEMS_write_item_access_error(iAccess, od.adAccessData.szSiteName, pszStatus);
+            /* The access error has counted and written this item's failure: the final result
+             * below does not count it a second time. */
+            iErrors = -1;
+        } else {
+            int iLocked = giNewItem;
+            if (!giNewItem) {
+                if (NUV_UPL_refresh(pid->ItemTag, 1) != 0) iErrors = 1;
+                else iLocked = 1;
+            }
+            if (iLocked) {
+                if (iTotal != 0) iErrors += NUV_UPL_OBJ_set_object_data_item(pid, &fd);
+                const int iSave = NUV_UPL_ITEM_save_item(pid->ItemTag);
+                if (iSave != 0) iErrors++;
+                if (iSave == 0 && giItemUpdateFields != 0) iErrors += NUV_UPL_ITEM_set_item_specific_data(pid);
+            }
+            if (giVerbose) NUV_UPL_ITEMS_write_item_update_result(iErrors, pszStatus);
+            const int iUnlock = NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
+            if (iUnlock != 0) {
+                NUV_UPL_store_hdk_errors(iUnlock, "ENT_unlock failed!", __FILE__, __LINE__);
+                iErrors++;
+            }
+        }
+    }
+    const int iAccessCounted = iErrors < 0;
+    if (iAccessCounted) iErrors = 0;
+    iErrors += NUV_UPL_ITEM_update_item_master(pid->ItemTag);
+    if (giAttachmentDecision < 0) {
+        giAttachmentDecision = 1;
+        if (!giUpdateItemAttachs) giAttachmentDecision = 0;
+        if (iTotal == 0 && (gpszItemReleaseRelations == NULL || strcmp(gpszItemReleaseRelations, "NONE") == 0))
+            giAttachmentDecision = 0;
+    }
+    if (giAttachmentDecision == 1) iErrors += NUV_UPL_ITEM_update_item_attachments(pid);
+    if (!giVerbose && !(iAccessCounted && iErrors == 0)) NUV_UPL_ITEMS_write_item_update_result(iErrors, pszStatus);
+    return iErrors + iAccessCounted;
+}
+
+/* ================================================================================================
+ * Revision update and details
+ * ================================================================================================ */
+static NUV_UPL_sys_data_t gsdRevAttSysData;
+static int giRevAttFirstUse = 1;
+
+int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRevIDChanged)
+{
+    NUV_TRACE_SCOPE("nuv_upl_set_rev_details");
+    const int iNew = giNewItem || giNewRev;
+    int iLastError = 0;
+    int iStatusResult = 0;
+    if (!giNewItem) {
+        const int iLock = NUV_UPL_refresh(pid->RevTag, 1);
+        if (iLock != 0) return iLock;
+    }
+    char szCurrent[NUV_UPL_ID_SIZE] = "";
+    if (PART_ask_rev_id(pid->RevTag, szCurrent) != 0) szCurrent[0] = '\0';
+    if (rev_pos.NewID > 0 && giUpdateRevs && !giCreateRevs && gaszFields[rev_pos.NewID][0] != '\0' &&
+        strcmp(gaszFields[rev_pos.NewID], szCurrent) != 0) {
+        const char *pszNew = gaszFields[rev_pos.NewID];
+        if (NUV_HDK_CALL(PART_set_rev_id(pid->RevTag, pszNew)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "PART_set_rev_id failed!", __FILE__, __LINE__);
+            NUV_UPL_store_error("Error changing ID!");
+            iu_notes("Error changing ID!");
+            /* A failed id change is a failure of the revision's update, as it is of the item's. */
+            iLastError = 1;
+        } else {
+            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV ID -> [%s]", pszNew);
+            iu_notes(pszStatus);
+            *piRevIDChanged = 1;
+            pid->iNewRevID = 1;
+        }
+    }
+    const int iAttr = set_rev_attributes(pid->RevTag);
+    if (iAttr > 0) iLastError = iAttr;
+    const int iSave = NUV_UPL_save(pid->RevTag);
+    if (iSave != 0) {
+        if (giVerbose) {
+            iu_status("REV UPDATE FAILED");
+            NUV_UPL_write_line();
+        }
+        return iSave;
+    }
+    if (geMode != NUV_MODE_PROJECTS) {
+        const int iProject = set_item_rev_project(pid, "REV");
+        if (iProject != 0) {
+            NUV_UPL_store_error("Error assigning Rev project!");
+            /* A bad project (a negative result) fails the revision's update too. */
+            iLastError = iProject > 0 ? iProject : 1;
+        }
+    }
+    if (giVerbose) {
+        if (iLastError != 0) iu_status(iNew ? "REV Errors" : "REV UPDATE FAILED");
+        else if (!iNew) iu_status("REV UPDATED");
+        NUV_UPL_write_line();
+        if (!giWriteLineDisabled) (*gpiOutputIndent)++;
+    }
+    const int iSavedVerbose = giVerbose;
+    if (giWriteLineDisabled) giVerbose = 0;
+    const int iMaster = set_rev_master_attributes(&pid->RevTag);
+    if (iMaster >= 0) {
+        if (iMaster > 0) {
+            NUV_UPL_store_error("Error setting Rev Master Fields!");
+            iu_status("RM UPDATE ERRORED");
+            iLastError = iMaster;
+        } else {
+            iu_status("RM UPDATED");
+        }
+        if (giVerbose) NUV_UPL_write_line();
+    }
+    if (giUpdateRevAttachs) {
+        if (giRevAttFirstUse) {
+            init_object_system_data(&gsdRevAttSysData);
+            gsdRevAttSysData.OwnerFld = item_pos.Owner;
+            gsdRevAttSysData.GroupFld = item_pos.Group;
+            gsdRevAttSysData.CrtDateFld = item_pos.CrtDate;
+            gsdRevAttSysData.ModDateFld = item_pos.ModDate;
+            gsdRevAttSysData.ModByFld = item_pos.LastModBy;
+            gsdRevAttSysData.OwningSiteFld = item_pos.Site;
+            gsdRevAttSysData.NameFld = 0;
+            gsdRevAttSysData.DescFld = 0;
+            gsdRevAttSysData.iFieldCount = (item_pos.Owner > 0) + (item_pos.Group > 0) + (item_pos.CrtDate > 0) +
+                                           (item_pos.ModDate > 0) + (item_pos.LastModBy > 0) + (item_pos.Site > 0);
+            giRevAttFirstUse = 0;
+        }
+        iu_set_prop_info(gattRevAttData.opiObjPropInfo, &gsdRevAttSysData, "ATTACHMENT", 1, pid->RevTag, NULL);
+        const int iAtt = NUV_UPL_update_attachments(&gattRevAttData);
+        if (iAtt != 0) iLastError = iAtt;
+    }
+    const int iBvr = set_bom_data(&pid->RevTag);
+    if (!giVerbose) {
+        if (iBvr > 0) {
+            NUV_UPL_store_error("Error setting Rev BVR data!");
+            iu_notes("Error setting Rev BVR data!");
+            iLastError = iBvr;
+        }
+    } else if (!giWriteLineDisabled) {
+        (*gpiOutputIndent)--;
+    }
+    iStatusResult = set_rev_status(pid->RevTag, 0);
+    if (iStatusResult > 0 || (iStatusResult == 0 && gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0')) {
+        if (iStatusResult > 0) {
+            NUV_UPL_store_error("Error setting Rev status!");
+            iu_notes("Error setting Rev status!");
+            iLastError = iStatusResult;
+        } else {
+            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "Rev [%s]", gpszReleaseStatusMsg);
+            iu_notes(pszStatus);
+        }
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->RevID, NUV_UPL_STORE_ADD);
+    }
+    giVerbose = iSavedVerbose;
+    if (iLastError > 0 && iLastError != iStatusResult) return iLastError;
+    return iStatusResult;
+}
+
+int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_rev");
+    const int iAccess = NUV_UPL_get_access_data(pid->RevTag, &pid->RevAccessData);
+    if (iAccess != 0) {
+        giRevsUpdateFailed++;
+        if (iAccess == NUV_UPL_NO_WRITE_ACCESS) {
+            NUV_UPL_store_error("REV ACCESS DENIED");
+            iu_status("REV ACCESS DENIED");
+            iu_status_text(pszStatus, "REV ACCESS DENIED");
+        } else if (iAccess == NUV_UPL_REMOTE_ACCESS_DENIED) {
+            iu_status("REV ACCESS DENIED");
+            char szText[NUV_UPL_LINE_MSG_SIZE];
+            NUV_UPL_SNPRINTF(szText, "REV OWNING SITE = '%s'", pid->RevAccessData.szSiteName);
+            NUV_UPL_store_error(szText);
+            iu_notes(szText);
+            iu_status_text(pszStatus, "REV ACCESS DENIED");
+        } else {
+            NUV_UPL_store_hdk_errors(iAccess, "NUV_UPL_get_access_data failed", __FILE__, __LINE__);
+            iu_status("REV UPDATE Failed");
+            iu_status_text(pszStatus, "REV UPDATE Failed");
+        }
+        return 1;
+    }
+    int iChanged = 0;
+    const int iResult = nuv_upl_set_rev_details(pid, pszStatus, &iChanged);
+    const int iNew = giNewRev || giNewItem;
+    if (iResult > 0) {
+        if (!iNew) {
+            giRevsUpdateFailed++;
+            if (!giVerbose) {
+                iu_status("REV UPDATE Failed");
+                iu_status_text(pszStatus, "REV UPDATE Failed");
+            }
+        } else {
+            giRevsCreateErrors++;
+            if (!giVerbose) {
+                iu_status("REV Errors");
+                iu_status_text(pszStatus, "REV Errors");
+            }
+        }
+        return 1;
+    }
+    if (!iNew) {
+        giRevsUpdated++;
+        if (!giVerbose) {
+            iu_status("REV UPDATED");
+            iu_status_text(pszStatus, "REV UPDATED");
+        }
+    }
+    return 0;
+}
+
+/* ================================================================================================
+ * Revise and save-as
+ * ================================================================================================ */
+int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation)
+{
+    int iCount = 0;
+    tag_t *ptCopies = NULL;
+    const int iResult = NUV_HDK_CALL(PART_perform_deepcopy(pid->RevTag, pszOperation, pid->BORevTag, &iCount, &ptCopies));
+    NUV_TRACE("Deep copy (%s) copied %d objects", pszOperation, iCount);
+    NUV_FREE(ptCopies);
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_perform_deepcopy failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
+{
+    if (gszBOReleaseStatus[0] == '\0') return;
+    const int iResult = set_rev_status(pid->BORevTag, 1);
+    if (iResult > 0) {
+        NUV_UPL_store_error("Error setting BO Rev status!");
+        iu_status("Error setting BO Rev status!");
+    } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
+        char szNote[NUV_UPL_LINE_MSG_SIZE];
+        NUV_UPL_SNPRINTF(szNote, "BO Rev [%s]", gpszReleaseStatusMsg);
+        iu_notes(szNote);
+    }
+}
+
+int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
+{
+    if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_REVISE) return 0;
+    NUV_TRACE_SCOPE("nuv_upl_revise_item");
+    pid->BORevTag = pid->RevTag;
+    const int iCopy = NUV_HDK_CALL(PART_copy_rev(pid->BORevTag, pid->RevID, &pid->RevTag));
+    if (iCopy != 0) {
+        NUV_UPL_store_hdk_errors(iCopy, "PART_copy_rev failed!", __FILE__, __LINE__);
+        iu_status("Error copying revision!");
+        giRevsCreateFailed++;
+        return iCopy;
+    }
+    if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
+    char szNote[NUV_UPL_ID_SIZE + 16];
+    NUV_UPL_SNPRINTF(szNote, "New Rev [%s]", pid->RevID);
+    iu_notes(szNote);
+    int iResult = 0;
+    if (nuv_upl_perform_deepcopy(pid, "Revise") != 0) {
+        giRevsCreateErrors++;
+        iResult = -1;
+    }
+    iu_based_on_rev_status(pid);
+    return iResult;
+}
+
+int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
+{
+    if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_SAVEAS) return 0;
+    NUV_TRACE_SCOPE("nuv_upl_saveas_item");
+    pid->BOItemTag = pid->ItemTag;
+    pid->BORevTag = pid->RevTag;
+    const int iCopy = NUV_HDK_CALL(PART_copy_item(pid->BORevTag, pid->ItemID, pid->RevID, &pid->ItemTag, &pid->RevTag));
+    if (iCopy != 0) {
+        NUV_UPL_store_hdk_errors(iCopy, "PART_copy_item failed!", __FILE__, __LINE__);
+        iu_status("Error copying item!");
+        giItemsCreateFailed++;
+        return iCopy;
+    }
+    if (pid->ItemID[0] == '\0') PART_ask_id(pid->ItemTag, pid->ItemID);
+    if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
+    char szNote[2 * NUV_UPL_ID_SIZE + 16];
+    NUV_UPL_SNPRINTF(szNote, "New Item [%s/%s]", pid->ItemID, pid->RevID);
+    iu_notes(szNote);
+    add_to_folder(pid);
+    if (gszBOReleaseStatus[0] != '\0' && giReleaseBasedOnItem) {
+        const int iStatus = set_item_status(pid->BOItemTag, 1);
+        if (iStatus > 0) {
+            NUV_UPL_store_error("Error setting BO Item status!");
+            iu_status("Error setting BO Item status!");
+        } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
+            char szStatusNote[NUV_UPL_LINE_MSG_SIZE];
+            NUV_UPL_SNPRINTF(szStatusNote, "BO Item [%s]", gpszReleaseStatusMsg);
+            iu_notes(szStatusNote);
+        }
+    }
+    int iResult = 0;
+    if (nuv_upl_perform_deepcopy(pid, "SaveAs") != 0) {
+        giRevsCreateErrors++;
+        iResult = -1;
+    }
+    iu_based_on_rev_status(pid);
+    return iResult;
+}
+
+/* ================================================================================================
+ * Id changes and renaming
+ * ================================================================================================ */
+static char gszSeparatorList[64] = "";
+
+static void iu_fill_separator_list(void)
+{
+    if (gszSeparatorList[0] != '\0') return;
+    if (gpszItemRevIDSeparatorList != NULL && gpszItemRevIDSeparatorList[0] != '\0') {
+        IU_COPY(gszSeparatorList, gpszItemRevIDSeparatorList);
+        return;
+    }
+    static const char *const apszPrefs[] = {"FLColumnCatIVFSeparatorPref", "FLColumnCatObjSeparatorPref"};
+    for (const char *pszPref : apszPrefs) {
+        char *pszValue = NULL;
+        if (CONF_ask_char_value(pszPref, 0, &pszValue) == 0 && pszValue != NULL) {
+            const size_t n = strlen(gszSeparatorList);
+            snprintf(gszSeparatorList + n, sizeof(gszSeparatorList) - n, "%s", pszValue);
+        }
+        NUV_FREE(pszValue);
+    }
+}
+
+/* The text made from an item id and a revision id with a separator between them (the old or the
+ * new pattern of a revision-related name). */
+static void iu_id_pattern(const char *pszItemID, const char *pszRevID, const char *pszSeparator, char *pszOut,
+                          size_t iSize)
+{
+    const int n = (int)strlen(pszItemID);
+    if (pszSeparator[0] == '\0' || n >= 128) snprintf(pszOut, iSize, "%s", pszItemID);
+    else if (n == 127) snprintf(pszOut, iSize, "%s%s", pszItemID, pszSeparator);
+    else snprintf(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
+}
+
+int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
+                                const char *pszNewRevID, const char *pszOldName, const char *pszSeparator,
+                                char *pszNewName)
+{
+    char szFind[2 * NUV_UPL_ID_SIZE + 8];
+    char szReplace[2 * NUV_UPL_ID_SIZE + 8];
+    iu_id_pattern(pszOldItemID, pszOldRevID, pszSeparator, szFind, sizeof(szFind));
+    const char *pszNewSep = (pszSeparator[0] != '\0' && gpszItemRevIDNewSeparator != NULL && gpszItemRevIDNewSeparator[0] != '\0')
+                                ? gpszItemRevIDNewSeparator
+                                : pszSeparator;
+    iu_id_pattern(pszNewItemID, pszNewRevID, pszNewSep, szReplace, sizeof(szReplace));
+    if (szFind[0] == '\0') return 0;
+    const char *pszAt = strstr(pszOldName, szFind);
+    if (pszAt == NULL) return 0;
+    char szName[4 * NUV_UPL_ID_SIZE];
+    snprintf(szName, sizeof(szName), "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
+    iu_copy(pszNewName, NUV_UPL_ID_SIZE, szName);
+    return 0;
+}
+
+int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_update_object_name");
+    char szClass[NUV_UPL_ID_SIZE] = "";
+    tag_t tClass = NULLTAG;
+    if (NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass)) == 0) {
+        char *pszClass = NULL;
+        NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
+        IU_COPY(szClass, pszClass);
+        NUV_FREE(pszClass);
+    }
+    if (gpszUpdateCICO != NULL && strcmp(gpszUpdateCICO, "CHECK IN") == 0 && NUV_UPL_CICO_set_details(tObject) != 0) {
+        NUV_UPL_SNPRINTF(gszMsg, "Check-in failed before renaming %s to '%s'!", szClass, pszNewName);
+        NUV_UPL_store_error(gszMsg);
+    }
+    int iResult = NUV_HDK_CALL(ENT_refresh(tObject, true));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    iResult = NUV_HDK_CALL(DSK_set_name(tObject, pszNewName));
+    if (iResult == 0) {
+        const int iDataset = strcmp(szClass, "Dataset") == 0;
+        iResult = iDataset ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, iDataset ? "PKG_save_myself failed!" : "ENT_save failed!", __FILE__, __LINE__);
+    } else {
+        NUV_UPL_SNPRINTF(gszMsg, "Failed to rename object to [%s]!", pszNewName);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+    }
+    /* The lock is released whatever the rename gave, so that a failed rename leaves no object
+     * locked for the rest of the run. */
+    const int iUnlock = NUV_HDK_CALL(ENT_refresh(tObject, false));
+    if (iResult != 0) return iResult;
+    if (iUnlock != 0) {
+        NUV_UPL_store_hdk_errors(iUnlock, "ENT_refresh failed!", __FILE__, __LINE__);
+        return iUnlock;
+    }
+    iResult = NUV_HDK_CALL(ENT_unload(tObject));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ENT_unload failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_item_data_t *pid)
+{
+    char szOldItem[33], szOldRev[33];
+    IU_COPY(szOldItem, pid->OldItemID);
+    IU_COPY(szOldRev, pid->OldRevID);
+    char szNewItem[NUV_UPL_ID_SIZE] = "", szNewRev[NUV_UPL_ID_SIZE] = "";
+    int iRevRelated = 0;
+    if (NUV_UPL_is_descended_from(tOwner, "Item")) {
+        PART_ask_id(pid->ItemTag, szNewItem);
+    } else if (NUV_UPL_is_descended_from(tOwner, "ItemRevision")) {
+        PART_ask_id(pid->ItemTag, szNewItem);
+        PART_ask_rev_id(pid->RevTag, szNewRev);
+        iRevRelated = 1;
+    } else {
+        return 0;
+    }
+    if (strcmp(szNewItem, szOldItem) == 0 && strcmp(szNewRev, szOldRev) == 0) return 0;
+    char szOldName[NUV_UPL_ID_SIZE] = "";
+    if (DSK_ask_name(tObject, szOldName) != 0) szOldName[0] = '\0';
+    char szNewName[NUV_UPL_ID_SIZE] = "";
+    if (iRevRelated) {
+        iu_fill_separator_list();
+        for (const char *p = gszSeparatorList; *p != '\0' && szNewName[0] == '\0'; p++) {
+            const char szSep[2] = {*p, '\0'};
+            NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, szSep, szNewName);
+        }
+    }
+    if (szNewName[0] == '\0') NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, "", szNewName);
+    if (szNewName[0] == '\0') {
+        if (giVerbose) iu_notes("No Name change required");
+        return 0;
+    }
+    const int iResult = NUV_UPL_update_object_name(tObject, szNewName);
+    if (giVerbose) {
+        char szNote[NUV_UPL_ID_SIZE + 16];
+        if (iResult == 0) NUV_UPL_SNPRINTF(szNote, "NAME -> [%s]", szNewName);
+        else NUV_UPL_SNPRINTF(szNote, "%s", "NAME -> FAILED");
+        iu_notes(szNote);
+    }
+    return iResult;
+}
+
+/* Renames the attachments of an item or revision, or only its master form. */
+static void iu_rename_attachments(tag_t tOwner, NUV_UPL_item_data_t *pid, int iAll, int iItemLevel)
+{
+    int iCount = 0;
+    PART_attachment_t *pEntries = NULL;
+    if (iAll) {
+        if (giVerbose) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "UPDATE ATTACHMENT NAMES...", NUV_UPL_STORE_NEW);
+            NUV_UPL_write_line();
+        }
+        if (NUV_HDK_CALL(PART_list_all_attachments(tOwner, &iCount, &pEntries)) != 0) iCount = 0;
+        for (int i = 0; i < iCount; i++) {
+            NUV_UPL_object_data_t od;
+            NUV_UPL_init_object_data(&od);
+            od.tTag = pEntries[i].object;
+            NUV_UPL_get_object_data(&od, giVerbose);
+            if (!od.iIsDSK || od.iIsItem || od.iIsRev) {
+                if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Ignore", NUV_UPL_STORE_NEW);
+            } else if (od.adAccessData.iWriteAccess) {
+                if (NUV_UPL_update_object_name_with_ids(tOwner, od.tTag, pid) != 0 && iItemLevel)
+                    NUV_UPL_store_hdk_errors(retcode, "Failed to update attachment name with new <ItemID>/<RevID>\n", __FILE__, __LINE__);
+            } else if (giVerbose) {
+                iu_status("NO WRITE ACCESS");
+                if (od.adAccessData.iSiteID != 0) {
+                    char szText[NUV_UPL_LINE_MSG_SIZE];
+                    NUV_UPL_SNPRINTF(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
+                    NUV_UPL_store_error(szText);
+                    iu_notes(szText);
+                }
+            }
+            if (giVerbose) NUV_UPL_write_line();
+        }
+    } else {
+        if (NUV_HDK_CALL(PART_list_attachs_of_type(tOwner, PART_item_master_atth, &iCount, &pEntries)) != 0) iCount = 0;
+        if (iCount == 0) {
+            NUV_UPL_store_error("Master Form NOT found!\n");
+        } else {
+            NUV_UPL_object_data_t od;
+            NUV_UPL_init_object_data(&od);
+            od.tTag = pEntries[0].object;
+            NUV_UPL_get_object_data(&od, giVerbose);
+            if (!od.adAccessData.iWriteAccess) {
+                /* The master form is renamed only where this run may change it. */
+                iu_status("NO WRITE ACCESS");
+            } else if (NUV_UPL_update_object_name_with_ids(tOwner, od.tTag, pid) != 0) {
+                NUV_UPL_store_hdk_errors(retcode,
+                                         iItemLevel ? "Failed to update master form name with new Item ID\n"
+                                                    : "Failed to update revision master form name with new <Item ID><Rev ID>\n",
+                                         __FILE__, __LINE__);
+            }
+            if (giVerbose) NUV_UPL_write_line();
+        }
+    }
+    NUV_FREE(pEntries);
+}
+
+static void iu_rename_tag_list(tag_t tOwner, NUV_UPL_item_data_t *pid, int iCount, const tag_t *ptObjects)
+{
+    for (int i = 0; i < iCount; i++) {
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = ptObjects[i];
+        NUV_UPL_get_object_data(&od, giVerbose);
+        NUV_UPL_update_object_name_with_ids(tOwner, od.tTag, pid);
+        if (giVerbose) NUV_UPL_write_line();
+    }
+}
+
+/* The own name of an item or revision: changed when it equals the old item id. */
+static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *pszOldItemID, int iNameColumn,
+                          int iUpdate, const char *pszWord, const char *pszFailText, int iRevLevel)
+{
+    char szOldName[NUV_UPL_ID_SIZE] = "";
+    if (DSK_ask_name(tObject, szOldName) != 0) szOldName[0] = '\0';
+    if (iNameColumn || !iUpdate) {
+        /* keeps its name */
+    } else if (strcmp(szOldName, pszOldItemID) == 0) {
+        if (!(iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0)) {
+            const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
+            char szNote[NUV_UPL_ID_SIZE + 32];
+            if (iResult == 0) NUV_UPL_SNPRINTF(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
+            else NUV_UPL_SNPRINTF(szNote, "%s NAME -> FAILED", pszWord);
+            if (giVerbose) iu_notes(szNote);
+            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, pszFailText, __FILE__, __LINE__);
+        }
+    } else if (giVerbose) {
+        iu_notes("No Name change required");
+    }
+    if (giVerbose) {
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)++;
+    }
+}
+
+int NUV_UPL_rev_id_update(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_rev_id_update");
+    char szNewItem[NUV_UPL_ID_SIZE] = "";
+    PART_ask_id(pid->ItemTag, szNewItem);
+    iu_rename_own(pid->RevTag, szNewItem, pid->OldItemID, rev_pos.Name > 0 || item_pos.Name > 0, giUpdateRevs, "REV",
+                  "Failed to update revision name with new Item ID\n", 1);
+    iu_rename_attachments(pid->RevTag, pid, giUpdateRevAttachs, 0);
+    int iCount = 0;
+    tag_t *ptBvrs = NULL;
+    if (NUV_HDK_CALL(PART_rev_list_bom_view_revs(pid->RevTag, &iCount, &ptBvrs)) != 0) iCount = 0;
+    iu_rename_tag_list(pid->RevTag, pid, iCount, ptBvrs);
+    NUV_FREE(ptBvrs);
+    return 0;
+}
+
+int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_item_id_update");
+    char szNewItem[NUV_UPL_ID_SIZE] = "";
+    PART_ask_id(pid->ItemTag, szNewItem);
+    iu_rename_own(pid->ItemTag, szNewItem, pid->OldItemID, item_pos.Name > 0, giUpdateItems, "ITEM",
+                  "Failed to update item name with new Item ID\n", 0);
+    iu_rename_attachments(pid->ItemTag, pid, giUpdateItemAttachs, 1);
+    int iCount = 0;
+    tag_t *ptViews = NULL;
+    if (NUV_HDK_CALL(PART_list_bom_views(pid->ItemTag, &iCount, &ptViews)) != 0) iCount = 0;
+    iu_rename_tag_list(pid->ItemTag, pid, iCount, ptViews);
+    NUV_FREE(ptViews);
+
+    /* Every revision of the item; the line's revision and its ids are put back afterwards, so a
+     * later revision id change of the line starts from that revision's own old id. */
+    const tag_t tLineRev = pid->RevTag;
+    char szLineRevID[NUV_UPL_ID_SIZE], szLineOldRevID[NUV_UPL_ID_SIZE];
+    IU_COPY(szLineRevID, pid->RevID);
+    IU_COPY(szLineOldRevID, pid->OldRevID);
+    tag_t *ptRevs = NULL;
+    if (NUV_HDK_CALL(PART_list_all_revs(pid->ItemTag, &iCount, &ptRevs)) != 0) iCount = 0;
+    for (int i = 0; i < iCount; i++) {
+        pid->RevTag = ptRevs[i];
+        if (giVerbose) {
+            NUV_UPL_object_data_t od;
+            NUV_UPL_init_object_data(&od);
+            od.tTag = ptRevs[i];
+            NUV_UPL_get_object_data(&od, 1);
+        }
+        PART_ask_rev_id(ptRevs[i], pid->RevID);
+        if (ptRevs[i] == tLineRev) IU_COPY(pid->OldRevID, szLineOldRevID);
+        else IU_COPY(pid->OldRevID, pid->RevID);
+        *gpiOutputIndent = 1;
+        NUV_UPL_rev_id_update(pid);
+    }
+    NUV_FREE(ptRevs);
+    pid->RevTag = tLineRev;
+    IU_COPY(pid->RevID, szLineRevID);
+    IU_COPY(pid->OldRevID, szLineOldRevID);
+    return 0;
+}
+
+#endif

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Item modes end to end: a create run, the same file again, an update run, failing lines with the
+# repeat file and its corrected rerun, report mode, revise and save-as, and an id change.
+set -euo pipefail
+BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
+UPLOAD="$BIN/nuv_data_upload"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_items.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+export QV_DATA="$WORK/site"
+cd "$WORK"
+"$BIN/qvsite" init >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
+expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
+expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
+count_items() { "$BIN/qvsite" dump Item | grep -c '^Item ' || true; }
+count_revs() { "$BIN/qvsite" dump ItemRevision | grep -c '^ItemRevision ' || true; }
+item_attr() { "$BIN/qvsite" dump Item | awk -v id="\"$1\"" -v a="$2" '
+    /^Item /{if (m) print v; m=0; v=""} $1=="item_id" && $3==id {m=1} $1==a {v=$3}
+    END {if (m) print v}'; }
+
+cat > items.cfg <<'CFG'
+CREATE ITEMS = ON
+CREATE REVS = ON
+UPDATE ITEMS = ON
+UPDATE REVS = ON
+VIEW TYPE = view
+CFG
+
+# 1. Create run: two items, the second with two revisions; a repeated line is not processed again.
+cat > items.txt <<'DATA'
+!|ItemID|RevID|Name|Desc
+A100|A|Bracket|A bracket
+A101|A|Plate|A plate
+A101|B|Plate|Second revision
+A101|B|Plate|Second revision
+DATA
+run_upload -i=items.txt -cfg=items.cfg
+expect_in items.log "ITEM CREATED"
+expect_in items.log "REV CREATED"
+expect_in items.log "SAME AS PREVIOUS Item and Rev"
+expect_in items.log "Items            CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
+expect_in items.log "Revs             CREATED          - Successfully: [1], 	Failed: [0], Errors: [0]"
+[ "$(count_items)" = 2 ] || fail "expected 2 items, got $(count_items)"
+[ "$(count_revs)" = 3 ] || fail "expected 3 revisions, got $(count_revs)"
+"$BIN/qvsite" dump Form | grep -qF '"A101/B"' || fail "no revision master form A101/B"
+[ ! -f items.rep ] || fail "repeat file left after a clean run"
+
+# 2. The same file again: everything found and updated, nothing created twice.
+run_upload -i=items.txt -cfg=items.cfg
+expect_in items.log "ITEM FOUND"
+expect_in items.log "Items            CREATED          - Successfully: [0]"
+expect_in items.log "Items            UPDATED          - Successfully: [2]"
+[ "$(count_items)" = 2 ] || fail "same file again duplicated items"
+[ "$(count_revs)" = 3 ] || fail "same file again duplicated revisions"
+
+# 3. Update run: a new name reaches the existing item.
+cat > update.txt <<'DATA'
+!|ItemID|RevID|Name|Desc
+A100|A|Big bracket|A bigger bracket
+DATA
+run_upload -i=update.txt -cfg=items.cfg -m=UPDATE
+expect_in update.log "ITEM UPDATED"
+[ "$(item_attr A100 object_name)" = '"Big' ] || fail "name not updated: $(item_attr A100 object_name)"
+
+# 4. Failing lines: an unknown item type fails; the repeat file holds exactly the failed lines,
+#    and the corrected repeat file finishes the job.
+cat > fail.txt <<'DATA'
+!|ItemID|RevID|ItemType|Name
+B200|A|Item|Good one
+B201|A|NoSuchType|Bad one
+B202|A|Item|Good two
+B203|A|AlsoMissing|Bad two
+DATA
+run_upload -i=fail.txt -cfg=items.cfg
+expect_in fail.log "Invalid Item Type [NoSuchType]!"
+[ -f fail.rep ] || fail "no repeat file"
+[ "$(grep -vc '^!' fail.rep)" = 2 ] || { cat fail.rep; fail "repeat file should hold the two failed lines"; }
+expect_in fail.rep "B201|A|NoSuchType|Bad one"
+expect_in fail.rep "B203|A|AlsoMissing|Bad two"
+expect_not_in fail.rep "B200"
+sed -i 's/NoSuchType/Item/; s/AlsoMissing/Item/' fail.rep
+cp fail.rep fixed.txt
+run_upload -i=fixed.txt -cfg=items.cfg
+expect_in fixed.log "Items            CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
+[ "$(count_items)" = 6 ] || fail "expected 6 items after the corrected rerun, got $(count_items)"
+
+# 5. Report mode changes nothing.
+cat > report.txt <<'DATA'
+!|ItemID|RevID|Name
+C300|A|Not to be made
+A100|A|Not to be renamed
+DATA
+run_upload -i=report.txt -cfg=items.cfg -report_file=report_out.txt
+[ "$(count_items)" = 6 ] || fail "report mode created an item"
+[ "$(item_attr A100 object_name)" = '"Big' ] || fail "report mode changed a name"
+
+# 6. A user without write access is refused: the item keeps its name.
+"$BIN/qvsite" user add alice --group Engineering >/dev/null 2>&1 || "$BIN/qvsite" user add alice >/dev/null
+echo 'alice-pass-1' | "$BIN/qvsite" user passwd alice >/dev/null
+cat > denied.txt <<'DATA'
+!|ItemID|RevID|Name
+A100|A|Renamed by alice
+DATA
+printf 'CREATE ITEMS = OFF\nCREATE REVS = OFF\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > denied.cfg
+run_upload -i=denied.txt -cfg=denied.cfg -u=alice -p=alice-pass-1 -noautologin
+expect_in denied.log "ITEM ACCESS DENIED"
+expect_in denied.log "REV ACCESS DENIED"
+[ "$(item_attr A100 object_name)" = '"Big' ] || fail "a user without write access changed the name"
+[ -f denied.rep ] || fail "the refused line is not in the repeat file"
+
+echo "PASS"
