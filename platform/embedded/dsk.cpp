@@ -243,6 +243,15 @@ int set_ranges(tag_t eff, int range_type, const std::vector<int64_t> &vals, int 
     return rc;
 }
 
+/* The object's id string on the heap; who names the caller in its errors. */
+int ask_id_text(tag_t object, const char *who, char **text)
+{
+    int rc = it_check(object, "WorkspaceObject", who);
+    if (rc == 0)
+        *text = it_heap_str(id_string(object));
+    return rc;
+}
+
 /* The ranges of a text, read as dates or as unit numbers by the range type. */
 int parse_ranges(int range_type, const char *text, std::vector<int64_t> &vals, int *open_end)
 {
@@ -310,20 +319,14 @@ int DSK_ask_object_id_string(tag_t object, char **text)
 {
     *text = nullptr;
     QV_INJECT("DSK_ask_object_id_string");
-    int rc = it_check(object, "WorkspaceObject", "DSK_ask_object_id_string");
-    if (rc == 0)
-        *text = it_heap_str(id_string(object));
-    return rc;
+    return ask_id_text(object, "DSK_ask_object_id_string", text);
 }
 
 int DSK_ask_id_string(tag_t object, char **text)
 {
     *text = nullptr;
     QV_INJECT("DSK_ask_id_string");
-    int rc = it_check(object, "WorkspaceObject", "DSK_ask_id_string");
-    if (rc == 0)
-        *text = it_heap_str(id_string(object));
-    return rc;
+    return ask_id_text(object, "DSK_ask_id_string", text);
 }
 
 int DSK_ask_description(tag_t object, char *buffer)
