@@ -10,6 +10,7 @@
 
 #include "nuv_hdk_wrappers.h"
 #include "nuv_heap_strings.h"
+#include "nuv_lib_rux_functions.h"
 #include "nuv_lib_strings.h"
 #include "nuv_lib_strings_hdk.h"
 #include "nuv_trace.h"
@@ -28,22 +29,7 @@ static void free_string_array(int *piCount, char ***pppsz)
 
 logical NUV_CHECK_is_descended_from(tag_t tObject, const char *pszClassName)
 {
-    tag_t tObjectClass = NULLTAG;
-    RUX_class_of_instance(tObject, &tObjectClass); /* neither tested nor kept in retcode */
-
-    char *pszObjectClass = NULL;
-    if (debug_trace_on) RUX_name_of_class(tObjectClass, &pszObjectClass);
-
-    logical lAnswer = false;
-    tag_t tClass = NULLTAG;
-    if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tClass)) == 0)
-        RUX_is_descendant(tClass, tObjectClass, &lAnswer);
-
-    NUV_TRACE("NUV_CHECK_is_descended_from: [%s] from [%s] = %d\n",
-              pszObjectClass != NULL ? pszObjectClass : "", pszClassName != NULL ? pszClassName : "",
-              (int)lAnswer);
-    NUV_FREE(pszObjectClass);
-    return lAnswer ? true : false;
+    return NUV_RUX_is_descended_from_traced("NUV_CHECK_is_descended_from", tObject, pszClassName);
 }
 
 logical NUV_CHECK_is_descended_from_class(const char *pszChildClass, const char *pszClassName)

@@ -163,10 +163,10 @@ void NUV_RUX_debug_class_attrs(NUV_RUX_object_data_t *ppodData)
     retcode = iSavedRetcode;
 }
 
-logical NUV_RUX_is_descended_from(tag_t tObject, const char *pszClassName)
+logical NUV_RUX_is_descended_from_traced(const char *pszCaller, tag_t tObject, const char *pszClassName)
 {
     tag_t tObjectClass = NULLTAG;
-    RUX_class_of_instance(tObject, &tObjectClass);
+    RUX_class_of_instance(tObject, &tObjectClass); /* neither tested nor kept in retcode */
 
     char *pszObjectClass = NULL;
     if (debug_trace_on) RUX_name_of_class(tObjectClass, &pszObjectClass);
@@ -175,11 +175,16 @@ logical NUV_RUX_is_descended_from(tag_t tObject, const char *pszClassName)
     tag_t tClass = NULLTAG;
     if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tClass)) == 0)
         RUX_is_descendant(tClass, tObjectClass, &lAnswer);
-    NUV_TRACE("NUV_RUX_is_descended_from: [%s] from [%s] = %d\n",
+    NUV_TRACE("%s: [%s] from [%s] = %d\n", pszCaller,
               pszObjectClass != NULL ? pszObjectClass : "", pszClassName != NULL ? pszClassName : "",
               (int)lAnswer);
     NUV_FREE(pszObjectClass);
     return lAnswer ? true : false;
+}
+
+logical NUV_RUX_is_descended_from(tag_t tObject, const char *pszClassName)
+{
+    return NUV_RUX_is_descended_from_traced("NUV_RUX_is_descended_from", tObject, pszClassName);
 }
 
 /* ==== typed attribute values ================================================================= */

@@ -73,6 +73,8 @@ int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
 int NUV_RUX_create_object(NUV_RUX_object_data_t *ppodData);
 void NUV_RUX_debug_class_attrs(NUV_RUX_object_data_t *ppodData);
 logical NUV_RUX_is_descended_from(tag_t tObject, const char *pszClassName);
+// The same test, its trace line headed by pszCaller (serves the check-object variant too).
+logical NUV_RUX_is_descended_from_traced(const char *pszCaller, tag_t tObject, const char *pszClassName);
 
 /* ---- typed attribute values ---- */
 int NUV_RUX_check_if_loaded(NUV_RUX_object_data_t *ppodData, logical lSave);

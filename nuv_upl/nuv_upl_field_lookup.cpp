@@ -138,17 +138,48 @@ static int fld_column_matches(int p, const fld_filter_t *pfCodes, const fld_filt
     return 1;
 }
 
-int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
-                        const char *pszModNameFilter, int *piFieldsCount, int **ppiFields)
+/* The opening of a field search: its filters traced. */
+static void fld_trace_filters(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
+                              const char *pszModNameFilter)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_find_fields");
     NUV_TRACE("Code Prop filter = [%s]", pszTypeCodeFilter != NULL ? pszTypeCodeFilter : "");
     NUV_TRACE("Prop Name filter = [%s]", pszPropNameFilter != NULL ? pszPropNameFilter : "");
     NUV_TRACE("Modifiers filter = [%s]", pszModNameFilter != NULL ? pszModNameFilter : "");
+}
+
+/* A list passed with a negative count is started empty. */
+static void fld_list_start(int *piFieldsCount, int **ppiFields)
+{
     if (*piFieldsCount < 0) {
         *piFieldsCount = 0;
         *ppiFields = NULL;
     }
+}
+
+/* Column p matched every filter: its field number joins the list. */
+static void fld_store_match(int p, int *piFieldsCount, int **ppiFields, int *piFound)
+{
+    NUV_TRACE("GOT OVERALL MATCH!  Storing field ID.");
+    fld_list_add(gfdFieldData[p].iFieldNo, piFieldsCount, ppiFields);
+    (*piFound)++;
+}
+
+/* The close of a field search: the count traced and the filters freed. */
+static int fld_find_done(int iFound, fld_filter_t *pfCodes, fld_filter_t *pfProps, fld_filter_t *pfMods)
+{
+    NUV_TRACE("iFieldsFound = [%d]", iFound);
+    fld_filter_free(pfCodes);
+    fld_filter_free(pfProps);
+    fld_filter_free(pfMods);
+    return iFound;
+}
+
+int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
+                        const char *pszModNameFilter, int *piFieldsCount, int **ppiFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_find_fields");
+    fld_trace_filters(pszTypeCodeFilter, pszPropNameFilter, pszModNameFilter);
+    fld_list_start(piFieldsCount, ppiFields);
 
     fld_filter_t fCodes, fProps, fMods;
     fld_filter_split(&fCodes, pszTypeCodeFilter, ",");
@@ -166,16 +197,10 @@ int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFi
                 continue;
             }
             if (!fld_column_matches(p, &fCodes, &fProps, &fMods)) continue;
-            NUV_TRACE("GOT OVERALL MATCH!  Storing field ID.");
-            fld_list_add(gfdFieldData[p].iFieldNo, piFieldsCount, ppiFields);
-            iFound++;
+            fld_store_match(p, piFieldsCount, ppiFields, &iFound);
         }
     }
-    NUV_TRACE("iFieldsFound = [%d]", iFound);
-    fld_filter_free(&fCodes);
-    fld_filter_free(&fProps);
-    fld_filter_free(&fMods);
-    return iFound;
+    return fld_find_done(iFound, &fCodes, &fProps, &fMods);
 }
 
 int NUV_UPL_FLD_match_field(int iFieldNo, int iTypeCodeFilterCount, char **ppszTypeCodeFilters,
@@ -229,14 +254,9 @@ int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields, cons
                             int **ppiFields)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_sub_fields");
-    NUV_TRACE("Code Prop filter = [%s]", pszTypeCodeFilter != NULL ? pszTypeCodeFilter : "");
-    NUV_TRACE("Prop Name filter = [%s]", pszPropNameFilter != NULL ? pszPropNameFilter : "");
-    NUV_TRACE("Modifiers filter = [%s]", pszModNameFilter != NULL ? pszModNameFilter : "");
+    fld_trace_filters(pszTypeCodeFilter, pszPropNameFilter, pszModNameFilter);
     NUV_TRACE("iStartFieldCount = [%d]", iStartFieldCount);
-    if (*piFieldsCount < 0) {
-        *piFieldsCount = 0;
-        *ppiFields = NULL;
-    }
+    fld_list_start(piFieldsCount, ppiFields);
 
     fld_filter_t fCodes, fProps, fMods;
     fld_filter_split(&fCodes, pszTypeCodeFilter, ",");
@@ -262,15 +282,9 @@ int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields, cons
                                              fMods.iCount, fMods.ppszItems, fColumn.iCount, fColumn.ppszItems);
         fld_filter_free(&fColumn);
         if (!iMatch) continue;
-        NUV_TRACE("GOT OVERALL MATCH!  Storing field ID.");
-        fld_list_add(gfdFieldData[p].iFieldNo, piFieldsCount, ppiFields);
-        iFound++;
+        fld_store_match(p, piFieldsCount, ppiFields, &iFound);
     }
-    NUV_TRACE("iFieldsFound = [%d]", iFound);
-    fld_filter_free(&fCodes);
-    fld_filter_free(&fProps);
-    fld_filter_free(&fMods);
-    return iFound;
+    return fld_find_done(iFound, &fCodes, &fProps, &fMods);
 }
 
 int NUV_UPL_FLD_find_field(const char *pszFieldText)

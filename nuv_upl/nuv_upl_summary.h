@@ -69,5 +69,7 @@ void print_summary(const char *name, const char *action, int successes, int fail
 
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);
+// Sets the manufacturing counters (processes, operations, work areas, activities, contexts) to 0.
+void NUV_UPL_summary_clear_mfg_counts(void);
 
 #endif

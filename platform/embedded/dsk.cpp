@@ -243,6 +243,62 @@ int set_ranges(tag_t eff, int range_type, const std::vector<int64_t> &vals, int 
     return rc;
 }
 
+/* The object's id string on the heap; who names the caller in its errors. */
+int ask_id_text(tag_t object, const char *who, char **text)
+{
+    int rc = it_check(object, "WorkspaceObject", who);
+    if (rc == 0)
+        *text = it_heap_str(id_string(object));
+    return rc;
+}
+
+/* The ranges of a text, read as dates or as unit numbers by the range type. */
+int parse_ranges(int range_type, const char *text, std::vector<int64_t> &vals, int *open_end)
+{
+    if (range_type == DSK_eff_range_date)
+        return parse_date_ranges(text, vals, open_end);
+    return parse_unit_ranges(text, vals, open_end);
+}
+
+/* A new effectivity on the status from a range text; who names the caller in its errors. */
+int create_with_text(tag_t status, tag_t end_item, int range_type, const char *range_text, const char *who,
+                     tag_t *effectivity)
+{
+    int rc = it_check(status, "ReleaseStatus", who);
+    std::vector<int64_t> vals;
+    int open_end = 0;
+    if (rc == 0)
+        rc = parse_ranges(range_type, range_text, vals, &open_end);
+    if (rc == 0)
+        rc = new_effectivity(status, end_item, range_type, vals, open_end, effectivity);
+    return rc;
+}
+
+/* Sets (or appends) the effectivity's ranges from a range text; who names the caller in its errors. */
+int set_with_text(tag_t status, tag_t effectivity, int range_type, const char *range_text, logical append,
+                  const char *who)
+{
+    int rc = check_eff(status, effectivity, who);
+    std::vector<int64_t> vals;
+    int open_end = 0;
+    if (rc == 0)
+        rc = parse_ranges(range_type, range_text, vals, &open_end);
+    if (rc == 0)
+        rc = set_ranges(effectivity, range_type, vals, open_end, append);
+    return rc;
+}
+
+/* Dates packed for storage, a lone last start closed by an open end. */
+std::vector<int64_t> packed_dates(int count, const date_t *dates)
+{
+    std::vector<int64_t> d;
+    for (int i = 0; i < count; ++i)
+        d.push_back(st_date_pack(dates[i]));
+    if (d.size() % 2)
+        d.push_back(0);
+    return d;
+}
+
 } // namespace
 
 int DSK_ask_name2(tag_t object, char **name)
@@ -263,20 +319,14 @@ int DSK_ask_object_id_string(tag_t object, char **text)
 {
     *text = nullptr;
     QV_INJECT("DSK_ask_object_id_string");
-    int rc = it_check(object, "WorkspaceObject", "DSK_ask_object_id_string");
-    if (rc == 0)
-        *text = it_heap_str(id_string(object));
-    return rc;
+    return ask_id_text(object, "DSK_ask_object_id_string", text);
 }
 
 int DSK_ask_id_string(tag_t object, char **text)
 {
     *text = nullptr;
     QV_INJECT("DSK_ask_id_string");
-    int rc = it_check(object, "WorkspaceObject", "DSK_ask_id_string");
-    if (rc == 0)
-        *text = it_heap_str(id_string(object));
-    return rc;
+    return ask_id_text(object, "DSK_ask_id_string", text);
 }
 
 int DSK_ask_description(tag_t object, char *buffer)
@@ -510,14 +560,8 @@ int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *rang
 {
     *effectivity = NULLTAG;
     QV_INJECT("DSK_eff_create_with_date_text");
-    int rc = it_check(status, "ReleaseStatus", "DSK_eff_create_with_date_text");
-    std::vector<int64_t> d;
-    int open_end = 0;
-    if (rc == 0)
-        rc = parse_date_ranges(range_text, d, &open_end);
-    if (rc == 0)
-        rc = new_effectivity(status, end_item, DSK_eff_range_date, d, open_end, effectivity);
-    return rc;
+    return create_with_text(status, end_item, DSK_eff_range_date, range_text, "DSK_eff_create_with_date_text",
+                            effectivity);
 }
 
 int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *range_text,
@@ -525,14 +569,8 @@ int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *rang
 {
     *effectivity = NULLTAG;
     QV_INJECT("DSK_eff_create_with_unit_text");
-    int rc = it_check(status, "ReleaseStatus", "DSK_eff_create_with_unit_text");
-    std::vector<int64_t> u;
-    int open_end = 0;
-    if (rc == 0)
-        rc = parse_unit_ranges(range_text, u, &open_end);
-    if (rc == 0)
-        rc = new_effectivity(status, end_item, DSK_eff_range_unit, u, open_end, effectivity);
-    return rc;
+    return create_with_text(status, end_item, DSK_eff_range_unit, range_text, "DSK_eff_create_with_unit_text",
+                            effectivity);
 }
 
 int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, const date_t *dates,
@@ -545,11 +583,7 @@ int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, c
         rc = st_fail(HDK_bad_argument, "DSK_effectivity_create_with_dates: no dates");
     if (rc != 0)
         return rc;
-    std::vector<int64_t> d;
-    for (int i = 0; i < count; ++i)
-        d.push_back(st_date_pack(dates[i]));
-    if (d.size() % 2)
-        d.push_back(0); /* a lone start: open-ended */
+    std::vector<int64_t> d = packed_dates(count, dates); /* a lone start: open-ended */
     if (count == 1)
         open_end = EFFECTIVITY_open_ended;
     return new_effectivity(status, end_item, DSK_eff_range_date, d, open_end, effectivity);
@@ -567,27 +601,13 @@ int DSK_eff_set_end_item(tag_t status, tag_t effectivity, tag_t end_item)
 int DSK_eff_set_date_range(tag_t status, tag_t effectivity, const char *range_text, logical append)
 {
     QV_INJECT("DSK_eff_set_date_range");
-    int rc = check_eff(status, effectivity, "DSK_eff_set_date_range");
-    std::vector<int64_t> d;
-    int open_end = 0;
-    if (rc == 0)
-        rc = parse_date_ranges(range_text, d, &open_end);
-    if (rc == 0)
-        rc = set_ranges(effectivity, DSK_eff_range_date, d, open_end, append);
-    return rc;
+    return set_with_text(status, effectivity, DSK_eff_range_date, range_text, append, "DSK_eff_set_date_range");
 }
 
 int DSK_eff_set_unit_range(tag_t status, tag_t effectivity, const char *range_text, logical append)
 {
     QV_INJECT("DSK_eff_set_unit_range");
-    int rc = check_eff(status, effectivity, "DSK_eff_set_unit_range");
-    std::vector<int64_t> u;
-    int open_end = 0;
-    if (rc == 0)
-        rc = parse_unit_ranges(range_text, u, &open_end);
-    if (rc == 0)
-        rc = set_ranges(effectivity, DSK_eff_range_unit, u, open_end, append);
-    return rc;
+    return set_with_text(status, effectivity, DSK_eff_range_unit, range_text, append, "DSK_eff_set_unit_range");
 }
 
 int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *dates, int open_end,
@@ -599,11 +619,7 @@ int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *
         rc = st_fail(HDK_bad_argument, "DSK_eff_set_dates: bad arguments");
     if (rc != 0)
         return rc;
-    std::vector<int64_t> d;
-    for (int i = 0; i < count; ++i)
-        d.push_back(st_date_pack(dates[i]));
-    if (d.size() % 2)
-        d.push_back(0);
+    std::vector<int64_t> d = packed_dates(count, dates);
     return set_ranges(effectivity, DSK_eff_range_date, d, open_end, append);
 }
 

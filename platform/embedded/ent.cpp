@@ -262,16 +262,28 @@ int check_type(const prop &p, int kind, const char *name)
     return 0;
 }
 
+/* The named property of the object, refused unless it holds values of this kind. */
+int find_typed_prop(tag_t obj, const char *name, int kind, prop &p)
+{
+    if (int rc = find_prop(obj, name, p))
+        return rc;
+    return check_type(p, kind, name);
+}
+
+/* The value of the named property, refused unless it holds values of this kind. */
+int read_typed_value(tag_t obj, const char *name, int kind, st_value &v)
+{
+    prop p;
+    if (int rc = find_typed_prop(obj, name, kind, p))
+        return rc;
+    return prop_value(obj, p, v);
+}
+
 template <typename T, typename F>
 int ask_single(tag_t obj, const char *name, int kind, T *out, F conv)
 {
-    prop p;
-    if (int rc = find_prop(obj, name, p))
-        return rc;
-    if (int rc = check_type(p, kind, name))
-        return rc;
     st_value v;
-    if (int rc = prop_value(obj, p, v))
+    if (int rc = read_typed_value(obj, name, kind, v))
         return rc;
     if (!v.null && !v.n.empty())
         *out = conv(v.n[0]);
@@ -281,13 +293,8 @@ int ask_single(tag_t obj, const char *name, int kind, T *out, F conv)
 template <typename T, typename F>
 int ask_list(tag_t obj, const char *name, int kind, int *count, T **out, F conv)
 {
-    prop p;
-    if (int rc = find_prop(obj, name, p))
-        return rc;
-    if (int rc = check_type(p, kind, name))
-        return rc;
     st_value v;
-    if (int rc = prop_value(obj, p, v))
+    if (int rc = read_typed_value(obj, name, kind, v))
         return rc;
     if (!v.n.empty())
     {
@@ -302,9 +309,7 @@ int ask_list(tag_t obj, const char *name, int kind, int *count, T **out, F conv)
 int set_nums(tag_t obj, const char *name, int kind, const std::vector<int64_t> &nums, bool single)
 {
     prop p;
-    if (int rc = find_prop(obj, name, p))
-        return rc;
-    if (int rc = check_type(p, kind, name))
+    if (int rc = find_typed_prop(obj, name, kind, p))
         return rc;
     st_value v;
     v.null = nums.empty();
@@ -640,13 +645,8 @@ int ENT_ask_value_string(tag_t object, const char *property, char **value)
 {
     *value = nullptr;
     QV_INJECT("ENT_ask_value_string");
-    prop p;
-    if (int rc = find_prop(object, property, p))
-        return rc;
-    if (int rc = check_type(p, ST_STRING, property))
-        return rc;
     st_value v;
-    if (int rc = prop_value(object, p, v))
+    if (int rc = read_typed_value(object, property, ST_STRING, v))
         return rc;
     if (!v.null && !v.s.empty())
         *value = st_strdup(v.s[0].c_str());
@@ -698,13 +698,8 @@ int ENT_ask_value_strings(tag_t object, const char *property, int *count, char *
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_strings");
-    prop p;
-    if (int rc = find_prop(object, property, p))
-        return rc;
-    if (int rc = check_type(p, ST_STRING, property))
-        return rc;
     st_value v;
-    if (int rc = prop_value(object, p, v))
+    if (int rc = read_typed_value(object, property, ST_STRING, v))
         return rc;
     if (!v.s.empty())
     {
@@ -724,9 +719,7 @@ int ENT_set_value_string(tag_t object, const char *property, const char *value)
 {
     QV_INJECT("ENT_set_value_string");
     prop p;
-    if (int rc = find_prop(object, property, p))
-        return rc;
-    if (int rc = check_type(p, ST_STRING, property))
+    if (int rc = find_typed_prop(object, property, ST_STRING, p))
         return rc;
     st_value v;
     v.null = false;
@@ -740,9 +733,7 @@ int ENT_set_value_strings(tag_t object, const char *property, int count, const c
     if (count < 0 || (count > 0 && !values))
         return st_fail(920009, "Bad arguments");
     prop p;
-    if (int rc = find_prop(object, property, p))
-        return rc;
-    if (int rc = check_type(p, ST_STRING, property))
+    if (int rc = find_typed_prop(object, property, ST_STRING, p))
         return rc;
     st_value v;
     v.null = count == 0;

@@ -215,6 +215,17 @@ void discard(const std::vector<tag_t> &objs)
         st_unload(*it);
 }
 
+/* Ends a copy: after a sound build (rc 0) its new objects are stored; on any failure they are
+ * all discarded. Returns the build's or the store's failure. */
+int store_or_discard(int rc, const std::vector<tag_t> &objs)
+{
+    if (rc == 0)
+        rc = it_store_new(objs);
+    if (rc != 0)
+        discard(objs);
+    return rc;
+}
+
 int check_rev_id_free(tag_t item, const char *rev_id)
 {
     std::vector<tag_t> revs;
@@ -361,34 +372,30 @@ int part_set_item_id_key(tag_t item, const char *item_id)
     return it_set_str(item, "item_id_key", fold(item_id).c_str());
 }
 
+/* Counts the id up by one like an odometer whose wheels run from first to last; a carry out of
+ * the leftmost wheel adds a new one showing carry. */
+static std::string odometer_next(std::string s, char first, char last, char carry)
+{
+    int i = (int)s.size() - 1;
+    while (i >= 0 && s[i] == last)
+        s[i--] = first;
+    if (i < 0)
+        s.insert(s.begin(), carry);
+    else
+        s[i]++;
+    return s;
+}
+
 std::string part_rev_id_successor(const std::string &id)
 {
     if (id.empty())
         return "A";
     bool digits = std::all_of(id.begin(), id.end(), [](char c) { return isdigit((unsigned char)c); });
-    if (digits) {
-        std::string s = id;
-        int i = (int)s.size() - 1;
-        while (i >= 0 && s[i] == '9')
-            s[i--] = '0';
-        if (i < 0)
-            s.insert(s.begin(), '1');
-        else
-            s[i]++;
-        return s;
-    }
+    if (digits)
+        return odometer_next(id, '0', '9', '1');
     bool letters = std::all_of(id.begin(), id.end(), [](char c) { return isupper((unsigned char)c); });
-    if (letters) {
-        std::string s = id;
-        int i = (int)s.size() - 1;
-        while (i >= 0 && s[i] == 'Z')
-            s[i--] = 'A';
-        if (i < 0)
-            s.insert(s.begin(), 'A');
-        else
-            s[i]++;
-        return s;
-    }
+    if (letters)
+        return odometer_next(id, 'A', 'Z', 'A');
     return id + "A";
 }
 
@@ -706,12 +713,8 @@ int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revisi
     std::vector<tag_t> objs;
     tag_t rev = NULLTAG;
     rc = copy_revision(base_revision, item, rev_id, objs, &rev);
-    if (rc == 0)
-        rc = it_store_new(objs);
-    if (rc != 0) {
-        discard(objs);
+    if ((rc = store_or_discard(rc, objs)) != 0)
         return rc;
-    }
     *new_revision = rev;
     return 0;
 }
@@ -761,12 +764,8 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
     tag_t rev = NULLTAG;
     if (rc == 0)
         rc = copy_revision(base_revision, new_item, rev_id, objs, &rev);
-    if (rc == 0)
-        rc = it_store_new(objs);
-    if (rc != 0) {
-        discard(objs);
+    if ((rc = store_or_discard(rc, objs)) != 0)
         return rc;
-    }
     *item = new_item;
     *revision = rev;
     return 0;
@@ -853,12 +852,8 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
             }
         }
     }
-    if (rc == 0)
-        rc = it_store_new(objs);
-    if (rc != 0) {
-        discard(objs);
+    if ((rc = store_or_discard(rc, objs)) != 0)
         return rc;
-    }
     *count = (int)copied.size();
     *copies = it_heap_tags(copied);
     return 0;

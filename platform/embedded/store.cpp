@@ -1933,15 +1933,38 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
 /* Convenience accessors                                              */
 /* ------------------------------------------------------------------ */
 
+/* The object and its named attribute for the accessors below: 920002 for a bad tag, 515156 when
+ * its class has no such attribute. */
+static int named_attr(tag_t tag, const char *attr, st_obj **po, const st_attr **pa)
+{
+    *po = fetch(tag);
+    if (!*po)
+        return 920002;
+    *pa = st_attr_of_class((*po)->cls, attr);
+    if (!*pa)
+        return 515156;
+    return 0;
+}
+
+/* The same lookup for a write, its failure reported. */
+static int named_attr_to_set(tag_t tag, const char *attr, const st_attr **pa)
+{
+    st_obj *o = nullptr;
+    int rc = named_attr(tag, attr, &o, pa);
+    if (rc == 920002)
+        return st_fail(920002, "Invalid object tag %u", tag);
+    if (rc == 515156)
+        return st_fail(515156, "Attribute '%s' not defined for class %s", attr, S.classes[o->cls].name.c_str());
+    return rc;
+}
+
 int st_get_tag(tag_t tag, const char *attr, tag_t *v)
 {
     *v = NULLTAG;
-    st_obj *o = fetch(tag);
-    if (!o)
-        return 920002;
-    const st_attr *a = st_attr_of_class(o->cls, attr);
-    if (!a)
-        return 515156;
+    st_obj *o = nullptr;
+    const st_attr *a = nullptr;
+    if (int rc = named_attr(tag, attr, &o, &a))
+        return rc;
     const st_value &val = o->vals[attr_pos(o->cls, a->id)];
     if (!val.null && !val.n.empty())
         *v = (tag_t)val.n[0];
@@ -1951,12 +1974,10 @@ int st_get_tag(tag_t tag, const char *attr, tag_t *v)
 int st_get_string(tag_t tag, const char *attr, std::string &v)
 {
     v.clear();
-    st_obj *o = fetch(tag);
-    if (!o)
-        return 920002;
-    const st_attr *a = st_attr_of_class(o->cls, attr);
-    if (!a)
-        return 515156;
+    st_obj *o = nullptr;
+    const st_attr *a = nullptr;
+    if (int rc = named_attr(tag, attr, &o, &a))
+        return rc;
     if (a->id == S.pid_attr)
     {
         v = st_uid_of(tag);
@@ -1971,12 +1992,10 @@ int st_get_string(tag_t tag, const char *attr, std::string &v)
 int st_get_int(tag_t tag, const char *attr, int64_t *v)
 {
     *v = 0;
-    st_obj *o = fetch(tag);
-    if (!o)
-        return 920002;
-    const st_attr *a = st_attr_of_class(o->cls, attr);
-    if (!a)
-        return 515156;
+    st_obj *o = nullptr;
+    const st_attr *a = nullptr;
+    if (int rc = named_attr(tag, attr, &o, &a))
+        return rc;
     const st_value &val = o->vals[attr_pos(o->cls, a->id)];
     if (!val.null && !val.n.empty())
         *v = val.n[0];
@@ -1985,12 +2004,9 @@ int st_get_int(tag_t tag, const char *attr, int64_t *v)
 
 int st_set_tag_by_name(tag_t tag, const char *attr, tag_t v)
 {
-    st_obj *o = fetch(tag);
-    if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
-    const st_attr *a = st_attr_of_class(o->cls, attr);
-    if (!a)
-        return st_fail(515156, "Attribute '%s' not defined for class %s", attr, S.classes[o->cls].name.c_str());
+    const st_attr *a = nullptr;
+    if (int rc = named_attr_to_set(tag, attr, &a))
+        return rc;
     st_value val;
     if (v)
     {
@@ -2002,12 +2018,9 @@ int st_set_tag_by_name(tag_t tag, const char *attr, tag_t v)
 
 int st_set_string_by_name(tag_t tag, const char *attr, const char *v)
 {
-    st_obj *o = fetch(tag);
-    if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
-    const st_attr *a = st_attr_of_class(o->cls, attr);
-    if (!a)
-        return st_fail(515156, "Attribute '%s' not defined for class %s", attr, S.classes[o->cls].name.c_str());
+    const st_attr *a = nullptr;
+    if (int rc = named_attr_to_set(tag, attr, &a))
+        return rc;
     st_value val;
     if (v)
     {

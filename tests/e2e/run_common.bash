@@ -1,18 +1,8 @@
 # Shared set-up of the run-control end-to-end scenarios (sourced, not a test).
 #   NUV_BIN_DIR    build directory (nuv_data_upload, qvsite)
 #   NUV_SOURCE_DIR source root
-set -euo pipefail
-
-BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
-UPLOAD="$BIN/nuv_data_upload"
-QVSITE="$BIN/qvsite"
-
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_run.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-export QV_DATA="$WORK/site"
-cd "$WORK"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+E2E_TAG=run
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 
 # A fresh site whose administrator is the operating-system user (automatic
 # login), with one ordinary user alice/alicepw1 in Engineering.
@@ -21,16 +11,3 @@ make_site() {
     "$QVSITE" user add alice --group Engineering >/dev/null
     printf 'alicepw1\n' | "$QVSITE" user passwd alice >/dev/null
 }
-
-# Runs the program; screen in out.txt, trace and errors in err.txt, exit
-# code in RC.
-run_upload() {
-    set +e
-    "$UPLOAD" "$@" >out.txt 2>err.txt
-    RC=$?
-    set -e
-}
-
-expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
-expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then fail "'$2' unexpectedly in $1"; fi; }
