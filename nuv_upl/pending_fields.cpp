@@ -1,7 +1,7 @@
 /*
  * pending_fields.cpp
  *
- * Entry points of the item and BOM uploads, which this build does not have yet. A data line that
+ * Entry point of the BOM upload, which this build does not have yet. A data line that
  * reaches them is reported as not uploaded, with an error on its row, never as a success.
  */
 #include "nuv_upl_fld_internal.h"
@@ -20,19 +20,8 @@ static void fld_not_uploaded(const char *pszObjType, int iKeyField, const char *
     NUV_UPL_write_line();
 }
 
-PENDING void create_item_no_bom(void)
-{
-    NUV_TRACE_SCOPE("create_item_no_bom");
-    fld_not_uploaded("Item", item_pos.ID, "The item upload");
-}
-
 PENDING void create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
     fld_not_uploaded("BOM Line", item_pos.ID, "The BOM upload");
-}
-
-/* Without the item upload there are no create options to hand the parent .KEY columns to. */
-PENDING void NUV_UPL_FLD_set_create_options_key_fields(void)
-{
 }

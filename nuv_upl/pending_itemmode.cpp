@@ -96,8 +96,6 @@ PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *ps
 
 /* ---- folders, projects, propagation -------------------------------------------------------------- */
 PENDING char *gpszProjectsAssignToType = NULL;
-PENDING int giUpdateProjects = 0;
-PENDING int giTopPropagationTypeDataListCount = 0;
 
 PENDING int NUV_UPL_project_field_pos(const char *pszName)
 {
