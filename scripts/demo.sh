@@ -15,23 +15,23 @@ mkdir -p "$demo"
 demo="$(cd "$demo" && pwd)"
 export QV_DATA="$demo/site"
 rm -rf "$QV_DATA"
-cp examples/items.txt examples/upload.cfg "$demo/"
+cp examples/items_features.txt examples/items.cfg "$demo/"
 
 echo "== Creating the demo site in $QV_DATA"
-build/qvsite init
+build/qvsite init --site-file examples/items_site.json
 
-echo "== Uploading $demo/items.txt"
+echo "== Uploading $demo/items_features.txt"
 cd "$demo"
 set +e
-"$root/build/nuv_data_upload" -i=items.txt -cfg=upload.cfg
+"$root/build/nuv_data_upload" -i=items_features.txt -cfg=items.cfg
 rc=$?
 set -e
 
 echo
 echo "== Exit code: $rc"
-echo "== End of the log ($demo/items.log):"
-if [ -f items.log ]; then
-    sed -n '/total lines read/,$p' items.log
+echo "== End of the log ($demo/items_features.log):"
+if [ -f items_features.log ]; then
+    sed -n '/total lines read/,$p' items_features.log
 fi
 echo
 echo "== Files in $demo:"
