@@ -110,4 +110,20 @@ expect_in denied.log "REV ACCESS DENIED"
 [ "$(item_attr A100 object_name)" = '"Big' ] || fail "a user without write access changed the name"
 [ -f denied.rep ] || fail "the refused line is not in the repeat file"
 
+# 7. An item owned by another site is refused and reported; it keeps its name.
+REMOTE_SITE="$(sed -n '/"remote_sites"/,/]/p' "${NUV_SOURCE_DIR:?}/platform/site/builtin.json" \
+    | sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' | head -n 1)"
+[ -n "$REMOTE_SITE" ] || fail "the built-in site has no remote site"
+UID_A101="$("$BIN/qvsite" dump Item | awk '/^Item /{u=$2} $1=="item_id" && $3=="\"A101\"" {print u}')"
+"$BIN/qvsite" set-site "$UID_A101" "$REMOTE_SITE" >/dev/null
+cat > remote.txt <<'DATA'
+!|ItemID|RevID|Name
+A101|A|Renamed here
+DATA
+run_upload -i=remote.txt -cfg=items.cfg
+expect_in remote.log "ITEM ACCESS DENIED"
+expect_in remote.log "ITEM OWNING SITE = '$REMOTE_SITE'"
+[ "$(item_attr A101 object_name)" = '"Plate"' ] || fail "a remote-owned item was changed: $(item_attr A101 object_name)"
+[ -f remote.rep ] || fail "the refused line is not in the repeat file"
+
 echo "PASS"
