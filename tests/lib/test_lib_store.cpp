@@ -242,16 +242,16 @@ TEST_F(LibStore, FindItemsByNameAndDatasets)
     EXPECT_EQ(ptItems[1], t2);
     NUV_FREE(ptItems);
 
-    const tag_t tText = dataset("LS Spec", "Text");
-    const tag_t tPdf = dataset("LS Spec", "PDF");
+    const tag_t tText = dataset("LS Sheet", "Text");
+    const tag_t tPdf = dataset("LS Sheet", "PDF");
     dataset("LS S*ec", "Text");
     struct Case {
         const char *pszName;
         const char *pszType;
         std::vector<tag_t> expected;
     } cases[] = {
-        {"LS Spec", NULL, {tText, tPdf}}, {"LS Spec", "", {tText, tPdf}}, {"LS Spec", "PDF", {tPdf}},
-        {"LS Spec", "Text", {tText}},     {"LS Sp*", NULL, {}},           {"LS Spec", "P*", {}},
+        {"LS Sheet", NULL, {tText, tPdf}}, {"LS Sheet", "", {tText, tPdf}}, {"LS Sheet", "PDF", {tPdf}},
+        {"LS Sheet", "Text", {tText}},     {"LS Sh*", NULL, {}},           {"LS Sheet", "P*", {}},
     };
     for (const Case &c : cases) {
         int iFound = 0;
@@ -268,7 +268,7 @@ TEST_F(LibStore, FindItemsByNameAndDatasets)
     for (int i = 0; i < 50; i++) {
         int iFound = 0;
         tag_t *ptFound = NULL;
-        EXPECT_EQ(NUV_RSRCH_find_datasets("LS Spec", (i % 2) ? "PDF" : NULL, &iFound, &ptFound), 0);
+        EXPECT_EQ(NUV_RSRCH_find_datasets("LS Sheet", (i % 2) ? "PDF" : NULL, &iFound, &ptFound), 0);
         NUV_FREE(ptFound);
     }
     EXPECT_EQ(qv_heap_live_count(), iLiveBefore);

@@ -51,20 +51,20 @@ class ObjsvcRelations : public ItemsSite
 /* Names are tried as types first, then as aliases in any case; the last name is remembered. */
 TEST_F(ObjsvcRelations, AliasesAndTheOneEntryCache)
 {
-    tag_t spec = rel_type("ORDA_specification"), t = NULLTAG;
+    tag_t tSpecRel = rel_type("ORDA_specification"), t = NULLTAG;
     /* the second lookup of the run fails, so a cached answer is one that made no call */
     setenv("QV_FAULT_INJECT", "LNK_find_relation_type=920001@2", 1);
     qv_inject_reset();
     EXPECT_EQ(NUV_REL_find_relation_type("ORDA_specification", &t), 0);
-    EXPECT_EQ(t, spec);
+    EXPECT_EQ(t, tSpecRel);
     EXPECT_EQ(NUV_REL_find_relation_type("ORDA_specification", &t), 0);
-    EXPECT_EQ(t, spec);
+    EXPECT_EQ(t, tSpecRel);
     EXPECT_EQ(NUV_REL_find_relation_type("ORDA_reference", &t), 920001); /* the second call */
     unsetenv("QV_FAULT_INJECT");
     qv_inject_reset();
 
     EXPECT_EQ(NUV_REL_find_relation_type("Spec", &t), 0);
-    EXPECT_EQ(t, spec);
+    EXPECT_EQ(t, tSpecRel);
     EXPECT_EQ(NUV_REL_find_relation_type("ref", &t), 0);
     EXPECT_EQ(t, rel_type("ORDA_reference"));
     for (const char *bad : {"SPEC ", "SPECIFICATION", "NoSuchRelation"}) {
