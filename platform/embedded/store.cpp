@@ -1719,6 +1719,23 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
     }
     if (todo.empty())
         return 0;
+    /* Nothing pending and no lock to drop: the save writes nothing, so it opens no transaction
+     * (a program saves the same clean objects many times a line). */
+    bool writes = false;
+    for (const st_obj *o : todo)
+        if (o->dirty || !o->in_db || (unload && o->locked))
+            writes = true;
+    if (!writes)
+    {
+        for (const st_obj *o : todo)
+        {
+            const tag_t tag = o->tag;
+            touch(tag);
+            if (unload)
+                forget(tag);
+        }
+        return 0;
+    }
     int rc = st_tx_begin();
     if (rc)
         return rc;
