@@ -2164,6 +2164,64 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
     return 0;
 }
 
+int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
+                         std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls))
+        return 920009;
+    if (attr == S.pid_attr)
+    {
+        std::vector<tag_t> all;
+        if (int rc = st_find_string(cls, attr, value, all))
+            return rc;
+        std::set_intersection(all.begin(), all.end(), among.begin(), among.end(), std::back_inserter(out));
+        return 0;
+    }
+    std::string val = value ? value : "";
+    for (tag_t t : among)
+    {
+        if (a->flags & ST_ATTR_INDEXED)
+        {
+            sqlite3_stmt *st = st_stmt("SELECT cls FROM qv_idx WHERE attr=? AND val=? AND tag=?");
+            if (!st)
+                return 920014;
+            sqlite3_bind_int(st, 1, (int)attr);
+            sqlite3_bind_text(st, 2, val.data(), (int)val.size(), SQLITE_STATIC);
+            sqlite3_bind_int64(st, 3, t);
+            bool hit = false;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (class_ok(cls, sqlite3_column_int(st, 0)))
+                    hit = true;
+            sqlite3_reset(st);
+            if (hit)
+                out.push_back(t);
+            continue;
+        }
+        sqlite3_stmt *st = st_stmt("SELECT class, vals FROM qv_obj WHERE tag=?");
+        if (!st)
+            return 920014;
+        sqlite3_bind_int64(st, 1, t);
+        bool hit = false;
+        if (sqlite3_step(st) == SQLITE_ROW && class_ok(cls, sqlite3_column_int(st, 0)) && a->type == ST_STRING)
+        {
+            const void *b = sqlite3_column_blob(st, 1);
+            std::string blob(b ? (const char *)b : "", (size_t)sqlite3_column_bytes(st, 1));
+            st_value v;
+            blob_value(blob, attr, v);
+            for (const auto &s : v.s)
+                if (s == val)
+                    hit = true;
+        }
+        sqlite3_reset(st);
+        if (hit)
+            out.push_back(t);
+    }
+    sort_unique(out);
+    return 0;
+}
+
 int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t> &out)
 {
     out.clear();

@@ -313,6 +313,47 @@ TEST_F(StoreTest, TagEnquiriesAndIdRestriction)
     HEAP_free(tags);
 }
 
+/* A narrowing first clause: the string clause after it is tested on the few objects left, with the
+ * same answer as a full search (class filter, indexed and unindexed values, pending changes). */
+TEST_F(StoreTest, StringClauseAfterANarrowClauseAnswersLikeAFullSearch)
+{
+    tag_t a = item("N-1", NULLTAG, "red");
+    tag_t b = item("N-1", doc_cls, "red");
+    tag_t c = item("N-2", NULLTAG, "red");
+    item("N-1", NULLTAG, "red"); /* outside the id list */
+    tag_t only[3] = {a, b, c};
+    tag_t ids = NULLTAG;
+    ASSERT_EQ(0, RUX_create_enquiry_on_ids(3, only, &ids));
+    ASSERT_EQ(0, ENT_refresh(c, true));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &c, a_item_id, "N-1")); /* pending: searches see N-2 */
+    struct
+    {
+        tag_t cls;
+        tag_t attr;
+        const char *value;
+        std::vector<tag_t> expect;
+    } cases[] = {
+        {item_cls, a_item_id, "N-1", {a, b}},
+        {doc_cls, a_item_id, "N-1", {b}},
+        {item_cls, a_item_id, "N-2", {c}},
+        {item_cls, a_desc, "red", {a, b, c}},
+        {doc_cls, a_desc, "red", {b}},
+        {item_cls, a_desc, "blue", {}},
+    };
+    for (auto &k : cases)
+    {
+        const char *value = k.value;
+        tag_t clause = NULLTAG, both = NULLTAG;
+        ASSERT_EQ(0, RUX_create_enquiry_on_string(k.cls, k.attr, RUX_is_equal_to, &value, &clause));
+        ASSERT_EQ(0, RUX_combine_enquiries(ids, RUX_and, clause, &both));
+        int n = 0;
+        tag_t *tags = nullptr;
+        ASSERT_EQ(0, RUX_execute_enquiry(both, &n, &tags));
+        EXPECT_EQ(k.expect, std::vector<tag_t>(tags, tags + n)) << k.value;
+        HEAP_free(tags);
+    }
+}
+
 TEST_F(StoreTest, UidsAreStableFourteenCharactersAndLookupsByPid)
 {
     tag_t obj = item("U-1");
