@@ -82,6 +82,14 @@ struct st_obj
     bool keep_user = false;
 };
 
+/* The session state of an object whose values were dropped from the cache: it stays locked (and
+ * loaded) for the session, and its values are read again from the database when next used. */
+struct st_parked
+{
+    bool loaded = false;
+    int loaded_as = 0;
+};
+
 struct st_mark
 {
     tag_t handle;
@@ -109,7 +117,8 @@ struct st_state_t
     char wild_any = '*', wild_one = 0;
 
     std::unordered_map<tag_t, st_obj *> cache;
-    size_t trim_at = 50000;
+    std::unordered_map<tag_t, st_parked> parked;
+    size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
     tag_t next_handle = ST_TRANSIENT_BASE;
@@ -632,6 +641,7 @@ static void clear_cache(void)
     for (auto &kv : S.cache)
         delete kv.second;
     S.cache.clear();
+    S.parked.clear();
     S.deleted.clear();
 }
 
@@ -968,6 +978,14 @@ st_obj *fetch(tag_t tag)
     o->in_db = true;
     o->stored = std::move(blob);
     unpack(cls, o->stored, o->vals);
+    auto p = S.parked.find(tag);
+    if (p != S.parked.end())
+    {
+        o->locked = true;
+        o->loaded = p->second.loaded;
+        o->loaded_as = p->second.loaded_as;
+        S.parked.erase(p);
+    }
     S.cache[tag] = o;
     return o;
 }
@@ -988,6 +1006,7 @@ static void reread(st_obj *o)
 
 static void forget(tag_t tag)
 {
+    S.parked.erase(tag);
     auto it = S.cache.find(tag);
     if (it != S.cache.end())
     {
@@ -1011,10 +1030,21 @@ static void trim_cache(void)
             delete o;
             it = S.cache.erase(it);
         }
+        else if (o->in_db && o->locked && !o->dirty && S.marks.empty())
+        {
+            /* Locked and saved (the objects a long run creates): only its lock and load state
+             * need keeping; the database has its values. */
+            st_parked p;
+            p.loaded = o->loaded;
+            p.loaded_as = o->loaded_as;
+            S.parked[o->tag] = p;
+            delete o;
+            it = S.cache.erase(it);
+        }
         else
             ++it;
     }
-    S.trim_at = std::max<size_t>(50000, 2 * S.cache.size());
+    S.trim_at = std::max<size_t>(4096, 2 * S.cache.size());
 }
 
 bool st_tag_valid(tag_t tag) { return fetch(tag) != nullptr; }
@@ -1308,9 +1338,11 @@ int st_unload(tag_t tag)
     if (S.deleted.count(tag))
         return 0;
     auto it = S.cache.find(tag);
-    if (it == S.cache.end())
+    if (it == S.cache.end() && !S.parked.count(tag))
         return fetch(tag) ? 0 : st_fail(920002, "Invalid object tag %u", tag);
-    st_obj *o = it->second;
+    st_obj *o = it != S.cache.end() ? it->second : fetch(tag);
+    if (!o)
+        return st_fail(920002, "Invalid object tag %u", tag);
     touch(tag);
     if (!o->in_db)
     {

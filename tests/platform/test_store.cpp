@@ -354,6 +354,43 @@ TEST_F(StoreTest, StringClauseAfterANarrowClauseAnswersLikeAFullSearch)
     }
 }
 
+/* A long run keeps thousands of new objects locked: the store drops their values from memory but
+ * they stay locked and loaded for the session until it releases them. */
+TEST_F(StoreTest, ManyNewObjectsKeepTheirLocksAfterTheCacheIsTrimmed)
+{
+    std::vector<tag_t> made;
+    for (int i = 0; i < 6000; i++)
+    {
+        tag_t obj = NULLTAG;
+        ASSERT_EQ(0, RUX_create_instance(item_cls, &obj));
+        char id[32];
+        snprintf(id, sizeof id, "K-%d", i);
+        ASSERT_EQ(0, RUX_set_attr_string(1, &obj, a_item_id, id));
+        ASSERT_EQ(0, RUX_save_instances(1, &obj, false));
+        made.push_back(obj);
+    }
+    tag_t first = made.front(), last = made.back();
+    int first_state = 0, last_state = 0;
+    ASSERT_EQ(0, RUX_ask_instance_state(first, &first_state));
+    ASSERT_EQ(0, RUX_ask_instance_state(last, &last_state));
+    EXPECT_EQ(last_state, first_state);
+    logical loaded = false;
+    ASSERT_EQ(0, RUX_is_loaded(first, &loaded));
+    EXPECT_TRUE(loaded);
+    char *id = nullptr;
+    logical is_null = false, is_empty = false;
+    ASSERT_EQ(0, RUX_ask_attr_string(first, a_item_id, &id, &is_null, &is_empty));
+    EXPECT_STREQ("K-0", id);
+    HEAP_free(id);
+    /* still locked: written and saved without a new lock */
+    ASSERT_EQ(0, RUX_set_attr_string(1, &first, a_desc, "kept"));
+    ASSERT_EQ(0, RUX_save_instances(1, &first, false));
+    /* released: writing now needs a lock again */
+    tag_t second = made[1];
+    ASSERT_EQ(0, RUX_unload_instances(1, &second));
+    EXPECT_EQ(51003, RUX_set_attr_string(1, &second, a_desc, "lost"));
+}
+
 TEST_F(StoreTest, UidsAreStableFourteenCharactersAndLookupsByPid)
 {
     tag_t obj = item("U-1");
