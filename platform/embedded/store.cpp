@@ -621,7 +621,7 @@ int st_open(const char *dir)
     S.dir = dir;
     sqlite3_busy_timeout(db, 60000);
     sqlite3_extended_result_codes(db, 1);
-    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-65536") != 0 ||
+    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-16384") != 0 ||
         load_schema() != 0 || S.classes.size() < 2)
     {
         st_close();
