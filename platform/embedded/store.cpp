@@ -104,6 +104,7 @@ struct st_state_t
     std::string dir;
     std::vector<st_class> classes;                       /* index = class id */
     std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
+    std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
     std::vector<st_attr> attrs;                          /* index = attr id */
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
@@ -493,6 +494,7 @@ static int load_schema(void)
     sqlite3_reset(st);
     /* Attribute lists (inherited first) and subtrees. */
     S.pos.assign(S.classes.size(), {});
+    S.attr_by_name.assign(S.classes.size(), {});
     for (size_t i = 1; i < S.classes.size(); i++)
     {
         st_class &c = S.classes[i];
@@ -510,7 +512,10 @@ static int load_schema(void)
             for (int a : own[*it])
                 c.attrs.push_back(a);
         for (size_t k = 0; k < c.attrs.size(); k++)
+        {
             S.pos[i][(uint32_t)c.attrs[k]] = (int)k;
+            S.attr_by_name[i].emplace(S.attrs[c.attrs[k]].name, c.attrs[k]); /* the first one wins */
+        }
         for (int q : chain)
             S.classes[q].subtree.push_back((int)i);
     }
@@ -544,12 +549,11 @@ const st_attr *st_attr_by_id(uint32_t attr)
 const st_attr *st_attr_of_class(int cls, const char *name)
 {
     const st_class *c = st_class_by_id(cls);
-    if (!c || !name)
+    if (!c || !name || cls >= (int)S.attr_by_name.size())
         return nullptr;
-    for (int a : c->attrs)
-        if (S.attrs[a].name == name)
-            return &S.attrs[a];
-    return nullptr;
+    const auto &names = S.attr_by_name[cls];
+    auto it = names.find(name);
+    return it == names.end() ? nullptr : &S.attrs[it->second];
 }
 
 bool st_is_descendant(int cls, int ancestor)
