@@ -1290,6 +1290,13 @@ int st_unlock(tag_t tag)
         if (rc)
             return rc;
         o->locked = false;
+        if (!o->dirty)
+        {
+            /* Nobody else could write it while this session held the lock, and nothing is
+             * pending: the values in memory are the stored ones, no need to read them again. */
+            o->keep_date = o->keep_user = false;
+            return 0;
+        }
     }
     if (o->dirty)
         st_syslog("Changes of object %s dropped: it was released without a save", st_uid_of(tag).c_str());
