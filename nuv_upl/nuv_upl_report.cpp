@@ -87,7 +87,12 @@ static const char *gpszErrorLineRule = "\t--------------------------------------
 static void copy_text(char *pszDest, size_t iSize, const char *pszSrc)
 {
     if (iSize == 0) return;
-    snprintf(pszDest, iSize, "%s", pszSrc != NULL ? pszSrc : "");
+    /* Cut to the buffer like a "%s" format, without the formatting cost: the log stores a
+     * column value many times a line. */
+    if (pszSrc == NULL) pszSrc = "";
+    const size_t iLen = strnlen(pszSrc, iSize - 1);
+    memmove(pszDest, pszSrc, iLen);
+    pszDest[iLen] = '\0';
 }
 
 /* Bounded formatting where a cut text is expected and accepted. */

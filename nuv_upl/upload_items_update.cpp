@@ -428,7 +428,10 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
     NUV_UPL_SNPRINTF(szSearch, "%s,BOMView", "BV");
     const int iFields = NUV_UPL_OBJ_get_object_fields(&fd, szSearch);
     iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, NULL);
-    if (iFields + giSysAttrConfigCount == 0) return 0;
+    if (iFields + giSysAttrConfigCount == 0) {
+        NUV_FREE(fd.piColonFieldList);
+        return 0;
+    }
     int iCount = 0;
     tag_t *ptViews = NULL;
     if (NUV_HDK_CALL(PART_list_bom_views(tItem, &iCount, &ptViews)) != 0) iCount = 0;
@@ -461,6 +464,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
         if (giVerbose) NUV_UPL_write_line();
     }
     NUV_FREE(ptViews);
+    NUV_FREE(fd.piColonFieldList);
     return iFailed;
 }
 
@@ -536,6 +540,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
     }
     if (giAttachmentDecision == 1) iErrors += NUV_UPL_ITEM_update_item_attachments(pid);
     if (!giVerbose && !(iAccessCounted && iErrors == 0)) NUV_UPL_ITEMS_write_item_update_result(iErrors, pszStatus);
+    NUV_FREE(fd.piColonFieldList);
     return iErrors + iAccessCounted;
 }
 

@@ -200,6 +200,10 @@ int st_set_string_by_name(tag_t tag, const char *attr, const char *v);
 /* -------- finding -------- */
 /* Tags of objects of cls (and subclasses) whose attribute equals value (ascending). */
 int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t> &out);
+/* The same test as st_find_string, run only on the given objects (ascending, no duplicates):
+ * much cheaper than a search when a value is common and the candidates are few. */
+int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
+                         std::vector<tag_t> &out);
 int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t> &out);
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
 int st_find_class(int cls, std::vector<tag_t> &out);

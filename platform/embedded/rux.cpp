@@ -1173,6 +1173,16 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
         std::vector<tag_t> x, y;
         if (int rc = run_enquiry(e.a, x, depth + 1))
             return rc;
+        /* Few objects left: an exact string clause is tested on those alone instead of finding
+         * every object with the value (a revision id such as "A" matches nearly all revisions). */
+        auto b = g_enqs.find(e.b);
+        if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_STRING &&
+            b->second.op != RUX_is_like)
+        {
+            const enquiry &s = b->second;
+            const char *v = *s.pp_value ? *s.pp_value : "";
+            return st_find_string_among(s.cls, s.attr, v, x, out);
+        }
         if (int rc = run_enquiry(e.b, y, depth + 1))
             return rc;
         std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out));

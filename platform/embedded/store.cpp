@@ -82,6 +82,14 @@ struct st_obj
     bool keep_user = false;
 };
 
+/* The session state of an object whose values were dropped from the cache: it stays locked (and
+ * loaded) for the session, and its values are read again from the database when next used. */
+struct st_parked
+{
+    bool loaded = false;
+    int loaded_as = 0;
+};
+
 struct st_mark
 {
     tag_t handle;
@@ -96,6 +104,7 @@ struct st_state_t
     std::string dir;
     std::vector<st_class> classes;                       /* index = class id */
     std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
+    std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
     std::vector<st_attr> attrs;                          /* index = attr id */
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
@@ -109,7 +118,8 @@ struct st_state_t
     char wild_any = '*', wild_one = 0;
 
     std::unordered_map<tag_t, st_obj *> cache;
-    size_t trim_at = 50000;
+    std::unordered_map<tag_t, st_parked> parked;
+    size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
     tag_t next_handle = ST_TRANSIENT_BASE;
@@ -484,6 +494,7 @@ static int load_schema(void)
     sqlite3_reset(st);
     /* Attribute lists (inherited first) and subtrees. */
     S.pos.assign(S.classes.size(), {});
+    S.attr_by_name.assign(S.classes.size(), {});
     for (size_t i = 1; i < S.classes.size(); i++)
     {
         st_class &c = S.classes[i];
@@ -501,7 +512,10 @@ static int load_schema(void)
             for (int a : own[*it])
                 c.attrs.push_back(a);
         for (size_t k = 0; k < c.attrs.size(); k++)
+        {
             S.pos[i][(uint32_t)c.attrs[k]] = (int)k;
+            S.attr_by_name[i].emplace(S.attrs[c.attrs[k]].name, c.attrs[k]); /* the first one wins */
+        }
         for (int q : chain)
             S.classes[q].subtree.push_back((int)i);
     }
@@ -535,12 +549,11 @@ const st_attr *st_attr_by_id(uint32_t attr)
 const st_attr *st_attr_of_class(int cls, const char *name)
 {
     const st_class *c = st_class_by_id(cls);
-    if (!c || !name)
+    if (!c || !name || cls >= (int)S.attr_by_name.size())
         return nullptr;
-    for (int a : c->attrs)
-        if (S.attrs[a].name == name)
-            return &S.attrs[a];
-    return nullptr;
+    const auto &names = S.attr_by_name[cls];
+    auto it = names.find(name);
+    return it == names.end() ? nullptr : &S.attrs[it->second];
 }
 
 bool st_is_descendant(int cls, int ancestor)
@@ -612,7 +625,7 @@ int st_open(const char *dir)
     S.dir = dir;
     sqlite3_busy_timeout(db, 60000);
     sqlite3_extended_result_codes(db, 1);
-    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-65536") != 0 ||
+    if (exec_sql("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-16384") != 0 ||
         load_schema() != 0 || S.classes.size() < 2)
     {
         st_close();
@@ -632,6 +645,7 @@ static void clear_cache(void)
     for (auto &kv : S.cache)
         delete kv.second;
     S.cache.clear();
+    S.parked.clear();
     S.deleted.clear();
 }
 
@@ -968,6 +982,14 @@ st_obj *fetch(tag_t tag)
     o->in_db = true;
     o->stored = std::move(blob);
     unpack(cls, o->stored, o->vals);
+    auto p = S.parked.find(tag);
+    if (p != S.parked.end())
+    {
+        o->locked = true;
+        o->loaded = p->second.loaded;
+        o->loaded_as = p->second.loaded_as;
+        S.parked.erase(p);
+    }
     S.cache[tag] = o;
     return o;
 }
@@ -988,6 +1010,7 @@ static void reread(st_obj *o)
 
 static void forget(tag_t tag)
 {
+    S.parked.erase(tag);
     auto it = S.cache.find(tag);
     if (it != S.cache.end())
     {
@@ -1011,10 +1034,21 @@ static void trim_cache(void)
             delete o;
             it = S.cache.erase(it);
         }
+        else if (o->in_db && o->locked && !o->dirty && S.marks.empty())
+        {
+            /* Locked and saved (the objects a long run creates): only its lock and load state
+             * need keeping; the database has its values. */
+            st_parked p;
+            p.loaded = o->loaded;
+            p.loaded_as = o->loaded_as;
+            S.parked[o->tag] = p;
+            delete o;
+            it = S.cache.erase(it);
+        }
         else
             ++it;
     }
-    S.trim_at = std::max<size_t>(50000, 2 * S.cache.size());
+    S.trim_at = std::max<size_t>(4096, 2 * S.cache.size());
 }
 
 bool st_tag_valid(tag_t tag) { return fetch(tag) != nullptr; }
@@ -1256,6 +1290,13 @@ int st_unlock(tag_t tag)
         if (rc)
             return rc;
         o->locked = false;
+        if (!o->dirty)
+        {
+            /* Nobody else could write it while this session held the lock, and nothing is
+             * pending: the values in memory are the stored ones, no need to read them again. */
+            o->keep_date = o->keep_user = false;
+            return 0;
+        }
     }
     if (o->dirty)
         st_syslog("Changes of object %s dropped: it was released without a save", st_uid_of(tag).c_str());
@@ -1308,9 +1349,11 @@ int st_unload(tag_t tag)
     if (S.deleted.count(tag))
         return 0;
     auto it = S.cache.find(tag);
-    if (it == S.cache.end())
+    if (it == S.cache.end() && !S.parked.count(tag))
         return fetch(tag) ? 0 : st_fail(920002, "Invalid object tag %u", tag);
-    st_obj *o = it->second;
+    st_obj *o = it != S.cache.end() ? it->second : fetch(tag);
+    if (!o)
+        return st_fail(920002, "Invalid object tag %u", tag);
     touch(tag);
     if (!o->in_db)
     {
@@ -1719,6 +1762,23 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
     }
     if (todo.empty())
         return 0;
+    /* Nothing pending and no lock to drop: the save writes nothing, so it opens no transaction
+     * (a program saves the same clean objects many times a line). */
+    bool writes = false;
+    for (const st_obj *o : todo)
+        if (o->dirty || !o->in_db || (unload && o->locked))
+            writes = true;
+    if (!writes)
+    {
+        for (const st_obj *o : todo)
+        {
+            const tag_t tag = o->tag;
+            touch(tag);
+            if (unload)
+                forget(tag);
+        }
+        return 0;
+    }
     int rc = st_tx_begin();
     if (rc)
         return rc;
@@ -2142,6 +2202,64 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
         });
         if (rc)
             return rc;
+    }
+    sort_unique(out);
+    return 0;
+}
+
+int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
+                         std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls))
+        return 920009;
+    if (attr == S.pid_attr)
+    {
+        std::vector<tag_t> all;
+        if (int rc = st_find_string(cls, attr, value, all))
+            return rc;
+        std::set_intersection(all.begin(), all.end(), among.begin(), among.end(), std::back_inserter(out));
+        return 0;
+    }
+    std::string val = value ? value : "";
+    for (tag_t t : among)
+    {
+        if (a->flags & ST_ATTR_INDEXED)
+        {
+            sqlite3_stmt *st = st_stmt("SELECT cls FROM qv_idx WHERE attr=? AND val=? AND tag=?");
+            if (!st)
+                return 920014;
+            sqlite3_bind_int(st, 1, (int)attr);
+            sqlite3_bind_text(st, 2, val.data(), (int)val.size(), SQLITE_STATIC);
+            sqlite3_bind_int64(st, 3, t);
+            bool hit = false;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (class_ok(cls, sqlite3_column_int(st, 0)))
+                    hit = true;
+            sqlite3_reset(st);
+            if (hit)
+                out.push_back(t);
+            continue;
+        }
+        sqlite3_stmt *st = st_stmt("SELECT class, vals FROM qv_obj WHERE tag=?");
+        if (!st)
+            return 920014;
+        sqlite3_bind_int64(st, 1, t);
+        bool hit = false;
+        if (sqlite3_step(st) == SQLITE_ROW && class_ok(cls, sqlite3_column_int(st, 0)) && a->type == ST_STRING)
+        {
+            const void *b = sqlite3_column_blob(st, 1);
+            std::string blob(b ? (const char *)b : "", (size_t)sqlite3_column_bytes(st, 1));
+            st_value v;
+            blob_value(blob, attr, v);
+            for (const auto &s : v.s)
+                if (s == val)
+                    hit = true;
+        }
+        sqlite3_reset(st);
+        if (hit)
+            out.push_back(t);
     }
     sort_unique(out);
     return 0;

@@ -313,6 +313,84 @@ TEST_F(StoreTest, TagEnquiriesAndIdRestriction)
     HEAP_free(tags);
 }
 
+/* A narrowing first clause: the string clause after it is tested on the few objects left, with the
+ * same answer as a full search (class filter, indexed and unindexed values, pending changes). */
+TEST_F(StoreTest, StringClauseAfterANarrowClauseAnswersLikeAFullSearch)
+{
+    tag_t a = item("N-1", NULLTAG, "red");
+    tag_t b = item("N-1", doc_cls, "red");
+    tag_t c = item("N-2", NULLTAG, "red");
+    item("N-1", NULLTAG, "red"); /* outside the id list */
+    tag_t only[3] = {a, b, c};
+    tag_t ids = NULLTAG;
+    ASSERT_EQ(0, RUX_create_enquiry_on_ids(3, only, &ids));
+    ASSERT_EQ(0, ENT_refresh(c, true));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &c, a_item_id, "N-1")); /* pending: searches see N-2 */
+    struct
+    {
+        tag_t cls;
+        tag_t attr;
+        const char *value;
+        std::vector<tag_t> expect;
+    } cases[] = {
+        {item_cls, a_item_id, "N-1", {a, b}},
+        {doc_cls, a_item_id, "N-1", {b}},
+        {item_cls, a_item_id, "N-2", {c}},
+        {item_cls, a_desc, "red", {a, b, c}},
+        {doc_cls, a_desc, "red", {b}},
+        {item_cls, a_desc, "blue", {}},
+    };
+    for (auto &k : cases)
+    {
+        const char *value = k.value;
+        tag_t clause = NULLTAG, both = NULLTAG;
+        ASSERT_EQ(0, RUX_create_enquiry_on_string(k.cls, k.attr, RUX_is_equal_to, &value, &clause));
+        ASSERT_EQ(0, RUX_combine_enquiries(ids, RUX_and, clause, &both));
+        int n = 0;
+        tag_t *tags = nullptr;
+        ASSERT_EQ(0, RUX_execute_enquiry(both, &n, &tags));
+        EXPECT_EQ(k.expect, std::vector<tag_t>(tags, tags + n)) << k.value;
+        HEAP_free(tags);
+    }
+}
+
+/* A long run keeps thousands of new objects locked: the store drops their values from memory but
+ * they stay locked and loaded for the session until it releases them. */
+TEST_F(StoreTest, ManyNewObjectsKeepTheirLocksAfterTheCacheIsTrimmed)
+{
+    std::vector<tag_t> made;
+    for (int i = 0; i < 6000; i++)
+    {
+        tag_t obj = NULLTAG;
+        ASSERT_EQ(0, RUX_create_instance(item_cls, &obj));
+        char id[32];
+        snprintf(id, sizeof id, "K-%d", i);
+        ASSERT_EQ(0, RUX_set_attr_string(1, &obj, a_item_id, id));
+        ASSERT_EQ(0, RUX_save_instances(1, &obj, false));
+        made.push_back(obj);
+    }
+    tag_t first = made.front(), last = made.back();
+    int first_state = 0, last_state = 0;
+    ASSERT_EQ(0, RUX_ask_instance_state(first, &first_state));
+    ASSERT_EQ(0, RUX_ask_instance_state(last, &last_state));
+    EXPECT_EQ(last_state, first_state);
+    logical loaded = false;
+    ASSERT_EQ(0, RUX_is_loaded(first, &loaded));
+    EXPECT_TRUE(loaded);
+    char *id = nullptr;
+    logical is_null = false, is_empty = false;
+    ASSERT_EQ(0, RUX_ask_attr_string(first, a_item_id, &id, &is_null, &is_empty));
+    EXPECT_STREQ("K-0", id);
+    HEAP_free(id);
+    /* still locked: written and saved without a new lock */
+    ASSERT_EQ(0, RUX_set_attr_string(1, &first, a_desc, "kept"));
+    ASSERT_EQ(0, RUX_save_instances(1, &first, false));
+    /* released: writing now needs a lock again */
+    tag_t second = made[1];
+    ASSERT_EQ(0, RUX_unload_instances(1, &second));
+    EXPECT_EQ(51003, RUX_set_attr_string(1, &second, a_desc, "lost"));
+}
+
 TEST_F(StoreTest, UidsAreStableFourteenCharactersAndLookupsByPid)
 {
     tag_t obj = item("U-1");
