@@ -1,10 +1,11 @@
 /*
  * test_objsvc_bo_subobjects.cpp
  *
- * Waits for: the toolkit's ENT_tag_to_string of create inputs (compound creates), the property
- * value setter (NUV_UPL_set_object_property) and the configuration's attachment record carrying
- * the detail sequence's NUV_UPL_obj_prop_info_t. Move to tests/upl/ (next to
- * test_objsvc_details.cpp, whose fixture it extends) once those are in the build.
+ * Not built yet: the sub-object of a compound create is read back from its parent's property,
+ * and an item's "revision" is a property of create inputs only, so the sub-object's colon values
+ * are not set (the value checks below fail). Move next to test_objsvc_details.cpp (whose fixture
+ * it extends, with a count_of helper over st_find_class) once the read-back takes the object that
+ * the sub-node's create input made.
  *
  * A sub-object made through its parent's create input is the one the property step sets: it is
  * not created a second time and the parent keeps pointing at it; the next line starts without
