@@ -33,6 +33,16 @@ static int need_open(void)
     return 0;
 }
 
+/* A site is open and the tag names a live object. */
+static int need_valid(tag_t obj)
+{
+    if (int rc = need_open())
+        return rc;
+    if (!st_tag_valid(obj))
+        return st_fail(920002, "Invalid object tag %u", obj);
+    return 0;
+}
+
 static int class_arg(tag_t cls_tag, int *cls)
 {
     *cls = st_class_of_tag(cls_tag);
@@ -386,10 +396,8 @@ int RUX_loaded_class_of_instance(tag_t obj, tag_t *cls_tag)
 {
     *cls_tag = NULLTAG;
     QV_INJECT("RUX_loaded_class_of_instance");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     *cls_tag = st_class_tag(st_loaded_as(obj));
     return 0;
 }
@@ -398,10 +406,8 @@ int RUX_is_loaded(tag_t obj, logical *answer)
 {
     *answer = false;
     QV_INJECT("RUX_is_loaded");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     *answer = st_is_loaded(obj) ? true : false;
     return 0;
 }
@@ -423,10 +429,8 @@ int RUX_ask_instance_lock(tag_t obj, int *lock)
 {
     *lock = RUX_no_lock;
     QV_INJECT("RUX_ask_instance_lock");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     *lock = st_is_locked(obj) ? RUX_modify_lock : RUX_no_lock;
     return 0;
 }
@@ -489,10 +493,8 @@ int RUX_save_required(tag_t obj, logical *answer)
 {
     *answer = false;
     QV_INJECT("RUX_save_required");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     *answer = st_save_required(obj) ? true : false;
     return 0;
 }
@@ -540,10 +542,8 @@ int RUX_tag_to_string(tag_t obj, char **uid)
 {
     *uid = nullptr;
     QV_INJECT("RUX_tag_to_string");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     *uid = st_strdup(st_uid_of(obj).c_str());
     return 0;
 }
@@ -980,10 +980,8 @@ int RUX_ask_owner(tag_t obj, tag_t *user, tag_t *group)
 {
     *user = *group = NULLTAG;
     QV_INJECT("RUX_ask_owner");
-    if (int rc = need_open())
+    if (int rc = need_valid(obj))
         return rc;
-    if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
     st_get_tag(obj, "owning_user", user);
     st_get_tag(obj, "owning_group", group);
     return 0;
