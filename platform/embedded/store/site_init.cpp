@@ -1,11 +1,14 @@
 /* Creating a site: the database, the schema from the built-in definition and
  * the site's own file, and the organisation and type objects they list. */
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 #include <unistd.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -736,6 +739,32 @@ int st_site_set_password(const char *id, const char *hash, std::string &err)
     return 0;
 }
 
+/* The built-in data model: builtin.json first, then every builtin_*.json of the folder in name
+ * order, so that each business area keeps its classes and objects in a file of its own. */
+static bool list_builtin_files(std::vector<std::string> &files, std::string &err)
+{
+    const std::string dir = st_builtin_dir();
+    files.push_back(dir + "/builtin.json");
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+    {
+        err = "cannot read the site definition folder '" + dir + "'";
+        return false;
+    }
+    std::vector<std::string> more;
+    while (struct dirent *e = readdir(d))
+    {
+        const std::string name = e->d_name;
+        if (name.size() > 13 && name.compare(0, 8, "builtin_") == 0 &&
+            name.compare(name.size() - 5, 5, ".json") == 0)
+            more.push_back(dir + "/" + name);
+    }
+    closedir(d);
+    std::sort(more.begin(), more.end());
+    files.insert(files.end(), more.begin(), more.end());
+    return true;
+}
+
 int st_site_create(const char *dir, const char *site_file, const char *admin_user, std::string &err)
 {
     err.clear();
@@ -745,13 +774,18 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         return 920014;
     }
     builder b;
-    std::string builtin = std::string(st_builtin_dir()) + "/builtin.json";
-    json j;
-    if (!read_json(builtin, j, err))
+    std::vector<std::string> builtins;
+    if (!list_builtin_files(builtins, err))
         return 920014;
     try
     {
-        merge(b, j, builtin);
+        for (const std::string &builtin : builtins)
+        {
+            json j;
+            if (!read_json(builtin, j, err))
+                return 920014;
+            merge(b, j, builtin);
+        }
         if (site_file && *site_file)
         {
             json s;
