@@ -51,11 +51,6 @@ void create_vexorin(void)
     pending_create("Vexorin");
 }
 
-void create_identifiers(void)
-{
-    pending_create("Identifiers");
-}
-
 void create_mfg(void)
 {
     pending_create("Mfg");
