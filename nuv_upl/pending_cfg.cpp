@@ -46,11 +46,6 @@ void create_projects(void)
     pending_create("Projects");
 }
 
-void create_vexorin(void)
-{
-    pending_create("Vexorin");
-}
-
 void create_mfg(void)
 {
     pending_create("Mfg");
