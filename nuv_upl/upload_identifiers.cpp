@@ -37,7 +37,7 @@ void identifiers_read_preferences(void)
 
 void record_settings_identifiers(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << IDENTIFIER Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << IDENTIFIER Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaIdentifiersSwitches, giNumIdentifiersSwitches);
     if (fLogFile != NULL) {

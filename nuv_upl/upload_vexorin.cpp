@@ -27,7 +27,7 @@ void vexorin_read_preferences(void)
 
 void record_settings_vexorin(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << VEXORIN Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << VEXORIN Settings >>\n\n");
     record_msg();
     if (fLogFile != NULL) {
         fprintf(fLogFile, "\n");
