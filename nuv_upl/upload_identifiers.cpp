@@ -94,7 +94,7 @@ void print_summary_identifiers(void)
 
 void record_settings_identifiers(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << IDENTIFIER Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << IDENTIFIER Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "Create Identifier", giCreateIdentifiers ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "Update Identifier", giUpdateIdentifiers ? "ON" : "OFF");

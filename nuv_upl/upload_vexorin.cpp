@@ -74,7 +74,7 @@ void print_summary_vexorin(void)
 
 void record_settings_vexorin(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << VEXORIN Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << VEXORIN Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "Vexorin Create TXO", giVexorinCreateTXO ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "Vexorin Update TXO", giVexorinUpdateTXO ? "ON" : "OFF");
