@@ -160,7 +160,13 @@ struct st_state_t
     std::vector<tag_t> touch_log;
     long writes = 0;
     int mark_serial = 0;
-    int sp_depth = 0;
+
+    /* the write transaction and the unit of work */
+    bool tx_open = false;       /* BEGIN IMMEDIATE done, not yet committed */
+    int sp_depth = 0;           /* "tx" savepoints open: writes in progress */
+    int64_t tx_since_us = 0;    /* when the open transaction began (monotonic) */
+    bool unit_on = false;       /* saves wait for a line end to be committed */
+    int64_t unit_window_us = 10000;
 };
 
 /* The store's one state: schema, statements, session and cache. */
@@ -175,8 +181,12 @@ int st_step_done(sqlite3_stmt *st);
 int st_attr_pos(int cls, uint32_t attr);
 
 /* -------- transactions (store_unit.cpp) -------- */
+/* A write's own savepoint: opens the write transaction when none is open; the outermost end
+ * commits unless a unit of work or a markpoint holds the transaction. */
 int st_tx_begin(void);
 int st_tx_end(bool commit);
+/* Commits an open unit at exit (registered with atexit at open). */
+void st_unit_at_exit(void);
 /* Records an object touched while a markpoint is open. */
 void st_touch(tag_t tag);
 
