@@ -167,6 +167,11 @@ struct st_state_t
     int64_t tx_since_us = 0;    /* when the open transaction began (monotonic) */
     bool unit_on = false;       /* saves wait for a line end to be committed */
     int64_t unit_window_us = 10000;
+
+    /* taking turns with other writers */
+    int wait_fd = -1;           /* the site's wait file */
+    bool waiting = false;       /* our flag in it is up */
+    int64_t busy_since_us = 0;
 };
 
 /* The store's one state: schema, statements, session and cache. */
@@ -185,6 +190,10 @@ int st_attr_pos(int cls, uint32_t attr);
  * commits unless a unit of work or a markpoint holds the transaction. */
 int st_tx_begin(void);
 int st_tx_end(bool commit);
+/* The wait file by which writers take turns, and the busy handler that uses it. */
+int st_wait_open(const char *dir);
+void st_wait_close(void);
+void st_wait_install(sqlite3 *db);
 /* Commits an open unit at exit (registered with atexit at open). */
 void st_unit_at_exit(void);
 /* Records an object touched while a markpoint is open. */

@@ -355,7 +355,8 @@ int st_open(const char *dir)
     }
     st_g.db = db;
     st_g.dir = dir;
-    sqlite3_busy_timeout(db, 60000);
+    st_wait_install(db);
+    st_wait_open(dir);
     sqlite3_extended_result_codes(db, 1);
     if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
         load_schema() != 0 || st_g.classes.size() < 2)
@@ -386,6 +387,7 @@ void st_close(void)
     st_g.stmts.clear();
     if (st_g.db)
         sqlite3_close(st_g.db);
+    st_wait_close();
     st_g.db = nullptr;
     st_g.dir.clear();
     st_g.classes.clear();

@@ -1,9 +1,13 @@
 /* Transactions, units of work and markpoints. */
 #include "qv_store.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -26,6 +30,89 @@ static int step_stmt(const char *sql)
     return st ? st_step_done(st) : 920014;
 }
 
+/* ------------------------------------------------------------------ */
+/* Taking turns with other processes                                  */
+/* ------------------------------------------------------------------ */
+
+/* A unit holds SQLite's write lock for its window; a process that commits and at once begins
+ * its next unit could keep another writer waiting for ever, as SQLite's busy wait is no queue.
+ * So a process waiting for the write lock says so, by a lock on one byte (its pid) of the
+ * site's wait file; a process that has just committed lets such a waiter in first before it
+ * goes on. Waiting is then bounded by one window plus one line. */
+#define ST_WAIT_FILE "site.wait"
+#define ST_BUSY_GIVE_UP_US 60000000
+#define ST_YIELD_MAX_US 200000
+
+static int64_t now_us(void);
+
+int st_wait_open(const char *dir)
+{
+    st_wait_close();
+    std::string path = std::string(dir) + "/" + ST_WAIT_FILE;
+    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    return st_g.wait_fd >= 0 ? 0 : -1; /* without it, processes still wait, in no order */
+}
+
+void st_wait_close(void)
+{
+    if (st_g.wait_fd >= 0)
+        close(st_g.wait_fd); /* drops our flag too */
+    st_g.wait_fd = -1;
+    st_g.waiting = false;
+}
+
+static void flag_waiting(bool on)
+{
+    if (st_g.wait_fd < 0 || st_g.waiting == on)
+        return;
+    struct flock fl = {};
+    fl.l_type = on ? F_WRLCK : F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = (off_t)getpid();
+    fl.l_len = 1;
+    if (fcntl(st_g.wait_fd, F_SETLK, &fl) == 0)
+        st_g.waiting = on;
+}
+
+static bool other_waiting(void)
+{
+    if (st_g.wait_fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0; /* every byte; our own locks never conflict with us */
+    return fcntl(st_g.wait_fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+/* SQLite's busy handler: retry every millisecond for up to a minute, flagged as waiting. */
+static int busy_wait(void *, int count)
+{
+    if (count == 0)
+    {
+        st_g.busy_since_us = now_us();
+        flag_waiting(true);
+    }
+    if (now_us() - st_g.busy_since_us > ST_BUSY_GIVE_UP_US)
+        return 0;
+    usleep(1000);
+    return 1;
+}
+
+void st_wait_install(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, busy_wait, nullptr);
+}
+
+/* After a commit: while another process waits for the write lock, let it take it. */
+static void yield_to_waiters(void)
+{
+    int64_t start = now_us();
+    while (other_waiting() && now_us() - start < ST_YIELD_MAX_US)
+        usleep(500);
+}
+
 /* Opens the write transaction. IMMEDIATE takes SQLite's write lock at once: a transaction
  * that began by reading and then wants to write could deadlock with another such process,
  * one that holds the write lock from its start cannot. */
@@ -33,7 +120,9 @@ static int open_write(void)
 {
     if (st_g.tx_open)
         return 0;
-    if (int rc = step_stmt("BEGIN IMMEDIATE"))
+    int rc = step_stmt("BEGIN IMMEDIATE");
+    flag_waiting(false);
+    if (rc)
         return rc;
     st_g.tx_open = true;
     st_g.tx_since_us = now_us();
@@ -50,6 +139,7 @@ static int commit_write(void)
     if (rc)
         step_stmt("ROLLBACK");
     st_g.tx_open = false;
+    yield_to_waiters();
     return rc;
 }
 
