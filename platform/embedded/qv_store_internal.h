@@ -141,7 +141,7 @@ struct st_state_t
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
     std::string uid_prefix;
-    std::unordered_map<std::string, sqlite3_stmt *> stmts;
+    std::unordered_map<const char *, sqlite3_stmt *> stmts; /* by the address of their text */
 
     /* session */
     int64_t session = 0;
@@ -178,7 +178,9 @@ struct st_state_t
 extern st_state_t st_g;
 
 /* -------- SQLite helpers (store_schema.cpp) -------- */
-/* A cached prepared statement (reset, bindings cleared); NULL with an error pushed. */
+/* A cached prepared statement (reset, bindings cleared); NULL with an error pushed. sql must
+ * be a string literal: statements are kept by the address of their text, so a call finds its
+ * statement without hashing or comparing the text. */
 sqlite3_stmt *st_stmt(const char *sql);
 int st_exec(const char *sql);
 /* Steps a statement to its end and resets it; 920014 pushed on failure. */

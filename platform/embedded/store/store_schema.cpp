@@ -358,7 +358,7 @@ int st_open(const char *dir)
     st_wait_install(db);
     st_wait_open(dir);
     sqlite3_extended_result_codes(db, 1);
-    if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
+    if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=32768; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
         load_schema() != 0 || st_g.classes.size() < 2)
     {
         st_close();
