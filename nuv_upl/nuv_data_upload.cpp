@@ -12,6 +12,7 @@
 #include "nuv_lib.h"
 #include "nuv_date_utils.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_unit.h"
 
 #include <chrono>
 #include <stdlib.h>
@@ -313,6 +314,7 @@ void nuv_data_upload(void)
     NUV_UPL_clear_line();
 
     const size_t iMarkerLen = strlen(NUV_UPL_END_OF_FILE);
+    NUV_UPL_unit_start();
     while (fInputFile != NULL && fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, fInputFile) != NULL)
     {
         text_mode_line_end(gszInputLine);
@@ -345,6 +347,7 @@ void nuv_data_upload(void)
         }
 
         evaluate_line();
+        NUV_UPL_unit_line_end();
 
         if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount)
         {
@@ -358,6 +361,7 @@ void nuv_data_upload(void)
         }
     }
 
+    NUV_UPL_unit_stop();
     long clkEnd = NUV_UPL_clock_ms();
     NUV_TRACE("iBatchStop = [%d]\n", giBatchStop);
 
@@ -1238,6 +1242,8 @@ int NUV_UPL_check_for_batch_stop(void)
         NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
                          iNextStart);
         write_msg();
+        /* The next batch starts after the lines done: they must be in the site first. */
+        NUV_UPL_unit_commit();
         FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "w");
         if (f != NULL)
         {

@@ -214,6 +214,17 @@ tag_t st_find_one(const char *cls, const char *attr, const char *value);
 /* Pattern match with the session's wildcard characters. */
 bool st_like(const char *pattern, const char *text, char any, char one);
 
+/* -------- units of work -------- */
+/* From st_unit_begin on, saves are not committed one by one: they join one open write
+ * transaction, committed by st_unit_line_end once the window has passed since it began
+ * (whole lines only), by st_unit_commit, and by st_unit_end, logout, close and exit. */
+void st_unit_begin(void);
+int st_unit_line_end(void);
+int st_unit_commit(void);
+int st_unit_end(void);
+/* Saves done and not yet committed. */
+bool st_unit_pending(void);
+
 /* -------- markpoints -------- */
 int st_mark_place(tag_t *mark);
 int st_mark_roll(tag_t mark, bool *changed);

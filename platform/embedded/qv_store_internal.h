@@ -141,7 +141,7 @@ struct st_state_t
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
     std::string uid_prefix;
-    std::unordered_map<std::string, sqlite3_stmt *> stmts;
+    std::unordered_map<const char *, sqlite3_stmt *> stmts; /* by the address of their text */
 
     /* session */
     int64_t session = 0;
@@ -160,14 +160,27 @@ struct st_state_t
     std::vector<tag_t> touch_log;
     long writes = 0;
     int mark_serial = 0;
-    int sp_depth = 0;
+
+    /* the write transaction and the unit of work */
+    bool tx_open = false;       /* BEGIN IMMEDIATE done, not yet committed */
+    int sp_depth = 0;           /* "tx" savepoints open: writes in progress */
+    int64_t tx_since_us = 0;    /* when the open transaction began (monotonic) */
+    bool unit_on = false;       /* saves wait for a line end to be committed */
+    int64_t unit_window_us = 10000;
+
+    /* taking turns with other writers */
+    int wait_fd = -1;           /* the site's wait file */
+    bool waiting = false;       /* our flag in it is up */
+    int64_t busy_since_us = 0;
 };
 
 /* The store's one state: schema, statements, session and cache. */
 extern st_state_t st_g;
 
 /* -------- SQLite helpers (store_schema.cpp) -------- */
-/* A cached prepared statement (reset, bindings cleared); NULL with an error pushed. */
+/* A cached prepared statement (reset, bindings cleared); NULL with an error pushed. sql must
+ * be a string literal: statements are kept by the address of their text, so a call finds its
+ * statement without hashing or comparing the text. */
 sqlite3_stmt *st_stmt(const char *sql);
 int st_exec(const char *sql);
 /* Steps a statement to its end and resets it; 920014 pushed on failure. */
@@ -175,8 +188,16 @@ int st_step_done(sqlite3_stmt *st);
 int st_attr_pos(int cls, uint32_t attr);
 
 /* -------- transactions (store_unit.cpp) -------- */
+/* A write's own savepoint: opens the write transaction when none is open; the outermost end
+ * commits unless a unit of work or a markpoint holds the transaction. */
 int st_tx_begin(void);
 int st_tx_end(bool commit);
+/* The wait file by which writers take turns, and the busy handler that uses it. */
+int st_wait_open(const char *dir);
+void st_wait_close(void);
+void st_wait_install(sqlite3 *db);
+/* Commits an open unit at exit (registered with atexit at open). */
+void st_unit_at_exit(void);
 /* Records an object touched while a markpoint is open. */
 void st_touch(tag_t tag);
 

@@ -281,6 +281,14 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
     }
     if (todo.empty())
         return 0;
+    /* Changes that leave every value as stored are no changes: such an object writes nothing
+     * and keeps its modification stamp. */
+    for (st_obj *o : todo)
+        if (o->in_db && o->dirty && st_pack(o->cls, o->vals) == o->stored)
+        {
+            o->dirty = false;
+            o->keep_date = o->keep_user = false;
+        }
     /* Nothing pending and no lock to drop: the save writes nothing, so it opens no transaction
      * (a program saves the same clean objects many times a line). */
     bool writes = false;

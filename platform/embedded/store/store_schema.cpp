@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <unistd.h>
 
@@ -354,9 +355,10 @@ int st_open(const char *dir)
     }
     st_g.db = db;
     st_g.dir = dir;
-    sqlite3_busy_timeout(db, 60000);
+    st_wait_install(db);
+    st_wait_open(dir);
     sqlite3_extended_result_codes(db, 1);
-    if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=8192; PRAGMA cache_size=-16384") != 0 ||
+    if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA wal_autocheckpoint=32768; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
         load_schema() != 0 || st_g.classes.size() < 2)
     {
         st_close();
@@ -368,6 +370,9 @@ int st_open(const char *dir)
         st_close();
         return st_fail(920014, "Site database '%s' is damaged (no uid prefix)", path.c_str());
     }
+    static bool exit_hook = false;
+    if (!exit_hook)
+        exit_hook = atexit(st_unit_at_exit) == 0;
     return 0;
 }
 
@@ -375,12 +380,14 @@ void st_close(void)
 {
     if (st_g.session)
         st_session_end();
+    st_unit_end();
     st_clear_cache();
     for (auto &kv : st_g.stmts)
         sqlite3_finalize(kv.second);
     st_g.stmts.clear();
     if (st_g.db)
         sqlite3_close(st_g.db);
+    st_wait_close();
     st_g.db = nullptr;
     st_g.dir.clear();
     st_g.classes.clear();

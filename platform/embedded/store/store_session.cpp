@@ -76,11 +76,18 @@ void st_session_end(void)
         bool changed;
         st_mark_roll(st_g.marks.front().handle, &changed);
     }
-    sqlite3_stmt *st = st_stmt("DELETE FROM qv_session WHERE id=?");
-    if (st)
+    /* the lines of an open unit are kept: logout commits them */
+    st_unit_end();
+    if (st_tx_begin() == 0)
     {
-        sqlite3_bind_int64(st, 1, st_g.session);
-        st_step_done(st);
+        sqlite3_stmt *st = st_stmt("DELETE FROM qv_session WHERE id=?");
+        int rc = 920014;
+        if (st)
+        {
+            sqlite3_bind_int64(st, 1, st_g.session);
+            rc = st_step_done(st);
+        }
+        st_tx_end(rc == 0);
     }
     st_g.session = 0;
     st_g.user = st_g.group = st_g.member = 0;
@@ -278,11 +285,8 @@ static bool session_alive(int64_t sid)
     return false;
 }
 
-/* Takes the row lock for this session; 7007 when a live session holds it. */
-int st_take_lock(tag_t tag)
+static int take_lock_in_tx(tag_t tag)
 {
-    if (!st_g.session)
-        return st_fail(920001, "Not logged in");
     for (int attempt = 0; attempt < 3; attempt++)
     {
         sqlite3_stmt *st = st_stmt("UPDATE qv_obj SET lock_owner=?1 WHERE tag=?2 AND lock_owner IN (0, ?1)");
@@ -322,14 +326,34 @@ int st_take_lock(tag_t tag)
     return st_fail(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
 }
 
+/* Takes the row lock for this session; 7007 when a live session holds it. Inside a unit of
+ * work the lock joins the unit: other processes see it once the unit commits, and cannot
+ * write (nor take it) before, as the unit holds SQLite's write lock. */
+int st_take_lock(tag_t tag)
+{
+    if (!st_g.session)
+        return st_fail(920001, "Not logged in");
+    if (int rc = st_tx_begin())
+        return rc;
+    int rc = take_lock_in_tx(tag);
+    int rc2 = st_tx_end(rc == 0);
+    return rc ? rc : rc2;
+}
+
 int st_drop_lock(tag_t tag)
 {
+    if (int rc = st_tx_begin())
+        return rc;
     sqlite3_stmt *st = st_stmt("UPDATE qv_obj SET lock_owner=0 WHERE tag=? AND lock_owner=?");
-    if (!st)
-        return 920014;
-    sqlite3_bind_int64(st, 1, tag);
-    sqlite3_bind_int64(st, 2, st_g.session);
-    return st_step_done(st);
+    int rc = 920014;
+    if (st)
+    {
+        sqlite3_bind_int64(st, 1, tag);
+        sqlite3_bind_int64(st, 2, st_g.session);
+        rc = st_step_done(st);
+    }
+    int rc2 = st_tx_end(rc == 0);
+    return rc ? rc : rc2;
 }
 
 int st_lock(tag_t tag, bool rereading, bool check_access)

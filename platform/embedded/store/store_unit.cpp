@@ -1,58 +1,243 @@
-/* Transactions and markpoints. */
+/* Transactions, units of work and markpoints. */
 #include "qv_store.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <set>
+#include <string>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
 #include "qv_store_internal.h"
 
 /* ------------------------------------------------------------------ */
-/* Transactions                                                       */
+/* Transactions and units of work                                     */
 /* ------------------------------------------------------------------ */
 
-/* A save or write-through is one transaction, or a nested savepoint while a
- * markpoint holds the outer transaction open. */
+static int64_t now_us(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (int64_t)ts.tv_sec * 1000000 + ts.tv_nsec / 1000;
+}
+
+static int step_stmt(const char *sql)
+{
+    sqlite3_stmt *st = st_stmt(sql);
+    return st ? st_step_done(st) : 920014;
+}
+
+/* ------------------------------------------------------------------ */
+/* Taking turns with other processes                                  */
+/* ------------------------------------------------------------------ */
+
+/* A unit holds SQLite's write lock for its window; a process that commits and at once begins
+ * its next unit could keep another writer waiting for ever, as SQLite's busy wait is no queue.
+ * So a process waiting for the write lock says so, by a lock on one byte (its pid) of the
+ * site's wait file; a process that has just committed lets such a waiter in first before it
+ * goes on. Waiting is then bounded by one window plus one line. */
+#define ST_WAIT_FILE "site.wait"
+#define ST_BUSY_GIVE_UP_US 60000000
+#define ST_YIELD_MAX_US 200000
+
+static int64_t now_us(void);
+
+int st_wait_open(const char *dir)
+{
+    st_wait_close();
+    std::string path = std::string(dir) + "/" + ST_WAIT_FILE;
+    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    return st_g.wait_fd >= 0 ? 0 : -1; /* without it, processes still wait, in no order */
+}
+
+void st_wait_close(void)
+{
+    if (st_g.wait_fd >= 0)
+        close(st_g.wait_fd); /* drops our flag too */
+    st_g.wait_fd = -1;
+    st_g.waiting = false;
+}
+
+static void flag_waiting(bool on)
+{
+    if (st_g.wait_fd < 0 || st_g.waiting == on)
+        return;
+    struct flock fl = {};
+    fl.l_type = on ? F_WRLCK : F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = (off_t)getpid();
+    fl.l_len = 1;
+    if (fcntl(st_g.wait_fd, F_SETLK, &fl) == 0)
+        st_g.waiting = on;
+}
+
+static bool other_waiting(void)
+{
+    if (st_g.wait_fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0; /* every byte; our own locks never conflict with us */
+    return fcntl(st_g.wait_fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+/* SQLite's busy handler: retry every millisecond for up to a minute, flagged as waiting. */
+static int busy_wait(void *, int count)
+{
+    if (count == 0)
+    {
+        st_g.busy_since_us = now_us();
+        flag_waiting(true);
+    }
+    if (now_us() - st_g.busy_since_us > ST_BUSY_GIVE_UP_US)
+        return 0;
+    usleep(1000);
+    return 1;
+}
+
+void st_wait_install(sqlite3 *db)
+{
+    sqlite3_busy_handler(db, busy_wait, nullptr);
+}
+
+/* After a commit: while another process waits for the write lock, let it take it. */
+static void yield_to_waiters(void)
+{
+    int64_t start = now_us();
+    while (other_waiting() && now_us() - start < ST_YIELD_MAX_US)
+        usleep(500);
+}
+
+/* Opens the write transaction. IMMEDIATE takes SQLite's write lock at once: a transaction
+ * that began by reading and then wants to write could deadlock with another such process,
+ * one that holds the write lock from its start cannot. */
+static int open_write(void)
+{
+    if (st_g.tx_open)
+        return 0;
+    int rc = step_stmt("BEGIN IMMEDIATE");
+    flag_waiting(false);
+    if (rc)
+        return rc;
+    st_g.tx_open = true;
+    st_g.tx_since_us = now_us();
+    return 0;
+}
+
+/* Commits the open write transaction; a failed commit is rolled back, so the transaction
+ * never stays open behind an error. */
+static int commit_write(void)
+{
+    if (!st_g.tx_open)
+        return 0;
+    int rc = step_stmt("COMMIT");
+    if (rc)
+        step_stmt("ROLLBACK");
+    st_g.tx_open = false;
+    yield_to_waiters();
+    return rc;
+}
+
+/* Nothing but an open unit holds the transaction: commit it now. */
+static int commit_if_free(void)
+{
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty())
+        return 0;
+    if (st_g.unit_on)
+        return 0;
+    return commit_write();
+}
+
+/* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end as a
+ * savepoint of the open write transaction, so it is all or nothing on its own. The outermost
+ * one opens the transaction; when it ends and neither a markpoint nor a unit of work holds
+ * the transaction, it is committed at once. Savepoints all carry the name "tx": SQLite
+ * releases or rolls back the innermost of that name, which is the nesting wanted. */
 int st_tx_begin(void)
 {
-    if (!st_g.marks.empty() || st_g.sp_depth > 0)
+    if (int rc = open_write())
+        return rc;
+    if (int rc = step_stmt("SAVEPOINT tx"))
     {
-        char sql[64];
-        snprintf(sql, sizeof sql, "SAVEPOINT tx%d", ++st_g.sp_depth);
-        return st_exec(sql);
+        commit_if_free();
+        return rc;
     }
-    st_g.sp_depth = 0;
-    sqlite3_stmt *st = st_stmt("BEGIN IMMEDIATE");
-    return st ? st_step_done(st) : 920014;
+    st_g.sp_depth++;
+    return 0;
 }
 
 int st_tx_end(bool commit)
 {
-    if (st_g.sp_depth > 0)
-    {
-        char sql[96];
-        if (commit)
-            snprintf(sql, sizeof sql, "RELEASE tx%d", st_g.sp_depth);
-        else
-            snprintf(sql, sizeof sql, "ROLLBACK TO tx%d; RELEASE tx%d", st_g.sp_depth, st_g.sp_depth);
-        st_g.sp_depth--;
-        return st_exec(sql);
-    }
-    if (!st_g.marks.empty())
+    if (st_g.sp_depth <= 0)
         return 0;
-    sqlite3_stmt *st = st_stmt(commit ? "COMMIT" : "ROLLBACK");
-    if (!st)
-        return 920014;
-    int rc = st_step_done(st);
-    if (rc && commit)
+    st_g.sp_depth--;
+    int rc = 0;
+    if (!commit)
+        rc = step_stmt("ROLLBACK TO tx");
+    int rc2 = step_stmt("RELEASE tx");
+    if (!rc)
+        rc = rc2;
+    if (st_g.sp_depth == 0)
     {
-        /* a failed commit leaves the transaction open: end it */
-        sqlite3_stmt *rb = st_stmt("ROLLBACK");
-        if (rb)
-            st_step_done(rb);
+        int rc3 = commit_if_free();
+        if (!rc)
+            rc = rc3;
     }
     return rc;
+}
+
+void st_unit_begin(void)
+{
+    st_g.unit_on = true;
+}
+
+bool st_unit_pending(void)
+{
+    return st_g.tx_open;
+}
+
+/* Commits the lines of the open unit. A markpoint or a save still in progress keeps the
+ * transaction open: the commit then waits for the next line end. */
+int st_unit_commit(void)
+{
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty())
+        return 0;
+    return commit_write();
+}
+
+int st_unit_line_end(void)
+{
+    if (!st_g.tx_open || now_us() - st_g.tx_since_us < st_g.unit_window_us)
+        return 0;
+    return st_unit_commit();
+}
+
+int st_unit_end(void)
+{
+    int rc = st_unit_commit();
+    st_g.unit_on = false;
+    return rc;
+}
+
+/* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save
+ * holds is rolled back, the rest committed. */
+void st_unit_at_exit(void)
+{
+    if (!st_g.db || !st_g.tx_open)
+        return;
+    while (st_g.sp_depth > 0)
+        st_tx_end(false);
+    while (!st_g.marks.empty())
+    {
+        bool changed;
+        st_mark_roll(st_g.marks.front().handle, &changed);
+    }
+    st_unit_end();
 }
 
 void st_touch(tag_t tag)
@@ -62,7 +247,7 @@ void st_touch(tag_t tag)
 }
 
 /* ------------------------------------------------------------------ */
-/* Markpoints: SQLite savepoints inside one open transaction          */
+/* Markpoints: savepoints of the open write transaction               */
 /* ------------------------------------------------------------------ */
 
 int st_mark_place(tag_t *mark)
@@ -70,11 +255,8 @@ int st_mark_place(tag_t *mark)
     *mark = NULLTAG;
     if (!st_g.db)
         return st_fail(920001, "Not logged in");
-    if (st_g.marks.empty())
-    {
-        if (int rc = st_exec("BEGIN IMMEDIATE"))
-            return rc;
-    }
+    if (int rc = open_write())
+        return rc;
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;
@@ -84,8 +266,7 @@ int st_mark_place(tag_t *mark)
     snprintf(sql, sizeof sql, "SAVEPOINT mk%d", m.serial);
     if (int rc = st_exec(sql))
     {
-        if (st_g.marks.empty())
-            st_exec("ROLLBACK");
+        commit_if_free();
         return rc;
     }
     st_g.marks.push_back(m);
@@ -113,8 +294,7 @@ int st_mark_roll(tag_t mark, bool *changed)
     snprintf(sql, sizeof sql, "ROLLBACK TO mk%d; RELEASE mk%d", m.serial, m.serial);
     int rc = st_exec(sql);
     st_g.marks.resize(i);
-    if (st_g.marks.empty())
-        st_exec("COMMIT");
+    commit_if_free();
     /* Drop the cached state of everything touched since the mark; the
      * database is back as it was, so they re-read on demand. */
     std::set<tag_t> touched(st_g.touch_log.begin() + (long)m.log_pos, st_g.touch_log.end());
@@ -150,7 +330,7 @@ int st_mark_forget(tag_t mark)
     st_g.marks.erase(st_g.marks.begin() + i);
     if (st_g.marks.empty())
     {
-        int rc2 = st_exec("COMMIT");
+        int rc2 = commit_if_free();
         if (!rc)
             rc = rc2;
         st_g.touch_log.clear();

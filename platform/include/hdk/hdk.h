@@ -44,5 +44,6 @@
 #include <hdk/taxo.h>
 #include <hdk/xchg.h>
 #include <hdk/qv_string.h>
+#include <hdk/unit.h>
 
 #endif

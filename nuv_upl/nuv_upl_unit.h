@@ -1,0 +1,14 @@
+/* Output follows commits: the read loop's units of work and the output held for them. */
+#ifndef NUV_UPL_UNIT_H
+#define NUV_UPL_UNIT_H
+
+/* Before the first data line: saves join units of work, line output is held. */
+void NUV_UPL_unit_start(void);
+/* After each line: commits when the window has passed, releases the output of committed lines. */
+void NUV_UPL_unit_line_end(void);
+/* Commits the lines done now and releases their output (before other processes must see them). */
+void NUV_UPL_unit_commit(void);
+/* After the read loop: commits, releases everything and writes straight out again. */
+void NUV_UPL_unit_stop(void);
+
+#endif

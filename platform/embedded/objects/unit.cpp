@@ -1,0 +1,38 @@
+/* Units of work (UNIT_): whole data lines committed together. See hdk/unit.h. */
+#include <hdk/unit.h>
+
+#include "qv_internal.h"
+#include "qv_store.h"
+
+int UNIT_begin(void)
+{
+    QV_INJECT("UNIT_begin");
+    if (!st_session_active())
+        return st_fail(920001, "Not logged in");
+    st_unit_begin();
+    return 0;
+}
+
+int UNIT_line_end(void)
+{
+    QV_INJECT("UNIT_line_end");
+    return st_unit_line_end();
+}
+
+int UNIT_commit(void)
+{
+    QV_INJECT("UNIT_commit");
+    return st_unit_commit();
+}
+
+int UNIT_end(void)
+{
+    QV_INJECT("UNIT_end");
+    return st_unit_end();
+}
+
+int UNIT_ask_pending(logical *pending)
+{
+    *pending = st_unit_pending() ? true : false;
+    return 0;
+}
