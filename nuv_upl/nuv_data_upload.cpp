@@ -12,6 +12,7 @@
 #include "nuv_lib.h"
 #include "nuv_date_utils.h"
 #include "nuv_upl_config.h"
+#include "nuv_register_modules.h"
 
 #include <chrono>
 #include <stdlib.h>
@@ -49,6 +50,8 @@ int   giLogFileOpen = 0;
 int   giVerbose = 0;
 
 char *gpszConfigFile = NULL;
+char *gpszMode = NULL;
+int   giBypassLogout = 0;
 FILE *fConfigFile = NULL;
 
 char  gszRepFile[NUV_UPL_FILE_NAME_SIZE];

@@ -9,7 +9,6 @@
 /* Weak, so that the real definitions replace these as soon as they are linked. */
 #define PENDING __attribute__((weak))
 
-PENDING int giSettingMandatoryAttributes = 0;
 PENDING char *gpszOccEffMode = NULL;
 
 PENDING int giPORLevel = 0;

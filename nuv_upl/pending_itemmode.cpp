@@ -9,12 +9,19 @@
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
-
 #include <string.h>
 
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 #include "nuv_upl_property_values.h"
 #include "upload_items.h"
 
@@ -160,5 +167,3 @@ PENDING int NUV_UPL_OBJ_propagation_start_object(tag_t tObject, int iLevel)
     if (tObject == NULLTAG || giTopPropagationTypeDataListCount == 0) return 0;
     return pending_not_available("Propagation");
 }
-
-#endif
