@@ -59,7 +59,7 @@ PENDING int NUV_UPL_CICO_set_details(tag_t tObject)
     return pending_not_available("Check-in and check-out");
 }
 
-/* ---- workflow, datasets, BOM --------------------------------------------------------------------- */
+/* ---- relations and workflow --------------------------------------------------------------------- */
 PENDING int NUV_UPL_WF_process_name_field(void)
 {
     return NUV_UPL_FLD_find_field("WFProcessName");
@@ -72,6 +72,7 @@ PENDING int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pid, tag_t tOth
     return pending_not_available("Workflow");
 }
 
+/* ---- datasets and forms -------------------------------------------------------------------------- */
 PENDING int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
 {
     (void)tDataset;
@@ -86,6 +87,7 @@ PENDING int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     return pending_not_available("The datasets upload");
 }
 
+/* ---- BOM structure ------------------------------------------------------------------------------- */
 PENDING int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
 {
     (void)pid;
@@ -101,7 +103,7 @@ PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *ps
     return pending_not_available("Setting BOM line properties");
 }
 
-/* ---- folders, projects, propagation -------------------------------------------------------------- */
+/* ---- folders, projects and propagation ----------------------------------------------------------- */
 PENDING char *gpszProjectsAssignToType = NULL;
 
 PENDING int NUV_UPL_project_field_pos(const char *pszName)

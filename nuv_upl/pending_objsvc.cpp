@@ -22,7 +22,7 @@ static int pending_failure(const char *pszName)
     return 920016;
 }
 
-/* ---- run state and options whose owner is not in this build ---- */
+/* ---- identifiers, classification and persistent objects ---- */
 PENDING int giAltIDOwnerFld = 0;
 PENDING int giAltIDGroupFld = 0;
 
