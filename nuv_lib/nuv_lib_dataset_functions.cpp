@@ -8,7 +8,7 @@
 
 #include <string.h>
 
-#include "nuv_objsvc_deps.h"
+#include "nuv_lib.h"
 
 static const char *ds_text(const char *psz)
 {

@@ -13,7 +13,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "nuv_objsvc_deps.h"
+#include "nuv_lib.h"
 
 /* Save with extensions (1) or plain save (0) after every create; set by the option
  * "BO CREATE SAVE WITH EXTENSIONS". */

@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "nuv_objsvc_deps.h"
+#include "nuv_lib.h"
 
 /* The last relation-type name looked up (as the caller wrote it) and the type found for it.
  * Held on the heap so that a name of any length is remembered whole. */

@@ -13,6 +13,7 @@
 #include "nuv_date_utils.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_unit.h"
+#include "nuv_register_modules.h"
 
 #include <chrono>
 #include <stdlib.h>
@@ -50,6 +51,8 @@ int   giLogFileOpen = 0;
 int   giVerbose = 0;
 
 char *gpszConfigFile = NULL;
+char *gpszMode = NULL;
+int   giBypassLogout = 0;
 FILE *fConfigFile = NULL;
 
 char  gszRepFile[NUV_UPL_FILE_NAME_SIZE];

@@ -84,6 +84,8 @@ extern int    giLogFileOpen;
 extern int    giVerbose;
 
 extern char  *gpszConfigFile;
+extern char  *gpszMode;                  /* the -m= mode word, upper-cased */
+extern int    giBypassLogout;
 extern FILE  *fConfigFile;
 
 extern char   gszRepFile[NUV_UPL_FILE_NAME_SIZE];
@@ -168,17 +170,6 @@ extern FILE  *fValidationFile;
 /* The header's headings joined by the separator, filled by the header step
    while validation is on, read by the field report. */
 extern char   gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
-
-/* ------------------------------------------------------------------------
- * Owned by the configuration, mode and field-model code; used here.
- * ------------------------------------------------------------------------ */
-extern char  *gpszMode;
-extern int    giBomMode;
-extern int    giBomFormat;               /* 0 parent_child, 1 indented, 2 levels */
-extern int    giBypassLogout;
-extern char  *gpszDelimFormatSep;
-extern char   gszFieldSeparator[2];
-extern char  *pszDefConfiguratorContextID;
 
 /* ------------------------------------------------------------------------
  * Entry, run and exit (nuv_data_upload.cpp)

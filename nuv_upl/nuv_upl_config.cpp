@@ -13,8 +13,6 @@
 #include "nuv_lib.h"
 
 // --- Option globals: run, input and output ---
-char *gpszMode = NULL;
-int giBypassLogout = 0;
 char *gpszDefaultRev = NULL;
 char *gpszItemType = NULL;
 char *gpszDateInFormat = NULL;

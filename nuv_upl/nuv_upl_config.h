@@ -212,11 +212,9 @@ extern char **gppszPropagationPathTexts;
 // --- Header-time state ---
 extern int giBypassRequired;
 extern char gszBypassReasons[1024];
-extern int giBomFormat;
+extern int giBomFormat; /* 0 parent_child, 1 indented, 2 levels */
 extern tag_t gtItemRevRule;
 extern tag_t gtRevRule;
-extern int giFolderName;
-extern char *gpszFolderName;
 
 // --- Option handler ---
 // Gives every option global its value before any option is read. nuv_data_upload_init calls it;

@@ -10,10 +10,7 @@
 #include <string.h>
 
 #include "nuv_upl_fld_internal.h"
-#if __has_include("upload_items.h")
 #include "upload_items.h"
-#define NUV_UPL_FLD_HAVE_ITEM_UPLOAD 1
-#endif
 
 /* ---- globals of the field model -------------------------------------------------------------- */
 
@@ -175,13 +172,11 @@ int process_header(void)
     return iErrors;
 }
 
-#ifdef NUV_UPL_FLD_HAVE_ITEM_UPLOAD
 void NUV_UPL_FLD_set_create_options_key_fields(void)
 {
     gcoCreateOptions.iKeyFieldsCount = gaiParentKeyFields[0];
     gcoCreateOptions.piKeyFields = &gaiParentKeyFields[1];
 }
-#endif
 
 /* Adds a column to the BOM update or predecessor update id columns when the option names it. */
 static int fld_check_update_id_field(const char *pszOption, const char *pszName, int iFieldNo,

@@ -9,7 +9,15 @@
 #include <string.h>
 
 #include "nuv_upl_field_functions.h"
-#include "nuv_upl_fld_deps.h"
+#include <hdk/hdk.h>
+
+#include "nuv_lib.h"
+#include "nuv_data_upload.h"
+#include "nuv_upl_config.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "pending.h"
 
 /* True when a text is set and not empty. */
 static inline int fld_is_set(const char *pszText) { return pszText != NULL && pszText[0] != '\0'; }

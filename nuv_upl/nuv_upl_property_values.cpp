@@ -6,13 +6,20 @@
  * modifiers, the special values "NULL" and "$PARENT", reference resolution and the typed write.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <string.h>
 #include <stdlib.h>
 
 #include "nuv_upl_property_values.h"
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 
 /* Column and data-file line of the setter's previous call (a table column is set once a line). */
 static int giSetterLastField = -1;
@@ -783,5 +790,3 @@ int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char
     *piValueLength = (int)strlen(pszValue);
     return (*piMaxLength < *piValueLength) ? 0 : 1;
 }
-
-#endif

@@ -35,11 +35,8 @@ struct NUV_UPL_item_data_s;
 #define NUV_UPL_PROJ_LIST_REMOVE 1
 #define NUV_UPL_PROJ_LIST_REPLACE 2
 
-/* 1 while .MAND columns may be set (owned by the line handler; the mandatory pass changes it). */
+/* 1 while .MAND columns may be set (the line handler and the mandatory pass change it). */
 extern int giSettingMandatoryAttributes;
-/* 1 when the item service created (or adopted) the line's item / created its revision. */
-extern int giNewItem;
-extern int giNewRev;
 
 /* ---- property value setter and its write stage ---------------------------------------------- */
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,

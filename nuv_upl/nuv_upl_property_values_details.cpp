@@ -5,14 +5,24 @@
  * of existing objects and the project of an item line.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <stdio.h>
 #include <string.h>
 
 #include "nuv_upl_property_values.h"
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 #include "upload_items.h"
+
+int giSettingMandatoryAttributes = 0;
 
 /* ------------------------------------------------------------------------------------------------
  * Mandatory properties
@@ -293,5 +303,3 @@ int set_item_rev_project(NUV_UPL_item_data_t *pidItemData, const char *pszObject
     if (pd.t_project_tag != NULLTAG) iAssign = NUV_UPL_project_assign_item_rev(&pd, pidItemData);
     return iAssign + iTeam;
 }
-
-#endif

@@ -6,13 +6,20 @@
  * and workflow participants.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <stdio.h>
 #include <string.h>
 
 #include "nuv_upl_property_values.h"
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 
 #define PV_READ_BUFFER_SIZE 100000
 
@@ -652,5 +659,3 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
     gtParticipantsLastObject = tRev;
     return iFailures;
 }
-
-#endif

@@ -8,6 +8,8 @@
 #include "nuv_data_upload.h"
 #include <hdk/hdk.h>
 #include "nuv_lib.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 
 #include <stdarg.h>
 #include <stdlib.h>

@@ -13,6 +13,10 @@
 
 #include "upload_objects.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_summary.h"
+#include "pending.h"
 
 
 #define COL_TYPE 0

@@ -12,7 +12,10 @@
 
 #include <hdk/hdk.h>
 
-#include "nuv_upl_objsvc_deps.h"
+#include "nuv_lib.h"
+#include "nuv_data_upload.h"
+#include "nuv_upl_field_functions.h"
+#include "upload_items.h"
 
 /* Results the program compares. */
 #define NUV_UPL_OWNED_BY_REMOTE_LOCK 7027   /* lock refused: another site owns the object */

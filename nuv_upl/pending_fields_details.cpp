@@ -9,15 +9,17 @@
 /* Weak, so that the real definitions replace these as soon as they are linked. */
 #define PENDING __attribute__((weak))
 
-PENDING int giSettingMandatoryAttributes = 0;
+/* ---- BOM structure ---- */
 PENDING char *gpszOccEffMode = NULL;
 
+/* ---- folders, projects and propagation ---- */
 PENDING int giPORLevel = 0;
 PENDING int giPORBaseLevel = 0;
 PENDING int giPORCapacity = 20;
 PENDING tag_t *gptPORLevelTags = NULL;
 PENDING tag_t *gptPOROwnerTags = NULL;
 
+/* ---- BOM structure ---- */
 PENDING int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)
 {
     NUV_TRACE_SCOPE("find_occurrence_note");

@@ -9,12 +9,19 @@
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
-
 #include <string.h>
 
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 #include "nuv_upl_property_values.h"
 #include "upload_items.h"
 
@@ -52,7 +59,7 @@ PENDING int NUV_UPL_CICO_set_details(tag_t tObject)
     return pending_not_available("Check-in and check-out");
 }
 
-/* ---- workflow, datasets, BOM --------------------------------------------------------------------- */
+/* ---- relations and workflow --------------------------------------------------------------------- */
 PENDING int NUV_UPL_WF_process_name_field(void)
 {
     return NUV_UPL_FLD_find_field("WFProcessName");
@@ -65,6 +72,7 @@ PENDING int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pid, tag_t tOth
     return pending_not_available("Workflow");
 }
 
+/* ---- datasets and forms -------------------------------------------------------------------------- */
 PENDING int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
 {
     (void)tDataset;
@@ -79,6 +87,7 @@ PENDING int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     return pending_not_available("The datasets upload");
 }
 
+/* ---- BOM structure ------------------------------------------------------------------------------- */
 PENDING int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
 {
     (void)pid;
@@ -94,7 +103,7 @@ PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *ps
     return pending_not_available("Setting BOM line properties");
 }
 
-/* ---- folders, projects, propagation -------------------------------------------------------------- */
+/* ---- folders, projects and propagation ----------------------------------------------------------- */
 PENDING char *gpszProjectsAssignToType = NULL;
 
 PENDING int NUV_UPL_project_field_pos(const char *pszName)
@@ -160,5 +169,3 @@ PENDING int NUV_UPL_OBJ_propagation_start_object(tag_t tObject, int iLevel)
     if (tObject == NULLTAG || giTopPropagationTypeDataListCount == 0) return 0;
     return pending_not_available("Propagation");
 }
-
-#endif

@@ -9,7 +9,9 @@
  */
 #include <stdio.h>
 
+#include "nuv_upl_config.h"
 #include "nuv_upl_set_details.h"
+#include "pending.h"
 
 #define PENDING __attribute__((weak))
 

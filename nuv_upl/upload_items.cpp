@@ -6,15 +6,22 @@
  * ids, revision sequences, the lookups of other modules and the multi-item search.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "upload_items.h"
 #include "nuv_upl_property_values.h"
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 
 NUV_UPL_item_fields_data_t ifdItemFieldsData;
 NUV_UPL_create_options_t gcoCreateOptions = {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, NULL};
@@ -1456,5 +1463,3 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
     }
     return iFailed;
 }
-
-#endif

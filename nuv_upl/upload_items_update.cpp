@@ -6,14 +6,21 @@
  * renaming of what hangs on the item and its revisions.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
-#if __has_include("nuv_upl_field_functions.h") && __has_include("nuv_upl_config.h") && \
-    __has_include("nuv_lib.h") && __has_include("nuv_upl_summary.h") && __has_include("nuv_register_modules.h")
 #include <stdio.h>
 #include <string.h>
 
 #include "upload_items.h"
 #include "nuv_upl_property_values.h"
-#include "nuv_upl_itemmode_deps.h"
+#include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "pending.h"
 
 static void iu_status(const char *pszWord)
 {
@@ -1088,5 +1095,3 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
     NUV_STR_copy(pid->OldRevID, szLineOldRevID);
     return 0;
 }
-
-#endif

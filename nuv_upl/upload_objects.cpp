@@ -10,6 +10,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "nuv_upl_config.h"
+
 #define COL_TYPE 0
 #define COL_NAME 1
 #define COL_STATUS 2

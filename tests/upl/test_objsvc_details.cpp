@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "platform/site_fixture.h"

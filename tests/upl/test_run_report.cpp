@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include "nuv_lib_strings.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 
 namespace {
 
