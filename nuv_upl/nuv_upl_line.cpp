@@ -103,6 +103,8 @@ static void fld_data_line(void)
 {
     *gpiLineErrorCount = 0;
     *gpiLineWarningCount = 0;
+    /* A new line: the first error found while reading its fields copies it to the repeat file. */
+    giLineRepeated = 0;
     giDataLineCount++;
     if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) {
         NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);

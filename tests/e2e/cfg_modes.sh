@@ -6,7 +6,7 @@ make_site
 
 printf '!~ItemID~Name\n' > data.txt
 run_upload -i=data.txt -m=PARTS
-expect_rc 0
+expect_rc 1
 expect_in out.txt "Invalid program mode 'PARTS'!"
 expect_in out.txt "Use the '-h' argument to display program usage."
 expect_not_in out.txt "Logged in."
