@@ -149,26 +149,11 @@ static const char *text_or_null(const char *psz)
 static int giArgc = 0;
 static char **gppszArgv = NULL;
 
-/* The password would stay readable in the process list for the whole run:
-   its text is wiped from the argument list at once (the platform keeps its
-   own copy for HDK_ask_cli_argument). */
-static void wipe_password_argument(int argc, char **argv)
-{
-    for (int i = 1; argv != NULL && i < argc; i++)
-    {
-        if (argv[i] != NULL && strncmp(argv[i], "-p=", 3) == 0)
-        {
-            memset(argv[i] + 3, 0, strlen(argv[i] + 3));
-        }
-    }
-}
-
 /* ------------------------------------------------------------------------
  * The program
  * ------------------------------------------------------------------------ */
 int HDK_user_main(int argc, char **argv)
 {
-    wipe_password_argument(argc, argv);
     giArgc = argc;
     gppszArgv = argv;
 
@@ -1356,7 +1341,8 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL)
             {
-                printf("\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                write_msg();
                 logout_and_exit();
             }
             NUV_TRACE("Existing File opened for writing");

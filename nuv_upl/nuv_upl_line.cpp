@@ -59,8 +59,8 @@ static void fld_header_line(void)
         if (rev_pos.ID != 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) == 1) {
             NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!");
         } else {
-            printf("\nThe input file must include an 'ItemID' field !\n\n");
-            NUV_TRACE("\nThe input file must include an 'ItemID' field !\n\n");
+            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include an 'ItemID' field !\n\n");
+            write_msg();
             fld_fatal("evaluate_line(Missing 'ItemID' field)");
         }
     }

@@ -523,6 +523,7 @@ void NUV_UPL_setup(void)
     NUV_TRACE_ENTER("NUV_UPL_setup");
     read_preferences();
     NUV_UPL_check_optional_args();
+    NUV_UPL_apply_item_mode_limits();
     NUV_UPL_set_defaults();
     get_view_type();
     NUV_UPL_open_extra_output_files();
