@@ -44,6 +44,12 @@ run_upload -i=bypass.txt -noautologin -u=alice -p=alicepw1 -g=Engineering
 expect_rc 1
 "$QVSITE" dump Item | grep -q '"NU-BY"' && fail "a refused bypass still uploaded"
 
+# A fresh site defines every preference the program reads: no error lines on a plain run.
+run_upload -i=d.txt
+expect_rc 0
+expect_not_in err.txt "ERROR: 1700"
+expect_not_in out.txt "ERROR: 1700"
+
 # Switch values and lines without '=' are reported like unknown keywords.
 printf 'UPDATE ITEMS = MAYBE\nCREATE ITEMS ON\n' > typo.cfg
 run_upload -i=d.txt -cfg=typo.cfg
