@@ -304,7 +304,13 @@ int NUV_check_result(int iResult, const char *pszCallText, const char *pszFile, 
         FILE *fp = NUV_trace_out();
         char *err_str = NULL;
         FAULT_ask_error_text(iResult, &err_str);
-        fprintf(fp, "ERROR: %d ERROR MSG:%s.\n", iResult, err_str != NULL ? err_str : "");
+        /* The platform's own message for this failure names what failed (which preference, which
+         * object): it is shown when it belongs to this code, the code's general text otherwise. */
+        int iLastCode = 0;
+        const char *pszLastText = NULL;
+        const int iHaveLast = FAULT_ask_last_error(&iLastCode, &pszLastText) == 0 && iLastCode == iResult &&
+                              pszLastText != NULL && pszLastText[0] != '\0';
+        fprintf(fp, "ERROR: %d ERROR MSG:%s.\n", iResult, iHaveLast ? pszLastText : (err_str != NULL ? err_str : ""));
         fprintf(fp, "Function: %s FILE: %s, LINE: %d\n", pszCallText, pszFile, iLine);
         fflush(fp);
         NUV_FREE(err_str);

@@ -16,6 +16,8 @@
 #include "nuv_register_modules.h"
 
 #include <chrono>
+#include <errno.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -99,6 +101,10 @@ int   giRepFileRenamed = 0;
 int   giReportFileRenamed = 0;
 int   giNewItemIDsFileRenamed = 0;
 
+/* 1 when the batch stop file in the folder was written for another data file:
+   this run then neither reads, rewrites nor removes it. */
+static int giBatchStopFileForeign = 0;
+
 /* The last answer of the batch stop test (0 when it was never asked). */
 static int giBatchStop = 0;
 
@@ -127,17 +133,6 @@ static int file_exists(const char *pszName)
     return pszName != NULL && stat(pszName, &st) == 0;
 }
 
-/* True when both names lead to the same existing file. */
-static int same_file(const char *pszA, const char *pszB)
-{
-    struct stat stA;
-    struct stat stB;
-    if (pszA == NULL || pszB == NULL) return 0;
-    if (strcmp(pszA, pszB) == 0) return 1;
-    if (stat(pszA, &stA) != 0 || stat(pszB, &stB) != 0) return 0;
-    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
-}
-
 /* The current local time in asctime form (ends in a line feed). */
 static const char *now_text(void)
 {
@@ -154,13 +149,17 @@ static const char *text_or_null(const char *psz)
     return psz != NULL ? psz : "NULL";
 }
 
+/* The process's own argument list, for the check of unknown arguments. */
+static int giArgc = 0;
+static char **gppszArgv = NULL;
+
 /* ------------------------------------------------------------------------
  * The program
  * ------------------------------------------------------------------------ */
 int HDK_user_main(int argc, char **argv)
 {
-    (void)argc;
-    (void)argv;
+    giArgc = argc;
+    gppszArgv = argv;
 
     gclkProgramStartClock = NUV_UPL_clock_ms();
     NUV_date_today(&gdProgramStartClock);
@@ -193,6 +192,14 @@ int HDK_user_main(int argc, char **argv)
 }
 
 void logout_and_exit(void)
+{
+    logout();
+    printf("and Exiting...\n");
+    exit(1);
+}
+
+/* A validation run without import ends here once its report is written: not a failure. */
+static void logout_after_validation(void)
 {
     logout();
     printf("and Exiting...\n");
@@ -286,6 +293,28 @@ static void text_mode_line_end(char *pszLine)
     }
 }
 
+/* A line that holds a NUL byte or is longer than the line buffer is never
+   cut into pieces: before the header it is a fatal configuration error; after
+   it, one failed data line, copied whole to the repeat file. */
+static void reject_line(int iRead)
+{
+    if (giHeaderFound == 0)
+    {
+        NUV_STR_format(gszMsg, "\n** ERROR: Line %d of the data file %s (%d characters) - exiting **\n\n",
+                         giFileLineCount, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+        write_msg();
+        logout_and_exit();
+    }
+    giLineRepeated = 0;
+    giDataLineCount++;
+    if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) return;
+    NUV_UPL_repeat_raw_line();
+    NUV_STR_format(gszMsg, "Data line %d %s (%d characters) - line not uploaded!", giDataLineCount,
+                     NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line_errors();
+}
+
 void nuv_data_upload(void)
 {
     NUV_TRACE_SCOPE("nuv_data_upload");
@@ -318,7 +347,9 @@ void nuv_data_upload(void)
 
     const size_t iMarkerLen = strlen(NUV_UPL_END_OF_FILE);
     NUV_UPL_unit_start();
-    while (fInputFile != NULL && fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, fInputFile) != NULL)
+    int iRead = NUV_UPL_LINE_EOF;
+    while (fInputFile != NULL &&
+           (iRead = NUV_UPL_read_line(fInputFile, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF)
     {
         text_mode_line_end(gszInputLine);
         giFileLineCount++;
@@ -335,6 +366,12 @@ void nuv_data_upload(void)
             }
         }
 
+        if (iRead != NUV_UPL_LINE_OK)
+        {
+            reject_line(iRead);
+            continue;
+        }
+
         if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0)
         {
             NUV_STR_format(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
@@ -344,7 +381,7 @@ void nuv_data_upload(void)
             {
                 NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
                 write_msg();
-                logout_and_exit();
+                logout_after_validation();
             }
             break;
         }
@@ -359,7 +396,7 @@ void nuv_data_upload(void)
             write_msg();
             NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
             write_msg();
-            if (giDataValidationImport == 0) logout_and_exit();
+            if (giDataValidationImport == 0) logout_after_validation();
             break;
         }
     }
@@ -371,7 +408,11 @@ void nuv_data_upload(void)
     if (!giBatchStop)
     {
         trace_block(" END OF DATA FILE. }");
-        if (file_exists(NUV_UPL_BATCH_STOP_FILE))
+        if (giBatchStopFileForeign)
+        {
+            NUV_TRACE("BATCH STOP file of another data file: left alone.");
+        }
+        else if (file_exists(NUV_UPL_BATCH_STOP_FILE))
         {
             NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
             remove(NUV_UPL_BATCH_STOP_FILE);
@@ -490,13 +531,38 @@ void nuv_data_upload_exit(void)
 /* ------------------------------------------------------------------------
  * Command line
  * ------------------------------------------------------------------------ */
+/* A whole number from 0 up; 1 when the text is anything else (sign, letters, too large). */
+static int parse_count(const char *pszText, int *piValue)
+{
+    if (pszText == NULL || pszText[0] < '0' || pszText[0] > '9') return 1;
+    errno = 0;
+    char *pszEnd = NULL;
+    long lValue = strtol(pszText, &pszEnd, 10);
+    if (errno != 0 || *pszEnd != '\0' || lValue < 0 || lValue > INT_MAX) return 1;
+    *piValue = (int)lValue;
+    return 0;
+}
+
+/* Ends the run before login on an argument the program cannot use. */
+[[noreturn]] static void bad_argument(const char *pszFormat, const char *pszArgument)
+{
+    printf(pszFormat, pszArgument);
+    exit_with_usage_hint();
+    exit(1);
+}
+
 void get_int_arg(const char *pszName, int *piValue)
 {
     NUV_TRACE("get_int_arg: %s\n", pszName);
     const char *pszValue = HDK_ask_cli_argument(pszName);
     if (pszValue != NULL)
     {
-        *piValue = atoi(pszValue);
+        if (parse_count(pszValue, piValue) != 0)
+        {
+            char szArgument[NUV_UPL_MSG_SIZE];
+            NUV_STR_format(szArgument, "%s%s", pszName, pszValue);
+            bad_argument("\n** ERROR: Argument '%s' needs a whole number from 0 up - exiting **\n", szArgument);
+        }
         NUV_UPL_write_cfg_option("CLA", pszName, pszValue);
         NUV_TRACE("get_int_arg: = %d (supplied)\n", *piValue);
     }
@@ -504,6 +570,43 @@ void get_int_arg(const char *pszName, int *piValue)
     {
         NUV_UPL_write_cfg_option_int("DEF", pszName, *piValue);
         NUV_TRACE("get_int_arg: = %d (default)\n", *piValue);
+    }
+}
+
+/* Every argument the program or one of its upload modules reads: a name that
+   ends in '=' takes a value, the others are bare switches. A new argument is
+   added here, or every run that gives it is refused. */
+static const char *const gapszKnownArguments[] = {
+    "-h", "-h=", "-u=", "-g=", "-p=", "-i=", "-o=", "-r=", "-v", "-m=", "-mode=", "-cfg=",
+    "-batch_size=", "-start_line=", "-batch_no=", "-noautologin", "-report_file=", "-validation=",
+    "-validation_import", "-new_items_ids_log=", "-debug=",
+    /* read at the header */
+    "-t=", "-d=", "-df=", "-folder=", "-update_latest", "-nt=",
+    /* upload modules */
+    "-bf=", "-vt=", "-ft=", "-tf=", "-fs=",
+};
+
+static int is_known_argument(const char *pszArgument)
+{
+    for (const char *pszKnown : gapszKnownArguments)
+    {
+        size_t iLen = strlen(pszKnown);
+        if (pszKnown[iLen - 1] == '=' ? strncmp(pszArgument, pszKnown, iLen) == 0 : strcmp(pszArgument, pszKnown) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+/* An unknown argument (a misspelt name, a blank instead of "=", a stray word)
+   would otherwise be ignored and the run go on without what was meant. */
+static void check_unknown_arguments(void)
+{
+    for (int i = 1; gppszArgv != NULL && i < giArgc; i++)
+    {
+        const char *pszArgument = gppszArgv[i] != NULL ? gppszArgv[i] : "";
+        if (strncmp(pszArgument, "-p=", 3) == 0) continue;
+        if (!is_known_argument(pszArgument))
+            bad_argument("\n** ERROR: Unknown argument '%.900s' - exiting **\n", pszArgument);
     }
 }
 
@@ -556,7 +659,8 @@ void exit_with_usage_hint(void)
     printf("\n");
     printf("Use the '-h' argument to display program usage.\n");
     printf("\n");
-    exit(0);
+    if (fLogFile != NULL) fprintf(fLogFile, "\nUse the '-h' argument to display program usage.\n\n");
+    exit(1);
 }
 
 void print_usage(const char *pszMode)
@@ -637,22 +741,71 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
     }
 }
 
-/* Opens an output file of the command line for writing, unbuffered; a name
-   that leads to the data file is refused, so the input is never emptied. */
+/* Opens an output file of the command line for writing, unbuffered, locked
+   against a second run writing the same file. */
 static FILE *open_output_file(const char *pszName)
 {
-    if (same_file(pszName, gpszInputFile))
+    return NUV_UPL_open_output_file(pszName, "w", 1);
+}
+
+/* The repeat file's name in its batch form; returns the -r= value, or NULL for the default. */
+static const char *repeat_file_name(const char *pszBase, char *pszName, size_t iSize)
+{
+    const char *pszRepArg = HDK_ask_cli_argument("-r=");
+    if (pszRepArg != NULL)
     {
-        printf("\n** ERROR: Output file %s is the input file - exiting **\n\n", pszName);
+        set_file_name(pszName, iSize, pszRepArg, NULL);
+    }
+    else
+    {
+        set_file_name(pszName, iSize, pszBase, ".rep");
+        if (strcmp(pszName, gpszInputFile) == 0)
+        {
+            NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
+            char szRep[NUV_UPL_FILE_NAME_SIZE];
+            NUV_STR_copy(szRep, pszName);
+            set_file_name(pszName, iSize, szRep, ".rep");
+        }
+    }
+    add_batch_to_file_name(pszName, &giRepFileRenamed);
+    NUV_TRACE("giRepFileRenamed = [%d]\n", giRepFileRenamed);
+    return pszRepArg;
+}
+
+/* Claims a file for the run; a clash ends the run before anything is written. */
+static void claim_file(const char *pszName, const char *pszWhat, int iOutput)
+{
+    if (NUV_UPL_claim_file(pszName, pszWhat, iOutput) != 0) exit(1);
+}
+
+/* The inputs and the trace file are claimed before the trace is opened, so
+   that a trace file naming the data or configuration file is refused before
+   anything is appended to it. */
+static void claim_inputs_and_trace(void)
+{
+    claim_file(HDK_ask_cli_argument("-i="), "data file", 0);
+    claim_file(HDK_ask_cli_argument("-cfg="), "config file", 0);
+    claim_file(getenv("DEBUG_FILE_NAME"), "trace file (DEBUG_FILE_NAME)", 1);
+    claim_file(NUV_UPL_BATCH_STOP_FILE, "batch stop file", 1);
+}
+
+/* Opens an input of the command line; only a regular file is read. */
+static FILE *open_input(const char *pszName, const char *pszFormat)
+{
+    char szError[256];
+    FILE *f = NUV_UPL_open_input_file(pszName, szError, sizeof(szError));
+    if (f == NULL)
+    {
+        NUV_STR_format(gszMsg, pszFormat, pszName, szError);
+        write_msg();
         exit(1);
     }
-    FILE *f = fopen(pszName, "w");
-    if (f != NULL) setvbuf(f, NULL, _IONBF, 0);
     return f;
 }
 
 void check_args(void)
 {
+    claim_inputs_and_trace();
     NUV_TRACE_setup();
     NUV_TRACE_SCOPE2("check_args (after setting debug)", "check_args");
 
@@ -669,6 +822,7 @@ void check_args(void)
         print_usage(gpszMode);
     }
     if (HDK_ask_cli_argument("-h") != NULL) print_usage(NULL);
+    check_unknown_arguments();
 
     /* Login arguments; the password is kept, never shown. */
     gpszUser = HDK_ask_cli_argument("-u=");
@@ -680,8 +834,6 @@ void check_args(void)
     get_int_arg("-start_line=", &giArgStartLine);
     get_int_arg("-batch_no=", &giArgBatchNo);
 
-    NUV_UPL_read_batch_stop_file();
-
     /* Data file */
     gpszInputFile = HDK_ask_cli_argument("-i=");
     if (gpszInputFile == NULL)
@@ -689,12 +841,10 @@ void check_args(void)
         printf("\n** ERROR: No input file specified - exiting **\n\n");
         exit_with_usage_hint();
     }
-    fInputFile = fopen(gpszInputFile, "r");
-    if (fInputFile == NULL)
-    {
-        printf("\n** ERROR: Cannot open %s for reading - exiting **\n\n", gpszInputFile);
-        exit(1);
-    }
+    fInputFile = open_input(gpszInputFile, "\n** ERROR: Cannot open %s for reading - exiting **\n(%s)\n\n");
+
+    /* The stop file records its data file: read once the data file is known. */
+    NUV_UPL_read_batch_stop_file();
 
     char szBase[4096];
     NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
@@ -711,6 +861,31 @@ void check_args(void)
         NUV_UPL_write_cfg_option("CLA", "-o=<Output file>", gszLogFile);
     else
         NUV_UPL_write_cfg_option("DEF", "Output file", gszLogFile);
+
+    /* Every output name is claimed before the first output is opened. */
+    char szRepName[NUV_UPL_FILE_NAME_SIZE];
+    const char *pszRepArg = repeat_file_name(szBase, szRepName, sizeof(szRepName));
+    const char *pszReportArg = HDK_ask_cli_argument("-report_file=");
+    claim_file(gszLogFile, "log", 1);
+    claim_file(szRepName, "repeat file", 1);
+    if (pszReportArg != NULL)
+    {
+        set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
+        add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
+        claim_file(gszReportFile, "report file", 1);
+    }
+    const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
+    if (pszNewIdsArg != NULL)
+        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
+    else
+        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log",
+                 (int)sizeof(gszNewItemIDsFile) - 13, szBase);
+    add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
+    claim_file(gszNewItemIDsFile, "new item ids file", 1);
+    char szLogout[NUV_UPL_LOGOUT_NAME_SIZE];
+    NUV_STR_format(szLogout, "%.*s.LOGOUT", (int)sizeof(szLogout) - 8, szBase);
+    claim_file(szLogout, "logout flag file", 1);
+
     giLogFileOpen = 1;
     fLogFile = open_output_file(gszLogFile);
     if (fLogFile == NULL)
@@ -769,35 +944,12 @@ void check_args(void)
     }
     else
     {
-        fConfigFile = fopen(gpszConfigFile, "r");
-        if (fConfigFile == NULL)
-        {
-            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open config file %s for reading - exiting **\n\n", gpszConfigFile);
-            write_msg();
-            exit(1);
-        }
+        fConfigFile = open_input(gpszConfigFile, "\n** ERROR: Cannot open config file %s for reading - exiting **\n(%s)\n\n");
         NUV_UPL_write_cfg_option("CLA", "-cfg=<Config File>", gpszConfigFile);
     }
 
     /* Repeat file */
-    const char *pszRepArg = HDK_ask_cli_argument("-r=");
-    if (pszRepArg != NULL)
-    {
-        set_file_name(gszRepFile, sizeof(gszRepFile), pszRepArg, NULL);
-    }
-    else
-    {
-        set_file_name(gszRepFile, sizeof(gszRepFile), szBase, ".rep");
-        if (strcmp(gszRepFile, gpszInputFile) == 0)
-        {
-            NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
-            char szRep[NUV_UPL_FILE_NAME_SIZE];
-            NUV_STR_copy(szRep, gszRepFile);
-            set_file_name(gszRepFile, sizeof(gszRepFile), szRep, ".rep");
-        }
-    }
-    add_batch_to_file_name(gszRepFile, &giRepFileRenamed);
-    NUV_TRACE("giRepFileRenamed = [%d]\n", giRepFileRenamed);
+    memcpy(gszRepFile, szRepName, sizeof(gszRepFile));
     if (pszRepArg != NULL)
         NUV_UPL_write_cfg_option("CLA", "-r=<Repeat file>", gszRepFile);
     else
@@ -806,7 +958,8 @@ void check_args(void)
     fRepFile = open_output_file(gszRepFile);
     if (fRepFile == NULL)
     {
-        printf("\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n", gszRepFile);
+        NUV_STR_format(gszMsg, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n", gszRepFile);
+        write_msg();
         exit(1);
     }
 
@@ -814,7 +967,6 @@ void check_args(void)
     if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
 
     /* Report file */
-    const char *pszReportArg = HDK_ask_cli_argument("-report_file=");
     if (pszReportArg == NULL)
     {
         giReportFile = 0;
@@ -822,8 +974,6 @@ void check_args(void)
     else
     {
         giReportFile = 1;
-        set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
-        add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
         fReportFile = open_output_file(gszReportFile);
         if (fReportFile == NULL)
         {
@@ -838,7 +988,9 @@ void check_args(void)
     const char *pszValidation = HDK_ask_cli_argument("-validation=");
     if (pszValidation != NULL)
     {
-        giDataValidationLineCount = atoi(pszValidation);
+        if (parse_count(pszValidation, &giDataValidationLineCount) != 0)
+            bad_argument("\n** ERROR: Argument '-validation=%.900s' needs a whole number from 0 up - exiting **\n",
+                         pszValidation);
         if (giDataValidationLineCount > 0)
         {
             giDataValidation = 1;
@@ -856,16 +1008,9 @@ void check_args(void)
         NUV_UPL_write_cfg_option("CLA", "-validation_import", "ON");
     }
 
-    /* New item ids file: named here, opened by AUTO GENERATE ITEM ID. */
+    /* New item ids file: named above, opened by AUTO GENERATE ITEM ID. */
     fNewItemIDsFile = NULL;
-    const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
-    if (pszNewIdsArg != NULL)
-        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
-    else
-        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log",
-                 (int)sizeof(gszNewItemIDsFile) - 13, szBase);
     gpszNewItemIDsFile = gszNewItemIDsFile;
-    add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     if (pszNewIdsArg != NULL)
         NUV_UPL_write_cfg_option("CLA", "-new_items_ids_log=<New Item IDs file>", gszNewItemIDsFile);
     else
@@ -919,7 +1064,7 @@ void NUV_UPL_create_logout_file(void)
     NUV_STR_format(gszLogoutFile, "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
     gpszLogoutFile = gszLogoutFile;
 
-    fLogoutFile = fopen(gszLogoutFile, "w");
+    fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "w", 0);
     if (fLogoutFile != NULL)
     {
         const char *pszNow = now_text();
@@ -954,7 +1099,7 @@ void logout(void)
     if (NUV_HDK_CALL(HDK_exit_module(true)) != 0)
     {
         printf("EXIT_ON_ERROR: Exiting...\n\n");
-        exit(0);
+        exit(1);
     }
     printf("Logged out.\n");
     if (gpszLogoutFile != NULL)
@@ -968,6 +1113,62 @@ void logout(void)
 /* ------------------------------------------------------------------------
  * Batch runs
  * ------------------------------------------------------------------------ */
+/* The keyword of the batch stop file's line that names the data file it belongs to. */
+#define NUV_UPL_BATCH_DATA_FILE "DATA FILE"
+
+
+/* The data file's resolved path, as the batch stop file records it. */
+static void batch_data_file_key(char *pszKey, size_t iSize)
+{
+    char szResolved[PATH_MAX];
+    if (gpszInputFile != NULL && realpath(gpszInputFile, szResolved) != NULL)
+        snprintf(pszKey, iSize, "%s", szResolved);
+    else
+        snprintf(pszKey, iSize, "%s", gpszInputFile != NULL ? gpszInputFile : "");
+}
+
+/* Reads the stop file's lines; returns 0 when it belongs to another data file
+   (its lines are then not applied). */
+static int read_batch_stop_lines(FILE *f, int iApply)
+{
+    char szKey[PATH_MAX];
+    batch_data_file_key(szKey, sizeof(szKey));
+    int iRead;
+    while ((iRead = NUV_UPL_read_line(f, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF)
+    {
+        if (iRead != NUV_UPL_LINE_OK)
+        {
+            NUV_STR_format(gszMsg, "\n** ERROR: A line of the BATCH STOP file '%s' %s - exiting **\n\n",
+                             NUV_UPL_BATCH_STOP_FILE, NUV_UPL_line_fault_text(iRead));
+            write_msg();
+            exit(1);
+        }
+        /* A Windows line end is dropped before trimming, as text mode would. */
+        text_mode_line_end(gszInputLine);
+        char *pszLine = NUV_STR_trim(gszInputLine);
+        memmove(gszInputLine, pszLine, strlen(pszLine) + 1);
+        size_t iLen = strlen(gszInputLine);
+        if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
+        NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
+        size_t iKeyLen = strlen(NUV_UPL_BATCH_DATA_FILE);
+        if (strncmp(gszInputLine, NUV_UPL_BATCH_DATA_FILE, iKeyLen) == 0)
+        {
+            const char *pszValue = gszInputLine + iKeyLen;
+            while (*pszValue == ' ' || *pszValue == '=') pszValue++;
+            if (!iApply && strcmp(pszValue, szKey) != 0)
+            {
+                NUV_STR_format(gszMsg, "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
+                                 NUV_UPL_BATCH_STOP_FILE, pszValue);
+                write_msg();
+                return 0;
+            }
+            continue;
+        }
+        if (iApply) NUV_UPL_set_cfg_option(gszInputLine, 2);
+    }
+    return 1;
+}
+
 void NUV_UPL_read_batch_stop_file(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_read_batch_stop_file");
@@ -975,29 +1176,31 @@ void NUV_UPL_read_batch_stop_file(void)
     giDataLineBatchSize = giArgBatchSize;
     giDataLineBatchNo = giArgBatchNo;
     giDataLineStart = giArgStartLine;
+    giBatchStopFileForeign = 0;
 
     if (file_exists(NUV_UPL_BATCH_STOP_FILE))
     {
         NUV_TRACE("Found BATCH STOP file. Processing...");
         NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
         write_msg();
-        FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "r");
+        char szError[256];
+        FILE *f = NUV_UPL_open_input_file(NUV_UPL_BATCH_STOP_FILE, szError, sizeof(szError));
         if (f == NULL)
         {
-            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
-                             NUV_UPL_BATCH_STOP_FILE);
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading (%s) - exiting **\n\n",
+                             NUV_UPL_BATCH_STOP_FILE, szError);
             write_msg();
-            logout_and_exit();
+            exit(1);
         }
-        while (fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, f) != NULL)
+        /* First the owner check, then the lines, so that nothing of a foreign file is applied. */
+        if (read_batch_stop_lines(f, 0))
         {
-            /* A Windows line end is dropped before trimming, as text mode would. */
-            text_mode_line_end(gszInputLine);
-            NUV_STR_trim_to_front(gszInputLine);
-            size_t iLen = strlen(gszInputLine);
-            if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
-            NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
-            NUV_UPL_set_cfg_option(gszInputLine, 2);
+            rewind(f);
+            read_batch_stop_lines(f, 1);
+        }
+        else
+        {
+            giBatchStopFileForeign = 1;
         }
         fclose(f);
     }
@@ -1139,10 +1342,11 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         {
             fclose(*ppFile);
             *ppFile = NULL;
-            *ppFile = fopen(pszNew, "a");
+            *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL)
             {
-                printf("\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                write_msg();
                 logout_and_exit();
             }
             NUV_TRACE("Existing File opened for writing");
@@ -1176,7 +1380,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         write_msg();
         if (iWasOpen)
         {
-            *ppFile = fopen(pszNew, "a");
+            *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL)
             {
                 NUV_STR_format(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
@@ -1193,7 +1397,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         if (iWasOpen)
         {
             NUV_TRACE("Rename had failed so re-open orig file!");
-            *ppFile = fopen(pszOld, "a");
+            *ppFile = NUV_UPL_open_output_file(pszOld, "a", 1);
             if (*ppFile == NULL)
             {
                 NUV_STR_format(gszMsg,
@@ -1240,16 +1444,28 @@ int NUV_UPL_check_for_batch_stop(void)
         return 0;
     }
 
-    if (giArgStartLine == 0 && giArgBatchNo == 0)
+    if (giBatchStopFileForeign)
+    {
+        NUV_STR_format(gszMsg, "\nNot creating BATCH STOP file '%s': it belongs to another data file.\n",
+                         NUV_UPL_BATCH_STOP_FILE);
+        write_msg();
+    }
+    else if (giArgStartLine == 0 && giArgBatchNo == 0)
     {
         NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
                          iNextStart);
         write_msg();
         /* The next batch starts after the lines done: they must be in the site first. */
         NUV_UPL_unit_commit();
-        FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "w");
+        FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "w", 0);
         if (f != NULL)
         {
+            if (gpszInputFile != NULL)
+            {
+                char szKey[PATH_MAX];
+                batch_data_file_key(szKey, sizeof(szKey));
+                fprintf(f, "%s = %s\n", NUV_UPL_BATCH_DATA_FILE, szKey);
+            }
             fprintf(f, "%s = %d\n", "BATCH START LINE", iNextStart);
             fclose(f);
         }

@@ -235,6 +235,33 @@ long NUV_UPL_clock_ms(void);
    component (the whole name when that has none), bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
 
+/* ------------------------------------------------------------------------
+ * The run's files (nuv_upl_files.cpp)
+ * ------------------------------------------------------------------------ */
+/* Results of NUV_UPL_read_line. */
+#define NUV_UPL_LINE_EOF          (-1)
+#define NUV_UPL_LINE_OK           0
+#define NUV_UPL_LINE_TOO_LONG     1  /* the whole line is longer than the buffer */
+#define NUV_UPL_LINE_NUL          2  /* the line holds a NUL byte */
+
+/* Opens a regular file for reading; anything else (folder, device, FIFO) is
+   refused with the reason in pszError. */
+FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iErrorSize);
+/* Claims a file for the run; 1 (message written) when an output would be the
+   same file as an input or another output. */
+int   NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput);
+void  NUV_UPL_release_claims(void);
+/* Opens an output ("w" or "a") without following a symbolic link, unbuffered;
+   with iLock, a file another run holds ends this run with exit code 1. */
+FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLock);
+/* Reads one whole line; the buffer gets the line (cut to fit); the whole line
+   as read stays available through NUV_UPL_raw_line. */
+int   NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize);
+const char *NUV_UPL_raw_line(size_t *piLen);
+void  NUV_UPL_free_raw_line(void);
+const char *NUV_UPL_line_fault_text(int iRead);
+/* Copies the last line read, byte for byte, to the repeat file. */
+void  NUV_UPL_repeat_raw_line(void);
 
 /* ------------------------------------------------------------------------
  * Called here, built elsewhere (configuration, modes, modules, fields, BOM)

@@ -154,7 +154,8 @@ void NUV_UPL_set_mode(void)
         geMode = NUV_MODE_BOM_ADD;
     } else {
         if (NUV_UPL_find_mode(gpszMode) != 0) {
-            printf("\nInvalid program mode '%s'!\n\n", gpszMode);
+            snprintf(gszMsg, sizeof(gszMsg), "\nInvalid program mode '%s'!\n\n", gpszMode);
+            write_msg();
             NUV_TRACE_LEAVE("NUV_UPL_set_mode (Invalid mode)");
             exit_with_usage_hint();
             return;
@@ -163,6 +164,24 @@ void NUV_UPL_set_mode(void)
     }
     NUV_UPL_get_functions(gpszMode);
     NUV_TRACE_LEAVE("NUV_UPL_set_mode");
+}
+
+void NUV_UPL_apply_item_mode_limits(void)
+{
+    const item_mode_row_t *pRow = gpLastItemModeRow;
+    if (pRow == NULL || geMode != NUV_MODE_ITEMS) {
+        return;
+    }
+    if (pRow->iCreateItems == 0 && (giCreateItems || giCreateParentItems || giCreateChildItems)) {
+        giCreateItems = giCreateParentItems = giCreateChildItems = 0;
+        snprintf(gszMsg, sizeof(gszMsg), "NOTE: Mode %s never creates items: CREATE ITEMS set OFF.\n", pRow->pszWord);
+        write_msg();
+    }
+    if (pRow->iCreateRevs == 0 && (giCreateRevs || giCreateParentRevs || giCreateChildRevs)) {
+        giCreateRevs = giCreateParentRevs = giCreateChildRevs = 0;
+        snprintf(gszMsg, sizeof(gszMsg), "NOTE: Mode %s never creates revisions: CREATE REVS set OFF.\n", pRow->pszWord);
+        write_msg();
+    }
 }
 
 // --- Registry ---

@@ -57,6 +57,9 @@ extern int giSetModuleDefaultsErrors;
 
 // Modes.
 void NUV_UPL_set_mode(void);
+// Switches item and revision creation off again when the run's item mode word is an update-only
+// word (UPDATE, UPDATE_FULL): option lines read after the mode cannot switch it back on.
+void NUV_UPL_apply_item_mode_limits(void);
 
 // Registry.
 void NUV_UPL_register_functions(void);

@@ -199,10 +199,27 @@ enum cfg_parse_e {
     CFG_SPECIAL   // handled by its own code below
 };
 
-// One keyword of the handler. The numbers are the comparison order; every keyword is distinct,
-// so the walk in table order finds the same row as a walk in number order.
+// The keywords with a handler of their own (cfg_handle_special); CFG_K_PLAIN rows need only their
+// table row.
+enum cfg_special_e {
+    CFG_K_PLAIN = 0,
+    CFG_K_INCLUDE, CFG_K_UPDATE_LATEST_REV, CFG_K_DATE_FORMAT, CFG_K_SET_BYPASS, CFG_K_AUTO_GENERATE_ITEM_ID,
+    CFG_K_SET_BOMS_PRECISE, CFG_K_BOM_UPDATE_OPTION, CFG_K_BOM_UPDATE_ADD_OCCURRENCES, CFG_K_CREATE_ITEMS,
+    CFG_K_CREATE_REVS, CFG_K_SET_OWNER_BY_PARENT, CFG_K_USE_PARENT_STATUS, CFG_K_WILDCARD_CHAR_MULTI,
+    CFG_K_WILDCARD_CHAR_SINGLE, CFG_K_CREATE_CICO, CFG_K_UPDATE_CICO, CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS,
+    CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS, CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS,
+    CFG_K_PUBLISH_LINK_DATA_FLAGS, CFG_K_DATA_VALIDATION, CFG_K_DATA_VALIDATION_IMPORT,
+    CFG_K_DATA_VALIDATION_LINE_COUNT, CFG_K_EFFECTIVITY_UPDATE_OPTION, CFG_K_SET_COLON_PROPS_WITH_RUX,
+    CFG_K_DEFAULT_LANGUAGE_STATUS, CFG_K_PROPAGATION_PATH, CFG_K_PROJECT_LIST_UPDATE_OPTION,
+    CFG_K_PROJECT_LIST_POR_CREATION_CLASSES, CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES,
+    CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS, CFG_K_BATCH_SIZE, CFG_K_BATCH_START_LINE,
+    CFG_K_DEFAULT_VALUES_HEADER_LINE, CFG_K_DEFAULT_VALUES_DATA_LINE, CFG_K_HEADER_LINE,
+    CFG_K_DEFAULT_CONFIGURATOR_CONTEXT_ID,
+};
+
+// One keyword of the handler, in the comparison order; every keyword is distinct.
 typedef struct cfg_keyword_s {
-    int iNo;
+    int eSpecial;  // cfg_special_e
     const char *pszKeyword;
     int eParse;
     char **ppszText;              // CFG_COPY
@@ -212,165 +229,165 @@ typedef struct cfg_keyword_s {
 } cfg_keyword_t;
 
 static const cfg_keyword_t gaCfgKeywords[] = {
-    {2, "INCLUDE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {3, "UPDATE LATEST REV", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {4, "VERBOSE OUTPUT", CFG_SWITCH2, NULL, &giVerbose, NULL, 0},
-    {5, "OUTPUT COL SIZE TYPE", CFG_NUMBER, NULL, &gaiOutputColSize[0], NULL, 0},
-    {6, "OUTPUT COL SIZE NAME", CFG_NUMBER, NULL, &gaiOutputColSize[1], NULL, 0},
-    {7, "OUTPUT COL SIZE STATUS", CFG_NUMBER, NULL, &gaiOutputColSize[2], NULL, 0},
-    {8, "DEFAULT REV", CFG_COPY, &gpszDefaultRev, NULL, "RevID", 0},
-    {9, "ITEM TYPE", CFG_COPY, &gpszItemType, NULL, "ItemType", 0},
-    {10, "DATE FORMAT", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {11, "QV DATE FORMAT", CFG_COPY, &gpszPlatformDateFormat, NULL, NULL, 0},
-    {12, "SET BYPASS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {13, "DEFAULT OWNING SITE", CFG_COPY, &gpszDefaultOwningSite, NULL, "OwningSite", 0},
-    {14, "UPDATE REMOTE OBJECTS", CFG_SWITCH2, NULL, &giUpdateRemoteObjects, NULL, 0},
-    {15, "UPDATE ITEM ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateItemAttachs, NULL, 0},
-    {16, "UPDATE REV ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateRevAttachs, NULL, 0},
-    {17, "TRUNCATE NAMES", CFG_SWITCH2, NULL, &giTruncateNames, NULL, 0},
-    {18, "AUTO GENERATE ITEM ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {19, "AUTO GENERATE BASIC ITEM ID", CFG_SWITCH2, NULL, &giAutoGenerateBasicItemID, NULL, 0},
-    {20, "NEWLINE TOK", CFG_COPY, &gpszNewlineTok, NULL, NULL, 0},
-    {21, "LOG FILE FORMATS", CFG_COPY, &gpszLogFileFormats, NULL, NULL, 0},
-    {22, "REPORT FILE FORMAT", CFG_COPY, &gpszReportFileFormat, NULL, NULL, 0},
-    {23, "DELIM FORMAT SEP", CFG_COPY, &gpszDelimFormatSep, NULL, NULL, 0},
-    {24, "BOM FORMAT", CFG_COPY, &gpszBomFormat, NULL, NULL, 0},
-    {25, "VIEW TYPE", CFG_COPY, &gpszViewType, NULL, NULL, 1},
-    {26, "SET BOMS PRECISE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {27, "CREATE BOMS", CFG_SWITCH2, NULL, &giCreateBoms, NULL, 0},
-    {28, "UPDATE BOMS", CFG_SWITCH2, NULL, &giUpdateBoms, NULL, 0},
-    {29, "BOM UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {30, "ALTERNATES LIST SEPARATOR", CFG_COPY, &gpszAlternatesListSeparator, NULL, NULL, 1},
-    {31, "BOM UPDATE ID FIELDS", CFG_COPY, &gpszBomUpdateIDFields, NULL, NULL, 1},
-    {32, "BOM UPDATE ADD OCCURRENCES", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {33, "BOM UPDATE PRE DELETE ATTR", CFG_COPY, &gpszBomUpdatePreDeleteAttr, NULL, NULL, 1},
-    {34, "BOM UPDATE PRE DELETE VALUE", CFG_COPY, &gpszBomUpdatePreDeleteValue, NULL, NULL, 1},
-    {35, "BOM UPDATE DELETE FIELD", CFG_COPY, &gpszBomUpdateDeleteField, NULL, NULL, 1},
-    {36, "BOM UPDATE DELETE VALUE", CFG_COPY, &gpszBomUpdateDeleteValue, NULL, NULL, 1},
-    {37, "BOM SET 0 QTY TO AS REQ", CFG_SWITCH2, NULL, &giBomSetZeroQtyToAsReq, NULL, 0},
-    {38, "BOM SUBST CHILD OPTION", CFG_COPY, &gpszBomSubstChildOption, NULL, NULL, 1},
-    {39, "BOM REVISE CHILD USE EXISTING", CFG_SWITCH2, NULL, &giReviseChildUseExisting, NULL, 0},
-    {40, "BOM SUBST CREATE CHILD", CFG_SWITCH2, NULL, &giBomSubstCreateChild, NULL, 0},
-    {41, "BOM REV RULE", CFG_COPY, &gpszRevRule, NULL, NULL, 1},
-    {42, "ITEM REV RULE", CFG_COPY, &gpszItemRevRule, NULL, NULL, 0},
-    {43, "CREATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateLegacyVariantOption, NULL, 0},
-    {44, "UPDATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateLegacyVariantOption, NULL, 0},
-    {45, "CREATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giCreateLegacyVarRule, NULL, 0},
-    {46, "UPDATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giUpdateLegacyVarRule, NULL, 0},
-    {47, "UPDATE LEGACY OPTRULE OPTION", CFG_COPY, &gpszUpdateLegacyVarRuleOption, NULL, NULL, 0},
-    {48, "CREATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateModularVariantOption, NULL, 0},
-    {49, "UPDATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateModularVariantOption, NULL, 0},
-    {50, "PRED UPDATE ID FIELDS", CFG_COPY, &gpszPredUpdateIDFields, NULL, NULL, 0},
-    {51, "USE PS CREATE OCC", CFG_SWITCH2, NULL, &giUsePSCreateOcc, NULL, 0},
-    {52, "CREATE EC ITEMS", CFG_SWITCH2, NULL, &giCreateECItems, NULL, 0},
-    {53, "UPDATE EC ITEMS", CFG_SWITCH2, NULL, &giUpdateECItems, NULL, 0},
-    {54, "CREATE EC REVS", CFG_SWITCH2, NULL, &giCreateECRevs, NULL, 0},
-    {55, "UPDATE EC REVS", CFG_SWITCH2, NULL, &giUpdateECRevs, NULL, 0},
-    {56, "EC TYPE", CFG_COPY, &gpszECType, NULL, NULL, 0},
-    {57, "ADD CHILD TO EC FOLDER", CFG_COPY, &gpszAddChildToECFolder, NULL, NULL, 0},
-    {58, "SET EC IN BOM IC CONTEXT", CFG_SWITCH2, NULL, &giSetECInBomICContext, NULL, 0},
-    {59, "EC FORMS LIST TO ADD", CFG_COPY, &gpszECFormsListToAdd, NULL, NULL, 0},
-    {60, "EC PROCESS AUTO INIT", CFG_SWITCH2, NULL, &giECProcessAutoInit, NULL, 0},
-    {61, "EC PROCESS TEMPLATE", CFG_COPY, &gpszECProcessTemplate, NULL, NULL, 0},
-    {62, "EC PROCESS DESC", CFG_COPY, &gpszECProcessDesc, NULL, NULL, 0},
-    {63, "CREATE ITEMS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {64, "CREATE REVS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {65, "UPDATE ITEMS", CFG_SWITCH3, NULL, &giUpdateItems, NULL, 0},
-    {66, "UPDATE REVS", CFG_SWITCH3, NULL, &giUpdateRevs, NULL, 0},
-    {67, "DEFAULT OWNER", CFG_COPY, &gpszDefaultOwner, NULL, "Owner", 0},
-    {68, "DEFAULT GROUP", CFG_COPY, &gpszDefaultGroup, NULL, "Group", 0},
-    {69, "SET OWNER BY PARENT", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {70, "RELEASE STATUS", CFG_COPY, &gpszDefReleaseStatus, NULL, "Status", 0},
-    {71, "RELEASE ITEM", CFG_SWITCH3, NULL, &giReleaseItem, NULL, 0},
-    {72, "BASED ON STATUS", CFG_COPY, &gpszBasedOnStatus, NULL, "BOStatus", 0},
-    {73, "RELEASE BASED ON ITEM", CFG_SWITCH3, NULL, &giReleaseBasedOnItem, NULL, 0},
-    {74, "UPDATE REVS ATTACHS STATUS", CFG_SWITCH3, NULL, &giUpdateRevsAttachsStatus, NULL, 0},
-    {75, "RELEASE RELATIONS", CFG_COPY, &gpszReleaseRelations, NULL, NULL, 0},
-    {76, "ITEM RELEASE RELATIONS", CFG_COPY, &gpszItemReleaseRelations, NULL, NULL, 0},
-    {77, "REV RELEASE RELATIONS", CFG_COPY, &gpszRevReleaseRelations, NULL, NULL, 0},
-    {78, "DATASET RELEASE RELATIONS", CFG_COPY, &gpszDatasetReleaseRelations, NULL, NULL, 0},
-    {79, "CREATE STATUS", CFG_SWITCH2, NULL, &giCreateStatus, NULL, 0},
-    {80, "UPDATE STATUS", CFG_COPY, &gpszUpdateStatus, NULL, NULL, 0},
-    {81, "UPDATE STATUS NAME", CFG_COPY, &gpszUpdateStatusName, NULL, NULL, 0},
-    {82, "USE PARENT STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {83, "RELEASE OBJECTS FILTER", CFG_COPY, &gpszReleaseObjectsFilter, NULL, NULL, 0},
-    {84, "RELEASE DATASET RELATIONS", CFG_SWITCH2, NULL, &giReleaseDatasetRelations, NULL, 0},
-    {85, "UNRELEASE DATASET REFERENCES", CFG_SWITCH2, NULL, &giUnreleaseDatasetRefs, NULL, 0},
-    {86, "PURGE DATASET VERSIONS ON RELEASE", CFG_SWITCH2, NULL, &giPurgeDatasetVersionsOnRelease, NULL, 0},
-    {87, "RELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giReleaseNamedRefs, NULL, 0},
-    {88, "UNRELEASE ITEMS", CFG_SWITCH3, NULL, &giUnreleaseItems, NULL, 0},
-    {89, "UNRELEASE REVS", CFG_SWITCH3, NULL, &giUnreleaseRevs, NULL, 0},
-    {90, "UNRELEASE KEEP LAST", CFG_SWITCH3, NULL, &giUnreleaseKeepLast, NULL, 0},
-    {91, "UNRELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giUnReleaseNamedRefs, NULL, 0},
-    {92, "WILDCARD CHAR MULTI", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {93, "WILDCARD CHAR SINGLE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {94, "UPDATE MODIFY DATES", CFG_SWITCH3, NULL, &giUpdateModifyDates, NULL, 0},
-    {95, "CREATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {96, "UPDATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {97, "CICO OBJECTS FILTER", CFG_COPY, &gpszCICOObjectsFilter, NULL, NULL, 0},
-    {98, "CHECK OUT REASON", CFG_COPY, &gpszCheckOutReason, NULL, "CheckOutReason", 0},
-    {99, "ITEM REV ID SEPARATOR LIST", CFG_COPY, &gpszItemRevIDSeparatorList, NULL, NULL, 0},
-    {100, "ITEM REV ID NEW SEPARATOR", CFG_COPY, &gpszItemRevIDNewSeparator, NULL, NULL, 0},
-    {101, "MULTI VALUE SEPARATOR STRING", CFG_COPY, &gpszMultiValueSeparator, NULL, NULL, 0},
-    {102, "VALUE FILES ROOT DIR", CFG_COPY, &gpszValueFilesRootDir, NULL, NULL, 0},
-    {103, "UPDATE ITEM ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {104, "UPDATE REV ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {105, "UPDATE DSET ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {106, "USE ITEMS WITH DIFF CASE", CFG_SWITCH3, NULL, &giUseItemsWithDiffCase, NULL, 0},
-    {107, "PUBLISH LINK TYPE", CFG_COPY, &gpszPublishLinkType, NULL, NULL, 0},
-    {108, "PUBLISH LINK DATA FLAGS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {109, "CHECK PROP LENGTHS", CFG_SWITCH2, NULL, &giCheckPropLengths, NULL, 0},
-    {110, "SET RUX ATTR CALLBACKS", CFG_SWITCH2, NULL, &giSetAttrCallbacks, NULL, 0},
-    {111, "DATA VALIDATION", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {112, "DATA VALIDATION IMPORT", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {113, "DATA VALIDATION IMPORT FOLDER", CFG_COPY, &gpszDataValidationImportFolder, NULL, NULL, 0},
-    {114, "DATA VALIDATION LINE COUNT", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {115, "GROUP MEMBER MAIN SEPARATOR", CFG_COPY, &gpszGroupMemberMainSeparator, NULL, NULL, 0},
-    {116, "GROUP MEMBER MULTI VALUE SEPARATOR", CFG_COPY, &gpszGroupMemberMultiValueSeparator, NULL, NULL, 0},
-    {117, "RESOURCE POOL MAIN SEPARATOR", CFG_COPY, &gpszResourcePoolMainSeparator, NULL, NULL, 0},
-    {118, "RESOURCE POOL MULTI VALUE SEPARATOR", CFG_COPY, &gpszResourcePoolMultiValueSeparator, NULL, NULL, 0},
-    {119, "RESOURCE POOL ALLOW SUB GROUPS", CFG_SWITCH2, NULL, &giResourcePoolAllowSubGroups, NULL, 0},
-    {120, "EFFECTIVITY UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {121, "BYPASS LOGOUT", CFG_SWITCH2, NULL, &giBypassLogout, NULL, 0},
-    {122, "ALLOW REPEAT ITEM AND REV LINES", CFG_SWITCH2, NULL, &giAllowRepeatedItemAndRevLines, NULL, 0},
-    {123, "SET COLON PROPS WITH RUX", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {124, "SEARCH FOR ITEMS BY", CFG_COPY, &gpszSearchForItemsBy, NULL, NULL, 0},
-    {125, "MATCH ITEM BY NAME AND ID", CFG_SWITCH2, NULL, &giMatchItemByNameAndID, NULL, 0},
-    {126, "BOM FIND OCC BY NAME AS ID", CFG_SWITCH2, NULL, &giBomFindOccByNameAsID, NULL, 0},
-    {127, "OCC EFF CREATE", CFG_SWITCH2, NULL, &giOccEffCreate, NULL, 0},
-    {128, "OCC EFF UPDATE", CFG_SWITCH2, NULL, &giOccEffUpdate, NULL, 0},
-    {129, "OCC EFF ALLOW MULTIPLES", CFG_SWITCH2, NULL, &giOccEffAllowMultiples, NULL, 0},
-    {130, "OCC EFF ATTACH OPTION", CFG_COPY, &gpszOccEffAttachOption, NULL, NULL, 0},
-    {131, "OCC EFF UPDATE DATES OPTION", CFG_COPY, &gpszOccEffUpdateDatesOption, NULL, NULL, 0},
-    {132, "OCC EFF END DATE DEFAULT", CFG_COPY, &gpszOccEffEndDateDefault, NULL, NULL, 0},
-    {133, "OCC EFF UPDATE UNITS OPTION", CFG_COPY, &gpszOccEffUpdateUnitsOption, NULL, NULL, 0},
-    {134, "OCC EFF END UNIT DEFAULT", CFG_COPY, &gpszOccEffEndUnitDefault, NULL, NULL, 0},
-    {135, "O&V CHECK FOR EXISTING RULE", CFG_SWITCH2, NULL, &giOAndVCheckForRule, NULL, 0},
-    {136, "DEFAULT LANGUAGE", CFG_COPY, &gpszDefaultLanguage, NULL, NULL, 0},
-    {137, "DEFAULT LANGUAGE STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {138, "CREATE REV SEQS", CFG_SWITCH2, NULL, &giCreateRevSeqs, NULL, 0},
-    {139, "UPDATE REV SEQS", CFG_SWITCH2, NULL, &giUpdateRevSeqs, NULL, 0},
-    {140, "SET PREV REV SEQ IMMUNE", CFG_SWITCH2, NULL, &giSetPrevRevSeqImmune, NULL, 0},
-    {141, "FIND FIELD DATA SEPARATOR", CFG_COPY, &gpszFindFieldDataSeparator, NULL, NULL, 0},
-    {142, "PROPAGATION PATH", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {143, "PROJECT UPDATE VOMP DATE", CFG_SWITCH2, NULL, &giUpdateVOMPDate, NULL, 0},
-    {144, "PROJECT ASSIGN INACTIVE PROJECTS", CFG_SWITCH2, NULL, &giAssignInactiveProjects, NULL, 0},
-    {145, "PROJECT LIST POR CLEANUP", CFG_SWITCH2, NULL, &giProjectListPORCleanup, NULL, 0},
-    {146, "PROJECT LIST UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {147, "PROJECT LIST POR CREATION CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {148, "PROJECT LIST POR CREATION PROPAGATION PARENT CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {149, "BO CREATE SAVE WITH EXTENSIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {150, "BATCH SIZE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {151, "BATCH START LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {152, "DEFAULT VALUES HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {153, "DEFAULT VALUES DATA LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {154, "ALLOW ITEMID MFK FORMAT", CFG_SWITCH2, NULL, &giAllowItemIDMFKFormat, NULL, 0},
-    {155, "TABLE ATTR VALUE SEP", CFG_COPY, &gpszTableAttrValueSep, NULL, NULL, 0},
-    {156, "REGISTER APPLICATIONS", CFG_COPY, &gpszRegisterApplications, NULL, NULL, 0},
-    {157, "SET EMPTY FIELDS TO NULL", CFG_SWITCH2, NULL, &giSetEmptyFieldsToNull, NULL, 0},
-    {158, "HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {159, "BOM AUTO SET FIND NO", CFG_SWITCH2, NULL, &giBomAutoSetFindNo, NULL, 0},
-    {160, "DEFAULT CONFIGURATOR CONTEXT ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_INCLUDE, "INCLUDE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_UPDATE_LATEST_REV, "UPDATE LATEST REV", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "VERBOSE OUTPUT", CFG_SWITCH2, NULL, &giVerbose, NULL, 0},
+    {CFG_K_PLAIN, "OUTPUT COL SIZE TYPE", CFG_NUMBER, NULL, &gaiOutputColSize[0], NULL, 0},
+    {CFG_K_PLAIN, "OUTPUT COL SIZE NAME", CFG_NUMBER, NULL, &gaiOutputColSize[1], NULL, 0},
+    {CFG_K_PLAIN, "OUTPUT COL SIZE STATUS", CFG_NUMBER, NULL, &gaiOutputColSize[2], NULL, 0},
+    {CFG_K_PLAIN, "DEFAULT REV", CFG_COPY, &gpszDefaultRev, NULL, "RevID", 0},
+    {CFG_K_PLAIN, "ITEM TYPE", CFG_COPY, &gpszItemType, NULL, "ItemType", 0},
+    {CFG_K_DATE_FORMAT, "DATE FORMAT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "QV DATE FORMAT", CFG_COPY, &gpszPlatformDateFormat, NULL, NULL, 0},
+    {CFG_K_SET_BYPASS, "SET BYPASS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "DEFAULT OWNING SITE", CFG_COPY, &gpszDefaultOwningSite, NULL, "OwningSite", 0},
+    {CFG_K_PLAIN, "UPDATE REMOTE OBJECTS", CFG_SWITCH2, NULL, &giUpdateRemoteObjects, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE ITEM ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateItemAttachs, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE REV ATTACHMENTS", CFG_SWITCH2, NULL, &giUpdateRevAttachs, NULL, 0},
+    {CFG_K_PLAIN, "TRUNCATE NAMES", CFG_SWITCH2, NULL, &giTruncateNames, NULL, 0},
+    {CFG_K_AUTO_GENERATE_ITEM_ID, "AUTO GENERATE ITEM ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "AUTO GENERATE BASIC ITEM ID", CFG_SWITCH2, NULL, &giAutoGenerateBasicItemID, NULL, 0},
+    {CFG_K_PLAIN, "NEWLINE TOK", CFG_COPY, &gpszNewlineTok, NULL, NULL, 0},
+    {CFG_K_PLAIN, "LOG FILE FORMATS", CFG_COPY, &gpszLogFileFormats, NULL, NULL, 0},
+    {CFG_K_PLAIN, "REPORT FILE FORMAT", CFG_COPY, &gpszReportFileFormat, NULL, NULL, 0},
+    {CFG_K_PLAIN, "DELIM FORMAT SEP", CFG_COPY, &gpszDelimFormatSep, NULL, NULL, 0},
+    {CFG_K_PLAIN, "BOM FORMAT", CFG_COPY, &gpszBomFormat, NULL, NULL, 0},
+    {CFG_K_PLAIN, "VIEW TYPE", CFG_COPY, &gpszViewType, NULL, NULL, 1},
+    {CFG_K_SET_BOMS_PRECISE, "SET BOMS PRECISE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CREATE BOMS", CFG_SWITCH2, NULL, &giCreateBoms, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE BOMS", CFG_SWITCH2, NULL, &giUpdateBoms, NULL, 0},
+    {CFG_K_BOM_UPDATE_OPTION, "BOM UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "ALTERNATES LIST SEPARATOR", CFG_COPY, &gpszAlternatesListSeparator, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM UPDATE ID FIELDS", CFG_COPY, &gpszBomUpdateIDFields, NULL, NULL, 1},
+    {CFG_K_BOM_UPDATE_ADD_OCCURRENCES, "BOM UPDATE ADD OCCURRENCES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "BOM UPDATE PRE DELETE ATTR", CFG_COPY, &gpszBomUpdatePreDeleteAttr, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM UPDATE PRE DELETE VALUE", CFG_COPY, &gpszBomUpdatePreDeleteValue, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM UPDATE DELETE FIELD", CFG_COPY, &gpszBomUpdateDeleteField, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM UPDATE DELETE VALUE", CFG_COPY, &gpszBomUpdateDeleteValue, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM SET 0 QTY TO AS REQ", CFG_SWITCH2, NULL, &giBomSetZeroQtyToAsReq, NULL, 0},
+    {CFG_K_PLAIN, "BOM SUBST CHILD OPTION", CFG_COPY, &gpszBomSubstChildOption, NULL, NULL, 1},
+    {CFG_K_PLAIN, "BOM REVISE CHILD USE EXISTING", CFG_SWITCH2, NULL, &giReviseChildUseExisting, NULL, 0},
+    {CFG_K_PLAIN, "BOM SUBST CREATE CHILD", CFG_SWITCH2, NULL, &giBomSubstCreateChild, NULL, 0},
+    {CFG_K_PLAIN, "BOM REV RULE", CFG_COPY, &gpszRevRule, NULL, NULL, 1},
+    {CFG_K_PLAIN, "ITEM REV RULE", CFG_COPY, &gpszItemRevRule, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CREATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateLegacyVariantOption, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE LEGACY VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateLegacyVariantOption, NULL, 0},
+    {CFG_K_PLAIN, "CREATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giCreateLegacyVarRule, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE LEGACY OPTRULE", CFG_SWITCH2, NULL, &giUpdateLegacyVarRule, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE LEGACY OPTRULE OPTION", CFG_COPY, &gpszUpdateLegacyVarRuleOption, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CREATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giCreateModularVariantOption, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE MODULAR VARIANT OPTION", CFG_SWITCH2, NULL, &giUpdateModularVariantOption, NULL, 0},
+    {CFG_K_PLAIN, "PRED UPDATE ID FIELDS", CFG_COPY, &gpszPredUpdateIDFields, NULL, NULL, 0},
+    {CFG_K_PLAIN, "USE PS CREATE OCC", CFG_SWITCH2, NULL, &giUsePSCreateOcc, NULL, 0},
+    {CFG_K_PLAIN, "CREATE EC ITEMS", CFG_SWITCH2, NULL, &giCreateECItems, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE EC ITEMS", CFG_SWITCH2, NULL, &giUpdateECItems, NULL, 0},
+    {CFG_K_PLAIN, "CREATE EC REVS", CFG_SWITCH2, NULL, &giCreateECRevs, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE EC REVS", CFG_SWITCH2, NULL, &giUpdateECRevs, NULL, 0},
+    {CFG_K_PLAIN, "EC TYPE", CFG_COPY, &gpszECType, NULL, NULL, 0},
+    {CFG_K_PLAIN, "ADD CHILD TO EC FOLDER", CFG_COPY, &gpszAddChildToECFolder, NULL, NULL, 0},
+    {CFG_K_PLAIN, "SET EC IN BOM IC CONTEXT", CFG_SWITCH2, NULL, &giSetECInBomICContext, NULL, 0},
+    {CFG_K_PLAIN, "EC FORMS LIST TO ADD", CFG_COPY, &gpszECFormsListToAdd, NULL, NULL, 0},
+    {CFG_K_PLAIN, "EC PROCESS AUTO INIT", CFG_SWITCH2, NULL, &giECProcessAutoInit, NULL, 0},
+    {CFG_K_PLAIN, "EC PROCESS TEMPLATE", CFG_COPY, &gpszECProcessTemplate, NULL, NULL, 0},
+    {CFG_K_PLAIN, "EC PROCESS DESC", CFG_COPY, &gpszECProcessDesc, NULL, NULL, 0},
+    {CFG_K_CREATE_ITEMS, "CREATE ITEMS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_CREATE_REVS, "CREATE REVS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE ITEMS", CFG_SWITCH3, NULL, &giUpdateItems, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE REVS", CFG_SWITCH3, NULL, &giUpdateRevs, NULL, 0},
+    {CFG_K_PLAIN, "DEFAULT OWNER", CFG_COPY, &gpszDefaultOwner, NULL, "Owner", 0},
+    {CFG_K_PLAIN, "DEFAULT GROUP", CFG_COPY, &gpszDefaultGroup, NULL, "Group", 0},
+    {CFG_K_SET_OWNER_BY_PARENT, "SET OWNER BY PARENT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RELEASE STATUS", CFG_COPY, &gpszDefReleaseStatus, NULL, "Status", 0},
+    {CFG_K_PLAIN, "RELEASE ITEM", CFG_SWITCH3, NULL, &giReleaseItem, NULL, 0},
+    {CFG_K_PLAIN, "BASED ON STATUS", CFG_COPY, &gpszBasedOnStatus, NULL, "BOStatus", 0},
+    {CFG_K_PLAIN, "RELEASE BASED ON ITEM", CFG_SWITCH3, NULL, &giReleaseBasedOnItem, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE REVS ATTACHS STATUS", CFG_SWITCH3, NULL, &giUpdateRevsAttachsStatus, NULL, 0},
+    {CFG_K_PLAIN, "RELEASE RELATIONS", CFG_COPY, &gpszReleaseRelations, NULL, NULL, 0},
+    {CFG_K_PLAIN, "ITEM RELEASE RELATIONS", CFG_COPY, &gpszItemReleaseRelations, NULL, NULL, 0},
+    {CFG_K_PLAIN, "REV RELEASE RELATIONS", CFG_COPY, &gpszRevReleaseRelations, NULL, NULL, 0},
+    {CFG_K_PLAIN, "DATASET RELEASE RELATIONS", CFG_COPY, &gpszDatasetReleaseRelations, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CREATE STATUS", CFG_SWITCH2, NULL, &giCreateStatus, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE STATUS", CFG_COPY, &gpszUpdateStatus, NULL, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE STATUS NAME", CFG_COPY, &gpszUpdateStatusName, NULL, NULL, 0},
+    {CFG_K_USE_PARENT_STATUS, "USE PARENT STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RELEASE OBJECTS FILTER", CFG_COPY, &gpszReleaseObjectsFilter, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RELEASE DATASET RELATIONS", CFG_SWITCH2, NULL, &giReleaseDatasetRelations, NULL, 0},
+    {CFG_K_PLAIN, "UNRELEASE DATASET REFERENCES", CFG_SWITCH2, NULL, &giUnreleaseDatasetRefs, NULL, 0},
+    {CFG_K_PLAIN, "PURGE DATASET VERSIONS ON RELEASE", CFG_SWITCH2, NULL, &giPurgeDatasetVersionsOnRelease, NULL, 0},
+    {CFG_K_PLAIN, "RELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giReleaseNamedRefs, NULL, 0},
+    {CFG_K_PLAIN, "UNRELEASE ITEMS", CFG_SWITCH3, NULL, &giUnreleaseItems, NULL, 0},
+    {CFG_K_PLAIN, "UNRELEASE REVS", CFG_SWITCH3, NULL, &giUnreleaseRevs, NULL, 0},
+    {CFG_K_PLAIN, "UNRELEASE KEEP LAST", CFG_SWITCH3, NULL, &giUnreleaseKeepLast, NULL, 0},
+    {CFG_K_PLAIN, "UNRELEASE NAMED REFERENCES", CFG_SWITCH3, NULL, &giUnReleaseNamedRefs, NULL, 0},
+    {CFG_K_WILDCARD_CHAR_MULTI, "WILDCARD CHAR MULTI", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_WILDCARD_CHAR_SINGLE, "WILDCARD CHAR SINGLE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE MODIFY DATES", CFG_SWITCH3, NULL, &giUpdateModifyDates, NULL, 0},
+    {CFG_K_CREATE_CICO, "CREATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_UPDATE_CICO, "UPDATE CICO", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CICO OBJECTS FILTER", CFG_COPY, &gpszCICOObjectsFilter, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CHECK OUT REASON", CFG_COPY, &gpszCheckOutReason, NULL, "CheckOutReason", 0},
+    {CFG_K_PLAIN, "ITEM REV ID SEPARATOR LIST", CFG_COPY, &gpszItemRevIDSeparatorList, NULL, NULL, 0},
+    {CFG_K_PLAIN, "ITEM REV ID NEW SEPARATOR", CFG_COPY, &gpszItemRevIDNewSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "MULTI VALUE SEPARATOR STRING", CFG_COPY, &gpszMultiValueSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "VALUE FILES ROOT DIR", CFG_COPY, &gpszValueFilesRootDir, NULL, NULL, 0},
+    {CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS, "UPDATE ITEM ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS, "UPDATE REV ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS, "UPDATE DSET ATTACHMENT RELATIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "USE ITEMS WITH DIFF CASE", CFG_SWITCH3, NULL, &giUseItemsWithDiffCase, NULL, 0},
+    {CFG_K_PLAIN, "PUBLISH LINK TYPE", CFG_COPY, &gpszPublishLinkType, NULL, NULL, 0},
+    {CFG_K_PUBLISH_LINK_DATA_FLAGS, "PUBLISH LINK DATA FLAGS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CHECK PROP LENGTHS", CFG_SWITCH2, NULL, &giCheckPropLengths, NULL, 0},
+    {CFG_K_PLAIN, "SET RUX ATTR CALLBACKS", CFG_SWITCH2, NULL, &giSetAttrCallbacks, NULL, 0},
+    {CFG_K_DATA_VALIDATION, "DATA VALIDATION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_DATA_VALIDATION_IMPORT, "DATA VALIDATION IMPORT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "DATA VALIDATION IMPORT FOLDER", CFG_COPY, &gpszDataValidationImportFolder, NULL, NULL, 0},
+    {CFG_K_DATA_VALIDATION_LINE_COUNT, "DATA VALIDATION LINE COUNT", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "GROUP MEMBER MAIN SEPARATOR", CFG_COPY, &gpszGroupMemberMainSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "GROUP MEMBER MULTI VALUE SEPARATOR", CFG_COPY, &gpszGroupMemberMultiValueSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RESOURCE POOL MAIN SEPARATOR", CFG_COPY, &gpszResourcePoolMainSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RESOURCE POOL MULTI VALUE SEPARATOR", CFG_COPY, &gpszResourcePoolMultiValueSeparator, NULL, NULL, 0},
+    {CFG_K_PLAIN, "RESOURCE POOL ALLOW SUB GROUPS", CFG_SWITCH2, NULL, &giResourcePoolAllowSubGroups, NULL, 0},
+    {CFG_K_EFFECTIVITY_UPDATE_OPTION, "EFFECTIVITY UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "BYPASS LOGOUT", CFG_SWITCH2, NULL, &giBypassLogout, NULL, 0},
+    {CFG_K_PLAIN, "ALLOW REPEAT ITEM AND REV LINES", CFG_SWITCH2, NULL, &giAllowRepeatedItemAndRevLines, NULL, 0},
+    {CFG_K_SET_COLON_PROPS_WITH_RUX, "SET COLON PROPS WITH RUX", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "SEARCH FOR ITEMS BY", CFG_COPY, &gpszSearchForItemsBy, NULL, NULL, 0},
+    {CFG_K_PLAIN, "MATCH ITEM BY NAME AND ID", CFG_SWITCH2, NULL, &giMatchItemByNameAndID, NULL, 0},
+    {CFG_K_PLAIN, "BOM FIND OCC BY NAME AS ID", CFG_SWITCH2, NULL, &giBomFindOccByNameAsID, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF CREATE", CFG_SWITCH2, NULL, &giOccEffCreate, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF UPDATE", CFG_SWITCH2, NULL, &giOccEffUpdate, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF ALLOW MULTIPLES", CFG_SWITCH2, NULL, &giOccEffAllowMultiples, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF ATTACH OPTION", CFG_COPY, &gpszOccEffAttachOption, NULL, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF UPDATE DATES OPTION", CFG_COPY, &gpszOccEffUpdateDatesOption, NULL, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF END DATE DEFAULT", CFG_COPY, &gpszOccEffEndDateDefault, NULL, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF UPDATE UNITS OPTION", CFG_COPY, &gpszOccEffUpdateUnitsOption, NULL, NULL, 0},
+    {CFG_K_PLAIN, "OCC EFF END UNIT DEFAULT", CFG_COPY, &gpszOccEffEndUnitDefault, NULL, NULL, 0},
+    {CFG_K_PLAIN, "O&V CHECK FOR EXISTING RULE", CFG_SWITCH2, NULL, &giOAndVCheckForRule, NULL, 0},
+    {CFG_K_PLAIN, "DEFAULT LANGUAGE", CFG_COPY, &gpszDefaultLanguage, NULL, NULL, 0},
+    {CFG_K_DEFAULT_LANGUAGE_STATUS, "DEFAULT LANGUAGE STATUS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "CREATE REV SEQS", CFG_SWITCH2, NULL, &giCreateRevSeqs, NULL, 0},
+    {CFG_K_PLAIN, "UPDATE REV SEQS", CFG_SWITCH2, NULL, &giUpdateRevSeqs, NULL, 0},
+    {CFG_K_PLAIN, "SET PREV REV SEQ IMMUNE", CFG_SWITCH2, NULL, &giSetPrevRevSeqImmune, NULL, 0},
+    {CFG_K_PLAIN, "FIND FIELD DATA SEPARATOR", CFG_COPY, &gpszFindFieldDataSeparator, NULL, NULL, 0},
+    {CFG_K_PROPAGATION_PATH, "PROPAGATION PATH", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "PROJECT UPDATE VOMP DATE", CFG_SWITCH2, NULL, &giUpdateVOMPDate, NULL, 0},
+    {CFG_K_PLAIN, "PROJECT ASSIGN INACTIVE PROJECTS", CFG_SWITCH2, NULL, &giAssignInactiveProjects, NULL, 0},
+    {CFG_K_PLAIN, "PROJECT LIST POR CLEANUP", CFG_SWITCH2, NULL, &giProjectListPORCleanup, NULL, 0},
+    {CFG_K_PROJECT_LIST_UPDATE_OPTION, "PROJECT LIST UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PROJECT_LIST_POR_CREATION_CLASSES, "PROJECT LIST POR CREATION CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES, "PROJECT LIST POR CREATION PROPAGATION PARENT CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS, "BO CREATE SAVE WITH EXTENSIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_BATCH_SIZE, "BATCH SIZE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_BATCH_START_LINE, "BATCH START LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_DEFAULT_VALUES_HEADER_LINE, "DEFAULT VALUES HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_DEFAULT_VALUES_DATA_LINE, "DEFAULT VALUES DATA LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "ALLOW ITEMID MFK FORMAT", CFG_SWITCH2, NULL, &giAllowItemIDMFKFormat, NULL, 0},
+    {CFG_K_PLAIN, "TABLE ATTR VALUE SEP", CFG_COPY, &gpszTableAttrValueSep, NULL, NULL, 0},
+    {CFG_K_PLAIN, "REGISTER APPLICATIONS", CFG_COPY, &gpszRegisterApplications, NULL, NULL, 0},
+    {CFG_K_PLAIN, "SET EMPTY FIELDS TO NULL", CFG_SWITCH2, NULL, &giSetEmptyFieldsToNull, NULL, 0},
+    {CFG_K_HEADER_LINE, "HEADER LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PLAIN, "BOM AUTO SET FIND NO", CFG_SWITCH2, NULL, &giBomAutoSetFindNo, NULL, 0},
+    {CFG_K_DEFAULT_CONFIGURATOR_CONTEXT_ID, "DEFAULT CONFIGURATOR CONTEXT ID", CFG_SPECIAL, NULL, NULL, NULL, 0},
 };
 static const int giNumCfgKeywords = (int)(sizeof(gaCfgKeywords) / sizeof(gaCfgKeywords[0]));
 
@@ -776,7 +793,7 @@ void NUV_UPL_logout_on_error(void)
     printf("LOGOUT_ON_ERROR: Logging out...");
     HDK_exit_module(true);
     printf(" and Exiting...\n\n");
-    exit(0);
+    exit(1);
 }
 
 // CREATE ITEMS and CREATE REVS: the switch for every item creation and the parent and child
@@ -816,12 +833,11 @@ static void cfg_open_new_item_ids_file(void)
         fclose(fNewItemIDsFile);
         fNewItemIDsFile = NULL;
     }
-    fNewItemIDsFile = fopen(gszNewItemIDsFile, "w");
+    fNewItemIDsFile = NUV_UPL_open_output_file(gszNewItemIDsFile, "w", 1);
     if (fNewItemIDsFile == NULL) {
         printf("\n** ERROR: Could not open new item IDs file %s for writing - exiting **\n\n", gszNewItemIDsFile);
         exit(1);
     }
-    setvbuf(fNewItemIDsFile, NULL, _IONBF, 0);
 }
 
 // The keywords whose handling goes beyond the plain parse of their row. Returns the handler's
@@ -830,8 +846,8 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
 {
     const char *keyword = pKeyword->pszKeyword;
 
-    switch (pKeyword->iNo) {
-    case 2: {  // INCLUDE
+    switch (pKeyword->eSpecial) {
+    case CFG_K_INCLUDE: {
         NUV_UPL_write_cfg_option(tag, keyword, value);
         // The included file's lines are read into the buffer that holds this value.
         char szName[NUV_CFG_MAX_PATH + 1];
@@ -844,7 +860,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         }
         return NUV_UPL_read_include_config_file(szName);
     }
-    case 3:  // UPDATE LATEST REV
+    case CFG_K_UPDATE_LATEST_REV:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszUpdateLatestRev, value);
         if (cfg_is_on(value)) {
@@ -855,17 +871,17 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             giUpdateLatestRev = 0;
         }
         return 0;
-    case 10:  // DATE FORMAT
+    case CFG_K_DATE_FORMAT:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszDateInFormat, value);
         giDateInFormat = 1;
         return 0;
-    case 12:  // SET BYPASS
+    case CFG_K_SET_BYPASS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszSetBypass, value);
         giSetBypassCfgFlag = cfg_is_on(value) ? 1 : 2;
         return 0;
-    case 18:  // AUTO GENERATE ITEM ID
+    case CFG_K_AUTO_GENERATE_ITEM_ID:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (cfg_is_on(value)) {
             giAutoGenerateItemID = 1;
@@ -874,12 +890,12 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             giAutoGenerateItemID = 0;
         }
         return 0;
-    case 26:  // SET BOMS PRECISE
+    case CFG_K_SET_BOMS_PRECISE:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszSetBomsPrecise, value);
         giPreciseBomFlag = cfg_is_on(value);
         return 0;
-    case 29:  // BOM UPDATE OPTION
+    case CFG_K_BOM_UPDATE_OPTION:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (strcmp(value, "REPLACE ALL OCCURRENCES") == 0) {
             geBomUpdateMode = 1;
@@ -891,7 +907,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             geBomUpdateMode = 0;
         }
         return 0;
-    case 32:  // BOM UPDATE ADD OCCURRENCES
+    case CFG_K_BOM_UPDATE_ADD_OCCURRENCES:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (cfg_is_on(value)) {
             giBomUpdateAddOccurrences = 1;
@@ -901,15 +917,15 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             giBomUpdateAddOccurrences = 0;
         }
         return 0;
-    case 63:  // CREATE ITEMS
+    case CFG_K_CREATE_ITEMS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_create_switches(value, &giCreateItems, &giCreateParentItems, &giCreateChildItems);
         return 0;
-    case 64:  // CREATE REVS
+    case CFG_K_CREATE_REVS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_create_switches(value, &giCreateRevs, &giCreateParentRevs, &giCreateChildRevs);
         return 0;
-    case 69:  // SET OWNER BY PARENT
+    case CFG_K_SET_OWNER_BY_PARENT:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (cfg_is_on(value)) {
             giSetOwnerByParent = 1;
@@ -918,20 +934,20 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             giSetOwnerByParent = 0;
         }
         return 0;
-    case 82:  // USE PARENT STATUS
+    case CFG_K_USE_PARENT_STATUS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giUseParentStatus = cfg_is_on(value);
         if (giUseParentStatus) {
             giSysAttrConfigCount++;
         }
         return 0;
-    case 92:  // WILDCARD CHAR MULTI
+    case CFG_K_WILDCARD_CHAR_MULTI:
         cfg_set_wildcard(keyword, value, tag, &gpszWildCardCharMulti, RUX_wildcard_character_any);
         return 0;
-    case 93:  // WILDCARD CHAR SINGLE
+    case CFG_K_WILDCARD_CHAR_SINGLE:
         cfg_set_wildcard(keyword, value, tag, &gpszWildCardCharSingle, RUX_wildcard_character_one);
         return 0;
-    case 95:  // CREATE CICO
+    case CFG_K_CREATE_CICO:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (cfg_is_on(value)) {
             giCreateCICO = 1;
@@ -940,7 +956,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             giCreateCICO = 0;
         }
         return 0;
-    case 96:  // UPDATE CICO
+    case CFG_K_UPDATE_CICO:
         cfg_set_text(&gpszUpdateCICO, value);
         if (cfg_is_off(value)) {
             giUpdateCICO = 0;
@@ -951,24 +967,24 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         }
         NUV_UPL_write_cfg_option(tag, keyword, value);
         return 0;
-    case 103:
+    case CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_attachment_relations(keyword, value, "item", &gpszItemAttachmentRelations, &gattItemAttData);
         return 0;
-    case 104:
+    case CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_attachment_relations(keyword, value, "rev", &gpszRevAttachmentRelations, &gattRevAttData);
         return 0;
-    case 105:
+    case CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_attachment_relations(keyword, value, "dataset", &gpszDsetAttachmentRelations, &gattDsetAttData);
         return 0;
-    case 108:  // PUBLISH LINK DATA FLAGS: stored and echoed upper-cased
+    case CFG_K_PUBLISH_LINK_DATA_FLAGS:
         cfg_set_text(&gpszPublishLinkDataFlags, value);
         NUV_STR_to_upper(gpszPublishLinkDataFlags);
         NUV_UPL_write_cfg_option(tag, keyword, gpszPublishLinkDataFlags);
         return 0;
-    case 111:  // DATA VALIDATION
+    case CFG_K_DATA_VALIDATION:
         if (giDataValidation != -1) {
             NUV_TRACE("Validation is already defined as %d\n", giDataValidation);
             return 0;
@@ -976,7 +992,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giDataValidation = cfg_is_on(value);
         return 0;
-    case 112:  // DATA VALIDATION IMPORT
+    case CFG_K_DATA_VALIDATION_IMPORT:
         if (giDataValidationImport != -1) {
             NUV_TRACE("Validation Import is already defined as %d\n", giDataValidationImport);
             return 0;
@@ -984,7 +1000,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giDataValidationImport = cfg_is_on(value);
         return 0;
-    case 114:  // DATA VALIDATION LINE COUNT
+    case CFG_K_DATA_VALIDATION_LINE_COUNT:
         if (giDataValidationLineCount != 0) {
             NUV_TRACE("Validation Line Count is already defined as %d\n", giDataValidationLineCount);
             return 0;
@@ -992,7 +1008,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giDataValidationLineCount = atoi(value);
         return 0;
-    case 120:  // EFFECTIVITY UPDATE OPTION
+    case CFG_K_EFFECTIVITY_UPDATE_OPTION:
         cfg_set_text(&gpszEffUpdateOption, value);
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (strcmp(value, "REPLACE") == 0) {
@@ -1012,17 +1028,17 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         }
         NUV_TRACE("geuoEffUpdateOption = [%d]\n", geuoEffUpdateOption);
         return 0;
-    case 123:  // SET COLON PROPS WITH RUX
+    case CFG_K_SET_COLON_PROPS_WITH_RUX:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_list(&gpszColonPropsAttrs, &giColonPropsAttrCount, &gppszColonPropsAttrs, value);
         NUV_TRACE("There are [%d] RUX colon attributes defined.\n", giColonPropsAttrCount);
         return 0;
-    case 137:  // DEFAULT LANGUAGE STATUS: stored upper-cased, echoed as written
+    case CFG_K_DEFAULT_LANGUAGE_STATUS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszDefaultLanguageStatus, value);
         NUV_STR_to_upper(gpszDefaultLanguageStatus);
         return 0;
-    case 142: {  // PROPAGATION PATH
+    case CFG_K_PROPAGATION_PATH: {
         NUV_UPL_write_cfg_option(tag, keyword, value);
         char *pszPath = NUV_STR_dup(value);
         gppszPropagationPathTexts = (char **)NUV_HEAP_realloc(
@@ -1032,7 +1048,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_TRACE("iErrors = [%d]\n", iErrors);
         return iErrors;
     }
-    case 146:  // PROJECT LIST UPDATE OPTION
+    case CFG_K_PROJECT_LIST_UPDATE_OPTION:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszProjListUpdateOption, value);
         if (strcmp(value, "APPEND") == 0 || strcmp(value, "ADD") == 0) {
@@ -1044,25 +1060,25 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         }
         geProjListUpdateOption = geProjListUpdateOptionFromCfg;
         return 0;
-    case 147:
+    case CFG_K_PROJECT_LIST_POR_CREATION_CLASSES:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_list(&gpszProjListCreatePORClasses, &giProjListCreatePORClassesCount, &gppszProjListCreatePORClasses,
                      value);
         NUV_TRACE("giProjListCreatePORClassesCount = [%d]\n", giProjListCreatePORClassesCount);
         return 0;
-    case 148:
+    case CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_list(&gpszProjListCreatePORPropagationParentClasses, &giProjListCreatePORPropagationParentClassesCount,
                      &gppszProjListCreatePORPropagationParentClasses, value);
         NUV_TRACE("giProjListCreatePORPropagationParentClassesCount = [%d]\n",
                   giProjListCreatePORPropagationParentClassesCount);
         return 0;
-    case 149:  // BO CREATE SAVE WITH EXTENSIONS
+    case CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giBOCreateSaveWithExtensions = cfg_is_on(value);
         NUV_QVO_get_set_create_with_extensions(giBOCreateSaveWithExtensions);
         return 0;
-    case 150:  // BATCH SIZE
+    case CFG_K_BATCH_SIZE:
         if (giDataLineBatchSize != 0) {
             NUV_TRACE("giDataLineBatchSize already = [%d]\n", giDataLineBatchSize);
             return 0;
@@ -1075,7 +1091,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         }
         NUV_UPL_get_batch_start_and_end(1);
         return 0;
-    case 151:  // BATCH START LINE
+    case CFG_K_BATCH_START_LINE:
         if (giDataLineStart != 0 && source != NUV_CFG_SRC_BATCH) {
             NUV_TRACE("giDataLineStart already = [%d]\n", giDataLineStart);
             return 0;
@@ -1083,18 +1099,18 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giDataLineStart = atoi(value);
         return 0;
-    case 152:
+    case CFG_K_DEFAULT_VALUES_HEADER_LINE:
         NUV_UPL_FLD_store_defaults_header_line(value, tag);
         return 0;
-    case 153:
+    case CFG_K_DEFAULT_VALUES_DATA_LINE:
         NUV_UPL_FLD_store_defaults_data_line(value, tag);
         return 0;
-    case 158:  // HEADER LINE
+    case CFG_K_HEADER_LINE:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszHeaderLine, value);
         giHeaderLineOption = 1;
         return 0;
-    case 160:  // DEFAULT CONFIGURATOR CONTEXT ID
+    case CFG_K_DEFAULT_CONFIGURATOR_CONTEXT_ID:
         cfg_set_text(&pszDefConfiguratorContextID, value);
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (!NUV_UPL_check_configurator_context_ID()) {
@@ -1116,6 +1132,10 @@ int NUV_UPL_set_cfg_option(char *line, int source)
     char *pszEquals = line != NULL ? strchr(line, '=') : NULL;
     if (pszEquals == NULL) {
         NUV_TRACE("No '=' in option line [%s]\n", line != NULL ? line : "NULL");
+        if (line != NULL && line[0] != '\0') {
+            NUV_STR_format(gszMsg, "[%s] Config line without '=' [%.900s]\n", tag, line);
+            write_msg();
+        }
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
@@ -1158,6 +1178,22 @@ int NUV_UPL_set_cfg_option(char *line, int source)
         }
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
+    }
+
+    // The value files' root bounds what a data file may read: the data file cannot set it.
+    if (pKeyword->ppszText == &gpszValueFilesRootDir && source == NUV_CFG_SRC_DATA) {
+        NUV_STR_format(gszMsg, "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag,
+                 keyword);
+        write_msg();
+        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
+        return 1;
+    }
+
+    if ((pKeyword->eParse == CFG_SWITCH2 || pKeyword->eParse == CFG_SWITCH3) && !cfg_is_on(value) &&
+        !cfg_is_off(value)) {
+        NUV_STR_format(gszMsg, "[%s] Invalid value [%.400s] for config option [%s]: use ON or OFF\n", tag,
+                 value, keyword);
+        write_msg();
     }
 
     if (pKeyword->iBomOnly && !giBomMode) {
@@ -1264,11 +1300,22 @@ static void cfg_pop_open_file(void)
     }
 }
 
-// Reads the option lines of one file into the handler; returns the total of its results.
-static int cfg_read_option_lines(FILE *fp)
+// Reads the option lines of one file into the handler; returns the total of its results. A line
+// too long for the buffer or holding a NUL byte is an error of its own, never cut into options.
+static int cfg_read_option_lines(FILE *fp, const char *name)
 {
     int iTotal = 0;
-    while (fgets(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, fp) != NULL) {
+    int iLine = 0;
+    int iRead;
+    while ((iRead = NUV_UPL_read_line(fp, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
+        iLine++;
+        if (iRead != NUV_UPL_LINE_OK) {
+            NUV_STR_format(gszMsg, "\n** ERROR: Line %d of config file %s %s (%d characters) **\n\n", iLine,
+                     name, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+            write_msg();
+            iTotal++;
+            continue;
+        }
         if (gszInputLine[0] == '\0' || gszInputLine[0] == '\n' || gszInputLine[0] == '#') {
             continue;
         }
@@ -1322,16 +1369,18 @@ int NUV_UPL_read_include_config_file(const char *name)
         return 1;
     }
 
-    FILE *fp = fopen(szPath, "r");
+    char szError[256];
+    FILE *fp = NUV_UPL_open_input_file(szPath, szError, sizeof(szError));
     if (fp == NULL) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Cannot open include config file %s for reading - exiting **\n\n",
-                 szPath);
-        if (fLogFile != NULL) {
-            fputs(gszMsg, fLogFile);
-        }
-        fputs(gszMsg, stdout);
+        NUV_STR_format(gszMsg, "\n** ERROR: Cannot open include config file %s for reading - exiting **\n(%s)\n\n",
+                 szPath, szError);
+        write_msg();
         logout_and_exit();
         return 1;
+    }
+    if (NUV_UPL_claim_file(szPath, "include file", 0) != 0) {
+        fclose(fp);
+        logout_and_exit();
     }
     if (cfg_push_open_file(szPath)) {
         fclose(fp);
@@ -1342,7 +1391,7 @@ int NUV_UPL_read_include_config_file(const char *name)
         NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Include cycle)");
         return 1;
     }
-    const int iTotal = cfg_read_option_lines(fp);
+    const int iTotal = cfg_read_option_lines(fp, szPath);
     fclose(fp);
     cfg_pop_open_file();
     NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file");
@@ -1358,7 +1407,7 @@ void read_config_file(void)
         return;
     }
     cfg_push_open_file(gpszConfigFile);
-    const int iTotal = cfg_read_option_lines(fConfigFile);
+    const int iTotal = cfg_read_option_lines(fConfigFile, gpszConfigFile);
     cfg_pop_open_file();
     fclose(fConfigFile);
     fConfigFile = NULL;

@@ -59,8 +59,8 @@ static void fld_header_line(void)
         if (rev_pos.ID != 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) == 1) {
             NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!");
         } else {
-            printf("\nThe input file must include an 'ItemID' field !\n\n");
-            NUV_TRACE("\nThe input file must include an 'ItemID' field !\n\n");
+            NUV_STR_format(gszMsg, "\nThe input file must include an 'ItemID' field !\n\n");
+            write_msg();
             fld_fatal("evaluate_line(Missing 'ItemID' field)");
         }
     }
@@ -103,6 +103,8 @@ static void fld_data_line(void)
 {
     *gpiLineErrorCount = 0;
     *gpiLineWarningCount = 0;
+    /* A new line: the first error found while reading its fields copies it to the repeat file. */
+    giLineRepeated = 0;
     giDataLineCount++;
     if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) {
         NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);

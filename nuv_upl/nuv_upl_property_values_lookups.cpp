@@ -6,6 +6,8 @@
  * and workflow participants.
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
+#include <limits.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -61,6 +63,31 @@ static int pvl_value_file_name_is_safe(const char *pszName)
     return 1;
 }
 
+/* Opens a value file only when the path it resolves to (links followed) stays inside the value
+ * files' root directory (the working directory when none is set), and only a regular file. */
+static FILE *pvl_open_inside_root(const char *pszPath)
+{
+    char szRoot[PATH_MAX];
+    char szFile[PATH_MAX];
+    const char *pszRoot = gpszValueFilesRootDir != NULL && gpszValueFilesRootDir[0] != '\0' ? gpszValueFilesRootDir : ".";
+    if (realpath(pszRoot, szRoot) == NULL) {
+        /* The root as written with backslashes, as it reads on this system. */
+        char szSlashed[PATH_MAX];
+        snprintf(szSlashed, sizeof(szSlashed), "%s", pszRoot);
+        for (char *p = szSlashed; *p != '\0'; p++)
+            if (*p == '\\') *p = '/';
+        if (realpath(szSlashed, szRoot) == NULL) return NULL;
+    }
+    if (realpath(pszPath, szFile) == NULL) return NULL;
+    const size_t n = strlen(szRoot);
+    const int iInside = strcmp(szRoot, "/") == 0 || (strncmp(szFile, szRoot, n) == 0 && szFile[n] == '/');
+    if (!iInside) {
+        NUV_TRACE("Value file '%s' resolves to '%s', outside '%s'\n", pszPath, szFile, szRoot);
+        return NULL;
+    }
+    return NUV_UPL_open_input_file(szFile, NULL, 0);
+}
+
 int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines,
                             char **ppszValue)
 {
@@ -83,12 +110,12 @@ int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppsz
     } else {
         pszPath = NUV_STR_dup(pszFileName);
     }
-    FILE *f = fopen(pszPath, "r");
+    FILE *f = pvl_open_inside_root(pszPath);
     if (f == NULL) {
         /* The configured separator is a backslash; on this system the same path with slashes. */
         for (char *p = pszPath; *p != '\0'; p++)
             if (*p == '\\') *p = '/';
-        f = fopen(pszPath, "r");
+        f = pvl_open_inside_root(pszPath);
     }
     NUV_FREE(pszPath);
     if (f == NULL) return -1;

@@ -842,8 +842,12 @@ int set_rev_attributes(tag_t tRev)
     NUV_TRACE_SCOPE("set_rev_attributes");
     if (rev_pos.Name != 0) gsdSysData.OverrideNameFld = rev_pos.Name;
     if (rev_pos.Desc != 0) gsdSysData.OverrideDescFld = rev_pos.Desc;
-    int iResult = set_item_or_rev_attributes(tRev, rev_pos.Name != 0 ? rev_pos.Name : item_pos.Name,
-                                             rev_pos.Desc != 0 ? rev_pos.Desc : item_pos.Desc);
+    /* The revision's own colon field wins for the revision, as I:object_desc does for the item:
+     * the Desc column would otherwise overwrite it after the colon fields were set. */
+    int iDescFld = rev_pos.Desc != 0 ? rev_pos.Desc : item_pos.Desc;
+    const int iRevDescColon = NUV_UPL_find_general_property_field("R", "object_desc");
+    if (iRevDescColon > 0) iDescFld = iRevDescColon;
+    int iResult = set_item_or_rev_attributes(tRev, rev_pos.Name != 0 ? rev_pos.Name : item_pos.Name, iDescFld);
     gsdSysData.OverrideNameFld = 0;
     gsdSysData.OverrideDescFld = 0;
     return iResult;

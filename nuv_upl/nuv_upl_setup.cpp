@@ -403,12 +403,15 @@ static void extra_file_name(char *szName, size_t iSize, const char *base, const 
 // process with exit code 1.
 static FILE *open_extra_file(const char *szName, const char *message)
 {
-    FILE *fp = fopen(szName, "w");
-    if (fp == NULL) {
-        printf(message, szName);
-        exit(1);
+    if (NUV_UPL_claim_file(szName, "extra output file", 1) != 0) {
+        logout_and_exit();
     }
-    setvbuf(fp, NULL, _IONBF, 0);
+    FILE *fp = NUV_UPL_open_output_file(szName, "w", 1);
+    if (fp == NULL) {
+        snprintf(gszMsg, sizeof(gszMsg), message, szName);
+        write_msg();
+        logout_and_exit();
+    }
     return fp;
 }
 
@@ -519,6 +522,7 @@ void NUV_UPL_setup(void)
     NUV_TRACE_ENTER("NUV_UPL_setup");
     read_preferences();
     NUV_UPL_check_optional_args();
+    NUV_UPL_apply_item_mode_limits();
     NUV_UPL_set_defaults();
     get_view_type();
     NUV_UPL_open_extra_output_files();

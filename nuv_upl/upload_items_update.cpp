@@ -84,11 +84,20 @@ static int iu_item_desc_field(void)
     return giNewItemDescFld;
 }
 
+/* The value a column gives a new object at its creation. A .FILE column holds a file's name, not
+ * the value: the object is created without it and the property setter reads the file afterwards
+ * (a file it cannot read then sets nothing). */
+static const char *iu_create_value(int iFld, const char *pszNone)
+{
+    if (iFld <= 0) return pszNone;
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[iFld].pfpFieldProps;
+    return pfp != NULL && pfp->iFileField ? "" : gaszFields[iFld];
+}
+
 int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_item_object");
-    const int iDesc = iu_item_desc_field();
-    const char *pszDesc = iDesc > 0 ? gaszFields[iDesc] : "";
+    const char *pszDesc = iu_create_value(iu_item_desc_field(), "");
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_item_input_objects(&cid);
@@ -204,7 +213,10 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     }
     if (NUV_UPL_process_general_properties("I", pid->ItemTag, NULLTAG, 0) != 0) iu_status("SET ITEM PROPS Error(s)");
     if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
-    const int iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->ItemTag));
+    int iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->ItemTag));
+    /* The item's save does not carry its revision: the revision's colon fields were set on the
+     * revision itself and are saved with it, or they would be lost. */
+    if (iSave == 0 && pid->RevTag != NULLTAG) iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
     if (iSave != 0) {
         NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
         return iSave;
@@ -261,7 +273,7 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
         else if (item_pos.Name > 0) giNewRevNameFld = item_pos.Name;
         else giNewRevNameFld = -1;
     }
-    const char *pszDesc = giNewRevDescFld > 0 ? gaszFields[giNewRevDescFld] : "";
+    const char *pszDesc = iu_create_value(giNewRevDescFld, "");
     const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);

@@ -75,6 +75,17 @@ static int guarded_user_main(int argc, char **argv)
     return HDK_user_main(argc, argv);
 }
 
+/* A password given on the command line would stay readable in the process
+   list for the whole run: once the platform holds its own copy of the
+   arguments, the text of -p= is wiped from the process's argument list. */
+static void wipe_password_argument(int argc, char **argv)
+{
+    for (int i = 1; argv != nullptr && i < argc; i++)
+    {
+        if (argv[i] != nullptr && strncmp(argv[i], "-p=", 3) == 0) memset(argv[i] + 3, 0, strlen(argv[i] + 3));
+    }
+}
+
 /* Frees the converted argument array however the guarded block ends. */
 struct converted_args_deleter
 {
@@ -97,6 +108,7 @@ int main(int argc, char **argv)
         try
         {
             HDK__initialise_qv(argc, pArgs.get());
+            wipe_password_argument(argc, argv);
         }
         catch (ZEM::Error::Exception &e)
         {

@@ -6,7 +6,7 @@ make_site
 
 printf '!~ItemID~Name\n' > data.txt
 run_upload -i=data.txt -m=PARTS
-expect_rc 0
+expect_rc 1
 expect_in out.txt "Invalid program mode 'PARTS'!"
 expect_in out.txt "Use the '-h' argument to display program usage."
 expect_not_in out.txt "Logged in."
@@ -22,4 +22,24 @@ run_upload -i=data.txt -m=UPDATE_FULL
 expect_rc 0
 grep -qE "^     CREATE ITEMS +=  \[OFF\]$" data.log || fail "UPDATE_FULL switched item creation on"
 grep -qE "^     UPDATE ITEMS +=  \[ON\]$" data.log || fail "UPDATE_FULL did not switch item updates on"
+
+# Every item mode against a configuration that switches creation on: the update-only modes still
+# create nothing, the others create the item.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > create_on.cfg
+while read -r mode creates; do
+    id="NU-M-$mode"
+    printf '!~ItemID~Name\n%s~m\n' "$id" > m.txt
+    # shellcheck disable=SC2086
+    run_upload -i=m.txt -cfg=create_on.cfg $( [ "$mode" = none ] || echo "-m=$mode" )
+    expect_rc 0
+    if "$QVSITE" dump Item | grep -q "\"$id\""; then got=yes; else got=no; fi
+    [ "$got" = "$creates" ] || fail "mode $mode with CREATE ITEMS = ON: item created = $got"
+done <<'MODES'
+CREATE yes
+UPDATE no
+UPDATE_FULL no
+UPDATE_CREATE yes
+ITEMS yes
+none yes
+MODES
 echo PASS

@@ -11,13 +11,14 @@ make_site
 
 run_upload -i=chain.txt -batch_size=3
 expect_rc 0
-[ "$(cat NDU_BATCH_STOP.TXT)" = "BATCH START LINE = 4" ] || fail "stop file after run 1: $(cat NDU_BATCH_STOP.TXT)"
+grep -qx "BATCH START LINE = 4" NDU_BATCH_STOP.TXT || fail "stop file after run 1: $(cat NDU_BATCH_STOP.TXT)"
+grep -qx "DATA FILE = $PWD/chain.txt" NDU_BATCH_STOP.TXT || fail "stop file does not name its data file"
 expect_in out.txt "Reached end of batch!"
 
 run_upload -i=chain.txt -batch_size=3
 expect_rc 0
 expect_in out.txt "Found BATCH STOP file 'NDU_BATCH_STOP.TXT'."
-[ "$(cat NDU_BATCH_STOP.TXT)" = "BATCH START LINE = 7" ] || fail "stop file after run 2"
+grep -qx "BATCH START LINE = 7" NDU_BATCH_STOP.TXT || fail "stop file after run 2"
 
 run_upload -i=chain.txt -batch_size=3
 expect_rc 0

@@ -35,9 +35,9 @@ expect_in "$QV_DATA/syslog.txt" "Note that the HDK_user_main program has logged 
 # A normal logout leaves no flag file beside the data file.
 [ ! -e d.LOGOUT ] || fail "logout flag file left behind"
 
-# A failing logout leaves the flag file, which names the process and the time.
+# A failing logout ends with exit code 1 and leaves the flag file, which names the process and the time.
 QV_FAULT_INJECT="HDK_exit_module=920009" run_upload -i=d.txt
-expect_rc 0
+expect_rc 1
 expect_in out.txt "EXIT_ON_ERROR: Exiting..."
 [ -f d.LOGOUT ] || fail "no logout flag file after a failed logout"
 grep -q '^PID=[0-9][0-9]*$' d.LOGOUT || fail "flag file without PID line"

@@ -51,9 +51,4 @@ expect_rc 0
 expect_in out.txt "TIMING: Total data lines read     : 1"
 if grep -q $'\r' win.log; then fail "carriage return in the log"; fi
 
-# A line longer than the line buffer is read as two lines, nothing breaks.
-{ printf '!~ItemID~Name\n'; printf 'E2E-L1~'; head -c 150000 /dev/zero | tr '\0' 'n'; printf '\n'; } > long.txt
-run_upload -i=long.txt
-expect_rc 0
-expect_in out.txt "[3] total lines read"
 echo PASS

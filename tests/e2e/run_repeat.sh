@@ -29,7 +29,7 @@ cmp -s bad.txt keep.txt || fail "data file emptied by -r="
 # No header: fatal end after the count and timing lines, exit code 0.
 printf '# only a comment\n' > nohead.txt
 run_upload -i=nohead.txt
-expect_rc 0
+expect_rc 1
 expect_in out.txt "No header string found"
 expect_in out.txt "TIMING: Total data lines read     : 0"
 expect_in out.txt "and Exiting..."

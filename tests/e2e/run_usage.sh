@@ -14,7 +14,7 @@ expect_in out.txt "Usage:   -u=<user-id> -p=<password> -g=<group>"
 expect_in out.txt "FORM TYPE"
 
 run_upload -v
-expect_rc 0
+expect_rc 1
 expect_in out.txt "** ERROR: No input file specified - exiting **"
 expect_in out.txt "Use the '-h' argument to display program usage."
 expect_not_in out.txt "Logging in"
@@ -33,9 +33,9 @@ run_upload -i=d.txt -o=no_such_dir/d.log
 expect_rc 1
 expect_in out.txt "Could not open Main Log file file 'no_such_dir/d.log' for writing"
 
-# An invalid mode ends with its message and the usage hint, exit code 0.
+# An invalid mode ends with its message and the usage hint, exit code 1.
 run_upload -i=d.txt -m=nonsense
-expect_rc 0
+expect_rc 1
 expect_in out.txt "Invalid program mode 'NONSENSE'!"
 expect_in out.txt "Use the '-h' argument to display program usage."
 expect_not_in out.txt "Logging in"

@@ -243,6 +243,14 @@ TEST_F(LibTrace, FailedCallAlwaysReportedAndKeptInRetcode)
     EXPECT_EQ(str.find("****"), std::string::npos);
 }
 
+TEST_F(LibTrace, FailedCallShowsThePlatformsOwnMessageNamingWhatFailed)
+{
+    NUV_TRACE_read_environment();
+    char *pszValue = NULL;
+    EXPECT_NE(NUV_HDK_CALL(CONF_ask_char_value("NO_SUCH_PREFERENCE", 0, &pszValue)), 0);
+    EXPECT_NE(trace_text().find("NO_SUCH_PREFERENCE"), std::string::npos);
+}
+
 TEST_F(LibTrace, CallTextWithHdkTraceAndFreeLines)
 {
     setenv("DEBUG_TRACE_HDK", "1", 1);

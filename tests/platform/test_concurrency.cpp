@@ -120,6 +120,41 @@ TEST_F(ConcurrencyTest, TwoProcessesSavingAtOnceLoseNothing)
     EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end());
 }
 
+/* Makes an unsaved item with its id and folded id written directly, as a process would hold it
+ * after its own check for the id and before its save. */
+tag_t unsaved_item(const char *id, const char *key)
+{
+    ids a;
+    a.load();
+    tag_t key_attr = NULLTAG;
+    RUX_attr_id_of_attr("item_id_key", "Item", &key_attr);
+    tag_t t = NULLTAG;
+    if (RUX_create_instance(a.item_cls, &t) || RUX_set_attr_string(1, &t, a.item_id, id) ||
+        RUX_set_attr_string(1, &t, key_attr, key))
+        return NULLTAG;
+    return t;
+}
+
+int first_owner(int)
+{
+    tag_t t = unsaved_item("DUP-1", "dup-1");
+    return t != NULLTAG && RUX_save_instances(1, &t, true) == 0 ? 0 : 1;
+}
+
+TEST_F(ConcurrencyTest, AnItemIdSavedByAnotherProcessIsRefusedInsideTheSaveAndNothingIsLeft)
+{
+    ASSERT_EQ(0, wait_status(child(first_owner, 0)));
+    ASSERT_EQ(0, HDK_auto_login());
+    /* This process checked before the other one saved: its save is the last word. */
+    tag_t objs[2] = {unsaved_item("OTHER-1", "other-1"), unsaved_item("Dup-1", "dup-1")};
+    ASSERT_NE(NULLTAG, objs[0]);
+    ASSERT_NE(NULLTAG, objs[1]);
+    EXPECT_EQ(HDK_duplicate, RUX_save_instances(2, objs, true));
+    EXPECT_EQ(1u, items_like("DUP-1").size());
+    EXPECT_EQ(0u, items_like("Dup-1").size());
+    EXPECT_EQ(0u, items_like("OTHER-1").size());
+}
+
 int g_pipe_to_parent[2], g_pipe_to_child[2];
 tag_t g_target;
 

@@ -710,7 +710,7 @@ TEST_F(StoreTest, PreferencesComeFromTheSiteAndSessionValuesStayInTheSession)
     ASSERT_EQ(0, CONF_ask_char_value("FLColumnCatIVFSeparatorPref", 0, &v));
     EXPECT_STREQ("/", v);
     HEAP_free(v);
-    EXPECT_EQ(1700, CONF_ask_char_value("NUV_IMP_Default_Rev", 0, &v));
+    EXPECT_EQ(1700, CONF_ask_char_value("NO_SUCH_PREFERENCE", 0, &v));
     EXPECT_EQ(nullptr, v);
     ASSERT_EQ(0, CONF_ask_char_value("STV_default_configurator_context", 0, &v));
     EXPECT_EQ(nullptr, v); /* exists without a value */

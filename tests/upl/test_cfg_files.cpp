@@ -165,7 +165,7 @@ TEST_F(CfgFileDeathTest, AMissingIncludeFileEndsTheRun)
             dup2(2, 1);
             Opt("INCLUDE = /nonexistent-dir/missing.cfg", NUV_CFG_SRC_DATA);
         },
-        testing::ExitedWithCode(0), "Cannot open include config file /nonexistent-dir/missing.cfg for reading - exiting");
+        testing::ExitedWithCode(1), "Cannot open include config file /nonexistent-dir/missing.cfg for reading - exiting");
 }
 
 TEST_F(CfgFileDeathTest, ConfigurationFileErrorsEndTheRunAfterTheWholeFile)
@@ -177,7 +177,7 @@ TEST_F(CfgFileDeathTest, ConfigurationFileErrorsEndTheRunAfterTheWholeFile)
             dup2(2, 1);
             ReadConfig(cfg);
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         "ITEM TYPE(.|\n)*There were 2 error\\(s\\) processing the configuration file!");
 }
 

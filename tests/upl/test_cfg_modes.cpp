@@ -118,7 +118,7 @@ TEST_F(ModeDeathTest, AnInvalidWordEndsWithTheUsageHint)
             dup2(2, 1);
             NUV_UPL_set_mode();
         },
-        testing::ExitedWithCode(0), "Invalid program mode 'PARTS'!(.|\n)*Use the '-h' argument to display program usage.");
+        testing::ExitedWithCode(1), "Invalid program mode 'PARTS'!(.|\n)*Use the '-h' argument to display program usage.");
 }
 
 TEST_F(ModeDeathTest, AnEmptyWordIsInvalid)
@@ -130,7 +130,7 @@ TEST_F(ModeDeathTest, AnEmptyWordIsInvalid)
             dup2(2, 1);
             NUV_UPL_set_mode();
         },
-        testing::ExitedWithCode(0), "Invalid program mode ''!");
+        testing::ExitedWithCode(1), "Invalid program mode ''!");
 }
 
 using RegistryTest = CfgTest;

@@ -63,12 +63,16 @@ TEST_F(OptionTest, KeywordCaseBlanksAndTheLineAfterwards)
     EXPECT_STREQ(gpszSearchForItemsBy, "a=b");
 }
 
-TEST_F(OptionTest, EmptyValuesAndLinesWithoutEqualsAreIgnored)
+TEST_F(OptionTest, EmptyValuesAreIgnoredAndLinesWithoutEqualsReported)
 {
     giUpdateItems = 1;
     EXPECT_EQ(OptOut("UPDATE ITEMS ="), "");
     EXPECT_EQ(OptOut("NO SUCH KEYWORD =   "), "");
-    EXPECT_EQ(OptOut("UPDATE ITEMS ON"), "");
+    EXPECT_EQ(OptOut("UPDATE ITEMS ON"), "[CFG] Config line without '=' [UPDATE ITEMS ON]\n");
+    EXPECT_EQ(giUpdateItems, 1);
+    // A switch value that is neither on nor off is reported like an unknown keyword.
+    EXPECT_NE(OptOut("UPDATE ITEMS = MAYBE").find("[CFG] Invalid value [MAYBE] for config option [UPDATE ITEMS]: use ON or OFF\n"),
+              std::string::npos);
     EXPECT_EQ(giUpdateItems, 1);
     EXPECT_EQ(Opt("UPDATE ITEMS ="), 0);
 }
@@ -323,7 +327,7 @@ TEST_F(OptionDeathTest, UnknownEffectivityUpdateOptionEndsTheRun)
             dup2(2, 1);
             Opt("EFFECTIVITY UPDATE OPTION = replace");
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         "Unknown EFFECTIVITY UPDATE OPTION option 'replace'.  Use REPLACE, ADD, UPDATE LAST or UPDATE END ITEM");
 }
 
@@ -334,7 +338,7 @@ TEST_F(OptionDeathTest, UnknownAttachmentRelationTypeEndsTheRunAfterEveryName)
             dup2(2, 1);
             Opt("UPDATE ITEM ATTACHMENT RELATIONS = NoSuchA,NoSuchB");
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         "Invalid relation type 'NoSuchA' defined in option 'UPDATE ITEM ATTACHMENT RELATIONS'(.|\n)*"
         "Invalid relation type 'NoSuchB'");
 }

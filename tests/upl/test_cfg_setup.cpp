@@ -82,7 +82,7 @@ TEST_F(SetupDeathTest, BomFormatsOtherThanParentChildEndTheRun)
                 }
                 NUV_UPL_set_defaults();
             },
-            testing::ExitedWithCode(0), c.message)
+            testing::ExitedWithCode(1), c.message)
             << c.format;
     }
 }

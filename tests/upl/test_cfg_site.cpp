@@ -152,7 +152,7 @@ TEST_F(CfgSiteDeathTest, ConfiguratorContextOfAnOrdinaryItemEndsTheRun)
             dup2(2, 1);
             Opt("DEFAULT CONFIGURATOR CONTEXT ID = PLAIN-0001");
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         "The Configurator Context item with ID 'PLAIN-0001' was found with the wrong item type 'Item'!!!");
 }
 
@@ -163,7 +163,7 @@ TEST_F(CfgSiteDeathTest, ConfiguratorContextThatNoItemHasEndsTheRun)
             dup2(2, 1);
             Opt("DEFAULT CONFIGURATOR CONTEXT ID = NO-SUCH-ID");
         },
-        testing::ExitedWithCode(0), "Could not find the Configurator Context item with ID 'NO-SUCH-ID'!!!");
+        testing::ExitedWithCode(1), "Could not find the Configurator Context item with ID 'NO-SUCH-ID'!!!");
 }
 
 TEST_F(CfgSiteDeathTest, UnknownItemRevisionRuleEndsTheRun)
@@ -174,7 +174,7 @@ TEST_F(CfgSiteDeathTest, UnknownItemRevisionRuleEndsTheRun)
             Opt("ITEM REV RULE = No Such Rule");
             NUV_UPL_set_defaults();
         },
-        testing::ExitedWithCode(0), "Item rev rule 'No Such Rule' not found!");
+        testing::ExitedWithCode(1), "Item rev rule 'No Such Rule' not found!");
 }
 
 TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
@@ -197,7 +197,7 @@ TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
             gpszMode = word;
             NUV_UPL_set_bypass();
         },
-        testing::ExitedWithCode(0),
+        testing::ExitedWithCode(1),
         "Unable to activate bypass for ITEMS \\(Set Owner.\\).\n          Run program as user with SA/DBA privelage");
 }
 

@@ -39,7 +39,7 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
     std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
     for (int i = 0; i < 100000; ++i) {
         chosen = i == 0 ? name : stem + "_" + std::to_string(i) + ext;
-        *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (*fd >= 0)
             return 0;
         if (errno != EEXIST)

@@ -58,8 +58,8 @@ int stg_volume_dir(tag_t volume, std::string &dir)
         return qv_push_error(HDK_file_error, "Volume '%s' has no usable folder", name.c_str());
     dir = std::string(st_dir()) + "/" + path;
     std::string parent = dir.substr(0, dir.find_last_of('/'));
-    mkdir(parent.c_str(), 0755);
-    if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+    mkdir(parent.c_str(), 0700);
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return qv_push_error(HDK_file_error, "Cannot create the folder of volume '%s'", name.c_str());
     return 0;
 }

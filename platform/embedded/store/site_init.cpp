@@ -1,5 +1,6 @@
 /* Creating a site: the database, the schema from the built-in definition and
  * the site's own file, and the organisation and type objects they list. */
+#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -625,8 +626,8 @@ void populate(builder &b, const std::string &admin_user)
         for (char c : name)
             need(isalnum((unsigned char)c) || c == '_' || c == '-', w, "volume names use letters, digits, '_' and '-'");
         std::string path = std::string(st_dir()) + "/volumes/" + name;
-        mkdir((std::string(st_dir()) + "/volumes").c_str(), 0755);
-        need(mkdir(path.c_str(), 0755) == 0 || errno == EEXIST, w, "cannot create folder " + path);
+        mkdir((std::string(st_dir()) + "/volumes").c_str(), 0700);
+        need(mkdir(path.c_str(), 0700) == 0 || errno == EEXIST, w, "cannot create folder " + path);
         make("Volume", {{"name", name}, {"path", "volumes/" + name}, {"open_to_all", v.value("open_to_all", false)}}, w);
     }
     for (size_t i = 0; i < b.groups.size(); i++)
@@ -765,6 +766,19 @@ static bool list_builtin_files(std::vector<std::string> &files, std::string &err
     return true;
 }
 
+/* Makes the missing folders above a site folder (not the site folder itself). */
+static int make_parent_folders(const char *dir)
+{
+    std::string path = dir;
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
+    {
+        std::string part = path.substr(0, pos);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return -1;
+    }
+    return 0;
+}
+
 int st_site_create(const char *dir, const char *site_file, const char *admin_user, std::string &err)
 {
     err.clear();
@@ -799,7 +813,9 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         err = e.msg;
         return 920014;
     }
-    if (mkdir(dir, 0755) != 0 && errno != EEXIST)
+    /* The site holds every user's password hash and all data: its folder is the owner's alone.
+     * Missing parent folders are made as a shell's mkdir -p would. */
+    if (make_parent_folders(dir) != 0 || (mkdir(dir, 0700) != 0 && errno != EEXIST) || chmod(dir, 0700) != 0)
     {
         err = std::string("cannot create site folder '") + dir + "': " + strerror(errno);
         return 920014;
@@ -815,11 +831,20 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         err = "cannot initialise the crypto library";
         return 920014;
     }
+    /* The database is made 0600 before SQLite opens it; its WAL and SHM files take its mode. */
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0)
+    {
+        err = "cannot create " + path + ": " + strerror(errno);
+        return 920014;
+    }
+    close(fd);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
     {
         err = "cannot create " + path;
         sqlite3_close(db);
+        unlink(path.c_str());
         return 920014;
     }
     b.db = db;

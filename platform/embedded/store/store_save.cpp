@@ -91,9 +91,66 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
     return 0;
 }
 
+/* The object_type text of a stored row, or "" when it has none. */
+static std::string stored_type(tag_t tag)
+{
+    int cls = 0;
+    std::string blob;
+    int64_t owner = 0;
+    if (st_read_row(tag, &cls, blob, &owner) != 0)
+        return "";
+    const st_attr *a = st_attr_of_class(cls, "object_type");
+    st_value v;
+    if (!a || !st_blob_value(blob, a->id, v) || v.null || v.s.empty())
+        return "";
+    return v.s[0];
+}
+
+/* An item id is unique across every session of the site, in any letter case (the folded id is
+ * item_id_key). Other processes' items are only seen once committed, so the check made before
+ * creation can race: it is made again here, inside the save's transaction, which holds the
+ * database's write lock until the commit. Types the site keys by (item_key_types) share an id
+ * only with items of their own type. */
+static int check_new_item_key(const st_obj *o)
+{
+    const st_attr *key = st_attr_of_class(o->cls, "item_id_key");
+    if (!key)
+        return 0;
+    const st_value &v = o->vals[st_attr_pos(o->cls, key->id)];
+    if (v.null || v.s.empty() || v.s[0].empty())
+        return 0;
+    const st_attr *ot = st_attr_of_class(o->cls, "object_type");
+    std::string type = ot && !o->vals[st_attr_pos(o->cls, ot->id)].null && !o->vals[st_attr_pos(o->cls, ot->id)].s.empty()
+                           ? o->vals[st_attr_pos(o->cls, ot->id)].s[0]
+                           : "";
+    bool keyed = !type.empty() && st_meta("site.item_key_types").find("\"" + type + "\"") != std::string::npos;
+    sqlite3_stmt *st = st_stmt("SELECT tag FROM qv_idx WHERE attr=? AND val=? AND tag<>?");
+    if (!st)
+        return 920014;
+    sqlite3_bind_int(st, 1, (int)key->id);
+    sqlite3_bind_text(st, 2, v.s[0].data(), (int)v.s[0].size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, o->tag);
+    std::vector<tag_t> others;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        others.push_back((tag_t)sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    for (tag_t other : others)
+        if (!keyed || stored_type(other) == type)
+        {
+            const st_attr *id = st_attr_of_class(o->cls, "item_id");
+            const st_value *pid = id ? &o->vals[st_attr_pos(o->cls, id->id)] : nullptr;
+            const std::string text = pid && !pid->null && !pid->s.empty() ? pid->s[0] : v.s[0];
+            return st_fail(HDK_duplicate, "The item id '%s' exists already", text.c_str());
+        }
+    return 0;
+}
+
 /* Writes the object's row and index entries (inside a transaction). */
 static int write_row(st_obj *o, const std::string &blob, int64_t owner)
 {
+    if (!o->in_db)
+        if (int rc = check_new_item_key(o))
+            return rc;
     idx_set oi, ni;
     ref_set orf, nrf;
     if (o->in_db)

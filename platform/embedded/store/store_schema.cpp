@@ -4,6 +4,7 @@
 #include "qv_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -345,7 +346,11 @@ int st_open(const char *dir)
         return st_fail(920014, "No site folder given (set QV_DATA)");
     std::string path = std::string(dir) + "/" + ST_DB_NAME;
     if (access(path.c_str(), R_OK | W_OK) != 0)
+    {
+        if (errno == EACCES)
+            return st_fail(920014, "permission denied on '%s': this user may not open the site", path.c_str());
         return st_fail(920014, "No site in folder '%s' (run 'qvsite init' first)", dir);
+    }
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     {

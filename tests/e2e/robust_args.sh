@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Arguments the program cannot use end the run before login with exit code 1;
+# every fatal end exits 1 with its message in the log; the password does not
+# stay in the process list.
+source "$(dirname "$0")/run_common.bash"
+make_site
+printf '!~ItemID~Name\nNU-A1~one\n' > d.txt
+printf 'ITEM TYPE = Item\n' > items.cfg
+
+while IFS='|' read -r label expected args; do
+    # shellcheck disable=SC2086
+    run_upload $args
+    [ "$RC" -eq 1 ] || { cat out.txt; fail "$label: exit code $RC"; }
+    expect_in out.txt "$expected"
+    expect_in out.txt "Use the '-h' argument to display program usage."
+    expect_not_in out.txt "Logging in"
+    expect_not_in out.txt "Finished Successfully"
+done <<'CASES'
+blank instead of =|Unknown argument '-cfg'|-i=d.txt -cfg items.cfg
+misspelt name|Unknown argument '-batchsize=1'|-i=d.txt -batchsize=1
+double dash|Unknown argument '--help'|-i=d.txt --help
+stray word|Unknown argument 'abc'|-i=d.txt abc
+negative batch size|Argument '-batch_size=-5' needs a whole number|-i=d.txt -batch_size=-5
+too large|Argument '-start_line=99999999999999999999' needs a whole number|-i=d.txt -start_line=99999999999999999999
+not a number|Argument '-validation=x' needs a whole number|-i=d.txt -validation=x
+no data file|No input file specified|-v
+CASES
+
+# Fatal ends after login: exit code 1 and the message in the log.
+printf '# nothing but a comment\n' > nohead.txt
+run_upload -i=nohead.txt
+expect_rc 1
+expect_in nohead.log "No header string found"
+printf 'INCLUDE = missing.cfg\n' > badinc.cfg
+run_upload -i=d.txt -cfg=badinc.cfg
+expect_rc 1
+expect_in d.log "Cannot open include config file missing.cfg"
+printf '!~Name\nx\n' > noid.txt
+run_upload -i=noid.txt
+expect_rc 1
+expect_in noid.log "The input file must include an 'ItemID' field"
+printf 'SET BYPASS = ON\n!~ItemID~Name\nNU-BY~x\n' > bypass.txt
+run_upload -i=bypass.txt -noautologin -u=alice -p=alicepw1 -g=Engineering
+expect_rc 1
+"$QVSITE" dump Item | grep -q '"NU-BY"' && fail "a refused bypass still uploaded"
+
+# A fresh site defines every preference the program reads: no error lines on a plain run.
+run_upload -i=d.txt
+expect_rc 0
+expect_not_in err.txt "ERROR: 1700"
+expect_not_in out.txt "ERROR: 1700"
+
+# Switch values and lines without '=' are reported like unknown keywords.
+printf 'UPDATE ITEMS = MAYBE\nCREATE ITEMS ON\n' > typo.cfg
+run_upload -i=d.txt -cfg=typo.cfg
+expect_rc 0
+expect_in d.log "Invalid value [MAYBE] for config option [UPDATE ITEMS]: use ON or OFF"
+expect_in d.log "Config line without '=' [CREATE ITEMS ON]"
+
+# The password is wiped from the argument list as soon as the run starts.
+{ echo '!~ItemID~Name'; for i in $(seq 1 3000); do echo "NU-P$i~p"; done; } > many.txt
+"$UPLOAD" -i=many.txt -noautologin -u=alice -p=Sekr1tPw -g=Engineering >out.txt 2>err.txt &
+pid=$!
+# From the moment the log is open (the arguments have been read) on.
+while kill -0 "$pid" 2>/dev/null && [ ! -s many.log ]; do sleep 0.01; done
+seen=0; looked=0
+while kill -0 "$pid" 2>/dev/null; do
+    if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q Sekr1tPw; then seen=1; fi
+    looked=$((looked + 1))
+    sleep 0.05
+done
+wait "$pid" || true
+[ "$looked" -gt 0 ] || fail "the run ended before the process list could be read"
+[ "$seen" -eq 0 ] || fail "the password was readable in the process list"
+expect_not_in many.log "Sekr1tPw"
+echo PASS

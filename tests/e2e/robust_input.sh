@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Inputs written by someone else: over-long lines, NUL bytes and files that are
+# not regular files end with a clear error and nothing is invented or lost.
+source "$(dirname "$0")/run_common.bash"
+make_site
+
+item_ids() { "$QVSITE" dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p' | sort | tr '\n' ' '; }
+
+# A data line longer than the line buffer is one failed line, copied whole to
+# the repeat file; its tail is never read as a line of its own.
+{
+    printf '!~ItemID~Name~Desc\n'
+    printf 'NU-L1~Long~'; head -c 100010 /dev/zero | tr '\0' 'x'; printf 'EVIL-1~A~injected item~smuggled\n'
+    printf 'NU-L2~Short~fine\n'
+} > long.txt
+run_upload -i=long.txt
+expect_rc 0
+expect_in out.txt "[3] total lines read"
+expect_in out.txt "TIMING: Total data lines read     : 2"
+expect_in long.log "Data line 1 is longer than the line limit"
+[ "$(item_ids)" = "NU-L2 " ] || fail "items after the long line: $(item_ids)"
+[ "$(sed -n 2p long.rep)" = "$(sed -n 2p long.txt)" ] || fail "the repeat file does not hold the whole long line"
+[ "$(wc -l < long.rep)" -eq 2 ] || fail "repeat file has $(wc -l < long.rep) lines"
+
+# A NUL byte does not cut the line short: a row error, the line copied byte for byte.
+printf '!~ItemID~Name~Desc\nNU-0001~A~Na\0me~desc\nNU-0002~B~ok\n' > nul.txt
+run_upload -i=nul.txt
+expect_rc 0
+expect_in nul.log "Data line 1 holds a NUL byte"
+expect_not_in out.txt "Finished Successfully"
+"$QVSITE" dump Item | grep -q '"NU-0001"' && fail "the line with a NUL byte was uploaded"
+cmp -s <(sed -n 2p nul.txt) <(sed -n 2p nul.rep) || fail "the repeat file does not hold the NUL line byte for byte"
+
+# Before the header the same lines are configuration: a fatal error, nothing applied.
+{ printf 'DEFAULT REV = '; head -c 100010 /dev/zero | tr '\0' 'y'; printf 'CREATE ITEMS = OFF\n!~ItemID~Name\nNU-C1~c\n'; } > longcfg.txt
+run_upload -i=longcfg.txt
+expect_rc 1
+expect_in longcfg.log "Line 1 of the data file is longer than the line limit"
+{ printf 'ITEM TYPE = Item\n'; printf 'DEFAULT REV = '; head -c 100010 /dev/zero | tr '\0' 'y'; printf 'X\n'; } > over.cfg
+printf '!~ItemID~Name\nNU-C2~c\n' > plain.txt
+run_upload -i=plain.txt -cfg=over.cfg
+expect_rc 1
+expect_in plain.log "Line 2 of config file over.cfg is longer than the line limit"
+expect_in plain.log "CONFIG FILE ERRORs"
+printf 'INCLUDE = inc.cfg\n' > top.cfg
+cp over.cfg inc.cfg
+run_upload -i=plain.txt -cfg=top.cfg
+expect_rc 1
+expect_in plain.log "Line 2 of config file inc.cfg is longer than the line limit"
+
+# Data, config and include files must be regular files.
+mkdir folder.txt folder.cfg
+run_upload -i=folder.txt
+expect_rc 1
+expect_in out.txt "Cannot open folder.txt for reading"
+expect_in out.txt "it is a folder, not a file"
+expect_not_in out.txt "No header string found"
+run_upload -i=plain.txt -cfg=folder.cfg
+expect_rc 1
+expect_in out.txt "it is a folder, not a file"
+for inc in /dev/zero folder.cfg; do
+    printf 'INCLUDE = %s\n' "$inc" > inc_bad.cfg
+    set +e
+    timeout 20 "$UPLOAD" -i=plain.txt -cfg=inc_bad.cfg >out.txt 2>err.txt
+    RC=$?
+    set -e
+    expect_rc 1
+    expect_in out.txt "Cannot open include config file"
+    expect_in plain.log "Cannot open include config file"
+done
+
+# A data file cannot point its value files anywhere on the machine.
+mkdir -p values
+printf 'inside text\n' > values/in.txt
+printf 'outside secret\n' > secret.txt
+printf 'VALUE FILES ROOT DIR = /\n!~ItemID~Name~I:object_desc.FILE\nNU-V1~v~%s/secret.txt\n' "$PWD" > rootdir.txt
+run_upload -i=rootdir.txt
+expect_rc 1
+expect_in out.txt "The option [VALUE FILES ROOT DIR] is not taken from a data file"
+printf 'VALUE FILES ROOT DIR = values\n' > values.cfg
+printf '!~ItemID~Name~I:object_desc.FILE\nNU-V2~v~in.txt\nNU-V3~v~../secret.txt\nNU-V4~v~missing.txt\nNU-V5~v~sub/../../secret.txt\n' > vf.txt
+ln -s ../secret.txt values/link.txt
+printf 'NU-V6~v~link.txt\n' >> vf.txt
+run_upload -i=vf.txt -cfg=values.cfg
+expect_rc 0
+"$QVSITE" dump Item > items.txt
+grep -q '"inside text' items.txt || fail "value file inside the root not read"
+expect_not_in items.txt "outside secret"
+expect_not_in items.txt "missing.txt"
+for id in NU-V3 NU-V4 NU-V5 NU-V6; do grep -q "^$id~" vf.rep || fail "$id not in the repeat file"; done
+echo PASS
