@@ -1250,6 +1250,14 @@ static int drop_lock(tag_t tag)
     return step_done(st);
 }
 
+/* Constant-initialised, so a module may register its guard from a static initialiser. */
+static int (*g_lock_guard)(tag_t tag) = nullptr;
+
+void st_set_lock_guard(int (*guard)(tag_t tag))
+{
+    g_lock_guard = guard;
+}
+
 int st_lock(tag_t tag, bool rereading, bool check_access)
 {
     if (S.deleted.count(tag))
@@ -1264,6 +1272,12 @@ int st_lock(tag_t tag, bool rereading, bool check_access)
     }
     if (check_access && !st_can_write(tag))
         return st_fail(515001, "No write access to object %s", st_uid_of(tag).c_str());
+    if (g_lock_guard != nullptr)
+    {
+        int rc = g_lock_guard(tag);
+        if (rc)
+            return rc;
+    }
     int rc = take_lock(tag);
     if (rc)
         return rc;
