@@ -394,7 +394,7 @@ int NUV_STATUS_EFF_get_effectivity_details(tag_t tStatusTag, NUV_STATUS_details_
     CALL(DSK_eff_ask_range_type(tStatusTag, tEff, &psDetails->TypeOfRange));
     if (psDetails->TypeOfRange != NUV_EFF_RANGE_DATE) return retcode;
     char *pszRange = NULL;
-    if (CALL(DSK_eff_ask_date_range(tStatusTag, tEff, &pszRange)) == 0) NUV_TRACE("Date range = [%s]", pszRange);
+    if (CALL(DSK_eff_ask_date_range(tStatusTag, tEff, &pszRange)) == 0) NUV_TRACE("Date range = [%s]\n", pszRange);
     NUV_FREE(pszRange);
     int iCount = 0, iOpen = 0;
     date_t *pdDates = NULL;
@@ -651,7 +651,7 @@ int NUV_STATUS_EFF_update_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
         if (tEndItem != psDetails->EffEndItemTag)
             CALL(DSK_eff_set_end_item(tStatusTag, tEffTag, psDetails->EffEndItemTag));
         else
-            NUV_TRACE("Already effective against the same End Item!");
+            NUV_TRACE("Already effective against the same End Item!\n");
     }
     CALL(ENT_save(tEffTag));
     NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
@@ -997,7 +997,7 @@ void NUV_STATUS_revision_relations_find(const char *pszList, int iIndex, int *pi
         for (int i = 0; i < siRelCount; i++) {
             sptRelTypes[i] = NULLTAG;
             NUV_REL_find_relation_type(spaszRelList[i], &sptRelTypes[i]);
-            if (sptRelTypes[i] == NULLTAG) NUV_TRACE("'%s' names no relation type", spaszRelList[i]);
+            if (sptRelTypes[i] == NULLTAG) NUV_TRACE("'%s' names no relation type\n", spaszRelList[i]);
         }
         return;
     }
@@ -1348,11 +1348,11 @@ static void trace_object(tag_t tObject, const char *pszClass)
     if (!debug_trace_on) return;
     char szObject[NUV_NAME_BUF_SIZE];
     object_text(tObject, szObject, sizeof(szObject));
-    NUV_TRACE("--------------------------------------------------");
-    NUV_TRACE("| object class             [%s]", pszClass != NULL ? pszClass : "");
-    NUV_TRACE("| DEBUG OBJECT [%u]", (unsigned)tObject);
-    NUV_TRACE("| object_string            [%s]", szObject);
-    NUV_TRACE("--------------------------------------------------");
+    NUV_TRACE("--------------------------------------------------\n");
+    NUV_TRACE("| object class             [%s]\n", pszClass != NULL ? pszClass : "");
+    NUV_TRACE("| DEBUG OBJECT [%u]\n", (unsigned)tObject);
+    NUV_TRACE("| object_string            [%s]\n", szObject);
+    NUV_TRACE("--------------------------------------------------\n");
 }
 
 int NUV_STATUS_update_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
@@ -1511,7 +1511,7 @@ int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pu
         CALL(PKG_ask_dataset_num_revs(tObject, &iVersions));
         if (iVersions > 1 && CALL(PKG_purge_dataset_revs(tObject)) == 0) {
             CALL(PKG_ask_dataset_num_revs(tObject, &iVersions));
-            NUV_TRACE("Dataset versions after the purge = [%d]", iVersions);
+            NUV_TRACE("Dataset versions after the purge = [%d]\n", iVersions);
         }
     }
     const int iOwn = hand_down(pudData);
@@ -1623,7 +1623,7 @@ static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
     if (CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount)) != 0) return retcode;
     int iKeep = iKeepLast < 0 ? 0 : iKeepLast;
     if (iKeep > iCount) iKeep = iCount;
-    NUV_TRACE("Statuses found = [%d], Using KeepLast value = [%d]", iCount, iKeep);
+    NUV_TRACE("Statuses found = [%d], Using KeepLast value = [%d]\n", iCount, iKeep);
     if (iCount == 0) return 0;
     tag_t tSite = NULLTAG;
     int iResult = NUV_UPL_refresh_this(tObject, true, &tSite);
@@ -1665,12 +1665,12 @@ int NUV_STATUS_delete_status_objects(tag_t tObject, int iDelete)
         return retcode;
     }
     if (!siStored) {
-        NUV_TRACE("NO STATUS LIST STORED!");
+        NUV_TRACE("NO STATUS LIST STORED!\n");
         return retcode;
     }
     int iRemoved = siStoredRemoved < siStoredCount ? siStoredRemoved : siStoredCount;
     if (iRemoved == 0)
-        NUV_TRACE("No statuses to delete!");
+        NUV_TRACE("No statuses to delete!\n");
     else
         NUV_STATUS_delete_status_list(iRemoved, sptStoredStatuses);
     NUV_FREE(sptStoredStatuses);
@@ -1828,10 +1828,10 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
         siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
                        psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
                        psDetails->EndItemSet + (text_set(pszStatus) ? 1 : 0);
-        if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!");
+        if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
     } else if (iCode == 0 && !giCreateStatus) {
         siUpdateStat = -1;
-        NUV_TRACE("Both UPDATE and CREATE STATUS are OFF!!");
+        NUV_TRACE("Both UPDATE and CREATE STATUS are OFF!!\n");
     }
 }
 
@@ -1868,7 +1868,7 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     int iResult = 0;
     if (siUpdateStat > 0) {
         if (giReportFile) {
-            NUV_TRACE("Report mode: no status is changed");
+            NUV_TRACE("Report mode: no status is changed\n");
             iResult = -1;
         } else if (NUV_STATUS_update_option_code(gpszUpdateStatus) == -1) {
             NUV_UPL_SNPRINTF(gszMsg, "Unknown UPDATE STATUS option '%s'", gpszUpdateStatus);
@@ -1952,7 +1952,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
     if (entry_status(iBasedOnFlag, iBasedOnFlag ? 0 : status_column(), szStatus) != 0) return -1;
     if (strcmp(szStatus, "UNRELEASE") == 0) {
         if (!giUnreleaseItems) {
-            NUV_TRACE("UNRELEASE ITEMS is not set!");
+            NUV_TRACE("UNRELEASE ITEMS is not set!\n");
             return -1;
         }
         if (giReportFile) return -1;
@@ -1985,7 +1985,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
         return 0;
     }
     if (!giReleaseItem && !giReleaseBasedOnItem) {
-        NUV_TRACE("Supplied Status = [%s], but RELEASE ITEM is not set.", szStatus);
+        NUV_TRACE("Supplied Status = [%s], but RELEASE ITEM is not set.\n", szStatus);
         return -1;
     }
     NUV_date_rec_t dRelDate;
@@ -2002,7 +2002,7 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
     if (entry_status(iBasedOnFlag, iBasedOnFlag ? 0 : status_column(), szStatus) != 0) return -1;
     if (strcmp(szStatus, "UNRELEASE") == 0) {
         if (!giUnreleaseRevs) {
-            NUV_TRACE("UNRELEASE REVS is not set!");
+            NUV_TRACE("UNRELEASE REVS is not set!\n");
             return -1;
         }
         if (giReportFile) return -1;
@@ -2073,16 +2073,16 @@ void NUV_UPL_CICO_init_options(void)
     gcoCICOOptions.iCICOMode = 4;
     for (int i = 0; i < 4; i++)
         if (strcmp(pszMode, apszModes[i]) == 0) gcoCICOOptions.iCICOMode = i;
-    NUV_TRACE("gcoCICOOptions.iCreateCICO = [%d]", gcoCICOOptions.iCreateCICO);
-    NUV_TRACE("gcoCICOOptions.iUpdateCICO = [%d]", gcoCICOOptions.iUpdateCICO);
-    NUV_TRACE("CICO Update Mode from Configuration = [%s]", pszMode);
-    NUV_TRACE("gcoCICOOptions.iCICOMode   = [%d]", gcoCICOOptions.iCICOMode);
+    NUV_TRACE("gcoCICOOptions.iCreateCICO = [%d]\n", gcoCICOOptions.iCreateCICO);
+    NUV_TRACE("gcoCICOOptions.iUpdateCICO = [%d]\n", gcoCICOOptions.iUpdateCICO);
+    NUV_TRACE("CICO Update Mode from Configuration = [%s]\n", pszMode);
+    NUV_TRACE("gcoCICOOptions.iCICOMode   = [%d]\n", gcoCICOOptions.iCICOMode);
 }
 
 static int update_option_traced(const char *pszKind, const char *pszOption, int iValue)
 {
-    NUV_TRACE("Checking (%s) Update options...", pszKind);
-    NUV_TRACE("%s = %s", pszOption, iValue ? "ON" : "OFF");
+    NUV_TRACE("Checking (%s) Update options...\n", pszKind);
+    NUV_TRACE("%s = %s\n", pszOption, iValue ? "ON" : "OFF");
     return iValue ? 1 : 0;
 }
 
@@ -2099,7 +2099,7 @@ int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass)
     else if (NUV_UPL_is_descended_from(tObject, "Form"))
         iAllow = update_option_traced("Form", "UPDATE FORMS", giUpdateForms);
     else if (strcmp(pszClass, "Folder") == 0) {
-        NUV_TRACE("Default Folder Option = ON");
+        NUV_TRACE("Default Folder Option = ON\n");
         iAllow = 1;
     } else if (NUV_UPL_is_descended_from(tObject, "Item"))
         iAllow = update_option_traced("Item", "UPDATE ITEMS", giUpdateItems);
@@ -2108,8 +2108,8 @@ int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass)
     else if (strstr(pszClass, "PSBOMView") != NULL)
         iAllow = update_option_traced("BOMView", "UPDATE BOMS", giUpdateBoms == 1);
     else
-        NUV_TRACE("Unsupported Class = [%s], ignoring!", pszClass);
-    NUV_TRACE("Allow Update = [%d]", iAllow);
+        NUV_TRACE("Unsupported Class = [%s], ignoring!\n", pszClass);
+    NUV_TRACE("Allow Update = [%d]\n", iAllow);
     return iAllow;
 }
 
@@ -2117,7 +2117,7 @@ int NUV_UPL_CICO_get_details(tag_t tObject)
 {
     logical lOut = false;
     CALL(CHK_is_checked_out(tObject, &lOut));
-    NUV_TRACE(lOut ? "OBJECT IS ALREADY CHECKED OUT!" : "OBJECT IS NOT CHECKED OUT!");
+    NUV_TRACE(lOut ? "OBJECT IS ALREADY CHECKED OUT!\n" : "OBJECT IS NOT CHECKED OUT!\n");
     if (!lOut || !debug_trace_on) return lOut ? 1 : 0;
     tag_t tReservation = NULLTAG;
     if (CALL(CHK_ask_reservation_object(tObject, &tReservation)) != 0 || tReservation == NULLTAG) return 1;
@@ -2130,14 +2130,14 @@ int NUV_UPL_CICO_get_details(tag_t tObject)
     CALL(CHK_ask_change_id(tReservation, &pszChangeId));
     CALL(CHK_ask_reason(tReservation, &pszReason));
     CALL(CHK_ask_reservation_date(tReservation, &dDate));
-    NUV_TRACE("Current Reservation Details");
-    NUV_TRACE("===========================");
-    NUV_TRACE("User    [%u]:[%s]", (unsigned)tUser, szUser);
-    NUV_TRACE("Group   [%u]:[%s]", (unsigned)tGroup, szGroup);
-    NUV_TRACE("ID      [%s]", pszChangeId != NULL ? pszChangeId : "");
-    NUV_TRACE("Reason  [%s]", pszReason != NULL ? pszReason : "");
-    NUV_TRACE("Date    [%d/%d/%d]", dDate.day, dDate.month, dDate.year);
-    NUV_TRACE("===========================");
+    NUV_TRACE("Current Reservation Details\n");
+    NUV_TRACE("===========================\n");
+    NUV_TRACE("User    [%u]:[%s]\n", (unsigned)tUser, szUser);
+    NUV_TRACE("Group   [%u]:[%s]\n", (unsigned)tGroup, szGroup);
+    NUV_TRACE("ID      [%s]\n", pszChangeId != NULL ? pszChangeId : "");
+    NUV_TRACE("Reason  [%s]\n", pszReason != NULL ? pszReason : "");
+    NUV_TRACE("Date    [%d/%d/%d]\n", dDate.day, dDate.month, dDate.year);
+    NUV_TRACE("===========================\n");
     NUV_FREE(pszChangeId);
     NUV_FREE(pszReason);
     return 1;
@@ -2169,14 +2169,14 @@ int NUV_UPL_CICO_set_checkout(tag_t tObject)
     char szReason[NUV_CICO_REASON_MAX + 1] = "";
     if (fld_pos.CheckOutID > 0) {
         cut_text(field_value(fld_pos.CheckOutID), szChangeId, NUV_CICO_CHANGE_ID_MAX, "CheckOutID");
-        NUV_TRACE("Using 'CheckOutID' data field; value = [%s]", szChangeId);
+        NUV_TRACE("Using 'CheckOutID' data field; value = [%s]\n", szChangeId);
     }
     if (fld_pos.CheckOutReason > 0) {
         cut_text(field_value(fld_pos.CheckOutReason), szReason, NUV_CICO_REASON_MAX, "CheckOutReason");
-        NUV_TRACE("Using 'CheckOutReason' data field; value = [%s]", szReason);
+        NUV_TRACE("Using 'CheckOutReason' data field; value = [%s]\n", szReason);
     } else {
         cut_text(gpszCheckOutReason != NULL ? gpszCheckOutReason : "", szReason, NUV_CICO_REASON_MAX, "CHECK OUT REASON");
-        NUV_TRACE("Using Configuration/Default entry; value = [%s]", szReason);
+        NUV_TRACE("Using Configuration/Default entry; value = [%s]\n", szReason);
     }
     const int iCode = CALL(CHK_checkout(tObject, szReason, szChangeId, "", CHK_EXCLUSIVE_RESERVE));
     if (iCode != 0)
@@ -2230,13 +2230,13 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
         }
     }
     if (!giPropagationActive && !NUV_UPL_CICO_ask_object_update_status(tObject, pszClass != NULL ? pszClass : "")) {
-        NUV_TRACE("Associated UPDATE OPTION was turned OFF for [%s]", pszClass != NULL ? pszClass : "");
+        NUV_TRACE("Associated UPDATE OPTION was turned OFF for [%s]\n", pszClass != NULL ? pszClass : "");
         NUV_TRACE_LEAVE_AS("NUV_UPL_CICO_set_details (Associated UPDATE option turned OFF, nothing to do!)");
         NUV_FREE(pszClass);
         return 0;
     }
     if (!cico_handled_class(tObject)) {
-        NUV_TRACE("Object with Class [%s] is not valid to have CICO set!", pszClass != NULL ? pszClass : "");
+        NUV_TRACE("Object with Class [%s] is not valid to have CICO set!\n", pszClass != NULL ? pszClass : "");
         NUV_FREE(pszClass);
         return 0;
     }
@@ -2248,7 +2248,7 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
         else if (gcoCICOOptions.iCICOMode == 2 && (NUV_UPL_is_descended_from(tObject, "Dataset") || giPropagationActive))
             iResult = NUV_UPL_CICO_set_cancel_checkout(tObject);
         else
-            NUV_TRACE("gcoCICOOptions.iCICOMode = [%d], Nothing to do!", gcoCICOOptions.iCICOMode);
+            NUV_TRACE("gcoCICOOptions.iCICOMode = [%d], Nothing to do!\n", gcoCICOOptions.iCICOMode);
     } else if (gcoCICOOptions.iCreateCICO == 1) {
         iResult = NUV_UPL_CICO_set_checkout(tObject);
     }
@@ -2264,7 +2264,7 @@ int NUV_UPL_CICO_set_attachments(tag_t *ptObject)
     int iCount = 0;
     PART_attachment_t *psAttachments = NULL;
     if (CALL(PART_list_all_attachments(*ptObject, &iCount, &psAttachments)) != 0) iCount = 0;
-    NUV_TRACE("Found [%d] attachments", iCount);
+    NUV_TRACE("Found [%d] attachments\n", iCount);
     int iFailures = 0;
     for (int i = 0; i < iCount; i++) {
         const tag_t tAttach = psAttachments[i].object;
@@ -2272,7 +2272,7 @@ int NUV_UPL_CICO_set_attachments(tag_t *ptObject)
         char *pszClass = NULL;
         if (CALL(RUX_class_of_instance(tAttach, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
         if (pszClass != NULL && (strcmp(pszClass, "OrdaReservation") == 0 || strcmp(pszClass, "OrdaFile") == 0))
-            NUV_TRACE("This attachment is an [%s], ignore it!", pszClass);
+            NUV_TRACE("This attachment is an [%s], ignore it!\n", pszClass);
         else if (NUV_UPL_CICO_set_details(tAttach) != 0)
             iFailures++;
         NUV_FREE(pszClass);
