@@ -105,3 +105,92 @@ upload -i=release_checkout.txt -cfg=release_checkout.cfg -m=UPDATE
 upload -i=release_checkin.txt -cfg=release_checkin.cfg -m=UPDATE
 if dump_has OrdaReservation "ECO-17"; then fail "RX-200/A still checked out"; fi
 dump_has ItemRevision "sequence_id = 2" || fail "check-in gave no next sequence"
+
+# 7. Failing lines: an over-long status name and an end item that finds nothing are refused with
+#    row errors; exactly those lines go to the repeat file, the good line is released.
+cat > fail.cfg <<'CFG'
+UPDATE REVS = ON
+VIEW TYPE = view
+CFG
+cat > fail.txt <<'DATA'
+!|ItemID|RevID|Status|EffEndItem
+RX-200|A|AStatusNameThatIsLongerThan32Chars|
+RX-100|B|Released|NO-SUCH-ITEM
+RX-100|A|Released|
+DATA
+statuses_now=$(count_of ReleaseStatus)
+upload -i=fail.txt -cfg=fail.cfg -m=UPDATE
+expect_in fail.log "Status 'AStatusNameThatIsLongerThan32Chars' is longer than 32 characters!"
+expect_in fail.log "End Item 'NO-SUCH-ITEM' not found!"
+[ "$(grep -v '^!' fail.rep)" = "$(sed -n '2,3p' fail.txt)" ] || { cat fail.rep; fail "repeat file should hold lines 2 and 3"; }
+[ "$(count_of ReleaseStatus)" = "$statuses_now" ] || fail "a refused line made a status"
+#    An UPDATE STATUS value that is not one of its words (here in lower case) changes nothing.
+printf 'UPDATE REVS = ON\nUPDATE STATUS = Last\nVIEW TYPE = view\n' > word.cfg
+printf '!|ItemID|RevID|Status\nRX-100|A|Obsolete\n' > word.txt
+before=$("$QVSITE" dump ReleaseStatus)
+upload -i=word.txt -cfg=word.cfg -m=UPDATE
+expect_in word.log "Unknown UPDATE STATUS option 'Last'"
+expect_in word.rep "RX-100|A|Obsolete"
+[ "$("$QVSITE" dump ReleaseStatus)" = "$before" ] || fail "an unknown UPDATE STATUS word changed a status"
+
+# 8. Report mode changes no status, release date or reservation.
+printf 'UPDATE REVS = ON\nCREATE CICO = ON\nVIEW TYPE = view\n' > report.cfg
+printf '!|ItemID|RevID|Status|ReleaseDate\nRX-100|A|Obsolete|05-May-2026 10:00\nRX-300|A|UNRELEASE|\n' > report.txt
+before=$("$QVSITE" dump WorkspaceObject; "$QVSITE" dump ReleaseStatus; "$QVSITE" dump OrdaReservation)
+upload -i=report.txt -cfg=report.cfg -m=UPDATE -report_file=report_out.txt
+after=$("$QVSITE" dump WorkspaceObject; "$QVSITE" dump ReleaseStatus; "$QVSITE" dump OrdaReservation)
+[ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") | head; fail "report mode changed the site"; }
+
+# 9. Check-in/check-out decisions on one revision, one small run each:
+#    options | reservations afterwards | a word the verbose row shows (or -)
+printf '!|ItemID|RevID\nRX-301|A\n' > cico.txt
+reservations_of_cover() { "$QVSITE" dump OrdaReservation | grep -c 'ItemRevision "Cover"' || true; }
+while IFS='|' read -r options want word; do
+    printf 'UPDATE REVS = ON\nVERBOSE OUTPUT = ON\nVIEW TYPE = view\n%b\n' "$options" > cico.cfg
+    upload -i=cico.txt -cfg=cico.cfg -m=UPDATE
+    [ "$(reservations_of_cover)" = "$want" ] || fail "options '$options': $(reservations_of_cover) reservations, expected $want"
+    [ "$word" = - ] || expect_in cico.log "$word"
+done <<'TABLE'
+UPDATE CICO = OFF|0|-
+UPDATE CICO = CHECK OUT|0|-
+CREATE CICO = ON|1|CHECKED-OUT
+CREATE CICO = ON\nUPDATE CICO = OFF|1|ALREADY CHECKED-OUT
+UPDATE CICO = CANCEL CHECK OUT|1|-
+UPDATE CICO = CHECK|1|-
+UPDATE CICO = CHECK IN|0|CHECKED-IN
+TABLE
+
+# 10. Another user's reservation: alice checks her revision out; the administrator cannot lock it
+#     for his line, which goes to the repeat file, until the bypass is on: then it is checked in.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE REVS = ON\nCREATE CICO = ON\nVIEW TYPE = view\n' > alice.cfg
+printf '!|ItemID|RevID|Name\nRX-400|A|Alice part\n' > alice.txt
+as_alice -i=alice.txt -cfg=alice.cfg
+dump_has OrdaReservation 'ItemRevision "Alice part"' || fail "alice's check-out missing"
+printf 'UPDATE REVS = ON\nUPDATE CICO = CHECK IN\nVIEW TYPE = view\n' > admin.cfg
+printf '!|ItemID|RevID\nRX-400|A\n' > admin.txt
+upload -i=admin.txt -cfg=admin.cfg -m=UPDATE
+expect_in admin.log "is checked out by another user"
+expect_in admin.rep "RX-400|A"
+dump_has OrdaReservation 'ItemRevision "Alice part"' || fail "another user's reservation was ended"
+printf 'SET BYPASS = ON\n' >> admin.cfg
+rm -f admin.rep
+upload -i=admin.txt -cfg=admin.cfg -m=UPDATE
+expect_not_in admin.log "checked out by another user"
+if dump_has OrdaReservation 'ItemRevision "Alice part"'; then fail "the bypass did not check alice's revision in"; fi
+
+# 11. Status effectivity in V7 mode: effectivity objects, the legacy fields left empty; the same
+#     file again replaces them; NUV_UPLOAD_SAVE_PRE_V7_EFF set (even empty) writes the legacy fields.
+printf '{"site": {"effectivity_mode_v7": true}}\n' > v7.json
+new_site --site-file v7.json
+upload -i=release_items.txt -cfg=release.cfg
+effs=$(count_of Effectivity)
+[ "$effs" -gt 0 ] && [ "$effs" = "$(count_of ReleaseStatus)" ] || fail "V7: $effs effectivities for $(count_of ReleaseStatus) statuses"
+if dump_has ReleaseStatus "end_date = 2026-12-31"; then fail "V7: legacy end date written"; fi
+dump_has Effectivity "2026-12-31" || fail "V7: the end date is not in an effectivity"
+upload -i=release_items.txt -cfg=release.cfg
+[ "$(count_of Effectivity)" = "$effs" ] || fail "V7: the same file again left $(count_of Effectivity) effectivities"
+new_site --site-file v7.json
+NUV_UPLOAD_SAVE_PRE_V7_EFF= upload -i=release_items.txt -cfg=release.cfg
+[ "$(count_of Effectivity)" = 0 ] || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: effectivity objects made"
+dump_has ReleaseStatus "end_date = 2026-12-31 00:00:00" || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: legacy fields not written"
+echo "release_status: all scenarios passed"
