@@ -363,4 +363,62 @@ TEST_F(StatusEngine, WalkOrderAndCycleGuard)
     EXPECT_EQ(*gpiLineErrorCount, 0);
 }
 
+/* Renames of statuses: on one object, with and without an old name; on a revision and its
+ * sibling revisions. */
+TEST_F(StatusEngine, RenamesOfStatuses)
+{
+    const tag_t t = released("Form", {"Released", "PreRelease", ""});
+    EXPECT_EQ(NUV_STATUS_change_object_status(t, "Frozen", "PreRelease"), 0);
+    EXPECT_EQ(names(t), "Released,Frozen,");
+    EXPECT_EQ(NUV_STATUS_change_object_status(t, "Frozen", NULL), 0);
+    EXPECT_EQ(names(t), "Frozen,Frozen,Frozen");
+    EXPECT_EQ(NUV_STATUS_change_object_status(t, "", NULL), 0) << "no new name: nothing";
+    EXPECT_EQ(names(t), "Frozen,Frozen,Frozen");
+
+    const tag_t item = make("Item", "I");
+    auto rev = [&](std::vector<const char *> statuses) {
+        const tag_t r = released("ItemRevision", statuses);
+        EXPECT_EQ(st_lock(r, true, true), 0);
+        EXPECT_EQ(it_set_tag(r, "items_tag", item), 0);
+        EXPECT_EQ(st_save(1, &r, false, true), 0);
+        EXPECT_EQ(st_unlock(r), 0);
+        return r;
+    };
+    const tag_t a = rev({"Released"}), b = rev({"Old", "Other"}), c = rev({"Any"});
+    NUV_STATUS_change_rev_status(b, "New", "Old", 1);
+    EXPECT_EQ(names(b), "New,Other");
+    EXPECT_EQ(names(a), "Old") << "every status of the other revisions takes the old name";
+    EXPECT_EQ(names(c), "Old");
+}
+
+/* The older release functions: a job's first status, an audit file, a recursive attach that
+ * leaves released objects alone. */
+TEST_F(StatusEngine, OlderReleaseFunctions)
+{
+    tag_t status = NULLTAG;
+    char *name = NULL;
+    const tag_t job = released("Folder", {"Approved", "Second"});
+    EXPECT_EQ(NUV_STATUS_get_status_from_job(job, &status, &name), 0);
+    EXPECT_EQ(status, status_tags(job)[0]);
+    EXPECT_STREQ(name, "Approved");
+    HEAP_free(name);
+    EXPECT_EQ(NUV_STATUS_get_status_from_job(make("Folder", "None"), &status, &name), 0);
+    EXPECT_EQ(status, NULLTAG);
+    EXPECT_EQ(name, nullptr);
+
+    const tag_t audit = make("Form", "Audit");
+    NUV_STATUS_attach_audit_file(status_tags(job)[0], NULLTAG);
+    NUV_STATUS_attach_audit_file(status_tags(job)[0], audit);
+    tag_t got = NULLTAG;
+    it_get_tag(status_tags(job)[0], "authorization", &got);
+    EXPECT_EQ(got, audit);
+
+    const tag_t fresh = make("ReleaseStatus", "Released");
+    const tag_t plain = make("Form", "Plain"), already = released("Form", {"Kept"});
+    NUV_STATUS_attach_status(plain, fresh);
+    NUV_STATUS_attach_status(already, fresh);
+    EXPECT_EQ(status_tags(plain), std::vector<tag_t>{fresh});
+    EXPECT_EQ(names(already), "Kept") << "an object with a status is left alone";
+}
+
 } // namespace
