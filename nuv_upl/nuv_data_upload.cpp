@@ -1122,9 +1122,9 @@ static void batch_data_file_key(char *pszKey, size_t iSize)
 {
     char szResolved[PATH_MAX];
     if (gpszInputFile != NULL && realpath(gpszInputFile, szResolved) != NULL)
-        snprintf(pszKey, iSize, "%s", szResolved);
+        NUV_STR_copy(pszKey, iSize, szResolved);
     else
-        snprintf(pszKey, iSize, "%s", gpszInputFile != NULL ? gpszInputFile : "");
+        NUV_STR_copy(pszKey, iSize, gpszInputFile != NULL ? gpszInputFile : "");
 }
 
 /* Reads the stop file's lines; returns 0 when it belongs to another data file

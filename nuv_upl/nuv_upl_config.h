@@ -268,7 +268,7 @@ extern int giTopPropagationTypeDataListCount;
 // Creation through create inputs: whether objects are saved with their extensions (-1 asks).
 int NUV_QVO_get_set_create_with_extensions(int value);
 // Release: the RELEASE RELATIONS list of the release step.
-void NUV_STATUS_revision_relations(const char *list);
+const char *NUV_STATUS_revision_relations(const char *pszList);
 // RUX objects: registers and identifies each application of a comma list.
 void NUV_UPL_RUX_register_applications(const char *list);
 

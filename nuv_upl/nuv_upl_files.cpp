@@ -9,6 +9,7 @@
  * length, so that no line is ever split into two.
  */
 #include "nuv_data_upload.h"
+#include "nuv_lib_strings.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -30,7 +31,7 @@ FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iError
     if (pszError != NULL && iErrorSize > 0) pszError[0] = '\0';
     if (pszName == NULL || pszName[0] == '\0')
     {
-        if (pszError != NULL) snprintf(pszError, iErrorSize, "no file name given");
+        if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, "no file name given");
         return NULL;
     }
     /* Opened without blocking, so that a FIFO without a writer cannot hold the run up;
@@ -38,14 +39,14 @@ FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iError
     int fd = open(pszName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
-        if (pszError != NULL) snprintf(pszError, iErrorSize, "%s", strerror(errno));
+        if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, strerror(errno));
         return NULL;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     {
         if (pszError != NULL)
-            snprintf(pszError, iErrorSize, "%s", S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+            NUV_STR_copy(pszError, iErrorSize, S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
         close(fd);
         return NULL;
     }
@@ -54,7 +55,7 @@ FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iError
     FILE *f = fdopen(fd, "r");
     if (f == NULL)
     {
-        if (pszError != NULL) snprintf(pszError, iErrorSize, "%s", strerror(errno));
+        if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, strerror(errno));
         close(fd);
     }
     return f;

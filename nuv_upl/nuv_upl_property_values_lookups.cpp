@@ -73,7 +73,7 @@ static FILE *pvl_open_inside_root(const char *pszPath)
     if (realpath(pszRoot, szRoot) == NULL) {
         /* The root as written with backslashes, as it reads on this system. */
         char szSlashed[PATH_MAX];
-        snprintf(szSlashed, sizeof(szSlashed), "%s", pszRoot);
+        NUV_STR_copy(szSlashed, pszRoot);
         for (char *p = szSlashed; *p != '\0'; p++)
             if (*p == '\\') *p = '/';
         if (realpath(szSlashed, szRoot) == NULL) return NULL;

@@ -408,7 +408,7 @@ static FILE *open_extra_file(const char *szName, const char *message)
     }
     FILE *fp = NUV_UPL_open_output_file(szName, "w", 1);
     if (fp == NULL) {
-        snprintf(gszMsg, sizeof(gszMsg), message, szName);
+        NUV_STR_format(gszMsg, message, szName);
         write_msg();
         logout_and_exit();
     }

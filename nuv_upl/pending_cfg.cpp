@@ -73,18 +73,3 @@ void NUV_UPL_CFG_propagation_debug_path(void)
 {
 }
 
-// The stored RELEASE RELATIONS list; its relation types are resolved by the release step, which
-// is not part of this build yet.
-static char *gpszStoredReleaseRelations = NULL;
-
-void NUV_STATUS_revision_relations(const char *list)
-{
-    if (list == NULL || list[0] == '\0') {
-        NUV_TRACE("Current stored relation list = [%s]\n",
-                  gpszStoredReleaseRelations != NULL ? gpszStoredReleaseRelations : "NULL");
-        return;
-    }
-    NUV_FREE(gpszStoredReleaseRelations);
-    gpszStoredReleaseRelations = NUV_STR_dup(list);
-    NUV_TRACE("Newly stored relation list = [%s]\n", gpszStoredReleaseRelations);
-}

@@ -5,7 +5,7 @@
  * build. Every definition here is weak: the real one replaces it as soon as it is linked in, and
  * this file is removed once they all have landed.
  *
- * - Release status, workflow, datasets, folders, projects, propagation and BOM views: a line that
+ * - Workflow, datasets, folders, projects, propagation and BOM views: a line that
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
@@ -33,30 +33,6 @@ static int pending_not_available(const char *pszWhat)
     NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
-}
-
-/* ---- release status and check-in/check-out ------------------------------------------------------ */
-PENDING char *gpszReleaseStatusMsg = NULL;
-
-PENDING int set_item_status(tag_t tItem, int iBasedOn)
-{
-    (void)tItem;
-    if (!iBasedOn && gszReleaseStatus[0] == '\0') return -1;
-    return pending_not_available("Release status");
-}
-
-PENDING int set_rev_status(tag_t tRev, int iBasedOn)
-{
-    (void)tRev;
-    if (!iBasedOn && gszReleaseStatus[0] == '\0') return -1;
-    return pending_not_available("Release status");
-}
-
-PENDING int NUV_UPL_CICO_set_details(tag_t tObject)
-{
-    (void)tObject;
-    if (!giUpdateCICO && !giCreateCICO) return 0;
-    return pending_not_available("Check-in and check-out");
 }
 
 /* ---- relations and workflow --------------------------------------------------------------------- */

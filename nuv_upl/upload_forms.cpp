@@ -53,7 +53,7 @@ void form_read_preferences(void)
         }
     }
     if (is_forms_mode() && (gpszFormType == NULL || gpszFormType[0] == '\0')) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nA form Type must be supplied in form mode using -ft.\n\n");
+        NUV_STR_format(gszMsg, "\nA form Type must be supplied in form mode using -ft.\n\n");
         write_msg();
         exit_with_usage_hint();
     }

@@ -158,6 +158,9 @@ int st_load(tag_t tag, int as, int lock, bool check_access);
 /* Refresh: with lock as st_load(lock 1); without: release the lock, drop pending changes. */
 int st_refresh(tag_t tag, int as, int lock, bool check_access);
 int st_lock(tag_t tag, bool reread, bool check_access);
+/* A check of a higher layer run before this session takes a modify lock it does not hold yet
+ * (check-out: an object another user has checked out refuses the lock); 0 lets the lock go on. */
+void st_set_lock_guard(int (*guard)(tag_t tag));
 int st_unlock(tag_t tag);            /* release lock, drop pending, re-read */
 int st_unload(tag_t tag);
 int st_save(int n, const tag_t *tags, bool unload, bool check_access);

@@ -10,91 +10,9 @@
 
 #define QV_WEAK __attribute__((weak))
 
-/* ==== Release statuses and check-in/check-out (release/) ====================================== */
-
-/* ---- rls.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int RLS_ask_release_statuses(tag_t, int *count, tag_t **statuses)
-{
-    if (count) *count = {};
-    if (statuses) *statuses = {};
-    return qv_not_available("RLS_ask_release_statuses");
-}
-
-QV_WEAK int RSTATE_ask_release_status_type(tag_t, char **type_name)
-{
-    if (type_name) *type_name = {};
-    return qv_not_available("RSTATE_ask_release_status_type");
-}
-
-/* ---- chk.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int CHK_is_checked_out(tag_t, logical *checked_out)
-{
-    if (checked_out) *checked_out = {};
-    return qv_not_available("CHK_is_checked_out");
-}
-
-QV_WEAK int CHK_ask_reservation_object(tag_t, tag_t *reservation)
-{
-    if (reservation) *reservation = {};
-    return qv_not_available("CHK_ask_reservation_object");
-}
-
-QV_WEAK int CHK_ask_user(tag_t, tag_t *user)
-{
-    if (user) *user = {};
-    return qv_not_available("CHK_ask_user");
-}
-
-QV_WEAK int CHK_ask_group(tag_t, tag_t *group)
-{
-    if (group) *group = {};
-    return qv_not_available("CHK_ask_group");
-}
-
-QV_WEAK int CHK_ask_change_id(tag_t, char **change_id)
-{
-    if (change_id) *change_id = {};
-    return qv_not_available("CHK_ask_change_id");
-}
-
-QV_WEAK int CHK_ask_reason(tag_t, char **reason)
-{
-    if (reason) *reason = {};
-    return qv_not_available("CHK_ask_reason");
-}
-
-QV_WEAK int CHK_ask_reservation_date(tag_t, date_t *date)
-{
-    if (date) *date = {};
-    return qv_not_available("CHK_ask_reservation_date");
-}
-
-QV_WEAK int CHK_checkout(tag_t, const char *, const char *, const char *, int)
-{
-    return qv_not_available("CHK_checkout");
-}
-
-QV_WEAK int CHK_checkin(tag_t)
-{
-    return qv_not_available("CHK_checkin");
-}
-
-QV_WEAK int CHK_cancel_checkout(tag_t, logical)
-{
-    return qv_not_available("CHK_cancel_checkout");
-}
-
 /* ==== Relations and workflow (workflow/) ====================================================== */
 
 /* ---- flow.h ---------------------------------------------------------------------------------- */
-
-QV_WEAK int FLOW__obj_check_type(tag_t, const char *, int *match)
-{
-    if (match) *match = {};
-    return qv_not_available("FLOW__obj_check_type");
-}
 
 QV_WEAK int FLOW_find_process_template(const char *, tag_t *process_template)
 {
@@ -958,10 +876,6 @@ QV_WEAK int SHARECTX_context_add_content(tag_t, tag_t, int)
 }
 
 /* ==== Identifiers, classification and persistent objects (classification/) ==================== */
-
-/* ---- akax.h ---------------------------------------------------------------------------------- */
-
-/* ---- taxo.h ---------------------------------------------------------------------------------- */
 
 /* ---- xchg.h ---------------------------------------------------------------------------------- */
 

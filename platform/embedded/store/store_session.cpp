@@ -356,6 +356,14 @@ int st_drop_lock(tag_t tag)
     return rc ? rc : rc2;
 }
 
+/* Constant-initialised, so a module may register its guard from a static initialiser. */
+static int (*g_lock_guard)(tag_t tag) = nullptr;
+
+void st_set_lock_guard(int (*guard)(tag_t tag))
+{
+    g_lock_guard = guard;
+}
+
 int st_lock(tag_t tag, bool rereading, bool check_access)
 {
     if (st_g.deleted.count(tag))
@@ -370,6 +378,12 @@ int st_lock(tag_t tag, bool rereading, bool check_access)
     }
     if (check_access && !st_can_write(tag))
         return st_fail(515001, "No write access to object %s", st_uid_of(tag).c_str());
+    if (g_lock_guard != nullptr)
+    {
+        int rc = g_lock_guard(tag);
+        if (rc)
+            return rc;
+    }
     int rc = st_take_lock(tag);
     if (rc)
         return rc;
