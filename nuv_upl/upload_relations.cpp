@@ -214,9 +214,10 @@ static void rel_multi_option(const char *pszValue, int *piOption)
     else if (strcmp(pszValue, "ALL") == 0) *piOption = NUV_UPL_REL_MULTI_ALL;
 }
 
-void set_defaults_rel(void)
+/* The configured relation types, in the order relation, new relation, parent relation, child
+ * relation; the first that is no relation type ends the run. */
+static void rel_resolve_all(void)
 {
-    NUV_TRACE_SCOPE("set_defaults_rel");
     if (gpszRelName != NULL && gpszRelName[0] != '\0') {
         rel_resolve_configured(&gpszRelName, &gtRelType, "\nERROR: Could not find relation type [%s]!\n", NULL);
     } else {
@@ -227,16 +228,26 @@ void set_defaults_rel(void)
     if (gpszNewRelName != NULL && gpszNewRelName[0] != '\0')
         rel_resolve_configured(&gpszNewRelName, &gtNewRelType, "\nERROR: Could not find New relation type [%s]!\n",
                                NULL);
-    if (gpszFormType == NULL || gpszFormType[0] == '\0') {
-        NUV_FREE(gpszFormType);
-        gpszFormType = NUV_STR_dup("*");
-    }
     rel_resolve_configured(&gpszParentRelationName, &gtParentRelType,
                            "\nERROR: Could not find Parent relation type [%s]!  Check option '%s'!\n",
                            "RELATION PARENT RELATION");
     rel_resolve_configured(&gpszChildRelationName, &gtChildRelType,
                            "\nERROR: Could not find Child relation type [%s]!  Check option '%s'!\n",
                            "RELATION CHILD RELATION");
+}
+
+void set_defaults_rel(void)
+{
+    NUV_TRACE_SCOPE("set_defaults_rel");
+    /* Relation types live in the site: without a session (the header steps run on their own)
+     * there is nothing to resolve them in. */
+    logical lSession = false;
+    RUX_is_running(&lSession);
+    if (lSession) rel_resolve_all();
+    if (gpszFormType == NULL || gpszFormType[0] == '\0') {
+        NUV_FREE(gpszFormType);
+        gpszFormType = NUV_STR_dup("*");
+    }
     rel_multi_option(gpszRelMultiParentOption, &giRelMultiParentOption);
     rel_multi_option(gpszRelMultiChildOption, &giRelMultiChildOption);
     if (gpszMode != NULL && strcmp(gpszMode, "RELATIONS") == 0) geMode = NUV_MODE_MODULE;
