@@ -133,7 +133,6 @@ int NUV_UPL_CICO_set_details(tag_t tObject);
 
 /* ---- workflow, datasets, BOM --------------------------------------------------------------------- */
 int NUV_UPL_WF_create_wf_for_object(struct NUV_UPL_item_data_s *pid, tag_t tOther);
-int NUV_UPL_WF_process_name_field(void);
 int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite);
 int NUV_UPL_FILES_process_dataset(struct NUV_UPL_item_data_s *pid, int iLevel);
 int nuv_upl_bom_find_bvr(struct NUV_UPL_item_data_s *pid);

@@ -56,11 +56,6 @@ void create_mfg(void)
     pending_create("Mfg");
 }
 
-void create_workflow(void)
-{
-    pending_create("Workflow");
-}
-
 void create_rux(void)
 {
     pending_create("Rux");
