@@ -114,4 +114,18 @@ expect_in fault.log "WF PROCESS CREATE FAILED"
 [ "$(count_of Task)" = "$TASKS" ] || fail "failed creation left tasks"
 [ "$(count_of ReleaseStatus)" = "$STATUSES" ] || fail "failed creation left a status"
 expect_in fault.rep "ECO-500|EX-2001|A|TARGET"
+
+# 7. Participant columns of an item line: a user and a resource pool, the pool made once.
+cat > part.txt <<'DATA'
+!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER|R:ResponsibleParty.PARTICIPANT.RESOURCE_POOL
+EX-2001|A|alice|Engineering/Designer
+EX-2002|A|alice|Engineering/Designer
+DATA
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > part.cfg
+run_upload -i=part.txt -cfg=part.cfg
+expect_in part.log "Finished Successfully."
+[ "$(count_of Participant)" = 4 ] || fail "expected four participants"
+[ "$(count_of ResourcePool)" = 1 ] || fail "the resource pool was not reused"
+"$QVSITE" dump ResourcePool | grep -qF 'Role "Designer"' || fail "pool without its role"
+"$QVSITE" dump Participant | grep -qF 'assignee = ' || fail "participant without assignee"
 echo "workflow scenarios passed"
