@@ -48,6 +48,10 @@ static char s_szCachedRelName[NUV_UPL_REL_NAME_SIZE] = "";
 static tag_t s_tCachedRelType = NULLTAG;
 static int s_iCacheValid = 0;
 
+/* The parents of the relations upload, set up on the run's first line. */
+static NUV_UPL_OBJ_gen_obj_data_t genParentObjects;
+static int s_iFirstRelLine = 1;
+
 /* ------------------------------------------------------------------------------------------------
  * Module callbacks
  * ------------------------------------------------------------------------------------------------ */
@@ -286,6 +290,10 @@ void init_relations(void)
     s_szCachedRelName[0] = '\0';
     s_tCachedRelType = NULLTAG;
     s_iCacheValid = 0;
+    /* The search records of the run are set up again on its first line. */
+    if (!s_iFirstRelLine) NUV_UPL_OBJ_free_objects(&genParentObjects);
+    s_iFirstRelLine = 1;
+    NUV_UPL_REL_reset_children();
 }
 
 /* ------------------------------------------------------------------------------------------------
@@ -375,8 +383,6 @@ void NUV_UPL_REL_set_attachment_types(void)
 /* ------------------------------------------------------------------------------------------------
  * Relations upload of a line
  * ------------------------------------------------------------------------------------------------ */
-static NUV_UPL_OBJ_gen_obj_data_t genParentObjects;
-static int s_iFirstRelLine = 1;
 
 /* Ends the line with a status word and the same text as its error; the row is written. */
 static int rel_line_error(const char *pszText)

@@ -161,6 +161,8 @@ int NUV_UPL_REL_paste_children(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_O
 int NUV_UPL_REL_cut_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char *pszStatus);
 int NUV_UPL_REL_cut_folder_object(tag_t tFolder, tag_t tObject, char *pszStatus);
 int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatus);
+/* Forgets the child records of the paste and the cut: the next run sets them up again. */
+void NUV_UPL_REL_reset_children(void);
 
 /* ---- object-search record ------------------------------------------------------------------------ */
 void NUV_UPL_OBJ_init_structure(NUV_UPL_OBJ_gen_obj_data_t *pgen);

@@ -368,17 +368,28 @@ static void paste_one_child(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_
     }
 }
 
+/* The child records of the paste and of the cut, each set up on its operation's first call of the run. */
+static NUV_UPL_OBJ_gen_obj_data_t s_genPasteChildren;
+static int s_iFirstPaste = 1;
+static NUV_UPL_OBJ_gen_obj_data_t s_genCutChildren;
+static int s_iFirstCut = 1;
+
+void NUV_UPL_REL_reset_children(void)
+{
+    if (!s_iFirstPaste) NUV_UPL_OBJ_free_objects(&s_genPasteChildren);
+    if (!s_iFirstCut) NUV_UPL_OBJ_free_objects(&s_genCutChildren);
+    s_iFirstPaste = s_iFirstCut = 1;
+}
+
 int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
 {
     NUV_TRACE_SCOPE("NUV_UPL_REL_paste_objects");
-    static NUV_UPL_OBJ_gen_obj_data_t genChildObjects;
-    static int s_iFirst = 1;
     pgenParent->iBuildLine = 1;
-    if (s_iFirst) {
-        s_iFirst = 0;
-        paste_setup_child(&genChildObjects);
+    if (s_iFirstPaste) {
+        s_iFirstPaste = 0;
+        paste_setup_child(&s_genPasteChildren);
     }
-    NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &genChildObjects;
+    NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &s_genPasteChildren;
     const int iParents = pgenParent->iObjectCount;
     for (int i = 0; i < iParents; i++) {
         if (i > 0) NUV_UPL_OBJ_get_object_by_index(pgenParent, i);
@@ -542,13 +553,11 @@ static void cut_repaste(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_
 int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
 {
     NUV_TRACE_SCOPE("NUV_UPL_REL_cut_objects");
-    static NUV_UPL_OBJ_gen_obj_data_t genChildObjects;
-    static int s_iFirst = 1;
-    if (s_iFirst) {
-        s_iFirst = 0;
-        paste_setup_child(&genChildObjects);
+    if (s_iFirstCut) {
+        s_iFirstCut = 0;
+        paste_setup_child(&s_genCutChildren);
     }
-    NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &genChildObjects;
+    NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &s_genCutChildren;
     const int iParents = pgenParent->iObjectCount;
     for (int i = 0; i < iParents; i++) {
         NUV_UPL_OBJ_get_object_by_index(pgenParent, i);
