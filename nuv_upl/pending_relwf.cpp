@@ -34,14 +34,14 @@ PENDING void NUV_UPL_CC_init_cc_data(NUV_UPL_CC_cc_data_t *pccData)
 PENDING int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
 {
     pccData->tCC = NULLTAG;
-    return relwf_not_available("Collaboration contexts");
+    return relwf_not_available("The collaboration-context lookup");
 }
 
 PENDING int NUV_UPL_CC_find_cc_and_sc(NUV_UPL_CC_cc_data_t *pccData, int lReport)
 {
     (void)lReport;
     NUV_UPL_CC_init_cc_data(pccData);
-    relwf_not_available("Collaboration contexts");
+    relwf_not_available("The collaboration-context lookup");
     return -1;
 }
 
@@ -50,7 +50,7 @@ PENDING int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptContents)
     *piCount = 0;
     *pptContents = NULL;
     NUV_UPL_store_column_value(2, "CONTENTS FOLDER NOT FOUND", 3);
-    return relwf_not_available("Folder contents");
+    return relwf_not_available("The folder-contents lookup");
 }
 
 PENDING int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_list_t *pList)

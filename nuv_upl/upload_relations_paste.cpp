@@ -494,8 +494,12 @@ static int cut_find_children(NUV_UPL_OBJ_gen_obj_data_t *pgenChild, int *piFatal
         return 0;
     }
     NUV_UPL_OBJ_free_objects(pgenChild);
-    LNK_list_secondary_objects_only(pgenChild->tOwningObject, pgenChild->tOwningRelationType, &pgenChild->iObjectCount,
-                                    &pgenChild->ptObjects);
+    /* The children of a folder are its contents, not the objects it relates to. */
+    if (pgenChild->otParentType == NUV_UPL_OT_FOLDER)
+        DIR_ask_references(pgenChild->tOwningObject, 0, &pgenChild->iObjectCount, &pgenChild->ptObjects);
+    else
+        LNK_list_secondary_objects_only(pgenChild->tOwningObject, pgenChild->tOwningRelationType,
+                                        &pgenChild->iObjectCount, &pgenChild->ptObjects);
     if (pgenChild->iObjectCount < 1) {
         NUV_UPL_OBJ_free_objects(pgenChild);
         cut_parent_error(pgenChild->szOwningRelationType, "NO RELATIONS FOUND", "NO RELATIONS FOUND");

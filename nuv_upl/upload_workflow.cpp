@@ -678,10 +678,11 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
     const int iCCName = NUV_UPL_REL_column("CCName");
     if (wf_value(iCCName)[0] != '\0') {
         NUV_UPL_CC_cc_data_t ccData;
+        const int iWasDisabled = giWriteLineDisabled;
         giWriteLineDisabled = 1;
         NUV_UPL_CC_init_cc_data(&ccData);
         int iResult = NUV_UPL_CC_get_cc(&ccData);
-        giWriteLineDisabled = 0;
+        giWriteLineDisabled = iWasDisabled;
         if (iResult != 0 || ccData.tCC == NULLTAG) {
             if (iResult == 0) wf_missing_object("The collaboration context");
             NUV_UPL_write_line();
@@ -699,9 +700,10 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
         memset(&idItem, 0, sizeof(idItem));
         init_item_data(&idItem);
         char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+        const int iWasDisabled = giWriteLineDisabled;
         giWriteLineDisabled = 1;
         nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
-        giWriteLineDisabled = 0;
+        giWriteLineDisabled = iWasDisabled;
         const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
         pwf->tAttachObject = iItem ? idItem.ItemTag : idItem.RevTag;
         if (pwf->tAttachObject == NULLTAG) wf_missing_object(iItem ? "The item" : "The revision");

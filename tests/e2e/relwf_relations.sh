@@ -134,4 +134,12 @@ expect_in remote.log "RELATION PASTED"
 "$QVSITE" dump --uid "$R" | grep -q 'owning_site = .*Site "Harbor"' || fail "remote site not restored"
 relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
     fail "relation under the remote parent missing"
+
+# 8. CUT RELATIONS takes the revision out of alice's Home folder again.
+printf 'INCLUDE = relations.cfg\nCUT RELATIONS = ON\n' > cut.cfg
+run_upload -m=RELATIONS -i=relations_folder.txt -cfg=cut.cfg
+expect_in relations_folder.log "CUT FROM FOLDER"
+if "$QVSITE" dump Folder | grep -qF 'contents = [' && "$QVSITE" dump Folder | grep 'contents = \[' | grep -qF 'ItemRevision "Frame"'; then
+    fail "revision still in the folder"
+fi
 echo "relations scenarios passed"

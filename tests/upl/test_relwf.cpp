@@ -429,6 +429,46 @@ TEST_F(RelWf, ReportModeFindsButNeitherPastesNorCuts)
     giReportFile = 0;
 }
 
+TEST_F(RelWf, RelationClassFollowsEachRelationTypeUnderTheOverride)
+{
+    const tag_t tP = item("KP"), tA = item("KA"), tB = item("KB");
+    giRelKelvardOverride = 1;
+    header("!,ItemID,ChildID");
+    data("KP,KA");
+    char szStatus[32] = "";
+    ASSERT_EQ(NUV_UPL_REL_paste_lnk_object(tP, tA, rel_type("ORDA_custom"), szStatus), 0);
+    ASSERT_EQ(NUV_UPL_REL_paste_lnk_object(tP, tB, rel_type("ORDA_reference"), szStatus), 0);
+    giRelKelvardOverride = 0;
+    tag_t tRel = NULLTAG;
+    char *pszClass = NULL;
+    tag_t tClass = NULLTAG;
+    ASSERT_EQ(LNK_find_relation(tP, tA, rel_type("ORDA_custom"), &tRel), 0);
+    ASSERT_EQ(RUX_class_of_instance(tRel, &tClass), 0);
+    ASSERT_EQ(RUX_name_of_class(tClass, &pszClass), 0);
+    EXPECT_STREQ(pszClass, "ORDA_custom");
+    HEAP_free(pszClass);
+    ASSERT_EQ(LNK_find_relation(tP, tB, rel_type("ORDA_reference"), &tRel), 0);
+    ASSERT_EQ(RUX_class_of_instance(tRel, &tClass), 0);
+    ASSERT_EQ(RUX_name_of_class(tClass, &pszClass), 0);
+    EXPECT_STREQ(pszClass, "OrdaRelation");
+    HEAP_free(pszClass);
+}
+
+TEST_F(RelWf, AChildCutFromAFolderGoesBackWhenItsNewRelationIsNoType)
+{
+    const tag_t tBox = folder("MoveBox"), tSub = folder("MoveSub");
+    ASSERT_EQ(DIR_insert(tBox, tSub, 99999), 0);
+    header("!,ParentType,ParentName,ChildType,ChildName,NewRelation");
+    data("Folder,MoveBox,Folder,MoveSub,NoSuchRelation");
+    EXPECT_EQ(create_rel2(), 0);
+    EXPECT_EQ(contents(tBox), 1);
+    EXPECT_NE(column(NUV_UPL_COL_STATUS).find("INVALID RELATION NoSuchRelation"), std::string::npos)
+        << column(NUV_UPL_COL_STATUS);
+    tag_t tRel = NULLTAG;
+    LNK_find_relation(tBox, tSub, rel_type("ORDA_specification"), &tRel);
+    EXPECT_EQ(tRel, NULLTAG);
+}
+
 /* ---- the workflow record over consecutive lines ----------------------------------------------------- */
 
 TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
@@ -476,6 +516,12 @@ TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
             HEAP_free(pszDesc);
         }
         HEAP_free(ptJobs);
+        if (strncmp(s.pszLine, "P3", 2) == 0) {
+            bool bWarned = false;
+            for (int i = 0; i < *gpiLineWarningCount; i++)
+                bWarned = bWarned || strstr(gpaszWarningMessages[i], "WF process 'P2' was never created: 1 object") != NULL;
+            EXPECT_TRUE(bWarned) << *gpiLineWarningCount << " " << giWarningCount << " " << (*gpiLineWarningCount ? gpaszWarningMessages[0] : "");
+        }
         (void)s.iPending;
     }
     geMode = NUV_MODE_ITEMS;
