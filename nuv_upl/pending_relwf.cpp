@@ -21,7 +21,7 @@ PENDING char *gpszFolderType = (char *)"Folder";
 
 static int relwf_not_available(const char *pszWhat)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "%s is not available in this build!", pszWhat);
+    NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
 }

@@ -94,7 +94,7 @@ void rel_read_preferences(void)
 
 void record_settings_rel(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << RELATIONS Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << RELATIONS Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "RELATION NAME", gpszRelName);
     NUV_UPL_write_cfg_option("", "NEW RELATION NAME", gpszNewRelName);
@@ -199,10 +199,10 @@ void print_summary_rel(void)
 static void rel_resolve_configured(char **ppszName, tag_t *ptType, const char *pszFatal, const char *pszKeyword)
 {
     char szName[NUV_UPL_REL_NAME_SIZE];
-    snprintf(szName, sizeof(szName), "%s", *ppszName);
+    NUV_STR_copy(szName, *ppszName);
     if (strlen(*ppszName) >= sizeof(szName) || get_rel_type(szName, ptType) != 0) {
-        if (pszKeyword != NULL) NUV_UPL_SNPRINTF(gszMsg, pszFatal, *ppszName, pszKeyword);
-        else NUV_UPL_SNPRINTF(gszMsg, pszFatal, *ppszName);
+        if (pszKeyword != NULL) NUV_STR_format(gszMsg, pszFatal, *ppszName, pszKeyword);
+        else NUV_STR_format(gszMsg, pszFatal, *ppszName);
         write_msg();
         logout_and_exit();
     }
@@ -313,21 +313,21 @@ int get_rel_type(const char *pszRelName, tag_t *ptRelType)
     }
     *ptRelType = NULLTAG;
     if (strlen(pszName) >= NUV_UPL_REL_NAME_SIZE) {
-        NUV_UPL_SNPRINTF(gszMsg, "Relation Type name '%.40s...' is longer than %d characters!", pszName,
+        NUV_STR_format(gszMsg, "Relation Type name '%.40s...' is longer than %d characters!", pszName,
                          NUV_UPL_REL_NAME_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     int iResult = 0;
     if (!s_iCacheValid || strcmp(pszName, s_szCachedRelName) != 0) {
-        snprintf(s_szCachedRelName, sizeof(s_szCachedRelName), "%s", pszName);
+        NUV_STR_copy(s_szCachedRelName, pszName);
         s_iCacheValid = 1;
         iResult = NUV_REL_find_relation_type(s_szCachedRelName, &s_tCachedRelType);
         if (iResult != 0) STORE_HDK_ERRORS(iResult, "LNK_find_relation_type failed!");
     }
     *ptRelType = s_tCachedRelType;
     if (*ptRelType == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Relation Type '%s' does not exist. ", pszName);
+        NUV_STR_format(gszMsg, "Relation Type '%s' does not exist. ", pszName);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -340,7 +340,7 @@ int NUV_UPL_REL_get_field_relation(int iFieldNo, const char *pszDefName, tag_t t
 {
     NUV_TRACE_SCOPE("NUV_UPL_REL_get_field_relation");
     if (iFieldNo > 0 && gaszFields[iFieldNo][0] != '\0') {
-        snprintf(pszRelName, NUV_UPL_REL_NAME_SIZE, "%s", gaszFields[iFieldNo]);
+        NUV_STR_copy(pszRelName, NUV_UPL_REL_NAME_SIZE, gaszFields[iFieldNo]);
         if (get_rel_type(gaszFields[iFieldNo], ptRelType) != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "RELATION TYPE NOT FOUND", NUV_UPL_STORE_APPEND);
             giRelTypesNotFound++;
@@ -348,7 +348,7 @@ int NUV_UPL_REL_get_field_relation(int iFieldNo, const char *pszDefName, tag_t t
         }
         return 0;
     }
-    snprintf(pszRelName, NUV_UPL_REL_NAME_SIZE, "%s", pszDefName != NULL ? pszDefName : "");
+    NUV_STR_copy(pszRelName, NUV_UPL_REL_NAME_SIZE, pszDefName != NULL ? pszDefName : "");
     *ptRelType = tDefType;
     return 0;
 }
@@ -403,8 +403,8 @@ int create_rel2(void)
         giCreateCC = giCreateCCAlways = giUpdateCC = giCreateSC = giUpdateSC = 0;
         NUV_UPL_OBJ_init_structure(&genParentObjects);
         NUV_UPL_item_fields_data_t *pifd = &genParentObjects.ifdItemFieldsData;
-        snprintf(pifd->osItemStatus.szLabel, sizeof(pifd->osItemStatus.szLabel), "PARENT");
-        snprintf(pifd->osRevStatus.szLabel, sizeof(pifd->osRevStatus.szLabel), "PARENT");
+        NUV_STR_format(pifd->osItemStatus.szLabel, "PARENT");
+        NUV_STR_format(pifd->osRevStatus.szLabel, "PARENT");
         genParentObjects.iBuildLine = 1;
         genParentObjects.iParentChildFieldsCount = -1;
         NUV_UPL_find_fields(NULL, "ItemID,ParentID", NULL, &genParentObjects.iParentChildFieldsCount,
@@ -431,7 +431,7 @@ int create_rel2(void)
     } else {
         const int iResult = NUV_UPL_OBJ_find_primary_objects(&genParentObjects);
         if (iResult == -2) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to no parent search fields defined!\n\n");
+            NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to no parent search fields defined!\n\n");
             write_msg();
             logout_and_exit();
         }
@@ -443,9 +443,9 @@ int create_rel2(void)
     }
 
     if (genParentObjects.iObjectCount > 1 && giRelMultiParentOption == NUV_UPL_REL_MULTI_NONE) {
-        NUV_UPL_SNPRINTF(szText, "TOO MANY PARENTS [%d]", genParentObjects.iObjectCount);
+        NUV_STR_format(szText, "TOO MANY PARENTS [%d]", genParentObjects.iObjectCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(szText, "TOO MANY PARENTS [%d].  Check option '%s'.", genParentObjects.iObjectCount,
+        NUV_STR_format(szText, "TOO MANY PARENTS [%d].  Check option '%s'.", genParentObjects.iObjectCount,
                          "RELATION MULTI PARENT OPTION");
         NUV_UPL_store_error(szText);
         NUV_UPL_write_line();
@@ -459,7 +459,7 @@ void create_rel(void)
 {
     NUV_TRACE_SCOPE("create_rel");
     if (rel_pos.RelationName == 0 && gpszRelName == NULL) {
-        NUV_UPL_SNPRINTF(gszMsg, "You must supply a Relation Name in the CFG file or in the data file!\n");
+        NUV_STR_format(gszMsg, "You must supply a Relation Name in the CFG file or in the data file!\n");
         write_msg();
         logout_and_exit();
     }
@@ -546,7 +546,7 @@ int nuv_upl_find_relation(tag_t tObject, const char *pszRelName, tag_t tRelType,
     if (iCount > 0) *ptFound = ptObjects[0];
     if (iCount > 1) {
         char szText[64];
-        NUV_UPL_SNPRINTF(szText, "[%d] DUPLICATES FOUND", iCount - 1);
+        NUV_STR_format(szText, "[%d] DUPLICATES FOUND", iCount - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         giRelDuplicatesFound = 1;
     }

@@ -41,12 +41,12 @@ static int fnd_take_value(char *pszDest, size_t iSize, int iFieldNo, const char 
     const char *pszValue = fnd_value(iFieldNo);
     if (pszValue[0] == '\0') return 0;
     if (strlen(pszValue) >= iSize) {
-        NUV_UPL_SNPRINTF(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszWhat, pszValue,
+        NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszWhat, pszValue,
                          (int)iSize - 1);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
-    snprintf(pszDest, iSize, "%s", pszValue);
+    NUV_STR_format(pszDest, iSize, "%s", pszValue);
     return 0;
 }
 
@@ -93,8 +93,8 @@ void NUV_UPL_OBJ_find_gen_obj_fields(NUV_UPL_OBJ_gen_obj_data_t *pgen, const cha
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_find_gen_obj_fields");
     NUV_UPL_item_fields_data_t *pifd = &pgen->ifdItemFieldsData;
     const int iParent = strcmp(pszWord, "PARENT") == 0;
-    snprintf(pifd->osItemStatus.szLabel, sizeof(pifd->osItemStatus.szLabel), "%s", pszWord);
-    snprintf(pifd->osRevStatus.szLabel, sizeof(pifd->osRevStatus.szLabel), "%s", pszWord);
+    NUV_STR_copy(pifd->osItemStatus.szLabel, pszWord);
+    NUV_STR_copy(pifd->osRevStatus.szLabel, pszWord);
 
     int iCount = -1;
     int *piFields = NULL;
@@ -148,10 +148,10 @@ int NUV_UPL_OBJ_get_next_object(NUV_UPL_OBJ_gen_obj_data_t *pgen)
         NUV_UPL_init_object_data(&pgen->odObjectData);
         pgen->odObjectData.tTag = pgen->tObject;
         iResult = NUV_UPL_get_object_data(&pgen->odObjectData, pgen->iBuildLine);
-        snprintf(pgen->szObjectType, sizeof(pgen->szObjectType), "%s", pgen->odObjectData.szType);
-        snprintf(pgen->szObjectName, sizeof(pgen->szObjectName), "%s", pgen->odObjectData.szName);
-        snprintf(pgen->szObjectItemID, sizeof(pgen->szObjectItemID), "%s", pgen->odObjectData.szItemID);
-        snprintf(pgen->szObjectRevID, sizeof(pgen->szObjectRevID), "%s", pgen->odObjectData.szRevID);
+        NUV_STR_copy(pgen->szObjectType, pgen->odObjectData.szType);
+        NUV_STR_copy(pgen->szObjectName, pgen->odObjectData.szName);
+        NUV_STR_copy(pgen->szObjectItemID, pgen->odObjectData.szItemID);
+        NUV_STR_copy(pgen->szObjectRevID, pgen->odObjectData.szRevID);
     }
     NUV_UPL_REL_set_object_type_enum(pgen);
     return iResult;
@@ -182,23 +182,23 @@ static void fnd_write_item_words(const NUV_UPL_item_data_t *pid, const char *psz
     char szText[2 * NUV_UPL_ID_SIZE + 16];
     if (pid->ItemTag == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
-        NUV_UPL_SNPRINTF(szText, "%s%sITEM NOT FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
+        NUV_STR_format(szText, "%s%sITEM NOT FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_NEW);
         return;
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
-    if (iSameItem) NUV_UPL_SNPRINTF(szText, "SAME %s%sITEM", pszItemLabel, pszItemLabel[0] ? " " : "");
-    else NUV_UPL_SNPRINTF(szText, "%s%sITEM FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
+    if (iSameItem) NUV_STR_format(szText, "SAME %s%sITEM", pszItemLabel, pszItemLabel[0] ? " " : "");
+    else NUV_STR_format(szText, "%s%sITEM FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_NEW);
     if (pid->RevID[0] == '\0' && pid->RevTag == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
         return;
     }
-    NUV_UPL_SNPRINTF(szText, "%s / %s", pid->ItemID, pid->RevID);
+    NUV_STR_format(szText, "%s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szText, NUV_UPL_STORE_NEW);
-    if (pid->RevTag == NULLTAG) NUV_UPL_SNPRINTF(szText, "%s%sREV NOT FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
-    else if (iSameRev) NUV_UPL_SNPRINTF(szText, "SAME %s%sREV", pszRevLabel, pszRevLabel[0] ? " " : "");
-    else NUV_UPL_SNPRINTF(szText, "%s%sREV FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
+    if (pid->RevTag == NULLTAG) NUV_STR_format(szText, "%s%sREV NOT FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
+    else if (iSameRev) NUV_STR_format(szText, "SAME %s%sREV", pszRevLabel, pszRevLabel[0] ? " " : "");
+    else NUV_STR_format(szText, "%s%sREV FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_NEW);
 }
 
@@ -223,19 +223,19 @@ int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iR
     if (iItemIDField <= 0 || gaszFields[iItemIDField][0] == '\0') return 0;
     const char *pszRevID = iRevIDField > 0 ? gaszFields[iRevIDField] : "";
     if (strlen(gaszFields[iItemIDField]) >= sizeof(pid->ItemID) || strlen(pszRevID) >= sizeof(pid->RevID)) {
-        NUV_UPL_SNPRINTF(gszMsg, "Item id '%.40s...' or its revision id is longer than %d characters!",
+        NUV_STR_format(gszMsg, "Item id '%.40s...' or its revision id is longer than %d characters!",
                          gaszFields[iItemIDField], (int)sizeof(pid->ItemID) - 1);
         NUV_UPL_store_error(gszMsg);
-        if (pszStatus != NULL) snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
+        if (pszStatus != NULL) NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
         return -1;
     }
-    snprintf(pid->ItemID, sizeof(pid->ItemID), "%s", gaszFields[iItemIDField]);
-    snprintf(pid->RevID, sizeof(pid->RevID), "%s", pszRevID);
+    NUV_STR_copy(pid->ItemID, gaszFields[iItemIDField]);
+    NUV_STR_copy(pid->RevID, pszRevID);
     pid->ItemTag = NULLTAG;
     pid->RevTag = NULLTAG;
     const int iResult = NUV_UPL_get_existing_item_data(pid, NULL, NULL, NULL, NULL);
     if (pszStatus != NULL) {
-        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s",
+        NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s",
                  pid->ItemTag == NULLTAG ? "ITEM NOT FOUND" : pid->RevTag != NULLTAG ? "REV FOUND"
                                                               : pid->RevID[0] != '\0' ? "REV NOT FOUND"
                                                                                       : "ITEM FOUND");
@@ -255,14 +255,14 @@ int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const
     *pptObjects = NULL;
     DSK_search_criteria_t criteria;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
-    snprintf(criteria.type, sizeof(criteria.type), "%s", pszType);
-    snprintf(criteria.name, sizeof(criteria.name), "%s", pszName);
+    NUV_STR_copy(criteria.type, pszType);
+    NUV_STR_copy(criteria.name, pszName);
 
     if (pszOwner != NULL && pszOwner[0] != '\0') {
         tag_t tUser = NULLTAG;
         const int iResult = NUV_ORG_find_user(pszOwner, &tUser);
         if (iResult != 0 || tUser == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Invalid owning user name '%s'! ", pszOwner);
+            NUV_STR_format(gszMsg, "Invalid owning user name '%s'! ", pszOwner);
             NUV_UPL_store_error(gszMsg);
             STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, "Invalid user name!");
         } else {
@@ -273,7 +273,7 @@ int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const
         tag_t tGroup = NULLTAG;
         const int iResult = NUV_HDK_CALL(ORG_find_group(pszGroup, &tGroup));
         if (iResult != 0 || tGroup == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Invalid owning group name '%s'! ", pszGroup);
+            NUV_STR_format(gszMsg, "Invalid owning group name '%s'! ", pszGroup);
             NUV_UPL_store_error(gszMsg);
             STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, "Invalid group name!");
         } else {
@@ -314,7 +314,7 @@ static int fnd_type_and_name(NUV_UPL_OBJ_gen_obj_data_t *pgen, tag_t tFound)
     if (tFound != NULLTAG) pgen->tOwningObject = tFound;
     if (pgen->iBuildLine) {
         char szNote[NUV_UPL_REL_NAME_SIZE + 16];
-        NUV_UPL_SNPRINTF(szNote, "PARENT REL = %s", pgen->szOwningRelationType);
+        NUV_STR_format(szNote, "PARENT REL = %s", pgen->szOwningRelationType);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();
         (*gpiOutputIndent)++;
@@ -425,7 +425,7 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     int iResult = 0;
     if (pgen->szType[0] != '\0' && iNameColumn > 0) {
         if (pgen->szName[0] == '\0') {
-            snprintf(pgen->szStatus, sizeof(pgen->szStatus), "NO NAME DEFINED");
+            NUV_STR_format(pgen->szStatus, "NO NAME DEFINED");
             return -1;
         }
         iResult = fnd_type_and_name(pgen, tFound);
@@ -482,7 +482,7 @@ int NUV_UPL_OBJ_find_primary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     fnd_item_side_t sSave;
     fnd_item_side_begin(pgen, "PARENT IS ITEM", &sSave);
     if (pgen->szType[0] == '\0' && gpszRelParentDskType != NULL && gpszRelParentDskType[0] != '\0')
-        snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszRelParentDskType);
+        NUV_STR_copy(pgen->szType, gpszRelParentDskType);
     int iResult = NUV_UPL_REL_get_field_relation(rel_pos.ParentRelation, gpszParentRelationName, gtParentRelType,
                                                  pgen->szOwningRelationType, &pgen->tOwningRelationType);
     if (iResult == 0) {
@@ -507,7 +507,7 @@ int NUV_UPL_OBJ_find_secondary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     fnd_item_side_t sSave;
     fnd_item_side_begin(pgen, "CHILD IS ITEM", &sSave);
     if (pgen->szType[0] == '\0' && gpszRelChildDskType != NULL && gpszRelChildDskType[0] != '\0')
-        snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszRelChildDskType);
+        NUV_STR_copy(pgen->szType, gpszRelChildDskType);
 
     const int iCCType = NUV_UPL_REL_column("CCType"), iSCType = NUV_UPL_REL_column("SCType");
     const int iDsetType = NUV_UPL_REL_column("DsetType"), iFormType = NUV_UPL_REL_column("FormType");
@@ -521,23 +521,23 @@ int NUV_UPL_OBJ_find_secondary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     if (iDsetName > 0) {
         pgen->iNameField = iDsetName;
         if (gpszDatasetType != NULL && gpszDatasetType[0] != '\0')
-            snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszDatasetType);
+            NUV_STR_copy(pgen->szType, gpszDatasetType);
     }
     if (iFormName > 0) {
         pgen->iNameField = iFormName;
         if (gpszFormType != NULL && gpszFormType[0] != '\0')
-            snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszFormType);
+            NUV_STR_copy(pgen->szType, gpszFormType);
     }
     if (iSCName > 0) {
         pgen->iSCNameField = iSCName;
         if (gpszSCDefaultType != NULL && gpszSCDefaultType[0] != '\0')
-            snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszSCDefaultType);
+            NUV_STR_copy(pgen->szType, gpszSCDefaultType);
     }
     if (iCCName > 0) {
         pgen->iNameField = iCCName;
         pgen->iCCNameField = iCCName;
         if (gpszCCDefaultType != NULL && gpszCCDefaultType[0] != '\0')
-            snprintf(pgen->szType, sizeof(pgen->szType), "%s", gpszCCDefaultType);
+            NUV_STR_copy(pgen->szType, gpszCCDefaultType);
     }
 
     int iResult = 0;
@@ -562,7 +562,7 @@ static int fnd_object_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iPUIDField, 
     tag_t tObject = NULLTAG;
     char *pszClass = NULL;
     const int iResult = NUV_RUX_get_object_from_puid(pszPUID, &tObject, &pszClass);
-    NUV_UPL_SNPRINTF(szText, "Failed to get object from %s PUID!", iParent ? "parent" : "child");
+    NUV_STR_format(szText, "Failed to get object from %s PUID!", iParent ? "parent" : "child");
     if (iResult != 0) {
         STORE_HDK_ERRORS(iResult, szText);
         NUV_FREE(pszClass);
@@ -580,14 +580,14 @@ static int fnd_object_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iPUIDField, 
         const char *pszDots = strstr(pszWanted, "...");
         if (pszDots != NULL) {
             char szBase[NUV_UPL_OBJ_SEARCH_SIZE];
-            snprintf(szBase, sizeof(szBase), "%.*s", (int)(pszDots - pszWanted), pszWanted);
+            NUV_STR_format(szBase, "%.*s", (int)(pszDots - pszWanted), pszWanted);
             if (!NUV_RUX_is_descended_from(tObject, szBase)) {
                 iWrongClass = 1;
-                NUV_UPL_SNPRINTF(szText, "%s's class is not descended from '%s'", pszSide, szBase);
+                NUV_STR_format(szText, "%s's class is not descended from '%s'", pszSide, szBase);
             }
         } else if (pszClass == NULL || strcmp(pszClass, pszWanted) != 0) {
             iWrongClass = 1;
-            NUV_UPL_SNPRINTF(szText, "%s is not of class '%s'", pszSide, pszWanted);
+            NUV_STR_format(szText, "%s is not of class '%s'", pszSide, pszWanted);
         }
         if (iWrongClass) {
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "Wrong class", NUV_UPL_STORE_APPEND);
@@ -599,7 +599,7 @@ static int fnd_object_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iPUIDField, 
     DSK_ask_object_type(tObject, szType);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(szText, "%s (%s)", pszClass != NULL ? pszClass : "", pszPUID);
+    NUV_STR_format(szText, "%s (%s)", pszClass != NULL ? pszClass : "", pszPUID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     NUV_FREE(pszClass);
     if (iWrongClass) return -1;

@@ -27,7 +27,7 @@ static void paste_status(const char *pszText)
 
 static void paste_set_text(char *pszStatus, const char *pszText)
 {
-    if (pszStatus != NULL) snprintf(pszStatus, 26, "%s", pszText);
+    if (pszStatus != NULL) NUV_STR_copy(pszStatus, 26, pszText);
 }
 
 /* An object is never related to itself, nor made a member of itself. */
@@ -102,22 +102,22 @@ static void paste_relation_class(tag_t tRelType, char *pszClass, size_t iSize)
             if (iCol <= 0 || gfdFieldData[iCol].pfpFieldProps == NULL) continue;
             const NUV_UPL_field_props_t *pfp = gfdFieldData[iCol].pfpFieldProps;
             if (pfp->iOnClassField && pfp->pszOnClassName != NULL && pfp->pszOnClassName[0] != '\0') {
-                snprintf(s_szOnClass, sizeof(s_szOnClass), "%s", pfp->pszOnClassName);
+                NUV_STR_copy(s_szOnClass, pfp->pszOnClassName);
                 break;
             }
         }
     }
     if (s_szOnClass[0] != '\0') {
-        snprintf(pszClass, iSize, "%s", s_szOnClass);
+        NUV_STR_format(pszClass, iSize, "%s", s_szOnClass);
         return;
     }
     char szTypeName[NUV_UPL_REL_NAME_SIZE] = "";
     QVTYPE_ask_name(tRelType, szTypeName);
     logical lExists = false;
     if (szTypeName[0] == '\0' || RUX_does_class_exist(szTypeName, &lExists) != 0 || !lExists)
-        snprintf(pszClass, iSize, "%s", "OrdaRelation");
+        NUV_STR_format(pszClass, iSize, "%s", "OrdaRelation");
     else
-        snprintf(pszClass, iSize, "%s", szTypeName);
+        NUV_STR_format(pszClass, iSize, "%s", szTypeName);
 }
 
 int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType, tag_t *ptRelation)
@@ -318,14 +318,14 @@ static void paste_setup_child(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
 static void paste_add_note(const char *pszFormat, const char *pszText)
 {
     char szNote[NUV_UPL_REL_NAME_SIZE + 32];
-    NUV_UPL_SNPRINTF(szNote, pszFormat, pszText);
+    NUV_STR_format(szNote, pszFormat, pszText);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
 }
 
 static void paste_count_word(const char *pszFormat, int iFirst, int iSecond)
 {
     char szText[96];
-    NUV_UPL_SNPRINTF(szText, pszFormat, iFirst, iSecond);
+    NUV_STR_format(szText, pszFormat, iFirst, iSecond);
     paste_status(szText);
 }
 
@@ -350,7 +350,7 @@ static int paste_child_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
 static void paste_no_child_fields(int iResult)
 {
     if (iResult != -2) return;
-    NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to no child search fields defined!\n\n");
+    NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to no child search fields defined!\n\n");
     write_msg();
     logout_and_exit();
 }
@@ -423,7 +423,7 @@ int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
                 if (pgenChild->iObjectCount > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_NONE) {
                     paste_count_word("TOO MANY SECONDARY OBJECTS [%d]", pgenChild->iObjectCount, 0);
                     char szText[128];
-                    NUV_UPL_SNPRINTF(szText, "TOO MANY SECONDARY OBJECTS [%d].  Check option '%s'.",
+                    NUV_STR_format(szText, "TOO MANY SECONDARY OBJECTS [%d].  Check option '%s'.",
                                      pgenChild->iObjectCount, "RELATION MULTI CHILD OPTION");
                     NUV_UPL_store_error(szText);
                     NUV_UPL_write_line();
@@ -511,7 +511,7 @@ static int cut_find_children(NUV_UPL_OBJ_gen_obj_data_t *pgenChild, int *piFatal
     if (iResult != 0) {
         NUV_UPL_OBJ_free_objects(pgenChild);
         char szError[NUV_UPL_LINE_MSG_SIZE];
-        NUV_UPL_SNPRINTF(szError, "Error finding secondary objects: %s", pgenChild->szStatus);
+        NUV_STR_format(szError, "Error finding secondary objects: %s", pgenChild->szStatus);
         cut_parent_error(pgenChild->szOwningRelationType, NULL, szError);
         return -1;
     }
@@ -538,7 +538,7 @@ static void cut_repaste(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pgenChild->szObjectName, NUV_UPL_STORE_NEW);
     if (iRel != 0 || tNewType == NULLTAG) {
         char szText[NUV_UPL_REL_NAME_SIZE + 32];
-        NUV_UPL_SNPRINTF(szText, "INVALID RELATION %s", szNewRel);
+        NUV_STR_format(szText, "INVALID RELATION %s", szNewRel);
         paste_status(szText);
         paste_add_note("%s (RE-PASTE)", pgenChild->szOwningRelationType);
         /* A child cut from a folder goes back into the folder. */
@@ -588,7 +588,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             char szError[128];
             paste_add_note("%s", pgenChild->szOwningRelationType);
             paste_count_word("TOO MANY RELATIONS [%d]", iChildren, 0);
-            NUV_UPL_SNPRINTF(szError, "TOO MANY RELATION [%d].  Check option '%s'.", iChildren,
+            NUV_STR_format(szError, "TOO MANY RELATION [%d].  Check option '%s'.", iChildren,
                              "RELATION MULTI CHILD OPTION");
             NUV_UPL_store_error(szError);
             NUV_UPL_write_line();

@@ -78,7 +78,7 @@ void workflow_read_preferences(void)
 
 void record_settings_workflow(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << WORKFLOW Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << WORKFLOW Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaWorkflowSwitches, giNumWorkflowSwitches);
     NUV_UPL_write_cfg_option("", "WORKFLOW TEMPLATE", gpszWFProcessTpl);
@@ -93,14 +93,14 @@ void check_fields_workflow(void)
     if (wf_pos.WFProcessName == 0) {
         printf("\nHEADER ERROR\n\n");
         printf("No WFProcessName field defined\n");
-        NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'WFProcessName' field!\n\n");
+        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessName' field!\n\n");
         write_msg();
         logout_and_exit();
     }
     if (giCreateWFProcess && wf_pos.WFProcessTpl == 0 && gpszWFProcessTpl == NULL) {
         printf("\nHEADER ERROR\n\n");
         printf("No WFProcessTpl field defined with CREATE WF PROCESS = ON\n");
-        NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
+        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
                          "WORKFLOW TEMPLATE");
         write_msg();
         logout_and_exit();
@@ -265,7 +265,7 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
                                NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     wf_status("WF PROCESS NOT CREATED");
-    NUV_UPL_SNPRINTF(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
+    NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
                      pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
     NUV_UPL_write_line();
@@ -278,7 +278,7 @@ static int wf_names_fit(void)
     const char *apszValues[] = {wf_value(wf_pos.WFProcessName), wf_value(wf_pos.WFProcessTpl)};
     for (const char *pszValue : apszValues) {
         if (strlen(pszValue) < NUV_UPL_WF_NAME_SIZE) continue;
-        NUV_UPL_SNPRINTF(gszMsg, "Workflow name '%.40s...' is longer than %d characters!", pszValue,
+        NUV_STR_format(gszMsg, "Workflow name '%.40s...' is longer than %d characters!", pszValue,
                          NUV_UPL_WF_NAME_SIZE - 1);
         wf_status("WF NAME TOO LONG");
         NUV_UPL_store_error(gszMsg);
@@ -296,8 +296,8 @@ int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
     NUV_TRACE_SCOPE("NUV_UPL_WF_find_wf_process");
     DSK_search_criteria_t criteria;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
-    snprintf(criteria.class_name, sizeof(criteria.class_name), "%s", "Job");
-    snprintf(criteria.name, sizeof(criteria.name), "%s", pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
+    NUV_STR_copy(criteria.class_name, "Job");
+    NUV_STR_copy(criteria.name, pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
     int iCount = 0;
     tag_t *ptFound = NULL;
     if (NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptFound)) != 0) iCount = 0;
@@ -306,9 +306,9 @@ int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
         wf_status("WF PROCESS FOUND");
     } else if (iCount > 1) {
         char szText[NUV_UPL_LINE_MSG_SIZE];
-        NUV_UPL_SNPRINTF(szText, "[%d] PROCESSs FOUND!", iCount);
+        NUV_STR_format(szText, "[%d] PROCESSs FOUND!", iCount);
         wf_status(szText);
-        NUV_UPL_SNPRINTF(szText, "There were %d WF PROCESSs found with the name '%s'.  Using first found!", iCount,
+        NUV_STR_format(szText, "There were %d WF PROCESSs found with the name '%s'.  Using first found!", iCount,
                          pwf->pszWFProcessName);
         NUV_UPL_store_warning(szText);
     }
@@ -331,13 +331,13 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
     const int iFind = NUV_HDK_CALL(FLOW_find_process_template(pwf->pszWFProcessTpl, &tTemplate));
     if (iFind != 0) {
         wf_status("ERROR FINDING TEMPLATE");
-        NUV_UPL_SNPRINTF(szText, "Error finding Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
+        NUV_STR_format(szText, "Error finding Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
         STORE_HDK_ERRORS(iFind, szText);
         return iFind;
     }
     if (tTemplate == NULLTAG) {
         wf_status("WF TEMPLATE NOT FOUND");
-        NUV_UPL_SNPRINTF(szText, "Could not find Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
+        NUV_STR_format(szText, "Could not find Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
         NUV_UPL_store_error(szText);
         return -1;
     }
@@ -407,10 +407,10 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
         tag_t **pptList = iReference ? &pwf->ptReferences : &pwf->ptTargets;
         iResult = NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, pptList, piCount);
         if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error storing %s to attach to pending process!", pwf->pszWFAttachType);
+            NUV_STR_format(gszMsg, "Error storing %s to attach to pending process!", pwf->pszWFAttachType);
             STORE_HDK_ERRORS(iResult, gszMsg);
         } else if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
-            NUV_UPL_SNPRINTF(szText, "-> %s", pszKind);
+            NUV_STR_format(szText, "-> %s", pszKind);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
     } else {
@@ -419,20 +419,20 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
             FAULT_clear_last_error(FLOW_already_attached);
             retcode = 0;
             if (iNewRow) {
-                NUV_UPL_SNPRINTF(szText, "ALREADY A %s", pszKind);
+                NUV_STR_format(szText, "ALREADY A %s", pszKind);
                 wf_status(szText);
             }
         } else if (iAdd != 0) {
             STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
             if (iNewRow) {
-                NUV_UPL_SNPRINTF(szText, "ADD %s FAILED", pszKind);
+                NUV_STR_format(szText, "ADD %s FAILED", pszKind);
                 wf_status(szText);
             }
             giWFProcessAttachFailed++;
         } else {
             giWFProcessAttachments++;
             if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
-                NUV_UPL_SNPRINTF(szText, "-> %s", pszKind);
+                NUV_STR_format(szText, "-> %s", pszKind);
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
                 wf_status("ATTACHED");
             }
@@ -455,19 +455,19 @@ static void wf_responsible_party(NUV_UPL_WF_data_t *pwf)
     if (pszOwner[0] != '\0') {
         iResult = NUV_ORG_find_user(pszOwner, &tParty);
         if (tParty == NULLTAG) {
-            NUV_UPL_SNPRINTF(szText, "Could not find user '%s' to set responsible party to!", pszOwner);
+            NUV_STR_format(szText, "Could not find user '%s' to set responsible party to!", pszOwner);
             STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, szText);
             return;
         }
-        NUV_UPL_SNPRINTF(szText, "Failed to set responsible party to user '%s'", pszOwner);
+        NUV_STR_format(szText, "Failed to set responsible party to user '%s'", pszOwner);
     } else if (pszGroup[0] != '\0') {
         iResult = NUV_HDK_CALL(ORG_find_group(pszGroup, &tParty));
         if (tParty == NULLTAG) {
-            NUV_UPL_SNPRINTF(szText, "Could not find group '%s' to set responsible party to!", pszGroup);
+            NUV_STR_format(szText, "Could not find group '%s' to set responsible party to!", pszGroup);
             STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, szText);
             return;
         }
-        NUV_UPL_SNPRINTF(szText, "Failed to set responsible party to group '%s'", pszGroup);
+        NUV_STR_format(szText, "Failed to set responsible party to group '%s'", pszGroup);
     } else {
         return;
     }
@@ -487,7 +487,7 @@ int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwf)
     NUV_UPL_OBJ_init_object_prop_data(&opi);
     opi.podObjectData = &odProcess;
     opi.iLockAndSave = 1;
-    snprintf(opi.szObjTypeCode, sizeof(opi.szObjTypeCode), "%s", "WFPROC");
+    NUV_STR_copy(opi.szObjTypeCode, "WFPROC");
     init_object_system_data(&opi.sysDetails);
     opi.sysDetails.OwnerFld = wf_pos.WFProcessOwner;
     opi.sysDetails.GroupFld = wf_pos.WFProcessGroup;
@@ -535,11 +535,11 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     pwf->iInitiated = 1;
     char szText[64];
     if (pwf->iTargetsAdded != 0) {
-        NUV_UPL_SNPRINTF(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
+        NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     if (pwf->iRefsAdded != 0) {
-        NUV_UPL_SNPRINTF(szText, "(%d) -> REFERENCE", pwf->iRefsAdded);
+        NUV_STR_format(szText, "(%d) -> REFERENCE", pwf->iRefsAdded);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     iResult = NUV_UPL_WF_set_details(pwf);
@@ -566,7 +566,7 @@ int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwf)
     } else {
         giWFProcessAttachments += pwf->iRefsAdded;
         if (giVerbose) {
-            NUV_UPL_SNPRINTF(szText, "(%d) -> %s", pwf->iRefsAdded, "REFERENCE");
+            NUV_STR_format(szText, "(%d) -> %s", pwf->iRefsAdded, "REFERENCE");
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
     }
@@ -593,7 +593,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
             wf_status("WF UPDATED");
             giWFProcessUpdated++;
         } else if (!giReportFile) {
-            NUV_UPL_SNPRINTF(szText, "%s is OFF", "UPDATE WF PROCESS");
+            NUV_STR_format(szText, "%s is OFF", "UPDATE WF PROCESS");
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
         return 0;
@@ -606,7 +606,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
     wf_status("WF PROCESS NOT FOUND");
     giWFProcessNotFound++;
     if (!giReportFile) {
-        NUV_UPL_SNPRINTF(szText, "%s is OFF", "CREATE WF PROCESS");
+        NUV_STR_format(szText, "%s is OFF", "CREATE WF PROCESS");
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         /* Without CREATE WF PROCESS a missing process is the line's failure. */
         NUV_UPL_store_error("WF PROCESS NOT FOUND");
@@ -624,7 +624,7 @@ static void wf_missing_object(const char *pszWhat)
 {
     char szText[NUV_UPL_LINE_MSG_SIZE];
     wf_status("NOTHING TO ATTACH");
-    NUV_UPL_SNPRINTF(szText, "%s of the line was not found: nothing attached to the workflow process!", pszWhat);
+    NUV_STR_format(szText, "%s of the line was not found: nothing attached to the workflow process!", pszWhat);
     NUV_UPL_store_error(szText);
 }
 
@@ -735,7 +735,7 @@ void create_workflow(void)
     } else {
         wf_warn_not_created(pwf);
         NUV_UPL_WF_init_workflow_data(pwf);
-        snprintf(s_szLastLineName, sizeof(s_szLastLineName), "%s", pszName);
+        NUV_STR_copy(s_szLastLineName, pszName);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
                                    NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
@@ -768,7 +768,7 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     } else {
         wf_warn_not_created(pwf);
         NUV_UPL_WF_init_workflow_data(pwf);
-        snprintf(s_szLastItemName, sizeof(s_szLastItemName), "%s", pszName);
+        NUV_STR_copy(s_szLastItemName, pszName);
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
                                NUV_UPL_STORE_NEW);
