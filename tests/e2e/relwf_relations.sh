@@ -91,6 +91,7 @@ $P|ItemRevision||
 $P|Item|$C|
 ZZZZZZZZZZZZZZ||$C|
 $P||$C|Folder
+x' OR '1'='1|||
 DATA
 run_upload -m=RELATIONS -i=puid.txt -cfg=relations.cfg
 expect_in puid.log "RELATION EXISTS"
@@ -98,7 +99,8 @@ expect_in puid.log "BLANK CHILD PUID"
 expect_in puid.log "Parent is not of class 'Item'"
 expect_in puid.log "Failed to get object from parent PUID!"
 expect_in puid.log "Child is not of class 'Folder'"
-[ "$(grep -vc '^!' puid.rep)" = 4 ] || { cat puid.rep; fail "expected the four failing uid lines"; }
+expect_in puid.log "is not a uid"
+[ "$(grep -vc '^!' puid.rep)" = 5 ] || { cat puid.rep; fail "expected the five failing uid lines"; }
 expect_not_in puid.rep "$P|ItemRevision|$C|ItemRevision..."
 
 # 6. Report mode finds and reports, and changes nothing.
