@@ -186,6 +186,22 @@ TEST_F(RelWf, AnUnknownTypeFailsEachTimeAndAStaleResultDoesNotFailAKnownOne)
     EXPECT_TRUE(has_error("longer than 128 characters"));
 }
 
+TEST_F(RelWf, ARepeatedNameIsAnsweredWithoutALookup)
+{
+    header("!,ItemID");
+    data("X");
+    setenv("QV_FAULT_INJECT", "LNK_find_relation_type=920009@2", 1);
+    qv_inject_reset();
+    tag_t tType = NULLTAG;
+    EXPECT_EQ(get_rel_type("ORDA_requirement", &tType), 0); /* the one lookup */
+    EXPECT_EQ(get_rel_type("ORDA_requirement", &tType), 0); /* answered from the cache */
+    const tag_t tCached = tType;
+    EXPECT_NE(get_rel_type("ORDA_based_on", &tType), 0);    /* the second lookup fails */
+    unsetenv("QV_FAULT_INJECT");
+    qv_inject_reset();
+    EXPECT_EQ(tCached, rel_type("ORDA_requirement"));
+}
+
 TEST_F(RelWf, FieldRelationFallsBackToItsDefaultOnlyForAnEmptyColumn)
 {
     header("!,ItemID,ParentRelation");
