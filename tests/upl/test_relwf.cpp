@@ -487,28 +487,31 @@ TEST_F(RelWf, AChildCutFromAFolderGoesBackWhenItsNewRelationIsNoType)
 
 /* ---- the workflow record over consecutive lines ----------------------------------------------------- */
 
+/* The item lines' entry point, so that the lines need no item search of their own. */
 TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
 {
-    for (const char *pszId : {"W1", "W2", "W3", "W4"}) item(pszId);
     init_workflow();
-    snprintf(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, "%s", "!,WFProcessName,WFProcessTpl,WFProcessDesc,ItemID,WFAttachObject,WFInitiate");
+    snprintf(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, "%s",
+             "!,WFProcessName,WFProcessTpl,WFProcessDesc,ItemID,WFAttachObject,WFInitiate");
     ASSERT_EQ(process_header(), 0);
-    geMode = NUV_MODE_WORKFLOW;
     struct {
         const char *pszLine;
         int iJobs;        /* processes in the site after the line */
-        int iAttachments; /* attachments of the line's process */
-        int iPending;
+        int iAttachments; /* attachments of the newest process */
     } aSteps[] = {
-        {"P1,TwoStepReview,First,W1,ITEM,NO", 0, 0, 1},   /* pending, W1 stored */
-        {"P1,,,W2,ITEM,NO", 0, 0, 1},                     /* same name: W2 stored */
-        {"P1,,,W3,ITEM,YES", 1, 3, 0},                    /* created with all three */
-        {"P2,TwoStepReview,Second,W4,ITEM,NO", 1, 0, 1},  /* new name: pending again */
-        {"P3,TwoStepReview,Third,W1,ITEM,YES", 2, 1, 0},  /* P2 left behind, P3 created */
+        {"P1,TwoStepReview,First,W1,ITEM,NO", 0, 0},  /* pending, W1 stored */
+        {"P1,,,W2,ITEM,NO", 0, 0},                    /* same name: W2 stored */
+        {"P1,,,W3,ITEM,YES", 1, 3},                   /* created with all three */
+        {"P2,TwoStepReview,Second,W4,ITEM,NO", 1, 0}, /* new name: pending again */
+        {"P3,TwoStepReview,Third,W1,ITEM,YES", 2, 1}, /* P2 left behind, P3 created */
     };
+    int iLine = 0;
     for (const auto &s : aSteps) {
         data(s.pszLine);
-        create_workflow();
+        NUV_UPL_item_data_t idItem;
+        memset(&idItem, 0, sizeof(idItem));
+        idItem.ItemTag = item((std::string(gaszFields[4]) + "-" + std::to_string(iLine++)).c_str());
+        NUV_UPL_WF_create_wf_for_object(&idItem, NULLTAG);
         int iJobs = 0;
         tag_t *ptJobs = NULL;
         DSK_search_criteria_t criteria;
@@ -519,7 +522,6 @@ TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
         if (s.iAttachments > 0) {
             tag_t tRoot = NULLTAG;
             ASSERT_EQ(FLOW_ask_root_task(ptJobs[iJobs - 1], &tRoot), 0);
-            std::vector<tag_t> v;
             int iCount = 0;
             tag_t *ptAtt = NULL;
             ASSERT_EQ(ENT_ask_value_tags(tRoot, "attachments", &iCount, &ptAtt), 0);
@@ -536,11 +538,9 @@ TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
             bool bWarned = false;
             for (int i = 0; i < *gpiLineWarningCount; i++)
                 bWarned = bWarned || strstr(gpaszWarningMessages[i], "WF process 'P2' was never created: 1 object") != NULL;
-            EXPECT_TRUE(bWarned) << *gpiLineWarningCount << " " << giWarningCount << " " << (*gpiLineWarningCount ? gpaszWarningMessages[0] : "");
+            EXPECT_TRUE(bWarned);
         }
-        (void)s.iPending;
     }
-    geMode = NUV_MODE_ITEMS;
 }
 
 } // namespace
