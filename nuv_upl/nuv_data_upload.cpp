@@ -431,6 +431,7 @@ void nuv_data_upload(void)
     }
 
     nuv_upl_bom_count_last_parent();
+    NUV_UPL_WF_end_of_run();
     if (giBomFormat == 0) nuv_upl_bom_close_window();
 
     NUV_STR_format(gszMsg, "\n[%d] total lines read\n", giFileLineCount);

@@ -279,5 +279,6 @@ void NUV_UPL_modules_print_summary(void);
 bool NUV_UPL_check_configurator_context_ID(void);
 void nuv_upl_bom_close_window(void);
 void nuv_upl_bom_count_last_parent(void);
+void NUV_UPL_WF_end_of_run(void);
 
 #endif /* NUV_DATA_UPLOAD_H */

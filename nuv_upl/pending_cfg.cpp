@@ -36,11 +36,6 @@ void create_files(void)
     pending_create("Datasets");
 }
 
-void create_rel(void)
-{
-    pending_create("Relations");
-}
-
 void create_projects(void)
 {
     pending_create("Projects");
@@ -49,11 +44,6 @@ void create_projects(void)
 void create_mfg(void)
 {
     pending_create("Mfg");
-}
-
-void create_workflow(void)
-{
-    pending_create("Workflow");
 }
 
 void create_rux(void)

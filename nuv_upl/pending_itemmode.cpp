@@ -5,7 +5,7 @@
  * build. Every definition here is weak: the real one replaces it as soon as it is linked in, and
  * this file is removed once they all have landed.
  *
- * - Workflow, datasets, folders, projects, propagation and BOM views: a line that
+ * - Datasets, folders, projects, propagation and BOM views: a line that
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
@@ -35,20 +35,6 @@ static int pending_not_available(const char *pszWhat)
     return 920016;
 }
 
-/* ---- relations and workflow --------------------------------------------------------------------- */
-PENDING int NUV_UPL_WF_process_name_field(void)
-{
-    return NUV_UPL_FLD_find_field("WFProcessName");
-}
-
-PENDING int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pid, tag_t tOther)
-{
-    (void)pid;
-    (void)tOther;
-    return pending_not_available("Workflow");
-}
-
-/* ---- datasets and forms -------------------------------------------------------------------------- */
 PENDING int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
 {
     (void)tDataset;

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "upload_items.h"
+#include "upload_workflow.h"
 #include "nuv_upl_property_values.h"
 #include "nuv_lib.h"
 #include "nuv_lib_qvtype_create_objects.h"
@@ -569,7 +570,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     if (iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
     if (geMode != NUV_MODE_WORKFLOW) {
-        const int iWF = NUV_UPL_WF_process_name_field();
+        const int iWF = wf_pos.WFProcessName;
         if (iWF > 0 && gaszFields[iWF][0] != '\0') {
             if (giVerbose) (*gpiOutputIndent)++;
             NUV_UPL_WF_create_wf_for_object(pid, NULLTAG);

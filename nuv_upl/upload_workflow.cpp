@@ -1,23 +1,69 @@
-// The workflow upload module: its record's operations as far as the run's own steps need them.
+/*
+ * upload_workflow.cpp
+ *
+ * The workflow module: its options, columns, header checks and settings block, and the workflow
+ * upload of a line: consecutive lines of one process name share one process, found by name or
+ * created from its template and started, with the line's objects attached as targets or
+ * references and its responsible party, description and properties set. The item upload of the
+ * other modes hands every item line with a WFProcessName value to the same steps.
+ */
 #include <string.h>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
+#include "nuv_upl_cc_deps.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "upload_objects.h"
+#include "upload_workflow.h"
+
+#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
 
 int giCreateWFProcess = 1;
+int giCreateWFProcessAlways = 0;
 int giUpdateWFProcess = 0;
+int giInitiateWF = 1;
+int giWFIndividualProcesses = 1;
+char *gpszWFProcessTpl = NULL;
+char *gpszWFAttachType = NULL;
+char *gpszWFAttachObject = NULL;
+NUV_UPL_WF_positions_t wf_pos;
+
+/* The two records of the run: the WORKFLOW mode's and the item lines'. */
+static NUV_UPL_WF_data_t s_wfLines;
+static NUV_UPL_WF_data_t s_wfItems;
+static char s_szLastLineName[NUV_UPL_WF_NAME_SIZE] = "";
+static char s_szLastItemName[NUV_UPL_WF_NAME_SIZE] = "";
+static tag_t s_tLastLineProcess = NULLTAG;
+static int s_iLastAttachRow = -1;
 
 static const NUV_UPL_module_switch_t gaWorkflowSwitches[] = {
     {"CREATE WF PROCESS", &giCreateWFProcess},
+    {"CREATE WF PROCESS ALWAYS", &giCreateWFProcessAlways},
     {"UPDATE WF PROCESS", &giUpdateWFProcess},
+    {"WORKFLOW INITIATE PROCESS", &giInitiateWF},
+    {"WORKFLOW INDIVIDUAL PROCESSES", &giWFIndividualProcesses},
 };
 static const int giNumWorkflowSwitches = (int)(sizeof(gaWorkflowSwitches) / sizeof(gaWorkflowSwitches[0]));
 
+/* The value of a column of the current line; the empty value for no column. */
+static const char *wf_value(int iFieldNo)
+{
+    return iFieldNo > 0 ? gaszFields[iFieldNo] : "";
+}
+
+static void wf_status(const char *pszText)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Module callbacks
+ * ------------------------------------------------------------------------------------------------ */
 void check_args_workflow(void)
 {
     NUV_TRACE_ENTER("check_args_workflow");
@@ -35,27 +81,66 @@ void record_settings_workflow(void)
     NUV_STR_format(gszMsg, "  << WORKFLOW Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaWorkflowSwitches, giNumWorkflowSwitches);
-    if (fLogFile != NULL) {
-        fprintf(fLogFile, "\n");
-    }
+    NUV_UPL_write_cfg_option("", "WORKFLOW TEMPLATE", gpszWFProcessTpl);
+    NUV_UPL_write_cfg_option("", "WORKFLOW ATTACH TYPE", gpszWFAttachType);
+    NUV_UPL_write_cfg_option("", "WORKFLOW ATTACH OBJECT", gpszWFAttachObject);
+    if (fLogFile != NULL) fprintf(fLogFile, "\n");
 }
 
 void check_fields_workflow(void)
 {
-    NUV_TRACE_ENTER("check_fields_workflow");
-    NUV_TRACE_LEAVE("check_fields_workflow");
+    NUV_TRACE_SCOPE("check_fields_workflow");
+    if (wf_pos.WFProcessName == 0) {
+        printf("\nHEADER ERROR\n\n");
+        printf("No WFProcessName field defined\n");
+        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessName' field!\n\n");
+        write_msg();
+        logout_and_exit();
+    }
+    if (giCreateWFProcess && wf_pos.WFProcessTpl == 0 && gpszWFProcessTpl == NULL) {
+        printf("\nHEADER ERROR\n\n");
+        printf("No WFProcessTpl field defined with CREATE WF PROCESS = ON\n");
+        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
+                         "WORKFLOW TEMPLATE");
+        write_msg();
+        logout_and_exit();
+    }
 }
 
 int read_cfg_workflow(const char *option, const char *value, const char *tag)
 {
-    return NUV_UPL_module_switch_option(gaWorkflowSwitches, giNumWorkflowSwitches, option, value, tag);
+    if (NUV_UPL_module_switch_option(gaWorkflowSwitches, giNumWorkflowSwitches, option, value, tag)) return 1;
+    static const struct {
+        const char *pszKeyword;
+        char **ppszGlobal;
+    } s_aTexts[] = {{"WORKFLOW TEMPLATE", &gpszWFProcessTpl},
+                    {"WORKFLOW ATTACH TYPE", &gpszWFAttachType},
+                    {"WORKFLOW ATTACH OBJECT", &gpszWFAttachObject}};
+    for (const auto &t : s_aTexts) {
+        if (strcmp(option, t.pszKeyword) != 0) continue;
+        NUV_FREE(*t.ppszGlobal);
+        *t.ppszGlobal = NUV_STR_dup(value);
+        NUV_UPL_write_cfg_option(tag, option, value);
+        return 1;
+    }
+    return 0;
 }
 
 void process_fld_workflow(const char *field, int position, int *used)
 {
-    (void)field;
-    (void)position;
-    (void)used;
+    static const struct {
+        const char *pszName;
+        int *piPos;
+    } s_aColumns[] = {{"WFProcessName", &wf_pos.WFProcessName},   {"WFProcessDesc", &wf_pos.WFProcessDesc},
+                      {"WFProcessTpl", &wf_pos.WFProcessTpl},     {"WFProcessOwner", &wf_pos.WFProcessOwner},
+                      {"WFProcessGroup", &wf_pos.WFProcessGroup}, {"WFAttachType", &wf_pos.WFAttachType},
+                      {"WFAttachObject", &wf_pos.WFAttachObject}, {"WFInitiate", &wf_pos.WFInitiate}};
+    for (const auto &c : s_aColumns) {
+        if (strcmp(field, c.pszName) != 0) continue;
+        *c.piPos = position;
+        *used = 1;
+        return;
+    }
 }
 
 void print_summary_workflow(void)
@@ -67,16 +152,40 @@ void print_summary_workflow(void)
 void set_defaults_workflow(void)
 {
     NUV_TRACE_ENTER("set_defaults_workflow");
-    if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) {
-        geMode = NUV_MODE_WORKFLOW;
-    }
+    if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
     NUV_TRACE_LEAVE("set_defaults_workflow");
+}
+
+/* Empties a record, releasing what it owns. */
+static void wf_clear_record(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_FREE(pwf->ptTargets);
+    NUV_FREE(pwf->ptReferences);
+    NUV_FREE(pwf->ptAttachObjects);
+    NUV_FREE(pwf->pszWFProcessName);
+    NUV_FREE(pwf->pszWFProcessDesc);
+    NUV_FREE(pwf->pszWFProcessTpl);
+    memset(pwf, 0, sizeof(*pwf));
 }
 
 void init_workflow(void)
 {
     giCreateWFProcess = 1;
+    giCreateWFProcessAlways = 0;
     giUpdateWFProcess = 0;
+    giInitiateWF = 1;
+    giWFIndividualProcesses = 1;
+    NUV_FREE(gpszWFProcessTpl);
+    NUV_FREE(gpszWFAttachType);
+    NUV_FREE(gpszWFAttachObject);
+    gpszWFAttachType = NUV_STR_dup("TARGET");
+    gpszWFAttachObject = NUV_STR_dup("REV");
+    memset(&wf_pos, 0, sizeof(wf_pos));
+    wf_clear_record(&s_wfLines);
+    wf_clear_record(&s_wfItems);
+    s_szLastLineName[0] = s_szLastItemName[0] = '\0';
+    s_tLastLineProcess = NULLTAG;
+    s_iLastAttachRow = -1;
     giWorkflowsCreated = giWorkflowsCreateFailed = 0;
     giWFProcessCreated = giWFProcessCreateFailed = giWFProcessCreateErrors = 0;
     giWFProcessUpdated = giWFProcessUpdateFailed = 0;
@@ -85,9 +194,603 @@ void init_workflow(void)
 
 void usage_workflow(void)
 {
-    printf("\nWORKFLOW mode: -m=WORKFLOW\n");
+    printf("\n       WORKFLOW\n       ========\n\n       Used to create and update workflow processes.\n\n");
+    printf("       Configuration Options...\n");
     NUV_UPL_usage_option_line("CREATE WF PROCESS", "ON|OFF", "Controls if a new process should be created.",
                               "Default is ON.", NULL);
+    NUV_UPL_usage_option_line("CREATE WF PROCESS ALWAYS", "ON|OFF", "Controls if a new process should always be created",
+                              "even if one already exists with the same name.", "Default is OFF.");
     NUV_UPL_usage_option_line("UPDATE WF PROCESS", "ON|OFF", "Controls if an existing process should be updated.",
                               "Default is OFF.", NULL);
+    NUV_UPL_usage_option_line("WORKFLOW INITIATE PROCESS", "ON|OFF", "Controls if a new process should be initiated.",
+                              NULL, NULL);
+    NUV_UPL_usage_option_line("WORKFLOW TEMPLATE", "Workflow Process Template.",
+                              "Specifies the WF Process Template for new processes.", NULL, NULL);
+    NUV_UPL_usage_option_line("WORKFLOW ATTACH OBJECT", "ITEM|REV", "Specifies whether the item or rev should be attached.",
+                              "Only relevant if ItemID field is specified in data file.", "Default is REV.");
+    NUV_UPL_usage_option_line("WORKFLOW ATTACH TYPE", "TARGET|REFERENCE", "Specifies whether an object should be attached",
+                              "as a target or reference to the wf process.", "Default is TARGET.");
+    printf("\n     Field Options...\n");
+    NUV_UPL_usage_text_line("WFProcessName", "WF Process Name", NULL, NULL);
+    NUV_UPL_usage_text_line("WFProcessDesc", "WF Process Description", NULL, NULL);
+    NUV_UPL_usage_text_line("WFProcessTpl", "WF Process Template", NULL, NULL);
+    NUV_UPL_usage_text_line("WFProcessOwner", "WF Process Owning User ID", NULL, NULL);
+    NUV_UPL_usage_text_line("WFProcessGroup", "WF Process Owning Group", NULL, NULL);
+    NUV_UPL_usage_text_line("WFAttachType", "Workflow attachment type", "Values are TARGET|REFERENCE", NULL);
+    NUV_UPL_usage_text_line("WFAttachObject", "Object Type to attach to WF Process", "Values are ITEM|REV", NULL);
+    NUV_UPL_usage_text_line("WFInitiate", "Initiate Workflow Process", "Values are YES|NO", NULL);
+    printf("\n");
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * The workflow record
+ * ------------------------------------------------------------------------------------------------ */
+/* A text of the line or of an option, kept by the record for the whole process: later lines of
+ * the name leave their own cells to themselves. */
+static char *wf_keep(int iFieldNo, const char *pszDefault)
+{
+    const char *pszValue = wf_value(iFieldNo);
+    if (pszValue[0] != '\0') return NUV_STR_dup(pszValue);
+    return pszDefault != NULL ? NUV_STR_dup(pszDefault) : NULL;
+}
+
+void NUV_UPL_WF_update_workflow_data(NUV_UPL_WF_data_t *pwf)
+{
+    if (wf_value(wf_pos.WFInitiate)[0] != '\0') pwf->iInitiateWF = strcmp(wf_value(wf_pos.WFInitiate), "YES") == 0;
+    else pwf->iInitiateWF = giInitiateWF;
+    pwf->pszWFAttachType = wf_value(wf_pos.WFAttachType)[0] != '\0' ? wf_value(wf_pos.WFAttachType) : gpszWFAttachType;
+    pwf->pszWFAttachObject =
+        wf_value(wf_pos.WFAttachObject)[0] != '\0' ? wf_value(wf_pos.WFAttachObject) : gpszWFAttachObject;
+}
+
+void NUV_UPL_WF_init_workflow_data(NUV_UPL_WF_data_t *pwf)
+{
+    wf_clear_record(pwf);
+    pwf->iCreateWFProcess = giCreateWFProcess;
+    pwf->iUpdateWFProcess = giUpdateWFProcess;
+    pwf->iIndividualProcesses = giWFIndividualProcesses;
+    NUV_UPL_WF_update_workflow_data(pwf);
+    pwf->pszWFProcessName = wf_keep(wf_pos.WFProcessName, NULL);
+    pwf->pszWFProcessDesc = wf_keep(wf_pos.WFProcessDesc, NULL);
+    pwf->pszWFProcessTpl = wf_keep(wf_pos.WFProcessTpl, gpszWFProcessTpl);
+}
+
+/* A process that was marked for creation and is left behind: a warning row names it. */
+static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
+{
+    if (!pwf->iPendingWFProcess || pwf->iInitiated || pwf->pszWFProcessName == NULL) return;
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    wf_status("WF PROCESS NOT CREATED");
+    NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
+                     pwf->iTargetsAdded + pwf->iRefsAdded);
+    NUV_UPL_store_warning(szText);
+    NUV_UPL_write_line();
+    pwf->iPendingWFProcess = 0;
+}
+
+/* Names longer than the record allows are refused, never cut into another process's name. */
+static int wf_names_fit(void)
+{
+    const char *apszValues[] = {wf_value(wf_pos.WFProcessName), wf_value(wf_pos.WFProcessTpl)};
+    for (const char *pszValue : apszValues) {
+        if (strlen(pszValue) < NUV_UPL_WF_NAME_SIZE) continue;
+        NUV_STR_format(gszMsg, "Workflow name '%.40s...' is longer than %d characters!", pszValue,
+                         NUV_UPL_WF_NAME_SIZE - 1);
+        wf_status("WF NAME TOO LONG");
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        return 0;
+    }
+    return 1;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * Process steps
+ * ------------------------------------------------------------------------------------------------ */
+int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_find_wf_process");
+    DSK_search_criteria_t criteria;
+    NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
+    NUV_STR_copy(criteria.class_name, "Job");
+    NUV_STR_copy(criteria.name, pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
+    int iCount = 0;
+    tag_t *ptFound = NULL;
+    if (NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptFound)) != 0) iCount = 0;
+    pwf->tWFProcess = iCount > 0 ? ptFound[0] : NULLTAG;
+    if (iCount == 1) {
+        wf_status("WF PROCESS FOUND");
+    } else if (iCount > 1) {
+        char szText[NUV_UPL_LINE_MSG_SIZE];
+        NUV_STR_format(szText, "[%d] PROCESSs FOUND!", iCount);
+        wf_status(szText);
+        NUV_STR_format(szText, "There were %d WF PROCESSs found with the name '%s'.  Using first found!", iCount,
+                         pwf->pszWFProcessName);
+        NUV_UPL_store_warning(szText);
+    }
+    NUV_FREE(ptFound);
+    if (pwf->tWFProcess != NULLTAG && NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask)) != 0)
+        NUV_TRACE("No root task: %d", retcode);
+    return 0;
+}
+
+int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_create_wf_process");
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    if (pwf->pszWFProcessTpl == NULL || pwf->pszWFProcessTpl[0] == '\0') {
+        wf_status("NO WF TEMPLATE DEFINED");
+        NUV_UPL_store_error("No Workflow Process Template defined in data file of config file!");
+        return -1;
+    }
+    tag_t tTemplate = NULLTAG;
+    const int iFind = NUV_HDK_CALL(FLOW_find_process_template(pwf->pszWFProcessTpl, &tTemplate));
+    if (iFind != 0) {
+        wf_status("ERROR FINDING TEMPLATE");
+        NUV_STR_format(szText, "Error finding Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
+        STORE_HDK_ERRORS(iFind, szText);
+        return iFind;
+    }
+    if (tTemplate == NULLTAG) {
+        wf_status("WF TEMPLATE NOT FOUND");
+        NUV_STR_format(szText, "Could not find Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
+        NUV_UPL_store_error(szText);
+        return -1;
+    }
+
+    /* Targets first, then references; a reference that is also a target stays a target. */
+    int iCount = 0;
+    tag_t *ptAttachments = NULL;
+    int *piTypes = NULL;
+    if (pwf->iTargetsAdded + pwf->iRefsAdded > 0) {
+        piTypes = (int *)NUV_HEAP_alloc(sizeof(int) * (size_t)(pwf->iTargetsAdded + pwf->iRefsAdded));
+        for (int i = 0; i < pwf->iTargetsAdded; i++) {
+            const int iBefore = iCount;
+            NUV_LST_add_unique_tag(&pwf->ptTargets[i], 1, &ptAttachments, &iCount);
+            if (iCount > iBefore) piTypes[iCount - 1] = NUV_UPL_WF_TARGET;
+        }
+        for (int i = 0; i < pwf->iRefsAdded; i++) {
+            const int iBefore = iCount;
+            NUV_LST_add_unique_tag(&pwf->ptReferences[i], 1, &ptAttachments, &iCount);
+            if (iCount > iBefore) piTypes[iCount - 1] = NUV_UPL_WF_REFERENCE;
+        }
+    } else if (pwf->tAttachObject != NULLTAG) {
+        NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &ptAttachments, &iCount);
+    }
+
+    tag_t tMark = NULLTAG;
+    const int iMark = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    int iResult;
+    if (iMark != 0) {
+        /* Without a markpoint a failure could not be rolled back: nothing is created. */
+        STORE_HDK_ERRORS(iMark, "RUX_place_markpoint failed!");
+        iResult = iMark;
+    } else {
+        iResult = NUV_HDK_CALL(FLOW_create_process(pwf->pszWFProcessName,
+                                                   pwf->pszWFProcessDesc != NULL ? pwf->pszWFProcessDesc : "",
+                                                   tTemplate, iCount, ptAttachments, piTypes, &pwf->tWFProcess));
+        if (iResult != 0) {
+            STORE_HDK_ERRORS(iResult, "FLOW_create_process failed!");
+            pwf->tWFProcess = NULLTAG;
+            logical lChanged = false;
+            const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+            NUV_TRACE("Rolled back, changed = %d", (int)lChanged);
+            if (iRoll != 0) STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
+        } else {
+            NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+            NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask));
+        }
+    }
+    if (iResult != 0) giWFProcessAttachFailed += iCount;
+    else giWFProcessAttachments += iCount;
+    NUV_FREE(ptAttachments);
+    NUV_FREE(piTypes);
+    return iResult;
+}
+
+int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_attach_object");
+    const int iReference = pwf->pszWFAttachType != NULL && strcmp(pwf->pszWFAttachType, "REFERENCE") == 0;
+    const char *pszKind = iReference ? "REFERENCE" : "TARGET";
+    const int iType = iReference ? NUV_UPL_WF_REFERENCE : NUV_UPL_WF_TARGET;
+    if (pwf->tAttachObject == NULLTAG) return 0;
+    const int iNewRow = giOutputRowCount != s_iLastAttachRow;
+    char szText[64];
+    int iResult = 0;
+    if (pwf->tWFProcess == NULLTAG) {
+        int *piCount = iReference ? &pwf->iRefsAdded : &pwf->iTargetsAdded;
+        tag_t **pptList = iReference ? &pwf->ptReferences : &pwf->ptTargets;
+        iResult = NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, pptList, piCount);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Error storing %s to attach to pending process!", pwf->pszWFAttachType);
+            STORE_HDK_ERRORS(iResult, gszMsg);
+        } else if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
+            NUV_STR_format(szText, "-> %s", pszKind);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        }
+    } else {
+        const int iAdd = NUV_HDK_CALL(FLOW_add_attachments(pwf->tRootTask, 1, &pwf->tAttachObject, &iType));
+        if (iAdd == FLOW_already_attached) {
+            FAULT_clear_last_error(FLOW_already_attached);
+            retcode = 0;
+            if (iNewRow) {
+                NUV_STR_format(szText, "ALREADY A %s", pszKind);
+                wf_status(szText);
+            }
+        } else if (iAdd != 0) {
+            STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
+            if (iNewRow) {
+                NUV_STR_format(szText, "ADD %s FAILED", pszKind);
+                wf_status(szText);
+            }
+            giWFProcessAttachFailed++;
+        } else {
+            giWFProcessAttachments++;
+            if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
+                NUV_STR_format(szText, "-> %s", pszKind);
+                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+                wf_status("ATTACHED");
+            }
+            if (iReference) pwf->iRefsAdded++;
+            else pwf->iTargetsAdded++;
+        }
+    }
+    s_iLastAttachRow = giOutputRowCount;
+    return iResult;
+}
+
+/* The responsible party of the root task: the owner column's user, else the group column's group. */
+static void wf_responsible_party(NUV_UPL_WF_data_t *pwf)
+{
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    const char *pszOwner = wf_value(wf_pos.WFProcessOwner);
+    const char *pszGroup = wf_value(wf_pos.WFProcessGroup);
+    tag_t tParty = NULLTAG;
+    int iResult = 0;
+    if (pszOwner[0] != '\0') {
+        iResult = NUV_ORG_find_user(pszOwner, &tParty);
+        if (tParty == NULLTAG) {
+            NUV_STR_format(szText, "Could not find user '%s' to set responsible party to!", pszOwner);
+            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, szText);
+            return;
+        }
+        NUV_STR_format(szText, "Failed to set responsible party to user '%s'", pszOwner);
+    } else if (pszGroup[0] != '\0') {
+        iResult = NUV_HDK_CALL(ORG_find_group(pszGroup, &tParty));
+        if (tParty == NULLTAG) {
+            NUV_STR_format(szText, "Could not find group '%s' to set responsible party to!", pszGroup);
+            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, szText);
+            return;
+        }
+        NUV_STR_format(szText, "Failed to set responsible party to group '%s'", pszGroup);
+    } else {
+        return;
+    }
+    iResult = NUV_HDK_CALL(FLOW_assign_responsible_party(pwf->tRootTask, tParty));
+    if (iResult != 0) STORE_HDK_ERRORS(iResult, szText);
+}
+
+int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_set_details");
+    NUV_UPL_object_data_t odProcess;
+    NUV_UPL_init_object_data(&odProcess);
+    odProcess.tTag = pwf->tWFProcess;
+    NUV_UPL_get_object_data(&odProcess, 0);
+
+    NUV_UPL_obj_prop_info_t opi;
+    NUV_UPL_OBJ_init_object_prop_data(&opi);
+    opi.podObjectData = &odProcess;
+    opi.iLockAndSave = 1;
+    NUV_STR_copy(opi.szObjTypeCode, "WFPROC");
+    init_object_system_data(&opi.sysDetails);
+    opi.sysDetails.OwnerFld = wf_pos.WFProcessOwner;
+    opi.sysDetails.GroupFld = wf_pos.WFProcessGroup;
+    opi.sysDetails.NameFld = wf_pos.WFProcessName;
+    opi.sysDetails.DescFld = wf_pos.WFProcessDesc;
+    opi.sysDetails.CrtDateFld = item_pos.CrtDate;
+    opi.sysDetails.ModDateFld = item_pos.ModDate;
+    opi.sysDetails.ModByFld = item_pos.LastModBy;
+    opi.sysDetails.StatusFld = -1;
+    opi.psysDetails = &opi.sysDetails;
+    const int iResult = NUV_UPL_update_object_data(&opi);
+    if (pwf->tRootTask == NULLTAG) return iResult;
+
+    char szName[NUV_UPL_OBJ_TEXT_SIZE] = "";
+    FLOW_ask_name(pwf->tRootTask, szName);
+    NUV_TRACE("Root task [%s]", szName);
+    const int iLock = NUV_HDK_CALL(ENT_refresh(pwf->tWFProcess, true));
+    if (iLock != 0) return iLock;
+    wf_responsible_party(pwf);
+    const int iSave = NUV_HDK_CALL(ENT_save(pwf->tWFProcess));
+    /* The lock taken here is given back on every way out. */
+    if (NUV_HDK_CALL(ENT_refresh(pwf->tWFProcess, false)) != 0) NUV_TRACE("Unlock failed: %d", retcode);
+    if (iSave != 0) return iSave;
+    return iResult;
+}
+
+int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_initiate_wf");
+    if (!pwf->iInitiateWF || pwf->iInitiated || pwf->tWFProcess != NULLTAG || !pwf->iPendingWFProcess) return 0;
+    /* A process is never made without an object to carry. */
+    if (pwf->iTargetsAdded + pwf->iRefsAdded == 0 && pwf->tAttachObject == NULLTAG) return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    int iResult = NUV_UPL_WF_create_wf_process(pwf);
+    pwf->iPendingWFProcess = 0;
+    if (iResult != 0) {
+        wf_status("WF PROCESS CREATE FAILED");
+        giWFProcessCreateFailed++;
+        return iResult;
+    }
+    wf_status("WF PROCESS CREATED");
+    giWFProcessCreated++;
+    pwf->iInitiated = 1;
+    char szText[64];
+    if (pwf->iTargetsAdded != 0) {
+        NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+    }
+    if (pwf->iRefsAdded != 0) {
+        NUV_STR_format(szText, "(%d) -> REFERENCE", pwf->iRefsAdded);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+    }
+    iResult = NUV_UPL_WF_set_details(pwf);
+    if (iResult != 0) giWFProcessCreateErrors++;
+    return iResult;
+}
+
+int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_add_references");
+    if (pwf->iRefsAdded == 0) return 0;
+    int *piTypes = (int *)NUV_HEAP_alloc(sizeof(int) * (size_t)pwf->iRefsAdded);
+    for (int i = 0; i < pwf->iRefsAdded; i++) piTypes[i] = NUV_UPL_WF_REFERENCE;
+    const int iAdd = NUV_HDK_CALL(FLOW_add_attachments(pwf->tRootTask, pwf->iRefsAdded, pwf->ptReferences, piTypes));
+    NUV_FREE(piTypes);
+    char szText[64];
+    if (iAdd == FLOW_already_attached) {
+        FAULT_clear_last_error(FLOW_already_attached);
+        wf_status("ALREADY A REFERENCE");
+    } else if (iAdd != 0) {
+        STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
+        wf_status("ADD REFERENCE FAILED");
+        giWFProcessAttachFailed += pwf->iRefsAdded;
+    } else {
+        giWFProcessAttachments += pwf->iRefsAdded;
+        if (giVerbose) {
+            NUV_STR_format(szText, "(%d) -> %s", pwf->iRefsAdded, "REFERENCE");
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        }
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * The process and the objects of a line
+ * ------------------------------------------------------------------------------------------------ */
+int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_get_wf_process");
+    char szText[64];
+    if (!giCreateWFProcessAlways) NUV_UPL_WF_find_wf_process(pwf);
+    else wf_status("ALWAYS CREATE is ON");
+    if (pwf->tWFProcess != NULLTAG) {
+        if (pwf->iUpdateWFProcess) {
+            const int iResult = NUV_UPL_WF_set_details(pwf);
+            if (iResult != 0) {
+                wf_status("WF UPDATE FAILED");
+                giWFProcessUpdateFailed++;
+                return iResult;
+            }
+            wf_status("WF UPDATED");
+            giWFProcessUpdated++;
+        } else if (!giReportFile) {
+            NUV_STR_format(szText, "%s is OFF", "UPDATE WF PROCESS");
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        }
+        return 0;
+    }
+    if (pwf->iCreateWFProcess) {
+        pwf->iPendingWFProcess = 1;
+        if (geMode == NUV_MODE_WORKFLOW || !pwf->iInitiateWF) wf_status("NEW WF PROCESS Pending");
+        return 0;
+    }
+    wf_status("WF PROCESS NOT FOUND");
+    giWFProcessNotFound++;
+    if (!giReportFile) {
+        NUV_STR_format(szText, "%s is OFF", "CREATE WF PROCESS");
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        /* Without CREATE WF PROCESS a missing process is the line's failure. */
+        NUV_UPL_store_error("WF PROCESS NOT FOUND");
+    }
+    return 0;
+}
+
+/* Whether the line's objects go to the process: a process to update, or one marked for creation. */
+static int wf_takes_objects(const NUV_UPL_WF_data_t *pwf)
+{
+    return pwf->iPendingWFProcess || (pwf->iUpdateWFProcess && pwf->tWFProcess != NULLTAG);
+}
+
+static void wf_missing_object(const char *pszWhat)
+{
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    wf_status("NOTHING TO ATTACH");
+    NUV_STR_format(szText, "%s of the line was not found: nothing attached to the workflow process!", pszWhat);
+    NUV_UPL_store_error(szText);
+}
+
+static int wf_attach_folder_contents(NUV_UPL_WF_data_t *pwf)
+{
+    const char *pszType = wf_value(NUV_UPL_REL_column("FolderType"));
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType[0] != '\0' ? pszType : gpszFolderType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, wf_value(NUV_UPL_REL_column("FolderContents")), NUV_UPL_STORE_NEW);
+    int iResult = NUV_UPL_FL_get_folder_contents(&pwf->iAttachObjectsCount, &pwf->ptAttachObjects);
+    const int iRows = giVerbose || pwf->iIndividualProcesses;
+    if (iRows) {
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)++;
+    }
+    for (int i = 0; i < pwf->iAttachObjectsCount; i++) {
+        pwf->tAttachObject = pwf->ptAttachObjects[i];
+        if (iRows) {
+            NUV_UPL_object_data_t od;
+            NUV_UPL_init_object_data(&od);
+            od.tTag = pwf->tAttachObject;
+            NUV_UPL_get_object_data(&od, 1);
+        }
+        iResult = NUV_UPL_WF_attach_object(pwf);
+        if (pwf->iIndividualProcesses) {
+            pwf->iInitiated = 0;
+            NUV_UPL_write_line();
+            (*gpiOutputIndent)++;
+            if (pwf->tWFProcess == NULLTAG && pwf->iCreateWFProcess) pwf->iPendingWFProcess = 1;
+            NUV_UPL_WF_initiate_wf(pwf);
+            NUV_UPL_write_line();
+            (*gpiOutputIndent)--;
+            pwf->tWFProcess = pwf->tRootTask = NULLTAG;
+            NUV_FREE(pwf->ptTargets);
+            NUV_FREE(pwf->ptReferences);
+            pwf->iTargetsAdded = pwf->iRefsAdded = 0;
+        }
+        if (giVerbose) NUV_UPL_write_line();
+    }
+    if (iRows) (*gpiOutputIndent)--;
+    NUV_UPL_write_line();
+    NUV_FREE(pwf->ptAttachObjects);
+    pwf->iAttachObjectsCount = 0;
+    return iResult;
+}
+
+int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_get_attach_object");
+    NUV_FREE(pwf->ptAttachObjects);
+    pwf->iAttachObjectsCount = 0;
+    const int iCCName = NUV_UPL_REL_column("CCName");
+    if (wf_value(iCCName)[0] != '\0') {
+        NUV_UPL_CC_cc_data_t ccData;
+        const int iWasDisabled = giWriteLineDisabled;
+        giWriteLineDisabled = 1;
+        NUV_UPL_CC_init_cc_data(&ccData);
+        int iResult = NUV_UPL_CC_get_cc(&ccData);
+        giWriteLineDisabled = iWasDisabled;
+        if (iResult != 0 || ccData.tCC == NULLTAG) {
+            if (iResult == 0) wf_missing_object("The collaboration context");
+            NUV_UPL_write_line();
+            return iResult != 0 ? iResult : -1;
+        }
+        pwf->tAttachObject = ccData.tCC;
+        NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &pwf->ptAttachObjects, &pwf->iAttachObjectsCount);
+        iResult = NUV_UPL_WF_attach_object(pwf);
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    if (wf_value(item_pos.ID)[0] != '\0') {
+        set_default_item_create_options();
+        NUV_UPL_item_data_t idItem;
+        memset(&idItem, 0, sizeof(idItem));
+        init_item_data(&idItem);
+        char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+        const int iWasDisabled = giWriteLineDisabled;
+        giWriteLineDisabled = 1;
+        nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
+        giWriteLineDisabled = iWasDisabled;
+        const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+        pwf->tAttachObject = iItem ? idItem.ItemTag : idItem.RevTag;
+        if (pwf->tAttachObject == NULLTAG) wf_missing_object(iItem ? "The item" : "The revision");
+        else NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &pwf->ptAttachObjects, &pwf->iAttachObjectsCount);
+        const int iResult = NUV_UPL_WF_attach_object(pwf);
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    if (wf_value(NUV_UPL_REL_column("FolderContents"))[0] != '\0') return wf_attach_folder_contents(pwf);
+    return 0;
+}
+
+void create_workflow(void)
+{
+    NUV_TRACE_SCOPE("create_workflow");
+    NUV_UPL_WF_data_t *pwf = &s_wfLines;
+    NUV_UPL_clear_line();
+    *gpiOutputIndent = 0;
+    giOutputIndentReset = 0;
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    if (pszName[0] == '\0' || !wf_names_fit()) {
+        giOutputIndentReset = 1;
+        return;
+    }
+    const int iNewName = strcmp(pszName, s_szLastLineName) != 0;
+    if (!iNewName) {
+        pwf->tWFProcess = s_tLastLineProcess;
+        NUV_UPL_WF_update_workflow_data(pwf);
+    } else {
+        wf_warn_not_created(pwf);
+        NUV_UPL_WF_init_workflow_data(pwf);
+        NUV_STR_copy(s_szLastLineName, pszName);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                   NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    }
+    if (!pwf->iPendingWFProcess && pwf->tWFProcess == NULLTAG) NUV_UPL_WF_get_wf_process(pwf);
+    NUV_UPL_write_line();
+    if (wf_takes_objects(pwf)) {
+        (*gpiOutputIndent)++;
+        NUV_UPL_WF_get_attach_object(pwf);
+        NUV_UPL_WF_initiate_wf(pwf);
+        NUV_UPL_write_line();
+    }
+    s_tLastLineProcess = pwf->tWFProcess;
+    NUV_UPL_unload_object(pwf->tAttachObject);
+    NUV_UPL_unload_object(pwf->tRootTask);
+    NUV_UPL_unload_object(pwf->tWFProcess);
+    pwf->tAttachObject = NULLTAG;
+    giOutputIndentReset = 1;
+}
+
+int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_create_wf_for_object");
+    NUV_UPL_WF_data_t *pwf = &s_wfItems;
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    if (!wf_names_fit()) return -1;
+    if (strcmp(pszName, s_szLastItemName) == 0) {
+        NUV_UPL_WF_update_workflow_data(pwf);
+        if (!pwf->iPendingWFProcess) wf_status("SAME WF PROCESS");
+    } else {
+        wf_warn_not_created(pwf);
+        NUV_UPL_WF_init_workflow_data(pwf);
+        NUV_STR_copy(s_szLastItemName, pszName);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    int iResult = 0;
+    if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
+    if (wf_takes_objects(pwf)) {
+        const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+        if (pidItem != NULL) pwf->tAttachObject = iItem ? pidItem->ItemTag : pidItem->RevTag;
+        else pwf->tAttachObject = tObject;
+        if (pwf->tAttachObject != NULLTAG) NUV_UPL_WF_attach_object(pwf);
+        else wf_missing_object(iItem ? "The item" : "The revision");
+        NUV_UPL_WF_initiate_wf(pwf);
+    }
+    NUV_UPL_write_line();
+    NUV_UPL_unload_object(pwf->tRootTask);
+    pwf->tAttachObject = NULLTAG;
+    return iResult;
+}
+
+void NUV_UPL_WF_end_of_run(void)
+{
+    wf_warn_not_created(&s_wfLines);
+    wf_warn_not_created(&s_wfItems);
 }

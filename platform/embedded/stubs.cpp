@@ -10,62 +10,6 @@
 
 #define QV_WEAK __attribute__((weak))
 
-/* ==== Relations and workflow (workflow/) ====================================================== */
-
-/* ---- flow.h ---------------------------------------------------------------------------------- */
-
-QV_WEAK int FLOW_find_process_template(const char *, tag_t *process_template)
-{
-    if (process_template) *process_template = {};
-    return qv_not_available("FLOW_find_process_template");
-}
-
-QV_WEAK int FLOW_create_process(const char *, const char *, tag_t, int, const tag_t *, const int *, tag_t *process)
-{
-    if (process) *process = {};
-    return qv_not_available("FLOW_create_process");
-}
-
-QV_WEAK int FLOW_ask_root_task(tag_t, tag_t *root_task)
-{
-    if (root_task) *root_task = {};
-    return qv_not_available("FLOW_ask_root_task");
-}
-
-QV_WEAK int FLOW_ask_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("FLOW_ask_name2");
-}
-
-QV_WEAK int FLOW_add_attachments(tag_t, int, const tag_t *, const int *)
-{
-    return qv_not_available("FLOW_add_attachments");
-}
-
-QV_WEAK int FLOW_assign_responsible_party(tag_t, tag_t)
-{
-    return qv_not_available("FLOW_assign_responsible_party");
-}
-
-QV_WEAK int FLOW_get_participanttype(const char *, tag_t *participant_type)
-{
-    if (participant_type) *participant_type = {};
-    return qv_not_available("FLOW_get_participanttype");
-}
-
-QV_WEAK int FLOW_create_participant(tag_t, tag_t, tag_t *participant)
-{
-    if (participant) *participant = {};
-    return qv_not_available("FLOW_create_participant");
-}
-
-QV_WEAK int FLOW_get_resource_pool(tag_t, tag_t, logical, tag_t *pool)
-{
-    if (pool) *pool = {};
-    return qv_not_available("FLOW_get_resource_pool");
-}
-
 /* ==== BOM structure (structure/) ============================================================== */
 
 /* ---- assy.h ---------------------------------------------------------------------------------- */

@@ -283,6 +283,51 @@ static void dump_object(tag_t t)
     }
 }
 
+/* A workflow process shows its tasks below it: names, states, start dates, responsible party
+ * and the attachments of each with their kind. */
+static void dump_task(tag_t task, int depth)
+{
+    std::string name, state;
+    st_get_string(task, "name", name);
+    st_get_string(task, "state", state);
+    st_value start, party, attachments, types, subtasks;
+    const st_class *c = st_class_by_name("Task");
+    auto get = [&](const char *attr, st_value &v) {
+        const st_attr *a = st_attr_of_class(c->id, attr);
+        if (a)
+            st_get(task, a->id, v);
+    };
+    get("start_date", start);
+    get("responsible_party", party);
+    get("attachments", attachments);
+    get("attachment_types", types);
+    get("subtasks", subtasks);
+    std::string started = "null";
+    if (!start.null && !start.n.empty())
+    {
+        const st_attr *a = st_attr_of_class(c->id, "start_date");
+        started = elem_text(*a, start, 0);
+    }
+    printf("%*stask %s state %s started %s responsible %s\n", depth * 2, "", quote(name).c_str(),
+           quote(state).c_str(), started.c_str(),
+           party.null || party.n.empty() ? "null" : ref_text((tag_t)party.n[0]).c_str());
+    for (size_t i = 0; i < attachments.n.size(); i++)
+    {
+        const int64_t kind = i < types.n.size() ? types.n[i] : 1;
+        printf("%*s  attachment %s %s\n", depth * 2, "", kind == 3 ? "REFERENCE" : "TARGET",
+               ref_text((tag_t)attachments.n[i]).c_str());
+    }
+    for (int64_t sub : subtasks.n)
+        dump_task((tag_t)sub, depth + 1);
+}
+
+static void dump_process_tasks(tag_t job)
+{
+    tag_t root = NULLTAG;
+    if (st_get_tag(job, "root_task", &root) == 0 && root != NULLTAG && st_class_by_name("Task") != nullptr)
+        dump_task(root, 1);
+}
+
 static int cmd_dump(int argc, char **argv)
 {
     if (argc < 1)
@@ -315,8 +360,14 @@ static int cmd_dump(int argc, char **argv)
         }
         st_find_class(c->id, tags);
     }
+    const st_class *job = st_class_by_name("Job");
     for (tag_t t : tags)
+    {
         dump_object(t);
+        int cls = 0;
+        if (job != nullptr && st_class_of(t, &cls) == 0 && st_is_descendant(cls, job->id))
+            dump_process_tasks(t);
+    }
     st_close();
     return 0;
 }

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Relations mode end to end: the examples after the item example, the same files again, failing
+# lines in the repeat file, uid lines, report mode, and a parent owned by another site.
+set -euo pipefail
+E2E_TAG=relations
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+EX="${NUV_SOURCE_DIR:?}/examples"
+cp "$EX"/items* "$EX"/relations* .
+"$QVSITE" init --site-file items_site.json >/dev/null
+run_upload -i=items_features.txt -cfg=items.cfg
+expect_rc 0
+
+# The relations of one type, as "primary -> secondary" lines (names, revision ids not shown).
+relations_of() {
+    "$QVSITE" dump "$1" | awk -v t="\"$2\"" '
+        $1=="primary_object" {p=$3" "$4" "$5} $1=="secondary_object" {s=$3" "$4" "$5}
+        $1=="relation_type" && $5==t {print p" -> "s}'
+}
+count_of() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+uid_of_rev() {  # uid of the revision ITEM/REV
+    local item
+    item=$("$QVSITE" dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}')
+    "$QVSITE" dump ItemRevision | awk -v r="\"$2\"" -v i="$item" '
+        /^ItemRevision /{u=$2; rev=""} $1=="item_revision_id" {rev=$3} $1=="items_tag" && $3==i && rev==r {print u}'
+}
+
+# 1. The examples: a paste, a relation with a note from a colon column, a folder parent, a move.
+run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
+expect_rc 0
+expect_in relations.log "RELATION PASTED"
+expect_in relations.log "Relations        PASTED           - Successfully: [2]"
+"$QVSITE" dump ORDA_custom | grep -qF 'note = "Cover fits the stiffer frame"' || fail "relation note not set"
+[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "expected one specification relation"
+
+run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
+expect_in relations_folder.log "PASTED TO FOLDER"
+"$QVSITE" dump Folder | awk '/^Folder /{f=0} $1=="object_name" && $3=="\"Home\"" {f=1} f && $1=="owning_user" {o=$5} f && $1=="contents" {print o, $0}' |
+    grep -F '"alice"' | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
+
+# 2. The same files again: nothing made twice.
+run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
+expect_in relations.log "RELATION EXISTS"
+expect_in relations.log "Relations        EXISTING         -                    	Failed: [2]"
+run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
+expect_in relations_folder.log "ALREADY IN FOLDER"
+[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "second run duplicated a relation"
+[ "$(count_of ORDA_custom)" = 1 ] || fail "second run duplicated the custom relation"
+"$QVSITE" dump Folder | grep -c 'ItemRevision "Frame"' | grep -qx 1 || fail "folder holds the revision twice"
+
+# 3. The move: cut from the specifications, pasted as a reference; a second move finds nothing to cut.
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
+expect_in relations_move.log "RELATION CUT"
+expect_in relations_move.log "ORDA_reference (PASTE)"
+[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 0 ] || fail "relation not cut"
+[ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "relation not pasted again"
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
+expect_in relations_move.log "NO RELATIONS FOUND"
+[ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "second move duplicated the reference"
+
+# 4. Failing lines go to the repeat file, exactly; the good line in between is pasted.
+LONG=$(printf 'R%.0s' $(seq 1 140))
+cat > bad.txt <<DATA
+!|ItemID|RevID|ChildID|ChildRev|RelationName
+EX-2001|A|EX-2002|A|NoSuchRelation
+EX-9999|A|EX-2002|A|
+EX-2002|A|EX-2001|B|
+EX-2001|A|EX-9999|A|
+EX-2001|A|EX-2002|A|$LONG
+EX-2001|A|EX-2001|A|
+DATA
+run_upload -m=RELATIONS -i=bad.txt -cfg=relations.cfg
+expect_rc 0
+expect_in bad.log "Relation Type 'NoSuchRelation' does not exist."
+expect_in bad.log "NO PARENTS FOUND"
+expect_in bad.log "NO SECONDARY OBJECTS FOUND"
+expect_in bad.log "is longer than 128 characters"
+expect_in bad.log "An object cannot be related to itself!"
+grep -v '^!' bad.rep > got.txt
+printf '%s\n' "EX-2001|A|EX-2002|A|NoSuchRelation" "EX-9999|A|EX-2002|A|" "EX-2001|A|EX-9999|A|" \
+    "EX-2001|A|EX-2002|A|$LONG" "EX-2001|A|EX-2001|A|" > want.txt
+diff want.txt got.txt || fail "repeat file does not hold exactly the failed lines"
+
+# 5. Uid lines: a good one, a blank child uid, a uid of the wrong class, a uid that names nothing.
+P=$(uid_of_rev EX-2002 A)
+C=$(uid_of_rev EX-2001 B)
+[ -n "$P" ] && [ -n "$C" ] || fail "uids not found"
+cat > puid.txt <<DATA
+!|ParentPUID|ParentClass|ChildPUID|ChildClass
+$P|ItemRevision|$C|ItemRevision...
+$P|ItemRevision||
+$P|Item|$C|
+ZZZZZZZZZZZZZZ||$C|
+$P||$C|Folder
+x' OR '1'='1|||
+DATA
+run_upload -m=RELATIONS -i=puid.txt -cfg=relations.cfg
+expect_in puid.log "RELATION EXISTS"
+expect_in puid.log "BLANK CHILD PUID"
+expect_in puid.log "Parent is not of class 'Item'"
+expect_in puid.log "Failed to get object from parent PUID!"
+expect_in puid.log "Child is not of class 'Folder'"
+expect_in puid.log "is not a uid"
+[ "$(grep -vc '^!' puid.rep)" = 5 ] || { cat puid.rep; fail "expected the five failing uid lines"; }
+expect_not_in puid.rep "$P|ItemRevision|$C|ItemRevision..."
+
+# 6. Report mode finds and reports, and changes nothing.
+"$QVSITE" dump OrdaRelation > before.txt
+"$QVSITE" dump Folder >> before.txt
+cat > report.txt <<'DATA'
+!|ItemID|RevID|ChildID|ChildRev
+EX-2002|A|EX-2001|A
+DATA
+run_upload -m=RELATIONS -i=report.txt -cfg=relations_move.cfg -report_file=report.rpt
+expect_rc 0
+expect_in report.log "RELATION DOES NOT EXIST"
+run_upload -m=RELATIONS -i=report.txt -cfg=relations.cfg -report_file=report.rpt
+expect_in report.log "RELATION NOT FOUND"
+"$QVSITE" dump OrdaRelation > after.txt
+"$QVSITE" dump Folder >> after.txt
+diff before.txt after.txt >/dev/null || fail "report mode changed the site"
+
+# 7. A parent owned by another site is refused; under UPDATE REMOTE OBJECTS it is pasted and keeps
+#    its site.
+R=$(uid_of_rev EX-2002 A)
+"$QVSITE" set-site "$R" Harbor >/dev/null
+cat > remote.txt <<'DATA'
+!|ItemID|RevID|ChildID|ChildRev
+EX-2002|A|EX-2001|A
+DATA
+run_upload -m=RELATIONS -i=remote.txt -cfg=relations.cfg
+expect_in remote.log "ATTACH Failed"
+[ -f remote.rep ] || fail "refused line not in the repeat file"
+printf 'INCLUDE = relations.cfg\nUPDATE REMOTE OBJECTS = ON\n' > remote.cfg
+run_upload -m=RELATIONS -i=remote.txt -cfg=remote.cfg
+expect_in remote.log "RELATION PASTED"
+"$QVSITE" dump --uid "$R" | grep -q 'owning_site = .*Site "Harbor"' || fail "remote site not restored"
+relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
+    fail "relation under the remote parent missing"
+
+# 8. CUT RELATIONS takes the revision out of alice's Home folder again.
+printf 'INCLUDE = relations.cfg\nCUT RELATIONS = ON\n' > cut.cfg
+run_upload -m=RELATIONS -i=relations_folder.txt -cfg=cut.cfg
+expect_in relations_folder.log "CUT FROM FOLDER"
+if "$QVSITE" dump Folder | grep -qF 'contents = [' && "$QVSITE" dump Folder | grep 'contents = \[' | grep -qF 'ItemRevision "Frame"'; then
+    fail "revision still in the folder"
+fi
+echo "relations scenarios passed"

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Workflow mode end to end: the example after the item example, the same file again, failing
+# lines in the repeat file, report mode, an item line that creates a process, and a failed
+# creation that leaves nothing behind.
+set -euo pipefail
+E2E_TAG=workflow
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+EX="${NUV_SOURCE_DIR:?}/examples"
+cp "$EX"/items* "$EX"/workflow* .
+"$QVSITE" init --site-file items_site.json >/dev/null
+run_upload -i=items_features.txt -cfg=items.cfg
+expect_rc 0
+
+count_of() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+# The dump of one process, from its heading to the next object.
+job_dump() { "$QVSITE" dump Job | awk -v n="\"$1\"" '/^Job /{p=0; buf=$0; next} {buf=buf"\n"$0} $1=="object_name" && $3==n {p=1; print buf; next} p {print}'; }
+
+# 1. The example: ECO-100 with a target and a reference, started on its second line with alice
+#    responsible and the template's release status; ECO-101 from its own template.
+run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
+expect_rc 0
+expect_in workflow.log "(1) -> TARGET, (1) -> REFERENCE"
+expect_in workflow.log "WFProcess        CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
+[ "$(count_of Job)" = 2 ] || fail "expected two processes"
+job_dump ECO-100 > eco100.txt
+expect_in eco100.txt 'object_desc = "Frame change"'
+expect_in eco100.txt 'ReleaseStatus "Released"'
+expect_in eco100.txt 'task "ApprovalRelease" state "started"'
+expect_in eco100.txt 'responsible '
+grep -F 'task "ApprovalRelease"' eco100.txt | grep -qF 'User "alice"' || fail "alice is not responsible"
+expect_in eco100.txt 'attachment TARGET'
+expect_in eco100.txt 'attachment REFERENCE'
+expect_in eco100.txt 'task "Review" state "started"'
+expect_in eco100.txt 'task "Approve" state "pending" started null'
+job_dump ECO-101 | grep -qF 'task "Check" state "started"' || fail "ECO-101 not started"
+[ ! -f workflow.rep ] || fail "repeat file after a clean run"
+
+# 2. The same file again: the processes are found, nothing attached twice, no third process.
+run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
+expect_in workflow.log "WF PROCESS FOUND"
+expect_in workflow.log "ALREADY A TARGET"
+expect_in workflow.log "ALREADY A REFERENCE"
+[ "$(count_of Job)" = 2 ] || fail "second run made another process"
+[ "$(job_dump ECO-100 | grep -c 'attachment ')" = 2 ] || fail "attachments duplicated"
+
+# 3. Failing lines: an unknown template, a missing item, a process that is not there with
+#    CREATE WF PROCESS off, an over-long process name; exactly those lines are repeated.
+LONG=$(printf 'P%.0s' $(seq 1 140))
+cat > bad.txt <<DATA
+!|WFProcessName|WFProcessTpl|ItemID|RevID
+ECO-200|NoSuchTemplate|EX-2001|A
+ECO-201|TwoStepReview|EX-9999|A
+$LONG|TwoStepReview|EX-2001|A
+ECO-202|TwoStepReview|EX-2001|A
+DATA
+run_upload -m=WORKFLOW -i=bad.txt -cfg=workflow.cfg
+expect_in bad.log "Could not find Workflow Process Template 'NoSuchTemplate'!"
+expect_in bad.log "nothing attached to the workflow process"
+expect_in bad.log "is longer than 128 characters"
+expect_in bad.log "WF process 'ECO-201' was never created: 0 object(s) left unattached."
+grep -v '^!' bad.rep > got.txt
+printf '%s\n' "ECO-200|NoSuchTemplate|EX-2001|A" "ECO-201|TwoStepReview|EX-9999|A" \
+    "$LONG|TwoStepReview|EX-2001|A" > want.txt
+diff want.txt got.txt || fail "repeat file does not hold exactly the failed lines"
+[ "$(count_of Job)" = 3 ] || fail "only ECO-202 should have been created"
+
+printf 'CREATE WF PROCESS = OFF\n' > nocreate.cfg
+cat > nocreate.txt <<'DATA'
+!|WFProcessName|ItemID|RevID
+ECO-300|EX-2001|A
+ECO-100|EX-2001|A
+DATA
+run_upload -m=WORKFLOW -i=nocreate.txt -cfg=nocreate.cfg
+expect_in nocreate.log "WF PROCESS NOT FOUND"
+expect_in nocreate.log "WFProcess        NOT FOUND        -                    	Failed: [1]"
+[ "$(grep -vc '^!' nocreate.rep)" = 1 ] || fail "the missing process's line is not repeated"
+expect_in nocreate.rep "ECO-300|EX-2001|A"
+[ "$(count_of Job)" = 3 ] || fail "a process was made with CREATE WF PROCESS off"
+
+# 4. Report mode: found and missing processes are reported, nothing is stored or created.
+"$QVSITE" dump Job > before.txt
+"$QVSITE" dump Task >> before.txt
+run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg -report_file=report.rpt
+expect_rc 0
+expect_in workflow.log "WF PROCESS FOUND"
+"$QVSITE" dump Job > after.txt
+"$QVSITE" dump Task >> after.txt
+diff before.txt after.txt >/dev/null || fail "report mode changed the site"
+
+# 5. An item line in the item mode creates its process with the new revision as target.
+cat > items_wf.txt <<'DATA'
+!|ItemID|RevID|Name|WFProcessName|WFProcessTpl|WFProcessGroup
+EX-4001|A|Bolt|ECO-400|TwoStepReview|Engineering
+DATA
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items_wf.cfg
+run_upload -i=items_wf.txt -cfg=items_wf.cfg
+expect_in items_wf.log "WF PROCESS CREATED"
+job_dump ECO-400 > eco400.txt
+expect_in eco400.txt 'attachment TARGET'
+expect_in eco400.txt 'ItemRevision "Bolt"'
+expect_in eco400.txt 'Group "Engineering"'
+
+# 6. A creation that fails inside the platform leaves no process, task or status behind.
+JOBS=$(count_of Job); TASKS=$(count_of Task); STATUSES=$(count_of ReleaseStatus)
+cat > fault.txt <<'DATA'
+!|WFProcessName|ItemID|RevID|WFAttachType
+ECO-500|EX-2001|A|TARGET
+DATA
+set +e
+QV_FAULT_INJECT="FLOW_create_process:store=920009" "$UPLOAD" -m=WORKFLOW -i=fault.txt -cfg=workflow.cfg >out.txt 2>err.txt
+set -e
+expect_in fault.log "FLOW_create_process failed!"
+expect_in fault.log "WF PROCESS CREATE FAILED"
+[ "$(count_of Job)" = "$JOBS" ] || fail "failed creation left a process"
+[ "$(count_of Task)" = "$TASKS" ] || fail "failed creation left tasks"
+[ "$(count_of ReleaseStatus)" = "$STATUSES" ] || fail "failed creation left a status"
+expect_in fault.rep "ECO-500|EX-2001|A|TARGET"
+
+# 7. Participant columns of an item line: a user and a resource pool, the pool made once.
+cat > part.txt <<'DATA'
+!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER|R:ResponsibleParty.PARTICIPANT.RESOURCE_POOL
+EX-2001|A|alice|Engineering/Designer
+EX-2002|A|alice|Engineering/Designer
+DATA
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > part.cfg
+run_upload -i=part.txt -cfg=part.cfg
+expect_in part.log "Finished Successfully."
+[ "$(count_of Participant)" = 4 ] || fail "expected four participants"
+[ "$(count_of ResourcePool)" = 1 ] || fail "the resource pool was not reused"
+"$QVSITE" dump ResourcePool | grep -qF 'Role "Designer"' || fail "pool without its role"
+"$QVSITE" dump Participant | grep -qF 'assignee = ' || fail "participant without assignee"
+echo "workflow scenarios passed"
