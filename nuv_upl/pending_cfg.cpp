@@ -26,11 +26,6 @@ void create_form(void)
     pending_create("Forms");
 }
 
-void create_folders(void)
-{
-    pending_create("Folders");
-}
-
 void create_files(void)
 {
     pending_create("Datasets");

@@ -147,13 +147,6 @@ PENDING int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tRelation, const 
     return pending_not_available("Project relations");
 }
 
-PENDING int add_to_folder(NUV_UPL_item_data_t *pid)
-{
-    (void)pid;
-    if (fld_pos.Folder <= 0 && !giFolderName) return 0;
-    return pending_not_available("Folders");
-}
-
 PENDING int NUV_UPL_OBJ_propagation_start_object(tag_t tObject, int iLevel)
 {
     (void)iLevel;
