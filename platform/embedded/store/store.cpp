@@ -80,6 +80,8 @@ struct st_obj
     bool dirty = false;
     bool keep_date = false;
     bool keep_user = false;
+    bool rows_dirty = false;        /* a row-kept list was replaced in memory, not yet stored */
+    std::vector<int64_t> rows_max;  /* per row-kept list: its highest row number when last read */
 };
 
 /* The session state of an object whose values were dropped from the cache: it stays locked (and
@@ -105,6 +107,8 @@ struct st_state_t
     std::vector<st_class> classes;                       /* index = class id */
     std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
     std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
+    std::vector<std::vector<int>> rows_pos;              /* per class: positions of row-kept lists */
+    bool has_rows = false;
     std::vector<st_attr> attrs;                          /* index = attr id */
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
@@ -368,7 +372,7 @@ std::string st_pack(int cls, const std::vector<st_value> &vals)
     for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++)
     {
         const st_attr &a = S.attrs[c.attrs[i]];
-        if (a.flags & ST_ATTR_PSEUDO)
+        if (a.flags & (ST_ATTR_PSEUDO | ST_ATTR_ROWS))
             continue;
         pack_value(b, a.id, vals[i], a.type);
     }
@@ -521,6 +525,15 @@ static int load_schema(void)
     }
     for (auto &c : S.classes)
         std::sort(c.subtree.begin(), c.subtree.end());
+    S.rows_pos.assign(S.classes.size(), {});
+    S.has_rows = false;
+    for (size_t i = 1; i < S.classes.size(); i++)
+        for (size_t k = 0; k < S.classes[i].attrs.size(); k++)
+            if (S.attrs[S.classes[i].attrs[k]].flags & ST_ATTR_ROWS)
+            {
+                S.rows_pos[i].push_back((int)k);
+                S.has_rows = true;
+            }
     return 0;
 }
 
@@ -630,6 +643,15 @@ int st_open(const char *dir)
     {
         st_close();
         return st_fail(920014, "Site database '%s' is damaged or not a site", path.c_str());
+    }
+    /* row-kept lists: the table is made on first use of a site whose schema has such lists */
+    if (S.has_rows &&
+        exec_sql("CREATE TABLE IF NOT EXISTS qv_list(seq INTEGER PRIMARY KEY AUTOINCREMENT, tag INTEGER NOT NULL,"
+                 " attr INTEGER NOT NULL, val INTEGER NOT NULL);"
+                 "CREATE INDEX IF NOT EXISTS qv_list_obj ON qv_list(tag, attr, seq);") != 0)
+    {
+        st_close();
+        return st_fail(920014, "Site database '%s' is damaged (no list table)", path.c_str());
     }
     S.uid_prefix = st_meta("uid_prefix");
     if (S.uid_prefix.size() != 8)
@@ -938,6 +960,136 @@ static int alloc_tag(tag_t *out)
 }
 
 /* ------------------------------------------------------------------ */
+/* Row-kept lists                                                     */
+/* ------------------------------------------------------------------ */
+
+/* Row numbers come from one AUTOINCREMENT counter and are never reused: any change of a list
+ * (an append, or a rewrite, which deletes all its rows) changes its highest row number, so a
+ * cached list is still right exactly when that number is unchanged. */
+static int64_t rows_max_seq(tag_t tag, uint32_t attr)
+{
+    sqlite3_stmt *st = st_stmt("SELECT IFNULL(MAX(seq), 0) FROM qv_list WHERE tag=? AND attr=?");
+    if (!st)
+        return -1;
+    sqlite3_bind_int64(st, 1, tag);
+    sqlite3_bind_int(st, 2, (int)attr);
+    int64_t m = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    return m;
+}
+
+static void rows_read(tag_t tag, uint32_t attr, st_value &v)
+{
+    v = st_value();
+    sqlite3_stmt *st = st_stmt("SELECT val FROM qv_list WHERE tag=? AND attr=? ORDER BY seq");
+    if (!st)
+        return;
+    sqlite3_bind_int64(st, 1, tag);
+    sqlite3_bind_int(st, 2, (int)attr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        v.n.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_reset(st);
+    v.null = v.n.empty();
+}
+
+/* Brings the object's row-kept lists in line with the database after its packed values were read:
+ * a list whose rows did not change keeps its cached values (kept), any other is read again. */
+static void rows_load(st_obj *o, std::vector<st_value> *kept)
+{
+    const std::vector<int> &rp = S.rows_pos[o->cls];
+    o->rows_max.resize(rp.size(), -1);
+    for (size_t i = 0; i < rp.size(); i++)
+    {
+        uint32_t attr = (uint32_t)S.classes[o->cls].attrs[(size_t)rp[i]];
+        int64_t m = rows_max_seq(o->tag, attr);
+        if (kept && !o->rows_dirty && m == o->rows_max[i] && m >= 0)
+            o->vals[(size_t)rp[i]] = std::move((*kept)[i]);
+        else
+            rows_read(o->tag, attr, o->vals[(size_t)rp[i]]);
+        o->rows_max[i] = m;
+    }
+    o->rows_dirty = false;
+}
+
+static std::set<int64_t> rows_distinct_refs(const std::vector<int64_t> &v)
+{
+    std::set<int64_t> out;
+    for (int64_t t : v)
+        if (t)
+            out.insert(t);
+    return out;
+}
+
+static int rows_ref(bool add, int64_t target, uint32_t attr, tag_t tag, int cls)
+{
+    sqlite3_stmt *st = add ? st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag, cls) VALUES(?, ?, ?, ?)")
+                           : st_stmt("DELETE FROM qv_ref WHERE target=? AND attr=? AND tag=?");
+    if (!st)
+        return 920014;
+    sqlite3_bind_int64(st, 1, target);
+    sqlite3_bind_int(st, 2, (int)attr);
+    sqlite3_bind_int64(st, 3, tag);
+    if (add)
+        sqlite3_bind_int(st, 4, cls);
+    return step_done(st);
+}
+
+/* Replaces the stored rows of one list (and its reference index entries) by the given values;
+ * with no values the list's rows go. Inside the caller's transaction. */
+static int rows_write_one(tag_t tag, int cls, uint32_t attr, const st_value *v, int64_t *max_seq)
+{
+    st_value old;
+    rows_read(tag, attr, old);
+    sqlite3_stmt *st = st_stmt("DELETE FROM qv_list WHERE tag=? AND attr=?");
+    if (!st)
+        return 920014;
+    sqlite3_bind_int64(st, 1, tag);
+    sqlite3_bind_int(st, 2, (int)attr);
+    if (int rc = step_done(st))
+        return rc;
+    std::vector<int64_t> none;
+    const std::vector<int64_t> &nv = v && !v->null ? v->n : none;
+    for (int64_t t : nv)
+    {
+        st = st_stmt("INSERT INTO qv_list(tag, attr, val) VALUES(?, ?, ?)");
+        if (!st)
+            return 920014;
+        sqlite3_bind_int64(st, 1, tag);
+        sqlite3_bind_int(st, 2, (int)attr);
+        sqlite3_bind_int64(st, 3, t);
+        if (int rc = step_done(st))
+            return rc;
+    }
+    std::set<int64_t> os = rows_distinct_refs(old.n), ns = rows_distinct_refs(nv);
+    for (int64_t t : os)
+        if (!ns.count(t))
+            if (int rc = rows_ref(false, t, attr, tag, cls))
+                return rc;
+    for (int64_t t : ns)
+        if (!os.count(t))
+            if (int rc = rows_ref(true, t, attr, tag, cls))
+                return rc;
+    if (max_seq)
+        *max_seq = rows_max_seq(tag, attr);
+    return 0;
+}
+
+/* Stores every row-kept list of the object from its values (new objects, replaced lists), or
+ * drops them all (values NULL: the object is deleted). */
+static int rows_write(st_obj *o, bool drop)
+{
+    const std::vector<int> &rp = S.rows_pos[o->cls];
+    o->rows_max.resize(rp.size(), -1);
+    for (size_t i = 0; i < rp.size(); i++)
+    {
+        uint32_t attr = (uint32_t)S.classes[o->cls].attrs[(size_t)rp[i]];
+        if (int rc = rows_write_one(o->tag, o->cls, attr, drop ? nullptr : &o->vals[(size_t)rp[i]], &o->rows_max[i]))
+            return rc;
+    }
+    return 0;
+}
+
+/* ------------------------------------------------------------------ */
 /* Cache                                                              */
 /* ------------------------------------------------------------------ */
 
@@ -982,6 +1134,8 @@ st_obj *fetch(tag_t tag)
     o->in_db = true;
     o->stored = std::move(blob);
     unpack(cls, o->stored, o->vals);
+    if (!S.rows_pos[cls].empty())
+        rows_load(o, nullptr);
     auto p = S.parked.find(tag);
     if (p != S.parked.end())
     {
@@ -1003,7 +1157,12 @@ static void reread(st_obj *o)
         o->cls = cls;
         o->stored = std::move(blob);
     }
+    std::vector<st_value> kept;
+    for (int pos : S.rows_pos[o->cls])
+        kept.push_back(std::move(o->vals[(size_t)pos]));
     unpack(o->cls, o->stored, o->vals);
+    if (!S.rows_pos[o->cls].empty())
+        rows_load(o, &kept);
     o->dirty = false;
     o->keep_date = o->keep_user = false;
 }
@@ -1387,7 +1546,7 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
     {
         const st_attr &a = S.attrs[c.attrs[i]];
         const st_value &v = vals[i];
-        if (v.null)
+        if (v.null || (a.flags & ST_ATTR_ROWS))
             continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
             for (const auto &s : v.s)
@@ -1483,7 +1642,10 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         return rc;
     if (o->in_db && sqlite3_changes(S.db) == 0)
         return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
-    return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
+    int rc = apply_index(o->tag, o->cls, oi, orf, ni, nrf);
+    if (rc == 0 && !S.rows_pos[o->cls].empty() && (!o->in_db || o->rows_dirty))
+        rc = rows_write(o, false);
+    return rc;
 }
 
 /* ------------------------------------------------------------------ */
@@ -1617,6 +1779,8 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
     if (a.length == -1 && !v.null && v.s.empty() && v.n.empty())
         o->vals[p].null = true; /* an empty list is stored as no value */
     o->dirty = true;
+    if (a.flags & ST_ATTR_ROWS)
+        o->rows_dirty = true;
     return 0;
 }
 
@@ -1683,7 +1847,23 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
     if (!o->in_db)
     {
         o->dirty = true;
+        if (S.attrs[attr].flags & ST_ATTR_ROWS)
+            o->rows_dirty = true;
         return 0;
+    }
+    if (S.attrs[attr].flags & ST_ATTR_ROWS)
+    {
+        int rc = st_tx_begin();
+        if (rc)
+            return rc;
+        int64_t m = -1;
+        rc = rows_write_one(tag, o->cls, attr, &v, &m);
+        rc = st_tx_end(rc == 0) ? (rc ? rc : 920014) : rc;
+        const std::vector<int> &rp = S.rows_pos[o->cls];
+        for (size_t i = 0; i < rp.size() && rc == 0; i++)
+            if (rp[i] == p && i < o->rows_max.size())
+                o->rows_max[i] = m;
+        return rc;
     }
     /* Store the stored state with this one value changed; other pending changes stay pending. */
     std::vector<st_value> stored;
@@ -1723,6 +1903,80 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
         o->stored = blob;
     o->dirty = true;
     return rc;
+}
+
+int st_append_through(tag_t tag, uint32_t attr, tag_t value)
+{
+    if (S.deleted.count(tag))
+        return 0;
+    st_obj *o = fetch(tag);
+    if (!o)
+        return st_fail(920002, "Invalid object tag %u", tag);
+    int p = attr_pos(o->cls, attr);
+    if (p < 0)
+        return st_fail(515156, "Attribute not defined for class %s", S.classes[o->cls].name.c_str());
+    const st_attr &a = S.attrs[attr];
+    if (!(a.flags & ST_ATTR_ROWS) || !o->in_db || o->rows_dirty)
+        return -1;
+    st_value one;
+    one.null = false;
+    one.n.push_back((int64_t)value);
+    if (int rc = check_value(a, one))
+        return rc;
+    int rc = st_tx_begin();
+    if (rc)
+        return rc;
+    sqlite3_stmt *st = st_stmt("INSERT INTO qv_list(tag, attr, val) VALUES(?, ?, ?)");
+    if (!st)
+        rc = 920014;
+    else
+    {
+        sqlite3_bind_int64(st, 1, tag);
+        sqlite3_bind_int(st, 2, (int)attr);
+        sqlite3_bind_int64(st, 3, (int64_t)value);
+        rc = step_done(st);
+    }
+    int64_t seq = rc == 0 ? sqlite3_last_insert_rowid(S.db) : -1;
+    if (rc == 0 && value != NULLTAG)
+        rc = rows_ref(true, (int64_t)value, attr, tag, o->cls);
+    int rc2 = st_tx_end(rc == 0);
+    if (rc)
+        return rc;
+    if (rc2)
+        return rc2;
+    touch(tag);
+    st_value &v = o->vals[(size_t)p];
+    v.null = false;
+    v.n.push_back((int64_t)value);
+    const std::vector<int> &rp = S.rows_pos[o->cls];
+    for (size_t i = 0; i < rp.size() && i < o->rows_max.size(); i++)
+        if (rp[i] == p)
+            o->rows_max[i] = seq;
+    return 0;
+}
+
+bool st_list_has(tag_t tag, uint32_t attr, tag_t value)
+{
+    st_obj *o = fetch(tag);
+    if (!o)
+        return false;
+    int p = attr_pos(o->cls, attr);
+    if (p < 0)
+        return false;
+    if ((S.attrs[attr].flags & ST_ATTR_ROWS) && o->in_db && !o->rows_dirty && value != NULLTAG)
+    {
+        sqlite3_stmt *st = st_stmt("SELECT 1 FROM qv_ref WHERE target=? AND attr=? AND tag=?");
+        if (!st)
+            return false;
+        sqlite3_bind_int64(st, 1, value);
+        sqlite3_bind_int(st, 2, (int)attr);
+        sqlite3_bind_int64(st, 3, tag);
+        bool found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_reset(st);
+        return found;
+    }
+    const std::vector<int64_t> &n = o->vals[(size_t)p].n;
+    return std::find(n.begin(), n.end(), (int64_t)value) != n.end();
 }
 
 /* ------------------------------------------------------------------ */
@@ -1814,6 +2068,7 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
             o->stored = std::move(blobs[i]);
             o->in_db = true;
             o->dirty = false;
+            o->rows_dirty = false;
             o->keep_date = o->keep_user = false;
         }
         if (unload)
@@ -1858,6 +2113,9 @@ static int delete_row(st_obj *o)
     sqlite3_bind_int64(st, 1, o->tag);
     if (int rc = step_done(st))
         return rc;
+    if (!S.rows_pos[o->cls].empty())
+        if (int rc = rows_write(o, true))
+            return rc;
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
@@ -1972,6 +2230,8 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
         std::vector<st_value> stored;
         unpack(ro->cls, ro->stored, stored);
         st_value v = stored[p];
+        if (S.attrs[r.second].flags & ST_ATTR_ROWS)
+            rows_read(r.first, r.second, v);
         v.n.erase(std::remove(v.n.begin(), v.n.end(), (int64_t)tag), v.n.end());
         if (v.n.empty())
             v = st_value();
