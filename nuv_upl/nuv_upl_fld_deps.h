@@ -19,7 +19,7 @@
 /* ---- propagation store of project relations ---------------------------------------------------- */
 extern int giPORLevel;
 extern int giPORBaseLevel;
-extern int giPORCapacity;
+extern int giPORLevelTagsSize;
 extern tag_t *gptPORLevelTags;
 extern tag_t *gptPOROwnerTags;
 

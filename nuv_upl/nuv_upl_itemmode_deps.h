@@ -153,8 +153,13 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd);
 int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, struct NUV_UPL_item_data_s *pid);
 int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject);
 int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tRelation, const char *pszAttrName);
-int NUV_UPL_project_field_pos(const char *pszName);
-int NUV_UPL_project_created_count(void);
+int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd);
+typedef struct NUV_UPL_project_positions_s {
+    int ProjectID, ProjectName, ProjectDesc, ProjectMemberUser, ProjectMemberGroup, ProjectMemberRole,
+        ProjectAdminUser, ProjectPrivUser;
+} NUV_UPL_project_positions_t;
+extern NUV_UPL_project_positions_t project_pos;
+extern int giProjectTeamFields;
 extern char *gpszProjectsAssignToType;
 extern int giUpdateProjects;
 int add_to_folder(struct NUV_UPL_item_data_s *pid);

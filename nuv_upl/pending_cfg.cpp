@@ -36,11 +36,6 @@ void create_rel(void)
     pending_create("Relations");
 }
 
-void create_projects(void)
-{
-    pending_create("Projects");
-}
-
 void create_vexorin(void)
 {
     pending_create("Vexorin");

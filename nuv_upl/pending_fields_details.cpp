@@ -1,7 +1,7 @@
 /*
  * pending_fields_details.cpp
  *
- * The BOM note lookup and the state of the propagation and of BOM occurrence effectivity that the
+ * The BOM note lookup and the state of BOM occurrence effectivity that the
  * field model needs, until their own subsystems are built.
  */
 #include "nuv_upl_fld_internal.h"
@@ -12,11 +12,6 @@
 PENDING int giSettingMandatoryAttributes = 0;
 PENDING char *gpszOccEffMode = NULL;
 
-PENDING int giPORLevel = 0;
-PENDING int giPORBaseLevel = 0;
-PENDING int giPORCapacity = 20;
-PENDING tag_t *gptPORLevelTags = NULL;
-PENDING tag_t *gptPOROwnerTags = NULL;
 
 PENDING int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)
 {

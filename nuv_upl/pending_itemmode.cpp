@@ -94,59 +94,7 @@ PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *ps
     return pending_not_available("Setting BOM line properties");
 }
 
-/* ---- folders, projects, propagation -------------------------------------------------------------- */
-PENDING char *gpszProjectsAssignToType = NULL;
-
-PENDING int NUV_UPL_project_field_pos(const char *pszName)
-{
-    return NUV_UPL_FLD_find_field(pszName);
-}
-
-PENDING int NUV_UPL_project_created_count(void)
-{
-    return giProjectsCreated;
-}
-
-PENDING void NUV_UPL_project_init_data(NUV_UPL_project_data_t *ppd)
-{
-    memset(ppd, 0, sizeof(*ppd));
-}
-
-PENDING int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
-{
-    (void)ppd;
-    pending_not_available("Projects");
-    return -3;
-}
-
-PENDING int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
-{
-    (void)ppd;
-    return pending_not_available("Project teams");
-}
-
-PENDING int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, NUV_UPL_item_data_t *pid)
-{
-    (void)ppd;
-    (void)pid;
-    return pending_not_available("Projects");
-}
-
-PENDING int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
-{
-    (void)pszProjectIDs;
-    (void)tObject;
-    return pending_not_available("Project lists");
-}
-
-PENDING int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tRelation, const char *pszAttrName)
-{
-    (void)tObject;
-    (void)tRelation;
-    (void)pszAttrName;
-    return pending_not_available("Project relations");
-}
-
+/* ---- propagation -------------------------------------------------------------------------------- */
 PENDING int NUV_UPL_OBJ_propagation_start_object(tag_t tObject, int iLevel)
 {
     (void)iLevel;
