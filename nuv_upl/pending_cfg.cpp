@@ -8,8 +8,6 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 
-int giTopPropagationTypeDataListCount = 0;
-
 // The create operation of a module that is not built yet: the line gets a row with a clear error.
 static void pending_create(const char *pszModule)
 {
@@ -59,18 +57,6 @@ void create_workflow(void)
 void create_rux(void)
 {
     pending_create("Rux");
-}
-
-int NUV_UPL_CFG_propagation_process_dot_path(const char *path)
-{
-    snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: PROPAGATION PATH '%s': propagation is not available in this build **\n\n",
-             path != NULL ? path : "");
-    write_msg();
-    return 1;
-}
-
-void NUV_UPL_CFG_propagation_debug_path(void)
-{
 }
 
 // The stored RELEASE RELATIONS list; its relation types are resolved by the release step, which

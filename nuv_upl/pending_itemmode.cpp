@@ -94,12 +94,4 @@ PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *ps
     return pending_not_available("Setting BOM line properties");
 }
 
-/* ---- propagation -------------------------------------------------------------------------------- */
-PENDING int NUV_UPL_OBJ_propagation_start_object(tag_t tObject, int iLevel)
-{
-    (void)iLevel;
-    if (tObject == NULLTAG || giTopPropagationTypeDataListCount == 0) return 0;
-    return pending_not_available("Propagation");
-}
-
 #endif
