@@ -1368,30 +1368,6 @@ QV_WEAK int LNK_list_all_related_objects_only(tag_t, int *count, tag_t **objects
     return qv_not_available("LNK_list_all_related_objects_only");
 }
 
-/* ---- dir.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int DIR_ask_references(tag_t, int, int *count, tag_t **contents)
-{
-    if (count) *count = {};
-    if (contents) *contents = {};
-    return qv_not_available("DIR_ask_references");
-}
-
-QV_WEAK int DIR_insert(tag_t, tag_t, int)
-{
-    return qv_not_available("DIR_insert");
-}
-
-QV_WEAK int DIR_remove(tag_t, tag_t)
-{
-    return qv_not_available("DIR_remove");
-}
-
-QV_WEAK int DIR_user_update_newstuff_folder(tag_t)
-{
-    return qv_not_available("DIR_user_update_newstuff_folder");
-}
-
 /* ---- sheet.h --------------------------------------------------------------------------------- */
 
 QV_WEAK int SHEET_create2(const char *, const char *, const char *, tag_t *form)
@@ -1753,68 +1729,6 @@ QV_WEAK int MEAS_find_by_symbol(const char *, tag_t *unit)
 {
     if (unit) *unit = {};
     return qv_not_available("MEAS_find_by_symbol");
-}
-
-/* ---- pgm.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int PGM_find(const char *, tag_t *project)
-{
-    if (project) *project = {};
-    return qv_not_available("PGM_find");
-}
-
-QV_WEAK int PGM_create_project(const char *, const char *, const char *, tag_t *project)
-{
-    if (project) *project = {};
-    return qv_not_available("PGM_create_project");
-}
-
-QV_WEAK int PGM_ask_id2(tag_t, char **project_id)
-{
-    if (project_id) *project_id = {};
-    return qv_not_available("PGM_ask_id2");
-}
-
-QV_WEAK int PGM_ask_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("PGM_ask_name2");
-}
-
-QV_WEAK int PGM_is_project_active(tag_t, logical *active)
-{
-    if (active) *active = {};
-    return qv_not_available("PGM_is_project_active");
-}
-
-QV_WEAK int PGM_activate_project(tag_t, logical)
-{
-    return qv_not_available("PGM_activate_project");
-}
-
-QV_WEAK int PGM_assign_team(tag_t, int, const tag_t *, tag_t, int, const tag_t *)
-{
-    return qv_not_available("PGM_assign_team");
-}
-
-QV_WEAK int PGM_add_members(tag_t, int, const tag_t *)
-{
-    return qv_not_available("PGM_add_members");
-}
-
-QV_WEAK int PGM_add_author_members(tag_t, int, const tag_t *)
-{
-    return qv_not_available("PGM_add_author_members");
-}
-
-QV_WEAK int PGM_assign_objects(int, const tag_t *, int, const tag_t *)
-{
-    return qv_not_available("PGM_assign_objects");
-}
-
-QV_WEAK int PGM_remove_objects(int, const tag_t *, int, const tag_t *)
-{
-    return qv_not_available("PGM_remove_objects");
 }
 
 /* ---- rls.h ----------------------------------------------------------------------------------- */
