@@ -123,7 +123,7 @@ static char *prpg_trimmed_dup(const char *pszText)
 static void prpg_config_error(const char *pszScreen, const char *pszLog)
 {
     printf("%s", pszScreen);
-    NUV_UPL_SNPRINTF(gszMsg, "%s", pszLog);
+    NUV_STR_format(gszMsg, "%s", pszLog);
     record_msg();
 }
 
@@ -147,7 +147,7 @@ int NUV_UPL_CFG_propagation_process_type_string(NUV_UPL_CFG_propagation_type_t *
         }
         ppt->pszClass = pszName;
         if (NUV_HDK_CALL(RUX_class_id_of_class(ppt->pszClass, &ppt->tClass)) != 0 || ppt->tClass == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "** PROPAGATION CLASS ERROR: Could not find class '%s'! **\n\n", ppt->pszClass);
+            NUV_STR_format(gszMsg, "** PROPAGATION CLASS ERROR: Could not find class '%s'! **\n\n", ppt->pszClass);
             write_msg();
             iErrors++;
         }
@@ -164,7 +164,7 @@ int NUV_UPL_CFG_propagation_process_type_string(NUV_UPL_CFG_propagation_type_t *
         if (strcmp(ppt->pszType, "*") != 0 &&
             (ppt->pszType[0] == '\0' || NUV_HDK_CALL(QVTYPE_find_type(ppt->pszType, NULL, &ppt->tType)) != 0 ||
              ppt->tType == NULLTAG)) {
-            NUV_UPL_SNPRINTF(gszMsg, "** PROPAGATION TYPE ERROR: Could not find type '%s'! **\n\n", ppt->pszType);
+            NUV_STR_format(gszMsg, "** PROPAGATION TYPE ERROR: Could not find type '%s'! **\n\n", ppt->pszType);
             write_msg();
             iErrors++;
         }
@@ -193,9 +193,9 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
             ppr->pszRevRule = prpg_trimmed_dup(pszValue);
             if (strcmp(ppr->pszRevRule, "ALL") != 0 && strcmp(ppr->pszRevRule, "LATEST") != 0 &&
                 (NUV_HDK_CALL(SCOPE_find(ppr->pszRevRule, &ppr->tRevRule)) != 0 || ppr->tRevRule == NULLTAG)) {
-                NUV_UPL_SNPRINTF(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
+                NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
                                  ppr->pszRevRule);
-                NUV_UPL_SNPRINTF(szLog, "** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
+                NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
                                  ppr->pszRevRule);
                 prpg_config_error(szScreen, szLog);
                 iErrors++;
@@ -216,9 +216,9 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
         if (pszValue == NULL || pszValue[0] == '\0' ||
             NUV_HDK_CALL(LNK_find_relation_type(ppr->pszRelationType, &ppr->tRelationType)) != 0 ||
             ppr->tRelationType == NULLTAG) {
-            NUV_UPL_SNPRINTF(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
+            NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
                              ppr->pszRelationType);
-            NUV_UPL_SNPRINTF(szLog, "** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
+            NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
                              ppr->pszRelationType);
             prpg_config_error(szScreen, szLog);
             iErrors++;
@@ -232,9 +232,9 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
             (iWithClass && (NUV_HDK_CALL(RUX_attr_id_of_attr(ppr->pszAttr, pptParent->pszClass, &ppr->tAttr)) != 0 ||
                             ppr->tAttr == NULLTAG))) {
             const char *pszClass = iWithClass ? pptParent->pszClass : "";
-            NUV_UPL_SNPRINTF(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
+            NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
                              ppr->pszAttr, pszClass);
-            NUV_UPL_SNPRINTF(szLog, "** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
+            NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
                              ppr->pszAttr, pszClass);
             prpg_config_error(szScreen, szLog);
             iErrors++;
@@ -348,7 +348,7 @@ void NUV_UPL_OBJ_propagation_display_object_data(const NUV_UPL_object_data_t *po
     if (pod->iIsItem) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pod->szItemID, NUV_UPL_STORE_NEW);
     } else if (pod->iIsRev) {
-        NUV_UPL_SNPRINTF(szName, "%s / %s", pod->szItemID, pod->szRevID);
+        NUV_STR_format(szName, "%s / %s", pod->szItemID, pod->szRevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     } else if (pod->iIsDSK) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pod->szName, NUV_UPL_STORE_NEW);
@@ -419,7 +419,7 @@ int NUV_UPL_OBJ_propagation_get_attr_objects(const NUV_UPL_object_data_t *pod,
         NUV_HDK_CALL(RUX_attr_id_of_attr(ppr->pszAttr, pod->szClass, &tAttr));
     }
     if (tAttr == NULLTAG || (iLookup && retcode != 0)) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not find attribute '%s' in object class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
+        NUV_STR_format(gszMsg, "Could not find attribute '%s' in object class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
         NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
         return 1;
     }
@@ -443,7 +443,7 @@ int NUV_UPL_OBJ_propagation_get_attr_objects(const NUV_UPL_object_data_t *pod,
         NUV_FREE(plEmpties);
     }
     if (iStatus != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error getting tags for attr '%s' in class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
+        NUV_STR_format(gszMsg, "Error getting tags for attr '%s' in class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
         NUV_UPL_store_hdk_errors(iStatus, gszMsg, __FILE__, __LINE__);
         return 1;
     }
@@ -456,7 +456,7 @@ int NUV_UPL_OBJ_propagation_get_prop_objects(const NUV_UPL_object_data_t *pod,
 {
     const int iStatus = NUV_HDK_CALL(ENT_ask_value_tags(pod->tTag, prpg_text(ppr->pszProp), piCount, pptObjects));
     if (iStatus != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not get objects from property '%s'!", prpg_text(ppr->pszProp));
+        NUV_STR_format(gszMsg, "Could not get objects from property '%s'!", prpg_text(ppr->pszProp));
         NUV_UPL_store_hdk_errors(iStatus, gszMsg, __FILE__, __LINE__);
         return 1;
     }
@@ -532,14 +532,14 @@ static int prpg_restart(tag_t tObject, int iLevel, const NUV_UPL_CFG_propagation
     char szName[2 * NUV_UPL_OBJ_TEXT_SIZE + 4];
     prpg_describe(tObject, &od);
     if (od.iIsRev)
-        NUV_UPL_SNPRINTF(szName, "%s / %s", od.szItemID, od.szRevID);
+        NUV_STR_format(szName, "%s / %s", od.szItemID, od.szRevID);
     else
-        NUV_UPL_SNPRINTF(szName, "%s", od.iIsItem ? od.szItemID : od.szName);
+        NUV_STR_format(szName, "%s", od.iIsItem ? od.szItemID : od.szName);
     if (iCycle)
-        NUV_UPL_SNPRINTF(gszMsg, "Propagation of '%s' along path '%s' comes back to the object: not walked again!",
+        NUV_STR_format(gszMsg, "Propagation of '%s' along path '%s' comes back to the object: not walked again!",
                          szName, prpg_path_of(ppt));
     else
-        NUV_UPL_SNPRINTF(gszMsg, "Propagation of '%s' along path '%s' goes deeper than %d levels: stopped!", szName,
+        NUV_STR_format(gszMsg, "Propagation of '%s' along path '%s' goes deeper than %d levels: stopped!", szName,
                          prpg_path_of(ppt), NUV_PRPG_MAX_LEVEL);
     NUV_UPL_store_error(gszMsg);
     giPropagationObjsUpdateFailed++;
@@ -671,12 +671,12 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
         NUV_UPL_OBJ_propagation_display_object_data(pod);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "PRPG", NUV_UPL_STORE_NEW);
         if (ppr != NULL)
-            NUV_UPL_SNPRINTF(szPart, "%s", prpg_text(ppr->pszSuppliedString));
+            NUV_STR_format(szPart, "%s", prpg_text(ppr->pszSuppliedString));
         else if (ppt->pprpgrParentRelation != NULL)
-            NUV_UPL_SNPRINTF(szPart, "%s.%s", prpg_text(ppt->pprpgrParentRelation->pszSuppliedString),
+            NUV_STR_format(szPart, "%s.%s", prpg_text(ppt->pprpgrParentRelation->pszSuppliedString),
                              prpg_text(ppt->pszSuppliedString));
         else
-            NUV_UPL_SNPRINTF(szPart, "%s", prpg_text(ppt->pszSuppliedString));
+            NUV_STR_format(szPart, "%s", prpg_text(ppt->pszSuppliedString));
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szPart, NUV_UPL_STORE_APPEND);
     }
     if (iUpdate) {

@@ -12,7 +12,7 @@
 static void pending_create(const char *pszModule)
 {
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    snprintf(szText, sizeof(szText), "%s upload is not available in this build", pszModule);
+    NUV_STR_format(szText, "%s upload is not available in this build", pszModule);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszModule, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT AVAILABLE", NUV_UPL_STORE_NEW);
     NUV_UPL_store_error(szText);
@@ -32,16 +32,6 @@ void create_files(void)
 void create_rel(void)
 {
     pending_create("Relations");
-}
-
-void create_vexorin(void)
-{
-    pending_create("Vexorin");
-}
-
-void create_identifiers(void)
-{
-    pending_create("Identifiers");
 }
 
 void create_mfg(void)

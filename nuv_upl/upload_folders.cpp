@@ -197,8 +197,8 @@ void NUV_UPL_FL_init_folder_data(NUV_UPL_FL_folder_data_t *pfd)
     pfd->iFolderUpdate = giFolderUpdate;
     pfd->pszObjTypeCode = NUV_STR_dup("FL");
     pfd->emfMultiFolderOption = FL_MULTI_FIRST;
-    snprintf(pfd->szCreateOptionName, sizeof(pfd->szCreateOptionName), "%s", "FOLDER CREATE");
-    snprintf(pfd->szUpdateOptionName, sizeof(pfd->szUpdateOptionName), "%s", "FOLDER UPDATE");
+    NUV_STR_copy(pfd->szCreateOptionName, "FOLDER CREATE");
+    NUV_STR_copy(pfd->szUpdateOptionName, "FOLDER UPDATE");
     pfd->iProcessingFolders = 1;
     pfd->iMaxOutputIndent = -1;
     pfd->iCheckFolderType = giFolderPathCheckFolderType;
@@ -322,27 +322,27 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
     iStatus = NUV_RSRCH_enq_init_data(&enq, pfd->pszFolderType);
     if (iStatus == 0) iStatus = NUV_RSRCH_enq_add_attr_string(&enq, "object_name", &pszName, &iType, &tAttr);
     if (iStatus != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "object_name",
+        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "object_name",
                          fl_text(pfd->pszFolderName), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
     if (pfd->tOwner != NULLTAG &&
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_user", &pfd->tOwner, &iTypeOwner, &tAttrOwner)) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_user",
+        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_user",
                          fl_text(pfd->pszOwner), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
     if (pfd->tGroup != NULLTAG &&
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_group",
+        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_group",
                          fl_text(pfd->pszGroup), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
     if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Failed to run folder query for class '%s'", fl_text(pfd->pszFolderType));
+        NUV_STR_format(gszMsg, "Failed to run folder query for class '%s'", fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
@@ -369,7 +369,7 @@ int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFo
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
             char *pszName = NULL;
             NUV_HDK_CALL(DSK_ask_name2(tFolder, &pszName));
-            NUV_UPL_SNPRINTF(gszMsg, "'%s'", fl_text(pszName));
+            NUV_STR_format(gszMsg, "'%s'", fl_text(pszName));
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
             NUV_FREE(pszName);
         }
@@ -509,32 +509,32 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
     if (iSavedParents > 0) {
         char szCount[32] = "";
         char *pszParentName = NULL;
-        if (iObjectCount > 1) snprintf(szCount, sizeof(szCount), "(%d) ", iObjectCount);
+        if (iObjectCount > 1) NUV_STR_format(szCount, "(%d) ", iObjectCount);
         if (pszParentNameIn == NULL) NUV_HDK_CALL(DSK_ask_name2(ptParentFolders[0], &pszParentName));
         const char *pszName = pszParentNameIn != NULL ? pszParentNameIn : fl_text(pszParentName);
         if (iSavedParents > 1)
-            NUV_UPL_SNPRINTF(gszMsg, "%s-> %s (%d)", szCount, pszName, iSavedParents);
+            NUV_STR_format(gszMsg, "%s-> %s (%d)", szCount, pszName, iSavedParents);
         else
-            NUV_UPL_SNPRINTF(gszMsg, "%s-> %s", szCount, pszName);
+            NUV_STR_format(gszMsg, "%s-> %s", szCount, pszName);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         NUV_FREE(pszParentName);
     }
     if (iInserted > 0) {
         if (iInserted == 1 && iAlready == 0)
-            NUV_UPL_SNPRINTF(gszMsg, "Attached");
+            NUV_STR_format(gszMsg, "Attached");
         else
-            NUV_UPL_SNPRINTF(gszMsg, "%d Attached", iInserted);
+            NUV_STR_format(gszMsg, "%d Attached", iInserted);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     if (iAlready > 0) {
         if (iAlready == 1 && iInserted == 0)
-            NUV_UPL_SNPRINTF(gszMsg, "Already Attached");
+            NUV_STR_format(gszMsg, "Already Attached");
         else
-            NUV_UPL_SNPRINTF(gszMsg, "%d Already Attached", iAlready);
+            NUV_STR_format(gszMsg, "%d Already Attached", iAlready);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     if (iInsertErrors > 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "%d Attach Errors", iInsertErrors);
+        NUV_STR_format(gszMsg, "%d Attach Errors", iInsertErrors);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     return iInsertErrors + iSaveErrors;
@@ -563,7 +563,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
     if (pfd->iFoundFoldersCount == 0) {
         if (!pfd->iFolderCreate) {
             fl_status("FOLDER NOT FOUND");
-            NUV_UPL_SNPRINTF(gszMsg, "%s is OFF", pfd->szCreateOptionName);
+            NUV_STR_format(gszMsg, "%s is OFF", pfd->szCreateOptionName);
             fl_status(gszMsg);
             return 0;
         }
@@ -593,22 +593,22 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
         case FL_MULTI_NONE:
             giStoreValueDisabled = 0;
             if (geFolderMode != NUV_FL_MODE_FOLDERS) {
-                NUV_UPL_SNPRINTF(gszMsg, "'%s'", fl_text(pfd->pszFolderName));
+                NUV_STR_format(gszMsg, "'%s'", fl_text(pfd->pszFolderName));
                 fl_status(gszMsg);
             }
-            NUV_UPL_SNPRINTF(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
                              pfd->iFoundFoldersCount, pszPlural);
             fl_status(gszMsg);
             pfd->iProcessingFolders = 0;
             return -1;
         case FL_MULTI_FIRST:
-            NUV_UPL_SNPRINTF(gszMsg, iReUse == 1 ? "%d %s: First only!" : "%d %s: Processing first only!",
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: First only!" : "%d %s: Processing first only!",
                              pfd->iFoundFoldersCount, pszPlural);
             fl_status(gszMsg);
             pfd->iFoundFoldersCount = 1;
             break;
         default:
-            NUV_UPL_SNPRINTF(gszMsg, iReUse == 1 ? "%d %s" : "%d %s: Processing ALL!", pfd->iFoundFoldersCount,
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s" : "%d %s: Processing ALL!", pfd->iFoundFoldersCount,
                              pszPlural);
             fl_status(gszMsg);
             break;
@@ -625,17 +625,17 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
             }
             if (NUV_UPL_FL_update_folder(pfd) != 0) {
                 if (iMany)
-                    NUV_UPL_SNPRINTF(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
+                    NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
                 else
-                    NUV_UPL_SNPRINTF(gszMsg, "FOLDER UPDATE FAILED");
+                    NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
                 fl_status(gszMsg);
                 giFoldersUpdateFailed++;
                 iFailures++;
             } else {
                 if (iMany)
-                    NUV_UPL_SNPRINTF(gszMsg, "FOLDER %d UPDATED", i + 1);
+                    NUV_STR_format(gszMsg, "FOLDER %d UPDATED", i + 1);
                 else
-                    NUV_UPL_SNPRINTF(gszMsg, "FOLDER UPDATED");
+                    NUV_STR_format(gszMsg, "FOLDER UPDATED");
                 fl_status(gszMsg);
                 giFoldersUpdated++;
             }
@@ -646,7 +646,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
     }
     if (pfd->iFoundFoldersCount == 1) fl_status(iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
     if (iReUse != 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "%s is OFF", pfd->szUpdateOptionName);
+        NUV_STR_format(gszMsg, "%s is OFF", pfd->szUpdateOptionName);
         fl_status(gszMsg);
     }
     return fl_attach_to_parent(pfd, pfd->iFoundFoldersCount, pfd->ptFoundFolders);
@@ -659,7 +659,7 @@ int NUV_UPL_FL_process_parent_folders(NUV_UPL_FL_folder_data_t *pfdParent, NUV_U
     for (int i = 0; i < pfdParent->iFoundFoldersCount; i++) {
         if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfdChild);
         if (pfdParent->iFoundFoldersCount > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "Parent %d", i + 1);
+            NUV_STR_format(gszMsg, "Parent %d", i + 1);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         }
         pfdChild->tParentFolder = pfdParent->ptFoundFolders[i];
@@ -689,17 +689,17 @@ static int fl_split_path(const char *pszPath, std::vector<std::string> &vNames, 
         const char *pEnd = strchr(p, cSep);
         std::string sName = pEnd != NULL ? std::string(p, (size_t)(pEnd - p)) : std::string(p);
         if (sName.empty()) {
-            snprintf(pszError, iErrorSize, "Empty folder name in folder path '%s'!", pszPath);
+            NUV_STR_format(pszError, iErrorSize, "Empty folder name in folder path '%s'!", pszPath);
             return 1;
         }
         if (sName.size() >= NUV_FL_NAME_SIZE) {
-            snprintf(pszError, iErrorSize, "Folder name '%.40s...' in folder path is longer than %d characters!",
+            NUV_STR_format(pszError, iErrorSize, "Folder name '%.40s...' in folder path is longer than %d characters!",
                      sName.c_str(), NUV_FL_NAME_SIZE - 1);
             return 1;
         }
         vNames.push_back(sName);
         if ((int)vNames.size() > NUV_FL_MAX_LEVELS) {
-            snprintf(pszError, iErrorSize, "Folder path '%.80s...' has more than %d levels!", pszPath,
+            NUV_STR_format(pszError, iErrorSize, "Folder path '%.80s...' has more than %d levels!", pszPath,
                      NUV_FL_MAX_LEVELS);
             return 1;
         }
@@ -726,7 +726,7 @@ int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
             pszLastOwner = NUV_STR_dup(pfd->pszOwner);
             tLastOwner = pfd->tOwner;
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "Invalid User Name '%s'!", pfd->pszOwner);
+            NUV_STR_format(gszMsg, "Invalid User Name '%s'!", pfd->pszOwner);
             NUV_UPL_store_hdk_errors(iStatus, gszMsg, __FILE__, __LINE__);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "USER NOT FOUND", NUV_UPL_STORE_APPEND);
         }
@@ -745,7 +745,7 @@ int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
             pszLastGroup = NUV_STR_dup(pfd->pszGroup);
             tLastGroup = pfd->tGroup;
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "Invalid Group Name '%s'!", pfd->pszGroup);
+            NUV_STR_format(gszMsg, "Invalid Group Name '%s'!", pfd->pszGroup);
             NUV_UPL_store_error(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "GROUP NOT FOUND", NUV_UPL_STORE_APPEND);
         }
@@ -825,14 +825,14 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     pfd->pszGroup = pszGroup != NULL ? fl_keep(pszGroup) : (fl_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
 
     if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE)
-        NUV_UPL_SNPRINTF(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
+        NUV_STR_format(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
                          NUV_FL_NAME_SIZE - 1);
     else if (pszDesc != NULL && strlen(pszDesc) >= NUV_FL_DESC_SIZE)
-        NUV_UPL_SNPRINTF(gszFolderValuesError, "Folder description is longer than %d characters!",
+        NUV_STR_format(gszFolderValuesError, "Folder description is longer than %d characters!",
                          NUV_FL_DESC_SIZE - 1);
     if (pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL)) {
         giFoldersCreateFailed++;
-        NUV_UPL_SNPRINTF(gszFolderValuesError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
+        NUV_STR_format(gszFolderValuesError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
         NUV_UPL_store_error(gszFolderValuesError);
         giFolderValuesErrorStored = 1;
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
@@ -845,7 +845,7 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
         std::vector<std::string> vNames;
         fl_split_path(pszPath, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
         if (gszFolderValuesError[0] == '\0' && vNames.empty())
-            NUV_UPL_SNPRINTF(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
+            NUV_STR_format(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
     }
     if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfd);
     if (gszFolderValuesError[0] != '\0') return -1;
@@ -904,8 +904,8 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
     NUV_FREE(pfd->pszObjTypeCode);
     pfd->pszObjTypeCode = NUV_STR_dup("TOP_FL");
     pfd->emfMultiFolderOption = giMultipleTopFoldersOption;
-    snprintf(pfd->szCreateOptionName, sizeof(pfd->szCreateOptionName), "%s", "TOP FOLDER CREATE");
-    snprintf(pfd->szUpdateOptionName, sizeof(pfd->szUpdateOptionName), "%s", "TOP FOLDER UPDATE");
+    NUV_STR_copy(pfd->szCreateOptionName, "TOP FOLDER CREATE");
+    NUV_STR_copy(pfd->szUpdateOptionName, "TOP FOLDER UPDATE");
     pfd->eParentSubFolderOption = giTopFolderSubFolderOption;
     pfd->iIsTopFolder = 1;
     const int iStatus = NUV_UPL_FL_get_folders(pfd);
@@ -931,7 +931,7 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
         pfdFirst->eParentSubFolderOption = pfdTop->eParentSubFolderOption;
         if (iLastRule) {
             pfdFirst->iFolderUpdate = 0;
-            snprintf(pfdFirst->szUpdateOptionName, sizeof(pfdFirst->szUpdateOptionName), "%s",
+            NUV_STR_format(pfdFirst->szUpdateOptionName, "%s",
                      "FOLDER PATH UPDATE OPTION");
         }
         iResult = NUV_UPL_FL_process_parent_folders(pfdTop, pfdFirst);
@@ -959,7 +959,7 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
         pfdLevel->iFoundFoldersCount = 0;
         if (iLastRule) {
             pfdLevel->iFolderUpdate = iLast ? 1 : 0;
-            snprintf(pfdLevel->szUpdateOptionName, sizeof(pfdLevel->szUpdateOptionName), "%s",
+            NUV_STR_format(pfdLevel->szUpdateOptionName, "%s",
                      "FOLDER PATH UPDATE OPTION");
         }
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
@@ -1012,7 +1012,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         lGotSameTopFolderFields = NUV_UPL_are_same_field_values(giTopFolderFieldsCount, gpiTopFolderFields);
     if (iFirstTime || !lGotSameTopFolderFields) {
         if (NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
+            NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
             write_msg();
             logout_and_exit();
         }
@@ -1192,8 +1192,8 @@ static void fl_search_workspace(const char *pszName, const char *pszType, tag_t 
     int iCount = 0;
     tag_t *ptFound = NULL;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
-    snprintf(criteria.type, sizeof(criteria.type), "%s", pszType);
-    snprintf(criteria.name, sizeof(criteria.name), "%s", pszName);
+    NUV_STR_copy(criteria.type, pszType);
+    NUV_STR_copy(criteria.name, pszName);
     if (!glGlobalSearch) {
         tag_t tMember = NULLTAG;
         NUV_HDK_CALL(RUX_ask_member(&tMember));
@@ -1261,7 +1261,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             giDisplayNameCheckPending = 0;
             if (ENT_ask_value_string(*ptFolder, "object_type", &pszValue) == 0 && pszValue != NULL &&
                 strstr(pszValue, "gk_") != NULL)
-                NUV_UPL_SNPRINTF(szDisplayNameMsg,
+                NUV_STR_format(szDisplayNameMsg,
                                  "\nERROR: Created folder [%s] with display name [%s]!\n"
                                  "       Ensure ORDA_USER_UID_DIR is unset and try again.\n\n",
                                  pszName, pszValue);
@@ -1295,7 +1295,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     }
     if (iCreateMode) NUV_UPL_write_line();
     if (szDisplayNameMsg[0] != '\0') {
-        NUV_UPL_SNPRINTF(gszMsg, "%s", szDisplayNameMsg);
+        NUV_STR_format(gszMsg, "%s", szDisplayNameMsg);
         write_msg();
         logout_and_exit();
     }
@@ -1307,7 +1307,7 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
     NUV_TRACE_SCOPE("NUV_UPL_process_folder_path");
     char szType[NUV_FL_NAME_SIZE];
     const char *pszLineType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
-    snprintf(szType, sizeof(szType), "%s", pszLineType != NULL ? pszLineType : (giFolderType ? gpszFolderType : "Folder"));
+    NUV_STR_copy(szType, pszLineType != NULL ? pszLineType : (giFolderType ? gpszFolderType : "Folder"));
 
     if (gtPathTopFolder == NULLTAG) {
         const int iSavedNewstuff = glPutInNewstuff;
@@ -1316,7 +1316,7 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             NUV_UPL_find_folder(gpszTopFolder, NULLTAG, &gtPathTopFolder, gpszTopFolderDesc, gpszTopFolderType);
         glPutInNewstuff = iSavedNewstuff;
         if (iStatus != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "FATAL ERROR: Could not find/create the Top Folder [%s]!\n", fl_text(gpszTopFolder));
+            NUV_STR_format(gszMsg, "FATAL ERROR: Could not find/create the Top Folder [%s]!\n", fl_text(gpszTopFolder));
             write_msg();
             logout_and_exit();
         }
@@ -1339,18 +1339,18 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             char szDesc[NUV_FL_DESC_SIZE];
             const char *pszLineDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
             const int iLast = iLevel + 1 == vNames.size();
-            snprintf(szDesc, sizeof(szDesc), "%s",
+            NUV_STR_format(szDesc, "%s",
                      folder_pos.FolderDesc > 0 && iLast ? fl_text(pszLineDesc) : fl_text(gpszDefaultFolderDesc));
             if (geFolderMode == NUV_FL_MODE_CREATE)
                 for (size_t d = 0; d <= iLevel; d++) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "..", NUV_UPL_STORE_ADD);
             const int iStatus = NUV_UPL_find_folder(pszName, tParent, &tFolder, szDesc, szType);
             if (iStatus != 0) {
-                NUV_UPL_SNPRINTF(gszMsg, "ERROR: Could not find/create the Folder [%s]!\n", pszName);
+                NUV_STR_format(gszMsg, "ERROR: Could not find/create the Folder [%s]!\n", pszName);
                 record_msg();
                 return iStatus;
             }
-            snprintf(pCache->szFolderName, sizeof(pCache->szFolderName), "%s", pszName);
-            snprintf(pCache->szFolderType, sizeof(pCache->szFolderType), "%s", szType);
+            NUV_STR_copy(pCache->szFolderName, pszName);
+            NUV_STR_copy(pCache->szFolderType, szType);
             pCache->tFolder = tFolder;
             gaPathCache[iLevel + 1].szFolderName[0] = '\0';
             gaPathCache[iLevel + 1].szFolderType[0] = '\0';
@@ -1370,14 +1370,14 @@ static int fl_folder_insert_line(void)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszID, NUV_UPL_STORE_NEW);
     if (strlen(pszID) >= sizeof(idItemLine.ItemID)) {
         // a cut id would name another item
-        NUV_UPL_SNPRINTF(gszMsg, "Item ID '%.40s...' is longer than %d characters!", pszID,
+        NUV_STR_format(gszMsg, "Item ID '%.40s...' is longer than %d characters!", pszID,
                          (int)sizeof(idItemLine.ItemID) - 1);
         NUV_UPL_store_error(gszMsg);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "INSERT Failed", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
         return -1;
     }
-    snprintf(idItemLine.ItemID, sizeof(idItemLine.ItemID), "%s", pszID);
+    NUV_STR_copy(idItemLine.ItemID, pszID);
     int iStatus = NUV_RSRCH_find_item(idItemLine.ItemID, &idItemLine.ItemTag);
     if (iStatus != 0) {
         giItemsNotFound++;
@@ -1385,7 +1385,7 @@ static int fl_folder_insert_line(void)
         return iStatus;
     }
     if (idItemLine.ItemTag == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Item '%s' does not exist!", idItemLine.ItemID);
+        NUV_STR_format(gszMsg, "Item '%s' does not exist!", idItemLine.ItemID);
         NUV_UPL_store_error(gszMsg);
         giItemsNotFound++;
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "ITEM NOT FOUND", NUV_UPL_STORE_NEW);
@@ -1444,7 +1444,7 @@ int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects)
     geFolderMode = iSavedMode;
     if (tFolder == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CONTENTS FOLDER NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "The Contents Folder '%s' was not found!", pszPath);
+        NUV_STR_format(gszMsg, "The Contents Folder '%s' was not found!", pszPath);
         NUV_UPL_store_error(gszMsg);
         retcode = -1;
         return retcode;
@@ -1456,7 +1456,7 @@ int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects)
     if (iCount == 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "EMPTY CONTENTS FOLDER", NUV_UPL_STORE_APPEND);
     } else {
-        NUV_UPL_SNPRINTF(gszMsg, "CONTENTS FOLDER FOUND (%d)", iCount);
+        NUV_STR_format(gszMsg, "CONTENTS FOLDER FOUND (%d)", iCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
     }
     *piCount = iCount;
@@ -1482,7 +1482,7 @@ void check_args_folders(void)
         NUV_UPL_write_cfg_option("CLA", "Folder Separator", gpszFolderSep);
         if (strlen(gpszFolderSep) != 1) {
             // paths are cut at one character; a longer separator would split names silently wrong
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The folder separator '%s' must be one character!  **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: The folder separator '%s' must be one character!  **\n\n",
                              gpszFolderSep);
             write_msg();
             logout_and_exit();
@@ -1500,14 +1500,14 @@ void folders_read_preferences(void)
 static void fl_settings_choices(const char *const *ppszChoices, int iCount)
 {
     if (iCount == 3)
-        NUV_UPL_SNPRINTF(gszMsg, "= %s (default) | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2]);
+        NUV_STR_format(gszMsg, "= %s (default) | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2]);
     else if (iCount == 4)
-        NUV_UPL_SNPRINTF(gszMsg, "= %s (default) | %s | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2],
+        NUV_STR_format(gszMsg, "= %s (default) | %s | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2],
                          ppszChoices[3]);
     else
-        NUV_UPL_SNPRINTF(gszMsg, "= %s (default) | %s", ppszChoices[1], ppszChoices[0]);
+        NUV_STR_format(gszMsg, "= %s (default) | %s", ppszChoices[1], ppszChoices[0]);
     char szLine[NUV_UPL_MSG_SIZE];
-    NUV_UPL_SNPRINTF(szLine, "%s", gszMsg);
+    NUV_STR_format(szLine, "%s", gszMsg);
     NUV_UPL_write_cfg_option("", "", szLine);
 }
 
@@ -1518,7 +1518,7 @@ static const char *fl_on_off(int iValue)
 
 void record_settings_folders(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << FOLDER Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << FOLDER Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "TOP FOLDER", gpszTopFolder);
     NUV_UPL_write_cfg_option("", "FOLDER SEPARATOR", gpszFolderSep);
@@ -1554,7 +1554,7 @@ static void fl_header_error(const char *pszKind, const char *pszScreen, const ch
 {
     printf("\n%s\n\n", pszKind);
     printf("%s", pszScreen);
-    NUV_UPL_SNPRINTF(gszMsg, "%s", pszLog);
+    NUV_STR_format(gszMsg, "%s", pszLog);
     write_msg();
     logout_and_exit();
 }
@@ -1563,9 +1563,7 @@ void check_fields_folders(void)
 {
     NUV_TRACE_ENTER("check_fields_folders");
     giBypassRequired = 1;
-    const size_t iLen = strlen(gszBypassReasons);
-    snprintf(gszBypassReasons + iLen, sizeof(gszBypassReasons) - iLen, "%sFolder Load requires bypass.",
-             iLen > 0 ? " " : "");
+    NUV_STR_append(gszBypassReasons, "Folder Load requires bypass.");
     if (folder_pos.FolderPath == 0 && fld_pos.Folder == 0 && !giFolderName)
         fl_header_error("HEADER ERROR", "No Folder or Folder Path field defined\n",
                         "\nThe input file must include a 'Folder' or 'FolderPath' field or set in CFG!\n\n");
@@ -1601,7 +1599,7 @@ int read_cfg_folders(const char *option, const char *value, const char *tag)
             if (NUV_UPL_is_not_valid_type(value, "Folder", option)) logout_and_exit();
         }
         if (po->ppszText == &gpszFolderSep && strlen(value) != 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The folder separator '%s' must be one character!  **\n\n", value);
+            NUV_STR_format(gszMsg, "\n** ERROR: The folder separator '%s' must be one character!  **\n\n", value);
             write_msg();
             logout_and_exit();
         }
@@ -1657,16 +1655,16 @@ static void fl_choice(const char *pszValue, const char *pszKeyword, const char *
             return;
         }
     }
-    NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n", fl_text(pszValue), pszKeyword);
+    NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n", fl_text(pszValue), pszKeyword);
     write_msg();
     if (iCount == 3)
-        NUV_UPL_SNPRINTF(gszMsg, "          Valid options are: %s (default) | %s | %s\n", ppszChoices[0],
+        NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s\n", ppszChoices[0],
                          ppszChoices[1], ppszChoices[2]);
     else if (iCount == 4)
-        NUV_UPL_SNPRINTF(gszMsg, "          Valid options are: %s (default) | %s | %s | %s\n", ppszChoices[0],
+        NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s | %s\n", ppszChoices[0],
                          ppszChoices[1], ppszChoices[2], ppszChoices[3]);
     else
-        NUV_UPL_SNPRINTF(gszMsg, "          Valid options are: %s (default) | %s\n", ppszChoices[1], ppszChoices[0]);
+        NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s\n", ppszChoices[1], ppszChoices[0]);
     write_msg();
     giSetModuleDefaultsErrors++;
 }
@@ -1765,17 +1763,17 @@ void create_folders(void)
     NUV_TRACE_SCOPE("create_folders");
     giBatchCtrlNoAutoStop = 1;
     if (folder_pos.FolderPath == 0 && fld_pos.Folder == 0 && !giFolderName) {
-        NUV_UPL_SNPRINTF(gszMsg, "You must supply a Folder Name or Path in the data file or set in CFG!\n");
+        NUV_STR_format(gszMsg, "You must supply a Folder Name or Path in the data file or set in CFG!\n");
         write_msg();
         logout_and_exit();
     }
     if (folder_pos.FolderType == 0 && !giFolderType) {
-        NUV_UPL_SNPRINTF(gszMsg, "You must supply a Folder Type in the data file or set in CFG!\n");
+        NUV_STR_format(gszMsg, "You must supply a Folder Type in the data file or set in CFG!\n");
         write_msg();
         logout_and_exit();
     }
     if (geFolderMode == NUV_FL_MODE_INSERT && item_pos.ID == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "You must supply an Item ID in the data file for folder_insert!\n");
+        NUV_STR_format(gszMsg, "You must supply an Item ID in the data file for folder_insert!\n");
         write_msg();
         logout_and_exit();
     }

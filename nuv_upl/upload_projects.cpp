@@ -95,13 +95,13 @@ int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd)
     for (const auto &f : aFields) {
         const char *pszValue = pj_value(f.iPos);
         if (strlen(pszValue) >= f.iSize) {
-            NUV_UPL_SNPRINTF(gszMsg, "%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
+            NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
                              (int)f.iSize - 1);
             NUV_UPL_store_error(gszMsg);
             iResult = -1;
             continue;
         }
-        snprintf(f.pszTarget, f.iSize, "%s", pszValue);
+        NUV_STR_copy(f.pszTarget, f.iSize, pszValue);
     }
     return iResult;
 }
@@ -110,9 +110,9 @@ static void pj_read_name_desc(NUV_UPL_project_data_t *ppd)
 {
     char *pszName = NULL, *pszDesc = NULL;
     if (NUV_HDK_CALL(PGM_ask_name2(ppd->t_project_tag, &pszName)) == 0 && pszName != NULL)
-        snprintf(ppd->sz_project_name, sizeof(ppd->sz_project_name), "%s", pszName);
+        NUV_STR_copy(ppd->sz_project_name, pszName);
     if (NUV_HDK_CALL(ENT_ask_value_string(ppd->t_project_tag, "project_desc", &pszDesc)) == 0 && pszDesc != NULL)
-        snprintf(ppd->sz_project_desc, sizeof(ppd->sz_project_desc), "%s", pszDesc);
+        NUV_STR_copy(ppd->sz_project_desc, pszDesc);
     NUV_FREE(pszName);
     NUV_FREE(pszDesc);
 }
@@ -121,7 +121,7 @@ int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_create");
     if (ppd->sz_project_name[0] == '\0') {
-        snprintf(ppd->sz_project_name, sizeof(ppd->sz_project_name), "%.32s", ppd->sz_project_id);
+        NUV_STR_format(ppd->sz_project_name, "%.32s", ppd->sz_project_id);
         NUV_TRACE("Set name = ID = [%s] (Max %d chars)\n", ppd->sz_project_name, 32);
     }
     const int iStatus = NUV_HDK_CALL(
@@ -192,7 +192,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     tag_t tProject = NULLTAG;
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
-    snprintf(gszPreviousProjectID, sizeof(gszPreviousProjectID), "%s", ppd->sz_project_id);
+    NUV_STR_copy(gszPreviousProjectID, ppd->sz_project_id);
     gtPreviousProjectTag = tProject;
     ppd->t_project_tag = tProject;
     if (tProject != NULLTAG && giUpdateProjects) {
@@ -252,7 +252,7 @@ static int pj_lookup_names(tag_t *ptUser, tag_t *ptGroup, tag_t *ptRole)
             pj_store_hdk(iStatus, "ORG_find_user failed!");
             iFailures++;
         } else if (*ptUser == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not find user [%s]", pszUser);
+            NUV_STR_format(gszMsg, "Could not find user [%s]", pszUser);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         }
@@ -263,7 +263,7 @@ static int pj_lookup_names(tag_t *ptUser, tag_t *ptGroup, tag_t *ptRole)
             pj_store_hdk(iStatus, "ORG_find_group failed!");
             iFailures++;
         } else if (*ptGroup == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not find group [%s]", pszGroup);
+            NUV_STR_format(gszMsg, "Could not find group [%s]", pszGroup);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         }
@@ -274,7 +274,7 @@ static int pj_lookup_names(tag_t *ptUser, tag_t *ptGroup, tag_t *ptRole)
             pj_store_hdk(iStatus, "ORG_find_role failed!");
             iFailures++;
         } else if (*ptRole == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not find role [%s]", pszRole);
+            NUV_STR_format(gszMsg, "Could not find role [%s]", pszRole);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         }
@@ -290,7 +290,7 @@ static int pj_find_user(const char *pszName, const char *pszNotFound, tag_t *ptU
         return 1;
     }
     if (*ptUser == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, pszNotFound, pszName);
+        NUV_STR_format(gszMsg, pszNotFound, pszName);
         NUV_UPL_store_error(gszMsg);
         return 1;
     }
@@ -316,7 +316,7 @@ static int pj_collect_team(pj_team_t *pt, tag_t tGroup, int iWithAdmin)
             pj_store_hdk(iStatus, "ORG_find_groupmember_by_rolename failed!");
             iFailures++;
         } else if (pt->iMemberCount == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "No Group Members found using Role/User/Group [%s/%s/%s]!",
+            NUV_STR_format(gszMsg, "No Group Members found using Role/User/Group [%s/%s/%s]!",
                              pszRole[0] ? pszRole : "NULL", pszUser[0] ? pszUser : "NULL",
                              pszGroup[0] ? pszGroup : "NULL");
             NUV_UPL_store_error(gszMsg);
@@ -332,7 +332,7 @@ static int pj_collect_team(pj_team_t *pt, tag_t tGroup, int iWithAdmin)
         NUV_split_string(pszPriv, ",", &iCount, &ppszNames);
         if (iCount > NUV_PROJ_MAX_PRIV_USERS) {
             // more names than a project team takes: refused as a whole rather than cut
-            NUV_UPL_SNPRINTF(gszMsg, "ProjPrivUser names %d users, more than %d!", iCount, NUV_PROJ_MAX_PRIV_USERS);
+            NUV_STR_format(gszMsg, "ProjPrivUser names %d users, more than %d!", iCount, NUV_PROJ_MAX_PRIV_USERS);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         } else {
@@ -589,18 +589,18 @@ int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tPOR, const char *pszAttr
     NUV_RUX_init_object_data(&od, NULL, tPOR);
     int iResult = NUV_RUX_refresh(&od, true);
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error locking object's POR to set property '%s'!", pszAttrName);
+        NUV_STR_format(gszMsg, "Error locking object's POR to set property '%s'!", pszAttrName);
         pj_store_hdk(iResult, gszMsg);
     } else {
         iResult = NUV_RUX_copy_attr(tObject, pszAttrName, tPOR, pszAttrName, 0, false, 1);
         if (iResult == -1) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not set property '%s' on object's POR!", pszAttrName);
+            NUV_STR_format(gszMsg, "Could not set property '%s' on object's POR!", pszAttrName);
             NUV_UPL_store_error(gszMsg);
         } else if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error setting property '%s' on object's POR!", pszAttrName);
+            NUV_STR_format(gszMsg, "Error setting property '%s' on object's POR!", pszAttrName);
             pj_store_hdk(iResult, gszMsg);
         } else if ((iResult = NUV_RUX_save(&od)) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error saving object's POR after setting property '%s'!", pszAttrName);
+            NUV_STR_format(gszMsg, "Error saving object's POR after setting property '%s'!", pszAttrName);
             pj_store_hdk(iResult, gszMsg);
         }
         NUV_RUX_refresh(&od, false);
@@ -636,7 +636,7 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
                 }
                 iChanged++;
             } else {
-                NUV_UPL_SNPRINTF(gszMsg, lActivate ? "Failed to activate project '%s (%s)'"
+                NUV_STR_format(gszMsg, lActivate ? "Failed to activate project '%s (%s)'"
                                                    : "Failed to deactivate project '%s (%s)'",
                                  pszID ? pszID : "", pszName ? pszName : "");
                 pj_store_hdk(iStatus, gszMsg);
@@ -651,7 +651,7 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
     if (iChanged == 1 && iFailed == 0) {
         pj_status(lActivate ? "1 PROJECT ACTIVATED" : "1 PROJECT DEACTIVATED");
     } else if (iChanged + iFailed > 0) {
-        NUV_UPL_SNPRINTF(gszMsg, lActivate ? "%d/%d PROJECTS ACTIVATED" : "%d/%d PROJECTS DEACTIVATED", iChanged,
+        NUV_STR_format(gszMsg, lActivate ? "%d/%d PROJECTS ACTIVATED" : "%d/%d PROJECTS DEACTIVATED", iChanged,
                          iChanged + iFailed);
         pj_status(gszMsg);
     }
@@ -766,7 +766,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                     if (pj_tag_in(ptProjects[i], iHave, ptHave)) continue;
                     char *pszID = NULL;
                     PGM_ask_id2(ptProjects[i], &pszID);
-                    NUV_UPL_SNPRINTF(gszMsg, "Object '%s' rides on a parent POR and is not in project '%s'!",
+                    NUV_STR_format(gszMsg, "Object '%s' rides on a parent POR and is not in project '%s'!",
                                      pszObjectString ? pszObjectString : "", pszID ? pszID : "");
                     NUV_UPL_store_warning(gszMsg);
                     NUV_FREE(pszID);
@@ -798,7 +798,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             if (lActive) continue;
             char *pszID = NULL;
             NUV_HDK_CALL(PGM_ask_id2(ptProjects[i], &pszID));
-            NUV_UPL_SNPRINTF(gszMsg, "Project '%s' is inactive and cannot be assigned.", pszID ? pszID : "");
+            NUV_STR_format(gszMsg, "Project '%s' is inactive and cannot be assigned.", pszID ? pszID : "");
             NUV_UPL_store_error(gszMsg);
             NUV_FREE(pszID);
             iInactive++;
@@ -833,7 +833,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                 if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
                     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
                 } else {
-                    NUV_UPL_SNPRINTF(gszMsg, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
+                    NUV_STR_format(gszMsg, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
                                      pszObjectString ? pszObjectString : "");
                     pj_store_hdk(retcode, gszMsg);
                 }
@@ -879,14 +879,14 @@ int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, NUV_UPL_item_da
     const tag_t tObject = iItem ? pid->ItemTag : pid->RevTag;
     if (tObject == NULLTAG) {
         NUV_UPL_store_error(iItem ? "No item found to assign to project!" : "No rev found to assign to project!");
-        NUV_UPL_SNPRINTF(gszMsg, "NO %s TO ASSIGN", gpszProjectsAssignToType);
+        NUV_STR_format(gszMsg, "NO %s TO ASSIGN", gpszProjectsAssignToType);
         pj_status(gszMsg);
         giProjectObjsAssignFailed++;
         return 0;
     }
     const int iResult = NUV_UPL_project_assign_obj(1, &ppd->t_project_tag, tObject);
     if (giAssignCarriedByParent) return 0;
-    NUV_UPL_SNPRINTF(gszMsg, iResult == 0 ? "%s ASSIGNED" : "%s ASSIGN Failed", gpszProjectsAssignToType);
+    NUV_STR_format(gszMsg, iResult == 0 ? "%s ASSIGNED" : "%s ASSIGN Failed", gpszProjectsAssignToType);
     pj_status(gszMsg);
     return iResult;
 }
@@ -916,7 +916,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
             if (tProject != NULLTAG) {
                 NUV_LST_add_unique_tag(&tProject, 1, &ptProjects, &iCount);
             } else {
-                NUV_UPL_SNPRINTF(gszMsg, "Could not find project '%s'!", ppszIDs[i]);
+                NUV_STR_format(gszMsg, "Could not find project '%s'!", ppszIDs[i]);
                 NUV_UPL_store_error(gszMsg);
                 iNotFound++;
             }
@@ -953,7 +953,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
     }
     if (iRemove) {
         if (NUV_UPL_project_unassign_obj(iRemoveCount, ptRemove, tObject) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error un-assigning all projects from object '%s'!",
+            NUV_STR_format(gszMsg, "Error un-assigning all projects from object '%s'!",
                              pszObjectString ? pszObjectString : "");
             pj_store_hdk(retcode, gszMsg);
         }
@@ -995,7 +995,7 @@ void projects_read_preferences(void)
 
 void record_settings_projects(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << PROJECT Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << PROJECT Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "Create Project", giCreateProjects ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "Update Project", giUpdateProjects ? "ON" : "OFF");
@@ -1008,13 +1008,11 @@ void check_fields_projects(void)
 {
     NUV_TRACE_ENTER("check_fields_projects");
     giBypassRequired = 1;
-    const size_t iLen = strlen(gszBypassReasons);
-    snprintf(gszBypassReasons + iLen, sizeof(gszBypassReasons) - iLen, "%sProject Load requires bypass.",
-             iLen > 0 ? " " : "");
+    NUV_STR_append(gszBypassReasons, "Project Load requires bypass.");
     if (project_pos.ProjectID == 0) {
         printf("\nHEADER ERROR\n\n");
         printf("No Project ID field defined\n");
-        NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'ProjID' field!\n\n");
+        NUV_STR_format(gszMsg, "\nThe input file must include a 'ProjID' field!\n\n");
         write_msg();
         logout_and_exit();
     }

@@ -19,7 +19,7 @@ int check_container(tag_t container, const char *call)
     int cls = 0;
     st_class_of(container, &cls);
     if (it_attr(cls, "contents") == 0)
-        return st_fail(HDK_invalid_tag, "%s: the object has no contents", call);
+        return qv_push_error(HDK_invalid_tag, "%s: the object has no contents", call);
     return 0;
 }
 
@@ -90,13 +90,13 @@ int DIR_insert(tag_t folder, tag_t object, int position)
     st_class_of(folder, &cls);
     const uint32_t contents = it_attr(cls, "contents");
     if (st_list_has(folder, contents, object))
-        return st_fail(DIR_already_in_folder, "ALREADY IN FOLDER");
+        return qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER");
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0)
         return rc;
     if (st_list_has(folder, contents, object)) /* as stored under the lock */
-        return it_link_end(folder, took, st_fail(DIR_already_in_folder, "ALREADY IN FOLDER"));
+        return it_link_end(folder, took, qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER"));
     std::vector<tag_t> v;
     it_get_tags(folder, "contents", v);
     if (position < 0 || (size_t)position >= v.size()) {
@@ -126,7 +126,7 @@ int DIR_remove(tag_t folder, tag_t object)
     if (rc != 0)
         return rc;
     if (std::find(v.begin(), v.end(), object) == v.end())
-        return st_fail(DIR_not_in_folder, "NOT IN FOLDER");
+        return qv_push_error(DIR_not_in_folder, "NOT IN FOLDER");
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0)
@@ -143,7 +143,7 @@ int DIR_user_update_newstuff_folder(tag_t object)
     int rc = it_check(object, nullptr, "DIR_user_update_newstuff_folder");
     tag_t user = st_session_user(), folder = NULLTAG;
     if (rc == 0 && user == NULLTAG)
-        rc = st_fail(HDK_not_logged_in, "Not logged in");
+        rc = qv_push_error(HDK_not_logged_in, "Not logged in");
     if (rc == 0)
         rc = newstuff_folder(user, &folder);
     if (rc == 0)
