@@ -58,6 +58,9 @@ DATA
 run_upload -i=folders.txt -cfg=folders.cfg -m=FOLDERS
 expect_rc 0
 expect_in folders.log "SAME FOLDER DATA"
+# the top-folder switches are shown as they act: not given, they follow FOLDER CREATE and UPDATE
+expect_in folders.log "     TOP FOLDER CREATE                   =  [ON]"
+expect_in folders.log "     TOP FOLDER UPDATE                   =  [OFF]"
 expect_in folders.log "Invalid Folder type 'NoSuchType' specified in field FolderType!"
 expect_in folders.log "Empty folder name in folder path 'Std//Nuts'!"
 expect_in folders.log "has more than 30 levels!"

@@ -40,6 +40,8 @@ list="$(dump ProjectObjectRelation | grep propagation_obj_list)"
 run_upload -i="$EX/propagation.txt" -cfg="$EX/propagation.cfg" -o=prop.log -r=prop.rep
 expect_rc 0
 [ "$(count_of ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
+expect_in prop.log "CARRIED BY PARENT POR"
+expect_not_in prop.log "ITEMREVISION ASSIGNED"
 [ "$(dump ProjectObjectRelation | grep propagation_obj_list)" = "$list" ] || fail "POR list entry twice"
 
 # 3. Report mode: the matched objects are reported, nothing changes.

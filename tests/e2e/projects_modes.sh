@@ -146,4 +146,10 @@ run_upload -i=vomp.txt -cfg=items.cfg
 expect_rc 0
 por="$(dump ProjectObjectRelation | awk '/^ProjectObjectRelation/ {d=""} $1=="proj_list_mod_date" {d=$3} /top_level_proj_obj/ && /"IL5"/ {f=1} f && $1=="proj_list_mod_date" {print $3; exit}')"
 [ "$por" = "null" ] || fail "list-modified date set with PROJECT UPDATE VOMP DATE off: $por"
+# Leaving the last project deletes the POR whose date is then written back: nothing fails.
+printf '!|ItemID|RevID|I:project_list\nIL5|A|NULL\n' > vomp_null.txt
+run_upload -i=vomp_null.txt -cfg=items.cfg
+expect_rc 0
+expect_in vomp_null.log "Finished Successfully."
+[ "$(attr_of Item item_id IL5 project_list)" = "[]" ] || fail "NULL with the date kept left IL5 in LIST-A"
 echo "PASS"
