@@ -93,6 +93,19 @@ run_upload -i=fixed.txt -cfg=folders.cfg -m=FOLDERS
 expect_in fixed.log "Already Attached"
 [ "$(count_folders Nuts)" = 1 ] || fail "Nuts made twice"
 
+# A batch stop waits while lines carry the same folder values; the first line with other values,
+# here the file's last, starts the next batch.
+printf '!|FolderPath|FolderType|ItemID\nBatch/One|Folder|F100\nBatch/One|Folder|F101\nBatch/Two|Folder|F102\n' > batch.txt
+run_upload -i=batch.txt -cfg=folders.cfg -m=FOLDERS -batch_size=1
+expect_rc 0
+expect_in NDU_BATCH_STOP.TXT "BATCH START LINE = 3"
+[ "$(contents_of One | grep -o 'Item' | wc -l)" = 2 ] || fail "One: $(contents_of One)"
+[ "$(count_folders Two)" = 0 ] || fail "the deferred line was processed in the first batch"
+run_upload -i=batch.txt -cfg=folders.cfg -m=FOLDERS -batch_size=1
+expect_rc 0
+contents_of Two | grep -F >/dev/null 'Item "Board"' || fail "the next batch did not file the deferred line"
+[ ! -f NDU_BATCH_STOP.TXT ] || fail "stop file left after the last batch"
+
 # 4. Report mode changes nothing.
 before="$("$QVSITE" dump Folder)"
 cat > report.txt <<'DATA'
