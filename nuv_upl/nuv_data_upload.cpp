@@ -400,6 +400,9 @@ void nuv_data_upload(void)
             break;
         }
     }
+    /* A deferred stop that took effect on the last line of the file: that line was left for the
+     * next batch, so the stop file must name it instead of the run ending as if it were done. */
+    if (!giBatchStop && giBatchCtrlForceStop && giDataLineBatchFirst > 0) giBatchStop = NUV_UPL_check_for_batch_stop();
 
     NUV_UPL_unit_stop();
     long clkEnd = NUV_UPL_clock_ms();

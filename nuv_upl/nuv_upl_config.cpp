@@ -182,8 +182,6 @@ int giProjListCreatePORPropagationParentClassesCount = 0;
 char **gppszProjListCreatePORPropagationParentClasses = NULL;
 char *pszDefConfiguratorContextID = NULL;
 
-int giPropagationPathTextCount = 0;
-char **gppszPropagationPathTexts = NULL;
 int giCfgOptionsInitialised = 0;
 
 // The switch words of the two- and three-state switches.
@@ -617,8 +615,6 @@ void NUV_UPL_cfg_init_options(void)
     giProjListCreatePORPropagationParentClassesCount = 0;
     gppszProjListCreatePORPropagationParentClasses = NULL;
     pszDefConfiguratorContextID = NULL;
-    giPropagationPathTextCount = 0;
-    gppszPropagationPathTexts = NULL;
 }
 
 const char *NUV_UPL_is_on_value(const char *value, int *on)
@@ -1040,11 +1036,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         return 0;
     case CFG_K_PROPAGATION_PATH: {
         NUV_UPL_write_cfg_option(tag, keyword, value);
-        char *pszPath = NUV_STR_dup(value);
-        gppszPropagationPathTexts = (char **)NUV_HEAP_realloc(
-            gppszPropagationPathTexts, (size_t)(giPropagationPathTextCount + 1) * sizeof(char *));
-        gppszPropagationPathTexts[giPropagationPathTextCount++] = pszPath;
-        int iErrors = NUV_UPL_CFG_propagation_process_dot_path(pszPath);
+        int iErrors = NUV_UPL_CFG_propagation_process_dot_path(value);
         NUV_TRACE("iErrors = [%d]\n", iErrors);
         return iErrors;
     }

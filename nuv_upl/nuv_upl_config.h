@@ -205,9 +205,9 @@ extern int giProjListCreatePORPropagationParentClassesCount;
 extern char **gppszProjListCreatePORPropagationParentClasses;
 extern char *pszDefConfiguratorContextID;
 
-// The texts of the PROPAGATION PATH lines in their order, for the settings report.
-extern int giPropagationPathTextCount;
-extern char **gppszPropagationPathTexts;
+// The texts of the PROPAGATION PATH lines in their order (kept by the propagation reader).
+extern int giPropagationPathsCount;
+extern char **gppszPropagationPaths;
 
 // --- Header-time state ---
 extern int giBypassRequired;

@@ -18,6 +18,12 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
 #include "pending.h"
+#include "upload_identifiers.h"
+#include "upload_workflow.h"
+#include "nuv_upl_object_propagation.h"
+#include "upload_folders.h"
+#include "upload_projects.h"
+#include "nuv_upl_status_functions.h"
 
 /* True when a text is set and not empty. */
 static inline int fld_is_set(const char *pszText) { return pszText != NULL && pszText[0] != '\0'; }

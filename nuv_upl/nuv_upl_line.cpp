@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "nuv_upl_object_propagation.h"
 #include "nuv_upl_fld_internal.h"
 
 /* 1 after a '^' line while no header has been read: the next line is the defaults data line. */
@@ -239,10 +240,10 @@ static void fld_reset_propagation_store(void)
 {
     giPORLevel = 0;
     giPORBaseLevel = 0;
-    if (giPORCapacity <= 0) giPORCapacity = 20;
+    if (giPORLevelTagsSize <= 0) giPORLevelTagsSize = 20;
     NUV_FREE(gptPORLevelTags);
     NUV_FREE(gptPOROwnerTags);
-    size_t iSize = sizeof(tag_t) * (size_t)giPORCapacity;
+    size_t iSize = sizeof(tag_t) * (size_t)giPORLevelTagsSize;
     gptPORLevelTags = (tag_t *)NUV_HEAP_alloc(iSize);
     gptPOROwnerTags = (tag_t *)NUV_HEAP_alloc(iSize);
     if (gptPORLevelTags != NULL) memset(gptPORLevelTags, 0, iSize);

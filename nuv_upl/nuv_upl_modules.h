@@ -32,12 +32,15 @@ extern int giFolderCreate;
 extern int giFolderUpdate;
 extern int giTopFolderCreate;
 extern int giTopFolderUpdate;
-extern int giPutFailsInNewstuff;
+extern int glPutInNewstuff;
 extern char *gpszMultipleTopFoldersOption;
 
-// The folders module's column positions, set by the header's key-field registration.
+// The folders module's column positions (0: no such column). FolderPath, FolderDesc and FolderType
+// are set by the header's key-field registration, the others by the module.
 typedef struct NUV_UPL_folder_positions_s {
     int FolderPath, FolderDesc, FolderType;
+    int FolderContents, FolderOwner, FolderGroup, TopFolderOwner, TopFolderGroup, TopFolderName,
+        TopFolderType, TopFolderDesc;
 } NUV_UPL_folder_positions_t;
 extern NUV_UPL_folder_positions_t folder_pos;
 

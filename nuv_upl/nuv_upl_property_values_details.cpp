@@ -20,6 +20,12 @@
 #include "nuv_upl_summary.h"
 #include "upload_objects.h"
 #include "pending.h"
+#include "upload_identifiers.h"
+#include "upload_workflow.h"
+#include "nuv_upl_object_propagation.h"
+#include "upload_folders.h"
+#include "upload_projects.h"
+#include "nuv_upl_status_functions.h"
 #include "upload_items.h"
 
 int giSettingMandatoryAttributes = 0;
@@ -262,27 +268,10 @@ int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *padAccessData)
 /* ------------------------------------------------------------------------------------------------
  * The project of an item line
  * ------------------------------------------------------------------------------------------------ */
-static void pvd_copy_column(char *pszTarget, size_t iSize, const char *pszColumn)
-{
-    const int iPos = NUV_UPL_project_field_pos(pszColumn);
-    /* The project record's fields are short: a longer value is cut to fit. */
-    NUV_STR_copy(pszTarget, iSize, iPos > 0 ? gaszFields[iPos] : "");
-}
-
-static int pvd_has_team_columns(void)
-{
-    static const char *apszTeam[] = {"ProjMemberUser", "ProjMemberGroup", "ProjMemberRole", "ProjAdminUser",
-                                     "ProjPrivUser"};
-    for (const char *pszColumn : apszTeam)
-        if (NUV_UPL_project_field_pos(pszColumn) > 0) return 1;
-    return 0;
-}
-
 int set_item_rev_project(NUV_UPL_item_data_t *pidItemData, const char *pszObjectWord)
 {
     NUV_TRACE_SCOPE("set_item_rev_project");
-    const int iProjID = NUV_UPL_project_field_pos("ProjID");
-    if (iProjID <= 0 || gaszFields[iProjID][0] == '\0') return 0;
+    if (project_pos.ProjectID <= 0 || gaszFields[project_pos.ProjectID][0] == '\0') return 0;
     const char *pszAssignTo = gpszProjectsAssignToType != NULL ? gpszProjectsAssignToType : "ITEM";
     if (strcmp(pszObjectWord, pszAssignTo) != 0) {
         NUV_TRACE("Need to assign to [%s], not [%s]", pszAssignTo, pszObjectWord);
@@ -290,14 +279,13 @@ int set_item_rev_project(NUV_UPL_item_data_t *pidItemData, const char *pszObject
     }
     NUV_UPL_project_data_t pd;
     NUV_UPL_project_init_data(&pd);
-    pvd_copy_column(pd.sz_project_id, sizeof(pd.sz_project_id), "ProjID");
-    pvd_copy_column(pd.sz_project_name, sizeof(pd.sz_project_name), "ProjName");
-    pvd_copy_column(pd.sz_project_desc, sizeof(pd.sz_project_desc), "ProjDesc");
-    const int iCreatedBefore = NUV_UPL_project_created_count();
+    /* a value longer than the project record takes is refused, never cut to another project's id */
+    if (NUV_UPL_project_fill_data(&pd) != 0) return -1;
+    const int iCreatedBefore = giProjectsCreated;
     const int iResult = NUV_UPL_project_get(&pd);
     if (iResult > 0 || (iResult < 0 && iResult != -1)) return iResult;
     int iTeam = 0;
-    if (pvd_has_team_columns() && (NUV_UPL_project_created_count() > iCreatedBefore || giUpdateProjects))
+    if (giProjectTeamFields && (giProjectsCreated > iCreatedBefore || giUpdateProjects))
         iTeam = NUV_UPL_project_assign_users(&pd);
     int iAssign = 0;
     if (pd.t_project_tag != NULLTAG) iAssign = NUV_UPL_project_assign_item_rev(&pd, pidItemData);

@@ -288,12 +288,12 @@ void NUV_UPL_record_config_options(void)
         heading("\n  << BOM Settings >>\n\n");
         bom_rows();
     }
-    if (giPropagationPathTextCount > 0) {
+    if (giPropagationPathsCount > 0) {
         heading("\n  << PROPAGATION PATHS (New in 12.0.0) >>\n\n");
-        for (int i = 0; i < giPropagationPathTextCount; i++) {
+        for (int i = 0; i < giPropagationPathsCount; i++) {
             char szLabel[64];
             NUV_STR_format(szLabel, "%s [%02d]", "PROPAGATION PATH", i + 1);
-            row(szLabel, gppszPropagationPathTexts[i]);
+            row(szLabel, gppszPropagationPaths[i]);
         }
     }
     if (fLogFile != NULL) {

@@ -8,8 +8,6 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 
-int giTopPropagationTypeDataListCount = 0;
-
 // The create operation of a module that is not built yet: the line gets a row with a clear error.
 static void pending_create(const char *pszModule)
 {
@@ -26,19 +24,9 @@ void create_form(void)
     pending_create("Forms");
 }
 
-void create_folders(void)
-{
-    pending_create("Folders");
-}
-
 void create_files(void)
 {
     pending_create("Datasets");
-}
-
-void create_projects(void)
-{
-    pending_create("Projects");
 }
 
 void create_mfg(void)
@@ -49,17 +37,5 @@ void create_mfg(void)
 void create_rux(void)
 {
     pending_create("Rux");
-}
-
-int NUV_UPL_CFG_propagation_process_dot_path(const char *path)
-{
-    NUV_STR_format(gszMsg, "\n** ERROR: PROPAGATION PATH '%s': propagation is not available in this build **\n\n",
-             path != NULL ? path : "");
-    write_msg();
-    return 1;
-}
-
-void NUV_UPL_CFG_propagation_debug_path(void)
-{
 }
 

@@ -1,7 +1,7 @@
 /*
  * pending_fields_details.cpp
  *
- * The BOM note lookup and the state of the propagation and of BOM occurrence effectivity that the
+ * The BOM note lookup and the state of BOM occurrence effectivity that the
  * field model needs, until their own subsystems are built.
  */
 #include "nuv_upl_fld_internal.h"
@@ -12,12 +12,6 @@
 /* ---- BOM structure ---- */
 PENDING char *gpszOccEffMode = NULL;
 
-/* ---- folders, projects and propagation ---- */
-PENDING int giPORLevel = 0;
-PENDING int giPORBaseLevel = 0;
-PENDING int giPORCapacity = 20;
-PENDING tag_t *gptPORLevelTags = NULL;
-PENDING tag_t *gptPOROwnerTags = NULL;
 
 /* ---- BOM structure ---- */
 PENDING int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)

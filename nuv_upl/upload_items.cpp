@@ -23,6 +23,11 @@
 #include "nuv_upl_summary.h"
 #include "upload_objects.h"
 #include "pending.h"
+#include "upload_identifiers.h"
+#include "nuv_upl_object_propagation.h"
+#include "upload_folders.h"
+#include "upload_projects.h"
+#include "nuv_upl_status_functions.h"
 
 NUV_UPL_item_fields_data_t ifdItemFieldsData;
 NUV_UPL_create_options_t gcoCreateOptions = {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, NULL};

@@ -21,6 +21,12 @@
 #include "nuv_upl_summary.h"
 #include "upload_objects.h"
 #include "pending.h"
+#include "upload_identifiers.h"
+#include "upload_workflow.h"
+#include "nuv_upl_object_propagation.h"
+#include "upload_folders.h"
+#include "upload_projects.h"
+#include "nuv_upl_status_functions.h"
 
 static void iu_status(const char *pszWord)
 {

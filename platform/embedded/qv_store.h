@@ -42,6 +42,8 @@ struct sqlite3;
 #define ST_ATTR_SECRET 0x2  /* never dumped or displayed (password hashes) */
 #define ST_ATTR_PSEUDO 0x4  /* pid: the uid, computed, never stored */
 #define ST_ATTR_TABLE 0x8   /* list of row objects owned by the object */
+#define ST_ATTR_ROWS 0x10   /* reference list kept one row per entry (qv_list), not in the object's
+                             * packed values: appending costs the same whatever the list's length */
 
 /* Instance states. */
 #define ST_STATE_NOT_LOADED 7001
@@ -186,6 +188,13 @@ int st_get(tag_t tag, uint32_t attr, st_value &v); /* 920002 / 515156 */
 /* Stores an attribute of an object at once (no lock rule; for write-through links). */
 int st_write_through(tag_t tag, uint32_t attr, const st_value &v);
 int st_check_writable(tag_t tag);   /* 0, 51003, or 1 for a deleted tag (do nothing) */
+/* Appends one reference to a row-kept list (ST_ATTR_ROWS) of a stored object and stores it at
+ * once, without reading or writing the rest of the list. -1 (nothing pushed) when the attribute is
+ * not row-kept or the object is new or has a pending change of its lists: write the whole list. */
+int st_append_through(tag_t tag, uint32_t attr, tag_t value);
+/* Whether a reference list holds the value: an index lookup for a stored row-kept list, a scan of
+ * the list in memory otherwise. */
+bool st_list_has(tag_t tag, uint32_t attr, tag_t value);
 /* Keeps a written system date / modifier on the next save. */
 void st_keep_mod_stamp(tag_t tag, bool date, bool user);
 

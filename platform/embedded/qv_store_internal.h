@@ -29,6 +29,14 @@
  *   qv_ref(target, attr, tag, cls) WITHOUT ROWID: one entry per non-null reference, for
  *                                 where-used, reference enquiries and delete checks.
  *   qv_l10n(tag, attr, lang, vals, statuses)  localised values beside the master value.
+ *   qv_list(seq, tag, attr, val)  one row per entry of a reference list flagged ST_ATTR_ROWS
+ *                                 (a folder's contents), in seq order, instead of the packed
+ *                                 row: appending one entry writes one row, whatever the list's
+ *                                 length. seq comes from AUTOINCREMENT and is never reused, so a
+ *                                 list's highest seq changes with every change of the list and
+ *                                 tells whether a cached copy is still right. Such lists keep
+ *                                 their qv_ref entries too (made here, not from the packed row).
+ *                                 Made on the first open of a site whose schema has such lists.
  *   qv_session(id, pid, start, user)  one row per logged-in process (see Locks).
  *   qv_pref, qv_app               preferences (JSON lists) and registered applications.
  *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256.
@@ -112,6 +120,8 @@ struct st_obj
     bool dirty = false;
     bool keep_date = false;
     bool keep_user = false;
+    bool rows_dirty = false;        /* a row-kept list was replaced in memory, not yet stored */
+    std::vector<int64_t> rows_max;  /* per row-kept list: its highest seq when last read */
 };
 
 /* The session state of an object whose values were dropped from the cache: it stays locked (and
@@ -138,6 +148,8 @@ struct st_state_t
     std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
     std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
     std::vector<st_attr> attrs;                          /* index = attr id */
+    std::vector<std::vector<int>> rows_pos;              /* per class: positions of row-kept lists */
+    bool has_rows = false;
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
     std::string uid_prefix;
@@ -213,6 +225,16 @@ void st_trim_cache(void);
 void st_clear_cache(void);
 /* The value checks of a write: type, length, references (pushes the error). */
 int st_check_value(const st_attr &a, const st_value &v);
+
+/* -------- row-kept lists (store_rows.cpp) -------- */
+/* Brings the object's row-kept lists in line with the database after its packed values were read;
+ * kept (one value per list, in rows_pos order) are the cached lists, reused when unchanged. */
+void st_rows_load(st_obj *o, std::vector<st_value> *kept);
+void st_rows_read(tag_t tag, uint32_t attr, st_value &v);
+/* Stores one list (NULL: drops it) with its reference entries; inside the caller's transaction. */
+int st_rows_write_one(tag_t tag, int cls, uint32_t attr, const st_value *v, int64_t *max_seq);
+/* Stores every row-kept list of the object from its values, or drops them all. */
+int st_rows_write(st_obj *o, bool drop);
 
 /* -------- sessions, tags and locks (store_session.cpp) -------- */
 int64_t st_proc_start(pid_t pid);

@@ -131,6 +131,40 @@ TEST_F(ItemsSite, FolderInsertAndRemoveAreStoredAtOnce)
     EXPECT_EQ(DIR_user_update_newstuff_folder(a), 6007);
 }
 
+// A folder keeps its contents one row per entry: the references still protect the filed objects,
+// a markpoint rollback undoes an insertion, and the list read after a rewrite is the rewritten one.
+TEST_F(ItemsSite, FolderContentsRowsKeepReferencesAndRollBack)
+{
+    tag_t f = folder("Rows"), a = form("ra"), b = form("rb");
+    ASSERT_EQ(DIR_insert(f, a, 9999), 0);
+    EXPECT_EQ(st_delete(1, &a, false), 515110); /* still filed */
+    tag_t mark = NULLTAG;
+    ASSERT_EQ(st_mark_place(&mark), 0);
+    ASSERT_EQ(DIR_insert(f, b, 9999), 0);
+    bool changed = false;
+    ASSERT_EQ(st_mark_roll(mark, &changed), 0);
+    EXPECT_TRUE(changed);
+    int n = 0;
+    tag_t *v = nullptr;
+    ASSERT_EQ(DIR_ask_references(f, 0, &n, &v), 0);
+    EXPECT_EQ(std::vector<tag_t>(v, v + n), (std::vector<tag_t>{a}));
+    HEAP_free(v);
+    ASSERT_EQ(DIR_remove(f, a), 0);
+    ASSERT_EQ(DIR_insert(f, b, 9999), 0);
+    ASSERT_EQ(DIR_insert(f, a, 9999), 0);
+    reopen();
+    ASSERT_EQ(DIR_ask_references(f, 0, &n, &v), 0);
+    EXPECT_EQ(std::vector<tag_t>(v, v + n), (std::vector<tag_t>{b, a}));
+    HEAP_free(v);
+    ASSERT_EQ(st_delete_clearing(b), 0); /* a deleted object leaves the folder */
+    reopen();
+    ASSERT_EQ(DIR_ask_references(f, 0, &n, &v), 0);
+    EXPECT_EQ(std::vector<tag_t>(v, v + n), (std::vector<tag_t>{a}));
+    HEAP_free(v);
+    EXPECT_EQ(st_delete(1, &f, false), 0); /* the folder goes, and with it its rows */
+    EXPECT_EQ(st_delete(1, &a, false), 0);
+}
+
 TEST_F(ItemsSite, RemoteOwnedTargetsAreRefused)
 {
     tag_t f = folder("remote folder"), a = form("a"), target = form("target");

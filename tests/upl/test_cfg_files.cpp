@@ -147,7 +147,7 @@ TEST_F(CfgFileTest, DeepNestingIsRefused)
 TEST_F(CfgFileTest, IncludeFileErrorsAreTheIncludeLinesResult)
 {
     TempDir dir;
-    dir.Write("paths.cfg", "PROPAGATION PATH = Item.rel.Dataset\nITEM TYPE = Part\n");
+    dir.Write("paths.cfg", "PROPAGATION PATH = NoSuchType.rel.*\nITEM TYPE = Part\n");
     const std::string cfg = dir.Write("main.cfg", "INCLUDE = paths.cfg\n");
     configName_ = cfg;
     gpszConfigFile = configName_.data();
@@ -171,7 +171,7 @@ TEST_F(CfgFileDeathTest, AMissingIncludeFileEndsTheRun)
 TEST_F(CfgFileDeathTest, ConfigurationFileErrorsEndTheRunAfterTheWholeFile)
 {
     TempDir dir;
-    const std::string cfg = dir.Write("main.cfg", "PROPAGATION PATH = a.b.c\nITEM TYPE = Last\nPROPAGATION PATH = d.e.f\n");
+    const std::string cfg = dir.Write("main.cfg", "PROPAGATION PATH = a.b.*\nITEM TYPE = Last\nPROPAGATION PATH = d.e.*\n");
     EXPECT_EXIT(
         {
             dup2(2, 1);

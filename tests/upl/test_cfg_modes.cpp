@@ -234,7 +234,7 @@ TEST_F(RegistryTest, ModuleHelpPatterns)
     testing::internal::CaptureStdout();
     NUV_UPL_module_usage("FOLDER");
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("FOLDERS modes"), std::string::npos);
+    EXPECT_NE(out.find("Used to create folders and insert items into folders."), std::string::npos);
     EXPECT_EQ(out.find("ITEMS modes"), std::string::npos);
 
     testing::internal::CaptureStdout();

@@ -300,11 +300,11 @@ TEST_F(OptionTest, AttachmentRelationsAllOrNoneFindNoTypes)
 TEST_F(OptionTest, PropagationPathErrorsAreTheLinesResult)
 {
     testing::internal::CaptureStdout();
-    const int iResult = Opt("PROPAGATION PATH = Item.IMAN_specification.Dataset");
+    const int iResult = Opt("PROPAGATION PATH = NoSuchType.IMAN_specification.*");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(iResult, 1);
-    ASSERT_EQ(giPropagationPathTextCount, 1);
-    EXPECT_STREQ(gppszPropagationPathTexts[0], "Item.IMAN_specification.Dataset");
+    ASSERT_EQ(giPropagationPathsCount, 1);
+    EXPECT_STREQ(gppszPropagationPaths[0], "NoSuchType.IMAN_specification.*");
 }
 
 TEST_F(OptionTest, IsOnValue)

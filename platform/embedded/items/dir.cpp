@@ -84,22 +84,34 @@ int DIR_insert(tag_t folder, tag_t object, int position)
     int rc = check_container(folder, "DIR_insert");
     if (rc == 0)
         rc = it_check(object, nullptr, "DIR_insert");
-    std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(folder, "contents", v);
     if (rc != 0)
         return rc;
-    if (std::find(v.begin(), v.end(), object) != v.end())
+    int cls = 0;
+    st_class_of(folder, &cls);
+    const uint32_t contents = it_attr(cls, "contents");
+    if (st_list_has(folder, contents, object))
         return qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER");
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0)
         return rc;
-    it_get_tags(folder, "contents", v); /* as read under the lock */
-    if (position < 0 || (size_t)position >= v.size())
+    if (st_list_has(folder, contents, object)) /* as stored under the lock */
+        return it_link_end(folder, took, qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER"));
+    std::vector<tag_t> v;
+    it_get_tags(folder, "contents", v);
+    if (position < 0 || (size_t)position >= v.size()) {
+        /* at the end: a folder keeps its contents one row per entry, so the insertion costs the
+         * same in a folder of ten thousand entries as in an empty one */
+        rc = st_append_through(folder, contents, object);
+        if (rc != -1) {
+            if (took)
+                st_unlock(folder);
+            return rc;
+        }
         v.push_back(object);
-    else
+    } else {
         v.insert(v.begin() + position, object);
+    }
     rc = it_set_tags(folder, "contents", v, true);
     return it_link_end(folder, took, rc);
 }

@@ -334,6 +334,11 @@ void write_schema(builder &b)
                 flags |= ST_ATTR_INDEXED;
             if (a.value("secret", false))
                 flags |= ST_ATTR_SECRET;
+            if (a.value("rows", false))
+            {
+                need((type == ST_TREF || type == ST_UREF) && length == -1, w, "only reference lists are kept in rows");
+                flags |= ST_ATTR_ROWS;
+            }
             if (a.value("table", false))
             {
                 need(type == ST_TREF && length == -1, w, "a table is a list of references to its row class");

@@ -23,7 +23,7 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
     {
         const st_attr &a = st_g.attrs[c.attrs[i]];
         const st_value &v = vals[i];
-        if (v.null)
+        if (v.null || (a.flags & ST_ATTR_ROWS))
             continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
             for (const auto &s : v.s)
@@ -176,7 +176,10 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)
         return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
-    return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
+    int rc = apply_index(o->tag, o->cls, oi, orf, ni, nrf);
+    if (rc == 0 && !st_g.rows_pos[o->cls].empty() && (!o->in_db || o->rows_dirty))
+        rc = st_rows_write(o, false);
+    return rc;
 }
 
 /* ------------------------------------------------------------------ */
@@ -259,7 +262,26 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
     if (!o->in_db)
     {
         o->dirty = true;
+        if (st_g.attrs[attr].flags & ST_ATTR_ROWS)
+            o->rows_dirty = true;
         return 0;
+    }
+    if (st_g.attrs[attr].flags & ST_ATTR_ROWS)
+    {
+        /* a row-kept list: its rows only, the packed row is not involved */
+        int rc = st_tx_begin();
+        if (rc)
+            return rc;
+        int64_t m = -1;
+        rc = st_rows_write_one(tag, o->cls, attr, &v, &m);
+        int rc2 = st_tx_end(rc == 0);
+        if (rc == 0)
+            rc = rc2;
+        const std::vector<int> &rp = st_g.rows_pos[o->cls];
+        for (size_t i = 0; i < rp.size() && rc == 0; i++)
+            if (rp[i] == p && i < o->rows_max.size())
+                o->rows_max[i] = m;
+        return rc;
     }
     /* Store the stored state with this one value changed; other pending changes stay pending. */
     std::vector<st_value> stored;
@@ -398,6 +420,7 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
             o->stored = std::move(blobs[i]);
             o->in_db = true;
             o->dirty = false;
+            o->rows_dirty = false;
             o->keep_date = o->keep_user = false;
         }
         if (unload)
@@ -442,6 +465,9 @@ static int delete_row(st_obj *o)
     sqlite3_bind_int64(st, 1, o->tag);
     if (int rc = st_step_done(st))
         return rc;
+    if (!st_g.rows_pos[o->cls].empty())
+        if (int rc = st_rows_write(o, true))
+            return rc;
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
@@ -556,6 +582,8 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
         std::vector<st_value> stored;
         st_unpack(ro->cls, ro->stored, stored);
         st_value v = stored[p];
+        if (st_g.attrs[r.second].flags & ST_ATTR_ROWS)
+            st_rows_read(r.first, r.second, v);
         v.n.erase(std::remove(v.n.begin(), v.n.end(), (int64_t)tag), v.n.end());
         if (v.n.empty())
             v = st_value();

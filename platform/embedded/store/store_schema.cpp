@@ -254,6 +254,15 @@ static int load_schema(void)
     }
     for (auto &c : st_g.classes)
         std::sort(c.subtree.begin(), c.subtree.end());
+    st_g.rows_pos.assign(st_g.classes.size(), {});
+    st_g.has_rows = false;
+    for (size_t i = 1; i < st_g.classes.size(); i++)
+        for (size_t k = 0; k < st_g.classes[i].attrs.size(); k++)
+            if (st_g.attrs[st_g.classes[i].attrs[k]].flags & ST_ATTR_ROWS)
+            {
+                st_g.rows_pos[i].push_back((int)k);
+                st_g.has_rows = true;
+            }
     return 0;
 }
 
@@ -368,6 +377,15 @@ int st_open(const char *dir)
     {
         st_close();
         return st_fail(920014, "Site database '%s' is damaged or not a site", path.c_str());
+    }
+    /* row-kept lists: the table is made on first use of a site whose schema has such lists */
+    if (st_g.has_rows &&
+        st_exec("CREATE TABLE IF NOT EXISTS qv_list(seq INTEGER PRIMARY KEY AUTOINCREMENT, tag INTEGER NOT NULL,"
+                " attr INTEGER NOT NULL, val INTEGER NOT NULL);"
+                "CREATE INDEX IF NOT EXISTS qv_list_obj ON qv_list(tag, attr, seq);") != 0)
+    {
+        st_close();
+        return st_fail(920014, "Site database '%s' is damaged (no list table)", path.c_str());
     }
     st_g.uid_prefix = st_meta("uid_prefix");
     if (st_g.uid_prefix.size() != 8)

@@ -120,7 +120,7 @@ std::string st_pack(int cls, const std::vector<st_value> &vals)
     for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++)
     {
         const st_attr &a = st_g.attrs[c.attrs[i]];
-        if (a.flags & ST_ATTR_PSEUDO)
+        if (a.flags & (ST_ATTR_PSEUDO | ST_ATTR_ROWS))
             continue;
         pack_value(b, a.id, vals[i], a.type);
     }
@@ -199,6 +199,8 @@ st_obj *st_fetch(tag_t tag)
     o->in_db = true;
     o->stored = std::move(blob);
     st_unpack(cls, o->stored, o->vals);
+    if (!st_g.rows_pos[cls].empty())
+        st_rows_load(o, nullptr);
     auto p = st_g.parked.find(tag);
     if (p != st_g.parked.end())
     {
@@ -220,7 +222,12 @@ void st_reread(st_obj *o)
         o->cls = cls;
         o->stored = std::move(blob);
     }
+    std::vector<st_value> kept;
+    for (int pos : st_g.rows_pos[o->cls])
+        kept.push_back(std::move(o->vals[(size_t)pos]));
     st_unpack(o->cls, o->stored, o->vals);
+    if (!st_g.rows_pos[o->cls].empty())
+        st_rows_load(o, &kept);
     o->dirty = false;
     o->keep_date = o->keep_user = false;
 }
@@ -402,6 +409,8 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
     if (a.length == -1 && !v.null && v.s.empty() && v.n.empty())
         o->vals[p].null = true; /* an empty list is stored as no value */
     o->dirty = true;
+    if (a.flags & ST_ATTR_ROWS)
+        o->rows_dirty = true;
     return 0;
 }
 

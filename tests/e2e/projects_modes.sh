@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Projects end to end: a PROJECTS run with teams and items, the same file again, failing lines with
+# their repeat file and corrected rerun, report mode, item lines with ProjID and project lists,
+# inactive projects and the list-modified date.
+set -euo pipefail
+E2E_TAG=projects
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"objects": [
+ {"class": "Project", "values": {"project_id": "DORMANT", "project_name": "Dormant", "project_desc": "", "is_active": false}},
+ {"class": "Project", "values": {"project_id": "LIST-A", "project_name": "List A", "project_desc": "", "is_active": true}},
+ {"class": "Project", "values": {"project_id": "LIST-B", "project_name": "List B", "project_desc": "", "is_active": true}}
+]}
+JSON
+"$QVSITE" init --site-file site.json >/dev/null
+
+dump() { "$QVSITE" dump "$1"; }
+# One object's attribute from a dump, the object found by a key attribute's value.
+attr_of() { dump "$1" | awk -v k="$2" -v v="\"$3\"" -v a="$4" '
+    /^[A-Za-z]/ {if (m) print r; m=0; r=""} $1==k && $3==v {m=1} $1==a {sub(/^  [a-z_]+ = /, ""); r=$0}
+    END {if (m) print r}'; }
+count_of() { dump "$1" | grep -c "^$1 " || true; }
+expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
+
+cat > projects.cfg <<'CFG'
+CREATE PROJECTS = ON
+UPDATE PROJECTS = ON
+CREATE ITEMS = ON
+CREATE REVS = ON
+CFG
+
+# 1. A PROJECTS run: projects with teams, items made and assigned; failing lines go to the repeat file.
+long="$(printf 'X%.0s' $(seq 1 65))"
+cat > projects.txt <<DATA
+!|ProjID|ProjName|ProjDesc|ProjMemberUser|ProjMemberGroup|ProjMemberRole|ProjPrivUser|ItemID|RevID
+ALPHA|Alpha|First project|user1|Engineering|Designer|user1|PA100|A
+ALPHA|Alpha|First project|user1|Engineering|Designer|user1|PA101|A
+BETA|||nobody|Engineering|||PA102|A
+GAMMA||||NoGroup|||PA103|A
+DELTA|||||NoRole||PA104|A
+DORMANT||||Engineering|||PA105|A
+$long|||||||PA106|A
+DATA
+run_upload -i=projects.txt -cfg=projects.cfg -m=PROJECTS
+expect_rc 0
+expect_in projects.log "PROJ CREATED, TEAM ASSIGNED"
+expect_in projects.log "SAME PROJECT, TEAM ASSIGNED"
+expect_in projects.log "Could not find user [nobody]"
+expect_in projects.log "Could not find group [NoGroup]"
+expect_in projects.log "Could not find role [NoRole]"
+expect_in projects.log "Project 'DORMANT' is inactive and cannot be assigned."
+expect_in projects.log "ITEM ASSIGN Failed"
+expect_in projects.log "ProjID value 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...' is longer than 64 characters!"
+[ "$(attr_of Project project_id ALPHA privileged_members)" = "$(attr_of Project project_id ALPHA privileged_members | grep -F 'User "user1"')" ] ||
+    fail "ALPHA's privileged members"
+attr_of Item item_id PA100 project_list | grep -F 'Project "ALPHA"' >/dev/null || fail "PA100 not in ALPHA"
+attr_of Item item_id PA101 project_list | grep -F 'Project "ALPHA"' >/dev/null || fail "PA101 not in ALPHA"
+[ "$(attr_of Item item_id PA105 project_list)" = "[]" ] || fail "assigned to an inactive project"
+[ "$(attr_of Project project_id DORMANT is_active)" = "false" ] || fail "DORMANT activated"
+[ "$(count_of Project)" = 7 ] || fail "expected 7 projects, got $(count_of Project)"
+cat > expected.rep <<DATA
+!|ProjID|ProjName|ProjDesc|ProjMemberUser|ProjMemberGroup|ProjMemberRole|ProjPrivUser|ItemID|RevID
+BETA|||nobody|Engineering|||PA102|A
+GAMMA||||NoGroup|||PA103|A
+DELTA|||||NoRole||PA104|A
+DORMANT||||Engineering|||PA105|A
+$long|||||||PA106|A
+DATA
+expect_rep projects.rep expected.rep
+
+# 2. The same file again: no project, POR or list entry twice.
+pors="$(count_of ProjectObjectRelation)"
+run_upload -i=projects.txt -cfg=projects.cfg -m=PROJECTS
+[ "$(count_of Project)" = 7 ] || fail "projects made twice"
+[ "$(count_of ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
+[ "$(attr_of Item item_id PA100 project_list)" = "$(attr_of Item item_id PA100 project_list | grep -v 'ALPHA.*ALPHA')" ] ||
+    fail "list entry twice"
+
+# The corrected lines finish the job.
+cat > fixed.txt <<'DATA'
+!|ProjID|ProjName|ProjDesc|ProjMemberUser|ProjMemberGroup|ProjMemberRole|ProjPrivUser|ItemID|RevID
+BETA|||user1|Engineering|||PA102|A
+GAMMA||||Engineering|||PA103|A
+DELTA|||||Designer||PA104|A
+DATA
+run_upload -i=fixed.txt -cfg=projects.cfg -m=PROJECTS
+expect_rc 0
+[ ! -f fixed.rep ] || fail "repeat file after the corrected run"
+for p in BETA GAMMA DELTA; do
+    [ "$(attr_of Project project_id $p team_members)" != "[]" ] || fail "$p has no team"
+done
+attr_of Item item_id PA103 project_list | grep -F 'Project "GAMMA"' >/dev/null || fail "PA103 not in GAMMA"
+
+# 3. Report mode changes nothing.
+before="$(dump Project; dump ProjectObjectRelation)"
+printf '!|ProjID|ItemID|RevID\nNEWONE|PA100|A\n' > report.txt
+run_upload -i=report.txt -cfg=projects.cfg -m=PROJECTS -report_file=report.out
+expect_rc 0
+expect_in report.log "PROJECT NOT FOUND"
+[ "$before" = "$(dump Project; dump ProjectObjectRelation)" ] || fail "report mode changed projects"
+
+# 4. Item lines: a ProjID column and project-list values (append, replace, remove, NULL).
+cat > items.cfg <<'CFG'
+CREATE ITEMS = ON
+CREATE REVS = ON
+UPDATE ITEMS = ON
+CREATE PROJECTS = ON
+CFG
+cat > items.txt <<'DATA'
+!|ItemID|RevID|ProjID|I:project_list
+IL1|A|ITEMPRJ|LIST-A,LIST-B
+IL2|A||LIST-A
+IL3|A||LIST-A,LIST-A
+DATA
+run_upload -i=items.txt -cfg=items.cfg
+expect_rc 0
+expect_in items.log "PROJ CREATED, ITEM ASSIGNED"
+attr_of Item item_id IL1 project_list | grep -F 'Project "ITEMPRJ"' >/dev/null || fail "IL1 not in ITEMPRJ"
+attr_of Item item_id IL1 project_list | grep -F 'Project "LIST-B"' >/dev/null || fail "IL1 not in LIST-B"
+[ "$(attr_of Item item_id IL3 project_list | grep -o 'LIST-A' | wc -l)" = 1 ] || fail "IL3 holds LIST-A twice"
+printf '!|ItemID|RevID|I:project_list.REPLACE\nIL1|A|LIST-B\nIL2|A|NOSUCH\n' > replace.txt
+run_upload -i=replace.txt -cfg=items.cfg
+expect_in replace.log "Could not find project 'NOSUCH'!"
+[ "$(attr_of Item item_id IL1 project_list | grep -c 'LIST-A')" = 0 ] || fail "REPLACE kept LIST-A"
+attr_of Item item_id IL2 project_list | grep -F 'LIST-A' >/dev/null || fail "REPLACE with an unknown id stripped IL2"
+printf '!|ItemID|RevID|I:project_list.REMOVE\nIL3|A|LIST-A\n' > remove.txt
+run_upload -i=remove.txt -cfg=items.cfg
+[ "$(attr_of Item item_id IL3 project_list)" = "[]" ] || fail "REMOVE left IL3 in LIST-A"
+printf '!|ItemID|RevID|I:project_list\nIL2|A|NULL\n' > null.txt
+run_upload -i=null.txt -cfg=items.cfg
+[ "$(attr_of Item item_id IL2 project_list)" = "[]" ] || fail "NULL left IL2 in its projects"
+
+# 5. PROJECT ASSIGN INACTIVE PROJECTS: assigned, and the project is inactive again afterwards.
+printf 'PROJECT ASSIGN INACTIVE PROJECTS = ON\n' >> items.cfg
+printf '!|ItemID|RevID|I:project_list\nIL4|A|DORMANT\n' > inactive.txt
+run_upload -i=inactive.txt -cfg=items.cfg
+expect_rc 0
+expect_in inactive.log "Finished Successfully."
+attr_of Item item_id IL4 project_list | grep -F 'Project "DORMANT"' >/dev/null || fail "IL4 not in DORMANT"
+[ "$(attr_of Project project_id DORMANT is_active)" = "false" ] || fail "DORMANT left active"
+
+# 6. PROJECT UPDATE VOMP DATE off: a POR made by the assignment keeps no list-modified date.
+printf 'PROJECT UPDATE VOMP DATE = OFF\n' >> items.cfg
+printf '!|ItemID|RevID|I:project_list\nIL5|A|LIST-A\n' > vomp.txt
+run_upload -i=vomp.txt -cfg=items.cfg
+expect_rc 0
+por="$(dump ProjectObjectRelation | awk '/^ProjectObjectRelation/ {d=""} $1=="proj_list_mod_date" {d=$3} /top_level_proj_obj/ && /"IL5"/ {f=1} f && $1=="proj_list_mod_date" {print $3; exit}')"
+[ "$por" = "null" ] || fail "list-modified date set with PROJECT UPDATE VOMP DATE off: $por"
+# Leaving the last project deletes the POR whose date is then written back: nothing fails.
+printf '!|ItemID|RevID|I:project_list\nIL5|A|NULL\n' > vomp_null.txt
+run_upload -i=vomp_null.txt -cfg=items.cfg
+expect_rc 0
+expect_in vomp_null.log "Finished Successfully."
+[ "$(attr_of Item item_id IL5 project_list)" = "[]" ] || fail "NULL with the date kept left IL5 in LIST-A"
+echo "PASS"
