@@ -4,6 +4,8 @@
 #ifndef NUV_UPL_MODULES_H
 #define NUV_UPL_MODULES_H
 
+#include <hdk/hdk.h>
+
 // One on/off option of a module: its keyword and its switch.
 typedef struct NUV_UPL_module_switch_s {
     const char *pszKeyword;
@@ -64,6 +66,24 @@ extern int giCutRelations;
 extern int giPasteRelations;
 extern char *gpszRelName;
 extern char *gpszRelMultiParentOption;
+extern char *gpszRelParentType;
+
+// The relations module's column positions and the kinds of a line's parent and child objects
+// (0 none, 1 item, 2 item revision, 3 dataset, 4 form, 5 folder, 6 other).
+typedef struct NUV_UPL_REL_positions_s {
+    int ChildDatasetName, ChildFormName, RelationName, NewRelation, otChildType, otParentType;
+    int ChildType, ChildName, ChildRelation, ParentType, ParentName, ParentRelation;
+    int ChildOwner, ChildGroup, ChildPUID, ChildClass, ParentOwner, ParentGroup, ParentPUID, ParentClass;
+} NUV_UPL_REL_positions_t;
+extern NUV_UPL_REL_positions_t rel_pos;
+
+// Relation services that the dataset and form uploads call.
+void NUV_UPL_REL_set_attachment_types(void);
+int rel_attach_objects(tag_t tParent, tag_t tChild, char *pszStatus);
+int nuv_upl_find_relation(tag_t tObject, const char *pszRelName, tag_t tRelType, const char *pszObjType,
+                          const char *pszObjName, const char *pszItemID, const char *pszRevID, tag_t *ptFound);
+int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,
+                               const char *pszRelTypeName);
 
 // Projects.
 extern int giCreateProjects;

@@ -21,19 +21,9 @@ static void pending_create(const char *pszModule)
     NUV_UPL_write_line();
 }
 
-void create_form(void)
-{
-    pending_create("Forms");
-}
-
 void create_folders(void)
 {
     pending_create("Folders");
-}
-
-void create_files(void)
-{
-    pending_create("Datasets");
 }
 
 void create_rel(void)

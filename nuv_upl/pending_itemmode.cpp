@@ -5,7 +5,7 @@
  * build. Every definition here is weak: the real one replaces it as soon as it is linked in, and
  * this file is removed once they all have landed.
  *
- * - Release status, workflow, datasets, folders, projects, propagation and BOM views: a line that
+ * - Release status, workflow, folders, projects, propagation and BOM views: a line that
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
@@ -52,7 +52,7 @@ PENDING int NUV_UPL_CICO_set_details(tag_t tObject)
     return pending_not_available("Check-in and check-out");
 }
 
-/* ---- workflow, datasets, BOM --------------------------------------------------------------------- */
+/* ---- workflow, BOM --------------------------------------------------------------------- */
 PENDING int NUV_UPL_WF_process_name_field(void)
 {
     return NUV_UPL_FLD_find_field("WFProcessName");
@@ -63,20 +63,6 @@ PENDING int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pid, tag_t tOth
     (void)pid;
     (void)tOther;
     return pending_not_available("Workflow");
-}
-
-PENDING int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
-{
-    (void)tDataset;
-    (void)tSite;
-    return pending_not_available("Moving a dataset to another site");
-}
-
-PENDING int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
-{
-    (void)pid;
-    (void)iLevel;
-    return pending_not_available("The datasets upload");
 }
 
 PENDING int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)

@@ -84,7 +84,7 @@ TEST_F(ObjsvcDatasets, CreateImportAndFindByFileName)
     record(&ds, "Notes", "Text");
     ASSERT_EQ(NUV_DS_find_datasettype(&ds), 0);
     ASSERT_EQ(NUV_DS_create_dataset(&ds), 0);
-    EXPECT_EQ(ds.DSCreated, 1);
+    EXPECT_EQ(ds.DatasetCreated, 1);
     tag_t f1 = import(&ds, write_file("notes.txt", "one\n"));
     EXPECT_EQ(ds.FileType, 4096);
     import(&ds, write_file("other.txt", "two\n"));
