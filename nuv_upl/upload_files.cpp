@@ -360,6 +360,15 @@ int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
     return iRefused;
 }
 
+// Ends a line whose values do not fit: nothing is looked up, created or changed.
+static void fl_refuse_line(void)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
+    fl_status("VALUE TOO LONG");
+    NUV_UPL_write_line();
+    giImportFiles = 0;
+}
+
 // ---- dataset type, find and create -------------------------------------------------------------
 
 int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
@@ -988,6 +997,13 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
 // the site folder, and the reference name must be one of the dataset type's.
 static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
 {
+    if (pds->FormRefName[0] != '\0' && pds->FormType[0] != '\0' &&
+        NUV_UPL_is_not_valid_type(pds->FormType, "Form", NULL)) {
+        NUV_UPL_SNPRINTF(gszMsg, "The Form Type [%s] does not exist!", pds->FormType);
+        NUV_UPL_store_error(gszMsg);
+        fl_status("FORM CREATE Failed");
+        return -1;
+    }
     if (pds->FileName[0] == '\0') return 0;
     int iResult = NUV_HDK_CALL(BLOB_check_import_file(pds->FileName));
     if (iResult == 0) {
@@ -1257,10 +1273,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     if (pszRel == NULL) pszRel = gpszRelName != NULL && gpszRelName[0] != '\0' ? gpszRelName : "ORDA_specification";
     if (fl_copy_whole(szRelType, sizeof(szRelType), pszRel, "RelationName") != 0 ||
         nuv_upl_files_get_dataset_data(&ds) != 0) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
-        fl_status("VALUE TOO LONG");
-        NUV_UPL_write_line();
-        giImportFiles = 0;
+        fl_refuse_line();
         return -1;
     }
 
@@ -1320,7 +1333,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_write_line();
-        giFilesImportFailed++;
+        if (ds.FileName[0] != '\0') giFilesImportFailed++;
         return -1;
     }
 
@@ -1448,6 +1461,13 @@ void create_files(void)
     gcoCreateOptions.iRevField = rev_pos.ID;
     if (gpszSearchForItemsBy != NULL && gpszSearchForItemsBy[0] != '\0') {
         NUV_UPL_FILES_process_multi_items(&gcoCreateOptions, szStatus);
+        NUV_TRACE_LEAVE("create_files");
+        return;
+    }
+    // Values that do not fit are refused before the item service creates anything for the line.
+    NUV_DS_dataset_data_t dsCheck;
+    if (nuv_upl_files_get_dataset_data(&dsCheck) != 0) {
+        fl_refuse_line();
         NUV_TRACE_LEAVE("create_files");
         return;
     }
