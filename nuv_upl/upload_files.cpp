@@ -467,7 +467,10 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
     tag_t tFound = NULLTAG;
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pds->DatasetName, NUV_UPL_STORE_NEW);
-    if (rel_pos.otParentType == 6) {
+    // A line of kind "other" that found no parent object searches by name and type below, as a
+    // line without parent does: searching the related objects of no object would find nothing,
+    // and every rerun would make the dataset again.
+    if (rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG) {
         nuv_find_dataset(pds, pszRelType, &tFound);
     } else if (gdaDSActions.CreateDataset && giDuplicateDatasetNames) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "DUPLICATE DATASETS IS ON", NUV_UPL_STORE_APPEND);
