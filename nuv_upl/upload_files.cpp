@@ -1447,7 +1447,13 @@ void create_files(void)
 {
     NUV_TRACE_ENTER("create_files");
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    static int iFirstLine = 1;
     NUV_UPL_REL_set_attachment_types();
+    // The F: and FD: columns fill the forms that datasets reference; they are collected once.
+    if (iFirstLine) {
+        iFirstLine = 0;
+        NUV_UPL_FORM_find_form_fields();
+    }
     if (file_pos.DsetType <= 0 && (gpszDatasetType == NULL || gpszDatasetType[0] == '\0')) {
         NUV_UPL_SNPRINTF(gszMsg, "You must supply a 'Dataset Type' in the cfg or data file!\n");
         write_msg();
