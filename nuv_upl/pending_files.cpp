@@ -57,7 +57,7 @@ PENDING int rel_attach_objects(tag_t tParent, tag_t tChild, char *pszStatus)
     NUV_REL_find_relation_type(pszRelName, &tRelType);
     if (tRelType == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "RELATION TYPE NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(szText, "Relation type [%s] not found!", pszRelName);
+        NUV_STR_format(szText, "Relation type [%s] not found!", pszRelName);
         NUV_UPL_store_error(szText);
         return -1;
     }
@@ -68,7 +68,7 @@ PENDING int rel_attach_objects(tag_t tParent, tag_t tChild, char *pszStatus)
         NUV_UPL_store_hdk_errors(iResult, "NUV_REL_create_relation failed!", __FILE__, __LINE__);
         return iResult;
     }
-    NUV_UPL_SNPRINTF(szText, "%s%s", pszRelName,
+    NUV_STR_format(szText, "%s%s", pszRelName,
                      rel_pos.otParentType == 1 ? " (Item)" : rel_pos.otParentType == 2 ? " (Rev)" : "");
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     return 0;
@@ -87,7 +87,7 @@ PENDING int nuv_upl_find_relation(tag_t tObject, const char *pszRelName, tag_t t
     if (iCount > 0) *ptFound = ptFound2[0];
     if (iCount > 1) {
         char szText[64];
-        NUV_UPL_SNPRINTF(szText, "[%d] DUPLICATES FOUND", iCount - 1);
+        NUV_STR_format(szText, "[%d] DUPLICATES FOUND", iCount - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     NUV_FREE(ptFound2);

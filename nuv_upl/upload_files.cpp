@@ -148,7 +148,7 @@ static int fl_read_ref_option(const char *option, const char *value, const char 
     else if (strcmp(value, "REPLACE REF") == 0 || strcmp(value, "NEW VERSION") == 0) iCode = NUV_UPL_REPLACE_REF;
     else if (strcmp(value, "NEW REF") == 0) iCode = NUV_UPL_NEW_REF;
     if (iCode == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Unknown option for [%s]\n", option);
+        NUV_STR_format(gszMsg, "Unknown option for [%s]\n", option);
         write_msg();
         return 0;
     }
@@ -279,7 +279,7 @@ void record_settings_files(void)
 {
     char szHintA[128];
     char szHintB[128];
-    snprintf(gszMsg, sizeof(gszMsg), "  << DATASET Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << DATASET Settings >>\n\n");
     record_msg();
     fl_setting_on_off("CREATE DATASET", giCreateDataset);
     fl_setting_on_off("UPDATE DATASET", giUpdateDataset);
@@ -287,16 +287,16 @@ void record_settings_files(void)
     NUV_UPL_write_cfg_option("", "DATASET TYPE", gpszDatasetType);
     NUV_UPL_write_cfg_option("", "FILE REF NAME", gpszFileRefName);
     NUV_UPL_write_cfg_option("", "FORM REF NAME", gpszFormRefName);
-    NUV_UPL_SNPRINTF(szHintA, "= %s | %s | %s | %s", "NEW REF", "ADD REF", "REPLACE REF", "NEW VERSION");
+    NUV_STR_format(szHintA, "= %s | %s | %s | %s", "NEW REF", "ADD REF", "REPLACE REF", "NEW VERSION");
     NUV_UPL_write_cfg_option("", "UPDATE FILE REF NAME", gpszUpdateFileRefName);
     NUV_UPL_write_cfg_option("", "", szHintA);
     NUV_UPL_write_cfg_option("", "FILE REF REPLACE OPTION", gpszFileRefReplaceOption);
-    NUV_UPL_SNPRINTF(szHintB, "= %s (default) | %s | %s", FL_MATCH_FILE_NAME, "MATCH REF TYPE", "ALL REFS");
+    NUV_STR_format(szHintB, "= %s (default) | %s | %s", FL_MATCH_FILE_NAME, "MATCH REF TYPE", "ALL REFS");
     NUV_UPL_write_cfg_option("", "", szHintB);
     NUV_UPL_write_cfg_option("", "UPDATE FORM REF NAME", gpszUpdateFormRefName);
     NUV_UPL_write_cfg_option("", "", szHintA);
     NUV_UPL_write_cfg_option("", "FORM REF REPLACE OPTION", gpszFormRefReplaceOption);
-    NUV_UPL_SNPRINTF(szHintB, "= %s (default) | %s | %s", FL_MATCH_FORM_TYPE, "MATCH REF TYPE", "ALL REFS");
+    NUV_STR_format(szHintB, "= %s (default) | %s | %s", FL_MATCH_FORM_TYPE, "MATCH REF TYPE", "ALL REFS");
     NUV_UPL_write_cfg_option("", "", szHintB);
     fl_setting_on_off("DUPLICATE DATASET NAMES", giDuplicateDatasetNames);
     fl_setting_on_off("DATASET CHECK-IN", giDatasetCheckIn);
@@ -325,11 +325,11 @@ static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, cons
 {
     if (strlen(pszValue) >= iSize) {
         pszDest[0] = '\0';
-        NUV_UPL_SNPRINTF(gszMsg, "The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
+        NUV_STR_format(gszMsg, "The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         NUV_UPL_store_error(gszMsg);
         return 1;
     }
-    snprintf(pszDest, iSize, "%s", pszValue);
+    NUV_STR_copy(pszDest, iSize, pszValue);
     return 0;
 }
 
@@ -383,7 +383,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
         pds->DSTypeTag = tCachedType;
         pds->DSToolTag = tCachedTool;
-        NUV_OBJ_copy(pds->ToolFormat, sizeof(pds->ToolFormat), szCachedFormat);
+        NUV_STR_copy(pds->ToolFormat, sizeof(pds->ToolFormat), szCachedFormat);
         return 0;
     }
     int iResult = NUV_DS_find_datasettype(pds);
@@ -392,10 +392,10 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
         FAULT_clear_errors();
         return iResult;
     }
-    NUV_OBJ_copy(szCachedType, sizeof(szCachedType), pds->DatasetType);
+    NUV_STR_copy(szCachedType, sizeof(szCachedType), pds->DatasetType);
     tCachedType = pds->DSTypeTag;
     tCachedTool = pds->DSToolTag;
-    NUV_OBJ_copy(szCachedFormat, sizeof(szCachedFormat), pds->ToolFormat);
+    NUV_STR_copy(szCachedFormat, sizeof(szCachedFormat), pds->ToolFormat);
     return 0;
 }
 
@@ -426,7 +426,7 @@ int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *
         NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
     }
     if (iResult == 0 && iMatches > 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
+        NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
     }
     NUV_FREE(ptObjects);
@@ -481,9 +481,9 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         int iResult = fl_search_by_name(pds, &iCandidates, &tFound);
         if (iResult != 0) return iResult;
         if (iCandidates > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "[%d] FOUND!", iCandidates);
+            NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
             fl_status(gszMsg);
-            NUV_UPL_SNPRINTF(gszMsg, "Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
+            NUV_STR_format(gszMsg, "Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
                              pds->DatasetName, pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             return -1;
@@ -601,7 +601,7 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
             iFailed++;
         } else {
             (*piFieldsSet)++;
-            NUV_UPL_SNPRINTF(gszMsg, "DS Name -> %s", fl_value(file_pos.NewDsetName));
+            NUV_STR_format(gszMsg, "DS Name -> %s", fl_value(file_pos.NewDsetName));
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -637,11 +637,11 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
     NUV_UPL_get_access_data(pds->DSTag, &ad);
     if (!ad.iWriteAccess) {
         giDatasetsUpdateFailed++;
-        NUV_UPL_SNPRINTF(gszMsg, "ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
+        NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
         NUV_UPL_store_error(gszMsg);
         fl_status("NO WRITE ACCESS");
         if (ad.iSiteID != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "OWNING SITE = '%s'", ad.szSiteName);
+            NUV_STR_format(gszMsg, "OWNING SITE = '%s'", ad.szSiteName);
             NUV_UPL_store_error(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         }
@@ -675,7 +675,7 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
         char szVersion[32] = "(?)";
         if (NUV_HDK_CALL(PKG_ask_dataset_anchor(pds->DSTag, &tAnchor)) == 0 &&
             NUV_HDK_CALL(PKG_ask_anchor_highest_revision(tAnchor, &iHighest)) == 0)
-            NUV_UPL_SNPRINTF(szVersion, "(%d)", iHighest);
+            NUV_STR_format(szVersion, "(%d)", iHighest);
         FAULT_clear_errors();
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szVersion, NUV_UPL_STORE_ADD);
         giDatasetsRevised++;
@@ -776,11 +776,11 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
 {
     tag_t tVolume = NULLTAG;
     if (strlen(pszValue) < NUV_UPL_VOLUME_NAME_SIZE) {
-        snprintf(pszVol, NUV_UPL_VOLUME_NAME_SIZE, "%s", pszValue);
+        NUV_STR_copy(pszVol, NUV_UPL_VOLUME_NAME_SIZE, pszValue);
         NUV_STG_find(pszVol, &tVolume);
     }
     if (tVolume == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: The volume [%.200s] does not exist", pszValue);
+        NUV_STR_format(gszMsg, "WARNING: The volume [%.200s] does not exist", pszValue);
         NUV_UPL_store_error(gszMsg);
         giFilesImportErrors++;
         return 1;
@@ -797,7 +797,7 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
     }
     FAULT_clear_errors();
     if (!iAccess) {
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
+        NUV_STR_format(gszMsg, "WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
                          fl_text(gpszUser), fl_text(gpszGroup), pszVol);
         NUV_UPL_store_error(gszMsg);
         giFilesImportErrors++;
@@ -812,17 +812,17 @@ static void fl_switch_back(void)
 {
     int iResult = NUV_HDK_CALL(ORG_change_group(tLoginGroup, NULLTAG));
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not change back to the login group [%s]!", szLoginGroup);
+        NUV_STR_format(gszMsg, "Could not change back to the login group [%s]!", szLoginGroup);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         NUV_UPL_write_line();
         NUV_UPL_write_line_errors();
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not change back to the login group [%s] - exiting **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Could not change back to the login group [%s] - exiting **\n\n",
                          szLoginGroup);
         write_msg();
         logout_and_exit();
     }
     if (giBypassRequired) {
-        NUV_UPL_SNPRINTF(gszBypassReasons, "%s", "Changed back to login group");
+        NUV_STR_format(gszBypassReasons, "%s", "Changed back to login group");
         giSetBypassCfgFlag = 3;
         NUV_UPL_set_bypass();
     }
@@ -858,17 +858,17 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
         if (strcmp(pszSource, "BY GRP") == 0 && strcmp(szGroup, szLoginGroup) != 0) {
             if (NUV_HDK_CALL(ORG_change_group(tGroup, NULLTAG)) == 0) {
                 iSwitched = 1;
-                NUV_UPL_SNPRINTF(gszMsg, "SET GRP = %s", szGroup);
+                NUV_STR_format(gszMsg, "SET GRP = %s", szGroup);
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
             } else {
                 FAULT_clear_errors();
-                NUV_UPL_SNPRINTF(gszMsg, "WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
+                NUV_STR_format(gszMsg, "WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
                                  fl_text(gpszUser));
                 NUV_UPL_store_error(gszMsg);
                 if (iGroupHelpDue) {
                     iGroupHelpDue = 0;
                     char szHelp1[NUV_UPL_MSG_SIZE];
-                    NUV_UPL_SNPRINTF(szHelp1,
+                    NUV_STR_format(szHelp1,
                                      "         Add the login user [%s] to this group to use the group's volume directory",
                                      fl_text(gpszUser));
                     const char *apszHelp[] = {szHelp1, "         A repeat line has not been written for this WARNING.",
@@ -881,33 +881,33 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     if (strcmp(pszSource, "NO SET") == 0) return iSwitched;
     if (szVol[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "VOL NOT SET", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!", szGroup);
+        NUV_STR_format(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!", szGroup);
         NUV_UPL_store_error(gszMsg);
         return iSwitched;
     }
     if (NUV_HDK_CALL(STG_set_current_volume(NULLTAG, szVol)) == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "SET VOL (%s) = %s", pszSource, szVol);
+        NUV_STR_format(gszMsg, "SET VOL (%s) = %s", pszSource, szVol);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         return iSwitched;
     }
     FAULT_clear_errors();
     giFilesImportErrors++;
-    NUV_UPL_SNPRINTF(gszMsg, "SET VOL (%s) = %s Failed", pszSource, szVol);
+    NUV_STR_format(gszMsg, "SET VOL (%s) = %s Failed", pszSource, szVol);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     const int iSaved = giLineRepeated;
     giLineRepeated = 1;
     if (szGroup[0] != '\0')
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Cannot set volume to [%s] of group [%s] for user/group [%s/%s].", szVol,
+        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] of group [%s] for user/group [%s/%s].", szVol,
                          szGroup, fl_text(gpszUser), fl_text(gpszGroup));
     else
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol, fl_text(gpszUser),
+        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol, fl_text(gpszUser),
                          fl_text(gpszGroup));
     NUV_UPL_store_error(gszMsg);
     giLineRepeated = iSaved;
     if (iVolumeHelpDue) {
         iVolumeHelpDue = 0;
         char szHelp1[NUV_UPL_MSG_SIZE];
-        NUV_UPL_SNPRINTF(szHelp1, "         Grant access to this volume for user [%s] or add the user to the group [%s]!",
+        NUV_STR_format(szHelp1, "         Grant access to this volume for user [%s] or add the user to the group [%s]!",
                          fl_text(gpszUser), fl_text(gpszGroup));
         const char *apszHelp[] = {szHelp1, "         Files will be stored in the default volume for the login user/group.",
                                   "         A repeat line has not been written for this WARNING.",
@@ -930,7 +930,7 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
         iResult = -1;
         if (strcmp(pds->FileRefName, LastFileRefName) != 0)
             iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "", "", 1, &iRefsRemoved);
-        NUV_OBJ_copy(LastFileRefName, sizeof(LastFileRefName), pds->FileRefName);
+        NUV_STR_copy(LastFileRefName, sizeof(LastFileRefName), pds->FileRefName);
     } else {
         iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "FILE", pds->FileName, 1, &iRefsRemoved);
     }
@@ -947,7 +947,7 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
     if (iRefsRemoved > 0) {
         giRefsRemoved += iRefsRemoved;
         if (iRefsRemoved > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "REM REFS(%d)", iRefsRemoved);
+            NUV_STR_format(gszMsg, "REM REFS(%d)", iRefsRemoved);
             fl_status(gszMsg);
         } else {
             fl_status("REM REF");
@@ -960,15 +960,15 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
     NUV_TRACE_SCOPE("nuv_upl_files_import_file");
     const int iSwitched = fl_choose_volume(pds);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FileRefName, NUV_UPL_STORE_NEW);
-    snprintf(pds->FileExt, sizeof(pds->FileExt), "%s", ".txt");
-    NUV_UPL_SNPRINTF(gszMsg, "(%s)", pds->FileName);
+    NUV_STR_copy(pds->FileExt, ".txt");
+    NUV_STR_format(gszMsg, "(%s)", pds->FileName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "<Import file>", NUV_UPL_STORE_NEW);
     int iResult = NUV_DS_import_file(pds);
     if (iSwitched) fl_switch_back();
     if (iResult != 0) {
         if (iResult == -1) {
-            NUV_UPL_SNPRINTF(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
+            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
                              pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             fl_status("IMPORT Failed (BAD REF)");
@@ -1002,7 +1002,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
 {
     if (pds->FormRefName[0] != '\0' && pds->FormType[0] != '\0' &&
         NUV_UPL_is_not_valid_type(pds->FormType, "Form", NULL)) {
-        NUV_UPL_SNPRINTF(gszMsg, "The Form Type [%s] does not exist!", pds->FormType);
+        NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pds->FormType);
         NUV_UPL_store_error(gszMsg);
         fl_status("FORM CREATE Failed");
         return -1;
@@ -1012,7 +1012,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
     if (iResult == 0) {
         iResult = NUV_DS_get_ref_format(pds);
         if (iResult == -1) {
-            NUV_UPL_SNPRINTF(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
+            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
                              pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             fl_status("IMPORT Failed (BAD REF)");
@@ -1021,7 +1021,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
     }
     if (iResult != 0) {
         fl_status("IMPORT Failed");
-        NUV_UPL_SNPRINTF(gszMsg, "(%s)", pds->FileName);
+        NUV_STR_format(gszMsg, "(%s)", pds->FileName);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         NUV_UPL_store_hdk_errors(iResult, "NUV_DS_import_file failed!", __FILE__, __LINE__);
         FAULT_clear_errors();
@@ -1040,11 +1040,11 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
     int iNewForm = 0;
     int iSave = 0;
     int iResult;
-    snprintf(szObjectName, sizeof(szObjectName), "%s", pds->FormName[0] != '\0' ? pds->FormName : pds->DatasetName);
-    snprintf(szObjectDesc, sizeof(szObjectDesc), "%s", pds->FormDesc[0] != '\0' ? pds->FormDesc : pds->DatasetName);
+    NUV_STR_copy(szObjectName, pds->FormName[0] != '\0' ? pds->FormName : pds->DatasetName);
+    NUV_STR_copy(szObjectDesc, pds->FormDesc[0] != '\0' ? pds->FormDesc : pds->DatasetName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szObjectName, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(gszMsg, "(%s)", pds->FormType);
+    NUV_STR_format(gszMsg, "(%s)", pds->FormType);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
 
     if (pds->FormTag == NULLTAG) {
@@ -1154,7 +1154,7 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
                 NUV_DS_remove_refs(pds->DSTag, pds->FormRefName, "OBJECT", pds->FormType, 1, &iRemoved);
             FAULT_clear_errors();
             if (iRemoved > 0) gdaDSActions.AddRef = 1;
-            NUV_UPL_SNPRINTF(gszMsg, "REM REF(%d),", iRemoved);
+            NUV_STR_format(gszMsg, "REM REF(%d),", iRemoved);
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
         }
         if (iFound > 0) NUV_FREE(ptFound);
@@ -1340,9 +1340,9 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         return -1;
     }
 
-    NUV_OBJ_copy(szLastDatasetName, sizeof(szLastDatasetName), ds.DatasetName);
-    NUV_OBJ_copy(szLastDatasetType, sizeof(szLastDatasetType), ds.DatasetType);
-    NUV_OBJ_copy(szLastRelType, sizeof(szLastRelType), szRelType);
+    NUV_STR_copy(szLastDatasetName, sizeof(szLastDatasetName), ds.DatasetName);
+    NUV_STR_copy(szLastDatasetType, sizeof(szLastDatasetType), ds.DatasetType);
+    NUV_STR_copy(szLastRelType, sizeof(szLastRelType), szRelType);
     tLastParent = pdd->tParent;
     giImportFiles = 1;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
@@ -1436,7 +1436,7 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     if (iLevel != rel_pos.otParentType) return 0;
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    snprintf(dd.szDatasetName, sizeof(dd.szDatasetName), "%s", fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
     NUV_UPL_FILES_get_parent_object(pid, &dd);
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
@@ -1455,7 +1455,7 @@ void create_files(void)
         NUV_UPL_FORM_find_form_fields();
     }
     if (file_pos.DsetType <= 0 && (gpszDatasetType == NULL || gpszDatasetType[0] == '\0')) {
-        NUV_UPL_SNPRINTF(gszMsg, "You must supply a 'Dataset Type' in the cfg or data file!\n");
+        NUV_STR_format(gszMsg, "You must supply a 'Dataset Type' in the cfg or data file!\n");
         write_msg();
         logout_and_exit();
     }
@@ -1482,7 +1482,7 @@ void create_files(void)
     }
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    snprintf(dd.szDatasetName, sizeof(dd.szDatasetName), "%s", fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
     init_item_data(&idItem);
     if (item_pos.ID > 0 && (giAutoGenerateItemID || fl_value(item_pos.ID)[0] != '\0')) {
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
@@ -1502,9 +1502,9 @@ void create_files(void)
         char *pszExpanded = NULL;
         NUV_UPL_expand_prop_string(&idItem, dd.szDatasetName, &pszExpanded);
         if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(dd.szDatasetName)) {
-            snprintf(dd.szDatasetName, sizeof(dd.szDatasetName), "%s", pszExpanded);
+            NUV_STR_copy(dd.szDatasetName, pszExpanded);
             if (file_pos.DsetName > 0)
-                snprintf(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), "%s", pszExpanded);
+                NUV_STR_copy(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), pszExpanded);
         }
         NUV_FREE(pszExpanded);
     }

@@ -94,7 +94,7 @@ void form_read_preferences(void)
 
 void record_settings_form(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << FORM Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << FORM Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "FORM TYPE", gpszFormType);
     NUV_UPL_write_cfg_option("", "CREATE FORMS", giCreateForms ? "ON" : "OFF");
@@ -130,7 +130,7 @@ int read_cfg_form(const char *option, const char *value, const char *tag)
         NUV_HDK_CALL(QVTYPE_find_type(value, "Form", &tType));
         FAULT_clear_errors();
         if (tType == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n\nERROR: The Form Type [%s] does not exist!\n\n", value);
+            NUV_STR_format(gszMsg, "\n\nERROR: The Form Type [%s] does not exist!\n\n", value);
             write_msg();
             logout_and_exit();
         }
@@ -274,11 +274,11 @@ int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     int iCount = 0;
     tag_t *ptForms = NULL;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
-    snprintf(criteria.name, sizeof(criteria.name), "%s", pfd->szFormName);
+    NUV_STR_copy(criteria.name, pfd->szFormName);
     if (pfd->pszFormType != NULL && pfd->pszFormType[0] != '\0')
-        snprintf(criteria.type, sizeof(criteria.type), "%s", pfd->pszFormType);
+        NUV_STR_copy(criteria.type, pfd->pszFormType);
     else
-        snprintf(criteria.class_name, sizeof(criteria.class_name), "%s", "Form");
+        NUV_STR_copy(criteria.class_name, "Form");
     int iResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptForms));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "DSK_search failed!", __FILE__, __LINE__);
@@ -286,16 +286,16 @@ int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         iCount = 0;
     }
     if (iCount > 1) {
-        snprintf(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
+        NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
         fm_status(pszMessage, NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "Found [%d] forms with the name [%s] and of type [%s]!", iCount, pfd->szFormName,
+        NUV_STR_format(gszMsg, "Found [%d] forms with the name [%s] and of type [%s]!", iCount, pfd->szFormName,
                          pfd->pszFormType != NULL ? pfd->pszFormType : "");
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(ptForms);
         return -1;
     }
     if (iCount == 1) {
-        snprintf(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "%s", "FORM FOUND");
+        NUV_STR_copy(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "FORM FOUND");
         pfd->tForm = ptForms[0];
     }
     NUV_FREE(ptForms);
@@ -317,9 +317,9 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         return iResult != 0 ? iResult : -1;
     }
     if (iCount > 1) {
-        snprintf(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
+        NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
         fm_status(pszMessage, NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "Found more than 1 object for FormName field %d, '%s', with value '%s'!",
+        NUV_STR_format(gszMsg, "Found more than 1 object for FormName field %d, '%s', with value '%s'!",
                          form_pos.FormName, gfdFieldData[form_pos.FormName].szFullFieldText, fm_value(form_pos.FormName));
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(ptObjects);
@@ -337,7 +337,7 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         NUV_UPL_OBJ_match_class_type_string(tObject, &od, pfd->pszFormType, &iMatched, &pszMatched);
         NUV_FREE(pszMatched);
         if (!iMatched) {
-            NUV_UPL_SNPRINTF(gszMsg, "Object '%s', of class '%s', is not of Form Type '%s'", pfd->szFormName, od.szClass,
+            NUV_STR_format(gszMsg, "Object '%s', of class '%s', is not of Form Type '%s'", pfd->szFormName, od.szClass,
                              pfd->pszFormType);
             NUV_UPL_store_error(gszMsg);
             fm_status("Wrong type", NUV_UPL_STORE_APPEND);
@@ -376,7 +376,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         return -1;
     }
     if (strcmp(pfd->pszFormType, "*") != 0 && NUV_UPL_is_not_valid_type(pfd->pszFormType, "Form", NULL)) {
-        NUV_UPL_SNPRINTF(gszMsg, "The Form Type [%s] does not exist!", pfd->pszFormType);
+        NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pfd->pszFormType);
         NUV_UPL_store_error(gszMsg);
         giFormsBadType++;
         fm_status("ERROR: Unknown Form Type", NUV_UPL_STORE_NEW);
@@ -466,7 +466,7 @@ void NUV_UPL_FORM_find_form_fields(void)
         const NUV_UPL_field_data_t *pfd = &gfdFieldData[iPos];
         if (pfd->pfpFieldProps != NULL) pf->iIsDate = pfd->pfpFieldProps->iDateField;
         else pf->iIsDate = pfd->patColonField != NULL && strcmp(pfd->patColonField->obj_type_code, "FD") == 0;
-        snprintf(pf->szAttrName, sizeof(pf->szAttrName), "%s", pfd->szAttrName);
+        NUV_STR_copy(pf->szAttrName, pfd->szAttrName);
         pf->iFieldPos = iPos;
         giFormFieldCount++;
     }
@@ -489,11 +489,11 @@ int create_form2(void)
     if (strlen(fm_value(form_pos.FormName)) >= sizeof(fd.szFormName)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
         fm_status("VALUE TOO LONG", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "The FormName value is longer than %d characters!", (int)sizeof(fd.szFormName) - 1);
+        NUV_STR_format(gszMsg, "The FormName value is longer than %d characters!", (int)sizeof(fd.szFormName) - 1);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
-    snprintf(fd.szFormName, sizeof(fd.szFormName), "%s", fm_value(form_pos.FormName));
+    NUV_STR_copy(fd.szFormName, fm_value(form_pos.FormName));
     init_item_data(&item);
     if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
         int iResult = NUV_UPL_get_item_data_quick(&item, gszMsg);
@@ -510,7 +510,7 @@ int create_form2(void)
             return 0;
         }
         if (iCount > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d parent objects, using first.", iCount);
+            NUV_STR_format(gszMsg, "Found %d parent objects, using first.", iCount);
             NUV_UPL_store_warning(gszMsg);
         }
         fd.tParent = ptObjects[0];
@@ -524,9 +524,9 @@ int create_form2(void)
             char *pszExpanded = NULL;
             NUV_UPL_expand_prop_string(&item, fd.szFormName, &pszExpanded);
             if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(fd.szFormName)) {
-                snprintf(fd.szFormName, sizeof(fd.szFormName), "%s", pszExpanded);
+                NUV_STR_copy(fd.szFormName, pszExpanded);
                 if (form_pos.FormName > 0)
-                    snprintf(gaszFields[form_pos.FormName], sizeof(gaszFields[0]), "%s", pszExpanded);
+                    NUV_STR_copy(gaszFields[form_pos.FormName], sizeof(gaszFields[0]), pszExpanded);
             }
             NUV_FREE(pszExpanded);
         }

@@ -47,7 +47,7 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
         if (errno != EEXIST)
             break;
     }
-    return st_fail(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
+    return qv_push_error(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
 }
 
 /* The resolved form of a path (links followed), or "" when it does not resolve. */
@@ -66,20 +66,20 @@ int open_import_source(const char *path, int *fd)
 {
     *fd = -1;
     if (path == nullptr || *path == '\0')
-        return st_fail(HDK_bad_argument, "No file name to import");
+        return qv_push_error(HDK_bad_argument, "No file name to import");
     int f = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (f < 0)
-        return st_fail(HDK_file_error, "Cannot open the file '%s': %s", path, strerror(errno));
+        return qv_push_error(HDK_file_error, "Cannot open the file '%s': %s", path, strerror(errno));
     struct stat sb;
     if (fstat(f, &sb) != 0 || !S_ISREG(sb.st_mode)) {
         close(f);
-        return st_fail(HDK_file_error, "'%s' is not a regular file", path);
+        return qv_push_error(HDK_file_error, "'%s' is not a regular file", path);
     }
     std::string site = resolved(st_dir());
     std::string file = resolved(path);
     if (file.empty() || site.empty() || file.compare(0, site.size() + 1, site + "/") == 0) {
         close(f);
-        return st_fail(HDK_file_error, "'%s' lies inside the site folder and cannot be imported", path);
+        return qv_push_error(HDK_file_error, "'%s' lies inside the site folder and cannot be imported", path);
     }
     *fd = f;
     return 0;
@@ -116,12 +116,12 @@ int stored_path(tag_t file, std::string &path)
     if (rc == 0)
         rc = it_get_str(file, "stored_name", name);
     if (rc == 0 && (volume == NULLTAG || name.empty()))
-        return st_fail(HDK_file_error, "The file object has no stored file");
+        return qv_push_error(HDK_file_error, "The file object has no stored file");
     if (rc == 0)
         rc = stg_volume_dir(volume, dir);
     /* a stored name is always one the toolkit made; still never follow a path */
     if (rc == 0 && hook_sanitise_file_name(name) != name)
-        return st_fail(HDK_file_error, "The stored file name is not usable");
+        return qv_push_error(HDK_file_error, "The stored file name is not usable");
     if (rc == 0)
         path = dir + "/" + name;
     return rc;
@@ -133,9 +133,9 @@ int qv_file_remove_stored(tag_t file)
 {
     std::string path;
     if (stored_path(file, path) != 0)
-        return st_fail(STG_NODELETEFILE, "The stored file could not be found");
+        return qv_push_error(STG_NODELETEFILE, "The stored file could not be found");
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        return st_fail(STG_NODELETEFILE, "The stored file could not be deleted");
+        return qv_push_error(STG_NODELETEFILE, "The stored file could not be deleted");
     g_read_pos.erase(file);
     return 0;
 }
@@ -149,7 +149,7 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     QV_INJECT("BLOB_import_file");
     std::string original = base_name(path != nullptr ? path : "");
     if (original.size() > k_original_name_max)
-        return st_fail(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
+        return qv_push_error(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
     int src = -1;
     int rc = open_import_source(path, &src);
     if (rc != 0)
@@ -172,7 +172,7 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
         crc = -1;
     if (crc != 0) {
         unlink((dir + "/" + name).c_str());
-        return st_fail(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
+        return qv_push_error(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
     }
     tag_t f = NULLTAG;
     rc = st_create(it_cls("OrdaFile"), &f);
@@ -254,7 +254,7 @@ int BLOB_read_file_line2(tag_t file, char **line)
         return rc;
     FILE *f = fopen(p.c_str(), "rb");
     if (f == nullptr)
-        return st_fail(HDK_file_error, "Cannot read the stored file");
+        return qv_push_error(HDK_file_error, "Cannot read the stored file");
     long pos = g_read_pos[file];
     std::string text;
     int c = EOF;
@@ -265,7 +265,7 @@ int BLOB_read_file_line2(tag_t file, char **line)
     g_read_pos[file] = ftell(f);
     fclose(f);
     if (at_end)
-        return st_fail(HDK_file_error, "End of the stored file");
+        return qv_push_error(HDK_file_error, "End of the stored file");
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     *line = it_heap_str(text);
