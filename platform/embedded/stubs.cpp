@@ -1377,123 +1377,6 @@ QV_WEAK int DIR_user_update_newstuff_folder(tag_t)
     return qv_not_available("DIR_user_update_newstuff_folder");
 }
 
-/* ---- org.h ----------------------------------------------------------------------------------- */
-
-QV_WEAK int ORG_ask_groupmember_group(tag_t, tag_t *group)
-{
-    if (group) *group = {};
-    return qv_not_available("ORG_ask_groupmember_group");
-}
-
-QV_WEAK int ORG_ask_groupmember_user(tag_t, tag_t *user)
-{
-    if (user) *user = {};
-    return qv_not_available("ORG_ask_groupmember_user");
-}
-
-QV_WEAK int ORG_ask_group_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("ORG_ask_group_name2");
-}
-
-QV_WEAK int ORG_find_group(const char *, tag_t *group)
-{
-    if (group) *group = {};
-    return qv_not_available("ORG_find_group");
-}
-
-QV_WEAK int ORG_find_user2(const char *, tag_t *user)
-{
-    if (user) *user = {};
-    return qv_not_available("ORG_find_user2");
-}
-
-QV_WEAK int ORG_ask_user_identifier2(tag_t, char **user_id)
-{
-    if (user_id) *user_id = {};
-    return qv_not_available("ORG_ask_user_identifier2");
-}
-
-QV_WEAK int ORG_ask_user_login_group(tag_t, tag_t *group)
-{
-    if (group) *group = {};
-    return qv_not_available("ORG_ask_user_login_group");
-}
-
-QV_WEAK int ORG_find_role2(const char *, tag_t *role)
-{
-    if (role) *role = {};
-    return qv_not_available("ORG_find_role2");
-}
-
-QV_WEAK int ORG_find_groupmember_by_rolename(const char *, const char *, const char *, int *count, tag_t **members)
-{
-    if (count) *count = {};
-    if (members) *members = {};
-    return qv_not_available("ORG_find_groupmember_by_rolename");
-}
-
-QV_WEAK int ORG_find_site2(const char *, tag_t *site)
-{
-    if (site) *site = {};
-    return qv_not_available("ORG_find_site2");
-}
-
-QV_WEAK int ORG_ask_site_info2(tag_t, char **name, int *site_id)
-{
-    if (name) *name = {};
-    if (site_id) *site_id = {};
-    return qv_not_available("ORG_ask_site_info2");
-}
-
-QV_WEAK int ORG_change_group(tag_t, tag_t)
-{
-    return qv_not_available("ORG_change_group");
-}
-
-QV_WEAK int ORG_ask_user_default_volume2(tag_t, char **volume_name)
-{
-    if (volume_name) *volume_name = {};
-    return qv_not_available("ORG_ask_user_default_volume2");
-}
-
-QV_WEAK int ORG_ask_group_volume_name2(tag_t, char **volume_name)
-{
-    if (volume_name) *volume_name = {};
-    return qv_not_available("ORG_ask_group_volume_name2");
-}
-
-QV_WEAK int ORG_ask_os_user_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("ORG_ask_os_user_name2");
-}
-
-QV_WEAK int ORG_ask_person_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("ORG_ask_person_name2");
-}
-
-QV_WEAK int ORG_ask_user_person_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("ORG_ask_user_person_name2");
-}
-
-QV_WEAK int ORG_ask_role_name2(tag_t, char **name)
-{
-    if (name) *name = {};
-    return qv_not_available("ORG_ask_role_name2");
-}
-
-QV_WEAK int ORG_ask_person_attribute2(tag_t, const char *, char **value)
-{
-    if (value) *value = {};
-    return qv_not_available("ORG_ask_person_attribute2");
-}
-
 /* ---- prv.h ----------------------------------------------------------------------------------- */
 
 QV_WEAK int PRV_check_privilege(tag_t, const char *, logical *granted)
@@ -2564,10 +2447,6 @@ QV_WEAK int SHARECTX_context_add_content(tag_t, tag_t, int)
 {
     return qv_not_available("SHARECTX_context_add_content");
 }
-
-/* ---- akax.h ---------------------------------------------------------------------------------- */
-
-/* ---- taxo.h ---------------------------------------------------------------------------------- */
 
 /* ---- xchg.h ---------------------------------------------------------------------------------- */
 
