@@ -138,4 +138,20 @@ QV_FAULT_INJECT="ORG_change_group=920013@2" run_upload -i=grp2.txt -cfg=grp.cfg 
 expect_in out.txt "Could not change back to the login group [dba] - exiting"
 expect_in grp2.log "Could not change back to the login group [dba]!"
 "$QVSITE" dump Dataset | grep -q 'object_name = "G4"' && fail "the run went on after a failed switch back"
+# 8. DsetName.TAG: the dataset is named by its uid; the same uid twice is the same dataset, a uid of
+#    nothing is a row error and goes to the repeat file.
+uid=$("$QVSITE" dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
+cat > tag.cfg <<'CFG'
+UPDATE DATASET = ON
+DATASET TYPE = Text
+UPDATE FILE REF NAME = ADD REF
+CFG
+printf '!|DsetName.TAG|DsetDesc|FileRef|File\n%s|by uid|Text|in/a.txt\n%s|by uid|Attachment|in/a.txt\n%s|x|Text|in/a.txt\n' \
+    "$uid" "$uid" "AAAAAAAAAAAAAA" > tag.txt
+run_upload -i=tag.txt -cfg=tag.cfg -m=DATASETS
+expect_in tag.log "SAME DATASET"
+expect_in tag.log "DATASET TAG NOT FOUND"
+[ "$(grep -vc '^!' tag.rep)" = 1 ] || fail "only the unknown uid belongs in the repeat file"
+"$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
+"$QVSITE" dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
 echo "dataset options e2e passed"
