@@ -15,6 +15,15 @@ static const char *ds_text(const char *psz)
     return psz != NULL ? psz : "";
 }
 
+/* The part of a path after its last "/" or "\\": paths may come in either form. */
+static const char *ds_base_name(const char *pszPath)
+{
+    const char *pszBase = pszPath;
+    for (const char *p = pszPath; *p != '\0'; p++)
+        if (*p == '/' || *p == '\\') pszBase = p + 1;
+    return pszBase;
+}
+
 /* ---------------------------------------------------------------------------------------------
  * Dataset type, creation, versions, file import
  * ------------------------------------------------------------------------------------------- */
@@ -50,7 +59,7 @@ int NUV_DS_create_dataset(NUV_DS_dataset_data_t *piddDSData)
                                                 piddDSData->DatasetDesc, piddDSData->DatasetID,
                                                 piddDSData->DatasetRev, &piddDSData->DSTag)) != 0)
         return retcode;
-    piddDSData->DSCreated = 1;
+    piddDSData->DatasetCreated = 1;
     if (NUV_HDK_CALL(PKG_set_dataset_tool(piddDSData->DSTag, piddDSData->DSToolTag)) != 0) return retcode;
     if (NUV_HDK_CALL(PKG_set_dataset_format(piddDSData->DSTag, piddDSData->ToolFormat)) != 0) return retcode;
     return NUV_HDK_CALL(ENT_save(piddDSData->DSTag));
@@ -99,7 +108,8 @@ int NUV_DS_get_ref_format(NUV_DS_dataset_data_t *piddDSData)
 int NUV_DS_import_file(NUV_DS_dataset_data_t *piddDSData)
 {
     NUV_TRACE_SCOPE("NUV_DS_import_file");
-    const char *pszExt = strrchr(piddDSData->FileName, '.');
+    /* The extension is the base name's: a dot in a folder name is no extension. */
+    const char *pszExt = strrchr(ds_base_name(piddDSData->FileName), '.');
     int ifFileDescriptor = 0;
 
     if (pszExt == NULL) pszExt = piddDSData->FileExt[0] != '\0' ? piddDSData->FileExt : ".txt";
@@ -207,8 +217,7 @@ int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRe
     const char *pszCompared = pszInfo;
     int iNoFileName = 0;
     if (strcmp(pszType, "FILE") == 0) {
-        const char *pszSlash = strrchr(pszInfo, '\\');
-        if (pszSlash != NULL) pszCompared = pszSlash + 1;
+        pszCompared = ds_base_name(pszInfo);
         iNoFileName = pszInfo[0] != '\0' && pszCompared[0] == '\0';
     }
 

@@ -40,7 +40,7 @@ typedef struct NUV_DS_dataset_data_s {
     tag_t FileTag;
     int FileType;
     tag_t ParentTag;
-    int DSCreated;
+    int DatasetCreated;
 } NUV_DS_dataset_data_t;
 
 int NUV_DS_find_datasettype(NUV_DS_dataset_data_t *piddDSData);

@@ -228,9 +228,6 @@ void NUV_UPL_modules_init(void)
     gdaDSActions.AttachDataset = 1;
     gdaDSActions.NewDataset = 0;
     gdaDSActions.NewVersion = 0;
-    giCreateDataset = 1;
-    giUpdateDataset = 0;
-    giDsetModByFieldCount = 0;
     giDuplicateDatasetNames = 0;
     giCutRelations = 0;
     giPasteRelations = 1;

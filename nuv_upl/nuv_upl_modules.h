@@ -4,6 +4,8 @@
 #ifndef NUV_UPL_MODULES_H
 #define NUV_UPL_MODULES_H
 
+#include <hdk/hdk.h>
+
 // One on/off option of a module: its keyword and its switch.
 typedef struct NUV_UPL_module_switch_s {
     const char *pszKeyword;

@@ -19,8 +19,4 @@ int nuv_upl_bom_find_bvr(struct NUV_UPL_item_data_s *pid);
 int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *pszValue, tag_t tValue,
                                  tag_t tBomLine);
 
-/* ---- datasets and forms ----------------------------------------------------------------------- */
-int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite);
-int NUV_UPL_FILES_process_dataset(struct NUV_UPL_item_data_s *pid, int iLevel);
-
 #endif /* NUV_UPL_PENDING_H */

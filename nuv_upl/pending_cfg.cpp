@@ -19,16 +19,6 @@ static void pending_create(const char *pszModule)
     NUV_UPL_write_line();
 }
 
-void create_form(void)
-{
-    pending_create("Forms");
-}
-
-void create_files(void)
-{
-    pending_create("Datasets");
-}
-
 void create_mfg(void)
 {
     pending_create("Mfg");

@@ -5,7 +5,7 @@
  * build. Every definition here is weak: the real one replaces it as soon as it is linked in, and
  * this file is removed once they all have landed.
  *
- * - Datasets, folders, projects, propagation and BOM views: a line that
+ * - BOM views: a line that
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
@@ -33,20 +33,6 @@ static int pending_not_available(const char *pszWhat)
     NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
-}
-
-PENDING int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
-{
-    (void)tDataset;
-    (void)tSite;
-    return pending_not_available("Moving a dataset to another site");
-}
-
-PENDING int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
-{
-    (void)pid;
-    (void)iLevel;
-    return pending_not_available("The datasets upload");
 }
 
 /* ---- BOM structure ------------------------------------------------------------------------------- */

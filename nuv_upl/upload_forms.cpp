@@ -1,18 +1,33 @@
-// The forms upload module: its record's operations as far as the run's own steps need them.
+// The forms uploads (modes CREATE_FORMS, UPDATE_FORMS, FORMS): the module's options, columns and
+// settings block, the form lines, and the form engine that finds, creates, updates and attaches one
+// form; its attribute setter also fills the forms that datasets reference.
 #include <string.h>
 
 #include "nuv_data_upload.h"
+#include "nuv_upl_status_functions.h"
+#include "upload_relations.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "upload_files.h"
+#include "upload_items.h"
+#include "upload_objects.h"
 
 int giCreateForms = 1;
 int giUpdateForms = 1;
 int giDuplicateFormNames = 0;
 char *gpszFormType = NULL;
+NUV_UPL_FORM_positions_t form_pos;
+NUV_UPL_FORM_field_t gaFormFields[NUV_UPL_MAX_FORM_FIELDS];
+int giFormFieldCount = 0;
+
+static int giFirstFormLine = 1;
 
 static const NUV_UPL_module_switch_t gaFormSwitches[] = {
     {"CREATE FORMS", &giCreateForms},
@@ -20,10 +35,33 @@ static const NUV_UPL_module_switch_t gaFormSwitches[] = {
     {"DUPLICATE FORM NAMES", &giDuplicateFormNames},
 };
 
-static int is_forms_mode(void)
+static const char *fm_value(int iPos)
 {
-    return gpszMode != NULL && (strcmp(gpszMode, "CREATE_FORMS") == 0 || strcmp(gpszMode, "UPDATE_FORMS") == 0 ||
-                                strcmp(gpszMode, "FORMS") == 0);
+    return gaszFields[iPos > 0 ? iPos : 0];
+}
+
+static void fm_status(const char *pszText, int iMode)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
+}
+
+// ---- module record ----------------------------------------------------------------------------------
+
+void usage_form(void)
+{
+    printf("\n");
+    printf("       FORMS\n");
+    printf("       =====\n");
+    printf("\n");
+    printf(" (form)  -ft=FormType       ,  where FormType = Type of form to create/update\n");
+    printf("            ORDA PREF          NUV_IMP_Form_Type\n");
+    printf("            CFG OPTION         %s\n", "FORM TYPE");
+    printf("\n");
+    printf(" (form)  -ao=AttObjType     ,  where AttObjType = ITEM | REV\n");
+    printf("            CFG OPTION         %s\n", "RELATION PARENT TYPE");
+    printf("\n");
+    printf(" (form)  -rel=Relation      ,  where Relation = Spec | Manif | Req | Ref\n");
+    printf("            CFG OPTION         %s\n", "RELATION NAME");
 }
 
 void check_args_form(void)
@@ -33,26 +71,28 @@ void check_args_form(void)
     if (pszType != NULL) {
         NUV_FREE(gpszFormType);
         gpszFormType = NUV_STR_dup(pszType);
-        NUV_UPL_write_cfg_option("CLA", "-ft=<Form Type>", gpszFormType);
+        NUV_UPL_write_cfg_option("CLA", "Form Type", gpszFormType);
     }
     NUV_TRACE_LEAVE("check_args_form");
+}
+
+/* The form modes need a form type; the other modes only use one when a line names forms. */
+static int is_forms_mode(void)
+{
+    return gpszMode != NULL && (strcmp(gpszMode, "CREATE_FORMS") == 0 || strcmp(gpszMode, "UPDATE_FORMS") == 0 ||
+                                strcmp(gpszMode, "FORMS") == 0);
 }
 
 void form_read_preferences(void)
 {
     NUV_TRACE_ENTER("form_read_preferences");
     if (gpszFormType == NULL || gpszFormType[0] == '\0') {
-        char *pszValue = NULL;
-        get_pref("NUV_IMP_Form_Type", &pszValue, 0);
-        if (pszValue != NULL && pszValue[0] != '\0') {
-            NUV_FREE(gpszFormType);
-            gpszFormType = pszValue;
+        NUV_FREE(gpszFormType);
+        get_pref("NUV_IMP_Form_Type", &gpszFormType, 0);
+        if (gpszFormType != NULL && gpszFormType[0] != '\0')
             NUV_UPL_write_cfg_option("PRF", "NUV_IMP_Form_Type", gpszFormType);
-        } else {
-            NUV_FREE(pszValue);
-        }
     }
-    if (is_forms_mode() && (gpszFormType == NULL || gpszFormType[0] == '\0')) {
+    if ((gpszFormType == NULL || gpszFormType[0] == '\0') && is_forms_mode()) {
         NUV_STR_format(gszMsg, "\nA form Type must be supplied in form mode using -ft.\n\n");
         write_msg();
         exit_with_usage_hint();
@@ -65,15 +105,26 @@ void record_settings_form(void)
     NUV_STR_format(gszMsg, "  << FORM Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "FORM TYPE", gpszFormType);
-    NUV_UPL_module_switch_settings(gaFormSwitches, 2);
-    if (fLogFile != NULL) {
-        fprintf(fLogFile, "\n");
-    }
+    NUV_UPL_write_cfg_option("", "CREATE FORMS", giCreateForms ? "ON" : "OFF");
+    NUV_UPL_write_cfg_option("", "UPDATE FORMS", giUpdateForms ? "ON" : "OFF");
+    if (fLogFile != NULL) fprintf(fLogFile, "\n");
 }
 
 void check_fields_form(void)
 {
     NUV_TRACE_ENTER("check_fields_form");
+    if (form_pos.FormName <= 0) form_pos.FormName = gsdSysData.NameFld;
+    if (form_pos.FormDesc <= 0) form_pos.FormDesc = gsdSysData.DescFld;
+    if (form_pos.FormType <= 0 &&
+        (gpszFormType == NULL || gpszFormType[0] == '\0' || strcmp(gpszFormType, "*") == 0)) {
+        const int iSearch = form_pos.FormName > 0 && gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData != NULL;
+        if (!iSearch) {
+            printf("ERROR: There is no form type defined!\n");
+            printf("       A form type must be defined either in the CFG file or as a field header\n");
+            logout_and_exit();
+        }
+    }
+    if (item_pos.ID <= 0 && rev_pos.ID <= 0) rel_pos.otParentType = 0;
     NUV_TRACE_LEAVE("check_fields_form");
 }
 
@@ -83,7 +134,12 @@ int read_cfg_form(const char *option, const char *value, const char *tag)
         NUV_UPL_write_cfg_option(tag, option, value);
         NUV_FREE(gpszFormType);
         gpszFormType = NUV_STR_dup(value);
-        if (NUV_UPL_is_not_valid_type(gpszFormType, "Form", option)) {
+        tag_t tType = NULLTAG;
+        NUV_HDK_CALL(QVTYPE_find_type(value, "Form", &tType));
+        FAULT_clear_errors();
+        if (tType == NULLTAG) {
+            NUV_STR_format(gszMsg, "\n\nERROR: The Form Type [%s] does not exist!\n\n", value);
+            write_msg();
             logout_and_exit();
         }
         return 1;
@@ -93,9 +149,23 @@ int read_cfg_form(const char *option, const char *value, const char *tag)
 
 void process_fld_form(const char *field, int position, int *used)
 {
-    (void)field;
-    (void)position;
-    (void)used;
+    static const struct {
+        const char *pszName;
+        int *piPos;
+    } aFields[] = {
+        {"FormName", &form_pos.FormName},       {"FormDesc", &form_pos.FormDesc},
+        {"FormType", &form_pos.FormType},       {"FormOwner", &form_pos.FormOwner},
+        {"FormGroup", &form_pos.FormGroup},     {"FormCrtDate", &form_pos.FormCrtDate},
+        {"FormModDate", &form_pos.FormModDate}, {"FormModBy", &form_pos.FormModBy},
+        {"FormStatus", &form_pos.FormStatus},
+    };
+    for (const auto &f : aFields) {
+        if (strcmp(field, f.pszName) == 0) {
+            *f.piPos = position;
+            *used = 1;
+            return;
+        }
+    }
 }
 
 void print_summary_form(void)
@@ -110,11 +180,11 @@ void set_defaults_form(void)
     if (gpszMode != NULL && strcmp(gpszMode, "CREATE_FORMS") == 0) {
         giCreateForms = 1;
         giUpdateForms = 0;
-        geMode = NUV_MODE_FORMS_CREATE_UPDATE;
+        geMode = 7;
     } else if (gpszMode != NULL && strcmp(gpszMode, "UPDATE_FORMS") == 0) {
         giCreateForms = 0;
         giUpdateForms = 1;
-        geMode = NUV_MODE_FORMS_CREATE_UPDATE;
+        geMode = 7;
     }
     giFormsCreated = giFormsCreateFailed = giFormsCreateErrors = 0;
     giFormsUpdated = giFormsUpdateFailed = 0;
@@ -129,12 +199,354 @@ void init_form(void)
     giDuplicateFormNames = 0;
 }
 
-void usage_form(void)
+// ---- form engine -------------------------------------------------------------------------------------
+
+void NUV_UPL_FORM_init_form_data(NUV_UPL_FORM_data_t *pfd)
 {
-    printf("\nFORMS modes: -m=CREATE_FORMS | UPDATE_FORMS | FORMS\n");
-    printf("    -ft=<form type>      Form type of the forms to upload (or preference NUV_IMP_Form_Type).\n");
-    NUV_UPL_usage_option_line("FORM TYPE", "<form type>", "The form type of the forms to upload.", NULL, NULL);
-    NUV_UPL_usage_option_line("CREATE FORMS", "ON|OFF", "Controls if new forms should be created.", NULL, NULL);
-    NUV_UPL_usage_option_line("UPDATE FORMS", "ON|OFF", "Controls if existing forms should be updated.", NULL, NULL);
-    NUV_UPL_usage_option_line("DUPLICATE FORM NAMES", "ON|OFF", "Allows forms of the same name.", NULL, NULL);
+    pfd->iCreateForm = giCreateForms;
+    pfd->iUpdateForm = giUpdateForms;
+    pfd->iNewForm = 0;
+    pfd->szFormName[0] = '\0';
+    pfd->pszFormType = NULL;
+    pfd->pszRelationName = NULL;
+    pfd->tForm = NULLTAG;
+    pfd->tParent = NULLTAG;
+}
+
+int nuv_upload_form_fill_form(tag_t tForm)
+{
+    NUV_TRACE_SCOPE("nuv_upload_form_fill_form");
+    int iResult = 0;
+    for (int i = 0; i < giFormFieldCount; i++) {
+        const NUV_UPL_FORM_field_t *pf = &gaFormFields[i];
+        if (pf->iIsDate) {
+            NUV_UPL_field_props_t *pfp = gfdFieldData[pf->iFieldPos].pfpFieldProps;
+            if (pfp != NULL) {
+                pfp->iDateField = 1;
+            } else {
+                date_t dDate;
+                read_date_field(pf->iFieldPos, &dDate);
+            }
+        }
+        iResult = NUV_UPL_set_object_property(tForm, NULLTAG, pf->szAttrName, NULL, pf->iFieldPos);
+    }
+    return iResult;
+}
+
+int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FORM_set_details");
+    tag_t tSite = NULLTAG;
+    int iFailed = 0;
+    int iResult = NUV_UPL_refresh_object(tForm, 1, &tSite);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "Lock Form failed", __FILE__, __LINE__);
+        FAULT_clear_errors();
+        return iResult;
+    }
+    if (NUV_UPL_CICO_set_details(tForm) != 0) iFailed++;
+    if (fm_value(form_pos.FormDesc)[0] != '\0' &&
+        NUV_UPL_set_object_property(tForm, NULLTAG, "object_desc", NULL, form_pos.FormDesc) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "Error setting the form description!", __FILE__, __LINE__);
+        iFailed++;
+    }
+    if (nuv_upload_form_fill_form(tForm) != 0) iFailed++;
+    if (NUV_UPL_save_form(tForm, NULLTAG) != 0) iFailed++;
+    if (NUV_UPL_process_general_properties("FORM", tForm, tParent, 0) != 0) iFailed++;
+    if (NUV_UPL_save_form(tForm, NULLTAG) != 0) iFailed++;
+    NUV_UPL_sys_data_t sd;
+    init_object_system_data(&sd);
+    sd.OwnerFld = form_pos.FormOwner > 0 ? form_pos.FormOwner : gsdSysData.OwnerFld;
+    sd.GroupFld = form_pos.FormGroup > 0 ? form_pos.FormGroup : gsdSysData.GroupFld;
+    sd.CrtDateFld = form_pos.FormCrtDate > 0 ? form_pos.FormCrtDate : gsdSysData.CrtDateFld;
+    sd.ModDateFld = form_pos.FormModDate > 0 ? form_pos.FormModDate : gsdSysData.ModDateFld;
+    sd.ModByFld = form_pos.FormModBy > 0 ? form_pos.FormModBy : gsdSysData.ModByFld;
+    sd.StatusFld = form_pos.FormStatus > 0 ? form_pos.FormStatus : gsdSysData.StatusFld;
+    int iSet = 0;
+    if (set_object_system_data(tForm, &sd, &iSet) != 0) iFailed++;
+    if (gsdSysData.OwnerFld <= 0 && gsdSysData.GroupFld <= 0 && tParent != NULLTAG)
+        set_owner_by_object(tParent, tForm);
+    if (NUV_UPL_save_form(tForm, tSite) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "Save Form failed", __FILE__, __LINE__);
+        iFailed++;
+    }
+    if (NUV_UPL_refresh_object(tForm, 0, &tSite) != 0) iFailed++;
+    FAULT_clear_errors();
+    return iFailed;
+}
+
+int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FORM_form_search");
+    DSK_search_criteria_t criteria;
+    int iCount = 0;
+    tag_t *ptForms = NULL;
+    NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
+    NUV_STR_copy(criteria.name, pfd->szFormName);
+    if (pfd->pszFormType != NULL && pfd->pszFormType[0] != '\0')
+        NUV_STR_copy(criteria.type, pfd->pszFormType);
+    else
+        NUV_STR_copy(criteria.class_name, "Form");
+    int iResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptForms));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "DSK_search failed!", __FILE__, __LINE__);
+        FAULT_clear_errors();
+        iCount = 0;
+    }
+    if (iCount > 1) {
+        NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
+        fm_status(pszMessage, NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "Found [%d] forms with the name [%s] and of type [%s]!", iCount, pfd->szFormName,
+                         pfd->pszFormType != NULL ? pfd->pszFormType : "");
+        NUV_UPL_store_error(gszMsg);
+        NUV_FREE(ptForms);
+        return -1;
+    }
+    if (iCount == 1) {
+        NUV_STR_copy(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "FORM FOUND");
+        pfd->tForm = ptForms[0];
+    }
+    NUV_FREE(ptForms);
+    return 0;
+}
+
+int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FORM_find_forms");
+    NUV_UPL_find_objects_field_data_t *pSearch =
+        form_pos.FormName > 0 ? gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData : NULL;
+    if (pSearch == NULL) return NUV_UPL_FORM_form_search(pfd, pszMessage);
+    pSearch->iBuildLine = 1;
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    int iResult = NUV_UPL_OBJ_find_objects(form_pos.FormName, NULL, &iCount, &ptObjects);
+    if (iResult != 0 || iCount == 0) {
+        NUV_FREE(ptObjects);
+        return iResult != 0 ? iResult : -1;
+    }
+    if (iCount > 1) {
+        NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
+        fm_status(pszMessage, NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "Found more than 1 object for FormName field %d, '%s', with value '%s'!",
+                         form_pos.FormName, gfdFieldData[form_pos.FormName].szFullFieldText, fm_value(form_pos.FormName));
+        NUV_UPL_store_error(gszMsg);
+        NUV_FREE(ptObjects);
+        return -1;
+    }
+    const tag_t tObject = ptObjects[0];
+    NUV_FREE(ptObjects);
+    if (pfd->pszFormType != NULL && pfd->pszFormType[0] != '\0') {
+        NUV_UPL_object_data_t od;
+        int iMatched = 0;
+        char *pszMatched = NULL;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = tObject;
+        NUV_UPL_get_object_data(&od, 0);
+        NUV_UPL_OBJ_match_class_type_string(tObject, &od, pfd->pszFormType, &iMatched, &pszMatched);
+        NUV_FREE(pszMatched);
+        if (!iMatched) {
+            NUV_STR_format(gszMsg, "Object '%s', of class '%s', is not of Form Type '%s'", pfd->szFormName, od.szClass,
+                             pfd->pszFormType);
+            NUV_UPL_store_error(gszMsg);
+            fm_status("Wrong type", NUV_UPL_STORE_APPEND);
+            return -1;
+        }
+    }
+    pfd->tForm = tObject;
+    return 0;
+}
+
+// Writes the row of the form step, unloads the form and returns the result.
+static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
+{
+    NUV_UPL_write_line();
+    NUV_UPL_unload_object(pfd->tForm);
+    return iResult;
+}
+
+int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FORM_get_form");
+    char szMessage[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    int iResult = 0;
+    if (pfd->pszFormType == NULL) {
+        char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
+        pfd->pszFormType = pszLineType != NULL ? pszLineType : gpszFormType;
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType != NULL ? pfd->pszFormType : "NULL",
+                               NUV_UPL_STORE_NEW);
+    if (pfd->szFormName[0] == '\0') return 0;
+    if (pfd->pszFormType == NULL) {
+        NUV_UPL_store_error("No Form Type defined!");
+        giFormsBadType++;
+        fm_status("ERROR: No Form Type", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    if (strcmp(pfd->pszFormType, "*") != 0 && NUV_UPL_is_not_valid_type(pfd->pszFormType, "Form", NULL)) {
+        NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pfd->pszFormType);
+        NUV_UPL_store_error(gszMsg);
+        giFormsBadType++;
+        fm_status("ERROR: Unknown Form Type", NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    if (pfd->tParent != NULLTAG) {
+        char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
+        pfd->pszRelationName = pszRel != NULL ? pszRel : gpszRelName;
+        if (pfd->pszRelationName == NULL || pfd->pszRelationName[0] == '\0') {
+            NUV_UPL_store_error("No relation type specified to attach form!");
+            giFormsBadType++;
+            fm_status("ERROR: No relation specified", NUV_UPL_STORE_NEW);
+            NUV_UPL_write_line();
+            return -1;
+        }
+        if (!(pfd->iCreateForm && giDuplicateFormNames))
+            nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName,
+                                  NULL, NULL, &pfd->tForm);
+    } else {
+        iResult = NUV_UPL_FORM_find_forms(pfd, szMessage);
+        if (iResult != 0) return fm_end(pfd, iResult);
+    }
+
+    if (pfd->tForm != NULLTAG) {
+        if (pfd->iUpdateForm) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
+            iResult = NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent);
+            if (iResult == 0) {
+                giFormsUpdated++;
+                fm_status("FORM UPDATED", NUV_UPL_STORE_APPEND);
+            } else {
+                giFormsUpdateFailed++;
+                fm_status("FORM UPDATE FAILED", NUV_UPL_STORE_APPEND);
+            }
+        } else {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
+            fm_status("FORM FOUND", NUV_UPL_STORE_APPEND);
+        }
+        return fm_end(pfd, iResult);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
+    if (!pfd->iCreateForm) {
+        fm_status("FORM NOT FOUND", NUV_UPL_STORE_APPEND);
+        giFormsNotFound++;
+        return fm_end(pfd, 0);
+    }
+    iResult = SHEET_create(pfd->szFormName, fm_value(form_pos.FormDesc), pfd->pszFormType, &pfd->tForm);
+    if (iResult != 0) {
+        giFormsCreateFailed++;
+        fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_hdk_errors(iResult, "FORM Create failed!", __FILE__, __LINE__);
+        FAULT_clear_errors();
+        pfd->tForm = NULLTAG;
+        return fm_end(pfd, iResult);
+    }
+    pfd->iNewForm = 1;
+    giFormsCreated++;
+    iResult = NUV_UPL_save_form(pfd->tForm, NULLTAG);
+    if (iResult != 0) {
+        giFormsCreateFailed++;
+        fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
+    } else {
+        fm_status("FORM CREATED", NUV_UPL_STORE_APPEND);
+        if (NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) != 0) giFormsCreateErrors++;
+    }
+    if (pfd->tParent != NULLTAG) {
+        iResult = rel_attach_objects(pfd->tParent, pfd->tForm, szMessage);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
+    } else {
+        NUV_UPL_FL_add_object_to_folder(pfd->tForm);
+    }
+    return fm_end(pfd, iResult);
+}
+
+// ---- form lines ----------------------------------------------------------------------------------------
+
+void NUV_UPL_FORM_find_form_fields(void)
+{
+    int iCount = 0;
+    int *piFields = NULL;
+    NUV_UPL_find_fields("F,FD", NULL, NULL, &iCount, &piFields);
+    for (int i = 0; i < iCount && giFormFieldCount < NUV_UPL_MAX_FORM_FIELDS; i++) {
+        const int iPos = piFields[i];
+        NUV_UPL_FORM_field_t *pf = &gaFormFields[giFormFieldCount];
+        const NUV_UPL_field_data_t *pfd = &gfdFieldData[iPos];
+        if (pfd->pfpFieldProps != NULL) pf->iIsDate = pfd->pfpFieldProps->iDateField;
+        else pf->iIsDate = pfd->patColonField != NULL && strcmp(pfd->patColonField->obj_type_code, "FD") == 0;
+        NUV_STR_copy(pf->szAttrName, pfd->szAttrName);
+        pf->iFieldPos = iPos;
+        giFormFieldCount++;
+    }
+    NUV_FREE(piFields);
+}
+
+int create_form2(void)
+{
+    NUV_TRACE_SCOPE("create_form2");
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_item_data_t item;
+    giOutputIndentReset = 0;
+    *gpiOutputIndent = 0;
+    if (giFirstFormLine) {
+        giFirstFormLine = 0;
+        NUV_UPL_REL_set_attachment_types();
+        NUV_UPL_FORM_find_form_fields();
+    }
+    NUV_UPL_FORM_init_form_data(&fd);
+    if (strlen(fm_value(form_pos.FormName)) >= sizeof(fd.szFormName)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
+        fm_status("VALUE TOO LONG", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "The FormName value is longer than %d characters!", (int)sizeof(fd.szFormName) - 1);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    NUV_STR_copy(fd.szFormName, fm_value(form_pos.FormName));
+    init_item_data(&item);
+    if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
+        int iResult = NUV_UPL_get_item_data_quick(&item, gszMsg);
+        if (iResult != 0 || item.ItemTag == NULLTAG) return iResult;
+        fd.tParent = rel_pos.otParentType == 1 ? item.ItemTag : item.RevTag;
+        *gpiOutputIndent = rel_pos.otParentType;
+    } else if (giGeneralObjectFieldsCount > 0) {
+        int iCount = 0;
+        tag_t *ptObjects = NULL;
+        NUV_UPL_OBJ_find_objects_for_fields(giGeneralObjectFieldsCount, gpiGeneralObjectFields, &iCount, &ptObjects, 1);
+        if (iCount == 0) {
+            NUV_FREE(ptObjects);
+            NUV_UPL_write_line();
+            return 0;
+        }
+        if (iCount > 1) {
+            NUV_STR_format(gszMsg, "Found %d parent objects, using first.", iCount);
+            NUV_UPL_store_warning(gszMsg);
+        }
+        fd.tParent = ptObjects[0];
+        NUV_FREE(ptObjects);
+        NUV_UPL_OBJ_write_object_data(fd.tParent);
+        NUV_UPL_write_line();
+        item.ItemTag = fd.tParent;
+    }
+    if (fd.tParent != NULLTAG) {
+        if (strchr(fd.szFormName, '%') != NULL) {
+            char *pszExpanded = NULL;
+            NUV_UPL_expand_prop_string(&item, fd.szFormName, &pszExpanded);
+            if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(fd.szFormName)) {
+                NUV_STR_copy(fd.szFormName, pszExpanded);
+                if (form_pos.FormName > 0)
+                    NUV_STR_copy(gaszFields[form_pos.FormName], sizeof(gaszFields[0]), pszExpanded);
+            }
+            NUV_FREE(pszExpanded);
+        }
+        (*gpiOutputIndent)++;
+    }
+    fd.tForm = NULLTAG;
+    NUV_UPL_FORM_get_form(&fd);
+    return 0;
+}
+
+void create_form(void)
+{
+    create_form2();
+    NUV_UPL_write_line();
 }

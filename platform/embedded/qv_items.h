@@ -125,6 +125,9 @@ int lnk_relations_of(tag_t primary, tag_t type, std::vector<tag_t> &rels);
 int idgen_next_item_id(const char *item_type, std::string &id);
 /* File names for the volume: only [A-Za-z0-9._-], never empty, no "..". */
 std::string hook_sanitise_file_name(const std::string &name);
+/* A short token that no earlier call of this process gave and that another process is unlikely
+ * to give: it makes a stored name unique without probing name_1, name_2, ... */
+std::string hook_unique_token(void);
 
 /* Volumes (stg.cpp): the folder receiving imports of this session, created when missing. */
 int stg_current_volume(tag_t *volume, std::string &dir);

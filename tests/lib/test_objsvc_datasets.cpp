@@ -84,7 +84,7 @@ TEST_F(ObjsvcDatasets, CreateImportAndFindByFileName)
     record(&ds, "Notes", "Text");
     ASSERT_EQ(NUV_DS_find_datasettype(&ds), 0);
     ASSERT_EQ(NUV_DS_create_dataset(&ds), 0);
-    EXPECT_EQ(ds.DSCreated, 1);
+    EXPECT_EQ(ds.DatasetCreated, 1);
     tag_t f1 = import(&ds, write_file("notes.txt", "one\n"));
     EXPECT_EQ(ds.FileType, 4096);
     import(&ds, write_file("other.txt", "two\n"));
@@ -116,12 +116,14 @@ TEST_F(ObjsvcDatasets, RemoveByPathDeletesTheFileObject)
     tag_t f2 = import(&ds, write_file("other.txt", "two\n"));
 
     int removed = -5;
+    EXPECT_EQ(NUV_DS_remove_refs(ds.DSTag, "Text", "FILE", "C:\\in\\missing.txt", 1, &removed), -1);
     /* a path that ends in the separator names no file: nothing is removed */
     EXPECT_EQ(NUV_DS_remove_refs(ds.DSTag, "Text", "FILE", "C:\\in\\", 1, &removed), -1);
     EXPECT_EQ(removed, 0);
     EXPECT_EQ(refs_of(ds.DSTag), 2);
 
-    EXPECT_EQ(NUV_DS_remove_refs(ds.DSTag, "Text", "FILE", "C:\\in\\notes.txt", 1, &removed), 0);
+    /* a path with "/" folders and a dot in a folder name is compared by its base name too */
+    EXPECT_EQ(NUV_DS_remove_refs(ds.DSTag, "Text", "FILE", "in/v1.2/notes.txt", 1, &removed), 0);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(refs_of(ds.DSTag), 1);
     logical valid = true;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class ItemsSite : public ::testing::Test
 {
   protected:
     std::string dir;
+    std::string in_dir; /* beside the site folder: files to import (the site's own are refused) */
 
     /* The site's own definition (JSON) added to the built-in model; none by default. */
     virtual std::string site_json() const
@@ -33,6 +35,8 @@ class ItemsSite : public ::testing::Test
         char tmpl[] = "/tmp/qv_items_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        in_dir = dir + ".in";
+        mkdir(in_dir.c_str(), 0755);
         std::string err, file;
         if (!site_json().empty()) {
             file = dir + ".json";
@@ -50,7 +54,7 @@ class ItemsSite : public ::testing::Test
     {
         logout();
         st_close();
-        std::string cmd = "rm -rf '" + dir + "' '" + dir + ".json'";
+        std::string cmd = "rm -rf '" + dir + "' '" + dir + ".json' '" + in_dir + "'";
         (void)!system(cmd.c_str());
     }
 

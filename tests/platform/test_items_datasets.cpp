@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <hdk/blob.h>
 #include <hdk/hook.h>
@@ -219,7 +221,7 @@ TEST_F(ItemsSite, StoredFileNamesAreSanitised)
 
 TEST_F(ItemsSite, FileImportCopiesIntoTheVolumeUnderAToolkitName)
 {
-    std::string src = write_file(dir, "in put.txt", "line one\nline two\n");
+    std::string src = write_file(in_dir, "in put.txt", "line one\nline two\n");
     tag_t f1 = NULLTAG, f2 = NULLTAG;
     int handle = 9;
     ASSERT_EQ(BLOB_import_file(src.c_str(), "../../escape.txt", 4096, &f1, &handle), 0);
@@ -228,8 +230,12 @@ TEST_F(ItemsSite, FileImportCopiesIntoTheVolumeUnderAToolkitName)
     std::string p1 = stored_path(f1), p2 = stored_path(f2);
     std::string volume = dir + "/volumes/volume1/";
     EXPECT_EQ(p1, volume + "_._.__escape.txt");
-    EXPECT_EQ(p2, volume + "_._.__escape_1.txt"); /* unique in the volume */
+    /* unique in the volume: a token before the extension, never a path */
+    EXPECT_NE(p2, p1);
+    EXPECT_EQ(p2.rfind(volume + "_._.__escape_", 0), 0u) << p2;
+    EXPECT_EQ(p2.substr(p2.size() - 4), ".txt");
     EXPECT_EQ(read_file(p1), "line one\nline two\n");
+    EXPECT_EQ(read_file(p2), "line one\nline two\n");
     char *orig = nullptr;
     ASSERT_EQ(BLOB_ask_original_file_name2(f1, &orig), 0);
     EXPECT_STREQ(orig, "in put.txt");
@@ -240,12 +246,47 @@ TEST_F(ItemsSite, FileImportCopiesIntoTheVolumeUnderAToolkitName)
     HEAP_free(line);
 
     tag_t bad = 5;
-    EXPECT_EQ(BLOB_import_file((dir + "/missing.txt").c_str(), "x.txt", 4096, &bad, &handle), 920014);
+    EXPECT_EQ(BLOB_import_file((in_dir + "/missing.txt").c_str(), "x.txt", 4096, &bad, &handle), 920014);
     EXPECT_EQ(bad, NULLTAG);
-    EXPECT_EQ(BLOB_import_file(dir.c_str(), "x.txt", 4096, &bad, &handle), 920014); /* a folder */
+    EXPECT_EQ(BLOB_import_file(in_dir.c_str(), "x.txt", 4096, &bad, &handle), 920014); /* a folder */
 
     /* deleting the file object removes the stored copy */
     ASSERT_EQ(qv_file_remove_stored(f1), 0);
     struct stat sb;
     EXPECT_NE(stat(p1.c_str(), &sb), 0);
+}
+
+TEST_F(ItemsSite, ImportRefusesSourcesThatAreNotPlainFilesOutsideTheSite)
+{
+    std::string fifo = in_dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::string inside = write_file(dir, "inside.txt", "x");
+    std::string link = in_dir + "/link.txt";
+    ASSERT_EQ(symlink(inside.c_str(), link.c_str()), 0);
+    std::string ok = write_file(in_dir, "ok.txt", "x");
+    const std::string cases[] = {fifo, inside, link, dir + "/volumes", "/dev/null", in_dir};
+    for (const auto &path : cases) {
+        tag_t f = 5;
+        int handle = 0;
+        /* a FIFO with no writer must be refused at once, not block */
+        EXPECT_EQ(BLOB_check_import_file(path.c_str()), 920014) << path;
+        EXPECT_EQ(BLOB_import_file(path.c_str(), "x.txt", 4096, &f, &handle), 920014) << path;
+        EXPECT_EQ(f, NULLTAG) << path;
+    }
+    EXPECT_EQ(BLOB_check_import_file(ok.c_str()), 0);
+}
+
+TEST_F(ItemsSite, StoredNamesOfOneDatasetNameStayUniqueWithoutProbing)
+{
+    std::string src = write_file(in_dir, "a.txt", "x");
+    std::set<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        std::string want = HOOK_new_file_name("Same", "Text", "txt", 1);
+        EXPECT_EQ(want.find('/'), std::string::npos);
+        tag_t f = NULLTAG;
+        int handle = 0;
+        ASSERT_EQ(BLOB_import_file(src.c_str(), want.c_str(), 4096, &f, &handle), 0);
+        names.insert(stored_path(f));
+    }
+    EXPECT_EQ(names.size(), 50u);
 }

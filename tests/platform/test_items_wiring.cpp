@@ -57,7 +57,7 @@ TEST_F(ItemsSite, EntTagToStringNamesCreateInputs)
 
 TEST_F(ItemsSite, DeletingAFileObjectRemovesItsStoredFile)
 {
-    std::string src = dir + "/src.txt";
+    std::string src = in_dir + "/src.txt";
     std::ofstream(src) << "x";
     tag_t file = NULLTAG;
     int handle = 0;

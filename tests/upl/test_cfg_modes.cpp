@@ -158,7 +158,7 @@ TEST_F(RegistryTest, TablesInTheirOrder)
 
 TEST_F(RegistryTest, ModuleInitialisationDefaults)
 {
-    giCreateDataset = giPasteRelations = 0;
+    giPasteRelations = 0;
     giCutRelations = giDuplicateDatasetNames = 1;
     NUV_UPL_modules_init();
     EXPECT_EQ(gdaDSActions.CreateDataset, 1);
@@ -167,7 +167,6 @@ TEST_F(RegistryTest, ModuleInitialisationDefaults)
     EXPECT_EQ(gdaDSActions.UpdateDataset + gdaDSActions.ReviseDataset + gdaDSActions.RemoveRef +
                   gdaDSActions.LeaveRef,
               0);
-    EXPECT_EQ(giCreateDataset, 1);
     EXPECT_EQ(giPasteRelations, 1);
     EXPECT_EQ(giCutRelations, 0);
     EXPECT_EQ(giDuplicateDatasetNames, 0);

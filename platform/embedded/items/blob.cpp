@@ -3,6 +3,7 @@
  * the imported file's own base name is kept in original_file_name. */
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -31,15 +32,16 @@ std::string base_name(const char *path)
     return b;
 }
 
-/* Creates dir/name exclusively, trying name, then name_1, name_2, ... before the extension. */
+/* Creates dir/name exclusively; when the name is taken, a token before the extension makes it
+ * unique. A few tries at most, whatever the number of files of that name. */
 int create_unique(const std::string &dir, const std::string &name, std::string &chosen, int *fd)
 {
     size_t dot = name.find_last_of('.');
     std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
-    for (int i = 0; i < 100000; ++i) {
-        chosen = i == 0 ? name : stem + "_" + std::to_string(i) + ext;
-        *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    for (int i = 0; i < 8; ++i) {
+        chosen = i == 0 ? name : stem + "_" + hook_unique_token() + ext;
+        *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (*fd >= 0)
             return 0;
         if (errno != EEXIST)
@@ -48,29 +50,61 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
     return qv_push_error(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
 }
 
-int copy_file(const char *from, int to_fd)
+/* The resolved form of a path (links followed), or "" when it does not resolve. */
+std::string resolved(const char *path)
 {
-    FILE *in = fopen(from, "rb");
-    if (in == nullptr)
-        return -1;
+    char *r = realpath(path, nullptr);
+    std::string out = r != nullptr ? r : "";
+    free(r);
+    return out;
+}
+
+/* Opens a file to import: only a regular file, checked on the opened file, so that a directory,
+ * device, FIFO or socket is refused without blocking; never a file inside the site folder
+ * (database, volumes, logs), which is the platform's own storage. Returns the open descriptor. */
+int open_import_source(const char *path, int *fd)
+{
+    *fd = -1;
+    if (path == nullptr || *path == '\0')
+        return qv_push_error(HDK_bad_argument, "No file name to import");
+    int f = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (f < 0)
+        return qv_push_error(HDK_file_error, "Cannot open the file '%s': %s", path, strerror(errno));
+    struct stat sb;
+    if (fstat(f, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(f);
+        return qv_push_error(HDK_file_error, "'%s' is not a regular file", path);
+    }
+    std::string site = resolved(st_dir());
+    std::string file = resolved(path);
+    if (file.empty() || site.empty() || file.compare(0, site.size() + 1, site + "/") == 0) {
+        close(f);
+        return qv_push_error(HDK_file_error, "'%s' lies inside the site folder and cannot be imported", path);
+    }
+    *fd = f;
+    return 0;
+}
+
+int copy_file(int from_fd, int to_fd)
+{
     char buf[65536];
-    size_t n;
-    int rc = 0;
-    while (rc == 0 && (n = fread(buf, 1, sizeof buf, in)) > 0) {
-        size_t off = 0;
+    for (;;) {
+        ssize_t n = read(from_fd, buf, sizeof buf);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        ssize_t off = 0;
         while (off < n) {
-            ssize_t w = write(to_fd, buf + off, n - off);
-            if (w <= 0) {
-                rc = -1;
-                break;
-            }
-            off += (size_t)w;
+            ssize_t w = write(to_fd, buf + off, (size_t)(n - off));
+            if (w <= 0)
+                return -1;
+            off += w;
         }
     }
-    if (ferror(in))
-        rc = -1;
-    fclose(in);
-    return rc;
 }
 
 int stored_path(tag_t file, std::string &path)
@@ -113,25 +147,27 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     if (handle != nullptr)
         *handle = 0;
     QV_INJECT("BLOB_import_file");
-    if (path == nullptr || *path == '\0')
-        return qv_push_error(HDK_bad_argument, "BLOB_import_file: no file name");
-    struct stat sb;
-    if (stat(path, &sb) != 0 || !S_ISREG(sb.st_mode) || access(path, R_OK) != 0)
-        return qv_push_error(HDK_file_error, "Cannot read the file '%s'", path);
-    std::string original = base_name(path);
+    std::string original = base_name(path != nullptr ? path : "");
     if (original.size() > k_original_name_max)
         return qv_push_error(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
+    int src = -1;
+    int rc = open_import_source(path, &src);
+    if (rc != 0)
+        return rc;
     tag_t volume = NULLTAG;
     std::string dir, name;
-    int rc = stg_current_volume(&volume, dir);
-    if (rc != 0)
-        return rc;
+    rc = stg_current_volume(&volume, dir);
     int fd = -1;
-    std::string want = hook_sanitise_file_name(stored_name && *stored_name ? stored_name : original);
-    rc = create_unique(dir, want, name, &fd);
-    if (rc != 0)
+    if (rc == 0) {
+        std::string want = hook_sanitise_file_name(stored_name && *stored_name ? stored_name : original);
+        rc = create_unique(dir, want, name, &fd);
+    }
+    if (rc != 0) {
+        close(src);
         return rc;
-    int crc = copy_file(path, fd);
+    }
+    int crc = copy_file(src, fd);
+    close(src);
     if (close(fd) != 0)
         crc = -1;
     if (crc != 0) {
@@ -158,6 +194,16 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     }
     *file = f;
     return 0;
+}
+
+int BLOB_check_import_file(const char *path)
+{
+    QV_INJECT("BLOB_check_import_file");
+    int fd = -1;
+    int rc = open_import_source(path, &fd);
+    if (fd >= 0)
+        close(fd);
+    return rc;
 }
 
 int BLOB_ask_original_file_name2(tag_t file, char **name)

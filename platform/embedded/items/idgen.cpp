@@ -5,8 +5,11 @@
  * and advanced under the modify lock, so two runs never hand out the same id. */
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <hdk/hook.h>
@@ -55,6 +58,16 @@ bool file_exists(const std::string &path)
 }
 
 } // namespace
+
+std::string hook_unique_token(void)
+{
+    static std::mt19937_64 gen{std::random_device{}() ^ ((uint64_t)getpid() << 32) ^ (uint64_t)time(nullptr)};
+    static uint64_t counter = 0;
+    char buf[32];
+    snprintf(buf, sizeof buf, "%08llx%llx", (unsigned long long)(gen() & 0xffffffffULL),
+             (unsigned long long)++counter);
+    return buf;
+}
 
 std::string hook_sanitise_file_name(const std::string &name)
 {
@@ -168,17 +181,17 @@ char *HOOK_new_file_name(const char *dataset_name, const char *reference_name, c
     std::string ext = extension && *extension ? hook_sanitise_file_name(extension) : "";
     if (ext.size() > 32)
         ext.resize(32);
+    std::string suffix = ext.empty() ? "" : "." + ext;
     tag_t volume = NULLTAG;
     std::string dir;
     if (stg_current_volume(&volume, dir) != 0)
         dir.clear();
-    for (int i = 0; i < 100000; ++i) {
-        result = i == 0 ? stem : stem + "_" + std::to_string(i);
-        if (!ext.empty())
-            result += "." + ext;
-        if (dir.empty() || !file_exists(dir + "/" + result))
-            break;
-    }
+    /* One look at the plain name; when it is taken a token makes it unique, so the cost does not
+     * grow with the number of files that share a dataset name. The import still creates the
+     * file exclusively. */
+    result = stem + suffix;
+    if (!dir.empty() && file_exists(dir + "/" + result))
+        result = stem + "_" + hook_unique_token() + suffix;
     result = hook_sanitise_file_name(result);
     return &result[0];
 }

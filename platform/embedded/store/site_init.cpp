@@ -571,8 +571,10 @@ tag_t make_user(const json &u, const std::string &where)
     (void)person;
     vals["person"] = {{"find", "Person"}, {"attr", "person_name"}, {"value", u.value("person", id)}};
     vals["default_group"] = {{"find", "Group"}, {"attr", "name"}, {"value", group}};
+    /* an empty "volume" gives a user without a default volume: imports then go by the group's */
     std::string vol = u.value("volume", std::string("volume1"));
-    vals["default_volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", vol}};
+    if (!vol.empty())
+        vals["default_volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", vol}};
     vals["sys_admin"] = u.value("sys_admin", false);
     if (u.contains("password_hash"))
     {

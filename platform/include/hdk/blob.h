@@ -6,6 +6,9 @@
 
 int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file,
                      int *handle);
+/* An extension of the embedded toolkit: 0 when BLOB_import_file would accept the disk file as a
+ * source (a readable regular file outside the site folder), else 920014 with the reason. */
+int BLOB_check_import_file(const char *path);
 int BLOB_ask_original_file_name2(tag_t file, char **name);
 int BLOB_set_original_file_name2(tag_t file, const char *name);
 int BLOB_ask_file_pathname2(tag_t file, int machine_type, char **path);

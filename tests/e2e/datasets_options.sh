@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# DATASETS options and edge cases end to end: the settings block and reference options, the header
+# checks, a bad dataset type on every line that names it, MATCH FILE NAME on a path with folders,
+# dataset names that are no file names, a found form left alone with UPDATE FORMS off, and the group
+# switch of a group volume with a failing switch back.
+E2E_TAG=dsopts
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
+cat > site.json <<JSON
+{"users": [{"id": "novol", "group": "Design", "volume": ""}],
+ "members": [{"user": "$(id -un)", "group": "Design"}]}
+JSON
+"$QVSITE" init --site-file site.json >/dev/null
+mkdir -p in/sub.dir
+printf 'one\n' > in/a.txt
+printf 'two\n' > in/sub.dir/noext
+count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+
+# 1. Settings: NEW VERSION turns new versions on with MATCH FILE NAME; an unknown reference option
+#    changes neither the text nor the code shown; -ds_type= wins over DATASET TYPE.
+cat > opts.cfg <<'CFG'
+CREATE DATASET = 1
+UPDATE DATASET = yes
+DATASET TYPE = PDF
+FILE REF NAME = Text
+UPDATE FILE REF NAME = NEW VERSION
+UPDATE FORM REF NAME = ADD REF
+UPDATE FORM REF NAME = new ref
+DATASET CHECK-IN-OUT REASON = audit
+CFG
+cat > one.txt <<'DATA'
+!|DsetName|File
+Loose|in/a.txt
+DATA
+run_upload -i=one.txt -cfg=opts.cfg -m=DATASETS -ds_type=Text
+expect_rc 0
+expect_in out.txt "Unknown option for [UPDATE FORM REF NAME]"
+expect_in one.log "CREATE DATASET                      =  [ON]"
+expect_in one.log "UPDATE DATASET                      =  [OFF]"
+expect_in one.log "CREATE NEW DATASET VERSION          =  [ON]"
+expect_in one.log "FILE REF REPLACE OPTION             =  [MATCH FILE NAME]"
+expect_in one.log "UPDATE FORM REF NAME                =  [ADD REF]"
+expect_in one.log "DATASET CHECK-IN-OUT REASON         =  [audit]"
+expect_in one.log "DATASET TYPE                        =  [Text]"
+"$QVSITE" dump Dataset | grep -q 'object_type = "Text"' || fail "-ds_type= did not win"
+
+# 2. Header checks: no DsetName column; no DsetType column and no DATASET TYPE.
+printf '!|File\nin/a.txt\n' > noname.txt
+run_upload -i=noname.txt -m=DATASETS -cfg=/dev/null
+expect_in out.txt "The input file must include a 'DsetName' field !"
+printf '!|DsetName|File\nX|in/a.txt\n' > notype.txt
+printf 'CREATE DATASET = ON\n' > plain.cfg
+run_upload -i=notype.txt -cfg=plain.cfg -m=DATASETS
+expect_in out.txt "You must supply a 'Dataset Type' in the cfg or data file!"
+[ "$(count Dataset)" = 1 ] || fail "a header error made a dataset"
+
+# 3. A dataset type that does not exist is reported on every line that names it, never taken for
+#    a good one on the second line.
+cat > badtype.txt <<'DATA'
+!|DsetName|DsetType|FileRef|File
+B1|Nope|Text|in/a.txt
+B2|Nope|Text|in/a.txt
+DATA
+run_upload -i=badtype.txt -cfg=plain.cfg -m=DATASETS
+[ "$(grep -c 'BAD DS TYPE' badtype.log)" = 2 ] || fail "BAD DS TYPE not on both lines"
+[ "$(grep -vc '^!' badtype.rep)" = 2 ] || fail "both lines belong in the repeat file"
+expect_in badtype.log "Datasets         NOT FOUND        -                    	Failed: [2]"
+
+# 4. MATCH FILE NAME compares the base name after the last "/": REPLACE REF of a file given with
+#    folders replaces the reference instead of piling up a second one. A file without extension in
+#    a folder with a dot is stored with ".txt".
+cat > rep.cfg <<'CFG'
+CREATE DATASET = ON
+UPDATE DATASET = ON
+UPDATE FILE REF NAME = REPLACE REF
+CFG
+cat > rep.txt <<'DATA'
+!|DsetName|DsetType|FileRef|File
+Rep|Text|Text|in/sub.dir/noext
+DATA
+run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
+run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
+expect_in rep.log "REM REF"
+"$QVSITE" dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && $1=="ref_names"{print; exit}' | grep -qx '  ref_names = \["Text"\]' ||
+    fail "REPLACE REF piled up references"
+ls "$QV_DATA/volumes/volume1" | grep -q '^Rep_Text.*\.txt$' || fail "no .txt for a file without extension"
+ls "$QV_DATA/volumes/volume1" | grep -q 'dir' && fail "the folder's dot made the extension"
+
+# 5. Dataset names with "/", ".." and a leading dot never reach a stored path.
+cat > names.txt <<'DATA'
+!|DsetName|DsetType|FileRef|File
+../../escape|Text|Text|in/a.txt
+.hidden|Text|Text|in/a.txt
+a/b\c|Text|Text|in/a.txt
+DATA
+run_upload -i=names.txt -cfg=plain.cfg -m=DATASETS
+expect_rc 0
+[ ! -e "$QV_DATA/escape_Text.txt" ] && [ ! -e "$WORK/escape_Text.txt" ] || fail "a name escaped the volume"
+ls -A "$QV_DATA/volumes/volume1" | grep -q '^\.' && fail "a hidden stored file"
+[ "$(find "$QV_DATA/volumes" -type f | wc -l)" = "$(count OrdaFile)" ] || fail "stored files and file objects differ"
+
+# 6. A found form reference with UPDATE FORMS off is left alone, attribute columns or not.
+cat > form.cfg <<'CFG'
+CREATE DATASET = ON
+UPDATE DATASET = ON
+UPDATE FORM REF NAME = REPLACE REF
+FORM TYPE = GenericForm
+CFG
+cat > form.txt <<'DATA'
+!|DsetName|DsetType|FormRef|FormName|F:text_value
+WithForm|Text|Text|Sheet|first
+DATA
+run_upload -i=form.txt -cfg=form.cfg -m=DATASETS
+"$QVSITE" dump GenericForm | grep -q 'text_value = "first"' || fail "form reference not filled"
+sed -i 's/first/second/' form.txt
+printf 'UPDATE FORMS = OFF\n' >> form.cfg
+run_upload -i=form.txt -cfg=form.cfg -m=DATASETS
+expect_in form.log "REF FOUND"
+expect_not_in form.log "FORM UPDATED"
+"$QVSITE" dump GenericForm | grep -q 'text_value = "first"' || fail "UPDATE FORMS off changed the form"
+
+# 7. Group volume: an owner without a volume of its own imports into the owning group's volume under
+#    that group; a failed switch back to the login group ends the run.
+cat > grp.cfg <<'CFG'
+CREATE DATASET = ON
+DATASET TYPE = Text
+FILE REF NAME = Text
+CFG
+cat > grp.txt <<'DATA'
+!|DsetName|DsetOwner|DsetGroup|File
+G1|novol|Design|in/a.txt
+G2|novol|Design|in/a.txt
+DATA
+run_upload -i=grp.txt -cfg=grp.cfg -m=DATASETS
+expect_rc 0
+expect_in grp.log "SET GRP = Design, SET VOL (BY GRP) = volume1"
+printf '!|DsetName|DsetOwner|DsetGroup|File\nG3|novol|Design|in/a.txt\nG4|novol|Design|in/a.txt\n' > grp2.txt
+QV_FAULT_INJECT="ORG_change_group=920013@2" run_upload -i=grp2.txt -cfg=grp.cfg -m=DATASETS
+expect_in out.txt "Could not change back to the login group [dba] - exiting"
+expect_in grp2.log "Could not change back to the login group [dba]!"
+"$QVSITE" dump Dataset | grep -q 'object_name = "G4"' && fail "the run went on after a failed switch back"
+# 8. DsetName.TAG: the dataset is named by its uid; the same uid twice is the same dataset, a uid of
+#    nothing is a row error and goes to the repeat file.
+uid=$("$QVSITE" dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
+cat > tag.cfg <<'CFG'
+UPDATE DATASET = ON
+DATASET TYPE = Text
+UPDATE FILE REF NAME = ADD REF
+CFG
+printf '!|DsetName.TAG|DsetDesc|FileRef|File\n%s|by uid|Text|in/a.txt\n%s|by uid|Attachment|in/a.txt\n%s|x|Text|in/a.txt\n' \
+    "$uid" "$uid" "AAAAAAAAAAAAAA" > tag.txt
+run_upload -i=tag.txt -cfg=tag.cfg -m=DATASETS
+expect_in tag.log "SAME DATASET"
+expect_in tag.log "DATASET TAG NOT FOUND"
+[ "$(grep -vc '^!' tag.rep)" = 1 ] || fail "only the unknown uid belongs in the repeat file"
+"$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
+"$QVSITE" dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
+echo "dataset options e2e passed"
