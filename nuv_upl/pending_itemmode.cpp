@@ -5,7 +5,7 @@
  * build. Every definition here is weak: the real one replaces it as soon as it is linked in, and
  * this file is removed once they all have landed.
  *
- * - Release status, workflow, datasets, folders, projects, propagation and BOM views: a line that
+ * - Release status, workflow, datasets, folders, projects and propagation: a line that
  *   needs one of them gets the error "... is not available in this build" on its row and in the
  *   repeat file; a line that does not name them is not touched.
  */
@@ -52,7 +52,7 @@ PENDING int NUV_UPL_CICO_set_details(tag_t tObject)
     return pending_not_available("Check-in and check-out");
 }
 
-/* ---- workflow, datasets, BOM --------------------------------------------------------------------- */
+/* ---- workflow, datasets --------------------------------------------------------------------- */
 PENDING int NUV_UPL_WF_process_name_field(void)
 {
     return NUV_UPL_FLD_find_field("WFProcessName");
@@ -77,21 +77,6 @@ PENDING int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     (void)pid;
     (void)iLevel;
     return pending_not_available("The datasets upload");
-}
-
-PENDING int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
-{
-    (void)pid;
-    return pending_not_available("The BOM view revision search");
-}
-
-PENDING int NUV_UPL_bom_set_occ_gen_prop(const char *pszPropName, const char *pszValue, tag_t tValue, tag_t tBomLine)
-{
-    (void)pszPropName;
-    (void)pszValue;
-    (void)tValue;
-    (void)tBomLine;
-    return pending_not_available("Setting BOM line properties");
 }
 
 /* ---- folders, projects, propagation -------------------------------------------------------------- */

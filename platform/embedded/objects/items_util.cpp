@@ -5,6 +5,7 @@
 #include <hdk/heap.h>
 
 #include "qv_items.h"
+#include "qv_structure.h"
 
 int it_cls(const char *name)
 {
@@ -332,4 +333,6 @@ void qv_items_session_reset(void)
     qv_ci_release_all();
     pkg_session_reset();
     stg_session_reset();
+    tree_session_reset();
+    bom_session_reset();
 }
