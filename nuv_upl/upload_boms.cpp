@@ -2479,6 +2479,22 @@ static int bom_delete_asked(void)
     return strcmp(gaszFields[giBomDeleteFieldPos], gpszBomUpdateDeleteValue != NULL ? gpszBomUpdateDeleteValue : "") == 0;
 }
 
+/* The line of an occurrence under the main window's top line (NULLTAG when none). */
+static tag_t bom_line_of_occ(tag_t tOcc)
+{
+    int iCount = 0;
+    tag_t *ptLines = NULL, tFound = NULLTAG;
+    if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
+    NUV_HDK_CALL(TREE_line_ask_child_lines(sgtParentLineTag, &iCount, &ptLines));
+    for (int i = 0; i < iCount && tFound == NULLTAG; i++) {
+        tag_t t = NULLTAG;
+        NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iUpdOccAttr, &t));
+        if (t == tOcc) tFound = ptLines[i];
+    }
+    NUV_FREE(ptLines);
+    return tFound;
+}
+
 int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t tChildTag)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_occ");
@@ -2524,7 +2540,9 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     }
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {
-        if (remove_alternates(tChildTag) != 0) f++;
+        /* in UPDATE OCCURRENCES the details' save reopened the window: find the line again there */
+        const tag_t tLine = geBomUpdateMode == 2 ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
+        if (remove_alternates(tLine) != 0) f++;
         if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0) f++;
         const int iSave = NUV_HDK_CALL(ENT_save(tBvrTag));
         if (iSave != 0) {
@@ -2817,8 +2835,9 @@ void create_bom_parent_child(void)
         iResult = nuv_upl_bom_update_child(&idParent, &idChild);
         (*gpiOutputIndent)--;
     } else {
-        /* occurrences made on an existing view revision directly need its lock */
-        if (sgtBOMWindow == NULLTAG && !giBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
+        /* edits of occurrences on an existing view revision (made directly, or alternates added to a
+           line the window has saved) need its lock: taken once, released when the parent closes */
+        if (!giBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
             iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
             if (iResult == 0) sgtLockedBvr = idParent.BvrTag;
         }
