@@ -205,6 +205,38 @@ expect_in bad.log "ASSY_set_seq_no failed!"
 "$BIN/qvsite" dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
 [ "$(grep -vc '^!' bad.rep)" -ge 9 ] || { cat bad.rep; fail "bad lines missing from the repeat file"; }
 
+# 6b. Over-long texts, an unknown BOM-line property: row errors, never cut.
+long300="$(printf 'Y%.0s' $(seq 1 300))"
+cat > bad2.txt <<DATA
+!|ParentID|ParentRev|ChildID|ChildRev|AbsOccID|EffID|ON:Note|BL:no_such_property
+PRT-5|A|PRT-1|A|$long300|||
+PRT-5|A|PRT-2|A||$long300||
+PRT-5|A|PRT-3|A|||$long300|
+PRT-5|A|PRT-4|A||||x
+DATA
+run_upload -i=bad2.txt -cfg=bad.cfg -m=BOM -bf=parent_child
+[ "$RC" = 0 ] || fail "over-long texts exit code $RC"
+expect_in bad2.log "longer than 128 characters!"
+expect_in bad2.log "ASSY_set_occurrence_note_text failed!"
+expect_in bad2.log "Error setting property 'no_such_property' = 'x'!"
+[ "$(grep -vc '^!' bad2.rep)" = 4 ] || { cat bad2.rep; fail "over-long lines missing from the repeat file"; }
+"$BIN/qvsite" dump PSOccurrence | grep -qF 'YYYYYYYYYY' && fail "an over-long text was stored"
+
+# 6c. An unknown BOM-line name in the configuration ends the run before any line changed anything.
+cat > badattr.cfg <<'CFG'
+UPDATE BOMS = ON
+BOM UPDATE OPTION = UPDATE OCCURRENCES
+BOM UPDATE PRE DELETE ATTR = no_such_attr
+BOM UPDATE PRE DELETE VALUE = *
+VIEW TYPE = view
+CFG
+dump_all >before_fatal.txt
+run_upload -i=bom.txt -cfg=badattr.cfg -m=BOM -bf=parent_child
+[ "$RC" = 1 ] || fail "unknown pre-delete attribute: exit code $RC, expected 1"
+expect_in out.txt "** ERROR: Could not find BOM property [no_such_attr] **"
+dump_all >after_fatal.txt
+diff -q before_fatal.txt after_fatal.txt >/dev/null || fail "the fatal end changed the site"
+
 # 7. Report mode changes nothing.
 dump_all >before.txt
 cat > report.cfg <<'CFG'
