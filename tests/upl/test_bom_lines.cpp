@@ -1,9 +1,10 @@
 /*
- * test_bom_attach.cpp
+ * test_bom_lines.cpp
  *
- * Attaching objects to a BOM line through an attachment window, with a stand-in object finder:
- * what RELATION MULTI CHILD OPTION does with several found objects, the row's words, and the
- * relations made on the line's revision.
+ * BOM-line steps on a real window of a fresh site: attaching objects to a BOM line through an
+ * attachment window, with a stand-in object finder (what RELATION MULTI CHILD OPTION does with
+ * several found objects, the row's words, the relations made on the line's revision); the older
+ * predecessor and absolute-occurrence-id setters and the typed occurrence create.
  */
 #include "fields_test_support.h"
 #include "platform/site_fixture.h"
@@ -34,7 +35,7 @@ namespace {
 
 class BomAttachTest : public FieldsTest {
 protected:
-    tag_t tRev = NULLTAG, tWindow = NULLTAG, tTop = NULLTAG;
+    tag_t tRev = NULLTAG, tWindow = NULLTAG, tTop = NULLTAG, tBvr = NULLTAG, tView = NULLTAG;
     std::vector<tag_t> atForms;
 
     void SetUp() override
@@ -44,7 +45,7 @@ protected:
         ASSERT_EQ(HDK_auto_login(), 0);
         set_option(&gpszRelName, "ORDA_specification");
         tRev = make_rev("ATT-1");
-        tag_t tType = NULLTAG, tView = NULLTAG, tBvr = NULLTAG, tItem = NULLTAG;
+        tag_t tType = NULLTAG, tItem = NULLTAG;
         ASSERT_EQ(PART_ask_item_of_rev(tRev, &tItem), 0);
         ASSERT_EQ(ASSY_find_view_type("view", &tType), 0);
         ASSERT_EQ(ASSY_create_bom_view(tType, "", "", tItem, &tView), 0);
@@ -58,8 +59,8 @@ protected:
             ASSERT_EQ(ENT_save(tForm), 0);
             atForms.push_back(tForm);
         }
-        ASSERT_EQ(header("!,ItemID,RevID,ChildID,BL:AttachRelationName"), 0);
-        data("!ATT-1,A,X,");
+        ASSERT_EQ(header("!,ItemID,RevID,ChildID,BL:AttachRelationName,Predecessor,AbsOccID"), 0);
+        data("!ATT-1,A,X,,P-2,ABS-9");
     }
     void TearDown() override
     {
@@ -145,6 +146,48 @@ TEST_F(BomAttachTest, MultiChildOptionDecidesWhatIsAttached)
         /* the first case relates all three forms to the line's revision; later ones add none */
         EXPECT_EQ(related(), 3);
     }
+}
+
+/* The older setters find the lines among the listed children of the main window's top line. */
+TEST_F(BomAttachTest, OlderSettersFindTheLinesByOccurrence)
+{
+    NUV_UPL_item_data_t idParent;
+    init_item_data(&idParent);
+    idParent.RevTag = tRev;
+    idParent.BvTag = tView;
+    idParent.BvrTag = tBvr;
+    ASSERT_EQ(nuv_upl_bom_create_window_main(&idParent), 0);
+    tag_t tP1 = make_rev("P-1"), tP2 = make_rev("P-2"), tI1 = NULLTAG, tI2 = NULLTAG;
+    ASSERT_EQ(PART_ask_item_of_rev(tP1, &tI1), 0);
+    ASSERT_EQ(PART_ask_item_of_rev(tP2, &tI2), 0);
+    tag_t tL1 = NULLTAG, tL2 = NULLTAG, tOcc1 = NULLTAG;
+    ASSERT_EQ(TREE_line_add(idParent.tBomLineOccTag, tI1, NULLTAG, NULLTAG, &tL1), 0);
+    ASSERT_EQ(TREE_line_add(idParent.tBomLineOccTag, tI2, NULLTAG, NULLTAG, &tL2), 0);
+    ASSERT_EQ(ENT_ask_value_tag(tL1, "bl_occurrence", &tOcc1), 0);
+
+    EXPECT_EQ(nuv_upl_bom_set_occ_predecessor("P-2", idParent.tBomLineOccTag, tOcc1), 0);
+    int n = 0;
+    tag_t *pt = NULL;
+    ASSERT_EQ(TREE_line_list_predecessors(tL1, &n, &pt), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(pt[0], tL2);
+    HEAP_free(pt);
+
+    EXPECT_EQ(nuv_upl_bom_set_occ_absoccid("ABS-9", idParent.tBomLineOccTag, tOcc1), 0);
+    int iAttr = 0;
+    char *pszId = NULL;
+    ASSERT_EQ(TREE_line_look_up_attribute("bl_abs_occ_id", &iAttr), 0);
+    ASSERT_EQ(TREE_line_ask_attribute_string(tL1, iAttr, &pszId), 0);
+    EXPECT_STREQ(pszId, "ABS-9");
+    HEAP_free(pszId);
+    nuv_upl_bom_close_window();
+
+    tag_t tItem = NULLTAG, tOcc = NULLTAG;
+    ASSERT_EQ(PART_ask_item_of_rev(tP1, &tItem), 0);
+    ASSERT_EQ(NUV_UPL_BOM_create_new_occ_object(tBvr, tItem, NULLTAG, NULLTAG, &tOcc), 0);
+    tag_t tParentBvr = NULLTAG;
+    ASSERT_EQ(ENT_ask_value_tag(tOcc, "parent_bvr", &tParentBvr), 0);
+    EXPECT_EQ(tParentBvr, tBvr);
 }
 
 } // namespace
