@@ -111,7 +111,7 @@ static int sd_end_item(NUV_STATUS_details_t *psDetails)
         NUV_UPL_OBJ_find_objects(fld_pos.EffEndItem, NULL, &iCount, &ptObjects);
         if (iCount > 1) {
             NUV_FREE(ptObjects);
-            NUV_UPL_SNPRINTF(gszMsg, "Found more than 1 object for EffEndItem field %d with value '%s'!",
+            NUV_STR_format(gszMsg, "Found more than 1 object for EffEndItem field %d with value '%s'!",
                              fld_pos.EffEndItem, pszValue);
             NUV_UPL_store_error(gszMsg);
             return -1;
@@ -124,7 +124,7 @@ static int sd_end_item(NUV_STATUS_details_t *psDetails)
     if (retcode != 0 || psDetails->EffEndItemTag == NULLTAG) {
         psDetails->EffEndItemTag = NULLTAG;
         psDetails->iSetEndItem = 0;
-        NUV_UPL_SNPRINTF(gszMsg, "End Item '%s' not found!", pszValue);
+        NUV_STR_format(gszMsg, "End Item '%s' not found!", pszValue);
         if (retcode != 0)
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
         else

@@ -85,7 +85,7 @@ static int bom_step_check(int iCode, const char *pszFunction, int iLine)
         giRepLineCount++;
         giLineRepeated = 1;
     }
-    NUV_UPL_SNPRINTF(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
+    NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
     NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
     return iCode;
 }
@@ -153,13 +153,13 @@ void get_view_type(void)
     NUV_TRACE_SCOPE("get_view_type");
     if (gpszViewType != NULL && gpszViewType[0] != '\0') {
         if (NUV_HDK_CALL(ASSY_find_view_type(gpszViewType, &gtViewType)) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Cannot find View Type [%s]!\n\n", gpszViewType);
+            NUV_STR_format(gszMsg, "\nERROR: Cannot find View Type [%s]!\n\n", gpszViewType);
             write_msg();
             logout_and_exit();
         }
     } else {
         if (NUV_HDK_CALL(ASSY_ask_default_view_type(&gtViewType)) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "ERROR: Failed to get default view type!\n");
+            NUV_STR_format(gszMsg, "ERROR: Failed to get default view type!\n");
             write_msg();
             logout_and_exit();
         }
@@ -207,11 +207,11 @@ static tag_t tPrevChildRev = NULLTAG;
 static void bom_lookup_error(const char *pszRole, const NUV_UPL_item_data_t *pid, int iItemsBefore, int iRevsBefore)
 {
     if (giItemsNotFound > iItemsBefore) {
-        NUV_UPL_SNPRINTF(gszMsg, "%s ITEM '%s' does not exist!", pszRole, pid->ItemID);
+        NUV_STR_format(gszMsg, "%s ITEM '%s' does not exist!", pszRole, pid->ItemID);
     } else if (giRevsNotFound > iRevsBefore) {
-        NUV_UPL_SNPRINTF(gszMsg, "%s REV  '%s / %s' does not exist!", pszRole, pid->ItemID, pid->RevID);
+        NUV_STR_format(gszMsg, "%s REV  '%s / %s' does not exist!", pszRole, pid->ItemID, pid->RevID);
     } else {
-        NUV_UPL_SNPRINTF(gszMsg, "%s ERROR with '%s / %s'!", pszRole, pid->ItemID, pid->RevID);
+        NUV_STR_format(gszMsg, "%s ERROR with '%s / %s'!", pszRole, pid->ItemID, pid->RevID);
     }
     NUV_UPL_store_error(gszMsg);
 }
@@ -340,7 +340,7 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
     const char *pszWay = iToPrecise ? "precise" : "imprecise";
     int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
@@ -350,7 +350,7 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ASSY_set_bvr_imprecise(pid->BvrTag));
     iResult = NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
@@ -368,7 +368,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         if (giCreateBoms) return create_bv(pid);
         if (giUpdateBoms) {
             giParentBvrUpdateFailCount++;
-            NUV_UPL_SNPRINTF(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
                              pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
@@ -378,7 +378,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
     if (!giUpdateBoms) {
         if (giCreateBoms) {
             giBvrsCreateFailed++;
-            NUV_UPL_SNPRINTF(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"",
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"",
                              pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
@@ -388,7 +388,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
     if (geBomUpdateMode == 1) {
         iResult = nuv_upl_bom_remove_occurrences(pid);
         if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
+            NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
                              pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
             bom_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
@@ -410,7 +410,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         }
         iResult = nuv_upl_bom_pre_delete_occurrences(pid);
         if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not pre delete some occurrences for Item Rev \"%s/%s\" BVR \"%s\"",
+            NUV_STR_format(gszMsg, "Could not pre delete some occurrences for Item Rev \"%s/%s\" BVR \"%s\"",
                              pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
             return -1;
@@ -426,7 +426,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
 
 static void bom_ids_error(int iCode, const char *pszText, const NUV_UPL_item_data_t *pid)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "%s\"%s/%s\"", pszText, pid->ItemID, pid->RevID);
+    NUV_STR_format(gszMsg, "%s\"%s/%s\"", pszText, pid->ItemID, pid->RevID);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
 }
 
@@ -705,7 +705,7 @@ int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAtt
     const int iResult = bom_read_attr_text(tBomLine, *piBomAttr, &pszValue);
     if (iResult != 0) return iResult;
     if (iByName) {
-        NUV_UPL_SNPRINTF(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
+        NUV_STR_format(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
         bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
     }
     *ppszValue = pszValue;
@@ -893,7 +893,7 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
     iResult = 0;
     if (iFailed > 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "[%d] Occs NOT Deleted", iFailed);
+        NUV_STR_format(gszMsg, "[%d] Occs NOT Deleted", iFailed);
         bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
         giParentBvrUpdateFailCount++;
         iResult = -1;
@@ -901,7 +901,7 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
         giParentBvrUpdateCount++;
     }
     if (iDeleted > 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "[%d] Occs Deleted", iDeleted);
+        NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
         bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
     }
     return iResult;
@@ -933,7 +933,7 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
         return BOM_STEP_CHECK(iResult);
     }
-    NUV_UPL_SNPRINTF(gszMsg, "[%d] Occurrences.  Pre deleting...", sgiOccurrenceCount);
+    NUV_STR_format(gszMsg, "[%d] Occurrences.  Pre deleting...", sgiOccurrenceCount);
     bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();
     int iDeleted = 0, iFailed = 0;
@@ -954,7 +954,7 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
             NUV_FREE(pszValue);
             continue;
         }
-        NUV_UPL_SNPRINTF(gszMsg, "[%s] = [%s]", gpszBomUpdatePreDeleteAttr, pszValue != NULL ? pszValue : "");
+        NUV_STR_format(gszMsg, "[%s] = [%s]", gpszBomUpdatePreDeleteAttr, pszValue != NULL ? pszValue : "");
         bom_notes(gszMsg, NUV_UPL_STORE_NEW);
         NUV_FREE(pszValue);
         if (iLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iLineNameAttr));
@@ -997,10 +997,10 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
         nuv_upl_bom_close_window();
     }
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
-    NUV_UPL_SNPRINTF(gszMsg, "[%d] Occs Deleted", iDeleted);
+    NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
     bom_status(gszMsg, NUV_UPL_STORE_NEW);
     if (iFailed > 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "[%d] failed", iFailed);
+        NUV_STR_format(gszMsg, "[%d] failed", iFailed);
         bom_status(gszMsg, NUV_UPL_STORE_APPEND);
         giParentBvrUpdateFailCount++;
     } else {
@@ -1105,7 +1105,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     if (iResult != 0) {
         giOccsCreateFailed++;
         bom_status(" Failed", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID,
+        NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID,
                          pidParent->ItemID, pidParent->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         NUV_UPL_write_line();
@@ -1154,7 +1154,7 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     const int iCount = bom_occ_count();
     if (iCount < 0) {
         /* a count that is negative or beyond the int range makes nothing: said so, never silent */
-        NUV_UPL_SNPRINTF(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
+        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
                          gaszFields[fld_pos.OccQty]);
         NUV_UPL_store_error(gszMsg);
         bom_status(" Failed", NUV_UPL_STORE_ADD);
@@ -1164,7 +1164,7 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     }
     for (int i = 1; i <= iCount; i++) {
         if (i > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "ADD OCCURRENCE %d", i);
+            NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);
             bom_status(gszMsg, NUV_UPL_STORE_NEW);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->ItemID, NUV_UPL_STORE_ADD);
             if (pidChild->RevID[0] != '\0') {
@@ -1187,7 +1187,7 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
     NUV_TRACE_SCOPE("find_occurrence_note");
     const int iResult = NUV_HDK_CALL(ASSY_find_note_type(pszField, ptOccNoteTag));
     if (iResult == 43004) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Note type '%s' not found.  Use KELVARD to create it.\n", pszField);
+        NUV_STR_format(gszMsg, "\n** ERROR: Note type '%s' not found.  Use KELVARD to create it.\n", pszField);
         write_msg();
     } else if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "ASSY_find_note_type failed!", __FILE__, __LINE__);
@@ -1366,7 +1366,7 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
     int iFailed = 0;
     if (tBomLineOcc == NULLTAG) {
         /* an occurrence made on the view revision directly has no line to carry these */
-        NUV_UPL_SNPRINTF(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
+        NUV_STR_format(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
                          pszObjTypeCode);
         NUV_UPL_store_error(gszMsg);
         return 1;
@@ -1417,15 +1417,15 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
     }
     if (iCount > 1 && giRelMultiChildOption == 0) {
         NUV_FREE(ptObjects);
-        NUV_UPL_SNPRINTF(gszMsg, "TOO MANY ATTACH OBJECTS [%d]", iCount);
+        NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d]", iCount);
         bom_status(gszMsg, NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "TOO MANY ATTACH OBJECTS [%d].  Check option '%s'.", iCount,
+        NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d].  Check option '%s'.", iCount,
                          "RELATION MULTI CHILD OPTION");
         NUV_UPL_store_error(gszMsg);
         return 0;
     }
     for (int i = 0; i < iCount; i++) {
-        NUV_UPL_SNPRINTF(gszMsg, "%s (PASTE)", szRelTypeName);
+        NUV_STR_format(gszMsg, "%s (PASTE)", szRelTypeName);
         bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
         tag_t tRevRule = NULLTAG, tAttachWindow = NULLTAG, tRoot = NULLTAG, tRel = NULLTAG;
         NUV_HDK_CALL(TREE_ask_window_config_rule(poad->tBOMWindow, &tRevRule));
@@ -1449,11 +1449,11 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
         }
         if (iCount > 1) {
             if (giRelMultiChildOption == 1) {
-                NUV_UPL_SNPRINTF(gszMsg, "STOP ON ATTACH OBJECT 1 of %d", iCount);
+                NUV_STR_format(gszMsg, "STOP ON ATTACH OBJECT 1 of %d", iCount);
                 bom_status(gszMsg, NUV_UPL_STORE_APPEND);
                 break;
             }
-            NUV_UPL_SNPRINTF(gszMsg, "REL %d of %d", i + 1, iCount);
+            NUV_STR_format(gszMsg, "REL %d of %d", i + 1, iCount);
             bom_status(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -1480,7 +1480,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     if (idContextItem.RevTag != NULLTAG) nuv_upl_bom_find_bvr(&idContextItem);
     if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
         bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
-        NUV_UPL_SNPRINTF(gszMsg, "No BVR found for In Context Parent '%s / %s'", bom_value(fld_pos.ContextItemID),
+        NUV_STR_format(gszMsg, "No BVR found for In Context Parent '%s / %s'", bom_value(fld_pos.ContextItemID),
                          bom_value(fld_pos.ContextItemRevID));
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -1489,7 +1489,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     tag_t tBOMWindowTag = NULLTAG;
     if (nuv_upl_bom_create_window(&idContextItem, &tBOMWindowTag) != 0 || tBOMWindowTag == NULLTAG) {
         bom_status("OPEN INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
-        NUV_UPL_SNPRINTF(gszMsg, "Could not open BOM Window for In Context Parent '%s / %s'", idContextItem.ItemID,
+        NUV_STR_format(gszMsg, "Could not open BOM Window for In Context Parent '%s / %s'", idContextItem.ItemID,
                          idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -1498,7 +1498,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     tag_t tContextLine = NULLTAG;
     if (NUV_UPL_bom_find_occ(tContextTop, pidChild->tOccTag, &tContextLine, true) != 0 || tContextLine == NULLTAG) {
         bom_status("INCTXT OCC NOT FOUND", NUV_UPL_STORE_NEW);
-        NUV_UPL_SNPRINTF(gszMsg, "Could not find occ for '%s / %s' in Context Parent '%s / %s'", pidChild->ItemID,
+        NUV_STR_format(gszMsg, "Could not find occ for '%s / %s' in Context Parent '%s / %s'", pidChild->ItemID,
                          pidChild->RevID, idContextItem.ItemID, idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
         NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
@@ -1519,7 +1519,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     }
     /* the words say what happened: a failed property or save is no success */
     bom_status(iFailed ? "BLCTXT PROPS Failed" : "BLCTXT PROPS SET", NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(gszMsg, "CTXT PARENT [%s/%s]", idContextItem.ItemID, idContextItem.RevID);
+    NUV_STR_format(gszMsg, "CTXT PARENT [%s/%s]", idContextItem.ItemID, idContextItem.RevID);
     bom_notes(gszMsg, NUV_UPL_STORE_NEW);
     const int iClose = NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
     return iFailed ? -1 : iClose;
@@ -1549,7 +1549,7 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
         else
             retcode = NUV_UPL_ITEMS_find_item(ppszAlts[i], 0, NULL, &tItem);
         if (tItem == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Could not find alternate item [%s]!", ppszAlts[i]);
+            NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszAlts[i]);
             NUV_UPL_store_error(gszMsg);
             bom_status(" - ITEM NOT FOUND", NUV_UPL_STORE_ADD);
             giAltsAddFailed++;
@@ -1559,12 +1559,12 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
         tag_t tSubstitute = tItem;
         if (iPrecise) {
             if (i < iRevCount && ppszRevs[i][0] != '\0') {
-                NUV_UPL_SNPRINTF(gszMsg, " / %s", ppszRevs[i]);
+                NUV_STR_format(gszMsg, " / %s", ppszRevs[i]);
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
                 tSubstitute = NULLTAG;
                 NUV_RSRCH_find_revision(tItem, ppszRevs[i], &tSubstitute);
                 if (tSubstitute == NULLTAG) {
-                    NUV_UPL_SNPRINTF(gszMsg, "Could not find alternate item [%s]!", ppszRevs[i]);
+                    NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszRevs[i]);
                     NUV_UPL_store_error(gszMsg);
                     bom_status(" - REV NOT FOUND", NUV_UPL_STORE_ADD);
                     giAltsAddFailed++;
@@ -1578,7 +1578,7 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
         }
         const int iResult = NUV_HDK_CALL(ASSY_add_substitute(pidParent->BvrTag, tOcc, tSubstitute, NULLTAG));
         if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "ASSY_add_substitute failed on alternate item [%s]!", ppszAlts[i]);
+            NUV_STR_format(gszMsg, "ASSY_add_substitute failed on alternate item [%s]!", ppszAlts[i]);
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             bom_status(" Failed", NUV_UPL_STORE_ADD);
             giAltsAddFailed++;
@@ -1680,13 +1680,13 @@ static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubst
     *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, bom_value(fld_pos.ChildID)) == 0;
     if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 && strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {
         bom_status("SUBST REV = CHILD REV!", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "SUBST CHILD REV '%s/%s' already is the child!", pidSubst->ItemID, pidSubst->RevID);
+        NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' already is the child!", pidSubst->ItemID, pidSubst->RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     if (iSubstPath && *piSameItem && iRevCol == 0) {
         bom_status("SUBST ITEM = CHILD!", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "SUBST CHILD ITEM '%s' already is the child!", pidSubst->ItemID);
+        NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' already is the child!", pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -1717,13 +1717,13 @@ int nuv_upl_bom_substitute_child_subst(tag_t tBvrTag, NUV_UPL_item_data_t *pidCh
     subst_columns(&iItemCol, &iRevCol);
     if (iRevCol > 0 && pidSubst->RevTag == NULLTAG) {
         bom_status("SUBST REV NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "SUBST CHILD REV '%s/%s' does not exist!", pidSubst->ItemID, pidSubst->RevID);
+        NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' does not exist!", pidSubst->ItemID, pidSubst->RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     if (iRevCol == 0 && pidSubst->ItemTag == NULLTAG) {
         bom_status("SUBST ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "SUBST CHILD ITEM '%s' does not exist!", pidSubst->ItemID);
+        NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' does not exist!", pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -1733,7 +1733,7 @@ int nuv_upl_bom_substitute_child_subst(tag_t tBvrTag, NUV_UPL_item_data_t *pidCh
 static int subst_refuse(const char *pszStatus, const char *pszFormat, const NUV_UPL_item_data_t *pidSubst)
 {
     bom_status(pszStatus, NUV_UPL_STORE_APPEND);
-    NUV_UPL_SNPRINTF(gszMsg, pszFormat, pidSubst->ItemID, pidSubst->RevID);
+    NUV_STR_format(gszMsg, pszFormat, pidSubst->ItemID, pidSubst->RevID);
     NUV_UPL_store_error(gszMsg);
     return -1;
 }
@@ -1767,7 +1767,7 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     } else {
         if (!giReviseChildUseExisting) {
             bom_status("SUBST ITEM EXISTS", NUV_UPL_STORE_APPEND);
-            NUV_UPL_SNPRINTF(gszMsg, "SUBST ITEM '%s' already exists!", pidSubst->ItemID);
+            NUV_STR_format(gszMsg, "SUBST ITEM '%s' already exists!", pidSubst->ItemID);
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
@@ -1784,13 +1784,13 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
         iResult = nuv_upl_saveas_item(pidSubst, &coRevise);
     }
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "CHILD %s Failed", pszHow);
+        NUV_STR_format(gszMsg, "CHILD %s Failed", pszHow);
         bom_status(gszMsg, NUV_UPL_STORE_APPEND);
-        NUV_UPL_SNPRINTF(gszMsg, "SUBST ITEM %s to '%s' Failed!", pszHow, pidSubst->ItemID);
+        NUV_STR_format(gszMsg, "SUBST ITEM %s to '%s' Failed!", pszHow, pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return iResult;
     }
-    NUV_UPL_SNPRINTF(gszMsg, "CHILD %s OK", pszHow);
+    NUV_STR_format(gszMsg, "CHILD %s OK", pszHow);
     bom_status(gszMsg, NUV_UPL_STORE_APPEND);
     return 0;
 }
@@ -1805,19 +1805,19 @@ int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_
     }
     if (pidSubst->RevTag != NULLTAG) {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, NULLTAG, pidSubst->RevTag, NULLTAG)) == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "SUBST REV OK (%s/%s)", pidSubst->ItemID, pidSubst->RevID);
+            NUV_STR_format(gszMsg, "SUBST REV OK (%s/%s)", pidSubst->ItemID, pidSubst->RevID);
             bom_status(gszMsg, NUV_UPL_STORE_APPEND);
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "Failed to substitute child with rev '%s / %s'", pidSubst->ItemID, pidSubst->RevID);
+            NUV_STR_format(gszMsg, "Failed to substitute child with rev '%s / %s'", pidSubst->ItemID, pidSubst->RevID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
             bom_status("SUBST REV Failed", NUV_UPL_STORE_APPEND);
         }
     } else {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, pidSubst->ItemTag, NULLTAG, NULLTAG)) == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "SUBST ITEM OK (%s)", pidSubst->ItemID);
+            NUV_STR_format(gszMsg, "SUBST ITEM OK (%s)", pidSubst->ItemID);
             bom_status(gszMsg, NUV_UPL_STORE_APPEND);
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "Failed to substitute child with item '%s'", pidSubst->ItemID);
+            NUV_STR_format(gszMsg, "Failed to substitute child with item '%s'", pidSubst->ItemID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
             bom_status("SUBST ITEM Failed", NUV_UPL_STORE_APPEND);
         }
@@ -1885,7 +1885,7 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
         }
     }
     if (tPred == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Predecessor '%s' not found among the listed child lines - not set!", pszPredecessor);
+        NUV_STR_format(gszMsg, "Predecessor '%s' not found among the listed child lines - not set!", pszPredecessor);
         NUV_UPL_store_warning(gszMsg);
         return 0;
     }
@@ -1983,9 +1983,9 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
             const char *pszStatus = idTargetParent.ItemTag == NULLTAG  ? "ITEM NOT FOUND"
                                     : idTargetParent.RevTag == NULLTAG ? "REV NOT FOUND"
                                                                        : "BVR NOT FOUND";
-            NUV_UPL_SNPRINTF(gszMsg, "Error getting PL Target Parent data for parent '%s': %s!", pszParent, pszStatus);
+            NUV_STR_format(gszMsg, "Error getting PL Target Parent data for parent '%s': %s!", pszParent, pszStatus);
             NUV_UPL_store_error(gszMsg);
-            NUV_UPL_SNPRINTF(gszMsg, "PL TARGET PARENT: %s", pszStatus);
+            NUV_STR_format(gszMsg, "PL TARGET PARENT: %s", pszStatus);
             bom_status(gszMsg, NUV_UPL_STORE_APPEND);
             if (idTargetParent.ItemTag == NULLTAG)
                 giBomLinkParentItemNotFound++;
@@ -1999,7 +1999,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
         }
         iResult = nuv_upl_bom_create_window(&idTargetParent, &tTargetParentBOMWindow);
         if (iResult != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error opening BOM Window for PL Target Parent '%s'!", pszParent);
+            NUV_STR_format(gszMsg, "Error opening BOM Window for PL Target Parent '%s'!", pszParent);
             NUV_UPL_store_error(gszMsg);
             bom_status("CREATE PL BOM WINDOW FAILED", NUV_UPL_STORE_APPEND);
             giBomLinksCreateErrors++;
@@ -2022,7 +2022,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
     snprintf(szPath, sizeof(szPath), "%s/%s->%s", idTargetParent.ItemID, idTargetParent.RevID, pszChild);
     int iResult = 0;
     if (iLineCount == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "PL Target Child '%s' not found!", szPath);
+        NUV_STR_format(gszMsg, "PL Target Child '%s' not found!", szPath);
         NUV_UPL_store_error(gszMsg);
         bom_status("PL CHILD BL NOT FOUND", NUV_UPL_STORE_APPEND);
         giBomLinkChildBLNotFound++;
@@ -2044,11 +2044,11 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
         tag_t tLink = NULLTAG;
         if (NUV_HDK_CALL(TREE_publish_data(tSourceOccTag, iLineCount, ptLines, iFlags, szName, pszType, &tLink)) == 0) {
             bom_status("PL CREATED", NUV_UPL_STORE_APPEND);
-            NUV_UPL_SNPRINTF(gszMsg, "PL:'%s'", szPath);
+            NUV_STR_format(gszMsg, "PL:'%s'", szPath);
             bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
             giBomLinksCreated++;
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "Publish Data for Target Child '%s' failed!", szPath);
+            NUV_STR_format(gszMsg, "Publish Data for Target Child '%s' failed!", szPath);
             NUV_UPL_store_error(gszMsg);
             bom_status("PL PUBLISH FAILED", NUV_UPL_STORE_APPEND);
             giBomLinksCreateFailed++;
@@ -2073,7 +2073,7 @@ int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, c
     NUV_TRACE_SCOPE("nuv_upl_bom_set_absoccid");
     if (pszAbsOccID == NULL || pszAbsOccID[0] == '\0') return 0;
     if (strlen(pszAbsOccID) > 128) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error setting AbdOccID '%.40s...': longer than 128 characters!", pszAbsOccID);
+        NUV_STR_format(gszMsg, "Error setting AbdOccID '%.40s...': longer than 128 characters!", pszAbsOccID);
         NUV_UPL_store_error(gszMsg);
         return HDK_text_too_long;
     }
@@ -2083,7 +2083,7 @@ int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, c
     NUV_HDK_CALL(TREE_line_look_up_attribute("bl_abs_occ_id", &iAttr));
     const int iResult = NUV_HDK_CALL(TREE_line_set_attribute_string(tChildTag, iAttr, pszAbsOccID));
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error setting AbdOccID '%s'!", pszAbsOccID);
+        NUV_STR_format(gszMsg, "Error setting AbdOccID '%s'!", pszAbsOccID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
     return iResult;
@@ -2157,7 +2157,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     const char *pszCtxAbs = bom_value(fld_pos.ContextAbsOccID);
     if (pszCtxItem[0] == '\0' || pszCtxRev[0] == '\0' || pszCtxAbs[0] == '\0') return 99;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "InCtxt AbsOcc", NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(gszMsg, "(%s)%s", pszCtxItem, bom_value(fld_pos.ChildID));
+    NUV_STR_format(gszMsg, "(%s)%s", pszCtxItem, bom_value(fld_pos.ChildID));
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
     NUV_UPL_item_data_t idContextItem;
     init_item_data(&idContextItem);
@@ -2169,7 +2169,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     }
     NUV_HDK_CALL(PART_find_revision(idContextItem.ItemTag, pszCtxRev, &idContextItem.RevTag));
     if (idContextItem.RevTag == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "INCTXT REV '%s' NOT FOUND", pszCtxRev);
+        NUV_STR_format(gszMsg, "INCTXT REV '%s' NOT FOUND", pszCtxRev);
         bom_status(gszMsg, NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
@@ -2229,7 +2229,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     if ((iResult = NUV_HDK_CALL(TREE_save_window(tWindow))) != 0)
         NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
     bom_status("OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(gszMsg, "ID [%s]", pszCtxAbs);
+    NUV_STR_format(gszMsg, "ID [%s]", pszCtxAbs);
     bom_notes(gszMsg, NUV_UPL_STORE_NEW);
     giICxtAbsOccSetData++;
     NUV_HDK_CALL(TREE_close_window(tWindow));
@@ -2266,13 +2266,13 @@ static int aiEffAttrs[5];
 
 static void eff_note(const char *pszFormat, const char *pszID)
 {
-    NUV_UPL_SNPRINTF(gszMsg, pszFormat, pszID);
+    NUV_STR_format(gszMsg, pszFormat, pszID);
     bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
 }
 
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
 {
-    NUV_UPL_SNPRINTF(gszMsg, pszFormat, pszID);
+    NUV_STR_format(gszMsg, pszFormat, pszID);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
     return iCode;
 }
@@ -2343,12 +2343,12 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         } else if (strcmp(pszOption, "REPLACE") == 0) {
             iAttachEff = giOccEffAllowMultiples;
             if (!giOccEffAllowMultiples) {
-                NUV_UPL_SNPRINTF(gszMsg, "%d EFF(S) ALREADY ATTACHED (REPLACE NOT AVAILABLE)", iCount);
+                NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (REPLACE NOT AVAILABLE)", iCount);
                 bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
             }
         } else if (strcmp(pszOption, "ADD") == 0 && !giOccEffAllowMultiples) {
             iAttachEff = 0;
-            NUV_UPL_SNPRINTF(gszMsg, "%d EFF(S) ALREADY ATTACHED (MULTIPLES OFF)", iCount);
+            NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (MULTIPLES OFF)", iCount);
             bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -2427,12 +2427,12 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
     if (sDetails.pszEffID == NULL || sDetails.pszEffID[0] == '\0') {
         NUV_TRACE_LEAVE_AS("NUV_UPL_bom_set_occ_effectivity ( No Eff ID specified )");
     } else if (strlen(sDetails.pszEffID) > 128) {
-        NUV_UPL_SNPRINTF(gszMsg, "EffID '%.40s...' is longer than 128 characters!", sDetails.pszEffID);
+        NUV_STR_format(gszMsg, "EffID '%.40s...' is longer than 128 characters!", sDetails.pszEffID);
         NUV_UPL_store_error(gszMsg);
         iResult = HDK_text_too_long;
     } else if (sDetails.lGotRangeText) {
         /* occurrence effectivity takes single dates: a range text sets no dates at all */
-        NUV_UPL_SNPRINTF(gszMsg, "EffStartDate '%s' is a range: an occurrence effectivity takes single dates!",
+        NUV_STR_format(gszMsg, "EffStartDate '%s' is a range: an occurrence effectivity takes single dates!",
                          sDetails.EffStartDateStr != NULL ? sDetails.EffStartDateStr : "");
         NUV_UPL_store_error(gszMsg);
         iResult = HDK_parse_error;
@@ -2595,7 +2595,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         if (pszType != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_ADD);
         if (pszName != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         if (n > 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "(%d)", n);
+            NUV_STR_format(gszMsg, "(%d)", n);
             bom_notes(gszMsg, NUV_UPL_STORE_NEW);
         }
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
@@ -2755,7 +2755,7 @@ void create_bom_parent_child(void)
         NUV_UPL_get_or_set_site(idParent.BvrTag, 1);
     if (iNeedBvr) {
         if (iSameParentCount == 1 && !iLastLineHadChild) {
-            NUV_UPL_SNPRINTF(gszMsg, "%s / %s", idParent.ItemID, idParent.RevID);
+            NUV_STR_format(gszMsg, "%s / %s", idParent.ItemID, idParent.RevID);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
         }
         iResult = nuv_upl_bom_get_bvr(&idParent);

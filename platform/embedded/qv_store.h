@@ -1,4 +1,6 @@
 /* The embedded toolkit's object store: the RUX layer over SQLite.
+ * Its design (tables, row format, locks, sessions, markpoints) is described at the head
+ * of qv_store_internal.h.
  *
  * One row per persistent object (values packed in the row), narrow index tables
  * for searched string attributes (qv_idx) and for every reference (qv_ref, used
@@ -222,7 +224,7 @@ void *st_alloc(size_t size);
 char *st_strdup(const char *s);
 
 /* -------- errors -------- */
-/* Pushes (3, code, text) and returns code. */
+/* The store's own shorthand for qv_push_error (qv_internal.h), which every other module calls. */
 int st_fail(int code, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void st_syslog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -86,7 +86,7 @@ static int need_writable(tag_t obj, const char *call)
 {
     if (st_is_new(obj) || st_is_locked(obj))
         return 0;
-    return st_fail(51003, "%s: the object %u is neither new nor locked for modification", call, (unsigned)obj);
+    return qv_push_error(51003, "%s: the object %u is neither new nor locked for modification", call, (unsigned)obj);
 }
 
 int ASSY_ask_bom_view_of_bvr(tag_t bvr, tag_t *view)
@@ -256,11 +256,11 @@ static int occ_edit(tag_t bvr, tag_t occ, const char *call)
     if (rc != 0)
         return rc;
     if (bom_is_deleted(occ))
-        return st_fail(HDK_invalid_tag, "%s: the occurrence was deleted", call);
+        return qv_push_error(HDK_invalid_tag, "%s: the occurrence was deleted", call);
     tag_t parent = NULLTAG;
     it_get_tag(occ, "parent_bvr", &parent);
     if (parent != bvr)
-        return st_fail(HDK_bad_argument, "%s: the occurrence is not one of this view revision", call);
+        return qv_push_error(HDK_bad_argument, "%s: the occurrence is not one of this view revision", call);
     if (!st_is_new(occ) && (rc = need_writable(bvr, call)) != 0)
         return rc;
     return bom_touch_occurrence(bvr, occ);
@@ -295,11 +295,11 @@ int ASSY_create_occurrences(tag_t bvr, tag_t child, tag_t child_view, int count,
     QV_INJECT("ASSY_create_occurrences");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_create_occurrences");
     if (rc == 0 && !it_is(child, "Item") && !it_is(child, "ItemRevision"))
-        rc = st_fail(HDK_invalid_tag, "ASSY_create_occurrences: the child is no item or revision");
+        rc = qv_push_error(HDK_invalid_tag, "ASSY_create_occurrences: the child is no item or revision");
     if (rc == 0 && child_view != NULLTAG)
         rc = it_check(child_view, "PSBOMView", "ASSY_create_occurrences");
     if (rc == 0 && (count < 1 || count > 10000))
-        rc = st_fail(HDK_bad_argument, "ASSY_create_occurrences: bad count %d", count);
+        rc = qv_push_error(HDK_bad_argument, "ASSY_create_occurrences: bad count %d", count);
     if (rc == 0)
         rc = need_writable(bvr, "ASSY_create_occurrences");
     if (rc != 0)
@@ -355,7 +355,7 @@ int ASSY_set_occurrence_flag(tag_t bvr, tag_t occurrence, int flag)
 {
     QV_INJECT("ASSY_set_occurrence_flag");
     if (flag != ASSY_qty_as_required)
-        return st_fail(HDK_bad_argument, "ASSY_set_occurrence_flag: unknown flag %d", flag);
+        return qv_push_error(HDK_bad_argument, "ASSY_set_occurrence_flag: unknown flag %d", flag);
     int rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_flag");
     return rc != 0 ? rc : it_set_log(occurrence, "qty_as_required", true);
 }
@@ -367,7 +367,7 @@ int ASSY_set_occurrence_type(tag_t bvr, tag_t occurrence, const char *type_name)
     if (type_name != nullptr && *type_name != '\0') {
         type = it_find_one("OccurrenceType", "name", type_name);
         if (type == NULLTAG)
-            return st_fail(HDK_no_such_type, "No occurrence type named \"%s\"", type_name);
+            return qv_push_error(HDK_no_such_type, "No occurrence type named \"%s\"", type_name);
     }
     int rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_type");
     return rc != 0 ? rc : it_set_tag(occurrence, "occ_type", type);
@@ -402,7 +402,7 @@ int ASSY_set_seq_no(tag_t bvr, tag_t occurrence, const char *seq_no)
 {
     QV_INJECT("ASSY_set_seq_no");
     if (seq_no != nullptr && strlen(seq_no) > 32)
-        return st_fail(HDK_text_too_long, "ASSY_set_seq_no: the find number is longer than 32 characters");
+        return qv_push_error(HDK_text_too_long, "ASSY_set_seq_no: the find number is longer than 32 characters");
     int rc = occ_edit(bvr, occurrence, "ASSY_set_seq_no");
     if (rc == 0)
         rc = it_set_str(occurrence, "seq_no", seq_no != nullptr ? seq_no : "");
@@ -416,7 +416,7 @@ int ASSY_set_occurrence_note_text(tag_t bvr, tag_t occurrence, tag_t note_type, 
     QV_INJECT("ASSY_set_occurrence_note_text");
     int rc = it_check(note_type, "NoteType", "ASSY_set_occurrence_note_text");
     if (rc == 0 && text != nullptr && strlen(text) > 240)
-        rc = st_fail(HDK_text_too_long, "ASSY_set_occurrence_note_text: the note is longer than 240 characters");
+        rc = qv_push_error(HDK_text_too_long, "ASSY_set_occurrence_note_text: the note is longer than 240 characters");
     if (rc == 0)
         rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_note_text");
     std::vector<tag_t> types;
@@ -457,7 +457,7 @@ int ASSY_delete_occurrence_note(tag_t bvr, tag_t occurrence, tag_t note_type)
     while (i < types.size() && types[i] != note_type)
         ++i;
     if (i == types.size())
-        return st_fail(43020, "The occurrence has no note of that type");
+        return qv_push_error(43020, "The occurrence has no note of that type");
     if ((rc = occ_edit(bvr, occurrence, "ASSY_delete_occurrence_note")) != 0)
         return rc;
     types.erase(types.begin() + (long)i);
@@ -470,7 +470,7 @@ int ASSY_add_substitute(tag_t bvr, tag_t occurrence, tag_t substitute, tag_t)
 {
     QV_INJECT("ASSY_add_substitute");
     if (!it_is(substitute, "Item") && !it_is(substitute, "ItemRevision"))
-        return st_fail(HDK_invalid_tag, "ASSY_add_substitute: the substitute is no item or revision");
+        return qv_push_error(HDK_invalid_tag, "ASSY_add_substitute: the substitute is no item or revision");
     int rc = occ_edit(bvr, occurrence, "ASSY_add_substitute");
     std::vector<tag_t> subs;
     if (rc == 0)
@@ -556,7 +556,7 @@ int ASSY_occ_eff_set_dates(tag_t bvr, tag_t occurrence, tag_t effectivity, int c
 {
     QV_INJECT("ASSY_occ_eff_set_dates");
     if (count < 1 || count > 2 || dates == nullptr)
-        return st_fail(HDK_bad_argument, "ASSY_occ_eff_set_dates: bad date count %d", count);
+        return qv_push_error(HDK_bad_argument, "ASSY_occ_eff_set_dates: bad date count %d", count);
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_set_dates");
     if (rc == 0)
         rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_set_dates");

@@ -107,8 +107,8 @@ int bom_check_cycle(tag_t bvr, tag_t child)
     it_get_str(parent, "item_id", pid);
     it_get_str(child_item, "item_id", cid);
     if (parent == child_item)
-        return st_fail(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' cannot be put under itself", pid.c_str());
-    return st_fail(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' already contains '%s', so '%s' cannot go under '%s'",
+        return qv_push_error(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' cannot be put under itself", pid.c_str());
+    return qv_push_error(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' already contains '%s', so '%s' cannot go under '%s'",
                    cid.c_str(), pid.c_str(), cid.c_str(), pid.c_str());
 }
 
@@ -151,7 +151,7 @@ int bom_new_occurrence(tag_t bvr, tag_t child, tag_t child_view, tag_t *occ)
 int bom_touch_occurrence(tag_t bvr, tag_t occ)
 {
     if (g_deleted.count(occ))
-        return st_fail(HDK_invalid_tag, "The occurrence %u was deleted", (unsigned)occ);
+        return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted", (unsigned)occ);
     if (!st_is_new(occ) && !st_is_locked(occ))
         if (int rc = st_lock(occ, true, false))
             return rc;
@@ -162,7 +162,7 @@ int bom_touch_occurrence(tag_t bvr, tag_t occ)
 int bom_delete_occurrence(tag_t bvr, tag_t occ)
 {
     if (g_deleted.count(occ))
-        return st_fail(HDK_invalid_tag, "The occurrence %u was deleted already", (unsigned)occ);
+        return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted already", (unsigned)occ);
     bvr_state &s = state_of(bvr);
     g_deleted.insert(occ);
     auto f = std::find(s.fresh.begin(), s.fresh.end(), occ);

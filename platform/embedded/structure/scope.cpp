@@ -112,9 +112,9 @@ int SCOPE_occ_set_effectivity(tag_t bvr, tag_t occurrence, tag_t effectivity)
     if (rc == 0)
         it_get_tag(occurrence, "parent_bvr", &parent);
     if (rc == 0 && parent != bvr)
-        rc = st_fail(HDK_bad_argument, "SCOPE_occ_set_effectivity: the occurrence is not one of this view revision");
+        rc = qv_push_error(HDK_bad_argument, "SCOPE_occ_set_effectivity: the occurrence is not one of this view revision");
     if (rc == 0 && !st_is_new(occurrence) && !st_is_new(bvr) && !st_is_locked(bvr))
-        rc = st_fail(51003, "SCOPE_occ_set_effectivity: the view revision is not locked for modification");
+        rc = qv_push_error(51003, "SCOPE_occ_set_effectivity: the view revision is not locked for modification");
     if (rc == 0)
         rc = bom_touch_occurrence(bvr, occurrence);
     return rc != 0 ? rc : it_set_tag(occurrence, "legacy_effectivity", effectivity);
@@ -144,9 +144,9 @@ int SCOPE_effectivity_create(const char *id, tag_t *effectivity)
     *effectivity = NULLTAG;
     QV_INJECT("SCOPE_effectivity_create");
     if (id == nullptr || *id == '\0')
-        return st_fail(HDK_bad_argument, "SCOPE_effectivity_create: no effectivity id");
+        return qv_push_error(HDK_bad_argument, "SCOPE_effectivity_create: no effectivity id");
     if (strlen(id) > 128)
-        return st_fail(HDK_text_too_long, "SCOPE_effectivity_create: the id is longer than 128 characters");
+        return qv_push_error(HDK_text_too_long, "SCOPE_effectivity_create: the id is longer than 128 characters");
     tag_t e = NULLTAG;
     int rc = st_create(it_cls("Effectivity"), &e);
     if (rc == 0)
@@ -168,7 +168,7 @@ int SCOPE_effectivity_set_date_ranges(tag_t effectivity, int count, const date_t
 {
     QV_INJECT("SCOPE_effectivity_set_date_ranges");
     if (count != 1 || starts == nullptr || ends == nullptr)
-        return st_fail(HDK_bad_argument, "SCOPE_effectivity_set_date_ranges: one range expected");
+        return qv_push_error(HDK_bad_argument, "SCOPE_effectivity_set_date_ranges: one range expected");
     int rc = it_check(effectivity, "Effectivity", "SCOPE_effectivity_set_date_ranges");
     bool took = false;
     if (rc == 0)

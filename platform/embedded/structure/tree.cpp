@@ -94,12 +94,12 @@ window_t *window_of(tag_t h)
 
 int bad_line(const char *call)
 {
-    return st_fail(HDK_invalid_tag, "%s: not a BOM line of an open window", call);
+    return qv_push_error(HDK_invalid_tag, "%s: not a BOM line of an open window", call);
 }
 
 int bad_window(const char *call)
 {
-    return st_fail(HDK_no_such_handle, "%s: no such BOM window", call);
+    return qv_push_error(HDK_no_such_handle, "%s: no such BOM window", call);
 }
 
 tag_t default_view_type()
@@ -298,7 +298,7 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
     v = value_t();
     v.mode = mode_of(id);
     if (v.mode == 0)
-        return st_fail(HDK_no_such_type, "%s: no BOM line attribute %d", call, id);
+        return qv_push_error(HDK_no_such_type, "%s: no BOM line attribute %d", call, id);
     std::string s;
     switch (id) {
     case A_LINE_NAME: {
@@ -348,7 +348,7 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
     }
     const st_attr *a = occ_attr(id);
     if (l->occ == NULLTAG)
-        return st_fail(HDK_not_allowed, "%s: the top line has no occurrence", call);
+        return qv_push_error(HDK_not_allowed, "%s: the top line has no occurrence", call);
     st_value sv;
     int rc = it_get_value(l->occ, a->name.c_str(), sv);
     if (rc != 0 || sv.null)
@@ -389,7 +389,7 @@ tag_t occ_bvr(const line_t &l)
 int write_abs_occ_id(line_t &l, tag_t lh, const char *value)
 {
     if (strlen(value) > 128)
-        return st_fail(HDK_text_too_long, "The absolute occurrence id is longer than 128 characters");
+        return qv_push_error(HDK_text_too_long, "The absolute occurrence id is longer than 128 characters");
     tag_t bvr = occ_bvr(l);
     if (int rc = bom_touch_occurrence(bvr, l.occ))
         return rc;
@@ -421,10 +421,10 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     if (l == nullptr)
         return bad_line(call);
     if (l->occ == NULLTAG || l->substitute)
-        return st_fail(HDK_not_allowed, "%s: the line has no occurrence of its own", call);
+        return qv_push_error(HDK_not_allowed, "%s: the line has no occurrence of its own", call);
     if (id == A_ABS_OCC_ID) {
         if (by_tag)
-            return st_fail(HDK_wrong_value_type, "%s: bl_abs_occ_id takes a text", call);
+            return qv_push_error(HDK_wrong_value_type, "%s: bl_abs_occ_id takes a text", call);
         return write_abs_occ_id(*l, lh, text != nullptr ? text : "");
     }
     const char *name = nullptr;
@@ -436,14 +436,14 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     else if ((a = occ_attr(id)) != nullptr)
         name = a->name.c_str();
     else
-        return st_fail(HDK_not_allowed, "%s: the BOM line attribute %d cannot be set", call, id);
+        return qv_push_error(HDK_not_allowed, "%s: the BOM line attribute %d cannot be set", call, id);
     /* the structure's own references are not line properties */
     static const char *const fixed[] = {"parent_bvr", "child_item", "child_bv", "substitutes",
                                         "predecessors", "abs_occ_ids", "abs_occ_ctxs", "effectivities",
                                         "legacy_effectivity", "note_types", "note_texts"};
     for (const char *f : fixed)
         if (strcmp(name, f) == 0)
-            return st_fail(HDK_not_allowed, "%s: '%s' is not set through a BOM line", call, name);
+            return qv_push_error(HDK_not_allowed, "%s: '%s' is not set through a BOM line", call, name);
     if (a == nullptr)
         a = st_attr_of_class(occ_class()->id, name);
     st_value v;
@@ -451,7 +451,7 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     const char *t = text != nullptr ? text : "";
     if (by_tag) {
         if (a->type != ST_TREF && a->type != ST_UREF)
-            return st_fail(HDK_wrong_value_type, "%s: '%s' does not take an object", call, name);
+            return qv_push_error(HDK_wrong_value_type, "%s: '%s' does not take an object", call, name);
         v.n.push_back(tag);
     } else if (a->type == ST_STRING) {
         v.s.push_back(t);
@@ -463,7 +463,7 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
         case ST_DOUBLE: {
             double d = strtod(t, &end);
             if (end == t || *end != '\0' || !std::isfinite(d))
-                return st_fail(HDK_wrong_value_type, "%s: '%s' is no number for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no number for '%s'", call, t, name);
             int64_t bits;
             memcpy(&bits, &d, sizeof bits);
             v.n.push_back(bits);
@@ -472,7 +472,7 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
         case ST_INT: {
             long long n = strtoll(t, &end, 10);
             if (end == t || *end != '\0' || n < INT32_MIN || n > INT32_MAX)
-                return st_fail(HDK_wrong_value_type, "%s: '%s' is no integer for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no integer for '%s'", call, t, name);
             v.n.push_back(n);
             break;
         }
@@ -482,19 +482,19 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
             else if (!strcmp(t, "false") || !strcmp(t, "0") || !strcmp(t, "False"))
                 v.n.push_back(0);
             else
-                return st_fail(HDK_wrong_value_type, "%s: '%s' is no logical for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no logical for '%s'", call, t, name);
             break;
         case ST_DATE: {
             date_t d;
             if (qv_parse_date_any(t, &d) != 0)
-                return st_fail(HDK_parse_error, "%s: '%s' is no date for '%s'", call, t, name);
+                return qv_push_error(HDK_parse_error, "%s: '%s' is no date for '%s'", call, t, name);
             v.n.push_back(st_date_pack(d));
             break;
         }
         default: {
             tag_t o = NULLTAG;
             if (st_tag_of_uid(t, &o) != 0 || o == NULLTAG)
-                return st_fail(HDK_wrong_value_type, "%s: '%s' names no object for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' names no object for '%s'", call, t, name);
             v.n.push_back(o);
         }
         }
@@ -541,7 +541,7 @@ int tree_ent_set_logical(tag_t h, const char *property, bool value)
         w->absocc_mode = value;
         return 0;
     }
-    return st_fail(38015, "The BOM window or line has no logical property '%s'", property ? property : "");
+    return qv_push_error(38015, "The BOM window or line has no logical property '%s'", property ? property : "");
 }
 
 int tree_ent_set_tag(tag_t h, const char *property, tag_t value)
@@ -550,11 +550,11 @@ int tree_ent_set_tag(tag_t h, const char *property, tag_t value)
     if (w != nullptr && property != nullptr && strcmp(property, "absocc_ctxtline") == 0) {
         const line_t *l = line_of(value);
         if (value != NULLTAG && (l == nullptr || l->window != h))
-            return st_fail(HDK_invalid_tag, "absocc_ctxtline: not a line of this window");
+            return qv_push_error(HDK_invalid_tag, "absocc_ctxtline: not a line of this window");
         w->absocc_ctx = value;
         return 0;
     }
-    return st_fail(38015, "The BOM window or line has no reference property '%s'", property ? property : "");
+    return qv_push_error(38015, "The BOM window or line has no reference property '%s'", property ? property : "");
 }
 
 int tree_ent_ask_tag(tag_t h, const char *property, tag_t *value)
@@ -570,7 +570,7 @@ int tree_ent_ask_tag(tag_t h, const char *property, tag_t *value)
         if (TREE_line_look_up_attribute(property, &id) == 0 && mode_of(id) == M_TAG)
             return TREE_line_ask_attribute_tag(h, id, value);
     }
-    return st_fail(38015, "The BOM window or line has no reference property '%s'", property ? property : "");
+    return qv_push_error(38015, "The BOM window or line has no reference property '%s'", property ? property : "");
 }
 
 void tree_session_reset(void)
@@ -640,11 +640,11 @@ int TREE_set_window_top_line(tag_t window, tag_t item, tag_t revision, tag_t vie
     if (w == nullptr)
         return bad_window("TREE_set_window_top_line");
     if (revision == NULLTAG && item == NULLTAG)
-        return st_fail(HDK_invalid_tag, "TREE_set_window_top_line: neither item nor revision given");
+        return qv_push_error(HDK_invalid_tag, "TREE_set_window_top_line: neither item nor revision given");
     if (revision != NULLTAG && !it_is(revision, "ItemRevision"))
-        return st_fail(HDK_invalid_tag, "TREE_set_window_top_line: not a revision");
+        return qv_push_error(HDK_invalid_tag, "TREE_set_window_top_line: not a revision");
     if (revision == NULLTAG && !it_is(item, "Item"))
-        return st_fail(HDK_invalid_tag, "TREE_set_window_top_line: not an item");
+        return qv_push_error(HDK_invalid_tag, "TREE_set_window_top_line: not an item");
     if (view != NULLTAG) {
         if (int rc = it_check(view, "PSBOMView", "TREE_set_window_top_line"))
             return rc;
@@ -693,9 +693,9 @@ int TREE_save_window(tag_t window)
         if (!bom_has_pending(bvr))
             continue;
         if (it_is_remote(bvr))
-            return st_fail(515193, "The BOM view revision %s is owned by another site", st_uid_of(bvr).c_str());
+            return qv_push_error(515193, "The BOM view revision %s is owned by another site", st_uid_of(bvr).c_str());
         if (!st_can_write(bvr))
-            return st_fail(515001, "No write access to the BOM view revision %s", st_uid_of(bvr).c_str());
+            return qv_push_error(515001, "No write access to the BOM view revision %s", st_uid_of(bvr).c_str());
     }
     tag_t mark = NULLTAG;
     int rc = st_mark_place(&mark);
@@ -806,7 +806,7 @@ int TREE_line_look_up_attribute(const char *name, int *attribute)
     *attribute = 0;
     QV_INJECT("TREE_line_look_up_attribute");
     if (name == nullptr || *name == '\0')
-        return st_fail(HDK_no_such_type, "No BOM line attribute without a name");
+        return qv_push_error(HDK_no_such_type, "No BOM line attribute without a name");
     for (int i = 1; i < A_LAST; ++i)
         if (strcmp(name, k_builtin[i]) == 0) {
             *attribute = i;
@@ -820,7 +820,7 @@ int TREE_line_look_up_attribute(const char *name, int *attribute)
             return 0;
         }
     }
-    return st_fail(HDK_no_such_type, "No BOM line attribute named \"%s\"", name);
+    return qv_push_error(HDK_no_such_type, "No BOM line attribute named \"%s\"", name);
 }
 
 int TREE_line_ask_attribute_mode(int attribute, int *mode)
@@ -828,14 +828,14 @@ int TREE_line_ask_attribute_mode(int attribute, int *mode)
     *mode = 0;
     QV_INJECT("TREE_line_ask_attribute_mode");
     *mode = mode_of(attribute);
-    return *mode != 0 ? 0 : st_fail(HDK_no_such_type, "No BOM line attribute %d", attribute);
+    return *mode != 0 ? 0 : qv_push_error(HDK_no_such_type, "No BOM line attribute %d", attribute);
 }
 
 static int ask_as(tag_t line, int attribute, int mode, value_t &v, const char *call)
 {
     int rc = read_value(line, attribute, v, call);
     if (rc == 0 && v.mode != mode)
-        rc = st_fail(HDK_wrong_value_type, "%s: the attribute has another value mode (%d)", call, v.mode);
+        rc = qv_push_error(HDK_wrong_value_type, "%s: the attribute has another value mode (%d)", call, v.mode);
     return rc;
 }
 
@@ -915,13 +915,13 @@ int TREE_line_add(tag_t parent, tag_t item, tag_t revision, tag_t view, tag_t *l
         return bad_line("TREE_line_add");
     tag_t child = revision != NULLTAG ? revision : item;
     if (!it_is(child, "Item") && !it_is(child, "ItemRevision"))
-        return st_fail(HDK_invalid_tag, "TREE_line_add: the child is no item or revision");
+        return qv_push_error(HDK_invalid_tag, "TREE_line_add: the child is no item or revision");
     if (view != NULLTAG)
         if (int rc = it_check(view, "PSBOMView", "TREE_line_add"))
             return rc;
     tag_t bvr = line_bvr(*p);
     if (bvr == NULLTAG)
-        return st_fail(HDK_not_allowed, "TREE_line_add: the parent line has no BOM view revision of the window's view type");
+        return qv_push_error(HDK_not_allowed, "TREE_line_add: the parent line has no BOM view revision of the window's view type");
     load_children(parent);
     tag_t occ = NULLTAG;
     if (int rc = bom_new_occurrence(bvr, child, view, &occ))
@@ -942,7 +942,7 @@ int TREE_line_cut(tag_t line)
     if (l == nullptr)
         return bad_line("TREE_line_cut");
     if (l->parent == NULLTAG)
-        return st_fail(HDK_not_allowed, "TREE_line_cut: the top line cannot be cut");
+        return qv_push_error(HDK_not_allowed, "TREE_line_cut: the top line cannot be cut");
     tag_t bvr = occ_bvr(*l);
     if (l->substitute) {
         int rc = bom_touch_occurrence(bvr, l->occ);
@@ -952,7 +952,7 @@ int TREE_line_cut(tag_t line)
         tag_t sub = l->rev != NULLTAG && std::find(subs.begin(), subs.end(), l->rev) != subs.end() ? l->rev : l->item;
         auto pos = std::find(subs.begin(), subs.end(), sub);
         if (rc == 0 && pos == subs.end())
-            rc = st_fail(HDK_invalid_tag, "TREE_line_cut: the substitute is gone");
+            rc = qv_push_error(HDK_invalid_tag, "TREE_line_cut: the substitute is gone");
         if (rc == 0) {
             subs.erase(pos);
             rc = it_set_tags(l->occ, "substitutes", subs);
@@ -981,7 +981,7 @@ int TREE_line_replace(tag_t line, tag_t item, tag_t revision, tag_t view)
         return bad_line("TREE_line_replace");
     tag_t child = revision != NULLTAG ? revision : item;
     if (!it_is(child, "Item") && !it_is(child, "ItemRevision"))
-        return st_fail(HDK_invalid_tag, "TREE_line_replace: the new child is no item or revision");
+        return qv_push_error(HDK_invalid_tag, "TREE_line_replace: the new child is no item or revision");
     tag_t bvr = occ_bvr(*l);
     int rc = bom_check_cycle(bvr, child);
     if (rc == 0)
@@ -1052,9 +1052,9 @@ int TREE_line_add_predecessor(tag_t successor, tag_t predecessor)
     if (s == nullptr || p == nullptr)
         return bad_line("TREE_line_add_predecessor");
     if (successor == predecessor || s->occ == p->occ)
-        return st_fail(HDK_bad_argument, "TREE_line_add_predecessor: a line cannot be its own predecessor");
+        return qv_push_error(HDK_bad_argument, "TREE_line_add_predecessor: a line cannot be its own predecessor");
     if (s->occ == NULLTAG || p->occ == NULLTAG || s->parent != p->parent || s->substitute || p->substitute)
-        return st_fail(HDK_bad_argument, "TREE_line_add_predecessor: the lines are no siblings");
+        return qv_push_error(HDK_bad_argument, "TREE_line_add_predecessor: the lines are no siblings");
     tag_t bvr = occ_bvr(*s);
     std::vector<tag_t> preds;
     int rc = bom_touch_occurrence(bvr, s->occ);
@@ -1080,11 +1080,11 @@ int TREE_publish_data(tag_t source, int count, const tag_t *targets, int flags, 
     if (s == nullptr || s->occ == NULLTAG)
         return bad_line("TREE_publish_data");
     if (count < 1 || targets == nullptr)
-        return st_fail(HDK_bad_argument, "TREE_publish_data: no target lines");
+        return qv_push_error(HDK_bad_argument, "TREE_publish_data: no target lines");
     if (link_name != nullptr && strlen(link_name) > 128)
-        return st_fail(HDK_text_too_long, "TREE_publish_data: the link name is longer than 128 characters");
+        return qv_push_error(HDK_text_too_long, "TREE_publish_data: the link name is longer than 128 characters");
     if (link_type == nullptr || it_find_one("RelationType", "name", link_type) == NULLTAG)
-        return st_fail(HDK_no_such_type, "No link type named \"%s\"", link_type ? link_type : "");
+        return qv_push_error(HDK_no_such_type, "No link type named \"%s\"", link_type ? link_type : "");
     std::vector<tag_t> made;
     int rc = 0;
     for (int i = 0; rc == 0 && i < count; ++i) {
