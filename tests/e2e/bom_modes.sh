@@ -237,6 +237,29 @@ expect_in out.txt "** ERROR: Could not find BOM property [no_such_attr] **"
 dump_all >after_fatal.txt
 diff -q before_fatal.txt after_fatal.txt >/dev/null || fail "the fatal end changed the site"
 
+# 6d. A view revision owned by another site under UPDATE REMOTE OBJECTS: a further line of the
+#     parent's first line cannot save into it; a further line of the parent blanks its owning
+#     site for the line, and the line's end writes it back.
+bvr_uid="$("$BIN/qvsite" dump PSBOMViewRevision | awk '/^PSBOMViewRevision /{u=$2} $1=="object_name" && $3=="\"SUB-1/A-view\"" {print u}')"
+"$BIN/qvsite" set-site "$bvr_uid" RemoteSite >/dev/null
+cat > remote.cfg <<'CFG'
+UPDATE BOMS = ON
+UPDATE REMOTE OBJECTS = ON
+VIEW TYPE = view
+CFG
+cat > remote.txt <<'DATA'
+!|ParentID|ParentRev|ChildID|ChildRev|Qty
+SUB-1|A|PRT-3|A|6
+SUB-1|A|PRT-4|A|6
+DATA
+before_occs="$(occs_of SUB-1 | wc -l)"
+run_upload -i=remote.txt -cfg=remote.cfg -m=BOM -bf=parent_child
+expect_in remote.log "is owned by another site"
+[ "$(occs_of SUB-1 | wc -l)" = $((before_occs + 1)) ] || { cat remote.log; fail "remote view revision: occurrence not added"; }
+occs_of SUB-1 | grep -qF '"PRT-4" 6' || fail "the further line's occurrence is missing"
+"$BIN/qvsite" dump --uid "$bvr_uid" | grep -qF 'owning_site = ' || fail "no owning site in the dump"
+"$BIN/qvsite" dump --uid "$bvr_uid" | grep 'owning_site' | grep -qF 'RemoteSite' || fail "owning site not restored"
+
 # 7. Report mode changes nothing.
 dump_all >before.txt
 cat > report.cfg <<'CFG'

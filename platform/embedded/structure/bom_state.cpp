@@ -189,7 +189,9 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
     it_find_ref("PSOccurrence", "parent_bvr", bvr, occs);
     auto it = g_bvrs.find(bvr);
     if (it != g_bvrs.end())
-        occs.insert(occs.end(), it->second.fresh.begin(), it->second.fresh.end());
+        for (tag_t o : it->second.fresh)
+            if (st_tag_valid(o))
+                occs.push_back(o);
     if (!g_deleted.empty())
         occs.erase(std::remove_if(occs.begin(), occs.end(), [](tag_t o) { return g_deleted.count(o) != 0; }),
                    occs.end());
@@ -217,6 +219,10 @@ int bom_flush(tag_t bvr)
             g_deleted.erase(o);
         s.deleted.clear();
     }
+    /* an occurrence never stored and unloaded since (a failed line's) is gone: forget it */
+    auto gone = [](tag_t o) { return !st_tag_valid(o); };
+    s.touched.erase(std::remove_if(s.touched.begin(), s.touched.end(), gone), s.touched.end());
+    s.fresh.erase(std::remove_if(s.fresh.begin(), s.fresh.end(), gone), s.fresh.end());
     std::vector<tag_t> save = s.touched;
     bool with_bvr = false;
     if (s.max_seq_dirty) {
