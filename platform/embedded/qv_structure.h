@@ -58,6 +58,8 @@ void bom_session_reset(void);
 /* ---- windows and lines (tree.cpp) ---- */
 bool tree_is_window(tag_t handle);
 bool tree_is_line(tag_t handle);
+/* True while a line of an open window shows the children of bvr. */
+bool tree_bvr_in_window(tag_t bvr);
 /* ENT_ value calls on windows and lines. */
 int tree_ent_set_logical(tag_t handle, const char *property, bool value);
 int tree_ent_set_tag(tag_t handle, const char *property, tag_t value);

@@ -256,6 +256,14 @@ int bom_flush(tag_t bvr)
     s.touched.clear();
     s.touched_set.clear();
     s.fresh.clear();
+    /* no open window follows this view revision: its change log and, when nothing else is kept,
+       its whole entry go, so a long run keeps nothing per line or per parent */
+    if (!tree_bvr_in_window(bvr)) {
+        s.log.clear();
+        s.log.shrink_to_fit();
+        if (!s.max_seq_dirty)
+            g_bvrs.erase(it);
+    }
     return 0;
 }
 

@@ -522,6 +522,11 @@ bool tree_is_line(tag_t h)
     return line_of(h) != nullptr;
 }
 
+bool tree_bvr_in_window(tag_t bvr)
+{
+    return g_by_bvr.count(bvr) != 0;
+}
+
 tag_t tree_line_window(tag_t lh)
 {
     const line_t *l = line_of(lh);
