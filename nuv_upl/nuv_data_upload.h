@@ -277,7 +277,7 @@ void NUV_UPL_modules_init(void);
 void NUV_UPL_module_usage(const char *pszPattern);
 void NUV_UPL_modules_print_summary(void);
 bool NUV_UPL_check_configurator_context_ID(void);
-void nuv_upl_bom_close_window(void);
+int nuv_upl_bom_close_window(void);
 void nuv_upl_bom_count_last_parent(void);
 void NUV_UPL_WF_end_of_run(void);
 

@@ -17,7 +17,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
-#include "pending.h"
+#include "upload_boms.h"
 #include "upload_identifiers.h"
 #include "upload_workflow.h"
 #include "nuv_upl_object_propagation.h"

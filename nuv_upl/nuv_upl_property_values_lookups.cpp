@@ -21,7 +21,7 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_objects.h"
-#include "pending.h"
+#include "upload_boms.h"
 #include "upload_identifiers.h"
 #include "upload_workflow.h"
 #include "nuv_upl_object_propagation.h"

@@ -16,7 +16,7 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_summary.h"
-#include "pending.h"
+#include "upload_boms.h"
 #include "upload_files.h"
 #include "upload_identifiers.h"
 #include "upload_workflow.h"

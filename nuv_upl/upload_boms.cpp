@@ -1,17 +1,139 @@
-// The BOM upload modes: their arguments, the view type of the run and the help text.
+// The BOM upload modes (BOM, BOM_ADD): one parent/child data line at a time. The parent's BOM view
+// revision of the configured view type is found, created or prepared by the update option; the
+// child is added as occurrences, or matched against the existing ones and updated, substituted or
+// deleted; every occurrence gets the line's details. Also the BOM services of other uploads.
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_status_functions.h"
+#include "nuv_upl_summary.h"
+#include "upload_boms.h"
+#include "upload_items.h"
+#include "upload_objects.h"
+
+extern int giBomAutoSetFindNo;
+
+/* The occurrence effectivity mode (preference SCOPEOccEffMode, read when the header has EffID). */
+char *gpszOccEffMode = NULL;
 
 tag_t gtViewType = NULLTAG;
 
+/* ---- state shared by the BOM steps -------------------------------------------------------------- */
+static NUV_UPL_item_data_t idParent;
+static NUV_UPL_item_data_t idChild;
+static tag_t sgtBOMWindow = NULLTAG;
+static tag_t sgtParentLineTag = NULLTAG;
+static tag_t sgtBomOcc = NULLTAG;
+static tag_t *psgtOccurrenceTags = NULL;
+static int sgiOccurrenceCount = 0;
+static int giBvrCreated = 0;
+static int giParentBvCreatedCount = 0;
+static int giParentBvrUpdateCount = 0;
+static int giParentBvrUpdateFailCount = 0;
+/* The BVR the driver locked for occurrences made on it directly (released when the parent closes). */
+static tag_t sgtLockedBvr = NULLTAG;
+
+/* driver */
+static int iParentKeyFieldsCount = -1;
+static int *piParentKeyFields = NULL;
+static int iSameParentCount = 0;
+static int iBadParent = 0;
+static int iLastLineHadChild = 0;
+static int iFirstParent = 1;
+
+/* ---- small helpers ------------------------------------------------------------------------------ */
+
+static const char *bom_value(int iPos)
+{
+    return iPos > 0 ? gaszFields[iPos] : "";
+}
+
+static int bom_is_set(const char *pszText)
+{
+    return pszText != NULL && pszText[0] != '\0';
+}
+
+static void bom_status(const char *pszText, int iMode)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
+}
+
+static void bom_notes(const char *pszText, int iMode)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, iMode);
+}
+
+/* The step check: the data line goes to the repeat file once; the failing step stored its error. */
+static int bom_step_check(int iCode, const char *pszFunction, int iLine)
+{
+    if (iCode == 0) return 0;
+    if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
+        fprintf(fRepFile, "%s\n", gszInputLine);
+        giRepLineCount++;
+        giLineRepeated = 1;
+    }
+    NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
+    NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
+    return iCode;
+}
+#define BOM_STEP_CHECK(code) bom_step_check((code), __func__, __LINE__)
+
+/* The fatal end of a BOM-line name that the platform does not know: before anything changed. */
+[[noreturn]] static void bom_fatal_property(const char *pszFormat, const char *pszName)
+{
+    snprintf(gszMsg, sizeof(gszMsg), pszFormat, pszName);
+    write_msg();
+    logout();
+    printf("and Exiting...\n");
+    exit(1);
+}
+
+/* A copy bounded to the record's id buffers; refused (non-zero) when the text does not fit. */
+static int bom_copy_id(char *pszOut, const char *pszIn)
+{
+    if (strlen(pszIn) >= NUV_UPL_ID_SIZE) {
+        pszOut[0] = '\0';
+        return 1;
+    }
+    snprintf(pszOut, NUV_UPL_ID_SIZE, "%s", pszIn);
+    return 0;
+}
+
+static void bom_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc)
+{
+    NUV_UPL_unload_object(pid->ItemTag);
+    NUV_UPL_unload_object(pid->RevTag);
+    NUV_UPL_unload_object(pid->BvTag);
+    NUV_UPL_unload_object(pid->BvrTag);
+    NUV_UPL_unload_object(tOcc);
+}
+
+static void bom_free_children(void)
+{
+    NUV_FREE(psgtOccurrenceTags);
+    sgiOccurrenceCount = 0;
+}
+
+/* ================================================================================================
+ * Arguments, help, view type
+ * ================================================================================================ */
+
 void check_args_bom(void)
 {
-    NUV_TRACE_ENTER("check_args_bom");
+    NUV_TRACE_SCOPE("check_args_bom");
     const char *pszFormat = HDK_ask_cli_argument("-bf=");
     if (pszFormat != NULL) {
         NUV_FREE(gpszBomFormat);
@@ -22,14 +144,13 @@ void check_args_bom(void)
     if (pszViewType != NULL) {
         NUV_FREE(gpszViewType);
         gpszViewType = NUV_STR_dup(pszViewType);
-        NUV_UPL_write_cfg_option("CLA", "View Type", gpszViewType);
+        NUV_UPL_write_cfg_option("CLA", "VIEW TYPE", gpszViewType);
     }
-    NUV_TRACE_LEAVE("check_args_bom");
 }
 
 void get_view_type(void)
 {
-    NUV_TRACE_ENTER("get_view_type");
+    NUV_TRACE_SCOPE("get_view_type");
     if (gpszViewType != NULL && gpszViewType[0] != '\0') {
         if (NUV_HDK_CALL(ASSY_find_view_type(gpszViewType, &gtViewType)) != 0) {
             NUV_STR_format(gszMsg, "\nERROR: Cannot find View Type [%s]!\n\n", gpszViewType);
@@ -45,18 +166,2721 @@ void get_view_type(void)
         char *pszName = NULL;
         NUV_HDK_CALL(ASSY_ask_view_type_name(gtViewType, &pszName));
         NUV_FREE(gpszViewType);
-        gpszViewType = pszName;
+        gpszViewType = pszName != NULL ? pszName : NUV_STR_dup("");
     }
-    NUV_TRACE_LEAVE("get_view_type");
 }
 
 void usage_bom(void)
 {
-    printf("\nBOM modes: -m=BOM | BOM_ADD\n");
-    printf("    -bf=<format>         BOM format: parent_child (or BOM FORMAT, preference NUV_IMP_Bom_Format).\n");
-    printf("    -vt=<view type>      BOM view type (or VIEW TYPE, preference NUV_IMP_View_Type).\n");
-    NUV_UPL_usage_option_line("CREATE BOMS", "ON|OFF", "Controls if new BOM views should be created.", NULL, NULL);
-    NUV_UPL_usage_option_line("UPDATE BOMS", "ON|OFF", "Controls if existing BOM views should be updated.", NULL, NULL);
-    NUV_UPL_usage_option_line("BOM UPDATE OPTION", "ADD OCCURRENCES|REPLACE ALL OCCURRENCES|UPDATE OCCURRENCES",
-                              "How the occurrences of an existing BOM view are updated.", NULL, NULL);
+    printf("\n");
+    printf("       BOMS\n");
+    printf("       ====\n");
+    printf("\n");
+    printf(" (bom)   -bf=BomFormat      ,  where BomFormat  = parent_child | indented | levels\n");
+    printf("                               (NOTE: Only parent_child currently available)\n");
+    printf("                               Only required in bom mode\n");
+    printf("            ORDA PREF          NUV_IMP_Bom_Format\n");
+    printf("            CFG OPTION         %s\n", "BOM FORMAT");
+    printf("\n");
+    printf(" (bom) [ -vt=ViewType      ],  where ViewType   = BOM View Type for new BOM Views\n");
+    printf("                               Only required in bom mode\n");
+    printf("            ORDA PREF          NUV_IMP_View_Type\n");
+    printf("            CFG OPTION         %s\n", "VIEW TYPE");
+    printf("\n");
+    printf(" (bom)      CFG OPTION         %s, to upload precise BOMS\n", "SET BOMS PRECISE");
+}
+
+/* ================================================================================================
+ * Parent and child items
+ * ================================================================================================ */
+
+static NUV_UPL_create_options_t coParent;
+static NUV_UPL_create_options_t coChild;
+static int iParentOptionsSet = 0;
+static int iChildOptionsSet = 0;
+static int iChildKeyFieldsCount = 0;
+static int *piChildKeyFields = NULL;
+static tag_t tPrevChildItem = NULLTAG;
+static tag_t tPrevChildRev = NULLTAG;
+
+/* The error of a failed lookup: which object is missing, by the counters the lookup raised. */
+static void bom_lookup_error(const char *pszRole, const NUV_UPL_item_data_t *pid, int iItemsBefore, int iRevsBefore)
+{
+    if (giItemsNotFound > iItemsBefore) {
+        NUV_STR_format(gszMsg, "%s ITEM '%s' does not exist!", pszRole, pid->ItemID);
+    } else if (giRevsNotFound > iRevsBefore) {
+        NUV_STR_format(gszMsg, "%s REV  '%s / %s' does not exist!", pszRole, pid->ItemID, pid->RevID);
+    } else {
+        NUV_STR_format(gszMsg, "%s ERROR with '%s / %s'!", pszRole, pid->ItemID, pid->RevID);
+    }
+    NUV_UPL_store_error(gszMsg);
+}
+
+int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_parent");
+    if (!iParentOptionsSet) {
+        memset(&coParent, 0, sizeof(coParent));
+        coParent.CreateItem = giCreateParentItems;
+        coParent.CreateRev = giCreateParentRevs;
+        coParent.UseLatestRev = 1;
+        coParent.iItemField = item_pos.ID;
+        coParent.iRevField = rev_pos.ID;
+        iParentOptionsSet = 1;
+    }
+    coParent.iKeyFieldsCount = iKeyCount;
+    coParent.piKeyFields = piKeyFields;
+    const int iNoChild = bom_value(fld_pos.ChildID)[0] == '\0';
+    coParent.UpdateItem = iNoChild && giUpdateItems;
+    coParent.UpdateRev = iNoChild && giUpdateRevs;
+    init_item_data(pid);
+    const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    const int iResult = nuv_upl_get_item_data(pid, &coParent, szStatus);
+    if (iResult != 0 && (pid->ItemTag == NULLTAG || pid->RevTag == NULLTAG)) {
+        bom_lookup_error("PARENT", pid, iItemsBefore, iRevsBefore);
+        return iResult;
+    }
+    return 0;
+}
+
+int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
+    if (!iChildOptionsSet) {
+        memset(&coChild, 0, sizeof(coChild));
+        coChild.CreateItem = giCreateChildItems;
+        coChild.CreateRev = giCreateChildRevs;
+        coChild.UpdateItem = giUpdateItems ? 1 : 0;
+        coChild.UpdateRev = giUpdateRevs ? 1 : 0;
+        coChild.UseLatestRev = giBomUpdateAddOccurrences == 2 ? 2 : 1;
+        coChild.iItemField = fld_pos.ChildID;
+        coChild.iRevField = fld_pos.ChildRev;
+        iChildKeyFieldsCount = 0;
+        NUV_UPL_find_fields(NULL, "ChildID", NULL, &iChildKeyFieldsCount, &piChildKeyFields);
+        NUV_UPL_find_fields(NULL, NULL, "KEY,CHILD", &iChildKeyFieldsCount, &piChildKeyFields);
+        coChild.iKeyFieldsCount = iChildKeyFieldsCount;
+        coChild.piKeyFields = piChildKeyFields;
+        iChildOptionsSet = 1;
+    }
+    if (tPrevChildItem != NULLTAG && NUV_UPL_are_same_field_values(iChildKeyFieldsCount, piChildKeyFields) &&
+        NUV_UPL_is_same_field_value(fld_pos.ChildRev)) {
+        pid->ItemTag = tPrevChildItem;
+        pid->RevTag = tPrevChildRev;
+        if (pid->ItemTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->ItemTag, pid->ItemType));
+        if (pid->RevTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->RevTag, pid->RevType));
+        NUV_UPL_ITEMS_store_values_for_rev(pid);
+        bom_status("SAME CHILD", NUV_UPL_STORE_APPEND);
+        return 0;
+    }
+    init_item_data(pid);
+    NUV_UPL_store_field_value(fld_pos.ChildID);
+    NUV_UPL_store_field_value(fld_pos.ChildRev);
+    NUV_UPL_store_field_values(iChildKeyFieldsCount, piChildKeyFields);
+    const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    const logical lSaved = glCheckSameItem;
+    glCheckSameItem = false;
+    const int iResult = nuv_upl_get_item_data(pid, &coChild, szStatus);
+    glCheckSameItem = lSaved;
+    tPrevChildItem = pid->ItemTag;
+    tPrevChildRev = pid->RevTag;
+    if (iResult != 0 && (pid->ItemTag == NULLTAG || pid->RevTag == NULLTAG)) {
+        bom_lookup_error("CHILD", pid, iItemsBefore, iRevsBefore);
+        return iResult;
+    }
+    return 0;
+}
+
+/* ================================================================================================
+ * BOM view revision lookup
+ * ================================================================================================ */
+
+int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_find_bvr");
+    int iResult = NUV_UPL_refresh(pid->RevTag, 0);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iCount = 0;
+    tag_t *ptBvrs = NULL;
+    /* a failed listing counts as no view revision */
+    NUV_HDK_CALL(PART_rev_list_bom_view_revs(pid->RevTag, &iCount, &ptBvrs));
+    for (int i = 0; i < iCount; i++) {
+        tag_t tView = NULLTAG, tType = NULLTAG;
+        char *pszName = NULL;
+        NUV_HDK_CALL(ASSY_ask_bom_view_of_bvr(ptBvrs[i], &tView));
+        NUV_HDK_CALL(ASSY_ask_bom_view_type(tView, &tType));
+        NUV_HDK_CALL(ASSY_ask_view_type_name(tType, &pszName));
+        const int iMatch = strcmp(pszName != NULL ? pszName : "", gpszViewType != NULL ? gpszViewType : "") == 0;
+        if (iMatch) {
+            pid->BvTag = tView;
+            pid->BvrTag = ptBvrs[i];
+            snprintf(pid->BvTypeName, sizeof(pid->BvTypeName), "%s", pszName);
+        }
+        NUV_FREE(pszName);
+        if (iMatch) break;
+    }
+    NUV_FREE(ptBvrs);
+    NUV_HDK_CALL(ENT_refresh(pid->RevTag, false));
+    return 0;
+}
+
+void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_if_bvr_is_precise");
+    logical lPrecise = pid->BvrIsPrecise;
+    if (NUV_HDK_CALL(ASSY_ask_is_bvr_precise(pid->BvrTag, &lPrecise)) == 0) pid->BvrIsPrecise = lPrecise;
+    int iToPrecise;
+    if (!pid->BvrIsPrecise && giPreciseBomFlag == 1)
+        iToPrecise = 1;
+    else if (pid->BvrIsPrecise && giPreciseBomFlag == 0)
+        iToPrecise = 0;
+    else
+        return;
+    const char *pszWay = iToPrecise ? "precise" : "imprecise";
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        return;
+    }
+    if (iToPrecise)
+        NUV_HDK_CALL(ASSY_set_bvr_precise(pid->BvrTag));
+    else
+        NUV_HDK_CALL(ASSY_set_bvr_imprecise(pid->BvrTag));
+    iResult = NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        return;
+    }
+    bom_notes(iToPrecise ? "BVR NOW PRECISE" : "BVR NOW IMPRECISE", NUV_UPL_STORE_APPEND);
+    NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    pid->BvrIsPrecise = iToPrecise;
+}
+
+int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_bvr");
+    int iResult = nuv_upl_bom_find_bvr(pid);
+    if (pid->BvrTag == NULLTAG) {
+        if (giCreateBoms) return create_bv(pid);
+        if (giUpdateBoms) {
+            giParentBvrUpdateFailCount++;
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
+                             pid->ItemID, pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+        }
+        bom_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
+        return -1;
+    }
+    if (!giUpdateBoms) {
+        if (giCreateBoms) {
+            giBvrsCreateFailed++;
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"",
+                             pid->ItemID, pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+        }
+        bom_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
+        return -1;
+    }
+    if (geBomUpdateMode == 1) {
+        iResult = nuv_upl_bom_remove_occurrences(pid);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
+                             pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+            bom_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
+            return -1;
+        }
+    } else if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+        if (sgiOccurrenceCount != 0) {
+            iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+            if (iResult != 0) {
+                giParentBvrUpdateFailCount++;
+                NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+                /* the lock taken for the update must not block later lines */
+                NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+                return BOM_STEP_CHECK(iResult);
+            }
+            giParentBvrUpdateCount++;
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            bom_free_children();
+        }
+        iResult = nuv_upl_bom_pre_delete_occurrences(pid);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Could not pre delete some occurrences for Item Rev \"%s/%s\" BVR \"%s\"",
+                             pid->ItemID, pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+            return -1;
+        }
+    }
+    nuv_upl_bom_check_if_bvr_is_precise(pid);
+    return iResult;
+}
+
+/* ================================================================================================
+ * BOM view creation
+ * ================================================================================================ */
+
+static void bom_ids_error(int iCode, const char *pszText, const NUV_UPL_item_data_t *pid)
+{
+    NUV_STR_format(gszMsg, "%s\"%s/%s\"", pszText, pid->ItemID, pid->RevID);
+    NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
+}
+
+int create_bv(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_bv");
+    int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+
+    int iCount = 0;
+    tag_t *ptViews = NULL;
+    NUV_HDK_CALL(PART_list_bom_views(pid->ItemTag, &iCount, &ptViews));
+    for (int i = 0; i < iCount && pid->BvTag == NULLTAG; i++) {
+        tag_t tType = NULLTAG;
+        char *pszName = NULL;
+        NUV_HDK_CALL(ASSY_ask_bom_view_type(ptViews[i], &tType));
+        NUV_HDK_CALL(ASSY_ask_view_type_name(tType, &pszName));
+        if (strcmp(pszName != NULL ? pszName : "", gpszViewType != NULL ? gpszViewType : "") == 0)
+            pid->BvTag = ptViews[i];
+        NUV_FREE(pszName);
+    }
+    NUV_FREE(ptViews);
+
+    int iViewCreated = 0;
+    if (pid->BvTag != NULLTAG) {
+        iResult = NUV_UPL_refresh(pid->BvTag, 1);
+        if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    } else {
+        iResult = NUV_HDK_CALL(ASSY_create_bom_view(gtViewType, "", "", pid->ItemTag, &pid->BvTag));
+        if (iResult != 0) {
+            giBvsCreateFailed++;
+            bom_ids_error(iResult, "Failed to create BV for ", pid);
+            bom_status("CREATE BV Failed", NUV_UPL_STORE_APPEND);
+            NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
+            return iResult;
+        }
+        giBvsCreated++;
+        giParentBvCreatedCount++;
+        iViewCreated = 1;
+    }
+
+    iResult = NUV_UPL_refresh(pid->RevTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    iResult = NUV_HDK_CALL(ASSY_create_bvr(pid->BvTag, "", "", giPreciseBomFlag > 0, pid->RevTag, &pid->BvrTag));
+    if (iResult != 0) {
+        giBvrsCreateFailed++;
+        bom_ids_error(iResult, "Failed to create BVR for ", pid);
+        bom_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
+        NUV_HDK_CALL(ENT_refresh(pid->RevTag, false));
+        NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
+        return iResult;
+    }
+    bom_status("BVR CREATED", NUV_UPL_STORE_APPEND);
+    giBvrsCreated++;
+    giBvrCreated = 1;
+    pid->BvrIsPrecise = giPreciseBomFlag > 0;
+
+    if (giSetOwnerByParent) {
+        set_owner_by_object(pid->ItemTag, pid->BvTag);
+        set_owner_by_object(pid->RevTag, pid->BvrTag);
+    } else {
+        set_owner(&pid->BvTag, gsdSysData.OwnerFld, gsdSysData.GroupFld);
+        set_owner(&pid->BvrTag, gsdSysData.OwnerFld, gsdSysData.GroupFld);
+    }
+    if (giUpdateRemoteObjects) {
+        set_site_by_object(pid->ItemTag, pid->BvTag);
+        set_site_by_object(pid->RevTag, pid->BvrTag);
+    }
+    tag_t *aptObjs[2] = {&pid->BvTag, &pid->BvrTag};
+    for (int i = 0; i < 2; i++) {
+        set_last_mod_user(aptObjs[i], gsdSysData.ModByFld);
+        set_create_date(aptObjs[i], gsdSysData.CrtDateFld);
+        set_mod_date(aptObjs[i], gsdSysData.ModDateFld);
+    }
+    NUV_UPL_CICO_set_details(pid->BvTag);
+    NUV_UPL_CICO_set_details(pid->BvrTag);
+
+    /* every save counts: a failed save of the view or view revision is a failed creation too */
+    int iFailed = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    const int iBvrSave = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    if (iFailed == 0) iFailed = iBvrSave;
+    iResult = NUV_UPL_save(pid->RevTag);
+    if (iViewCreated) {
+        const int iItemSave = NUV_HDK_CALL(ENT_save(pid->ItemTag));
+        if (iResult == 0) iResult = iItemSave;
+    }
+    if (iResult == 0) iResult = iFailed;
+    if (iResult != 0) {
+        bom_ids_error(iResult, "Failed to save BVR for assembly ", pid);
+        giBvsCreateFailed++;
+        giBvrsCreateFailed++;
+        return iResult;
+    }
+    return 0;
+}
+
+/* ================================================================================================
+ * BOM windows
+ * ================================================================================================ */
+
+int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_create_window");
+    retcode = 0;
+    tag_t tWindow = *ptWindow, tTop = NULLTAG;
+    int iResult = 0;
+    if (tWindow == NULLTAG) {
+        iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));
+        if (iResult == 0 && tWindow == NULLTAG) iResult = HDK_invalid_tag;
+        if (iResult == 0) iResult = NUV_HDK_CALL(TREE_set_window_pack_all(tWindow, false));
+        if (iResult == 0) iResult = NUV_HDK_CALL(TREE_window_hide_substitutes(tWindow));
+    }
+    if (iResult == 0 && tWindow != NULLTAG) {
+        iResult = NUV_HDK_CALL(ENT_refresh(pid->RevTag, true));
+        if (iResult == 0 && pid->BvTag != NULLTAG) iResult = NUV_HDK_CALL(ENT_refresh(pid->BvTag, true));
+        if (iResult == 0)
+            iResult = NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, pid->RevTag, pid->BvTag, &tTop));
+    }
+    if (iResult == 0 && gtRevRule != NULLTAG) {
+        iResult = NUV_HDK_CALL(TREE_set_window_config_rule(tWindow, gtRevRule));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_config_rule failed!", __FILE__, __LINE__);
+    }
+    if (iResult != 0) {
+        if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
+        tWindow = NULLTAG;
+        tTop = NULLTAG;
+        retcode = iResult;
+    }
+    pid->tBomLineOccTag = tTop;
+    *ptWindow = tWindow;
+    return iResult;
+}
+
+int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_create_window_main");
+    const int iResult = nuv_upl_bom_create_window(pid, &sgtBOMWindow);
+    sgtParentLineTag = pid->tBomLineOccTag;
+    return iResult;
+}
+
+int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_save_window");
+    NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    int iResult = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    if (sgtBOMWindow != NULLTAG) {
+        NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
+        iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed", __FILE__, __LINE__);
+    }
+    if (geBomUpdateMode == 2) {
+        nuv_upl_bom_close_window();
+        iResult = nuv_upl_bom_create_window_main(pid);
+    }
+    retcode = iResult;
+    return iResult;
+}
+
+int nuv_upl_bom_close_window(void)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_close_window");
+    if (sgtBOMWindow != NULLTAG) {
+        NUV_HDK_CALL(TREE_close_window(sgtBOMWindow));
+        sgtBOMWindow = NULLTAG;
+        /* the listed child lines were lines of this window: they go with it */
+        bom_free_children();
+    }
+    return 0;
+}
+
+int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_children");
+    bom_free_children();
+    return NUV_HDK_CALL(TREE_line_ask_child_lines(pid->tBomLineOccTag, &sgiOccurrenceCount, &psgtOccurrenceTags));
+}
+
+/* ================================================================================================
+ * Occurrence matching
+ * ================================================================================================ */
+
+/* The BOM-line attribute a field name stands for. */
+static const char *bom_attr_for_field(const char *pszName, int *piByName)
+{
+    *piByName = 0;
+    if (!strcmp(pszName, "ChildID") || !strcmp(pszName, "Predecessor") || !strcmp(pszName, "OpID") ||
+        !strcmp(pszName, "ProcID")) {
+        if (giBomFindOccByNameAsID) {
+            *piByName = 1;
+            return "bl_item_object_name";
+        }
+        return "bl_item_item_id";
+    }
+    if (!strcmp(pszName, "ChildRev")) return "bl_rev_item_revision_id";
+    if (!strcmp(pszName, "Qty")) return "bl_quantity";
+    if (!strcmp(pszName, "SeqNo") || !strcmp(pszName, "PredSeqNo")) return "bl_sequence_no";
+    if (!strcmp(pszName, "AbsOccID")) return "bl_abs_occ_id";
+    return pszName;
+}
+
+/* Looks up the attribute a field stands for; an unknown one ends the run. */
+static int bom_look_up_field_attr(const char *pszField, int *piByName)
+{
+    int iAttr = 0;
+    const char *pszAttr = bom_attr_for_field(pszField, piByName);
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszAttr, &iAttr)) != 0 || iAttr == 0)
+        bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", pszField);
+    return iAttr;
+}
+
+/* The comparison rule of a data-line value with a BOM-line value. */
+static logical bom_value_matches(const char *pszInput, const char *pszCandidate)
+{
+    const char *pszC = pszCandidate != NULL ? pszCandidate : "";
+    if (strcmp(pszInput, "*") == 0) return pszC[0] != '\0';
+    if (strcmp(pszInput, "NULL") == 0) return pszC[0] == '\0';
+    return strcmp(pszInput, pszC) == 0;
+}
+
+/* The text form of a BOM-line attribute value (heap). */
+static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
+{
+    int iMode = 0;
+    int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode));
+    if (iResult != 0) return iResult;
+    char szText[64];
+    switch (iMode) {
+    case 2: {
+        logical l = false;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &l));
+        if (iResult == 0) {
+            snprintf(szText, sizeof(szText), "%d", l ? 1 : 0);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    case 3: {
+        int i = 0;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &i));
+        if (iResult == 0) {
+            snprintf(szText, sizeof(szText), "%d", i);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    case 4: {
+        tag_t t = NULLTAG;
+        char *pszTag = NULL;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iAttr, &t));
+        if (iResult == 0) iResult = NUV_HDK_CALL(RUX_tag_to_string(t, &pszTag));
+        if (iResult == 0) *ppszValue = NUV_STR_dup(pszTag);
+        NUV_FREE(pszTag);
+        return iResult;
+    }
+    case 5: {
+        double d = 0;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &d));
+        if (iResult == 0) {
+            snprintf(szText, sizeof(szText), "%lf", d);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    default:
+        return NUV_HDK_CALL(TREE_line_ask_attribute_string(tBomLine, iAttr, ppszValue));
+    }
+}
+
+int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_occ_value");
+    int iByName = 0;
+    if (*piBomAttr == 0) *piBomAttr = bom_look_up_field_attr(pszAttr, &iByName);
+    char *pszValue = NULL;
+    const int iResult = bom_read_attr_text(tBomLine, *piBomAttr, &pszValue);
+    if (iResult != 0) return iResult;
+    if (iByName) {
+        NUV_STR_format(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
+        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    *ppszValue = pszValue;
+    return 0;
+}
+
+int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
+                                  char **ppszValue)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_occ_obj_value");
+    if (*piBomAttr == 0) {
+        const char *pszLineAttr = strcmp(pszTypeCode, "I") == 0 ? "bl_item" : "bl_revision";
+        if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszLineAttr, piBomAttr)) != 0 || *piBomAttr == 0)
+            bom_fatal_property("\n** ERROR: Could not find Item or Rev tag from occurrence for property [%s] **\n\n",
+                               pszAttr);
+    }
+    tag_t tObject = NULLTAG;
+    int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, *piBomAttr, &tObject));
+    char *pszValue = NULL;
+    if (iResult == 0) iResult = NUV_HDK_CALL(ENT_UIF_ask_value(tObject, pszAttr, &pszValue));
+    if (iResult == 0) *ppszValue = NUV_STR_dup(pszValue);
+    NUV_FREE(pszValue);
+    return iResult;
+}
+
+logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                              int *piBomAttrIds)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_occ");
+    if (*piFieldCount == 0) {
+        int iCount = 0;
+        NUV_STR_HDK_array_add_string(pppszFieldNames, &iCount, "ChildID", 0);
+        *piFieldCount = 1;
+        piFieldPositions[0] = fld_pos.ChildID;
+    }
+    if (*piFieldCount < 0) return false;
+    if (piBomAttrIds[0] == 0)
+        for (int i = 0; i < *piFieldCount; i++) piBomAttrIds[i] = 0;
+    for (int i = 0; i < *piFieldCount; i++) {
+        char *pszValue = NULL;
+        nuv_upl_bom_get_occ_value(tBomLine, (*pppszFieldNames)[i], &piBomAttrIds[i], &pszValue);
+        const logical lMatch = bom_value_matches(bom_value(piFieldPositions[i]), pszValue);
+        NUV_FREE(pszValue);
+        if (!lMatch) return false;
+    }
+    return true;
+}
+
+/* The code of a key column: I, R, BL or empty; any other code is refused when the key is built. */
+static const char *bom_key_code(int iPos)
+{
+    const NUV_UPL_colon_field_t *pcf = gfdFieldData[iPos].patColonField;
+    return pcf != NULL ? pcf->obj_type_code : "";
+}
+
+logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_occ_by_fields");
+    if (iFieldCount < 0) return false;
+    for (int i = 0; i < iFieldCount; i++) {
+        const int p = piFieldPositions[i];
+        NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+        const char *pszCode = bom_key_code(p);
+        char *pszValue = NULL;
+        if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+            nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+        else
+            nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+        const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
+        NUV_FREE(pszValue);
+        if (!lMatch) return false;
+    }
+    return true;
+}
+
+static tag_t tLastTopBOMLine = NULLTAG;
+static int iFindOccurrenceCount = 0;
+static tag_t *ptFindOccurrenceTags = NULL;
+
+int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames,
+                               int *piFieldPositions, int *piBomAttrIds, int *piLineCount, tag_t **pptLines)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_find_bom_lines");
+    if (tTopBOMLine != tLastTopBOMLine || tLastTopBOMLine == NULLTAG) {
+        NUV_FREE(ptFindOccurrenceTags);
+        iFindOccurrenceCount = 0;
+        const int iResult =
+            NUV_HDK_CALL(TREE_line_ask_child_lines(tTopBOMLine, &iFindOccurrenceCount, &ptFindOccurrenceTags));
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+            return iResult;
+        }
+        tLastTopBOMLine = tTopBOMLine;
+    }
+    *piLineCount = 0;
+    *pptLines = NULL;
+    for (int i = 0; i < iFindOccurrenceCount; i++) {
+        if (!nuv_upl_bom_check_occ(ptFindOccurrenceTags[i], piFieldCount, pppszFieldNames, piFieldPositions,
+                                   piBomAttrIds))
+            continue;
+        tag_t *ptGrown = (tag_t *)NUV_HEAP_realloc(*pptLines, (size_t)(*piLineCount + 1) * sizeof(tag_t));
+        if (ptGrown == NULL) break;
+        *pptLines = ptGrown;
+        (*pptLines)[(*piLineCount)++] = ptFindOccurrenceTags[i];
+    }
+    return 0;
+}
+
+/* Resolves, before any line changes anything, every BOM-line name the configuration and the header
+ * give: an unknown one ends the run. */
+static int iBomUpdateFieldCount = -1;
+static int *piBomUpdateFieldIds = NULL;
+
+static void bom_build_occurrence_key(void)
+{
+    if (iBomUpdateFieldCount >= 0) return;
+    iBomUpdateFieldCount = 0;
+    if (bom_is_set(gpszBomUpdateIDFields))
+        NUV_UPL_find_fields(NULL, gpszBomUpdateIDFields, NULL, &iBomUpdateFieldCount, &piBomUpdateFieldIds);
+    NUV_UPL_find_fields(NULL, NULL, "BOM_OCC_KEY", &iBomUpdateFieldCount, &piBomUpdateFieldIds);
+    if (iBomUpdateFieldCount == 0)
+        NUV_UPL_find_fields(NULL, "ChildID", NULL, &iBomUpdateFieldCount, &piBomUpdateFieldIds);
+}
+
+static void bom_resolve_names(void)
+{
+    int iByName = 0;
+    if (bom_is_set(gpszBomUpdatePreDeleteAttr) && bom_is_set(gpszBomUpdatePreDeleteValue))
+        bom_look_up_field_attr(gpszBomUpdatePreDeleteAttr, &iByName);
+    if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+        bom_build_occurrence_key();
+        for (int i = 0; i < iBomUpdateFieldCount; i++) {
+            const int p = piBomUpdateFieldIds[i];
+            const char *pszCode = bom_key_code(p);
+            if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) continue;
+            if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0)
+                bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", gfdFieldData[p].szFullFieldText);
+            if (gfdFieldData[p].iBomAttrID == 0) {
+                const int iAttr = bom_look_up_field_attr(gfdFieldData[p].szAttrName, &iByName);
+                /* a match by item name keeps its first look-up, which notes the name on the row */
+                if (!iByName) gfdFieldData[p].iBomAttrID = iAttr;
+            }
+        }
+    }
+    for (int i = 0; i < giPredUpdateFieldCount; i++) {
+        bom_look_up_field_attr(gpszPredUpdateFields[i], &iByName);
+    }
+}
+
+/* ================================================================================================
+ * Occurrence removal before update
+ * ================================================================================================ */
+
+int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_remove_occurrences");
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iCount = 0, iDeleted = 0, iFailed = 0;
+    tag_t *ptOccs = NULL;
+    iResult = NUV_HDK_CALL(ASSY_list_occurrences_of_bvr(pid->BvrTag, &iCount, &ptOccs));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ASSY_list_occurrences_of_bvr failed!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    for (int i = 0; i < iCount; i++) {
+        if (NUV_HDK_CALL(ASSY_delete_occurrence(pid->BvrTag, ptOccs[i])) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+        } else {
+            giOccsDeleted++;
+            iDeleted++;
+        }
+    }
+    NUV_FREE(ptOccs);
+    iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    if (iResult != 0) {
+        giParentBvrUpdateFailCount++;
+        NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    giParentBvrUpdateCount++;
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    iResult = 0;
+    if (iFailed > 0) {
+        NUV_STR_format(gszMsg, "[%d] Occs NOT Deleted", iFailed);
+        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        giParentBvrUpdateFailCount++;
+        iResult = -1;
+    } else {
+        giParentBvrUpdateCount++;
+    }
+    if (iDeleted > 0) {
+        NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
+        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    return iResult;
+}
+
+static int iLineNameAttr = 0;
+static int iPreDeleteAttr = 0;
+
+int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_pre_delete_occurrences");
+    if (!bom_is_set(gpszBomUpdatePreDeleteAttr) || !bom_is_set(gpszBomUpdatePreDeleteValue)) return 0;
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iOpenedHere = 0;
+    if (sgtBOMWindow == NULLTAG) {
+        iResult = nuv_upl_bom_create_window_main(pid);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_create_window_main failed!", __FILE__, __LINE__);
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            return BOM_STEP_CHECK(iResult);
+        }
+        iOpenedHere = 1;
+    }
+    iResult = nuv_upl_bom_get_children(pid);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
+        if (iOpenedHere) nuv_upl_bom_close_window();
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    NUV_STR_format(gszMsg, "[%d] Occurrences.  Pre deleting...", sgiOccurrenceCount);
+    bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_write_line();
+    int iDeleted = 0, iFailed = 0;
+    /* the lines are cut from the window as we go: work on a copy of the list */
+    const int iCount = sgiOccurrenceCount;
+    tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
+    if (iCount > 0) memcpy(ptLines, psgtOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    for (int i = 0; i < iCount; i++) {
+        char *pszValue = NULL;
+        if (nuv_upl_bom_get_occ_value(ptLines[i], gpszBomUpdatePreDeleteAttr, &iPreDeleteAttr, &pszValue) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+            continue;
+        }
+        if (!bom_value_matches(gpszBomUpdatePreDeleteValue, pszValue) ||
+            (strcmp(gpszBomUpdatePreDeleteValue, "*") != 0 && strcmp(gpszBomUpdatePreDeleteValue, "NULL") != 0 &&
+             strcmp(gpszBomUpdatePreDeleteValue, pszValue != NULL ? pszValue : "") != 0)) {
+            NUV_FREE(pszValue);
+            continue;
+        }
+        NUV_STR_format(gszMsg, "[%s] = [%s]", gpszBomUpdatePreDeleteAttr, pszValue != NULL ? pszValue : "");
+        bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+        NUV_FREE(pszValue);
+        if (iLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iLineNameAttr));
+        char *pszName = NULL;
+        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iLineNameAttr, &pszName)) == 0)
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+        NUV_FREE(pszName);
+        if (NUV_HDK_CALL(TREE_line_cut(ptLines[i])) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+            bom_status("OCC DELETE Failed", NUV_UPL_STORE_NEW);
+        } else {
+            iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+            if (iResult != 0) {
+                giParentBvrUpdateFailCount++;
+                NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
+                NUV_FREE(ptLines);
+                if (iOpenedHere) nuv_upl_bom_close_window();
+                NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+                return BOM_STEP_CHECK(iResult);
+            }
+            giParentBvrUpdateCount++;
+            iDeleted++;
+            giOccsDeleted++;
+            bom_status("OCC DELETED", NUV_UPL_STORE_NEW);
+        }
+        NUV_UPL_write_line();
+    }
+    NUV_FREE(ptLines);
+    /* the cut lines are gone: the list no longer holds what the window shows */
+    bom_free_children();
+    if (iOpenedHere) {
+        iResult = nuv_upl_bom_save_window(pid);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_save_window failed!", __FILE__, __LINE__);
+            nuv_upl_bom_close_window();
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            return BOM_STEP_CHECK(iResult);
+        }
+        nuv_upl_bom_close_window();
+    }
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
+    bom_status(gszMsg, NUV_UPL_STORE_NEW);
+    if (iFailed > 0) {
+        NUV_STR_format(gszMsg, "[%d] failed", iFailed);
+        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        giParentBvrUpdateFailCount++;
+    } else {
+        giParentBvrUpdateCount++;
+    }
+    return iFailed;
+}
+
+/* ================================================================================================
+ * Occurrence creation
+ * ================================================================================================ */
+
+static int iOccAttr = 0;
+
+/* The number of occurrences OccQty asks for: its leading integer, 0 giving 1; -1 when it cannot be
+ * read as a count (a negative or out-of-range number). */
+static int bom_occ_count(void)
+{
+    if (fld_pos.OccQty <= 0) return 1;
+    const char *pszValue = gaszFields[fld_pos.OccQty];
+    errno = 0;
+    char *pszEnd = NULL;
+    const long lValue = strtol(pszValue, &pszEnd, 10);
+    if (pszEnd == pszValue) return 1;
+    if (errno == ERANGE || lValue < 0 || lValue > INT_MAX) return -1;
+    return lValue == 0 ? 1 : (int)lValue;
+}
+
+int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("create_occurrence");
+    *ptOcc = NULLTAG;
+    tag_t *ptOccs = NULL;
+    const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
+    const int iResult = NUV_HDK_CALL(ASSY_create_occurrences(
+        pidParent->BvrTag, iPrecise ? pidChild->RevTag : pidChild->ItemTag, pidChild->BvTag, 1, &ptOccs));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ASSY_create_occurrences failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    pidChild->tOccTag = ptOccs[0];
+    *ptOcc = ptOccs[0];
+    NUV_FREE(ptOccs);
+    return 0;
+}
+
+int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("create_occurrence_with_bom_window");
+    *ptOcc = NULLTAG;
+    const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
+    tag_t tLine = NULLTAG;
+    int iResult = NUV_HDK_CALL(TREE_line_add(pidParent->tBomLineOccTag, iPrecise ? NULLTAG : pidChild->ItemTag,
+                                             iPrecise ? pidChild->RevTag : NULLTAG, pidChild->BvTag, &tLine));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "TREE_line_add failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    pidChild->tBomLineOccTag = tLine;
+    if (NUV_UPL_process_mand_properties("BL", "PSOccurrence", "PSOccurrence", NULLTAG, tLine) != 0) {
+        iResult = NUV_HDK_CALL(TREE_line_cut(tLine));
+        if (iResult == 0) {
+            bom_notes("New occ cut!", NUV_UPL_STORE_APPEND);
+        } else {
+            bom_notes("New occ cut failed!", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_hdk_errors(iResult, "Cut new occ failed!", __FILE__, __LINE__);
+        }
+        NUV_UPL_store_error("Set mandatory occurrence attributes failed!");
+        return 43009;
+    }
+    if (iOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iOccAttr));
+    tag_t tOcc = NULLTAG;
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, iOccAttr, &tOcc));
+    pidChild->tOccTag = tOcc;
+    *ptOcc = tOcc;
+    return 0;
+}
+
+int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t tChildBv, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_BOM_create_new_occ_object");
+    *ptOcc = NULLTAG;
+    CREATE_INPUT_bom_occ_data_t codData;
+    NUV_QVO_create_bom_occ_init(&codData);
+    int iResult = NUV_QVO_create_bom_occ_input_objects(&codData);
+    if (iResult != 0) return iResult;
+    iResult = NUV_QVO_create_bom_occ(&codData, tBvr, tItem, tRev, tChildBv);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_BOM_create_new_occ_object failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    *ptOcc = codData.ciodOccData.tNewObject;
+    return 0;
+}
+
+int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("add_occurrence");
+    tag_t tOcc = NULLTAG;
+    int iResult = sgtBOMWindow != NULLTAG ? create_occurrence_with_bom_window(pidParent, pidChild, &tOcc)
+                                          : create_occurrence(pidParent, pidChild, &tOcc);
+    if (iResult != 0) {
+        giOccsCreateFailed++;
+        bom_status(" Failed", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID,
+                         pidParent->ItemID, pidParent->RevID);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        NUV_UPL_write_line();
+        bom_unload_child(pidChild, tOcc);
+        sgtBomOcc = NULLTAG;
+        return iResult;
+    }
+    giOccsCreated++;
+    sgtBomOcc = tOcc;
+    iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
+    if (iResult != 0) giOccsCreateErrors++;
+    NUV_UPL_write_line();
+    if (fld_pos.Alternates > 0) {
+        if (gaszFields[fld_pos.Alternates][0] != '\0') add_alternates(pidParent, tOcc);
+        const int iSave = NUV_HDK_CALL(ENT_save(pidParent->BvrTag));
+        if (iSave != 0) {
+            NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            giParentBvrUpdateFailCount++;
+        } else {
+            giParentBvrUpdateCount++;
+        }
+    }
+    bom_unload_child(pidChild, tOcc);
+    return iResult;
+}
+
+int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
+    if (pidChild->ItemTag == NULLTAG) {
+        giWriteLineDisabled = 1;
+        const int iResult = nuv_upl_bom_get_child(pidChild);
+        giWriteLineDisabled = 0;
+        if (iResult != 0 || pidChild->ItemTag == NULLTAG) {
+            NUV_UPL_write_line();
+            giBadChildren++;
+            giOccsCreateFailed++;
+            return iResult != 0 ? iResult : -1;
+        }
+        if (bom_is_set(gpszViewType)) {
+            nuv_upl_bom_find_bvr(pidChild);
+            if (pidChild->BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        }
+    }
+    bom_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
+    const int iCount = bom_occ_count();
+    if (iCount < 0) {
+        /* a count that is negative or beyond the int range makes nothing: said so, never silent */
+        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
+                         gaszFields[fld_pos.OccQty]);
+        NUV_UPL_store_error(gszMsg);
+        bom_status(" Failed", NUV_UPL_STORE_ADD);
+        giOccsCreateFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
+    for (int i = 1; i <= iCount; i++) {
+        if (i > 1) {
+            NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);
+            bom_status(gszMsg, NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->ItemID, NUV_UPL_STORE_ADD);
+            if (pidChild->RevID[0] != '\0') {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->RevID, NUV_UPL_STORE_ADD);
+            }
+        }
+        const int iResult = add_occurrence(pidParent, pidChild);
+        if (iResult != 0) return iResult;
+    }
+    return 0;
+}
+
+/* ================================================================================================
+ * Occurrence details and notes
+ * ================================================================================================ */
+
+int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
+{
+    NUV_TRACE_SCOPE("find_occurrence_note");
+    const int iResult = NUV_HDK_CALL(ASSY_find_note_type(pszField, ptOccNoteTag));
+    if (iResult == 43004) {
+        NUV_STR_format(gszMsg, "\n** ERROR: Note type '%s' not found.  Use KELVARD to create it.\n", pszField);
+        write_msg();
+    } else if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ASSY_find_note_type failed!", __FILE__, __LINE__);
+    }
+    return iResult;
+}
+
+int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_occ_data");
+    int iFailed = 0;
+    /* quantity */
+    if (fld_pos.Qty > 0) {
+        const char *v = gaszFields[fld_pos.Qty];
+        int iResult = 0;
+        if (v[0] == 'A' || (strcmp(v, "0") == 0 && giBomSetZeroQtyToAsReq)) {
+            iResult = NUV_HDK_CALL(ASSY_set_occurrence_flag(tBvrTag, tOccTag, ASSY_qty_as_required));
+            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_flag failed!", __FILE__, __LINE__);
+        } else if (v[0] != '\0') {
+            double dQty = strcmp(v, "NULL") == 0 ? -1.0 : strtod(v, NULL);
+            if (!isfinite(dQty)) dQty = 0.0;
+            iResult = NUV_HDK_CALL(ASSY_set_occurrence_qty(tBvrTag, tOccTag, dQty));
+            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_qty failed!", __FILE__, __LINE__);
+        }
+        iFailed += iResult != 0;
+    }
+    /* occurrence type */
+    if (fld_pos.OccType > 0) {
+        const char *v = gaszFields[fld_pos.OccType];
+        int iResult = 0;
+        if (strcmp(v, "NULL") == 0) {
+            iResult = NUV_HDK_CALL(ASSY_set_occurrence_type(tBvrTag, tOccTag, ""));
+        } else if (v[0] != '\0') {
+            tag_t tType = NULLTAG;
+            char *pszName = NULL;
+            iResult = NUV_HDK_CALL(ASSY_find_occurrence_type(v, &tType));
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "ASSY_find_occurrence_type Failed!", __FILE__, __LINE__);
+            } else {
+                iResult = NUV_HDK_CALL(ASSY_ask_occurrence_type_name(tType, &pszName));
+                if (iResult != 0 || pszName == NULL) {
+                    if (iResult == 0) iResult = HDK_no_such_type;
+                    NUV_UPL_store_hdk_errors(iResult, "ASSY_ask_occurrence_type_name Failed!", __FILE__, __LINE__);
+                } else {
+                    iResult = NUV_HDK_CALL(ASSY_set_occurrence_type(tBvrTag, tOccTag, pszName));
+                    if (iResult != 0)
+                        NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_type failed!", __FILE__, __LINE__);
+                }
+            }
+            NUV_FREE(pszName);
+        }
+        iFailed += iResult != 0;
+    }
+    /* find number */
+    if (fld_pos.SeqNo > 0 || giBomAutoSetFindNo) {
+        int iResult = 0;
+        if (giBomAutoSetFindNo) {
+            char *pszSeq = NULL;
+            NUV_HDK_CALL(ASSY_ask_seq_no(tBvrTag, tOccTag, &pszSeq));
+            if (pszSeq == NULL || pszSeq[0] == '\0') {
+                char *pszNext = NULL;
+                iResult = NUV_HDK_CALL(ASSY_bvr_ask_default_next_seq_no(tBvrTag, tChildTag, &pszNext));
+                if (iResult != 0) {
+                    NUV_UPL_store_error("ASSY_bvr_ask_default_next_seq_no failed!");
+                } else if (pszNext != NULL && pszNext[0] != '\0') {
+                    iResult = NUV_HDK_CALL(ASSY_set_seq_no(tBvrTag, tOccTag, pszNext));
+                    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_seq_no failed!", __FILE__, __LINE__);
+                }
+                NUV_FREE(pszNext);
+            }
+            NUV_FREE(pszSeq);
+        } else {
+            const char *v = gaszFields[fld_pos.SeqNo];
+            if (v[0] != '\0') {
+                iResult = NUV_HDK_CALL(ASSY_set_seq_no(tBvrTag, tOccTag, strcmp(v, "NULL") == 0 ? "" : v));
+                if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_seq_no failed!", __FILE__, __LINE__);
+            }
+        }
+        iFailed += iResult != 0;
+    }
+    /* notes: the block fails when any note failed */
+    int iNoteFailed = 0;
+    for (int i = 0; i < giOccNotesAttCount; i++) {
+        const char *v = bom_value(gaOccNotesAtt[i].pos);
+        if (v[0] == '\0') continue;
+        if (strcmp(v, "NULL") == 0) {
+            const int iResult = NUV_HDK_CALL(ASSY_delete_occurrence_note(tBvrTag, tOccTag, gaOccNotesAtt[i].attr_tag));
+            if (iResult == 43020) {
+                FAULT_clear_last_error(43020);
+                retcode = 0;
+            } else if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "ASSY_delete_occurrence_note failed!", __FILE__, __LINE__);
+                iNoteFailed = 1;
+            }
+        } else {
+            const int iResult =
+                NUV_HDK_CALL(ASSY_set_occurrence_note_text(tBvrTag, tOccTag, gaOccNotesAtt[i].attr_tag, v));
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_note_text failed!", __FILE__, __LINE__);
+                iNoteFailed = 1;
+            }
+        }
+    }
+    iFailed += iNoteFailed;
+    return iFailed;
+}
+
+int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_details");
+    const tag_t tBvrTag = pidParent->BvrTag, tBomLine = pidChild->tBomLineOccTag, tOccTag = pidChild->tOccTag;
+    int iFailed = 0;
+    iFailed += nuv_upl_bom_set_occ_data(tBvrTag, tOccTag, tBomLine) != 0;
+    iFailed += NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, sgtBOMWindow, sgtParentLineTag, tBomLine, 0) != 0;
+    iFailed += NUV_UPL_bom_set_publish_link(tBomLine) != 0;
+    iFailed += nuv_upl_bom_set_predecessor(bom_value(fld_pos.Predecessor), tBomLine) != 0;
+    iFailed += nuv_upl_bom_set_absoccid(sgtBOMWindow, sgtParentLineTag, bom_value(fld_pos.AbsOccID), tBomLine) != 0;
+    iFailed += NUV_UPL_bom_set_in_context_props(pidChild) != 0;
+    if (bom_value(fld_pos.MVarOptCond)[0] != '\0' || bom_value(fld_pos.LVarOptCondition)[0] != '\0') {
+        if (NUV_UPL_bom_set_variant_condition(pidParent, pidChild) != 0) {
+            NUV_UPL_store_error("Could not set variant condition!");
+            iFailed++;
+        }
+    }
+    iFailed += NUV_UPL_bom_set_occ_effectivity(tBvrTag, pidChild) != 0;
+    nuv_upl_bom_save_window(pidParent);
+    iFailed += retcode != 0;
+    return iFailed;
+}
+
+/* ================================================================================================
+ * BOM-line properties and attachments
+ * ================================================================================================ */
+
+static NUV_UPL_BOM_occ_attach_data_t oadBLAttachData;
+static NUV_UPL_BOM_occ_attach_data_t oadBLCTXTAttachData;
+static int iGotBLFields = -1;
+static int iGotBLCTXTFields = -1;
+
+void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad)
+{
+    NUV_TRACE("NUV_UPL_bom_init_attach_data()");
+    poad->iDskRelationField = -1;
+    poad->iDskItemIDField = -1;
+    poad->iDskRevIDField = -1;
+    poad->tParentOcc = NULLTAG;
+}
+
+int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused,
+                                  tag_t tBOMWindow, tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_gen_props");
+    (void)pid;
+    (void)iUnused;
+    if (iGotBLFields < 0) {
+        iGotBLFields = NUV_UPL_general_prop_code_exists("BL");
+        iGotBLCTXTFields = NUV_UPL_general_prop_code_exists("BLCTXT");
+        NUV_UPL_bom_init_attach_data(&oadBLAttachData);
+        NUV_UPL_bom_init_attach_data(&oadBLCTXTAttachData);
+    }
+    NUV_UPL_BOM_occ_attach_data_t *poad = NULL;
+    if (strcmp(pszObjTypeCode, "BL") == 0) {
+        if (iGotBLFields <= 0) return 0;
+        poad = &oadBLAttachData;
+    } else if (strcmp(pszObjTypeCode, "BLCTXT") == 0) {
+        if (iGotBLCTXTFields <= 0) return 0;
+        poad = &oadBLCTXTAttachData;
+    } else {
+        return 0;
+    }
+    if (poad->iDskRelationField < 0) {
+        poad->iDskRelationField = NUV_UPL_find_general_property_field(pszObjTypeCode, "AttachRelationName");
+        poad->iDskItemIDField = NUV_UPL_find_general_property_field(pszObjTypeCode, "AttachItemID");
+        poad->iDskRevIDField = NUV_UPL_find_general_property_field(pszObjTypeCode, "AttachRevID");
+    }
+    int iFailed = 0;
+    if (tBomLineOcc == NULLTAG) {
+        /* an occurrence made on the view revision directly has no line to carry these */
+        NUV_STR_format(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
+                         pszObjTypeCode);
+        NUV_UPL_store_error(gszMsg);
+        return 1;
+    }
+    if (NUV_UPL_process_general_properties(pszObjTypeCode, NULLTAG, tBomLineOcc, iLockAndSave) != 0) iFailed++;
+    if (poad->iDskRelationField > 0) {
+        poad->tBOMWindow = tBOMWindow;
+        poad->tParentLine = tParentLine;
+        poad->tParentOcc = tBomLineOcc;
+        NUV_UPL_bom_occ_attach_object(pid, poad);
+    }
+    return iFailed;
+}
+
+int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_t tValue, tag_t tBomLineOcc)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_gen_prop");
+    if (!strcmp(pszProp, "AttachRelationName") || !strcmp(pszProp, "AttachItemID") || !strcmp(pszProp, "AttachRevID")) {
+        NUV_TRACE("Ignore special property [%s]", pszProp);
+        return retcode;
+    }
+    int iPropAttr = 0;
+    const int iResult = NUV_HDK_CALL(TREE_line_look_up_attribute(pszProp, &iPropAttr));
+    if (iResult != 0) return iResult;
+    if (tValue != NULLTAG)
+        NUV_HDK_CALL(TREE_line_set_attribute_tag(tBomLineOcc, iPropAttr, tValue));
+    else
+        NUV_HDK_CALL(TREE_line_set_attribute_string(tBomLineOcc, iPropAttr, pszValue != NULL ? pszValue : ""));
+    return retcode;
+}
+
+int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_attach_data_t *poad)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_occ_attach_object");
+    (void)pid;
+    (*gpiOutputIndent)++;
+    char szRelTypeName[NUV_UPL_ID_SIZE] = "";
+    tag_t tRelType = NULLTAG;
+    NUV_UPL_REL_get_field_relation(poad->iDskRelationField, gpszRelName, NULLTAG, szRelTypeName, &tRelType);
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    const int iResult = NUV_UPL_bom_find_attach_objects(poad->iDskItemIDField, poad->iDskRevIDField, &iCount, &ptObjects);
+    if (iResult != 0 || iCount == 0) {
+        NUV_FREE(ptObjects);
+        bom_status("NO ATTACH OBJECTS FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("NO ATTACH OBJECTS FOUND");
+        return 0;
+    }
+    if (iCount > 1 && giRelMultiChildOption == 0) {
+        NUV_FREE(ptObjects);
+        NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d]", iCount);
+        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d].  Check option '%s'.", iCount,
+                         "RELATION MULTI CHILD OPTION");
+        NUV_UPL_store_error(gszMsg);
+        return 0;
+    }
+    for (int i = 0; i < iCount; i++) {
+        NUV_STR_format(gszMsg, "%s (PASTE)", szRelTypeName);
+        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        tag_t tRevRule = NULLTAG, tAttachWindow = NULLTAG, tRoot = NULLTAG, tRel = NULLTAG;
+        NUV_HDK_CALL(TREE_ask_window_config_rule(poad->tBOMWindow, &tRevRule));
+        NUV_HDK_CALL(PLN_create_attachment_window(tRevRule, poad->tBOMWindow, &tAttachWindow));
+        int iStep = NUV_HDK_CALL(PLN_window_create_root_line(tAttachWindow, poad->tParentLine, &tRoot));
+        if (iStep != 0 || tRoot == NULLTAG) {
+            NUV_UPL_store_hdk_errors(iStep != 0 ? iStep : HDK_invalid_tag, "PLN_window_create_root_line Failed!",
+                                     __FILE__, __LINE__);
+            bom_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
+            giRelationsPasteFailed++;
+        } else {
+            iStep = NUV_HDK_CALL(PLN_line_add(tRoot, ptObjects[i], szRelTypeName, &tRel));
+            if (iStep != 0 || tRel == NULLTAG) {
+                NUV_UPL_store_hdk_errors(iStep != 0 ? iStep : HDK_invalid_tag, "PLN_line_add Failed!", __FILE__,
+                                         __LINE__);
+                bom_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
+                giRelationsPasteFailed++;
+            } else {
+                bom_status("RELATION PASTED", NUV_UPL_STORE_APPEND);
+            }
+        }
+        if (iCount > 1) {
+            if (giRelMultiChildOption == 1) {
+                NUV_STR_format(gszMsg, "STOP ON ATTACH OBJECT 1 of %d", iCount);
+                bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+                break;
+            }
+            NUV_STR_format(gszMsg, "REL %d of %d", i + 1, iCount);
+            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        }
+    }
+    NUV_FREE(ptObjects);
+    return 0;
+}
+
+/* ================================================================================================
+ * In-context BOM-line properties
+ * ================================================================================================ */
+
+static int iGotBLCTXTFieldsCtx = -1;
+
+int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_in_context_props");
+    if (iGotBLCTXTFieldsCtx < 0) iGotBLCTXTFieldsCtx = NUV_UPL_general_prop_code_exists("BLCTXT");
+    if (bom_value(fld_pos.ContextItemID)[0] == '\0') return 0;
+    if (iGotBLCTXTFieldsCtx == 0) return 0;
+    NUV_UPL_item_data_t idContextItem;
+    init_item_data(&idContextItem);
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    NUV_UPL_OBJ_find_item_rev(&idContextItem, fld_pos.ContextItemID, fld_pos.ContextItemRevID, szStatus, 0);
+    if (idContextItem.RevTag != NULLTAG) nuv_upl_bom_find_bvr(&idContextItem);
+    if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
+        bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "No BVR found for In Context Parent '%s / %s'", bom_value(fld_pos.ContextItemID),
+                         bom_value(fld_pos.ContextItemRevID));
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    NUV_HDK_CALL(ASSY_ask_is_bvr_precise(idContextItem.BvrTag, &idContextItem.BvrIsPrecise));
+    tag_t tBOMWindowTag = NULLTAG;
+    if (nuv_upl_bom_create_window(&idContextItem, &tBOMWindowTag) != 0 || tBOMWindowTag == NULLTAG) {
+        bom_status("OPEN INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "Could not open BOM Window for In Context Parent '%s / %s'", idContextItem.ItemID,
+                         idContextItem.RevID);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    const tag_t tContextTop = idContextItem.tBomLineOccTag;
+    tag_t tContextLine = NULLTAG;
+    if (NUV_UPL_bom_find_occ(tContextTop, pidChild->tOccTag, &tContextLine, true) != 0 || tContextLine == NULLTAG) {
+        bom_status("INCTXT OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "Could not find occ for '%s / %s' in Context Parent '%s / %s'", pidChild->ItemID,
+                         pidChild->RevID, idContextItem.ItemID, idContextItem.RevID);
+        NUV_UPL_store_error(gszMsg);
+        NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
+        return -1;
+    }
+    NUV_HDK_CALL(ENT_set_value_logical(tBOMWindowTag, "absocc_specific_edit_mode", true));
+    NUV_HDK_CALL(ENT_set_value_tag(tBOMWindowTag, "absocc_ctxtline", tContextTop));
+    int iFailed = 0;
+    const int iProps = NUV_UPL_bom_set_occ_gen_props(NULL, "BLCTXT", 0, tBOMWindowTag, tContextTop, tContextLine, 0);
+    if (iProps != 0) {
+        NUV_UPL_store_hdk_errors(iProps, "Error setting BLCTXT properties!", __FILE__, __LINE__);
+        iFailed = 1;
+    }
+    const int iSave = NUV_HDK_CALL(TREE_save_window(tBOMWindowTag));
+    if (iSave != 0) {
+        NUV_UPL_store_hdk_errors(iSave, "TREE_save_window failed!", __FILE__, __LINE__);
+        iFailed = 1;
+    }
+    /* the words say what happened: a failed property or save is no success */
+    bom_status(iFailed ? "BLCTXT PROPS Failed" : "BLCTXT PROPS SET", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "CTXT PARENT [%s/%s]", idContextItem.ItemID, idContextItem.RevID);
+    bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+    const int iClose = NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
+    return iFailed ? -1 : iClose;
+}
+
+/* ================================================================================================
+ * Alternates
+ * ================================================================================================ */
+
+int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
+{
+    NUV_TRACE_SCOPE("add_alternates");
+    const char *pszSep = bom_is_set(gpszAlternatesListSeparator) ? gpszAlternatesListSeparator : ",";
+    int iAltCount = 0, iRevCount = 0;
+    char **ppszAlts = NULL, **ppszRevs = NULL;
+    NUV_split_string(bom_value(fld_pos.Alternates), pszSep, &iAltCount, &ppszAlts);
+    if (fld_pos.AlternateRevIDs > 0 && gaszFields[fld_pos.AlternateRevIDs][0] != '\0')
+        NUV_split_string(gaszFields[fld_pos.AlternateRevIDs], pszSep, &iRevCount, &ppszRevs);
+    const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
+    for (int i = 0; i < iAltCount; i++) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "    ", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppszAlts[i], NUV_UPL_STORE_ADD);
+        bom_status("ADD ALTERNATE", NUV_UPL_STORE_NEW);
+        tag_t tItem = NULLTAG;
+        if (iAltCount == 1)
+            retcode = NUV_UPL_OBJ_find_object_for_field(fld_pos.Alternates, NULL, 1, &tItem);
+        else
+            retcode = NUV_UPL_ITEMS_find_item(ppszAlts[i], 0, NULL, &tItem);
+        if (tItem == NULLTAG) {
+            NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszAlts[i]);
+            NUV_UPL_store_error(gszMsg);
+            bom_status(" - ITEM NOT FOUND", NUV_UPL_STORE_ADD);
+            giAltsAddFailed++;
+            NUV_UPL_write_line();
+            continue;
+        }
+        tag_t tSubstitute = tItem;
+        if (iPrecise) {
+            if (i < iRevCount && ppszRevs[i][0] != '\0') {
+                NUV_STR_format(gszMsg, " / %s", ppszRevs[i]);
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+                tSubstitute = NULLTAG;
+                NUV_RSRCH_find_revision(tItem, ppszRevs[i], &tSubstitute);
+                if (tSubstitute == NULLTAG) {
+                    NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszRevs[i]);
+                    NUV_UPL_store_error(gszMsg);
+                    bom_status(" - REV NOT FOUND", NUV_UPL_STORE_ADD);
+                    giAltsAddFailed++;
+                    NUV_UPL_write_line();
+                    continue;
+                }
+            } else {
+                NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tSubstitute));
+                bom_notes("LATEST ALT REV", NUV_UPL_STORE_APPEND);
+            }
+        }
+        const int iResult = NUV_HDK_CALL(ASSY_add_substitute(pidParent->BvrTag, tOcc, tSubstitute, NULLTAG));
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "ASSY_add_substitute failed on alternate item [%s]!", ppszAlts[i]);
+            NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+            bom_status(" Failed", NUV_UPL_STORE_ADD);
+            giAltsAddFailed++;
+        } else {
+            giAltsAdded++;
+        }
+        NUV_UPL_write_line();
+    }
+    for (int i = 0; i < iAltCount; i++) NUV_FREE(ppszAlts[i]);
+    NUV_FREE(ppszAlts);
+    for (int i = 0; i < iRevCount; i++) NUV_FREE(ppszRevs[i]);
+    NUV_FREE(ppszRevs);
+    return 0;
+}
+
+int remove_alternates(tag_t tBOMLine)
+{
+    NUV_TRACE_SCOPE("remove_alternates");
+    int iCount = 0, iFailed = 0;
+    tag_t *ptLines = NULL;
+    if (NUV_HDK_CALL(TREE_line_list_substitutes(tBOMLine, &iCount, &ptLines)) != 0) iCount = 0;
+    for (int i = 0; i < iCount; i++) {
+        if (iLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iLineNameAttr));
+        char *pszName = NULL;
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "    ", NUV_UPL_STORE_NEW);
+        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iLineNameAttr, &pszName)) == 0)
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+        NUV_FREE(pszName);
+        int iResult = NUV_HDK_CALL(TREE_line_cut(ptLines[i]));
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "TREE_line_cut failed!", __FILE__, __LINE__);
+        } else {
+            iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+            if (iResult != 0) {
+                giParentBvrUpdateFailCount++;
+                NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
+            } else {
+                giParentBvrUpdateCount++;
+            }
+        }
+        if (iResult != 0) {
+            bom_status("ALT REMOVE Failed", NUV_UPL_STORE_NEW);
+            giAltsRemoveFailed++;
+            iFailed++;
+        } else {
+            bom_status("ALT REMOVED", NUV_UPL_STORE_NEW);
+            giAltsRemoved++;
+        }
+        NUV_UPL_write_line();
+    }
+    NUV_FREE(ptLines);
+    return iFailed;
+}
+
+/* ================================================================================================
+ * Child substitution
+ * ================================================================================================ */
+
+static NUV_UPL_create_options_t coRevise;
+static int iBlRevAttr = 0, iBlItemAttr = 0;
+
+int get_bl_occ_child_data(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("get_bl_occ_child_data");
+    if (iBlRevAttr == 0) {
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_revision", &iBlRevAttr));
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item", &iBlItemAttr));
+    }
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(pid->tBomLineOccTag, iBlRevAttr, &pid->RevTag));
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(pid->tBomLineOccTag, iBlItemAttr, &pid->ItemTag));
+    return retcode;
+}
+
+/* The substitute columns of the line: item column (SubstChildID, else ChildID) and revision column. */
+static void subst_columns(int *piItemCol, int *piRevCol)
+{
+    *piItemCol = bom_value(fld_pos.SubstChildID)[0] != '\0' ? fld_pos.SubstChildID : fld_pos.ChildID;
+    *piRevCol = bom_value(fld_pos.SubstChildRev)[0] != '\0' ? fld_pos.SubstChildRev : 0;
+}
+
+/* The steps both ways share; *piDone is set when there is nothing to substitute. */
+static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubstPath, int *piDone, int *piSameItem)
+{
+    int iItemCol = 0, iRevCol = 0;
+    subst_columns(&iItemCol, &iRevCol);
+    *piDone = 0;
+    if (iItemCol == fld_pos.ChildID && iRevCol == 0) {
+        NUV_TRACE("Got no Subst child Item or Rev ID - so nothing to do!");
+        *piDone = 1;
+        return 0;
+    }
+    if (bom_copy_id(pidSubst->ItemID, bom_value(iItemCol)) != 0 ||
+        (iRevCol > 0 && bom_copy_id(pidSubst->RevID, bom_value(iRevCol)) != 0)) {
+        NUV_UPL_store_error("SUBST CHILD id longer than 128 characters!");
+        return -1;
+    }
+    const NUV_UPL_field_props_t *pfp = iItemCol > 0 ? gfdFieldData[iItemCol].pfpFieldProps : NULL;
+    const int iIsKey = iCheckKey && pfp != NULL && pfp->iKeyField;
+    *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, bom_value(fld_pos.ChildID)) == 0;
+    if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 && strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {
+        bom_status("SUBST REV = CHILD REV!", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' already is the child!", pidSubst->ItemID, pidSubst->RevID);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    if (iSubstPath && *piSameItem && iRevCol == 0) {
+        bom_status("SUBST ITEM = CHILD!", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' already is the child!", pidSubst->ItemID);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    int iResult = NUV_UPL_OBJ_find_object_for_field(iItemCol, NULL, 1, &pidSubst->ItemTag);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_OBJ_find_object_for_field failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    if (pidSubst->ItemTag != NULLTAG && iRevCol > 0) {
+        iResult = NUV_RSRCH_find_revision(pidSubst->ItemTag, pidSubst->RevID, &pidSubst->RevTag);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_revision failed!", __FILE__, __LINE__);
+            return iResult;
+        }
+    }
+    return 0;
+}
+
+int nuv_upl_bom_substitute_child_subst(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_data_t *pidSubst)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_substitute_child_subst");
+    (void)tBvrTag;
+    (void)pidChild;
+    int iDone = 0, iSame = 0;
+    const int iResult = subst_common(pidSubst, 1, 1, &iDone, &iSame);
+    if (iResult != 0 || iDone) return iResult;
+    int iItemCol = 0, iRevCol = 0;
+    subst_columns(&iItemCol, &iRevCol);
+    if (iRevCol > 0 && pidSubst->RevTag == NULLTAG) {
+        bom_status("SUBST REV NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' does not exist!", pidSubst->ItemID, pidSubst->RevID);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    if (iRevCol == 0 && pidSubst->ItemTag == NULLTAG) {
+        bom_status("SUBST ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' does not exist!", pidSubst->ItemID);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    return 0;
+}
+
+static int subst_refuse(const char *pszStatus, const char *pszFormat, const NUV_UPL_item_data_t *pidSubst)
+{
+    bom_status(pszStatus, NUV_UPL_STORE_APPEND);
+    NUV_STR_format(gszMsg, pszFormat, pidSubst->ItemID, pidSubst->RevID);
+    NUV_UPL_store_error(gszMsg);
+    return -1;
+}
+
+int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_data_t *pidSubst)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_substitute_child_revise");
+    (void)tBvrTag;
+    int iDone = 0, iSame = 0;
+    int iResult = subst_common(pidSubst, 0, 0, &iDone, &iSame);
+    if (iResult != 0 || iDone) return iResult;
+    int iItemCol = 0, iRevCol = 0;
+    subst_columns(&iItemCol, &iRevCol);
+    memset(&coRevise, 0, sizeof(coRevise));
+    coRevise.iItemField = iItemCol;
+    coRevise.iRevField = iRevCol;
+    coRevise.iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
+    const char *pszHow = NULL;
+    if (pidSubst->ItemTag == NULLTAG) {
+        coRevise.iItemCreateMode = NUV_UPL_CREATE_MODE_SAVEAS;
+        pszHow = "SAVEAS";
+    } else if (iSame && pidSubst->RevTag == NULLTAG) {
+        coRevise.iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
+        pszHow = "REVISE";
+    } else if (pidSubst->RevTag != NULLTAG) {
+        if (!giReviseChildUseExisting) return subst_refuse("SUBST REV EXISTS", "SUBST REV '%s / %s' already exists!", pidSubst);
+        NUV_TRACE("Use existing rev.");
+        return 0;
+    } else if (iRevCol > 0) {
+        return subst_refuse("SUBST REV NOT FOUND", "SUBST REV '%s / %s' not found!", pidSubst);
+    } else {
+        if (!giReviseChildUseExisting) {
+            bom_status("SUBST ITEM EXISTS", NUV_UPL_STORE_APPEND);
+            NUV_STR_format(gszMsg, "SUBST ITEM '%s' already exists!", pidSubst->ItemID);
+            NUV_UPL_store_error(gszMsg);
+            return -1;
+        }
+        return 0;
+    }
+    /* revise or save-as from the child revision currently in the BOM line */
+    pidSubst->tBomLineOccTag = pidChild->tBomLineOccTag;
+    const tag_t tWantedItem = pidSubst->ItemTag;
+    get_bl_occ_child_data(pidSubst);
+    if (coRevise.iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) {
+        pidSubst->ItemTag = tWantedItem != NULLTAG ? tWantedItem : pidSubst->ItemTag;
+        iResult = nuv_upl_revise_item(pidSubst, &coRevise);
+    } else {
+        iResult = nuv_upl_saveas_item(pidSubst, &coRevise);
+    }
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "CHILD %s Failed", pszHow);
+        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "SUBST ITEM %s to '%s' Failed!", pszHow, pidSubst->ItemID);
+        NUV_UPL_store_error(gszMsg);
+        return iResult;
+    }
+    NUV_STR_format(gszMsg, "CHILD %s OK", pszHow);
+    bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+    return 0;
+}
+
+int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_data_t *pidSubst)
+{
+    NUV_TRACE_SCOPE("substitute_child");
+    (void)tBvrTag;
+    if (pidSubst->ItemTag == NULLTAG && pidSubst->RevTag == NULLTAG) {
+        NUV_TRACE("No item or rev tag supplied, so nothing to do!");
+        return 0;
+    }
+    if (pidSubst->RevTag != NULLTAG) {
+        if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, NULLTAG, pidSubst->RevTag, NULLTAG)) == 0) {
+            NUV_STR_format(gszMsg, "SUBST REV OK (%s/%s)", pidSubst->ItemID, pidSubst->RevID);
+            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        } else {
+            NUV_STR_format(gszMsg, "Failed to substitute child with rev '%s / %s'", pidSubst->ItemID, pidSubst->RevID);
+            NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
+            bom_status("SUBST REV Failed", NUV_UPL_STORE_APPEND);
+        }
+    } else {
+        if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, pidSubst->ItemTag, NULLTAG, NULLTAG)) == 0) {
+            NUV_STR_format(gszMsg, "SUBST ITEM OK (%s)", pidSubst->ItemID);
+            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        } else {
+            NUV_STR_format(gszMsg, "Failed to substitute child with item '%s'", pidSubst->ItemID);
+            NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
+            bom_status("SUBST ITEM Failed", NUV_UPL_STORE_APPEND);
+        }
+    }
+    return retcode;
+}
+
+int nuv_upl_bom_substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_substitute_child");
+    NUV_UPL_item_data_t idSubst;
+    init_item_data(&idSubst);
+    const char *pszOption = gpszBomSubstChildOption != NULL ? gpszBomSubstChildOption : "SUBST";
+    int iResult = 0;
+    if (strstr(pszOption, "SUBST") != NULL)
+        iResult = nuv_upl_bom_substitute_child_subst(tBvrTag, pidChild, &idSubst);
+    else if (strcmp(pszOption, "REVISE") == 0)
+        iResult = nuv_upl_bom_substitute_child_revise(tBvrTag, pidChild, &idSubst);
+    else
+        NUV_TRACE("UNKNOWN SUBSTITUTE CHILD OPTION [%s]", pszOption);
+    if (iResult != 0) return iResult;
+    return substitute_child(tBvrTag, pidChild, &idSubst);
+}
+
+/* ================================================================================================
+ * Predecessors
+ * ================================================================================================ */
+
+static int giPredUpdateAttrIds[NUV_UPL_MAX_UPDATE_ID_FIELDS];
+
+/* The item id of a line, "NULL" when it cannot be read. */
+static char *pred_item_id(tag_t tLine, int iAttr)
+{
+    char *pszValue = NULL;
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, iAttr, &pszValue)) != 0 || pszValue == NULL) {
+        NUV_FREE(pszValue);
+        return NUV_STR_dup("NULL");
+    }
+    return pszValue;
+}
+
+int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOMLineTag)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_predecessor");
+    if (fld_pos.Predecessor <= 0 || pszPredecessor == NULL || pszPredecessor[0] == '\0') return 0;
+    int iAttr = 0;
+    int iResult = NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iAttr));
+    if (iResult != 0 || iAttr == 0) {
+        NUV_UPL_store_hdk_errors(iResult, "TREE_line_look_up_attribute failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    tag_t tPred = NULLTAG;
+    for (int i = 0; i < sgiOccurrenceCount && tPred == NULLTAG; i++) {
+        const tag_t tLine = psgtOccurrenceTags[i];
+        /* a line is never its own predecessor */
+        if (tLine == tSuccessorBOMLineTag) continue;
+        if (giPredUpdateFieldCount != 0) {
+            if (nuv_upl_bom_check_occ(tLine, &giPredUpdateFieldCount, &gpszPredUpdateFields, giPredUpdateFieldPos,
+                                      giPredUpdateAttrIds))
+                tPred = tLine;
+        } else {
+            char *pszID = pred_item_id(tLine, iAttr);
+            if (strcmp(pszID, pszPredecessor) == 0) tPred = tLine;
+            NUV_FREE(pszID);
+        }
+    }
+    if (tPred == NULLTAG) {
+        NUV_STR_format(gszMsg, "Predecessor '%s' not found among the listed child lines - not set!", pszPredecessor);
+        NUV_UPL_store_warning(gszMsg);
+        return 0;
+    }
+    int iCount = 0, iExists = 0;
+    tag_t *ptPreds = NULL;
+    if (NUV_HDK_CALL(TREE_line_list_predecessors(tSuccessorBOMLineTag, &iCount, &ptPreds)) != 0) iCount = 0;
+    for (int i = 0; i < iCount; i++) {
+        char *pszID = pred_item_id(ptPreds[i], iAttr);
+        if (strcmp(pszID, pszPredecessor) == 0) iExists = 1;
+        NUV_FREE(pszID);
+    }
+    NUV_FREE(ptPreds);
+    if (iExists) {
+        NUV_TRACE("Predecessor [%s] already exists - Skipping!", pszPredecessor);
+        return 0;
+    }
+    iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSuccessorBOMLineTag, tPred));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_line_add_predecessor failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+int nuv_upl_bom_set_occ_predecessor(const char *pszPredecessor, tag_t tParentLine, tag_t tOccurrence)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_occ_predecessor");
+    if (fld_pos.Predecessor <= 0 || pszPredecessor == NULL || pszPredecessor[0] == '\0') return 0;
+    NUV_UPL_item_data_t idTop;
+    init_item_data(&idTop);
+    idTop.tBomLineOccTag = tParentLine;
+    int iResult = nuv_upl_bom_get_children(&idTop);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    int iAttr = 0;
+    iResult = NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iAttr));
+    if (iResult != 0 || iAttr == 0) {
+        NUV_UPL_store_hdk_errors(iResult, "TREE_line_look_up_attribute failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    tag_t tPred = NULLTAG, tSucc = NULLTAG;
+    for (int i = 0; i < sgiOccurrenceCount; i++) {
+        char *pszID = pred_item_id(psgtOccurrenceTags[i], iAttr);
+        if (strcmp(pszID, bom_value(fld_pos.Predecessor)) == 0) tPred = psgtOccurrenceTags[i];
+        NUV_FREE(pszID);
+        tag_t tOcc = NULLTAG;
+        NUV_HDK_CALL(ENT_ask_value_tag(psgtOccurrenceTags[i], "bl_occurrence", &tOcc));
+        if (tOcc == tOccurrence) tSucc = psgtOccurrenceTags[i];
+    }
+    if (tPred == NULLTAG) return 0;
+    if (tSucc == NULLTAG) {
+        NUV_TRACE("MAJOR ERROR - cannot find succcessor bomline tag!!!!!");
+        return 0;
+    }
+    iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSucc, tPred));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_line_add_predecessor failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+/* ================================================================================================
+ * Publish links
+ * ================================================================================================ */
+
+static NUV_UPL_item_data_t idTargetParent;
+static tag_t tTargetParentBOMWindow = NULLTAG;
+static char szPreviousTargetParentID[NUV_UPL_ID_SIZE] = "";
+static char szPreviousTargetParentRev[NUV_UPL_ID_SIZE] = "";
+
+static void pl_close_target(void)
+{
+    if (tTargetParentBOMWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tTargetParentBOMWindow));
+    tTargetParentBOMWindow = NULLTAG;
+    /* a closed window is never searched again: the next line opens one afresh */
+    szPreviousTargetParentID[0] = '\0';
+    szPreviousTargetParentRev[0] = '\0';
+}
+
+int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_publish_link");
+    const char *pszParent = bom_value(fld_pos.TargetParentID);
+    const char *pszParentRev = bom_value(fld_pos.TargetParentRev);
+    const char *pszChild = bom_value(fld_pos.TargetChildID);
+    if (pszParent[0] == '\0' || pszChild[0] == '\0') return 0;
+    if (szPreviousTargetParentID[0] == '\0' || strcmp(pszParent, szPreviousTargetParentID) != 0 ||
+        strcmp(pszParentRev, szPreviousTargetParentRev) != 0 || tTargetParentBOMWindow == NULLTAG) {
+        pl_close_target();
+        init_item_data(&idTargetParent);
+        if (bom_copy_id(idTargetParent.ItemID, pszParent) != 0 || bom_copy_id(idTargetParent.RevID, pszParentRev) != 0) {
+            NUV_UPL_store_error("PL Target Parent id longer than 128 characters!");
+            giBomLinksCreateErrors++;
+            return -1;
+        }
+        int iResult = NUV_UPL_get_existing_item_data(&idTargetParent, NULL, gpszViewType, NULL, NULL);
+        if (iResult != 0 || idTargetParent.BvrTag == NULLTAG) {
+            const char *pszStatus = idTargetParent.ItemTag == NULLTAG  ? "ITEM NOT FOUND"
+                                    : idTargetParent.RevTag == NULLTAG ? "REV NOT FOUND"
+                                                                       : "BVR NOT FOUND";
+            NUV_STR_format(gszMsg, "Error getting PL Target Parent data for parent '%s': %s!", pszParent, pszStatus);
+            NUV_UPL_store_error(gszMsg);
+            NUV_STR_format(gszMsg, "PL TARGET PARENT: %s", pszStatus);
+            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+            if (idTargetParent.ItemTag == NULLTAG)
+                giBomLinkParentItemNotFound++;
+            else if (idTargetParent.RevTag == NULLTAG)
+                giBomLinkParentRevNotFound++;
+            else
+                giBomLinkParentBvrNotFound++;
+            giBomLinksCreateErrors++;
+            /* a target without a view revision links nothing: that is a failure */
+            return iResult != 0 ? iResult : -1;
+        }
+        iResult = nuv_upl_bom_create_window(&idTargetParent, &tTargetParentBOMWindow);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Error opening BOM Window for PL Target Parent '%s'!", pszParent);
+            NUV_UPL_store_error(gszMsg);
+            bom_status("CREATE PL BOM WINDOW FAILED", NUV_UPL_STORE_APPEND);
+            giBomLinksCreateErrors++;
+            pl_close_target();
+            return iResult;
+        }
+    } else {
+        NUV_TRACE("Got same target parent item and rev [%s]/[%s]", pszParent, pszParentRev);
+    }
+    int iFieldCount = 0;
+    char **ppszNames = NULL;
+    NUV_STR_HDK_array_add_string(&ppszNames, &iFieldCount, "ChildID", 0);
+    int aiPos[1] = {fld_pos.TargetChildID};
+    int aiAttr[1] = {0};
+    int iLineCount = 0;
+    tag_t *ptLines = NULL;
+    NUV_UPL_bom_find_bom_lines(idTargetParent.tBomLineOccTag, &iFieldCount, &ppszNames, aiPos, aiAttr, &iLineCount,
+                               &ptLines);
+    char szPath[3 * NUV_UPL_ID_SIZE + 8];
+    snprintf(szPath, sizeof(szPath), "%s/%s->%s", idTargetParent.ItemID, idTargetParent.RevID, pszChild);
+    int iResult = 0;
+    if (iLineCount == 0) {
+        NUV_STR_format(gszMsg, "PL Target Child '%s' not found!", szPath);
+        NUV_UPL_store_error(gszMsg);
+        bom_status("PL CHILD BL NOT FOUND", NUV_UPL_STORE_APPEND);
+        giBomLinkChildBLNotFound++;
+        giBomLinksCreateErrors++;
+        iResult = -1;
+    } else {
+        int iFlags = 1;
+        if (bom_is_set(gpszPublishLinkDataFlags))
+            iFlags = (strstr(gpszPublishLinkDataFlags, "SHAPE") != NULL ? 2 : 0) +
+                     (strstr(gpszPublishLinkDataFlags, "TRANSFORM") != NULL ? 1 : 0);
+        char szName[2 * NUV_UPL_ID_SIZE + 4];
+        if (bom_value(fld_pos.PublishLinkName)[0] != '\0')
+            snprintf(szName, sizeof(szName), "%s", gaszFields[fld_pos.PublishLinkName]);
+        else
+            snprintf(szName, sizeof(szName), "%s->%s", idTargetParent.ItemID, pszChild);
+        const char *pszType = bom_value(fld_pos.PublishLinkType)[0] != '\0' ? gaszFields[fld_pos.PublishLinkType]
+                              : bom_is_set(gpszPublishLinkType)             ? gpszPublishLinkType
+                                                                            : "PublishLink";
+        tag_t tLink = NULLTAG;
+        if (NUV_HDK_CALL(TREE_publish_data(tSourceOccTag, iLineCount, ptLines, iFlags, szName, pszType, &tLink)) == 0) {
+            bom_status("PL CREATED", NUV_UPL_STORE_APPEND);
+            NUV_STR_format(gszMsg, "PL:'%s'", szPath);
+            bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+            giBomLinksCreated++;
+        } else {
+            NUV_STR_format(gszMsg, "Publish Data for Target Child '%s' failed!", szPath);
+            NUV_UPL_store_error(gszMsg);
+            bom_status("PL PUBLISH FAILED", NUV_UPL_STORE_APPEND);
+            giBomLinksCreateFailed++;
+            iResult = -1;
+        }
+    }
+    snprintf(szPreviousTargetParentID, sizeof(szPreviousTargetParentID), "%s", idTargetParent.ItemID);
+    snprintf(szPreviousTargetParentRev, sizeof(szPreviousTargetParentRev), "%s", pszParentRev);
+    NUV_FREE(ptLines);
+    NUV_FREE(ppszNames[0]);
+    NUV_FREE(ppszNames);
+    return iResult;
+}
+
+/* ================================================================================================
+ * Absolute occurrence ids
+ * ================================================================================================ */
+
+int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, const char *pszAbsOccID,
+                             tag_t tChildTag)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_absoccid");
+    if (pszAbsOccID == NULL || pszAbsOccID[0] == '\0') return 0;
+    if (strlen(pszAbsOccID) > 128) {
+        NUV_STR_format(gszMsg, "Error setting AbdOccID '%.40s...': longer than 128 characters!", pszAbsOccID);
+        NUV_UPL_store_error(gszMsg);
+        return HDK_text_too_long;
+    }
+    NUV_HDK_CALL(ENT_set_value_logical(tBOMWindowTag, "absocc_specific_edit_mode", true));
+    NUV_HDK_CALL(ENT_set_value_tag(tBOMWindowTag, "absocc_ctxtline", tContextTopBOMLineTag));
+    int iAttr = 0;
+    NUV_HDK_CALL(TREE_line_look_up_attribute("bl_abs_occ_id", &iAttr));
+    const int iResult = NUV_HDK_CALL(TREE_line_set_attribute_string(tChildTag, iAttr, pszAbsOccID));
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "Error setting AbdOccID '%s'!", pszAbsOccID);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+    }
+    return iResult;
+}
+
+static int iFindOccAttr = 0, iFindAbsAttr = 0, iFindParentAttr = 0, iFindHasKidsAttr = 0;
+
+/* A line's absolute occurrence id in its window ("" when none). */
+static void find_occ_abs_id(tag_t tLine, char *pszOut, size_t iSize)
+{
+    char *pszValue = NULL;
+    NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, iFindAbsAttr, &pszValue));
+    snprintf(pszOut, iSize, "%s", pszValue != NULL ? pszValue : "");
+    NUV_FREE(pszValue);
+}
+
+int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoundLine, logical lTagOnly)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_find_occ");
+    if (iFindOccAttr == 0) {
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iFindOccAttr));
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_abs_occ_id", &iFindAbsAttr));
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_parent", &iFindParentAttr));
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iFindHasKidsAttr));
+    }
+    int iCount = 0;
+    tag_t *ptLines = NULL;
+    const int iList = NUV_HDK_CALL(TREE_line_ask_child_lines(tTopBOMLineTag, &iCount, &ptLines));
+    if (iList != 0) {
+        NUV_UPL_store_hdk_errors(iList, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+        iCount = 0;
+    }
+    const char *pszParentAbs = bom_value(fld_pos.ContextParentAbsOccID);
+    int iFound = -1;
+    for (int i = 0; i < iCount && iFound != 0; i++) {
+        tag_t tOcc = NULLTAG;
+        NUV_HDK_CALL(ENT_ask_value_tag(ptLines[i], "bl_occurrence", &tOcc));
+        if (tOcc == tChildOccTag) {
+            char szAbs[NUV_UPL_ID_SIZE];
+            find_occ_abs_id(ptLines[i], szAbs, sizeof(szAbs));
+            logical lQualifies;
+            if (pszParentAbs[0] != '\0') {
+                tag_t tParent = NULLTAG;
+                char szParentAbs[NUV_UPL_ID_SIZE] = "";
+                if (NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iFindParentAttr, &tParent)) == 0)
+                    find_occ_abs_id(tParent, szParentAbs, sizeof(szParentAbs));
+                lQualifies = strcmp(szParentAbs, pszParentAbs) == 0;
+            } else {
+                lQualifies = szAbs[0] == '\0' || lTagOnly;
+            }
+            if (lQualifies) {
+                bom_status("INCTXT OCC FOUND", NUV_UPL_STORE_NEW);
+                *ptFoundLine = ptLines[i];
+                iFound = 0;
+                break;
+            }
+        }
+        logical lHasKids = false;
+        NUV_HDK_CALL(TREE_line_ask_attribute_logical(ptLines[i], iFindHasKidsAttr, &lHasKids));
+        if (lHasKids && NUV_UPL_bom_find_occ(ptLines[i], tChildOccTag, ptFoundLine, lTagOnly) == 0) iFound = 0;
+    }
+    NUV_FREE(ptLines);
+    return iFound;
+}
+
+int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_incontext_absoccid");
+    const char *pszCtxItem = bom_value(fld_pos.ContextItemID);
+    const char *pszCtxRev = bom_value(fld_pos.ContextItemRevID);
+    const char *pszCtxAbs = bom_value(fld_pos.ContextAbsOccID);
+    if (pszCtxItem[0] == '\0' || pszCtxRev[0] == '\0' || pszCtxAbs[0] == '\0') return 99;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "InCtxt AbsOcc", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "(%s)%s", pszCtxItem, bom_value(fld_pos.ChildID));
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    NUV_UPL_item_data_t idContextItem;
+    init_item_data(&idContextItem);
+    NUV_HDK_CALL(PART_find_item(pszCtxItem, &idContextItem.ItemTag));
+    if (idContextItem.ItemTag == NULLTAG) {
+        bom_status("INCTXT ITEM NOT FOUND", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        return -1;
+    }
+    NUV_HDK_CALL(PART_find_revision(idContextItem.ItemTag, pszCtxRev, &idContextItem.RevTag));
+    if (idContextItem.RevTag == NULLTAG) {
+        NUV_STR_format(gszMsg, "INCTXT REV '%s' NOT FOUND", pszCtxRev);
+        bom_status(gszMsg, NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        return -1;
+    }
+    bom_copy_id(idContextItem.ItemID, pszCtxItem);
+    bom_copy_id(idContextItem.RevID, pszCtxRev);
+    nuv_upl_bom_find_bvr(&idContextItem);
+    if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
+        bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        return -1;
+    }
+    tag_t tRule = NULLTAG;
+    int iResult = NUV_HDK_CALL(SCOPE_find(gpszRevRule, &tRule));
+    if (iResult != 0 || tRule == NULLTAG) {
+        NUV_UPL_store_hdk_errors(iResult != 0 ? iResult : HDK_no_such_type, "SCOPE_find failed on supplied Rev Rule!",
+                                 __FILE__, __LINE__);
+        bom_status("BAD REV RULE", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        return -1;
+    }
+    tag_t tWindow = NULLTAG;
+    iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    if (tWindow == NULLTAG) {
+        bom_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        return -1;
+    }
+    if ((iResult = NUV_HDK_CALL(TREE_set_window_config_rule(tWindow, tRule))) != 0)
+        NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_config_rule failed!", __FILE__, __LINE__);
+    if ((iResult = NUV_HDK_CALL(TREE_set_window_pack_all(tWindow, false))) != 0)
+        NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_pack_all  failed!", __FILE__, __LINE__);
+    if ((iResult = NUV_HDK_CALL(TREE_window_hide_substitutes(tWindow))) != 0)
+        NUV_UPL_store_hdk_errors(iResult, "TREE_window_hide_alternates  failed!", __FILE__, __LINE__);
+    tag_t tTop = NULLTAG, tLine = NULLTAG;
+    iResult = NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, idContextItem.RevTag, idContextItem.BvTag, &tTop));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_top_line  failed!", __FILE__, __LINE__);
+        bom_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        NUV_HDK_CALL(TREE_close_window(tWindow));
+        return -1;
+    }
+    if (NUV_UPL_bom_find_occ(tTop, tOccurrence, &tLine, false) != 0 || tLine == NULLTAG) {
+        bom_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        giICxtAbsOccNotFound++;
+        NUV_HDK_CALL(TREE_close_window(tWindow));
+        return -1;
+    }
+    if (nuv_upl_bom_set_absoccid(tWindow, tTop, pszCtxAbs, tLine) != 0) {
+        bom_status("FAILED TO SET ABSOCCID", NUV_UPL_STORE_NEW);
+        giICxtAbsOccSetDataFailed++;
+        NUV_HDK_CALL(TREE_close_window(tWindow));
+        return -1;
+    }
+    if ((iResult = NUV_HDK_CALL(TREE_save_window(tWindow))) != 0)
+        NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
+    bom_status("OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "ID [%s]", pszCtxAbs);
+    bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+    giICxtAbsOccSetData++;
+    NUV_HDK_CALL(TREE_close_window(tWindow));
+    return 0;
+}
+
+int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag_t tOccurrence)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_set_occ_absoccid");
+    if (fld_pos.AbsOccID <= 0 || pszAbsOccID == NULL || pszAbsOccID[0] == '\0') return 0;
+    NUV_UPL_item_data_t idTop;
+    init_item_data(&idTop);
+    idTop.tBomLineOccTag = tParentLine;
+    if (nuv_upl_bom_get_children(&idTop) != 0) {
+        NUV_UPL_store_error("nuv_upl_bom_get_children failed!");
+        return -1;
+    }
+    tag_t tTarget = NULLTAG;
+    for (int i = 0; i < sgiOccurrenceCount; i++) {
+        tag_t tOcc = NULLTAG;
+        NUV_HDK_CALL(ENT_ask_value_tag(psgtOccurrenceTags[i], "bl_occurrence", &tOcc));
+        if (tOcc == tOccurrence) tTarget = psgtOccurrenceTags[i];
+    }
+    if (tTarget == NULLTAG) return 0;
+    return nuv_upl_bom_set_absoccid(sgtBOMWindow, sgtParentLineTag, pszAbsOccID, tTarget);
+}
+
+/* ================================================================================================
+ * Occurrence effectivity
+ * ================================================================================================ */
+
+static int iEffFirstCall = 1;
+static int aiEffAttrs[5];
+
+static void eff_note(const char *pszFormat, const char *pszID)
+{
+    NUV_STR_format(gszMsg, pszFormat, pszID);
+    bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+}
+
+static int eff_error(int iCode, const char *pszFormat, const char *pszID)
+{
+    NUV_STR_format(gszMsg, pszFormat, pszID);
+    NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
+    return iCode;
+}
+
+int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STATUS_details_t *psDetails)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity_legacy");
+    const char *pszID = psDetails->pszEffID;
+    tag_t tEff = NULLTAG;
+    NUV_HDK_CALL(SCOPE_occ_ask_effectivity(tBvrTag, tOccTag, &tEff));
+    if (tEff != NULLTAG) {
+        eff_note("EFF '%s' ALREADY ATTACHED", pszID);
+        return 0;
+    }
+    NUV_HDK_CALL(SCOPE_effectivity_find(pszID, &tEff));
+    if (tEff == NULLTAG) {
+        int iResult = NUV_HDK_CALL(SCOPE_effectivity_create(pszID, &tEff));
+        if (iResult != 0) {
+            eff_note("EFF '%s' CREATE FAILED", pszID);
+            return eff_error(iResult, "Failed to create effectivity ID '%s'!", pszID);
+        }
+        iResult = NUV_HDK_CALL(ENT_save(tEff));
+        if (iResult != 0) {
+            eff_note("EFF '%s' CREATE FAILED", pszID);
+            return eff_error(iResult, "Failed to save new effectivity with ID '%s'!", pszID);
+        }
+        eff_note("EFF '%s' CREATED", pszID);
+        if (psDetails->EffStartDateStr != NULL && psDetails->EffStartDateStr[0] != '\0') {
+            iResult = NUV_HDK_CALL(SCOPE_effectivity_set_date_ranges(tEff, 1, &psDetails->EffStartDate,
+                                                                      &psDetails->EffEndDate));
+            if (iResult != 0) return eff_error(iResult, "Failed to set effectivity dates for ID '%s'!", pszID);
+        }
+    }
+    const int iResult = NUV_HDK_CALL(SCOPE_occ_set_effectivity(tBvrTag, tOccTag, tEff));
+    if (iResult != 0) {
+        bom_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
+        return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
+    }
+    bom_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+    return 0;
+}
+
+int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_STATUS_details_t *psDetails)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity_unified");
+    const char *pszID = psDetails->pszEffID;
+    int iCreateEff = giOccEffCreate, iAttachEff = 1;
+    tag_t tEff = NULLTAG;
+    int iCount = 0;
+    tag_t *ptEffs = NULL;
+    if (NUV_HDK_CALL(ASSY_occ_eff_ask_effs(tBvrTag, tOccTag, &iCount, &ptEffs)) != 0) iCount = 0;
+    for (int i = 0; i < iCount && tEff == NULLTAG; i++) {
+        char *pszEffID = NULL;
+        if (NUV_HDK_CALL(ASSY_occ_eff_ask_id(tBvrTag, tOccTag, ptEffs[i], &pszEffID)) == 0 && pszEffID != NULL &&
+            strcmp(pszEffID, pszID) == 0) {
+            tEff = ptEffs[i];
+            iCreateEff = 0;
+            giOccEffAlreadyAttached++;
+            eff_note("EFF '%s' ALREADY ATTACHED", pszID);
+        }
+        NUV_FREE(pszEffID);
+    }
+    NUV_FREE(ptEffs);
+    if (iCount > 0) {
+        const char *pszOption = gpszOccEffAttachOption != NULL ? gpszOccEffAttachOption : "LEAVE";
+        if (tEff != NULLTAG) {
+            iAttachEff = -1;
+        } else if (strcmp(pszOption, "REPLACE") == 0) {
+            iAttachEff = giOccEffAllowMultiples;
+            if (!giOccEffAllowMultiples) {
+                NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (REPLACE NOT AVAILABLE)", iCount);
+                bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+            }
+        } else if (strcmp(pszOption, "ADD") == 0 && !giOccEffAllowMultiples) {
+            iAttachEff = 0;
+            NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (MULTIPLES OFF)", iCount);
+            bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        }
+    }
+    if (tEff == NULLTAG) {
+        tag_t tInfo = NULLTAG;
+        if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) != 0) iCount = 0;
+        if (iCount > 0) {
+            tEff = ptEffs[0];
+            iCreateEff = 0;
+            eff_note("EFF '%s' ALREADY EXISTS", pszID);
+            giOccEffAlreadyExisted++;
+        }
+        NUV_FREE(ptEffs);
+    }
+    if (tEff != NULLTAG) {
+        if (giOccEffUpdate) NUV_TRACE("OCC EFF UPDATE not available yet!");
+        if (iAttachEff == 0) {
+            bom_notes("EFF ATTACH IS OFF", NUV_UPL_STORE_APPEND);
+            return 0;
+        }
+        if (iAttachEff < 0) return 0;
+        const int iResult = NUV_HDK_CALL(ASSY_occ_eff_add_eff(tBvrTag, tOccTag, tEff));
+        if (iResult != 0) {
+            bom_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
+            giOccEffAttachFailed++;
+            return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
+        }
+        bom_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+        giOccEffAttached++;
+        return 0;
+    }
+    if (!iCreateEff) {
+        eff_note("EFF '%s' NOT FOUND (CREATE IS OFF)", pszID);
+        return 0;
+    }
+    if (iAttachEff == 0) {
+        bom_notes("EFF NOT CREATED (ATTACH IS OFF)", NUV_UPL_STORE_APPEND);
+        return 0;
+    }
+    int iResult = NUV_HDK_CALL(ASSY_occ_eff_create(tBvrTag, tOccTag, &tEff));
+    const char *pszError = "Failed to create effectivity ID '%s'!";
+    if (iResult == 0) {
+        iResult = NUV_HDK_CALL(ASSY_occ_eff_set_id(tBvrTag, tOccTag, tEff, pszID));
+        pszError = "Failed to set new effectivity ID to '%s'!";
+    }
+    if (iResult == 0) {
+        iResult = NUV_HDK_CALL(ENT_save(tEff));
+        pszError = "Failed to save new effectivity with ID '%s'!";
+    }
+    if (iResult != 0) {
+        eff_note("EFF '%s' CREATE FAILED", pszID);
+        giOccEffCreateFailed++;
+        return eff_error(iResult, pszError, pszID);
+    }
+    eff_note("EFF '%s' CREATED, EFF ATTACHED", pszID);
+    giOccEffCreated++;
+    giOccEffAttached++;
+    if (psDetails->EffStartDateStr != NULL && psDetails->EffStartDateStr[0] != '\0') {
+        NUV_STATUS_EFF_get_field_ranges(psDetails);
+        iResult = NUV_HDK_CALL(ASSY_occ_eff_set_dates(tBvrTag, tOccTag, tEff, psDetails->iNoOfValues,
+                                                      psDetails->adDates, psDetails->woesOEStatus, false));
+        if (iResult != 0) {
+            giOccEffCreateErrors++;
+            return eff_error(iResult, "Failed to set effectivity dates for ID '%s'!", pszID);
+        }
+    }
+    return 0;
+}
+
+int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity");
+    NUV_STATUS_details_t sDetails;
+    get_status_details(NULLTAG, &sDetails);
+    int iResult = 0;
+    if (sDetails.pszEffID == NULL || sDetails.pszEffID[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_bom_set_occ_effectivity ( No Eff ID specified )");
+    } else if (strlen(sDetails.pszEffID) > 128) {
+        NUV_STR_format(gszMsg, "EffID '%.40s...' is longer than 128 characters!", sDetails.pszEffID);
+        NUV_UPL_store_error(gszMsg);
+        iResult = HDK_text_too_long;
+    } else if (sDetails.lGotRangeText) {
+        /* occurrence effectivity takes single dates: a range text sets no dates at all */
+        NUV_STR_format(gszMsg, "EffStartDate '%s' is a range: an occurrence effectivity takes single dates!",
+                         sDetails.EffStartDateStr != NULL ? sDetails.EffStartDateStr : "");
+        NUV_UPL_store_error(gszMsg);
+        iResult = HDK_parse_error;
+    } else {
+        if (iEffFirstCall) {
+            iEffFirstCall = 0;
+            NUV_TRACE("gpszOccEffMode              = [%s]", gpszOccEffMode != NULL ? gpszOccEffMode : "");
+            NUV_TRACE("giOccEffCreate              = [%d]", giOccEffCreate);
+            NUV_TRACE("giOccEffUpdate              = [%d]", giOccEffUpdate);
+            NUV_TRACE("giOccEffAllowMultiples      = [%d]", giOccEffAllowMultiples);
+            NUV_TRACE("gpszOccEffAttachOption      = [%s]", gpszOccEffAttachOption != NULL ? gpszOccEffAttachOption : "");
+            static const char *const apszProps[5] = {"bl_has_date_effectivity", "bl_occ_effectivity",
+                                                     "bl_has_occ_effectivity", "bl_has_legacy_occ_effectivity",
+                                                     "bl_has_unified_occ_effectivity"};
+            for (int i = 0; i < 5; i++) NUV_HDK_CALL(TREE_line_look_up_attribute(apszProps[i], &aiEffAttrs[i]));
+        }
+        if (pidChild->tBomLineOccTag != NULLTAG && debug_trace_on) {
+            for (int i = 0; i < 5; i++) {
+                char *pszText = NULL;
+                NUV_HDK_CALL(TREE_line_ask_attribute_string(pidChild->tBomLineOccTag, aiEffAttrs[i], &pszText));
+                NUV_TRACE("occurrence effectivity property %d = [%s]", i, pszText != NULL ? pszText : "");
+                NUV_FREE(pszText);
+            }
+        }
+        if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0)
+            iResult = NUV_UPL_bom_set_occ_effectivity_legacy(tBvrTag, pidChild->tOccTag, &sDetails);
+        else
+            iResult = NUV_UPL_bom_set_occ_effectivity_unified(tBvrTag, pidChild->tOccTag, &sDetails);
+    }
+    NUV_STATUS_clear_details(&sDetails);
+    return iResult;
+}
+
+/* ================================================================================================
+ * Occurrence update
+ * ================================================================================================ */
+
+static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0;
+
+/* The line's delete column asks for a delete (an unset value counts as empty). */
+static int bom_delete_asked(void)
+{
+    if (giBomDeleteFieldPos <= 0) return 0;
+    return strcmp(gaszFields[giBomDeleteFieldPos], gpszBomUpdateDeleteValue != NULL ? gpszBomUpdateDeleteValue : "") == 0;
+}
+
+/* The line of an occurrence under the main window's top line (NULLTAG when none). */
+static tag_t bom_line_of_occ(tag_t tOcc)
+{
+    int iCount = 0;
+    tag_t *ptLines = NULL, tFound = NULLTAG;
+    if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
+    NUV_HDK_CALL(TREE_line_ask_child_lines(sgtParentLineTag, &iCount, &ptLines));
+    for (int i = 0; i < iCount && tFound == NULLTAG; i++) {
+        tag_t t = NULLTAG;
+        NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iUpdOccAttr, &t));
+        if (t == tOcc) tFound = ptLines[i];
+    }
+    NUV_FREE(ptLines);
+    return tFound;
+}
+
+int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t tChildTag)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_update_occ");
+    const tag_t tBvrTag = pidParent->BvrTag;
+    if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(tChildTag, iUpdOccAttr, &pidChild->tOccTag));
+    if (bom_is_set(gpszBomUpdateDeleteField) && bom_is_set(gpszBomUpdateDeleteValue) && bom_delete_asked()) {
+        const char *pszStatus;
+        if (NUV_HDK_CALL(ASSY_delete_occurrence(tBvrTag, pidChild->tOccTag)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ASSY_delete_occurrence!", __FILE__, __LINE__);
+            giOccsDeleteFailed++;
+            pszStatus = "OCCURRENCE DELETE Failed";
+        } else if (NUV_HDK_CALL(ENT_save(tBvrTag)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            giParentBvrUpdateFailCount++;
+            giOccsDeleteFailed++;
+            pszStatus = "OCCURRENCE DELETE Failed";
+        } else {
+            giParentBvrUpdateCount++;
+            giOccsDeleted++;
+            pszStatus = "OCCURRENCE DELETED";
+        }
+        bom_status(pszStatus, NUV_UPL_STORE_NEW);
+        const int iLast = retcode;
+        if (iLast == 0) NUV_HDK_CALL(TREE_update_pse(tBvrTag));
+        NUV_UPL_write_line();
+        return iLast;
+    }
+    int f = 0;
+    if (fld_pos.SubstChildID > 0 || fld_pos.SubstChildRev > 0) {
+        if (nuv_upl_bom_substitute_child(tBvrTag, pidChild) != 0) f = 1;
+    }
+    if (NUV_UPL_bom_set_occ_details(pidParent, pidChild) != 0) f++;
+    if (f != 0) {
+        giParentBvrUpdateFailCount++;
+        giOccsUpdateFailed++;
+        bom_status("OCCURRENCE UPDATE Failed", NUV_UPL_STORE_APPEND);
+    } else {
+        NUV_HDK_CALL(TREE_update_pse(tBvrTag));
+        giParentBvrUpdateCount++;
+        giOccsUpdated++;
+        bom_status("OCCURRENCE UPDATED", NUV_UPL_STORE_APPEND);
+    }
+    NUV_UPL_write_line();
+    if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {
+        /* in UPDATE OCCURRENCES the details' save reopened the window: find the line again there */
+        const tag_t tLine = geBomUpdateMode == 2 ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
+        if (remove_alternates(tLine) != 0) f++;
+        if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0) f++;
+        const int iSave = NUV_HDK_CALL(ENT_save(tBvrTag));
+        if (iSave != 0) {
+            NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            giParentBvrUpdateFailCount++;
+            f++;
+        } else {
+            giParentBvrUpdateCount++;
+        }
+        NUV_HDK_CALL(TREE_update_pse(tBvrTag));
+    }
+    return f;
+}
+
+int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
+    bom_build_occurrence_key();
+    bom_free_children();
+    int iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
+    if (iResult != 0) {
+        giParentBvrUpdateFailCount++;
+        bom_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        return BOM_STEP_CHECK(iResult);
+    }
+    iResult = nuv_upl_bom_get_children(pidParent);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
+        /* the lock of this call must not block later lines */
+        NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    if (iBomLnAttr == 0) {
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iBomLnAttr));
+        NUV_HDK_CALL(TREE_line_look_up_attribute("bl_rev_object_type", &iRevTypeAttr));
+    }
+    /* the details may save and reopen the window: work on a copy of the listed lines */
+    const int iCount = sgiOccurrenceCount;
+    tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
+    if (iCount > 0) memcpy(ptLines, psgtOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    int n = 0;
+    for (int i = 0; i < iCount; i++) {
+        pidChild->tBomLineOccTag = ptLines[i];
+        if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], iBomUpdateFieldCount, piBomUpdateFieldIds)) continue;
+        n++;
+        char *pszName = NULL, *pszType = NULL;
+        NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iBomLnAttr, &pszName));
+        NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iRevTypeAttr, &pszType));
+        if (pszType != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_ADD);
+        if (pszName != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+        if (n > 1) {
+            NUV_STR_format(gszMsg, "(%d)", n);
+            bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+        }
+        nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
+        sgtBomOcc = pidChild->tOccTag;
+        NUV_FREE(pszName);
+        NUV_FREE(pszType);
+        if (geBomUpdateMode == 2) break;
+    }
+    NUV_FREE(ptLines);
+    if (n == 0) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+        if (pidChild->RevID[0] != '\0') {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
+        }
+        bom_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        if (giBomDeleteFieldPos > 0 && bom_delete_asked()) {
+            bom_notes("Could not delete", NUV_UPL_STORE_NEW);
+            NUV_UPL_write_line();
+            giOccsNotFound++;
+        } else if (giBomUpdateAddOccurrences) {
+            pidChild->tBomLineOccTag = NULLTAG;
+            nuv_upl_bom_add_child(pidParent, pidChild);
+        } else {
+            bom_status("NOT ADDING", NUV_UPL_STORE_APPEND);
+            bom_notes("(Add Occ is OFF)", NUV_UPL_STORE_APPEND);
+            NUV_UPL_write_line();
+        }
+    }
+    NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
+    return 0;
+}
+
+/* ================================================================================================
+ * The BOM line driver
+ * ================================================================================================ */
+
+/* The per-parent tallies become one "BVRs" "UPDATED" result. */
+static void bom_close_tallies(void)
+{
+    if (giParentBvCreatedCount == 0) {
+        if (giParentBvrUpdateFailCount != 0)
+            giBvrsUpdateFailed++;
+        else if (giParentBvrUpdateCount != 0)
+            giBvrsUpdated++;
+    }
+    giParentBvCreatedCount = giParentBvrUpdateCount = giParentBvrUpdateFailCount = 0;
+}
+
+/* The lock the driver took for occurrences made on an existing BVR directly. */
+static void bom_release_driver_lock(void)
+{
+    if (sgtLockedBvr == NULLTAG) return;
+    NUV_HDK_CALL(ENT_save(sgtLockedBvr));
+    NUV_HDK_CALL(ENT_refresh(sgtLockedBvr, false));
+    sgtLockedBvr = NULLTAG;
+}
+
+void nuv_upl_bom_count_last_parent(void)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_count_last_parent");
+    bom_close_tallies();
+    bom_release_driver_lock();
+    /* the publish-link target window lives only as long as the run */
+    pl_close_target();
+}
+
+/* The "BAD PARENT" row of a line with a child under a bad parent. */
+static void bom_bad_parent_child_row(void)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+    bom_status("BAD PARENT", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_error("BAD PARENT");
+    giBadParentOccs++;
+    giOccsCreateFailed++;
+    NUV_UPL_write_line();
+}
+
+void create_bom_parent_child(void)
+{
+    NUV_TRACE_SCOPE("create_bom_parent_child");
+    giBatchCtrlNoAutoStop = 1;
+    if (iParentKeyFieldsCount == -1) {
+        iParentKeyFieldsCount = 0;
+        NUV_UPL_find_fields(NULL, "ItemID,ParentID", NULL, &iParentKeyFieldsCount, &piParentKeyFields);
+        NUV_UPL_find_fields(NULL, NULL, "KEY,PARENT", &iParentKeyFieldsCount, &piParentKeyFields);
+        bom_resolve_names();
+    }
+    sgtBomOcc = NULLTAG;
+    if (!giUpdateBoms) geBomUpdateMode = 0;
+    giOutputIndentReset = 1;
+    const int iSameParent = iParentKeyFieldsCount > 0 &&
+                            NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
+                            NUV_UPL_is_same_field_value(rev_pos.ID);
+    int iResult = 0;
+    if (iSameParent) {
+        iSameParentCount++;
+    } else {
+        iSameParentCount = 0;
+        iLastLineHadChild = 0;
+        NUV_UPL_check_pending_batch_stop(0);
+        if (giBatchCtrlForceStop) return;
+        bom_close_tallies();
+        if (!iFirstParent) {
+            NUV_UPL_get_or_set_site(NULLTAG, 0);
+            bom_release_driver_lock();
+            NUV_UPL_unload_object(idParent.ItemTag);
+            NUV_UPL_unload_object(idParent.RevTag);
+            NUV_UPL_unload_object(idParent.BvTag);
+            NUV_UPL_unload_object(idParent.BvrTag);
+            nuv_upl_bom_close_window();
+        }
+        iFirstParent = 0;
+        giBvrCreated = 0;
+        const logical lSaved = glCheckSameItem;
+        glCheckSameItem = false;
+        giWriteLineDisabled = 1;
+        iResult = nuv_upl_bom_get_parent(&idParent, iParentKeyFieldsCount, piParentKeyFields);
+        giWriteLineDisabled = 0;
+        glCheckSameItem = lSaved;
+        if (iResult != 0 || idParent.ItemTag == NULLTAG) {
+            iBadParent = 1;
+            giBadParents++;
+        } else {
+            iBadParent = 0;
+        }
+    }
+    NUV_UPL_store_field_value(item_pos.ID);
+    NUV_UPL_store_field_value(rev_pos.ID);
+    NUV_UPL_store_field_values(iParentKeyFieldsCount, piParentKeyFields);
+
+    const int iHasOption = bom_value(fld_pos.MVarOptName)[0] != '\0' || bom_value(fld_pos.LVarOptName)[0] != '\0';
+    const int iHasCondition =
+        bom_value(fld_pos.MVarOptCond)[0] != '\0' || bom_value(fld_pos.LVarOptCondition)[0] != '\0';
+    const int iHasRule = bom_value(fld_pos.LVarRuleName)[0] != '\0';
+    const int iHasChild = bom_value(fld_pos.ChildID)[0] != '\0';
+
+    if (iBadParent) {
+        NUV_UPL_write_line();
+        if (iSameParent) {
+            NUV_UPL_ITEMS_store_values_for_rev(&idParent);
+            bom_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("SAME BAD PARENT");
+            NUV_UPL_write_line();
+        }
+        if (iHasChild) bom_bad_parent_child_row();
+        NUV_UPL_unload_object(idParent.BvrTag);
+        return;
+    }
+
+    int iNeedBvr = 0;
+    if (!iSameParent)
+        iNeedBvr = iHasOption || iHasChild || iHasRule;
+    else if (idParent.BvrTag == NULLTAG)
+        iNeedBvr = iHasOption || iHasRule || (iHasChild && !iLastLineHadChild);
+    else
+        NUV_UPL_get_or_set_site(idParent.BvrTag, 1);
+    if (iNeedBvr) {
+        if (iSameParentCount == 1 && !iLastLineHadChild) {
+            NUV_STR_format(gszMsg, "%s / %s", idParent.ItemID, idParent.RevID);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+        }
+        iResult = nuv_upl_bom_get_bvr(&idParent);
+        if (iResult != 0) iBadParent = 1;
+        if (idParent.BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        if (iLastLineHadChild) NUV_UPL_write_line();
+    }
+    iLastLineHadChild = iHasChild;
+
+    if (strcmp(bom_value(fld_pos.ChildID), "*") == 0 && bom_is_set(gpszBomUpdatePreDeleteAttr) &&
+        bom_is_set(gpszBomUpdatePreDeleteValue)) {
+        NUV_UPL_write_line();
+        return;
+    }
+    const int iUpdateMode = geBomUpdateMode == 2 || geBomUpdateMode == 3;
+    if (iUpdateMode && !iBadParent && !giBvrCreated && idParent.BvrTag != NULLTAG) {
+        iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
+        if (iResult != 0) {
+            bom_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
+            giParentBvrUpdateFailCount++;
+            iBadParent++;
+        }
+    }
+    if (iBadParent) {
+        NUV_UPL_write_line();
+        if (iHasChild) bom_bad_parent_child_row();
+        NUV_UPL_unload_object(idParent.BvrTag);
+        return;
+    }
+    if ((iSameParentCount == 0 || sgtBOMWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
+        (iUpdateMode || iHasOption || iHasCondition || iHasRule || !giUsePSCreateOcc)) {
+        iResult = nuv_upl_bom_create_window_main(&idParent);
+    }
+    if (!iHasChild) {
+        if (iHasOption) iResult = NUV_UPL_bom_set_variant_option(&idParent);
+        if (iHasRule) {
+            (*gpiOutputIndent)++;
+            iResult = NUV_UPL_bom_set_legacy_optrule(&idParent, sgtBOMWindow);
+            (*gpiOutputIndent)--;
+        }
+        NUV_UPL_write_line();
+        return;
+    }
+    NUV_UPL_write_line();
+    giOutputIndentReset = 0;
+    *gpiOutputIndent = 1;
+    if (iUpdateMode && !giBvrCreated) {
+        init_item_data(&idChild);
+        if (bom_copy_id(idChild.ItemID, bom_value(fld_pos.ChildID)) != 0 ||
+            (fld_pos.ChildRev > 0 && bom_copy_id(idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
+            /* never cut: a cut id could match another item's occurrence */
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "ChildID/ChildRev", NUV_UPL_STORE_ADD);
+            NUV_UPL_store_error("ChildID or ChildRev longer than 128 characters!");
+            bom_status("BAD CHILD", NUV_UPL_STORE_APPEND);
+            giBadChildren++;
+            giOccsCreateFailed++;
+            NUV_UPL_write_line();
+            return;
+        }
+    } else {
+        giWriteLineDisabled = 1;
+        iResult = nuv_upl_bom_get_child(&idChild);
+        giWriteLineDisabled = 0;
+        if (iResult != 0 || idChild.ItemTag == NULLTAG) {
+            NUV_UPL_write_line();
+            giBadChildren++;
+            giOccsCreateFailed++;
+            return;
+        }
+        if (bom_is_set(gpszViewType)) {
+            nuv_upl_bom_find_bvr(&idChild);
+            if (idChild.BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        }
+    }
+    if (iUpdateMode && !giBvrCreated) {
+        (*gpiOutputIndent)++;
+        iResult = nuv_upl_bom_update_child(&idParent, &idChild);
+        (*gpiOutputIndent)--;
+    } else {
+        /* edits of occurrences on an existing view revision (made directly, or alternates added to a
+           line the window has saved) need its lock: taken once, released when the parent closes */
+        if (!giBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
+            iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
+            if (iResult == 0) sgtLockedBvr = idParent.BvrTag;
+        }
+        iResult = nuv_upl_bom_add_child(&idParent, &idChild);
+    }
+    if (sgtBomOcc != NULLTAG) {
+        iResult = nuv_upl_bom_set_incontext_absoccid(sgtBomOcc);
+        if (iResult == 99)
+            NUV_UPL_clear_line();
+        else
+            NUV_UPL_write_line();
+    }
+    sgtBomOcc = NULLTAG;
+    NUV_UPL_clear_line();
+}
+
+/* ================================================================================================
+ * Run state
+ * ================================================================================================ */
+
+void NUV_UPL_BOMS_reset(void)
+{
+    nuv_upl_bom_close_window();
+    pl_close_target();
+    bom_free_children();
+    init_item_data(&idParent);
+    init_item_data(&idChild);
+    sgtParentLineTag = sgtBomOcc = sgtLockedBvr = NULLTAG;
+    giBvrCreated = giParentBvCreatedCount = giParentBvrUpdateCount = giParentBvrUpdateFailCount = 0;
+    iParentKeyFieldsCount = -1;
+    NUV_FREE(piParentKeyFields);
+    iSameParentCount = iBadParent = iLastLineHadChild = 0;
+    iFirstParent = 1;
+    iParentOptionsSet = iChildOptionsSet = 0;
+    iChildKeyFieldsCount = 0;
+    NUV_FREE(piChildKeyFields);
+    tPrevChildItem = tPrevChildRev = NULLTAG;
+    iBomUpdateFieldCount = -1;
+    NUV_FREE(piBomUpdateFieldIds);
+    tLastTopBOMLine = NULLTAG;
+    NUV_FREE(ptFindOccurrenceTags);
+    iFindOccurrenceCount = 0;
+    iGotBLFields = iGotBLCTXTFields = iGotBLCTXTFieldsCtx = -1;
+    iEffFirstCall = 1;
+    memset(giPredUpdateAttrIds, 0, sizeof(giPredUpdateAttrIds));
 }

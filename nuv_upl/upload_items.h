@@ -44,6 +44,7 @@ typedef struct NUV_UPL_item_data_s {
     char OldRevID[NUV_UPL_ID_SIZE];
     char ItemType[NUV_UPL_ID_SIZE];
     char RevType[NUV_UPL_ID_SIZE];
+    char BvTypeName[NUV_UPL_ID_SIZE]; /* the type name of the BOM view found */
     logical BvrIsPrecise;
     tag_t BOItemTag;
     tag_t BORevTag;

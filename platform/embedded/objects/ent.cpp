@@ -12,6 +12,7 @@
 #include <hdk/facet.h>
 
 #include "qv_internal.h"
+#include "qv_structure.h"
 #include "qv_items.h"
 #include "qv_store.h"
 
@@ -342,6 +343,7 @@ int ENT_refresh(tag_t object, logical lock)
             return qv_push_error(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
         return st_load(object, 0, 1, true);
     }
+    bom_drop(object); /* pending occurrence edits of a view revision go with its lock */
     return st_refresh(object, 0, 0, false);
 }
 
@@ -374,6 +376,12 @@ static int save_object(tag_t object)
         return qv_dataset_save_version(object); /* a locked existing dataset gets a new version */
     if (is_remote(object))
         return qv_push_error(515193, "Object %s is owned by another site and cannot be saved", st_uid_of(object).c_str());
+    const st_class *bvr = st_class_by_name("PSBOMViewRevision");
+    if (bvr && cls == bvr->id && (st_is_new(object) || st_is_locked(object))) {
+        /* a view revision's save stores its pending occurrence edits with it */
+        if (int rc = bom_flush(object))
+            return rc;
+    }
     return st_save(1, &object, false, true);
 }
 
@@ -638,6 +646,8 @@ int ENT_ask_value_tag(tag_t object, const char *property, tag_t *value)
 {
     *value = NULLTAG;
     QV_INJECT("ENT_ask_value_tag");
+    if (tree_is_window(object) || tree_is_line(object))
+        return tree_ent_ask_tag(object, property, value);
     return ask_single(object, property, ST_TREF, value, [](int64_t n) { return (tag_t)n; });
 }
 
@@ -745,6 +755,8 @@ int ENT_set_value_strings(tag_t object, const char *property, int count, const c
 int ENT_set_value_tag(tag_t object, const char *property, tag_t value)
 {
     QV_INJECT("ENT_set_value_tag");
+    if (tree_is_window(object) || tree_is_line(object))
+        return tree_ent_set_tag(object, property, value);
     return set_nums(object, property, ST_TREF, {(int64_t)value}, true);
 }
 
@@ -760,6 +772,8 @@ int ENT_set_value_tags(tag_t object, const char *property, int count, const tag_
 int ENT_set_value_logical(tag_t object, const char *property, logical value)
 {
     QV_INJECT("ENT_set_value_logical");
+    if (tree_is_window(object) || tree_is_line(object))
+        return tree_ent_set_logical(object, property, value != 0);
     return set_nums(object, property, ST_LOGICAL, {value ? 1 : 0}, true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "qv_internal.h"
 #include "qv_items.h"
+#include "qv_structure.h"
 
 int it_cls(const char *name)
 {
@@ -333,4 +334,6 @@ void qv_items_session_reset(void)
     qv_ci_release_all();
     pkg_session_reset();
     stg_session_reset();
+    tree_session_reset();
+    bom_session_reset();
 }

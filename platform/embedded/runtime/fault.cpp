@@ -98,6 +98,7 @@ const CodeText kCodeTexts[] = {
     {920014, "File error"},
     {920015, "No such enquiry, markpoint or window"},
     {920016, "Operation not allowed on this object"},
+    {920017, "The structure would contain itself"},
 };
 
 void mark_changed()

@@ -1,0 +1,282 @@
+/* BOM views, view revisions, windows and lines, revision rules and effectivity: the pending state
+ * shared by window and view-revision edits, the cycle check, find numbers kept per view revision. */
+#include <string>
+#include <vector>
+
+#include <hdk/assy.h>
+#include <hdk/ent.h>
+#include <hdk/part.h>
+#include <hdk/qvtype.h>
+#include <hdk/scope.h>
+#include <hdk/tree.h>
+
+#include "items_site.h"
+#include "qv_structure.h"
+
+namespace {
+
+int set1(tag_t ci, const char *prop, const char *value)
+{
+    return QVTYPE_set_create_display_value(ci, prop, 1, &value);
+}
+
+/* An item with revision A (both masters), as the item upload makes it; returns the revision. */
+tag_t make_rev(const char *id)
+{
+    tag_t ti = NULLTAG, tr = NULLTAG, tim = NULLTAG, trm = NULLTAG;
+    EXPECT_EQ(QVTYPE_find_type("Item", "Item", &ti), 0);
+    EXPECT_EQ(QVTYPE_find_type("ItemRevision", "Revision", &tr), 0);
+    EXPECT_EQ(QVTYPE_find_type("ItemMaster", "Form", &tim), 0);
+    EXPECT_EQ(QVTYPE_find_type("ItemRevisionMaster", "Form", &trm), 0);
+    tag_t item = NULLTAG, rev = NULLTAG, im = NULLTAG, rm = NULLTAG;
+    EXPECT_EQ(QVTYPE_construct_create_input(ti, &item), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(tr, &rev), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(tim, &im), 0);
+    EXPECT_EQ(QVTYPE_construct_create_input(trm, &rm), 0);
+    std::string s;
+    EXPECT_EQ(set1(item, "item_id", id), 0);
+    EXPECT_EQ(set1(rev, "item_revision_id", "A"), 0);
+    qv_ci_to_string(rev, s);
+    EXPECT_EQ(set1(item, "revision", s.c_str()), 0);
+    qv_ci_to_string(im, s);
+    EXPECT_EQ(set1(item, "ORDA_master_form", s.c_str()), 0);
+    qv_ci_to_string(rm, s);
+    EXPECT_EQ(set1(rev, "ORDA_master_form_rev", s.c_str()), 0);
+    tag_t made = NULLTAG;
+    EXPECT_EQ(QVTYPE_create_object(item, &made), 0);
+    tag_t r = NULLTAG;
+    EXPECT_EQ(PART_ask_latest_rev(made, &r), 0);
+    return r;
+}
+
+tag_t item_of(tag_t rev)
+{
+    tag_t item = NULLTAG;
+    EXPECT_EQ(PART_ask_item_of_rev(rev, &item), 0);
+    return item;
+}
+
+/* A view and a view revision of type "view" on rev, saved and left unlocked. */
+tag_t make_bvr(tag_t rev)
+{
+    tag_t type = NULLTAG, view = NULLTAG, bvr = NULLTAG;
+    EXPECT_EQ(ASSY_find_view_type("view", &type), 0);
+    tag_t item = item_of(rev);
+    EXPECT_EQ(ENT_refresh(item, true), 0);
+    EXPECT_EQ(ENT_refresh(rev, true), 0);
+    EXPECT_EQ(ASSY_create_bom_view(type, "", "", item, &view), 0);
+    EXPECT_EQ(ASSY_create_bvr(view, "", "", false, rev, &bvr), 0);
+    EXPECT_EQ(ENT_save(bvr), 0);
+    EXPECT_EQ(ENT_refresh(bvr, false), 0);
+    EXPECT_EQ(ENT_refresh(view, false), 0);
+    EXPECT_EQ(ENT_refresh(rev, false), 0);
+    EXPECT_EQ(ENT_refresh(item, false), 0);
+    return bvr;
+}
+
+tag_t open_window(tag_t rev, tag_t *top)
+{
+    tag_t w = NULLTAG;
+    EXPECT_EQ(TREE_create_window(&w), 0);
+    EXPECT_EQ(TREE_set_window_top_line(w, NULLTAG, rev, NULLTAG, top), 0);
+    return w;
+}
+
+std::vector<tag_t> occs(tag_t bvr)
+{
+    int n = 0;
+    tag_t *v = nullptr;
+    EXPECT_EQ(ASSY_list_occurrences_of_bvr(bvr, &n, &v), 0);
+    std::vector<tag_t> out(v, v + n);
+    HEAP_free(v);
+    return out;
+}
+
+int attr(const char *name)
+{
+    int a = 0;
+    EXPECT_EQ(TREE_line_look_up_attribute(name, &a), 0);
+    return a;
+}
+
+class Structure : public ItemsSite
+{
+};
+
+} // namespace
+
+TEST_F(Structure, WindowAndViewRevisionEditsShareOnePendingState)
+{
+    tag_t a = make_rev("A1"), b = make_rev("B1");
+    tag_t bvr = make_bvr(a);
+    tag_t top = NULLTAG, line = NULLTAG, occ = NULLTAG;
+    tag_t w = open_window(a, &top);
+    ASSERT_EQ(TREE_line_add(top, item_of(b), NULLTAG, NULLTAG, &line), 0);
+    ASSERT_EQ(TREE_line_ask_attribute_tag(line, attr("bl_occurrence"), &occ), 0);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    ASSERT_EQ(ASSY_set_occurrence_qty(bvr, occ, 3.0), 0);
+    ASSERT_EQ(ASSY_set_seq_no(bvr, occ, "40"), 0);
+    /* the view revision's save stores the window's new line with the quantity; the window's save
+       after it must not undo anything */
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    ASSERT_EQ(ENT_refresh(bvr, false), 0);
+    reopen();
+    std::vector<tag_t> v = occs(bvr);
+    ASSERT_EQ(v.size(), 1u);
+    char *seq = nullptr;
+    ASSERT_EQ(ASSY_ask_seq_no(bvr, v[0], &seq), 0);
+    EXPECT_STREQ(seq, "40");
+    HEAP_free(seq);
+    double qty = 0;
+    ASSERT_EQ(ENT_ask_value_double(v[0], "qty", &qty), 0);
+    EXPECT_EQ(qty, 3.0);
+    /* the next find number is kept with the view revision, not found by scanning */
+    char *next = nullptr;
+    ASSERT_EQ(ASSY_bvr_ask_default_next_seq_no(bvr, NULLTAG, &next), 0);
+    EXPECT_STREQ(next, "50");
+    HEAP_free(next);
+}
+
+TEST_F(Structure, EditsNeedTheViewRevisionLockAndUnsavedWindowEditsGoWithTheWindow)
+{
+    tag_t a = make_rev("A2"), b = make_rev("B2"), c = make_rev("C2");
+    tag_t bvr = make_bvr(a);
+    tag_t top = NULLTAG, line = NULLTAG, occ = NULLTAG;
+    tag_t w = open_window(a, &top);
+    ASSERT_EQ(TREE_line_add(top, item_of(b), NULLTAG, NULLTAG, &line), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_line_ask_attribute_tag(line, attr("bl_occurrence"), &occ), 0);
+    EXPECT_EQ(ASSY_set_occurrence_qty(bvr, occ, 2.0), 51003); /* stored occurrence, BVR not locked */
+    tag_t unsaved = NULLTAG;
+    ASSERT_EQ(TREE_line_add(top, item_of(c), NULLTAG, NULLTAG, &unsaved), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    EXPECT_EQ(occs(bvr).size(), 1u);
+    FAULT_clear_errors();
+}
+
+TEST_F(Structure, AnAssemblyNeverContainsItself)
+{
+    tag_t a = make_rev("A3"), b = make_rev("B3"), c = make_rev("C3");
+    tag_t bvr_a = make_bvr(a), bvr_b = make_bvr(b), bvr_c = make_bvr(c);
+    (void)bvr_a;
+    tag_t top = NULLTAG, line = NULLTAG;
+    tag_t w = open_window(a, &top);
+    ASSERT_EQ(TREE_line_add(top, item_of(b), NULLTAG, NULLTAG, &line), 0); /* A > B */
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    ASSERT_EQ(ENT_refresh(bvr_b, true), 0);
+    tag_t *made = nullptr;
+    ASSERT_EQ(ASSY_create_occurrences(bvr_b, item_of(c), NULLTAG, 1, &made), 0); /* B > C */
+    HEAP_free(made);
+    ASSERT_EQ(ENT_save(bvr_b), 0);
+    EXPECT_EQ(ASSY_create_occurrences(bvr_b, item_of(b), NULLTAG, 1, &made), QV_STRUCTURE_CYCLE); /* B > B */
+    ASSERT_EQ(ENT_refresh(bvr_c, true), 0);
+    EXPECT_EQ(ASSY_create_occurrences(bvr_c, a, NULLTAG, 1, &made), QV_STRUCTURE_CYCLE); /* C > A (rev) */
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(occs(bvr_c).size(), 0u);
+    FAULT_clear_errors();
+}
+
+TEST_F(Structure, ViewRevisionEditsReachOpenWindowsThroughUpdatePse)
+{
+    tag_t a = make_rev("A4"), b = make_rev("B4");
+    tag_t bvr = make_bvr(a);
+    tag_t top = NULLTAG;
+    tag_t w = open_window(a, &top);
+    int n = 0;
+    tag_t *kids = nullptr;
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    EXPECT_EQ(n, 0);
+    HEAP_free(kids);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    tag_t *made = nullptr;
+    ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(b), NULLTAG, 1, &made), 0);
+    const tag_t occ = made[0];
+    HEAP_free(made);
+    ASSERT_EQ(TREE_update_pse(bvr), 0);
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    ASSERT_EQ(n, 1);
+    tag_t seen = NULLTAG;
+    EXPECT_EQ(TREE_line_ask_attribute_tag(kids[0], attr("bl_occurrence"), &seen), 0);
+    EXPECT_EQ(seen, occ);
+    /* a line is never its own predecessor */
+    EXPECT_EQ(TREE_line_add_predecessor(kids[0], kids[0]), 920009);
+    HEAP_free(kids);
+    ASSERT_EQ(ASSY_delete_occurrence(bvr, occ), 0);
+    ASSERT_EQ(TREE_update_pse(bvr), 0);
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    EXPECT_EQ(n, 0);
+    HEAP_free(kids);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    FAULT_clear_errors();
+}
+
+TEST_F(Structure, AbsoluteOccurrenceIdsAreKeptPerContext)
+{
+    tag_t top_rev = make_rev("T5"), sub = make_rev("S5"), part = make_rev("P5");
+    tag_t bvr_t = make_bvr(top_rev), bvr_s = make_bvr(sub);
+    (void)bvr_t;
+    (void)bvr_s;
+    tag_t top = NULLTAG, l1 = NULLTAG, l2 = NULLTAG;
+    tag_t w = open_window(sub, &top);
+    ASSERT_EQ(TREE_line_add(top, item_of(part), NULLTAG, NULLTAG, &l1), 0);
+    ASSERT_EQ(TREE_line_set_attribute_string(l1, attr("bl_abs_occ_id"), "IN-SUB"), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    w = open_window(top_rev, &top);
+    ASSERT_EQ(TREE_line_add(top, item_of(sub), NULLTAG, NULLTAG, &l2), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    int n = 0;
+    tag_t *kids = nullptr;
+    ASSERT_EQ(TREE_line_ask_child_lines(l2, &n, &kids), 0);
+    ASSERT_EQ(n, 1);
+    char *id = nullptr;
+    ASSERT_EQ(TREE_line_ask_attribute_string(kids[0], attr("bl_abs_occ_id"), &id), 0);
+    EXPECT_STREQ(id, ""); /* the id set in the sub-assembly's own context is not this context's */
+    HEAP_free(id);
+    ASSERT_EQ(ENT_set_value_tag(w, "absocc_ctxtline", top), 0);
+    ASSERT_EQ(TREE_line_set_attribute_string(kids[0], attr("bl_abs_occ_id"), "IN-TOP"), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_line_ask_attribute_string(kids[0], attr("bl_abs_occ_id"), &id), 0);
+    EXPECT_STREQ(id, "IN-TOP");
+    HEAP_free(id);
+    HEAP_free(kids);
+    ASSERT_EQ(TREE_close_window(w), 0);
+}
+
+TEST_F(Structure, RevisionRulesAndLegacyEffectivityDates)
+{
+    tag_t rev = make_rev("R6");
+    tag_t rule = NULLTAG, cfg = NULLTAG;
+    ASSERT_EQ(SCOPE_find("Latest Working", &rule), 0);
+    ASSERT_NE(rule, NULLTAG);
+    char *how = nullptr;
+    ASSERT_EQ(SCOPE_item_ask_configured(rule, item_of(rev), &cfg, &how), 0);
+    EXPECT_EQ(cfg, rev);
+    EXPECT_STREQ(how, "Working");
+    HEAP_free(how);
+    tag_t none = NULLTAG;
+    EXPECT_EQ(SCOPE_find("No such rule", &none), 0);
+    EXPECT_EQ(none, NULLTAG);
+    tag_t eff = NULLTAG;
+    ASSERT_EQ(SCOPE_effectivity_create("E-6", &eff), 0);
+    ASSERT_EQ(ENT_save(eff), 0);
+    ASSERT_EQ(ENT_refresh(eff, false), 0);
+    date_t start = {}, end = {};
+    start.year = 2026;
+    start.month = 2;
+    start.day = 1;
+    ASSERT_EQ(SCOPE_effectivity_set_date_ranges(eff, 1, &start, &end), 0); /* on a saved one */
+    reopen();
+    int n = 0;
+    date_t *dates = nullptr;
+    ASSERT_EQ(ENT_ask_value_dates(eff, "date_ranges", &n, &dates), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(dates[0].day, 1);
+    HEAP_free(dates);
+    tag_t found = NULLTAG;
+    ASSERT_EQ(SCOPE_effectivity_find("E-6", &found), 0);
+    EXPECT_EQ(found, eff);
+}

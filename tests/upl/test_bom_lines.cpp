@@ -1,0 +1,193 @@
+/*
+ * test_bom_lines.cpp
+ *
+ * BOM-line steps on a real window of a fresh site: attaching objects to a BOM line through an
+ * attachment window, with a stand-in object finder (what RELATION MULTI CHILD OPTION does with
+ * several found objects, the row's words, the relations made on the line's revision); the older
+ * predecessor and absolute-occurrence-id setters and the typed occurrence create.
+ */
+#include "fields_test_support.h"
+#include "platform/site_fixture.h"
+
+#include <string>
+#include <vector>
+
+#include "nuv_upl_modules.h"
+#include "upload_boms.h"
+
+namespace {
+std::vector<tag_t> g_found; /* what the stand-in finder hands out */
+}
+
+/* The object finder of this test: the objects the test put aside. */
+int NUV_UPL_bom_find_attach_objects(int, int, int *piCount, tag_t **pptObjects)
+{
+    *piCount = (int)g_found.size();
+    *pptObjects = NULL;
+    if (!g_found.empty()) {
+        *pptObjects = (tag_t *)NUV_HEAP_alloc(g_found.size() * sizeof(tag_t));
+        for (size_t i = 0; i < g_found.size(); i++) (*pptObjects)[i] = g_found[i];
+    }
+    return 0;
+}
+
+namespace {
+
+class BomAttachTest : public FieldsTest {
+protected:
+    tag_t tRev = NULLTAG, tWindow = NULLTAG, tTop = NULLTAG, tBvr = NULLTAG, tView = NULLTAG;
+    std::vector<tag_t> atForms;
+
+    void SetUp() override
+    {
+        FieldsTest::SetUp();
+        ASSERT_FALSE(qvtest::make_site().empty());
+        ASSERT_EQ(HDK_auto_login(), 0);
+        set_option(&gpszRelName, "ORDA_specification");
+        tRev = make_rev("ATT-1");
+        tag_t tType = NULLTAG, tItem = NULLTAG;
+        ASSERT_EQ(PART_ask_item_of_rev(tRev, &tItem), 0);
+        ASSERT_EQ(ASSY_find_view_type("view", &tType), 0);
+        ASSERT_EQ(ASSY_create_bom_view(tType, "", "", tItem, &tView), 0);
+        ASSERT_EQ(ASSY_create_bvr(tView, "", "", false, tRev, &tBvr), 0);
+        ASSERT_EQ(ENT_save(tBvr), 0);
+        ASSERT_EQ(TREE_create_window(&tWindow), 0);
+        ASSERT_EQ(TREE_set_window_top_line(tWindow, NULLTAG, tRev, tView, &tTop), 0);
+        for (int i = 0; i < 3; i++) {
+            tag_t tForm = NULLTAG;
+            ASSERT_EQ(SHEET_create2(("F" + std::to_string(i)).c_str(), "", "GenericForm", &tForm), 0);
+            ASSERT_EQ(ENT_save(tForm), 0);
+            atForms.push_back(tForm);
+        }
+        ASSERT_EQ(header("!,ItemID,RevID,ChildID,BL:AttachRelationName,Predecessor,AbsOccID"), 0);
+        data("!ATT-1,A,X,,P-2,ABS-9");
+    }
+    void TearDown() override
+    {
+        g_found.clear();
+        giRelMultiChildOption = 1;
+        TREE_close_window(tWindow);
+        HDK_exit_module(true);
+        FieldsTest::TearDown();
+    }
+
+    static tag_t make_rev(const char *pszId)
+    {
+        tag_t tTypes[4] = {};
+        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tTypes[0]), 0);
+        EXPECT_EQ(QVTYPE_find_type("ItemRevision", "Revision", &tTypes[1]), 0);
+        tag_t tItem = NULLTAG, tRevInput = NULLTAG;
+        EXPECT_EQ(QVTYPE_construct_create_input(tTypes[0], &tItem), 0);
+        EXPECT_EQ(QVTYPE_construct_create_input(tTypes[1], &tRevInput), 0);
+        const char *apszId[] = {pszId}, *apszRev[] = {"A"};
+        EXPECT_EQ(QVTYPE_set_create_display_value(tItem, "item_id", 1, apszId), 0);
+        EXPECT_EQ(QVTYPE_set_create_display_value(tRevInput, "item_revision_id", 1, apszRev), 0);
+        char *pszRef = NULL;
+        EXPECT_EQ(ENT_tag_to_string(tRevInput, &pszRef), 0);
+        const char *apszRef[] = {pszRef};
+        EXPECT_EQ(QVTYPE_set_create_display_value(tItem, "revision", 1, apszRef), 0);
+        HEAP_free(pszRef);
+        tag_t tMade = NULLTAG, tRev = NULLTAG;
+        EXPECT_EQ(QVTYPE_create_object(tItem, &tMade), 0);
+        EXPECT_EQ(PART_ask_latest_rev(tMade, &tRev), 0);
+        return tRev;
+    }
+
+    int attach()
+    {
+        NUV_UPL_BOM_occ_attach_data_t oad;
+        NUV_UPL_bom_init_attach_data(&oad);
+        oad.iDskRelationField = 4;
+        oad.iDskItemIDField = 0;
+        oad.iDskRevIDField = 0;
+        oad.tBOMWindow = tWindow;
+        oad.tParentLine = tTop;
+        return NUV_UPL_bom_occ_attach_object(NULL, &oad);
+    }
+
+    int related() const
+    {
+        int n = 0;
+        tag_t *pt = NULL;
+        EXPECT_EQ(LNK_list_secondary_objects_only(tRev, NULLTAG, &n, &pt), 0);
+        int iForms = 0;
+        for (int i = 0; i < n; i++)
+            for (tag_t f : atForms) iForms += pt[i] == f;
+        HEAP_free(pt);
+        return iForms;
+    }
+
+    static std::string status() { return gpaszOutputValues[NUV_UPL_COL_STATUS]; }
+};
+
+TEST_F(BomAttachTest, MultiChildOptionDecidesWhatIsAttached)
+{
+    struct Case {
+        int iOption;
+        int iFound;
+        const char *pszStatus;
+        bool lError;
+    } aCases[] = {
+        {2, 3, "RELATION PASTED, REL 1 of 3, RELATION PASTED, REL 2 of 3, RELATION PASTED, REL 3 of 3", false},
+        {1, 3, "RELATION PASTED, STOP ON ATTACH OBJECT 1 of 3", false},
+        {0, 3, "TOO MANY ATTACH OBJECTS [3]", true},
+        {2, 0, "NO ATTACH OBJECTS FOUND", true},
+        {0, 1, "RELATION PASTED", false},
+    };
+    for (const Case &c : aCases) {
+        SCOPED_TRACE(c.pszStatus);
+        NUV_UPL_clear_line();
+        *gpiLineErrorCount = 0;
+        g_found.assign(atForms.begin(), atForms.begin() + c.iFound);
+        giRelMultiChildOption = c.iOption;
+        EXPECT_EQ(attach(), 0);
+        EXPECT_EQ(status(), c.pszStatus);
+        EXPECT_EQ(errors() > 0, c.lError);
+        /* the first case relates all three forms to the line's revision; later ones add none */
+        EXPECT_EQ(related(), 3);
+    }
+}
+
+/* The older setters find the lines among the listed children of the main window's top line. */
+TEST_F(BomAttachTest, OlderSettersFindTheLinesByOccurrence)
+{
+    NUV_UPL_item_data_t idParent;
+    init_item_data(&idParent);
+    idParent.RevTag = tRev;
+    idParent.BvTag = tView;
+    idParent.BvrTag = tBvr;
+    ASSERT_EQ(nuv_upl_bom_create_window_main(&idParent), 0);
+    tag_t tP1 = make_rev("P-1"), tP2 = make_rev("P-2"), tI1 = NULLTAG, tI2 = NULLTAG;
+    ASSERT_EQ(PART_ask_item_of_rev(tP1, &tI1), 0);
+    ASSERT_EQ(PART_ask_item_of_rev(tP2, &tI2), 0);
+    tag_t tL1 = NULLTAG, tL2 = NULLTAG, tOcc1 = NULLTAG;
+    ASSERT_EQ(TREE_line_add(idParent.tBomLineOccTag, tI1, NULLTAG, NULLTAG, &tL1), 0);
+    ASSERT_EQ(TREE_line_add(idParent.tBomLineOccTag, tI2, NULLTAG, NULLTAG, &tL2), 0);
+    ASSERT_EQ(ENT_ask_value_tag(tL1, "bl_occurrence", &tOcc1), 0);
+
+    EXPECT_EQ(nuv_upl_bom_set_occ_predecessor("P-2", idParent.tBomLineOccTag, tOcc1), 0);
+    int n = 0;
+    tag_t *pt = NULL;
+    ASSERT_EQ(TREE_line_list_predecessors(tL1, &n, &pt), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(pt[0], tL2);
+    HEAP_free(pt);
+
+    EXPECT_EQ(nuv_upl_bom_set_occ_absoccid("ABS-9", idParent.tBomLineOccTag, tOcc1), 0);
+    int iAttr = 0;
+    char *pszId = NULL;
+    ASSERT_EQ(TREE_line_look_up_attribute("bl_abs_occ_id", &iAttr), 0);
+    ASSERT_EQ(TREE_line_ask_attribute_string(tL1, iAttr, &pszId), 0);
+    EXPECT_STREQ(pszId, "ABS-9");
+    HEAP_free(pszId);
+    nuv_upl_bom_close_window();
+
+    tag_t tItem = NULLTAG, tOcc = NULLTAG;
+    ASSERT_EQ(PART_ask_item_of_rev(tP1, &tItem), 0);
+    ASSERT_EQ(NUV_UPL_BOM_create_new_occ_object(tBvr, tItem, NULLTAG, NULLTAG, &tOcc), 0);
+    tag_t tParentBvr = NULLTAG;
+    ASSERT_EQ(ENT_ask_value_tag(tOcc, "parent_bvr", &tParentBvr), 0);
+    EXPECT_EQ(tParentBvr, tBvr);
+}
+
+} // namespace
