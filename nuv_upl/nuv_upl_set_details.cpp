@@ -16,6 +16,7 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_summary.h"
+#include "upload_identifiers.h"
 #include "pending.h"
 
 

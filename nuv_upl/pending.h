@@ -60,8 +60,4 @@ extern tag_t *gptPOROwnerTags;
 int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite);
 int NUV_UPL_FILES_process_dataset(struct NUV_UPL_item_data_s *pid, int iLevel);
 
-/* ---- identifiers, classification and persistent objects --------------------------------------- */
-extern int giAltIDOwnerFld;
-extern int giAltIDGroupFld;
-
 #endif /* NUV_UPL_PENDING_H */

@@ -46,16 +46,6 @@ void create_projects(void)
     pending_create("Projects");
 }
 
-void create_vexorin(void)
-{
-    pending_create("Vexorin");
-}
-
-void create_identifiers(void)
-{
-    pending_create("Identifiers");
-}
-
 void create_mfg(void)
 {
     pending_create("Mfg");

@@ -22,13 +22,11 @@ static int pending_failure(const char *pszName)
     return 920016;
 }
 
-/* ---- identifiers, classification and persistent objects ---- */
-PENDING int giAltIDOwnerFld = 0;
-PENDING int giAltIDGroupFld = 0;
-
 /* ---- release status and check-in/check-out ---- */
-PENDING int set_object_status_by_field(tag_t, int)
+PENDING int set_object_status_by_field(tag_t, int iStatusFld)
 {
+    /* a line without a status value asks for nothing */
+    if (iStatusFld <= 0 || gaszFields[iStatusFld][0] == '\0') return 0;
     return pending_failure("set_object_status_by_field");
 }
 

@@ -1,4 +1,6 @@
 /* The embedded toolkit's object store: the RUX layer over SQLite.
+ * Its design (tables, row format, locks, sessions, markpoints) is described at the head
+ * of qv_store_internal.h.
  *
  * One row per persistent object (values packed in the row), narrow index tables
  * for searched string attributes (qv_idx) and for every reference (qv_ref, used

@@ -1,8 +1,95 @@
-/* Store internals shared by the store's own source files (not by other modules). */
+/* Store internals shared by the store's own source files (not by other modules).
+ *
+ * THE OBJECT STORE
+ * ================
+ *
+ * The store keeps every persistent object of a site in one SQLite database, "site.db" in
+ * the site folder, run in WAL mode so that readers never wait for a writer and a second
+ * process waits (busy timeout) instead of failing. Everything above it (RUX and the business
+ * modules) sees objects, tags and values through the st_ calls of qv_store.h; only the
+ * store's own files touch SQLite.
+ *
+ * Tables
+ * ------
+ *   qv_meta(key, value)           site facts, among them "uid_prefix" (8 characters).
+ *   qv_class(id, name, parent, app)
+ *   qv_attr(id, class, name, type, max_len, ref_class, length, flags, def, lov)
+ *                                 the schema as data: read once at open into st_g.classes and
+ *                                 st_g.attrs; a class's attribute list is its ancestors' first,
+ *                                 then its own, and a value's position in a row follows it.
+ *   qv_obj(tag PK, class, lock_owner, vals)
+ *                                 one row per persistent object. The tag is the rowid, so a
+ *                                 read by tag is one b-tree probe. lock_owner is the id of the
+ *                                 qv_session row holding the modify lock, 0 for none. Index
+ *                                 qv_obj_class(class) lets enquiries scan one class alone.
+ *   qv_idx(attr, val, tag, cls)   WITHOUT ROWID, key (attr, val, tag): one entry per value of a
+ *                                 string attribute flagged ST_ATTR_INDEXED (ids, names, types,
+ *                                 what a site declares searched). cls rides along so a lookup
+ *                                 filters by class from the index alone.
+ *   qv_ref(target, attr, tag, cls) WITHOUT ROWID: one entry per non-null reference, for
+ *                                 where-used, reference enquiries and delete checks.
+ *   qv_l10n(tag, attr, lang, vals, statuses)  localised values beside the master value.
+ *   qv_session(id, pid, start, user)  one row per logged-in process (see Locks).
+ *   qv_pref, qv_app               preferences (JSON lists) and registered applications.
+ *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256.
+ *
+ * Row and value format
+ * --------------------
+ * qv_obj.vals is a packed blob, one entry per non-null attribute, in attribute order:
+ *     u32 attr id | u8 kind (1 numbers, 2 strings) | u32 count | elements
+ * numbers are u64 each (ints, logicals, tags, dates packed as a sortable integer, doubles as
+ * their bit pattern); strings are u32 length + bytes. All integers are little-endian. A null
+ * value has no entry; an empty list is stored as null. The pseudo attribute (the uid) is
+ * computed from the tag, never stored. Readers skip entries of attributes they do not know,
+ * so adding an attribute to a class needs no rewrite of its rows.
+ *
+ * The cache
+ * ---------
+ * st_g.cache holds an st_obj per object touched in this session: its values, the packed
+ * blob as stored (to diff index entries and to restore pending changes), and its session
+ * state (loaded, locked, dirty, new). Objects are read on demand (st_fetch). When the cache
+ * outgrows its mark, clean unlocked entries are dropped and clean locked ones are "parked":
+ * only their lock and load state stay, the values are read again when next used.
+ *
+ * Sessions and locks
+ * ------------------
+ * A login inserts a qv_session row (pid and process start time). Taking a modify lock sets
+ * qv_obj.lock_owner to that row's id, only where it is 0 or already ours; a row held by
+ * another session is refused with 7007 unless that session is dead (its pid gone, or reused
+ * by a process with another start time), in which case its row is deleted and the lock taken
+ * over. Logout deletes the session row: a lock whose owner row is gone belongs to nobody, so
+ * logout frees every lock at once without touching the objects.
+ *
+ * Saves
+ * -----
+ * A save writes the rows of the objects with changes (and new ones) and the difference
+ * between their old and new index entries. A save is all or nothing: one transaction, or a
+ * savepoint inside the transaction a markpoint holds open. st_write_through stores one
+ * attribute at once for calls that persist themselves, leaving other pending changes pending.
+ *
+ * Markpoints
+ * ----------
+ * The first markpoint opens a write transaction (BEGIN IMMEDIATE) and each markpoint is a
+ * SAVEPOINT in it; saves inside become nested savepoints. Rolling back to a markpoint rolls
+ * the database back and drops the cached state of every object touched since (st_touch
+ * records them), so they read again as they now are; forgetting the last markpoint commits.
+ *
+ * What a stored site relies on
+ * ----------------------------
+ * Tags are never reused (the counter only grows; a block lost to a crash is skipped). A
+ * uid is the site prefix plus the tag in six base-62 digits, stable for the object's life.
+ * Class and attribute ids are never renumbered, so rows written by an older build read the
+ * same. Every qv_idx and qv_ref entry matches a value in its object's row; a row's
+ * lock_owner names a live session or a dead one that the next lock attempt clears.
+ */
 #ifndef QV_STORE_INTERNAL_H
 #define QV_STORE_INTERNAL_H
 
+#include <sys/types.h>
+
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "qv_store.h"
@@ -12,11 +99,105 @@ struct sqlite3_stmt;
 /* The site database's file name inside the site folder. */
 #define ST_DB_NAME "site.db"
 
+struct st_obj
+{
+    tag_t tag = 0;
+    int cls = 0;
+    std::vector<st_value> vals; /* by position in the class's attribute list */
+    std::string stored;         /* packed values as in the database */
+    bool in_db = false;
+    bool loaded = false;
+    int loaded_as = 0;
+    bool locked = false;
+    bool dirty = false;
+    bool keep_date = false;
+    bool keep_user = false;
+};
+
+/* The session state of an object whose values were dropped from the cache: it stays locked (and
+ * loaded) for the session, and its values are read again from the database when next used. */
+struct st_parked
+{
+    bool loaded = false;
+    int loaded_as = 0;
+};
+
+struct st_mark
+{
+    tag_t handle;
+    int serial;
+    size_t log_pos;
+    long writes;
+};
+
+struct st_state_t
+{
+    sqlite3 *db = nullptr;
+    std::string dir;
+    std::vector<st_class> classes;                       /* index = class id */
+    std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
+    std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
+    std::vector<st_attr> attrs;                          /* index = attr id */
+    std::unordered_map<std::string, int> class_by_lname;
+    uint32_t pid_attr = 0;
+    std::string uid_prefix;
+    std::unordered_map<std::string, sqlite3_stmt *> stmts;
+
+    /* session */
+    int64_t session = 0;
+    tag_t user = 0, group = 0, member = 0;
+    bool admin = false, bypass = false, stamp = true;
+    char wild_any = '*', wild_one = 0;
+
+    std::unordered_map<tag_t, st_obj *> cache;
+    std::unordered_map<tag_t, st_parked> parked;
+    size_t trim_at = 4096;
+    std::unordered_set<tag_t> deleted;
+    tag_t next_tag = 0, tag_limit = 0;
+    tag_t next_handle = ST_TRANSIENT_BASE;
+
+    std::vector<st_mark> marks;
+    std::vector<tag_t> touch_log;
+    long writes = 0;
+    int mark_serial = 0;
+    int sp_depth = 0;
+};
+
+/* The store's one state: schema, statements, session and cache. */
+extern st_state_t st_g;
+
+/* -------- SQLite helpers (store_schema.cpp) -------- */
 /* A cached prepared statement (reset, bindings cleared); NULL with an error pushed. */
 sqlite3_stmt *st_stmt(const char *sql);
+int st_exec(const char *sql);
+/* Steps a statement to its end and resets it; 920014 pushed on failure. */
+int st_step_done(sqlite3_stmt *st);
+int st_attr_pos(int cls, uint32_t attr);
+
+/* -------- transactions (store_unit.cpp) -------- */
 int st_tx_begin(void);
 int st_tx_end(bool commit);
+/* Records an object touched while a markpoint is open. */
+void st_touch(tag_t tag);
+
+/* -------- packed values and the cache (store_values.cpp) -------- */
 std::string st_pack(int cls, const std::vector<st_value> &vals);
+bool st_unpack(int cls, const std::string &b, std::vector<st_value> &vals);
+bool st_blob_value(const std::string &b, uint32_t attr, st_value &out);
+int st_read_row(tag_t tag, int *cls, std::string &blob, int64_t *owner);
+st_obj *st_fetch(tag_t tag);
+void st_reread(st_obj *o);
+void st_forget(tag_t tag);
+void st_trim_cache(void);
+void st_clear_cache(void);
+/* The value checks of a write: type, length, references (pushes the error). */
+int st_check_value(const st_attr &a, const st_value &v);
+
+/* -------- sessions, tags and locks (store_session.cpp) -------- */
+int64_t st_proc_start(pid_t pid);
+int st_alloc_tag(tag_t *out);
+int st_take_lock(tag_t tag);
+int st_drop_lock(tag_t tag);
 
 /* Routes to the error stack and the system log of the runtime modules. */
 void st_push_error(int code, const char *text);

@@ -357,7 +357,7 @@ int part_check_new_item_id(const char *item_id, const char *item_type, tag_t sel
             return qv_push_error(PART_id_differs_in_case,
                            "An item id differing from '%s' only in letter case exists", item_id);
     std::vector<tag_t> ids;
-    it_find_str("Identifier", "idfr_id", item_id, ids);
+    akax_find_altids(item_id, NULLTAG, ids);
     if (!ids.empty())
         return qv_push_error(AKAX_id_used_by_identifier, "The id '%s' is used by an identifier", item_id);
     return 0;
