@@ -118,7 +118,7 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
     if (int rc = st_step_done(st))
         return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)
-        return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
+        return qv_push_error(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
@@ -142,7 +142,7 @@ int st_create(int cls, tag_t *tag)
     *tag = NULLTAG;
     st_trim_cache();
     if (!st_class_by_id(cls))
-        return st_fail(920003, "No such class");
+        return qv_push_error(920003, "No such class");
     tag_t t;
     int rc = st_alloc_tag(&t);
     if (rc)
@@ -191,10 +191,10 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
     if (p < 0)
-        return st_fail(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     if (int rc = st_check_value(st_g.attrs[attr], v))
         return rc;
     st_touch(tag);
@@ -261,7 +261,7 @@ static void stamp(st_obj *o)
 int st_save(int n, const tag_t *tags, bool unload, bool check_access)
 {
     if (n < 0 || (n > 0 && !tags))
-        return st_fail(920009, "Bad arguments to save");
+        return qv_push_error(920009, "Bad arguments to save");
     st_trim_cache();
     std::vector<st_obj *> todo;
     for (int i = 0; i < n; i++)
@@ -270,13 +270,13 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
             continue;
         st_obj *o = st_fetch(tags[i]);
         if (!o)
-            return st_fail(920002, "Invalid object tag %u", tags[i]);
+            return qv_push_error(920002, "Invalid object tag %u", tags[i]);
         if (std::find(todo.begin(), todo.end(), o) != todo.end())
             continue;
         if (o->in_db && o->dirty && !o->locked)
-            return st_fail(51003, "Object %s is not locked by this session", st_uid_of(o->tag).c_str());
+            return qv_push_error(51003, "Object %s is not locked by this session", st_uid_of(o->tag).c_str());
         if (check_access && o->dirty && !st_can_write(o->tag))
-            return st_fail(515001, "No write access to object %s", st_uid_of(o->tag).c_str());
+            return qv_push_error(515001, "No write access to object %s", st_uid_of(o->tag).c_str());
         todo.push_back(o);
     }
     if (todo.empty())
@@ -383,7 +383,7 @@ static int delete_row(st_obj *o)
 int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t))
 {
     if (n < 0 || (n > 0 && !tags))
-        return st_fail(920009, "Bad arguments to delete");
+        return qv_push_error(920009, "Bad arguments to delete");
     std::set<tag_t> set(tags, tags + n);
     int first = 0;
     for (int i = 0; i < n; i++)
@@ -395,7 +395,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
         if (!o)
         {
             if (!first)
-                first = st_fail(920002, "Invalid object tag %u", t);
+                first = qv_push_error(920002, "Invalid object tag %u", t);
             continue;
         }
         if (!o->in_db)
@@ -406,7 +406,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
         }
         if (check_access && !st_can_write(t))
         {
-            int rc = st_fail(515001, "No write access to object %s", st_uid_of(t).c_str());
+            int rc = qv_push_error(515001, "No write access to object %s", st_uid_of(t).c_str());
             if (!first)
                 first = rc;
             continue;
@@ -419,7 +419,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
                 used = true;
         if (used)
         {
-            int rc = st_fail(515110, "Object %s is still referenced and was not deleted", st_uid_of(t).c_str());
+            int rc = qv_push_error(515110, "Object %s is still referenced and was not deleted", st_uid_of(t).c_str());
             if (!first)
                 first = rc;
             continue;
@@ -474,7 +474,7 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     std::vector<std::pair<tag_t, uint32_t>> refs;
     referrers(tag, refs);
     for (auto &r : refs)

@@ -69,7 +69,7 @@ int st_mark_place(tag_t *mark)
 {
     *mark = NULLTAG;
     if (!st_g.db)
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (st_g.marks.empty())
     {
         if (int rc = st_exec("BEGIN IMMEDIATE"))
@@ -106,7 +106,7 @@ int st_mark_roll(tag_t mark, bool *changed)
     *changed = false;
     int i = find_mark(mark);
     if (i < 0)
-        return st_fail(920015, "No such markpoint");
+        return qv_push_error(920015, "No such markpoint");
     st_mark m = st_g.marks[i];
     *changed = st_g.writes != m.writes || st_g.touch_log.size() != m.log_pos;
     char sql[96];
@@ -143,7 +143,7 @@ int st_mark_forget(tag_t mark)
 {
     int i = find_mark(mark);
     if (i < 0)
-        return st_fail(920015, "No such markpoint");
+        return qv_push_error(920015, "No such markpoint");
     char sql[64];
     snprintf(sql, sizeof sql, "RELEASE mk%d", st_g.marks[i].serial);
     int rc = st_exec(sql);
