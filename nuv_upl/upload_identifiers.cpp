@@ -116,8 +116,7 @@ static void identifiers_header_error(const char *pszScreen, const char *pszField
 void check_fields_identifiers(void)
 {
     NUV_TRACE_SCOPE("check_fields_identifiers");
-    size_t iUsed = strlen(gszBypassReasons);
-    NUV_STR_copy(gszBypassReasons + iUsed, sizeof(gszBypassReasons) - iUsed, "Alternate ID Load requires bypass.");
+    NUV_STR_append(gszBypassReasons, "Alternate ID Load requires bypass.");
     giBypassRequired = 1;
     NUV_TRACE("AlternateID Found at Field [%d].\n", giAltIDFld);
     if (giAltIDFld == 0) identifiers_header_error("No Alternate ID field defined\n", "AlternateID");
@@ -768,7 +767,7 @@ void create_identifiers(void)
                                   iCtxFld, "The Alternate ID Context") != 0)
             return;
     } else if (giAltIDContextSet) {
-        NUV_STR_copy(idIdentifier.sz_alternate_id_context,
+        NUV_STR_format(idIdentifier.sz_alternate_id_context, "%s",
                  gpszAltIDContext);
     } else {
         NUV_TRACE_LEAVE_AS("create_identifiers (No IdContext!)");

@@ -88,8 +88,7 @@ void record_settings_vexorin(void)
 void check_fields_vexorin(void)
 {
     NUV_TRACE_SCOPE("check_fields_vexorin");
-    size_t iUsed = strlen(gszBypassReasons);
-    NUV_STR_copy(gszBypassReasons + iUsed, sizeof(gszBypassReasons) - iUsed, "Vexorin Load requires bypass.");
+    NUV_STR_append(gszBypassReasons, "Vexorin Load requires bypass.");
     giBypassRequired = 1;
     NUV_TRACE("%s\n", "Vexorin Load requires bypass.");
 }
@@ -794,7 +793,7 @@ void create_vexorin2(NUV_UPL_item_data_t *pidItem)
         if (vexorin_pos.TaxoClassID == 0) {
             printf("\nDATA ERROR\n\n");
             NUV_STR_format(gszMsg,
-                     "There is no Vexorin Class ID defined in either the config file or the data file!\n");
+                           "There is no Vexorin Class ID defined in either the config file or the data file!\n");
             write_msg();
             NUV_STR_format(gszMsg, "You must define the Class ID as either...\n\n");
             write_msg();
