@@ -755,8 +755,9 @@ int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParen
 
 static int is_handled_type(int iType)
 {
-    return iType == 2 || iType == 3 || iType == 4 || iType == 5 || iType == 6 || iType == 8 ||
-           iType == 9 || iType == 10;
+    return iType == ENT_date_type || iType == ENT_double_type || iType == ENT_float_type || iType == ENT_int_type ||
+           iType == ENT_logical_type || iType == ENT_string_type || iType == ENT_typed_reference_type ||
+           iType == ENT_untyped_reference_type;
 }
 
 int NUV_RUX_init_prop_values_data(NUV_RUX_prop_values_t *pavPropValues)
@@ -804,34 +805,34 @@ int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName,
     int iResult = 0;
     const int iSingle = (pav->iNumElements == 1);
     switch (pav->propType) {
-    case 2:
+    case ENT_date_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_date(tObject, pszAttrName, &pav->dtDateValue))
                           : NUV_HDK_CALL(ENT_ask_value_dates(tObject, pszAttrName, &pav->iValueCount,
                                                              &pav->pdtDateValues));
         break;
-    case 3:
-    case 4:
+    case ENT_double_type:
+    case ENT_float_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_double(tObject, pszAttrName, &pav->dDoubleValue))
                           : NUV_HDK_CALL(ENT_ask_value_doubles(tObject, pszAttrName, &pav->iValueCount,
                                                                &pav->pdDoubleValues));
         break;
-    case 5:
+    case ENT_int_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_int(tObject, pszAttrName, &pav->iIntValue))
                           : NUV_HDK_CALL(ENT_ask_value_ints(tObject, pszAttrName, &pav->iValueCount,
                                                             &pav->piIntValues));
         break;
-    case 6:
+    case ENT_logical_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_logical(tObject, pszAttrName, &pav->lLogicalValue))
                           : NUV_HDK_CALL(ENT_ask_value_logicals(tObject, pszAttrName, &pav->iValueCount,
                                                                 &pav->plLogicalValues));
         break;
-    case 8:
+    case ENT_string_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_string(tObject, pszAttrName, &pav->pszStringValue))
                           : NUV_HDK_CALL(ENT_ask_value_strings(tObject, pszAttrName, &pav->iValueCount,
                                                                &pav->ppszStringValues));
         break;
-    case 9:
-    case 10:
+    case ENT_typed_reference_type:
+    case ENT_untyped_reference_type:
         iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_tag(tObject, pszAttrName, &pav->tTagValue))
                           : NUV_HDK_CALL(ENT_ask_value_tags(tObject, pszAttrName, &pav->iValueCount,
                                                             &pav->ptTagValues));
@@ -859,7 +860,7 @@ int NUV_RUX_debug_attr_value(NUV_RUX_prop_values_t *pavPropValues)
         const char *pszText = szText;
         int iHandled = 1;
         switch (pav->propType) {
-        case 2:
+        case ENT_date_type:
             if (pav->dtDateValue.day == 0) {
                 pav->iIsEmpty = 1;
             } else {
@@ -867,18 +868,18 @@ int NUV_RUX_debug_attr_value(NUV_RUX_prop_values_t *pavPropValues)
                 pszText = pszHeapText != NULL ? pszHeapText : "";
             }
             break;
-        case 3:
-        case 4: NUV_STR_format(szText, "%f", pav->dDoubleValue); break;
-        case 5: NUV_STR_format(szText, "%d", pav->iIntValue); break;
-        case 6: NUV_STR_format(szText, "%d", pav->lLogicalValue ? 1 : 0); break;
-        case 8:
+        case ENT_double_type:
+        case ENT_float_type: NUV_STR_format(szText, "%f", pav->dDoubleValue); break;
+        case ENT_int_type: NUV_STR_format(szText, "%d", pav->iIntValue); break;
+        case ENT_logical_type: NUV_STR_format(szText, "%d", pav->lLogicalValue ? 1 : 0); break;
+        case ENT_string_type:
             if (pav->pszStringValue == NULL || pav->pszStringValue[0] == '\0')
                 pav->iIsEmpty = 1;
             else
                 pszText = pav->pszStringValue;
             break;
-        case 9:
-        case 10:
+        case ENT_typed_reference_type:
+        case ENT_untyped_reference_type:
             if (pav->tTagValue == NULLTAG) {
                 pav->iIsEmpty = 1;
             } else {
@@ -976,31 +977,31 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
     if (pav->iNumElements == 1) {
         /* A fixed text stands for a string, number or logical only: for a date or a reference
          * it would write the record's empty value and clear the property. */
-        if (pszOverride != NULL && (pav->propType == 2 || pav->propType == 9 || pav->propType == 10)) {
+        if (pszOverride != NULL && (pav->propType == ENT_date_type || pav->propType == ENT_typed_reference_type || pav->propType == ENT_untyped_reference_type)) {
             NUV_TRACE("A fixed text cannot be written to property '%s' of type '%s'\n",
                       pszAttrName != NULL ? pszAttrName : "",
                       pav->pszPropType != NULL ? pav->pszPropType : "");
             return -1;
         }
         switch (pav->propType) {
-        case 2:
+        case ENT_date_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_date(tObject, pszAttrName, pav->dtDateValue))
                  : NUV_HDK_CALL(RUX_set_attr_date(1, ptObj, tAttr, pav->dtDateValue));
             break;
-        case 3:
-        case 4: {
+        case ENT_double_type:
+        case ENT_float_type: {
             const double d = pszOverride != NULL ? strtod(pszOverride, NULL) : pav->dDoubleValue;
             lENT ? NUV_HDK_CALL(ENT_set_value_double(tObject, pszAttrName, d))
                  : NUV_HDK_CALL(RUX_set_attr_double(1, ptObj, tAttr, d));
             break;
         }
-        case 5: {
+        case ENT_int_type: {
             const int i = pszOverride != NULL ? (int)strtol(pszOverride, NULL, 10) : pav->iIntValue;
             lENT ? NUV_HDK_CALL(ENT_set_value_int(tObject, pszAttrName, i))
                  : NUV_HDK_CALL(RUX_set_attr_int(1, ptObj, tAttr, i));
             break;
         }
-        case 6: {
+        case ENT_logical_type: {
             /* Any non-zero number of a fixed text is true. */
             const logical l = pszOverride != NULL ? (strtol(pszOverride, NULL, 10) != 0)
                                                   : pav->lLogicalValue;
@@ -1008,7 +1009,7 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
                  : NUV_HDK_CALL(RUX_set_attr_logical(1, ptObj, tAttr, l));
             break;
         }
-        case 8: {
+        case ENT_string_type: {
             const char *psz = pszOverride != NULL ? pszOverride
                               : (pav->pszStringValue != NULL ? pav->pszStringValue : "");
             lENT ? NUV_HDK_CALL(ENT_set_value_string(tObject, pszAttrName, psz))
@@ -1028,24 +1029,24 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
     } else if (pav->iValueCount > 0) {
         const int n = pav->iValueCount;
         switch (pav->propType) {
-        case 2:
+        case ENT_date_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_dates(tObject, pszAttrName, n, pav->pdtDateValues))
                  : NUV_HDK_CALL(RUX_set_attr_dates(1, ptObj, tAttr, 0, n, pav->pdtDateValues));
             break;
-        case 3:
-        case 4:
+        case ENT_double_type:
+        case ENT_float_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_doubles(tObject, pszAttrName, n, pav->pdDoubleValues))
                  : NUV_HDK_CALL(RUX_set_attr_doubles(1, ptObj, tAttr, 0, n, pav->pdDoubleValues));
             break;
-        case 5:
+        case ENT_int_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_ints(tObject, pszAttrName, n, pav->piIntValues))
                  : NUV_HDK_CALL(RUX_set_attr_ints(1, ptObj, tAttr, 0, n, pav->piIntValues));
             break;
-        case 6:
+        case ENT_logical_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_logicals(tObject, pszAttrName, n, pav->plLogicalValues))
                  : NUV_HDK_CALL(RUX_set_attr_logicals(1, ptObj, tAttr, 0, n, pav->plLogicalValues));
             break;
-        case 8:
+        case ENT_string_type:
             lENT ? NUV_HDK_CALL(ENT_set_value_strings(tObject, pszAttrName, n, pav->ppszStringValues))
                  : NUV_HDK_CALL(RUX_set_attr_strings(1, ptObj, tAttr, 0, n, pav->ppszStringValues));
             break;
@@ -1077,14 +1078,14 @@ int NUV_RUX_clear_property_value(tag_t tObject, const char *pszAttrName)
         NUV_TRACE_LEAVE_AS("NUV_RUX_clear_property_value ( clear array )");
     } else {
         switch (iType) {
-        case 8: iResult = NUV_HDK_CALL(RUX_set_attr_string(1, &tObject, tAttr, "")); break;
-        case 2: iResult = NUV_HDK_CALL(RUX_set_attr_date(1, &tObject, tAttr, RUX_null_date())); break;
-        case 9:
-        case 10: iResult = NUV_HDK_CALL(RUX_set_attr_tag(1, &tObject, tAttr, NULLTAG)); break;
-        case 3:
-        case 4: NUV_TRACE("Double/Float attribute not clearable\n"); break;
-        case 5: NUV_TRACE("Int attribute not clearable\n"); break;
-        case 6: NUV_TRACE("Logical attribute not clearable\n"); break;
+        case ENT_string_type: iResult = NUV_HDK_CALL(RUX_set_attr_string(1, &tObject, tAttr, "")); break;
+        case ENT_date_type: iResult = NUV_HDK_CALL(RUX_set_attr_date(1, &tObject, tAttr, RUX_null_date())); break;
+        case ENT_typed_reference_type:
+        case ENT_untyped_reference_type: iResult = NUV_HDK_CALL(RUX_set_attr_tag(1, &tObject, tAttr, NULLTAG)); break;
+        case ENT_double_type:
+        case ENT_float_type: NUV_TRACE("Double/Float attribute not clearable\n"); break;
+        case ENT_int_type: NUV_TRACE("Int attribute not clearable\n"); break;
+        case ENT_logical_type: NUV_TRACE("Logical attribute not clearable\n"); break;
         default:
             NUV_TRACE("Property value type %s is not handled yet by this implementation!\n",
                       pszTypeName != NULL ? pszTypeName : "");

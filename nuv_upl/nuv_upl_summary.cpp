@@ -3,6 +3,7 @@
 #include "nuv_upl_summary.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "nuv_data_upload.h"
 #include "nuv_register_modules.h"
@@ -85,9 +86,9 @@ typedef struct summary_row_s {
     const char *pszName;
     const char *pszAction;
     int eKind;
-    const int *piSuccesses;
-    const int *piFailures;
-    const int *piErrors;
+    int *piSuccesses;
+    int *piFailures;
+    int *piErrors;
     int iFlags;
     const int *piItemOption;  // in an item mode, the row is shown while this option is on
 } summary_row_t;
@@ -219,249 +220,39 @@ static const summary_row_t gaSummaryRows[] = {
     {"Propagation Objs", "UPDATED", SUM_TWO, &giPropagationObjsUpdated, &giPropagationObjsUpdateFailed, NULL, SUM_PROPAGATION, NULL},
 };
 
-// The manufacturing counters: cleared with all the others, and again by the MFG module's defaults.
+static const int giSummaryRowCount = (int)(sizeof(gaSummaryRows) / sizeof(gaSummaryRows[0]));
+
+// The position of a row in the summary table (-1 when there is none).
+static int summary_row_index(const char *pszName, const char *pszAction)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        if (strcmp(gaSummaryRows[i].pszName, pszName) == 0 && strcmp(gaSummaryRows[i].pszAction, pszAction) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Sets the counters of the rows from iFirst to iLast (both included) to 0.
+static void summary_clear_rows(int iFirst, int iLast)
+{
+    for (int i = iFirst; i >= 0 && i <= iLast && i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piSuccesses != NULL) *pRow->piSuccesses = 0;
+        if (pRow->piFailures != NULL) *pRow->piFailures = 0;
+        if (pRow->piErrors != NULL) *pRow->piErrors = 0;
+    }
+}
+
+// The manufacturing counters (the rows from processes to logical assignments): cleared with all
+// the others, and again by the MFG module's defaults.
 void NUV_UPL_summary_clear_mfg_counts(void)
 {
-    giProcessesCreated = 0;
-    giProcessesCreateFailed = 0;
-    giProcessesCreateErrors = 0;
-    giProcessesUpdated = 0;
-    giProcessesUpdateFailed = 0;
-    giProcessesNotFound = 0;
-    giProcRevsCreated = 0;
-    giProcRevsCreateFailed = 0;
-    giProcRevsCreateErrors = 0;
-    giProcRevsUpdated = 0;
-    giProcRevsUpdateFailed = 0;
-    giProcRevsNotFound = 0;
-    giMEOPsCreated = 0;
-    giMEOPsCreateFailed = 0;
-    giMEOPsCreateErrors = 0;
-    giMEOPsUpdated = 0;
-    giMEOPsUpdateFailed = 0;
-    giMEOPsNotFound = 0;
-    giMEOPRevsCreated = 0;
-    giMEOPRevsCreateFailed = 0;
-    giMEOPRevsCreateErrors = 0;
-    giMEOPRevsUpdated = 0;
-    giMEOPRevsUpdateFailed = 0;
-    giMEOPRevsNotFound = 0;
-    giWorkAreasCreated = 0;
-    giWorkAreasCreateFailed = 0;
-    giWorkAreasCreateErrors = 0;
-    giWorkAreasUpdated = 0;
-    giWorkAreasUpdateFailed = 0;
-    giWorkAreasNotFound = 0;
-    giWorkAreaRevsCreated = 0;
-    giWorkAreaRevsCreateFailed = 0;
-    giWorkAreaRevsCreateErrors = 0;
-    giWorkAreaRevsUpdated = 0;
-    giWorkAreaRevsUpdateFailed = 0;
-    giWorkAreaRevsNotFound = 0;
-    giActivitiesCreated = 0;
-    giActivitiesCreateFailed = 0;
-    giActivitiesCreateErrors = 0;
-    giActivitiesUpdated = 0;
-    giActivitiesUpdateFailed = 0;
-    giActivitiesNotFound = 0;
-    giActivitiesInserted = 0;
-    giActivitiesInsertFailed = 0;
-    giActFormsAttached = 0;
-    giActFormsAttachFailed = 0;
-    giActDsetsAttached = 0;
-    giActDsetsAttachFailed = 0;
-    giCcCreated = 0;
-    giCcCreateFailed = 0;
-    giCcCreateErrors = 0;
-    giCcUpdated = 0;
-    giCcUpdateFailed = 0;
-    giCcNotFound = 0;
-    giScCreated = 0;
-    giScCreateFailed = 0;
-    giScCreateErrors = 0;
-    giScUpdated = 0;
-    giScUpdateFailed = 0;
-    giScNotFound = 0;
-    giCcScAttached = 0;
-    giCcScAttachFailed = 0;
-    giCfgContxtCreated = 0;
-    giCfgContxtCreateFailed = 0;
-    giCfgContxtCreateErrors = 0;
-    giCfgContxtUpdated = 0;
-    giCfgContxtUpdateFailed = 0;
-    giCcCfgAttached = 0;
-    giCcCfgAttachFailed = 0;
-    giScCfgAttached = 0;
-    giScCfgAttachFailed = 0;
-    giScObjAttached = 0;
-    giScObjAttachFailed = 0;
-    giLogicalAssignCreated = 0;
-    giLogicalAssignCreateFailed = 0;
+    summary_clear_rows(summary_row_index("Processes", "CREATED"), summary_row_index("Logical Assign", "CREATED"));
 }
 
 void NUV_UPL_summary_clear_counts(void)
 {
-    giItemsCreated = 0;
-    giItemsCreateFailed = 0;
-    giItemsCreateErrors = 0;
-    giItemsUpdated = 0;
-    giItemsUpdateFailed = 0;
-    giItemsNotFound = 0;
-    giRevsCreated = 0;
-    giRevsCreateFailed = 0;
-    giRevsCreateErrors = 0;
-    giRevsUpdated = 0;
-    giRevsUpdateFailed = 0;
-    giRevsNotFound = 0;
-    giItemAttachsUpdated = 0;
-    giItemAttachsUpdateFailed = 0;
-    giRevAttachsUpdated = 0;
-    giRevAttachsUpdateFailed = 0;
-    giBadParents = 0;
-    giBadParentOccs = 0;
-    giBadChildren = 0;
-    giBvsCreated = 0;
-    giBvsCreateFailed = 0;
-    giBvrsCreated = 0;
-    giBvrsCreateFailed = 0;
-    giBvrsUpdated = 0;
-    giBvrsUpdateFailed = 0;
-    giOccsCreated = 0;
-    giOccsCreateFailed = 0;
-    giOccsCreateErrors = 0;
-    giOccsUpdated = 0;
-    giOccsUpdateFailed = 0;
-    giOccsDeleted = 0;
-    giOccsDeleteFailed = 0;
-    giOccsNotFound = 0;
-    giAltsAdded = 0;
-    giAltsAddFailed = 0;
-    giAltsRemoved = 0;
-    giAltsRemoveFailed = 0;
-    giICxtAbsOccSetData = 0;
-    giICxtAbsOccSetDataFailed = 0;
-    giICxtAbsOccNotFound = 0;
-    giMfgTargetLinkRoot = 0;
-    giMfgTargetLinkRootFailed = 0;
-    giMfgTargetNotFound = 0;
-    giOptRulesCreated = 0;
-    giOptRulesCreateFailed = 0;
-    giOptRulesCreateErrors = 0;
-    giOptRulesUpdated = 0;
-    giOptRulesUpdateFailed = 0;
-    giBomLinksCreated = 0;
-    giBomLinksCreateFailed = 0;
-    giBomLinksCreateErrors = 0;
-    giBomLinksUpdated = 0;
-    giBomLinksUpdateFailed = 0;
-    giBomLinkParentItemNotFound = 0;
-    giBomLinkParentRevNotFound = 0;
-    giBomLinkParentBvrNotFound = 0;
-    giBomLinkChildBLNotFound = 0;
-    giOccEffCreated = 0;
-    giOccEffCreateFailed = 0;
-    giOccEffCreateErrors = 0;
-    giOccEffUpdated = 0;
-    giOccEffUpdateFailed = 0;
-    giOccEffAttached = 0;
-    giOccEffAttachFailed = 0;
-    giOccEffAlreadyExisted = 0;
-    giOccEffAlreadyAttached = 0;
-    giWorkflowsCreated = 0;
-    giWorkflowsCreateFailed = 0;
-    giWFProcessCreated = 0;
-    giWFProcessCreateFailed = 0;
-    giWFProcessCreateErrors = 0;
-    giWFProcessUpdated = 0;
-    giWFProcessUpdateFailed = 0;
-    giWFProcessAttachments = 0;
-    giWFProcessAttachFailed = 0;
-    giWFProcessNotFound = 0;
-    giItemsInserted = 0;
-    giItemsInsertFailed = 0;
-    giFoldersCreated = 0;
-    giFoldersCreateFailed = 0;
-    giFoldersCreateErrors = 0;
-    giFoldersUpdated = 0;
-    giFoldersUpdateFailed = 0;
-    giFoldersAttached = 0;
-    giFoldersAttachFailed = 0;
-    giFoldersAlreadyAtt = 0;
-    giAddedToNewstuff = 0;
-    giDatasetsCreated = 0;
-    giDatasetsCreateFailed = 0;
-    giDatasetsCreateErrors = 0;
-    giDatasetsUpdated = 0;
-    giDatasetsUpdateFailed = 0;
-    giDatasetsRevised = 0;
-    giDatasetsReviseFailed = 0;
-    giDatasetsNotFound = 0;
-    giFilesImported = 0;
-    giFilesImportFailed = 0;
-    giFilesImportErrors = 0;
-    giRefsCreated = 0;
-    giRefsCreateFailed = 0;
-    giRefsRemoved = 0;
-    giRefsRemoveFailed = 0;
-    giFormsCreated = 0;
-    giFormsCreateFailed = 0;
-    giFormsCreateErrors = 0;
-    giFormsUpdated = 0;
-    giFormsUpdateFailed = 0;
-    giFormsNotFound = 0;
-    giFormsBadType = 0;
-    giRelationsCut = 0;
-    giRelationsCutFailed = 0;
-    giRelationsPasted = 0;
-    giRelationsPasteFailed = 0;
-    giRelationsExisting = 0;
-    giParentsNotFound = 0;
-    giChildrenNotFound = 0;
-    giRelTypesNotFound = 0;
-    giProjectsCreated = 0;
-    giProjectsCreateFailed = 0;
-    giProjectsUpdated = 0;
-    giProjectsUpdateFailed = 0;
-    giProjectsNotFound = 0;
-    giProjectObjsAssigned = 0;
-    giProjectObjsAssignFailed = 0;
-    giProjectTeamsAssigned = 0;
-    giProjectTeamAssignFailed = 0;
-    giIdentifiersCreated = 0;
-    giIdentifiersCreateFailed = 0;
-    giIdentifiersCreateErrors = 0;
-    giIdentifierRevsCreated = 0;
-    giIdentifierRevsCreateFailed = 0;
-    giIdentifierRevsCreateErrors = 0;
-    giIdentifiersUpdated = 0;
-    giIdentifiersUpdateFailed = 0;
-    giIdentifierRevsUpdated = 0;
-    giIdentifierRevsUpdateFailed = 0;
-    giIdentifiersRevised = 0;
-    giIdentifiersReviseFailed = 0;
-    giIdentifiersReviseErrors = 0;
-    giIdentifiersNotFound = 0;
-    NUV_UPL_summary_clear_mfg_counts();
-    giVexorinTXOCreated = 0;
-    giVexorinTXOCreateFailed = 0;
-    giVexorinTXOCreateErrors = 0;
-    giVexorinTXOUpdated = 0;
-    giVexorinTXOUpdateFailed = 0;
-    giVexorinTXONotFound = 0;
-    giVexorinNotFound = 0;
-    giVexorinTXOObjsClassified = 0;
-    giVexorinTXOObjsClassifyFailed = 0;
-    giVexorinTXODeleted = 0;
-    giVexorinTXODeleteFailed = 0;
-    giRuxObjsCreated = 0;
-    giRuxObjsCreateFailed = 0;
-    giRuxObjsCreateErrors = 0;
-    giRuxObjsUpdated = 0;
-    giRuxObjsUpdateFailed = 0;
-    giRuxObjsNotFound = 0;
-    giPropagationObjsNoFieldsToSet = 0;
-    giPropagationObjsUpdated = 0;
-    giPropagationObjsUpdateFailed = 0;
+    summary_clear_rows(0, giSummaryRowCount - 1);
 }
 
 void print_summary(const char *name, const char *action, int successes, int failures, int errors)

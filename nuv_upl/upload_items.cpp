@@ -3,7 +3,7 @@
  *
  * The item upload's line entry and the item and revision service: records and options, the
  * same-item test and the reuse of the previous line, finding items and revisions, automatic item
- * ids, revision sequences, the lookups of other modules and the multi-item search.
+ * ids, the lookups of other modules and the multi-item search (revision sequences: upload_items_seq.cpp).
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
 #include <stdio.h>
@@ -372,27 +372,30 @@ static void it_decide_create_mode(NUV_UPL_item_data_t *pid, NUV_UPL_create_optio
     }
 }
 
-int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
-{
-    NUV_TRACE_SCOPE("nuv_upl_get_item_data");
-    giNewItem = 0;
-    giNewRev = 0;
-    int iUpdateItem = pco->UpdateItem;
-    int iUpdateRev = pco->UpdateRev;
-    int iAutoID = 0;
-    int iSameItem = 0;
-    int iSameRev = 0;
-    int iRepeatEntry = 0;
-    tag_t tSeqRev = NULLTAG;
-    char **ppszItemRow = NULL;
-    char **ppszRevRow = NULL;
-    pco->iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
-    if (giItemIsTagField < 0) {
-        giItemIsTagField = item_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[item_pos.ID], item_pos.ID) : 0;
-        giRevIsTagField = rev_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) : 0;
-    }
+/* The state of one item line while nuv_upl_get_item_data walks its steps. A step that ends the
+ * line returns 1 with the line's result in iReturn; otherwise it returns 0 and the next step runs. */
+typedef struct it_line_s {
+    int iUpdateItem;
+    int iUpdateRev;
+    int iAutoID;
+    int iSameItem;
+    int iSameRev;
+    int iRepeatEntry;
+    tag_t tSeqRev;
+    char **ppszItemRow;
+    char **ppszRevRow;
+    int iReturn;
+} it_line_t;
 
-    /* Steps 2 to 4: the ids of the line. */
+static int it_line_end(it_line_t *pl, int iReturn)
+{
+    pl->iReturn = iReturn;
+    return 1;
+}
+
+/* Steps 2 to 4: the ids of the line, from its fields, a tag field or an automatic id. */
+static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
+{
     if (pid->ItemID[0] == '\0') {
         it_refill_record(pid, pco);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
@@ -400,52 +403,59 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
     if (iResult != 0) {
         NUV_UPL_write_line();
-        return iResult;
+        return it_line_end(pl, iResult);
     }
-    if (pid->ItemID[0] == '\0') {
-        if (giAutoGenerateItemID) {
-            iResult = NUV_UPL_ITEMS_get_auto_gen_id(pid, pszStatus);
-            if (iResult != 0) return iResult;
-            iAutoID = 1;
-        } else {
-            if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");
-            it_status("NO ITEM ID!", NUV_UPL_STORE_NEW);
-            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM ID!");
-            NUV_UPL_write_line();
-            return 0;
-        }
-    } else if (glCheckSameItem) {
-        /* Step 5: the same-item test. */
-        if (giRevIsTagField) {
-            iSameItem = iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
-        } else if (giItemIsTagField) {
-            iSameItem = NUV_UPL_is_same_field_value(item_pos.ID);
-        } else {
-            iSameItem = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
-        }
-        if (!iSameItem) {
-            pid->ItemTag = NULLTAG;
-            pid->RevTag = NULLTAG;
-            it_refill_record(pid, pco);
-        } else if (gtLastItem == NULLTAG) {
-            NUV_UPL_store_error("Same item details, but no item!");
-            it_write_item_rev_name(pid);
-            it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
-            it_notes("BAD ITEM!", NUV_UPL_STORE_NEW);
-            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM!");
-            NUV_UPL_write_line();
-            return NUV_UPL_SAME_ITEM_NO_ITEM;
-        } else if (!giRevIsTagField) {
-            iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
-            if (!iSameRev) {
-                const tag_t tItem = pid->ItemTag;
-                it_refill_record(pid, pco);
-                pid->ItemTag = tItem;
-            }
-        }
+    if (pid->ItemID[0] != '\0') return 0;
+    if (giAutoGenerateItemID) {
+        iResult = NUV_UPL_ITEMS_get_auto_gen_id(pid, pszStatus);
+        if (iResult != 0) return it_line_end(pl, iResult);
+        pl->iAutoID = 1;
+        return 0;
     }
+    if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");
+    it_status("NO ITEM ID!", NUV_UPL_STORE_NEW);
+    NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM ID!");
+    NUV_UPL_write_line();
+    return it_line_end(pl, 0);
+}
 
-    /* Step 6. */
+/* Step 5: is the line about the item (and revision) of the previous line? */
+static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                             it_line_t *pl)
+{
+    if (giRevIsTagField) {
+        pl->iSameItem = pl->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
+    } else if (giItemIsTagField) {
+        pl->iSameItem = NUV_UPL_is_same_field_value(item_pos.ID);
+    } else {
+        pl->iSameItem = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
+    }
+    if (!pl->iSameItem) {
+        pid->ItemTag = NULLTAG;
+        pid->RevTag = NULLTAG;
+        it_refill_record(pid, pco);
+    } else if (gtLastItem == NULLTAG) {
+        NUV_UPL_store_error("Same item details, but no item!");
+        it_write_item_rev_name(pid);
+        it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
+        it_notes("BAD ITEM!", NUV_UPL_STORE_NEW);
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM!");
+        NUV_UPL_write_line();
+        return it_line_end(pl, NUV_UPL_SAME_ITEM_NO_ITEM);
+    } else if (!giRevIsTagField) {
+        pl->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
+        if (!pl->iSameRev) {
+            const tag_t tItem = pid->ItemTag;
+            it_refill_record(pid, pco);
+            pid->ItemTag = tItem;
+        }
+    }
+    return 0;
+}
+
+/* Step 6: the row's name and the key field values kept for the next line. */
+static void it_line_name_row(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
+{
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_FROM_NULL);
     if (pco->iKeyFieldsCount > 0) {
         NUV_UPL_write_fields_to_output(pco->iKeyFieldsCount, pco->piKeyFields, NUV_UPL_COL_NOTES);
@@ -453,27 +463,31 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     }
     NUV_UPL_store_field_value(item_pos.ID);
     NUV_UPL_store_field_value(rev_pos.ID);
+}
 
-    if (iSameItem && iSameRev) {
+/* Steps 7 to 9: the item: the previous line's, or found or created. */
+static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
+{
+    if (pl->iSameItem && pl->iSameRev) {
         /* Step 7: the same item and revision as the previous line. */
         int iSameResult = 0;
-        if (!it_same_item_and_rev(pid, &iSameResult)) return iSameResult;
-        iRepeatEntry = 1;
-    } else if (iSameItem) {
+        if (!it_same_item_and_rev(pid, &iSameResult)) return it_line_end(pl, iSameResult);
+        pl->iRepeatEntry = 1;
+    } else if (pl->iSameItem) {
         /* Step 8: the same item, another revision. */
         if (pid->ItemTag == NULLTAG) pid->ItemTag = gtLastItem;
         pid->RevTag = NULLTAG;
         it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
         giOutputIndentReset = 0;
         giItemLineFailures = 0;
-        iUpdateItem = 0;
+        pl->iUpdateItem = 0;
         (*gpiOutputIndent)++;
     } else {
         /* Step 9: find or create the item. */
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
         giItemLineFailures = 0;
-        iResult = nuv_upl_find_item(pid, pco, pszStatus, &iUpdateItem, &iUpdateRev);
+        const int iResult = nuv_upl_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev);
         if (iResult != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
             giItemLineFailures++;
@@ -481,60 +495,73 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             it_store_previous_values(pco);
             gtLastItem = NULLTAG;
             gtLastRev = NULLTAG;
-            return giItemLineFailures;
+            return it_line_end(pl, giItemLineFailures);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
-        NUV_UPL_write_line_store(&ppszItemRow, 1);
+        NUV_UPL_write_line_store(&pl->ppszItemRow, 1);
     }
+    return 0;
+}
 
-    /* Step 10: the revision. */
-    if (iRepeatEntry) {
-        iUpdateItem = pco->UpdateItem;
-        if (it_rev_seq(pid, &tSeqRev) != 0) return -1;
-    } else if (pid->RevTag == NULLTAG) {
-        iResult = nuv_upl_find_rev(pid, pco, pszStatus, &iUpdateRev);
-        if (iResult != 0) {
-            NUV_UPL_write_line_store(&ppszRevRow, 1);
-            if (ppszItemRow != NULL) {
-                NUV_UPL_write_line_store(&ppszItemRow, 0);
-                NUV_UPL_write_line();
-            }
-            NUV_UPL_write_line_store(&ppszRevRow, 0);
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(...Revision)", NUV_UPL_STORE_NEW);
-            char szName[2 * NUV_UPL_ID_SIZE + 4];
-            NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-            if (!iSameItem) (*gpiOutputIndent)++;
-            giItemLineFailures++;
+/* Step 10: the revision, found or created, and the sequence asked for. */
+static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
+{
+    if (pl->iRepeatEntry) {
+        pl->iUpdateItem = pco->UpdateItem;
+        if (it_rev_seq(pid, &pl->tSeqRev) != 0) return it_line_end(pl, -1);
+        return 0;
+    }
+    if (pid->RevTag != NULLTAG) return 0;
+    const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
+    if (iResult != 0) {
+        NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
+        if (pl->ppszItemRow != NULL) {
+            NUV_UPL_write_line_store(&pl->ppszItemRow, 0);
             NUV_UPL_write_line();
-            gtLastItem = pid->ItemTag;
-            gtLastRev = NULLTAG;
-            return giItemLineFailures;
         }
-        NUV_STR_copy(gszLastActualRevID, pid->RevID);
-        if (it_rev_seq(pid, &tSeqRev) != 0) return -1;
-        NUV_UPL_write_line_store(&ppszRevRow, 1);
+        NUV_UPL_write_line_store(&pl->ppszRevRow, 0);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(...Revision)", NUV_UPL_STORE_NEW);
+        char szName[2 * NUV_UPL_ID_SIZE + 4];
+        NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+        if (!pl->iSameItem) (*gpiOutputIndent)++;
+        giItemLineFailures++;
+        NUV_UPL_write_line();
+        gtLastItem = pid->ItemTag;
+        gtLastRev = NULLTAG;
+        return it_line_end(pl, giItemLineFailures);
     }
+    NUV_STR_copy(gszLastActualRevID, pid->RevID);
+    if (it_rev_seq(pid, &pl->tSeqRev) != 0) return it_line_end(pl, -1);
+    NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
+    return 0;
+}
 
-    /* Step 11: remember the line. */
+/* Step 11: remember the line for the next one. */
+static void it_line_remember(NUV_UPL_item_data_t *pid, const it_line_t *pl)
+{
     gtLastItem = pid->ItemTag;
     gtLastRev = pid->RevTag;
     NUV_STR_copy(gszLastItemID, pid->ItemID);
     NUV_STR_copy(pid->OldItemID, pid->ItemID);
     NUV_STR_copy(pid->OldRevID, pid->RevID);
-    if (tSeqRev != NULLTAG) pid->RevTag = tSeqRev;
+    if (pl->tSeqRev != NULLTAG) pid->RevTag = pl->tSeqRev;
+}
 
-    /* Steps 12 to 17: the create mode, Save As, the item update and id change. */
+/* Steps 12 to 17: the create mode, Save As, the item update and the id change. */
+static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                                it_line_t *pl)
+{
     it_decide_create_mode(pid, pco);
-    if (ppszItemRow != NULL) NUV_UPL_write_line_store(&ppszItemRow, 0);
-    iResult = nuv_upl_saveas_item(pid, pco);
+    if (pl->ppszItemRow != NULL) NUV_UPL_write_line_store(&pl->ppszItemRow, 0);
+    const int iResult = nuv_upl_saveas_item(pid, pco);
     if (iResult < 0) giItemLineFailures++;
     if (iResult > 0) {
         NUV_UPL_write_line();
-        NUV_UPL_write_line_store(&ppszRevRow, 0);
-        return iResult;
+        NUV_UPL_write_line_store(&pl->ppszRevRow, 0);
+        return it_line_end(pl, iResult);
     }
-    if (iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
+    if (pl->iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
     int iIdChange = 0;
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE) {
         if (pid->iNewItemID) {
@@ -547,13 +574,18 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         }
     }
     if (!iIdChange && giVerbose) NUV_UPL_write_line();
-    if (!iSameItem) NUV_UPL_write_line();
+    if (!pl->iSameItem) NUV_UPL_write_line();
     NUV_UPL_OBJ_propagation_start_object(pid->ItemTag, 0);
+    return 0;
+}
 
-    /* Steps 18 to 22: Revise, the revision update and id change, the workflow, the row. */
+/* Steps 18 to 22: Revise, the revision update and id change, the workflow, the revision's row. */
+static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
+                               it_line_t *pl)
+{
     if (pid->RevTag != NULLTAG) {
         *gpiOutputIndent = 1;
-        if (ppszRevRow != NULL) NUV_UPL_write_line_store(&ppszRevRow, 0);
+        if (pl->ppszRevRow != NULL) NUV_UPL_write_line_store(&pl->ppszRevRow, 0);
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
@@ -567,13 +599,13 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
         }
     }
-    iResult = nuv_upl_revise_item(pid, pco);
+    const int iResult = nuv_upl_revise_item(pid, pco);
     if (iResult < 0) giItemLineFailures++;
     if (iResult > 0) {
         NUV_UPL_write_line();
-        return iResult;
+        return it_line_end(pl, iResult);
     }
-    if (iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
+    if (pl->iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
     if (geMode != NUV_MODE_WORKFLOW) {
         const int iWF = wf_pos.WFProcessName;
@@ -584,12 +616,42 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         }
     }
     NUV_UPL_write_line();
+    return 0;
+}
 
-    /* Steps 23 to 26. */
+/* Steps 23 to 26: propagation from the revision, the new id's log entry, and the objects unloaded. */
+static void it_line_finish(NUV_UPL_item_data_t *pid, const it_line_t *pl)
+{
     if (pid->RevTag != NULLTAG) NUV_UPL_OBJ_propagation_start_object(pid->RevTag, 0);
-    if (iAutoID && fNewItemIDsFile != NULL) NUV_UPL_ITEMS_store_auto_gen_details(pid);
+    if (pl->iAutoID && fNewItemIDsFile != NULL) NUV_UPL_ITEMS_store_auto_gen_details(pid);
     if (pid->RevTag != NULLTAG) NUV_UPL_unload_object(pid->RevTag);
     if (pid->ItemTag != NULLTAG) NUV_UPL_unload_object(pid->ItemTag);
+}
+
+int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("nuv_upl_get_item_data");
+    giNewItem = 0;
+    giNewRev = 0;
+    it_line_t l;
+    memset(&l, 0, sizeof(l));
+    l.iUpdateItem = pco->UpdateItem;
+    l.iUpdateRev = pco->UpdateRev;
+    pco->iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
+    if (giItemIsTagField < 0) {
+        giItemIsTagField = item_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[item_pos.ID], item_pos.ID) : 0;
+        giRevIsTagField = rev_pos.ID > 0 ? NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) : 0;
+    }
+    if (it_line_ids(pid, pco, pszStatus, &l)) return l.iReturn;
+    /* The same-item test is for ids the line gave, not for a generated one. */
+    if (!l.iAutoID && glCheckSameItem && it_line_same_item(pid, pco, pszStatus, &l)) return l.iReturn;
+    it_line_name_row(pid, pco);
+    if (it_line_item(pid, pco, pszStatus, &l)) return l.iReturn;
+    if (it_line_rev(pid, pco, pszStatus, &l)) return l.iReturn;
+    it_line_remember(pid, &l);
+    if (it_line_item_changes(pid, pco, pszStatus, &l)) return l.iReturn;
+    if (it_line_rev_changes(pid, pco, pszStatus, &l)) return l.iReturn;
+    it_line_finish(pid, &l);
     return giItemLineFailures;
 }
 
@@ -1208,134 +1270,6 @@ int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid)
     }
     NUV_FREE(pszUid);
     return 0;
-}
-
-/* ------------------------------------------------------------------------------------------------
- * Revision sequences
- * ------------------------------------------------------------------------------------------------ */
-static void it_seq_note(const char *pszFormat, int iSeq)
-{
-    char szNote[96];
-    NUV_STR_format(szNote, pszFormat, iSeq);
-    it_notes(szNote, NUV_UPL_STORE_APPEND);
-}
-
-static int it_seq_find(tag_t tRev, int iSeq, tag_t *ptFound)
-{
-    *ptFound = NULLTAG;
-    tag_t tItem = NULLTAG;
-    char szRevID[NUV_UPL_ID_SIZE] = "";
-    NUV_HDK_CALL(PART_ask_item_of_rev(tRev, &tItem));
-    PART_ask_rev_id(tRev, szRevID);
-    return NUV_RSRCH_find_revision_sequence(tItem, szRevID, iSeq, ptFound);
-}
-
-static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
-{
-    const int iPrev = iSeq - 1;
-    if (iPrev < 1) {
-        NUV_TRACE("No previous seq to set to immune!");
-        return 0;
-    }
-    tag_t tPrev = NULLTAG;
-    const int iFind = it_seq_find(tRev, iPrev, &tPrev);
-    if (tPrev == NULLTAG) return iFind;
-    int iResult = NUV_HDK_CALL(PART_rev_sequence_make_immune(tPrev));
-    if (iResult == 48136) {
-        FAULT_clear_last_error(48136);
-        iResult = 0;
-    }
-    if (iResult == 0) {
-        it_seq_note("SEQ ID '%d' IMMUNE", iPrev);
-        return 0;
-    }
-    it_seq_note("SET PREV SEQ ID '%d' IMMUNE FAILED!", iPrev);
-    NUV_STR_format(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
-    NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-    return iResult;
-}
-
-static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
-{
-    int iResult = 0;
-    while (iCurrent < iWanted) {
-        logical lOut = false;
-        NUV_HDK_CALL(CHK_is_checked_out(tRev, &lOut));
-        if (lOut) {
-            NUV_TRACE("REV IS ALREADY CHECKED OUT!  Need to check in before checking out to new seq ID");
-            iResult = NUV_HDK_CALL(CHK_checkin(tRev));
-            if (iResult != 0) {
-                NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
-                break;
-            }
-        }
-        iCurrent++;
-        char szReason[241];
-        char szChangeID[129];
-        memset(szChangeID, 0, sizeof(szChangeID));
-        NUV_STR_format(szReason, "Check-out/in to get to sequence id %d", iCurrent);
-        iResult = NUV_HDK_CALL(CHK_checkout(tRev, szReason, szChangeID, "", CHK_EXCLUSIVE_RESERVE));
-        if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-Out failed!", __FILE__, __LINE__);
-            break;
-        }
-        iResult = NUV_HDK_CALL(CHK_checkin(tRev));
-        if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
-            break;
-        }
-    }
-    it_seq_note(iResult == 0 ? "REV SEQ -> %d OK" : "REV SEQ -> %d FAILED", iWanted);
-    return iResult;
-}
-
-int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_SEQ_get_rev_seq");
-    *ptSeqRev = tRev;
-    if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
-    const int iWanted = atoi(gaszFields[rev_pos.RevSeqID]);
-    int iCurrent = 0;
-    int iResult = NUV_HDK_CALL(ENT_ask_value_int(tRev, "sequence_id", &iCurrent));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "Error getting current sequence ID for rev", __FILE__, __LINE__);
-        return iResult;
-    }
-    if (iWanted < 1) {
-        it_seq_note("SEQ ID '%d' INVALID", iWanted);
-        NUV_STR_format(gszMsg, "The Sequence ID '%d' is invalid!  It must be 1 or more.", iWanted);
-        NUV_UPL_store_error(gszMsg);
-        return -1;
-    }
-    if (iWanted > iCurrent) {
-        if (!giCreateRevSeqs) {
-            it_seq_note("SEQ ID '%d' NOT CREATED (Create Seq ID id off)", iWanted);
-            return 0;
-        }
-        iResult = it_seq_check_outs(tRev, iCurrent, iWanted);
-        it_seq_note(iResult != 0 ? "SEQ ID '%d' ERROR" : "SEQ ID '%d'", iWanted);
-        return iResult;
-    }
-    if (iWanted < iCurrent) {
-        tag_t tOld = NULLTAG;
-        const int iFind = it_seq_find(tRev, iWanted, &tOld);
-        if (tOld == NULLTAG) {
-            it_seq_note("SEQ ID '%d' TOO OLD", iWanted);
-            NUV_STR_format(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
-                             iWanted, iCurrent);
-            NUV_UPL_store_error(gszMsg);
-            return -1;
-        }
-        if (!giUpdateRevSeqs) {
-            /* The older sequence may not be updated: the line goes on with the given revision. */
-            it_seq_note("SEQ ID '%d' NOT UPDATED (Update Seq ID id off)", iWanted);
-            return iFind;
-        }
-        *ptSeqRev = tOld;
-    }
-    iResult = giSetPrevRevSeqImmune ? it_seq_set_prev_immune(*ptSeqRev, iWanted) : 0;
-    it_seq_note("SEQ ID '%d'", iWanted);
-    return iResult;
 }
 
 /* ------------------------------------------------------------------------------------------------

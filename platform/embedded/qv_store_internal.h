@@ -100,6 +100,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "qv_internal.h"
 #include "qv_store.h"
 
 struct sqlite3_stmt;

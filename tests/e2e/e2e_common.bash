@@ -1,5 +1,6 @@
-# Shared set-up of the end-to-end scenarios (sourced through cfg_common.bash or run_common.bash,
-# not a test). E2E_TAG names the scenario family in the work folder's name.
+# The one shared set-up of the end-to-end scenarios: every tests/e2e/*.sh sources it, directly or
+# through cfg_common.bash or run_common.bash (not a test itself). E2E_TAG names the scenario family
+# in the work folder's name.
 #   NUV_BIN_DIR    build directory (nuv_data_upload, qvsite)
 #   NUV_SOURCE_DIR source root
 set -euo pipefail
@@ -25,4 +26,6 @@ run_upload() {
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
 expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then fail "'$2' unexpectedly in $1"; fi; }
+expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
+# The number of objects that qvsite dump lists under a class name.
+count_class() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }

@@ -2,19 +2,10 @@
 # Data-file lines end to end: comments, option lines, the defaults header and line, the header
 # with its kinds of headings, a second header, data lines in the field report, and the three ends
 # that the file's layout causes.
-set -euo pipefail
-BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
-UPLOAD="$BIN/nuv_data_upload"
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_fields.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-export QV_DATA="$WORK/site"
-cd "$WORK"
+E2E_TAG=fields
+source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
-expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then fail "'$2' unexpectedly in $1"; fi; }
 
 # 1. Validation without import: every kind of line, and the field report of each data line.
 cat > lines.txt <<'DATA'

@@ -2,19 +2,10 @@
 # Item modes end to end: automatic item ids with the new item ids log, revise and save-as from the
 # NewItemID and NewRevID columns, an item id change with renaming, and a run killed part-way then
 # run again (every item exactly once, each with its revision).
-set -euo pipefail
-BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
-UPLOAD="$BIN/nuv_data_upload"
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_copies.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-export QV_DATA="$WORK/site"
-cd "$WORK"
+E2E_TAG=copies
+source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
-expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-count_class() { "$BIN/qvsite" dump "$1" | grep -c "^$1 " || true; }
 has_id() { "$BIN/qvsite" dump Item | grep -qF "item_id = \"$1\""; }
 
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > base.cfg

@@ -1,19 +1,10 @@
 #!/usr/bin/env bash
 # Item modes end to end: a create run, the same file again, an update run, failing lines with the
 # repeat file and its corrected rerun, report mode, revise and save-as, and an id change.
-set -euo pipefail
-BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
-UPLOAD="$BIN/nuv_data_upload"
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_items.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-export QV_DATA="$WORK/site"
-cd "$WORK"
+E2E_TAG=items
+source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
-expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
 count_items() { "$BIN/qvsite" dump Item | grep -c '^Item ' || true; }
 count_revs() { "$BIN/qvsite" dump ItemRevision | grep -c '^ItemRevision ' || true; }
 item_attr() { "$BIN/qvsite" dump Item | awk -v id="\"$1\"" -v a="$2" '

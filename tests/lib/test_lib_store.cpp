@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "nuv_lib.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 #include "qv_internal.h"
 #include "qv_items.h"
 

@@ -6,7 +6,10 @@
 
 #include "nuv_lib.h"
 #include "nuv_lib_qvtype_create_objects.h"
-#include "platform/items_site.h"
+#include "support/items_site.h"
+#include "support/toolkit_helpers.h"
+
+using qvtest::master_of;
 
 namespace {
 
@@ -17,16 +20,6 @@ std::string name_of(tag_t obj)
     std::string s = psz ? psz : "";
     HEAP_free(psz);
     return s;
-}
-
-tag_t master_of(tag_t obj)
-{
-    int n = 0;
-    PART_attachment_t *e = nullptr;
-    EXPECT_EQ(PART_list_attachs_of_type(obj, PART_item_master_atth, &n, &e), 0);
-    tag_t form = n > 0 ? e[0].object : NULLTAG;
-    HEAP_free(e);
-    return form;
 }
 
 tag_t find_rev(tag_t item, const char *rev_id)

@@ -8,7 +8,7 @@
 
 #include "nuv_lib.h"
 #include "nuv_lib_dataset_functions.h"
-#include "platform/items_site.h"
+#include "support/items_site.h"
 
 class ObjsvcDatasets : public ItemsSite
 {

@@ -7,7 +7,7 @@
 #include "nuv_lib.h"
 #include "nuv_lib_qvtype_create_objects.h"
 #include "nuv_lib_relation_functions.h"
-#include "platform/items_site.h"
+#include "support/items_site.h"
 
 class ObjsvcRelations : public ItemsSite
 {

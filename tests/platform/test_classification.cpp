@@ -10,21 +10,13 @@
 #include <hdk/qvtype.h>
 #include <hdk/taxo.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
+#include "support/toolkit_helpers.h"
+
+using qvtest::type_of;
+using qvtest::set1;
 
 namespace {
-
-tag_t type_of(const char *type, const char *cls)
-{
-    tag_t t = NULLTAG;
-    EXPECT_EQ(QVTYPE_find_type(type, cls, &t), 0);
-    return t;
-}
-
-int set1(tag_t ci, const char *prop, const char *value)
-{
-    return QVTYPE_set_create_display_value(ci, prop, 1, &value);
-}
 
 /* An item with one revision; the revision comes back through rev. */
 tag_t make_item(const char *id, tag_t *rev)

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 namespace {
 

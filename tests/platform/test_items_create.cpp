@@ -9,28 +9,15 @@
 #include <hdk/part.h>
 #include <hdk/qvtype.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
+#include "support/toolkit_helpers.h"
+
+using qvtest::type_of;
+using qvtest::ci_text;
+using qvtest::set1;
+using qvtest::master_of;
 
 namespace {
-
-tag_t type_of(const char *name, const char *cls)
-{
-    tag_t t = NULLTAG;
-    EXPECT_EQ(QVTYPE_find_type(name, cls, &t), 0);
-    return t;
-}
-
-std::string ci_text(tag_t ci)
-{
-    std::string s;
-    EXPECT_TRUE(qv_ci_to_string(ci, s));
-    return s;
-}
-
-int set1(tag_t ci, const char *prop, const char *value)
-{
-    return QVTYPE_set_create_display_value(ci, prop, 1, &value);
-}
 
 /* The inputs of an item of type T with its revision and both masters, as the program builds them. */
 tag_t item_input(const char *type, const char *id, const char *rev_id, const char *name)
@@ -56,16 +43,6 @@ tag_t create_item(const char *type, const char *id, const char *rev_id = "A")
     tag_t item = NULLTAG;
     EXPECT_EQ(QVTYPE_create_object(item_input(type, id, rev_id, "Widget"), &item), 0);
     return item;
-}
-
-tag_t master_of(tag_t obj)
-{
-    int n = 0;
-    PART_attachment_t *e = nullptr;
-    EXPECT_EQ(PART_list_attachs_of_type(obj, PART_item_master_atth, &n, &e), 0);
-    tag_t form = n > 0 ? e[0].object : NULLTAG;
-    HEAP_free(e);
-    return form;
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include <hdk/pkg.h>
 #include <hdk/sheet.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
+#include "support/toolkit_helpers.h"
+
+using qvtest::read_file;
 
 namespace {
 
@@ -35,14 +38,6 @@ std::string write_file(const std::string &dir, const std::string &name, const st
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string stored_path(tag_t file)

@@ -15,7 +15,7 @@
 #include <hdk/pick.h>
 #include <hdk/sheet.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <hdk/qvtype.h>
 #include <hdk/rux.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
 
 TEST_F(ItemsSite, EntSaveOfALockedDatasetStoresANewVersion)
 {

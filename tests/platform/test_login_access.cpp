@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "qv_internal.h"
+#include "support/toolkit_helpers.h"
+
+using qvtest::read_file;
 
 namespace {
 
@@ -48,14 +51,6 @@ date_t make_date(int year, int month0, int day, int hour, int minute, int second
     date.minute = static_cast<uint8_t>(minute);
     date.second = static_cast<uint8_t>(second);
     return date;
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 /* ---- Dates ----------------------------------------------------------------------------------- */

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 #include "qv_internal.h"
 
 namespace {

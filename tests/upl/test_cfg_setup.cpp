@@ -245,6 +245,22 @@ TEST_F(SummaryTest, AnItemRunWithoutDataLinesShowsItsCreateRows)
     EXPECT_EQ(LogText(), out);
 }
 
+// Clearing walks the summary table: every counter goes to 0; the manufacturing clear touches the
+// manufacturing rows only, first and last included.
+TEST_F(SummaryTest, ClearsWalkTheTable)
+{
+    int *apiAll[] = {&giItemsCreated, &giItemsCreateErrors, &giBomLinkChildBLNotFound, &giRuxObjsNotFound,
+                     &giPropagationObjsUpdateFailed, &giProcessesCreated, &giLogicalAssignCreateFailed};
+    for (int *pi : apiAll) *pi = 7;
+    NUV_UPL_summary_clear_mfg_counts();
+    EXPECT_EQ(giProcessesCreated, 0);
+    EXPECT_EQ(giLogicalAssignCreateFailed, 0);
+    EXPECT_EQ(giItemsCreated, 7);
+    EXPECT_EQ(giRuxObjsNotFound, 7);
+    NUV_UPL_summary_clear_counts();
+    for (int *pi : apiAll) EXPECT_EQ(*pi, 0);
+}
+
 TEST_F(SummaryTest, RowConditions)
 {
     NUV_UPL_summary_clear_counts();

@@ -4,7 +4,7 @@
 
 #include <hdk/hdk.h>
 
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
  * description of a found object.
  */
 #include "fields_test_support.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
  * rows, and no column keeps a pointer into the values it was given.
  */
 #include "fields_test_support.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 #include <string>
 #include <vector>

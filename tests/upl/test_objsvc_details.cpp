@@ -15,7 +15,7 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 #include "qv_internal.h"
 #include "qv_store.h"
 #include "upload_objects.h"

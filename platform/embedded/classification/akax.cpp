@@ -141,7 +141,7 @@ int AKAX_idfbl_list_altids(tag_t object, int *count, tag_t **ids)
     } else if (it_is(object, "ItemRevision")) {
         rc = it_find_ref(k_suppl_class, "altid_rev", object, out);
     } else {
-        return st_fail(HDK_not_allowed, "AKAX_idfbl_list_altids: not an item or revision");
+        return qv_push_error(HDK_not_allowed, "AKAX_idfbl_list_altids: not an item or revision");
     }
     if (rc != 0)
         return rc;
@@ -155,7 +155,7 @@ int AKAX_list_suppl_identifiers(tag_t altid, int *count, tag_t **suppl)
     QV_INJECT("AKAX_list_suppl_identifiers");
     int rc = check_identifier(altid, "AKAX_list_suppl_identifiers");
     if (rc == 0 && is_suppl(altid))
-        rc = st_fail(HDK_not_allowed, "AKAX_list_suppl_identifiers: not an alternate id");
+        rc = qv_push_error(HDK_not_allowed, "AKAX_list_suppl_identifiers: not an alternate id");
     std::vector<tag_t> v;
     if (rc == 0)
         rc = it_find_ref(k_suppl_class, "altid", altid, v);
@@ -224,12 +224,12 @@ int AKAX_create_altid(const char *type_name, tag_t item, tag_t revision, tag_t c
     tag_t rev_item = NULLTAG;
     it_get_tag(revision, "items_tag", &rev_item);
     if (rev_item != item)
-        return st_fail(HDK_bad_argument, "AKAX_create_altid: the revision is not of the item");
+        return qv_push_error(HDK_bad_argument, "AKAX_create_altid: the revision is not of the item");
     const char *type = (type_name != nullptr && *type_name != '\0') ? type_name : "Identifier";
     int cls = it_cls(type);
     if (cls == 0 || !st_is_descendant(cls, it_cls("Identifier")) ||
         st_is_descendant(cls, it_cls(k_suppl_class)))
-        return st_fail(HDK_no_such_type, "No identifier type '%s'", type);
+        return qv_push_error(HDK_no_such_type, "No identifier type '%s'", type);
     tag_t a = NULLTAG, s = NULLTAG;
     rc = st_create(cls, &a);
     if (rc == 0)
@@ -289,11 +289,11 @@ int AKAX_set_id(tag_t identifier, const char *id)
     if (rc != 0)
         return rc;
     if (id == nullptr || *id == '\0')
-        return st_fail(HDK_bad_argument, "AKAX_set_id: an identifier needs an id");
+        return qv_push_error(HDK_bad_argument, "AKAX_set_id: an identifier needs an id");
     if (strlen(id) > k_id_max)
-        return st_fail(HDK_text_too_long, "AKAX_set_id: the id is longer than %zu characters", k_id_max);
+        return qv_push_error(HDK_text_too_long, "AKAX_set_id: the id is longer than %zu characters", k_id_max);
     if (id_taken(identifier, id))
-        return st_fail(HDK_duplicate, "The id '%s' is used by another identifier in its context", id);
+        return qv_push_error(HDK_duplicate, "The id '%s' is used by another identifier in its context", id);
     return it_set_str(identifier, "idfr_id", id);
 }
 
@@ -302,7 +302,7 @@ int AKAX_revise_altid(tag_t suppl_id, tag_t revision, tag_t *new_suppl_id)
     *new_suppl_id = NULLTAG;
     QV_INJECT("AKAX_revise_altid");
     if (suppl_id == NULLTAG)
-        return st_fail(HDK_invalid_tag, "AKAX_revise_altid: no supplemental id given");
+        return qv_push_error(HDK_invalid_tag, "AKAX_revise_altid: no supplemental id given");
     int rc = it_check(suppl_id, k_suppl_class, "AKAX_revise_altid");
     if (rc == 0)
         rc = it_check(revision, "ItemRevision", "AKAX_revise_altid");
@@ -313,7 +313,7 @@ int AKAX_revise_altid(tag_t suppl_id, tag_t revision, tag_t *new_suppl_id)
     it_get_tag(suppl_id, "idcontext", &context);
     it_get_tag(revision, "items_tag", &rev_item);
     if (altid == NULLTAG || owner_item(suppl_id) != rev_item)
-        return st_fail(HDK_bad_argument, "AKAX_revise_altid: the revision is not of the identifier's item");
+        return qv_push_error(HDK_bad_argument, "AKAX_revise_altid: the revision is not of the identifier's item");
     tag_t s = NULLTAG;
     rc = make_suppl(altid, revision, context, &s);
     if (rc != 0)

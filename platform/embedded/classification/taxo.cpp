@@ -24,7 +24,7 @@ const char *const k_rel_type = "ORDA_classification";
 int check_kind(tag_t obj, const char *cls_name, const char *call)
 {
     if (obj == NULLTAG || !st_tag_valid(obj) || !it_is(obj, cls_name))
-        return st_fail(HDK_not_allowed, "%s: the object is not a %s", call, cls_name);
+        return qv_push_error(HDK_not_allowed, "%s: the object is not a %s", call, cls_name);
     return 0;
 }
 
@@ -53,9 +53,9 @@ tag_t link_to_txo(tag_t txo)
 int check_link_access(tag_t object)
 {
     if (it_is_remote(object))
-        return st_fail(RUX_remote_site_lock, "The object is owned by a remote site");
+        return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
     if (!st_can_write(object))
-        return st_fail(PRV_no_write_access, "No write access to the object");
+        return qv_push_error(PRV_no_write_access, "No write access to the object");
     return 0;
 }
 
@@ -137,9 +137,9 @@ int TAXO_create_classification_object(tag_t object, const char *txo_id, tag_t ta
     if (rc != 0)
         return rc;
     if (txo_id == nullptr || *txo_id == '\0')
-        return st_fail(HDK_bad_argument, "A classification object needs an id");
+        return qv_push_error(HDK_bad_argument, "A classification object needs an id");
     if (strlen(txo_id) > k_id_max)
-        return st_fail(HDK_text_too_long, "The classification object id is longer than %zu characters",
+        return qv_push_error(HDK_text_too_long, "The classification object id is longer than %zu characters",
                        k_id_max);
     tag_t t = NULLTAG;
     rc = st_create(it_cls("TaxoObject"), &t);
@@ -168,7 +168,7 @@ int TAXO_set_values_for_classification_obj(tag_t txo, int count, const char *con
     if (rc != 0)
         return rc;
     if (count < 0 || (count > 0 && (attr_ids == nullptr || values == nullptr)))
-        return st_fail(HDK_bad_argument, "TAXO_set_values_for_classification_obj: bad arguments");
+        return qv_push_error(HDK_bad_argument, "TAXO_set_values_for_classification_obj: bad arguments");
     tag_t cls = NULLTAG;
     std::vector<std::string> class_ids, formats, ids, vals;
     rc = it_get_tag(txo, "taxo_class", &cls);
@@ -191,9 +191,9 @@ int TAXO_set_values_for_classification_obj(tag_t txo, int count, const char *con
         while (k < class_ids.size() && class_ids[k] != id)
             ++k;
         if (k == class_ids.size())
-            return st_fail(HDK_wrong_value_type, "The classification class has no attribute '%s'", id.c_str());
+            return qv_push_error(HDK_wrong_value_type, "The classification class has no attribute '%s'", id.c_str());
         if (!value_fits(k < formats.size() ? formats[k] : "", value))
-            return st_fail(HDK_wrong_value_type, "The value '%s' does not fit attribute '%s'", value.c_str(),
+            return qv_push_error(HDK_wrong_value_type, "The value '%s' does not fit attribute '%s'", value.c_str(),
                            id.c_str());
         size_t j = 0;
         while (j < ids.size() && ids[j] != id)
@@ -219,7 +219,7 @@ int TAXO_classify_wsobject(tag_t object, tag_t txo)
     QV_INJECT("TAXO_classify_wsobject");
     int rc = check_kind(object, "WorkspaceObject", "TAXO_classify_wsobject");
     if (rc == 0 && it_is(object, "TaxoObject"))
-        rc = st_fail(HDK_not_allowed, "TAXO_classify_wsobject: a classification object is not classified");
+        rc = qv_push_error(HDK_not_allowed, "TAXO_classify_wsobject: a classification object is not classified");
     if (rc == 0)
         rc = check_kind(txo, "TaxoObject", "TAXO_classify_wsobject");
     if (rc == 0)
@@ -232,7 +232,7 @@ int TAXO_classify_wsobject(tag_t object, tag_t txo)
         it_get_tag(have, "primary_object", &primary);
         if (primary == object)
             return 0;
-        return st_fail(HDK_duplicate, "The classification object classifies another object");
+        return qv_push_error(HDK_duplicate, "The classification object classifies another object");
     }
     tag_t rel = NULLTAG;
     return lnk_make_relation(object, txo, lnk_type_by_name(k_rel_type), NULLTAG, &rel, true);

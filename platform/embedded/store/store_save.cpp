@@ -202,7 +202,7 @@ int st_create(int cls, tag_t *tag)
     *tag = NULLTAG;
     st_trim_cache();
     if (!st_class_by_id(cls))
-        return st_fail(920003, "No such class");
+        return qv_push_error(920003, "No such class");
     tag_t t;
     int rc = st_alloc_tag(&t);
     if (rc)
@@ -251,10 +251,10 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
     if (p < 0)
-        return st_fail(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     if (int rc = st_check_value(st_g.attrs[attr], v))
         return rc;
     st_touch(tag);
@@ -340,7 +340,7 @@ static void stamp(st_obj *o)
 int st_save(int n, const tag_t *tags, bool unload, bool check_access)
 {
     if (n < 0 || (n > 0 && !tags))
-        return st_fail(920009, "Bad arguments to save");
+        return qv_push_error(920009, "Bad arguments to save");
     st_trim_cache();
     std::vector<st_obj *> todo;
     for (int i = 0; i < n; i++)
@@ -349,13 +349,13 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
             continue;
         st_obj *o = st_fetch(tags[i]);
         if (!o)
-            return st_fail(920002, "Invalid object tag %u", tags[i]);
+            return qv_push_error(920002, "Invalid object tag %u", tags[i]);
         if (std::find(todo.begin(), todo.end(), o) != todo.end())
             continue;
         if (o->in_db && o->dirty && !o->locked)
-            return st_fail(51003, "Object %s is not locked by this session", st_uid_of(o->tag).c_str());
+            return qv_push_error(51003, "Object %s is not locked by this session", st_uid_of(o->tag).c_str());
         if (check_access && o->dirty && !st_can_write(o->tag))
-            return st_fail(515001, "No write access to object %s", st_uid_of(o->tag).c_str());
+            return qv_push_error(515001, "No write access to object %s", st_uid_of(o->tag).c_str());
         todo.push_back(o);
     }
     if (todo.empty())
@@ -474,7 +474,7 @@ static int delete_row(st_obj *o)
 int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t))
 {
     if (n < 0 || (n > 0 && !tags))
-        return st_fail(920009, "Bad arguments to delete");
+        return qv_push_error(920009, "Bad arguments to delete");
     std::set<tag_t> set(tags, tags + n);
     int first = 0;
     for (int i = 0; i < n; i++)
@@ -486,7 +486,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
         if (!o)
         {
             if (!first)
-                first = st_fail(920002, "Invalid object tag %u", t);
+                first = qv_push_error(920002, "Invalid object tag %u", t);
             continue;
         }
         if (!o->in_db)
@@ -497,7 +497,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
         }
         if (check_access && !st_can_write(t))
         {
-            int rc = st_fail(515001, "No write access to object %s", st_uid_of(t).c_str());
+            int rc = qv_push_error(515001, "No write access to object %s", st_uid_of(t).c_str());
             if (!first)
                 first = rc;
             continue;
@@ -510,7 +510,7 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
                 used = true;
         if (used)
         {
-            int rc = st_fail(515110, "Object %s is still referenced and was not deleted", st_uid_of(t).c_str());
+            int rc = qv_push_error(515110, "Object %s is still referenced and was not deleted", st_uid_of(t).c_str());
             if (!first)
                 first = rc;
             continue;
@@ -565,7 +565,7 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     std::vector<std::pair<tag_t, uint32_t>> refs;
     referrers(tag, refs);
     for (auto &r : refs)

@@ -106,7 +106,7 @@ sqlite3_stmt *st_stmt(const char *sql)
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v3(st_g.db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
     {
-        st_fail(920014, "Database error: %s", sqlite3_errmsg(st_g.db));
+        qv_push_error(920014, "Database error: %s", sqlite3_errmsg(st_g.db));
         return nullptr;
     }
     st_g.stmts[sql] = st;
@@ -118,7 +118,7 @@ int st_exec(const char *sql)
     char *msg = nullptr;
     if (sqlite3_exec(st_g.db, sql, nullptr, nullptr, &msg) != SQLITE_OK)
     {
-        int rc = st_fail(920014, "Database error: %s", msg ? msg : "?");
+        int rc = qv_push_error(920014, "Database error: %s", msg ? msg : "?");
         sqlite3_free(msg);
         return rc;
     }
@@ -130,7 +130,7 @@ int st_step_done(sqlite3_stmt *st)
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        return st_fail(920014, "Database error: %s", sqlite3_errmsg(st_g.db));
+        return qv_push_error(920014, "Database error: %s", sqlite3_errmsg(st_g.db));
     st_g.writes++;
     return 0;
 }
@@ -352,7 +352,7 @@ int st_open(const char *dir)
         st_close();
     }
     if (!dir || !*dir)
-        return st_fail(920014, "No site folder given (set QV_DATA)");
+        return qv_push_error(920014, "No site folder given (set QV_DATA)");
     std::string path = std::string(dir) + "/" + ST_DB_NAME;
     if (access(path.c_str(), R_OK | W_OK) != 0)
     {
@@ -363,7 +363,7 @@ int st_open(const char *dir)
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
     {
-        int rc = st_fail(920014, "Cannot open site database '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : "?");
+        int rc = qv_push_error(920014, "Cannot open site database '%s': %s", path.c_str(), db ? sqlite3_errmsg(db) : "?");
         sqlite3_close(db);
         return rc;
     }
@@ -376,7 +376,7 @@ int st_open(const char *dir)
         load_schema() != 0 || st_g.classes.size() < 2)
     {
         st_close();
-        return st_fail(920014, "Site database '%s' is damaged or not a site", path.c_str());
+        return qv_push_error(920014, "Site database '%s' is damaged or not a site", path.c_str());
     }
     /* row-kept lists: the table is made on first use of a site whose schema has such lists */
     if (st_g.has_rows &&
@@ -391,7 +391,7 @@ int st_open(const char *dir)
     if (st_g.uid_prefix.size() != 8)
     {
         st_close();
-        return st_fail(920014, "Site database '%s' is damaged (no uid prefix)", path.c_str());
+        return qv_push_error(920014, "Site database '%s' is damaged (no uid prefix)", path.c_str());
     }
     static bool exit_hook = false;
     if (!exit_hook)

@@ -43,7 +43,7 @@ int64_t st_proc_start(pid_t pid)
 int st_session_begin(tag_t user, tag_t group, tag_t member, bool is_admin)
 {
     if (!st_g.db)
-        return st_fail(920001, "Not logged in: no site open");
+        return qv_push_error(920001, "Not logged in: no site open");
     sqlite3_stmt *st = st_stmt("INSERT INTO qv_session(pid, start, user) VALUES(?, ?, ?)");
     if (!st)
         return 920014;
@@ -189,7 +189,7 @@ int st_alloc_tag(tag_t *out)
         st_g.writes++;
         rc = st_tx_end(end > 0);
         if (rc || end <= 0 || end > ST_MAX_OBJECT_TAG)
-            return rc ? rc : st_fail(920014, "Object tags exhausted");
+            return rc ? rc : qv_push_error(920014, "Object tags exhausted");
         st_g.next_tag = (tag_t)(end - block);
         st_g.tag_limit = (tag_t)end;
     }
@@ -308,9 +308,9 @@ static int take_lock_in_tx(tag_t tag)
             holder = sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
         if (holder < 0)
-            return st_fail(920002, "Object %u no longer exists", tag);
+            return qv_push_error(920002, "Object %u no longer exists", tag);
         if (session_alive(holder))
-            return st_fail(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
+            return qv_push_error(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
         st = st_stmt("UPDATE qv_obj SET lock_owner=?1 WHERE tag=?2 AND lock_owner=?3");
         if (!st)
             return 920014;
@@ -323,7 +323,7 @@ static int take_lock_in_tx(tag_t tag)
         if (sqlite3_changes(st_g.db) > 0)
             return 0;
     }
-    return st_fail(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
+    return qv_push_error(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
 }
 
 /* Takes the row lock for this session; 7007 when a live session holds it. Inside a unit of
@@ -370,7 +370,7 @@ int st_lock(tag_t tag, bool rereading, bool check_access)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (o->locked || !o->in_db)
     {
         o->locked = true;
@@ -400,7 +400,7 @@ int st_unlock(tag_t tag)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (!o->in_db)
         return 0; /* a new, never-saved instance: nothing to release or re-read */
     st_touch(tag);
@@ -431,9 +431,9 @@ int st_load(tag_t tag, int as, int lock, bool check_access)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (as && !st_is_descendant(o->cls, as))
-        return st_fail(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
+        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
     if (lock == 1)
     {
         int rc = st_lock(tag, true, check_access);
@@ -453,9 +453,9 @@ int st_refresh(tag_t tag, int as, int lock, bool check_access)
         return st_load(tag, as, 1, check_access);
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (as && !st_is_descendant(o->cls, as))
-        return st_fail(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
+        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
     int rc = st_unlock(tag);
     if (rc)
         return rc;
@@ -470,10 +470,10 @@ int st_unload(tag_t tag)
         return 0;
     auto it = st_g.cache.find(tag);
     if (it == st_g.cache.end() && !st_g.parked.count(tag))
-        return st_fetch(tag) ? 0 : st_fail(920002, "Invalid object tag %u", tag);
+        return st_fetch(tag) ? 0 : qv_push_error(920002, "Invalid object tag %u", tag);
     st_obj *o = it != st_g.cache.end() ? it->second : st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     st_touch(tag);
     if (!o->in_db)
     {

@@ -287,7 +287,7 @@ int st_mark_roll(tag_t mark, bool *changed)
     *changed = false;
     int i = find_mark(mark);
     if (i < 0)
-        return st_fail(920015, "No such markpoint");
+        return qv_push_error(920015, "No such markpoint");
     st_mark m = st_g.marks[i];
     *changed = st_g.writes != m.writes || st_g.touch_log.size() != m.log_pos;
     char sql[96];
@@ -323,7 +323,7 @@ int st_mark_forget(tag_t mark)
 {
     int i = find_mark(mark);
     if (i < 0)
-        return st_fail(920015, "No such markpoint");
+        return qv_push_error(920015, "No such markpoint");
     char sql[64];
     snprintf(sql, sizeof sql, "RELEASE mk%d", st_g.marks[i].serial);
     int rc = st_exec(sql);

@@ -351,30 +351,30 @@ int st_check_writable(tag_t tag)
         return 1;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (!o->in_db || o->locked)
         return 0;
-    return st_fail(51003, "Object %s is write-protected: it is neither new nor locked by this session",
+    return qv_push_error(51003, "Object %s is write-protected: it is neither new nor locked by this session",
                    st_uid_of(tag).c_str());
 }
 
 int st_check_value(const st_attr &a, const st_value &v)
 {
     if (a.flags & ST_ATTR_PSEUDO)
-        return st_fail(920009, "Attribute '%s' cannot be written", a.name.c_str());
+        return qv_push_error(920009, "Attribute '%s' cannot be written", a.name.c_str());
     if (!v.null)
     {
         size_t count = a.type == ST_STRING ? v.s.size() : v.n.size();
         if (a.type == ST_STRING ? !v.n.empty() : !v.s.empty())
-            return st_fail(920005, "Value of the wrong type for attribute '%s'", a.name.c_str());
+            return qv_push_error(920005, "Value of the wrong type for attribute '%s'", a.name.c_str());
         if (a.length == 1 && count > 1)
-            return st_fail(920009, "Attribute '%s' holds a single value", a.name.c_str());
+            return qv_push_error(920009, "Attribute '%s' holds a single value", a.name.c_str());
         if (a.length > 1 && count > (size_t)a.length)
-            return st_fail(920009, "Attribute '%s' holds at most %d values", a.name.c_str(), a.length);
+            return qv_push_error(920009, "Attribute '%s' holds at most %d values", a.name.c_str(), a.length);
         if (a.type == ST_STRING && a.max_len > 0)
             for (const auto &s : v.s)
                 if (s.size() > (size_t)a.max_len)
-                    return st_fail(920006, "Value of '%s' is longer than %d characters", a.name.c_str(), a.max_len);
+                    return qv_push_error(920006, "Value of '%s' is longer than %d characters", a.name.c_str(), a.max_len);
         if (a.type == ST_TREF && a.ref_cls)
             for (int64_t t : v.n)
             {
@@ -382,13 +382,13 @@ int st_check_value(const st_attr &a, const st_value &v)
                     continue;
                 st_obj *r = st_fetch((tag_t)t);
                 if (!r || !st_is_descendant(r->cls, a.ref_cls))
-                    return st_fail(920005, "Attribute '%s' must reference a %s", a.name.c_str(),
+                    return qv_push_error(920005, "Attribute '%s' must reference a %s", a.name.c_str(),
                                    st_g.classes[a.ref_cls].name.c_str());
             }
         if (a.type == ST_UREF)
             for (int64_t t : v.n)
                 if (t && !st_fetch((tag_t)t))
-                    return st_fail(920002, "Attribute '%s': invalid reference %u", a.name.c_str(), (tag_t)t);
+                    return qv_push_error(920002, "Attribute '%s': invalid reference %u", a.name.c_str(), (tag_t)t);
     }
     return 0;
 }
@@ -397,10 +397,10 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
 {
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
     if (p < 0)
-        return st_fail(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     const st_attr &a = st_g.attrs[attr];
     if (int rc = st_check_value(a, v))
         return rc;
@@ -429,7 +429,7 @@ int st_get(tag_t tag, uint32_t attr, st_value &v)
     v = st_value();
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (attr == st_g.pid_attr && attr)
     {
         v.null = false;
@@ -438,7 +438,7 @@ int st_get(tag_t tag, uint32_t attr, st_value &v)
     }
     int p = st_attr_pos(o->cls, attr);
     if (p < 0)
-        return st_fail(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     v = o->vals[p];
     return 0;
 }
@@ -483,9 +483,9 @@ static int named_attr_to_set(tag_t tag, const char *attr, const st_attr **pa)
     st_obj *o = nullptr;
     int rc = named_attr(tag, attr, &o, pa);
     if (rc == 920002)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     if (rc == 515156)
-        return st_fail(515156, "Attribute '%s' not defined for class %s", attr, st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute '%s' not defined for class %s", attr, st_g.classes[o->cls].name.c_str());
     return rc;
 }
 
@@ -569,7 +569,7 @@ int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vect
                      const std::vector<std::string> &statuses)
 {
     if (!st_fetch(tag))
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     nlohmann::json jv = vals, js = statuses;
     std::string v = jv.dump(), s = js.dump();
     int rc = st_tx_begin();

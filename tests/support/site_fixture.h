@@ -1,7 +1,7 @@
 /* Fresh embedded sites for tests: each one made by the real `qvsite` command in
  * a new temporary folder, with QV_DATA pointing at it. */
-#ifndef TESTS_PLATFORM_SITE_FIXTURE_H
-#define TESTS_PLATFORM_SITE_FIXTURE_H
+#ifndef TESTS_SUPPORT_SITE_FIXTURE_H
+#define TESTS_SUPPORT_SITE_FIXTURE_H
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,61 @@
+/* Small toolkit helpers shared by the tests: types, create inputs, master forms and file texts. */
+#ifndef TESTS_SUPPORT_TOOLKIT_HELPERS_H
+#define TESTS_SUPPORT_TOOLKIT_HELPERS_H
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <hdk/hdk.h>
+
+#include "qv_items.h"
+
+namespace qvtest {
+
+/* The type of a name in a class; a failed lookup fails the test. */
+inline tag_t type_of(const char *name, const char *cls)
+{
+    tag_t t = NULLTAG;
+    EXPECT_EQ(QVTYPE_find_type(name, cls, &t), 0) << name;
+    return t;
+}
+
+/* The text that makes a create input a sub-object of another. */
+inline std::string ci_text(tag_t ci)
+{
+    std::string s;
+    EXPECT_TRUE(qv_ci_to_string(ci, s));
+    return s;
+}
+
+/* Sets one display value of a create input; returns the toolkit's result. */
+inline int set1(tag_t ci, const char *prop, const char *value)
+{
+    return QVTYPE_set_create_display_value(ci, prop, 1, &value);
+}
+
+/* The item master form of an item (NULLTAG when it has none). */
+inline tag_t master_of(tag_t obj)
+{
+    int n = 0;
+    PART_attachment_t *e = nullptr;
+    EXPECT_EQ(PART_list_attachs_of_type(obj, PART_item_master_atth, &n, &e), 0);
+    tag_t form = n > 0 ? e[0].object : NULLTAG;
+    HEAP_free(e);
+    return form;
+}
+
+/* A file's whole content, byte for byte ("" when it cannot be read). */
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace qvtest
+
+#endif
