@@ -112,7 +112,7 @@ long NUV_UPL_clock_ms(void)
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize)
 {
     if (iSize == 0) return;
-    snprintf(pszBase, iSize, "%s", pszName != NULL ? pszName : "");
+    NUV_STR_copy(pszBase, iSize, pszName != NULL ? pszName : "");
     char *pszSlash = strrchr(pszBase, '/');
     char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszBase, '.');
     if (pszDot != NULL) *pszDot = '\0';
@@ -168,7 +168,7 @@ int HDK_user_main(int argc, char **argv)
     memcpy(&dStart, &gdProgramStartClock, sizeof(dStart));
     if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
+        NUV_STR_format(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
                          gszProgramStartDateFormatFile);
         write_msg();
         exit(1);
@@ -222,9 +222,9 @@ void nuv_data_upload_init(void)
     giBatchCtrlPendingStop = giBatchCtrlForceStop = giBatchCtrlNoAutoStop = 0;
     giFileOutRenamed = giRepFileRenamed = giReportFileRenamed = giNewItemIDsFileRenamed = 0;
     giErrorCount = giWarningCount = 0;
-    snprintf(gszProgramStartDateFormatFile, sizeof(gszProgramStartDateFormatFile), "%s", "%Y%m%d_%H%M%S");
+    NUV_STR_copy(gszProgramStartDateFormatFile, "%Y%m%d_%H%M%S");
     giProcessID = (int)getpid();
-    snprintf(gszProcessID, sizeof(gszProcessID), "%d", giProcessID);
+    NUV_STR_format(gszProcessID, "%d", giProcessID);
 
     static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
     memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
@@ -304,7 +304,7 @@ void nuv_data_upload(void)
     read_config_file();
 
     trace_block(" READ DATA FILE...{");
-    NUV_UPL_SNPRINTF(gszMsg, "\nREADING DATA FILE...\n");
+    NUV_STR_format(gszMsg, "\nREADING DATA FILE...\n");
     write_msg();
     NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
 
@@ -325,7 +325,7 @@ void nuv_data_upload(void)
             giBatchStop = NUV_UPL_check_for_batch_stop();
             if (giBatchStop)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
+                NUV_STR_format(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
                                  giDataLineBatchLast, giFileLineCount);
                 write_msg();
                 break;
@@ -334,12 +334,12 @@ void nuv_data_upload(void)
 
         if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
+            NUV_STR_format(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
                              giFileLineCount);
             write_msg();
             if (giDataValidation != 0 && giDataValidationImport == 0)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+                NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
                 write_msg();
                 logout_and_exit();
             }
@@ -351,10 +351,10 @@ void nuv_data_upload(void)
 
         if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
+            NUV_STR_format(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
                              giDataValidationLineCount);
             write_msg();
-            NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+            NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
             write_msg();
             if (giDataValidationImport == 0) logout_and_exit();
             break;
@@ -372,7 +372,7 @@ void nuv_data_upload(void)
         {
             NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
             remove(NUV_UPL_BATCH_STOP_FILE);
-            NUV_UPL_SNPRINTF(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+            NUV_STR_format(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         }
         else
@@ -389,7 +389,7 @@ void nuv_data_upload(void)
     nuv_upl_bom_count_last_parent();
     if (giBomFormat == 0) nuv_upl_bom_close_window();
 
-    NUV_UPL_SNPRINTF(gszMsg, "\n[%d] total lines read\n", giFileLineCount);
+    NUV_STR_format(gszMsg, "\n[%d] total lines read\n", giFileLineCount);
     write_msg();
     NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
     NUV_TRACE("cEndClock = [%ld]\n", clkEnd);
@@ -398,11 +398,11 @@ void nuv_data_upload(void)
        counts from the start of the program. */
     long clkDataStart = gclkDataStartClock > 0 ? gclkDataStartClock : gclkProgramStartClock;
     double dSeconds = (double)(clkEnd - clkDataStart) / 1000.0;
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total data lines read     : %d\n", giDataLineCount);
+    NUV_STR_format(gszMsg, "TIMING: Total data lines read     : %d\n", giDataLineCount);
     write_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
+    NUV_STR_format(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
     write_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
+    NUV_STR_format(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
                      giDataLineCount > 0 ? dSeconds / (double)giDataLineCount : 0.0);
     write_msg();
 
@@ -414,7 +414,7 @@ void nuv_data_upload(void)
 
     if (giHeaderFound == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
+        NUV_STR_format(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
         write_msg();
         logout_and_exit();
     }
@@ -432,7 +432,7 @@ void nuv_data_upload(void)
 
     NUV_UPL_modules_print_summary();
 
-    NUV_UPL_SNPRINTF(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
+    NUV_STR_format(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
     record_msg();
 
     if (debug_time)
@@ -448,16 +448,16 @@ void nuv_data_upload_exit(void)
 
     if (giErrorCount == 0 && giWarningCount == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nFinished Successfully.\n");
+        NUV_STR_format(gszMsg, "\nFinished Successfully.\n");
         write_msg();
     }
     NUV_TRACE("Error count   = [%d]\n", giErrorCount);
     NUV_TRACE("Warning count = [%d]\n", giWarningCount);
     if (giErrorCount != 0 || giWarningCount != 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
+        NUV_STR_format(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
         write_msg();
-        NUV_UPL_SNPRINTF(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
+        NUV_STR_format(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
         write_msg();
     }
 
@@ -626,15 +626,12 @@ void print_usage(const char *pszMode)
    refused (a cut name would write somewhere else than asked). */
 static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, const char *pszSuffix)
 {
-    char szName[4096 + 64];
-    int iLen = snprintf(szName, sizeof(szName), "%s%s", pszName, pszSuffix != NULL ? pszSuffix : "");
-    if (iLen < 0 || (size_t)iLen >= iSize)
+    if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszName, pszSuffix != NULL ? pszSuffix : ""))
     {
         printf("\n** ERROR: File name '%s%s' is longer than %d characters - exiting **\n\n", pszName,
                pszSuffix != NULL ? pszSuffix : "", (int)iSize - 1);
         exit(1);
     }
-    memcpy(pszBuffer, szName, (size_t)iLen + 1);
 }
 
 /* Opens an output file of the command line for writing, unbuffered; a name
@@ -720,20 +717,20 @@ void check_args(void)
     }
 
     /* Opening lines of the log */
-    NUV_UPL_SNPRINTF(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
+    NUV_STR_format(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "%s\n", NUV_UPL_PROGRAM_TITLE);
+    NUV_STR_format(gszMsg, "%s\n", NUV_UPL_PROGRAM_TITLE);
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
+    NUV_STR_format(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
     record_msg();
     char *pszQvVersionString = NULL;
     NUV_HDK_CALL(HDK_ask_version_string(&pszQvVersionString));
-    NUV_UPL_SNPRINTF(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
+    NUV_STR_format(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
     record_msg();
     NUV_FREE(pszQvVersionString);
-    NUV_UPL_SNPRINTF(gszMsg, "Process PID: %d\n", giProcessID);
+    NUV_STR_format(gszMsg, "Process PID: %d\n", giProcessID);
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "\nCommand Line Settings:\n\n");
+    NUV_STR_format(gszMsg, "\nCommand Line Settings:\n\n");
     record_msg();
 
     NUV_UPL_write_cfg_option("CLA", "-i=<Input File>", gpszInputFile);
@@ -772,7 +769,7 @@ void check_args(void)
         fConfigFile = fopen(gpszConfigFile, "r");
         if (fConfigFile == NULL)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open config file %s for reading - exiting **\n\n", gpszConfigFile);
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open config file %s for reading - exiting **\n\n", gpszConfigFile);
             write_msg();
             exit(1);
         }
@@ -792,7 +789,7 @@ void check_args(void)
         {
             NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
             char szRep[NUV_UPL_FILE_NAME_SIZE];
-            memcpy(szRep, gszRepFile, sizeof(szRep));
+            NUV_STR_copy(szRep, gszRepFile);
             set_file_name(gszRepFile, sizeof(gszRepFile), szRep, ".rep");
         }
     }
@@ -827,7 +824,7 @@ void check_args(void)
         fReportFile = open_output_file(gszReportFile);
         if (fReportFile == NULL)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n", gszReportFile);
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n", gszReportFile);
             write_msg();
             exit(1);
         }
@@ -862,7 +859,7 @@ void check_args(void)
     if (pszNewIdsArg != NULL)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
     else
-        snprintf(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), "%.*s_new_ids.log",
+        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log",
                  (int)sizeof(gszNewItemIDsFile) - 13, szBase);
     gpszNewItemIDsFile = gszNewItemIDsFile;
     add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
@@ -898,11 +895,11 @@ void login(void)
     if (iResult != 0)
     {
         NUV_UPL_store_hdk_errors(iResult, "Login failed!", __FILE__, __LINE__);
-        NUV_UPL_SNPRINTF(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
+        NUV_STR_format(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
                          text_or_null(gpszGroup));
         write_msg();
         NUV_UPL_write_line_errors();
-        NUV_UPL_SNPRINTF(gszMsg, "Exiting...\n\n");
+        NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
         NUV_TRACE_LEAVE("login(Login failed!)");
         exit(1);
@@ -916,7 +913,7 @@ void NUV_UPL_create_logout_file(void)
 
     char szBase[NUV_UPL_LOGOUT_NAME_SIZE];
     NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
-    snprintf(gszLogoutFile, sizeof(gszLogoutFile), "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
+    NUV_STR_format(gszLogoutFile, "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
     gpszLogoutFile = gszLogoutFile;
 
     fLogoutFile = fopen(gszLogoutFile, "w");
@@ -979,12 +976,12 @@ void NUV_UPL_read_batch_stop_file(void)
     if (file_exists(NUV_UPL_BATCH_STOP_FILE))
     {
         NUV_TRACE("Found BATCH STOP file. Processing...");
-        NUV_UPL_SNPRINTF(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+        NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
         write_msg();
         FILE *f = fopen(NUV_UPL_BATCH_STOP_FILE, "r");
         if (f == NULL)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
                              NUV_UPL_BATCH_STOP_FILE);
             write_msg();
             logout_and_exit();
@@ -993,8 +990,7 @@ void NUV_UPL_read_batch_stop_file(void)
         {
             /* A Windows line end is dropped before trimming, as text mode would. */
             text_mode_line_end(gszInputLine);
-            char *pszLine = NUV_STR_trim(gszInputLine);
-            memmove(gszInputLine, pszLine, strlen(pszLine) + 1);
+            NUV_STR_trim_to_front(gszInputLine);
             size_t iLen = strlen(gszInputLine);
             if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
             NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
@@ -1029,20 +1025,20 @@ void NUV_UPL_get_batch_start_and_end(int iRename)
     {
         giDataLineBatchFirst = giDataLineStart;
         giDataLineBatchLast = giDataLineStart + iSize - 1;
-        NUV_UPL_SNPRINTF(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
+        NUV_STR_format(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
         write_msg();
     }
     else if (giDataLineBatchNo > 0)
     {
         giDataLineBatchFirst = (giDataLineBatchNo - 1) * iSize + 1;
         giDataLineBatchLast = giDataLineBatchFirst + iSize - 1;
-        NUV_UPL_SNPRINTF(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
+        NUV_STR_format(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
         write_msg();
     }
 
     if (giDataLineBatchFirst > 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
+        NUV_STR_format(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
                          giDataLineBatchLast);
         write_msg();
         if (iRename)
@@ -1080,14 +1076,14 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
 
     char szExt[NUV_UPL_FILE_NAME_SIZE];
     char szSuffix[NUV_UPL_FILE_NAME_SIZE * 2];
-    snprintf(szExt, sizeof(szExt), "%s", pszDot + 1);
+    NUV_STR_copy(szExt, pszDot + 1);
     int iBaseLen = (int)(pszDot - pszName);
 
     if (giDataLineBatchNo != 0)
-        snprintf(szSuffix, sizeof(szSuffix), "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
+        NUV_STR_format(szSuffix, "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
                  text_or_null(gpszProgramStartClock), szExt);
     else if (giDataLineStart != 0)
-        snprintf(szSuffix, sizeof(szSuffix), "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
+        NUV_STR_format(szSuffix, "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
                  text_or_null(gpszProgramStartClock), szExt);
     else
         return;
@@ -1104,7 +1100,7 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
     if ((size_t)iBaseLen + iSuffixLen >= iSize) iBaseLen = (int)(iSize - 1 - iSuffixLen);
 
     /* The base stays in place; the batch part and extension follow it. */
-    memcpy(pszName + iBaseLen, szSuffix, iSuffixLen + 1);
+    NUV_STR_copy(pszName + iBaseLen, iSize - (size_t)iBaseLen, szSuffix);
     NUV_TRACE("New File Name = [%s]\n", pszName);
     *piFileRenamed = 1;
 }
@@ -1119,7 +1115,7 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
         return 0;
     }
     char szOld[NUV_UPL_FILE_NAME_SIZE];
-    snprintf(szOld, sizeof(szOld), "%s", pszName);
+    NUV_STR_copy(szOld, pszName);
     add_batch_to_file_name(pszName, piFileRenamed);
     return NUV_UPL_rename_file(ppFile, szOld, pszName);
 }
@@ -1148,7 +1144,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             }
             NUV_TRACE("Existing File opened for writing");
         }
-        NUV_UPL_SNPRINTF(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
+        NUV_STR_format(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
                          pszOld);
         write_msg();
         return 0;
@@ -1173,14 +1169,14 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     if (iResult == 0)
     {
         NUV_TRACE("File rename successful.");
-        NUV_UPL_SNPRINTF(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        NUV_STR_format(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen)
         {
             *ppFile = fopen(pszNew, "a");
             if (*ppFile == NULL)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
+                NUV_STR_format(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
                 write_msg();
                 logout_and_exit();
             }
@@ -1189,7 +1185,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     else
     {
         NUV_TRACE("File rename failed!");
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        NUV_STR_format(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen)
         {
@@ -1197,7 +1193,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             *ppFile = fopen(pszOld, "a");
             if (*ppFile == NULL)
             {
-                NUV_UPL_SNPRINTF(gszMsg,
+                NUV_STR_format(gszMsg,
                                  "\n** ERROR: Could not re-open original file %s for appending after rename fail - exiting **\n\n",
                                  pszOld);
                 write_msg();
@@ -1243,7 +1239,7 @@ int NUV_UPL_check_for_batch_stop(void)
 
     if (giArgStartLine == 0 && giArgBatchNo == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
+        NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
                          iNextStart);
         write_msg();
         /* The next batch starts after the lines done: they must be in the site first. */
@@ -1256,7 +1252,7 @@ int NUV_UPL_check_for_batch_stop(void)
         }
         else
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
                              NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         }

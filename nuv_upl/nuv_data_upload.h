@@ -244,8 +244,6 @@ long NUV_UPL_clock_ms(void);
    component (the whole name when that has none), bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
 
-/* Bounded formatting into a fixed buffer: the text is cut, never overflows. */
-#define NUV_UPL_SNPRINTF(buf, ...) snprintf((buf), sizeof(buf), __VA_ARGS__)
 
 /* ------------------------------------------------------------------------
  * Called here, built elsewhere (configuration, modes, modules, fields, BOM)

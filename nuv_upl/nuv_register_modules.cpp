@@ -280,12 +280,12 @@ void NUV_UPL_module_usage(const char *pattern)
         }
     }
     if (pattern != NULL && iPrinted == 0 && strcmp(pattern, "ARGS") != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nHELP ERROR: No specific help found for [%s]!\n", pattern);
+        NUV_STR_format(gszMsg, "\nHELP ERROR: No specific help found for [%s]!\n", pattern);
         write_msg();
-        snprintf(gszMsg, sizeof(gszMsg), "            Try one of the following...\n\n");
+        NUV_STR_format(gszMsg, "            Try one of the following...\n\n");
         write_msg();
         for (int i = 0; i < giNumUsageFunctions; i++) {
-            snprintf(gszMsg, sizeof(gszMsg), "\t\t%s\n", gaUsageFunctions[i].pszGroup);
+            NUV_STR_format(gszMsg, "\t\t%s\n", gaUsageFunctions[i].pszGroup);
             write_msg();
         }
     }

@@ -78,7 +78,6 @@ extern int giCreateIdentifiers;
 extern int giUpdateIdentifiers;
 extern int giCreateIdentifierRevs;
 extern int giUpdateIdentifierRevs;
-extern char *gpszIdentifierType;
 
 // Manufacturing and collaboration contexts.
 extern int giCreateProcesses, giUpdateProcesses, giCreateProcessRevs, giUpdateProcessRevs;

@@ -15,18 +15,16 @@
 
 static int pending_failure(const char *pszName)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "%s is not available in this build", pszName);
+    NUV_STR_format(gszMsg, "%s is not available in this build", pszName);
     NUV_UPL_store_error(gszMsg);
     return 920016;
 }
 
-/* ---- run state and options whose owner is not in this build ---- */
-PENDING int giAltIDOwnerFld = 0;
-PENDING int giAltIDGroupFld = 0;
-
 /* ---- release status and check-in/check-out ---- */
-PENDING int set_object_status_by_field(tag_t, int)
+PENDING int set_object_status_by_field(tag_t, int iStatusFld)
 {
+    /* a line without a status value asks for nothing */
+    if (iStatusFld <= 0 || gaszFields[iStatusFld][0] == '\0') return 0;
     return pending_failure("set_object_status_by_field");
 }
 

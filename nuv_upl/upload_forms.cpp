@@ -61,7 +61,7 @@ void form_read_preferences(void)
 
 void record_settings_form(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << FORM Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << FORM Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "FORM TYPE", gpszFormType);
     NUV_UPL_module_switch_settings(gaFormSwitches, 2);

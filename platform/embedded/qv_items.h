@@ -111,6 +111,10 @@ std::string part_default_rev_id(void);
 std::string part_item_master_type(const std::string &item_type);
 std::string part_rev_master_type(const std::string &item_type);
 
+/* Identifiers (akax.cpp): the alternate ids (not supplemental ones) whose id is exactly id, in
+ * context (NULLTAG: any), in creation order. */
+int akax_find_altids(const char *id, tag_t context, std::vector<tag_t> &out);
+
 /* Relations (lnk.cpp). */
 tag_t lnk_type_by_name(const char *name);
 int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_data, tag_t *rel,

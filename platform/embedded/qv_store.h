@@ -235,7 +235,7 @@ void *st_alloc(size_t size);
 char *st_strdup(const char *s);
 
 /* -------- errors -------- */
-/* Pushes (3, code, text) and returns code. */
+/* The store's own shorthand for qv_push_error (qv_internal.h), which every other module calls. */
 int st_fail(int code, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void st_syslog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -45,7 +45,7 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
         if (errno != EEXIST)
             break;
     }
-    return st_fail(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
+    return qv_push_error(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
 }
 
 int copy_file(const char *from, int to_fd)
@@ -82,12 +82,12 @@ int stored_path(tag_t file, std::string &path)
     if (rc == 0)
         rc = it_get_str(file, "stored_name", name);
     if (rc == 0 && (volume == NULLTAG || name.empty()))
-        return st_fail(HDK_file_error, "The file object has no stored file");
+        return qv_push_error(HDK_file_error, "The file object has no stored file");
     if (rc == 0)
         rc = stg_volume_dir(volume, dir);
     /* a stored name is always one the toolkit made; still never follow a path */
     if (rc == 0 && hook_sanitise_file_name(name) != name)
-        return st_fail(HDK_file_error, "The stored file name is not usable");
+        return qv_push_error(HDK_file_error, "The stored file name is not usable");
     if (rc == 0)
         path = dir + "/" + name;
     return rc;
@@ -99,9 +99,9 @@ int qv_file_remove_stored(tag_t file)
 {
     std::string path;
     if (stored_path(file, path) != 0)
-        return st_fail(STG_NODELETEFILE, "The stored file could not be found");
+        return qv_push_error(STG_NODELETEFILE, "The stored file could not be found");
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-        return st_fail(STG_NODELETEFILE, "The stored file could not be deleted");
+        return qv_push_error(STG_NODELETEFILE, "The stored file could not be deleted");
     g_read_pos.erase(file);
     return 0;
 }
@@ -114,13 +114,13 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
         *handle = 0;
     QV_INJECT("BLOB_import_file");
     if (path == nullptr || *path == '\0')
-        return st_fail(HDK_bad_argument, "BLOB_import_file: no file name");
+        return qv_push_error(HDK_bad_argument, "BLOB_import_file: no file name");
     struct stat sb;
     if (stat(path, &sb) != 0 || !S_ISREG(sb.st_mode) || access(path, R_OK) != 0)
-        return st_fail(HDK_file_error, "Cannot read the file '%s'", path);
+        return qv_push_error(HDK_file_error, "Cannot read the file '%s'", path);
     std::string original = base_name(path);
     if (original.size() > k_original_name_max)
-        return st_fail(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
+        return qv_push_error(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
     tag_t volume = NULLTAG;
     std::string dir, name;
     int rc = stg_current_volume(&volume, dir);
@@ -136,7 +136,7 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
         crc = -1;
     if (crc != 0) {
         unlink((dir + "/" + name).c_str());
-        return st_fail(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
+        return qv_push_error(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
     }
     tag_t f = NULLTAG;
     rc = st_create(it_cls("OrdaFile"), &f);
@@ -208,7 +208,7 @@ int BLOB_read_file_line2(tag_t file, char **line)
         return rc;
     FILE *f = fopen(p.c_str(), "rb");
     if (f == nullptr)
-        return st_fail(HDK_file_error, "Cannot read the stored file");
+        return qv_push_error(HDK_file_error, "Cannot read the stored file");
     long pos = g_read_pos[file];
     std::string text;
     int c = EOF;
@@ -219,7 +219,7 @@ int BLOB_read_file_line2(tag_t file, char **line)
     g_read_pos[file] = ftell(f);
     fclose(f);
     if (at_end)
-        return st_fail(HDK_file_error, "End of the stored file");
+        return qv_push_error(HDK_file_error, "End of the stored file");
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
     *line = it_heap_str(text);

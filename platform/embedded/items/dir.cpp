@@ -19,7 +19,7 @@ int check_container(tag_t container, const char *call)
     int cls = 0;
     st_class_of(container, &cls);
     if (it_attr(cls, "contents") == 0)
-        return st_fail(HDK_invalid_tag, "%s: the object has no contents", call);
+        return qv_push_error(HDK_invalid_tag, "%s: the object has no contents", call);
     return 0;
 }
 
@@ -90,7 +90,7 @@ int DIR_insert(tag_t folder, tag_t object, int position)
     if (rc != 0)
         return rc;
     if (std::find(v.begin(), v.end(), object) != v.end())
-        return st_fail(DIR_already_in_folder, "ALREADY IN FOLDER");
+        return qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER");
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0)
@@ -114,7 +114,7 @@ int DIR_remove(tag_t folder, tag_t object)
     if (rc != 0)
         return rc;
     if (std::find(v.begin(), v.end(), object) == v.end())
-        return st_fail(DIR_not_in_folder, "NOT IN FOLDER");
+        return qv_push_error(DIR_not_in_folder, "NOT IN FOLDER");
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0)
@@ -131,7 +131,7 @@ int DIR_user_update_newstuff_folder(tag_t object)
     int rc = it_check(object, nullptr, "DIR_user_update_newstuff_folder");
     tag_t user = st_session_user(), folder = NULLTAG;
     if (rc == 0 && user == NULLTAG)
-        rc = st_fail(HDK_not_logged_in, "Not logged in");
+        rc = qv_push_error(HDK_not_logged_in, "Not logged in");
     if (rc == 0)
         rc = newstuff_folder(user, &folder);
     if (rc == 0)

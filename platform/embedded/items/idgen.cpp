@@ -82,7 +82,7 @@ int idgen_next_item_id(const char *item_type, std::string &id)
     id.clear();
     tag_t rule = rule_for(item_type);
     if (rule == NULLTAG)
-        return st_fail(HDK_no_such_type, "No naming rule for item ids of type '%s'",
+        return qv_push_error(HDK_no_such_type, "No naming rule for item ids of type '%s'",
                        item_type ? item_type : "");
     bool took = false;
     int rc = it_link_begin(rule, &took);
@@ -102,7 +102,7 @@ int idgen_next_item_id(const char *item_type, std::string &id)
         snprintf(num, sizeof num, "%0*d", width, counter);
         std::string candidate = prefix + num;
         if (candidate.size() > 128) {
-            rc = st_fail(HDK_text_too_long, "The naming rule ran out of ids");
+            rc = qv_push_error(HDK_text_too_long, "The naming rule ran out of ids");
             break;
         }
         if (!item_id_in_use(candidate)) {
@@ -111,7 +111,7 @@ int idgen_next_item_id(const char *item_type, std::string &id)
         }
     }
     if (rc == 0 && id.empty())
-        rc = st_fail(HDK_duplicate, "The naming rule found no free id");
+        rc = qv_push_error(HDK_duplicate, "The naming rule found no free id");
     if (rc == 0)
         rc = it_set_int(rule, "counter", counter, true);
     rc = it_link_end(rule, took, rc);
@@ -128,7 +128,7 @@ int IDGEN_next_value(const char *type_name, const char *property, tag_t object, 
     *id = nullptr;
     QV_INJECT("IDGEN_next_value");
     if (property == nullptr || strcmp(property, "item_id") != 0)
-        return st_fail(HDK_no_such_type, "No naming rule for property '%s'", property ? property : "");
+        return qv_push_error(HDK_no_such_type, "No naming rule for property '%s'", property ? property : "");
     std::string next;
     int rc = idgen_next_item_id(type_name, next);
     if (rc == 0)

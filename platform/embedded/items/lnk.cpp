@@ -54,7 +54,7 @@ int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_dat
 {
     *rel = NULLTAG;
     if (type == NULLTAG || !it_is(type, "RelationType"))
-        return st_fail(HDK_invalid_tag, "Not a relation type: %u", (unsigned)type);
+        return qv_push_error(HDK_invalid_tag, "Not a relation type: %u", (unsigned)type);
     int rc = st_create(relation_class(type), rel);
     if (rc == 0)
         rc = it_set_tag(*rel, "primary_object", primary);
@@ -91,11 +91,11 @@ int LNK_create_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag
     if (rc != 0)
         return rc;
     if (!st_can_write(primary))
-        return st_fail(PRV_no_write_access, "No write access to the primary object");
+        return qv_push_error(PRV_no_write_access, "No write access to the primary object");
     tag_t have = NULLTAG;
     LNK_find_relation(primary, secondary, relation_type, &have);
     if (have != NULLTAG)
-        return st_fail(HDK_duplicate, "The relation exists already");
+        return qv_push_error(HDK_duplicate, "The relation exists already");
     return lnk_make_relation(primary, secondary, relation_type, user_data, relation, true);
 }
 

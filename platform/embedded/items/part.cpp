@@ -232,7 +232,7 @@ int check_rev_id_free(tag_t item, const char *rev_id)
     revisions_of(item, revs);
     for (tag_t r : revs)
         if (str_of(r, "item_revision_id") == rev_id)
-            return st_fail(HDK_duplicate, "Revision '%s' of the item exists already", rev_id);
+            return qv_push_error(HDK_duplicate, "Revision '%s' of the item exists already", rev_id);
     return 0;
 }
 
@@ -350,16 +350,16 @@ int part_check_new_item_id(const char *item_id, const char *item_type, tag_t sel
     it_find_str("Item", "item_id", item_id, same);
     for (tag_t t : same)
         if (clashes(t))
-            return st_fail(HDK_duplicate, "The item id '%s' exists already", item_id);
+            return qv_push_error(HDK_duplicate, "The item id '%s' exists already", item_id);
     part_find_folded(item_id, same);
     for (tag_t t : same)
         if (clashes(t))
-            return st_fail(PART_id_differs_in_case,
+            return qv_push_error(PART_id_differs_in_case,
                            "An item id differing from '%s' only in letter case exists", item_id);
     std::vector<tag_t> ids;
-    it_find_str("Identifier", "idfr_id", item_id, ids);
+    akax_find_altids(item_id, NULLTAG, ids);
     if (!ids.empty())
-        return st_fail(AKAX_id_used_by_identifier, "The id '%s' is used by an identifier", item_id);
+        return qv_push_error(AKAX_id_used_by_identifier, "The id '%s' is used by an identifier", item_id);
     return 0;
 }
 
@@ -511,7 +511,7 @@ int PART_find_item(const char *item_id, tag_t *item)
     *item = NULLTAG;
     QV_INJECT("PART_find_item");
     if (item_id == nullptr)
-        return st_fail(HDK_bad_argument, "PART_find_item: no item id");
+        return qv_push_error(HDK_bad_argument, "PART_find_item: no item id");
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", item_id, v);
     if (v.empty())
@@ -545,7 +545,7 @@ int PART_find_items_by_key_attributes(int count, const char *const *names, const
     *items = nullptr;
     QV_INJECT("PART_find_items_by_key_attributes");
     if (count <= 0 || names == nullptr || values == nullptr)
-        return st_fail(HDK_bad_argument, "PART_find_items_by_key_attributes: bad arguments");
+        return qv_push_error(HDK_bad_argument, "PART_find_items_by_key_attributes: bad arguments");
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int i = 0; i < count; ++i)
         pairs.push_back({names[i] ? names[i] : "", values[i] ? values[i] : ""});
@@ -558,7 +558,7 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
     *items = nullptr;
     QV_INJECT("PART_find_items_by_string");
     if (key_text == nullptr)
-        return st_fail(HDK_bad_argument, "PART_find_items_by_string: no key text");
+        return qv_push_error(HDK_bad_argument, "PART_find_items_by_string: no key text");
     std::vector<std::pair<std::string, std::string>> pairs;
     std::string text = key_text;
     size_t start = 0;
@@ -567,7 +567,7 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
         std::string pair = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         size_t eq = pair.find('=');
         if (eq == std::string::npos)
-            return st_fail(HDK_parse_error, "PART_find_items_by_string: '%s' is not name=value",
+            return qv_push_error(HDK_parse_error, "PART_find_items_by_string: '%s' is not name=value",
                            pair.c_str());
         pairs.push_back({pair.substr(0, eq), pair.substr(eq + 1)});
         if (comma == std::string::npos)
@@ -593,7 +593,7 @@ int PART_ask_rev_master_form_type(const char *item_type, char **form_type)
     QV_INJECT("PART_ask_rev_master_form_type");
     std::string t = part_rev_master_type(item_type ? item_type : "");
     if (t.empty())
-        return st_fail(HDK_no_such_type, "No revision master form type for item type '%s'",
+        return qv_push_error(HDK_no_such_type, "No revision master form type for item type '%s'",
                        item_type ? item_type : "");
     *form_type = it_heap_str(t);
     return 0;
@@ -608,7 +608,7 @@ int PART_list_attachs_of_type(tag_t object, int attach_type, int *count, PART_at
     if (rc != 0)
         return rc;
     if (!it_is(object, "Item") && !it_is(object, "ItemRevision"))
-        return st_fail(HDK_invalid_tag, "PART_list_attachs_of_type: not an item or revision");
+        return qv_push_error(HDK_invalid_tag, "PART_list_attachs_of_type: not an item or revision");
     if (attach_type == PART_item_master_atth)
         return list_attachments(object, true, count, entries);
     rc = list_attachments(object, false, count, entries);
@@ -783,7 +783,7 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
     if (rc != 0)
         return rc;
     if (operation == nullptr || (strcmp(operation, "Revise") != 0 && strcmp(operation, "SaveAs") != 0))
-        return st_fail(HDK_bad_argument, "PART_perform_deepcopy: unknown operation '%s'",
+        return qv_push_error(HDK_bad_argument, "PART_perform_deepcopy: unknown operation '%s'",
                        operation ? operation : "");
     std::vector<tag_t> objs, copied;
     /* relations of the carried-over types, to the same secondaries (once) */
@@ -919,7 +919,7 @@ int PART_rev_remove_participant(tag_t revision, tag_t participant)
         return rc;
     auto it = std::find(list.begin(), list.end(), participant);
     if (it == list.end())
-        return st_fail(HDK_bad_argument, "The participant is not on the revision");
+        return qv_push_error(HDK_bad_argument, "The participant is not on the revision");
     list.erase(it);
     return write_participants(revision, list);
 }
@@ -929,7 +929,7 @@ int PART_rev_set_participants(tag_t revision, int count, const tag_t *participan
     QV_INJECT("PART_rev_set_participants");
     int rc = it_check(revision, "ItemRevision", "PART_rev_set_participants");
     if (rc == 0 && (count < 0 || (count > 0 && participants == nullptr)))
-        rc = st_fail(HDK_bad_argument, "PART_rev_set_participants: bad arguments");
+        rc = qv_push_error(HDK_bad_argument, "PART_rev_set_participants: bad arguments");
     if (rc != 0)
         return rc;
     return write_participants(revision, std::vector<tag_t>(participants, participants + count));
@@ -945,7 +945,7 @@ int PART_rev_sequence_make_immune(tag_t revision)
     if (rc != 0)
         return rc;
     if (immune)
-        return st_fail(PART_already_immune, "The revision sequence is already immune");
+        return qv_push_error(PART_already_immune, "The revision sequence is already immune");
     bool took = false;
     rc = it_link_begin(revision, &took);
     if (rc != 0)
@@ -976,7 +976,7 @@ int PART_set_id(tag_t item, const char *item_id)
     QV_INJECT("PART_set_id");
     int rc = it_check(item, "Item", "PART_set_id");
     if (rc == 0 && (item_id == nullptr || *item_id == '\0'))
-        rc = st_fail(HDK_bad_argument, "PART_set_id: empty item id");
+        rc = qv_push_error(HDK_bad_argument, "PART_set_id: empty item id");
     if (rc == 0)
         rc = it_set_str(item, "item_id", item_id);
     if (rc == 0)
@@ -989,7 +989,7 @@ int PART_set_rev_id(tag_t revision, const char *rev_id)
     QV_INJECT("PART_set_rev_id");
     int rc = it_check(revision, "ItemRevision", "PART_set_rev_id");
     if (rc == 0 && (rev_id == nullptr || *rev_id == '\0'))
-        rc = st_fail(HDK_bad_argument, "PART_set_rev_id: empty revision id");
+        rc = qv_push_error(HDK_bad_argument, "PART_set_rev_id: empty revision id");
     if (rc == 0)
         rc = it_set_str(revision, "item_revision_id", rev_id);
     return rc;

@@ -41,7 +41,7 @@ int check_args(int project_count, const tag_t *projects, int object_count, const
                const char *call)
 {
     if (project_count < 1 || projects == nullptr || object_count < 1 || objects == nullptr)
-        return st_fail(HDK_bad_argument, "%s: bad arguments", call);
+        return qv_push_error(HDK_bad_argument, "%s: bad arguments", call);
     for (int i = 0; i < project_count; ++i)
         if (int rc = it_check(projects[i], "Project", call))
             return rc;
@@ -55,7 +55,7 @@ int add_tags(tag_t project, const char *attr, int count, const tag_t *tags, cons
 {
     int rc = it_check(project, "Project", call);
     if (rc == 0 && (count < 0 || (count > 0 && tags == nullptr)))
-        rc = st_fail(HDK_bad_argument, "%s: bad arguments", call);
+        rc = qv_push_error(HDK_bad_argument, "%s: bad arguments", call);
     std::vector<tag_t> v;
     if (rc == 0)
         rc = it_get_tags(project, attr, v);
@@ -84,12 +84,12 @@ int PGM_create_project(const char *project_id, const char *name, const char *des
     *project = NULLTAG;
     QV_INJECT("PGM_create_project");
     if (project_id == nullptr || *project_id == '\0')
-        return st_fail(HDK_bad_argument, "A project needs an id");
+        return qv_push_error(HDK_bad_argument, "A project needs an id");
     if (strlen(project_id) > k_id_max || (name && strlen(name) > k_name_max) ||
         (description && strlen(description) > k_desc_max))
-        return st_fail(HDK_text_too_long, "Project id, name or description too long");
+        return qv_push_error(HDK_text_too_long, "Project id, name or description too long");
     if (it_find_one("Project", "project_id", project_id) != NULLTAG)
-        return st_fail(HDK_duplicate, "Project '%s' exists already", project_id);
+        return qv_push_error(HDK_duplicate, "Project '%s' exists already", project_id);
     tag_t p = NULLTAG;
     int rc = st_create(it_cls("Project"), &p);
     if (rc == 0)
@@ -153,7 +153,7 @@ int PGM_assign_team(tag_t project, int member_count, const tag_t *members, tag_t
     int rc = it_check(project, "Project", "PGM_assign_team");
     if (rc == 0 && (member_count < 0 || (member_count > 0 && members == nullptr) ||
                     privileged_count < 0 || (privileged_count > 0 && privileged == nullptr)))
-        rc = st_fail(HDK_bad_argument, "PGM_assign_team: bad arguments");
+        rc = qv_push_error(HDK_bad_argument, "PGM_assign_team: bad arguments");
     if (rc == 0)
         rc = it_set_tags(project, "team_members", std::vector<tag_t>(members, members + member_count));
     if (rc == 0)
@@ -187,7 +187,7 @@ int PGM_assign_objects(int project_count, const tag_t *projects, int object_coun
         bool active = false;
         it_get_log(projects[i], "is_active", &active);
         if (!active)
-            return st_fail(HDK_project_inactive, "The project is not active");
+            return qv_push_error(HDK_project_inactive, "The project is not active");
     }
     for (int k = 0; rc == 0 && k < object_count; ++k) {
         tag_t obj = objects[k];
@@ -245,7 +245,7 @@ int PGM_remove_objects(int project_count, const tag_t *projects, int object_coun
         it_get_tags(objects[k], "project_list", list);
         for (int i = 0; i < project_count; ++i)
             if (std::find(list.begin(), list.end(), projects[i]) == list.end())
-                return st_fail(HDK_bad_argument, "The object is not assigned to that project itself");
+                return qv_push_error(HDK_bad_argument, "The object is not assigned to that project itself");
     }
     for (int k = 0; rc == 0 && k < object_count; ++k) {
         tag_t obj = objects[k];

@@ -124,11 +124,11 @@ int qv_dataset_save_version(tag_t ds)
     if (rc != 0)
         return rc;
     if (it_is_remote(ds))
-        return st_fail(ENT_save_remote_site, "OWNED BY REMOTE SITE");
+        return qv_push_error(ENT_save_remote_site, "OWNED BY REMOTE SITE");
     if (g_fresh.erase(ds) != 0 || st_is_new(ds) || !st_is_locked(ds))
         return st_save(1, &ds, false, true);
     if (!st_can_write(ds))
-        return st_fail(PRV_no_write_access, "No write access to the dataset");
+        return qv_push_error(PRV_no_write_access, "No write access to the dataset");
 
     /* The state as stored becomes the older version; the held tag takes the new one. */
     std::vector<std::pair<uint32_t, st_value>> now, before;
@@ -254,7 +254,7 @@ int PKG_create_dataset_with_id(tag_t dataset_type, const char *name, const char 
     if (rc != 0)
         return rc;
     if (name != nullptr && strlen(name) > (size_t)k_dataset_name_max)
-        return st_fail(HDK_text_too_long, "Dataset name longer than %d characters", k_dataset_name_max);
+        return qv_push_error(HDK_text_too_long, "Dataset name longer than %d characters", k_dataset_name_max);
     std::string type_name;
     it_get_str(dataset_type, "name", type_name);
     tag_t ds = NULLTAG;
@@ -344,9 +344,9 @@ int PKG_add_dataset_named_ref2(tag_t dataset, const char *reference_name, int re
     if (rc != 0)
         return rc;
     if (reference_name == nullptr || *reference_name == '\0' || reference_type != PKG_persistent_ref)
-        return st_fail(HDK_bad_argument, "PKG_add_dataset_named_ref2: bad reference name or type");
+        return qv_push_error(HDK_bad_argument, "PKG_add_dataset_named_ref2: bad reference name or type");
     if (strlen(reference_name) > (size_t)k_ref_name_max)
-        return st_fail(HDK_text_too_long, "Reference name longer than %d characters", k_ref_name_max);
+        return qv_push_error(HDK_text_too_long, "Reference name longer than %d characters", k_ref_name_max);
     if ((rc = st_check_writable(dataset)) != 0)
         return rc == 1 ? 0 : rc;
     refs_t r;
@@ -386,7 +386,7 @@ int PKG_find_dataset_named_ref(tag_t dataset, int index, char *reference_name, i
     if (rc != 0)
         return rc;
     if (index < 0 || (size_t)index >= r.names.size())
-        return st_fail(HDK_bad_argument, "Named reference index %d out of range", index);
+        return qv_push_error(HDK_bad_argument, "Named reference index %d out of range", index);
     if (reference_name != nullptr)
         snprintf(reference_name, k_ref_name_max + 1, "%s", r.names[index].c_str());
     *reference_type = (int)r.types[index];
@@ -431,7 +431,7 @@ int PKG_remove_dataset_named_ref_by_tag(tag_t dataset, const char *reference_nam
             r.objects.erase(r.objects.begin() + (long)i);
             return write_refs(dataset, r);
         }
-    return st_fail(PKG_named_ref_not_found, "Named reference '%s' not found",
+    return qv_push_error(PKG_named_ref_not_found, "Named reference '%s' not found",
                    reference_name ? reference_name : "");
 }
 
@@ -444,7 +444,7 @@ int PKG_save_myself(tag_t dataset)
     if (rc != 0)
         return rc;
     if (it_is_remote(dataset))
-        return st_fail(ENT_save_remote_site, "OWNED BY REMOTE SITE");
+        return qv_push_error(ENT_save_remote_site, "OWNED BY REMOTE SITE");
     g_fresh.erase(dataset);
     return st_save(1, &dataset, false, true);
 }
@@ -469,7 +469,7 @@ int PKG_ask_anchor_rev_index(tag_t anchor, tag_t dataset, int *index)
     if (rc != 0)
         return rc;
     if (anchor_of(dataset) != anchor)
-        return st_fail(HDK_bad_argument, "The dataset is not a version under that anchor");
+        return qv_push_error(HDK_bad_argument, "The dataset is not a version under that anchor");
     if (dataset != anchor)
         it_get_int(dataset, "version", index);
     return 0;
@@ -520,7 +520,7 @@ int PKG_ask_dataset_at(tag_t dataset, int index, tag_t *version)
             return 0;
         }
     }
-    return st_fail(HDK_bad_argument, "The dataset has no version %d", index);
+    return qv_push_error(HDK_bad_argument, "The dataset has no version %d", index);
 }
 
 int PKG_purge_dataset_revs(tag_t dataset)
@@ -531,7 +531,7 @@ int PKG_purge_dataset_revs(tag_t dataset)
         return rc;
     tag_t anchor = anchor_of(dataset);
     if (it_is_remote(anchor))
-        return st_fail(RUX_remote_site_lock, "The dataset is owned by a remote site");
+        return qv_push_error(RUX_remote_site_lock, "The dataset is owned by a remote site");
     std::vector<tag_t> v, older;
     versions_of(anchor, v);
     for (tag_t t : v)

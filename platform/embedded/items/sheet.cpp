@@ -16,7 +16,7 @@ int SHEET_create2(const char *name, const char *description, const char *form_ty
     QV_INJECT("SHEET_create2");
     const st_class *c = form_type ? st_class_by_name(form_type) : nullptr;
     if (c == nullptr || c->name != form_type || !st_is_descendant(c->id, it_cls("Form")))
-        return st_fail(HDK_no_such_type, "No form type '%s'", form_type ? form_type : "");
+        return qv_push_error(HDK_no_such_type, "No form type '%s'", form_type ? form_type : "");
     tag_t f = NULLTAG;
     int rc = st_create(c->id, &f);
     if (rc == 0)
@@ -44,12 +44,12 @@ int SHEET_ask_value(tag_t form, const char *field, int limit, char *buffer, int 
     if (rc != 0)
         return rc;
     if (buffer == nullptr || limit < 1 || field == nullptr)
-        return st_fail(HDK_bad_argument, "SHEET_ask_value: bad arguments");
+        return qv_push_error(HDK_bad_argument, "SHEET_ask_value: bad arguments");
     int cls = 0;
     st_class_of(form, &cls);
     const st_attr *a = st_attr_of_class(cls, field);
     if (a == nullptr)
-        return st_fail(RUX_no_such_attribute, "The form has no field '%s'", field);
+        return qv_push_error(RUX_no_such_attribute, "The form has no field '%s'", field);
     std::string text;
     if (a->type == ST_STRING) {
         rc = it_get_str(form, field, text);

@@ -55,12 +55,12 @@ int stg_volume_dir(tag_t volume, std::string &dir)
         path = "volumes/" + name;
     /* the path is the site's own; still never leave the site folder */
     if (path.find("..") != std::string::npos || name.empty())
-        return st_fail(HDK_file_error, "Volume '%s' has no usable folder", name.c_str());
+        return qv_push_error(HDK_file_error, "Volume '%s' has no usable folder", name.c_str());
     dir = std::string(st_dir()) + "/" + path;
     std::string parent = dir.substr(0, dir.find_last_of('/'));
     mkdir(parent.c_str(), 0755);
     if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
-        return st_fail(HDK_file_error, "Cannot create the folder of volume '%s'", name.c_str());
+        return qv_push_error(HDK_file_error, "Cannot create the folder of volume '%s'", name.c_str());
     return 0;
 }
 
@@ -77,7 +77,7 @@ int stg_current_volume(tag_t *volume, std::string &dir)
         *volume = it_find_one("Volume", "name", name.empty() ? "volume1" : name.c_str());
     }
     if (*volume == NULLTAG)
-        return st_fail(HDK_file_error, "No volume to store files in");
+        return qv_push_error(HDK_file_error, "No volume to store files in");
     return stg_volume_dir(*volume, dir);
 }
 
@@ -120,9 +120,9 @@ int STG_set_current_volume(tag_t volume, const char *volume_name)
     if (v == NULLTAG && volume_name != nullptr && *volume_name != '\0')
         v = it_find_one("Volume", "name", volume_name);
     if (v == NULLTAG || !it_is(v, "Volume"))
-        return st_fail(HDK_no_such_type, "No volume '%s'", volume_name ? volume_name : "");
+        return qv_push_error(HDK_no_such_type, "No volume '%s'", volume_name ? volume_name : "");
     if (!has_access(v, st_session_group(), st_session_user()))
-        return st_fail(PRV_no_write_access, "No access to volume '%s'", volume_name ? volume_name : "");
+        return qv_push_error(PRV_no_write_access, "No access to volume '%s'", volume_name ? volume_name : "");
     std::string dir;
     int rc = stg_volume_dir(v, dir);
     if (rc == 0)

@@ -102,13 +102,13 @@ int parse_date_ranges(const char *text, std::vector<int64_t> &dates, int *open_e
     dates.clear();
     *open_end = EFFECTIVITY_closed;
     if (text == nullptr || trim(text).empty())
-        return st_fail(HDK_parse_error, "Empty date range text");
+        return qv_push_error(HDK_parse_error, "Empty date range text");
     std::vector<std::string> ranges = split(text, ',');
     for (size_t i = 0; i < ranges.size(); ++i) {
         std::string r = ranges[i];
         size_t to = r.find(" to ");
         if (to == std::string::npos)
-            return st_fail(HDK_parse_error, "Date range '%s' has no ' to '", r.c_str());
+            return qv_push_error(HDK_parse_error, "Date range '%s' has no ' to '", r.c_str());
         std::string a = trim(r.substr(0, to)), b = trim(r.substr(to + 4));
         date_t da{}, db{};
         if (qv_parse_date_any(a.c_str(), &da) != 0)
@@ -116,7 +116,7 @@ int parse_date_ranges(const char *text, std::vector<int64_t> &dates, int *open_e
         dates.push_back(st_date_pack(da));
         if (is_up(b)) {
             if (i + 1 != ranges.size())
-                return st_fail(HDK_parse_error, "Only the last date range may be open-ended");
+                return qv_push_error(HDK_parse_error, "Only the last date range may be open-ended");
             dates.push_back(0);
             *open_end = EFFECTIVITY_open_ended;
         } else {
@@ -149,22 +149,22 @@ int parse_unit_ranges(const char *text, std::vector<int64_t> &units, int *open_e
         if (!isspace((unsigned char)*p))
             t += *p;
     if (t.empty())
-        return st_fail(HDK_parse_error, "Empty unit range text");
+        return qv_push_error(HDK_parse_error, "Empty unit range text");
     std::vector<std::string> ranges = split(t, ',');
     for (size_t i = 0; i < ranges.size(); ++i) {
         std::vector<std::string> ends = split(ranges[i], '-');
         int64_t a = 0, b = 0;
         if (ends.size() > 2 || !parse_int(ends[0], &a))
-            return st_fail(HDK_parse_error, "Unit range '%s' does not parse", ranges[i].c_str());
+            return qv_push_error(HDK_parse_error, "Unit range '%s' does not parse", ranges[i].c_str());
         if (ends.size() == 1)
             b = a;
         else if (is_up(ends[1])) {
             if (i + 1 != ranges.size())
-                return st_fail(HDK_parse_error, "Only the last unit range may be open-ended");
+                return qv_push_error(HDK_parse_error, "Only the last unit range may be open-ended");
             b = -1;
             *open_end = EFFECTIVITY_open_ended;
         } else if (!parse_int(ends[1], &b) || b < a)
-            return st_fail(HDK_parse_error, "Unit range '%s' does not parse", ranges[i].c_str());
+            return qv_push_error(HDK_parse_error, "Unit range '%s' does not parse", ranges[i].c_str());
         units.push_back(a);
         units.push_back(b);
     }
@@ -186,7 +186,7 @@ int new_effectivity(tag_t status, tag_t end_item, int range_type, const std::vec
     *eff = NULLTAG;
     int rc = st_check_writable(status);
     if (rc != 0)
-        return rc == 1 ? st_fail(HDK_invalid_tag, "The status was deleted") : rc;
+        return rc == 1 ? qv_push_error(HDK_invalid_tag, "The status was deleted") : rc;
     rc = st_create(it_cls("Effectivity"), eff);
     if (rc == 0 && end_item != NULLTAG)
         rc = it_set_tag(*eff, "end_item", end_item);
@@ -228,7 +228,7 @@ int set_ranges(tag_t eff, int range_type, const std::vector<int64_t> &vals, int 
         if (type == range_type)
             rc = it_get_ints(eff, attr, all);
         if (rc == 0 && old_open == EFFECTIVITY_open_ended && !all.empty())
-            return st_fail(HDK_parse_error, "Cannot append after an open-ended range");
+            return qv_push_error(HDK_parse_error, "Cannot append after an open-ended range");
     }
     all.insert(all.end(), vals.begin(), vals.end());
     rc = it_set_ints(eff, attr, all);
@@ -332,7 +332,7 @@ int DSK_ask_id_string(tag_t object, char **text)
 int DSK_ask_description(tag_t object, char *buffer)
 {
     if (buffer == nullptr)
-        return st_fail(HDK_bad_argument, "DSK_ask_description: no buffer");
+        return qv_push_error(HDK_bad_argument, "DSK_ask_description: no buffer");
     buffer[0] = '\0';
     QV_INJECT("DSK_ask_description");
     int rc = it_check(object, "WorkspaceObject", "DSK_ask_description");
@@ -346,7 +346,7 @@ int DSK_set_name(tag_t object, const char *name)
     QV_INJECT("DSK_set_name");
     /* dataset names stay one shorter than other names: the program's dataset buffers */
     if (name != nullptr && strlen(name) > 127 && it_is(object, "Dataset"))
-        return st_fail(HDK_text_too_long, "Dataset name longer than 127 characters");
+        return qv_push_error(HDK_text_too_long, "Dataset name longer than 127 characters");
     return set_ws_text(object, "object_name", "DSK_set_name", name);
 }
 
@@ -385,7 +385,7 @@ int DSK_ask_licenses(tag_t object, int *count, tag_t **licenses)
 int DSK_clear_search_criteria(DSK_search_criteria_t *criteria)
 {
     if (criteria == nullptr)
-        return st_fail(HDK_bad_argument, "DSK_clear_search_criteria: no record");
+        return qv_push_error(HDK_bad_argument, "DSK_clear_search_criteria: no record");
     memset(criteria, 0, sizeof *criteria);
     return 0;
 }
@@ -408,7 +408,7 @@ int DSK_search(DSK_search_criteria_t criteria, int *count, tag_t **objects)
     int rc = 0;
     uint32_t name_attr = it_attr(cls, "object_name"), type_attr = it_attr(cls, "object_type");
     if (name_attr == 0)
-        return st_fail(HDK_bad_argument, "DSK_search: '%s' is not a workspace class", cls_name.c_str());
+        return qv_push_error(HDK_bad_argument, "DSK_search: '%s' is not a workspace class", cls_name.c_str());
     if (!name.empty())
         rc = has_wild(name.c_str()) ? st_find_like(cls, name_attr, name.c_str(), cand)
                                     : st_find_string(cls, name_attr, name.c_str(), cand);
@@ -418,7 +418,7 @@ int DSK_search(DSK_search_criteria_t criteria, int *count, tag_t **objects)
     else
         rc = st_find_class(cls, cand);
     if (rc != 0)
-        return st_fail(rc, "DSK_search failed");
+        return qv_push_error(rc, "DSK_search failed");
     std::vector<tag_t> out;
     char any = st_wild_any(), one = st_wild_one();
     for (tag_t t : cand) {
@@ -580,7 +580,7 @@ int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, c
     QV_INJECT("DSK_effectivity_create_with_dates");
     int rc = it_check(status, "ReleaseStatus", "DSK_effectivity_create_with_dates");
     if (rc == 0 && (count < 1 || dates == nullptr))
-        rc = st_fail(HDK_bad_argument, "DSK_effectivity_create_with_dates: no dates");
+        rc = qv_push_error(HDK_bad_argument, "DSK_effectivity_create_with_dates: no dates");
     if (rc != 0)
         return rc;
     std::vector<int64_t> d = packed_dates(count, dates); /* a lone start: open-ended */
@@ -616,7 +616,7 @@ int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *
     QV_INJECT("DSK_eff_set_dates");
     int rc = check_eff(status, effectivity, "DSK_eff_set_dates");
     if (rc == 0 && (count < 0 || (count > 0 && dates == nullptr)))
-        rc = st_fail(HDK_bad_argument, "DSK_eff_set_dates: bad arguments");
+        rc = qv_push_error(HDK_bad_argument, "DSK_eff_set_dates: bad arguments");
     if (rc != 0)
         return rc;
     std::vector<int64_t> d = packed_dates(count, dates);
@@ -629,7 +629,7 @@ int DSK_eff_set_units(tag_t status, tag_t effectivity, int count, const int *uni
     QV_INJECT("DSK_eff_set_units");
     int rc = check_eff(status, effectivity, "DSK_eff_set_units");
     if (rc == 0 && (count < 0 || (count > 0 && units == nullptr)))
-        rc = st_fail(HDK_bad_argument, "DSK_eff_set_units: bad arguments");
+        rc = qv_push_error(HDK_bad_argument, "DSK_eff_set_units: bad arguments");
     if (rc != 0)
         return rc;
     std::vector<int64_t> u(units, units + count);

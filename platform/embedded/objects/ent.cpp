@@ -35,7 +35,7 @@ struct prop
 int need_open(void)
 {
     if (!st_is_open() || !st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     return 0;
 }
 
@@ -54,9 +54,9 @@ int find_prop(tag_t obj, const char *name, prop &p)
         return rc;
     int cls = 0;
     if (st_class_of(obj, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     if (!name)
-        return st_fail(920009, "No property name");
+        return qv_push_error(920009, "No property name");
     const st_attr *a = st_attr_of_class(cls, name);
     if (a && !(a->flags & ST_ATTR_SECRET))
     {
@@ -74,7 +74,7 @@ int find_prop(tag_t obj, const char *name, prop &p)
         if (p.derived != PROP_NONE)
             return 0;
     }
-    return st_fail(38015, "Object of class %s has no property '%s'", st_class_by_id(cls)->name.c_str(), name);
+    return qv_push_error(38015, "Object of class %s has no property '%s'", st_class_by_id(cls)->name.c_str(), name);
 }
 
 int prop_type(const prop &p)
@@ -249,7 +249,7 @@ std::string elem_display(int type, const st_value &v, size_t i)
 int write_prop(tag_t obj, const prop &p, const st_value &v)
 {
     if (!p.attr)
-        return st_fail(920009, "Property cannot be written");
+        return qv_push_error(920009, "Property cannot be written");
     return st_set(obj, p.attr->id, v);
 }
 
@@ -258,7 +258,7 @@ int check_type(const prop &p, int kind, const char *name)
     int t = prop_type(p);
     bool ok = kind == ST_TREF ? (t == ST_TREF || t == ST_UREF) : t == kind;
     if (!ok)
-        return st_fail(920005, "Property '%s' does not hold this type of value", name);
+        return qv_push_error(920005, "Property '%s' does not hold this type of value", name);
     return 0;
 }
 
@@ -335,11 +335,11 @@ int ENT_refresh(tag_t object, logical lock)
     if (st_tag_deleted(object))
         return 0;
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     if (lock)
     {
         if (is_remote(object))
-            return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
+            return qv_push_error(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
         return st_load(object, 0, 1, true);
     }
     return st_refresh(object, 0, 0, false);
@@ -353,9 +353,9 @@ int ENT_lock(tag_t object)
     if (st_tag_deleted(object))
         return 0;
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     if (is_remote(object))
-        return st_fail(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
+        return qv_push_error(7027, "Object %s is owned by another site", st_uid_of(object).c_str());
     return st_lock(object, false, true);
 }
 
@@ -366,14 +366,14 @@ static int save_object(tag_t object)
     if (st_tag_deleted(object))
         return 0;
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     int cls = 0;
     st_class_of(object, &cls);
     const st_class *dataset = st_class_by_name("Dataset");
     if (dataset && cls == dataset->id)
         return qv_dataset_save_version(object); /* a locked existing dataset gets a new version */
     if (is_remote(object))
-        return st_fail(515193, "Object %s is owned by another site and cannot be saved", st_uid_of(object).c_str());
+        return qv_push_error(515193, "Object %s is owned by another site and cannot be saved", st_uid_of(object).c_str());
     return st_save(1, &object, false, true);
 }
 
@@ -403,7 +403,7 @@ int ENT_unload(tag_t object)
     if (int rc = need_open())
         return rc;
     if (object == NULLTAG)
-        return st_fail(920002, "Invalid object tag 0");
+        return qv_push_error(920002, "Invalid object tag 0");
     return st_unload(object);
 }
 
@@ -413,7 +413,7 @@ int ENT_delete(tag_t object)
     if (int rc = need_open())
         return rc;
     if (!st_tag_deleted(object) && !st_can_write(object))
-        return st_fail(515001, "No write access to object %s", st_uid_of(object).c_str());
+        return qv_push_error(515001, "No write access to object %s", st_uid_of(object).c_str());
     return st_delete_clearing(object, ent_before_delete);
 }
 
@@ -429,7 +429,7 @@ int ENT_ask_name(tag_t object, char **name)
         return rc;
     int cls = 0;
     if (st_class_of(object, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     std::string v;
     if (st_attr_of_class(cls, "object_name"))
         st_get_string(object, "object_name", v);
@@ -446,7 +446,7 @@ int ENT_ask_owner(tag_t object, tag_t *user)
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     st_get_tag(object, "owning_user", user);
     return 0;
 }
@@ -458,7 +458,7 @@ int ENT_ask_group(tag_t object, tag_t *group)
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     st_get_tag(object, "owning_group", group);
     return 0;
 }
@@ -472,15 +472,15 @@ int ENT_set_ownership(tag_t object, tag_t user, tag_t group)
         return 0;
     int cls = 0;
     if (st_class_of(object, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     if (!st_attr_of_class(cls, "owning_user"))
-        return st_fail(920016, "Objects of class %s have no owner", st_class_by_id(cls)->name.c_str());
+        return qv_push_error(920016, "Objects of class %s have no owner", st_class_by_id(cls)->name.c_str());
     if (!user || !group || !st_tag_valid(user) || !st_tag_valid(group))
-        return st_fail(920002, "Invalid owning user or group");
+        return qv_push_error(920002, "Invalid owning user or group");
     tag_t owner = NULLTAG;
     st_get_tag(object, "owning_user", &owner);
     if (owner != st_session_user() && !st_session_admin() && !st_bypass())
-        return st_fail(920012, "Only the owner or an administrator changes the ownership");
+        return qv_push_error(920012, "Only the owner or an administrator changes the ownership");
     if (int rc = st_set_tag_by_name(object, "owning_user", user))
         return rc;
     return st_set_tag_by_name(object, "owning_group", group);
@@ -586,7 +586,7 @@ int FACETDESC_ask_value_type(tag_t descriptor, int *type)
     else if (descriptor == DESC_PROJECTS_LIST)
         *type = ST_TREF - 2000;
     else
-        return st_fail(920002, "Not a property descriptor (%u)", descriptor);
+        return qv_push_error(920002, "Not a property descriptor (%u)", descriptor);
     return 0;
 }
 
@@ -731,7 +731,7 @@ int ENT_set_value_strings(tag_t object, const char *property, int count, const c
 {
     QV_INJECT("ENT_set_value_strings");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     prop p;
     if (int rc = find_typed_prop(object, property, ST_STRING, p))
         return rc;
@@ -752,7 +752,7 @@ int ENT_set_value_tags(tag_t object, const char *property, int count, const tag_
 {
     QV_INJECT("ENT_set_value_tags");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v(values, values + count);
     return set_nums(object, property, ST_TREF, v, false);
 }
@@ -785,7 +785,7 @@ int ENT_set_value_dates(tag_t object, const char *property, int count, const dat
 {
     QV_INJECT("ENT_set_value_dates");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v;
     for (int i = 0; i < count; i++)
         v.push_back(st_date_pack(values[i]));
@@ -796,7 +796,7 @@ int ENT_set_value_doubles(tag_t object, const char *property, int count, const d
 {
     QV_INJECT("ENT_set_value_doubles");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v;
     for (int i = 0; i < count; i++)
         v.push_back(dbl_bits(values[i]));
@@ -807,7 +807,7 @@ int ENT_set_value_ints(tag_t object, const char *property, int count, const int 
 {
     QV_INJECT("ENT_set_value_ints");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v(values, values + count);
     return set_nums(object, property, ST_INT, v, false);
 }
@@ -816,7 +816,7 @@ int ENT_set_value_logicals(tag_t object, const char *property, int count, const 
 {
     QV_INJECT("ENT_set_value_logicals");
     if (count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v;
     for (int i = 0; i < count; i++)
         v.push_back(values[i] ? 1 : 0);
@@ -869,7 +869,7 @@ static int parse_elem(int type, const std::string &text, st_value &v, const char
         errno = 0;
         long long n = strtoll(s, &end, 10);
         if (end == s || *end || errno || n < INT32_MIN || n > INT32_MAX)
-            return st_fail(920005, "'%s' is not an integer for '%s'", s, name);
+            return qv_push_error(920005, "'%s' is not an integer for '%s'", s, name);
         v.n.push_back(n);
         return 0;
     }
@@ -877,7 +877,7 @@ static int parse_elem(int type, const std::string &text, st_value &v, const char
     {
         double d = strtod(s, &end);
         if (end == s || *end || !std::isfinite(d))
-            return st_fail(920005, "'%s' is not a number for '%s'", s, name);
+            return qv_push_error(920005, "'%s' is not a number for '%s'", s, name);
         v.n.push_back(dbl_bits(d));
         return 0;
     }
@@ -891,14 +891,14 @@ static int parse_elem(int type, const std::string &text, st_value &v, const char
         else if (l == "false" || l == "no" || l == "0" || l == "n")
             v.n.push_back(0);
         else
-            return st_fail(920005, "'%s' is not a logical value for '%s'", s, name);
+            return qv_push_error(920005, "'%s' is not a logical value for '%s'", s, name);
         return 0;
     }
     case ST_DATE:
     {
         date_t d;
         if (qv_parse_date_any(s, &d) != 0)
-            return st_fail(920005, "'%s' is not a date for '%s'", s, name);
+            return qv_push_error(920005, "'%s' is not a date for '%s'", s, name);
         v.n.push_back(st_date_pack(d));
         return 0;
     }
@@ -906,7 +906,7 @@ static int parse_elem(int type, const std::string &text, st_value &v, const char
     {
         tag_t t = NULLTAG;
         if (st_tag_of_uid(s, &t) != 0 || !t)
-            return st_fail(920005, "'%s' names no object for '%s'", s, name);
+            return qv_push_error(920005, "'%s' names no object for '%s'", s, name);
         v.n.push_back(t);
         return 0;
     }
@@ -917,7 +917,7 @@ int ENT_UIF_set_value(tag_t object, const char *property, const char *display)
 {
     QV_INJECT("ENT_UIF_set_value");
     if (object == NULLTAG)
-        return st_fail(920002, "No object to set '%s' on", property ? property : "");
+        return qv_push_error(920002, "No object to set '%s' on", property ? property : "");
     prop p;
     if (int rc = find_prop(object, property, p))
         return rc;
@@ -956,12 +956,12 @@ static int store_localized(tag_t object, const char *property, const char *langu
     if (int rc = find_prop(object, property, p))
         return rc;
     if (prop_type(p) != ST_STRING || !p.attr)
-        return st_fail(920005, "Property '%s' is not a text", property);
+        return qv_push_error(920005, "Property '%s' is not a text", property);
     if (!language || !*language || count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < count; i++)
         if (values[i] && p.attr->max_len > 0 && strlen(values[i]) > (size_t)p.attr->max_len)
-            return st_fail(920006, "Value of '%s' is longer than %d characters", property, p.attr->max_len);
+            return qv_push_error(920006, "Value of '%s' is longer than %d characters", property, p.attr->max_len);
     int w = st_check_writable(object);
     if (w == 1)
         return 0;
@@ -1004,12 +1004,12 @@ int ENT_tag_to_string(tag_t object, char **text)
     {
         std::string ci;
         if (!qv_ci_to_string(object, ci))
-            return st_fail(920002, "Invalid create input %u", object);
+            return qv_push_error(920002, "Invalid create input %u", object);
         *text = st_strdup(ci.c_str());
         return 0;
     }
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     *text = st_strdup(st_uid_of(object).c_str());
     return 0;
 }
@@ -1023,7 +1023,7 @@ static int table_prop(tag_t object, const char *property, prop &p)
     if (int rc = find_prop(object, property, p))
         return rc;
     if (!p.attr || !(p.attr->flags & ST_ATTR_TABLE))
-        return st_fail(920005, "Property '%s' is not a table", property);
+        return qv_push_error(920005, "Property '%s' is not a table", property);
     return 0;
 }
 
@@ -1056,10 +1056,10 @@ int ENT_append_table_rows(tag_t object, const char *property, int count, int *la
     if (int rc = table_prop(object, property, p))
         return rc;
     if (count <= 0)
-        return st_fail(920009, "Bad row count %d", count);
+        return qv_push_error(920009, "Bad row count %d", count);
     int w = st_check_writable(object);
     if (w)
-        return w == 1 ? st_fail(920002, "Object was deleted") : w;
+        return w == 1 ? qv_push_error(920002, "Object was deleted") : w;
     st_value v;
     st_get(object, p.attr->id, v);
     std::vector<tag_t> made;
@@ -1102,7 +1102,7 @@ int ENT_delete_table_rows(tag_t object, const char *property, int start, int cou
     st_value v;
     st_get(object, p.attr->id, v);
     if (start < 0 || count < 0 || (size_t)(start + count) > v.n.size())
-        return st_fail(920009, "Rows %d..%d do not exist", start, start + count - 1);
+        return qv_push_error(920009, "Rows %d..%d do not exist", start, start + count - 1);
     std::vector<tag_t> rows(v.n.begin() + start, v.n.begin() + start + count);
     for (tag_t r : rows)
         if (int rc = st_delete_clearing(r))
@@ -1161,7 +1161,7 @@ int FACET_UIF_ask_value(tag_t property, char **display)
     QV_INJECT("FACET_UIF_ask_value");
     const facet *f = facet_of(property);
     if (!f)
-        return st_fail(920002, "Not a property handle (%u)", property);
+        return qv_push_error(920002, "Not a property handle (%u)", property);
     return display_value(f->object, f->name.c_str(), display);
 }
 
@@ -1171,7 +1171,7 @@ int FACET_ask_descriptor(tag_t property, tag_t *descriptor)
     QV_INJECT("FACET_ask_descriptor");
     const facet *f = facet_of(property);
     if (!f)
-        return st_fail(920002, "Not a property handle (%u)", property);
+        return qv_push_error(920002, "Not a property handle (%u)", property);
     return descriptor_of(f->object, f->name.c_str(), descriptor);
 }
 
@@ -1181,7 +1181,7 @@ int FACET_ask_name(tag_t property, char **name)
     QV_INJECT("FACET_ask_name");
     const facet *f = facet_of(property);
     if (!f)
-        return st_fail(920002, "Not a property handle (%u)", property);
+        return qv_push_error(920002, "Not a property handle (%u)", property);
     *name = st_strdup(f->name.c_str());
     return 0;
 }
@@ -1195,7 +1195,7 @@ int FACET_list_properties(tag_t object, int *count, tag_t **properties)
         return rc;
     int cls = 0;
     if (st_class_of(object, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     std::vector<tag_t> out;
     for (int a : st_class_by_id(cls)->attrs)
     {

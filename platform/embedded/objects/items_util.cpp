@@ -4,6 +4,7 @@
 
 #include <hdk/heap.h>
 
+#include "qv_internal.h"
 #include "qv_items.h"
 
 int it_cls(const char *name)
@@ -44,10 +45,10 @@ static int attr_of_obj(tag_t obj, const char *attr, uint32_t *id)
     *id = 0;
     int cls = 0;
     if (obj == NULLTAG || st_class_of(obj, &cls) != 0)
-        return st_fail(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
+        return qv_push_error(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
     *id = it_attr(cls, attr);
     if (*id == 0)
-        return st_fail(RUX_no_such_attribute, "The class has no attribute '%s'", attr);
+        return qv_push_error(RUX_no_such_attribute, "The class has no attribute '%s'", attr);
     return 0;
 }
 
@@ -243,9 +244,9 @@ bool it_is_remote(tag_t obj)
 int it_check(tag_t obj, const char *cls_name, const char *call)
 {
     if (obj == NULLTAG || !st_tag_valid(obj))
-        return st_fail(HDK_invalid_tag, "%s: invalid object tag %u", call, (unsigned)obj);
+        return qv_push_error(HDK_invalid_tag, "%s: invalid object tag %u", call, (unsigned)obj);
     if (cls_name != nullptr && !it_is(obj, cls_name))
-        return st_fail(HDK_invalid_tag, "%s: the object is not of class %s", call, cls_name);
+        return qv_push_error(HDK_invalid_tag, "%s: the object is not of class %s", call, cls_name);
     return 0;
 }
 
@@ -253,13 +254,13 @@ int it_link_begin(tag_t obj, bool *took)
 {
     *took = false;
     if (st_tag_deleted(obj))
-        return st_fail(HDK_invalid_tag, "The object %u was deleted", (unsigned)obj);
+        return qv_push_error(HDK_invalid_tag, "The object %u was deleted", (unsigned)obj);
     if (obj == NULLTAG || !st_tag_valid(obj))
-        return st_fail(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
+        return qv_push_error(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
     if (it_is_remote(obj))
-        return st_fail(RUX_remote_site_lock, "The object is owned by a remote site");
+        return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
     if (!st_can_write(obj))
-        return st_fail(PRV_no_write_access, "No write access to the object");
+        return qv_push_error(PRV_no_write_access, "No write access to the object");
     if (st_is_new(obj) || st_is_locked(obj))
         return 0;
     int rc = st_lock(obj, true, true);

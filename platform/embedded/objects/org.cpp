@@ -15,7 +15,7 @@ namespace {
 int need_open(void)
 {
     if (!st_is_open())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     return 0;
 }
 
@@ -29,7 +29,7 @@ bool is_a(tag_t t, const char *cls)
 
 int bad(tag_t t, const char *what)
 {
-    return st_fail(920002, "Not a %s (%u)", what, t);
+    return qv_push_error(920002, "Not a %s (%u)", what, t);
 }
 
 /* Heap copy of a string attribute of an object of class cls. */
@@ -248,7 +248,7 @@ int ORG_change_group(tag_t group, tag_t role)
     (void)role;
     QV_INJECT("ORG_change_group");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (!is_a(group, "Group"))
         return bad(group, "group");
     const st_class *gm = st_class_by_name("GroupMember");
@@ -264,7 +264,7 @@ int ORG_change_group(tag_t group, tag_t role)
             return 0;
         }
     }
-    return st_fail(920013, "The user is not a member of that group");
+    return qv_push_error(920013, "The user is not a member of that group");
 }
 
 static int volume_name(tag_t holder, const char *cls, const char *attr, char **name)
@@ -341,7 +341,7 @@ int ORG_ask_person_attribute2(tag_t person, const char *attribute, char **value)
     if (!is_a(person, "Person"))
         return bad(person, "person");
     if (!attribute)
-        return st_fail(920009, "No attribute name");
+        return qv_push_error(920009, "No attribute name");
     const st_class *pc = st_class_by_name("Person");
     st_value names, vals;
     st_get(person, st_attr_of_class(pc->id, "attribute_names")->id, names);
@@ -362,11 +362,11 @@ int PRV_check_privilege(tag_t object, const char *privilege, logical *granted)
     *granted = false;
     QV_INJECT("PRV_check_privilege");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (!st_tag_valid(object))
-        return st_fail(920002, "Invalid object tag %u", object);
+        return qv_push_error(920002, "Invalid object tag %u", object);
     if (!privilege)
-        return st_fail(920009, "No privilege name");
+        return qv_push_error(920009, "No privilege name");
     if (strcmp(privilege, "READ") == 0)
     {
         *granted = true;
@@ -378,5 +378,5 @@ int PRV_check_privilege(tag_t object, const char *privilege, logical *granted)
         *granted = st_can_write(object) ? true : false;
         return 0;
     }
-    return st_fail(920009, "Unknown privilege '%s'", privilege);
+    return qv_push_error(920009, "Unknown privilege '%s'", privilege);
 }

@@ -88,7 +88,7 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
             char *end = nullptr;
             long long n = strtoll(t.c_str(), &end, 10);
             if (end == t.c_str() || *end != '\0')
-                return st_fail(HDK_wrong_value_type, "'%s' is not an integer for '%s'", t.c_str(),
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not an integer for '%s'", t.c_str(),
                                a->name.c_str());
             v.n.push_back(n);
             break;
@@ -99,7 +99,7 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
             char *end = nullptr;
             double d = strtod(t.c_str(), &end);
             if (end == t.c_str() || *end != '\0')
-                return st_fail(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(),
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(),
                                a->name.c_str());
             int64_t bits = 0;
             memcpy(&bits, &d, sizeof bits);
@@ -111,7 +111,7 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
                 continue;
             bool b = false;
             if (!parse_logical(t, &b))
-                return st_fail(HDK_wrong_value_type, "'%s' is not a logical for '%s'", t.c_str(),
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not a logical for '%s'", t.c_str(),
                                a->name.c_str());
             v.n.push_back(b ? 1 : 0);
             break;
@@ -121,7 +121,7 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
                 continue;
             date_t d{};
             if (HDK_string_to_date(t.c_str(), &d) != 0)
-                return st_fail(HDK_wrong_value_type, "'%s' is not a date for '%s'", t.c_str(),
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not a date for '%s'", t.c_str(),
                                a->name.c_str());
             v.n.push_back(st_date_pack(d));
             break;
@@ -145,13 +145,13 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
             }
             tag_t obj = NULLTAG;
             if (st_tag_of_uid(t.c_str(), &obj) != 0 || obj == NULLTAG)
-                return st_fail(HDK_wrong_value_type, "'%s' names no object for '%s'", t.c_str(),
+                return qv_push_error(HDK_wrong_value_type, "'%s' names no object for '%s'", t.c_str(),
                                a->name.c_str());
             v.n.push_back((int64_t)obj);
             break;
         }
         default:
-            return st_fail(HDK_wrong_value_type, "Property '%s' cannot be set from text",
+            return qv_push_error(HDK_wrong_value_type, "Property '%s' cannot be set from text",
                            a->name.c_str());
         }
     }
@@ -205,7 +205,7 @@ int build_input(tag_t ci, build_t &b, int depth, tag_t *obj)
 {
     *obj = NULLTAG;
     if (depth > 16)
-        return st_fail(HDK_bad_argument, "Create inputs nested too deeply");
+        return qv_push_error(HDK_bad_argument, "Create inputs nested too deeply");
     const create_input_t &in = g_inputs[ci];
     int rc = build_children(in, b, depth);
     if (rc != 0)
@@ -227,7 +227,7 @@ int build_input(tag_t ci, build_t &b, int depth, tag_t *obj)
             tag_t sub_obj = sub ? b.made[sub] : NULLTAG;
             if (sub_obj == NULLTAG && !p.second.empty() && p.second[0] != k_no_object &&
                 !p.second[0].empty())
-                return st_fail(QVTYPE_ci_ref_without_object,
+                return qv_push_error(QVTYPE_ci_ref_without_object,
                                "Property '%s' must name a create input", prop);
             if (strcmp(prop, "revision") == 0)
                 b.item_rev[*obj] = sub_obj;
@@ -239,7 +239,7 @@ int build_input(tag_t ci, build_t &b, int depth, tag_t *obj)
         }
         const st_attr *a = st_attr_of_class(in.cls, prop);
         if (a == nullptr)
-            return st_fail(RUX_no_such_attribute, "No property '%s'", prop);
+            return qv_push_error(RUX_no_such_attribute, "No property '%s'", prop);
         st_value v;
         rc = texts_to_value(a, p.second, &b.made, v);
         if (rc == 0)
@@ -257,7 +257,7 @@ int make_default(const std::string &type_name, const char *fallback_class, build
     if (c == nullptr || c->name != type_name) {
         c = st_class_by_name(fallback_class);
         if (c == nullptr)
-            return st_fail(HDK_no_such_type, "No type '%s'", type_name.c_str());
+            return qv_push_error(HDK_no_such_type, "No type '%s'", type_name.c_str());
     }
     return make_object(c->id, c->name, b, obj);
 }
@@ -275,7 +275,7 @@ int wire_master(tag_t owner, tag_t form, const char *rel_type, const char *form_
     int rc = str_attr(form, "object_name").empty() ? it_set_str(form, "object_name", form_name) : 0;
     tag_t type = lnk_type_by_name(rel_type);
     if (rc == 0 && type == NULLTAG)
-        return st_fail(HDK_no_such_type, "No relation type '%s'", rel_type);
+        return qv_push_error(HDK_no_such_type, "No relation type '%s'", rel_type);
     tag_t rel = NULLTAG;
     if (rc == 0)
         rc = lnk_make_relation(owner, form, type, NULLTAG, &rel, false);
@@ -289,7 +289,7 @@ int wire_item(tag_t item, build_t &b)
 {
     std::string id = str_attr(item, "item_id");
     if (id.empty())
-        return st_fail(HDK_bad_argument, "A new item needs an item id");
+        return qv_push_error(HDK_bad_argument, "A new item needs an item id");
     int rc = part_check_new_item_id(id.c_str(), b.type_of[item].c_str(), item);
     if (rc == 0)
         rc = part_set_item_id_key(item, id.c_str());
@@ -304,7 +304,7 @@ int wire_item(tag_t item, build_t &b)
         if (rc == 0)
             b.revisions.push_back(rev);
     } else if (!it_is(rev, "ItemRevision")) {
-        return st_fail(PART_invalid_item_type, "Invalid Item Type [%s]!", type.c_str());
+        return qv_push_error(PART_invalid_item_type, "Invalid Item Type [%s]!", type.c_str());
     }
     if (rc == 0)
         rc = it_set_tag(rev, "items_tag", item);
@@ -325,7 +325,7 @@ int wire_revision(tag_t rev, build_t &b)
     tag_t item = NULLTAG;
     it_get_tag(rev, "items_tag", &item);
     if (item == NULLTAG || !it_is(item, "Item"))
-        return st_fail(HDK_bad_argument, "A new revision needs its item");
+        return qv_push_error(HDK_bad_argument, "A new revision needs its item");
     bool new_item = false;
     for (tag_t t : b.items)
         new_item = new_item || t == item;
@@ -339,7 +339,7 @@ int wire_revision(tag_t rev, build_t &b)
         it_find_ref("ItemRevision", "items_tag", item, revs);
         for (tag_t r : revs)
             if (str_attr(r, "item_revision_id") == rev_id)
-                return st_fail(HDK_duplicate, "Revision '%s' exists already", rev_id.c_str());
+                return qv_push_error(HDK_duplicate, "Revision '%s' exists already", rev_id.c_str());
     }
     if (rc == 0)
         rc = it_set_int(rev, "sequence_id", 1);
@@ -442,7 +442,7 @@ int QVTYPE_ask_name2(tag_t type, char **name)
         return 0;
     }
     if (!it_is(type, "BusinessType"))
-        return st_fail(HDK_invalid_tag, "QVTYPE_ask_name2: %u is not a type", (unsigned)type);
+        return qv_push_error(HDK_invalid_tag, "QVTYPE_ask_name2: %u is not a type", (unsigned)type);
     std::string s;
     int rc = it_get_str(type, "name", s);
     if (rc == 0)
@@ -456,7 +456,7 @@ int QVTYPE_construct_create_input(tag_t type, tag_t *create_input)
     QV_INJECT("QVTYPE_construct_create_input");
     int cls = type == NULLTAG ? 0 : st_class_of_tag(type);
     if (cls == 0)
-        return st_fail(HDK_no_such_type, "QVTYPE_construct_create_input: no such type %u",
+        return qv_push_error(HDK_no_such_type, "QVTYPE_construct_create_input: no such type %u",
                        (unsigned)type);
     tag_t h = st_new_handle();
     create_input_t &in = g_inputs[h];
@@ -472,9 +472,9 @@ int QVTYPE_set_create_display_value(tag_t create_input, const char *property, in
     QV_INJECT("QVTYPE_set_create_display_value");
     auto it = g_inputs.find(create_input);
     if (it == g_inputs.end())
-        return st_fail(HDK_invalid_tag, "QVTYPE_set_create_display_value: no such create input");
+        return qv_push_error(HDK_invalid_tag, "QVTYPE_set_create_display_value: no such create input");
     if (property == nullptr || count < 0 || (count > 0 && values == nullptr))
-        return st_fail(HDK_bad_argument, "QVTYPE_set_create_display_value: bad argument");
+        return qv_push_error(HDK_bad_argument, "QVTYPE_set_create_display_value: bad argument");
     if (count == 0)
         return 0;
     create_input_t &in = it->second;
@@ -484,19 +484,19 @@ int QVTYPE_set_create_display_value(tag_t create_input, const char *property, in
     if (is_ci_only_property(in.cls, property)) {
         const std::string &t = texts[0];
         if (!t.empty() && t != k_no_object && ci_of_text(t) == NULLTAG)
-            return st_fail(HDK_wrong_value_type, "'%s' names no create input for '%s'", t.c_str(),
+            return qv_push_error(HDK_wrong_value_type, "'%s' names no create input for '%s'", t.c_str(),
                            property);
         in.props[property] = {t};
         return 0;
     }
     const st_attr *a = st_attr_of_class(in.cls, property);
     if (a == nullptr)
-        return st_fail(RUX_no_such_attribute, "Type '%s' has no property '%s'",
+        return qv_push_error(RUX_no_such_attribute, "Type '%s' has no property '%s'",
                        in.type_name.c_str(), property);
     if (a->flags & ST_ATTR_PSEUDO)
-        return st_fail(HDK_bad_argument, "Property '%s' cannot be written", property);
+        return qv_push_error(HDK_bad_argument, "Property '%s' cannot be written", property);
     if (a->length == 1 && texts.size() > 1)
-        return st_fail(HDK_bad_argument, "Property '%s' takes one value", property);
+        return qv_push_error(HDK_bad_argument, "Property '%s' takes one value", property);
     st_value check;
     int rc = texts_to_value(a, texts, nullptr, check);
     if (rc != 0)
@@ -504,7 +504,7 @@ int QVTYPE_set_create_display_value(tag_t create_input, const char *property, in
     if (a->type == ST_STRING && a->max_len > 0)
         for (const std::string &t : texts)
             if ((int)t.size() > a->max_len)
-                return st_fail(HDK_text_too_long, "Value for '%s' longer than %d characters",
+                return qv_push_error(HDK_text_too_long, "Value for '%s' longer than %d characters",
                                property, a->max_len);
     in.props[property] = texts;
     return 0;
@@ -515,9 +515,9 @@ int QVTYPE_create_object(tag_t create_input, tag_t *object)
     *object = NULLTAG;
     QV_INJECT("QVTYPE_create_object");
     if (g_inputs.find(create_input) == g_inputs.end())
-        return st_fail(HDK_invalid_tag, "QVTYPE_create_object: no such create input");
+        return qv_push_error(HDK_invalid_tag, "QVTYPE_create_object: no such create input");
     if (!st_session_active())
-        return st_fail(HDK_not_logged_in, "Not logged in");
+        return qv_push_error(HDK_not_logged_in, "Not logged in");
     build_t b;
     tag_t top = NULLTAG;
     int rc = build_input(create_input, b, 0, &top);

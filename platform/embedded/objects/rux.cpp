@@ -22,14 +22,14 @@ int ent_before_delete(tag_t obj);
 static int need_session(void)
 {
     if (!st_is_open() || !st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     return 0;
 }
 
 static int need_open(void)
 {
     if (!st_is_open())
-        return st_fail(920001, "Not logged in: no site is open");
+        return qv_push_error(920001, "Not logged in: no site is open");
     return 0;
 }
 
@@ -39,7 +39,7 @@ static int need_valid(tag_t obj)
     if (int rc = need_open())
         return rc;
     if (!st_tag_valid(obj))
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     return 0;
 }
 
@@ -47,7 +47,7 @@ static int class_arg(tag_t cls_tag, int *cls)
 {
     *cls = st_class_of_tag(cls_tag);
     if (!*cls)
-        return st_fail(920003, "No such class (%u)", cls_tag);
+        return qv_push_error(920003, "No such class (%u)", cls_tag);
     return 0;
 }
 
@@ -57,10 +57,10 @@ static int obj_attr(tag_t obj, tag_t attr_tag, const st_attr **out)
     *out = nullptr;
     int cls = 0;
     if (st_class_of(obj, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !st_is_descendant(cls, a->cls))
-        return st_fail(515156, "Attribute %u is not an attribute of class %s", attr_tag,
+        return qv_push_error(515156, "Attribute %u is not an attribute of class %s", attr_tag,
                        st_class_by_id(cls)->name.c_str());
     *out = a;
     return 0;
@@ -95,7 +95,7 @@ static int write_elems(int n, const tag_t *objs, tag_t attr_tag, int kind, int s
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
     {
         tag_t obj = objs[i];
@@ -105,7 +105,7 @@ static int write_elems(int n, const tag_t *objs, tag_t attr_tag, int kind, int s
         if (int rc = obj_attr(obj, attr_tag, &a))
             return rc;
         if (!type_fits(a->type, kind))
-            return st_fail(920005, "Attribute '%s' does not take this type of value", a->name.c_str());
+            return qv_push_error(920005, "Attribute '%s' does not take this type of value", a->name.c_str());
         if (int rc = st_check_writable(obj))
             return rc == 1 ? 0 : rc;
         st_value v;
@@ -123,7 +123,7 @@ static int write_elems(int n, const tag_t *objs, tag_t attr_tag, int kind, int s
         {
             size_t have = kind == ST_STRING ? v.s.size() : v.n.size();
             if ((size_t)start > have)
-                return st_fail(920009, "Start index %d beyond the %zu values of '%s'", start, have, a->name.c_str());
+                return qv_push_error(920009, "Start index %d beyond the %zu values of '%s'", start, have, a->name.c_str());
             if (nums)
             {
                 if (v.n.size() < (size_t)(start + count))
@@ -161,13 +161,13 @@ static int read_one(tag_t obj, tag_t attr_tag, int kind, st_value &v, const st_a
     if (attr_tag == st_attr_tag(st_pid_attr()) && st_pid_attr())
     {
         if (!st_tag_valid(obj))
-            return st_fail(920002, "Invalid object tag %u", obj);
+            return qv_push_error(920002, "Invalid object tag %u", obj);
         a = st_attr_by_id(st_pid_attr());
     }
     else if (int rc = obj_attr(obj, attr_tag, &a))
         return rc;
     if (!type_fits(a->type, kind))
-        return st_fail(920005, "Attribute '%s' holds another type of value", a->name.c_str());
+        return qv_push_error(920005, "Attribute '%s' holds another type of value", a->name.c_str());
     *pa = a;
     return st_get(obj, a->id, v);
 }
@@ -192,7 +192,7 @@ int RUX_class_id_of_class(const char *name, tag_t *cls)
         return rc;
     const st_class *c = st_class_by_name(name);
     if (!c)
-        return st_fail(920003, "No such class '%s'", name ? name : "(null)");
+        return qv_push_error(920003, "No such class '%s'", name ? name : "(null)");
     *cls = st_class_tag(c->id);
     return 0;
 }
@@ -295,7 +295,7 @@ int RUX_attr_id_of_attr(const char *attr, const char *cls_name, tag_t *attr_id)
     const st_class *c = st_class_by_name(cls_name);
     const st_attr *a = c ? st_attr_of_class(c->id, attr) : nullptr;
     if (!a)
-        return st_fail(515156, "Attribute '%s' is not defined for class '%s'", attr ? attr : "(null)",
+        return qv_push_error(515156, "Attribute '%s' is not defined for class '%s'", attr ? attr : "(null)",
                        cls_name ? cls_name : "(null)");
     *attr_id = st_attr_tag(a->id);
     return 0;
@@ -310,7 +310,7 @@ int RUX_type_of_att(tag_t cls_tag, tag_t attr_tag, int *type)
         return rc;
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !st_is_descendant(cls, a->cls))
-        return st_fail(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
     *type = a->type;
     return 0;
 }
@@ -326,14 +326,14 @@ int RUX_describe_attrs(tag_t cls_tag, int count, const tag_t *attrs, char ***nam
     if (int rc = class_arg(cls_tag, &cls))
         return rc;
     if (count <= 0 || !attrs)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<const st_attr *> list;
     size_t text = 0;
     for (int i = 0; i < count; i++)
     {
         const st_attr *a = st_attr_of_tag(attrs[i]);
         if (!a || !st_is_descendant(cls, a->cls))
-            return st_fail(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
+            return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
         list.push_back(a);
         text += a->name.size() + 1;
     }
@@ -387,7 +387,7 @@ int RUX_class_of_instance(tag_t obj, tag_t *cls_tag)
         return rc;
     int cls;
     if (st_class_of(obj, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     *cls_tag = st_class_tag(cls);
     return 0;
 }
@@ -420,7 +420,7 @@ int RUX_ask_instance_state(tag_t obj, int *state)
         return rc;
     int s = st_state(obj);
     if (!s)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     *state = s;
     return 0;
 }
@@ -440,13 +440,13 @@ static int load_each(int n, const tag_t *objs, tag_t cls_tag, int lock, bool ref
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     int cls = 0;
     if (cls_tag != NULLTAG)
         if (int rc = class_arg(cls_tag, &cls))
             return rc;
     if (lock != RUX_no_lock && lock != RUX_modify_lock && lock != RUX_read_lock)
-        return st_fail(920009, "Unknown lock type %d", lock);
+        return qv_push_error(920009, "Unknown lock type %d", lock);
     int l = lock == RUX_modify_lock ? 1 : 0;
     for (int i = 0; i < n; i++)
     {
@@ -505,7 +505,7 @@ int RUX_unload_instances(int n, const tag_t *objs)
     if (int rc = need_open())
         return rc;
     if (n < 0 || (n > 0 && !objs))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
         if (int rc = st_unload(objs[i]))
             return rc;
@@ -534,7 +534,7 @@ int RUX_string_to_tag(const char *uid, tag_t *obj)
     if (int rc = need_open())
         return rc;
     if (st_tag_of_uid(uid, obj) != 0)
-        return st_fail(920009, "'%s' is not a uid", uid ? uid : "(null)");
+        return qv_push_error(920009, "'%s' is not a uid", uid ? uid : "(null)");
     return 0;
 }
 
@@ -604,7 +604,7 @@ static int set_null(int n, const tag_t *objs, tag_t attr_tag)
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
     {
         if (st_tag_deleted(objs[i]))
@@ -622,7 +622,7 @@ int RUX_set_attr_strings(int n, const tag_t *objs, tag_t attr, int start, int co
 {
     QV_INJECT("RUX_set_attr_strings");
     if (count > 0 && !values)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<std::string> s;
     for (int i = 0; i < count; i++)
         s.push_back(values[i] ? values[i] : "");
@@ -633,7 +633,7 @@ template <typename T, typename F>
 static int set_many(int n, const tag_t *objs, tag_t attr, int kind, int start, int count, const T *values, F conv)
 {
     if (count > 0 && !values)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v;
     for (int i = 0; i < count; i++)
         v.push_back(conv(values[i]));
@@ -676,7 +676,7 @@ int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, co
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs) || count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
     {
         if (st_tag_deleted(objs[i]))
@@ -685,7 +685,7 @@ int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, co
         if (int rc = obj_attr(objs[i], attr_tag, &a))
             return rc;
         if (!type_fits(a->type, ST_TREF))
-            return st_fail(920005, "Attribute '%s' does not hold references", a->name.c_str());
+            return qv_push_error(920005, "Attribute '%s' does not hold references", a->name.c_str());
         st_value v;
         st_get(objs[i], a->id, v);
         v.null = false;
@@ -703,7 +703,7 @@ int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, in
     if (int rc = need_session())
         return rc;
     if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
     {
         if (st_tag_deleted(objs[i]))
@@ -715,7 +715,7 @@ int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, in
         st_get(objs[i], a->id, v);
         size_t have = a->type == ST_STRING ? v.s.size() : v.n.size();
         if ((size_t)(start + count) > have)
-            return st_fail(920009, "Cannot remove %d values from %d: '%s' has %zu", count, start, a->name.c_str(), have);
+            return qv_push_error(920009, "Cannot remove %d values from %d: '%s' has %zu", count, start, a->name.c_str(), have);
         if (a->type == ST_STRING)
             v.s.erase(v.s.begin() + start, v.s.begin() + start + count);
         else
@@ -827,7 +827,7 @@ int RUX_ask_attr_tags(tag_t obj, tag_t attr, int start, int count, tag_t **value
     if (int rc = read_one(obj, attr, ST_TREF, v, &a))
         return rc;
     if (start < 0 || count < 0 || (size_t)start + (size_t)count > v.n.size())
-        return st_fail(920009, "Asked for %d values from %d of '%s', which has %zu", count, start, a->name.c_str(),
+        return qv_push_error(920009, "Asked for %d values from %d of '%s', which has %zu", count, start, a->name.c_str(),
                        v.n.size());
     if (count == 0)
         return 0;
@@ -910,12 +910,12 @@ static int set_system(tag_t obj, const char *attr, int64_t value, bool date, boo
         return 0;
     int cls;
     if (st_class_of(obj, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     if (privileged && !st_bypass() && !st_session_admin())
-        return st_fail(920012, "Writing '%s' needs system-administration privilege", attr);
+        return qv_push_error(920012, "Writing '%s' needs system-administration privilege", attr);
     const st_attr *a = st_attr_of_class(cls, attr);
     if (!a)
-        return st_fail(515156, "Class %s has no attribute '%s'", st_class_by_id(cls)->name.c_str(), attr);
+        return qv_push_error(515156, "Class %s has no attribute '%s'", st_class_by_id(cls)->name.c_str(), attr);
     st_value v;
     if (!(date && value == 0))
     {
@@ -956,7 +956,7 @@ int RUX_set_owning_user(tag_t obj, tag_t user)
 {
     QV_INJECT("RUX_set_owning_user");
     if (user == NULLTAG || !st_tag_valid(user))
-        return st_fail(920002, "Invalid owning user");
+        return qv_push_error(920002, "Invalid owning user");
     return set_system(obj, "owning_user", user, false, false, false, false);
 }
 
@@ -964,7 +964,7 @@ int RUX_set_owning_group(tag_t obj, tag_t group)
 {
     QV_INJECT("RUX_set_owning_group");
     if (group == NULLTAG || !st_tag_valid(group))
-        return st_fail(920002, "Invalid owning group");
+        return qv_push_error(920002, "Invalid owning group");
     return set_system(obj, "owning_group", group, false, false, false, false);
 }
 
@@ -972,7 +972,7 @@ int RUX_set_modification_user(tag_t obj, tag_t user)
 {
     QV_INJECT("RUX_set_modification_user");
     if (user == NULLTAG || !st_tag_valid(user))
-        return st_fail(920002, "Invalid modifying user");
+        return qv_push_error(920002, "Invalid modifying user");
     return set_system(obj, "last_mod_user", user, false, true, false, true);
 }
 
@@ -996,15 +996,15 @@ int RUX_set_instance_location(tag_t obj, tag_t site)
         return 0;
     int cls;
     if (st_class_of(obj, &cls) != 0)
-        return st_fail(920002, "Invalid object tag %u", obj);
+        return qv_push_error(920002, "Invalid object tag %u", obj);
     if (!st_can_write(obj))
-        return st_fail(515001, "No write access to object %s", st_uid_of(obj).c_str());
+        return qv_push_error(515001, "No write access to object %s", st_uid_of(obj).c_str());
     st_value v;
     if (site != NULLTAG)
     {
         int64_t local = 0;
         if (st_get_int(site, "is_local", &local) != 0)
-            return st_fail(920002, "Invalid site tag %u", site);
+            return qv_push_error(920002, "Invalid site tag %u", site);
         if (!local)
         {
             v.null = false;
@@ -1013,7 +1013,7 @@ int RUX_set_instance_location(tag_t obj, tag_t site)
     }
     const st_attr *a = st_attr_of_class(cls, "owning_site");
     if (!a)
-        return st_fail(515156, "Class has no owning site");
+        return qv_push_error(515156, "Class has no owning site");
     return st_write_through(obj, a->id, v);
 }
 
@@ -1068,7 +1068,7 @@ static int enq_attr(tag_t cls_tag, tag_t attr_tag, enquiry &e)
         return rc;
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !(st_is_descendant(e.cls, a->cls) || a->id == st_pid_attr()))
-        return st_fail(515156, "Attribute not defined for class %s", st_class_by_id(e.cls)->name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(e.cls)->name.c_str());
     e.attr = a->id;
     return 0;
 }
@@ -1082,11 +1082,11 @@ int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *cons
     if (int rc = enq_attr(cls, attr, e))
         return rc;
     if (st_attr_by_id(e.attr)->type != ST_STRING)
-        return st_fail(920005, "Attribute is not a string");
+        return qv_push_error(920005, "Attribute is not a string");
     if (op != RUX_is_equal_to && op != RUX_is_like)
-        return st_fail(920009, "Unknown enquiry relation %d", op);
+        return qv_push_error(920009, "Unknown enquiry relation %d", op);
     if (!pp_value)
-        return st_fail(920009, "No value address given");
+        return qv_push_error(920009, "No value address given");
     e.op = op;
     e.pp_value = pp_value;
     return new_enquiry(e, enq);
@@ -1102,11 +1102,11 @@ int RUX_create_enquiry_on_tag(tag_t cls, tag_t attr, int op, const tag_t *p_valu
         return rc;
     int t = st_attr_by_id(e.attr)->type;
     if (t != ST_TREF && t != ST_UREF)
-        return st_fail(920005, "Attribute is not a reference");
+        return qv_push_error(920005, "Attribute is not a reference");
     if (op != RUX_is_equal_to && op != RUX_list_contains_tag)
-        return st_fail(920009, "Unknown enquiry relation %d", op);
+        return qv_push_error(920009, "Unknown enquiry relation %d", op);
     if (!p_value)
-        return st_fail(920009, "No value address given");
+        return qv_push_error(920009, "No value address given");
     e.op = op;
     e.p_tag = p_value;
     return new_enquiry(e, enq);
@@ -1119,7 +1119,7 @@ int RUX_create_enquiry_on_ids(int count, const tag_t *ids, tag_t *enq)
     if (int rc = need_open())
         return rc;
     if (count < 0 || (count > 0 && !ids))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     enquiry e;
     e.kind = ENQ_IDS;
     e.count = count;
@@ -1132,9 +1132,9 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
     *enq = NULLTAG;
     QV_INJECT("RUX_combine_enquiries");
     if (!g_enqs.count(a) || !g_enqs.count(b))
-        return st_fail(920015, "No such enquiry");
+        return qv_push_error(920015, "No such enquiry");
     if (op != RUX_and)
-        return st_fail(920009, "Unknown enquiry combination %d", op);
+        return qv_push_error(920009, "Unknown enquiry combination %d", op);
     enquiry e;
     e.kind = ENQ_AND;
     e.a = a;
@@ -1148,7 +1148,7 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
     out.clear();
     auto it = g_enqs.find(h);
     if (it == g_enqs.end() || depth > 64)
-        return st_fail(920015, "No such enquiry");
+        return qv_push_error(920015, "No such enquiry");
     const enquiry &e = it->second;
     switch (e.kind)
     {
@@ -1199,7 +1199,7 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
         return rc;
     auto it = g_enqs.find(enq);
     if (it == g_enqs.end() || it->second.deleted)
-        return st_fail(920015, "No such enquiry");
+        return qv_push_error(920015, "No such enquiry");
     std::vector<tag_t> out;
     if (int rc = run_enquiry(enq, out, 0))
         return rc;
@@ -1218,12 +1218,12 @@ int RUX_delete_enquiries(int n, const tag_t *enqs)
 {
     QV_INJECT("RUX_delete_enquiries");
     if (n < 0 || (n > 0 && !enqs))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
     {
         auto it = g_enqs.find(enqs[i]);
         if (it == g_enqs.end() || it->second.deleted)
-            return st_fail(920015, "No such enquiry");
+            return qv_push_error(920015, "No such enquiry");
         it->second.deleted = true;
     }
     return 0;
@@ -1283,9 +1283,9 @@ int RUX_enquiry_create(const char *name)
     if (int rc = need_open())
         return rc;
     if (!name || !*name)
-        return st_fail(920009, "No enquiry name");
+        return qv_push_error(920009, "No enquiry name");
     if (named(name))
-        return st_fail(920008, "Enquiry '%s' exists already", name);
+        return qv_push_error(920008, "Enquiry '%s' exists already", name);
     g_named[name] = named_enquiry();
     return 0;
 }
@@ -1295,11 +1295,11 @@ int RUX_enquiry_add_select_attrs(const char *name, const char *cls, int n, const
     QV_INJECT("RUX_enquiry_add_select_attrs");
     named_enquiry *e = named(name);
     if (!e)
-        return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
+        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     if (!st_class_by_name(cls))
-        return st_fail(920003, "No such class '%s'", cls ? cls : "(null)");
+        return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
     if (n < 0 || (n > 0 && !attrs))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     e->select_class = cls;
     for (int i = 0; i < n; i++)
         e->selects.push_back(attrs[i] ? attrs[i] : "");
@@ -1312,9 +1312,9 @@ int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int n, con
     QV_INJECT("RUX_enquiry_set_tag_value");
     named_enquiry *e = named(name);
     if (!e)
-        return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
+        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     if (!value_id || n < 0 || (n > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     e->tag_values[value_id].assign(values, values + n);
     return 0;
 }
@@ -1325,16 +1325,16 @@ int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char 
     QV_INJECT("RUX_enquiry_set_attr_expr");
     named_enquiry *e = named(name);
     if (!e)
-        return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
+        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     const st_class *c = st_class_by_name(cls);
     if (!c)
-        return st_fail(920003, "No such class '%s'", cls ? cls : "(null)");
+        return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
     if (!st_attr_of_class(c->id, attr))
-        return st_fail(515156, "Attribute '%s' not defined for class '%s'", attr ? attr : "(null)", cls);
+        return qv_push_error(515156, "Attribute '%s' not defined for class '%s'", attr ? attr : "(null)", cls);
     if (op != RUX_enquiry_equal)
-        return st_fail(920009, "Unknown expression operator %d", op);
+        return qv_push_error(920009, "Unknown expression operator %d", op);
     if (!expr_id || !value_id)
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     named_expr x;
     x.cls = cls;
     x.attr = attr;
@@ -1349,9 +1349,9 @@ int RUX_enquiry_set_where_expr(const char *name, const char *expr_id)
     QV_INJECT("RUX_enquiry_set_where_expr");
     named_enquiry *e = named(name);
     if (!e)
-        return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
+        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     if (!expr_id || !e->exprs.count(expr_id))
-        return st_fail(920009, "No expression '%s'", expr_id ? expr_id : "(null)");
+        return qv_push_error(920009, "No expression '%s'", expr_id ? expr_id : "(null)");
     e->where = expr_id;
     return 0;
 }
@@ -1363,9 +1363,9 @@ int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****tabl
     QV_INJECT("RUX_enquiry_execute");
     named_enquiry *e = named(name);
     if (!e)
-        return st_fail(920015, "No enquiry '%s'", name ? name : "(null)");
+        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     if (e->where.empty())
-        return st_fail(920009, "Enquiry '%s' has no where clause", name);
+        return qv_push_error(920009, "Enquiry '%s' has no where clause", name);
     const named_expr &x = e->exprs[e->where];
     const st_class *c = st_class_by_name(x.cls.c_str());
     const st_attr *a = st_attr_of_class(c->id, x.attr.c_str());

@@ -27,7 +27,7 @@ int g_app_id = 0;
 
 int refuse(const char *why, const char *user)
 {
-    return st_fail(920013, "Login refused for user '%s': %s", user ? user : "(none)", why);
+    return qv_push_error(920013, "Login refused for user '%s': %s", user ? user : "(none)", why);
 }
 
 tag_t member_of(tag_t user, tag_t group)
@@ -74,7 +74,7 @@ int login(const char *user_id, const char *password, const char *group_name, boo
         std::string hash;
         st_get_string(user, "password_hash", hash);
         if (sodium_init() < 0)
-            return st_fail(920014, "Cannot initialise the crypto library");
+            return qv_push_error(920014, "Cannot initialise the crypto library");
         if (!password || hash.empty() ||
             crypto_pwhash_str_verify(hash.c_str(), password, strlen(password)) != 0)
             return refuse("wrong password", user_id);
@@ -124,10 +124,10 @@ int HDK_auto_login(void)
     if (int rc = st_open(qv_data_dir()))
         return rc;
     if (st_meta("site.auto_login") != "true")
-        return st_fail(920013, "Automatic login is not allowed on this site");
+        return qv_push_error(920013, "Automatic login is not allowed on this site");
     struct passwd *pw = getpwuid(geteuid());
     if (!pw || !pw->pw_name)
-        return st_fail(920013, "Automatic login: cannot tell the operating-system user");
+        return qv_push_error(920013, "Automatic login: cannot tell the operating-system user");
     return login(pw->pw_name, nullptr, "", false);
 }
 
@@ -145,9 +145,9 @@ int HDK_set_bypass(logical on)
 {
     QV_INJECT("HDK_set_bypass");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (on && !st_session_admin())
-        return st_fail(920012, "The bypass needs system-administration privilege");
+        return qv_push_error(920012, "The bypass needs system-administration privilege");
     st_set_bypass(on ? true : false);
     return 0;
 }
@@ -187,7 +187,7 @@ int RUX_get_user(char **user_id, tag_t *user)
     *user = NULLTAG;
     QV_INJECT("RUX_get_user");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     std::string id;
     st_get_string(st_session_user(), "user_id", id);
     *user_id = st_strdup(id.c_str());
@@ -200,7 +200,7 @@ int RUX_ask_member(tag_t *member)
     *member = NULLTAG;
     QV_INJECT("RUX_ask_member");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     *member = st_session_member();
     return 0;
 }
@@ -213,7 +213,7 @@ int RUX_ask_user_id(tag_t user, char **user_id)
     int cls = 0;
     const st_class *uc = st_class_by_name("User");
     if (!st_is_open() || st_class_of(user, &cls) != 0 || !uc || !st_is_descendant(cls, uc->id))
-        return st_fail(920002, "Not a user (%u)", user);
+        return qv_push_error(920002, "Not a user (%u)", user);
     st_get_string(user, "user_id", id);
     *user_id = st_strdup(id.c_str());
     return 0;
@@ -224,7 +224,7 @@ int RUX_is_user_sa(logical *is_sa)
     *is_sa = false;
     QV_INJECT("RUX_is_user_sa");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     *is_sa = st_session_admin() ? true : false;
     return 0;
 }
@@ -236,17 +236,17 @@ int RUX_set_env_info(int setting, logical l_value, int i_value, double d_value, 
     (void)s_value;
     QV_INJECT("RUX_set_env_info");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     switch (setting)
     {
     case RUX_wildcard_character_any:
         if (i_value < 0 || i_value > 255)
-            return st_fail(920009, "Bad wildcard character %d", i_value);
+            return qv_push_error(920009, "Bad wildcard character %d", i_value);
         st_set_wild((char)i_value, st_wild_one());
         return 0;
     case RUX_wildcard_character_one:
         if (i_value < 0 || i_value > 255)
-            return st_fail(920009, "Bad wildcard character %d", i_value);
+            return qv_push_error(920009, "Bad wildcard character %d", i_value);
         st_set_wild(st_wild_any(), (char)i_value);
         return 0;
     case RUX_bypass_attr_update:
@@ -255,13 +255,13 @@ int RUX_set_env_info(int setting, logical l_value, int i_value, double d_value, 
         return 0;
     case RUX_bypass_access_check:
         if (l_value && !st_session_admin())
-            return st_fail(920012, "Switching access checks off needs system-administration privilege");
+            return qv_push_error(920012, "Switching access checks off needs system-administration privilege");
         st_set_bypass(l_value ? true : false);
         return 0;
     case RUX_enable_set_attr_callbacks:
         return 0;
     default:
-        return st_fail(920009, "Unknown environment setting %d", setting);
+        return qv_push_error(920009, "Unknown environment setting %d", setting);
     }
 }
 
@@ -271,9 +271,9 @@ int RUX_register_application(const char *name, const char *name2, int *app_id, i
     *app_id = *app_code = 0;
     QV_INJECT("RUX_register_application");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (!name || !*name || strlen(name) > 32)
-        return st_fail(920009, "Bad application name");
+        return qv_push_error(920009, "Bad application name");
     return st_app_register(name, app_id, app_code);
 }
 
@@ -306,13 +306,13 @@ int CONF_ask_char_value(const char *name, int index, char **value)
     *value = nullptr;
     QV_INJECT("CONF_ask_char_value");
     if (!name)
-        return st_fail(920009, "No preference name");
+        return qv_push_error(920009, "No preference name");
     std::vector<std::string> vals;
     auto it = g_session_prefs.find(name);
     if (it != g_session_prefs.end())
         vals = it->second;
     else if (!st_is_open() || st_pref(name, vals) != 0)
-        return st_fail(1700, "Preference '%s' does not exist", name);
+        return qv_push_error(1700, "Preference '%s' does not exist", name);
     if (index >= 0 && (size_t)index < vals.size())
         *value = st_strdup(vals[index].c_str());
     return 0;
@@ -322,9 +322,9 @@ int CONF_set_char_values(const char *name, int count, const char *const *values)
 {
     QV_INJECT("CONF_set_char_values");
     if (!name || count < 0 || (count > 0 && !values))
-        return st_fail(920009, "Bad arguments");
+        return qv_push_error(920009, "Bad arguments");
     if (!st_session_active())
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     std::vector<std::string> v;
     for (int i = 0; i < count; i++)
         v.push_back(values[i] ? values[i] : "");

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Identifiers mode end to end: the example run creates alternate ids with their supplemental ids,
+# revises and updates them; the same file again creates nothing; failing lines reach the repeat file
+# and, corrected, finish the job; report mode changes nothing.
+set -euo pipefail
+E2E_TAG=identifiers
+source "$(dirname "$0")/e2e_common.bash"
+"$QVSITE" init >/dev/null
+cp "$NUV_SOURCE_DIR/examples/identifiers.cfg" "$NUV_SOURCE_DIR/examples/identifiers.txt" .
+
+count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+ids() { "$QVSITE" dump "$1" | awk '$1=="idfr_id"{print $3}' | sort | tr '\n' ' '; }
+
+# 1. The example: two alternate ids, three supplemental ids (one made by revising).
+run_upload -m=IDENTIFIERS -i=identifiers.txt -cfg=identifiers.cfg
+expect_rc 0
+expect_in identifiers.log "CREATED"
+expect_in identifiers.log "REVISED IDENTIFIER"
+expect_in identifiers.log "Identifiers      CREATED          - Successfully: [2]"
+expect_in identifiers.log "Identifier Revs  CREATED          - Successfully: [1]"
+[ ! -f identifiers.rep ] || { cat identifiers.rep; fail "repeat file after a clean run"; }
+[ "$(ids IdentifierRev)" = '"01" "01" "02" ' ] || fail "supplemental ids: $(ids IdentifierRev)"
+[ "$(count Identifier)" = 2 ] || fail "expected 2 alternate ids, got $(count Identifier)"
+"$QVSITE" dump Identifier > dump.txt
+expect_in dump.txt '"Supplier part of the bolt"'
+expect_in dump.txt '"Second supplier issue"' 
+
+# 2. The same file again: found and updated, nothing created twice, no error stored.
+run_upload -m=IDENTIFIERS -i=identifiers.txt -cfg=identifiers.cfg
+expect_rc 0
+expect_in identifiers.log "UPDATED IDENTIFIER"
+expect_in identifiers.log "UPDATED AKAX REV"
+expect_not_in identifiers.log "ERROR ("
+[ "$(count Identifier)" = 2 ] && [ "$(count IdentifierRev)" = 3 ] || fail "rerun created identifiers"
+
+# 3. Failing lines: unknown context, no alternate id, an over-long id, an id that another item holds
+#    in the context; a repeat of a failed line fails again. Only these reach the repeat file.
+long=$(printf 'X%.0s' $(seq 1 129))
+cat > bad.txt <<DATA
+!|ItemID|RevID|AlternateID|AlternateRevID|AlternateIDContext
+ID-2001|A|SUP-88001|01|NoSuchContext
+ID-2002|A||01|Supplier
+ID-2003|A|$long|01|Supplier
+ID-2004|A|SUP-77001|01|Supplier
+ID-2004|A|SUP-77001|01|Supplier
+ID-2005|A|SUP-88005|01|Customer
+DATA
+run_upload -m=IDENTIFIERS -i=bad.txt -cfg=identifiers.cfg
+expect_rc 0
+expect_in bad.log "ID CONTEXT NOT FOUND!"
+expect_in bad.log "NO ALTERNATE ID!"
+expect_in bad.log "longer than 128 characters"
+expect_in bad.log "CREATE FAILED"
+expect_in bad.log "SAME BAD IDENTIFIER"
+[ "$(grep -vc '^!' bad.rep)" = 5 ] || { cat bad.rep; fail "repeat file should hold the five failed lines"; }
+expect_not_in bad.rep "ID-2005"
+[ "$(count Identifier)" = 3 ] || fail "a failed line left an identifier behind ($(count Identifier))"
+
+# The corrected repeat file finishes the job.
+sed -i -e 's/NoSuchContext/Supplier/' -e 's/|SUP-77001|/|SUP-88004|/' -e "s/$long/SUP-88003/" \
+    -e 's/ID-2002|A||/ID-2002|A|SUP-88002|/' bad.rep
+run_upload -m=IDENTIFIERS -i=bad.rep -cfg=identifiers.cfg
+expect_rc 0
+[ ! -f bad.rep.rep ] && [ ! -f bad.rep ] || true
+expect_not_in bad.log "ERROR ("
+[ "$(count Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count Identifier)"
+
+# 4. Report mode changes nothing.
+"$QVSITE" dump Identifier > before.txt
+"$QVSITE" dump IdentifierRev >> before.txt
+cat > more.txt <<'DATA'
+!|ItemID|RevID|AlternateID|AlternateRevID
+ID-1001|A|SUP-77001|09
+ID-3001|A|SUP-99001|01
+DATA
+run_upload -m=IDENTIFIERS -i=more.txt -cfg=identifiers.cfg -report_file=report.txt
+expect_rc 0
+"$QVSITE" dump Identifier > after.txt
+"$QVSITE" dump IdentifierRev >> after.txt
+cmp -s before.txt after.txt || fail "report mode changed identifiers"
+
+# 5. A context option naming no context ends the run.
+printf 'ALTERNATE ID CONTEXT = Nowhere\n' > nowhere.cfg
+run_upload -m=IDENTIFIERS -i=more.txt -cfg=nowhere.cfg
+expect_in out.txt "The Identifier Context [Nowhere] does not exist!"
+echo "identifiers: ok"
