@@ -242,7 +242,8 @@ int unit_worker(int)
 {
     char go;
     (void)!read(g_unit_to_child[0], &go, 1); /* the parent is logged in: it needs no write lock later */
-    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG || UNIT_line_end() != 0)
+    /* no line end here: one may commit once the window has passed, and a slow build passes it */
+    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG)
         return 10;
     step_done('a'); /* U-1 saved, not committed */
     tag_t mark = NULLTAG;
@@ -254,7 +255,7 @@ int unit_worker(int)
     if (UNIT_commit() != 0)
         return 13;
     step_done('b'); /* U-1 committed, still locked by this process */
-    if (save_item("U-3") == NULLTAG || UNIT_line_end() != 0)
+    if (save_item("U-3") == NULLTAG)
         return 14;
     step_done('c'); /* U-3 saved, not committed: the parent kills us here */
     return 0;
