@@ -68,20 +68,27 @@
  * over. Logout deletes the session row: a lock whose owner row is gone belongs to nobody, so
  * logout frees every lock at once without touching the objects.
  *
- * Saves
- * -----
+ * Saves, units of work and markpoints
+ * -----------------------------------
  * A save writes the rows of the objects with changes (and new ones) and the difference
- * between their old and new index entries. A save is all or nothing: one transaction, or a
- * savepoint inside the transaction a markpoint holds open. st_write_through stores one
- * attribute at once for calls that persist themselves, leaving other pending changes pending.
- *
- * Markpoints
- * ----------
- * The first markpoint opens a write transaction (BEGIN IMMEDIATE) and each markpoint is a
- * SAVEPOINT in it; saves inside become nested savepoints. Rolling back to a markpoint rolls
- * the database back and drops the cached state of every object touched since (st_touch
- * records them), so they read again as they now are; forgetting the last markpoint commits.
- *
+ * between their old and new index entries; changes that leave every value as stored write
+ * nothing. Every write (save, write-through, lock, delete) is a savepoint "tx" of the open
+ * write transaction, so it is all or nothing on its own; the first write opens the
+ * transaction with BEGIN IMMEDIATE, which takes SQLite's write lock at once, so two writers
+ * never deadlock upgrading a read. Outside a unit of work the outermost write commits at
+ * once. Inside one (st_unit_begin, the upload's read loop) the transaction stays open: the
+ * program marks each data line's end, and the first line end at least the window (10 ms)
+ * after the transaction began commits it, so whole lines are committed together and a kill
+ * loses whole lines only. st_unit_commit commits at once (before anything outside the
+ * process must see the data); logout, close and exit commit too. Locks taken or released in a
+ * unit reach other processes at its commit; until then they wait for the write lock, never
+ * wrongly succeed. A markpoint is a savepoint "mkN" of the same transaction: rolling back to
+ * it undoes only what followed it and drops the cached state of every object touched since
+ * (st_touch), so they read again as they now are; forgetting the last one outside a unit
+ * commits. A process waiting for the write lock flags itself in "site.wait" (a lock on the
+ * byte at its pid); one that has just committed lets such a waiter in before going on, so
+ * concurrent uploads take turns.
+
  * What a stored site relies on
  * ----------------------------
  * Tags are never reused (the counter only grows; a block lost to a crash is skipped). A

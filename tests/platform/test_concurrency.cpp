@@ -1,6 +1,8 @@
 /* Several processes on one site: concurrent saves lose nothing, a lock held by
  * one process is refused to another, and a process killed mid-save (or while
- * holding a lock) leaves a consistent database and no lock behind. */
+ * holding a lock) leaves a consistent database and no lock behind. Units of
+ * work: saves are seen by others only once committed, a markpoint rollback in a
+ * unit undoes only what followed, a kill loses only what was not committed. */
 #include <gtest/gtest.h>
 
 #include <hdk/hdk.h>
@@ -248,6 +250,105 @@ TEST_F(ConcurrencyTest, ProcessKilledMidSaveLeavesTheDatabaseConsistent)
         EXPECT_EQ(4, kv.second) << "batch " << kv.first;
     /* and the killed process holds no lock on what it saved */
     EXPECT_EQ(0, ENT_refresh(all.back(), true));
+}
+
+/* A unit's worker: tells the parent where it is and waits for its go after each step. */
+int g_unit_to_parent[2], g_unit_to_child[2];
+
+tag_t save_item(const char *id)
+{
+    ids a;
+    a.load();
+    tag_t t = NULLTAG;
+    if (RUX_create_instance(a.item_cls, &t) || RUX_set_attr_string(1, &t, a.item_id, id) ||
+        RUX_save_instances(1, &t, false))
+        return NULLTAG;
+    return t;
+}
+
+void step_done(char what)
+{
+    (void)!write(g_unit_to_parent[1], &what, 1);
+    char c;
+    (void)!read(g_unit_to_child[0], &c, 1);
+}
+
+int unit_worker(int)
+{
+    char go;
+    (void)!read(g_unit_to_child[0], &go, 1); /* the parent is logged in: it needs no write lock later */
+    /* no line end here: one may commit once the window has passed, and a slow build passes it */
+    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG)
+        return 10;
+    step_done('a'); /* U-1 saved, not committed */
+    tag_t mark = NULLTAG;
+    logical changed = false;
+    if (RUX_place_markpoint(&mark) || save_item("U-2") == NULLTAG || RUX_roll_to_markpoint(mark, &changed))
+        return 11;
+    if (items_like("U-*").size() != 1)
+        return 12; /* the rollback took U-1 with it, or left U-2 */
+    if (UNIT_commit() != 0)
+        return 13;
+    step_done('b'); /* U-1 committed, still locked by this process */
+    if (save_item("U-3") == NULLTAG)
+        return 14;
+    step_done('c'); /* U-3 saved, not committed: the parent kills us here */
+    return 0;
+}
+
+char wait_for_worker(void)
+{
+    char c = 0;
+    return read(g_unit_to_parent[0], &c, 1) == 1 ? c : 0;
+}
+
+void tell_worker(void) { (void)!write(g_unit_to_child[1], "g", 1); }
+
+TEST_F(ConcurrencyTest, UnitsAreSeenByOthersOnlyOnceCommittedAndLoseOnlyWhatWasNot)
+{
+    ASSERT_EQ(0, pipe(g_unit_to_parent));
+    ASSERT_EQ(0, pipe(g_unit_to_child));
+    pid_t worker = child(unit_worker, 0);
+    ASSERT_EQ(0, HDK_auto_login());
+    tell_worker();
+    ASSERT_EQ('a', wait_for_worker());
+    EXPECT_TRUE(items_like("U-*").empty()) << "an uncommitted save is visible to another process";
+    tell_worker();
+
+    ASSERT_EQ('b', wait_for_worker()) << "worker failed: " << wait_status(worker);
+    std::vector<tag_t> seen = items_like("U-*");
+    ASSERT_EQ(1u, seen.size()) << "after the commit only U-1 is there (U-2 was rolled back)";
+    FAULT_clear_errors();
+    EXPECT_EQ(7007, ENT_refresh(seen[0], true)) << "the lock taken in the unit is not refused";
+    tell_worker();
+
+    ASSERT_EQ('c', wait_for_worker());
+    kill(worker, SIGKILL);
+    wait_status(worker);
+    EXPECT_EQ(std::vector<tag_t>{seen[0]}, items_like("U-*")) << "U-3 was never committed";
+    EXPECT_EQ(0, ENT_refresh(seen[0], true)) << "the killed worker's lock is freed";
+    for (int fd : {g_unit_to_parent[0], g_unit_to_parent[1], g_unit_to_child[0], g_unit_to_child[1]})
+        close(fd);
+}
+
+int unit_until_exit(int)
+{
+    if (UNIT_begin() != 0 || save_item("E-1") == NULLTAG)
+        return 20;
+    exit(0); /* a way out through exit() without logout: the line is still committed */
+}
+
+TEST_F(ConcurrencyTest, ExitCommitsTheOpenUnit)
+{
+    pid_t worker = fork();
+    if (worker == 0)
+    {
+        int rc = HDK_auto_login();
+        _exit(rc ? rc : unit_until_exit(0));
+    }
+    ASSERT_EQ(0, wait_status(worker));
+    ASSERT_EQ(0, HDK_auto_login());
+    EXPECT_EQ(1u, items_like("E-*").size());
 }
 
 } // namespace
