@@ -737,11 +737,19 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
     memcpy(pszBuffer, szName, (size_t)iLen + 1);
 }
 
-/* Opens an output file of the command line for writing, unbuffered, locked
-   against a second run writing the same file. */
-static FILE *open_output_file(const char *pszName)
+/* Opens a named output file of the command line for writing, unbuffered and
+   locked against a second run writing the same file; a file that cannot be
+   opened ends the run with its message (pszFormat names the file). */
+static FILE *open_output_file(const char *pszName, const char *pszFormat)
 {
-    return NUV_UPL_open_output_file(pszName, "w", 1);
+    FILE *f = NUV_UPL_open_output_file(pszName, "w", 1);
+    if (f == NULL)
+    {
+        NUV_UPL_SNPRINTF(gszMsg, pszFormat, pszName);
+        write_msg();
+        exit(1);
+    }
+    return f;
 }
 
 /* The repeat file's name in its batch form; returns the -r= value, or NULL for the default. */
@@ -823,7 +831,9 @@ void check_args(void)
     /* Login arguments; the password is kept, never shown. */
     gpszUser = HDK_ask_cli_argument("-u=");
     gpszGroup = HDK_ask_cli_argument("-g=");
-    if (gpszGroup == NULL) gpszGroup = NUV_STR_dup("");
+    /* No group given: the empty text, replaced by the member's group after login. */
+    static char szNoGroup[1] = "";
+    if (gpszGroup == NULL) gpszGroup = szNoGroup;
     gpszPassword = HDK_ask_cli_argument("-p=");
 
     get_int_arg("-batch_size=", &giArgBatchSize);
@@ -883,12 +893,7 @@ void check_args(void)
     claim_file(szLogout, "logout flag file", 1);
 
     giLogFileOpen = 1;
-    fLogFile = open_output_file(gszLogFile);
-    if (fLogFile == NULL)
-    {
-        printf("\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n", gszLogFile);
-        exit(1);
-    }
+    fLogFile = open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
 
     /* Opening lines of the log */
     NUV_UPL_SNPRINTF(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
@@ -951,13 +956,7 @@ void check_args(void)
     else
         NUV_UPL_write_cfg_option("DEF", "Repeat file", gszRepFile);
     giRepFile = 1;
-    fRepFile = open_output_file(gszRepFile);
-    if (fRepFile == NULL)
-    {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n", gszRepFile);
-        write_msg();
-        exit(1);
-    }
+    fRepFile = open_output_file(gszRepFile, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n");
 
     gpszNoAutoLogin = HDK_ask_cli_argument("-noautologin");
     if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
@@ -970,13 +969,7 @@ void check_args(void)
     else
     {
         giReportFile = 1;
-        fReportFile = open_output_file(gszReportFile);
-        if (fReportFile == NULL)
-        {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n", gszReportFile);
-            write_msg();
-            exit(1);
-        }
+        fReportFile = open_output_file(gszReportFile, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
         NUV_UPL_write_cfg_option("CLA", "-report_file=<ReportFile>", gszReportFile);
     }
 

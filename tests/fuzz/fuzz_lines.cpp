@@ -19,6 +19,12 @@
 
 static void no_upload(void) {}
 
+static void set_text(char **ppsz, const char *pszValue)
+{
+    NUV_FREE(*ppsz);
+    *ppsz = pszValue != NULL ? NUV_STR_dup(pszValue) : NULL;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static int iInit = 0;
