@@ -4,6 +4,7 @@
  * Date records, their conversions, parsing and formatting, and the process timers.
  */
 #include "nuv_date_utils.h"
+#include "nuv_lib_strings.h"
 
 #include <ctype.h>
 #include <stdio.h>
@@ -55,10 +56,10 @@ int NUV_date_format(const NUV_date_rec_t *pRec, int iLongForm, char *pszOut)
 {
     if (!NUV_date_is_valid(pRec)) return 1;
     if (iLongForm)
-        snprintf(pszOut, NUV_DATE_TEXT_SIZE, "%04d/%02d/%02d %02d:%02d:%02d", pRec->year,
+        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%04d/%02d/%02d %02d:%02d:%02d", pRec->year,
                  pRec->month + 1, pRec->day, pRec->hour, pRec->minute, pRec->second);
     else
-        snprintf(pszOut, NUV_DATE_TEXT_SIZE, "%2d-%.3s-%04d %02d:%02d:%02d", pRec->day,
+        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%2d-%.3s-%04d %02d:%02d:%02d", pRec->day,
                  s_apszMonths[pRec->month], pRec->year, pRec->hour, pRec->minute, pRec->second);
     return 0;
 }
@@ -276,30 +277,30 @@ char *NUV_date_format_styles(const NUV_date_rec_t *pRec, int iTimeStyle, int iDa
     if (iTimeStyle == 12 || iDateStyle == 12) {
         iIso = 1;
         iDateStyle = 13;
-        snprintf(szTimeFmt, sizeof(szTimeFmt), "%%H:%%M:%%S");
+        NUV_STR_format(szTimeFmt, "%%H:%%M:%%S");
     } else {
         switch (iTimeStyle) {
         case 0: break;
-        case 2: snprintf(szTimeFmt, sizeof(szTimeFmt), "%%H:%%M"); break;
-        case 3: snprintf(szTimeFmt, sizeof(szTimeFmt), "%%I:%%M %%p"); break;
+        case 2: NUV_STR_format(szTimeFmt, "%%H:%%M"); break;
+        case 3: NUV_STR_format(szTimeFmt, "%%I:%%M %%p"); break;
         case 4:
-        case 14: snprintf(szTimeFmt, sizeof(szTimeFmt), "%%H:%%M:%%S"); break;
-        default: snprintf(szTimeFmt, sizeof(szTimeFmt), "%%X"); break;
+        case 14: NUV_STR_format(szTimeFmt, "%%H:%%M:%%S"); break;
+        default: NUV_STR_format(szTimeFmt, "%%X"); break;
         }
     }
 
     const char *pszMonth = pRec->month < 12 ? s_apszMonths[pRec->month] : "";
     switch (iDateStyle) {
     case 0: break;
-    case 5: snprintf(szDateFmt, sizeof(szDateFmt), "%%m/%%d/%%y"); break;
-    case 6: snprintf(szDateFmt, sizeof(szDateFmt), "%cd-%s-%cy", '%', pszMonth, '%'); break;
-    case 7: snprintf(szDateFmt, sizeof(szDateFmt), "%%m/%%d/%%Y"); break;
-    case 8: snprintf(szDateFmt, sizeof(szDateFmt), "%cd-%s-%cY", '%', pszMonth, '%'); break;
-    case 9: snprintf(szDateFmt, sizeof(szDateFmt), "%%Y/%%m/%%d"); break;
-    case 10: snprintf(szDateFmt, sizeof(szDateFmt), "%%m--%%d--%%y"); break;
-    case 11: snprintf(szDateFmt, sizeof(szDateFmt), "%%m--%%d--%%Y"); break;
-    case 13: snprintf(szDateFmt, sizeof(szDateFmt), "%%Y-%%m-%%d"); break;
-    default: snprintf(szDateFmt, sizeof(szDateFmt), "%%x"); break;
+    case 5: NUV_STR_format(szDateFmt, "%%m/%%d/%%y"); break;
+    case 6: NUV_STR_format(szDateFmt, "%cd-%s-%cy", '%', pszMonth, '%'); break;
+    case 7: NUV_STR_format(szDateFmt, "%%m/%%d/%%Y"); break;
+    case 8: NUV_STR_format(szDateFmt, "%cd-%s-%cY", '%', pszMonth, '%'); break;
+    case 9: NUV_STR_format(szDateFmt, "%%Y/%%m/%%d"); break;
+    case 10: NUV_STR_format(szDateFmt, "%%m--%%d--%%y"); break;
+    case 11: NUV_STR_format(szDateFmt, "%%m--%%d--%%Y"); break;
+    case 13: NUV_STR_format(szDateFmt, "%%Y-%%m-%%d"); break;
+    default: NUV_STR_format(szDateFmt, "%%x"); break;
     }
 
     struct tm tmRec;
@@ -320,13 +321,13 @@ char *NUV_date_format_styles(const NUV_date_rec_t *pRec, int iTimeStyle, int iDa
         timegm(&tmCopy);
         tmRec.tm_wday = tmCopy.tm_wday;
         tmRec.tm_yday = tmCopy.tm_yday;
-        snprintf(szFormat, sizeof(szFormat), "%%c");
+        NUV_STR_format(szFormat, "%%c");
     } else if (iDateStyle == 0) {
-        snprintf(szFormat, sizeof(szFormat), "%s", szTimeFmt);
+        NUV_STR_copy(szFormat, szTimeFmt);
     } else if (iTimeStyle == 0 && !iIso) {
-        snprintf(szFormat, sizeof(szFormat), "%s", szDateFmt);
+        NUV_STR_copy(szFormat, szDateFmt);
     } else {
-        snprintf(szFormat, sizeof(szFormat), "%s%s%s", szDateFmt, iIso ? "T" : " ", szTimeFmt);
+        NUV_STR_format(szFormat, "%s%s%s", szDateFmt, iIso ? "T" : " ", szTimeFmt);
     }
 
     char *pszOut = (char *)NUV_HEAP_alloc(101);

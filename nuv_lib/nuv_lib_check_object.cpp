@@ -138,7 +138,7 @@ int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClas
             NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass));
             NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
             NUV_HDK_CALL(DSK_ask_object_type(tObject, s_szType));
-            snprintf(s_szClass, sizeof(s_szClass), "%s", pszClass != NULL ? pszClass : "");
+            NUV_STR_copy(s_szClass, pszClass != NULL ? pszClass : "");
             NUV_FREE(pszClass);
             s_tLastObject = tObject;
         }
@@ -169,8 +169,8 @@ int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClas
         free_string_array(&iOrCount, &ppszOr);
     }
 
-    if (pszClassOut != NULL) snprintf(pszClassOut, NUV_GET_ID_SIZE, "%s", s_szClass);
-    if (pszTypeOut != NULL) snprintf(pszTypeOut, NUV_GET_ID_SIZE, "%s", s_szType);
+    if (pszClassOut != NULL) NUV_STR_copy(pszClassOut, NUV_GET_ID_SIZE, s_szClass);
+    if (pszTypeOut != NULL) NUV_STR_copy(pszTypeOut, NUV_GET_ID_SIZE, s_szType);
     return iAnswer;
 }
 

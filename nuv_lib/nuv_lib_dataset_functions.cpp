@@ -36,7 +36,7 @@ int NUV_DS_find_datasettype(NUV_DS_dataset_data_t *piddDSData)
         return retcode;
     if (NUV_HDK_CALL(PKG_ask_tool_output_formats(piddDSData->DSToolTag, &iFormatCount, &ppszFormats)) == 0) {
         /* A tool without output formats gives an empty format. */
-        NUV_OBJ_copy(piddDSData->ToolFormat, sizeof(piddDSData->ToolFormat),
+        NUV_STR_copy(piddDSData->ToolFormat, sizeof(piddDSData->ToolFormat),
                      iFormatCount > 0 && ppszFormats != NULL ? ppszFormats[0] : "");
     }
     NUV_FREE(ppszFormats); /* one block: the array and its strings */

@@ -90,14 +90,14 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
     case 2: {
         logical lValue = false;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &lValue)) != 0) return retcode;
-        snprintf(szBuffer, sizeof(szBuffer), "%d", lValue ? 1 : 0);
+        NUV_STR_format(szBuffer, "%d", lValue ? 1 : 0);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
     case 3: {
         int iValue = 0;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &iValue)) != 0) return retcode;
-        snprintf(szBuffer, sizeof(szBuffer), "%d", iValue);
+        NUV_STR_format(szBuffer, "%d", iValue);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
@@ -109,7 +109,7 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
             NUV_FREE(pszUid);
             return retcode;
         }
-        snprintf(szBuffer, sizeof(szBuffer), "%s", pszUid != NULL ? pszUid : "");
+        NUV_STR_copy(szBuffer, pszUid != NULL ? pszUid : "");
         NUV_FREE(pszUid);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
@@ -118,7 +118,7 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
         double dValue = 0.0;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &dValue)) != 0) return retcode;
         /* Six decimals; a magnitude too large for the buffer is cut by snprintf, never overflows. */
-        snprintf(szBuffer, sizeof(szBuffer), "%lf", dValue);
+        NUV_STR_format(szBuffer, "%lf", dValue);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
@@ -424,7 +424,7 @@ static char *read_form_field(tag_t tForm, const char *pszField)
         NUV_TRACE("Form field name too long: [%.40s...]\n", pszField);
         return NULL;
     }
-    snprintf(szField, sizeof(szField), "%s", pszField);
+    NUV_STR_copy(szField, pszField);
     char szValue[NUV_GET_MAX_LINE_LEN + 1] = "";
     int iCount = 0;
     NUV_HDK_CALL(SHEET_ask_value(tForm, szField, NUV_GET_MAX_LINE_LEN, szValue, &iCount));
@@ -474,10 +474,10 @@ void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty
     char szPrefix[NUV_GET_ID_SIZE] = "";
     const char *pszField = NULL;
     if (pszDot != NULL) {
-        snprintf(szPrefix, sizeof(szPrefix), "%.*s", (int)(pszDot - p), p);
+        NUV_STR_format(szPrefix, "%.*s", (int)(pszDot - p), p);
         if (pszDot[1] != '\0') pszField = pszDot + 1;
     } else {
-        snprintf(szPrefix, sizeof(szPrefix), "%s", p);
+        NUV_STR_copy(szPrefix, p);
     }
 
     char *pszClass = NULL;
@@ -586,7 +586,7 @@ int NUV_GET_access_data(tag_t tObject, NUV_GET_access_data_t *pAccess)
         char szSite[NUV_ORG_NAME_BUF_SIZE] = "";
         int iSiteId = 0;
         if (NUV_HDK_CALL(NUV_ORG_ask_site_info(tSite, szSite, &iSiteId)) == 0) {
-            snprintf(pAccess->szSiteName, sizeof(pAccess->szSiteName), "%s", szSite);
+            NUV_STR_copy(pAccess->szSiteName, szSite);
             pAccess->iSiteID = iSiteId;
         }
     }
@@ -617,7 +617,7 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
     char *pszClass = NULL;
     NUV_HDK_CALL(RUX_class_of_instance(tObject, &pRecord->tClass));
     if (NUV_HDK_CALL(RUX_name_of_class(pRecord->tClass, &pszClass)) == 0 && pszClass != NULL)
-        snprintf(pRecord->szClass, sizeof(pRecord->szClass), "%s", pszClass);
+        NUV_STR_copy(pRecord->szClass, pszClass);
     NUV_FREE(pszClass);
 
     NUV_GET_object_property(tObject, NULLTAG, "object_string", &pRecord->pszObjectString);
@@ -628,10 +628,10 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
     if (pRecord->iIsDSK) {
         char szText[NUV_GET_ID_SIZE] = "";
         if (NUV_HDK_CALL(DSK_ask_object_type(tObject, szText)) == 0)
-            snprintf(pRecord->szType, sizeof(pRecord->szType), "%s", szText);
+            NUV_STR_copy(pRecord->szType, szText);
         szText[0] = '\0';
         if (NUV_HDK_CALL(DSK_ask_name(tObject, szText)) == 0)
-            snprintf(pRecord->szName, sizeof(pRecord->szName), "%s", szText);
+            NUV_STR_copy(pRecord->szName, szText);
 
         lAnswer = false;
         NUV_HDK_CALL(RUX_is_descendant(s_tItem, pRecord->tClass, &lAnswer));
@@ -639,7 +639,7 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
         if (pRecord->iIsItem) {
             char *pszId = NULL;
             if (NUV_HDK_CALL(PART_ask_id2(tObject, &pszId)) == 0 && pszId != NULL)
-                snprintf(pRecord->szItemID, sizeof(pRecord->szItemID), "%s", pszId);
+                NUV_STR_copy(pRecord->szItemID, pszId);
             NUV_FREE(pszId);
         } else {
             lAnswer = false;
@@ -649,10 +649,10 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
                 NUV_HDK_CALL(PART_ask_item_of_rev(tObject, &pRecord->tItem));
                 szText[0] = '\0';
                 if (NUV_HDK_CALL(PART_ask_id(pRecord->tItem, szText)) == 0)
-                    snprintf(pRecord->szItemID, sizeof(pRecord->szItemID), "%s", szText);
+                    NUV_STR_copy(pRecord->szItemID, szText);
                 szText[0] = '\0';
                 if (NUV_HDK_CALL(PART_ask_rev_id(tObject, szText)) == 0)
-                    snprintf(pRecord->szRevID, sizeof(pRecord->szRevID), "%s", szText);
+                    NUV_STR_copy(pRecord->szRevID, szText);
             }
         }
     }

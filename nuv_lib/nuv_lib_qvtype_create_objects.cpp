@@ -43,7 +43,7 @@ int NUV_QVO_create_input_object(CREATE_INPUT_object_data_t *pciodCreateData, con
     NUV_TRACE_SCOPE("NUV_QVO_create_input_object");
     if (pszType != pciodCreateData->szType) {
         /* A type name longer than the record holds is refused, never cut to another name. */
-        if (NUV_OBJ_copy(pciodCreateData->szType, sizeof(pciodCreateData->szType), pszType)) {
+        if (NUV_STR_copy(pciodCreateData->szType, sizeof(pciodCreateData->szType), pszType)) {
             NUV_TRACE("Type name [%s] is longer than %d characters\n", pszType,
                       (int)sizeof(pciodCreateData->szType) - 1);
             pciodCreateData->szType[0] = '\0';
@@ -163,7 +163,7 @@ int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData,
         return -1;
     }
     if (NUV_HDK_CALL(QVTYPE_find_type(pszObjectType, NULL, &tTypeTag)) == 0 && tTypeTag != NULLTAG) {
-        NUV_OBJ_copy(pcitdCreateTypeData->ciodObjectData.szType,
+        NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType,
                      sizeof(pcitdCreateTypeData->ciodObjectData.szType), pszObjectType);
         pcitdCreateTypeData->ciodObjectData.tType = tTypeTag;
         return 0;
@@ -184,7 +184,7 @@ int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, cons
         NUV_TRACE_LEAVE_AS("NUV_QVO_TYPE_set_bo_type(Type not found!)");
         return -1;
     }
-    NUV_OBJ_copy(pcitdCreateTypeData->ciodObjectData.szType,
+    NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType,
                  sizeof(pcitdCreateTypeData->ciodObjectData.szType), pszBOType);
     pcitdCreateTypeData->ciodObjectData.tType = tTypeTag;
     NUV_FREE(pcitdCreateTypeData->pszClass);
@@ -270,8 +270,7 @@ static int qvo_find_composed_type(char *pszBuffer, size_t iSize, const char *psz
                                   const char *pszItemType, const char *pszClass, tag_t *ptType)
 {
     *ptType = NULLTAG;
-    int iLen = snprintf(pszBuffer, iSize, pszFormat, pszItemType);
-    if (iLen < 0 || (size_t)iLen >= iSize) {
+    if (NUV_STR_format(pszBuffer, iSize, pszFormat, pszItemType)) {
         pszBuffer[0] = '\0';
         return -1;
     }
@@ -283,7 +282,7 @@ static int qvo_find_composed_type(char *pszBuffer, size_t iSize, const char *psz
 static void qvo_take_form_type(int iStatus, char *pszFormType, char *pszBuffer, size_t iSize)
 {
     if (iStatus == 0 && pszFormType != NULL && pszFormType[0] != '\0' && strlen(pszFormType) < iSize)
-        NUV_OBJ_copy(pszBuffer, iSize, pszFormType);
+        NUV_STR_copy(pszBuffer, iSize, pszFormType);
 }
 
 int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemType)
@@ -305,7 +304,7 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     NUV_QVO_init_co_struct(&pciidItemData->ciodRevData);
     NUV_QVO_init_co_struct(&pciidItemData->ciodRevMasterData);
     pciidItemData->iCreateMasters = 0;
-    NUV_OBJ_copy(pciidItemData->ciodItemData.szType, sizeof(pciidItemData->ciodItemData.szType),
+    NUV_STR_copy(pciidItemData->ciodItemData.szType, sizeof(pciidItemData->ciodItemData.szType),
                  pszItemType);
     pciidItemData->ciodItemData.tType = tTypeTag;
 
@@ -316,12 +315,12 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
         NUV_TRACE_LEAVE_AS("NUV_QVO_create_item_init(Could not find a revision type!)");
         return -2;
     }
-    NUV_OBJ_copy(pciidItemData->ciodRevData.szType, sizeof(pciidItemData->ciodRevData.szType), szRevType);
+    NUV_STR_copy(pciidItemData->ciodRevData.szType, sizeof(pciidItemData->ciodRevData.szType), szRevType);
     pciidItemData->ciodRevData.tType = tTypeTag;
     pciidItemData->iCreateMasters = 1;
 
     /* Item master: the toolkit's form type, else "<type>Master". */
-    if (snprintf(szIMType, sizeof(szIMType), "%sMaster", pszItemType) >= (int)sizeof(szIMType))
+    if (NUV_STR_format(szIMType, "%sMaster", pszItemType))
         szIMType[0] = '\0';
     int iStatus = NUV_HDK_CALL(PART_ask_master_form_type(pszItemType, &pszMFType));
     qvo_take_form_type(iStatus, pszMFType, szIMType, sizeof(szIMType));
@@ -334,9 +333,9 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     qvo_take_form_type(iStatus, pszMFType, szRMType, sizeof(szRMType));
     NUV_FREE(pszMFType);
 
-    NUV_OBJ_copy(pciidItemData->ciodItemMasterData.szType,
+    NUV_STR_copy(pciidItemData->ciodItemMasterData.szType,
                  sizeof(pciidItemData->ciodItemMasterData.szType), szIMType);
-    NUV_OBJ_copy(pciidItemData->ciodRevMasterData.szType,
+    NUV_STR_copy(pciidItemData->ciodRevMasterData.szType,
                  sizeof(pciidItemData->ciodRevMasterData.szType), szRMType);
     NUV_HDK_CALL(QVTYPE_find_type(szRMType, szRMType, &pciidItemData->ciodRevMasterData.tType));
     return 0;
@@ -385,7 +384,7 @@ int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *psz
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_desc", pszDesc);
     if (iStatus == 0 && p->iCreateMasters) {
         iStatus = NUV_QVO_add_property_string(&p->ciodItemMasterData, "object_name", pszName);
-        snprintf(szRevMasterName, sizeof(szRevMasterName), "%s/%s", pszItemID ? pszItemID : "",
+        NUV_STR_format(szRevMasterName, "%s/%s", pszItemID ? pszItemID : "",
                  pszRevID ? pszRevID : "");
         if (iStatus == 0)
             iStatus = NUV_QVO_add_property_string(&p->ciodRevMasterData, "object_name", szRevMasterName);
@@ -427,7 +426,7 @@ int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, con
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_name", pszName);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_desc", pszDesc);
     if (iStatus == 0 && p->iCreateMasters) {
-        snprintf(szRevMasterName, sizeof(szRevMasterName), "%s/%s", szItemID, pszRevID ? pszRevID : "");
+        NUV_STR_format(szRevMasterName, "%s/%s", szItemID, pszRevID ? pszRevID : "");
         iStatus = NUV_QVO_add_property_string(&p->ciodRevMasterData, "object_name", szRevMasterName);
     }
     if (iStatus == 0) iStatus = NUV_QVO_create_object(&p->ciodRevData);
@@ -447,7 +446,7 @@ int NUV_QVO_create_bom_occ_init(CREATE_INPUT_bom_occ_data_t *pcibodData)
     NUV_QVO_init_co_struct(&pcibodData->ciodBomLineData);
     if (NUV_HDK_CALL(QVTYPE_find_type("PSOccurrence", "PSOccurrence", &tTypeTag)) == 0 &&
         tTypeTag != NULLTAG) {
-        NUV_OBJ_copy(pcibodData->ciodOccData.szType, sizeof(pcibodData->ciodOccData.szType),
+        NUV_STR_copy(pcibodData->ciodOccData.szType, sizeof(pcibodData->ciodOccData.szType),
                      "PSOccurrence");
         pcibodData->ciodOccData.tType = tTypeTag;
         return 0;
@@ -486,7 +485,7 @@ int NUV_QVO_create_folder_init(CREATE_INPUT_object_data_t *pciodCreateData, cons
     NUV_QVO_init_co_struct(pciodCreateData);
     if (pszFolderType != NULL && strlen(pszFolderType) < sizeof(pciodCreateData->szType) &&
         NUV_HDK_CALL(QVTYPE_find_type(pszFolderType, "Folder", &tTypeTag)) == 0 && tTypeTag != NULLTAG) {
-        NUV_OBJ_copy(pciodCreateData->szType, sizeof(pciodCreateData->szType), pszFolderType);
+        NUV_STR_copy(pciodCreateData->szType, sizeof(pciodCreateData->szType), pszFolderType);
         pciodCreateData->tType = tTypeTag;
         return 0;
     }

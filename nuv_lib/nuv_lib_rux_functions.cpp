@@ -678,7 +678,7 @@ int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary,
         s_tSecondaryAttrID = tSecond;
         s_tRelTypeAttrID = tType;
         s_tUserDataAttrID = tUser;
-        snprintf(s_szClassName, sizeof(s_szClassName), "%s", pszRelClassName);
+        NUV_STR_copy(s_szClassName, pszRelClassName);
     }
 
     if (NUV_HDK_CALL(RUX_create_instance(s_tClassID, ptRelation)) != 0) {
@@ -868,9 +868,9 @@ int NUV_RUX_debug_attr_value(NUV_RUX_prop_values_t *pavPropValues)
             }
             break;
         case 3:
-        case 4: snprintf(szText, sizeof(szText), "%f", pav->dDoubleValue); break;
-        case 5: snprintf(szText, sizeof(szText), "%d", pav->iIntValue); break;
-        case 6: snprintf(szText, sizeof(szText), "%d", pav->lLogicalValue ? 1 : 0); break;
+        case 4: NUV_STR_format(szText, "%f", pav->dDoubleValue); break;
+        case 5: NUV_STR_format(szText, "%d", pav->iIntValue); break;
+        case 6: NUV_STR_format(szText, "%d", pav->lLogicalValue ? 1 : 0); break;
         case 8:
             if (pav->pszStringValue == NULL || pav->pszStringValue[0] == '\0')
                 pav->iIsEmpty = 1;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "nuv_heap_strings.h"
+#include "nuv_lib_strings.h"
 #include "nuv_trace.h"
 
 __attribute__((used)) static const char s_szWhat[] =
@@ -41,14 +42,14 @@ static int copy_value(char *pszBuffer, size_t iSize, const char *pszValue, const
     const size_t iLen = strlen(pszValue);
     if (iLen >= iSize) {
         char szText[200];
-        snprintf(szText, sizeof(szText), "%s of %d characters (at most %d): %.60s...", pszWhat,
+        NUV_STR_format(szText, "%s of %d characters (at most %d): %.60s...", pszWhat,
                  (int)iLen, (int)iSize - 1, pszValue);
         FAULT_store_error_s1(FAULT_severity_error, NUV_RSRCH_VALUE_TOO_LONG, szText);
         NUV_TRACE("Search value too long: %s\n", szText);
         retcode = NUV_RSRCH_VALUE_TOO_LONG;
         return NUV_RSRCH_VALUE_TOO_LONG;
     }
-    memcpy(pszBuffer, pszValue, iLen + 1);
+    NUV_STR_copy(pszBuffer, iSize, pszValue);
     return 0;
 }
 

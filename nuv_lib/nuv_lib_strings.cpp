@@ -7,12 +7,53 @@
 #include "nuv_lib_strings.h"
 
 #include <ctype.h>
+#include <stdio.h>
 #include <string.h>
 
 __attribute__((used)) static const char s_szWhat[] = "@(#) NUV LIB String Functions       - Version [2.3.0], " __DATE__ " " __TIME__;
 
 /* Where the tokeniser's cursor rests once the string is used up; nothing ever writes to it. */
 static char s_szEmpty[1] = "";
+
+int NUV_STR_copy(char *pszDest, size_t iSize, const char *pszSrc)
+{
+    if (iSize == 0) return 1;
+    if (pszSrc == NULL) pszSrc = "";
+    size_t iLen = strnlen(pszSrc, iSize);
+    const int iCut = iLen >= iSize;
+    if (iCut) iLen = iSize - 1;
+    /* memmove: a caller may copy a buffer's own tail to its front. */
+    memmove(pszDest, pszSrc, iLen);
+    pszDest[iLen] = '\0';
+    return iCut;
+}
+
+int NUV_STR_append(char *pszDest, size_t iSize, const char *pszSrc)
+{
+    const size_t iUsed = strnlen(pszDest, iSize);
+    if (iUsed >= iSize) return 1;
+    return NUV_STR_copy(pszDest + iUsed, iSize - iUsed, pszSrc);
+}
+
+int NUV_STR_vformat(char *pszDest, size_t iSize, const char *pszFormat, va_list ap)
+{
+    if (iSize == 0) return 1;
+    const int iLen = vsnprintf(pszDest, iSize, pszFormat != NULL ? pszFormat : "", ap);
+    if (iLen < 0) {
+        pszDest[0] = '\0';
+        return 1;
+    }
+    return (size_t)iLen >= iSize;
+}
+
+int NUV_STR_format(char *pszDest, size_t iSize, const char *pszFormat, ...)
+{
+    va_list ap;
+    va_start(ap, pszFormat);
+    const int iCut = NUV_STR_vformat(pszDest, iSize, pszFormat, ap);
+    va_end(ap);
+    return iCut;
+}
 
 char *NUV_STR_next_token(char **ppszCursor, const char *pszSeparator)
 {
@@ -25,6 +66,13 @@ char *NUV_STR_next_token(char **ppszCursor, const char *pszSeparator)
         *ppszCursor = s_szEmpty;
     }
     return NUV_STR_trim(pszToken);
+}
+
+char *NUV_STR_trim_to_front(char *pszText)
+{
+    char *pszTrimmed = NUV_STR_trim(pszText);
+    if (pszTrimmed != pszText) memmove(pszText, pszTrimmed, strlen(pszTrimmed) + 1);
+    return pszText;
 }
 
 int NUV_STR_trim_trailing(char *pszText)

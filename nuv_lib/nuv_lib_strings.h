@@ -7,6 +7,37 @@
 #ifndef NUV_LIB_STRINGS_H
 #define NUV_LIB_STRINGS_H
 
+#include <stdarg.h>
+#include <stddef.h>
+
+/* ---- the program's one bounded copy and one formatter ----------------------------------------
+ * Every copy of a text into a fixed buffer, in the program and in the library, goes through these:
+ * the result is always terminated and cut to the buffer, never past it. Each returns 1 when the
+ * text had to be cut, else 0 (a zero-sized buffer counts as cut and is not written). NULL texts
+ * are taken as "". The forms without a size take a character array and use its size. */
+int NUV_STR_copy(char *pszDest, size_t iSize, const char *pszSrc);
+int NUV_STR_append(char *pszDest, size_t iSize, const char *pszSrc);
+int NUV_STR_format(char *pszDest, size_t iSize, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
+int NUV_STR_vformat(char *pszDest, size_t iSize, const char *pszFormat, va_list ap) __attribute__((format(printf, 3, 0)));
+
+template <size_t N> inline int NUV_STR_copy(char (&szDest)[N], const char *pszSrc)
+{
+    return NUV_STR_copy(szDest, N, pszSrc);
+}
+template <size_t N> inline int NUV_STR_append(char (&szDest)[N], const char *pszSrc)
+{
+    return NUV_STR_append(szDest, N, pszSrc);
+}
+template <size_t N>
+__attribute__((format(printf, 2, 3))) inline int NUV_STR_format(char (&szDest)[N], const char *pszFormat, ...)
+{
+    va_list ap;
+    va_start(ap, pszFormat);
+    const int iCut = NUV_STR_vformat(szDest, N, pszFormat, ap);
+    va_end(ap);
+    return iCut;
+}
+
 /* The next token of *ppszCursor up to the separator (a whole, non-empty string), trimmed; the
  * separator's first character is overwritten by a NUL and the cursor moves past the separator,
  * or to a static empty string when none is left. Never returns NULL. */
@@ -15,6 +46,10 @@ char *NUV_STR_next_token(char **ppszCursor, const char *pszSeparator);
 /* Cuts trailing blanks, tabs and line feeds in place and returns the first character that is
  * not a blank or tab. NULL gives NULL. */
 char *NUV_STR_trim(char *pszText);
+
+/* Trims like NUV_STR_trim and moves the text to the front of its own buffer; returns the buffer.
+ * NULL gives NULL. */
+char *NUV_STR_trim_to_front(char *pszText);
 
 /* Cuts trailing blanks, tabs and line feeds in place; returns the new length. */
 int NUV_STR_trim_trailing(char *pszText);

@@ -12,15 +12,4 @@
 
 #include "nuv_lib.h"
 
-/* Bounded copy into a fixed buffer: always terminated; returns 1 when the text had to be cut. */
-static inline int NUV_OBJ_copy(char *pszDest, size_t iSize, const char *pszSrc)
-{
-    size_t i = 0;
-    if (iSize == 0) return 1;
-    if (pszSrc == NULL) pszSrc = "";
-    for (; pszSrc[i] != '\0' && i + 1 < iSize; i++) pszDest[i] = pszSrc[i];
-    pszDest[i] = '\0';
-    return pszSrc[i] != '\0';
-}
-
 #endif /* NUV_OBJSVC_DEPS_H */

@@ -117,7 +117,7 @@ long NUV_UPL_clock_ms(void)
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize)
 {
     if (iSize == 0) return;
-    snprintf(pszBase, iSize, "%s", pszName != NULL ? pszName : "");
+    NUV_STR_copy(pszBase, iSize, pszName != NULL ? pszName : "");
     char *pszSlash = strrchr(pszBase, '/');
     char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszBase, '.');
     if (pszDot != NULL) *pszDot = '\0';
@@ -166,7 +166,7 @@ int HDK_user_main(int argc, char **argv)
     memcpy(&dStart, &gdProgramStartClock, sizeof(dStart));
     if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
+        NUV_STR_format(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
                          gszProgramStartDateFormatFile);
         write_msg();
         exit(1);
@@ -228,9 +228,9 @@ void nuv_data_upload_init(void)
     giBatchCtrlPendingStop = giBatchCtrlForceStop = giBatchCtrlNoAutoStop = 0;
     giFileOutRenamed = giRepFileRenamed = giReportFileRenamed = giNewItemIDsFileRenamed = 0;
     giErrorCount = giWarningCount = 0;
-    snprintf(gszProgramStartDateFormatFile, sizeof(gszProgramStartDateFormatFile), "%s", "%Y%m%d_%H%M%S");
+    NUV_STR_copy(gszProgramStartDateFormatFile, "%Y%m%d_%H%M%S");
     giProcessID = (int)getpid();
-    snprintf(gszProcessID, sizeof(gszProcessID), "%d", giProcessID);
+    NUV_STR_format(gszProcessID, "%d", giProcessID);
 
     static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
     memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
@@ -296,7 +296,7 @@ static void reject_line(int iRead)
 {
     if (giHeaderFound == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Line %d of the data file %s (%d characters) - exiting **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Line %d of the data file %s (%d characters) - exiting **\n\n",
                          giFileLineCount, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
         write_msg();
         logout_and_exit();
@@ -305,7 +305,7 @@ static void reject_line(int iRead)
     giDataLineCount++;
     if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) return;
     NUV_UPL_repeat_raw_line();
-    NUV_UPL_SNPRINTF(gszMsg, "Data line %d %s (%d characters) - line not uploaded!", giDataLineCount,
+    NUV_STR_format(gszMsg, "Data line %d %s (%d characters) - line not uploaded!", giDataLineCount,
                      NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line_errors();
@@ -332,7 +332,7 @@ void nuv_data_upload(void)
     read_config_file();
 
     trace_block(" READ DATA FILE...{");
-    NUV_UPL_SNPRINTF(gszMsg, "\nREADING DATA FILE...\n");
+    NUV_STR_format(gszMsg, "\nREADING DATA FILE...\n");
     write_msg();
     NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
 
@@ -354,7 +354,7 @@ void nuv_data_upload(void)
             giBatchStop = NUV_UPL_check_for_batch_stop();
             if (giBatchStop)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
+                NUV_STR_format(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
                                  giDataLineBatchLast, giFileLineCount);
                 write_msg();
                 break;
@@ -369,12 +369,12 @@ void nuv_data_upload(void)
 
         if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
+            NUV_STR_format(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
                              giFileLineCount);
             write_msg();
             if (giDataValidation != 0 && giDataValidationImport == 0)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+                NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
                 write_msg();
                 logout_after_validation();
             }
@@ -385,10 +385,10 @@ void nuv_data_upload(void)
 
         if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
+            NUV_STR_format(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
                              giDataValidationLineCount);
             write_msg();
-            NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
+            NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
             write_msg();
             if (giDataValidationImport == 0) logout_after_validation();
             break;
@@ -409,7 +409,7 @@ void nuv_data_upload(void)
         {
             NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
             remove(NUV_UPL_BATCH_STOP_FILE);
-            NUV_UPL_SNPRINTF(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+            NUV_STR_format(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         }
         else
@@ -426,7 +426,7 @@ void nuv_data_upload(void)
     nuv_upl_bom_count_last_parent();
     if (giBomFormat == 0) nuv_upl_bom_close_window();
 
-    NUV_UPL_SNPRINTF(gszMsg, "\n[%d] total lines read\n", giFileLineCount);
+    NUV_STR_format(gszMsg, "\n[%d] total lines read\n", giFileLineCount);
     write_msg();
     NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
     NUV_TRACE("cEndClock = [%ld]\n", clkEnd);
@@ -435,11 +435,11 @@ void nuv_data_upload(void)
        counts from the start of the program. */
     long clkDataStart = gclkDataStartClock > 0 ? gclkDataStartClock : gclkProgramStartClock;
     double dSeconds = (double)(clkEnd - clkDataStart) / 1000.0;
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total data lines read     : %d\n", giDataLineCount);
+    NUV_STR_format(gszMsg, "TIMING: Total data lines read     : %d\n", giDataLineCount);
     write_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
+    NUV_STR_format(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
     write_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
+    NUV_STR_format(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
                      giDataLineCount > 0 ? dSeconds / (double)giDataLineCount : 0.0);
     write_msg();
 
@@ -451,7 +451,7 @@ void nuv_data_upload(void)
 
     if (giHeaderFound == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
+        NUV_STR_format(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
         write_msg();
         logout_and_exit();
     }
@@ -469,7 +469,7 @@ void nuv_data_upload(void)
 
     NUV_UPL_modules_print_summary();
 
-    NUV_UPL_SNPRINTF(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
+    NUV_STR_format(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
     record_msg();
 
     if (debug_time)
@@ -485,16 +485,16 @@ void nuv_data_upload_exit(void)
 
     if (giErrorCount == 0 && giWarningCount == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nFinished Successfully.\n");
+        NUV_STR_format(gszMsg, "\nFinished Successfully.\n");
         write_msg();
     }
     NUV_TRACE("Error count   = [%d]\n", giErrorCount);
     NUV_TRACE("Warning count = [%d]\n", giWarningCount);
     if (giErrorCount != 0 || giWarningCount != 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
+        NUV_STR_format(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
         write_msg();
-        NUV_UPL_SNPRINTF(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
+        NUV_STR_format(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
         write_msg();
     }
 
@@ -726,15 +726,12 @@ void print_usage(const char *pszMode)
    refused (a cut name would write somewhere else than asked). */
 static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, const char *pszSuffix)
 {
-    char szName[4096 + 64];
-    int iLen = snprintf(szName, sizeof(szName), "%s%s", pszName, pszSuffix != NULL ? pszSuffix : "");
-    if (iLen < 0 || (size_t)iLen >= iSize)
+    if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszName, pszSuffix != NULL ? pszSuffix : ""))
     {
         printf("\n** ERROR: File name '%s%s' is longer than %d characters - exiting **\n\n", pszName,
                pszSuffix != NULL ? pszSuffix : "", (int)iSize - 1);
         exit(1);
     }
-    memcpy(pszBuffer, szName, (size_t)iLen + 1);
 }
 
 /* Opens a named output file of the command line for writing, unbuffered and
@@ -745,7 +742,7 @@ static FILE *open_output_file(const char *pszName, const char *pszFormat)
     FILE *f = NUV_UPL_open_output_file(pszName, "w", 1);
     if (f == NULL)
     {
-        NUV_UPL_SNPRINTF(gszMsg, pszFormat, pszName);
+        NUV_STR_format(gszMsg, pszFormat, pszName);
         write_msg();
         exit(1);
     }
@@ -800,7 +797,7 @@ static FILE *open_input(const char *pszName, const char *pszFormat)
     FILE *f = NUV_UPL_open_input_file(pszName, szError, sizeof(szError));
     if (f == NULL)
     {
-        NUV_UPL_SNPRINTF(gszMsg, pszFormat, pszName, szError);
+        NUV_STR_format(gszMsg, pszFormat, pszName, szError);
         write_msg();
         exit(1);
     }
@@ -896,20 +893,20 @@ void check_args(void)
     fLogFile = open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
 
     /* Opening lines of the log */
-    NUV_UPL_SNPRINTF(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
+    NUV_STR_format(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "%s\n", NUV_UPL_PROGRAM_TITLE);
+    NUV_STR_format(gszMsg, "%s\n", NUV_UPL_PROGRAM_TITLE);
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
+    NUV_STR_format(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
     record_msg();
     char *pszQvVersionString = NULL;
     NUV_HDK_CALL(HDK_ask_version_string(&pszQvVersionString));
-    NUV_UPL_SNPRINTF(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
+    NUV_STR_format(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
     record_msg();
     NUV_FREE(pszQvVersionString);
-    NUV_UPL_SNPRINTF(gszMsg, "Process PID: %d\n", giProcessID);
+    NUV_STR_format(gszMsg, "Process PID: %d\n", giProcessID);
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "\nCommand Line Settings:\n\n");
+    NUV_STR_format(gszMsg, "\nCommand Line Settings:\n\n");
     record_msg();
 
     NUV_UPL_write_cfg_option("CLA", "-i=<Input File>", gpszInputFile);
@@ -1032,11 +1029,11 @@ void login(void)
     if (iResult != 0)
     {
         NUV_UPL_store_hdk_errors(iResult, "Login failed!", __FILE__, __LINE__);
-        NUV_UPL_SNPRINTF(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
+        NUV_STR_format(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
                          text_or_null(gpszGroup));
         write_msg();
         NUV_UPL_write_line_errors();
-        NUV_UPL_SNPRINTF(gszMsg, "Exiting...\n\n");
+        NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
         NUV_TRACE_LEAVE("login(Login failed!)");
         exit(1);
@@ -1050,7 +1047,7 @@ void NUV_UPL_create_logout_file(void)
 
     char szBase[NUV_UPL_LOGOUT_NAME_SIZE];
     NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
-    snprintf(gszLogoutFile, sizeof(gszLogoutFile), "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
+    NUV_STR_format(gszLogoutFile, "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
     gpszLogoutFile = gszLogoutFile;
 
     fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "w", 0);
@@ -1127,15 +1124,14 @@ static int read_batch_stop_lines(FILE *f, int iApply)
     {
         if (iRead != NUV_UPL_LINE_OK)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: A line of the BATCH STOP file '%s' %s - exiting **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: A line of the BATCH STOP file '%s' %s - exiting **\n\n",
                              NUV_UPL_BATCH_STOP_FILE, NUV_UPL_line_fault_text(iRead));
             write_msg();
             exit(1);
         }
         /* A Windows line end is dropped before trimming, as text mode would. */
         text_mode_line_end(gszInputLine);
-        char *pszLine = NUV_STR_trim(gszInputLine);
-        memmove(gszInputLine, pszLine, strlen(pszLine) + 1);
+        NUV_STR_trim_to_front(gszInputLine);
         size_t iLen = strlen(gszInputLine);
         if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
         NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
@@ -1146,7 +1142,7 @@ static int read_batch_stop_lines(FILE *f, int iApply)
             while (*pszValue == ' ' || *pszValue == '=') pszValue++;
             if (!iApply && strcmp(pszValue, szKey) != 0)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
+                NUV_STR_format(gszMsg, "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
                                  NUV_UPL_BATCH_STOP_FILE, pszValue);
                 write_msg();
                 return 0;
@@ -1170,13 +1166,13 @@ void NUV_UPL_read_batch_stop_file(void)
     if (file_exists(NUV_UPL_BATCH_STOP_FILE))
     {
         NUV_TRACE("Found BATCH STOP file. Processing...");
-        NUV_UPL_SNPRINTF(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
+        NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
         write_msg();
         char szError[256];
         FILE *f = NUV_UPL_open_input_file(NUV_UPL_BATCH_STOP_FILE, szError, sizeof(szError));
         if (f == NULL)
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading (%s) - exiting **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading (%s) - exiting **\n\n",
                              NUV_UPL_BATCH_STOP_FILE, szError);
             write_msg();
             exit(1);
@@ -1220,20 +1216,20 @@ void NUV_UPL_get_batch_start_and_end(int iRename)
     {
         giDataLineBatchFirst = giDataLineStart;
         giDataLineBatchLast = giDataLineStart + iSize - 1;
-        NUV_UPL_SNPRINTF(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
+        NUV_STR_format(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
         write_msg();
     }
     else if (giDataLineBatchNo > 0)
     {
         giDataLineBatchFirst = (giDataLineBatchNo - 1) * iSize + 1;
         giDataLineBatchLast = giDataLineBatchFirst + iSize - 1;
-        NUV_UPL_SNPRINTF(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
+        NUV_STR_format(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
         write_msg();
     }
 
     if (giDataLineBatchFirst > 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
+        NUV_STR_format(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
                          giDataLineBatchLast);
         write_msg();
         if (iRename)
@@ -1271,14 +1267,14 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
 
     char szExt[NUV_UPL_FILE_NAME_SIZE];
     char szSuffix[NUV_UPL_FILE_NAME_SIZE * 2];
-    snprintf(szExt, sizeof(szExt), "%s", pszDot + 1);
+    NUV_STR_copy(szExt, pszDot + 1);
     int iBaseLen = (int)(pszDot - pszName);
 
     if (giDataLineBatchNo != 0)
-        snprintf(szSuffix, sizeof(szSuffix), "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
+        NUV_STR_format(szSuffix, "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
                  text_or_null(gpszProgramStartClock), szExt);
     else if (giDataLineStart != 0)
-        snprintf(szSuffix, sizeof(szSuffix), "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
+        NUV_STR_format(szSuffix, "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
                  text_or_null(gpszProgramStartClock), szExt);
     else
         return;
@@ -1295,7 +1291,7 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
     if ((size_t)iBaseLen + iSuffixLen >= iSize) iBaseLen = (int)(iSize - 1 - iSuffixLen);
 
     /* The base stays in place; the batch part and extension follow it. */
-    memcpy(pszName + iBaseLen, szSuffix, iSuffixLen + 1);
+    NUV_STR_copy(pszName + iBaseLen, iSize - (size_t)iBaseLen, szSuffix);
     NUV_TRACE("New File Name = [%s]\n", pszName);
     *piFileRenamed = 1;
 }
@@ -1310,7 +1306,7 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
         return 0;
     }
     char szOld[NUV_UPL_FILE_NAME_SIZE];
-    snprintf(szOld, sizeof(szOld), "%s", pszName);
+    NUV_STR_copy(szOld, pszName);
     add_batch_to_file_name(pszName, piFileRenamed);
     return NUV_UPL_rename_file(ppFile, szOld, pszName);
 }
@@ -1334,13 +1330,13 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+                NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
                 write_msg();
                 logout_and_exit();
             }
             NUV_TRACE("Existing File opened for writing");
         }
-        NUV_UPL_SNPRINTF(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
+        NUV_STR_format(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
                          pszOld);
         write_msg();
         return 0;
@@ -1365,14 +1361,14 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     if (iResult == 0)
     {
         NUV_TRACE("File rename successful.");
-        NUV_UPL_SNPRINTF(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        NUV_STR_format(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen)
         {
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL)
             {
-                NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
+                NUV_STR_format(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
                 write_msg();
                 logout_and_exit();
             }
@@ -1381,7 +1377,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     else
     {
         NUV_TRACE("File rename failed!");
-        NUV_UPL_SNPRINTF(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
+        NUV_STR_format(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen)
         {
@@ -1389,7 +1385,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             *ppFile = NUV_UPL_open_output_file(pszOld, "a", 1);
             if (*ppFile == NULL)
             {
-                NUV_UPL_SNPRINTF(gszMsg,
+                NUV_STR_format(gszMsg,
                                  "\n** ERROR: Could not re-open original file %s for appending after rename fail - exiting **\n\n",
                                  pszOld);
                 write_msg();
@@ -1435,13 +1431,13 @@ int NUV_UPL_check_for_batch_stop(void)
 
     if (giBatchStopFileForeign)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nNot creating BATCH STOP file '%s': it belongs to another data file.\n",
+        NUV_STR_format(gszMsg, "\nNot creating BATCH STOP file '%s': it belongs to another data file.\n",
                          NUV_UPL_BATCH_STOP_FILE);
         write_msg();
     }
     else if (giArgStartLine == 0 && giArgBatchNo == 0)
     {
-        NUV_UPL_SNPRINTF(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
+        NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
                          iNextStart);
         write_msg();
         FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "w", 0);
@@ -1458,7 +1454,7 @@ int NUV_UPL_check_for_batch_stop(void)
         }
         else
         {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
                              NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         }

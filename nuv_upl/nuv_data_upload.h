@@ -272,9 +272,6 @@ const char *NUV_UPL_line_fault_text(int iRead);
 /* Copies the last line read, byte for byte, to the repeat file. */
 void  NUV_UPL_repeat_raw_line(void);
 
-/* Bounded formatting into a fixed buffer: the text is cut, never overflows. */
-#define NUV_UPL_SNPRINTF(buf, ...) snprintf((buf), sizeof(buf), __VA_ARGS__)
-
 /* ------------------------------------------------------------------------
  * Called here, built elsewhere (configuration, modes, modules, fields, BOM)
  * ------------------------------------------------------------------------ */

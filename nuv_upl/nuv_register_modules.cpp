@@ -154,7 +154,7 @@ void NUV_UPL_set_mode(void)
         geMode = NUV_MODE_BOM_ADD;
     } else {
         if (NUV_UPL_find_mode(gpszMode) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "\nInvalid program mode '%s'!\n\n", gpszMode);
+            NUV_STR_format(gszMsg, "\nInvalid program mode '%s'!\n\n", gpszMode);
             write_msg();
             NUV_TRACE_LEAVE("NUV_UPL_set_mode (Invalid mode)");
             exit_with_usage_hint();
@@ -174,12 +174,12 @@ void NUV_UPL_apply_item_mode_limits(void)
     }
     if (pRow->iCreateItems == 0 && (giCreateItems || giCreateParentItems || giCreateChildItems)) {
         giCreateItems = giCreateParentItems = giCreateChildItems = 0;
-        snprintf(gszMsg, sizeof(gszMsg), "NOTE: Mode %s never creates items: CREATE ITEMS set OFF.\n", pRow->pszWord);
+        NUV_STR_format(gszMsg, "NOTE: Mode %s never creates items: CREATE ITEMS set OFF.\n", pRow->pszWord);
         write_msg();
     }
     if (pRow->iCreateRevs == 0 && (giCreateRevs || giCreateParentRevs || giCreateChildRevs)) {
         giCreateRevs = giCreateParentRevs = giCreateChildRevs = 0;
-        snprintf(gszMsg, sizeof(gszMsg), "NOTE: Mode %s never creates revisions: CREATE REVS set OFF.\n", pRow->pszWord);
+        NUV_STR_format(gszMsg, "NOTE: Mode %s never creates revisions: CREATE REVS set OFF.\n", pRow->pszWord);
         write_msg();
     }
 }
@@ -299,12 +299,12 @@ void NUV_UPL_module_usage(const char *pattern)
         }
     }
     if (pattern != NULL && iPrinted == 0 && strcmp(pattern, "ARGS") != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nHELP ERROR: No specific help found for [%s]!\n", pattern);
+        NUV_STR_format(gszMsg, "\nHELP ERROR: No specific help found for [%s]!\n", pattern);
         write_msg();
-        snprintf(gszMsg, sizeof(gszMsg), "            Try one of the following...\n\n");
+        NUV_STR_format(gszMsg, "            Try one of the following...\n\n");
         write_msg();
         for (int i = 0; i < giNumUsageFunctions; i++) {
-            snprintf(gszMsg, sizeof(gszMsg), "\t\t%s\n", gaUsageFunctions[i].pszGroup);
+            NUV_STR_format(gszMsg, "\t\t%s\n", gaUsageFunctions[i].pszGroup);
             write_msg();
         }
     }

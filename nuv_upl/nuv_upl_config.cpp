@@ -668,7 +668,7 @@ void NUV_UPL_write_cfg_option(const char *tag, const char *keyword, const char *
 void NUV_UPL_write_cfg_option_int(const char *tag, const char *keyword, int value)
 {
     char szValue[32];
-    snprintf(szValue, sizeof(szValue), "%d", value);
+    NUV_STR_format(szValue, "%d", value);
     NUV_UPL_write_cfg_option(tag, keyword, szValue);
 }
 
@@ -686,7 +686,7 @@ int NUV_UPL_is_not_valid_type(const char *type, const char *class_name, const ch
         return 0;
     }
     if (option != NULL) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Unknown '%s' type '%s' defined in option '%s'!  **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Unknown '%s' type '%s' defined in option '%s'!  **\n\n",
                  class_name != NULL ? class_name : "", type, option);
         write_msg();
     }
@@ -712,7 +712,7 @@ void NUV_UPL_get_relation_types(int count, char **names, const char *option, tag
         tag_t tRelType = NULLTAG;
         NUV_HDK_CALL(LNK_find_relation_type(names[i], &tRelType));
         if (tRelType == NULLTAG) {
-            snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Invalid relation type '%s' defined in option '%s'!\n\n",
+            NUV_STR_format(gszMsg, "\nERROR: Invalid relation type '%s' defined in option '%s'!\n\n",
                      names[i], option != NULL ? option : "");
             write_msg();
             iErrors++;
@@ -853,9 +853,9 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         // The included file's lines are read into the buffer that holds this value.
         char szName[NUV_CFG_MAX_PATH + 1];
-        snprintf(szName, sizeof(szName), "%s", value);
+        NUV_STR_copy(szName, value);
         if (strlen(value) > NUV_CFG_MAX_PATH) {
-            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Include config file name is longer than %d characters: %s **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Include config file name is longer than %d characters: %s **\n\n",
                      NUV_CFG_MAX_PATH, value);
             write_msg();
             return 1;
@@ -1022,7 +1022,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         } else if (strcmp(value, "UPDATE END ITEM") == 0) {
             geuoEffUpdateOption = 3;
         } else {
-            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Unknown %s option '%s'.  Use %s, %s, %s or %s  **\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Unknown %s option '%s'.  Use %s, %s, %s or %s  **\n",
                      "EFFECTIVITY UPDATE OPTION", value, "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
             write_msg();
             logout_and_exit();
@@ -1135,21 +1135,17 @@ int NUV_UPL_set_cfg_option(char *line, int source)
     if (pszEquals == NULL) {
         NUV_TRACE("No '=' in option line [%s]\n", line != NULL ? line : "NULL");
         if (line != NULL && line[0] != '\0') {
-            snprintf(gszMsg, sizeof(gszMsg), "[%s] Config line without '=' [%.900s]\n", tag, line);
+            NUV_STR_format(gszMsg, "[%s] Config line without '=' [%.900s]\n", tag, line);
             write_msg();
         }
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
     *pszEquals = '\0';
-    char *keyword = NUV_STR_trim(line);
     char *value = NUV_STR_trim(pszEquals + 1);
-    NUV_STR_to_upper(keyword);
     // The caller's line holds the trimmed, upper-cased keyword afterwards.
-    if (keyword != line) {
-        memmove(line, keyword, strlen(keyword) + 1);
-        keyword = line;
-    }
+    char *keyword = NUV_STR_trim_to_front(line);
+    NUV_STR_to_upper(keyword);
     NUV_TRACE("Keyword = [%s], Value = [%s]\n", keyword, value);
 
     if (value[0] == '\0') {
@@ -1179,7 +1175,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
         int iUsed = 0;
         NUV_UPL_modules_read_cfg(keyword, value, tag, &iUsed);
         if (iUsed == 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "[%s] Unknown config option [%s]\n", tag, keyword);
+            NUV_STR_format(gszMsg, "[%s] Unknown config option [%s]\n", tag, keyword);
             write_msg();
         }
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
@@ -1188,7 +1184,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     // The value files' root bounds what a data file may read: the data file cannot set it.
     if (pKeyword->ppszText == &gpszValueFilesRootDir && source == NUV_CFG_SRC_DATA) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag,
+        NUV_STR_format(gszMsg, "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag,
                  keyword);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
@@ -1197,7 +1193,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     if ((pKeyword->eParse == CFG_SWITCH2 || pKeyword->eParse == CFG_SWITCH3) && !cfg_is_on(value) &&
         !cfg_is_off(value)) {
-        snprintf(gszMsg, sizeof(gszMsg), "[%s] Invalid value [%.400s] for config option [%s]: use ON or OFF\n", tag,
+        NUV_STR_format(gszMsg, "[%s] Invalid value [%.400s] for config option [%s]: use ON or OFF\n", tag,
                  value, keyword);
         write_msg();
     }
@@ -1275,8 +1271,7 @@ static void cfg_work_out_global_config_path(void)
             iLen--;
         }
         if (iLen > 0 && iLen <= NUV_CFG_MAX_PATH) {
-            memcpy(gszGlobalConfigPath, gpszConfigFile, iLen);
-            gszGlobalConfigPath[iLen] = '\0';
+            NUV_STR_format(gszGlobalConfigPath, "%.*s", (int)iLen, gpszConfigFile);
         }
     }
     giGlobalConfigPathPending = 0;
@@ -1288,14 +1283,14 @@ static int cfg_push_open_file(const char *path)
 {
     char szResolved[PATH_MAX];
     if (realpath(path, szResolved) == NULL) {
-        snprintf(szResolved, sizeof(szResolved), "%s", path);
+        NUV_STR_copy(szResolved, path);
     }
     for (int i = 0; i < giOpenCfgFiles; i++) {
         if (strcmp(gaszOpenCfgFiles[i], szResolved) == 0) {
             return 1;
         }
     }
-    snprintf(gaszOpenCfgFiles[giOpenCfgFiles], PATH_MAX, "%s", szResolved);
+    NUV_STR_copy(gaszOpenCfgFiles[giOpenCfgFiles], PATH_MAX, szResolved);
     giOpenCfgFiles++;
     return 0;
 }
@@ -1317,7 +1312,7 @@ static int cfg_read_option_lines(FILE *fp, const char *name)
     while ((iRead = NUV_UPL_read_line(fp, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
         iLine++;
         if (iRead != NUV_UPL_LINE_OK) {
-            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Line %d of config file %s %s (%d characters) **\n\n", iLine,
+            NUV_STR_format(gszMsg, "\n** ERROR: Line %d of config file %s %s (%d characters) **\n\n", iLine,
                      name, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
             write_msg();
             iTotal++;
@@ -1326,8 +1321,7 @@ static int cfg_read_option_lines(FILE *fp, const char *name)
         if (gszInputLine[0] == '\0' || gszInputLine[0] == '\n' || gszInputLine[0] == '#') {
             continue;
         }
-        char *pszTrimmed = NUV_STR_trim(gszInputLine);
-        memmove(gszInputLine, pszTrimmed, strlen(pszTrimmed) + 1);
+        NUV_STR_trim_to_front(gszInputLine);
         const size_t iLen = strlen(gszInputLine);
         if (iLen > 0 && gszInputLine[iLen - 1] == '\r') {
             gszInputLine[iLen - 1] = '\0';
@@ -1350,17 +1344,17 @@ int NUV_UPL_read_include_config_file(const char *name)
         return 0;
     }
 
-    int iLen = 0;
+    int iCut = 0;
     if (cfg_has_dir_separator(name)) {
-        iLen = snprintf(szPath, sizeof(szPath), "%s", name);
+        iCut = NUV_STR_copy(szPath, name);
     } else {
         if (giGlobalConfigPathPending) {
             cfg_work_out_global_config_path();
         }
-        iLen = snprintf(szPath, sizeof(szPath), "%s%s", gszGlobalConfigPath, name);
+        iCut = NUV_STR_format(szPath, "%s%s", gszGlobalConfigPath, name);
     }
-    if (iLen < 0 || iLen > NUV_CFG_MAX_PATH) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Include config file path for '%s' is longer than %d characters **\n\n",
+    if (iCut) {
+        NUV_STR_format(gszMsg, "\n** ERROR: Include config file path for '%s' is longer than %d characters **\n\n",
                  name, NUV_CFG_MAX_PATH);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Path too long)");
@@ -1369,7 +1363,7 @@ int NUV_UPL_read_include_config_file(const char *name)
     NUV_TRACE("Include Config Full Path = '%s'\n", szPath);
 
     if (giOpenCfgFiles >= NUV_CFG_MAX_INCLUDE_DEPTH) {
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\n** ERROR: Include config file %s is nested more than %d levels deep - not read **\n\n", szPath,
                  NUV_CFG_MAX_INCLUDE_DEPTH);
         write_msg();
@@ -1380,8 +1374,8 @@ int NUV_UPL_read_include_config_file(const char *name)
     char szError[256];
     FILE *fp = NUV_UPL_open_input_file(szPath, szError, sizeof(szError));
     if (fp == NULL) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Cannot open include config file %s for reading - exiting **\n(%s)\n\n",
-                 szPath, szError);
+        NUV_STR_format(gszMsg, "\n** ERROR: Cannot open include config file %s for reading - exiting **\n(%s)\n\n",
+                       szPath, szError);
         write_msg();
         logout_and_exit();
         return 1;
@@ -1392,7 +1386,7 @@ int NUV_UPL_read_include_config_file(const char *name)
     }
     if (cfg_push_open_file(szPath)) {
         fclose(fp);
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\n** ERROR: Include config file %s is already being read (include cycle) - not read again **\n\n",
                  szPath);
         write_msg();
@@ -1424,7 +1418,7 @@ void read_config_file(void)
         NUV_UPL_CFG_propagation_debug_path();
     }
     if (iTotal != 0) {
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\n** CONFIG FILE ERRORs: There were %d error(s) processing the configuration file! **\n\n", iTotal);
         write_msg();
         logout_and_exit();

@@ -81,12 +81,12 @@ int NUV_UPL_FLD_add_header_field(char *pszFieldText, int *piFieldNo)
         *piFieldNo = piFields[0];
         NUV_TRACE("Found EXISTING field [%d]\n", *piFieldNo);
     } else if (iCount > 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "DEFAULT VALUES ERROR: Found %d possible matching fields for '%s'!", iCount,
+        NUV_STR_format(gszMsg, "DEFAULT VALUES ERROR: Found %d possible matching fields for '%s'!", iCount,
                          pszFieldText);
         write_msg();
         iErrors = 1;
     } else if (giMaxFields + 1 >= NUV_UPL_MAX_FIELDS) {
-        NUV_UPL_SNPRINTF(gszMsg, "DEFAULT VALUES ERROR: No room to add field '%s': at most %d fields fit!",
+        NUV_STR_format(gszMsg, "DEFAULT VALUES ERROR: No room to add field '%s': at most %d fields fit!",
                          pszFieldText, NUV_UPL_MAX_FIELDS - 1);
         write_msg();
         iErrors = 1;
@@ -188,7 +188,7 @@ int NUV_UPL_FLD_process_default_values_line(void)
         NUV_TRACE("Default value = [%s]\n", gppszDefaultValues[i]);
         if (gaszFields[p][0] == '\0') {
             NUV_TRACE("SETTING DEFAULT VALUE!");
-            fld_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, gppszDefaultValues[i]);
+            NUV_STR_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, gppszDefaultValues[i]);
         }
     }
     return 0;

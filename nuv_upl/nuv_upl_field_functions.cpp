@@ -92,7 +92,7 @@ static void fld_set_text(char **ppszField, const char *pszValue)
 static void fld_add_bypass_reason(const char *pszReason)
 {
     giBypassRequired = 1;
-    fld_append(gszBypassReasons, sizeof(gszBypassReasons), pszReason);
+    NUV_STR_append(gszBypassReasons, sizeof(gszBypassReasons), pszReason);
 }
 
 /* ---- header line ------------------------------------------------------------------------------- */
@@ -103,7 +103,7 @@ int process_header(void)
     int iErrors = 0;
 
     if (s_iHeaderRead) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** WARNING: Additional header identifier found on line %d - ignored **\n\n",
+        NUV_STR_format(gszMsg, "\n** WARNING: Additional header identifier found on line %d - ignored **\n\n",
                          giFileLineCount);
         record_msg();
     } else {
@@ -122,7 +122,7 @@ int process_header(void)
         char **ppszPieces = NULL;
         if (gszFieldSeparator[0] == '\0') {
             /* A lone '!' names no separator and no field. */
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The header line has no field separator after the '!' **\n\n");
+            NUV_STR_format(gszMsg, "\n** ERROR: The header line has no field separator after the '!' **\n\n");
             write_msg();
             iErrors++;
         } else {
@@ -136,7 +136,7 @@ int process_header(void)
 
         int iColumns = iCount > 0 ? iCount - 1 : 0;
         if (iColumns > NUV_UPL_MAX_FIELDS - 1) {
-            NUV_UPL_SNPRINTF(gszMsg,
+            NUV_STR_format(gszMsg,
                              "\n** ERROR: The header has %d fields, but at most %d fit - the fields after position %d are ignored **\n\n",
                              iColumns, NUV_UPL_MAX_FIELDS - 1, NUV_UPL_MAX_FIELDS - 1);
             write_msg();
@@ -150,10 +150,10 @@ int process_header(void)
             NUV_TRACE("Column heading: \t[%s]\n", pszHeading);
             if (giDataValidation != 0) {
                 if (p == 1) {
-                    fld_copy(gszValidationHeader, sizeof(gszValidationHeader), pszHeading);
+                    NUV_STR_copy(gszValidationHeader, sizeof(gszValidationHeader), pszHeading);
                 } else {
-                    fld_append(gszValidationHeader, sizeof(gszValidationHeader), gszFieldSeparator);
-                    fld_append(gszValidationHeader, sizeof(gszValidationHeader), pszHeading);
+                    NUV_STR_append(gszValidationHeader, sizeof(gszValidationHeader), gszFieldSeparator);
+                    NUV_STR_append(gszValidationHeader, sizeof(gszValidationHeader), pszHeading);
                 }
             }
             iErrors += NUV_UPL_FLD_process_header_field(p, pszHeading);
@@ -163,7 +163,7 @@ int process_header(void)
         fld_free_string_array(iCount, ppszPieces);
 
         if (iErrors > 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: There were %d error(s) processing the header! **\n\n", iErrors);
+            NUV_STR_format(gszMsg, "\n** ERROR: There were %d error(s) processing the header! **\n\n", iErrors);
             write_msg();
         }
         NUV_TRACE("        Number of fields found: \t[%d]\n", giMaxFields);
@@ -199,7 +199,7 @@ static int fld_check_update_id_field(const char *pszOption, const char *pszName,
     for (int i = 0; i < iPieces; i++) {
         if (strcmp(ppszPieces[i], pszName) != 0) continue;
         if (*piCount >= NUV_UPL_MAX_UPDATE_ID_FIELDS) {
-            NUV_UPL_SNPRINTF(gszMsg,
+            NUV_STR_format(gszMsg,
                              "\n** ERROR: %s names more than %d columns - column '%s' at position %d is not used as an id column **\n\n",
                              pszOptionName, NUV_UPL_MAX_UPDATE_ID_FIELDS, pszName, iFieldNo);
             write_msg();
@@ -221,12 +221,12 @@ static void fld_reset_column(int p, const char *pszHeading)
     NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
     gapfpFieldProps[p] = NULL;
     gaiFieldPropLength[p] = 0;
-    fld_copy(gaszFieldNames[p], sizeof(gaszFieldNames[p]), pszHeading);
+    NUV_STR_copy(gaszFieldNames[p], sizeof(gaszFieldNames[p]), pszHeading);
     pfd->iFieldNo = p;
     pfd->iIgnoreField = 0;
-    fld_copy(pfd->szFullFieldText, sizeof(pfd->szFullFieldText), pszHeading);
+    NUV_STR_copy(pfd->szFullFieldText, sizeof(pfd->szFullFieldText), pszHeading);
     const char *pszColon = strchr(pszHeading, ':');
-    fld_copy(pfd->szAttrName, sizeof(pfd->szAttrName), pszColon != NULL ? pszColon + 1 : pszHeading);
+    NUV_STR_copy(pfd->szAttrName, sizeof(pfd->szAttrName), pszColon != NULL ? pszColon + 1 : pszHeading);
     pfd->pszPreviousValue = NULL;
     pfd->patColonField = NULL;
     pfd->pfpFieldProps = NULL;
@@ -241,7 +241,7 @@ static int fld_colon_field_fits(const char *pszName, int p)
     size_t iCodeLen = (size_t)(pszColon - pszName);
     size_t iPropLen = strlen(pszColon + 1);
     if (iCodeLen < NUV_UPL_COLON_TEXT_SIZE && iPropLen < NUV_UPL_COLON_TEXT_SIZE) return 1;
-    NUV_UPL_SNPRINTF(gszMsg,
+    NUV_STR_format(gszMsg,
                      "\n** ERROR: Colon field '%.100s' at position %d: the object type code and the property name must each be shorter than %d characters - ignored **\n\n",
                      pszName, p, NUV_UPL_COLON_TEXT_SIZE);
     write_msg();
@@ -252,7 +252,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_header_field");
     if (p < 1 || p >= NUV_UPL_MAX_FIELDS) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: No room for field '%.100s' at position %d: at most %d fields fit **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: No room for field '%.100s' at position %d: at most %d fields fit **\n\n",
                          pszHeading, p, NUV_UPL_MAX_FIELDS - 1);
         write_msg();
         NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_process_header_field(no room)");
@@ -264,7 +264,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     if (strlen(pszHeading) >= NUV_UPL_FIELD_TEXT_SIZE) {
         /* Kept as an Ignore column: its values are dropped, nothing else refers to it. */
         gfdFieldData[p].iIgnoreField = 1;
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "\n** ERROR: Field header '%.60s...' at position %d is longer than %d characters - ignored **\n\n",
                          pszHeading, p, NUV_UPL_FIELD_TEXT_SIZE - 1);
         write_msg();
@@ -319,7 +319,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
             giBomDeleteFieldPos = p;
             NUV_TRACE("        Found BOM DELETE FLD at position: \t[%d]\n", p);
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Unknown identifier '%s' in header at position %d - ignored **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Unknown identifier '%s' in header at position %d - ignored **\n\n",
                              pszName, p);
             write_msg();
             if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
@@ -351,7 +351,7 @@ void NUV_UPL_FLD_store_attribute_field_list(void)
         NUV_UPL_colon_field_t *pcf = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         if (pcf->iFieldNo < 1 || pcf->iFieldNo >= NUV_UPL_MAX_FIELDS) continue;
         gfdFieldData[pcf->iFieldNo].patColonField = pcf;
-        fld_copy(gfdFieldData[pcf->iFieldNo].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pcf->name);
+        NUV_STR_copy(gfdFieldData[pcf->iFieldNo].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pcf->name);
         NUV_TRACE("  Stored colon field id %d = %d (%s)\n", i, pcf->iFieldNo, pcf->name);
     }
 }
@@ -386,7 +386,7 @@ NUV_UPL_field_props_t *NUV_UPL_FLD_get_new_field_props_struct(int p)
     if (pfp == NULL) return NULL;
     const char *pszColon = strchr(pszText, ':');
     pfp->pszAttrName = NUV_STR_dup(pszColon != NULL ? pszColon + 1 : pszText);
-    fld_copy(gfdFieldData[p].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pfp->pszAttrName);
+    NUV_STR_copy(gfdFieldData[p].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pfp->pszAttrName);
     return pfp;
 }
 
@@ -503,7 +503,7 @@ static int fld_apply_modifier(NUV_UPL_field_props_t *pfp, int iModifier, const c
         NUV_HDK_CALL(RUX_class_id_of_class(pfp->pszOnClassName, &tClass));
         NUV_TRACE("tClass = [%x]\n", tClass);
         if (tClass == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Invalid class name '%s' for .ON_CLASS modifier in field '%s'! **\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: Invalid class name '%s' for .ON_CLASS modifier in field '%s'! **\n",
                              pfp->pszOnClassName, pszHeading);
             write_msg();
             logout_and_exit();
@@ -554,7 +554,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
 
     NUV_UPL_field_props_t *pfp = fld_new_props(p, pszHeading);
     if (pfp == NULL) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Out of memory for field header '%s'! **\n\n", pszHeading);
+        NUV_STR_format(gszMsg, "\n** ERROR: Out of memory for field header '%s'! **\n\n", pszHeading);
         write_msg();
         return 1;
     }
@@ -568,7 +568,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
     const char *pszNamePart = iPieces > 0 ? ppszPieces[0] : "";
     const char *pszColon = strchr(pszNamePart, ':');
     pfp->pszAttrName = NUV_STR_dup(pszColon != NULL ? pszColon + 1 : pszNamePart);
-    fld_copy(gfdFieldData[p].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pfp->pszAttrName);
+    NUV_STR_copy(gfdFieldData[p].szAttrName, NUV_UPL_FIELD_TEXT_SIZE, pfp->pszAttrName);
     NUV_TRACE("pfpFieldProps->pszAttrName = [%s]\n", pfp->pszAttrName);
 
     for (int i = 1; i < iPieces; i++) {
@@ -587,7 +587,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
 
         int iModifier = fld_find_modifier(pszCopy);
         if (iModifier < 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Unknown field property '%s' in field header '%s'! **\n\n", pszCopy,
+            NUV_STR_format(gszMsg, "\n** ERROR: Unknown field property '%s' in field header '%s'! **\n\n", pszCopy,
                              pszHeading);
             write_msg();
             iErrors++;
@@ -599,7 +599,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
     }
 
     if (pfp->iIsMandField && pfp->iRuxField) {
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "\n** WARNING: The .RUX field modifier in field header '%s' will be ignored for new objects when also using the .MAND field modifier! **\n\n",
                          pszHeading);
         write_msg();
@@ -608,14 +608,14 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
         gpszFindFieldDataSeparator != NULL &&
         strcmp(gpszMultiValueSeparator, gpszFindFieldDataSeparator) == 0 &&
         pfp->pffFindFieldData != NULL && pfp->pffFindFieldData->iAttrCount > 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The Field header '%s'\n", pszHeading);
+        NUV_STR_format(gszMsg, "\n** ERROR: The Field header '%s'\n", pszHeading);
         write_msg();
-        NUV_UPL_SNPRINTF(gszMsg, "**        contains both the .ARRAY and .FIND field modifiers with the same separators defined\n");
+        NUV_STR_format(gszMsg, "**        contains both the .ARRAY and .FIND field modifiers with the same separators defined\n");
         write_msg();
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "**        and with multiple FIND field attributes defined!  These will be treated as separator array values instead!\n");
         write_msg();
-        NUV_UPL_SNPRINTF(gszMsg, "**        The config options %s and %s should be set differently!\n\n",
+        NUV_STR_format(gszMsg, "**        The config options %s and %s should be set differently!\n\n",
                          "MULTI VALUE SEPARATOR STRING", "FIND FIELD DATA SEPARATOR");
         write_msg();
         iErrors++;
@@ -711,13 +711,13 @@ static void fld_eff_id_field(int p)
     NUV_FREE(gpszOccEffMode);
     get_pref("SCOPEOccEffMode", &gpszOccEffMode, 0);
     NUV_TRACE("gpszOccEffMode = [%s]\n", gpszOccEffMode != NULL ? gpszOccEffMode : "");
-    NUV_UPL_SNPRINTF(gszMsg, "[INFO] Found EffID field.  Preference SCOPEOccEffMode = '%s'\n",
+    NUV_STR_format(gszMsg, "[INFO] Found EffID field.  Preference SCOPEOccEffMode = '%s'\n",
                      gpszOccEffMode != NULL ? gpszOccEffMode : "");
     write_msg();
     if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "       This allows for legacy style effectivities only.\n\n");
+        NUV_STR_format(gszMsg, "       This allows for legacy style effectivities only.\n\n");
     } else {
-        NUV_UPL_SNPRINTF(gszMsg, "       This allows for legacy and unified style effectivities.\n\n");
+        NUV_STR_format(gszMsg, "       This allows for legacy and unified style effectivities.\n\n");
     }
     write_msg();
 }
@@ -866,12 +866,12 @@ static int fld_fill_attr_field(NUV_UPL_attr_field_t *paf, int p, int iIsDate)
 {
     const char *pszName = gfdFieldData[p].szAttrName;
     if (strlen(pszName) >= NUV_UPL_ATTR_NAME_SIZE) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Attribute name '%.100s' at position %d is longer than %d characters - ignored **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Attribute name '%.100s' at position %d is longer than %d characters - ignored **\n\n",
                          pszName, p, NUV_UPL_ATTR_NAME_SIZE - 1);
         write_msg();
         return 0;
     }
-    fld_copy(paf->name, sizeof(paf->name), pszName);
+    NUV_STR_copy(paf->name, sizeof(paf->name), pszName);
     paf->pos = p;
     paf->attr_tag = NULLTAG;
     paf->iIsDate = iIsDate;
@@ -907,7 +907,7 @@ int NUV_UPL_FLD_check_for_special_colon_fld(int p, const char *pszHeading, int *
         *piUsed = 1;
         NUV_TRACE("        Occurrence Note [%s] at position: [%d]\n", gfdFieldData[p].szAttrName, p);
         if (giOccNotesAttCount >= NUV_UPL_MAX_OCC_NOTES) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: More than %d occurrence note fields - '%s' at position %d ignored **\n\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: More than %d occurrence note fields - '%s' at position %d ignored **\n\n",
                              NUV_UPL_MAX_OCC_NOTES, pszHeading, p);
             write_msg();
             return 1;
@@ -937,11 +937,8 @@ void NUV_UPL_process_colon_field_header(const char *pszHeading, int p)
     NUV_UPL_colon_field_t *pcf =
         (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, gplColonFieldsList.count - 1);
 
-    size_t iCodeLen = (size_t)(pszColon - pszHeading);
-    if (iCodeLen >= sizeof(pcf->obj_type_code)) iCodeLen = sizeof(pcf->obj_type_code) - 1;
-    memcpy(pcf->obj_type_code, pszHeading, iCodeLen);
-    pcf->obj_type_code[iCodeLen] = '\0';
-    fld_copy(pcf->name, sizeof(pcf->name), pszColon + 1);
+    NUV_STR_format(pcf->obj_type_code, "%.*s", (int)(pszColon - pszHeading), pszHeading);
+    NUV_STR_copy(pcf->name, sizeof(pcf->name), pszColon + 1);
     pcf->iFieldNo = p;
     NUV_TRACE("Colon field = [%s][%d]\n", pszHeading, p);
     NUV_TRACE("patColonField->obj_type_code = [%s]\n", pcf->obj_type_code);
@@ -1059,7 +1056,7 @@ int NUV_UPL_process_a_find_field(NUV_UPL_field_props_t *pfp)
     if (NUV_HDK_CALL(RUX_class_id_of_class(pffd->pszClassName, &pffd->tClassId)) != 0 ||
         pffd->tClassId == NULLTAG) {
         int iCode = retcode != 0 ? retcode : 1;
-        NUV_UPL_SNPRINTF(gszMsg, "** ERROR: Invalid class '%s' in .FIND field header '%s'!", pffd->pszClassName,
+        NUV_STR_format(gszMsg, "** ERROR: Invalid class '%s' in .FIND field header '%s'!", pffd->pszClassName,
                          pszHeading);
         write_msg();
         return iCode;
@@ -1085,7 +1082,7 @@ int NUV_UPL_process_a_find_field(NUV_UPL_field_props_t *pfp)
             continue;
         }
         if (NUV_HDK_CALL(RUX_attr_id_of_attr(pszAttr, pffd->pszClassName, &pffd->ptAttrFieldIDs[i])) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s' in .FIND field header '%s'!\n",
+            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s' in .FIND field header '%s'!\n",
                              pszAttr, pffd->pszClassName, pszHeading);
             write_msg();
             iErrors++;

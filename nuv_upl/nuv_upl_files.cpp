@@ -9,6 +9,7 @@
  * length, so that no line is ever split into two.
  */
 #include "nuv_data_upload.h"
+#include "nuv_lib_strings.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -110,7 +111,7 @@ int NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput)
         if (!iSame) continue;
         /* One input read twice is no harm; anything written over another file is. */
         if (!other.iOutput && !claim.iOutput) continue;
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The %s '%s' is the same file as the %s '%s' - exiting **\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: The %s '%s' is the same file as the %s '%s' - exiting **\n\n",
                          claim.strWhat.c_str(), pszName, other.strWhat.c_str(), other.strName.c_str());
         write_msg();
         return 1;
@@ -145,7 +146,7 @@ FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLo
     if (iLock && flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         close(fd);
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: The file '%s' is in use by another upload run - exiting **\n\n", pszName);
+        NUV_STR_format(gszMsg, "\n** ERROR: The file '%s' is in use by another upload run - exiting **\n\n", pszName);
         write_msg();
         exit(1);
     }

@@ -41,7 +41,7 @@ static void fld_header_line(void)
 
     if (process_header() != 0) {
         if (giDataValidation == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to problems in header line!\n\n");
+            NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to problems in header line!\n\n");
             write_msg();
             fld_fatal("evaluate_line(process_header failed)");
         }
@@ -59,7 +59,7 @@ static void fld_header_line(void)
         if (rev_pos.ID != 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) == 1) {
             NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!");
         } else {
-            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include an 'ItemID' field !\n\n");
+            NUV_STR_format(gszMsg, "\nThe input file must include an 'ItemID' field !\n\n");
             write_msg();
             fld_fatal("evaluate_line(Missing 'ItemID' field)");
         }
@@ -67,7 +67,7 @@ static void fld_header_line(void)
 
     if (NUV_UPL_FLD_process_defaults_header() != 0) {
         if (giDataValidation == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Exiting due to problems in DEFAULTS header line!\n\n");
+            NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to problems in DEFAULTS header line!\n\n");
             write_msg();
             fld_fatal("evaluate_line(process_defaults_header failed)");
         }
@@ -77,12 +77,12 @@ static void fld_header_line(void)
     if (giBomMode && (gpszMode == NULL || strcmp(gpszMode, "MFG") != 0)) {
         if (giBomFormat == 0 && fld_pos.ChildID == 0) {
             NUV_TRACE("giBomFormat = [%d], fld_pos.ChildID = [%d]\n", giBomFormat, fld_pos.ChildID);
-            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'ChildID' field for PARENT_CHILD mode!\n\n");
+            NUV_STR_format(gszMsg, "\nThe input file must include a 'ChildID' field for PARENT_CHILD mode!\n\n");
             write_msg();
             fld_fatal("evaluate_line(Missing 'ChildID' field)");
         }
         if (giBomFormat == 2 && fld_pos.Level == 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "\nThe input file must include a 'Level' field for LEVELS mode!\n\n");
+            NUV_STR_format(gszMsg, "\nThe input file must include a 'Level' field for LEVELS mode!\n\n");
             write_msg();
             fld_fatal("evaluate_line(Missing 'Level' field)");
         }
@@ -94,7 +94,7 @@ static void fld_header_line(void)
     gclkDataStartClock = NUV_UPL_clock_ms();
     NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
     NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
-    NUV_UPL_SNPRINTF(gszMsg, "\nTIMING: Seconds to Initialise     : %.2f\n\n",
+    NUV_STR_format(gszMsg, "\nTIMING: Seconds to Initialise     : %.2f\n\n",
                      (double)(gclkDataStartClock - gclkProgramStartClock) / 1000.0);
     write_msg();
 }
@@ -118,7 +118,7 @@ static void fld_line_before_header(void)
 {
     NUV_TRACE("iStoreDefaultsLine = [%d]\n", iStoreDefaultsLine);
     if (giFileLineCount > 50) {
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "\n** ERROR: Read [%d] lines. No header string found, unable to process rest of file - exiting **\n",
                          giFileLineCount);
         write_msg();
@@ -132,9 +132,9 @@ static void fld_line_before_header(void)
     NUV_TRACE("Check if line is a cfg option...");
     /* The option handler cuts the line it is given; the message shows the line as read. */
     static char szLine[NUV_UPL_INPUT_LINE_SIZE];
-    fld_copy(szLine, sizeof(szLine), gszInputLine);
+    NUV_STR_copy(szLine, sizeof(szLine), gszInputLine);
     if (NUV_UPL_set_cfg_option(gszInputLine, NUV_CFG_SRC_DATA) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "\n** CONFIG ERROR IN DATA FILE: There was an error processing the configuration option '%.900s'! **\n\n",
                          szLine);
         write_msg();
@@ -146,8 +146,7 @@ void evaluate_line(void)
 {
     NUV_TRACE_SCOPE("evaluate_line");
 
-    char *pszTrimmed = NUV_STR_trim(gszInputLine);
-    if (pszTrimmed != gszInputLine) memmove(gszInputLine, pszTrimmed, strlen(pszTrimmed) + 1);
+    NUV_STR_trim_to_front(gszInputLine);
     size_t iLen = strlen(gszInputLine);
     if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
     NUV_TRACE("      Line (%d):\t[%s]\n", giFileLineCount, gszInputLine);
@@ -192,19 +191,19 @@ static int fld_store_value(int p, const char *pszValue)
         char *pszPrefix = NULL;
         char *pszBracket = NULL;
         NUV_STR_HDK_extract_bracket_value(pszValue, &pszPrefix, &pszBracket);
-        int iCut = fld_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszBracket != NULL ? pszBracket : "");
+        int iCut = NUV_STR_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszBracket != NULL ? pszBracket : "");
         NUV_TRACE("Bracketed Value = '%s'\n", gaszFields[p]);
         NUV_FREE(pszPrefix);
         NUV_FREE(pszBracket);
         return iCut;
     }
-    return fld_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszValue != NULL ? pszValue : "");
+    return NUV_STR_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, pszValue != NULL ? pszValue : "");
 }
 
 void NUV_UPL_get_field_value(int p, const char *pszValue)
 {
     if (fld_store_value(p, pszValue)) {
-        NUV_UPL_SNPRINTF(gszMsg, "Value of field [%d] '%s' is longer than %d characters and was cut!", p,
+        NUV_STR_format(gszMsg, "Value of field [%d] '%s' is longer than %d characters and was cut!", p,
                          gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
     }
@@ -256,17 +255,17 @@ static int fld_validation(void)
     NUV_UPL_write_validation_report();
     if (giDataValidationImport == 0) {
         if (giDataLineCount <= 1) {
-            NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Validating field values without import!\n\n");
+            NUV_STR_format(gszMsg, "\nVALIDATION: Validating field values without import!\n\n");
             write_msg();
         }
         return 0;
     }
     if (giDataLineCount <= 1) {
-        NUV_UPL_SNPRINTF(gszMsg, "\nVALIDATION: Validating field values with import of %d lines!\n\n",
+        NUV_STR_format(gszMsg, "\nVALIDATION: Validating field values with import of %d lines!\n\n",
                          giDataValidationLineCount);
         write_msg();
         if (fld_is_set(gpszDataValidationImportFolder)) {
-            NUV_UPL_SNPRINTF(gszMsg, "VALIDATION: Validation folder = '%s'\n\n", gpszDataValidationImportFolder);
+            NUV_STR_format(gszMsg, "VALIDATION: Validation folder = '%s'\n\n", gpszDataValidationImportFolder);
             write_msg();
             NUV_FREE(gpszFolderName);
             gpszFolderName = NUV_STR_dup(gpszDataValidationImportFolder);
@@ -280,7 +279,7 @@ void process_line(void)
 {
     NUV_TRACE_SCOPE("process_line");
     static char szLine[NUV_UPL_INPUT_LINE_SIZE];
-    fld_copy(szLine, sizeof(szLine), gszInputLine);
+    NUV_STR_copy(szLine, sizeof(szLine), gszInputLine);
     char *pszCursor = szLine;
     NUV_TRACE("        Line to process: [%s]\n", szLine);
 
@@ -299,7 +298,7 @@ void process_line(void)
         }
         if (fld_store_value(p, pszToken)) {
             /* A cut value would be uploaded as if it were whole: the line is refused instead. */
-            NUV_UPL_SNPRINTF(gszMsg, "Value of field [%d] '%s' is longer than %d characters - line not uploaded!",
+            NUV_STR_format(gszMsg, "Value of field [%d] '%s' is longer than %d characters - line not uploaded!",
                              p, gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
             NUV_UPL_store_error(gszMsg);
             iTooLong = 1;
@@ -373,7 +372,7 @@ int NUV_UPL_is_same_field_value(int iFieldNo)
 /* The query fields of a search column lead back to that column: an error for the row. */
 static void fld_query_loop_error(int p)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "Search field [%d] '%s' is reached again through its own query fields!", p,
+    NUV_STR_format(gszMsg, "Search field [%d] '%s' is reached again through its own query fields!", p,
                      gfdFieldData[p].szFullFieldText);
     NUV_UPL_store_error(gszMsg);
 }
@@ -419,7 +418,7 @@ void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int i
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "(", NUV_UPL_STORE_APPEND);
     for (int i = 0; i < iFieldsCount && piFields != NULL; i++) {
         int p = fld_position(piFields[i]);
-        NUV_UPL_SNPRINTF(gszMsg, "%.199s=%.800s", gfdFieldData[p].szAttrName, gaszFields[p]);
+        NUV_STR_format(gszMsg, "%.199s=%.800s", gfdFieldData[p].szAttrName, gaszFields[p]);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, i == 0 ? NUV_UPL_STORE_ADD : NUV_UPL_STORE_APPEND);
         const NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
         if (pfofd == NULL) continue;

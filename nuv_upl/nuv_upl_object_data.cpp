@@ -22,7 +22,7 @@ static tag_t s_tLastTableObject = NULLTAG;
 static void fld_take_text(char *pszBuffer, size_t iSize, char *pszHeapText)
 {
     if (pszHeapText == NULL) return;
-    fld_copy(pszBuffer, iSize, pszHeapText);
+    NUV_STR_copy(pszBuffer, iSize, pszHeapText);
     NUV_FREE(pszHeapText);
 }
 
@@ -105,7 +105,7 @@ int NUV_UPL_get_object_data(NUV_UPL_object_data_t *pod, int iSetColumns)
                 if (pod->tItem != NULLTAG) NUV_HDK_CALL(PART_ask_id(pod->tItem, pod->szItemID));
                 NUV_HDK_CALL(PART_ask_rev_id(pod->tTag, pod->szRevID));
                 if (iSetColumns) {
-                    NUV_UPL_SNPRINTF(gszMsg, "%s / %s", pod->szItemID, pod->szRevID);
+                    NUV_STR_format(gszMsg, "%s / %s", pod->szItemID, pod->szRevID);
                     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
                 }
             } else if (iSetColumns) {
@@ -113,7 +113,7 @@ int NUV_UPL_get_object_data(NUV_UPL_object_data_t *pod, int iSetColumns)
             }
         }
     } else if (iSetColumns) {
-        NUV_UPL_SNPRINTF(gszMsg, "(%s)", pod->szClass);
+        NUV_STR_format(gszMsg, "(%s)", pod->szClass);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, gszMsg, NUV_UPL_STORE_NEW);
     }
 
@@ -134,7 +134,7 @@ int NUV_UPL_is_descended_from(tag_t tObject, const char *pszClassName)
 
     tag_t tAncestor = NULLTAG;
     if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tAncestor)) != 0 || tAncestor == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "NUV_UPL_is_descended_from: Error checking for parent class '%s'!",
+        NUV_STR_format(gszMsg, "NUV_UPL_is_descended_from: Error checking for parent class '%s'!",
                          pszClassName != NULL ? pszClassName : "");
         NUV_UPL_store_error(gszMsg);
         return 0;
@@ -302,15 +302,15 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         if (!pod->adAccessData.iWriteAccess) {
             NUV_TRACE("NO WRITE ACCESS...");
             if (pod->iIsItem) {
-                NUV_UPL_SNPRINTF(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szItemID);
+                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szItemID);
             } else if (pod->iIsRev) {
-                NUV_UPL_SNPRINTF(gszMsg, "ACCESS DENIED on %s '%s/%s'!", pod->szType, pod->szItemID, pod->szRevID);
+                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s/%s'!", pod->szType, pod->szItemID, pod->szRevID);
             } else {
-                NUV_UPL_SNPRINTF(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
+                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
             }
             NUV_UPL_store_error(gszMsg);
             if (pod->adAccessData.iSiteID != 0) {
-                NUV_UPL_SNPRINTF(gszMsg, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+                NUV_STR_format(gszMsg, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
                 NUV_UPL_store_error(gszMsg);
             }
             NUV_TRACE_LEAVE_AS("NUV_UPL_process_general_properties_with_obj_data( No write access )");
@@ -319,7 +319,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         }
         NUV_UPL_refresh_this(tObject, 1, &tSite);
         if (retcode != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error refreshing object of class '%s' to set '%s' general properties!",
+            NUV_STR_format(gszMsg, "Error refreshing object of class '%s' to set '%s' general properties!",
                              pod->szClass, pod->szType);
             NUV_UPL_store_error(gszMsg);
             NUV_TRACE_LEAVE_AS("NUV_UPL_process_general_properties_with_obj_data( Refresh object failed )");
@@ -336,7 +336,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         if (!fld_colon_field_applies(pcf, pod, pszObjTypeCode, tObject, &pszCode)) continue;
         /* The setter may store rows of its own; keep the field's texts apart from the list. */
         char szName[NUV_UPL_COLON_TEXT_SIZE];
-        fld_copy(szName, sizeof(szName), pcf->name);
+        NUV_STR_copy(szName, sizeof(szName), pcf->name);
         if (NUV_UPL_set_object_property(tObject, tObject2, szName, pszCode, pcf->iFieldNo) != 0) iFailures++;
     }
 
@@ -349,7 +349,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
             retcode = NUV_UPL_save(tObject);
         }
         if (retcode != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error saving object of class '%s' to set '%s' general properties!",
+            NUV_STR_format(gszMsg, "Error saving object of class '%s' to set '%s' general properties!",
                              pod->szClass, pod->szType);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
@@ -454,7 +454,7 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
                 if (NUV_HDK_CALL(ENT_append_table_rows(tObject, pszPropName, iMaxValues, &iLastIndex,
                                                        &ptNewRows)) != 0) {
                     int iCode = retcode;
-                    NUV_UPL_SNPRINTF(gszMsg, "Could not add table rows for property '%s' in field (%d):'%s'!",
+                    NUV_STR_format(gszMsg, "Could not add table rows for property '%s' in field (%d):'%s'!",
                                      pszPropName, p, pfpCol->pszFieldText != NULL ? pfpCol->pszFieldText : "");
                     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
                     for (int v = 0; v < iValues; v++) NUV_FREE(ppszValues[v]);

@@ -90,13 +90,13 @@ static void pv_value_file_error(const char *pszFileName, const char *pszPropName
 {
     const char *pszRoot = gpszValueFilesRootDir;
     if (pszRoot == NULL || pszRoot[0] == '\0') {
-        NUV_UPL_SNPRINTF(gszMsg, "Unable to open value file '%s' for property '%s'!", pszFileName,
+        NUV_STR_format(gszMsg, "Unable to open value file '%s' for property '%s'!", pszFileName,
                          pszPropName);
     } else if (pszRoot[strlen(pszRoot) - 1] == '\\') {
-        NUV_UPL_SNPRINTF(gszMsg, "Unable to open value file '%s%s' for property '%s'!", pszRoot,
+        NUV_STR_format(gszMsg, "Unable to open value file '%s%s' for property '%s'!", pszRoot,
                          pszFileName, pszPropName);
     } else {
-        NUV_UPL_SNPRINTF(gszMsg, "Unable to open value file '%s%s%s' for property '%s'!", pszRoot,
+        NUV_STR_format(gszMsg, "Unable to open value file '%s%s%s' for property '%s'!", pszRoot,
                          "\\", pszFileName, pszPropName);
     }
     NUV_UPL_store_error(gszMsg);
@@ -116,7 +116,7 @@ static void pv_resolve_tag_text(pv_state_t *ps, const char *pszText, const char 
     tag_t tTag = NULLTAG;
     if (NUV_HDK_CALL(RUX_string_to_tag(pszText, &tTag)) != 0) {
         FAULT_clear_last_error(retcode);
-        NUV_UPL_SNPRINTF(gszMsg, "Supplied tag value '%s' for prop '%s' is not a valid tag string!",
+        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not a valid tag string!",
                          pszText, pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
@@ -125,7 +125,7 @@ static void pv_resolve_tag_text(pv_state_t *ps, const char *pszText, const char 
     logical lValid = false;
     NUV_HDK_CALL(RUX_is_tag_valid(tTag, &lValid));
     if (!lValid) {
-        NUV_UPL_SNPRINTF(gszMsg, "Supplied tag value '%s' for prop '%s' is not an existing object!",
+        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not an existing object!",
                          pszText, pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
@@ -162,7 +162,7 @@ static void pv_resolve_by_val(pv_state_t *ps, tag_t tObject, const char *pszText
     tag_t tRef = NULLTAG;
     int iResult = NUV_UPL_find_refd_object_by_val(tObject, pszPropName, pszText, &tRef);
     if (iResult != 0 || tRef == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not find a ref'd value '%s' for prop '%s'!", pszText,
+        NUV_STR_format(gszMsg, "Could not find a ref'd value '%s' for prop '%s'!", pszText,
                          pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
@@ -174,7 +174,7 @@ static void pv_resolve_by_val(pv_state_t *ps, tag_t tObject, const char *pszText
 
 static void pv_no_objects_warning(const char *pszPropName, const char *pszValue)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "No objects found for property '%s' = '%s'.", pszPropName, pszValue);
+    NUV_STR_format(gszMsg, "No objects found for property '%s' = '%s'.", pszPropName, pszValue);
     NUV_UPL_store_warning(gszMsg);
 }
 
@@ -236,7 +236,7 @@ static const char *pv_language(const NUV_UPL_field_props_t *pfp, int iFieldNo)
 {
     if (pfp->pszLangID != NULL && pfp->pszLangID[0] != '\0') return pfp->pszLangID;
     if (gpszDefaultLanguage != NULL && gpszDefaultLanguage[0] != '\0') return gpszDefaultLanguage;
-    NUV_UPL_SNPRINTF(gszMsg, "** ERROR: Field (%d) '%s' is a .LANG field, but no language is defined! **",
+    NUV_STR_format(gszMsg, "** ERROR: Field (%d) '%s' is a .LANG field, but no language is defined! **",
                      iFieldNo, pfp->pszFieldText != NULL ? pfp->pszFieldText : "");
     write_msg();
     logout_and_exit();
@@ -303,10 +303,10 @@ static int pv_write_string(pv_state_t *ps, tag_t tObject, const char *pszPropNam
         int iLength = 0;
         if (!NUV_UPL_check_prop_length(tObject, pszPropName, ps->pszValue, piCached, &iLength) &&
             *piCached > 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "The value '%50.50s...' is too long, with %d chars, for property '%s'!",
+            NUV_STR_format(gszMsg, "The value '%50.50s...' is too long, with %d chars, for property '%s'!",
                              ps->pszValue, iLength, pszPropName);
             NUV_UPL_store_error(gszMsg);
-            NUV_UPL_SNPRINTF(gszMsg, "The maximum allowed length is '%d'!", *piCached);
+            NUV_STR_format(gszMsg, "The maximum allowed length is '%d'!", *piCached);
             NUV_UPL_store_error(gszMsg);
             *piDone = 1;
             return 1;
@@ -325,7 +325,7 @@ static int pv_write_string_list(pv_state_t *ps, tag_t tObject, const char *pszPr
                                 NUV_UPL_field_props_t *pfp, int iFieldNo)
 {
     if (ps->iListCount == 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "There are no values for property '%s'!", pszPropName);
+        NUV_STR_format(gszMsg, "There are no values for property '%s'!", pszPropName);
         NUV_UPL_store_error(gszMsg);
         return 0;
     }
@@ -482,7 +482,7 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
 
 report:
     if (iResult != 0 && iReport) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
+        NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
         if (iPlain) NUV_UPL_store_error(gszMsg);
         else NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
@@ -501,7 +501,7 @@ static int pv_value_type(pv_state_t *ps, tag_t tObject, const char *pszPropName,
     int iType = 0;
     const int iResult = NUV_HDK_CALL(ENT_ask_value_type(tObject, pszPropName, &iType, &ps->pszTypeName));
     if (iResult != 0 || ps->pszTypeName == NULL || ps->pszTypeName[0] == '\0') {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not get type for property '%s'!", pszPropName);
+        NUV_STR_format(gszMsg, "Could not get type for property '%s'!", pszPropName);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         *piStop = 1;
         return iResult;
@@ -562,7 +562,7 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
             char *pszNew = NULL;
             const int iResult = NUV_UPL_format_date_field(ps->ppszList[i], &pszNew);
             if (iResult != 0) {
-                NUV_UPL_SNPRINTF(gszMsg, "Error formatting date for '%s'!", pszPropName);
+                NUV_STR_format(gszMsg, "Error formatting date for '%s'!", pszPropName);
                 NUV_UPL_store_error(gszMsg);
                 *piStop = 1;
                 return iResult;
@@ -577,7 +577,7 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
     char *pszNew = NULL;
     const int iResult = NUV_UPL_format_date_field(ps->pszValue, &pszNew);
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error formatting date for '%s'!", pszPropName);
+        NUV_STR_format(gszMsg, "Error formatting date for '%s'!", pszPropName);
         NUV_UPL_store_error(gszMsg);
         *piStop = 1;
         return iResult;
@@ -675,7 +675,7 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
         if (st.iSpecialType == 2) {
             const int iResult = st.iStepResult;
             if (iResult != 0) {
-                NUV_UPL_SNPRINTF(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, st.pszValue);
+                NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, st.pszValue);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             }
             pv_free_state(&st);
@@ -728,7 +728,7 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
             NUV_split_string(gaszFields[iFieldNo], pv_separator(), &st.iListCount, &st.ppszList);
         pv_resolve_references(&st, tObject, pfp, iFieldNo, pszPropName, iByVal, iFind);
         if (st.iParticipant && !pv_is_lookup(pfp)) {
-            NUV_UPL_SNPRINTF(gszMsg,
+            NUV_STR_format(gszMsg,
                              "The .PARTICIPANT field for prop '%s' must include .USER, .GROUP, .GROUP_MEMBER or .RESOURCE_POOL!",
                              pszPropName);
             NUV_UPL_store_error(gszMsg);

@@ -120,7 +120,7 @@ int NUV_UPL_process_mand_properties(const char *pszTypeCode, const char *pszClas
 static int pvd_status_check(int iStatus, const char *pszOperation, int iLine)
 {
     if (iStatus != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "[%d] in [%s] line [%d] file [%s]", iStatus, pszOperation, iLine, __FILE__);
+        NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iStatus, pszOperation, iLine, __FILE__);
         NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n", giFileLineCount, giRepLineCount, gszMsg);
     }
     return iStatus;
@@ -156,7 +156,7 @@ void NUV_UPL_reset_site_cache(void)
 static void pvd_site_not_found(const char *pszName)
 {
     if (giSiteCacheLine != giFileLineCount) {
-        NUV_UPL_SNPRINTF(gszMsg, "Cannot find ORDA site [%s]", pszName);
+        NUV_STR_format(gszMsg, "Cannot find ORDA site [%s]", pszName);
         NUV_UPL_store_error(gszMsg);
     }
     giSiteCacheLine = giFileLineCount;
@@ -192,7 +192,7 @@ int set_owning_site(tag_t *ptObject)
             return pvd_status_check(iResult, "set_owning_site", __LINE__);
         }
     }
-    snprintf(gszSiteCacheName, sizeof(gszSiteCacheName), "%s", iCacheable ? pszName : "");
+    NUV_STR_copy(gszSiteCacheName, iCacheable ? pszName : "");
     giSiteCacheUsed = iCacheable;
     giSiteCacheLocal = iLocal;
     gtSiteCacheTag = tSite;
@@ -238,7 +238,7 @@ int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *padAccessData)
     char szName[NUV_UPL_COL_SIZE] = "";
     int iSiteID = 0;
     if (NUV_ORG_ask_site_info(tSite, szName, &iSiteID) == 0) {
-        snprintf(padAccessData->szSiteName, sizeof(padAccessData->szSiteName), "%s", szName);
+        NUV_STR_copy(padAccessData->szSiteName, szName);
         padAccessData->iSiteID = iSiteID;
     }
     if (!giUpdateRemoteObjects) {
@@ -256,7 +256,7 @@ static void pvd_copy_column(char *pszTarget, size_t iSize, const char *pszColumn
 {
     const int iPos = NUV_UPL_project_field_pos(pszColumn);
     /* The project record's fields are short: a longer value is cut to fit. */
-    snprintf(pszTarget, iSize, "%s", iPos > 0 ? gaszFields[iPos] : "");
+    NUV_STR_copy(pszTarget, iSize, iPos > 0 ? gaszFields[iPos] : "");
 }
 
 static int pvd_has_team_columns(void)

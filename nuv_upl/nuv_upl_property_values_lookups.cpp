@@ -88,7 +88,7 @@ int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppsz
     *ppszValue = NUV_STR_dup("");
     *piCount = 0;
     if (!pvl_value_file_name_is_safe(pszFileName)) {
-        NUV_UPL_SNPRINTF(gszMsg, "Value file name '%s' must be relative and may not contain '..'!",
+        NUV_STR_format(gszMsg, "Value file name '%s' must be relative and may not contain '..'!",
                          pszFileName != NULL ? pszFileName : "");
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -138,7 +138,7 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
     const char *pszInFormat = gpszDateInFormat != NULL ? gpszDateInFormat : "";
     int iResult = NUV_HDK_CALL(CAL_string_to_date(pszDate, pszInFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error formatting date!  The date '%s' does not match the format '%s'!", pszDate,
+        NUV_STR_format(gszMsg, "Error formatting date!  The date '%s' does not match the format '%s'!", pszDate,
                          pszInFormat);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return iResult;
@@ -153,12 +153,12 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
     char *pszText = NULL;
     iResult = NUV_HDK_CALL(CAL_date_to_string(*pDate, pszQvFormat, &pszText));
     if (iResult != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Error re-formatting date to Qv format '%s'!", pszQvFormat);
+        NUV_STR_format(gszMsg, "Error re-formatting date to Qv format '%s'!", pszQvFormat);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return iResult;
     }
     /* The buffer holds 29 characters; a longer platform text is cut, never overrun. */
-    snprintf(pszNewDate, NUV_UPL_DATE_TEXT_SIZE, "%s", pszText != NULL ? pszText : "");
+    NUV_STR_copy(pszNewDate, NUV_UPL_DATE_TEXT_SIZE, pszText != NULL ? pszText : "");
     NUV_FREE(pszText);
     return 0;
 }
@@ -174,7 +174,7 @@ int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate)
     const size_t n = strlen(szNew);
     if (n > 0 && szNew[n - 1] == ':') {
         szNew[n - 1] = '\0';
-        strcat(szNew, " 0:0"); /* 28 + 4 characters fit the 34 of szNew */
+        NUV_STR_append(szNew, " 0:0"); /* 28 + 4 characters fit the 34 of szNew */
     }
     *ppszNewDate = NUV_STR_dup(szNew);
     return 0;
@@ -195,7 +195,7 @@ int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName,
     *ptRefObject = NULLTAG;
     tag_t tLov = NULLTAG;
     if (NUV_HDK_CALL(ENT_ask_lov(tObject, pszPropName, &tLov)) != 0 || tLov == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "No LOV defined for property '%s'!  Cannot search for referenced object!",
+        NUV_STR_format(gszMsg, "No LOV defined for property '%s'!  Cannot search for referenced object!",
                          pszPropName);
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -306,7 +306,7 @@ int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput,
 static void pvl_note_add(char *pszNote, size_t iSize, int iFirst, const char *pszId, const char *pszSuffix)
 {
     const size_t n = strlen(pszNote);
-    if (n < iSize) snprintf(pszNote + n, iSize - n, "%s'%s'%s", iFirst ? "" : ", ", pszId, pszSuffix);
+    if (n < iSize) NUV_STR_format(pszNote + n, iSize - n, "%s'%s'%s", iFirst ? "" : ", ", pszId, pszSuffix);
 }
 
 int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
@@ -333,7 +333,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
         int iCurrent = 0;
         tag_t *ptCurrent = NULL;
         if (NUV_HDK_CALL(DSK_ask_licenses(tObject, &iCurrent, &ptCurrent)) != 0) iCurrent = 0;
-        NUV_UPL_SNPRINTF(szNote, "%s", "Licenses ");
+        NUV_STR_copy(szNote, "Licenses ");
         if (iCurrent == 0 && (iRemove || iNull)) iAdding = 0;
         int iRemoved = 0;
         for (int i = 0; i < iCurrent; i++) {
@@ -360,7 +360,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
                     iRemoved++;
                 } else {
                     char szErr[NUV_UPL_LINE_MSG_SIZE];
-                    NUV_UPL_SNPRINTF(szErr, "Error removing License '%s'!", pszIdText);
+                    NUV_STR_format(szErr, "Error removing License '%s'!", pszIdText);
                     NUV_UPL_store_error(szErr);
                 }
             }
@@ -369,12 +369,12 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
         NUV_FREE(ptCurrent);
         if (iRemoved > 0) {
             const size_t n = strlen(szNote);
-            snprintf(szNote + n, sizeof(szNote) - n, " removed!");
+            NUV_STR_format(szNote + n, sizeof(szNote) - n, " removed!");
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
         }
     }
     if (iAdding) {
-        NUV_UPL_SNPRINTF(szNote, "%s", "Licenses ");
+        NUV_STR_copy(szNote, "Licenses ");
         int iSet = 0;
         tag_t *ptNew = NULL;
         int iNew = 0;
@@ -393,7 +393,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
             NUV_HDK_CALL(CLR_find_license(ppszNames[j], &tLicense));
             if (tLicense == NULLTAG) {
                 char szErr[NUV_UPL_LINE_MSG_SIZE];
-                NUV_UPL_SNPRINTF(szErr, "License '%s' invalid!", ppszNames[j]);
+                NUV_STR_format(szErr, "License '%s' invalid!", ppszNames[j]);
                 NUV_UPL_store_error(szErr);
                 continue;
             }
@@ -401,7 +401,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
                 pvl_append_tag(&ptNew, &iNew, tLicense);
             } else if (NUV_HDK_CALL(CLR_add_license_object(tLicense, tObject)) != 0) {
                 char szErr[NUV_UPL_LINE_MSG_SIZE];
-                NUV_UPL_SNPRINTF(szErr, "Error adding License '%s'!", ppszNames[j]);
+                NUV_STR_format(szErr, "Error adding License '%s'!", ppszNames[j]);
                 NUV_UPL_store_error(szErr);
                 continue;
             }
@@ -414,7 +414,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
         NUV_FREE(ptNew);
         if (iSet > 0) {
             const size_t n = strlen(szNote);
-            snprintf(szNote + n, sizeof(szNote) - n, " set!");
+            NUV_STR_format(szNote + n, sizeof(szNote) - n, " set!");
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
         }
     }
@@ -437,7 +437,7 @@ static int pvl_find_named(const char *pszPropName, char **ppszValues, int iCount
         const int iResult = iGroups ? NUV_HDK_CALL(ORG_find_group(ppszValues[i], &tFound))
                                     : NUV_ORG_find_user(ppszValues[i], &tFound);
         if (iResult != 0 || tFound == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, iGroups ? "Cannot find group '%s' for property '%s'!"
+            NUV_STR_format(gszMsg, iGroups ? "Cannot find group '%s' for property '%s'!"
                                              : "Cannot find user '%s' for property '%s'!",
                              ppszValues[i], pszPropName);
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -487,7 +487,7 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
         int iParts = 0;
         NUV_split_string(ppszValues[i], pvl_sep(gpszGroupMemberMainSeparator, "/"), &iParts, &ppszParts);
         if (iParts != 3) {
-            NUV_UPL_SNPRINTF(gszMsg,
+            NUV_STR_format(gszMsg,
                              "Incorrectly formatted group member string '%s' in field '%s'!  Should be <group>/<role>/<user>.",
                              ppszValues[i], pszPropName);
             NUV_UPL_store_error(gszMsg);
@@ -495,7 +495,7 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
             continue;
         }
         if (pvl_is_blank_part(ppszParts[0]) && pvl_is_blank_part(ppszParts[1]) && pvl_is_blank_part(ppszParts[2])) {
-            NUV_UPL_SNPRINTF(gszMsg, "An empty group member string '%s' is not permitted in field '%s'!",
+            NUV_STR_format(gszMsg, "An empty group member string '%s' is not permitted in field '%s'!",
                              ppszValues[i], pszPropName);
             NUV_UPL_store_error(gszMsg);
             pvl_free_strings(&ppszParts, &iParts);
@@ -517,7 +517,7 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
                     tag_t *ptFound = NULL;
                     const int iResult = NUV_HDK_CALL(ORG_find_groupmember_by_rolename(pszRole, pszGroup, pszUser, &iFound, &ptFound));
                     if (iResult != 0 || iFound == 0) {
-                        NUV_UPL_SNPRINTF(gszMsg, "Cannot find group member '%s/%s/%s' for property '%s'!",
+                        NUV_STR_format(gszMsg, "Cannot find group member '%s/%s/%s' for property '%s'!",
                                          pszGroup ? pszGroup : "", pszRole ? pszRole : "", pszUser ? pszUser : "",
                                          pszPropName);
                         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -549,7 +549,7 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
         int iParts = 0;
         NUV_split_string(ppszValues[i], pvl_sep(gpszResourcePoolMainSeparator, "/"), &iParts, &ppszParts);
         if (iParts < 1 || iParts > 3) {
-            NUV_UPL_SNPRINTF(gszMsg,
+            NUV_STR_format(gszMsg,
                              "Incorrectly formatted resource pool string '%s' in field '%s'!  Should be <group>/[<role[/NO_SUB_GROUPS]].",
                              ppszValues[i], pszPropName);
             NUV_UPL_store_error(gszMsg);
@@ -564,7 +564,7 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
         if (pszGroup[0] != '\0' && strcmp(pszGroup, "*") != 0) {
             const int iResult = NUV_HDK_CALL(ORG_find_group(pszGroup, &tGroup));
             if (iResult != 0 || tGroup == NULLTAG) {
-                NUV_UPL_SNPRINTF(gszMsg, "Cannot find group  '%s' for property '%s'!", pszGroup, pszPropName);
+                NUV_STR_format(gszMsg, "Cannot find group  '%s' for property '%s'!", pszGroup, pszPropName);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
                 iBad = 1;
             }
@@ -572,7 +572,7 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
         if (!iBad && pszRole[0] != '\0' && strcmp(pszRole, "*") != 0) {
             const int iResult = NUV_ORG_find_role(pszRole, &tRole);
             if (iResult != 0 || tRole == NULLTAG) {
-                NUV_UPL_SNPRINTF(gszMsg, "Cannot find role  '%s' for property '%s'!", pszRole, pszPropName);
+                NUV_STR_format(gszMsg, "Cannot find role  '%s' for property '%s'!", pszRole, pszPropName);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
                 iBad = 1;
             }
@@ -580,7 +580,7 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
         if (!iBad) {
             const int iResult = NUV_HDK_CALL(FLOW_get_resource_pool(tGroup, tRole, lSubGroups, &tPool));
             if (iResult != 0 || tPool == NULLTAG) {
-                NUV_UPL_SNPRINTF(gszMsg, "Cannot find resource pool  '%s/%s' for property '%s'!",
+                NUV_STR_format(gszMsg, "Cannot find resource pool  '%s/%s' for property '%s'!",
                                  tGroup != NULLTAG ? pszGroup : "", tRole != NULLTAG ? pszRole : "", pszPropName);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
                 iBad = 1;
@@ -602,7 +602,7 @@ static tag_t gtParticipantsLastObject = NULLTAG;
 static void pvl_participant_note(const char *pszFormat, const char *pszPropName)
 {
     char szNote[NUV_UPL_LINE_MSG_SIZE];
-    snprintf(szNote, sizeof(szNote), pszFormat, pszPropName);
+    NUV_STR_format(szNote, pszFormat, pszPropName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
 }
 
@@ -614,7 +614,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
     tag_t tType = NULLTAG;
     const int iTypeResult = NUV_HDK_CALL(FLOW_get_participanttype(pszPropName, &tType));
     if (iTypeResult != 0 || tType == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Cannot find Participant Type '%s'!", pszPropName);
+        NUV_STR_format(gszMsg, "Cannot find Participant Type '%s'!", pszPropName);
         if (iTypeResult != 0) NUV_UPL_store_hdk_errors(iTypeResult, gszMsg, __FILE__, __LINE__);
         else NUV_UPL_store_error(gszMsg);
         return 1;
@@ -656,7 +656,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
         tag_t tParticipant = NULLTAG;
         const int iResult = NUV_HDK_CALL(FLOW_create_participant(ptAssignees[j], tType, &tParticipant));
         if (iResult != 0 || tParticipant == NULLTAG) {
-            NUV_UPL_SNPRINTF(gszMsg, "Cannot create Participant of Type '%s'!", pszPropName);
+            NUV_STR_format(gszMsg, "Cannot create Participant of Type '%s'!", pszPropName);
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             else NUV_UPL_store_error(gszMsg);
             iFailures++;
@@ -670,7 +670,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
             iAdd = NUV_HDK_CALL(PART_rev_add_participant(tRev, tParticipant));
         }
         if (iAdd != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Cannot add Participant of Type '%s'!", pszPropName);
+            NUV_STR_format(gszMsg, "Cannot add Participant of Type '%s'!", pszPropName);
             NUV_UPL_store_hdk_errors(iAdd, gszMsg, __FILE__, __LINE__);
             iFailures++;
         }

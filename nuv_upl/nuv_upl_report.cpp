@@ -83,36 +83,6 @@ static const char *gpszErrorLineRule = "\t--------------------------------------
  * Small helpers
  * ------------------------------------------------------------------------ */
 
-/* Bounded copy: the text is cut at the buffer's size. */
-static void copy_text(char *pszDest, size_t iSize, const char *pszSrc)
-{
-    if (iSize == 0) return;
-    /* Cut to the buffer like a "%s" format, without the formatting cost: the log stores a
-     * column value many times a line. */
-    if (pszSrc == NULL) pszSrc = "";
-    const size_t iLen = strnlen(pszSrc, iSize - 1);
-    memmove(pszDest, pszSrc, iLen);
-    pszDest[iLen] = '\0';
-}
-
-/* Bounded formatting where a cut text is expected and accepted. */
-static void format_text(char *pszDest, size_t iSize, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
-static void format_text(char *pszDest, size_t iSize, const char *pszFormat, ...)
-{
-    va_list args;
-    va_start(args, pszFormat);
-    vsnprintf(pszDest, iSize, pszFormat, args);
-    va_end(args);
-}
-
-/* Bounded append. */
-static void append_text(char *pszDest, size_t iSize, const char *pszSrc)
-{
-    size_t iLen = strnlen(pszDest, iSize);
-    if (iLen + 1 >= iSize || pszSrc == NULL) return;
-    snprintf(pszDest + iLen, iSize - iLen, "%s", pszSrc);
-}
-
 /* A text doubled for use between the double quotes of a CSV field, cut to
    fit the buffer without splitting a doubled quote. */
 static void csv_escape(char *pszDest, size_t iSize, const char *pszSrc)
@@ -191,7 +161,7 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     static char szTmp[NUV_UPL_COL_SIZE];
 
     if (pszText == NULL) pszText = "";
-    copy_text(gszLastStoredValue, sizeof(gszLastStoredValue), pszText);
+    NUV_STR_copy(gszLastStoredValue, sizeof(gszLastStoredValue), pszText);
 
     if (giStoreValueDisabled)
     {
@@ -210,37 +180,37 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     switch (iMode)
     {
     case NUV_UPL_STORE_NEW:
-        copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+        NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
         NUV_TRACE("STORE NEW: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
     case NUV_UPL_STORE_FROM_NULL:
         if (pszCol[0] == '\0')
         {
-            copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
             NUV_TRACE("STORE FROM NULL: Col [%d] = [%s]\n", iColumn, pszCol);
         }
         break;
     case NUV_UPL_STORE_INSERT:
-        snprintf(szTmp, sizeof(szTmp), "%s%s", pszText, pszCol);
-        copy_text(pszCol, NUV_UPL_COL_SIZE, szTmp);
+        NUV_STR_format(szTmp, "%s%s", pszText, pszCol);
+        NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, szTmp);
         NUV_TRACE("STORE INSERT: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
     default: /* ADD, APPEND and any other value */
         if (pszCol[0] == '\0')
         {
-            copy_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
             NUV_TRACE("STORE ADD: Col [%d] = [%s]\n", iColumn, pszCol);
         }
         else if (iMode == NUV_UPL_STORE_APPEND)
         {
             NUV_TRACE("STORE APPEND: Appending '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
-            append_text(pszCol, NUV_UPL_COL_SIZE, ", ");
-            append_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, ", ");
+            NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
         }
         else
         {
             NUV_TRACE("STORE ADD: Adding '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
-            append_text(pszCol, NUV_UPL_COL_SIZE, pszText);
+            NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
         }
         break;
     }
@@ -468,7 +438,7 @@ static void write_header_block(void)
 {
     const int *w = gaiOutputColSize;
 
-    snprintf(gszRowBuffer, sizeof(gszRowBuffer), "%-*s%-*s %-*s %-*s %-*s - %s",
+    NUV_STR_format(gszRowBuffer, "%-*s%-*s %-*s %-*s %-*s - %s",
              w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1], "Obj Name", w[2], "Status", "Notes");
     write_row_text(gszRowBuffer);
 
@@ -525,11 +495,11 @@ void NUV_UPL_write_line(void)
     /* The data-file line column. */
     if (giFileLineCount == giLastOutputFileLine)
     {
-        snprintf(gszMsg, sizeof(gszMsg), "%*s", w[5] > 0 ? w[5] : 0, "");
+        NUV_STR_format(gszMsg, "%*s", w[5] > 0 ? w[5] : 0, "");
     }
     else
     {
-        snprintf(gszMsg, sizeof(gszMsg), "(%0*d)", col_width_digits(w[5]), giFileLineCount);
+        NUV_STR_format(gszMsg, "(%0*d)", col_width_digits(w[5]), giFileLineCount);
         if (giOutputIndentReset)
         {
             *gpiOutputIndent = 0;
@@ -544,12 +514,12 @@ void NUV_UPL_write_line(void)
 
     if (*gpiLineErrorCount != 0)
     {
-        snprintf(gszMsg, sizeof(gszMsg), " (Errno %d)", giErrorCount);
+        NUV_STR_format(gszMsg, " (Errno %d)", giErrorCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
     }
     if (*gpiLineWarningCount != 0)
     {
-        snprintf(gszMsg, sizeof(gszMsg), " (Warning %d)", giWarningCount);
+        NUV_STR_format(gszMsg, " (Warning %d)", giWarningCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
     }
 
@@ -561,7 +531,7 @@ void NUV_UPL_write_line(void)
         if (n < 0) n = 0;
         for (int c = 0; c <= 1; c++)
         {
-            snprintf(gszMsg, sizeof(gszMsg), "%*.*s%s", n, n, " ", v[c]);
+            NUV_STR_format(gszMsg, "%*.*s%s", n, n, " ", v[c]);
             NUV_UPL_store_column_value(c, gszMsg, NUV_UPL_STORE_NEW);
         }
     }
@@ -571,13 +541,13 @@ void NUV_UPL_write_line(void)
     NUV_TRACE("POINTER VALS: status = [%s]\n", v[2]);
     NUV_TRACE("POINTER VALS: notes = [%s]\n", v[3]);
 
-    snprintf(gszRowBuffer, sizeof(gszRowBuffer), "%s[%0*d] %-*s %-*s %-*s - %s",
+    NUV_STR_format(gszRowBuffer, "%s[%0*d] %-*s %-*s %-*s - %s",
              v[5], col_width_digits(w[4]), giOutputRowCount, w[0], v[0], w[1], v[1], w[2], v[2], v[3]);
 
     if (giCSVOutput && fCSVFile != NULL)
     {
         char szRowNo[32];
-        snprintf(szRowNo, sizeof(szRowNo), "%0*d", col_width_digits(w[4]), giOutputRowCount);
+        NUV_STR_format(szRowNo, "%0*d", col_width_digits(w[4]), giOutputRowCount);
         csv_write_field(fCSVFile, v[5]);
         fputc(',', fCSVFile);
         csv_write_field(fCSVFile, szRowNo);
@@ -599,7 +569,7 @@ void NUV_UPL_write_line(void)
     write_row_text(gszRowBuffer);
 
     giLastOutputFileLine = giFileLineCount;
-    copy_text(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
+    NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
 
     NUV_UPL_clear_line();
     NUV_UPL_write_line_errors();
@@ -682,7 +652,7 @@ void NUV_UPL_store_error(const char *pszText)
     if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
     {
         NUV_TRACE("NUV_UPL_store_error: MAX ERROR LINES Reached!\n");
-        snprintf(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
+        NUV_STR_format(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
                  NUV_UPL_MAX_LINE_MSGS);
         gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
         NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
@@ -692,12 +662,12 @@ void NUV_UPL_store_error(const char *pszText)
 
     NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
               pszText);
-    snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d): [%d, %d] %s", giErrorCount,
+    NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d): [%d, %d] %s", giErrorCount,
              giFileLineCount, giRepLineCount, pszText);
     if (giCSVOutput)
     {
         csv_escape(szCsvText, sizeof(szCsvText), pszText);
-        format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,,\"%d;%d\",\"%s\"", giErrorCount,
+        NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,,\"%d;%d\",\"%s\"", giErrorCount,
                  giFileLineCount, giRepLineCount, szCsvText);
         NUV_TRACE("NUV_UPL_store_error: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot, gpaszErrorMessagesCSV[iSlot]);
     }
@@ -728,7 +698,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS)
     {
         NUV_TRACE("NUV_UPL_store_hdk_errors: MAX ERROR LINES Reached!  Debugging errors only...\n");
-        snprintf(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
+        NUV_STR_format(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
                  NUV_UPL_MAX_LINE_MSGS);
         gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
         FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
@@ -744,13 +714,13 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
 
     /* The call's own text. */
     int iSlot = *gpiLineErrorCount;
-    snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK %d]: [%d, %d] %s line [%d], file [%s]",
+    NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK %d]: [%d, %d] %s line [%d], file [%s]",
              giErrorCount, iCode, giFileLineCount, giRepLineCount, pszText, iLine, pszFile);
     gpaszErrorMessagesCSV[iSlot][0] = '\0';
     if (giCSVOutput)
     {
         csv_escape(szCsvText, sizeof(szCsvText), pszText);
-        format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK %d,\"%d;%d\",\"%s\",%d,%s",
+        NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK %d,\"%d;%d\",\"%s\",%d,%s",
                  giErrorCount, iCode, giFileLineCount, giRepLineCount, szCsvText, iLine, pszFile);
         NUV_TRACE("NUV_UPL_store_hdk_errors: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot,
                   gpaszErrorMessagesCSV[iSlot]);
@@ -776,13 +746,13 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
                 continue;
             }
             iSlot = *gpiLineErrorCount;
-            snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(%d) %d]: %s", giErrorCount,
+            NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(%d) %d]: %s", giErrorCount,
                      iPos, iEntryCode, pszEntry);
             gpaszErrorMessagesCSV[iSlot][0] = '\0';
             if (giCSVOutput)
             {
                 csv_escape(szCsvText, sizeof(szCsvText), pszEntry);
-                format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(%d); %d,,\"%s\"",
+                NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(%d); %d,,\"%s\"",
                          giErrorCount, iPos, iEntryCode, szCsvText);
             }
             (*gpiLineErrorCount)++;
@@ -797,13 +767,13 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
         if (*gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS)
         {
             iSlot = *gpiLineErrorCount;
-            snprintf(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount,
+            NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount,
                      iCode, pszShown);
             gpaszErrorMessagesCSV[iSlot][0] = '\0';
             if (giCSVOutput)
             {
                 csv_escape(szCsvText, sizeof(szCsvText), pszShown);
-                format_text(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(1); %d],,\"%s\"\n",
+                NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(1); %d],,\"%s\"\n",
                          giErrorCount, iCode, szCsvText);
             }
             (*gpiLineErrorCount)++;
@@ -825,18 +795,18 @@ void NUV_UPL_store_warning(const char *pszText)
     if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
     {
         /* The row is full: like the error table, the last text says so. */
-        snprintf(gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_WARNINGS_TEXT,
+        NUV_STR_format(gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_WARNINGS_TEXT,
                  NUV_UPL_MAX_LINE_MSGS);
-        copy_text(gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE,
+        NUV_STR_copy(gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE,
                   gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1]);
         return;
     }
-    snprintf(gpaszWarningMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "WARNING (%d): [%d] %s", giWarningCount,
+    NUV_STR_format(gpaszWarningMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "WARNING (%d): [%d] %s", giWarningCount,
              giFileLineCount, pszText);
     NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessages[%d] = [%s]\n", iSlot, gpaszWarningMessages[iSlot]);
     if (giCSVOutput)
     {
-        copy_text(gpaszWarningMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, gpaszWarningMessages[iSlot]);
+        NUV_STR_copy(gpaszWarningMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, gpaszWarningMessages[iSlot]);
         NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessagesCSV[%d] = [%s]\n", iSlot,
                   gpaszWarningMessagesCSV[iSlot]);
     }
@@ -850,7 +820,7 @@ void handle_error(int iCode, const char *pszAttrName, const char *pszClassName)
     if (iCode == 0) return;
     if (iCode == 515156)
     {
-        snprintf(gszMsg, sizeof(gszMsg), "** ERROR: Attribute '%s' in the header not found for class '%s' - exiting **\n\n",
+        NUV_STR_format(gszMsg, "** ERROR: Attribute '%s' in the header not found for class '%s' - exiting **\n\n",
                  pszAttrName != NULL ? pszAttrName : "NULL", pszClassName != NULL ? pszClassName : "NULL");
         write_msg();
     }

@@ -43,7 +43,7 @@ static void store_error_fmt(const char *pszFormat, ...)
 {
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(gszMsg, sizeof(gszMsg), pszFormat, ap);
+    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
     va_end(ap);
     NUV_UPL_store_error(gszMsg);
 }
@@ -54,7 +54,7 @@ static void append_column_fmt(int iColumn, const char *pszFormat, ...)
     char szText[NUV_UPL_MSG_SIZE];
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(szText, sizeof(szText), pszFormat, ap);
+    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
     va_end(ap);
     NUV_UPL_store_column_value(iColumn, szText, NUV_UPL_STORE_APPEND);
 }
@@ -62,7 +62,7 @@ static void append_column_fmt(int iColumn, const char *pszFormat, ...)
 /* The return-on-failure check: names the failed step in the shared message and the trace. */
 static int return_on_failure(int iCode, const char *pszFunction, int iLine)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
+    NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
     NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
     return iCode;
 }
@@ -531,7 +531,7 @@ static void report_unknown(const char *pszError, const char *pszNote, const char
 /* Copies a line or option value into a working text; a value too long for it is refused. */
 static int take_value(char *pszBuffer, size_t iSize, const char *pszValue, const char *pszWhat)
 {
-    if (NUV_OBJ_copy(pszBuffer, iSize, pszValue)) {
+    if (NUV_STR_copy(pszBuffer, iSize, pszValue)) {
         store_error_fmt("%s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         pszBuffer[0] = '\0';
         return NUV_UPL_TEXT_TOO_LONG;
@@ -582,7 +582,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
             STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
             return iStatus;
         }
-        NUV_OBJ_copy(szLastOwner, sizeof(szLastOwner), szOwner);
+        NUV_STR_copy(szLastOwner, sizeof(szLastOwner), szOwner);
         tCachedOwner = tOwner;
         iOwnerCacheSet = 1;
         if (tOwner == NULLTAG) {
@@ -608,7 +608,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
             STORE_HDK_ERRORS(iStatus, "ORG_find_group failed!");
             return iStatus;
         }
-        NUV_OBJ_copy(szLastGroup, sizeof(szLastGroup), szGroup);
+        NUV_STR_copy(szLastGroup, sizeof(szLastGroup), szGroup);
         tCachedGroup = tGroup;
         iGroupCacheSet = 1;
         if (tGroup == NULLTAG) {
@@ -727,7 +727,7 @@ int set_last_mod_user(tag_t *ptObject, int iLastModByFld)
             STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
             return iStatus;
         }
-        NUV_OBJ_copy(szLastModByText, sizeof(szLastModByText), pszLastModBy);
+        NUV_STR_copy(szLastModByText, sizeof(szLastModByText), pszLastModBy);
         tLastModBy = tUser;
         iLastModByCacheSet = 1;
         if (tUser == NULLTAG) {
@@ -793,9 +793,9 @@ int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *psz
     godData.tRevTag = pidItemData->RevTag;
     godData.tItemMasterTag = pidItemData->ItemMasterTag;
     godData.tRevMasterTag = pidItemData->RevMasterTag;
-    NUV_OBJ_copy(godData.szItemID, sizeof(godData.szItemID), pidItemData->ItemID);
-    NUV_OBJ_copy(godData.szRevID, sizeof(godData.szRevID), pidItemData->RevID);
-    NUV_OBJ_copy(godData.szItemType, sizeof(godData.szItemType), pidItemData->ItemType);
+    NUV_STR_copy(godData.szItemID, sizeof(godData.szItemID), pidItemData->ItemID);
+    NUV_STR_copy(godData.szRevID, sizeof(godData.szRevID), pidItemData->RevID);
+    NUV_STR_copy(godData.szItemType, sizeof(godData.szItemType), pidItemData->ItemType);
     return NUV_GET_expand_prop_string(&godData, pszInString, ppszOutString);
 }
 
@@ -1246,7 +1246,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     if (giVerbose) {
         char szRelationType[NUV_NAME_BUF_SIZE] = "";
         if (pszRelation == NULL && NUV_HDK_CALL(QVTYPE_ask_name(tRelType, szRelationType)) != 0)
-            NUV_OBJ_copy(szRelationType, sizeof(szRelationType), "(unknown relation)");
+            NUV_STR_copy(szRelationType, sizeof(szRelationType), "(unknown relation)");
         NUV_UPL_store_column_value(COL_NOTES, pszRelation != NULL ? pszRelation : szRelationType,
                                    NUV_UPL_STORE_APPEND);
     }

@@ -10,7 +10,7 @@
 
 static void heading(const char *text)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "%s", text);
+    NUV_STR_copy(gszMsg, text);
     record_msg();
 }
 
@@ -71,9 +71,9 @@ static void general_rows(void)
     num("Batch Size     (-batch_size=)", giDataLineBatchSize);
     num("Batch Start Ln (-start_line=)", giDataLineStart);
     num("Batch ID No    (-batch_no=)", giDataLineBatchNo);
-    snprintf(szLabel, sizeof(szLabel), "%s (%s[,%s])", "LOG FILE FORMATS", "CSV", "DELIM");
+    NUV_STR_format(szLabel, "%s (%s[,%s])", "LOG FILE FORMATS", "CSV", "DELIM");
     row(szLabel, gpszLogFileFormats);
-    snprintf(szLabel, sizeof(szLabel), "%s (ON|OFF)", "SET BYPASS");
+    NUV_STR_format(szLabel, "%s (ON|OFF)", "SET BYPASS");
     row(szLabel, gpszSetBypass);
     row("ITEM TYPE", gpszItemType);
     row("DEFAULT REV", gpszDefaultRev);
@@ -91,7 +91,7 @@ static void general_rows(void)
     sw("UPDATE REMOTE OBJECTS", giUpdateRemoteObjects);
     sw("TRUNCATE NAMES", giTruncateNames);
     sw("CREATE CICO", giCreateCICO);
-    snprintf(szLabel, sizeof(szLabel), "%s (%s|%s|%s|OFF)", "UPDATE CICO", "CHECK IN", "CHECK OUT", "CANCEL CHECK OUT");
+    NUV_STR_format(szLabel, "%s (%s|%s|%s|OFF)", "UPDATE CICO", "CHECK IN", "CHECK OUT", "CANCEL CHECK OUT");
     row(szLabel, gpszUpdateCICO);
     row("CICO OBJECTS FILTER", gpszCICOObjectsFilter);
     row("CHECK OUT REASON", gpszCheckOutReason);
@@ -189,7 +189,7 @@ static void item_rows(void)
     sw("UNRELEASE KEEP LAST", giUnreleaseKeepLast);
     group("New in 8.2.0...");
     row("EFFECTIVITY UPDATE OPTION", gpszEffUpdateOption);
-    snprintf(szText, sizeof(szText), "= %s | %s | %s | %s", "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
+    NUV_STR_format(szText, "= %s | %s | %s | %s", "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
     cont(szText);
     group("New in 9.1.0...");
     sw("ALLOW REPEAT ITEM AND REV LINES", giAllowRepeatedItemAndRevLines);
@@ -216,7 +216,7 @@ static void bom_rows(void)
     sw("Create Parent Revs", giCreateParentRevs);
     sw("Create Child Items", giCreateChildItems);
     sw("Create Child Revs", giCreateChildRevs);
-    snprintf(szText, sizeof(szText), "%s, %s, %s, %s", "CREATE ITEMS", "CREATE REVS", "UPDATE ITEMS", "UPDATE REVS");
+    NUV_STR_format(szText, "%s, %s, %s, %s", "CREATE ITEMS", "CREATE REVS", "UPDATE ITEMS", "UPDATE REVS");
     row("The above 4 settings are set by", szText);
     cont("= ON | OFF | PARENT | CHILD | PARENT,CHILD");
     cont("However, they default to 1, but are turned off for MFG mode during processing.");
@@ -243,11 +243,11 @@ static void bom_rows(void)
     if (pszBomUpdateMode != NULL) {
         row("BOM UPDATE OPTION", pszBomUpdateMode);
     }
-    snprintf(szText, sizeof(szText), "= %s (default) | %s | %s | %s", bom_update_mode_name(0), bom_update_mode_name(1),
+    NUV_STR_format(szText, "= %s (default) | %s | %s | %s", bom_update_mode_name(0), bom_update_mode_name(1),
              bom_update_mode_name(2), bom_update_mode_name(3));
     cont(szText);
     row("BOM SUBST CHILD OPTION", gpszBomSubstChildOption);
-    snprintf(szText, sizeof(szText), "= %s (default) | %s", "SUBST", "REVISE");
+    NUV_STR_format(szText, "= %s (default) | %s", "SUBST", "REVISE");
     cont(szText);
     sw("BOM REVISE CHILD USE EXISTING", giReviseChildUseExisting);
     sw("BOM SUBST CREATE CHILD", giBomSubstCreateChild);
@@ -292,7 +292,7 @@ void NUV_UPL_record_config_options(void)
         heading("\n  << PROPAGATION PATHS (New in 12.0.0) >>\n\n");
         for (int i = 0; i < giPropagationPathTextCount; i++) {
             char szLabel[64];
-            snprintf(szLabel, sizeof(szLabel), "%s [%02d]", "PROPAGATION PATH", i + 1);
+            NUV_STR_format(szLabel, "%s [%02d]", "PROPAGATION PATH", i + 1);
             row(szLabel, gppszPropagationPathTexts[i]);
         }
     }

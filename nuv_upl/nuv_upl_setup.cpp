@@ -45,7 +45,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
     tag_t tItem = NULLTAG;
     const int iFound = NUV_RSRCH_find_item(pszDefConfiguratorContextID, &tItem);
     if (iFound != 0 || tItem == NULLTAG) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Could not find the Configurator Context item with ID '%s'!!!\n\n",
+        NUV_STR_format(gszMsg, "\nERROR: Could not find the Configurator Context item with ID '%s'!!!\n\n",
                  pszDefConfiguratorContextID);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Item not found)");
@@ -55,7 +55,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
     if (!NUV_RUX_is_descended_from(tItem, "Cfg0ProductItem")) {
         char szType[NUV_NAME_BUF_SIZE] = "";
         NUV_DSK_ask_object_type(tItem, szType);
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\nERROR: The Configurator Context item with ID '%s' was found with the wrong item type '%s'!!!\n\n",
                  pszDefConfiguratorContextID, szType);
         write_msg();
@@ -80,7 +80,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
     }
     NUV_FREE(pszUid);
     if (iResult != 0) {
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\nERROR: Failed to set pref '%s' with Configurator Context item with ID '%s'!!!\n\n",
                  CONFIGURATOR_CONTEXT_PREF, pszDefConfiguratorContextID);
         write_msg();
@@ -109,11 +109,11 @@ int NUV_UPL_set_bypass(void)
     NUV_TRACE_ENTER("NUV_UPL_set_bypass");
     NUV_TRACE("giSetBypassCfgFlag = [%d]\n", giSetBypassCfgFlag);
     if (giSetBypassCfgFlag == 1) {
-        snprintf(gszMsg, sizeof(gszMsg), "Bypass turned ON in config file!\n\n");
+        NUV_STR_format(gszMsg, "Bypass turned ON in config file!\n\n");
         write_msg();
         giBypassRequired = 1;
     } else if (giSetBypassCfgFlag == 2) {
-        snprintf(gszMsg, sizeof(gszMsg), "Bypass turned OFF in config file!\n\n");
+        NUV_STR_format(gszMsg, "Bypass turned OFF in config file!\n\n");
         write_msg();
         giBypassRequired = 0;
         NUV_TRACE_LEAVE("NUV_UPL_set_bypass");
@@ -131,7 +131,7 @@ int NUV_UPL_set_bypass(void)
     logical lIsSA = false;
     NUV_HDK_CALL(RUX_is_user_sa(&lIsSA));
     if (!lIsSA) {
-        snprintf(gszMsg, sizeof(gszMsg),
+        NUV_STR_format(gszMsg,
                  "\n** ERROR: Unable to activate bypass for %s (%.600s).\n          Run program as user with SA/DBA "
                  "privelage - exiting **\n\n",
                  gpszMode != NULL ? gpszMode : "", gszBypassReasons);
@@ -140,7 +140,7 @@ int NUV_UPL_set_bypass(void)
         return 0;
     }
     if (giSetBypassCfgFlag != 3) {
-        snprintf(gszMsg, sizeof(gszMsg), "Turning on bypass for %s and %.600s... (for user %s)\n\n",
+        NUV_STR_format(gszMsg, "Turning on bypass for %s and %.600s... (for user %s)\n\n",
                  gpszMode != NULL ? gpszMode : "", gszBypassReasons, gpszUser != NULL ? gpszUser : "");
         record_msg();
     }
@@ -241,7 +241,7 @@ static void find_rev_rule(const char *name, tag_t *ptRule, const char *format)
     *ptRule = NULLTAG;
     const int iResult = NUV_HDK_CALL(SCOPE_find(name, ptRule));
     if (iResult != 0 || *ptRule == NULLTAG) {
-        snprintf(gszMsg, sizeof(gszMsg), format, name);
+        NUV_STR_format(gszMsg, format, name);
         write_msg();
         logout_and_exit();
     }
@@ -263,7 +263,7 @@ void NUV_UPL_set_defaults(void)
     if (is_empty(gpszPlatformDateFormat)) {
         const char *pszText = QV_text("DefaultDateFormat");
         if (is_empty(pszText)) {
-            snprintf(gszMsg, sizeof(gszMsg),
+            NUV_STR_format(gszMsg,
                      "\n** ERROR: Could not read 'DefaultDateFormat' setting from timelocal_locale.xml. **\n"
                      "          Try setting with cfg option %s = %%d-%%b-%%Y %%H:%%M.\n",
                      "QV DATE FORMAT");
@@ -293,7 +293,7 @@ void NUV_UPL_set_defaults(void)
     if (giBomMode) {
         NUV_TRACE("Bom Format = [%s]\n", gpszBomFormat != NULL ? gpszBomFormat : "NULL");
         if (is_empty(gpszBomFormat)) {
-            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: You must specify a Bom Format ( -bf= ) when using \"%s\" mode\n",
+            NUV_STR_format(gszMsg, "\n** ERROR: You must specify a Bom Format ( -bf= ) when using \"%s\" mode\n",
                      gpszMode != NULL ? gpszMode : "");
             write_msg();
             exit_with_usage_hint();
@@ -310,12 +310,12 @@ void NUV_UPL_set_defaults(void)
             }
         } else if (strcmp(gpszBomFormat, "indented") == 0 || strcmp(gpszBomFormat, "levels") == 0) {
             giBomFormat = strcmp(gpszBomFormat, "indented") == 0 ? 1 : 2;
-            snprintf(gszMsg, sizeof(gszMsg), "\nSORRY: The bom format [%s] is currently unavailable\n", gpszBomFormat);
+            NUV_STR_format(gszMsg, "\nSORRY: The bom format [%s] is currently unavailable\n", gpszBomFormat);
             write_msg();
             exit_with_usage_hint();
             return;
         } else {
-            snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Invalid bom format [%s]\n", gpszBomFormat);
+            NUV_STR_format(gszMsg, "\n** ERROR: Invalid bom format [%s]\n", gpszBomFormat);
             write_msg();
             exit_with_usage_hint();
             return;
@@ -338,7 +338,7 @@ void NUV_UPL_set_defaults(void)
         NUV_UPL_write_cfg_option("DEF", "Update CICO", gpszUpdateCICO);
     }
     if (NUV_UPL_modules_set_defaults() != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: There were %d error(s) in setting module defaults!\n\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: There were %d error(s) in setting module defaults!\n\n",
                  giSetModuleDefaultsErrors);
         write_msg();
         logout_and_exit();
@@ -392,8 +392,7 @@ void NUV_UPL_check_optional_args(void)
 // is refused, and the process ends with exit code 1.
 static void extra_file_name(char *szName, size_t iSize, const char *base, const char *suffix)
 {
-    const int iLen = snprintf(szName, iSize, "%s%s", base, suffix);
-    if (iLen < 0 || (size_t)iLen >= iSize) {
+    if (NUV_STR_format(szName, iSize, "%s%s", base, suffix)) {
         printf("\n** ERROR: Output file name '%s%s' is longer than %d characters - exiting **\n\n", base, suffix,
                (int)iSize - 1);
         exit(1);
@@ -409,7 +408,7 @@ static FILE *open_extra_file(const char *szName, const char *message)
     }
     FILE *fp = NUV_UPL_open_output_file(szName, "w", 1);
     if (fp == NULL) {
-        snprintf(gszMsg, sizeof(gszMsg), message, szName);
+        NUV_STR_format(gszMsg, message, szName);
         write_msg();
         logout_and_exit();
     }
@@ -421,7 +420,7 @@ void NUV_UPL_open_extra_output_files(void)
     char szBase[NUV_UPL_FILE_NAME_SIZE];
 
     NUV_TRACE_ENTER("NUV_UPL_open_extra_output_files");
-    snprintf(szBase, sizeof(szBase), "%s", gszLogFile);
+    NUV_STR_copy(szBase, gszLogFile);
     char *pszDot = strrchr(szBase, '.');
     if (pszDot != NULL) {
         *pszDot = '\0';
@@ -454,7 +453,7 @@ void NUV_UPL_open_extra_output_files(void)
 
 static void report_mode_line(const char *text)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "%s", text);
+    NUV_STR_copy(gszMsg, text);
     write_msg();
 }
 
@@ -468,7 +467,7 @@ void NUV_UPL_report_mode_setup(void)
     }
     report_mode_line("\n*********************************************************************\n");
     report_mode_line("***\n");
-    snprintf(gszMsg, sizeof(gszMsg), "*** Running in Report Mode.  Report file = '%s'\n", gszReportFile);
+    NUV_STR_format(gszMsg, "*** Running in Report Mode.  Report file = '%s'\n", gszReportFile);
     write_msg();
     report_mode_line("*** All CREATE and UPDATE options have been turned OFF!!\n");
     report_mode_line("***\n");

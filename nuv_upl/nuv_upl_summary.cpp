@@ -468,12 +468,12 @@ void print_summary(const char *name, const char *action, int successes, int fail
 {
     char szRow[256];
     if (failures < 0) {
-        snprintf(szRow, sizeof(szRow), "%-16s %-16s -                    \tFailed: [%d]\n", name, action, successes);
+        NUV_STR_format(szRow, "%-16s %-16s -                    \tFailed: [%d]\n", name, action, successes);
     } else if (errors < 0) {
-        snprintf(szRow, sizeof(szRow), "%-16s %-16s - Successfully: [%d], \tFailed: [%d]\n", name, action, successes,
+        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d]\n", name, action, successes,
                  failures);
     } else {
-        snprintf(szRow, sizeof(szRow), "%-16s %-16s - Successfully: [%d], \tFailed: [%d], Errors: [%d]\n", name,
+        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d], Errors: [%d]\n", name,
                  action, successes, failures, errors);
     }
     NUV_TRACE("print_summary: %s", szRow);

@@ -14,7 +14,7 @@ int giTopPropagationTypeDataListCount = 0;
 static void pending_create(const char *pszModule)
 {
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    snprintf(szText, sizeof(szText), "%s upload is not available in this build", pszModule);
+    NUV_STR_format(szText, "%s upload is not available in this build", pszModule);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszModule, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT AVAILABLE", NUV_UPL_STORE_NEW);
     NUV_UPL_store_error(szText);
@@ -63,7 +63,7 @@ void create_rux(void)
 
 int NUV_UPL_CFG_propagation_process_dot_path(const char *path)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: PROPAGATION PATH '%s': propagation is not available in this build **\n\n",
+    NUV_STR_format(gszMsg, "\n** ERROR: PROPAGATION PATH '%s': propagation is not available in this build **\n\n",
              path != NULL ? path : "");
     write_msg();
     return 1;

@@ -15,7 +15,7 @@ static void fld_not_uploaded(const char *pszObjType, int iKeyField, const char *
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[iKeyField > 0 ? iKeyField : 0], NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT UPLOADED", NUV_UPL_STORE_NEW);
-    NUV_UPL_SNPRINTF(gszMsg, "%s is not available in this build - line not uploaded!", pszWhat);
+    NUV_STR_format(gszMsg, "%s is not available in this build - line not uploaded!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line();
 }

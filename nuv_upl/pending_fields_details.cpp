@@ -24,7 +24,7 @@ PENDING int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType)
     *ptNoteType = NULLTAG;
     int iResult = NUV_HDK_CALL(ASSY_find_note_type(pszNoteType, ptNoteType));
     if (iResult == 0 && *ptNoteType != NULLTAG) return 0;
-    NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Note type '%s' not found.  Use KELVARD to create it.\n", pszNoteType);
+    NUV_STR_format(gszMsg, "\n** ERROR: Note type '%s' not found.  Use KELVARD to create it.\n", pszNoteType);
     write_msg();
     NUV_UPL_store_hdk_errors(iResult != 0 ? iResult : 43004, "ASSY_find_note_type failed!", __FILE__, __LINE__);
     return iResult != 0 ? iResult : 43004;

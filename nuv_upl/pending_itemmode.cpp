@@ -23,7 +23,7 @@
 /* The row error of a service this build does not have; returns a failure code. */
 static int pending_not_available(const char *pszWhat)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "%s is not available in this build!", pszWhat);
+    NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
 }

@@ -15,7 +15,7 @@
 
 static int pending_failure(const char *pszName)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "%s is not available in this build", pszName);
+    NUV_STR_format(gszMsg, "%s is not available in this build", pszName);
     NUV_UPL_store_error(gszMsg);
     return 920016;
 }

@@ -32,13 +32,13 @@ void get_view_type(void)
     NUV_TRACE_ENTER("get_view_type");
     if (gpszViewType != NULL && gpszViewType[0] != '\0') {
         if (NUV_HDK_CALL(ASSY_find_view_type(gpszViewType, &gtViewType)) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Cannot find View Type [%s]!\n\n", gpszViewType);
+            NUV_STR_format(gszMsg, "\nERROR: Cannot find View Type [%s]!\n\n", gpszViewType);
             write_msg();
             logout_and_exit();
         }
     } else {
         if (NUV_HDK_CALL(ASSY_ask_default_view_type(&gtViewType)) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "ERROR: Failed to get default view type!\n");
+            NUV_STR_format(gszMsg, "ERROR: Failed to get default view type!\n");
             write_msg();
             logout_and_exit();
         }

@@ -36,7 +36,7 @@ void files_read_preferences(void)
 
 void record_settings_files(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << DATASET Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << DATASET Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaFilesSwitches, giNumFilesSwitches);
     if (fLogFile != NULL) {

@@ -80,7 +80,7 @@ void folders_read_preferences(void)
 
 void record_settings_folders(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << FOLDER Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << FOLDER Settings >>\n\n");
     record_msg();
     for (int i = 0; i < giNumFolderTexts; i++) {
         NUV_UPL_write_cfg_option("", gaFolderTexts[i].pszKeyword, *gaFolderTexts[i].ppszText);
@@ -134,7 +134,7 @@ void set_defaults_folders(void)
     giFolderName = gpszFolderName != NULL && gpszFolderName[0] != '\0' ? 1 : 0;
     if (gpszMultipleTopFoldersOption != NULL && strcmp(gpszMultipleTopFoldersOption, "NONE") != 0 &&
         strcmp(gpszMultipleTopFoldersOption, "FIRST") != 0 && strcmp(gpszMultipleTopFoldersOption, "ALL") != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Invalid option value '%s' for option '%s'!\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n",
                  gpszMultipleTopFoldersOption, "MULTIPLE TOP FOLDERS OPTION");
         write_msg();
         giSetModuleDefaultsErrors++;

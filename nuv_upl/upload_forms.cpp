@@ -53,7 +53,7 @@ void form_read_preferences(void)
         }
     }
     if (is_forms_mode() && (gpszFormType == NULL || gpszFormType[0] == '\0')) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nA form Type must be supplied in form mode using -ft.\n\n");
+        NUV_STR_format(gszMsg, "\nA form Type must be supplied in form mode using -ft.\n\n");
         write_msg();
         exit_with_usage_hint();
     }
@@ -62,7 +62,7 @@ void form_read_preferences(void)
 
 void record_settings_form(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << FORM Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << FORM Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "FORM TYPE", gpszFormType);
     NUV_UPL_module_switch_settings(gaFormSwitches, 2);

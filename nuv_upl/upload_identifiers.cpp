@@ -94,7 +94,7 @@ void print_summary_identifiers(void)
 
 void record_settings_identifiers(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << IDENTIFIER Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << IDENTIFIER Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "Create Identifier", giCreateIdentifiers ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "Update Identifier", giUpdateIdentifiers ? "ON" : "OFF");
@@ -108,7 +108,7 @@ void record_settings_identifiers(void)
 static void identifiers_header_error(const char *pszScreen, const char *pszField)
 {
     printf("\nHEADER ERROR\n\n%s", pszScreen);
-    snprintf(gszMsg, sizeof(gszMsg), "\nThe input file must include a '%s' field!\n\n", pszField);
+    NUV_STR_format(gszMsg, "\nThe input file must include a '%s' field!\n\n", pszField);
     write_msg();
     logout_and_exit();
 }
@@ -116,8 +116,7 @@ static void identifiers_header_error(const char *pszScreen, const char *pszField
 void check_fields_identifiers(void)
 {
     NUV_TRACE_SCOPE("check_fields_identifiers");
-    size_t iUsed = strlen(gszBypassReasons);
-    snprintf(gszBypassReasons + iUsed, sizeof(gszBypassReasons) - iUsed, "%s", "Alternate ID Load requires bypass.");
+    NUV_STR_append(gszBypassReasons, "Alternate ID Load requires bypass.");
     giBypassRequired = 1;
     NUV_TRACE("AlternateID Found at Field [%d].\n", giAltIDFld);
     if (giAltIDFld == 0) identifiers_header_error("No Alternate ID field defined\n", "AlternateID");
@@ -141,7 +140,7 @@ int read_cfg_identifiers(const char *option, const char *value, const char *tag)
         giAltIDContextSet = 1;
         NUV_HDK_CALL(AKAXCTX_find_idcontext(gpszAltIDContext, &tFound));
         if (tFound == NULLTAG) {
-            snprintf(gszMsg, sizeof(gszMsg), "\n\nERROR: The Identifier Context [%s] does not exist!\n\n",
+            NUV_STR_format(gszMsg, "\n\nERROR: The Identifier Context [%s] does not exist!\n\n",
                      gpszAltIDContext);
             write_msg();
             logout_and_exit();
@@ -154,7 +153,7 @@ int read_cfg_identifiers(const char *option, const char *value, const char *tag)
         NUV_UPL_write_cfg_option(tag, option, value);
         NUV_HDK_CALL(QVTYPE_find_type(gpszAltIDType, IDENTIFIER_class_name_c, &tFound));
         if (tFound == NULLTAG) {
-            snprintf(gszMsg, sizeof(gszMsg), "\n\nERROR: The Alternate Identifier Type [%s] does not exist!\n\n",
+            NUV_STR_format(gszMsg, "\n\nERROR: The Alternate Identifier Type [%s] does not exist!\n\n",
                      gpszAltIDType);
             write_msg();
             logout_and_exit();
@@ -347,11 +346,11 @@ static const char *identifier_first_column(const int *aiPos, int iCount)
 static int identifier_take_text(char *pszDest, size_t iSize, const char *pszValue, const char *pszWhat)
 {
     if (strlen(pszValue) >= iSize) {
-        snprintf(gszMsg, sizeof(gszMsg), "The identifier %s is longer than %d characters!", pszWhat, (int)iSize - 1);
+        NUV_STR_format(gszMsg, "The identifier %s is longer than %d characters!", pszWhat, (int)iSize - 1);
         NUV_UPL_store_error(gszMsg);
         return 1;
     }
-    snprintf(pszDest, iSize, "%s", pszValue);
+    NUV_STR_copy(pszDest, iSize, pszValue);
     return 0;
 }
 
@@ -386,7 +385,7 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     NUV_TRACE("Class tag = [%d]\n", (int)tClassID);
     NUV_TRACE("Class name = [%s]\n", pszClass != NULL ? pszClass : "NULL");
     if (!NUV_UPL_is_descended_from(tIdentifierTag, "Identifier")) {
-        snprintf(gszMsg, sizeof(gszMsg), "Object Class [%s] is not expected [%s] Class.\n",
+        NUV_STR_format(gszMsg, "Object Class [%s] is not expected [%s] Class.\n",
                  pszClass != NULL ? pszClass : "", "Identifier");
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(pszClass);
@@ -673,10 +672,10 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         return -1;
     }
     identifier_find(&idItem, ppd);
-    snprintf(gszLastAltID, sizeof(gszLastAltID), "%s", ppd->sz_alternate_id);
-    snprintf(gszLastAltRevID, sizeof(gszLastAltRevID), "%s", ppd->sz_alternate_rev_id);
-    snprintf(gszLastAltIDContext, sizeof(gszLastAltIDContext), "%s", ppd->sz_alternate_id_context);
-    snprintf(szLastItemID, sizeof(szLastItemID), "%s", idItem.ItemID);
+    NUV_STR_copy(gszLastAltID, ppd->sz_alternate_id);
+    NUV_STR_copy(gszLastAltRevID, ppd->sz_alternate_rev_id);
+    NUV_STR_copy(gszLastAltIDContext, ppd->sz_alternate_id_context);
+    NUV_STR_copy(szLastItemID, idItem.ItemID);
 
     int iBad = 0, iResult = 0;
     if (ppd->t_altid_tag != NULLTAG && ppd->t_suppl_altid_tag != NULLTAG)
@@ -707,11 +706,11 @@ static int identifier_copy_value(char *pszDest, size_t iSize, int iPos, const ch
 {
     const char *pszValue = iPos != 0 ? gaszFields[iPos] : "";
     if (strlen(pszValue) >= iSize) {
-        snprintf(gszMsg, sizeof(gszMsg), "%s is longer than %d characters!", pszWhat, (int)iSize - 1);
+        NUV_STR_format(gszMsg, "%s is longer than %d characters!", pszWhat, (int)iSize - 1);
         identifier_line_fails(gszMsg);
         return 1;
     }
-    snprintf(pszDest, iSize, "%s", pszValue);
+    NUV_STR_copy(pszDest, iSize, pszValue);
     return 0;
 }
 
@@ -746,15 +745,15 @@ void create_identifiers(void)
                                                                                           : gpszAltIDType;
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
-    snprintf(gszMsg, sizeof(gszMsg), "%s - %s", gaszFields[giAltIDFld], gaszFields[giAltRevIDFld]);
+    NUV_STR_format(gszMsg, "%s - %s", gaszFields[giAltIDFld], gaszFields[giAltRevIDFld]);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
     if (strlen(pszType) >= sizeof(idIdentifier.sz_alternate_id_type)) {
-        snprintf(gszMsg, sizeof(gszMsg), "The Alternate ID Type is longer than %d characters!",
+        NUV_STR_format(gszMsg, "The Alternate ID Type is longer than %d characters!",
                  (int)sizeof(idIdentifier.sz_alternate_id_type) - 1);
         identifier_line_fails(gszMsg);
         return;
     }
-    snprintf(idIdentifier.sz_alternate_id_type, sizeof(idIdentifier.sz_alternate_id_type), "%s", pszType);
+    NUV_STR_copy(idIdentifier.sz_alternate_id_type, pszType);
 
     NUV_UPL_identifier_init_data(&idIdentifier);
     if (identifier_copy_value(idIdentifier.sz_alternate_id, sizeof(idIdentifier.sz_alternate_id), giAltIDFld,
@@ -768,7 +767,7 @@ void create_identifiers(void)
                                   iCtxFld, "The Alternate ID Context") != 0)
             return;
     } else if (giAltIDContextSet) {
-        snprintf(idIdentifier.sz_alternate_id_context, sizeof(idIdentifier.sz_alternate_id_context), "%s",
+        NUV_STR_format(idIdentifier.sz_alternate_id_context, "%s",
                  gpszAltIDContext);
     } else {
         NUV_TRACE_LEAVE_AS("create_identifiers (No IdContext!)");

@@ -35,13 +35,6 @@ static int giItemIsTagField = -1;
 static int giRevIsTagField = -1;
 static int giFirstItemsLine = 1;
 
-/* Bounded copy into a record's buffer. */
-static void it_copy(char *pszTarget, size_t iSize, const char *pszSource)
-{
-    snprintf(pszTarget, iSize, "%s", pszSource != NULL ? pszSource : "");
-}
-#define IT_COPY(buf, src) it_copy((buf), sizeof(buf), (src))
-
 static const char *it_field(int iPos)
 {
     return (iPos > 0 && iPos < NUV_UPL_MAX_FIELDS) ? gaszFields[iPos] : "";
@@ -69,10 +62,10 @@ void init_item_data(NUV_UPL_item_data_t *pid)
 
 void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int iRevField)
 {
-    IT_COPY(pid->ItemID, it_field(iItemField));
-    if (iRevField > 0) IT_COPY(pid->RevID, it_field(iRevField));
-    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') IT_COPY(pid->ItemType, gaszFields[item_pos.Type]);
-    else IT_COPY(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
+    NUV_STR_copy(pid->ItemID, it_field(iItemField));
+    if (iRevField > 0) NUV_STR_copy(pid->RevID, it_field(iRevField));
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') NUV_STR_copy(pid->ItemType, gaszFields[item_pos.Type]);
+    else NUV_STR_copy(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
 }
 
 static void it_fill_options(NUV_UPL_create_options_t *pco)
@@ -118,15 +111,15 @@ void NUV_UPL_ITEMS_init_item_fields_data(NUV_UPL_item_fields_data_t *pifd)
     NUV_UPL_ITEMS_init_create_options(&pifd->coOptions);
     NUV_UPL_ITEMS_init_obj_status_flags(&pifd->osItemStatus);
     NUV_UPL_ITEMS_init_obj_status_flags(&pifd->osRevStatus);
-    IT_COPY(pifd->osItemStatus.szLabel, "ITEM");
-    IT_COPY(pifd->osRevStatus.szLabel, "REV");
+    NUV_STR_copy(pifd->osItemStatus.szLabel, "ITEM");
+    NUV_STR_copy(pifd->osRevStatus.szLabel, "REV");
 }
 
 void NUV_UPL_ITEMS_look_for_status_field(void)
 {
-    if (gsdSysData.StatusFld > 0) IT_COPY(gszReleaseStatus, gaszFields[gsdSysData.StatusFld]);
-    else if (gpszDefReleaseStatus != NULL && gpszDefReleaseStatus[0] != '\0') IT_COPY(gszReleaseStatus, gpszDefReleaseStatus);
-    if (gpszBasedOnStatus != NULL && gpszBasedOnStatus[0] != '\0') IT_COPY(gszBOReleaseStatus, gpszBasedOnStatus);
+    if (gsdSysData.StatusFld > 0) NUV_STR_copy(gszReleaseStatus, gaszFields[gsdSysData.StatusFld]);
+    else if (gpszDefReleaseStatus != NULL && gpszDefReleaseStatus[0] != '\0') NUV_STR_copy(gszReleaseStatus, gpszDefReleaseStatus);
+    if (gpszBasedOnStatus != NULL && gpszBasedOnStatus[0] != '\0') NUV_STR_copy(gszBOReleaseStatus, gpszBasedOnStatus);
 }
 
 void NUV_UPL_ITEMS_store_values_for_rev(NUV_UPL_item_data_t *pid)
@@ -135,7 +128,7 @@ void NUV_UPL_ITEMS_store_values_for_rev(NUV_UPL_item_data_t *pid)
                                NUV_UPL_STORE_NEW);
     if (pid->RevID[0] != '\0') {
         char szName[2 * NUV_UPL_ID_SIZE + 4];
-        NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     } else {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
@@ -263,8 +256,8 @@ int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd)
 static void it_write_item_rev_name(const NUV_UPL_item_data_t *pid)
 {
     char szName[2 * NUV_UPL_ID_SIZE + 4];
-    if (pid->RevID[0] != '\0') NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
-    else NUV_UPL_SNPRINTF(szName, "%s", pid->ItemID);
+    if (pid->RevID[0] != '\0') NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
+    else NUV_STR_copy(szName, pid->ItemID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
 }
 
@@ -297,8 +290,8 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
     if (pid->ItemTag == NULLTAG) {
         pid->ItemTag = gtLastItem;
         pid->RevTag = gtLastRev;
-        IT_COPY(pid->ItemID, gszLastItemID);
-        IT_COPY(pid->RevID, gszLastActualRevID);
+        NUV_STR_copy(pid->ItemID, gszLastItemID);
+        NUV_STR_copy(pid->RevID, gszLastActualRevID);
     }
     if (pid->RevID[0] != '\0') {
         it_write_item_rev_name(pid);
@@ -319,7 +312,7 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         it_status("SAME AS PREVIOUS Item and Rev", NUV_UPL_STORE_NEW);
         const char *pszAssignTo = gpszProjectsAssignToType != NULL ? gpszProjectsAssignToType : "ITEM";
         if (set_item_rev_project(pid, pszAssignTo) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Error assigning %s project!", pszAssignTo);
+            NUV_STR_format(gszMsg, "Error assigning %s project!", pszAssignTo);
             NUV_UPL_store_error(gszMsg);
         }
         if (!iNewItemIDCreate) NUV_UPL_write_line();
@@ -349,18 +342,18 @@ static void it_decide_create_mode(NUV_UPL_item_data_t *pid, NUV_UPL_create_optio
             pco->iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
         } else if (pszNewItemID[0] != '\0') {
             pco->iItemCreateMode = NUV_UPL_CREATE_MODE_SAVEAS;
-            IT_COPY(pid->ItemID, pszNewItemID);
-            if (rev_pos.NewID > 0) IT_COPY(pid->RevID, gaszFields[rev_pos.NewID]);
+            NUV_STR_copy(pid->ItemID, pszNewItemID);
+            if (rev_pos.NewID > 0) NUV_STR_copy(pid->RevID, gaszFields[rev_pos.NewID]);
         }
         /* An empty NewItemID asks for no copy: a Save As to an empty id would make a new item
          * under a platform-chosen id on every such line. */
     }
     if ((giCreateRevs || pco->iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) && rev_pos.NewID > 0) {
-        IT_COPY(pid->RevID, gaszFields[rev_pos.NewID]);
+        NUV_STR_copy(pid->RevID, gaszFields[rev_pos.NewID]);
         pco->iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
         if (giCreateItems && item_pos.NewID > 0 && gaszFields[item_pos.NewID][0] != '\0') {
             pco->iItemCreateMode = NUV_UPL_CREATE_MODE_SAVEAS;
-            IT_COPY(pid->ItemID, gaszFields[item_pos.NewID]);
+            NUV_STR_copy(pid->ItemID, gaszFields[item_pos.NewID]);
         }
     }
 }
@@ -403,7 +396,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         } else {
             if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");
             it_status("NO ITEM ID!", NUV_UPL_STORE_NEW);
-            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "NO ITEM ID!");
+            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM ID!");
             NUV_UPL_write_line();
             return 0;
         }
@@ -425,7 +418,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             it_write_item_rev_name(pid);
             it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
             it_notes("BAD ITEM!", NUV_UPL_STORE_NEW);
-            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "NO ITEM!");
+            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "NO ITEM!");
             NUV_UPL_write_line();
             return NUV_UPL_SAME_ITEM_NO_ITEM;
         } else if (!giRevIsTagField) {
@@ -495,7 +488,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             NUV_UPL_write_line_store(&ppszRevRow, 0);
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(...Revision)", NUV_UPL_STORE_NEW);
             char szName[2 * NUV_UPL_ID_SIZE + 4];
-            NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+            NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
             if (!iSameItem) (*gpiOutputIndent)++;
             giItemLineFailures++;
@@ -504,7 +497,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             gtLastRev = NULLTAG;
             return giItemLineFailures;
         }
-        IT_COPY(gszLastActualRevID, pid->RevID);
+        NUV_STR_copy(gszLastActualRevID, pid->RevID);
         if (it_rev_seq(pid, &tSeqRev) != 0) return -1;
         NUV_UPL_write_line_store(&ppszRevRow, 1);
     }
@@ -512,9 +505,9 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     /* Step 11: remember the line. */
     gtLastItem = pid->ItemTag;
     gtLastRev = pid->RevTag;
-    IT_COPY(gszLastItemID, pid->ItemID);
-    IT_COPY(pid->OldItemID, pid->ItemID);
-    IT_COPY(pid->OldRevID, pid->RevID);
+    NUV_STR_copy(gszLastItemID, pid->ItemID);
+    NUV_STR_copy(pid->OldItemID, pid->ItemID);
+    NUV_STR_copy(pid->OldRevID, pid->RevID);
     if (tSeqRev != NULLTAG) pid->RevTag = tSeqRev;
 
     /* Steps 12 to 17: the create mode, Save As, the item update and id change. */
@@ -535,7 +528,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
             NUV_UPL_item_id_update(pid);
         } else if (item_pos.OldItemID > 0) {
             iIdChange = 1;
-            IT_COPY(pid->OldItemID, gaszFields[item_pos.OldItemID]);
+            NUV_STR_copy(pid->OldItemID, gaszFields[item_pos.OldItemID]);
             NUV_UPL_item_id_update(pid);
         }
     }
@@ -551,12 +544,12 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
         NUV_UPL_get_object_data(&od, 0);
-        IT_COPY(pid->RevType, od.szType);
+        NUV_STR_copy(pid->RevType, od.szType);
         /* A revision row that carries words is named after the revision. */
         if (gpaszOutputValues[NUV_UPL_COL_STATUS][0] != '\0') {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
             char szName[2 * NUV_UPL_ID_SIZE + 4];
-            NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+            NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
         }
     }
@@ -642,8 +635,8 @@ int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_cre
         NUV_UPL_store_hdk_errors(iResult, "Error getting item data by TAG!", __FILE__, __LINE__);
         return iResult;
     }
-    IT_COPY(pid->ItemID, od.szItemID);
-    IT_COPY(pid->ItemType, od.szType);
+    NUV_STR_copy(pid->ItemID, od.szItemID);
+    NUV_STR_copy(pid->ItemType, od.szType);
     return 0;
 }
 
@@ -651,7 +644,7 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
                       int *piUpdateItem, int *piUpdateRev)
 {
     NUV_TRACE_SCOPE("nuv_upl_find_item");
-    if (pco->iItemField != -1) IT_COPY(pid->ItemID, it_field(pco->iItemField));
+    if (pco->iItemField != -1) NUV_STR_copy(pid->ItemID, it_field(pco->iItemField));
     int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
     if (iResult != 0) return iResult;
     if (pid->ItemTag != NULLTAG) {
@@ -667,11 +660,11 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
     if (pid->ItemTag == NULLTAG) {
         if (!pco->CreateItem) {
             if (pco->UpdateItem || pco->UpdateRev) {
-                NUV_UPL_SNPRINTF(gszMsg, "Item '%s' does not exist!", pid->ItemID);
+                NUV_STR_format(gszMsg, "Item '%s' does not exist!", pid->ItemID);
                 NUV_UPL_store_error(gszMsg);
             }
             it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
-            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "ITEM NOT FOUND");
+            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
             giItemsNotFound++;
             return -1;
         }
@@ -688,7 +681,7 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
         if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
         if (strcmp(szType, pid->ItemType) != 0) {
-            NUV_UPL_SNPRINTF(gszMsg, "Item already exists as type '%s'!", szType);
+            NUV_STR_format(gszMsg, "Item already exists as type '%s'!", szType);
             it_notes(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -716,7 +709,7 @@ int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piK
     const int iHasEquals = strchr(pszItemID, '=') != NULL;
     if (giAllowItemIDMFKFormat && iHasEquals) {
         char szID[NUV_UPL_ID_SIZE];
-        IT_COPY(szID, pszItemID);
+        NUV_STR_copy(szID, pszItemID);
         iResult = NUV_UPL_ITEMS_find_items_by_key_string(szID, &iCount, &ptItems);
         if (strstr(pszItemID, "object_type=") != NULL) lTypeIsKey = 1;
     } else if (iKeyFieldsCount < 1) {
@@ -750,16 +743,16 @@ int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piK
     NUV_FREE(ptItems);
     if (iCount >= 2) {
         if (iHasEquals && iFiltered)
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with key search string '%s'!", iCount, pszType, pszItemID);
+            NUV_STR_format(gszMsg, "Found %d items of type '%s' with key search string '%s'!", iCount, pszType, pszItemID);
         else if (iHasEquals)
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d items with key search string '%s'!", iCount, pszItemID);
+            NUV_STR_format(gszMsg, "Found %d items with key search string '%s'!", iCount, pszItemID);
         else if (iFiltered && glKeyFieldFound)
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with item ID '%s' and using supplied item .KEY fields!",
+            NUV_STR_format(gszMsg, "Found %d items of type '%s' with item ID '%s' and using supplied item .KEY fields!",
                              iCount, pszType, pszItemID);
         else if (iFiltered)
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d items of type '%s' with item ID '%s'!", iCount, pszType, pszItemID);
+            NUV_STR_format(gszMsg, "Found %d items of type '%s' with item ID '%s'!", iCount, pszType, pszItemID);
         else
-            NUV_UPL_SNPRINTF(gszMsg, "Found %d items with item ID '%s' and using supplied item .KEY fields!", iCount,
+            NUV_STR_format(gszMsg, "Found %d items with item ID '%s' and using supplied item .KEY fields!", iCount,
                              pszItemID);
         NUV_UPL_store_error(gszMsg);
         return NUV_UPL_MULTIPLE_ITEMS;
@@ -801,7 +794,7 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
             tag_t *ptFound = NULL;
             NUV_UPL_OBJ_find_objects(iPos, NULL, &iFound, &ptFound);
             if (iFound != 1) {
-                NUV_UPL_SNPRINTF(gszMsg,
+                NUV_STR_format(gszMsg,
                                  iFound == 0 ? "No object found for search KEY field %d, '%s', with value '%s'!"
                                              : "Found more than 1 object for search KEY field %d, '%s', with value '%s'!",
                                  iPos, gaszFieldNames[iPos], pszValue);
@@ -813,7 +806,7 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
             char *pszUid = NULL;
             NUV_HDK_CALL(RUX_tag_to_string(ptFound[0], &pszUid));
             char szUid[15];
-            IT_COPY(szUid, pszUid);
+            NUV_STR_copy(szUid, pszUid);
             NUV_FREE(pszUid);
             NUV_FREE(ptFound);
             NUV_STR_HDK_array_add_string(&ppszNames, &iNames, pszName, NULL);
@@ -845,7 +838,7 @@ int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t 
     if (pszOpen != NULL && pszOpen != pszItemID) {
         const size_t n = strlen(pszItemID) + strlen(pszOpen + 1) + 10;
         pszAllocated = (char *)NUV_HEAP_alloc(n);
-        if (pszAllocated != NULL) snprintf(pszAllocated, n, "item_id=%s,%s", pszItemID, pszOpen + 1);
+        if (pszAllocated != NULL) NUV_STR_format(pszAllocated, n, "item_id=%s,%s", pszItemID, pszOpen + 1);
         pszSearch = pszAllocated != NULL ? pszAllocated : "";
     } else if (pszOpen != NULL) {
         pszSearch = pszOpen + 1;
@@ -884,7 +877,7 @@ static void it_add_seq_note(tag_t tRev)
     if (NUV_HDK_CALL(FACET_ask_property_by_name(tRev, "sequence_id", &tProp)) == 0)
         NUV_HDK_CALL(FACET_UIF_ask_value(tProp, &pszSeq));
     char szNote[64];
-    NUV_UPL_SNPRINTF(szNote, "(Current SeqID %s)", pszSeq != NULL ? pszSeq : "");
+    NUV_STR_format(szNote, "(Current SeqID %s)", pszSeq != NULL ? pszSeq : "");
     NUV_FREE(pszSeq);
     it_notes(szNote, NUV_UPL_STORE_ADD);
 }
@@ -904,7 +897,7 @@ static int it_latest_rev(NUV_UPL_item_data_t *pid)
         return iResult;
     }
     if (pid->RevTag == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not find latest rev for item [%s]", pid->ItemID);
+        NUV_STR_format(gszMsg, "Could not find latest rev for item [%s]", pid->ItemID);
         NUV_UPL_store_error(gszMsg);
         it_status("LATEST REV NOT FOUND", NUV_UPL_STORE_APPEND);
         giRevsNotFound++;
@@ -912,7 +905,7 @@ static int it_latest_rev(NUV_UPL_item_data_t *pid)
     }
     if (it_read_rev_id(pid) != 0) return retcode;
     char szNote[NUV_UPL_ID_SIZE + 20];
-    NUV_UPL_SNPRINTF(szNote, "LATEST REV '%s'", pid->RevID);
+    NUV_STR_format(szNote, "LATEST REV '%s'", pid->RevID);
     it_notes(szNote, NUV_UPL_STORE_NEW);
     it_status("LATEST REV FOUND", NUV_UPL_STORE_APPEND);
     it_add_seq_note(pid->RevTag);
@@ -933,7 +926,7 @@ static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
         return iResult;
     }
     if (pid->RevTag == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Could not find rev for item '%s' using rev rule '%s'", pid->ItemID,
+        NUV_STR_format(gszMsg, "Could not find rev for item '%s' using rev rule '%s'", pid->ItemID,
                          gpszItemRevRule != NULL ? gpszItemRevRule : "");
         NUV_UPL_store_error(gszMsg);
         it_status("NO REV FOUND", NUV_UPL_STORE_APPEND);
@@ -946,7 +939,7 @@ static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
         return retcode;
     }
     char szNote[NUV_UPL_COL_SIZE];
-    NUV_UPL_SNPRINTF(szNote, "REV '%s', RULE '%s'", pid->RevID, pszHow != NULL ? pszHow : "");
+    NUV_STR_format(szNote, "REV '%s', RULE '%s'", pid->RevID, pszHow != NULL ? pszHow : "");
     NUV_FREE(pszHow);
     it_notes(szNote, NUV_UPL_STORE_NEW);
     it_status("REV FOUND", NUV_UPL_STORE_APPEND);
@@ -958,7 +951,7 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
 {
     NUV_TRACE_SCOPE("nuv_upl_find_rev");
     if (pco->UseLatestRev == 2) return it_latest_rev(pid);
-    if (pid->RevID[0] == '\0' && pco->iRevField >= 0) IT_COPY(pid->RevID, it_field(pco->iRevField));
+    if (pid->RevID[0] == '\0' && pco->iRevField >= 0) NUV_STR_copy(pid->RevID, it_field(pco->iRevField));
     if (pid->RevID[0] == '\0') return pco->UseLatestRev == 1 ? it_latest_rev(pid) : it_rule_rev(pid, piUpdateRev);
 
     NUV_RSRCH_find_revision(pid->ItemTag, pid->RevID, &pid->RevTag);
@@ -969,38 +962,38 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     }
     if (!pco->CreateRev) {
         if (pco->UpdateRev) {
-            NUV_UPL_SNPRINTF(gszMsg, "Rev '%s' does not exist!", pid->RevID);
+            NUV_STR_format(gszMsg, "Rev '%s' does not exist!", pid->RevID);
             NUV_UPL_store_error(gszMsg);
         }
         it_status("REV NOT FOUND", NUV_UPL_STORE_APPEND);
         giRevsNotFound++;
-        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV NOT FOUND");
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV NOT FOUND");
         return -1;
     }
     char *pszType = NULL;
     NUV_HDK_CALL(PART_ask_type(pid->ItemTag, &pszType));
     if (strcmp(pszType != NULL ? pszType : "", pid->ItemType) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID, pszType != NULL ? pszType : "");
+        NUV_STR_format(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID, pszType != NULL ? pszType : "");
         NUV_UPL_store_error(gszMsg);
         char szWord[NUV_UPL_ID_SIZE + 32];
-        NUV_UPL_SNPRINTF(szWord, "ERROR - ITEM EXISTS AS [%s]", pszType != NULL ? pszType : "");
+        NUV_STR_format(szWord, "ERROR - ITEM EXISTS AS [%s]", pszType != NULL ? pszType : "");
         it_status(szWord, NUV_UPL_STORE_APPEND);
         NUV_FREE(pszType);
         return -1;
     }
     NUV_FREE(pszType);
     it_status("REV CREATE", NUV_UPL_STORE_NEW);
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATE");
+    NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATE");
     const int iResult = create_new_rev(pid);
     if (iResult == 0) {
-        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATED");
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATED");
         it_status("D", NUV_UPL_STORE_ADD);
         *piUpdateRev = 1;
         giNewRev = 1;
         giRevsCreated++;
         return 0;
     }
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", "REV CREATE FAILED");
+    NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATE FAILED");
     it_status(" Failed", NUV_UPL_STORE_ADD);
     giRevsCreateFailed++;
     return iResult;
@@ -1071,7 +1064,7 @@ int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd)
     if (!iSame) {
         iResult = nuv_upl_find_item(pid, pco, pifd->szStatus, &pco->UpdateItem, &pco->UpdateRev);
         if (pid->ItemTag == NULLTAG) {
-            snprintf(pifd->szStatus, sizeof(pifd->szStatus), "%s NOT FOUND", pifd->osItemStatus.szLabel);
+            NUV_STR_format(pifd->szStatus, "%s NOT FOUND", pifd->osItemStatus.szLabel);
             giStoreValueDisabled = 0;
             return iResult;
         }
@@ -1081,7 +1074,7 @@ int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd)
     if (pco->iKeyFieldsCount > 0) NUV_UPL_store_field_values(pco->iKeyFieldsCount, pco->piKeyFields);
     if (iResult == 0) iResult = nuv_upl_find_rev(pid, pco, pifd->szStatus, &pco->UpdateRev);
     if (pid->RevTag == NULLTAG)
-        snprintf(pifd->szStatus, sizeof(pifd->szStatus), "%s NOT FOUND", pifd->osRevStatus.szLabel);
+        NUV_STR_format(pifd->szStatus, "%s NOT FOUND", pifd->osRevStatus.szLabel);
     giStoreValueDisabled = 0;
     return iResult;
 }
@@ -1111,7 +1104,7 @@ static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *
     gpszViewType = (char *)pszViewType;
     const int iResult = nuv_upl_bom_find_bvr(pid);
     gpszViewType = pszSaved;
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pid->BvrTag == NULLTAG ? "BVR NOT FOUND" : "BVR FOUND");
+    NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pid->BvrTag == NULLTAG ? "BVR NOT FOUND" : "BVR FOUND");
     return iResult;
 }
 
@@ -1150,7 +1143,7 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
     }
     /* A generated id must fit the record's buffer; a longer one is refused, never cut. */
     if (iResult == 0 && pszID != NULL && strlen(pszID) >= NUV_UPL_ID_SIZE) {
-        NUV_UPL_SNPRINTF(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID, NUV_UPL_ID_SIZE - 1);
+        NUV_STR_format(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID, NUV_UPL_ID_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
         iResult = -1;
     }
@@ -1158,19 +1151,19 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
         const char *pszWord = iBasic ? "NO BASIC ITEM ID GENERATED!" : "NO ITEM ID GENERATED!";
         NUV_UPL_store_error(pszWord);
         it_status(pszWord, NUV_UPL_STORE_APPEND);
-        snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pszWord);
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pszWord);
         NUV_UPL_write_line();
         it_new_ids_line(iBasic ? "ITEM BASIC ID GENERATION FAILED" : "ITEM ID GENERATION FAILED");
         NUV_FREE(pszID);
         return -1;
     }
-    IT_COPY(pid->ItemID, pszID);
-    if (item_pos.ID > 0) snprintf(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, "%s", pszID);
+    NUV_STR_copy(pid->ItemID, pszID);
+    if (item_pos.ID > 0) NUV_STR_copy(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, pszID);
     char szName[2 * NUV_UPL_ID_SIZE + 16];
-    if (pid->RevID[0] == '\0') NUV_UPL_SNPRINTF(szName, "AUTO: %s", pid->ItemID);
-    else NUV_UPL_SNPRINTF(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
+    if (pid->RevID[0] == '\0') NUV_STR_format(szName, "AUTO: %s", pid->ItemID);
+    else NUV_STR_format(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
+    NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
     const int iMap = fld_pos.AutoItemIDMapping;
     if (iMap <= 0) {
         it_new_ids_line(pid->ItemID);
@@ -1209,7 +1202,7 @@ int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid)
 static void it_seq_note(const char *pszFormat, int iSeq)
 {
     char szNote[96];
-    snprintf(szNote, sizeof(szNote), pszFormat, iSeq);
+    NUV_STR_format(szNote, pszFormat, iSeq);
     it_notes(szNote, NUV_UPL_STORE_APPEND);
 }
 
@@ -1243,7 +1236,7 @@ static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
         return 0;
     }
     it_seq_note("SET PREV SEQ ID '%d' IMMUNE FAILED!", iPrev);
-    NUV_UPL_SNPRINTF(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
+    NUV_STR_format(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
     NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     return iResult;
 }
@@ -1266,7 +1259,7 @@ static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
         char szReason[241];
         char szChangeID[129];
         memset(szChangeID, 0, sizeof(szChangeID));
-        NUV_UPL_SNPRINTF(szReason, "Check-out/in to get to sequence id %d", iCurrent);
+        NUV_STR_format(szReason, "Check-out/in to get to sequence id %d", iCurrent);
         iResult = NUV_HDK_CALL(CHK_checkout(tRev, szReason, szChangeID, "", CHK_EXCLUSIVE_RESERVE));
         if (iResult != 0) {
             NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-Out failed!", __FILE__, __LINE__);
@@ -1296,7 +1289,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     }
     if (iWanted < 1) {
         it_seq_note("SEQ ID '%d' INVALID", iWanted);
-        NUV_UPL_SNPRINTF(gszMsg, "The Sequence ID '%d' is invalid!  It must be 1 or more.", iWanted);
+        NUV_STR_format(gszMsg, "The Sequence ID '%d' is invalid!  It must be 1 or more.", iWanted);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -1314,7 +1307,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
         const int iFind = it_seq_find(tRev, iWanted, &tOld);
         if (tOld == NULLTAG) {
             it_seq_note("SEQ ID '%d' TOO OLD", iWanted);
-            NUV_UPL_SNPRINTF(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
+            NUV_STR_format(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
                              iWanted, iCurrent);
             NUV_UPL_store_error(gszMsg);
             return -1;
@@ -1341,7 +1334,7 @@ static int giSearchField = -1;
 int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam)
 {
     if (pszParam == NULL || pszParam[0] == '\0') {
-        NUV_UPL_SNPRINTF(gszMsg,
+        NUV_STR_format(gszMsg,
                          "\n** ERROR: No field named defined in the option '%s = %s'!\n   Option value should contain 'NAME:<field_name>'.\n\n",
                          "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
         write_msg();
@@ -1349,7 +1342,7 @@ int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *p
     }
     if (giSearchField < 0) giSearchField = NUV_UPL_FLD_find_field(pszParam);
     if (giSearchField <= 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n", pszParam,
+        NUV_STR_format(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n", pszParam,
                          "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
         write_msg();
         logout_and_exit();
@@ -1358,7 +1351,7 @@ int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *p
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszValue, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Item", NUV_UPL_STORE_NEW);
     char szNote[NUV_UPL_COL_SIZE];
-    NUV_UPL_SNPRINTF(szNote, "NAME = '%s'", pszValue);
+    NUV_STR_format(szNote, "NAME = '%s'", pszValue);
     it_notes(szNote, NUV_UPL_STORE_APPEND);
     return NUV_RSRCH_find_items_by_name(pszValue, piHits, pptHits);
 }
@@ -1375,7 +1368,7 @@ int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
         }
     }
     if (strcmp(gpszSearchType, "NAME") == 0) return NUV_UPL_ITEMS_find_items_by_name(piHits, pptHits, gpszSearchParam);
-    NUV_UPL_SNPRINTF(gszMsg, "\n** ERROR: Unknown item search type '%s'!\n\n", gpszSearchType);
+    NUV_STR_format(gszMsg, "\n** ERROR: Unknown item search type '%s'!\n\n", gpszSearchType);
     write_msg();
     logout_and_exit();
 }
@@ -1394,10 +1387,10 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         *gpiOutputIndent = iBase;
         NUV_UPL_clear_line();
         char szNote[NUV_UPL_COL_SIZE];
-        NUV_UPL_SNPRINTF(szNote, "Item %d/%d", i + 1, *piHits);
+        NUV_STR_format(szNote, "Item %d/%d", i + 1, *piHits);
         it_notes(szNote, NUV_UPL_STORE_NEW);
         if (i == 0) {
-            NUV_UPL_SNPRINTF(szNote, "BY '%s'", gpszSearchForItemsBy);
+            NUV_STR_format(szNote, "BY '%s'", gpszSearchForItemsBy);
             it_notes(szNote, NUV_UPL_STORE_APPEND);
         }
         NUV_LST_ptr_add(pplItems);
@@ -1409,8 +1402,8 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->ItemTag;
         NUV_UPL_get_object_data(&od, 1);
-        IT_COPY(pid->ItemID, od.szItemID);
-        IT_COPY(pid->ItemType, od.szType);
+        NUV_STR_copy(pid->ItemID, od.szItemID);
+        NUV_STR_copy(pid->ItemType, od.szType);
         if (giMatchItemByNameAndID && strcmp(od.szItemID, od.szName) == 0) iMatched = 1;
         if (pco->UpdateItem == 1) {
             if (NUV_UPL_ITEMS_update_item(pid, pszStatus) != 0) iFailed++;
@@ -1424,7 +1417,7 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         (*gpiOutputIndent)++;
         nuv_upl_find_rev(pid, pco, pszStatus, &iUpdateRev);
         char szName[2 * NUV_UPL_ID_SIZE + 4];
-        NUV_UPL_SNPRINTF(szName, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
         if (pid->RevTag == NULLTAG || DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : "Revision", NUV_UPL_STORE_NEW);

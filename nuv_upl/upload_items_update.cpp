@@ -15,17 +15,6 @@
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_itemmode_deps.h"
 
-/* Bounded copy: a longer text is cut to the buffer. */
-static void iu_copy(char *pszTarget, size_t iSize, const char *pszSource)
-{
-    if (iSize == 0) return;
-    size_t n = pszSource != NULL ? strlen(pszSource) : 0;
-    if (n >= iSize) n = iSize - 1;
-    if (n > 0) memcpy(pszTarget, pszSource, n);
-    pszTarget[n] = '\0';
-}
-#define IU_COPY(buf, src) iu_copy((buf), sizeof(buf), (src))
-
 static void iu_status(const char *pszWord)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_APPEND);
@@ -38,7 +27,7 @@ static void iu_notes(const char *pszWord)
 
 static void iu_status_text(char *pszStatus, const char *pszWord)
 {
-    snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s", pszWord);
+    NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pszWord);
 }
 
 
@@ -53,8 +42,8 @@ static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *
     } else {
         if (psdSysData != NULL) pi.psdSysData = psdSysData;
     }
-    if constexpr (requires { pi.szObjTypeCode; }) snprintf(pi.szObjTypeCode, sizeof(pi.szObjTypeCode), "%s", pszTypeCode);
-    else snprintf(pi.szTypeCode, sizeof(pi.szTypeCode), "%s", pszTypeCode);
+    if constexpr (requires { pi.szObjTypeCode; }) NUV_STR_copy(pi.szObjTypeCode, pszTypeCode);
+    else NUV_STR_copy(pi.szTypeCode, pszTypeCode);
     if constexpr (requires { pi.podObjectData; }) {
         if (podObject != NULL) pi.podObjectData = podObject;
     } else {
@@ -146,11 +135,11 @@ static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
     if (iAsk != 0) return iAsk;
     pid->iDuplicateItem = 1;
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_UPL_SNPRINTF(szText, "Duplicate ID '%s'", szExisting);
+    NUV_STR_format(szText, "Duplicate ID '%s'", szExisting);
     iu_notes(szText);
-    NUV_UPL_SNPRINTF(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
+    NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
     NUV_UPL_store_warning(szText);
-    NUV_UPL_SNPRINTF(szText, "Actual existing item ID = '%s'.", szExisting);
+    NUV_STR_format(szText, "Actual existing item ID = '%s'.", szExisting);
     NUV_UPL_store_warning(szText);
     if (giUseItemsWithDiffCase) {
         NUV_UPL_store_warning("Continuing with this item!");
@@ -180,11 +169,11 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     }
     pid->iDuplicateItem = 1;
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_UPL_SNPRINTF(szText, "Duplicate Identifier ID '%s'", pszId);
+    NUV_STR_format(szText, "Duplicate Identifier ID '%s'", pszId);
     iu_notes(szText);
-    NUV_UPL_SNPRINTF(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
+    NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
     NUV_UPL_store_error(szText);
-    NUV_UPL_SNPRINTF(szText, "Due to existing Identifier ID = '%s'.", pszId);
+    NUV_STR_format(szText, "Due to existing Identifier ID = '%s'.", pszId);
     NUV_UPL_store_error(szText);
     NUV_UPL_store_error("Can't continue with this item!");
     NUV_FREE(pszId);
@@ -198,14 +187,14 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     tag_t tType = NULLTAG;
     NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
     if (tType == NULLTAG) {
-        NUV_UPL_SNPRINTF(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
         NUV_UPL_store_error(gszMsg);
         return NUV_UPL_INVALID_ITEM_TYPE;
     }
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
-        NUV_UPL_SNPRINTF(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
         NUV_UPL_store_error(gszMsg);
         return iResult;
     }
@@ -234,20 +223,20 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_item");
     char szWord[NUV_UPL_ID_SIZE + 32];
     if (pid->RevID[0] == '\0') {
-        IU_COPY(pid->RevID, gpszDefaultRev != NULL ? gpszDefaultRev : "A");
+        NUV_STR_copy(pid->RevID, gpszDefaultRev != NULL ? gpszDefaultRev : "A");
         NUV_TRACE("Defaulting Rev ID (Fld %d) to [%s]", pco->iRevField, pid->RevID);
-        NUV_UPL_SNPRINTF(szWord, "ITEM (%s) CREATE", pid->RevID);
+        NUV_STR_format(szWord, "ITEM (%s) CREATE", pid->RevID);
     } else {
-        NUV_UPL_SNPRINTF(szWord, "%s", "ITEM CREATE");
+        NUV_STR_copy(szWord, "ITEM CREATE");
         char szNote[NUV_UPL_ID_SIZE + 16];
-        NUV_UPL_SNPRINTF(szNote, "REV '%s'", pid->RevID);
+        NUV_STR_format(szNote, "REV '%s'", pid->RevID);
         iu_notes(szNote);
     }
     const int iResult = create_new_item(pid);
     char szText[NUV_UPL_ID_SIZE + 48];
     if (iResult == 0) {
-        if (pid->iDuplicateItem) NUV_UPL_SNPRINTF(szText, "%s", "USING DUPLICATE ITEM");
-        else NUV_UPL_SNPRINTF(szText, "%sD", szWord);
+        if (pid->iDuplicateItem) NUV_STR_copy(szText, "USING DUPLICATE ITEM");
+        else NUV_STR_format(szText, "%sD", szWord);
         iu_status(szText);
         iu_status_text(pszStatus, szText);
         /* An item adopted in another letter case is an existing item: it is locked, updated and
@@ -257,7 +246,7 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
     }
     if (pid->iDuplicateItem) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "DUPLICATE ITEM FOUND", NUV_UPL_STORE_NEW);
     giItemsCreateFailed++;
-    NUV_UPL_SNPRINTF(szText, "%s FAILED", szWord);
+    NUV_STR_format(szText, "%s FAILED", szWord);
     iu_status(szText);
     iu_status_text(pszStatus, szText);
     return iResult;
@@ -339,7 +328,7 @@ void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, c
         } else if (iCode == NUV_UPL_REMOTE_ACCESS_DENIED) {
             iu_status("ITEM ACCESS DENIED");
             char szText[NUV_UPL_LINE_MSG_SIZE];
-            NUV_UPL_SNPRINTF(szText, "ITEM OWNING SITE = '%s'", pszSiteName);
+            NUV_STR_format(szText, "ITEM OWNING SITE = '%s'", pszSiteName);
             NUV_UPL_store_error(szText);
             iu_notes(szText);
             iu_status_text(pszStatus, "ITEM ACCESS DENIED");
@@ -366,7 +355,7 @@ void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
             iu_status_text(pszStatus, "ITEM UPDATE Failed");
         }
         char szNote[32];
-        NUV_UPL_SNPRINTF(szNote, "%d errors", iErrors);
+        NUV_STR_format(szNote, "%d errors", iErrors);
         iu_notes(szNote);
     } else if (!giNewItem) {
         giItemsUpdated++;
@@ -398,7 +387,7 @@ int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid)
         return 1;
     }
     char szNote[NUV_UPL_ID_SIZE + 16];
-    NUV_UPL_SNPRINTF(szNote, "ID -> [%s]", pszNew);
+    NUV_STR_format(szNote, "ID -> [%s]", pszNew);
     iu_notes(szNote);
     pid->iNewItemID = 1;
     return 0;
@@ -437,7 +426,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
     NUV_UPL_OBJ_field_data_t fd;
     NUV_UPL_OBJ_init_object_field_data(&fd);
     char szSearch[32];
-    NUV_UPL_SNPRINTF(szSearch, "%s,BOMView", "BV");
+    NUV_STR_format(szSearch, "%s,BOMView", "BV");
     const int iFields = NUV_UPL_OBJ_get_object_fields(&fd, szSearch);
     iu_set_prop_info(fd.opiObjPropInfo, NULL, "IGNORE", 1, NULLTAG, NULL);
     if (iFields + giSysAttrConfigCount == 0) {
@@ -458,7 +447,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
             iu_status("NO WRITE ACCESS");
             if (od.adAccessData.iSiteID != 0) {
                 char szText[NUV_UPL_LINE_MSG_SIZE];
-                NUV_UPL_SNPRINTF(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
+                NUV_STR_format(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
                 NUV_UPL_store_error(szText);
                 iu_notes(szText);
             }
@@ -584,7 +573,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
             /* A failed id change is a failure of the revision's update, as it is of the item's. */
             iLastError = 1;
         } else {
-            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV ID -> [%s]", pszNew);
+            NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV ID -> [%s]", pszNew);
             iu_notes(pszStatus);
             *piRevIDChanged = 1;
             pid->iNewRevID = 1;
@@ -663,7 +652,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
             iu_notes("Error setting Rev status!");
             iLastError = iStatusResult;
         } else {
-            snprintf(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "Rev [%s]", gpszReleaseStatusMsg);
+            NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "Rev [%s]", gpszReleaseStatusMsg);
             iu_notes(pszStatus);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
@@ -689,7 +678,7 @@ int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
         } else if (iAccess == NUV_UPL_REMOTE_ACCESS_DENIED) {
             iu_status("REV ACCESS DENIED");
             char szText[NUV_UPL_LINE_MSG_SIZE];
-            NUV_UPL_SNPRINTF(szText, "REV OWNING SITE = '%s'", pid->RevAccessData.szSiteName);
+            NUV_STR_format(szText, "REV OWNING SITE = '%s'", pid->RevAccessData.szSiteName);
             NUV_UPL_store_error(szText);
             iu_notes(szText);
             iu_status_text(pszStatus, "REV ACCESS DENIED");
@@ -752,7 +741,7 @@ static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
         iu_status("Error setting BO Rev status!");
     } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
         char szNote[NUV_UPL_LINE_MSG_SIZE];
-        NUV_UPL_SNPRINTF(szNote, "BO Rev [%s]", gpszReleaseStatusMsg);
+        NUV_STR_format(szNote, "BO Rev [%s]", gpszReleaseStatusMsg);
         iu_notes(szNote);
     }
 }
@@ -771,7 +760,7 @@ int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
     }
     if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
     char szNote[NUV_UPL_ID_SIZE + 16];
-    NUV_UPL_SNPRINTF(szNote, "New Rev [%s]", pid->RevID);
+    NUV_STR_format(szNote, "New Rev [%s]", pid->RevID);
     iu_notes(szNote);
     int iResult = 0;
     if (nuv_upl_perform_deepcopy(pid, "Revise") != 0) {
@@ -798,7 +787,7 @@ int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
     if (pid->ItemID[0] == '\0') PART_ask_id(pid->ItemTag, pid->ItemID);
     if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
     char szNote[2 * NUV_UPL_ID_SIZE + 16];
-    NUV_UPL_SNPRINTF(szNote, "New Item [%s/%s]", pid->ItemID, pid->RevID);
+    NUV_STR_format(szNote, "New Item [%s/%s]", pid->ItemID, pid->RevID);
     iu_notes(szNote);
     add_to_folder(pid);
     if (gszBOReleaseStatus[0] != '\0' && giReleaseBasedOnItem) {
@@ -808,7 +797,7 @@ int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
             iu_status("Error setting BO Item status!");
         } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
             char szStatusNote[NUV_UPL_LINE_MSG_SIZE];
-            NUV_UPL_SNPRINTF(szStatusNote, "BO Item [%s]", gpszReleaseStatusMsg);
+            NUV_STR_format(szStatusNote, "BO Item [%s]", gpszReleaseStatusMsg);
             iu_notes(szStatusNote);
         }
     }
@@ -830,7 +819,7 @@ static void iu_fill_separator_list(void)
 {
     if (gszSeparatorList[0] != '\0') return;
     if (gpszItemRevIDSeparatorList != NULL && gpszItemRevIDSeparatorList[0] != '\0') {
-        IU_COPY(gszSeparatorList, gpszItemRevIDSeparatorList);
+        NUV_STR_copy(gszSeparatorList, gpszItemRevIDSeparatorList);
         return;
     }
     static const char *const apszPrefs[] = {"FLColumnCatIVFSeparatorPref", "FLColumnCatObjSeparatorPref"};
@@ -838,7 +827,7 @@ static void iu_fill_separator_list(void)
         char *pszValue = NULL;
         if (CONF_ask_char_value(pszPref, 0, &pszValue) == 0 && pszValue != NULL) {
             const size_t n = strlen(gszSeparatorList);
-            snprintf(gszSeparatorList + n, sizeof(gszSeparatorList) - n, "%s", pszValue);
+            NUV_STR_copy(gszSeparatorList + n, sizeof(gszSeparatorList) - n, pszValue);
         }
         NUV_FREE(pszValue);
     }
@@ -850,9 +839,9 @@ static void iu_id_pattern(const char *pszItemID, const char *pszRevID, const cha
                           size_t iSize)
 {
     const int n = (int)strlen(pszItemID);
-    if (pszSeparator[0] == '\0' || n >= 128) snprintf(pszOut, iSize, "%s", pszItemID);
-    else if (n == 127) snprintf(pszOut, iSize, "%s%s", pszItemID, pszSeparator);
-    else snprintf(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
+    if (pszSeparator[0] == '\0' || n >= 128) NUV_STR_copy(pszOut, iSize, pszItemID);
+    else if (n == 127) NUV_STR_format(pszOut, iSize, "%s%s", pszItemID, pszSeparator);
+    else NUV_STR_format(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
 }
 
 int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
@@ -870,8 +859,8 @@ int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevI
     const char *pszAt = strstr(pszOldName, szFind);
     if (pszAt == NULL) return 0;
     char szName[4 * NUV_UPL_ID_SIZE];
-    snprintf(szName, sizeof(szName), "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
-    iu_copy(pszNewName, NUV_UPL_ID_SIZE, szName);
+    NUV_STR_format(szName, "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
+    NUV_STR_copy(pszNewName, NUV_UPL_ID_SIZE, szName);
     return 0;
 }
 
@@ -883,11 +872,11 @@ int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName)
     if (NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass)) == 0) {
         char *pszClass = NULL;
         NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
-        IU_COPY(szClass, pszClass);
+        NUV_STR_copy(szClass, pszClass);
         NUV_FREE(pszClass);
     }
     if (gpszUpdateCICO != NULL && strcmp(gpszUpdateCICO, "CHECK IN") == 0 && NUV_UPL_CICO_set_details(tObject) != 0) {
-        NUV_UPL_SNPRINTF(gszMsg, "Check-in failed before renaming %s to '%s'!", szClass, pszNewName);
+        NUV_STR_format(gszMsg, "Check-in failed before renaming %s to '%s'!", szClass, pszNewName);
         NUV_UPL_store_error(gszMsg);
     }
     int iResult = NUV_HDK_CALL(ENT_refresh(tObject, true));
@@ -901,7 +890,7 @@ int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName)
         iResult = iDataset ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, iDataset ? "PKG_save_myself failed!" : "ENT_save failed!", __FILE__, __LINE__);
     } else {
-        NUV_UPL_SNPRINTF(gszMsg, "Failed to rename object to [%s]!", pszNewName);
+        NUV_STR_format(gszMsg, "Failed to rename object to [%s]!", pszNewName);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
     /* The lock is released whatever the rename gave, so that a failed rename leaves no object
@@ -920,8 +909,8 @@ int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName)
 int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_item_data_t *pid)
 {
     char szOldItem[33], szOldRev[33];
-    IU_COPY(szOldItem, pid->OldItemID);
-    IU_COPY(szOldRev, pid->OldRevID);
+    NUV_STR_copy(szOldItem, pid->OldItemID);
+    NUV_STR_copy(szOldRev, pid->OldRevID);
     char szNewItem[NUV_UPL_ID_SIZE] = "", szNewRev[NUV_UPL_ID_SIZE] = "";
     int iRevRelated = 0;
     if (NUV_UPL_is_descended_from(tOwner, "Item")) {
@@ -952,8 +941,8 @@ int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_ite
     const int iResult = NUV_UPL_update_object_name(tObject, szNewName);
     if (giVerbose) {
         char szNote[NUV_UPL_ID_SIZE + 16];
-        if (iResult == 0) NUV_UPL_SNPRINTF(szNote, "NAME -> [%s]", szNewName);
-        else NUV_UPL_SNPRINTF(szNote, "%s", "NAME -> FAILED");
+        if (iResult == 0) NUV_STR_format(szNote, "NAME -> [%s]", szNewName);
+        else NUV_STR_copy(szNote, "NAME -> FAILED");
         iu_notes(szNote);
     }
     return iResult;
@@ -984,7 +973,7 @@ static void iu_rename_attachments(tag_t tOwner, NUV_UPL_item_data_t *pid, int iA
                 iu_status("NO WRITE ACCESS");
                 if (od.adAccessData.iSiteID != 0) {
                     char szText[NUV_UPL_LINE_MSG_SIZE];
-                    NUV_UPL_SNPRINTF(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
+                    NUV_STR_format(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
                     NUV_UPL_store_error(szText);
                     iu_notes(szText);
                 }
@@ -1039,8 +1028,8 @@ static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *p
         if (!(iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0)) {
             const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
             char szNote[NUV_UPL_ID_SIZE + 32];
-            if (iResult == 0) NUV_UPL_SNPRINTF(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
-            else NUV_UPL_SNPRINTF(szNote, "%s NAME -> FAILED", pszWord);
+            if (iResult == 0) NUV_STR_format(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
+            else NUV_STR_format(szNote, "%s NAME -> FAILED", pszWord);
             if (giVerbose) iu_notes(szNote);
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, pszFailText, __FILE__, __LINE__);
         }
@@ -1087,8 +1076,8 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
      * later revision id change of the line starts from that revision's own old id. */
     const tag_t tLineRev = pid->RevTag;
     char szLineRevID[NUV_UPL_ID_SIZE], szLineOldRevID[NUV_UPL_ID_SIZE];
-    IU_COPY(szLineRevID, pid->RevID);
-    IU_COPY(szLineOldRevID, pid->OldRevID);
+    NUV_STR_copy(szLineRevID, pid->RevID);
+    NUV_STR_copy(szLineOldRevID, pid->OldRevID);
     tag_t *ptRevs = NULL;
     if (NUV_HDK_CALL(PART_list_all_revs(pid->ItemTag, &iCount, &ptRevs)) != 0) iCount = 0;
     for (int i = 0; i < iCount; i++) {
@@ -1100,15 +1089,15 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
             NUV_UPL_get_object_data(&od, 1);
         }
         PART_ask_rev_id(ptRevs[i], pid->RevID);
-        if (ptRevs[i] == tLineRev) IU_COPY(pid->OldRevID, szLineOldRevID);
-        else IU_COPY(pid->OldRevID, pid->RevID);
+        if (ptRevs[i] == tLineRev) NUV_STR_copy(pid->OldRevID, szLineOldRevID);
+        else NUV_STR_copy(pid->OldRevID, pid->RevID);
         *gpiOutputIndent = 1;
         NUV_UPL_rev_id_update(pid);
     }
     NUV_FREE(ptRevs);
     pid->RevTag = tLineRev;
-    IU_COPY(pid->RevID, szLineRevID);
-    IU_COPY(pid->OldRevID, szLineOldRevID);
+    NUV_STR_copy(pid->RevID, szLineRevID);
+    NUV_STR_copy(pid->OldRevID, szLineOldRevID);
     return 0;
 }
 

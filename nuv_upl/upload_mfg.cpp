@@ -79,7 +79,7 @@ void mfg_read_preferences(void)
 
 void record_settings_mfg(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << MANUFACTURING Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << MANUFACTURING Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaMfgSwitches, giNumMfgSwitches);
     if (fLogFile != NULL) {

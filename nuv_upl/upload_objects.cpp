@@ -22,7 +22,7 @@ static void store_error_fmt(const char *pszFormat, ...)
 {
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(gszMsg, sizeof(gszMsg), pszFormat, ap);
+    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
     va_end(ap);
     NUV_UPL_store_error(gszMsg);
 }
@@ -32,7 +32,7 @@ static void hdk_errors_fmt(int iCode, const char *pszFormat, ...)
 {
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(gszMsg, sizeof(gszMsg), pszFormat, ap);
+    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
     va_end(ap);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
 }
@@ -43,7 +43,7 @@ static void column_fmt(int iColumn, int iMode, const char *pszFormat, ...)
     char szText[NUV_UPL_MSG_SIZE];
     va_list ap;
     va_start(ap, pszFormat);
-    vsnprintf(szText, sizeof(szText), pszFormat, ap);
+    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
     va_end(ap);
     NUV_UPL_store_column_value(iColumn, szText, iMode);
 }
@@ -392,14 +392,14 @@ int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, cons
         const char *pszDots = strstr(pszClassName, "...");
         if (pszDots != NULL) {
             char szBase[NUV_UPL_FIELD_TEXT_SIZE];
-            snprintf(szBase, sizeof(szBase), "%.*s", (int)(pszDots - pszClassName), pszClassName);
+            NUV_STR_format(szBase, "%.*s", (int)(pszDots - pszClassName), pszClassName);
             if (!NUV_RUX_is_descended_from(tObject, szBase)) {
-                snprintf(gszMsg, sizeof(gszMsg), "Tag '%.100s', of class '%s', is not descended from class '%s'",
+                NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not descended from class '%s'",
                          pszUid, pszObjClassText, szBase);
                 iClassOk = 0;
             }
         } else if (strcmp(pszObjClassText, pszClassName) != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "Tag '%.100s', of class '%s', is not of class '%s'", pszUid,
+            NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not of class '%s'", pszUid,
                      pszObjClassText, pszClassName);
             iClassOk = 0;
         }
@@ -565,7 +565,7 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
 
     int iStatus = NUV_HDK_CALL(RUX_class_id_of_class(pffd->pszClassName, &pffd->tClassId));
     if (iStatus != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "** ERROR: Invalid class '%s'!", pffd->pszClassName);
+        NUV_STR_format(gszMsg, "** ERROR: Invalid class '%s'!", pffd->pszClassName);
         write_msg();
         return iStatus;
     }
@@ -587,7 +587,7 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
         else
             iStatus = retcode;
         if (iStatus != 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "** ERROR: Invalid attribute '%s' in class '%s'!", pszName,
+            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s'!", pszName,
                      pffd->pszClassName);
             write_msg();
             iFailed++;
@@ -656,7 +656,7 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
             tag_t tRevFound = NULLTAG;
             iStatus = NUV_RSRCH_find_revision(tItem, pszRevID, &tRevFound);
             if (iStatus != 0) {
-                snprintf(gszMsg, sizeof(gszMsg), "Failed to find rev '%.100s' for item '%.100s' in .FIND field query for class '%s'",
+                NUV_STR_format(gszMsg, "Failed to find rev '%.100s' for item '%.100s' in .FIND field query for class '%s'",
                          pszRevID, pszItemValue, pffd->pszClassName);
                 NUV_UPL_store_hdk_errors(0, gszMsg, __FILE__, __LINE__);
                 NUV_FREE(ptStart);
@@ -960,12 +960,12 @@ int NUV_UPL_OBJ_bo_find_fields(NUV_UPL_OBJ_bo_data_t *pbod, const char *pszTypeC
     NUV_UPL_find_sub_fields(iCount, piFields, pszTypeCode, "BOType", NULL, &iSubCount, &piSub);
     if (iSubCount != 1) {
         if (iSubCount == 0)
-            snprintf(gszMsg, sizeof(gszMsg),
+            NUV_STR_format(gszMsg,
                      "\n** ERROR: Could not find a 'BOType' field for type code '%s'!  There must be 1 BOType "
                      "field per class!\n",
                      pszTypeCode);
         else
-            snprintf(gszMsg, sizeof(gszMsg),
+            NUV_STR_format(gszMsg,
                      "\n** ERROR: Found %d 'BOType' fields for type code '%s'!  There should only be 1 BOType "
                      "field per class!\n",
                      iSubCount, pszTypeCode);
@@ -1048,7 +1048,7 @@ int NUV_UPL_OBJ_bo_create_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, 
     CREATE_INPUT_object_data_t *pciod = &pbod->citdCreateObjectData.ciodObjectData;
 
     if (NUV_QVO_TYPE_set_bo_type(&pbod->citdCreateObjectData, pbod->pszClassName, pbod->pszBOType) != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Could not find a BOType '%s' for class '%s' for field %d : '%s'!\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Could not find a BOType '%s' for class '%s' for field %d : '%s'!\n",
                  bo_type_value(pbod), pbod->pszClassName != NULL ? pbod->pszClassName : "", pbod->iBOFieldID,
                  pbod->iBOFieldID > 0 ? gfdFieldData[pbod->iBOFieldID].szFullFieldText : "");
         bo_fatal();
@@ -1183,7 +1183,7 @@ static const char *class_of(tag_t tObject, char *pszBuffer, size_t iSize)
     NUV_UPL_init_object_data(&od);
     od.tTag = tObject;
     NUV_UPL_get_object_data(&od, 0);
-    NUV_OBJ_copy(pszBuffer, iSize, od.szClass);
+    NUV_STR_copy(pszBuffer, iSize, od.szClass);
     return pszBuffer;
 }
 
@@ -1263,7 +1263,7 @@ int NUV_UPL_OBJ_get_item_fields(NUV_UPL_OBJ_field_data_t *pofd, const char *pszI
     int iCount = 0;
     int *piFields = NULL;
 
-    snprintf(szCodes, sizeof(szCodes), "I,Item,%s", pszItemType != NULL ? pszItemType : "");
+    NUV_STR_format(szCodes, "I,Item,%s", pszItemType != NULL ? pszItemType : "");
     NUV_UPL_find_fields(szCodes, NULL, NULL, &iCount, &piFields);
     pofd->iSysFieldCount = gsdSysData.iFieldCount + (item_pos.ItemName != 0) + (item_pos.ItemDesc != 0);
     NUV_FREE(pofd->piColonFieldList);

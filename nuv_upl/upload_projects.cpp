@@ -32,7 +32,7 @@ void projects_read_preferences(void)
 
 void record_settings_projects(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << PROJECT Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << PROJECT Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaProjectsSwitches, giNumProjectsSwitches);
     if (fLogFile != NULL) {

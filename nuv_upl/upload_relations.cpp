@@ -29,7 +29,7 @@ void rel_read_preferences(void)
 
 void record_settings_rel(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << RELATIONS Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << RELATIONS Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "RELATION NAME", gpszRelName);
     NUV_UPL_write_cfg_option("", "CUT RELATIONS", giCutRelations != 0 ? "ON" : "OFF");

@@ -40,7 +40,7 @@ void rux_read_preferences(void)
 
 void record_settings_rux(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << RUX Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << RUX Settings >>\n\n");
     record_msg();
     for (size_t i = 0; i < sizeof(gaRuxTexts) / sizeof(gaRuxTexts[0]); i++) {
         NUV_UPL_write_cfg_option("", gaRuxTexts[i].pszKeyword, *gaRuxTexts[i].ppszText);
@@ -90,7 +90,7 @@ void set_defaults_rux(void)
     NUV_TRACE_ENTER("set_defaults_rux");
     if (gpszUpdateMultiRuxObjsOption != NULL && strcmp(gpszUpdateMultiRuxObjsOption, "NONE") != 0 &&
         strcmp(gpszUpdateMultiRuxObjsOption, "FIRST") != 0 && strcmp(gpszUpdateMultiRuxObjsOption, "ALL") != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\n** ERROR: Invalid option value '%s' for option '%s'!\n",
+        NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n",
                  gpszUpdateMultiRuxObjsOption, "UPDATE MULTI RUX OBJECTS OPTION");
         write_msg();
         giSetModuleDefaultsErrors++;
@@ -125,16 +125,16 @@ static void register_application(const char *pszName)
     int iAppId = 0;
     int iAppCode = 0;
     if (NUV_HDK_CALL(RUX_register_application(pszName, pszName, &iAppId, &iAppCode)) != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Could not register application '%s'!\n\n", pszName);
+        NUV_STR_format(gszMsg, "\nERROR: Could not register application '%s'!\n\n", pszName);
         write_msg();
-        snprintf(gszMsg, sizeof(gszMsg), "Exiting...\n\n");
+        NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
         exit(1);
     }
     if (NUV_HDK_CALL(RUX_identify_application(iAppId, iAppCode, true)) != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "\nERROR: Could not identify application '%s'!\n\n", pszName);
+        NUV_STR_format(gszMsg, "\nERROR: Could not identify application '%s'!\n\n", pszName);
         write_msg();
-        snprintf(gszMsg, sizeof(gszMsg), "Exiting...\n\n");
+        NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
         exit(1);
     }

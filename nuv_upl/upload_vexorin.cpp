@@ -74,7 +74,7 @@ void print_summary_vexorin(void)
 
 void record_settings_vexorin(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << VEXORIN Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << VEXORIN Settings >>\n\n");
     record_msg();
     NUV_UPL_write_cfg_option("", "Vexorin Create TXO", giVexorinCreateTXO ? "ON" : "OFF");
     NUV_UPL_write_cfg_option("", "Vexorin Update TXO", giVexorinUpdateTXO ? "ON" : "OFF");
@@ -88,8 +88,7 @@ void record_settings_vexorin(void)
 void check_fields_vexorin(void)
 {
     NUV_TRACE_SCOPE("check_fields_vexorin");
-    size_t iUsed = strlen(gszBypassReasons);
-    snprintf(gszBypassReasons + iUsed, sizeof(gszBypassReasons) - iUsed, "%s", "Vexorin Load requires bypass.");
+    NUV_STR_append(gszBypassReasons, "Vexorin Load requires bypass.");
     giBypassRequired = 1;
     NUV_TRACE("%s\n", "Vexorin Load requires bypass.");
 }
@@ -104,9 +103,9 @@ static void vexorin_set_text(char **ppsz, const char *value)
 static void vexorin_config_error(const char *value, const char *keyword, const char *pszAllowed)
 {
     printf("\nCONFIG ERROR\n\n");
-    snprintf(gszMsg, sizeof(gszMsg), "Unknown option '%s' for '%s'\n", value, keyword);
+    NUV_STR_format(gszMsg, "Unknown option '%s' for '%s'\n", value, keyword);
     write_msg();
-    snprintf(gszMsg, sizeof(gszMsg), "%s", pszAllowed);
+    NUV_STR_copy(gszMsg, pszAllowed);
     write_msg();
     logout_and_exit();
 }
@@ -130,7 +129,7 @@ int read_cfg_vexorin(const char *option, const char *value, const char *tag)
         else if (strcmp(value, "ALL TXOS") == 0) giuoVexorinUpdateTXOOption = 2;
         else {
             char szAllowed[128];
-            snprintf(szAllowed, sizeof(szAllowed), "Allowable options are...\n\t%s\t%s\t%s\n\n", "SINGLE TXO ONLY",
+            NUV_STR_format(szAllowed, "Allowable options are...\n\t%s\t%s\t%s\n\n", "SINGLE TXO ONLY",
                      "FIRST TXO", "ALL TXOS");
             vexorin_config_error(value, option, szAllowed);
         }
@@ -148,7 +147,7 @@ int read_cfg_vexorin(const char *option, const char *value, const char *tag)
         else if (strcmp(value, "ITEM") == 0) gicVexorinTXOClassifyType = 0;
         else {
             char szAllowed[128];
-            snprintf(szAllowed, sizeof(szAllowed), "Allowable options are...\n\t%s\t%s\n", "ITEM", "REV");
+            NUV_STR_format(szAllowed, "Allowable options are...\n\t%s\t%s\n", "ITEM", "REV");
             vexorin_config_error(value, option, szAllowed);
         }
         return 1;
@@ -330,13 +329,13 @@ int NUV_UPL_vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
     }
     if (pvd->t_wso_tag == NULLTAG) return 0;
     if ((iResult = NUV_HDK_CALL(TAXO_classify_wsobject(pvd->t_wso_tag, pvd->t_txo_tag))) != 0) {
-        snprintf(gszMsg, sizeof(gszMsg), "CLASSIFY %s Failed", vexorin_word());
+        NUV_STR_format(gszMsg, "CLASSIFY %s Failed", vexorin_word());
         vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
         giVexorinTXOObjsClassifyFailed++;
         NUV_UPL_store_hdk_errors(iResult, "TAXO_classify_wsobject failed!", __FILE__, __LINE__);
         return iResult;
     }
-    snprintf(gszMsg, sizeof(gszMsg), "%s CLASSIFIED", vexorin_word());
+    NUV_STR_format(gszMsg, "%s CLASSIFIED", vexorin_word());
     vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
     giVexorinTXOObjsClassified++;
     return 0;
@@ -363,7 +362,7 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         NUV_HDK_CALL(RUX_string_to_tag(gaszFields[vexorin_pos.TxoPUID], &pvd->t_txo_tag));
         if (pvd->t_txo_tag == NULLTAG) {
             vexorin_status("TXO NOT FOUND", NUV_UPL_STORE_NEW);
-            snprintf(gszMsg, sizeof(gszMsg), "Could not find TXO with PUID = [%s]", gaszFields[vexorin_pos.TxoPUID]);
+            NUV_STR_format(gszMsg, "Could not find TXO with PUID = [%s]", gaszFields[vexorin_pos.TxoPUID]);
             NUV_UPL_store_error(gszMsg);
             giVexorinTXONotFound++;
             return retcode;
@@ -381,7 +380,7 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
     }
     if (giuoVexorinUpdateTXOOption == 0 && iCount > 1) {
         vexorin_status("MORE THAN 1 TXO", NUV_UPL_STORE_NEW);
-        snprintf(gszMsg, sizeof(gszMsg), "%s has %d TXOs!", vexorin_word(), iCount);
+        NUV_STR_format(gszMsg, "%s has %d TXOs!", vexorin_word(), iCount);
         vexorin_note(gszMsg);
         NUV_UPL_store_error(gszMsg);
         giVexorinTXOUpdateFailed++;
@@ -401,12 +400,12 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
             }
         }
         if (iFailed == 0) {
-            snprintf(gszMsg, sizeof(gszMsg), "%d %s TXOs UPDATED", iCount, vexorin_word());
+            NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
         } else {
-            snprintf(gszMsg, sizeof(gszMsg), "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
+            NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
-            snprintf(gszMsg, sizeof(gszMsg), "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
+            NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -427,14 +426,14 @@ int NUV_UPL_vexorin_unclassify_wso(NUV_UPL_vexorin_data_t *pvd)
         if (NUV_HDK_CALL(TAXO_remove_classification(pvd->t_wso_tag)) != 0) iRefused = 1;
     NUV_FREE(ptTxos);
     if (iRefused || (iCount == 0 && retcode != 0)) {
-        snprintf(gszMsg, sizeof(gszMsg), "%s UNCLASSIFY Failed", vexorin_word());
+        NUV_STR_format(gszMsg, "%s UNCLASSIFY Failed", vexorin_word());
         vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
         return iResult;
     }
-    snprintf(gszMsg, sizeof(gszMsg), "%s UNCLASSIFIED", vexorin_word());
+    NUV_STR_format(gszMsg, "%s UNCLASSIFIED", vexorin_word());
     vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
     if (iCount > 1) {
-        snprintf(gszMsg, sizeof(gszMsg), "%d TXOs Removed", iCount);
+        NUV_STR_format(gszMsg, "%d TXOs Removed", iCount);
         vexorin_note(gszMsg);
     }
     return iResult;
@@ -453,7 +452,7 @@ int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd)
     NUV_TRACE("TXO ID      = [%s]\n", pvd->psz_txo_id != NULL ? pvd->psz_txo_id : "NULL");
     if (pvd->t_txo_tag == NULLTAG) {
         vexorin_status("TXO NOT FOUND", NUV_UPL_STORE_NEW);
-        snprintf(gszMsg, sizeof(gszMsg), "Could not find TXO Tag with PUID = [%s]", pszPuid);
+        NUV_STR_format(gszMsg, "Could not find TXO Tag with PUID = [%s]", pszPuid);
         NUV_UPL_store_error(gszMsg);
         giVexorinTXONotFound++;
         return -1;
@@ -462,7 +461,7 @@ int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd)
     NUV_TRACE("Check if Tag [%d] exists = [%d]\n", (int)pvd->t_txo_tag, (int)lValid);
     if (!lValid) {
         vexorin_status("TXO NOT FOUND", NUV_UPL_STORE_NEW);
-        snprintf(gszMsg, sizeof(gszMsg), "Could not find TXO with tag = [%d]", (int)pvd->t_txo_tag);
+        NUV_STR_format(gszMsg, "Could not find TXO with tag = [%d]", (int)pvd->t_txo_tag);
         NUV_UPL_store_error(gszMsg);
         giVexorinTXONotFound++;
         return -1;
@@ -472,7 +471,7 @@ int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd)
         NUV_TRACE("Classified WSO found = [%d], DELETING references to TXO.\n", (int)tClassified);
         if (NUV_HDK_CALL(TAXO_delete_reference_to_txo(pvd->t_txo_tag)) != 0) {
             vexorin_status("TXO DELETE FAILED", NUV_UPL_STORE_NEW);
-            snprintf(gszMsg, sizeof(gszMsg), "Failed to delete references to TXO [%d]", (int)pvd->t_txo_tag);
+            NUV_STR_format(gszMsg, "Failed to delete references to TXO [%d]", (int)pvd->t_txo_tag);
             NUV_UPL_store_error(gszMsg);
             giVexorinTXODeleteFailed++;
             return -1;
@@ -482,7 +481,7 @@ int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd)
     }
     if (NUV_HDK_CALL(TAXO_delete_classification_object(pvd->t_txo_tag)) != 0) {
         vexorin_status("TXO DELETE FAILED", NUV_UPL_STORE_NEW);
-        snprintf(gszMsg, sizeof(gszMsg), "Failed to delete TXO [%d]", (int)pvd->t_txo_tag);
+        NUV_STR_format(gszMsg, "Failed to delete TXO [%d]", (int)pvd->t_txo_tag);
         NUV_UPL_store_error(gszMsg);
         giVexorinTXODeleteFailed++;
         return -1;
@@ -524,7 +523,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         if (iLastClassFailed) {
             vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_APPEND);
             /* the repeated line fails too, so that it reaches the repeat file */
-            snprintf(gszMsg, sizeof(gszMsg), "Could not find class [%s]!", pvd->psz_taxo_class_id);
+            NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
             NUV_UPL_store_error(gszMsg);
             return -2;
         }
@@ -543,7 +542,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
             NUV_UPL_store_hdk_errors(iResult, "TAXO_find_class failed!", __FILE__, __LINE__);
             return iResult;
         }
-        snprintf(gszMsg, sizeof(gszMsg), "Could not find class [%s]!", pvd->psz_taxo_class_id);
+        NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
         NUV_UPL_store_error(gszMsg);
         return 71528;
     }
@@ -609,17 +608,17 @@ static int vexorin_item_decision(NUV_UPL_vexorin_data_t *pvd)
     if (!lClassified) {
         if (iUnclassify) {
             vexorin_status("NOT CLASSIFIED", NUV_UPL_STORE_APPEND);
-            snprintf(gszMsg, sizeof(gszMsg), "Can't classify as class %s!", "UNCLASSIFY");
+            NUV_STR_format(gszMsg, "Can't classify as class %s!", "UNCLASSIFY");
             vexorin_note(gszMsg);
             return 0;
         }
         if (giVexorinCreateTXO) return NUV_UPL_vexorin_create_txo(pvd);
         vexorin_status("NOT CLASSIFIED", NUV_UPL_STORE_APPEND);
-        snprintf(gszMsg, sizeof(gszMsg), "%s is not Classified", vexorin_word());
+        NUV_STR_format(gszMsg, "%s is not Classified", vexorin_word());
         vexorin_note(gszMsg);
         return 0;
     }
-    snprintf(gszMsg, sizeof(gszMsg), "%s ALREADY CLASSIFIED", vexorin_word());
+    NUV_STR_format(gszMsg, "%s ALREADY CLASSIFIED", vexorin_word());
     vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
     if (giVexorinUpdateTXO) {
         vexorin_status("", NUV_UPL_STORE_NEW);
@@ -640,7 +639,7 @@ static int vexorin_item_decision(NUV_UPL_vexorin_data_t *pvd)
     tag_t *ptTxos = NULL;
     NUV_UPL_vexorin_get_object_txos(pvd, &iCount, &ptTxos);
     NUV_FREE(ptTxos);
-    snprintf(gszMsg, sizeof(gszMsg), "%s now has %d TXOs", vexorin_word(), iCount);
+    NUV_STR_format(gszMsg, "%s now has %d TXOs", vexorin_word(), iCount);
     vexorin_note(gszMsg);
     return iResult;
 }
@@ -669,7 +668,7 @@ static int vexorin_item_line(NUV_UPL_vexorin_data_t *pvd)
             giVexorinTXOObjsClassifyFailed++;
             return -1;
         } else {
-            snprintf(gszMsg, sizeof(gszMsg), "%s/%s", pvd->pidItem->ItemID, pvd->pidItem->RevID);
+            NUV_STR_format(gszMsg, "%s/%s", pvd->pidItem->ItemID, pvd->pidItem->RevID);
             pszBuiltID = NUV_STR_dup(gszMsg);
         }
         pvd->psz_txo_id = pszBuiltID;
@@ -680,7 +679,7 @@ static int vexorin_item_line(NUV_UPL_vexorin_data_t *pvd)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pvd->psz_txo_id, NUV_UPL_STORE_ADD);
     pvd->t_wso_tag = gicVexorinTXOClassifyType == 0 ? pvd->pidItem->ItemTag : pvd->pidItem->RevTag;
     if (pvd->t_wso_tag == NULLTAG) {
-        snprintf(gszMsg, sizeof(gszMsg), "%s not found to classify", vexorin_word());
+        NUV_STR_format(gszMsg, "%s not found to classify", vexorin_word());
         vexorin_note(gszMsg);
         NUV_UPL_store_error(gszMsg);
         vexorin_status("CLASSIFY Failed", NUV_UPL_STORE_APPEND);
@@ -732,7 +731,7 @@ static int vexorin_txo_line(NUV_UPL_vexorin_data_t *pvd)
         return vexorin_create_or_update_by_id(pvd);
     }
     printf("\nDATA ERROR\n\n");
-    snprintf(gszMsg, sizeof(gszMsg), "\tThe TxoID field must be set when not supplying an Item ID or TxoPUID\n");
+    NUV_STR_format(gszMsg, "\tThe TxoID field must be set when not supplying an Item ID or TxoPUID\n");
     write_msg();
     logout_and_exit();
     return -1;
@@ -757,7 +756,7 @@ int NUV_UPL_vexorin_get_txo(NUV_UPL_vexorin_data_t *pvd)
 static int vexorin_value_too_long(int iPos, size_t iMax, const char *pszWhat)
 {
     if (iPos == 0 || strlen(gaszFields[iPos]) <= iMax) return 0;
-    snprintf(gszMsg, sizeof(gszMsg), "%s is longer than %d characters!", pszWhat, (int)iMax);
+    NUV_STR_format(gszMsg, "%s is longer than %d characters!", pszWhat, (int)iMax);
     NUV_UPL_store_error(gszMsg);
     vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();
@@ -793,14 +792,14 @@ void create_vexorin2(NUV_UPL_item_data_t *pidItem)
     if (vd.psz_taxo_class_id == NULL || vd.psz_taxo_class_id[0] == '\0') {
         if (vexorin_pos.TaxoClassID == 0) {
             printf("\nDATA ERROR\n\n");
-            snprintf(gszMsg, sizeof(gszMsg),
-                     "There is no Vexorin Class ID defined in either the config file or the data file!\n");
+            NUV_STR_format(gszMsg,
+                           "There is no Vexorin Class ID defined in either the config file or the data file!\n");
             write_msg();
-            snprintf(gszMsg, sizeof(gszMsg), "You must define the Class ID as either...\n\n");
+            NUV_STR_format(gszMsg, "You must define the Class ID as either...\n\n");
             write_msg();
-            snprintf(gszMsg, sizeof(gszMsg), "\tConfig Option\t%s\n", "VEXORIN DEFAULT CLASS ID");
+            NUV_STR_format(gszMsg, "\tConfig Option\t%s\n", "VEXORIN DEFAULT CLASS ID");
             write_msg();
-            snprintf(gszMsg, sizeof(gszMsg), "\tData Field\t%s\n\n", "TaxoClassID");
+            NUV_STR_format(gszMsg, "\tData Field\t%s\n\n", "TaxoClassID");
             write_msg();
             logout_and_exit();
         }

@@ -32,7 +32,7 @@ void workflow_read_preferences(void)
 
 void record_settings_workflow(void)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "  << WORKFLOW Settings >>\n\n");
+    NUV_STR_format(gszMsg, "  << WORKFLOW Settings >>\n\n");
     record_msg();
     NUV_UPL_module_switch_settings(gaWorkflowSwitches, giNumWorkflowSwitches);
     if (fLogFile != NULL) {

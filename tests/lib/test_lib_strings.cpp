@@ -28,7 +28,7 @@ void free_array(int *piCount, char ***pppsz)
 std::vector<std::string> tokens(const char *pszText, const char *pszSep, int n)
 {
     char szBuf[256];
-    snprintf(szBuf, sizeof(szBuf), "%s", pszText);
+    NUV_STR_copy(szBuf, pszText);
     char *pszCursor = szBuf;
     std::vector<std::string> v;
     for (int i = 0; i < n; i++) v.push_back(NUV_STR_next_token(&pszCursor, pszSep));
@@ -44,6 +44,54 @@ TEST(LibPlainStrings, NextTokenCases)
     EXPECT_EQ(tokens(" A | B ", "|", 2), (V{"A", "B"}));
     EXPECT_EQ(tokens("A::B", "::", 3), (V{"A", "B", ""}));
     EXPECT_EQ(tokens("x\r|y", "|", 2), (V{"x\r", "y"}));
+}
+
+// The program's one bounded copy, append and formatter: never past the buffer, always
+// terminated, and they say when they cut.
+TEST(LibPlainStrings, BoundedCopyAppendAndFormat)
+{
+    struct Case {
+        const char *pszSrc;
+        size_t iSize;
+        const char *pszWant;
+        int iCut;
+    };
+    const Case aCases[] = {
+        {"abc", 8, "abc", 0}, {"abcdefg", 8, "abcdefg", 0}, {"abcdefgh", 8, "abcdefg", 1},
+        {"", 1, "", 0},       {"a", 1, "", 1},              {NULL, 4, "", 0},
+    };
+    for (const Case &c : aCases) {
+        char szBuf[16];
+        memset(szBuf, 'X', sizeof(szBuf));
+        EXPECT_EQ(c.iCut, NUV_STR_copy(szBuf, c.iSize, c.pszSrc)) << (c.pszSrc ? c.pszSrc : "NULL");
+        EXPECT_STREQ(c.pszWant, szBuf);
+        EXPECT_EQ('X', szBuf[c.iSize]) << "wrote past the buffer";
+        memset(szBuf, 'X', sizeof(szBuf));
+        EXPECT_EQ(c.iCut, NUV_STR_format(szBuf, c.iSize, "%s", c.pszSrc ? c.pszSrc : ""));
+        EXPECT_STREQ(c.pszWant, szBuf);
+        EXPECT_EQ('X', szBuf[c.iSize]);
+    }
+    char szZero[1] = {'X'};
+    EXPECT_EQ(1, NUV_STR_copy(szZero, 0, "a"));
+    EXPECT_EQ('X', szZero[0]);
+
+    char szSmall[6];
+    EXPECT_EQ(0, NUV_STR_copy(szSmall, "ab"));
+    EXPECT_EQ(0, NUV_STR_append(szSmall, "cd"));
+    EXPECT_EQ(1, NUV_STR_append(szSmall, "efg"));
+    EXPECT_STREQ("abcde", szSmall);
+    EXPECT_EQ(1, NUV_STR_append(szSmall, "z"));
+    EXPECT_STREQ("abcde", szSmall);
+    EXPECT_EQ(1, NUV_STR_format(szSmall, "%d-%s", 12, "345"));
+    EXPECT_STREQ("12-34", szSmall);
+
+    // A buffer's own tail may be copied to its front.
+    char szOverlap[16] = "  moved";
+    NUV_STR_copy(szOverlap, szOverlap + 2);
+    EXPECT_STREQ("moved", szOverlap);
+    char szTrim[16] = "  both ends \t";
+    EXPECT_EQ(szTrim, NUV_STR_trim_to_front(szTrim));
+    EXPECT_STREQ("both ends", szTrim);
 }
 
 TEST(LibPlainStrings, NextTokenCursorRestsOnEmptyString)

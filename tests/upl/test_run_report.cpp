@@ -7,6 +7,8 @@
 
 #include <string.h>
 
+#include "nuv_lib_strings.h"
+
 namespace {
 
 class RunReport : public ::testing::Test {
@@ -334,9 +336,9 @@ TEST_F(RunReport, StoredOutputLinesAreWrittenInOrder)
 
 TEST_F(RunReport, MessagePrintersWriteTheBuffer)
 {
-    NUV_UPL_SNPRINTF(gszMsg, "to log %d\n", 1);
+    NUV_STR_format(gszMsg, "to log %d\n", 1);
     record_msg();
-    NUV_UPL_SNPRINTF(gszMsg, "to both %d\n", 2);
+    NUV_STR_format(gszMsg, "to both %d\n", 2);
     write_msg();
     EXPECT_EQ(log(), "to log 1\nto both 2\n");
 }
