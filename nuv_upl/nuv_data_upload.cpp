@@ -745,11 +745,19 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
     }
 }
 
-/* Opens an output file of the command line for writing, unbuffered, locked
-   against a second run writing the same file. */
-static FILE *open_output_file(const char *pszName)
+/* Opens a named output file of the command line for writing, unbuffered and
+   locked against a second run writing the same file; a file that cannot be
+   opened ends the run with its message (pszFormat names the file). */
+static FILE *open_output_file(const char *pszName, const char *pszFormat)
 {
-    return NUV_UPL_open_output_file(pszName, "w", 1);
+    FILE *f = NUV_UPL_open_output_file(pszName, "w", 1);
+    if (f == NULL)
+    {
+        NUV_STR_format(gszMsg, pszFormat, pszName);
+        write_msg();
+        exit(1);
+    }
+    return f;
 }
 
 /* The repeat file's name in its batch form; returns the -r= value, or NULL for the default. */
@@ -831,7 +839,9 @@ void check_args(void)
     /* Login arguments; the password is kept, never shown. */
     gpszUser = HDK_ask_cli_argument("-u=");
     gpszGroup = HDK_ask_cli_argument("-g=");
-    if (gpszGroup == NULL) gpszGroup = NUV_STR_dup("");
+    /* No group given: the empty text, replaced by the member's group after login. */
+    static char szNoGroup[1] = "";
+    if (gpszGroup == NULL) gpszGroup = szNoGroup;
     gpszPassword = HDK_ask_cli_argument("-p=");
 
     get_int_arg("-batch_size=", &giArgBatchSize);
@@ -891,12 +901,7 @@ void check_args(void)
     claim_file(szLogout, "logout flag file", 1);
 
     giLogFileOpen = 1;
-    fLogFile = open_output_file(gszLogFile);
-    if (fLogFile == NULL)
-    {
-        printf("\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n", gszLogFile);
-        exit(1);
-    }
+    fLogFile = open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
 
     /* Opening lines of the log */
     NUV_STR_format(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
@@ -959,13 +964,7 @@ void check_args(void)
     else
         NUV_UPL_write_cfg_option("DEF", "Repeat file", gszRepFile);
     giRepFile = 1;
-    fRepFile = open_output_file(gszRepFile);
-    if (fRepFile == NULL)
-    {
-        NUV_STR_format(gszMsg, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n", gszRepFile);
-        write_msg();
-        exit(1);
-    }
+    fRepFile = open_output_file(gszRepFile, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n");
 
     gpszNoAutoLogin = HDK_ask_cli_argument("-noautologin");
     if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
@@ -978,13 +977,7 @@ void check_args(void)
     else
     {
         giReportFile = 1;
-        fReportFile = open_output_file(gszReportFile);
-        if (fReportFile == NULL)
-        {
-            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n", gszReportFile);
-            write_msg();
-            exit(1);
-        }
+        fReportFile = open_output_file(gszReportFile, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
         NUV_UPL_write_cfg_option("CLA", "-report_file=<ReportFile>", gszReportFile);
     }
 
@@ -1149,8 +1142,7 @@ static int read_batch_stop_lines(FILE *f, int iApply)
         }
         /* A Windows line end is dropped before trimming, as text mode would. */
         text_mode_line_end(gszInputLine);
-        char *pszLine = NUV_STR_trim(gszInputLine);
-        memmove(gszInputLine, pszLine, strlen(pszLine) + 1);
+        NUV_STR_trim_to_front(gszInputLine);
         size_t iLen = strlen(gszInputLine);
         if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
         NUV_TRACE("Batch Line = [%s]\n", gszInputLine);

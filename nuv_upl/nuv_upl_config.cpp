@@ -1365,7 +1365,7 @@ int NUV_UPL_read_include_config_file(const char *name)
     FILE *fp = NUV_UPL_open_input_file(szPath, szError, sizeof(szError));
     if (fp == NULL) {
         NUV_STR_format(gszMsg, "\n** ERROR: Cannot open include config file %s for reading - exiting **\n(%s)\n\n",
-                 szPath, szError);
+                       szPath, szError);
         write_msg();
         logout_and_exit();
         return 1;

@@ -8,13 +8,14 @@
 #include <stdio.h>
 
 #include "nuv_data_upload.h"
+#include "nuv_lib_strings.h"
 #include "upload_boms.h"
 
 #define PENDING __attribute__((weak))
 
 static int variants_not_available(const char *pszWhat)
 {
-    snprintf(gszMsg, sizeof(gszMsg), "%s is not available in this build!", pszWhat);
+    NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
 }

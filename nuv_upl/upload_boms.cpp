@@ -94,7 +94,7 @@ static int bom_step_check(int iCode, const char *pszFunction, int iLine)
 /* The fatal end of a BOM-line name that the platform does not know: before anything changed. */
 [[noreturn]] static void bom_fatal_property(const char *pszFormat, const char *pszName)
 {
-    snprintf(gszMsg, sizeof(gszMsg), pszFormat, pszName);
+    NUV_STR_format(gszMsg, pszFormat, pszName);
     write_msg();
     logout();
     printf("and Exiting...\n");
@@ -315,7 +315,7 @@ int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
         if (iMatch) {
             pid->BvTag = tView;
             pid->BvrTag = ptBvrs[i];
-            snprintf(pid->BvTypeName, sizeof(pid->BvTypeName), "%s", pszName);
+            NUV_STR_copy(pid->BvTypeName, pszName);
         }
         NUV_FREE(pszName);
         if (iMatch) break;
@@ -659,7 +659,7 @@ static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
         logical l = false;
         iResult = NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &l));
         if (iResult == 0) {
-            snprintf(szText, sizeof(szText), "%d", l ? 1 : 0);
+            NUV_STR_format(szText, "%d", l ? 1 : 0);
             *ppszValue = NUV_STR_dup(szText);
         }
         return iResult;
@@ -668,7 +668,7 @@ static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
         int i = 0;
         iResult = NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &i));
         if (iResult == 0) {
-            snprintf(szText, sizeof(szText), "%d", i);
+            NUV_STR_format(szText, "%d", i);
             *ppszValue = NUV_STR_dup(szText);
         }
         return iResult;
@@ -686,7 +686,7 @@ static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
         double d = 0;
         iResult = NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &d));
         if (iResult == 0) {
-            snprintf(szText, sizeof(szText), "%lf", d);
+            NUV_STR_format(szText, "%lf", d);
             *ppszValue = NUV_STR_dup(szText);
         }
         return iResult;
@@ -2019,7 +2019,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
     NUV_UPL_bom_find_bom_lines(idTargetParent.tBomLineOccTag, &iFieldCount, &ppszNames, aiPos, aiAttr, &iLineCount,
                                &ptLines);
     char szPath[3 * NUV_UPL_ID_SIZE + 8];
-    snprintf(szPath, sizeof(szPath), "%s/%s->%s", idTargetParent.ItemID, idTargetParent.RevID, pszChild);
+    NUV_STR_format(szPath, "%s/%s->%s", idTargetParent.ItemID, idTargetParent.RevID, pszChild);
     int iResult = 0;
     if (iLineCount == 0) {
         NUV_STR_format(gszMsg, "PL Target Child '%s' not found!", szPath);
@@ -2035,9 +2035,9 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
                      (strstr(gpszPublishLinkDataFlags, "TRANSFORM") != NULL ? 1 : 0);
         char szName[2 * NUV_UPL_ID_SIZE + 4];
         if (bom_value(fld_pos.PublishLinkName)[0] != '\0')
-            snprintf(szName, sizeof(szName), "%s", gaszFields[fld_pos.PublishLinkName]);
+            NUV_STR_copy(szName, gaszFields[fld_pos.PublishLinkName]);
         else
-            snprintf(szName, sizeof(szName), "%s->%s", idTargetParent.ItemID, pszChild);
+            NUV_STR_format(szName, "%s->%s", idTargetParent.ItemID, pszChild);
         const char *pszType = bom_value(fld_pos.PublishLinkType)[0] != '\0' ? gaszFields[fld_pos.PublishLinkType]
                               : bom_is_set(gpszPublishLinkType)             ? gpszPublishLinkType
                                                                             : "PublishLink";
@@ -2055,8 +2055,8 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
             iResult = -1;
         }
     }
-    snprintf(szPreviousTargetParentID, sizeof(szPreviousTargetParentID), "%s", idTargetParent.ItemID);
-    snprintf(szPreviousTargetParentRev, sizeof(szPreviousTargetParentRev), "%s", pszParentRev);
+    NUV_STR_copy(szPreviousTargetParentID, idTargetParent.ItemID);
+    NUV_STR_copy(szPreviousTargetParentRev, pszParentRev);
     NUV_FREE(ptLines);
     NUV_FREE(ppszNames[0]);
     NUV_FREE(ppszNames);

@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+bash scripts/install_deps.sh
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build -j"$(nproc)" --target nuv_data_upload qvsite

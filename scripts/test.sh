@@ -4,6 +4,7 @@
 #   scripts/test.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/install_deps.sh
 dir=build
 flags=()
 if [ "${1:-}" = "--sanitize" ]; then

@@ -21,7 +21,16 @@ namespace {
 
 /* The process arguments kept by HDK__initialise_qv for HDK_ask_cli_argument; own copies, so that
    the texts handed out stay valid for the whole run. */
-std::vector<char *> g_arguments;
+/* The process's arguments, copied once at start-up; freed with the process's static data. */
+struct argument_list : std::vector<char *>
+{
+    ~argument_list()
+    {
+        for (char *argument : *this)
+            std::free(argument);
+    }
+};
+argument_list g_arguments;
 
 /* DIAG_set_log_file_status: the system log is written while this is on. */
 bool g_syslog_on = true;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (build-fuzz/) and runs each one for
+# a fixed time from its seed corpus in tests/fuzz/seeds/<target>/.
+#   scripts/fuzz.sh [SECONDS] [TARGET...]     default 45 seconds, every target
+# A crash, leak or sanitizer report ends the run with a non-zero exit code and
+# leaves the input that caused it (crash-*, leak-*, ...) in build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install_deps.sh --fuzz
+seconds="${1:-45}"
+shift || true
+cxx=$(command -v clang++-14 || command -v clang++)
+cc=$(command -v clang-14 || command -v clang)
+cmake -S . -B build-fuzz -G Ninja -DNUV_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for src in tests/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+fi
+cmake --build build-fuzz -j4 --target "${targets[@]}"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build-fuzz/findings
+work=$(mktemp -d "${TMPDIR:-/tmp}/nuv_fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+for t in "${targets[@]}"; do
+    echo "== $t for ${seconds}s"
+    mkdir -p "$work/$t"
+    (cd "$work" && "$OLDPWD/build-fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+        -artifact_prefix="$OLDPWD/build-fuzz/findings/$t-" -print_final_stats=1 \
+        "$work/$t" "$OLDPWD/tests/fuzz/seeds/$t" >"$OLDPWD/build-fuzz/findings/$t.log" 2>&1) ||
+        { grep -a -A40 -E "==ERROR|SUMMARY|deadly" "build-fuzz/findings/$t.log" | head -80; echo "fuzz: $t failed"; exit 1; }
+    grep -a -E "^Done|stat::number_of_executed_units|stat::new_units_added" "build-fuzz/findings/$t.log" || true
+done
+echo "fuzz: ${#targets[@]} passed, 0 failed"

@@ -1,0 +1,67 @@
+/*
+ * fuzz_config.cpp
+ *
+ * The option handler over every line of a configuration file, with its
+ * includes: the bytes are written to a file that may include itself (the
+ * include depth and cycle checks must hold). Keywords whose handling ends
+ * the run on a bad value or asks a logged-in platform are left out.
+ */
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "nuv_data_upload.h"
+#include "nuv_upl_config.h"
+
+static const char *const apszSkipped[] = {
+    "EFFECTIVITY UPDATE OPTION", "UPDATE ITEM ATTACHMENT RELATIONS", "UPDATE REV ATTACHMENT RELATIONS",
+    "UPDATE DSET ATTACHMENT RELATIONS", "DEFAULT CONFIGURATOR CONTEXT ID", "WILDCARD CHAR", "PROPAGATION PATH",
+    "BATCH SIZE", "AUTO GENERATE ITEM ID", "BO CREATE SAVE WITH EXTENSIONS", "MODE",
+};
+
+static int skipped(const char *pszLine)
+{
+    while (*pszLine == ' ' || *pszLine == '\t') pszLine++;
+    for (const char *pszKeyword : apszSkipped)
+        if (strncasecmp(pszLine, pszKeyword, strlen(pszKeyword)) == 0) return 1;
+    /* Only the fuzz file itself may be included: any other name ends the run. */
+    if (strncasecmp(pszLine, "INCLUDE", 7) == 0) {
+        std::string compact;
+        for (const char *p = pszLine; *p != '\0'; p++)
+            if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') compact += *p;
+        return strcasecmp(compact.c_str(), "INCLUDE=fuzz_include.cfg") != 0;
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static int iInit = 0;
+    if (!iInit) {
+        NUV_UPL_cfg_init_options();
+        NUV_UPL_register_functions();
+        iInit = 1;
+    }
+    /* The include file holds the input's acceptable lines. */
+    FILE *in = fmemopen((void *)data, size, "r");
+    FILE *out = fopen("fuzz_include.cfg", "w");
+    if (in == NULL || out == NULL || size == 0) {
+        if (in != NULL) fclose(in);
+        if (out != NULL) fclose(out);
+        return 0;
+    }
+    int iRead;
+    while ((iRead = NUV_UPL_read_line(in, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
+        if (iRead == NUV_UPL_LINE_OK && !skipped(gszInputLine)) fputs(gszInputLine, out);
+        else fputs("\n", out);
+    }
+    fclose(in);
+    fclose(out);
+    NUV_UPL_read_include_config_file("./fuzz_include.cfg");
+    NUV_UPL_release_claims();
+    return 0;
+}

@@ -1,0 +1,34 @@
+/*
+ * fuzz_site.cpp
+ *
+ * The site-definition reader: the bytes are a site file given to the
+ * creation of a new site, which must accept it or refuse it with a message,
+ * never crash. Each input gets a fresh site folder.
+ */
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "qv_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    char szDir[] = "/tmp/nuv_fuzz_site.XXXXXX";
+    if (mkdtemp(szDir) == NULL) return 0;
+    std::string file = std::string(szDir) + ".json";
+    FILE *f = fopen(file.c_str(), "wb");
+    if (f != NULL) {
+        fwrite(data, 1, size, f);
+        fclose(f);
+        std::string site = std::string(szDir) + "/site";
+        std::string err;
+        st_site_create(site.c_str(), file.c_str(), "fuzz", err);
+        st_close();
+    }
+    std::string cmd = std::string("rm -rf '") + szDir + "' '" + file + "'";
+    if (system(cmd.c_str()) != 0) return 0;
+    return 0;
+}
