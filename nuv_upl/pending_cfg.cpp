@@ -46,11 +46,6 @@ void create_mfg(void)
     pending_create("Mfg");
 }
 
-void create_rux(void)
-{
-    pending_create("Rux");
-}
-
 int NUV_UPL_CFG_propagation_process_dot_path(const char *path)
 {
     NUV_STR_format(gszMsg, "\n** ERROR: PROPAGATION PATH '%s': propagation is not available in this build **\n\n",
