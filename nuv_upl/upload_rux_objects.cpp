@@ -480,7 +480,7 @@ static void free_found(rux_class_data_t *prd)
 
 // The objects that the line's key values name: by uid (pid) or by an enquiry on the key attributes.
 // Returns 0 (objects or none in the record), or non-zero with a row error stored.
-static int find_objects(rux_class_data_t *prd, int *piSearched)
+static int find_objects(rux_class_data_t *prd, int iIDs, tag_t *ptIDs, int *piSearched)
 {
     rux_class_cache_t *pc = prd->pCache;
     *piSearched = 0;
@@ -549,7 +549,14 @@ static int find_objects(rux_class_data_t *prd, int *piSearched)
     }
     if (iClauses == 0) return 0;
     *piSearched = 1;
-    const int iResult = NUV_RSRCH_enq_run(&ed);
+    int iResult = 0;
+    if (iIDs > 0 && (iResult = NUV_RSRCH_enq_add_ids_to_filter(&ed, iIDs, ptIDs)) != 0) {
+        NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", pc->pszClassName);
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        set_status("NOT FOUND");
+        return iResult;
+    }
+    iResult = NUV_RSRCH_enq_run(&ed);
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", pc->pszClassName);
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
@@ -564,6 +571,7 @@ static int find_objects(rux_class_data_t *prd, int *piSearched)
 /* ---- setting values ---- */
 
 static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLabel);
+static void paste_under_parent(tag_t tObject);
 
 // A nested object of a .CLASS column: found or created in its class, then referenced.
 static int set_nested(rux_class_data_t *prd, rux_field_t *pf, const char *pszNestedClass)
@@ -768,7 +776,6 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
     (void)pszLabel;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pc->pszClassName, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-    (void)tParent;
 
     if (!giRuxListsMade) {
         giRuxListsMade = 1;
@@ -790,13 +797,36 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
                                                  : in_list(&gslUpdate, pc->pszClassName);
     if (iAlways) iCreate = 1;
 
+    int iAttached = -1; /* not searched in a parent; 0 found outside it; 1 found among its children */
     if (!iAlways) {
         int iSearched = 0;
-        const int iResult = find_objects(prd, &iSearched);
+        int iResult = 0;
+        if (tParent != NULLTAG && prd->iObjectLevel == 0) {
+            // Under a parent the keys are looked for among its children first.
+            int iChildren = 0;
+            tag_t *ptChildren = NULL;
+            iAttached = 0;
+            NUV_HDK_CALL(LNK_list_secondary_objects_only(tParent, genRuxParents.tOwningRelationType, &iChildren,
+                                                         &ptChildren));
+            if (iChildren > 0) iResult = find_objects(prd, iChildren, ptChildren, &iSearched);
+            NUV_FREE(ptChildren);
+            if (iResult != 0) return iResult;
+            if (prd->iObjectCount > 0) {
+                iAttached = 1;
+            } else if (!giFindRuxObjsIfNotInParent) {
+                if (!iCreate) {
+                    row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
+                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "CREATE is OFF", NUV_UPL_STORE_APPEND);
+                    return 0;
+                }
+                return create_object(prd);
+            }
+        }
+        if (iAttached != 1) iResult = find_objects(prd, 0, NULL, &iSearched);
         if (iResult != 0) return iResult;
         if (prd->iObjectCount > 0) {
             iCreate = 0;
-            set_status("FOUND");
+            set_status(iAttached == 1 ? "ATTACHED FOUND" : "FOUND");
             NUV_STR_format(szMsg, prd->iObjectCount == 1 ? "Found [%d] object" : "Found [%d] objects",
                            prd->iObjectCount);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szMsg, NUV_UPL_STORE_APPEND);
@@ -824,6 +854,7 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
     int iResult = 0;
     for (int i = 0; i < n; i++) {
         iResult = update_object(prd, prd->ptObjects[i]);
+        if (iResult == 0 && iAttached == 0) paste_under_parent(prd->ptObjects[i]);
         if (n > 1 && giUpdateMultiRuxObjsOption == 1) {
             NUV_STR_format(szMsg, "STOP ON OBJECT 1 of %d", n);
             set_status(szMsg);

@@ -99,4 +99,20 @@ run_upload -m=RUX -i=keys.txt -cfg=off.cfg
 expect_in keys.log "Could not get attribute details for attr 'colour' in class 'SiteGauge'!"
 snapshot after.txt
 cmp -s before.txt after.txt || fail "a header error touched objects"
+# 7. Parents: a gauge made under an item revision is related to it and found among its children
+#    on a rerun; a line whose parent is not there fails and goes to the repeat file.
+printf '!|ItemID|ItemName\nRX-1|Rig one\n' > items.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+run_upload -m=ITEMS -i=items.txt -cfg=items.cfg
+expect_rc 0
+printf '!|ItemID|RevID|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nRX-1|A|G-900|5\nRX-9|A|G-901|6\n' > par.txt
+cp rux.cfg par.cfg
+echo "RELATION NAME = ORDA_specification" >> par.cfg
+run_upload -m=RUX -i=par.txt -cfg=par.cfg
+expect_in par.log "CREATED, RELATION PASTED"
+expect_in par.log "PARENT ITEM NOT FOUND"
+[ "$(grep -vc '^!' par.rep)" = 1 ] && expect_in par.rep "RX-9"
+run_upload -m=RUX -i=par.txt -cfg=par.cfg
+expect_in par.log "ATTACHED FOUND, UPDATED"
+[ "$(grep -c '"G-900"' <("$QVSITE" dump SiteGauge))" = 1 ] || fail "the gauge under the parent was made twice"
 echo "rux: ok"
