@@ -94,6 +94,8 @@ snapshot before.txt
 printf '!|SiteGauge:gauge_id.KEY|SiteGauge:no_such_attr\nG-300|x\n' > noattr.txt
 run_upload -m=RUX -i=noattr.txt -cfg=rux.cfg
 expect_in noattr.log "Could not get attribute details for attr 'no_such_attr' in class 'SiteGauge'!"
+cat noattr.log out.txt err.txt > noattr_all.txt
+expect_in noattr_all.txt "515156"
 printf 'RUX DEFAULT ATTRS FOR CLASS SiteGauge = colour=red\n' >> off.cfg
 run_upload -m=RUX -i=keys.txt -cfg=off.cfg
 expect_in keys.log "Could not get attribute details for attr 'colour' in class 'SiteGauge'!"
@@ -115,4 +117,16 @@ expect_in par.log "PARENT ITEM NOT FOUND"
 run_upload -m=RUX -i=par.txt -cfg=par.cfg
 expect_in par.log "ATTACHED FOUND, UPDATED"
 [ "$(grep -c '"G-900"' <("$QVSITE" dump SiteGauge))" = 1 ] || fail "the gauge under the parent was made twice"
+
+# 8. REGISTER APPLICATIONS in another mode: each application is registered and enabled once; a
+#    second run finds them registered and says nothing.
+printf 'CREATE ITEMS = ON\nSET BYPASS = ON\nREGISTER APPLICATIONS = GaugeTools,CalTools\n' > reg.cfg
+printf '!|ItemID\nRX-5\n' > reg.txt
+run_upload -i=reg.txt -cfg=reg.cfg
+expect_rc 0
+expect_in out.txt "Application 'GaugeTools' enabled."
+expect_in out.txt "Application 'CalTools' enabled."
+run_upload -i=reg.txt -cfg=reg.cfg
+expect_rc 0
+expect_not_in out.txt "enabled."
 echo "rux: ok"
