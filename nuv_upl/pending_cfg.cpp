@@ -24,8 +24,3 @@ void create_mfg(void)
     pending_create("Mfg");
 }
 
-void create_rux(void)
-{
-    pending_create("Rux");
-}
-

@@ -53,10 +53,3 @@ PENDING int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptContents)
     return relwf_not_available("The folder-contents lookup");
 }
 
-PENDING int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_list_t *pList)
-{
-    (void)pszClassName;
-    pList->padAttrs = NULL;
-    pList->iAttrCount = 0;
-    return 0;
-}

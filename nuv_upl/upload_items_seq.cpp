@@ -15,7 +15,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
-#include "pending.h"
+#include "upload_boms.h"
 
 /* ------------------------------------------------------------------------------------------------
  * Revision sequences

@@ -247,9 +247,6 @@ void *st_alloc(size_t size);
 char *st_strdup(const char *s);
 
 /* -------- errors -------- */
-/* Old name of qv_push_error (qv_internal.h), the toolkit's one error push: kept only until the
-   modules still calling it have been merged. New code calls qv_push_error. */
-int st_fail(int code, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
 void st_syslog(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /* -------- site creation (qvsite, tests) -------- */

@@ -251,7 +251,6 @@ int st_take_lock(tag_t tag);
 int st_drop_lock(tag_t tag);
 
 /* Routes to the error stack and the system log of the runtime modules. */
-void st_push_error(int code, const char *text);
 void st_log_note(const char *text);
 
 #endif

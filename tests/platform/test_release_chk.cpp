@@ -8,7 +8,7 @@
 #include <hdk/flow.h>
 #include <hdk/rls.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <hdk/scope.h>
 #include <hdk/tree.h>
 
-#include "items_site.h"
+#include "support/items_site.h"
 #include "qv_structure.h"
 
 namespace {

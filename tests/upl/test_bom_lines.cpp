@@ -7,7 +7,7 @@
  * predecessor and absolute-occurrence-id setters and the typed occurrence create.
  */
 #include "fields_test_support.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 #include <string>
 #include <vector>

@@ -202,8 +202,9 @@ TEST_F(RegistryTest, ModuleDefaultErrorsAreCounted)
 {
     testing::internal::CaptureStdout();
     Opt("MULTIPLE TOP FOLDERS OPTION = SOME");
+    // An unknown multi-object word of the RUX module keeps the number it had, without a message.
     Opt("UPDATE MULTI RUX OBJECTS OPTION = MANY");
-    EXPECT_EQ(NUV_UPL_modules_set_defaults(), 2);
+    EXPECT_EQ(NUV_UPL_modules_set_defaults(), 1);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Invalid option value 'SOME' for option 'MULTIPLE TOP FOLDERS OPTION'!"), std::string::npos);
 }

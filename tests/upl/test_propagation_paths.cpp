@@ -5,7 +5,7 @@
 #include <hdk/hdk.h>
 
 #include "nuv_upl_object_propagation.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 
 namespace {
 

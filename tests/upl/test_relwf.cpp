@@ -21,7 +21,7 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
 #include "nuv_upl_set_details.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 #include "upload_objects.h"
 #include "qv_internal.h"
 #include "upload_relations.h"

@@ -18,7 +18,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
-#include "platform/site_fixture.h"
+#include "support/site_fixture.h"
 #include "qv_internal.h"
 #include "qv_items.h"
 #include "qv_store.h"

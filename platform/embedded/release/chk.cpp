@@ -38,7 +38,7 @@ int may_end(tag_t reservation)
     tag_t user = NULLTAG;
     it_get_tag(reservation, "user", &user);
     if (user != st_session_user())
-        return st_fail(HDK_checked_out_by_other, "The object is checked out by another user");
+        return qv_push_error(HDK_checked_out_by_other, "The object is checked out by another user");
     return 0;
 }
 
@@ -51,7 +51,7 @@ int reserved(tag_t obj, const char *call, tag_t *reservation)
         return rc;
     *reservation = reservation_of(obj);
     if (*reservation == NULLTAG)
-        return st_fail(HDK_checked_out_by_other, "%s: the object is not checked out", call);
+        return qv_push_error(HDK_checked_out_by_other, "%s: the object is not checked out", call);
     return may_end(*reservation);
 }
 
@@ -121,7 +121,7 @@ int chk_lock_guard(tag_t obj)
     it_get_tag(reservation, "user", &user);
     if (user == st_session_user())
         return 0;
-    return st_fail(HDK_checked_out_by_other, "Object %s is checked out by another user",
+    return qv_push_error(HDK_checked_out_by_other, "Object %s is checked out by another user",
                    st_uid_of(obj).c_str());
 }
 
@@ -212,13 +212,13 @@ int CHK_checkout(tag_t object, const char *reason, const char *change_id, const 
     if (rc != 0)
         return rc;
     if (kind != CHK_EXCLUSIVE_RESERVE)
-        return st_fail(HDK_bad_argument, "CHK_checkout: only exclusive reservations are kept");
+        return qv_push_error(HDK_bad_argument, "CHK_checkout: only exclusive reservations are kept");
     if (reservation_of(object) != NULLTAG)
-        return st_fail(HDK_checked_out_by_other, "The object is already checked out");
+        return qv_push_error(HDK_checked_out_by_other, "The object is already checked out");
     if (it_is_remote(object))
-        return st_fail(RUX_remote_site_lock, "The object is owned by a remote site");
+        return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
     if (!st_can_write(object))
-        return st_fail(PRV_no_write_access, "No write access to the object");
+        return qv_push_error(PRV_no_write_access, "No write access to the object");
     tag_t r = NULLTAG;
     rc = st_create(it_cls("OrdaReservation"), &r);
     if (rc == 0)

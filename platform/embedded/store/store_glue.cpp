@@ -6,11 +6,6 @@
 #include "qv_internal.h"
 #include "qv_store_internal.h"
 
-void st_push_error(int code, const char *text)
-{
-    qv_push_error(code, "%s", text);
-}
-
 void st_log_note(const char *text)
 {
     qv_syslog("%s", text);

@@ -131,10 +131,10 @@ int st_append_through(tag_t tag, uint32_t attr, tag_t value)
         return 0;
     st_obj *o = st_fetch(tag);
     if (!o)
-        return st_fail(920002, "Invalid object tag %u", tag);
+        return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
     if (p < 0)
-        return st_fail(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     const st_attr &a = st_g.attrs[attr];
     if (!(a.flags & ST_ATTR_ROWS) || !o->in_db || o->rows_dirty)
         return -1;

@@ -140,7 +140,7 @@ static int check_new_item_key(const st_obj *o)
             const st_attr *id = st_attr_of_class(o->cls, "item_id");
             const st_value *pid = id ? &o->vals[st_attr_pos(o->cls, id->id)] : nullptr;
             const std::string text = pid && !pid->null && !pid->s.empty() ? pid->s[0] : v.s[0];
-            return st_fail(HDK_duplicate, "The item id '%s' exists already", text.c_str());
+            return qv_push_error(HDK_duplicate, "The item id '%s' exists already", text.c_str());
         }
     return 0;
 }
@@ -175,7 +175,7 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
     if (int rc = st_step_done(st))
         return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)
-        return st_fail(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
+        return qv_push_error(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
     int rc = apply_index(o->tag, o->cls, oi, orf, ni, nrf);
     if (rc == 0 && !st_g.rows_pos[o->cls].empty() && (!o->in_db || o->rows_dirty))
         rc = st_rows_write(o, false);

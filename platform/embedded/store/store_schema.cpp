@@ -65,17 +65,6 @@ date_t st_now(void)
 /* Errors and the system log                                          */
 /* ------------------------------------------------------------------ */
 
-int st_fail(int code, const char *fmt, ...)
-{
-    char text[1024];
-    va_list ap;
-    va_start(ap, fmt);
-    vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    st_push_error(code, text);
-    return code;
-}
-
 void st_syslog(const char *fmt, ...)
 {
     char text[1024];
@@ -357,8 +346,8 @@ int st_open(const char *dir)
     if (access(path.c_str(), R_OK | W_OK) != 0)
     {
         if (errno == EACCES)
-            return st_fail(920014, "permission denied on '%s': this user may not open the site", path.c_str());
-        return st_fail(920014, "No site in folder '%s' (run 'qvsite init' first)", dir);
+            return qv_push_error(920014, "permission denied on '%s': this user may not open the site", path.c_str());
+        return qv_push_error(920014, "No site in folder '%s' (run 'qvsite init' first)", dir);
     }
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -385,7 +374,7 @@ int st_open(const char *dir)
                 "CREATE INDEX IF NOT EXISTS qv_list_obj ON qv_list(tag, attr, seq);") != 0)
     {
         st_close();
-        return st_fail(920014, "Site database '%s' is damaged (no list table)", path.c_str());
+        return qv_push_error(920014, "Site database '%s' is damaged (no list table)", path.c_str());
     }
     st_g.uid_prefix = st_meta("uid_prefix");
     if (st_g.uid_prefix.size() != 8)

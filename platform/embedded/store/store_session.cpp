@@ -332,7 +332,7 @@ static int take_lock_in_tx(tag_t tag)
 int st_take_lock(tag_t tag)
 {
     if (!st_g.session)
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (int rc = st_tx_begin())
         return rc;
     int rc = take_lock_in_tx(tag);
@@ -377,7 +377,7 @@ int st_lock(tag_t tag, bool rereading, bool check_access)
         return 0;
     }
     if (check_access && !st_can_write(tag))
-        return st_fail(515001, "No write access to object %s", st_uid_of(tag).c_str());
+        return qv_push_error(515001, "No write access to object %s", st_uid_of(tag).c_str());
     if (g_lock_guard != nullptr)
     {
         int rc = g_lock_guard(tag);

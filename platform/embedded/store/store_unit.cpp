@@ -254,7 +254,7 @@ int st_mark_place(tag_t *mark)
 {
     *mark = NULLTAG;
     if (!st_g.db)
-        return st_fail(920001, "Not logged in");
+        return qv_push_error(920001, "Not logged in");
     if (int rc = open_write())
         return rc;
     st_mark m;

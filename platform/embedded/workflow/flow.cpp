@@ -23,19 +23,19 @@ const int FLOW_reference = 3;
 int need_session(const char *call)
 {
     if (!st_is_open() || !st_session_active())
-        return st_fail(HDK_not_logged_in, "%s: not logged in", call);
+        return qv_push_error(HDK_not_logged_in, "%s: not logged in", call);
     return 0;
 }
 
 int check_attachments(int count, const tag_t *attachments, const int *types, const char *call)
 {
     if (count < 0 || (count > 0 && attachments == nullptr))
-        return st_fail(HDK_bad_argument, "%s: bad attachment list", call);
+        return qv_push_error(HDK_bad_argument, "%s: bad attachment list", call);
     for (int i = 0; i < count; i++) {
         if (int rc = it_check(attachments[i], nullptr, call))
             return rc;
         if (types != nullptr && types[i] != FLOW_target && types[i] != FLOW_reference)
-            return st_fail(HDK_bad_argument, "%s: attachment type %d is neither 1 nor 3", call, types[i]);
+            return qv_push_error(HDK_bad_argument, "%s: attachment type %d is neither 1 nor 3", call, types[i]);
     }
     return 0;
 }
@@ -125,7 +125,7 @@ int FLOW_find_process_template(const char *name, tag_t *process_template)
     if (int rc = need_session("FLOW_find_process_template"))
         return rc;
     if (name == nullptr)
-        return st_fail(HDK_bad_argument, "FLOW_find_process_template: no name");
+        return qv_push_error(HDK_bad_argument, "FLOW_find_process_template: no name");
     std::vector<tag_t> found;
     int rc = it_find_str("WorkflowTemplate", "name", name, found);
     if (rc == 0 && !found.empty())
@@ -141,13 +141,13 @@ int FLOW_create_process(const char *name, const char *description, tag_t process
     if (int rc = need_session("FLOW_create_process"))
         return rc;
     if (name == nullptr || name[0] == '\0')
-        return st_fail(HDK_bad_argument, "FLOW_create_process: a process needs a name");
+        return qv_push_error(HDK_bad_argument, "FLOW_create_process: a process needs a name");
     if (strlen(name) > 128)
-        return st_fail(HDK_text_too_long, "FLOW_create_process: process name longer than 128 characters");
+        return qv_push_error(HDK_text_too_long, "FLOW_create_process: process name longer than 128 characters");
     if (description == nullptr)
         description = "";
     if (strlen(description) > 240)
-        return st_fail(HDK_text_too_long, "FLOW_create_process: description longer than 240 characters");
+        return qv_push_error(HDK_text_too_long, "FLOW_create_process: description longer than 240 characters");
     if (int rc = it_check(process_template, "WorkflowTemplate", "FLOW_create_process"))
         return rc;
     if (int rc = check_attachments(count, attachments, types, "FLOW_create_process"))
@@ -195,7 +195,7 @@ int FLOW_ask_name2(tag_t process_or_task, char **name)
         else if (it_is(process_or_task, "Job"))
             rc = it_get_str(process_or_task, "object_name", text);
         else
-            rc = st_fail(HDK_invalid_tag, "FLOW_ask_name2: neither a process nor a task");
+            rc = qv_push_error(HDK_invalid_tag, "FLOW_ask_name2: neither a process nor a task");
     }
     if (rc == 0)
         *name = it_heap_str(text);
@@ -236,7 +236,7 @@ int FLOW_add_attachments(tag_t task, int count, const tag_t *attachments, const 
         rc = it_set_ints(task, "attachment_types", attached_types, true);
     rc = it_link_end(task, took, rc);
     if (rc == 0 && already > 0)
-        return st_fail(FLOW_already_attached, "FLOW_add_attachments: %d object(s) already attached", already);
+        return qv_push_error(FLOW_already_attached, "FLOW_add_attachments: %d object(s) already attached", already);
     return rc;
 }
 
@@ -249,7 +249,7 @@ int FLOW_assign_responsible_party(tag_t task, tag_t party)
     if (rc != 0)
         return rc;
     if (!it_is(party, "User") && !it_is(party, "Group"))
-        return st_fail(HDK_bad_argument, "FLOW_assign_responsible_party: neither a user nor a group");
+        return qv_push_error(HDK_bad_argument, "FLOW_assign_responsible_party: neither a user nor a group");
     bool took = false;
     rc = it_link_begin(task, &took);
     if (rc == 0)
@@ -264,7 +264,7 @@ int FLOW_get_participanttype(const char *type_name, tag_t *participant_type)
     if (int rc = need_session("FLOW_get_participanttype"))
         return rc;
     if (type_name == nullptr)
-        return st_fail(HDK_bad_argument, "FLOW_get_participanttype: no name");
+        return qv_push_error(HDK_bad_argument, "FLOW_get_participanttype: no name");
     std::vector<tag_t> found;
     int rc = it_find_str("ParticipantType", "name", type_name, found);
     if (rc == 0 && !found.empty())
@@ -282,7 +282,7 @@ int FLOW_create_participant(tag_t assignee, tag_t participant_type, tag_t *parti
     if (rc != 0)
         return rc;
     if (!it_is(assignee, "User") && !it_is(assignee, "GroupMember") && !it_is(assignee, "ResourcePool"))
-        return st_fail(HDK_bad_argument, "FLOW_create_participant: the assignee is no user, member or pool");
+        return qv_push_error(HDK_bad_argument, "FLOW_create_participant: the assignee is no user, member or pool");
     tag_t p = NULLTAG;
     rc = st_create(it_cls("Participant"), &p);
     if (rc == 0)

@@ -70,7 +70,7 @@ std::vector<std::string> names_of(tag_t obj)
 int FLOW__obj_check_type(tag_t object, const char *type_list, int *match)
 {
     if (match == nullptr)
-        return st_fail(HDK_bad_argument, "FLOW__obj_check_type: no answer given");
+        return qv_push_error(HDK_bad_argument, "FLOW__obj_check_type: no answer given");
     *match = 0;
     QV_INJECT("FLOW__obj_check_type");
     int rc = it_check(object, nullptr, "FLOW__obj_check_type");

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Persistent-object mode end to end: the example creates gauges with a maker found by .FIND and a
+# nested housing; the same file again updates and creates nothing; failing lines (unknown .CLASS
+# class, a .CLASS cycle, a .FIND naming nothing, an over-long value) reach exactly the repeat file
+# and the corrected repeat file finishes the job; key values with SQL wildcards and quotes match
+# only themselves; UPDATE RUX OBJECTS = OFF updates nothing; report mode changes nothing; an
+# attribute the class lacks ends the run before any object is touched.
+set -euo pipefail
+E2E_TAG=rux
+source "$(dirname "$0")/e2e_common.bash"
+"$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
+cp "$NUV_SOURCE_DIR/examples/rux.cfg" "$NUV_SOURCE_DIR/examples/rux.txt" .
+
+snapshot() { for c in SiteGauge SiteHousing SiteMaker; do "$QVSITE" dump "$c"; done > "$1"; }
+count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+
+# 1. The example: two gauges, each with its maker and a new housing.
+run_upload -m=RUX -i=rux.txt -cfg=rux.cfg
+expect_rc 0
+expect_in rux.log "RuxObjs          CREATED          - Successfully: [4]"
+[ ! -f rux.rep ] || { cat rux.rep; fail "repeat file after a clean run"; }
+"$QVSITE" dump SiteGauge > dump1.txt
+expect_in dump1.txt 'range_max = 250'
+expect_in dump1.txt 'calibrated = 2026-04-15'
+expect_in dump1.txt 'active = true'
+expect_in dump1.txt 'active = false'
+expect_in dump1.txt 'location = "Store"'
+expect_in dump1.txt 'SiteMaker "MK-2"'
+expect_in dump1.txt 'SiteHousing "H-1"'
+
+# 2. The same file again: found and updated, nothing created, no error.
+run_upload -m=RUX -i=rux.txt -cfg=rux.cfg
+expect_rc 0
+expect_in rux.log "RuxObjs          UPDATED          - Successfully: [4]"
+expect_not_in rux.log "ERROR ("
+[ "$(count SiteGauge)" = 2 ] && [ "$(count SiteHousing)" = 2 ] || fail "the rerun created objects"
+
+# 3. Report mode and UPDATE RUX OBJECTS = OFF change nothing.
+snapshot before.txt
+sed 's/|250|/|999|/' rux.txt > changed.txt
+run_upload -m=RUX -i=changed.txt -cfg=rux.cfg -report_file=report.out
+expect_in changed.log "UPDATE is OFF"
+snapshot after.txt
+cmp -s before.txt after.txt || { diff before.txt after.txt; fail "report mode changed the site"; }
+sed 's/^UPDATE RUX OBJECTS = .*/UPDATE RUX OBJECTS = OFF/' rux.cfg > off.cfg
+run_upload -m=RUX -i=changed.txt -cfg=off.cfg
+expect_rc 0
+expect_in changed.log "UPDATE is OFF"
+snapshot after.txt
+cmp -s before.txt after.txt || { diff before.txt after.txt; fail "UPDATE RUX OBJECTS = OFF updated"; }
+
+# 4. Failing lines reach exactly the repeat file; the corrected repeat file finishes the job.
+long=$(printf 'L%.0s' $(seq 1 70))
+cat > bad.txt <<DATA
+!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteGauge:location
+G-200|10|MK-1|NoSuchClass|H-3|
+G-201|11|MK-1|SiteGauge|H-4|
+G-202|12|MK-9|SiteHousing|H-5|
+G-203|13|MK-1|SiteHousing|H-6|$long
+G-204|14|MK-2|SiteHousing|H-7|
+DATA
+run_upload -m=RUX -i=bad.txt -cfg=rux.cfg
+expect_in bad.log ".CLASS value 'NoSuchClass' names no class!"
+expect_in bad.log ".CLASS 'SiteGauge' is already open on this line's nesting path!"
+expect_in bad.log ".FIND value 'MK-9' of 'maker' names no object!"
+[ "$(grep -vc '^!' bad.rep)" = 4 ] || { cat bad.rep; fail "the four failing lines belong in the repeat file"; }
+expect_not_in bad.rep "G-204"
+[ "$(count SiteGauge)" = 3 ] || fail "failing lines left objects behind ($(count SiteGauge) gauges)"
+sed -i -e 's/NoSuchClass/SiteHousing/' -e 's/|SiteGauge|H-4/|SiteHousing|H-4/' -e 's/MK-9/MK-2/' -e "s/$long/Bay 4/" bad.rep
+cp bad.rep fixed.txt
+run_upload -m=RUX -i=fixed.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f fixed.rep ] || { cat fixed.rep; fail "the corrected lines failed again"; }
+[ "$(count SiteGauge)" = 7 ] || fail "expected 7 gauges, got $(count SiteGauge)"
+
+# 5. Key values holding a quote, "%", "_" or ";" match only themselves.
+cat > keys.txt <<'DATA'
+!|SiteGauge:gauge_id.KEY|SiteGauge:range_max
+G-1%|1
+G-1_0|2
+G';1|3
+DATA
+run_upload -m=RUX -i=keys.txt -cfg=rux.cfg
+expect_rc 0
+expect_in keys.log "RuxObjs          CREATED          - Successfully: [3]"
+run_upload -m=RUX -i=keys.txt -cfg=rux.cfg
+expect_in keys.log "RuxObjs          UPDATED          - Successfully: [3]"
+"$QVSITE" dump SiteGauge > dump5.txt
+expect_in dump5.txt 'range_max = 250'
+
+# 6. An attribute that the class lacks, in a column or in the defaults, ends the run through the
+#    common fatal exit before any object is touched.
+snapshot before.txt
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:no_such_attr\nG-300|x\n' > noattr.txt
+run_upload -m=RUX -i=noattr.txt -cfg=rux.cfg
+expect_in noattr.log "Could not get attribute details for attr 'no_such_attr' in class 'SiteGauge'!"
+cat noattr.log out.txt err.txt > noattr_all.txt
+expect_in noattr_all.txt "515156"
+printf 'RUX DEFAULT ATTRS FOR CLASS SiteGauge = colour=red\n' >> off.cfg
+run_upload -m=RUX -i=keys.txt -cfg=off.cfg
+expect_in keys.log "Could not get attribute details for attr 'colour' in class 'SiteGauge'!"
+snapshot after.txt
+cmp -s before.txt after.txt || fail "a header error touched objects"
+# 7. Parents: a gauge made under an item revision is related to it and found among its children
+#    on a rerun; a line whose parent is not there fails and goes to the repeat file.
+printf '!|ItemID|ItemName\nRX-1|Rig one\n' > items.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+run_upload -m=ITEMS -i=items.txt -cfg=items.cfg
+expect_rc 0
+printf '!|ItemID|RevID|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nRX-1|A|G-900|5\nRX-9|A|G-901|6\n' > par.txt
+cp rux.cfg par.cfg
+echo "RELATION NAME = ORDA_specification" >> par.cfg
+run_upload -m=RUX -i=par.txt -cfg=par.cfg
+expect_in par.log "CREATED, RELATION PASTED"
+expect_in par.log "PARENT ITEM NOT FOUND"
+[ "$(grep -vc '^!' par.rep)" = 1 ] && expect_in par.rep "RX-9"
+run_upload -m=RUX -i=par.txt -cfg=par.cfg
+expect_in par.log "ATTACHED FOUND, UPDATED"
+[ "$(grep -c '"G-900"' <("$QVSITE" dump SiteGauge))" = 1 ] || fail "the gauge under the parent was made twice"
+
+# 8. REGISTER APPLICATIONS in another mode: each application is registered and enabled once; a
+#    second run finds them registered and says nothing.
+printf 'CREATE ITEMS = ON\nSET BYPASS = ON\nREGISTER APPLICATIONS = GaugeTools,CalTools\n' > reg.cfg
+printf '!|ItemID\nRX-5\n' > reg.txt
+run_upload -i=reg.txt -cfg=reg.cfg
+expect_rc 0
+expect_in out.txt "Application 'GaugeTools' enabled."
+expect_in out.txt "Application 'CalTools' enabled."
+run_upload -i=reg.txt -cfg=reg.cfg
+expect_rc 0
+expect_not_in out.txt "enabled."
+echo "rux: ok"
