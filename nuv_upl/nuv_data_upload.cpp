@@ -587,7 +587,7 @@ static const char *const gapszKnownArguments[] = {
     /* read at the header */
     "-t=", "-d=", "-df=", "-folder=", "-update_latest", "-nt=",
     /* upload modules */
-    "-bf=", "-vt=", "-ft=", "-tf=", "-fs=",
+    "-bf=", "-vt=", "-ft=", "-tf=", "-fs=", "-ds_type=", "-rel=", "-newrel=", "-pt=", "-ct=",
 };
 
 static int is_known_argument(const char *pszArgument)

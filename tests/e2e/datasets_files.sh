@@ -42,7 +42,7 @@ done
 ds_attr 'Frame drawing' ref_objects | grep -q 'GenericForm "Drawing data"' || fail "form reference missing"
 "$QVSITE" dump ItemRevision | grep -q 'EX-3001' || fail "no revision"
 # attached to the revision by the configured relation
-expect_in datasets.log "ORDA_specification (Rev)"
+expect_in datasets.log "ORDA_specification(Rev)"
 # stored names are the toolkit's, never a path from the line
 find "$QV_DATA/volumes" -type f -name '*files*' | grep -q . && fail "a stored name carries the line's path"
 

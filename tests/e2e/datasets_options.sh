@@ -45,7 +45,8 @@ expect_in one.log "DATASET TYPE                        =  [Text]"
 
 # 2. Header checks: no DsetName column; no DsetType column and no DATASET TYPE.
 printf '!|File\nin/a.txt\n' > noname.txt
-run_upload -i=noname.txt -m=DATASETS -cfg=/dev/null
+: > empty.cfg
+run_upload -i=noname.txt -m=DATASETS -cfg=empty.cfg
 expect_in out.txt "The input file must include a 'DsetName' field !"
 printf '!|DsetName|File\nX|in/a.txt\n' > notype.txt
 printf 'CREATE DATASET = ON\n' > plain.cfg

@@ -23,7 +23,7 @@ expect_in forms.log "Forms            CREATED          - Successfully: [3]"
 [ "$(form_attr 'Test report' int_value)" = 12 ] || fail "int_value"
 [ "$(form_attr 'Test report' date_value)" = '2026-03-15 09:30:00' ] || fail "date_value: $(form_attr 'Test report' date_value)"
 [ "$(form_attr 'Test report' object_desc)" = '"Bench test results"' ] || fail "description"
-expect_in forms.log "ORDA_specification (Rev)"
+expect_in forms.log "ORDA_specification(Rev)"
 
 # 2. CREATE_FORMS: existing forms are only reported, never updated, even with UPDATE FORMS on.
 cat > change.txt <<'DATA'

@@ -6,7 +6,7 @@ E2E_TAG=kill
 source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 
-N=600
+N=3000
 awk -v n="$N" 'BEGIN { print "!|ItemID|RevID|Name"
     for (i = 1; i <= n; i++) printf "K%05d|A|Killed item %d\n", i, i }' > items.txt
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > items.cfg
@@ -19,7 +19,7 @@ for round in 1 2 3 4 5 6 7 8; do
     "$UPLOAD" -i=items.txt -cfg=items.cfg >out.txt 2>err.txt &
     pid=$!
     # somewhere between just started and well into the file
-    sleep "0.$(( RANDOM % 9 + 1 ))$(( RANDOM % 10 ))"
+    sleep "0.$(( RANDOM % 5 ))$(( RANDOM % 9 + 1 ))"
     if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
     wait "$pid" 2>/dev/null || true
     [ -f items.log ] || continue

@@ -363,7 +363,7 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
     /* Changes that leave every value as stored are no changes: such an object writes nothing
      * and keeps its modification stamp. */
     for (st_obj *o : todo)
-        if (o->in_db && o->dirty && st_pack(o->cls, o->vals) == o->stored)
+        if (o->in_db && o->dirty && !o->rows_dirty && st_pack(o->cls, o->vals) == o->stored)
         {
             o->dirty = false;
             o->keep_date = o->keep_user = false;
