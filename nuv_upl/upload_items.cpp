@@ -162,7 +162,7 @@ void usage_items(void)
         "       [ -d=DefaultRev     ],  default          = \"A\"",
         "            ORDA PREF          NUV_IMP_Default_Rev",
         "",
-        "       [ -df=DateFormat    ],  e.g. 04/06/97    = %%d/%%m/%%y",
+        "       [ -df=DateFormat    ],  e.g. 04/06/97    = %d/%m/%y",
         "            ORDA PREF          NUV_IMP_Date_Format",
         "",
         "       [ -folder=FolderName],  where FolderName = Name of Folder to put new items in",
@@ -170,10 +170,7 @@ void usage_items(void)
         "",
         "       [ -update_latest],      No value required.",
     };
-    for (const char *pszLine : apszLines) {
-        printf(pszLine);
-        printf("\n");
-    }
+    for (const char *pszLine : apszLines) printf("%s\n", pszLine);
 }
 
 void NUV_UPL_ITEMS_reset(void)

@@ -33,7 +33,8 @@ static int skipped(const char *pszLine)
         std::string compact;
         for (const char *p = pszLine; *p != '\0'; p++)
             if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') compact += *p;
-        return strcasecmp(compact.c_str(), "INCLUDE=fuzz_include.cfg") != 0;
+        /* the keyword in any case, the file name exactly (names are case-sensitive) */
+        return strncasecmp(compact.c_str(), "INCLUDE=", 8) != 0 || compact.compare(8, std::string::npos, "fuzz_include.cfg") != 0;
     }
     return 0;
 }
