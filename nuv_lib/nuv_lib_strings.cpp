@@ -38,7 +38,11 @@ int NUV_STR_append(char *pszDest, size_t iSize, const char *pszSrc)
 int NUV_STR_vformat(char *pszDest, size_t iSize, const char *pszFormat, va_list ap)
 {
     if (iSize == 0) return 1;
-    const int iLen = vsnprintf(pszDest, iSize, pszFormat != NULL ? pszFormat : "", ap);
+    if (pszFormat == NULL) {
+        pszDest[0] = '\0';
+        return 0;
+    }
+    const int iLen = vsnprintf(pszDest, iSize, pszFormat, ap);
     if (iLen < 0) {
         pszDest[0] = '\0';
         return 1;
