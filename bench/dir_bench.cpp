@@ -28,12 +28,9 @@ static double seconds_since(std::chrono::steady_clock::time_point t0)
 static int make_folders(tag_t cls, long n, std::vector<tag_t> &out)
 {
     out.resize((size_t)n);
-    for (long i = 0; i < n; i++)
-    {
-        if (RUX_create_instance(cls, &out[(size_t)i]) != 0)
-            return 1;
-        if (RUX_save_instances(1, &out[(size_t)i], true) != 0)
-            return 1;
+    for (long i = 0; i < n; i++) {
+        if (RUX_create_instance(cls, &out[(size_t)i]) != 0) return 1;
+        if (RUX_save_instances(1, &out[(size_t)i], true) != 0) return 1;
     }
     return 0;
 }
@@ -41,42 +38,36 @@ static int make_folders(tag_t cls, long n, std::vector<tag_t> &out)
 static int run_one(long n)
 {
     char tmpl[] = "/tmp/qvdirbench_XXXXXX";
-    if (!mkdtemp(tmpl))
-        return 1;
+    if (!mkdtemp(tmpl)) return 1;
     std::string dir = std::string(tmpl) + "/site";
     struct passwd *pw = getpwuid(geteuid());
     std::string err;
-    if (st_site_create(dir.c_str(), nullptr, pw ? pw->pw_name : "root", err) != 0)
-    {
+    if (st_site_create(dir.c_str(), nullptr, pw ? pw->pw_name : "root", err) != 0) {
         fprintf(stderr, "site: %s\n", err.c_str());
         return 1;
     }
     st_close();
     setenv("QV_DATA", dir.c_str(), 1);
-    if (HDK_auto_login() != 0)
-    {
+    if (HDK_auto_login() != 0) {
         fprintf(stderr, "login failed\n");
         return 1;
     }
     tag_t cls = NULLTAG;
     RUX_class_id_of_class("Folder", &cls);
     std::vector<tag_t> objects, singles, big;
-    if (make_folders(cls, n, objects) || make_folders(cls, n, singles) || make_folders(cls, 1, big))
-    {
+    if (make_folders(cls, n, objects) || make_folders(cls, n, singles) || make_folders(cls, 1, big)) {
         fprintf(stderr, "setup failed\n");
         return 1;
     }
 
     auto t0 = std::chrono::steady_clock::now();
     for (long i = 0; i < n; i++)
-        if (DIR_insert(singles[(size_t)i], objects[(size_t)i], 9999) != 0)
-            return 1;
+        if (DIR_insert(singles[(size_t)i], objects[(size_t)i], 9999) != 0) return 1;
     double raw_s = seconds_since(t0);
 
     auto t1 = std::chrono::steady_clock::now();
     for (long i = 0; i < n; i++)
-        if (DIR_insert(big[0], objects[(size_t)i], 9999) != 0)
-            return 1;
+        if (DIR_insert(big[0], objects[(size_t)i], 9999) != 0) return 1;
     double one_s = seconds_since(t1);
 
     int count = 0;
@@ -84,25 +75,21 @@ static int run_one(long n)
     DIR_ask_references(big[0], 0, &count, &contents);
     HEAP_free(contents);
     HDK_exit_module(true);
-    printf("N=%-8ld own folders %8.0f inserts/s   one folder %8.0f inserts/s   ratio %.2f   (%d in the folder)\n",
-           n, n / raw_s, n / one_s, one_s / raw_s, count);
+    printf("N=%-8ld own folders %8.0f inserts/s   one folder %8.0f inserts/s   ratio %.2f   (%d in the folder)\n", n,
+           n / raw_s, n / one_s, one_s / raw_s, count);
     fflush(stdout);
     std::string rm = std::string("rm -rf '") + tmpl + "'";
-    if (system(rm.c_str()) != 0)
-        return 1;
+    if (system(rm.c_str()) != 0) return 1;
     return count == n ? 0 : 1;
 }
 
 int main(int argc, char **argv)
 {
     std::vector<long> sizes;
-    for (int i = 1; i < argc; i++)
-        sizes.push_back(atol(argv[i]));
-    if (sizes.empty())
-        sizes = {10000};
+    for (int i = 1; i < argc; i++) sizes.push_back(atol(argv[i]));
+    if (sizes.empty()) sizes = {10000};
     int rc = 0;
     for (long n : sizes)
-        if (n > 0 && run_one(n) != 0)
-            rc = 1;
+        if (n > 0 && run_one(n) != 0) rc = 1;
     return rc;
 }

@@ -48,34 +48,29 @@ static double seconds_since(std::chrono::steady_clock::time_point t0)
 static int run_one(long n)
 {
     char tmpl[] = "/tmp/qvbench_XXXXXX";
-    if (!mkdtemp(tmpl))
-        return 1;
+    if (!mkdtemp(tmpl)) return 1;
     std::string dir = std::string(tmpl) + "/site";
     std::string file = std::string(tmpl) + "/bench.json";
     FILE *f = fopen(file.c_str(), "w");
-    if (!f)
-        return 1;
+    if (!f) return 1;
     fputs(SITE_FILE, f);
     fclose(f);
     struct passwd *pw = getpwuid(geteuid());
     std::string err;
-    if (st_site_create(dir.c_str(), file.c_str(), pw ? pw->pw_name : "root", err) != 0)
-    {
+    if (st_site_create(dir.c_str(), file.c_str(), pw ? pw->pw_name : "root", err) != 0) {
         fprintf(stderr, "site: %s\n", err.c_str());
         return 1;
     }
     st_close();
     setenv("QV_DATA", dir.c_str(), 1);
-    if (HDK_auto_login() != 0)
-    {
+    if (HDK_auto_login() != 0) {
         fprintf(stderr, "login failed\n");
         return 1;
     }
     tag_t cls = NULLTAG, a[10];
     const char *names[10] = {"key", "name", "description", "note", "qty", "seq", "weight", "flag", "made", "link"};
     RUX_class_id_of_class("BenchObject", &cls);
-    for (int i = 0; i < 10; i++)
-        RUX_attr_id_of_attr(names[i], "BenchObject", &a[i]);
+    for (int i = 0; i < 10; i++) RUX_attr_id_of_attr(names[i], "BenchObject", &a[i]);
     date_t made{};
     made.year = 2026;
     made.month = 11;
@@ -86,8 +81,7 @@ static int run_one(long n)
     int in_batch = 0;
     tag_t prev = NULLTAG;
     char key[64], name[128];
-    for (long i = 0; i < n; i++)
-    {
+    for (long i = 0; i < n; i++) {
         tag_t o = NULLTAG;
         snprintf(key, sizeof key, "KEY-%09ld", i);
         snprintf(name, sizeof name, "Object number %ld", i);
@@ -97,16 +91,13 @@ static int run_one(long n)
             RUX_set_attr_string(1, &o, a[3], "note") || RUX_set_attr_int(1, &o, a[4], (int)(i % 100)) ||
             RUX_set_attr_int(1, &o, a[5], (int)i) || RUX_set_attr_double(1, &o, a[6], i * 0.5) ||
             RUX_set_attr_logical(1, &o, a[7], (logical)(i & 1)) || RUX_set_attr_date(1, &o, a[8], made) ||
-            RUX_set_attr_tag(1, &o, a[9], prev))
-        {
+            RUX_set_attr_tag(1, &o, a[9], prev)) {
             fprintf(stderr, "create failed at %ld\n", i);
             return 1;
         }
         batch[in_batch++] = o;
-        if (in_batch == batch_size || i == n - 1)
-        {
-            if (RUX_save_instances(in_batch, batch, true))
-            {
+        if (in_batch == batch_size || i == n - 1) {
+            if (RUX_save_instances(in_batch, batch, true)) {
                 fprintf(stderr, "save failed at %ld\n", i);
                 return 1;
             }
@@ -123,14 +114,12 @@ static int run_one(long n)
     auto t1 = std::chrono::steady_clock::now();
     long found = 0;
     long step = 7919;
-    for (long k = 0; k < n; k++)
-    {
+    for (long k = 0; k < n; k++) {
         long i = (k * step) % n;
         snprintf(key, sizeof key, "KEY-%09ld", i);
         int count = 0;
         tag_t *tags = nullptr;
-        if (RUX_execute_enquiry(enq, &count, &tags) == 0 && count == 1)
-            found++;
+        if (RUX_execute_enquiry(enq, &count, &tags) == 0 && count == 1) found++;
         HEAP_free(tags);
     }
     double lookup_s = seconds_since(t1);
@@ -138,39 +127,30 @@ static int run_one(long n)
 
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
-    printf("N=%-8ld create %8.0f objects/s (%6.2f s)   lookup %8.0f objects/s (%6.2f s, %ld found)   peak %ld MiB\n",
-           n, n / create_s, create_s, n / lookup_s, lookup_s, found, ru.ru_maxrss / 1024);
+    printf("N=%-8ld create %8.0f objects/s (%6.2f s)   lookup %8.0f objects/s (%6.2f s, %ld found)   peak %ld MiB\n", n,
+           n / create_s, create_s, n / lookup_s, lookup_s, found, ru.ru_maxrss / 1024);
     fflush(stdout);
     std::string rm = std::string("rm -rf '") + tmpl + "'";
-    if (system(rm.c_str()) != 0)
-        return 1;
+    if (system(rm.c_str()) != 0) return 1;
     return found == n ? 0 : 1;
 }
 
 int main(int argc, char **argv)
 {
-    if (getenv("QV_BENCH_BATCH"))
-        batch_size = atoi(getenv("QV_BENCH_BATCH"));
-    if (batch_size < 1 || batch_size > 256)
-        batch_size = 4;
+    if (getenv("QV_BENCH_BATCH")) batch_size = atoi(getenv("QV_BENCH_BATCH"));
+    if (batch_size < 1 || batch_size > 256) batch_size = 4;
     std::vector<long> sizes;
-    for (int i = 1; i < argc; i++)
-        sizes.push_back(atol(argv[i]));
-    if (sizes.empty())
-        sizes = {10000, 100000, 1000000};
+    for (int i = 1; i < argc; i++) sizes.push_back(atol(argv[i]));
+    if (sizes.empty()) sizes = {10000, 100000, 1000000};
     int rc = 0;
-    for (long n : sizes)
-    {
-        if (n <= 0)
-            continue;
+    for (long n : sizes) {
+        if (n <= 0) continue;
         /* each size in its own process, so that its peak memory is its own */
         pid_t pid = fork();
-        if (pid == 0)
-            _exit(run_one(n));
+        if (pid == 0) _exit(run_one(n));
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            rc = 1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) rc = 1;
     }
     return rc;
 }

@@ -19,7 +19,7 @@ static const int s_aiMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30
 static const char *const s_apszMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-static const uint32_t FOUR_YEARS = 126230400u; /* 1461 days */
+static const uint32_t FOUR_YEARS = 126230400u;  /* 1461 days */
 static const int64_t LEAP_DAY_2000 = 951782400; /* 1970-01-01 to 2000-02-29 00:00:00 */
 
 static int is_leap(int iYear)
@@ -56,11 +56,11 @@ int NUV_date_format(const NUV_date_rec_t *pRec, int iLongForm, char *pszOut)
 {
     if (!NUV_date_is_valid(pRec)) return 1;
     if (iLongForm)
-        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%04d/%02d/%02d %02d:%02d:%02d", pRec->year,
-                 pRec->month + 1, pRec->day, pRec->hour, pRec->minute, pRec->second);
+        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%04d/%02d/%02d %02d:%02d:%02d", pRec->year, pRec->month + 1,
+                       pRec->day, pRec->hour, pRec->minute, pRec->second);
     else
-        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%2d-%.3s-%04d %02d:%02d:%02d", pRec->day,
-                 s_apszMonths[pRec->month], pRec->year, pRec->hour, pRec->minute, pRec->second);
+        NUV_STR_format(pszOut, NUV_DATE_TEXT_SIZE, "%2d-%.3s-%04d %02d:%02d:%02d", pRec->day, s_apszMonths[pRec->month],
+                       pRec->year, pRec->hour, pRec->minute, pRec->second);
     return 0;
 }
 
@@ -129,28 +129,46 @@ void NUV_date_shift_seconds(NUV_date_rec_t *pRec, int iDelta)
      * pattern), then by 100 years (which turns a century year into the leap year 2000). */
     int iYear = pRec->year;
     int i400 = 0, i100 = 0;
-    while (iYear < 1970) { iYear += 400; i400++; }
-    while (iYear >= 2370) { iYear -= 400; i400--; }
-    while (iYear >= 2070) { iYear -= 100; i100++; }
+    while (iYear < 1970) {
+        iYear += 400;
+        i400++;
+    }
+    while (iYear >= 2370) {
+        iYear -= 400;
+        i400--;
+    }
+    while (iYear >= 2070) {
+        iYear -= 100;
+        i100++;
+    }
 
     /* Where the folded date lies relative to 29 February 2000, a day the real century year
      * lacks when a 100-year fold was made. */
     NUV_date_rec_t rec = *pRec;
     int iSteps = 0;
     rec.year = (uint16_t)iYear;
-    while (rec.year > 1973) { rec.year = (uint16_t)(rec.year - 4); iSteps++; }
+    while (rec.year > 1973) {
+        rec.year = (uint16_t)(rec.year - 4);
+        iSteps++;
+    }
     const int64_t iS = (int64_t)NUV_date_to_seconds(&rec) + (int64_t)iSteps * FOUR_YEARS - LEAP_DAY_2000;
-    const int iReachesLeapDay = (iDelta > 0 && iS < 0 && iS + iDelta >= 0) ||
-                                (iDelta < 0 && iS >= 86400 && iS + iDelta < 86400);
+    const int iReachesLeapDay =
+        (iDelta > 0 && iS < 0 && iS + iDelta >= 0) || (iDelta < 0 && iS >= 86400 && iS + iDelta < 86400);
 
     /* Room to move: 1970..1973 going forward, 2093..2096 going back. */
     rec = *pRec;
     rec.year = (uint16_t)iYear;
     int iYearShift = 0;
     if (iDelta > 0) {
-        while (rec.year > 1973) { rec.year = (uint16_t)(rec.year - 4); iYearShift -= 4; }
+        while (rec.year > 1973) {
+            rec.year = (uint16_t)(rec.year - 4);
+            iYearShift -= 4;
+        }
     } else {
-        while (rec.year < 2093) { rec.year = (uint16_t)(rec.year + 4); iYearShift += 4; }
+        while (rec.year < 2093) {
+            rec.year = (uint16_t)(rec.year + 4);
+            iYearShift += 4;
+        }
     }
     int64_t iSeconds = (int64_t)NUV_date_to_seconds(&rec) + iDelta;
     if (iReachesLeapDay && i100 > 0) iSeconds += (iDelta > 0) ? 86400 : -86400;
@@ -186,12 +204,11 @@ int NUV_date_century_year(int iYear)
 }
 
 /* Stores parsed fields into the record; 0 when each fits its field, else 1. */
-static int store_fields(NUV_date_rec_t *pRec, int iYear, int iMonth0, int iDay, int iHour, int iMin,
-                        int iSec)
+static int store_fields(NUV_date_rec_t *pRec, int iYear, int iMonth0, int iDay, int iHour, int iMin, int iSec)
 {
     if (iYear >= 0 && iYear <= 99) iYear = NUV_date_century_year(iYear);
-    if (iYear < 0 || iYear > 65535 || iMonth0 < 0 || iMonth0 > 255 || iDay < 0 || iDay > 255 ||
-        iHour < 0 || iHour > 255 || iMin < 0 || iMin > 255 || iSec < 0 || iSec > 255)
+    if (iYear < 0 || iYear > 65535 || iMonth0 < 0 || iMonth0 > 255 || iDay < 0 || iDay > 255 || iHour < 0 ||
+        iHour > 255 || iMin < 0 || iMin > 255 || iSec < 0 || iSec > 255)
         return 1;
     pRec->year = (uint16_t)iYear;
     pRec->month = (unsigned char)iMonth0;
@@ -236,8 +253,8 @@ int NUV_date_parse(const char *pszText, NUV_date_rec_t *pRec)
     }
 
     /* Numeric patterns: year month day hour minute second. */
-    static const char *const apszPatterns[] = {"%d %d %d %d %d %d", "%d-%d-%d %d %d %d",
-                                               "%d-%d-%d %d:%d:%d", "%d %d %d %d:%d:%d"};
+    static const char *const apszPatterns[] = {"%d %d %d %d %d %d", "%d-%d-%d %d %d %d", "%d-%d-%d %d:%d:%d",
+                                               "%d %d %d %d:%d:%d"};
     for (const char *pszPattern : apszPatterns) {
         int v[6] = {0, 0, 0, 0, 0, 0};
         n = sscanf(pszText, pszPattern, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
@@ -359,8 +376,7 @@ static int s_iTimersInUse = 0;
 
 static int timer_ok(int iIndex)
 {
-    return s_pTimers != NULL && iIndex >= 0 && iIndex < s_iTimerCapacity &&
-           s_pTimers[iIndex].state != 2;
+    return s_pTimers != NULL && iIndex >= 0 && iIndex < s_iTimerCapacity && s_pTimers[iIndex].state != 2;
 }
 
 void NUV_TIMER_clear_times(NUV_TIMER_times_t *pTimes)
@@ -447,8 +463,8 @@ int NUV_TIMER_create(int iStart)
     for (int i = 0; i < s_iTimerCapacity && iIndex < 0; i++)
         if (s_pTimers[i].state == 2) iIndex = i;
     if (iIndex < 0) {
-        NUV_TIMER_slot_t *pNew = (NUV_TIMER_slot_t *)NUV_HEAP_realloc(
-            s_pTimers, sizeof(NUV_TIMER_slot_t) * (size_t)(s_iTimerCapacity + 10));
+        NUV_TIMER_slot_t *pNew =
+            (NUV_TIMER_slot_t *)NUV_HEAP_realloc(s_pTimers, sizeof(NUV_TIMER_slot_t) * (size_t)(s_iTimerCapacity + 10));
         if (pNew == NULL) return -1;
         s_pTimers = pNew;
         for (int i = s_iTimerCapacity; i < s_iTimerCapacity + 10; i++) s_pTimers[i].state = 2;

@@ -43,11 +43,11 @@ int NUV_date_compare_nocase(const char *pszA, const char *pszB);
 
 /* ---- process timers ---- */
 typedef struct NUV_TIMER_times_s {
-    int seconds;          /* wall clock */
-    int microseconds;     /* 0 to 999999 */
-    double user_seconds;  /* user CPU */
-    double system_seconds;/* system CPU */
-    int count1;           /* left at 0 on this platform */
+    int seconds;           /* wall clock */
+    int microseconds;      /* 0 to 999999 */
+    double user_seconds;   /* user CPU */
+    double system_seconds; /* system CPU */
+    int count1;            /* left at 0 on this platform */
     int count2;
 } NUV_TIMER_times_t;
 

@@ -12,12 +12,12 @@
 
 #include <hdk/hdk.h>
 
-#define NUV_NAME_BUF_SIZE 129      /* ids, names, type names (128 and the terminator) */
-#define NUV_ORG_NAME_BUF_SIZE 33   /* user ids, group, role, site and volume names */
+#define NUV_NAME_BUF_SIZE      129 /* ids, names, type names (128 and the terminator) */
+#define NUV_ORG_NAME_BUF_SIZE  33  /* user ids, group, role, site and volume names */
 #define NUV_FILE_NAME_BUF_SIZE 133 /* original file names */
-#define NUV_PATH_BUF_SIZE 256      /* file path names */
-#define NUV_LINE_BUF_SIZE 256      /* a line of a stored text file */
-#define NUV_DESC_BUF_SIZE 241      /* descriptions */
+#define NUV_PATH_BUF_SIZE      256 /* file path names */
+#define NUV_LINE_BUF_SIZE      256 /* a line of a stored text file */
+#define NUV_DESC_BUF_SIZE      241 /* descriptions */
 
 int PART_ask_id(tag_t tItem, char *pszId);
 int NUV_PART_ask_id(tag_t tItem, char *pszId);

@@ -40,14 +40,12 @@ logical NUV_CHECK_is_descended_from_class(const char *pszChildClass, const char 
     NUV_HDK_CALL(RUX_class_id_of_class(pszChildClass, &tChildClass));
     if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tClass)) == 0)
         RUX_is_descendant(tClass, tChildClass, &lAnswer);
-    NUV_TRACE("NUV_CHECK_is_descended_from_class: [%s] from [%s] = %d\n",
-              pszChildClass != NULL ? pszChildClass : "", pszClassName != NULL ? pszClassName : "",
-              (int)lAnswer);
+    NUV_TRACE("NUV_CHECK_is_descended_from_class: [%s] from [%s] = %d\n", pszChildClass != NULL ? pszChildClass : "",
+              pszClassName != NULL ? pszClassName : "", (int)lAnswer);
     return lAnswer ? true : false;
 }
 
-logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iCount,
-                                               char **ppszClassNames)
+logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iCount, char **ppszClassNames)
 {
     for (int i = 0; i < iCount; i++) {
         const logical lAnswer = NUV_CHECK_is_descended_from_class(pszChildClass, ppszClassNames[i]);
@@ -56,13 +54,11 @@ logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iC
             return false;
         }
         if (lAnswer) {
-            NUV_TRACE("NUV_CHECK_is_descended_from_class_list: [%s] = 1\n",
-                      pszChildClass != NULL ? pszChildClass : "");
+            NUV_TRACE("NUV_CHECK_is_descended_from_class_list: [%s] = 1\n", pszChildClass != NULL ? pszChildClass : "");
             return true;
         }
     }
-    NUV_TRACE("NUV_CHECK_is_descended_from_class_list: [%s] = 0\n",
-              pszChildClass != NULL ? pszChildClass : "");
+    NUV_TRACE("NUV_CHECK_is_descended_from_class_list: [%s] = 0\n", pszChildClass != NULL ? pszChildClass : "");
     return false;
 }
 
@@ -73,10 +69,9 @@ logical NUV_CHECK_is_descended_from_list(tag_t tObject, int iCount, char **ppszC
     RUX_class_of_instance(tObject, &tObjectClass);
     RUX_name_of_class(tObjectClass, &pszObjectClass);
     const logical lAnswer =
-        NUV_CHECK_is_descended_from_class_list(pszObjectClass != NULL ? pszObjectClass : "", iCount,
-                                               ppszClassNames);
-    NUV_TRACE("NUV_CHECK_is_descended_from_list: [%s] = %d\n",
-              pszObjectClass != NULL ? pszObjectClass : "", (int)lAnswer);
+        NUV_CHECK_is_descended_from_class_list(pszObjectClass != NULL ? pszObjectClass : "", iCount, ppszClassNames);
+    NUV_TRACE("NUV_CHECK_is_descended_from_list: [%s] = %d\n", pszObjectClass != NULL ? pszObjectClass : "",
+              (int)lAnswer);
     NUV_FREE(pszObjectClass);
     return lAnswer;
 }
@@ -102,9 +97,7 @@ int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, con
             iAnswer = NUV_CHECK_is_descended_from_class(pszClass, pszPattern) ? 1 : 0;
             NUV_TRACE("class [%s] descends from [%s]: %d\n", pszClass, pszPattern, iAnswer);
         } else {
-            iAnswer = (NUV_STR_HDK_strcmp(pszClass, pszPattern) == 0 || strcmp(pszClass, "ALL") == 0)
-                          ? 1
-                          : 0;
+            iAnswer = (NUV_STR_HDK_strcmp(pszClass, pszPattern) == 0 || strcmp(pszClass, "ALL") == 0) ? 1 : 0;
             NUV_TRACE("class [%s] matches [%s]: %d\n", pszClass, pszPattern, iAnswer);
         }
     } else {
@@ -115,8 +108,7 @@ int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, con
     return iAnswer;
 }
 
-int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClassOut,
-                             char *pszTypeOut)
+int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClassOut, char *pszTypeOut)
 {
     NUV_TRACE_SCOPE("NUV_CHECK_type_and_class");
     /* An object's class and type never change: the last object's names are kept. */
@@ -152,8 +144,7 @@ int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClas
             char **ppszParts = NULL;
             iAnswer = 1;
             NUV_split_string(ppszOr[i], "!", &iPartCount, &ppszParts);
-            if (iPartCount == 0 ||
-                NUV_CHECK_class_type_clause(ppszParts[0], s_szClass, s_szType) == 0) {
+            if (iPartCount == 0 || NUV_CHECK_class_type_clause(ppszParts[0], s_szClass, s_szType) == 0) {
                 iAnswer = 0;
             } else {
                 for (int j = 1; j < iPartCount; j++) {
@@ -207,8 +198,8 @@ static void dump_object(tag_t tObject)
     NUV_HDK_CALL(RUX_class_id_of_class("WorkspaceObject", &tWso));
     NUV_HDK_CALL(RUX_is_descendant(tWso, tClass, &lIsWso));
     if (lIsWso) {
-        fprintf(fp, debug_object_max ? "%*s| DEBUG OBJECT [%d] MAX\n" : "%*s| DEBUG OBJECT [%d]\n",
-                iIndent, "", (int)tObject);
+        fprintf(fp, debug_object_max ? "%*s| DEBUG OBJECT [%d] MAX\n" : "%*s| DEBUG OBJECT [%d]\n", iIndent, "",
+                (int)tObject);
         char *pszId = NULL;
         NUV_HDK_CALL(DSK_ask_object_id_string(tObject, &pszId));
         fprintf(fp, "%*s| object_id_string         [%s]\n", iIndent, "", pszId != NULL ? pszId : "");
@@ -220,11 +211,9 @@ static void dump_object(tag_t tObject)
             for (int i = 0; i < iCount; i++) {
                 char *pszName = NULL, *pszValue = NULL;
                 NUV_HDK_CALL(FACET_ask_name(ptProps[i], &pszName));
-                if (pszName != NULL &&
-                    (debug_object_props == NULL || strstr(debug_object_props, pszName) != NULL)) {
+                if (pszName != NULL && (debug_object_props == NULL || strstr(debug_object_props, pszName) != NULL)) {
                     NUV_HDK_CALL(FACET_UIF_ask_value(ptProps[i], &pszValue));
-                    fprintf(fp, "%*s| %-24s [%s]\n", iIndent, "", pszName,
-                            pszValue != NULL ? pszValue : "");
+                    fprintf(fp, "%*s| %-24s [%s]\n", iIndent, "", pszName, pszValue != NULL ? pszValue : "");
                 }
                 NUV_FREE(pszName);
                 NUV_FREE(pszValue);
@@ -278,8 +267,7 @@ static int can_skip(int iRunning, char cJoin)
     return (cJoin == '|') ? (iRunning != 0) : (iRunning == 0);
 }
 
-int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObject,
-                                    const char *pszLine)
+int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObject, const char *pszLine)
 {
     NUV_TRACE_SCOPE("NUV_CHECK_obj_prop_process_line");
     if (pszLine == NULL) return -1;
@@ -300,13 +288,11 @@ int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObj
         const char c = *p;
         if (c == '=' || c == '!' || c == '<' || c == '>') {
             if (c == '=' && pLastOp == p - 1 && cLastOp != '=') {
-                iOperator = (cLastOp == '!') ? NUV_CHECK_OP_NE
-                            : (cLastOp == '<') ? NUV_CHECK_OP_LE
-                                               : NUV_CHECK_OP_GE;
+                iOperator = (cLastOp == '!') ? NUV_CHECK_OP_NE : (cLastOp == '<') ? NUV_CHECK_OP_LE : NUV_CHECK_OP_GE;
             } else if (c == '=' && pLastOp == p - 1) {
                 iOperator = NUV_CHECK_OP_EQ; /* "==" */
             } else {
-                iOperator = (c == '=') ? NUV_CHECK_OP_EQ
+                iOperator = (c == '=')   ? NUV_CHECK_OP_EQ
                             : (c == '!') ? NUV_CHECK_OP_NE
                             : (c == '<') ? NUV_CHECK_OP_LT
                                          : NUV_CHECK_OP_GT;
@@ -325,8 +311,8 @@ int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObj
             if (iRunning == -1 || !can_skip(iRunning, cJoin)) {
                 char *pszTrimmedName = NUV_STR_trim(pszName);
                 char *pszTrimmedValue = NUV_STR_trim(pszValue);
-                const int iAnswer = NUV_CHECK_object_property(pRecord, ptObject, pszTrimmedName,
-                                                              pszTrimmedValue, iOperator);
+                const int iAnswer =
+                    NUV_CHECK_object_property(pRecord, ptObject, pszTrimmedName, pszTrimmedValue, iOperator);
                 iRunning = (iRunning == -1) ? iAnswer : combine_answers(iRunning, iAnswer, cJoin);
             }
         }
@@ -342,8 +328,8 @@ int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObj
     return iRunning;
 }
 
-int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject,
-                                const char *pszText, char **ppszLines, int iLineCount)
+int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject, const char *pszText, char **ppszLines,
+                                int iLineCount)
 {
     NUV_TRACE_SCOPE("NUV_CHECK_object_properties");
     int iCount = 0;
@@ -372,8 +358,8 @@ int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject,
     return iRunning;
 }
 
-int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszName,
-                              const char *pszValue, int iOperator)
+int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszName, const char *pszValue,
+                              int iOperator)
 {
     NUV_TRACE_SCOPE("NUV_CHECK_object_property");
     enum { READ_PROPERTY, READ_FORM, READ_BOM_LINE } eRead = READ_PROPERTY;
@@ -442,8 +428,8 @@ int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, c
                           : NUV_CHECK_compare_values(pszObject, pszCompare, iOperator);
     }
     if (iOperator == NUV_CHECK_OP_NE) iAnswer = iAnswer ? 0 : 1;
-    NUV_TRACE("[%s.%s] value [%s] op [%d] condition [%s] = %d\n", pszDot != NULL ? pszName : "",
-              pszProperty, pszObject, iOperator, pszValue, iAnswer);
+    NUV_TRACE("[%s.%s] value [%s] op [%d] condition [%s] = %d\n", pszDot != NULL ? pszName : "", pszProperty, pszObject,
+              iOperator, pszValue, iAnswer);
     NUV_FREE(pszObjectValue);
     return iAnswer;
 }

@@ -16,14 +16,12 @@
 logical NUV_CHECK_is_descended_from(tag_t tObject, const char *pszClassName);
 logical NUV_CHECK_is_descended_from_class(const char *pszChildClass, const char *pszClassName);
 logical NUV_CHECK_is_descended_from_list(tag_t tObject, int iCount, char **ppszClassNames);
-logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iCount,
-                                               char **ppszClassNames);
+logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iCount, char **ppszClassNames);
 
 /* Type and class filters: "A|B" OR clauses, "!" NOT clauses, "(Class)" and "(Class...)" class
  * clauses, "*" patterns. The class and type names of the object are copied into the caller's
  * buffers of NUV_GET_ID_SIZE characters. */
-int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClassOut,
-                             char *pszTypeOut);
+int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClassOut, char *pszTypeOut);
 int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, const char *pszType);
 
 /* Operator codes of the property conditions. */
@@ -35,13 +33,12 @@ int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, con
 #define NUV_CHECK_OP_GE 5
 
 /* Property conditions: 1 true, 0 false, -1 nothing checked (counts as true when combined). */
-int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject,
-                                const char *pszText, char **ppszLines, int iLineCount);
+int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject, const char *pszText, char **ppszLines,
+                                int iLineCount);
 void NUV_CHECK_obj_prop_build_list(const char *pszText, char ***pppszLines, int *piLineCount);
-int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObject,
-                                    const char *pszLine);
-int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszName,
-                              const char *pszValue, int iOperator);
+int NUV_CHECK_obj_prop_process_line(NUV_GET_object_data_t *pRecord, tag_t *ptObject, const char *pszLine);
+int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszName, const char *pszValue,
+                              int iOperator);
 int NUV_CHECK_compare_dates(const char *pszFirst, const char *pszSecond, int iOperator);
 int NUV_CHECK_compare_values(const char *pszFirst, const char *pszSecond, int iOperator);
 

@@ -34,15 +34,13 @@ int NUV_DS_find_datasettype(NUV_DS_dataset_data_t *piddDSData)
     int iFormatCount = 0;
     char **ppszFormats = NULL;
 
-    if (NUV_HDK_CALL(PKG_find_datasettype(piddDSData->DatasetType, &piddDSData->DSTypeTag)) != 0)
-        return retcode;
+    if (NUV_HDK_CALL(PKG_find_datasettype(piddDSData->DatasetType, &piddDSData->DSTypeTag)) != 0) return retcode;
     if (piddDSData->DSTypeTag == NULLTAG) {
         retcode = NUV_DS_NO_SUCH_TYPE;
         FAULT_store_error_s1(3, NUV_DS_NO_SUCH_TYPE, piddDSData->DatasetType);
         return NUV_DS_NO_SUCH_TYPE;
     }
-    if (NUV_HDK_CALL(PKG_ask_datasettype_def_tool(piddDSData->DSTypeTag, &piddDSData->DSToolTag)) != 0)
-        return retcode;
+    if (NUV_HDK_CALL(PKG_ask_datasettype_def_tool(piddDSData->DSTypeTag, &piddDSData->DSToolTag)) != 0) return retcode;
     if (NUV_HDK_CALL(PKG_ask_tool_output_formats(piddDSData->DSToolTag, &iFormatCount, &ppszFormats)) == 0) {
         /* A tool without output formats gives an empty format. */
         NUV_STR_copy(piddDSData->ToolFormat, sizeof(piddDSData->ToolFormat),
@@ -55,9 +53,9 @@ int NUV_DS_find_datasettype(NUV_DS_dataset_data_t *piddDSData)
 int NUV_DS_create_dataset(NUV_DS_dataset_data_t *piddDSData)
 {
     NUV_TRACE_SCOPE("NUV_DS_create_dataset");
-    if (NUV_HDK_CALL(PKG_create_dataset_with_id(piddDSData->DSTypeTag, piddDSData->DatasetName,
-                                                piddDSData->DatasetDesc, piddDSData->DatasetID,
-                                                piddDSData->DatasetRev, &piddDSData->DSTag)) != 0)
+    if (NUV_HDK_CALL(PKG_create_dataset_with_id(piddDSData->DSTypeTag, piddDSData->DatasetName, piddDSData->DatasetDesc,
+                                                piddDSData->DatasetID, piddDSData->DatasetRev, &piddDSData->DSTag)) !=
+        0)
         return retcode;
     piddDSData->DatasetCreated = 1;
     if (NUV_HDK_CALL(PKG_set_dataset_tool(piddDSData->DSTag, piddDSData->DSToolTag)) != 0) return retcode;
@@ -82,8 +80,8 @@ int NUV_DS_get_ref_format(NUV_DS_dataset_data_t *piddDSData)
     char **ppszRefTemplates = NULL;
     char **ppszRefFormats = NULL;
 
-    if (NUV_HDK_CALL(PKG_ask_datasettype_file_refs(piddDSData->DSTypeTag, piddDSData->FileRefName,
-                                                   &iRefCount, &ppszRefTemplates, &ppszRefFormats)) != 0) {
+    if (NUV_HDK_CALL(PKG_ask_datasettype_file_refs(piddDSData->DSTypeTag, piddDSData->FileRefName, &iRefCount,
+                                                   &ppszRefTemplates, &ppszRefFormats)) != 0) {
         NUV_FREE(ppszRefTemplates);
         NUV_FREE(ppszRefFormats);
         return retcode;
@@ -156,8 +154,8 @@ static int ds_read_ref_info(tag_t tRef, const char *pszRefType, char *pszInfo)
     return NUV_HDK_CALL(DSK_ask_object_type(tRef, pszInfo));
 }
 
-int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType,
-                     const char *pszObjectInfo, int *piRefsFound, tag_t **pptRefs)
+int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType, const char *pszObjectInfo,
+                     int *piRefsFound, tag_t **pptRefs)
 {
     NUV_TRACE_SCOPE("NUV_DS_find_refs");
     const char *pszName = ds_text(pszRefName), *pszType = ds_text(pszRefType), *pszInfo = ds_text(pszObjectInfo);
@@ -176,8 +174,7 @@ int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefT
         int artRefType = 0;
         tag_t tRef = NULLTAG;
 
-        if (NUV_HDK_CALL(PKG_find_dataset_named_ref(tDataset, i, szInstanceRefName, &artRefType, &tRef)) != 0)
-            continue;
+        if (NUV_HDK_CALL(PKG_find_dataset_named_ref(tDataset, i, szInstanceRefName, &artRefType, &tRef)) != 0) continue;
         NUV_TRACE("Ref [%d] [%s]\n", i, szInstanceRefName);
         if (strcmp(szInstanceRefName, pszName) != 0) continue;
         if (pszType[0] != '\0' && pszInfo[0] != '\0') {
@@ -198,8 +195,8 @@ int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefT
     return retcode;
 }
 
-int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType,
-                       const char *pszObjectInfo, int lDeleteRefObjects, int *piRefsRemoved)
+int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType, const char *pszObjectInfo,
+                       int lDeleteRefObjects, int *piRefsRemoved)
 {
     NUV_TRACE_SCOPE("NUV_DS_remove_refs");
     const char *pszName = ds_text(pszRefName), *pszType = ds_text(pszRefType), *pszInfo = ds_text(pszObjectInfo);
@@ -227,8 +224,7 @@ int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRe
         int artRefType = 0;
         tag_t tRef = NULLTAG;
 
-        if (NUV_HDK_CALL(PKG_find_dataset_named_ref(tDataset, i, szInstanceRefName, &artRefType, &tRef)) != 0)
-            continue;
+        if (NUV_HDK_CALL(PKG_find_dataset_named_ref(tDataset, i, szInstanceRefName, &artRefType, &tRef)) != 0) continue;
         NUV_TRACE("Ref [%d] [%s]\n", i, szInstanceRefName);
         if (pszName[0] != '\0') {
             if (strcmp(szInstanceRefName, pszName) != 0) continue;
@@ -257,8 +253,7 @@ int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRe
             NUV_HDK_CALL(ENT_refresh(tDataset, false));
             /* A deletion that fails is kept for the result: the reference is gone but the object
              * is not, and the caller must hear of it even when later positions succeed. */
-            if (NUV_HDK_CALL(RUX_delete_instances(1, &tRef)) != 0 && iDeleteFailure == 0)
-                iDeleteFailure = retcode;
+            if (NUV_HDK_CALL(RUX_delete_instances(1, &tRef)) != 0 && iDeleteFailure == 0) iDeleteFailure = retcode;
             NUV_HDK_CALL(ENT_refresh(tDataset, true));
         }
     }

@@ -10,13 +10,13 @@
 
 #include <hdk/hdk.h>
 
-#define NUV_DS_FILE_TYPE_TEXT 4096
+#define NUV_DS_FILE_TYPE_TEXT   4096
 #define NUV_DS_FILE_TYPE_BINARY 8192
-#define NUV_DS_NO_SUCH_TYPE 9010     /* no dataset type of that name */
-#define NUV_DS_REF_NOT_FOUND 9037    /* a reference the toolkit no longer finds */
-#define NUV_DS_REF_TYPE_OBJECT 2     /* named reference to a persistent object */
-#define NUV_DS_REF_NAME_SIZE 33      /* a reference name read from a dataset */
-#define NUV_DS_REF_INFO_SIZE 133     /* an original file name or an object type name */
+#define NUV_DS_NO_SUCH_TYPE     9010 /* no dataset type of that name */
+#define NUV_DS_REF_NOT_FOUND    9037 /* a reference the toolkit no longer finds */
+#define NUV_DS_REF_TYPE_OBJECT  2    /* named reference to a persistent object */
+#define NUV_DS_REF_NAME_SIZE    33   /* a reference name read from a dataset */
+#define NUV_DS_REF_INFO_SIZE    133  /* an original file name or an object type name */
 
 /* One dataset, with the file and the form that a data line brings for it. */
 typedef struct NUV_DS_dataset_data_s {
@@ -51,9 +51,9 @@ int NUV_DS_get_ref_format(NUV_DS_dataset_data_t *piddDSData);
 int NUV_DS_find_dataset(void);
 
 int NUV_DS_add_ref(tag_t tDataset, const char *pszRefName, tag_t tRefObject);
-int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType,
-                     const char *pszObjectInfo, int *piRefsFound, tag_t **pptRefs);
-int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType,
-                       const char *pszObjectInfo, int lDeleteRefObjects, int *piRefsRemoved);
+int NUV_DS_find_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType, const char *pszObjectInfo,
+                     int *piRefsFound, tag_t **pptRefs);
+int NUV_DS_remove_refs(tag_t tDataset, const char *pszRefName, const char *pszRefType, const char *pszObjectInfo,
+                       int lDeleteRefObjects, int *piRefsRemoved);
 
 #endif /* NUV_LIB_DATASET_FUNCTIONS_H */

@@ -163,8 +163,8 @@ static char *take_text(char *pszText)
     return pszCopy;
 }
 
-int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszSpec,
-                         char **ppszPropValue, int *piIsDate)
+int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszSpec, char **ppszPropValue,
+                         int *piIsDate)
 {
     NUV_TRACE_SCOPE("NUV_GET_dot_property");
     enum { READ_PROPERTY, READ_FORM, READ_BOM_LINE } eRead = READ_PROPERTY;
@@ -270,8 +270,7 @@ int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *
     return retcode;
 }
 
-int NUV_GET_expand_prop_string(NUV_GET_object_data_t *pRecord, const char *pszText,
-                               char **ppszResult)
+int NUV_GET_expand_prop_string(NUV_GET_object_data_t *pRecord, const char *pszText, char **ppszResult)
 {
     NUV_TRACE_SCOPE("NUV_GET_expand_prop_string");
     char *pszResult = NUV_STR_dup("");
@@ -318,12 +317,10 @@ void NUV_GET_master_form(tag_t tObject, tag_t *ptForm)
     static const char *const apszRelations[] = {"ORDA_master_form", "ORDA_master_form_rev"};
     for (const char *pszRelation : apszRelations) {
         tag_t tRelType = NULLTAG;
-        if (NUV_HDK_CALL(LNK_find_relation_type(pszRelation, &tRelType)) != 0 || tRelType == NULLTAG)
-            continue;
+        if (NUV_HDK_CALL(LNK_find_relation_type(pszRelation, &tRelType)) != 0 || tRelType == NULLTAG) continue;
         int iCount = 0;
         tag_t *ptForms = NULL;
-        if (NUV_HDK_CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iCount, &ptForms)) == 0 &&
-            iCount > 0)
+        if (NUV_HDK_CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iCount, &ptForms)) == 0 && iCount > 0)
             *ptForm = ptForms[0];
         NUV_FREE(ptForms);
         if (*ptForm != NULLTAG) return;
@@ -432,15 +429,13 @@ static char *read_form_field(tag_t tForm, const char *pszField)
     return NUV_STR_dup(szValue);
 }
 
-void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty,
-                             char **ppszPropValue)
+void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty, char **ppszPropValue)
 {
     NUV_TRACE_SCOPE("NUV_GET_object_property");
     *ppszPropValue = NULL;
     if (pszProperty == NULL) return;
 
-    if (strchr(pszProperty, '.') == NULL && strcmp(pszProperty, "ID") != 0 &&
-        strcmp(pszProperty, "Rev") != 0) {
+    if (strchr(pszProperty, '.') == NULL && strcmp(pszProperty, "ID") != 0 && strcmp(pszProperty, "Rev") != 0) {
         if (strcmp(pszProperty, "Name") == 0) {
             char szName[NUV_GET_ID_SIZE] = "";
             NUV_HDK_CALL(DSK_ask_name(tObject, szName));
@@ -459,9 +454,7 @@ void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty
         } else {
             const char *pszName = strcmp(pszProperty, "Group") == 0 ? "owning_group" : pszProperty;
             tag_t tProp = NULLTAG;
-            if (NUV_HDK_CALL(FACET_ask_property_by_name(tObject, pszName, &tProp)) ==
-                NUV_GET_NO_SUCH_PROPERTY)
-                return;
+            if (NUV_HDK_CALL(FACET_ask_property_by_name(tObject, pszName, &tProp)) == NUV_GET_NO_SUCH_PROPERTY) return;
             NUV_HDK_CALL(FACET_UIF_ask_value(tProp, ppszPropValue));
         }
         return;
@@ -627,11 +620,9 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
     pRecord->iIsDSK = lAnswer ? 1 : 0;
     if (pRecord->iIsDSK) {
         char szText[NUV_GET_ID_SIZE] = "";
-        if (NUV_HDK_CALL(DSK_ask_object_type(tObject, szText)) == 0)
-            NUV_STR_copy(pRecord->szType, szText);
+        if (NUV_HDK_CALL(DSK_ask_object_type(tObject, szText)) == 0) NUV_STR_copy(pRecord->szType, szText);
         szText[0] = '\0';
-        if (NUV_HDK_CALL(DSK_ask_name(tObject, szText)) == 0)
-            NUV_STR_copy(pRecord->szName, szText);
+        if (NUV_HDK_CALL(DSK_ask_name(tObject, szText)) == 0) NUV_STR_copy(pRecord->szName, szText);
 
         lAnswer = false;
         NUV_HDK_CALL(RUX_is_descendant(s_tItem, pRecord->tClass, &lAnswer));
@@ -648,19 +639,16 @@ int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecor
             if (pRecord->iIsRev) {
                 NUV_HDK_CALL(PART_ask_item_of_rev(tObject, &pRecord->tItem));
                 szText[0] = '\0';
-                if (NUV_HDK_CALL(PART_ask_id(pRecord->tItem, szText)) == 0)
-                    NUV_STR_copy(pRecord->szItemID, szText);
+                if (NUV_HDK_CALL(PART_ask_id(pRecord->tItem, szText)) == 0) NUV_STR_copy(pRecord->szItemID, szText);
                 szText[0] = '\0';
-                if (NUV_HDK_CALL(PART_ask_rev_id(tObject, szText)) == 0)
-                    NUV_STR_copy(pRecord->szRevID, szText);
+                if (NUV_HDK_CALL(PART_ask_rev_id(tObject, szText)) == 0) NUV_STR_copy(pRecord->szRevID, szText);
             }
         }
     }
     return NUV_GET_access_data(tObject, &pRecord->adAccessData);
 }
 
-int NUV_GET_property_value_list(tag_t tObject, const char *pszProperty, int *piCount,
-                                char ***pppszValues)
+int NUV_GET_property_value_list(tag_t tObject, const char *pszProperty, int *piCount, char ***pppszValues)
 {
     NUV_TRACE_SCOPE("NUV_GET_property_value_list");
     retcode = 0;
@@ -673,8 +661,7 @@ int NUV_GET_property_value_list(tag_t tObject, const char *pszProperty, int *piC
     NUV_FREE(pszTypeName);
 
     if (iType == 8) {
-        if (NUV_HDK_CALL(ENT_ask_value_strings(tObject, pszProperty, piCount, pppszValues)) != 0)
-            return retcode;
+        if (NUV_HDK_CALL(ENT_ask_value_strings(tObject, pszProperty, piCount, pppszValues)) != 0) return retcode;
     } else {
         char *pszDisplay = NULL;
         if (NUV_HDK_CALL(ENT_UIF_ask_value(tObject, pszProperty, &pszDisplay)) != 0) {

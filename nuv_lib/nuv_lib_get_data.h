@@ -11,9 +11,9 @@
 
 #include <hdk/hdk.h>
 
-#define NUV_GET_ID_SIZE 129       /* ids, names and type names: 128 and the terminator */
-#define NUV_GET_MAX_LINE_LEN 255  /* form field values read by NUV_GET_object_property */
-#define NUV_GET_DESC_SIZE 241     /* descriptions and stored form fields: 240 and the terminator */
+#define NUV_GET_ID_SIZE      129 /* ids, names and type names: 128 and the terminator */
+#define NUV_GET_MAX_LINE_LEN 255 /* form field values read by NUV_GET_object_property */
+#define NUV_GET_DESC_SIZE    241 /* descriptions and stored form fields: 240 and the terminator */
 
 /* An item with its revision, master forms, a BOM view and view revision and a BOM line, so that
  * one property text can reach any of them through a short prefix. */
@@ -61,23 +61,20 @@ void NUV_GET_object_class(tag_t tObject, char **ppszClass);
 int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **ppszValue);
 int NUV_GET_form_property(tag_t tForm, const char *pszProperty, char **ppszPropValue);
 /* pszSpec is cut at its separator in place. piIsDate is set to 1 for a date property. */
-int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszSpec,
-                         char **ppszPropValue, int *piIsDate);
-int NUV_GET_expand_prop_string(NUV_GET_object_data_t *pRecord, const char *pszText,
-                               char **ppszResult);
+int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszSpec, char **ppszPropValue,
+                         int *piIsDate);
+int NUV_GET_expand_prop_string(NUV_GET_object_data_t *pRecord, const char *pszText, char **ppszResult);
 
 /* ---- object data and object property ---- */
 void NUV_GET_master_form(tag_t tObject, tag_t *ptForm);
 int NUV_GET_object_data(tag_t tObject, const char *pszViewType, NUV_GET_object_data_t *idItemData);
-void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty,
-                             char **ppszPropValue);
+void NUV_GET_object_property(tag_t tObject, tag_t tRule, const char *pszProperty, char **ppszPropValue);
 
 /* ---- general object data ---- */
 void NUV_GET_init_gen_object_data(NUV_GET_gen_object_data_t *pRecord);
 int NUV_GET_general_object_data(tag_t tObject, NUV_GET_gen_object_data_t *pRecord);
 int NUV_GET_ensure_object_is_loaded(tag_t tObject);
 int NUV_GET_access_data(tag_t tObject, NUV_GET_access_data_t *pAccess);
-int NUV_GET_property_value_list(tag_t tObject, const char *pszProperty, int *piCount,
-                                char ***pppszValues);
+int NUV_GET_property_value_list(tag_t tObject, const char *pszProperty, int *piCount, char ***pppszValues);
 
 #endif /* NUV_LIB_GET_DATA_H */

@@ -13,8 +13,7 @@
 #include "nuv_lib_strings_hdk.h"
 #include "nuv_trace.h"
 
-__attribute__((used)) static const char s_szWhat[] =
-    "@(#) NUV LIB Lists - Version [1.4.0], " __DATE__ " " __TIME__;
+__attribute__((used)) static const char s_szWhat[] = "@(#) NUV LIB Lists - Version [1.4.0], " __DATE__ " " __TIME__;
 
 /* The callers fill the new last element right after an add and have no failure path; a heap
  * that cannot grow a list ends the run rather than let them write over an existing element. */
@@ -22,8 +21,7 @@ static void *grow_or_exit(void *pBlock, size_t iSize)
 {
     void *pNew = NUV_HEAP_realloc(pBlock, iSize);
     if (pNew == NULL && iSize > 0) {
-        fprintf(stderr, "\n** ERROR: Out of memory growing a list to %zu bytes - exiting **\n\n",
-                iSize);
+        fprintf(stderr, "\n** ERROR: Out of memory growing a list to %zu bytes - exiting **\n\n", iSize);
         exit(1);
     }
     return pNew;
@@ -111,8 +109,7 @@ void NUV_LST_NAMED_init(NUV_LST_ptr_list_t *pplTable)
     NUV_LST_ptr_init(pplTable, (int)sizeof(NUV_LST_named_list_t));
 }
 
-void NUV_LST_NAMED_get(const NUV_LST_ptr_list_t *pplTable, const char *pszName,
-                       NUV_LST_named_list_t **ppnlNamedList)
+void NUV_LST_NAMED_get(const NUV_LST_ptr_list_t *pplTable, const char *pszName, NUV_LST_named_list_t **ppnlNamedList)
 {
     *ppnlNamedList = NULL;
     if (pszName == NULL || pplTable->list == NULL) {
@@ -184,8 +181,7 @@ int NUV_LST_add_unique_tag(const tag_t *ptNewTags, int iNewCount, tag_t **pptTag
         ptTags[iCount++] = tNew;
     }
 
-    NUV_TRACE("NUV_LST_add_unique_tag: [%d] new, [%d] before, [%d] now\n", iNewCount, *piCount,
-              iCount);
+    NUV_TRACE("NUV_LST_add_unique_tag: [%d] new, [%d] before, [%d] now\n", iNewCount, *piCount, iCount);
     *pptTags = ptTags;
     *piCount = iCount;
     return retcode;

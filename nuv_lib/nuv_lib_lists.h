@@ -40,15 +40,13 @@ void NUV_LST_ptr_add_count(NUV_LST_ptr_list_t *pplList, int n);
 void NUV_LST_ptr_free(NUV_LST_ptr_list_t *pplList);
 
 /* The address of element i of a pointer list. */
-#define NUV_LST_ptr_element(pplList, i) \
-    ((void *)((char *)(pplList)->list + (size_t)(i) * (size_t)(pplList)->type_size))
+#define NUV_LST_ptr_element(pplList, i) ((void *)((char *)(pplList)->list + (size_t)(i) * (size_t)(pplList)->type_size))
 
 void NUV_LST_NAMED_init(NUV_LST_ptr_list_t *pplTable);
 NUV_LST_named_list_t *NUV_LST_NAMED_store(NUV_LST_ptr_list_t *pplTable, const char *pszName,
                                           const NUV_LST_ptr_list_t *pplSource, int iTypeSize);
 void NUV_LST_NAMED_add_to_stored_list(NUV_LST_named_list_t *pnlNamedList);
-void NUV_LST_NAMED_get(const NUV_LST_ptr_list_t *pplTable, const char *pszName,
-                       NUV_LST_named_list_t **ppnlNamedList);
+void NUV_LST_NAMED_get(const NUV_LST_ptr_list_t *pplTable, const char *pszName, NUV_LST_named_list_t **ppnlNamedList);
 void NUV_LST_NAMED_free(NUV_LST_named_list_t *pnlNamedList);
 
 /* Appends the new tags that the array does not hold yet, in order of first appearance; always 0. */

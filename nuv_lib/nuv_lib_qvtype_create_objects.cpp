@@ -53,25 +53,21 @@ int NUV_QVO_create_input_object(CREATE_INPUT_object_data_t *pciodCreateData, con
     }
     int iStatus = NUV_HDK_CALL(QVTYPE_find_type(pciodCreateData->szType, NULL, &pciodCreateData->tType));
     if (iStatus != 0) return iStatus;
-    return NUV_HDK_CALL(QVTYPE_construct_create_input(pciodCreateData->tType,
-                                                      &pciodCreateData->tCreateInput));
+    return NUV_HDK_CALL(QVTYPE_construct_create_input(pciodCreateData->tType, &pciodCreateData->tCreateInput));
 }
 
-int NUV_QVO_add_property_string(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp,
-                                const char *pszValue)
+int NUV_QVO_add_property_string(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp, const char *pszValue)
 {
     NUV_TRACE_SCOPE("NUV_QVO_add_property_string");
     const char *apszValues[1] = {pszValue != NULL ? pszValue : ""};
     NUV_TRACE("[%s] = [%s]\n", pszProp, apszValues[0]);
-    return NUV_HDK_CALL(QVTYPE_set_create_display_value(pciodCreateData->tCreateInput, pszProp, 1,
-                                                        apszValues));
+    return NUV_HDK_CALL(QVTYPE_set_create_display_value(pciodCreateData->tCreateInput, pszProp, 1, apszValues));
 }
 
 /* The value of a tag property is the object's text form; a null tag is sent as the null-tag
  * text. The status is this operation's own: a failure left behind by an unrelated earlier call
  * does not stop a null tag from being set. */
-int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp,
-                             tag_t tObject)
+int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp, tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_QVO_add_property_tag");
     char *pszTagString = NULL;
@@ -80,8 +76,7 @@ int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const 
     if (tObject != NULLTAG) iStatus = NUV_HDK_CALL(ENT_tag_to_string(tObject, &pszTagString));
     if (iStatus == 0) {
         const char *apszValues[1] = {pszTagString != NULL ? pszTagString : NUV_QVO_NULL_TAG_TEXT};
-        iStatus = NUV_HDK_CALL(QVTYPE_set_create_display_value(pciodCreateData->tCreateInput,
-                                                               pszProp, 1, apszValues));
+        iStatus = NUV_HDK_CALL(QVTYPE_set_create_display_value(pciodCreateData->tCreateInput, pszProp, 1, apszValues));
     }
     NUV_FREE(pszTagString);
     return iStatus;
@@ -89,8 +84,7 @@ int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const 
 
 /* A list of objects: every tag must be turned into its text, or the property is not set at all
  * (a list with a missing or repeated entry would name other objects than the caller's). */
-int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagCount,
-                              const tag_t *ptTags)
+int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagCount, const tag_t *ptTags)
 {
     NUV_TRACE_SCOPE("NUV_QVO_add_property_tags");
     char **ppszTagStrings = NULL;
@@ -109,8 +103,8 @@ int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagC
         }
     }
     if (iStatus == 0) {
-        iStatus = NUV_HDK_CALL(QVTYPE_set_create_display_value(
-            tCreateInput, pszProp, iTagStringCount, (const char *const *)ppszTagStrings));
+        iStatus = NUV_HDK_CALL(QVTYPE_set_create_display_value(tCreateInput, pszProp, iTagStringCount,
+                                                               (const char *const *)ppszTagStrings));
     }
     for (int i = 0; i < iTagStringCount; i++) NUV_FREE(ppszTagStrings[i]);
     NUV_FREE(ppszTagStrings);
@@ -120,8 +114,7 @@ int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagC
 int NUV_QVO_create_object(CREATE_INPUT_object_data_t *pciodCreateData)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_object");
-    int iStatus = NUV_HDK_CALL(QVTYPE_create_object(pciodCreateData->tCreateInput,
-                                                    &pciodCreateData->tNewObject));
+    int iStatus = NUV_HDK_CALL(QVTYPE_create_object(pciodCreateData->tCreateInput, &pciodCreateData->tNewObject));
     if (iStatus != 0) return iStatus;
     if (NUV_QVO_get_set_create_with_extensions(-1))
         return NUV_HDK_CALL(ENT_save_with_extensions(pciodCreateData->tNewObject));
@@ -150,8 +143,7 @@ int NUV_QVO_TYPE_init_struct(CREATE_INPUT_type_data_t *pcitdCreateTypeData)
     return 0;
 }
 
-int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData,
-                                const char *pszObjectType)
+int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData, const char *pszObjectType)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_by_type_init");
     tag_t tTypeTag = NULLTAG;
@@ -163,8 +155,8 @@ int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData,
         return -1;
     }
     if (NUV_HDK_CALL(QVTYPE_find_type(pszObjectType, NULL, &tTypeTag)) == 0 && tTypeTag != NULLTAG) {
-        NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType,
-                     sizeof(pcitdCreateTypeData->ciodObjectData.szType), pszObjectType);
+        NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType, sizeof(pcitdCreateTypeData->ciodObjectData.szType),
+                     pszObjectType);
         pcitdCreateTypeData->ciodObjectData.tType = tTypeTag;
         return 0;
     }
@@ -172,8 +164,7 @@ int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData,
     return -1;
 }
 
-int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, const char *pszClass,
-                             const char *pszBOType)
+int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, const char *pszClass, const char *pszBOType)
 {
     NUV_TRACE_SCOPE("NUV_QVO_TYPE_set_bo_type");
     tag_t tTypeTag = NULLTAG;
@@ -184,8 +175,8 @@ int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, cons
         NUV_TRACE_LEAVE_AS("NUV_QVO_TYPE_set_bo_type(Type not found!)");
         return -1;
     }
-    NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType,
-                 sizeof(pcitdCreateTypeData->ciodObjectData.szType), pszBOType);
+    NUV_STR_copy(pcitdCreateTypeData->ciodObjectData.szType, sizeof(pcitdCreateTypeData->ciodObjectData.szType),
+                 pszBOType);
     pcitdCreateTypeData->ciodObjectData.tType = tTypeTag;
     NUV_FREE(pcitdCreateTypeData->pszClass);
     NUV_FREE(pcitdCreateTypeData->pszBOType);
@@ -194,8 +185,8 @@ int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, cons
     return retcode;
 }
 
-int NUV_QVO_TYPE_add_sub_structure(CREATE_INPUT_type_data_t *pcitdParent,
-                                   const char *pszSubTypeAttrName, CREATE_INPUT_type_data_t *pcitdSub)
+int NUV_QVO_TYPE_add_sub_structure(CREATE_INPUT_type_data_t *pcitdParent, const char *pszSubTypeAttrName,
+                                   CREATE_INPUT_type_data_t *pcitdSub)
 {
     NUV_TRACE_SCOPE("NUV_QVO_TYPE_add_sub_structure");
     if (pcitdSub == NULL) {
@@ -203,8 +194,7 @@ int NUV_QVO_TYPE_add_sub_structure(CREATE_INPUT_type_data_t *pcitdParent,
         NUV_QVO_TYPE_init_struct(pcitdSub);
     }
     pcitdParent->ppcitdSubTypes = (CREATE_INPUT_type_data_t **)NUV_HEAP_realloc(
-        pcitdParent->ppcitdSubTypes,
-        (size_t)(pcitdParent->iSubTypeCount + 1) * sizeof(CREATE_INPUT_type_data_t *));
+        pcitdParent->ppcitdSubTypes, (size_t)(pcitdParent->iSubTypeCount + 1) * sizeof(CREATE_INPUT_type_data_t *));
     pcitdParent->ppcitdSubTypes[pcitdParent->iSubTypeCount] = pcitdSub;
     pcitdParent->iSubTypeCount++;
     NUV_FREE(pcitdSub->pszSubTypeAttrName);
@@ -216,8 +206,7 @@ int NUV_QVO_TYPE_add_sub_type(CREATE_INPUT_type_data_t *pcitdParent, CREATE_INPU
                               const char *pszProp)
 {
     NUV_TRACE_SCOPE("NUV_QVO_TYPE_add_sub_type");
-    return NUV_QVO_add_property_tag(&pcitdParent->ciodObjectData, pszProp,
-                                    pcitdSub->ciodObjectData.tCreateInput);
+    return NUV_QVO_add_property_tag(&pcitdParent->ciodObjectData, pszProp, pcitdSub->ciodObjectData.tCreateInput);
 }
 
 int NUV_QVO_TYPE_create_objects(CREATE_INPUT_type_data_t *pcitdCreateTypeData)
@@ -228,8 +217,7 @@ int NUV_QVO_TYPE_create_objects(CREATE_INPUT_type_data_t *pcitdCreateTypeData)
     return iStatus;
 }
 
-int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParent,
-                                            CREATE_INPUT_type_data_t *pcitdNode)
+int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParent, CREATE_INPUT_type_data_t *pcitdNode)
 {
     NUV_TRACE_SCOPE("NUV_QVO_TYPE_create_objects_define_data");
     CREATE_INPUT_object_data_t *pciod = &pcitdNode->ciodObjectData;
@@ -252,8 +240,7 @@ int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParen
         }
         if (iStatus == 0) {
             tag_t tValue = pciod->tNewObject != NULLTAG ? pciod->tNewObject : pciod->tCreateInput;
-            iStatus = NUV_QVO_add_property_tag(&pcitdParent->ciodObjectData,
-                                               pcitdNode->pszSubTypeAttrName, tValue);
+            iStatus = NUV_QVO_add_property_tag(&pcitdParent->ciodObjectData, pcitdNode->pszSubTypeAttrName, tValue);
         }
     }
     for (int i = 0; iStatus == 0 && i < pcitdNode->iSubTypeCount; i++)
@@ -266,8 +253,8 @@ int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParen
  * ------------------------------------------------------------------------------------------- */
 
 /* Looks a composed type name up; a name that does not fit the type field counts as not found. */
-static int qvo_find_composed_type(char *pszBuffer, size_t iSize, const char *pszFormat,
-                                  const char *pszItemType, const char *pszClass, tag_t *ptType)
+static int qvo_find_composed_type(char *pszBuffer, size_t iSize, const char *pszFormat, const char *pszItemType,
+                                  const char *pszClass, tag_t *ptType)
 {
     *ptType = NULLTAG;
     if (NUV_STR_format(pszBuffer, iSize, pszFormat, pszItemType)) {
@@ -304,14 +291,11 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     NUV_QVO_init_co_struct(&pciidItemData->ciodRevData);
     NUV_QVO_init_co_struct(&pciidItemData->ciodRevMasterData);
     pciidItemData->iCreateMasters = 0;
-    NUV_STR_copy(pciidItemData->ciodItemData.szType, sizeof(pciidItemData->ciodItemData.szType),
-                 pszItemType);
+    NUV_STR_copy(pciidItemData->ciodItemData.szType, sizeof(pciidItemData->ciodItemData.szType), pszItemType);
     pciidItemData->ciodItemData.tType = tTypeTag;
 
-    if (qvo_find_composed_type(szRevType, sizeof(szRevType), "%sRevision", pszItemType, "Revision",
-                               &tTypeTag) != 0 &&
-        qvo_find_composed_type(szRevType, sizeof(szRevType), "%s Revision", pszItemType, "Revision",
-                               &tTypeTag) != 0) {
+    if (qvo_find_composed_type(szRevType, sizeof(szRevType), "%sRevision", pszItemType, "Revision", &tTypeTag) != 0 &&
+        qvo_find_composed_type(szRevType, sizeof(szRevType), "%s Revision", pszItemType, "Revision", &tTypeTag) != 0) {
         NUV_TRACE_LEAVE_AS("NUV_QVO_create_item_init(Could not find a revision type!)");
         return -2;
     }
@@ -320,8 +304,7 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     pciidItemData->iCreateMasters = 1;
 
     /* Item master: the toolkit's form type, else "<type>Master". */
-    if (NUV_STR_format(szIMType, "%sMaster", pszItemType))
-        szIMType[0] = '\0';
+    if (NUV_STR_format(szIMType, "%sMaster", pszItemType)) szIMType[0] = '\0';
     int iStatus = NUV_HDK_CALL(PART_ask_master_form_type(pszItemType, &pszMFType));
     qvo_take_form_type(iStatus, pszMFType, szIMType, sizeof(szIMType));
     NUV_FREE(pszMFType);
@@ -333,10 +316,8 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     qvo_take_form_type(iStatus, pszMFType, szRMType, sizeof(szRMType));
     NUV_FREE(pszMFType);
 
-    NUV_STR_copy(pciidItemData->ciodItemMasterData.szType,
-                 sizeof(pciidItemData->ciodItemMasterData.szType), szIMType);
-    NUV_STR_copy(pciidItemData->ciodRevMasterData.szType,
-                 sizeof(pciidItemData->ciodRevMasterData.szType), szRMType);
+    NUV_STR_copy(pciidItemData->ciodItemMasterData.szType, sizeof(pciidItemData->ciodItemMasterData.szType), szIMType);
+    NUV_STR_copy(pciidItemData->ciodRevMasterData.szType, sizeof(pciidItemData->ciodRevMasterData.szType), szRMType);
     NUV_HDK_CALL(QVTYPE_find_type(szRMType, szRMType, &pciidItemData->ciodRevMasterData.tType));
     return 0;
 }
@@ -344,22 +325,20 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
 int NUV_QVO_create_item_input_objects(CREATE_INPUT_item_data_t *pciidItemData)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_item_input_objects");
-    int iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodItemData,
-                                              pciidItemData->ciodItemData.szType);
+    int iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodItemData, pciidItemData->ciodItemData.szType);
     if (iStatus == 0)
-        iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevData,
-                                              pciidItemData->ciodRevData.szType);
+        iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevData, pciidItemData->ciodRevData.szType);
     if (iStatus == 0 && pciidItemData->iCreateMasters)
-        iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodItemMasterData,
-                                              pciidItemData->ciodItemMasterData.szType);
+        iStatus =
+            NUV_QVO_create_input_object(&pciidItemData->ciodItemMasterData, pciidItemData->ciodItemMasterData.szType);
     if (iStatus == 0 && pciidItemData->iCreateMasters)
-        iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevMasterData,
-                                              pciidItemData->ciodRevMasterData.szType);
+        iStatus =
+            NUV_QVO_create_input_object(&pciidItemData->ciodRevMasterData, pciidItemData->ciodRevMasterData.szType);
     return iStatus;
 }
 
-int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemID,
-                        const char *pszRevID, const char *pszName, const char *pszDesc)
+int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemID, const char *pszRevID,
+                        const char *pszName, const char *pszDesc)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_item");
     CREATE_INPUT_item_data_t *p = pciidItemData;
@@ -367,14 +346,12 @@ int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *psz
     int iStatus = 0;
 
     if (p->ciodItemData.tCreateInput == NULLTAG) iStatus = NUV_QVO_create_item_input_objects(p);
-    if (iStatus == 0)
-        iStatus = NUV_QVO_add_property_tag(&p->ciodItemData, "revision", p->ciodRevData.tCreateInput);
+    if (iStatus == 0) iStatus = NUV_QVO_add_property_tag(&p->ciodItemData, "revision", p->ciodRevData.tCreateInput);
     if (iStatus == 0 && p->iCreateMasters) {
-        iStatus = NUV_QVO_add_property_tag(&p->ciodItemData, "ORDA_master_form",
-                                           p->ciodItemMasterData.tCreateInput);
+        iStatus = NUV_QVO_add_property_tag(&p->ciodItemData, "ORDA_master_form", p->ciodItemMasterData.tCreateInput);
         if (iStatus == 0)
-            iStatus = NUV_QVO_add_property_tag(&p->ciodRevData, "ORDA_master_form_rev",
-                                               p->ciodRevMasterData.tCreateInput);
+            iStatus =
+                NUV_QVO_add_property_tag(&p->ciodRevData, "ORDA_master_form_rev", p->ciodRevMasterData.tCreateInput);
     }
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodItemData, "item_id", pszItemID);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodItemData, "object_name", pszName);
@@ -384,10 +361,8 @@ int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *psz
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_desc", pszDesc);
     if (iStatus == 0 && p->iCreateMasters) {
         iStatus = NUV_QVO_add_property_string(&p->ciodItemMasterData, "object_name", pszName);
-        NUV_STR_format(szRevMasterName, "%s/%s", pszItemID ? pszItemID : "",
-                 pszRevID ? pszRevID : "");
-        if (iStatus == 0)
-            iStatus = NUV_QVO_add_property_string(&p->ciodRevMasterData, "object_name", szRevMasterName);
+        NUV_STR_format(szRevMasterName, "%s/%s", pszItemID ? pszItemID : "", pszRevID ? pszRevID : "");
+        if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevMasterData, "object_name", szRevMasterName);
     }
     if (iStatus == 0) iStatus = NUV_QVO_create_object(&p->ciodItemData);
     return iStatus;
@@ -396,16 +371,15 @@ int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *psz
 int NUV_QVO_create_rev_input_objects(CREATE_INPUT_item_data_t *pciidItemData)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_rev_input_objects");
-    int iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevData,
-                                              pciidItemData->ciodRevData.szType);
+    int iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevData, pciidItemData->ciodRevData.szType);
     if (iStatus == 0 && pciidItemData->iCreateMasters)
-        iStatus = NUV_QVO_create_input_object(&pciidItemData->ciodRevMasterData,
-                                              pciidItemData->ciodRevMasterData.szType);
+        iStatus =
+            NUV_QVO_create_input_object(&pciidItemData->ciodRevMasterData, pciidItemData->ciodRevMasterData.szType);
     return iStatus;
 }
 
-int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, const char *pszRevID,
-                       const char *pszName, const char *pszDesc)
+int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, const char *pszRevID, const char *pszName,
+                       const char *pszDesc)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_rev");
     CREATE_INPUT_item_data_t *p = pciidItemData;
@@ -420,8 +394,7 @@ int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, con
     if (p->ciodRevData.tCreateInput == NULLTAG) iStatus = NUV_QVO_create_rev_input_objects(p);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_tag(&p->ciodRevData, "items_tag", tItem);
     if (iStatus == 0 && p->iCreateMasters)
-        iStatus = NUV_QVO_add_property_tag(&p->ciodRevData, "ORDA_master_form_rev",
-                                           p->ciodRevMasterData.tCreateInput);
+        iStatus = NUV_QVO_add_property_tag(&p->ciodRevData, "ORDA_master_form_rev", p->ciodRevMasterData.tCreateInput);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "item_revision_id", pszRevID);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_name", pszName);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(&p->ciodRevData, "object_desc", pszDesc);
@@ -444,10 +417,8 @@ int NUV_QVO_create_bom_occ_init(CREATE_INPUT_bom_occ_data_t *pcibodData)
 
     NUV_QVO_init_co_struct(&pcibodData->ciodOccData);
     NUV_QVO_init_co_struct(&pcibodData->ciodBomLineData);
-    if (NUV_HDK_CALL(QVTYPE_find_type("PSOccurrence", "PSOccurrence", &tTypeTag)) == 0 &&
-        tTypeTag != NULLTAG) {
-        NUV_STR_copy(pcibodData->ciodOccData.szType, sizeof(pcibodData->ciodOccData.szType),
-                     "PSOccurrence");
+    if (NUV_HDK_CALL(QVTYPE_find_type("PSOccurrence", "PSOccurrence", &tTypeTag)) == 0 && tTypeTag != NULLTAG) {
+        NUV_STR_copy(pcibodData->ciodOccData.szType, sizeof(pcibodData->ciodOccData.szType), "PSOccurrence");
         pcibodData->ciodOccData.tType = tTypeTag;
         return 0;
     }
@@ -461,8 +432,7 @@ int NUV_QVO_create_bom_occ_input_objects(CREATE_INPUT_bom_occ_data_t *pcibodData
     return NUV_QVO_create_input_object(&pcibodData->ciodOccData, pcibodData->ciodOccData.szType);
 }
 
-int NUV_QVO_create_bom_occ(CREATE_INPUT_bom_occ_data_t *pcibodData, tag_t tBVR, tag_t tItem,
-                           tag_t tRev, tag_t tChildBV)
+int NUV_QVO_create_bom_occ(CREATE_INPUT_bom_occ_data_t *pcibodData, tag_t tBVR, tag_t tItem, tag_t tRev, tag_t tChildBV)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_bom_occ");
     CREATE_INPUT_object_data_t *pciod = &pcibodData->ciodOccData;
@@ -471,8 +441,7 @@ int NUV_QVO_create_bom_occ(CREATE_INPUT_bom_occ_data_t *pcibodData, tag_t tBVR, 
     if (pciod->tCreateInput == NULLTAG) iStatus = NUV_QVO_create_input_object(pciod, pciod->szType);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_tag(pciod, "parent_bvr", tBVR);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_tag(pciod, "child_bv", tChildBV);
-    if (iStatus == 0)
-        iStatus = NUV_QVO_add_property_tag(pciod, "child_item", tItem != NULLTAG ? tItem : tRev);
+    if (iStatus == 0) iStatus = NUV_QVO_add_property_tag(pciod, "child_item", tItem != NULLTAG ? tItem : tRev);
     if (iStatus == 0) iStatus = NUV_QVO_create_object(pciod);
     return iStatus;
 }
@@ -499,8 +468,7 @@ int NUV_QVO_create_folder_input_objects(CREATE_INPUT_object_data_t *pciodCreateD
     return NUV_QVO_create_input_object(pciodCreateData, pciodCreateData->szType);
 }
 
-int NUV_QVO_create_folder(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszName,
-                          const char *pszDesc)
+int NUV_QVO_create_folder(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszName, const char *pszDesc)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_folder");
     int iStatus = 0;
@@ -508,8 +476,7 @@ int NUV_QVO_create_folder(CREATE_INPUT_object_data_t *pciodCreateData, const cha
     if (pciodCreateData->tCreateInput == NULLTAG)
         iStatus = NUV_QVO_create_input_object(pciodCreateData, pciodCreateData->szType);
     if (iStatus == 0) iStatus = NUV_QVO_add_property_string(pciodCreateData, "object_name", pszName);
-    if (iStatus == 0 && pszDesc != NULL)
-        iStatus = NUV_QVO_add_property_string(pciodCreateData, "object_desc", pszDesc);
+    if (iStatus == 0 && pszDesc != NULL) iStatus = NUV_QVO_add_property_string(pciodCreateData, "object_desc", pszDesc);
     if (iStatus == 0) iStatus = NUV_QVO_create_object(pciodCreateData);
     return iStatus;
 }

@@ -24,8 +24,8 @@ typedef struct CREATE_INPUT_object_data_s {
     char **ppszPropertyNames;  /* string properties set when a type tree is defined */
     char **ppszPropertyValues; /* their values, same order */
     int iPropCount;
-    int iCreateObject;         /* in a type tree: create this node on its own first */
-    tag_t tExistingObject;     /* an existing object found for this node by the caller */
+    int iCreateObject;     /* in a type tree: create this node on its own first */
+    tag_t tExistingObject; /* an existing object found for this node by the caller */
 } CREATE_INPUT_object_data_t;
 
 /* One node of a business-object type tree. */
@@ -56,46 +56,40 @@ typedef struct CREATE_INPUT_bom_occ_data_s {
 /* ---- create inputs ---- */
 int NUV_QVO_init_co_struct(CREATE_INPUT_object_data_t *pciodCreateData);
 int NUV_QVO_create_input_object(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszType);
-int NUV_QVO_add_property_string(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp,
-                                const char *pszValue);
-int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp,
-                             tag_t tObject);
-int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagCount,
-                              const tag_t *ptTags);
+int NUV_QVO_add_property_string(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp, const char *pszValue);
+int NUV_QVO_add_property_tag(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszProp, tag_t tObject);
+int NUV_QVO_add_property_tags(tag_t tCreateInput, const char *pszProp, int iTagCount, const tag_t *ptTags);
 int NUV_QVO_create_object(CREATE_INPUT_object_data_t *pciodCreateData);
 int NUV_QVO_get_set_create_with_extensions(int iSaveWithExtensions);
 
 /* ---- business-object type trees ---- */
 int NUV_QVO_TYPE_init_struct(CREATE_INPUT_type_data_t *pcitdCreateTypeData);
-int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData,
-                                const char *pszObjectType);
+int NUV_QVO_create_by_type_init(CREATE_INPUT_type_data_t *pcitdCreateTypeData, const char *pszObjectType);
 int NUV_QVO_TYPE_set_bo_type(CREATE_INPUT_type_data_t *pcitdCreateTypeData, const char *pszClass,
                              const char *pszBOType);
-int NUV_QVO_TYPE_add_sub_structure(CREATE_INPUT_type_data_t *pcitdParent,
-                                   const char *pszSubTypeAttrName, CREATE_INPUT_type_data_t *pcitdSub);
+int NUV_QVO_TYPE_add_sub_structure(CREATE_INPUT_type_data_t *pcitdParent, const char *pszSubTypeAttrName,
+                                   CREATE_INPUT_type_data_t *pcitdSub);
 int NUV_QVO_TYPE_add_sub_type(CREATE_INPUT_type_data_t *pcitdParent, CREATE_INPUT_type_data_t *pcitdSub,
                               const char *pszProp);
 int NUV_QVO_TYPE_create_objects(CREATE_INPUT_type_data_t *pcitdCreateTypeData);
-int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParent,
-                                            CREATE_INPUT_type_data_t *pcitdNode);
+int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParent, CREATE_INPUT_type_data_t *pcitdNode);
 
 /* ---- items and revisions ---- */
 int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemType);
 int NUV_QVO_create_item_input_objects(CREATE_INPUT_item_data_t *pciidItemData);
-int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemID,
-                        const char *pszRevID, const char *pszName, const char *pszDesc);
+int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemID, const char *pszRevID,
+                        const char *pszName, const char *pszDesc);
 int NUV_QVO_create_rev_input_objects(CREATE_INPUT_item_data_t *pciidItemData);
-int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, const char *pszRevID,
-                       const char *pszName, const char *pszDesc);
+int NUV_QVO_create_rev(CREATE_INPUT_item_data_t *pciidItemData, tag_t tItem, const char *pszRevID, const char *pszName,
+                       const char *pszDesc);
 
 /* ---- occurrences and folders ---- */
 int NUV_QVO_create_bom_occ_init(CREATE_INPUT_bom_occ_data_t *pcibodData);
 int NUV_QVO_create_bom_occ_input_objects(CREATE_INPUT_bom_occ_data_t *pcibodData);
-int NUV_QVO_create_bom_occ(CREATE_INPUT_bom_occ_data_t *pcibodData, tag_t tBVR, tag_t tItem,
-                           tag_t tRev, tag_t tChildBV);
+int NUV_QVO_create_bom_occ(CREATE_INPUT_bom_occ_data_t *pcibodData, tag_t tBVR, tag_t tItem, tag_t tRev,
+                           tag_t tChildBV);
 int NUV_QVO_create_folder_init(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszFolderType);
 int NUV_QVO_create_folder_input_objects(CREATE_INPUT_object_data_t *pciodCreateData);
-int NUV_QVO_create_folder(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszName,
-                          const char *pszDesc);
+int NUV_QVO_create_folder(CREATE_INPUT_object_data_t *pciodCreateData, const char *pszName, const char *pszDesc);
 
 #endif /* NUV_LIB_QVTYPE_CREATE_OBJECTS_H */

@@ -112,8 +112,7 @@ int NUV_REL_delete_relation(tag_t tParent, tag_t tChild, tag_t tRelType)
 
 /* The secondary objects under one relation type. A relation type given as a tag needs no lookup,
  * and then only this operation's own calls decide its result (not an earlier, unrelated one). */
-int NUV_REL_get_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, int *piCount,
-                          tag_t **pptRelations)
+int NUV_REL_get_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, int *piCount, tag_t **pptRelations)
 {
     NUV_TRACE_SCOPE("NUV_REL_get_relations");
     tag_t tRelTypeLocal = tRelType;
@@ -161,17 +160,15 @@ static int rel_candidate_passes(tag_t tCandidate, const char *pszObjectType, con
 }
 
 /* Keeps the candidates that pass, frees the candidate list, hands the kept ones over. */
-static void rel_filter(int iCount, tag_t *ptCandidates, const char *pszObjectType,
-                       const char *pszObjectName, const char *pszItemID, const char *pszRevID,
-                       int *piCount, tag_t **pptRelations)
+static void rel_filter(int iCount, tag_t *ptCandidates, const char *pszObjectType, const char *pszObjectName,
+                       const char *pszItemID, const char *pszRevID, int *piCount, tag_t **pptRelations)
 {
     tag_t *ptKept = NULL;
     int iKept = 0;
 
     NUV_TRACE("Attachments Found = [%d]\n", iCount);
     for (int i = 0; i < iCount; i++) {
-        if (!rel_candidate_passes(ptCandidates[i], pszObjectType, pszObjectName, pszItemID, pszRevID))
-            continue;
+        if (!rel_candidate_passes(ptCandidates[i], pszObjectType, pszObjectName, pszItemID, pszRevID)) continue;
         ptKept = (tag_t *)NUV_HEAP_realloc(ptKept, (size_t)(iKept + 1) * sizeof(tag_t));
         ptKept[iKept++] = ptCandidates[i];
     }
@@ -183,9 +180,8 @@ static void rel_filter(int iCount, tag_t *ptCandidates, const char *pszObjectTyp
     }
 }
 
-int NUV_REL_find_relations(tag_t tParent, const char *pszRelType, tag_t tRelType,
-                           const char *pszObjectType, const char *pszObjectName,
-                           const char *pszItemID, const char *pszRevID, int *piCount,
+int NUV_REL_find_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, const char *pszObjectType,
+                           const char *pszObjectName, const char *pszItemID, const char *pszRevID, int *piCount,
                            tag_t **pptRelations)
 {
     NUV_TRACE_SCOPE("NUV_REL_find_relations");
@@ -196,14 +192,12 @@ int NUV_REL_find_relations(tag_t tParent, const char *pszRelType, tag_t tRelType
         NUV_FREE(ptCandidates);
         iCount = 0;
     }
-    rel_filter(iCount, ptCandidates, pszObjectType, pszObjectName, pszItemID, pszRevID, piCount,
-               pptRelations);
+    rel_filter(iCount, ptCandidates, pszObjectType, pszObjectName, pszItemID, pszRevID, piCount, pptRelations);
     return 0;
 }
 
-int NUV_REL_find_folder_contents(tag_t tParent, tag_t tRelType, const char *pszObjectType,
-                                 const char *pszObjectName, const char *pszItemID,
-                                 const char *pszRevID, int *piCount, tag_t **pptRelations)
+int NUV_REL_find_folder_contents(tag_t tParent, tag_t tRelType, const char *pszObjectType, const char *pszObjectName,
+                                 const char *pszItemID, const char *pszRevID, int *piCount, tag_t **pptRelations)
 {
     NUV_TRACE_SCOPE("NUV_REL_find_folder_contents");
     (void)tRelType; /* the folder's contents are searched whatever relation type is passed */
@@ -214,7 +208,6 @@ int NUV_REL_find_folder_contents(tag_t tParent, tag_t tRelType, const char *pszO
         NUV_FREE(ptCandidates);
         iCount = 0;
     }
-    rel_filter(iCount, ptCandidates, pszObjectType, pszObjectName, pszItemID, pszRevID, piCount,
-               pptRelations);
+    rel_filter(iCount, ptCandidates, pszObjectType, pszObjectName, pszItemID, pszRevID, piCount, pptRelations);
     return 0;
 }

@@ -15,14 +15,11 @@ int NUV_REL_find_relation_type(const char *pszRelName, tag_t *ptRelType);
 int NUV_REL_create_relation(tag_t tParent, tag_t tChild, tag_t tRelType, tag_t *ptRelation);
 int NUV_REL_delete_relation(tag_t tParent, tag_t tChild, tag_t tRelType);
 
-int NUV_REL_get_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, int *piCount,
-                          tag_t **pptRelations);
-int NUV_REL_find_relations(tag_t tParent, const char *pszRelType, tag_t tRelType,
-                           const char *pszObjectType, const char *pszObjectName,
-                           const char *pszItemID, const char *pszRevID, int *piCount,
+int NUV_REL_get_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, int *piCount, tag_t **pptRelations);
+int NUV_REL_find_relations(tag_t tParent, const char *pszRelType, tag_t tRelType, const char *pszObjectType,
+                           const char *pszObjectName, const char *pszItemID, const char *pszRevID, int *piCount,
                            tag_t **pptRelations);
-int NUV_REL_find_folder_contents(tag_t tParent, tag_t tRelType, const char *pszObjectType,
-                                 const char *pszObjectName, const char *pszItemID,
-                                 const char *pszRevID, int *piCount, tag_t **pptRelations);
+int NUV_REL_find_folder_contents(tag_t tParent, tag_t tRelType, const char *pszObjectType, const char *pszObjectName,
+                                 const char *pszItemID, const char *pszRevID, int *piCount, tag_t **pptRelations);
 
 #endif /* NUV_LIB_RELATION_FUNCTIONS_H */

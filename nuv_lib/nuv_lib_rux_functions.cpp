@@ -55,8 +55,7 @@ void NUV_RUX_init_attr_data(NUV_RUX_attr_data_t *ppadAttrData)
     ppadAttrData->pszDefValue = NULL;
 }
 
-int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          const char *pszAttrName)
+int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszAttrName)
 {
     NUV_TRACE_SCOPE("NUV_RUX_get_attr_data");
     retcode = 0;
@@ -65,24 +64,20 @@ int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
         return -1;
     }
     if (pszAttrName != NULL && pszAttrName[0] != '\0') ppadAttrData->pszAttrName = (char *)pszAttrName;
-    if (ppodData->tClass == NULLTAG)
-        NUV_HDK_CALL(RUX_class_id_of_class(ppodData->pszClassName, &ppodData->tClass));
+    if (ppodData->tClass == NULLTAG) NUV_HDK_CALL(RUX_class_id_of_class(ppodData->pszClassName, &ppodData->tClass));
     if (retcode != 0) return retcode;
 
     if (ppadAttrData->tAttrID == NULLTAG &&
-        NUV_HDK_CALL(RUX_attr_id_of_attr(ppadAttrData->pszAttrName, ppodData->pszClassName,
-                                         &ppadAttrData->tAttrID)) != 0)
+        NUV_HDK_CALL(RUX_attr_id_of_attr(ppadAttrData->pszAttrName, ppodData->pszClassName, &ppadAttrData->tAttrID)) !=
+            0)
         return retcode;
 
     char **ppszNames = NULL;
-    int *piTypes = NULL, *piMaxLengths = NULL, *piLengths = NULL, *piDescriptors = NULL,
-        *piFailures = NULL;
+    int *piTypes = NULL, *piMaxLengths = NULL, *piLengths = NULL, *piDescriptors = NULL, *piFailures = NULL;
     tag_t *ptRefClasses = NULL;
-    if (NUV_HDK_CALL(RUX_describe_attrs(ppodData->tClass, 1, &ppadAttrData->tAttrID, &ppszNames,
-                                        &piTypes, &piMaxLengths, &ptRefClasses, &piLengths,
-                                        &piDescriptors, &piFailures)) == 0) {
-        if ((ppadAttrData->pszAttrName == NULL || ppadAttrData->pszAttrName[0] == '\0') &&
-            ppszNames != NULL)
+    if (NUV_HDK_CALL(RUX_describe_attrs(ppodData->tClass, 1, &ppadAttrData->tAttrID, &ppszNames, &piTypes,
+                                        &piMaxLengths, &ptRefClasses, &piLengths, &piDescriptors, &piFailures)) == 0) {
+        if ((ppadAttrData->pszAttrName == NULL || ppadAttrData->pszAttrName[0] == '\0') && ppszNames != NULL)
             ppadAttrData->pszAttrName = NUV_STR_dup(ppszNames[0]);
         if (piTypes != NULL) ppadAttrData->iType = piTypes[0];
         if (piMaxLengths != NULL) ppadAttrData->iMaxLength = piMaxLengths[0];
@@ -91,10 +86,9 @@ int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
         if (piDescriptors != NULL) ppadAttrData->iDescriptor = piDescriptors[0];
         NUV_TRACE("Attribute [%s] id [%x] type [%d] max [%d] ref class [%x] length [%d] "
                   "descriptor [%d] error [%d]\n",
-                  ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "",
-                  (unsigned)ppadAttrData->tAttrID, ppadAttrData->iType, ppadAttrData->iMaxLength,
-                  (unsigned)ppadAttrData->tRefdClass, ppadAttrData->iLength,
-                  ppadAttrData->iDescriptor, piFailures != NULL ? piFailures[0] : 0);
+                  ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "", (unsigned)ppadAttrData->tAttrID,
+                  ppadAttrData->iType, ppadAttrData->iMaxLength, (unsigned)ppadAttrData->tRefdClass,
+                  ppadAttrData->iLength, ppadAttrData->iDescriptor, piFailures != NULL ? piFailures[0] : 0);
     }
     NUV_FREE(ppszNames);
     NUV_FREE(piTypes);
@@ -134,11 +128,10 @@ void NUV_RUX_debug_class_attrs(NUV_RUX_object_data_t *ppodData)
     char *pszAppName = NULL;
     int iDescriptor = 0, iAttrCount = 0;
     tag_t *ptAttrIds = NULL;
-    NUV_HDK_CALL(RUX_describe_class(ppodData->tClass, 0, NULL, &pszAppName, &iDescriptor,
-                                    &iAttrCount, &ptAttrIds));
+    NUV_HDK_CALL(RUX_describe_class(ppodData->tClass, 0, NULL, &pszAppName, &iDescriptor, &iAttrCount, &ptAttrIds));
     NUV_TRACE("Class [%s] application [%s] attributes [%d]\n",
-              ppodData->pszClassName != NULL ? ppodData->pszClassName : "",
-              pszAppName != NULL ? pszAppName : "", iAttrCount);
+              ppodData->pszClassName != NULL ? ppodData->pszClassName : "", pszAppName != NULL ? pszAppName : "",
+              iAttrCount);
     for (int i = 0; i < iAttrCount; i++) {
         NUV_RUX_attr_data_t adAttr;
         NUV_RUX_init_attr_data(&adAttr);
@@ -175,9 +168,8 @@ logical NUV_RUX_is_descended_from_traced(const char *pszCaller, tag_t tObject, c
     tag_t tClass = NULLTAG;
     if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tClass)) == 0)
         RUX_is_descendant(tClass, tObjectClass, &lAnswer);
-    NUV_TRACE("%s: [%s] from [%s] = %d\n", pszCaller,
-              pszObjectClass != NULL ? pszObjectClass : "", pszClassName != NULL ? pszClassName : "",
-              (int)lAnswer);
+    NUV_TRACE("%s: [%s] from [%s] = %d\n", pszCaller, pszObjectClass != NULL ? pszObjectClass : "",
+              pszClassName != NULL ? pszClassName : "", (int)lAnswer);
     NUV_FREE(pszObjectClass);
     return lAnswer ? true : false;
 }
@@ -206,8 +198,7 @@ int NUV_RUX_check_if_loaded(NUV_RUX_object_data_t *ppodData, logical lSave)
 
     if (!lIsLoaded) {
         if (!ppodData->lLoadedHere) {
-            iResult = NUV_HDK_CALL(RUX_load_instances(1, &ppodData->tObject, ppodData->tClass,
-                                                      RUX_modify_lock));
+            iResult = NUV_HDK_CALL(RUX_load_instances(1, &ppodData->tObject, ppodData->tClass, RUX_modify_lock));
             if (iResult == 0) set_loaded_flags(ppodData, true);
         }
         return iResult;
@@ -271,8 +262,7 @@ static int uses_list_call(const NUV_RUX_attr_data_t *ppadAttrData)
 
 /* The bracket of every typed setter: load check, write, then save and release what the check
  * loaded (or unload it without saving when the write failed). */
-template <typename WRITE>
-static int typed_set(NUV_RUX_object_data_t *ppodData, WRITE write)
+template <typename WRITE> static int typed_set(NUV_RUX_object_data_t *ppodData, WRITE write)
 {
     const int iCheck = NUV_RUX_check_if_loaded(ppodData, false);
     if (iCheck != 0) return iCheck;
@@ -283,86 +273,77 @@ static int typed_set(NUV_RUX_object_data_t *ppodData, WRITE write)
     return iWrite;
 }
 
-int NUV_RUX_set_attr_strings(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, char **ppszValues)
+int NUV_RUX_set_attr_strings(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             char **ppszValues)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_strings");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_strings(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                       0, iValCount, ppszValues))
-                   : NUV_HDK_CALL(RUX_set_attr_string(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                      ppszValues[0]));
+                   ? NUV_HDK_CALL(
+                         RUX_set_attr_strings(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, ppszValues))
+                   : NUV_HDK_CALL(RUX_set_attr_string(1, &ppodData->tObject, ppadAttrData->tAttrID, ppszValues[0]));
     });
 }
 
-int NUV_RUX_set_attr_dates(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                           int iValCount, NUV_date_rec_t *pdDates)
+int NUV_RUX_set_attr_dates(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                           NUV_date_rec_t *pdDates)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_dates");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_dates(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                     0, iValCount, pdDates))
-                   : NUV_HDK_CALL(RUX_set_attr_date(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                    pdDates[0]));
+                   ? NUV_HDK_CALL(
+                         RUX_set_attr_dates(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, pdDates))
+                   : NUV_HDK_CALL(RUX_set_attr_date(1, &ppodData->tObject, ppadAttrData->tAttrID, pdDates[0]));
     });
 }
 
-int NUV_RUX_set_attr_ints(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int iValCount, int *piInts)
+int NUV_RUX_set_attr_ints(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                          int *piInts)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_ints");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_ints(1, &ppodData->tObject, ppadAttrData->tAttrID, 0,
-                                                    iValCount, piInts))
-                   : NUV_HDK_CALL(RUX_set_attr_int(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                   piInts[0]));
+                   ? NUV_HDK_CALL(RUX_set_attr_ints(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, piInts))
+                   : NUV_HDK_CALL(RUX_set_attr_int(1, &ppodData->tObject, ppadAttrData->tAttrID, piInts[0]));
     });
 }
 
-int NUV_RUX_set_attr_logicals(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                              int iValCount, logical *plValues)
+int NUV_RUX_set_attr_logicals(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                              logical *plValues)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_logicals");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_logicals(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                        0, iValCount, plValues))
-                   : NUV_HDK_CALL(RUX_set_attr_logical(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                       plValues[0]));
+                   ? NUV_HDK_CALL(
+                         RUX_set_attr_logicals(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, plValues))
+                   : NUV_HDK_CALL(RUX_set_attr_logical(1, &ppodData->tObject, ppadAttrData->tAttrID, plValues[0]));
     });
 }
 
-int NUV_RUX_set_attr_doubles(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, double *pdValues)
+int NUV_RUX_set_attr_doubles(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             double *pdValues)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_doubles");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_doubles(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                       0, iValCount, pdValues))
-                   : NUV_HDK_CALL(RUX_set_attr_double(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                      pdValues[0]));
+                   ? NUV_HDK_CALL(
+                         RUX_set_attr_doubles(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, pdValues))
+                   : NUV_HDK_CALL(RUX_set_attr_double(1, &ppodData->tObject, ppadAttrData->tAttrID, pdValues[0]));
     });
 }
 
-int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int iValCount, tag_t *ptTags)
+int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                          tag_t *ptTags)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_tags");
     return typed_set(ppodData, [&]() {
         return uses_list_call(ppadAttrData)
-                   ? NUV_HDK_CALL(RUX_set_attr_tags(1, &ppodData->tObject, ppadAttrData->tAttrID, 0,
-                                                    iValCount, ptTags))
-                   : NUV_HDK_CALL(RUX_set_attr_tag(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                                   ptTags[0]));
+                   ? NUV_HDK_CALL(RUX_set_attr_tags(1, &ppodData->tObject, ppadAttrData->tAttrID, 0, iValCount, ptTags))
+                   : NUV_HDK_CALL(RUX_set_attr_tag(1, &ppodData->tObject, ppadAttrData->tAttrID, ptTags[0]));
     });
 }
 
-int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData,
-                                     NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
                                      char **ppszDates, const char *pszDateFormat)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_dates_by_string");
@@ -374,8 +355,7 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData,
         (pszDateFormat != NULL && pszDateFormat[0] != '\0') ? pszDateFormat : s_pszDefaultFormat;
     if (iValCount <= 0) return NUV_RUX_set_attr_dates(ppodData, ppadAttrData, 0, NULL);
 
-    NUV_date_rec_t *pdDates =
-        (NUV_date_rec_t *)NUV_HEAP_alloc(sizeof(NUV_date_rec_t) * (size_t)iValCount);
+    NUV_date_rec_t *pdDates = (NUV_date_rec_t *)NUV_HEAP_alloc(sizeof(NUV_date_rec_t) * (size_t)iValCount);
     if (pdDates == NULL) return 920009;
 
     for (int i = 0; i < iValCount; i++) {
@@ -384,8 +364,8 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData,
             continue;
         }
         int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
-        const int iConv = NUV_HDK_CALL(CAL_string_to_date(ppszDates[i], pszDateFormatToUse, &iMonth,
-                                                          &iDay, &iYear, &iHour, &iMinute, &iSecond));
+        const int iConv = NUV_HDK_CALL(
+            CAL_string_to_date(ppszDates[i], pszDateFormatToUse, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
         if (iConv != 0) {
             NUV_FREE(pdDates);
             return iConv;
@@ -402,13 +382,13 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData,
     return iResult;
 }
 
-int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                           const char *pszValue, const char *pszDateFormat)
+int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
+                           const char *pszDateFormat)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_value");
     NUV_TRACE("Attribute [%s] type [%d] value [%s]\n",
-              ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "",
-              ppadAttrData->iType, pszValue != NULL ? pszValue : "NULL");
+              ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "", ppadAttrData->iType,
+              pszValue != NULL ? pszValue : "NULL");
 
     switch (ppadAttrData->iType) {
     case RUX_int_type: {
@@ -427,10 +407,8 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
     }
     case RUX_logical_type: {
         /* Compared without regard to case; the caller's text is left as it is. */
-        logical lValue = (pszValue != NULL &&
-                          (strcasecmp(pszValue, "TRUE") == 0 || strcmp(pszValue, "1") == 0))
-                             ? true
-                             : false;
+        logical lValue =
+            (pszValue != NULL && (strcasecmp(pszValue, "TRUE") == 0 || strcmp(pszValue, "1") == 0)) ? true : false;
         return NUV_RUX_set_attr_logicals(ppodData, ppadAttrData, 1, &lValue);
     }
     case RUX_double_type: {
@@ -454,21 +432,20 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
         }
         return NUV_RUX_set_attr_tags(ppodData, ppadAttrData, 1, &tTag);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int *piObjCount, tag_t **pptTags)
+int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int *piObjCount,
+                          tag_t **pptTags)
 {
     NUV_TRACE_SCOPE("NUV_RUX_ask_attr_tags");
     *piObjCount = 0;
     if (ppadAttrData->iLength == 1) {
         tag_t tTag = NULLTAG;
         logical lNull = false, lEmpty = false;
-        const int iResult = NUV_HDK_CALL(
-            RUX_ask_attr_tag(ppodData->tObject, ppadAttrData->tAttrID, &tTag, &lNull, &lEmpty));
+        const int iResult =
+            NUV_HDK_CALL(RUX_ask_attr_tag(ppodData->tObject, ppadAttrData->tAttrID, &tTag, &lNull, &lEmpty));
         if (iResult == 0 && tTag != NULLTAG) {
             tag_t *ptOne = (tag_t *)HEAP_alloc(sizeof(tag_t));
             if (ptOne != NULL) {
@@ -483,8 +460,8 @@ int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
     const int iObjCount = ppadAttrData->iLength < 0 ? 1 : ppadAttrData->iLength;
     logical *plNull = NULL, *plEmpty = NULL;
     tag_t *ptTags = NULL;
-    const int iResult = NUV_HDK_CALL(RUX_ask_attr_tags(ppodData->tObject, ppadAttrData->tAttrID, 0,
-                                                       iObjCount, &ptTags, &plNull, &plEmpty));
+    const int iResult = NUV_HDK_CALL(
+        RUX_ask_attr_tags(ppodData->tObject, ppadAttrData->tAttrID, 0, iObjCount, &ptTags, &plNull, &plEmpty));
     NUV_FREE(plNull);
     NUV_FREE(plEmpty);
     /* A count is reported only with the tags that back it. */
@@ -498,14 +475,13 @@ int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
     return iResult;
 }
 
-int NUV_RUX_append_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, tag_t *ptTags)
+int NUV_RUX_append_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             tag_t *ptTags)
 {
     NUV_TRACE("NUV_RUX_append_attr_tags: [%s] first tag [%d]\n",
               ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "",
               (iValCount > 0 && ptTags != NULL) ? (int)ptTags[0] : 0);
-    return NUV_HDK_CALL(RUX_append_attr_tags(1, &ppodData->tObject, ppadAttrData->tAttrID,
-                                             iValCount, ptTags));
+    return NUV_HDK_CALL(RUX_append_attr_tags(1, &ppodData->tObject, ppadAttrData->tAttrID, iValCount, ptTags));
 }
 
 /* ==== save, refresh, uid lookup =============================================================== */
@@ -519,8 +495,8 @@ int NUV_RUX_save(NUV_RUX_object_data_t *ppodData)
 int NUV_RUX_refresh(NUV_RUX_object_data_t *ppodData, logical lLock)
 {
     NUV_TRACE("NUV_RUX_refresh (%d)\n", (int)lLock);
-    return NUV_HDK_CALL(RUX_refresh_instances(1, &ppodData->tObject, ppodData->tClass,
-                                              lLock ? RUX_modify_lock : RUX_no_lock));
+    return NUV_HDK_CALL(
+        RUX_refresh_instances(1, &ppodData->tObject, ppodData->tClass, lLock ? RUX_modify_lock : RUX_no_lock));
 }
 
 int NUV_RUX_get_object_from_puid(const char *pszPUID, tag_t *ptObject, char **ppszClass)
@@ -554,8 +530,8 @@ int NUV_RUX_get_object_from_puid(const char *pszPUID, tag_t *ptObject, char **pp
 int NUV_RUX_set_known_default_attrs_wso(NUV_RUX_object_data_t *ppodData)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_known_default_attrs_wso");
-    static tag_t s_tGov = NULLTAG, s_tIp = NULLTAG, s_tThread = NULLTAG, s_tLimit = NULLTAG,
-                 s_tNumber = NULLTAG, s_tReleased = NULLTAG;
+    static tag_t s_tGov = NULLTAG, s_tIp = NULLTAG, s_tThread = NULLTAG, s_tLimit = NULLTAG, s_tNumber = NULLTAG,
+                 s_tReleased = NULLTAG;
     if (s_tGov == NULLTAG) {
         NUV_HDK_CALL(RUX_attr_id_of_attr("gov_classification", "Workspaceobject", &s_tGov));
         NUV_HDK_CALL(RUX_attr_id_of_attr("ip_classification", "Workspaceobject", &s_tIp));
@@ -611,8 +587,7 @@ int NUV_RUX_set_known_default_attrs(NUV_RUX_object_data_t *ppodData)
         pszApplication = "ApplicationEncapsulation";
     else if (iIsForm)
         pszApplication = "Form";
-    if (NUV_HDK_CALL(RUX_set_attr_string(1, &ppodData->tObject, s_tObjAppAttrID, pszApplication)) != 0)
-        iFailures++;
+    if (NUV_HDK_CALL(RUX_set_attr_string(1, &ppodData->tObject, s_tObjAppAttrID, pszApplication)) != 0) iFailures++;
     if (iIsForm && NUV_RUX_set_known_default_attrs_form(ppodData) != 0) iFailures++;
     return iFailures;
 }
@@ -631,11 +606,9 @@ int NUV_RUX_set_class_attr_values(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_
     if (pruxAttrList == NULL) return 0;
     for (int i = 0; i < pruxAttrList->iAttrCount; i++) {
         NUV_RUX_attr_data_t *pAttr = &pruxAttrList->padAttrs[i];
-        NUV_TRACE("%d: [%s] type [%d] value [%s]\n", i + 1,
-                  pAttr->pszAttrName != NULL ? pAttr->pszAttrName : "", pAttr->iType,
-                  pAttr->pszDefValue != NULL ? pAttr->pszDefValue : "NULL");
-        const int iResult =
-            NUV_RUX_set_attr_value(ppodData, pAttr, pAttr->pszDefValue, pruxAttrList->pszDateFormat);
+        NUV_TRACE("%d: [%s] type [%d] value [%s]\n", i + 1, pAttr->pszAttrName != NULL ? pAttr->pszAttrName : "",
+                  pAttr->iType, pAttr->pszDefValue != NULL ? pAttr->pszDefValue : "NULL");
+        const int iResult = NUV_RUX_set_attr_value(ppodData, pAttr, pAttr->pszDefValue, pruxAttrList->pszDateFormat);
         if (iResult != 0) {
             NUV_TRACE("Failed to set value [%s] of [%s] on [%s]\n",
                       pAttr->pszDefValue != NULL ? pAttr->pszDefValue : "NULL",
@@ -647,9 +620,8 @@ int NUV_RUX_set_class_attr_values(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_
     return 0;
 }
 
-int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary,
-                                           const char *pszRelClassName, tag_t tRelType,
-                                           NUV_RUX_object_data_t *ppodData,
+int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary, const char *pszRelClassName,
+                                           tag_t tRelType, NUV_RUX_object_data_t *ppodData,
                                            NUV_RUX_attr_list_t *pruxAttrList, tag_t *ptRelation)
 {
     NUV_TRACE_SCOPE("NUV_RUX_create_lnk_relation_with_class");
@@ -708,13 +680,12 @@ int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary,
 int NUV_RUX_create_lnk_relation(tag_t tPrimary, tag_t tSecondary, tag_t tRelType, tag_t *ptRelation)
 {
     NUV_TRACE_SCOPE("NUV_RUX_create_lnk_relation");
-    retcode = NUV_RUX_create_lnk_relation_with_class(tPrimary, tSecondary, "OrdaRelation", tRelType,
-                                                     NULL, NULL, ptRelation);
+    retcode =
+        NUV_RUX_create_lnk_relation_with_class(tPrimary, tSecondary, "OrdaRelation", tRelType, NULL, NULL, ptRelation);
     return retcode;
 }
 
-int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParentObject,
-                                      const char *pszAttrName)
+int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParentObject, const char *pszAttrName)
 {
     NUV_TRACE_SCOPE("NUV_RUX_replace_referenced_object");
     tag_t tClass = NULLTAG, tAttr = NULLTAG;
@@ -743,8 +714,7 @@ int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParen
         int iIndex = -1;
         iResult = NUV_HDK_CALL(RUX_ask_index_of_tag(tParentObject, tAttr, tSource, &iIndex));
         if (iResult == 0 && iIndex == -1) iResult = -2;
-        if (iResult == 0)
-            iResult = NUV_HDK_CALL(RUX_set_attr_tags(1, &tParentObject, tAttr, iIndex, 1, &tTarget));
+        if (iResult == 0) iResult = NUV_HDK_CALL(RUX_set_attr_tags(1, &tParentObject, tAttr, iIndex, 1, &tTarget));
     }
     NUV_FREE(pszClass);
     NUV_FREE(pszTypeName);
@@ -784,8 +754,7 @@ static void free_prop_values(NUV_RUX_prop_values_t *pav)
     NUV_FREE(pav->pszPropType);
 }
 
-static void ask_type_and_size(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pav,
-                              int iAlwaysSize)
+static void ask_type_and_size(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pav, int iAlwaysSize)
 {
     if (pav->propType == 0) {
         NUV_FREE(pav->pszPropType);
@@ -795,8 +764,7 @@ static void ask_type_and_size(tag_t tObject, const char *pszAttrName, NUV_RUX_pr
         NUV_HDK_CALL(ENT_ask_max_num_elements(tObject, pszAttrName, &pav->iNumElements));
 }
 
-int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName,
-                               NUV_RUX_prop_values_t *pavPropValues)
+int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues)
 {
     NUV_TRACE_SCOPE("NUV_RUX_get_property_value");
     NUV_RUX_prop_values_t *pav = pavPropValues;
@@ -806,36 +774,39 @@ int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName,
     const int iSingle = (pav->iNumElements == 1);
     switch (pav->propType) {
     case ENT_date_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_date(tObject, pszAttrName, &pav->dtDateValue))
-                          : NUV_HDK_CALL(ENT_ask_value_dates(tObject, pszAttrName, &pav->iValueCount,
-                                                             &pav->pdtDateValues));
+        iResult = iSingle
+                      ? NUV_HDK_CALL(ENT_ask_value_date(tObject, pszAttrName, &pav->dtDateValue))
+                      : NUV_HDK_CALL(ENT_ask_value_dates(tObject, pszAttrName, &pav->iValueCount, &pav->pdtDateValues));
         break;
     case ENT_double_type:
     case ENT_float_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_double(tObject, pszAttrName, &pav->dDoubleValue))
-                          : NUV_HDK_CALL(ENT_ask_value_doubles(tObject, pszAttrName, &pav->iValueCount,
-                                                               &pav->pdDoubleValues));
+        iResult =
+            iSingle
+                ? NUV_HDK_CALL(ENT_ask_value_double(tObject, pszAttrName, &pav->dDoubleValue))
+                : NUV_HDK_CALL(ENT_ask_value_doubles(tObject, pszAttrName, &pav->iValueCount, &pav->pdDoubleValues));
         break;
     case ENT_int_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_int(tObject, pszAttrName, &pav->iIntValue))
-                          : NUV_HDK_CALL(ENT_ask_value_ints(tObject, pszAttrName, &pav->iValueCount,
-                                                            &pav->piIntValues));
+        iResult = iSingle
+                      ? NUV_HDK_CALL(ENT_ask_value_int(tObject, pszAttrName, &pav->iIntValue))
+                      : NUV_HDK_CALL(ENT_ask_value_ints(tObject, pszAttrName, &pav->iValueCount, &pav->piIntValues));
         break;
     case ENT_logical_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_logical(tObject, pszAttrName, &pav->lLogicalValue))
-                          : NUV_HDK_CALL(ENT_ask_value_logicals(tObject, pszAttrName, &pav->iValueCount,
-                                                                &pav->plLogicalValues));
+        iResult =
+            iSingle
+                ? NUV_HDK_CALL(ENT_ask_value_logical(tObject, pszAttrName, &pav->lLogicalValue))
+                : NUV_HDK_CALL(ENT_ask_value_logicals(tObject, pszAttrName, &pav->iValueCount, &pav->plLogicalValues));
         break;
     case ENT_string_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_string(tObject, pszAttrName, &pav->pszStringValue))
-                          : NUV_HDK_CALL(ENT_ask_value_strings(tObject, pszAttrName, &pav->iValueCount,
-                                                               &pav->ppszStringValues));
+        iResult =
+            iSingle
+                ? NUV_HDK_CALL(ENT_ask_value_string(tObject, pszAttrName, &pav->pszStringValue))
+                : NUV_HDK_CALL(ENT_ask_value_strings(tObject, pszAttrName, &pav->iValueCount, &pav->ppszStringValues));
         break;
     case ENT_typed_reference_type:
     case ENT_untyped_reference_type:
-        iResult = iSingle ? NUV_HDK_CALL(ENT_ask_value_tag(tObject, pszAttrName, &pav->tTagValue))
-                          : NUV_HDK_CALL(ENT_ask_value_tags(tObject, pszAttrName, &pav->iValueCount,
-                                                            &pav->ptTagValues));
+        iResult = iSingle
+                      ? NUV_HDK_CALL(ENT_ask_value_tag(tObject, pszAttrName, &pav->tTagValue))
+                      : NUV_HDK_CALL(ENT_ask_value_tags(tObject, pszAttrName, &pav->iValueCount, &pav->ptTagValues));
         break;
     default:
         NUV_TRACE("Property value type '%s' is not handled yet by this implementation!\n",
@@ -910,8 +881,8 @@ int NUV_RUX_debug_attr_value(NUV_RUX_prop_values_t *pavPropValues)
     return 0;
 }
 
-int NUV_RUX_set_special_property_value(tag_t tObject, const char *pszAttrName,
-                                       NUV_RUX_prop_values_t *pavPropValues, int *piWasSpecial)
+int NUV_RUX_set_special_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues,
+                                       int *piWasSpecial)
 {
     NUV_TRACE("NUV_RUX_set_special_property_value( '%s' )\n", pszAttrName != NULL ? pszAttrName : "");
     const NUV_RUX_prop_values_t *pav = pavPropValues;
@@ -945,8 +916,7 @@ int NUV_RUX_set_special_property_value(tag_t tObject, const char *pszAttrName,
     return retcode;
 }
 
-int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
-                               NUV_RUX_prop_values_t *pavPropValues)
+int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_property_value");
     NUV_RUX_prop_values_t *pav = pavPropValues;
@@ -977,10 +947,10 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
     if (pav->iNumElements == 1) {
         /* A fixed text stands for a string, number or logical only: for a date or a reference
          * it would write the record's empty value and clear the property. */
-        if (pszOverride != NULL && (pav->propType == ENT_date_type || pav->propType == ENT_typed_reference_type || pav->propType == ENT_untyped_reference_type)) {
+        if (pszOverride != NULL && (pav->propType == ENT_date_type || pav->propType == ENT_typed_reference_type ||
+                                    pav->propType == ENT_untyped_reference_type)) {
             NUV_TRACE("A fixed text cannot be written to property '%s' of type '%s'\n",
-                      pszAttrName != NULL ? pszAttrName : "",
-                      pav->pszPropType != NULL ? pav->pszPropType : "");
+                      pszAttrName != NULL ? pszAttrName : "", pav->pszPropType != NULL ? pav->pszPropType : "");
             return -1;
         }
         switch (pav->propType) {
@@ -1003,15 +973,14 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
         }
         case ENT_logical_type: {
             /* Any non-zero number of a fixed text is true. */
-            const logical l = pszOverride != NULL ? (strtol(pszOverride, NULL, 10) != 0)
-                                                  : pav->lLogicalValue;
+            const logical l = pszOverride != NULL ? (strtol(pszOverride, NULL, 10) != 0) : pav->lLogicalValue;
             lENT ? NUV_HDK_CALL(ENT_set_value_logical(tObject, pszAttrName, l))
                  : NUV_HDK_CALL(RUX_set_attr_logical(1, ptObj, tAttr, l));
             break;
         }
         case ENT_string_type: {
-            const char *psz = pszOverride != NULL ? pszOverride
-                              : (pav->pszStringValue != NULL ? pav->pszStringValue : "");
+            const char *psz =
+                pszOverride != NULL ? pszOverride : (pav->pszStringValue != NULL ? pav->pszStringValue : "");
             lENT ? NUV_HDK_CALL(ENT_set_value_string(tObject, pszAttrName, psz))
                  : NUV_HDK_CALL(RUX_set_attr_string(1, ptObj, tAttr, psz));
             break;
@@ -1023,8 +992,7 @@ int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
             break;
         }
     } else if (pszOverride != NULL) {
-        NUV_TRACE("A fixed text cannot be written to the list property '%s'\n",
-                  pszAttrName != NULL ? pszAttrName : "");
+        NUV_TRACE("A fixed text cannot be written to the list property '%s'\n", pszAttrName != NULL ? pszAttrName : "");
         return -1;
     } else if (pav->iValueCount > 0) {
         const int n = pav->iValueCount;
@@ -1096,8 +1064,8 @@ int NUV_RUX_clear_property_value(tag_t tObject, const char *pszAttrName)
     return iResult;
 }
 
-int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTargetObject,
-                      const char *pszTargetAttr, int iClearFlag, logical lUseENT, int iCopyEmptyVal)
+int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTargetObject, const char *pszTargetAttr,
+                      int iClearFlag, logical lUseENT, int iCopyEmptyVal)
 {
     NUV_TRACE_SCOPE("NUV_RUX_copy_attr");
     NUV_RUX_prop_values_t av;
@@ -1115,8 +1083,8 @@ int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTar
         char *p = pszFixedCopy;
         while (*p == '"' || *p == '\'' || *p == ' ' || *p == '\t') p++;
         size_t iLen = strlen(p);
-        while (iLen > 0 && (p[iLen - 1] == '\t' || p[iLen - 1] == '\n' || p[iLen - 1] == ' ' ||
-                            p[iLen - 1] == '"' || p[iLen - 1] == '\''))
+        while (iLen > 0 && (p[iLen - 1] == '\t' || p[iLen - 1] == '\n' || p[iLen - 1] == ' ' || p[iLen - 1] == '"' ||
+                            p[iLen - 1] == '\''))
             p[--iLen] = '\0';
         av.pszOverrideValue = p;
         iClearFlag = 0;
@@ -1142,8 +1110,7 @@ int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTar
 
     iResult = NUV_RUX_set_property_value(tTargetObject, pszTargetAttr, &av);
     if (iResult != 0) {
-        NUV_TRACE("Copy value from property '%s' to '%s' failed on set property!\n", pszSourceAttr,
-                  pszTargetAttr);
+        NUV_TRACE("Copy value from property '%s' to '%s' failed on set property!\n", pszSourceAttr, pszTargetAttr);
         goto done;
     }
 

@@ -14,7 +14,7 @@
 
 /* A persistent class and optionally one instance of it. */
 typedef struct NUV_RUX_object_data_s {
-    char *pszClassName;  /* the caller's text, or a heap name from the instance (the owner frees it) */
+    char *pszClassName; /* the caller's text, or a heap name from the instance (the owner frees it) */
     tag_t tClass;
     tag_t tObject;
     logical lLoaded;     /* loaded for modification by the library */
@@ -27,10 +27,10 @@ typedef struct NUV_RUX_object_data_s {
 typedef struct NUV_RUX_attr_data_s {
     char *pszAttrName;
     tag_t tAttrID;
-    int iType;       /* 2002 date, 2003 double, 2005 int, 2006 logical, 2008 string, 2009/2010 tag */
+    int iType; /* 2002 date, 2003 double, 2005 int, 2006 logical, 2008 string, 2009/2010 tag */
     int iMaxLength;
     tag_t tRefdClass;
-    int iLength;     /* 1 single value, negative a list of variable length */
+    int iLength; /* 1 single value, negative a list of variable length */
     int iDescriptor;
     char *pszDefValue; /* a default value text (heap copy owned by whoever set it) */
 } NUV_RUX_attr_data_t;
@@ -68,8 +68,7 @@ typedef struct NUV_RUX_prop_values_s {
 /* ---- descriptors ---- */
 int NUV_RUX_init_object_data(NUV_RUX_object_data_t *ppodData, const char *pszClassName, tag_t tObject);
 void NUV_RUX_init_attr_data(NUV_RUX_attr_data_t *ppadAttrData);
-int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          const char *pszAttrName);
+int NUV_RUX_get_attr_data(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszAttrName);
 int NUV_RUX_create_object(NUV_RUX_object_data_t *ppodData);
 void NUV_RUX_debug_class_attrs(NUV_RUX_object_data_t *ppodData);
 logical NUV_RUX_is_descended_from(tag_t tObject, const char *pszClassName);
@@ -78,28 +77,27 @@ logical NUV_RUX_is_descended_from_traced(const char *pszCaller, tag_t tObject, c
 
 /* ---- typed attribute values ---- */
 int NUV_RUX_check_if_loaded(NUV_RUX_object_data_t *ppodData, logical lSave);
-int NUV_RUX_set_attr_strings(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, char **ppszValues);
-int NUV_RUX_set_attr_dates(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                           int iValCount, NUV_date_rec_t *pdDates);
-int NUV_RUX_set_attr_ints(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int iValCount, int *piInts);
-int NUV_RUX_set_attr_logicals(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                              int iValCount, logical *plValues);
-int NUV_RUX_set_attr_doubles(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, double *pdValues);
-int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int iValCount, tag_t *ptTags);
-int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData,
-                                     NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+int NUV_RUX_set_attr_strings(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             char **ppszValues);
+int NUV_RUX_set_attr_dates(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                           NUV_date_rec_t *pdDates);
+int NUV_RUX_set_attr_ints(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                          int *piInts);
+int NUV_RUX_set_attr_logicals(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                              logical *plValues);
+int NUV_RUX_set_attr_doubles(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             double *pdValues);
+int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                          tag_t *ptTags);
+int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
                                      char **ppszDates, const char *pszDateFormat);
 /* One value given as text, converted by the attribute's type; the text is not changed. */
-int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                           const char *pszValue, const char *pszDateFormat);
-int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                          int *piObjCount, tag_t **pptTags);
-int NUV_RUX_append_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData,
-                             int iValCount, tag_t *ptTags);
+int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
+                           const char *pszDateFormat);
+int NUV_RUX_ask_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int *piObjCount,
+                          tag_t **pptTags);
+int NUV_RUX_append_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
+                             tag_t *ptTags);
 
 /* ---- save, refresh, uid lookup ---- */
 int NUV_RUX_save(NUV_RUX_object_data_t *ppodData);
@@ -113,26 +111,22 @@ int NUV_RUX_set_known_default_attrs_form(NUV_RUX_object_data_t *ppodData);
 int NUV_RUX_XXX(void);
 
 /* ---- relations as instances, reference replacement ---- */
-int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary,
-                                           const char *pszRelClassName, tag_t tRelType,
-                                           NUV_RUX_object_data_t *ppodData,
+int NUV_RUX_create_lnk_relation_with_class(tag_t tPrimary, tag_t tSecondary, const char *pszRelClassName,
+                                           tag_t tRelType, NUV_RUX_object_data_t *ppodData,
                                            NUV_RUX_attr_list_t *pruxAttrList, tag_t *ptRelation);
 int NUV_RUX_create_lnk_relation(tag_t tPrimary, tag_t tSecondary, tag_t tRelType, tag_t *ptRelation);
 int NUV_RUX_set_class_attr_values(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_list_t *pruxAttrList);
-int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParentObject,
-                                      const char *pszAttrName);
+int NUV_RUX_replace_referenced_object(tag_t tSource, tag_t tTarget, tag_t tParentObject, const char *pszAttrName);
 
 /* ---- property value record ---- */
 int NUV_RUX_init_prop_values_data(NUV_RUX_prop_values_t *pavPropValues);
-int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName,
-                               NUV_RUX_prop_values_t *pavPropValues);
-int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName,
-                               NUV_RUX_prop_values_t *pavPropValues);
-int NUV_RUX_set_special_property_value(tag_t tObject, const char *pszAttrName,
-                                       NUV_RUX_prop_values_t *pavPropValues, int *piWasSpecial);
+int NUV_RUX_get_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues);
+int NUV_RUX_set_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues);
+int NUV_RUX_set_special_property_value(tag_t tObject, const char *pszAttrName, NUV_RUX_prop_values_t *pavPropValues,
+                                       int *piWasSpecial);
 int NUV_RUX_debug_attr_value(NUV_RUX_prop_values_t *pavPropValues);
 int NUV_RUX_clear_property_value(tag_t tObject, const char *pszAttrName);
-int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTargetObject,
-                      const char *pszTargetAttr, int iClearFlag, logical lUseENT, int iCopyEmptyVal);
+int NUV_RUX_copy_attr(tag_t tSourceObject, const char *pszSourceAttr, tag_t tTargetObject, const char *pszTargetAttr,
+                      int iClearFlag, logical lUseENT, int iCopyEmptyVal);
 
 #endif /* NUV_LIB_RUX_FUNCTIONS_H */

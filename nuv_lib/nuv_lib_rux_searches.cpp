@@ -42,8 +42,8 @@ static int copy_value(char *pszBuffer, size_t iSize, const char *pszValue, const
     const size_t iLen = strlen(pszValue);
     if (iLen >= iSize) {
         char szText[200];
-        NUV_STR_format(szText, "%s of %d characters (at most %d): %.60s...", pszWhat,
-                 (int)iLen, (int)iSize - 1, pszValue);
+        NUV_STR_format(szText, "%s of %d characters (at most %d): %.60s...", pszWhat, (int)iLen, (int)iSize - 1,
+                       pszValue);
         FAULT_store_error_s1(FAULT_severity_error, NUV_RSRCH_VALUE_TOO_LONG, szText);
         NUV_TRACE("Search value too long: %s\n", szText);
         retcode = NUV_RSRCH_VALUE_TOO_LONG;
@@ -55,8 +55,8 @@ static int copy_value(char *pszBuffer, size_t iSize, const char *pszValue, const
 
 /* A one-clause string enquiry (not under the call check: a failed build leaves the tag null and
  * is made again on the next call). */
-static void build_string_enquiry(const char *pszClass, const char *pszAttr, int iRelation,
-                                 char **ppszValue, tag_t *ptEnq)
+static void build_string_enquiry(const char *pszClass, const char *pszAttr, int iRelation, char **ppszValue,
+                                 tag_t *ptEnq)
 {
     tag_t tClass = NULLTAG, tAttr = NULLTAG;
     RUX_class_id_of_class(pszClass, &tClass);
@@ -80,8 +80,7 @@ static void build_revision_enquiry(search_state_t *pState)
 }
 
 /* Runs a revision search for the item and revision id into a count and array. */
-static int run_revision_search(search_state_t *pState, tag_t tItem, const char *pszRevId,
-                               int *piCount, tag_t **pptRevs)
+static int run_revision_search(search_state_t *pState, tag_t tItem, const char *pszRevId, int *piCount, tag_t **pptRevs)
 {
     *piCount = 0;
     *pptRevs = NULL;
@@ -140,8 +139,7 @@ int NUV_RSRCH_find_items_by_name(const char *pszName, int *piItemCount, tag_t **
     *piItemCount = 0;
     if (s_state.tEnq == NULLTAG) {
         ensure_buffer(&s_state.pszValue, NUV_RSRCH_VALUE_SIZE);
-        build_string_enquiry("item", "object_name", RUX_is_equal_to, &s_state.pszValue,
-                             &s_state.tEnq);
+        build_string_enquiry("item", "object_name", RUX_is_equal_to, &s_state.pszValue, &s_state.tEnq);
     }
     const int iCopy = copy_value(s_state.pszValue, NUV_RSRCH_VALUE_SIZE, pszName, "Item name");
     if (iCopy != 0) return iCopy;
@@ -235,8 +233,7 @@ int NUV_RSRCH_find_revision(tag_t tItem, const char *pszRevId, tag_t *ptRev)
     return 0;
 }
 
-int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *piCount,
-                                      tag_t **pptRevs)
+int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *piCount, tag_t **pptRevs)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_revision_sequences");
     static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
@@ -249,8 +246,7 @@ int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *pi
     return iRun;
 }
 
-int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSequence,
-                                     tag_t *ptRev)
+int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSequence, tag_t *ptRev)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_revision_sequence");
     static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
@@ -270,16 +266,14 @@ int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSeq
     }
     for (int i = 0; i < iCount && *ptRev == NULLTAG; i++) {
         int iSeq = -1;
-        if (NUV_HDK_CALL(ENT_ask_value_int(ptFound[i], "sequence_id", &iSeq)) == 0 &&
-            iSeq == iSequence)
+        if (NUV_HDK_CALL(ENT_ask_value_int(ptFound[i], "sequence_id", &iSeq)) == 0 && iSeq == iSequence)
             *ptRev = ptFound[i];
     }
     NUV_FREE(ptFound);
     return 0;
 }
 
-int NUV_RSRCH_find_datasets(const char *pszName, const char *pszType, int *piDSsFound,
-                            tag_t **ptDSTags)
+int NUV_RSRCH_find_datasets(const char *pszName, const char *pszType, int *piDSsFound, tag_t **ptDSTags)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_datasets");
     /* Two prepared enquiries share the two value buffers: the type compared for equality, or
@@ -302,15 +296,13 @@ int NUV_RSRCH_find_datasets(const char *pszName, const char *pszType, int *piDSs
         RUX_attr_id_of_attr("object_name", "dataset", &tNameAttr);
         RUX_attr_id_of_attr("object_type", "dataset", &tTypeAttr);
         RUX_create_enquiry_on_string(tClass, tNameAttr, RUX_is_equal_to, &s_pszName, &tNameClause);
-        RUX_create_enquiry_on_string(tClass, tTypeAttr, iAnyType ? RUX_is_like : RUX_is_equal_to,
-                                     &s_pszType, &tTypeClause);
+        RUX_create_enquiry_on_string(tClass, tTypeAttr, iAnyType ? RUX_is_like : RUX_is_equal_to, &s_pszType,
+                                     &tTypeClause);
         RUX_combine_enquiries(tNameClause, RUX_and, tTypeClause, ptEnq);
     }
 
     int iCopy = copy_value(s_pszName, NUV_RSRCH_DS_VALUE_SIZE, pszName, "Dataset name");
-    if (iCopy == 0)
-        iCopy = copy_value(s_pszType, NUV_RSRCH_DS_VALUE_SIZE, iAnyType ? "*" : pszType,
-                           "Dataset type");
+    if (iCopy == 0) iCopy = copy_value(s_pszType, NUV_RSRCH_DS_VALUE_SIZE, iAnyType ? "*" : pszType, "Dataset type");
     if (iCopy != 0) {
         *piDSsFound = 0;
         return iCopy;
@@ -344,8 +336,7 @@ int NUV_RSRCH_enq_init_data(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszCla
 static void combine_clause(NUV_RSRCH_enq_data_t *pedEnqData)
 {
     if (pedEnqData->tPreviousEnq != NULLTAG) {
-        NUV_HDK_CALL(RUX_combine_enquiries(pedEnqData->tPreviousEnq, RUX_and, pedEnqData->tEnq,
-                                           &pedEnqData->tLastEnq));
+        NUV_HDK_CALL(RUX_combine_enquiries(pedEnqData->tPreviousEnq, RUX_and, pedEnqData->tEnq, &pedEnqData->tLastEnq));
         pedEnqData->tPreviousEnq = pedEnqData->tLastEnq;
     } else {
         pedEnqData->tPreviousEnq = pedEnqData->tEnq;
@@ -353,36 +344,32 @@ static void combine_clause(NUV_RSRCH_enq_data_t *pedEnqData)
     }
 }
 
-static void lookup_attribute(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName,
-                             int *piAttrType, tag_t *ptAttrID)
+static void lookup_attribute(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName, int *piAttrType,
+                             tag_t *ptAttrID)
 {
-    if (*ptAttrID == NULLTAG)
-        NUV_HDK_CALL(RUX_attr_id_of_attr(pszAttrName, pedEnqData->pszClassName, ptAttrID));
+    if (*ptAttrID == NULLTAG) NUV_HDK_CALL(RUX_attr_id_of_attr(pszAttrName, pedEnqData->pszClassName, ptAttrID));
     if (*piAttrType == 0) NUV_HDK_CALL(RUX_type_of_att(pedEnqData->tClass, *ptAttrID, piAttrType));
-    NUV_TRACE("Attribute [%s] id [%x] type [%d]\n", pszAttrName != NULL ? pszAttrName : "",
-              (unsigned)*ptAttrID, *piAttrType);
+    NUV_TRACE("Attribute [%s] id [%x] type [%d]\n", pszAttrName != NULL ? pszAttrName : "", (unsigned)*ptAttrID,
+              *piAttrType);
 }
 
-int NUV_RSRCH_enq_add_attr_string(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName,
-                                  char **ppszValue, int *piAttrType, tag_t *ptAttrID)
+int NUV_RSRCH_enq_add_attr_string(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName, char **ppszValue,
+                                  int *piAttrType, tag_t *ptAttrID)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_add_attr_string");
     lookup_attribute(pedEnqData, pszAttrName, piAttrType, ptAttrID);
-    const int iRelation =
-        (*ppszValue != NULL && strchr(*ppszValue, '*') != NULL) ? RUX_is_like : RUX_is_equal_to;
-    NUV_HDK_CALL(RUX_create_enquiry_on_string(pedEnqData->tClass, *ptAttrID, iRelation, ppszValue,
-                                              &pedEnqData->tEnq));
+    const int iRelation = (*ppszValue != NULL && strchr(*ppszValue, '*') != NULL) ? RUX_is_like : RUX_is_equal_to;
+    NUV_HDK_CALL(RUX_create_enquiry_on_string(pedEnqData->tClass, *ptAttrID, iRelation, ppszValue, &pedEnqData->tEnq));
     combine_clause(pedEnqData);
     return retcode;
 }
 
-int NUV_RSRCH_enq_add_attr_tag(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName,
-                               tag_t *ptValue, int *piAttrType, tag_t *ptAttrID)
+int NUV_RSRCH_enq_add_attr_tag(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszAttrName, tag_t *ptValue,
+                               int *piAttrType, tag_t *ptAttrID)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_add_attr_tag");
     lookup_attribute(pedEnqData, pszAttrName, piAttrType, ptAttrID);
-    NUV_HDK_CALL(RUX_create_enquiry_on_tag(pedEnqData->tClass, *ptAttrID, RUX_is_equal_to, ptValue,
-                                           &pedEnqData->tEnq));
+    NUV_HDK_CALL(RUX_create_enquiry_on_tag(pedEnqData->tClass, *ptAttrID, RUX_is_equal_to, ptValue, &pedEnqData->tEnq));
     combine_clause(pedEnqData);
     return retcode;
 }
@@ -399,8 +386,7 @@ int NUV_RSRCH_enq_add_ids_to_filter(NUV_RSRCH_enq_data_t *pedEnqData, int iIDsCo
 int NUV_RSRCH_enq_run(NUV_RSRCH_enq_data_t *pedEnqData)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_run");
-    NUV_HDK_CALL(RUX_execute_enquiry(pedEnqData->tLastEnq, &pedEnqData->iObjectCount,
-                                     &pedEnqData->ptObjects));
+    NUV_HDK_CALL(RUX_execute_enquiry(pedEnqData->tLastEnq, &pedEnqData->iObjectCount, &pedEnqData->ptObjects));
     NUV_TRACE("Found [%d] objects\n", pedEnqData->iObjectCount);
     return retcode;
 }

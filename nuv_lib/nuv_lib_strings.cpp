@@ -10,7 +10,8 @@
 #include <stdio.h>
 #include <string.h>
 
-__attribute__((used)) static const char s_szWhat[] = "@(#) NUV LIB String Functions       - Version [2.3.0], " __DATE__ " " __TIME__;
+__attribute__((used)) static const char s_szWhat[] =
+    "@(#) NUV LIB String Functions       - Version [2.3.0], " __DATE__ " " __TIME__;
 
 /* Where the tokeniser's cursor rests once the string is used up; nothing ever writes to it. */
 static char s_szEmpty[1] = "";
@@ -82,9 +83,7 @@ char *NUV_STR_trim_to_front(char *pszText)
 int NUV_STR_trim_trailing(char *pszText)
 {
     int iLen = (int)strlen(pszText);
-    while (iLen > 0 && (pszText[iLen - 1] == ' ' || pszText[iLen - 1] == '\t' ||
-                        pszText[iLen - 1] == '\n'))
-        iLen--;
+    while (iLen > 0 && (pszText[iLen - 1] == ' ' || pszText[iLen - 1] == '\t' || pszText[iLen - 1] == '\n')) iLen--;
     /* An empty string (possibly the tokeniser's static one) is never written. */
     if (pszText[iLen] != '\0') pszText[iLen] = '\0';
     return iLen;
@@ -110,8 +109,7 @@ void NUV_STR_to_lower(char *pszText)
     for (; *pszText != '\0'; pszText++) *pszText = (char)tolower((unsigned char)*pszText);
 }
 
-int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo,
-                         char *pszOutput)
+int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo, char *pszOutput)
 {
     int iCount = 0;
     size_t iOut = 0;

@@ -18,7 +18,8 @@
 int NUV_STR_copy(char *pszDest, size_t iSize, const char *pszSrc);
 int NUV_STR_append(char *pszDest, size_t iSize, const char *pszSrc);
 int NUV_STR_format(char *pszDest, size_t iSize, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
-int NUV_STR_vformat(char *pszDest, size_t iSize, const char *pszFormat, va_list ap) __attribute__((format(printf, 3, 0)));
+int NUV_STR_vformat(char *pszDest, size_t iSize, const char *pszFormat, va_list ap)
+    __attribute__((format(printf, 3, 0)));
 
 template <size_t N> inline int NUV_STR_copy(char (&szDest)[N], const char *pszSrc)
 {
@@ -60,8 +61,7 @@ void NUV_STR_to_lower(char *pszText);
 
 /* Copies the input into the output (at least one byte longer, not overlapping) with every
  * occurrence of pszFrom[0] replaced by pszTo[0] (removed when pszTo is empty); returns the count. */
-int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo,
-                         char *pszOutput);
+int NUV_STR_replace_char(const char *pszInput, const char *pszFrom, const char *pszTo, char *pszOutput);
 
 /* 1 when the text equals one of the first iCount strings of the array, else 0. */
 int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray);

@@ -20,8 +20,7 @@ __attribute__((used)) static const char s_szWhat[] =
  * when the heap cannot grow the block (the string is then dropped and the count kept). */
 static void array_append(char ***pppszArray, int *piCount, char *pszCopy)
 {
-    char **ppszNew =
-        (char **)NUV_HEAP_realloc(*pppszArray, sizeof(char *) * (size_t)(*piCount + 1));
+    char **ppszNew = (char **)NUV_HEAP_realloc(*pppszArray, sizeof(char *) * (size_t)(*piCount + 1));
     if (ppszNew == NULL) {
         NUV_HEAP_free(pszCopy);
         return;
@@ -38,8 +37,7 @@ static void array_release(int *piCount, char ***pppszArray)
     *piCount = 0;
 }
 
-void NUV_split_string(const char *pszText, const char *pszSeparator, int *piCount,
-                      char ***pppszArray)
+void NUV_split_string(const char *pszText, const char *pszSeparator, int *piCount, char ***pppszArray)
 {
     NUV_TRACE_SCOPE("NUV_split_string");
 
@@ -65,8 +63,7 @@ void NUV_split_string(const char *pszText, const char *pszSeparator, int *piCoun
     *pppszArray = ppszArray;
 }
 
-void NUV_STR_HDK_array_add_string(char ***pppszArray, int *piCount, const char *pszStart,
-                                  const char *pszEnd)
+void NUV_STR_HDK_array_add_string(char ***pppszArray, int *piCount, const char *pszStart, const char *pszEnd)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_array_add_string");
 
@@ -107,8 +104,7 @@ int NUV_STR_HDK_extract_bracket_value(const char *pszText, char **ppszPrefix, ch
     return 1;
 }
 
-void NUV_STR_HDK_join_array(int iCount, char **ppszArray, const char *pszSeparator,
-                            char **ppszOutput)
+void NUV_STR_HDK_join_array(int iCount, char **ppszArray, const char *pszSeparator, char **ppszOutput)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_join_array");
 
@@ -146,8 +142,7 @@ int NUV_STR_HDK_strcmp(const char *pszString, const char *pszPattern)
     return iResult;
 }
 
-void NUV_STR_HDK_get_name_value_pair(char *pszText, const char *pszSeparator, char **ppszName,
-                                     char **ppszValue)
+void NUV_STR_HDK_get_name_value_pair(char *pszText, const char *pszSeparator, char **ppszName, char **ppszValue)
 {
     NUV_TRACE("NUV_STR_HDK_get_name_value_pair: text [%s] separator [%s]\n", pszText, pszSeparator);
 
@@ -172,13 +167,11 @@ void NUV_STR_HDK_get_name_value_pair(char *pszText, const char *pszSeparator, ch
 /* ---- further text utilities ----------------------------------------------------------------- */
 
 void NUV_STR_HDK_find_values_by_ident(int *piFullCount, char ***ppaszFullArray, const char *pszIdent,
-                                      const char *pszSeparator, int iReduce, int *piSubCount,
-                                      char ***ppaszSubArray)
+                                      const char *pszSeparator, int iReduce, int *piSubCount, char ***ppaszSubArray)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_find_values_by_ident");
 
-    if (pszIdent == NULL || pszIdent[0] == '\0' || pszSeparator == NULL || pszSeparator[0] == '\0')
-        return;
+    if (pszIdent == NULL || pszIdent[0] == '\0' || pszSeparator == NULL || pszSeparator[0] == '\0') return;
 
     char *pszCompare = NUV_STR_concat(pszIdent, pszSeparator);
     int iReducedCount = 0;
@@ -201,8 +194,7 @@ void NUV_STR_HDK_find_values_by_ident(int *piFullCount, char ***ppaszFullArray, 
     }
 }
 
-int NUV_STR_HDK_substr(const char *pszText, const char *pszStart, const char *pszLength,
-                       char **ppszResult)
+int NUV_STR_HDK_substr(const char *pszText, const char *pszStart, const char *pszLength, char **ppszResult)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_substr");
 
@@ -223,15 +215,14 @@ int NUV_STR_HDK_substr(const char *pszText, const char *pszStart, const char *ps
     return iStart;
 }
 
-int NUV_STR_HDK_split(const char *pszText, const char *pszSeparator, const char *pszField,
-                      char **ppszResult)
+int NUV_STR_HDK_split(const char *pszText, const char *pszSeparator, const char *pszField, char **ppszResult)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_split");
 
     int iPosition = -1;
     *ppszResult = NULL;
-    if (pszText == NULL || pszText[0] == '\0' || pszSeparator == NULL || pszSeparator[0] == '\0' ||
-        pszField == NULL || pszField[0] == '\0')
+    if (pszText == NULL || pszText[0] == '\0' || pszSeparator == NULL || pszSeparator[0] == '\0' || pszField == NULL ||
+        pszField[0] == '\0')
         return iPosition;
 
     const int iIndex = atoi(pszField) - 1;
@@ -245,8 +236,7 @@ int NUV_STR_HDK_split(const char *pszText, const char *pszSeparator, const char 
     if (iCount > 0 && iIndex < iCount) {
         *ppszResult = NUV_STR_dup(ppszElements[iIndex]);
         if (iCount > 1) {
-            for (int i = 0; i < iIndex; i++)
-                iPosition += (int)strlen(ppszElements[i]) + (int)strlen(pszSeparator);
+            for (int i = 0; i < iIndex; i++) iPosition += (int)strlen(ppszElements[i]) + (int)strlen(pszSeparator);
         }
     }
     array_release(&iCount, &ppszElements);
@@ -315,8 +305,7 @@ static int mask_run(char cMask, const char *pszText)
     return iRun;
 }
 
-int NUV_STR_HDK_split_by_mask(const char *pszText, const char *pszMask, int *piCount,
-                              char ***paszStrings)
+int NUV_STR_HDK_split_by_mask(const char *pszText, const char *pszMask, int *piCount, char ***paszStrings)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_split_by_mask");
 
@@ -371,8 +360,7 @@ int NUV_find_error_message(const char *pszText, char **ppszResult)
     return iFound;
 }
 
-int NUV_STR_HDK_strsubst(const char *pszText, const char *pszFind, const char *pszReplace,
-                         char **ppszField)
+int NUV_STR_HDK_strsubst(const char *pszText, const char *pszFind, const char *pszReplace, char **ppszField)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_strsubst");
 
@@ -383,8 +371,7 @@ int NUV_STR_HDK_strsubst(const char *pszText, const char *pszFind, const char *p
     const char *pszPos = pszText;
     char *pszResult = NULL;
 
-    for (const char *pszFound = strstr(pszPos, pszFind); pszFound != NULL;
-         pszFound = strstr(pszPos, pszFind)) {
+    for (const char *pszFound = strstr(pszPos, pszFind); pszFound != NULL; pszFound = strstr(pszPos, pszFind)) {
         char *pszPiece = NUV_STR_ndup(pszPos, (int)(pszFound - pszPos));
         char *pszJoined = NUV_STR_concat(pszResult, pszPiece);
         NUV_FREE(pszPiece);
@@ -405,15 +392,13 @@ int NUV_STR_HDK_strsubst(const char *pszText, const char *pszFind, const char *p
     return -1;
 }
 
-int NUV_STR_HDK_strsum(const char *pszA, const char *pszB, const char *pszOperator,
-                       double *pdResult)
+int NUV_STR_HDK_strsum(const char *pszA, const char *pszB, const char *pszOperator, double *pdResult)
 {
     NUV_TRACE_SCOPE("NUV_STR_HDK_strsum");
 
     *pdResult = 0.0;
-    if (pszOperator == NULL ||
-        (strcmp(pszOperator, "+") != 0 && strcmp(pszOperator, "-") != 0 &&
-         strcmp(pszOperator, "/") != 0 && strcmp(pszOperator, "*") != 0)) {
+    if (pszOperator == NULL || (strcmp(pszOperator, "+") != 0 && strcmp(pszOperator, "-") != 0 &&
+                                strcmp(pszOperator, "/") != 0 && strcmp(pszOperator, "*") != 0)) {
         NUV_TRACE_LEAVE_AS("NUV_STR_HDK_strsum (Invalid Operator!)");
         return -1;
     }

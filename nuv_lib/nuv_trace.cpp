@@ -75,12 +75,29 @@ void NUV_TRACE_set_debug_level(const char *pszValue)
     if (debug_level != 0) printf("TRACE_ON(%d)\n", debug_level);
 
     int iRest = debug_level;
-    if (iRest >= 32) { debug_trace_uf = 1; iRest -= 32; }
-    if (iRest >= 16) { debug_trace_hdk = 1; iRest -= 16; }
-    if (iRest >= 8) { debug_spy = 1; iRest -= 8; }
-    if (iRest >= 4) { debug_time = 1; iRest -= 4; }
-    if (iRest >= 2) { debug_trace_on = 1; iRest -= 2; }
-    if (iRest >= 1) { debug_functions_trace = 1; }
+    if (iRest >= 32) {
+        debug_trace_uf = 1;
+        iRest -= 32;
+    }
+    if (iRest >= 16) {
+        debug_trace_hdk = 1;
+        iRest -= 16;
+    }
+    if (iRest >= 8) {
+        debug_spy = 1;
+        iRest -= 8;
+    }
+    if (iRest >= 4) {
+        debug_time = 1;
+        iRest -= 4;
+    }
+    if (iRest >= 2) {
+        debug_trace_on = 1;
+        iRest -= 2;
+    }
+    if (iRest >= 1) {
+        debug_functions_trace = 1;
+    }
 }
 
 void NUV_TRACE_read_environment(void)
@@ -177,13 +194,11 @@ void NUV_trace_enter(const char *pszName, const char *pszFile, int iLine)
         if (iPrevious > 0) {
             debug_trace_on = 1;
             debug_level_flags[iDepth] = 1;
-            if (debug_function_lists)
-                list_line(iDepth, "Previous level [%d] is on [%d]\n", iDepth - 1, iPrevious);
+            if (debug_function_lists) list_line(iDepth, "Previous level [%d] is on [%d]\n", iDepth - 1, iPrevious);
         } else {
             debug_trace_on = 0;
             debug_level_flags[iDepth] = 0;
-            if (debug_function_lists)
-                list_line(iDepth, "Previous level [%d] is off [%d]\n", iDepth - 1, iPrevious);
+            if (debug_function_lists) list_line(iDepth, "Previous level [%d] is off [%d]\n", iDepth - 1, iPrevious);
         }
 
         if (debug_functions_off != NULL && strstr(debug_functions_off, pszName) != NULL) {
@@ -200,8 +215,7 @@ void NUV_trace_enter(const char *pszName, const char *pszFile, int iLine)
 
         if (debug_function_lists) {
             for (int i = 0; i <= iDepth; i++)
-                list_line(iDepth, "ENTER (%s) LEVEL (%d): flag[%d] = %d\n", pszName, iDepth, i,
-                          debug_level_flags[i]);
+                list_line(iDepth, "ENTER (%s) LEVEL (%d): flag[%d] = %d\n", pszName, iDepth, i, debug_level_flags[i]);
         }
         if (iMark == 1) debug_functions_trace = 1;
     }
@@ -210,15 +224,14 @@ void NUV_trace_enter(const char *pszName, const char *pszFile, int iLine)
         fputc('\n', fp);
         trace_blanks(fp, iDepth * 2);
         if (iMark == -1) {
-            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]  -  TURNED OFF!\n", iDepth,
-                    pszName, pszFile, iLine);
+            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]  -  TURNED OFF!\n", iDepth, pszName, pszFile,
+                    iLine);
             debug_functions_trace = 0;
         } else if (iMark == 1) {
-            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]  -  TURNED ON!\n\n", iDepth,
-                    pszName, pszFile, iLine);
+            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]  -  TURNED ON!\n\n", iDepth, pszName, pszFile,
+                    iLine);
         } else {
-            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]\n\n", iDepth, pszName,
-                    pszFile, iLine);
+            fprintf(fp, "--> (%02d) ENTER Function \"%s()\"  { %s [%d]\n\n", iDepth, pszName, pszFile, iLine);
         }
     } else if (iMark == -1) {
         debug_functions_trace = 0;

@@ -90,9 +90,9 @@ void NUV_HEAP_free(void *pBlock);
 /* ---- macros --------------------------------------------------------------------------------- */
 
 /* Trace line in a function body (only while debug_trace_on). */
-#define NUV_TRACE(...)                                                                             \
-    do {                                                                                           \
-        if (debug_trace_on) NUV_trace_line(__VA_ARGS__);                                           \
+#define NUV_TRACE(...)                                                                                                 \
+    do {                                                                                                               \
+        if (debug_trace_on) NUV_trace_line(__VA_ARGS__);                                                               \
     } while (0)
 
 /* Explicit prologue and epilogue: every return of the function must pass an epilogue. */
@@ -102,14 +102,14 @@ void NUV_HEAP_free(void *pBlock);
 /* Scoped prologue: the epilogue runs when the function's scope ends, on every path. The LEAVE
  * line uses the given name, or the text set with NUV_TRACE_LEAVE_AS (a text that lives until the
  * function returns, as a rule a literal such as "login(Login failed!)"). */
-class NUV_trace_scope_t {
+class NUV_trace_scope_t
+{
 public:
     NUV_trace_scope_t(const char *pszName, const char *pszFile, int iLine) : m_pszLeave(pszName)
     {
         NUV_trace_enter(pszName, pszFile, iLine);
     }
-    NUV_trace_scope_t(const char *pszEnter, const char *pszLeave, const char *pszFile, int iLine)
-        : m_pszLeave(pszLeave)
+    NUV_trace_scope_t(const char *pszEnter, const char *pszLeave, const char *pszFile, int iLine) : m_pszLeave(pszLeave)
     {
         NUV_trace_enter(pszEnter, pszFile, iLine);
     }
@@ -123,24 +123,23 @@ private:
 };
 
 #define NUV_TRACE_SCOPE(name) NUV_trace_scope_t nuv_trace_scope_((name), __FILE__, __LINE__)
-#define NUV_TRACE_SCOPE2(enter_name, leave_name)                                                   \
+#define NUV_TRACE_SCOPE2(enter_name, leave_name)                                                                       \
     NUV_trace_scope_t nuv_trace_scope_((enter_name), (leave_name), __FILE__, __LINE__)
 #define NUV_TRACE_LEAVE_AS(text) nuv_trace_scope_.leave_as(text)
 
 /* The platform-call check: an expression whose value is the call's result, also kept in retcode.
  *   if (NUV_HDK_CALL(PART_find_item(pszId, &tItem)) != 0) ...                                    */
-#define NUV_HDK_CALL(call)                                                                         \
-    ((debug_trace_hdk ? NUV_trace_hdk_text(#call) : (void)0),                                      \
-     NUV_check_result((call), #call, __FILE__, __LINE__))
+#define NUV_HDK_CALL(call)                                                                                             \
+    ((debug_trace_hdk ? NUV_trace_hdk_text(#call) : (void)0), NUV_check_result((call), #call, __FILE__, __LINE__))
 
 /* Frees a platform-heap pointer that is not NULL and sets it to NULL. */
-#define NUV_FREE(p)                                                                                \
-    do {                                                                                           \
-        if (debug_trace_on) NUV_trace_free_line(#p);                                               \
-        if ((p) != NULL) {                                                                         \
-            NUV_HEAP_free((void *)(p));                                                            \
-            (p) = NULL;                                                                            \
-        }                                                                                          \
+#define NUV_FREE(p)                                                                                                    \
+    do {                                                                                                               \
+        if (debug_trace_on) NUV_trace_free_line(#p);                                                                   \
+        if ((p) != NULL) {                                                                                             \
+            NUV_HEAP_free((void *)(p));                                                                                \
+            (p) = NULL;                                                                                                \
+        }                                                                                                              \
     } while (0)
 
 #endif /* NUV_TRACE_H */

@@ -14,8 +14,7 @@
 char *NUV_strptime(const char *pszText, const char *pszFormat, struct tm *ptm)
 {
     int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
-    if (NUV_HDK_CALL(CAL_string_to_date(pszText, pszFormat, &iMonth, &iDay, &iYear, &iHour,
-                                        &iMinute, &iSecond)) != 0)
+    if (NUV_HDK_CALL(CAL_string_to_date(pszText, pszFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond)) != 0)
         NUV_TRACE("NUV_strptime: [%s] does not match [%s]\n", pszText != NULL ? pszText : "",
                   pszFormat != NULL ? pszFormat : "");
 

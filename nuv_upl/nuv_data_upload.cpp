@@ -23,83 +23,83 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#define NUV_UPL_PROGRAM_TITLE   "N U V   D A T A   U P L O A D   U T I L I T Y"
-#define NUV_UPL_VERSION         "14.4.0"
+#define NUV_UPL_PROGRAM_TITLE "N U V   D A T A   U P L O A D   U T I L I T Y"
+#define NUV_UPL_VERSION       "14.4.0"
 
 /* ------------------------------------------------------------------------
  * Globals
  * ------------------------------------------------------------------------ */
-long  gclkProgramStartClock = 0;
-long  gclkDataStartClock = 0;
+long gclkProgramStartClock = 0;
+long gclkDataStartClock = 0;
 NUV_date_rec_t gdProgramStartClock;
-char  gszProgramStartDateFormatFile[32] = "%Y%m%d_%H%M%S";
+char gszProgramStartDateFormatFile[32] = "%Y%m%d_%H%M%S";
 char *gpszProgramStartClock = NULL;
 
-char  gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
+char gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
 char *gpszInputFile = NULL;
 FILE *fInputFile = NULL;
-int   giFileLineCount = 0;
-int   giDataLineCount = 0;
-int   giHeaderFound = 0;
+int giFileLineCount = 0;
+int giDataLineCount = 0;
+int giHeaderFound = 0;
 
 char *gpszUser = NULL;
 char *gpszGroup = NULL;
 char *gpszPassword = NULL;
 const char *gpszNoAutoLogin = NULL;
 
-char  gszLogFile[NUV_UPL_FILE_NAME_SIZE];
+char gszLogFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fLogFile = NULL;
-int   giLogFileOpen = 0;
-int   giVerbose = 0;
+int giLogFileOpen = 0;
+int giVerbose = 0;
 
 char *gpszConfigFile = NULL;
 char *gpszMode = NULL;
-int   giBypassLogout = 0;
+int giBypassLogout = 0;
 FILE *fConfigFile = NULL;
 
-char  gszRepFile[NUV_UPL_FILE_NAME_SIZE];
+char gszRepFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fRepFile = NULL;
-int   giRepFile = 0;
-int   giRepLineCount = 1;
-int   giLineRepeated = 0;
+int giRepFile = 0;
+int giRepLineCount = 1;
+int giLineRepeated = 0;
 
-int   giReportFile = 0;
-char  gszReportFile[NUV_UPL_FILE_NAME_SIZE];
+int giReportFile = 0;
+char gszReportFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fReportFile = NULL;
 
-char  gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
+char gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
 char *gpszNewItemIDsFile = NULL;
 FILE *fNewItemIDsFile = NULL;
 
-int   giDataValidation = -1;
-int   giDataValidationLineCount = 1;
-int   giDataValidationImport = -1;
+int giDataValidation = -1;
+int giDataValidationLineCount = 1;
+int giDataValidationImport = -1;
 
-int   giProcessID = 0;
-char  gszProcessID[16];
+int giProcessID = 0;
+char gszProcessID[16];
 
-char  gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
+char gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
 char *gpszLogoutFile = NULL;
 FILE *fLogoutFile = NULL;
 
-int   giErrorCount = 0;
-int   giWarningCount = 0;
+int giErrorCount = 0;
+int giWarningCount = 0;
 
-int   giArgBatchSize = 0;
-int   giArgStartLine = 0;
-int   giArgBatchNo = 0;
-int   giDataLineBatchSize = 0;
-int   giDataLineStart = 0;
-int   giDataLineBatchNo = 0;
-int   giDataLineBatchFirst = 0;
-int   giDataLineBatchLast = 0;
-int   giBatchCtrlPendingStop = 0;
-int   giBatchCtrlForceStop = 0;
-int   giBatchCtrlNoAutoStop = 0;
-int   giFileOutRenamed = 0;
-int   giRepFileRenamed = 0;
-int   giReportFileRenamed = 0;
-int   giNewItemIDsFileRenamed = 0;
+int giArgBatchSize = 0;
+int giArgStartLine = 0;
+int giArgBatchNo = 0;
+int giDataLineBatchSize = 0;
+int giDataLineStart = 0;
+int giDataLineBatchNo = 0;
+int giDataLineBatchFirst = 0;
+int giDataLineBatchLast = 0;
+int giBatchCtrlPendingStop = 0;
+int giBatchCtrlForceStop = 0;
+int giBatchCtrlNoAutoStop = 0;
+int giFileOutRenamed = 0;
+int giRepFileRenamed = 0;
+int giReportFileRenamed = 0;
+int giNewItemIDsFileRenamed = 0;
 
 /* 1 when the batch stop file in the folder was written for another data file:
    this run then neither reads, rewrites nor removes it. */
@@ -168,10 +168,9 @@ int HDK_user_main(int argc, char **argv)
     static_assert(sizeof(NUV_date_rec_t) == sizeof(date_t), "the date record mirrors the platform's date");
     date_t dStart;
     memcpy(&dStart, &gdProgramStartClock, sizeof(dStart));
-    if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0)
-    {
+    if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0) {
         NUV_STR_format(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
-                         gszProgramStartDateFormatFile);
+                       gszProgramStartDateFormatFile);
         write_msg();
         exit(1);
     }
@@ -236,7 +235,7 @@ void nuv_data_upload_init(void)
     giProcessID = (int)getpid();
     NUV_STR_format(gszProcessID, "%d", giProcessID);
 
-    static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
+    static const int aiDefaultWidths[NUV_UPL_COL_COUNT] = {25, 25, 25, -1, 6, 6};
     memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
     NUV_UPL_reset_output_views();
     NUV_UPL_cfg_init_options();
@@ -258,16 +257,14 @@ static void trace_block(const char *pszTitle)
 
 static void complete_user_and_group(void)
 {
-    if (gpszUser == NULL || gpszUser[0] == '\0')
-    {
+    if (gpszUser == NULL || gpszUser[0] == '\0') {
         tag_t tUser = NULLTAG;
         char *pszUser = NULL;
         NUV_HDK_CALL(RUX_get_user(&pszUser, &tUser));
         if (pszUser != NULL) gpszUser = pszUser;
         NUV_TRACE("RUX User = [%s]\n", text_or_null(gpszUser));
     }
-    if (gpszGroup == NULL || gpszGroup[0] == '\0')
-    {
+    if (gpszGroup == NULL || gpszGroup[0] == '\0') {
         tag_t tMember = NULLTAG;
         tag_t tGroup = NULLTAG;
         char szGroupName[129] = "";
@@ -286,8 +283,7 @@ static void complete_user_and_group(void)
 static void text_mode_line_end(char *pszLine)
 {
     size_t iLen = strlen(pszLine);
-    if (iLen >= 2 && pszLine[iLen - 2] == '\r' && pszLine[iLen - 1] == '\n')
-    {
+    if (iLen >= 2 && pszLine[iLen - 2] == '\r' && pszLine[iLen - 1] == '\n') {
         pszLine[iLen - 2] = '\n';
         pszLine[iLen - 1] = '\0';
     }
@@ -298,10 +294,9 @@ static void text_mode_line_end(char *pszLine)
    it, one failed data line, copied whole to the repeat file. */
 static void reject_line(int iRead)
 {
-    if (giHeaderFound == 0)
-    {
+    if (giHeaderFound == 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: Line %d of the data file %s (%d characters) - exiting **\n\n",
-                         giFileLineCount, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+                       giFileLineCount, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
         write_msg();
         logout_and_exit();
     }
@@ -310,7 +305,7 @@ static void reject_line(int iRead)
     if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) return;
     NUV_UPL_repeat_raw_line();
     NUV_STR_format(gszMsg, "Data line %d %s (%d characters) - line not uploaded!", giDataLineCount,
-                     NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+                   NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line_errors();
 }
@@ -320,15 +315,13 @@ void nuv_data_upload(void)
     NUV_TRACE_SCOPE("nuv_data_upload");
 
     complete_user_and_group();
-    if (debug_time)
-    {
+    if (debug_time) {
         fprintf(NUV_trace_out(), "TIME macro not available on this platform.\n");
         fflush(NUV_trace_out());
     }
     printf("\n");
 
-    if (giBomMode)
-    {
+    if (giBomMode) {
         gaiOutputColSize[1] = 24;
         gaiOutputColSize[2] = 30;
     }
@@ -349,36 +342,31 @@ void nuv_data_upload(void)
     NUV_UPL_unit_start();
     int iRead = NUV_UPL_LINE_EOF;
     while (fInputFile != NULL &&
-           (iRead = NUV_UPL_read_line(fInputFile, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF)
-    {
+           (iRead = NUV_UPL_read_line(fInputFile, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
         text_mode_line_end(gszInputLine);
         giFileLineCount++;
 
-        if (giDataLineBatchFirst > 0 && giDataLineCount > 0)
-        {
+        if (giDataLineBatchFirst > 0 && giDataLineCount > 0) {
             giBatchStop = NUV_UPL_check_for_batch_stop();
-            if (giBatchStop)
-            {
-                NUV_STR_format(gszMsg, "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
-                                 giDataLineBatchLast, giFileLineCount);
+            if (giBatchStop) {
+                NUV_STR_format(gszMsg,
+                               "\nReached end of batch!  Stopping processing on data line %d (file line %d)!\n\n",
+                               giDataLineBatchLast, giFileLineCount);
                 write_msg();
                 break;
             }
         }
 
-        if (iRead != NUV_UPL_LINE_OK)
-        {
+        if (iRead != NUV_UPL_LINE_OK) {
             reject_line(iRead);
             continue;
         }
 
-        if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0)
-        {
+        if (strncmp(gszInputLine, NUV_UPL_END_OF_FILE, iMarkerLen) == 0) {
             NUV_STR_format(gszMsg, "\nFound 'END-OF-FILE' marker!  Stopping processing on line %d!\n\n",
-                             giFileLineCount);
+                           giFileLineCount);
             write_msg();
-            if (giDataValidation != 0 && giDataValidationImport == 0)
-            {
+            if (giDataValidation != 0 && giDataValidationImport == 0) {
                 NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
                 write_msg();
                 logout_after_validation();
@@ -389,10 +377,9 @@ void nuv_data_upload(void)
         evaluate_line();
         NUV_UPL_unit_line_end();
 
-        if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount)
-        {
+        if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount) {
             NUV_STR_format(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",
-                             giDataValidationLineCount);
+                           giDataValidationLineCount);
             write_msg();
             NUV_STR_format(gszMsg, "VALIDATION: See validation file '%s'\n\n", gszValidationFile);
             write_msg();
@@ -408,27 +395,19 @@ void nuv_data_upload(void)
     long clkEnd = NUV_UPL_clock_ms();
     NUV_TRACE("iBatchStop = [%d]\n", giBatchStop);
 
-    if (!giBatchStop)
-    {
+    if (!giBatchStop) {
         trace_block(" END OF DATA FILE. }");
-        if (giBatchStopFileForeign)
-        {
+        if (giBatchStopFileForeign) {
             NUV_TRACE("BATCH STOP file of another data file: left alone.");
-        }
-        else if (file_exists(NUV_UPL_BATCH_STOP_FILE))
-        {
+        } else if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
             NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
             remove(NUV_UPL_BATCH_STOP_FILE);
             NUV_STR_format(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
             write_msg();
-        }
-        else
-        {
+        } else {
             NUV_TRACE("No BATCH STOP file.");
         }
-    }
-    else
-    {
+    } else {
         trace_block("BATCH STOP! }");
         NUV_TRACE("Not removing batch stop file.");
     }
@@ -451,29 +430,25 @@ void nuv_data_upload(void)
     NUV_STR_format(gszMsg, "TIMING: Total seconds import time : %.2f\n", dSeconds);
     write_msg();
     NUV_STR_format(gszMsg, "TIMING: Seconds per data line     : %.2f\n",
-                     giDataLineCount > 0 ? dSeconds / (double)giDataLineCount : 0.0);
+                   giDataLineCount > 0 ? dSeconds / (double)giDataLineCount : 0.0);
     write_msg();
 
-    if (fInputFile != NULL)
-    {
+    if (fInputFile != NULL) {
         fclose(fInputFile);
         fInputFile = NULL;
     }
 
-    if (giHeaderFound == 0)
-    {
+    if (giHeaderFound == 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: Read [%d] lines. No header string found  **\n", giFileLineCount);
         write_msg();
         logout_and_exit();
     }
 
-    if (fRepFile != NULL)
-    {
+    if (fRepFile != NULL) {
         fclose(fRepFile);
         fRepFile = NULL;
     }
-    if (giRepLineCount == 1)
-    {
+    if (giRepLineCount == 1) {
         NUV_TRACE("No repeat lines written.  Removing repeat file [%s]\n", gszRepFile[0] ? gszRepFile : "NULL");
         if (gszRepFile[0] != '\0') remove(gszRepFile);
     }
@@ -483,8 +458,7 @@ void nuv_data_upload(void)
     NUV_STR_format(gszMsg, "\nLog file for user '%s' finished on %s", text_or_null(gpszUser), now_text());
     record_msg();
 
-    if (debug_time)
-    {
+    if (debug_time) {
         fprintf(NUV_trace_out(), "TIME macro not available on this platform.\n");
         fflush(NUV_trace_out());
     }
@@ -494,39 +468,33 @@ void nuv_data_upload_exit(void)
 {
     NUV_TRACE_SCOPE("nuv_data_upload_exit");
 
-    if (giErrorCount == 0 && giWarningCount == 0)
-    {
+    if (giErrorCount == 0 && giWarningCount == 0) {
         NUV_STR_format(gszMsg, "\nFinished Successfully.\n");
         write_msg();
     }
     NUV_TRACE("Error count   = [%d]\n", giErrorCount);
     NUV_TRACE("Warning count = [%d]\n", giWarningCount);
-    if (giErrorCount != 0 || giWarningCount != 0)
-    {
+    if (giErrorCount != 0 || giWarningCount != 0) {
         NUV_STR_format(gszMsg, "\nFinished with [%d] error(s)!\n", giErrorCount);
         write_msg();
         NUV_STR_format(gszMsg, "Finished with [%d] warnings(s)!\n", giWarningCount);
         write_msg();
     }
 
-    if (fLogFile != NULL)
-    {
+    if (fLogFile != NULL) {
         fclose(fLogFile);
         fLogFile = NULL;
     }
-    if (giCSVOutput && fCSVFile != NULL)
-    {
+    if (giCSVOutput && fCSVFile != NULL) {
         fclose(fCSVFile);
         fCSVFile = NULL;
     }
-    if (giDelimOutput && fDelimFile != NULL)
-    {
+    if (giDelimOutput && fDelimFile != NULL) {
         fclose(fDelimFile);
         fDelimFile = NULL;
     }
 
-    if (pszDefConfiguratorContextID != NULL)
-    {
+    if (pszDefConfiguratorContextID != NULL) {
         NUV_FREE(pszDefConfiguratorContextID);
         NUV_UPL_check_configurator_context_ID();
     }
@@ -559,19 +527,15 @@ void get_int_arg(const char *pszName, int *piValue)
 {
     NUV_TRACE("get_int_arg: %s\n", pszName);
     const char *pszValue = HDK_ask_cli_argument(pszName);
-    if (pszValue != NULL)
-    {
-        if (parse_count(pszValue, piValue) != 0)
-        {
+    if (pszValue != NULL) {
+        if (parse_count(pszValue, piValue) != 0) {
             char szArgument[NUV_UPL_MSG_SIZE];
             NUV_STR_format(szArgument, "%s%s", pszName, pszValue);
             bad_argument("\n** ERROR: Argument '%s' needs a whole number from 0 up - exiting **\n", szArgument);
         }
         NUV_UPL_write_cfg_option("CLA", pszName, pszValue);
         NUV_TRACE("get_int_arg: = %d (supplied)\n", *piValue);
-    }
-    else
-    {
+    } else {
         NUV_UPL_write_cfg_option_int("DEF", pszName, *piValue);
         NUV_TRACE("get_int_arg: = %d (default)\n", *piValue);
     }
@@ -581,19 +545,50 @@ void get_int_arg(const char *pszName, int *piValue)
    ends in '=' takes a value, the others are bare switches. A new argument is
    added here, or every run that gives it is refused. */
 static const char *const gapszKnownArguments[] = {
-    "-h", "-h=", "-u=", "-g=", "-p=", "-i=", "-o=", "-r=", "-v", "-m=", "-mode=", "-cfg=",
-    "-batch_size=", "-start_line=", "-batch_no=", "-noautologin", "-report_file=", "-validation=",
-    "-validation_import", "-new_items_ids_log=", "-debug=",
+    "-h",
+    "-h=",
+    "-u=",
+    "-g=",
+    "-p=",
+    "-i=",
+    "-o=",
+    "-r=",
+    "-v",
+    "-m=",
+    "-mode=",
+    "-cfg=",
+    "-batch_size=",
+    "-start_line=",
+    "-batch_no=",
+    "-noautologin",
+    "-report_file=",
+    "-validation=",
+    "-validation_import",
+    "-new_items_ids_log=",
+    "-debug=",
     /* read at the header */
-    "-t=", "-d=", "-df=", "-folder=", "-update_latest", "-nt=",
+    "-t=",
+    "-d=",
+    "-df=",
+    "-folder=",
+    "-update_latest",
+    "-nt=",
     /* upload modules */
-    "-bf=", "-vt=", "-ft=", "-tf=", "-fs=", "-ds_type=", "-rel=", "-newrel=", "-pt=", "-ct=",
+    "-bf=",
+    "-vt=",
+    "-ft=",
+    "-tf=",
+    "-fs=",
+    "-ds_type=",
+    "-rel=",
+    "-newrel=",
+    "-pt=",
+    "-ct=",
 };
 
 static int is_known_argument(const char *pszArgument)
 {
-    for (const char *pszKnown : gapszKnownArguments)
-    {
+    for (const char *pszKnown : gapszKnownArguments) {
         size_t iLen = strlen(pszKnown);
         if (pszKnown[iLen - 1] == '=' ? strncmp(pszArgument, pszKnown, iLen) == 0 : strcmp(pszArgument, pszKnown) == 0)
             return 1;
@@ -605,8 +600,7 @@ static int is_known_argument(const char *pszArgument)
    would otherwise be ignored and the run go on without what was meant. */
 static void check_unknown_arguments(void)
 {
-    for (int i = 1; gppszArgv != NULL && i < giArgc; i++)
-    {
+    for (int i = 1; gppszArgv != NULL && i < giArgc; i++) {
         const char *pszArgument = gppszArgv[i] != NULL ? gppszArgv[i] : "";
         if (strncmp(pszArgument, "-p=", 3) == 0) continue;
         if (!is_known_argument(pszArgument))
@@ -614,19 +608,18 @@ static void check_unknown_arguments(void)
     }
 }
 
-static const char *gpszUploadList =
-    "Items, BOMs, Forms, Folders, Relations, Datasets, Files, (Un)Release,\n"
-    "V9+ Projects, V8+ Vexorin TXOs, V9+ Identifiers, V9+ Manufacturing\n"
-    "Modular/Legacy Options and Variants, CC->SC Structures\n"
-    "RUX Objects";
+static const char *gpszUploadList = "Items, BOMs, Forms, Folders, Relations, Datasets, Files, (Un)Release,\n"
+                                    "V9+ Projects, V8+ Vexorin TXOs, V9+ Identifiers, V9+ Manufacturing\n"
+                                    "Modular/Legacy Options and Variants, CC->SC Structures\n"
+                                    "RUX Objects";
 
 static const char *gpszNotice = "Built by the NUV data upload developers for the Quenvale platform.";
 
 void print_banner(void)
 {
     NUV_TRACE_SCOPE("print_banner");
-    static const char *pszRule =
-        "========================================================================================================================";
+    static const char *pszRule = "====================================================================================="
+                                 "===================================";
     char *pszVersion = NULL;
     HDK_ask_version_string(&pszVersion);
 
@@ -690,16 +683,16 @@ void print_usage(const char *pszMode)
     printf("       [ -m=<mode>         ],  where <mode> specifies the type of data to upload.\n");
     printf("   or  [ -mode=<mode>      ]   The available modes are...\n");
     printf("\n");
-    static const char *apszModes[] = { "items",
-                                       "bom | bom_add",
-                                       "forms | create_forms | update_forms",
-                                       "relations",
-                                       "folder_create | folder_insert",
-                                       "datasets",
-                                       "projects       ( for QvEng V9+ only )",
-                                       "vexorin        ( for QvEng V8+ only )",
-                                       "identifiers    ( for QvEng V9+ only )",
-                                       "mfg            ( for QvEng V9+ only )" };
+    static const char *apszModes[] = {"items",
+                                      "bom | bom_add",
+                                      "forms | create_forms | update_forms",
+                                      "relations",
+                                      "folder_create | folder_insert",
+                                      "datasets",
+                                      "projects       ( for QvEng V9+ only )",
+                                      "vexorin        ( for QvEng V8+ only )",
+                                      "identifiers    ( for QvEng V9+ only )",
+                                      "mfg            ( for QvEng V9+ only )"};
     for (const char *pszLine : apszModes) printf("%35s%s\n", "", pszLine);
     printf("\n");
     printf("       [ -cfg=<config_file>],  where <config_file> is a file containing\n");
@@ -737,8 +730,7 @@ void print_usage(const char *pszMode)
    refused (a cut name would write somewhere else than asked). */
 static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, const char *pszSuffix)
 {
-    if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszName, pszSuffix != NULL ? pszSuffix : ""))
-    {
+    if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszName, pszSuffix != NULL ? pszSuffix : "")) {
         printf("\n** ERROR: File name '%s%s' is longer than %d characters - exiting **\n\n", pszName,
                pszSuffix != NULL ? pszSuffix : "", (int)iSize - 1);
         exit(1);
@@ -751,8 +743,7 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
 static FILE *open_output_file(const char *pszName, const char *pszFormat)
 {
     FILE *f = NUV_UPL_open_output_file(pszName, "w", 1);
-    if (f == NULL)
-    {
+    if (f == NULL) {
         NUV_STR_format(gszMsg, pszFormat, pszName);
         write_msg();
         exit(1);
@@ -764,15 +755,11 @@ static FILE *open_output_file(const char *pszName, const char *pszFormat)
 static const char *repeat_file_name(const char *pszBase, char *pszName, size_t iSize)
 {
     const char *pszRepArg = HDK_ask_cli_argument("-r=");
-    if (pszRepArg != NULL)
-    {
+    if (pszRepArg != NULL) {
         set_file_name(pszName, iSize, pszRepArg, NULL);
-    }
-    else
-    {
+    } else {
         set_file_name(pszName, iSize, pszBase, ".rep");
-        if (strcmp(pszName, gpszInputFile) == 0)
-        {
+        if (strcmp(pszName, gpszInputFile) == 0) {
             NUV_TRACE("Got repeat file as input file, so add extra .rep...\n");
             char szRep[NUV_UPL_FILE_NAME_SIZE];
             NUV_STR_copy(szRep, pszName);
@@ -806,8 +793,7 @@ static FILE *open_input(const char *pszName, const char *pszFormat)
 {
     char szError[256];
     FILE *f = NUV_UPL_open_input_file(pszName, szError, sizeof(szError));
-    if (f == NULL)
-    {
+    if (f == NULL) {
         NUV_STR_format(gszMsg, pszFormat, pszName, szError);
         write_msg();
         exit(1);
@@ -827,8 +813,7 @@ void check_args(void)
 
     /* Help */
     char *pszHelpMode = HDK_ask_cli_argument("-h=");
-    if (pszHelpMode != NULL)
-    {
+    if (pszHelpMode != NULL) {
         gpszMode = NUV_STR_dup(pszHelpMode);
         NUV_STR_to_upper(gpszMode);
         print_usage(gpszMode);
@@ -850,8 +835,7 @@ void check_args(void)
 
     /* Data file */
     gpszInputFile = HDK_ask_cli_argument("-i=");
-    if (gpszInputFile == NULL)
-    {
+    if (gpszInputFile == NULL) {
         printf("\n** ERROR: No input file specified - exiting **\n\n");
         exit_with_usage_hint();
     }
@@ -882,8 +866,7 @@ void check_args(void)
     const char *pszReportArg = HDK_ask_cli_argument("-report_file=");
     claim_file(gszLogFile, "log", 1);
     claim_file(szRepName, "repeat file", 1);
-    if (pszReportArg != NULL)
-    {
+    if (pszReportArg != NULL) {
         set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
         add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
         claim_file(gszReportFile, "report file", 1);
@@ -892,8 +875,7 @@ void check_args(void)
     if (pszNewIdsArg != NULL)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
     else
-        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log",
-                 (int)sizeof(gszNewItemIDsFile) - 13, szBase);
+        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log", (int)sizeof(gszNewItemIDsFile) - 13, szBase);
     add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     claim_file(gszNewItemIDsFile, "new item ids file", 1);
     char szLogout[NUV_UPL_LOGOUT_NAME_SIZE];
@@ -901,7 +883,8 @@ void check_args(void)
     claim_file(szLogout, "logout flag file", 1);
 
     giLogFileOpen = 1;
-    fLogFile = open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
+    fLogFile =
+        open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
 
     /* Opening lines of the log */
     NUV_STR_format(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
@@ -922,8 +905,7 @@ void check_args(void)
 
     NUV_UPL_write_cfg_option("CLA", "-i=<Input File>", gpszInputFile);
 
-    if (HDK_ask_cli_argument("-v") != NULL)
-    {
+    if (HDK_ask_cli_argument("-v") != NULL) {
         giVerbose = 1;
         NUV_UPL_write_cfg_option("CLA", "-v (Verbose)", "ON");
     }
@@ -932,14 +914,11 @@ void check_args(void)
 
     /* Mode */
     char *pszModeArg = HDK_ask_cli_argument("-m=");
-    if (pszModeArg != NULL)
-    {
+    if (pszModeArg != NULL) {
         gpszMode = NUV_STR_dup(pszModeArg);
         NUV_UPL_set_mode();
         NUV_UPL_write_cfg_option("CLA", "-m=<Program Mode>", gpszMode);
-    }
-    else if ((pszModeArg = HDK_ask_cli_argument("-mode=")) != NULL)
-    {
+    } else if ((pszModeArg = HDK_ask_cli_argument("-mode=")) != NULL) {
         gpszMode = NUV_STR_dup(pszModeArg);
         NUV_UPL_set_mode();
         NUV_UPL_write_cfg_option("CLA", "-mode=<Program Mode>", gpszMode);
@@ -947,13 +926,11 @@ void check_args(void)
 
     /* Configuration file */
     gpszConfigFile = HDK_ask_cli_argument("-cfg=");
-    if (gpszConfigFile == NULL)
-    {
+    if (gpszConfigFile == NULL) {
         NUV_TRACE("No config file specified");
-    }
-    else
-    {
-        fConfigFile = open_input(gpszConfigFile, "\n** ERROR: Cannot open config file %s for reading - exiting **\n(%s)\n\n");
+    } else {
+        fConfigFile =
+            open_input(gpszConfigFile, "\n** ERROR: Cannot open config file %s for reading - exiting **\n(%s)\n\n");
         NUV_UPL_write_cfg_option("CLA", "-cfg=<Config File>", gpszConfigFile);
     }
 
@@ -970,37 +947,30 @@ void check_args(void)
     if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
 
     /* Report file */
-    if (pszReportArg == NULL)
-    {
+    if (pszReportArg == NULL) {
         giReportFile = 0;
-    }
-    else
-    {
+    } else {
         giReportFile = 1;
-        fReportFile = open_output_file(gszReportFile, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
+        fReportFile =
+            open_output_file(gszReportFile, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
         NUV_UPL_write_cfg_option("CLA", "-report_file=<ReportFile>", gszReportFile);
     }
 
     /* Validation */
     const char *pszValidation = HDK_ask_cli_argument("-validation=");
-    if (pszValidation != NULL)
-    {
+    if (pszValidation != NULL) {
         if (parse_count(pszValidation, &giDataValidationLineCount) != 0)
             bad_argument("\n** ERROR: Argument '-validation=%.900s' needs a whole number from 0 up - exiting **\n",
                          pszValidation);
-        if (giDataValidationLineCount > 0)
-        {
+        if (giDataValidationLineCount > 0) {
             giDataValidation = 1;
             NUV_UPL_write_cfg_option("CLA", "-validation", pszValidation);
-        }
-        else
-        {
+        } else {
             NUV_UPL_write_cfg_option("CLA", "-validation", "OFF");
             giDataValidation = 0;
         }
     }
-    if (HDK_ask_cli_argument("-validation_import") != NULL)
-    {
+    if (HDK_ask_cli_argument("-validation_import") != NULL) {
         giDataValidationImport = 1;
         NUV_UPL_write_cfg_option("CLA", "-validation_import", "ON");
     }
@@ -1025,23 +995,19 @@ void login(void)
     printf("Logging in ...\n");
 
     int iResult = 0;
-    if (gpszNoAutoLogin == NULL)
-    {
+    if (gpszNoAutoLogin == NULL) {
         NUV_TRACE("%s\n", "Using auto login!\n");
         NUV_HDK_CALL(HDK_initialize_text_services(0));
         iResult = NUV_HDK_CALL(HDK_auto_login());
-    }
-    else
-    {
+    } else {
         NUV_TRACE("%s\n", "NOT using auto login!\n");
         iResult = NUV_HDK_CALL(HDK_init_module(gpszUser, gpszPassword, gpszGroup));
     }
 
-    if (iResult != 0)
-    {
+    if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "Login failed!", __FILE__, __LINE__);
         NUV_STR_format(gszMsg, "\nERROR: Could not login for user '%s' and group '%s'\n\n", text_or_null(gpszUser),
-                         text_or_null(gpszGroup));
+                       text_or_null(gpszGroup));
         write_msg();
         NUV_UPL_write_line_errors();
         NUV_STR_format(gszMsg, "Exiting...\n\n");
@@ -1062,8 +1028,7 @@ void NUV_UPL_create_logout_file(void)
     gpszLogoutFile = gszLogoutFile;
 
     fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "w", 0);
-    if (fLogoutFile != NULL)
-    {
+    if (fLogoutFile != NULL) {
         const char *pszNow = now_text();
         fprintf(fLogoutFile, "PID=%d\n", giProcessID);
         fprintf(fLogoutFile, "START LOGOUT=%s\n", pszNow);
@@ -1071,9 +1036,7 @@ void NUV_UPL_create_logout_file(void)
         NUV_TRACE("START LOGOUT=%s\n", pszNow);
         fclose(fLogoutFile);
         fLogoutFile = NULL;
-    }
-    else
-    {
+    } else {
         printf("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
         NUV_TRACE("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
         gpszLogoutFile = NULL;
@@ -1084,8 +1047,7 @@ void logout(void)
 {
     // The configurator context is set for this run only: clear it on every way out.
     NUV_UPL_release_configurator_context();
-    if (giBypassLogout)
-    {
+    if (giBypassLogout) {
         printf("Logging out...\n");
         printf("Bypassed HDK_exit_module.\n");
         NUV_TRACE("%s\n", "Bypassed HDK_exit_module!");
@@ -1093,14 +1055,12 @@ void logout(void)
     }
     printf("Logging out...\n");
     NUV_UPL_create_logout_file();
-    if (NUV_HDK_CALL(HDK_exit_module(true)) != 0)
-    {
+    if (NUV_HDK_CALL(HDK_exit_module(true)) != 0) {
         printf("EXIT_ON_ERROR: Exiting...\n\n");
         exit(1);
     }
     printf("Logged out.\n");
-    if (gpszLogoutFile != NULL)
-    {
+    if (gpszLogoutFile != NULL) {
         NUV_TRACE("Removing logging flag file [%s]\n", gpszLogoutFile);
         remove(gpszLogoutFile);
         gpszLogoutFile = NULL;
@@ -1112,7 +1072,6 @@ void logout(void)
  * ------------------------------------------------------------------------ */
 /* The keyword of the batch stop file's line that names the data file it belongs to. */
 #define NUV_UPL_BATCH_DATA_FILE "DATA FILE"
-
 
 /* The data file's resolved path, as the batch stop file records it. */
 static void batch_data_file_key(char *pszKey, size_t iSize)
@@ -1131,12 +1090,10 @@ static int read_batch_stop_lines(FILE *f, int iApply)
     char szKey[PATH_MAX];
     batch_data_file_key(szKey, sizeof(szKey));
     int iRead;
-    while ((iRead = NUV_UPL_read_line(f, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF)
-    {
-        if (iRead != NUV_UPL_LINE_OK)
-        {
+    while ((iRead = NUV_UPL_read_line(f, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
+        if (iRead != NUV_UPL_LINE_OK) {
             NUV_STR_format(gszMsg, "\n** ERROR: A line of the BATCH STOP file '%s' %s - exiting **\n\n",
-                             NUV_UPL_BATCH_STOP_FILE, NUV_UPL_line_fault_text(iRead));
+                           NUV_UPL_BATCH_STOP_FILE, NUV_UPL_line_fault_text(iRead));
             write_msg();
             exit(1);
         }
@@ -1147,14 +1104,13 @@ static int read_batch_stop_lines(FILE *f, int iApply)
         if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
         NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
         size_t iKeyLen = strlen(NUV_UPL_BATCH_DATA_FILE);
-        if (strncmp(gszInputLine, NUV_UPL_BATCH_DATA_FILE, iKeyLen) == 0)
-        {
+        if (strncmp(gszInputLine, NUV_UPL_BATCH_DATA_FILE, iKeyLen) == 0) {
             const char *pszValue = gszInputLine + iKeyLen;
             while (*pszValue == ' ' || *pszValue == '=') pszValue++;
-            if (!iApply && strcmp(pszValue, szKey) != 0)
-            {
-                NUV_STR_format(gszMsg, "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
-                                 NUV_UPL_BATCH_STOP_FILE, pszValue);
+            if (!iApply && strcmp(pszValue, szKey) != 0) {
+                NUV_STR_format(gszMsg,
+                               "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
+                               NUV_UPL_BATCH_STOP_FILE, pszValue);
                 write_msg();
                 return 0;
             }
@@ -1174,39 +1130,31 @@ void NUV_UPL_read_batch_stop_file(void)
     giDataLineStart = giArgStartLine;
     giBatchStopFileForeign = 0;
 
-    if (file_exists(NUV_UPL_BATCH_STOP_FILE))
-    {
+    if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
         NUV_TRACE("Found BATCH STOP file. Processing...");
         NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
         write_msg();
         char szError[256];
         FILE *f = NUV_UPL_open_input_file(NUV_UPL_BATCH_STOP_FILE, szError, sizeof(szError));
-        if (f == NULL)
-        {
+        if (f == NULL) {
             NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading (%s) - exiting **\n\n",
-                             NUV_UPL_BATCH_STOP_FILE, szError);
+                           NUV_UPL_BATCH_STOP_FILE, szError);
             write_msg();
             exit(1);
         }
         /* First the owner check, then the lines, so that nothing of a foreign file is applied. */
-        if (read_batch_stop_lines(f, 0))
-        {
+        if (read_batch_stop_lines(f, 0)) {
             rewind(f);
             read_batch_stop_lines(f, 1);
-        }
-        else
-        {
+        } else {
             giBatchStopFileForeign = 1;
         }
         fclose(f);
-    }
-    else
-    {
+    } else {
         NUV_TRACE("No BATCH STOP file found.");
     }
 
-    if (giDataLineBatchSize > 0 && giDataLineStart == 0 && giDataLineBatchNo == 0)
-    {
+    if (giDataLineBatchSize > 0 && giDataLineStart == 0 && giDataLineBatchNo == 0) {
         giDataLineStart = 1;
         NUV_TRACE("Got a batch size and no batch no or start line, so defaulting start line to 1!");
     }
@@ -1223,28 +1171,22 @@ void NUV_UPL_get_batch_start_and_end(int iRename)
     int iSize = giDataLineBatchSize;
     if (iSize <= 0) return;
 
-    if (giDataLineStart > 0)
-    {
+    if (giDataLineStart > 0) {
         giDataLineBatchFirst = giDataLineStart;
         giDataLineBatchLast = giDataLineStart + iSize - 1;
         NUV_STR_format(gszMsg, "\nStarting at data line %d with batch size %d.\n", giDataLineStart, iSize);
         write_msg();
-    }
-    else if (giDataLineBatchNo > 0)
-    {
+    } else if (giDataLineBatchNo > 0) {
         giDataLineBatchFirst = (giDataLineBatchNo - 1) * iSize + 1;
         giDataLineBatchLast = giDataLineBatchFirst + iSize - 1;
         NUV_STR_format(gszMsg, "\nProcessing batch %d with batch size %d.\n", giDataLineBatchNo, iSize);
         write_msg();
     }
 
-    if (giDataLineBatchFirst > 0)
-    {
-        NUV_STR_format(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst,
-                         giDataLineBatchLast);
+    if (giDataLineBatchFirst > 0) {
+        NUV_STR_format(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst, giDataLineBatchLast);
         write_msg();
-        if (iRename)
-        {
+        if (iRename) {
             NUV_TRACE("RENAMING FILES FOR BATCH!!");
             NUV_UPL_rename_file_for_batch(&fLogFile, gszLogFile, &giFileOutRenamed);
             NUV_UPL_rename_file_for_batch(&fRepFile, gszRepFile, &giRepFileRenamed);
@@ -1265,8 +1207,7 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
 {
     NUV_TRACE_SCOPE("add_batch_to_file_name");
 
-    if (giDataLineBatchSize == 0)
-    {
+    if (giDataLineBatchSize == 0) {
         NUV_TRACE_LEAVE_AS("add_batch_to_file_name(no batch size!)");
         return;
     }
@@ -1283,10 +1224,10 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
 
     if (giDataLineBatchNo != 0)
         NUV_STR_format(szSuffix, "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
-                 text_or_null(gpszProgramStartClock), szExt);
+                       text_or_null(gpszProgramStartClock), szExt);
     else if (giDataLineStart != 0)
         NUV_STR_format(szSuffix, "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
-                 text_or_null(gpszProgramStartClock), szExt);
+                       text_or_null(gpszProgramStartClock), szExt);
     else
         return;
 
@@ -1294,8 +1235,7 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
        part or extension, so that every batch keeps a name of its own. */
     size_t iSize = batch_name_size(pszName);
     size_t iSuffixLen = strlen(szSuffix);
-    if (iSuffixLen >= iSize)
-    {
+    if (iSuffixLen >= iSize) {
         NUV_TRACE_LEAVE_AS("add_batch_to_file_name(batch name too long!)");
         return;
     }
@@ -1311,8 +1251,7 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
 {
     NUV_TRACE_SCOPE("NUV_UPL_rename_file_for_batch");
 
-    if (*piFileRenamed)
-    {
+    if (*piFileRenamed) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file_for_batch( File already renamed )");
         return 0;
     }
@@ -1329,76 +1268,66 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
 
     if (strcmp(pszOld, pszNew) == 0) return 0;
 
-    if (file_exists(pszNew))
-    {
+    if (file_exists(pszNew)) {
         /* The existing file is continued, not emptied: it may hold an
            earlier run's results. */
         NUV_TRACE("Can't rename existing file!");
-        if (*ppFile != NULL)
-        {
+        if (*ppFile != NULL) {
             fclose(*ppFile);
             *ppFile = NULL;
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
-            if (*ppFile == NULL)
-            {
-                NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n", pszNew);
+            if (*ppFile == NULL) {
+                NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n",
+                               pszNew);
                 write_msg();
                 logout_and_exit();
             }
             NUV_TRACE("Existing File opened for writing");
         }
         NUV_STR_format(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
-                         pszOld);
+                       pszOld);
         write_msg();
         return 0;
     }
 
     NUV_TRACE("Ok, New File not found.");
-    if (!file_exists(pszOld))
-    {
+    if (!file_exists(pszOld)) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file(Orig File not found)");
         return 0;
     }
     NUV_TRACE("Ok, Orig File exists");
 
     int iWasOpen = *ppFile != NULL;
-    if (iWasOpen)
-    {
+    if (iWasOpen) {
         NUV_TRACE("Closing file.");
         fclose(*ppFile);
         *ppFile = NULL;
     }
     int iResult = rename(pszOld, pszNew);
-    if (iResult == 0)
-    {
+    if (iResult == 0) {
         NUV_TRACE("File rename successful.");
         NUV_STR_format(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
-        if (iWasOpen)
-        {
+        if (iWasOpen) {
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
-            if (*ppFile == NULL)
-            {
+            if (*ppFile == NULL) {
                 NUV_STR_format(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
                 write_msg();
                 logout_and_exit();
             }
         }
-    }
-    else
-    {
+    } else {
         NUV_TRACE("File rename failed!");
         NUV_STR_format(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
-        if (iWasOpen)
-        {
+        if (iWasOpen) {
             NUV_TRACE("Rename had failed so re-open orig file!");
             *ppFile = NUV_UPL_open_output_file(pszOld, "a", 1);
-            if (*ppFile == NULL)
-            {
-                NUV_STR_format(gszMsg,
-                                 "\n** ERROR: Could not re-open original file %s for appending after rename fail - exiting **\n\n",
-                                 pszOld);
+            if (*ppFile == NULL) {
+                NUV_STR_format(
+                    gszMsg,
+                    "\n** ERROR: Could not re-open original file %s for appending after rename fail - exiting **\n\n",
+                    pszOld);
                 write_msg();
                 logout_and_exit();
             }
@@ -1413,68 +1342,53 @@ int NUV_UPL_check_for_batch_stop(void)
               giDataLineBatchFirst, giDataLineBatchLast);
 
     int iNextStart = 0;
-    if (giBatchCtrlPendingStop)
-    {
-        if (!giBatchCtrlForceStop)
-        {
+    if (giBatchCtrlPendingStop) {
+        if (!giBatchCtrlForceStop) {
             NUV_TRACE("NUV_UPL_check_for_batch_stop: No Force Stop set!  So do not stop!");
             return 0;
         }
         NUV_TRACE("NUV_UPL_check_for_batch_stop: Got Force Stop set!  So stop!");
         iNextStart = giDataLineCount;
-    }
-    else if (giDataLineCount == giDataLineBatchLast)
-    {
+    } else if (giDataLineCount == giDataLineBatchLast) {
         NUV_TRACE("NUV_UPL_check_for_batch_stop: Reached End Line!");
-        if (giBatchCtrlNoAutoStop)
-        {
+        if (giBatchCtrlNoAutoStop) {
             giBatchCtrlPendingStop = 1;
             NUV_TRACE("NUV_UPL_check_for_batch_stop: But in a None Auto Stop mode!  Setting Pending Stop");
             return 0;
         }
         NUV_TRACE("NUV_UPL_check_for_batch_stop: Stopping!");
         iNextStart = giDataLineCount + 1;
-    }
-    else
-    {
+    } else {
         return 0;
     }
 
-    if (giBatchStopFileForeign)
-    {
+    if (giBatchStopFileForeign) {
         NUV_STR_format(gszMsg, "\nNot creating BATCH STOP file '%s': it belongs to another data file.\n",
-                         NUV_UPL_BATCH_STOP_FILE);
+                       NUV_UPL_BATCH_STOP_FILE);
         write_msg();
-    }
-    else if (giArgStartLine == 0 && giArgBatchNo == 0)
-    {
+    } else if (giArgStartLine == 0 && giArgBatchNo == 0) {
         NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
-                         iNextStart);
+                       iNextStart);
         write_msg();
         /* The next batch starts after the lines done: they must be in the site first. */
         NUV_UPL_unit_commit();
         FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "w", 0);
-        if (f != NULL)
-        {
-            if (gpszInputFile != NULL)
-            {
+        if (f != NULL) {
+            if (gpszInputFile != NULL) {
                 char szKey[PATH_MAX];
                 batch_data_file_key(szKey, sizeof(szKey));
                 fprintf(f, "%s = %s\n", NUV_UPL_BATCH_DATA_FILE, szKey);
             }
             fprintf(f, "%s = %d\n", "BATCH START LINE", iNextStart);
             fclose(f);
-        }
-        else
-        {
+        } else {
             NUV_STR_format(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
-                             NUV_UPL_BATCH_STOP_FILE);
+                           NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         }
-    }
-    else
-    {
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got a Start or Batch No arg as master!  So not creating BATCH STOP file!");
+    } else {
+        NUV_TRACE(
+            "NUV_UPL_check_for_batch_stop: Got a Start or Batch No arg as master!  So not creating BATCH STOP file!");
     }
     return 1;
 }
@@ -1482,8 +1396,7 @@ int NUV_UPL_check_for_batch_stop(void)
 void NUV_UPL_check_pending_batch_stop(int iDontStop)
 {
     if (!giBatchCtrlPendingStop) return;
-    if (iDontStop)
-    {
+    if (iDontStop) {
         NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, but don't stop!");
         return;
     }

@@ -15,43 +15,42 @@
 /* ------------------------------------------------------------------------
  * Sizes
  * ------------------------------------------------------------------------ */
-#define NUV_UPL_INPUT_LINE_SIZE   100000  /* line buffer of data, config and stop files */
-#define NUV_UPL_MSG_SIZE          1024    /* gszMsg */
-#define NUV_UPL_COL_SIZE          1024    /* one column of a report row */
-#define NUV_UPL_COL_COUNT         6       /* columns 0..5 of a report row */
-#define NUV_UPL_LINE_MSG_SIZE     512     /* one stored error or warning text */
-#define NUV_UPL_MAX_LINE_MSGS     40      /* errors (and warnings) per output line */
-#define NUV_UPL_FILE_NAME_SIZE    256     /* log, repeat, report, copies: 255 + NUL */
-#define NUV_UPL_NEW_IDS_NAME_SIZE 252     /* new item ids file name: 251 + NUL */
-#define NUV_UPL_LOGOUT_NAME_SIZE  252     /* logout flag file name: 251 + NUL */
+#define NUV_UPL_INPUT_LINE_SIZE   100000 /* line buffer of data, config and stop files */
+#define NUV_UPL_MSG_SIZE          1024   /* gszMsg */
+#define NUV_UPL_COL_SIZE          1024   /* one column of a report row */
+#define NUV_UPL_COL_COUNT         6      /* columns 0..5 of a report row */
+#define NUV_UPL_LINE_MSG_SIZE     512    /* one stored error or warning text */
+#define NUV_UPL_MAX_LINE_MSGS     40     /* errors (and warnings) per output line */
+#define NUV_UPL_FILE_NAME_SIZE    256    /* log, repeat, report, copies: 255 + NUL */
+#define NUV_UPL_NEW_IDS_NAME_SIZE 252    /* new item ids file name: 251 + NUL */
+#define NUV_UPL_LOGOUT_NAME_SIZE  252    /* logout flag file name: 251 + NUL */
 
-#define NUV_UPL_BATCH_STOP_FILE   "NDU_BATCH_STOP.TXT"
-#define NUV_UPL_END_OF_FILE       "END-OF-FILE"
+#define NUV_UPL_BATCH_STOP_FILE "NDU_BATCH_STOP.TXT"
+#define NUV_UPL_END_OF_FILE     "END-OF-FILE"
 
 /* Modes of NUV_UPL_store_column_value. */
-#define NUV_UPL_STORE_NEW         0
-#define NUV_UPL_STORE_FROM_NULL   1
-#define NUV_UPL_STORE_ADD         2
-#define NUV_UPL_STORE_APPEND      3
-#define NUV_UPL_STORE_INSERT      4
+#define NUV_UPL_STORE_NEW       0
+#define NUV_UPL_STORE_FROM_NULL 1
+#define NUV_UPL_STORE_ADD       2
+#define NUV_UPL_STORE_APPEND    3
+#define NUV_UPL_STORE_INSERT    4
 
 /* Columns of a report row. */
-#define NUV_UPL_COL_TYPE          0
-#define NUV_UPL_COL_NAME          1
-#define NUV_UPL_COL_STATUS        2
-#define NUV_UPL_COL_NOTES         3
-#define NUV_UPL_COL_ACTION        4
-#define NUV_UPL_COL_LINE          5
+#define NUV_UPL_COL_TYPE   0
+#define NUV_UPL_COL_NAME   1
+#define NUV_UPL_COL_STATUS 2
+#define NUV_UPL_COL_NOTES  3
+#define NUV_UPL_COL_ACTION 4
+#define NUV_UPL_COL_LINE   5
 
 /* ------------------------------------------------------------------------
  * One report row with the errors and warnings stored against it.
  * ------------------------------------------------------------------------ */
-typedef struct NUV_UPL_output_line_s
-{
-    int  iIndent;
+typedef struct NUV_UPL_output_line_s {
+    int iIndent;
     char aszValues[NUV_UPL_COL_COUNT][NUV_UPL_COL_SIZE];
-    int  iErrorCount;
-    int  iWarningCount;
+    int iErrorCount;
+    int iWarningCount;
     char aszErrorMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
     char aszWarningMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
     char aszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
@@ -61,120 +60,120 @@ typedef struct NUV_UPL_output_line_s
 /* ------------------------------------------------------------------------
  * Run state (nuv_data_upload.cpp)
  * ------------------------------------------------------------------------ */
-extern long   gclkProgramStartClock;     /* milliseconds of a steady clock at start */
-extern long   gclkDataStartClock;        /* the same clock when the header was handled */
-extern char   gszProgramStartDateFormatFile[32];
-extern char  *gpszProgramStartClock;     /* start date text, platform heap */
+extern long gclkProgramStartClock; /* milliseconds of a steady clock at start */
+extern long gclkDataStartClock;    /* the same clock when the header was handled */
+extern char gszProgramStartDateFormatFile[32];
+extern char *gpszProgramStartClock; /* start date text, platform heap */
 
-extern char   gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
-extern char  *gpszInputFile;
-extern FILE  *fInputFile;
-extern int    giFileLineCount;
-extern int    giDataLineCount;           /* counted by the line classifier */
-extern int    giHeaderFound;             /* set by the line classifier */
+extern char gszInputLine[NUV_UPL_INPUT_LINE_SIZE];
+extern char *gpszInputFile;
+extern FILE *fInputFile;
+extern int giFileLineCount;
+extern int giDataLineCount; /* counted by the line classifier */
+extern int giHeaderFound;   /* set by the line classifier */
 
-extern char  *gpszUser;
-extern char  *gpszGroup;
-extern char  *gpszPassword;              /* never echoed, logged or traced */
+extern char *gpszUser;
+extern char *gpszGroup;
+extern char *gpszPassword; /* never echoed, logged or traced */
 extern const char *gpszNoAutoLogin;
 
-extern char   gszLogFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fLogFile;
-extern int    giLogFileOpen;
-extern int    giVerbose;
+extern char gszLogFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fLogFile;
+extern int giLogFileOpen;
+extern int giVerbose;
 
-extern char  *gpszConfigFile;
-extern char  *gpszMode;                  /* the -m= mode word, upper-cased */
-extern int    giBypassLogout;
-extern FILE  *fConfigFile;
+extern char *gpszConfigFile;
+extern char *gpszMode; /* the -m= mode word, upper-cased */
+extern int giBypassLogout;
+extern FILE *fConfigFile;
 
-extern char   gszRepFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fRepFile;
-extern int    giRepFile;
-extern int    giRepLineCount;            /* 1 at start: the header line */
-extern int    giLineRepeated;            /* cleared per data line by the line dispatch */
+extern char gszRepFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fRepFile;
+extern int giRepFile;
+extern int giRepLineCount; /* 1 at start: the header line */
+extern int giLineRepeated; /* cleared per data line by the line dispatch */
 
-extern int    giReportFile;
-extern char   gszReportFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fReportFile;
+extern int giReportFile;
+extern char gszReportFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fReportFile;
 
-extern char   gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
-extern char  *gpszNewItemIDsFile;
-extern FILE  *fNewItemIDsFile;
+extern char gszNewItemIDsFile[NUV_UPL_NEW_IDS_NAME_SIZE];
+extern char *gpszNewItemIDsFile;
+extern FILE *fNewItemIDsFile;
 
-extern int    giDataValidation;          /* -1 unset, 0 off, 1 on */
-extern int    giDataValidationLineCount;
-extern int    giDataValidationImport;    /* -1 unset, 0 off, 1 on; only 0 means off */
+extern int giDataValidation; /* -1 unset, 0 off, 1 on */
+extern int giDataValidationLineCount;
+extern int giDataValidationImport; /* -1 unset, 0 off, 1 on; only 0 means off */
 
-extern int    giProcessID;
-extern char   gszProcessID[16];
+extern int giProcessID;
+extern char gszProcessID[16];
 
-extern char   gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
-extern char  *gpszLogoutFile;
-extern FILE  *fLogoutFile;
+extern char gszLogoutFile[NUV_UPL_LOGOUT_NAME_SIZE];
+extern char *gpszLogoutFile;
+extern FILE *fLogoutFile;
 
-extern int    giErrorCount;
-extern int    giWarningCount;
+extern int giErrorCount;
+extern int giWarningCount;
 
 /* Batch control */
-extern int    giArgBatchSize;
-extern int    giArgStartLine;
-extern int    giArgBatchNo;
-extern int    giDataLineBatchSize;
-extern int    giDataLineStart;
-extern int    giDataLineBatchNo;
-extern int    giDataLineBatchFirst;
-extern int    giDataLineBatchLast;
-extern int    giBatchCtrlPendingStop;
-extern int    giBatchCtrlForceStop;
-extern int    giBatchCtrlNoAutoStop;
-extern int    giFileOutRenamed;
-extern int    giRepFileRenamed;
-extern int    giReportFileRenamed;
-extern int    giNewItemIDsFileRenamed;
+extern int giArgBatchSize;
+extern int giArgStartLine;
+extern int giArgBatchNo;
+extern int giDataLineBatchSize;
+extern int giDataLineStart;
+extern int giDataLineBatchNo;
+extern int giDataLineBatchFirst;
+extern int giDataLineBatchLast;
+extern int giBatchCtrlPendingStop;
+extern int giBatchCtrlForceStop;
+extern int giBatchCtrlNoAutoStop;
+extern int giFileOutRenamed;
+extern int giRepFileRenamed;
+extern int giReportFileRenamed;
+extern int giNewItemIDsFileRenamed;
 
 /* ------------------------------------------------------------------------
  * Report rows and extra output files (nuv_upl_report.cpp)
  * ------------------------------------------------------------------------ */
-extern char   gszMsg[NUV_UPL_MSG_SIZE];
+extern char gszMsg[NUV_UPL_MSG_SIZE];
 
-extern int    gaiOutputColSize[NUV_UPL_COL_COUNT];
-extern int    giOutputRowCount;
-extern char   gszLastOutputName[NUV_UPL_COL_SIZE];
-extern char   gszLastStoredValue[NUV_UPL_COL_SIZE];
-extern int    giWriteLineDisabled;
-extern int    giStoreValueDisabled;
-extern int    giOutputIndentReset;
-extern int    giCurrentOutputLine;
-extern int    giOutputLineCount;
+extern int gaiOutputColSize[NUV_UPL_COL_COUNT];
+extern int giOutputRowCount;
+extern char gszLastOutputName[NUV_UPL_COL_SIZE];
+extern char gszLastStoredValue[NUV_UPL_COL_SIZE];
+extern int giWriteLineDisabled;
+extern int giStoreValueDisabled;
+extern int giOutputIndentReset;
+extern int giCurrentOutputLine;
+extern int giOutputLineCount;
 
 /* Views of the selected output line. */
-extern int   *gpiOutputIndent;
-extern char  *gpaszOutputValues[NUV_UPL_COL_COUNT];
-extern int   *gpiLineErrorCount;
-extern int   *gpiLineWarningCount;
-extern char  *gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS];
-extern char  *gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS];
-extern char  *gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
-extern char  *gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+extern int *gpiOutputIndent;
+extern char *gpaszOutputValues[NUV_UPL_COL_COUNT];
+extern int *gpiLineErrorCount;
+extern int *gpiLineWarningCount;
+extern char *gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS];
+extern char *gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS];
+extern char *gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
+extern char *gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
 
 /* The extra output files; opened at the header, written by the row writer. */
-extern int    giCSVOutput;
-extern char   gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fCSVFile;
-extern int    giDelimOutput;
-extern char   gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fDelimFile;
-extern char   gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
-extern FILE  *fValidationFile;
+extern int giCSVOutput;
+extern char gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fCSVFile;
+extern int giDelimOutput;
+extern char gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fDelimFile;
+extern char gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
+extern FILE *fValidationFile;
 /* The header's headings joined by the separator, filled by the header step
    while validation is on, read by the field report. */
-extern char   gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
+extern char gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
 
 /* ------------------------------------------------------------------------
  * Entry, run and exit (nuv_data_upload.cpp)
  * ------------------------------------------------------------------------ */
-int  HDK_user_main(int argc, char **argv);
+int HDK_user_main(int argc, char **argv);
 [[noreturn]] void logout_and_exit(void);
 void nuv_data_upload_init(void);
 void nuv_data_upload(void);
@@ -196,9 +195,9 @@ void NUV_UPL_create_logout_file(void);
 void NUV_UPL_read_batch_stop_file(void);
 void NUV_UPL_get_batch_start_and_end(int iRename);
 void add_batch_to_file_name(char *pszName, int *piFileRenamed);
-int  NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed);
-int  NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
-int  NUV_UPL_check_for_batch_stop(void);
+int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed);
+int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
+int NUV_UPL_check_for_batch_stop(void);
 void NUV_UPL_check_pending_batch_stop(int iDontStop);
 
 /* ------------------------------------------------------------------------
@@ -239,36 +238,36 @@ void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
  * The run's files (nuv_upl_files.cpp)
  * ------------------------------------------------------------------------ */
 /* Results of NUV_UPL_read_line. */
-#define NUV_UPL_LINE_EOF          (-1)
-#define NUV_UPL_LINE_OK           0
-#define NUV_UPL_LINE_TOO_LONG     1  /* the whole line is longer than the buffer */
-#define NUV_UPL_LINE_NUL          2  /* the line holds a NUL byte */
+#define NUV_UPL_LINE_EOF      (-1)
+#define NUV_UPL_LINE_OK       0
+#define NUV_UPL_LINE_TOO_LONG 1 /* the whole line is longer than the buffer */
+#define NUV_UPL_LINE_NUL      2 /* the line holds a NUL byte */
 
 /* Opens a regular file for reading; anything else (folder, device, FIFO) is
    refused with the reason in pszError. */
 FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iErrorSize);
 /* Claims a file for the run; 1 (message written) when an output would be the
    same file as an input or another output. */
-int   NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput);
-void  NUV_UPL_release_claims(void);
+int NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput);
+void NUV_UPL_release_claims(void);
 /* Opens an output ("w" or "a") without following a symbolic link, unbuffered;
    with iLock, a file another run holds ends this run with exit code 1. */
 FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLock);
 /* Reads one whole line; the buffer gets the line (cut to fit); the whole line
    as read stays available through NUV_UPL_raw_line. */
-int   NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize);
+int NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize);
 const char *NUV_UPL_raw_line(size_t *piLen);
-void  NUV_UPL_free_raw_line(void);
+void NUV_UPL_free_raw_line(void);
 const char *NUV_UPL_line_fault_text(int iRead);
 /* Copies the last line read, byte for byte, to the repeat file. */
-void  NUV_UPL_repeat_raw_line(void);
+void NUV_UPL_repeat_raw_line(void);
 
 /* ------------------------------------------------------------------------
  * Called here, built elsewhere (configuration, modes, modules, fields, BOM)
  * ------------------------------------------------------------------------ */
 void evaluate_line(void);
 void read_config_file(void);
-int  NUV_UPL_set_cfg_option(char *pszLine, int iSource);
+int NUV_UPL_set_cfg_option(char *pszLine, int iSource);
 void NUV_UPL_write_cfg_option(const char *pszTag, const char *pszKeyword, const char *pszValue);
 void NUV_UPL_write_cfg_option_int(const char *pszTag, const char *pszKeyword, int iValue);
 void NUV_UPL_set_mode(void);

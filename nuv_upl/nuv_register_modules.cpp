@@ -24,18 +24,17 @@ NUV_UPL_module_t gCurrentModule = {NULL, NULL, NULL, NULL, NULL, NULL, NULL, NUL
 int giSetModuleDefaultsErrors = 0;
 
 static const NUV_UPL_usage_t gaUsageTable[] = {
-    {"ITEMS", usage_items},         {"BOM", usage_bom},         {"FORMS", usage_form},
-    {"RELATIONS", usage_rel},       {"FOLDERS", usage_folders}, {"DATASETS", usage_files},
-    {"VEXORIN", usage_vexorin},     {"PROJECTS", usage_projects}, {"IDENTIFIERS", usage_identifiers},
-    {"MFG", usage_mfg},             {"WORKFLOW", usage_workflow}, {"RUX", usage_rux},
+    {"ITEMS", usage_items},     {"BOM", usage_bom},           {"FORMS", usage_form},
+    {"RELATIONS", usage_rel},   {"FOLDERS", usage_folders},   {"DATASETS", usage_files},
+    {"VEXORIN", usage_vexorin}, {"PROJECTS", usage_projects}, {"IDENTIFIERS", usage_identifiers},
+    {"MFG", usage_mfg},         {"WORKFLOW", usage_workflow}, {"RUX", usage_rux},
 };
 
 static const NUV_UPL_module_t gaModuleTable[] = {
     {"Forms", check_args_form, form_read_preferences, record_settings_form, check_fields_form, read_cfg_form,
      process_fld_form, create_form, print_summary_form, set_defaults_form, init_form},
     {"Folders", check_args_folders, folders_read_preferences, record_settings_folders, check_fields_folders,
-     read_cfg_folders, process_fld_folders, create_folders, print_summary_folders, set_defaults_folders,
-     init_folders},
+     read_cfg_folders, process_fld_folders, create_folders, print_summary_folders, set_defaults_folders, init_folders},
     {"Datasets", check_args_files, files_read_preferences, record_settings_files, check_fields_files, read_cfg_files,
      process_fld_files, create_files, print_summary_files, set_defaults_files, init_files},
     {"Relations", check_args_rel, rel_read_preferences, record_settings_rel, check_fields_rel, read_cfg_rel,
@@ -44,26 +43,34 @@ static const NUV_UPL_module_t gaModuleTable[] = {
      read_cfg_projects, process_fld_projects, create_projects, print_summary_projects, set_defaults_projects,
      init_projects},
     {"Vexorin", check_args_vexorin, vexorin_read_preferences, record_settings_vexorin, check_fields_vexorin,
-     read_cfg_vexorin, process_fld_vexorin, create_vexorin, print_summary_vexorin, set_defaults_vexorin,
-     init_vexorin},
+     read_cfg_vexorin, process_fld_vexorin, create_vexorin, print_summary_vexorin, set_defaults_vexorin, init_vexorin},
     {"Identifiers", check_args_identifiers, identifiers_read_preferences, record_settings_identifiers,
      check_fields_identifiers, read_cfg_identifiers, process_fld_identifiers, create_identifiers,
      print_summary_identifiers, set_defaults_identifiers, init_identifiers},
-    {"Mfg", check_args_mfg, mfg_read_preferences, record_settings_mfg, check_fields_mfg, read_cfg_mfg,
-     process_fld_mfg, create_mfg, print_summary_mfg, set_defaults_mfg, init_mfg},
+    {"Mfg", check_args_mfg, mfg_read_preferences, record_settings_mfg, check_fields_mfg, read_cfg_mfg, process_fld_mfg,
+     create_mfg, print_summary_mfg, set_defaults_mfg, init_mfg},
     {"Workflow", check_args_workflow, workflow_read_preferences, record_settings_workflow, check_fields_workflow,
      read_cfg_workflow, process_fld_workflow, create_workflow, print_summary_workflow, set_defaults_workflow,
      init_workflow},
-    {"Rux", check_args_rux, rux_read_preferences, record_settings_rux, check_fields_rux, read_cfg_rux,
-     process_fld_rux, create_rux, print_summary_rux, set_defaults_rux, init_rux},
+    {"Rux", check_args_rux, rux_read_preferences, record_settings_rux, check_fields_rux, read_cfg_rux, process_fld_rux,
+     create_rux, print_summary_rux, set_defaults_rux, init_rux},
 };
 
 static const NUV_UPL_mode_t gaModeTable[] = {
-    {"CREATE_FORMS", "Forms"},   {"UPDATE_FORMS", "Forms"},       {"FORMS", "Forms"},
-    {"RELATIONS", "Relations"},  {"FOLDER_CREATE", "Folders"},    {"FOLDER_INSERT", "Folders"},
-    {"FOLDERS", "Folders"},      {"DATASETS", "Datasets"},        {"VEXORIN", "Vexorin"},
-    {"PROJECTS", "Projects"},    {"IDENTIFIERS", "Identifiers"},  {"MFG", "Mfg"},
-    {"WORKFLOW", "Workflow"},    {"RUX", "Rux"},
+    {"CREATE_FORMS", "Forms"},
+    {"UPDATE_FORMS", "Forms"},
+    {"FORMS", "Forms"},
+    {"RELATIONS", "Relations"},
+    {"FOLDER_CREATE", "Folders"},
+    {"FOLDER_INSERT", "Folders"},
+    {"FOLDERS", "Folders"},
+    {"DATASETS", "Datasets"},
+    {"VEXORIN", "Vexorin"},
+    {"PROJECTS", "Projects"},
+    {"IDENTIFIERS", "Identifiers"},
+    {"MFG", "Mfg"},
+    {"WORKFLOW", "Workflow"},
+    {"RUX", "Rux"},
 };
 
 #define NUV_COUNT_OF(a) ((int)(sizeof(a) / sizeof((a)[0])))
@@ -77,11 +84,8 @@ typedef struct item_mode_row_s {
 } item_mode_row_t;
 
 static const item_mode_row_t gaItemModeRows[] = {
-    {"CREATE", 1, 1, 0, 0},
-    {"UPDATE", 0, 0, 0, 1},
-    {"UPDATE_FULL", 0, 0, 1, 1},
-    {"UPDATE_CREATE", 1, 1, 1, 1},
-    {"ITEMS", 1, 1, -1, -1},
+    {"CREATE", 1, 1, 0, 0},        {"UPDATE", 0, 0, 0, 1},  {"UPDATE_FULL", 0, 0, 1, 1},
+    {"UPDATE_CREATE", 1, 1, 1, 1}, {"ITEMS", 1, 1, -1, -1},
 };
 
 // The item mode word last applied. The word is replaced by "ITEMS", and the mode is set a second

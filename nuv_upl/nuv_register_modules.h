@@ -31,16 +31,16 @@ typedef struct NUV_UPL_usage_s {
 } NUV_UPL_usage_t;
 
 // Mode numbers of geMode.
-#define NUV_MODE_ITEMS 0
-#define NUV_MODE_BOM 1
-#define NUV_MODE_BOM_ADD 2
+#define NUV_MODE_ITEMS               0
+#define NUV_MODE_BOM                 1
+#define NUV_MODE_BOM_ADD             2
 #define NUV_MODE_FORMS_CREATE_UPDATE 7
-#define NUV_MODE_MODULE 9
-#define NUV_MODE_PROJECTS 10
-#define NUV_MODE_VEXORIN 11
-#define NUV_MODE_IDENTIFIERS 12
-#define NUV_MODE_MFG 13
-#define NUV_MODE_WORKFLOW 14
+#define NUV_MODE_MODULE              9
+#define NUV_MODE_PROJECTS            10
+#define NUV_MODE_VEXORIN             11
+#define NUV_MODE_IDENTIFIERS         12
+#define NUV_MODE_MFG                 13
+#define NUV_MODE_WORKFLOW            14
 
 extern int geMode;
 extern int giBomMode;
@@ -94,16 +94,16 @@ void usage_workflow(void);
 void usage_rux(void);
 
 // Module operations, named after their slot and module.
-#define NUV_UPL_DECLARE_MODULE(check, prefs, record, fields, cfg, fld, create, summary, defaults, init) \
-    void check(void);                                                                                  \
-    void prefs(void);                                                                                  \
-    void record(void);                                                                                 \
-    void fields(void);                                                                                 \
-    int cfg(const char *option, const char *value, const char *tag);                                   \
-    void fld(const char *field, int position, int *used);                                              \
-    void create(void);                                                                                 \
-    void summary(void);                                                                                \
-    void defaults(void);                                                                               \
+#define NUV_UPL_DECLARE_MODULE(check, prefs, record, fields, cfg, fld, create, summary, defaults, init)                \
+    void check(void);                                                                                                  \
+    void prefs(void);                                                                                                  \
+    void record(void);                                                                                                 \
+    void fields(void);                                                                                                 \
+    int cfg(const char *option, const char *value, const char *tag);                                                   \
+    void fld(const char *field, int position, int *used);                                                              \
+    void create(void);                                                                                                 \
+    void summary(void);                                                                                                \
+    void defaults(void);                                                                                               \
     void init(void);
 
 NUV_UPL_DECLARE_MODULE(check_args_form, form_read_preferences, record_settings_form, check_fields_form, read_cfg_form,
@@ -116,9 +116,9 @@ NUV_UPL_DECLARE_MODULE(check_args_files, files_read_preferences, record_settings
                        init_files)
 NUV_UPL_DECLARE_MODULE(check_args_rel, rel_read_preferences, record_settings_rel, check_fields_rel, read_cfg_rel,
                        process_fld_rel, create_rel, print_summary_rel, set_defaults_rel, init_relations)
-NUV_UPL_DECLARE_MODULE(check_args_projects, projects_read_preferences, record_settings_projects,
-                       check_fields_projects, read_cfg_projects, process_fld_projects, create_projects,
-                       print_summary_projects, set_defaults_projects, init_projects)
+NUV_UPL_DECLARE_MODULE(check_args_projects, projects_read_preferences, record_settings_projects, check_fields_projects,
+                       read_cfg_projects, process_fld_projects, create_projects, print_summary_projects,
+                       set_defaults_projects, init_projects)
 NUV_UPL_DECLARE_MODULE(check_args_vexorin, vexorin_read_preferences, record_settings_vexorin, check_fields_vexorin,
                        read_cfg_vexorin, process_fld_vexorin, create_vexorin, print_summary_vexorin,
                        set_defaults_vexorin, init_vexorin)
@@ -127,9 +127,9 @@ NUV_UPL_DECLARE_MODULE(check_args_identifiers, identifiers_read_preferences, rec
                        print_summary_identifiers, set_defaults_identifiers, init_identifiers)
 NUV_UPL_DECLARE_MODULE(check_args_mfg, mfg_read_preferences, record_settings_mfg, check_fields_mfg, read_cfg_mfg,
                        process_fld_mfg, create_mfg, print_summary_mfg, set_defaults_mfg, init_mfg)
-NUV_UPL_DECLARE_MODULE(check_args_workflow, workflow_read_preferences, record_settings_workflow,
-                       check_fields_workflow, read_cfg_workflow, process_fld_workflow, create_workflow,
-                       print_summary_workflow, set_defaults_workflow, init_workflow)
+NUV_UPL_DECLARE_MODULE(check_args_workflow, workflow_read_preferences, record_settings_workflow, check_fields_workflow,
+                       read_cfg_workflow, process_fld_workflow, create_workflow, print_summary_workflow,
+                       set_defaults_workflow, init_workflow)
 NUV_UPL_DECLARE_MODULE(check_args_rux, rux_read_preferences, record_settings_rux, check_fields_rux, read_cfg_rux,
                        process_fld_rux, create_rux, print_summary_rux, set_defaults_rux, init_rux)
 

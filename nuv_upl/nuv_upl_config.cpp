@@ -190,40 +190,65 @@ static const char OFF_WORDS[] = "OFF|NO|0";
 
 // How a keyword's value is parsed when nothing more than its table row is needed.
 enum cfg_parse_e {
-    CFG_COPY,     // heap copy into a string global
-    CFG_SWITCH2,  // 1 when the value occurs in ON_WORDS, else 0
-    CFG_SWITCH3,  // 1 on, 0 off, else unchanged
-    CFG_NUMBER,   // leading digits (atoi)
-    CFG_SPECIAL   // handled by its own code below
+    CFG_COPY,    // heap copy into a string global
+    CFG_SWITCH2, // 1 when the value occurs in ON_WORDS, else 0
+    CFG_SWITCH3, // 1 on, 0 off, else unchanged
+    CFG_NUMBER,  // leading digits (atoi)
+    CFG_SPECIAL  // handled by its own code below
 };
 
 // The keywords with a handler of their own (cfg_handle_special); CFG_K_PLAIN rows need only their
 // table row.
 enum cfg_special_e {
     CFG_K_PLAIN = 0,
-    CFG_K_INCLUDE, CFG_K_UPDATE_LATEST_REV, CFG_K_DATE_FORMAT, CFG_K_SET_BYPASS, CFG_K_AUTO_GENERATE_ITEM_ID,
-    CFG_K_SET_BOMS_PRECISE, CFG_K_BOM_UPDATE_OPTION, CFG_K_BOM_UPDATE_ADD_OCCURRENCES, CFG_K_CREATE_ITEMS,
-    CFG_K_CREATE_REVS, CFG_K_SET_OWNER_BY_PARENT, CFG_K_USE_PARENT_STATUS, CFG_K_WILDCARD_CHAR_MULTI,
-    CFG_K_WILDCARD_CHAR_SINGLE, CFG_K_CREATE_CICO, CFG_K_UPDATE_CICO, CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS,
-    CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS, CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS,
-    CFG_K_PUBLISH_LINK_DATA_FLAGS, CFG_K_DATA_VALIDATION, CFG_K_DATA_VALIDATION_IMPORT,
-    CFG_K_DATA_VALIDATION_LINE_COUNT, CFG_K_EFFECTIVITY_UPDATE_OPTION, CFG_K_SET_COLON_PROPS_WITH_RUX,
-    CFG_K_DEFAULT_LANGUAGE_STATUS, CFG_K_PROPAGATION_PATH, CFG_K_PROJECT_LIST_UPDATE_OPTION,
-    CFG_K_PROJECT_LIST_POR_CREATION_CLASSES, CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES,
-    CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS, CFG_K_BATCH_SIZE, CFG_K_BATCH_START_LINE,
-    CFG_K_DEFAULT_VALUES_HEADER_LINE, CFG_K_DEFAULT_VALUES_DATA_LINE, CFG_K_HEADER_LINE,
+    CFG_K_INCLUDE,
+    CFG_K_UPDATE_LATEST_REV,
+    CFG_K_DATE_FORMAT,
+    CFG_K_SET_BYPASS,
+    CFG_K_AUTO_GENERATE_ITEM_ID,
+    CFG_K_SET_BOMS_PRECISE,
+    CFG_K_BOM_UPDATE_OPTION,
+    CFG_K_BOM_UPDATE_ADD_OCCURRENCES,
+    CFG_K_CREATE_ITEMS,
+    CFG_K_CREATE_REVS,
+    CFG_K_SET_OWNER_BY_PARENT,
+    CFG_K_USE_PARENT_STATUS,
+    CFG_K_WILDCARD_CHAR_MULTI,
+    CFG_K_WILDCARD_CHAR_SINGLE,
+    CFG_K_CREATE_CICO,
+    CFG_K_UPDATE_CICO,
+    CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS,
+    CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS,
+    CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS,
+    CFG_K_PUBLISH_LINK_DATA_FLAGS,
+    CFG_K_DATA_VALIDATION,
+    CFG_K_DATA_VALIDATION_IMPORT,
+    CFG_K_DATA_VALIDATION_LINE_COUNT,
+    CFG_K_EFFECTIVITY_UPDATE_OPTION,
+    CFG_K_SET_COLON_PROPS_WITH_RUX,
+    CFG_K_DEFAULT_LANGUAGE_STATUS,
+    CFG_K_PROPAGATION_PATH,
+    CFG_K_PROJECT_LIST_UPDATE_OPTION,
+    CFG_K_PROJECT_LIST_POR_CREATION_CLASSES,
+    CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES,
+    CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS,
+    CFG_K_BATCH_SIZE,
+    CFG_K_BATCH_START_LINE,
+    CFG_K_DEFAULT_VALUES_HEADER_LINE,
+    CFG_K_DEFAULT_VALUES_DATA_LINE,
+    CFG_K_HEADER_LINE,
     CFG_K_DEFAULT_CONFIGURATOR_CONTEXT_ID,
 };
 
 // One keyword of the handler, in the comparison order; every keyword is distinct.
 typedef struct cfg_keyword_s {
-    int eSpecial;  // cfg_special_e
+    int eSpecial; // cfg_special_e
     const char *pszKeyword;
     int eParse;
-    char **ppszText;              // CFG_COPY
-    int *piValue;                 // CFG_SWITCH2, CFG_SWITCH3, CFG_NUMBER
-    const char *pszDefaultField;  // extra default value of this field, or NULL
-    int iBomOnly;                 // 1: the line is dropped outside the BOM modes
+    char **ppszText;             // CFG_COPY
+    int *piValue;                // CFG_SWITCH2, CFG_SWITCH3, CFG_NUMBER
+    const char *pszDefaultField; // extra default value of this field, or NULL
+    int iBomOnly;                // 1: the line is dropped outside the BOM modes
 } cfg_keyword_t;
 
 static const cfg_keyword_t gaCfgKeywords[] = {
@@ -373,7 +398,8 @@ static const cfg_keyword_t gaCfgKeywords[] = {
     {CFG_K_PLAIN, "PROJECT LIST POR CLEANUP", CFG_SWITCH2, NULL, &giProjectListPORCleanup, NULL, 0},
     {CFG_K_PROJECT_LIST_UPDATE_OPTION, "PROJECT LIST UPDATE OPTION", CFG_SPECIAL, NULL, NULL, NULL, 0},
     {CFG_K_PROJECT_LIST_POR_CREATION_CLASSES, "PROJECT LIST POR CREATION CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
-    {CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES, "PROJECT LIST POR CREATION PROPAGATION PARENT CLASSES", CFG_SPECIAL, NULL, NULL, NULL, 0},
+    {CFG_K_PROJECT_LIST_POR_CREATION_PROPAGATION_PARENT_CLASSES, "PROJECT LIST POR CREATION PROPAGATION PARENT CLASSES",
+     CFG_SPECIAL, NULL, NULL, NULL, 0},
     {CFG_K_BO_CREATE_SAVE_WITH_EXTENSIONS, "BO CREATE SAVE WITH EXTENSIONS", CFG_SPECIAL, NULL, NULL, NULL, 0},
     {CFG_K_BATCH_SIZE, "BATCH SIZE", CFG_SPECIAL, NULL, NULL, NULL, 0},
     {CFG_K_BATCH_START_LINE, "BATCH START LINE", CFG_SPECIAL, NULL, NULL, NULL, 0},
@@ -681,7 +707,7 @@ int NUV_UPL_is_not_valid_type(const char *type, const char *class_name, const ch
     }
     if (option != NULL) {
         NUV_STR_format(gszMsg, "\n** ERROR: Unknown '%s' type '%s' defined in option '%s'!  **\n\n",
-                 class_name != NULL ? class_name : "", type, option);
+                       class_name != NULL ? class_name : "", type, option);
         write_msg();
     }
     NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
@@ -706,8 +732,8 @@ void NUV_UPL_get_relation_types(int count, char **names, const char *option, tag
         tag_t tRelType = NULLTAG;
         NUV_HDK_CALL(LNK_find_relation_type(names[i], &tRelType));
         if (tRelType == NULLTAG) {
-            NUV_STR_format(gszMsg, "\nERROR: Invalid relation type '%s' defined in option '%s'!\n\n",
-                     names[i], option != NULL ? option : "");
+            NUV_STR_format(gszMsg, "\nERROR: Invalid relation type '%s' defined in option '%s'!\n\n", names[i],
+                           option != NULL ? option : "");
             write_msg();
             iErrors++;
         } else {
@@ -768,7 +794,7 @@ static void cfg_set_attachment_relations(const char *keyword, const char *value,
     pAttData->iRelationTypeCount = iCount;
     pAttData->ppszRelationTypeNames = ppszNames;
     if (iCount > 0 && cfg_is_all_or_none(ppszNames[0])) {
-        return;  // the types of an earlier line stay in place
+        return; // the types of an earlier line stay in place
     }
     pAttData->ptRelationTypesList = ptTypes;
 }
@@ -811,8 +837,7 @@ static void cfg_set_create_switches(const char *value, int *piAll, int *piParent
     }
 }
 
-static void cfg_set_wildcard(const char *keyword, const char *value, const char *tag, char **ppszSetting,
-                             int iSetting)
+static void cfg_set_wildcard(const char *keyword, const char *value, const char *tag, char **ppszSetting, int iSetting)
 {
     cfg_set_text(ppszSetting, value);
     NUV_UPL_write_cfg_option(tag, keyword, value);
@@ -850,7 +875,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_STR_copy(szName, value);
         if (strlen(value) > NUV_CFG_MAX_PATH) {
             NUV_STR_format(gszMsg, "\n** ERROR: Include config file name is longer than %d characters: %s **\n\n",
-                     NUV_CFG_MAX_PATH, value);
+                           NUV_CFG_MAX_PATH, value);
             write_msg();
             return 1;
         }
@@ -1017,7 +1042,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             geuoEffUpdateOption = 3;
         } else {
             NUV_STR_format(gszMsg, "\n** ERROR: Unknown %s option '%s'.  Use %s, %s, %s or %s  **\n",
-                     "EFFECTIVITY UPDATE OPTION", value, "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
+                           "EFFECTIVITY UPDATE OPTION", value, "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
             write_msg();
             logout_and_exit();
             return 0;
@@ -1091,12 +1116,8 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         giDataLineStart = atoi(value);
         return 0;
-    case CFG_K_DEFAULT_VALUES_HEADER_LINE:
-        NUV_UPL_FLD_store_defaults_header_line(value, tag);
-        return 0;
-    case CFG_K_DEFAULT_VALUES_DATA_LINE:
-        NUV_UPL_FLD_store_defaults_data_line(value, tag);
-        return 0;
+    case CFG_K_DEFAULT_VALUES_HEADER_LINE: NUV_UPL_FLD_store_defaults_header_line(value, tag); return 0;
+    case CFG_K_DEFAULT_VALUES_DATA_LINE: NUV_UPL_FLD_store_defaults_data_line(value, tag); return 0;
     case CFG_K_HEADER_LINE:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszHeaderLine, value);
@@ -1109,8 +1130,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             logout_and_exit();
         }
         return 0;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -1174,8 +1194,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     // The value files' root bounds what a data file may read: the data file cannot set it.
     if (pKeyword->ppszText == &gpszValueFilesRootDir && source == NUV_CFG_SRC_DATA) {
-        NUV_STR_format(gszMsg, "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag,
-                 keyword);
+        NUV_STR_format(gszMsg, "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag, keyword);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 1;
@@ -1183,8 +1202,8 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     if ((pKeyword->eParse == CFG_SWITCH2 || pKeyword->eParse == CFG_SWITCH3) && !cfg_is_on(value) &&
         !cfg_is_off(value)) {
-        NUV_STR_format(gszMsg, "[%s] Invalid value [%.400s] for config option [%s]: use ON or OFF\n", tag,
-                 value, keyword);
+        NUV_STR_format(gszMsg, "[%s] Invalid value [%.400s] for config option [%s]: use ON or OFF\n", tag, value,
+                       keyword);
         write_msg();
     }
 
@@ -1211,9 +1230,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
         NUV_UPL_write_cfg_option(tag, keyword, value);
         *pKeyword->piValue = atoi(value);
         break;
-    default:
-        iResult = cfg_handle_special(pKeyword, value, tag, source);
-        break;
+    default: iResult = cfg_handle_special(pKeyword, value, tag, source); break;
     }
     if (pKeyword->pszDefaultField != NULL) {
         NUV_UPL_FLD_add_extra_defaults_value(pKeyword->pszDefaultField, value);
@@ -1302,8 +1319,8 @@ static int cfg_read_option_lines(FILE *fp, const char *name)
     while ((iRead = NUV_UPL_read_line(fp, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
         iLine++;
         if (iRead != NUV_UPL_LINE_OK) {
-            NUV_STR_format(gszMsg, "\n** ERROR: Line %d of config file %s %s (%d characters) **\n\n", iLine,
-                     name, NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
+            NUV_STR_format(gszMsg, "\n** ERROR: Line %d of config file %s %s (%d characters) **\n\n", iLine, name,
+                           NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
             write_msg();
             iTotal++;
             continue;
@@ -1345,7 +1362,7 @@ int NUV_UPL_read_include_config_file(const char *name)
     }
     if (iCut) {
         NUV_STR_format(gszMsg, "\n** ERROR: Include config file path for '%s' is longer than %d characters **\n\n",
-                 name, NUV_CFG_MAX_PATH);
+                       name, NUV_CFG_MAX_PATH);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Path too long)");
         return 1;
@@ -1354,8 +1371,8 @@ int NUV_UPL_read_include_config_file(const char *name)
 
     if (giOpenCfgFiles >= NUV_CFG_MAX_INCLUDE_DEPTH) {
         NUV_STR_format(gszMsg,
-                 "\n** ERROR: Include config file %s is nested more than %d levels deep - not read **\n\n", szPath,
-                 NUV_CFG_MAX_INCLUDE_DEPTH);
+                       "\n** ERROR: Include config file %s is nested more than %d levels deep - not read **\n\n",
+                       szPath, NUV_CFG_MAX_INCLUDE_DEPTH);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Too deep)");
         return 1;
@@ -1376,9 +1393,9 @@ int NUV_UPL_read_include_config_file(const char *name)
     }
     if (cfg_push_open_file(szPath)) {
         fclose(fp);
-        NUV_STR_format(gszMsg,
-                 "\n** ERROR: Include config file %s is already being read (include cycle) - not read again **\n\n",
-                 szPath);
+        NUV_STR_format(
+            gszMsg, "\n** ERROR: Include config file %s is already being read (include cycle) - not read again **\n\n",
+            szPath);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Include cycle)");
         return 1;
@@ -1409,7 +1426,8 @@ void read_config_file(void)
     }
     if (iTotal != 0) {
         NUV_STR_format(gszMsg,
-                 "\n** CONFIG FILE ERRORs: There were %d error(s) processing the configuration file! **\n\n", iTotal);
+                       "\n** CONFIG FILE ERRORs: There were %d error(s) processing the configuration file! **\n\n",
+                       iTotal);
         write_msg();
         logout_and_exit();
     }

@@ -14,9 +14,9 @@
 #include "nuv_upl_set_details.h"
 
 // Source codes of an option line (the tag echoed with it).
-#define NUV_CFG_SRC_DATA 0   // "DAT": option lines of the data file
-#define NUV_CFG_SRC_CFG 1    // "CFG": configuration file and include files
-#define NUV_CFG_SRC_BATCH 2  // "BST": batch stop file
+#define NUV_CFG_SRC_DATA  0 // "DAT": option lines of the data file
+#define NUV_CFG_SRC_CFG   1 // "CFG": configuration file and include files
+#define NUV_CFG_SRC_BATCH 2 // "BST": batch stop file
 
 // Width of the keyword field of the settings echo.
 #define NUV_CFG_ECHO_WIDTH 34

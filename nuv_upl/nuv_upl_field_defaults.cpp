@@ -52,8 +52,7 @@ void NUV_UPL_FLD_store_defaults_data_line(const char *pszLine, const char *pszSo
 void NUV_UPL_FLD_add_extra_defaults_value(const char *pszFieldName, const char *pszValue)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_add_extra_defaults_value");
-    NUV_STR_HDK_array_add_string(&gppszDefaultValuesExtraFields, &giDefaultValuesFieldsExtraCount, pszFieldName,
-                                 NULL);
+    NUV_STR_HDK_array_add_string(&gppszDefaultValuesExtraFields, &giDefaultValuesFieldsExtraCount, pszFieldName, NULL);
     NUV_STR_HDK_array_add_string(&gppszDefaultValuesExtra, &giDefaultValuesExtraCount, pszValue, NULL);
 }
 
@@ -82,12 +81,12 @@ int NUV_UPL_FLD_add_header_field(char *pszFieldText, int *piFieldNo)
         NUV_TRACE("Found EXISTING field [%d]\n", *piFieldNo);
     } else if (iCount > 1) {
         NUV_STR_format(gszMsg, "DEFAULT VALUES ERROR: Found %d possible matching fields for '%s'!", iCount,
-                         pszFieldText);
+                       pszFieldText);
         write_msg();
         iErrors = 1;
     } else if (giMaxFields + 1 >= NUV_UPL_MAX_FIELDS) {
-        NUV_STR_format(gszMsg, "DEFAULT VALUES ERROR: No room to add field '%s': at most %d fields fit!",
-                         pszFieldText, NUV_UPL_MAX_FIELDS - 1);
+        NUV_STR_format(gszMsg, "DEFAULT VALUES ERROR: No room to add field '%s': at most %d fields fit!", pszFieldText,
+                       NUV_UPL_MAX_FIELDS - 1);
         write_msg();
         iErrors = 1;
     } else {

@@ -58,8 +58,7 @@ int giGeneralObjectFieldsCount = 0;
 /* Set by the first header line; a later '!' line is only warned about. */
 static int s_iHeaderRead = 0;
 
-static const char *const s_pszLine64 =
-    "================================================================";
+static const char *const s_pszLine64 = "================================================================";
 
 /* ---- small helpers ----------------------------------------------------------------------------- */
 
@@ -101,7 +100,7 @@ int process_header(void)
 
     if (s_iHeaderRead) {
         NUV_STR_format(gszMsg, "\n** WARNING: Additional header identifier found on line %d - ignored **\n\n",
-                         giFileLineCount);
+                       giFileLineCount);
         record_msg();
     } else {
         s_iHeaderRead = 1;
@@ -134,8 +133,9 @@ int process_header(void)
         int iColumns = iCount > 0 ? iCount - 1 : 0;
         if (iColumns > NUV_UPL_MAX_FIELDS - 1) {
             NUV_STR_format(gszMsg,
-                             "\n** ERROR: The header has %d fields, but at most %d fit - the fields after position %d are ignored **\n\n",
-                             iColumns, NUV_UPL_MAX_FIELDS - 1, NUV_UPL_MAX_FIELDS - 1);
+                           "\n** ERROR: The header has %d fields, but at most %d fit - the fields after position %d "
+                           "are ignored **\n\n",
+                           iColumns, NUV_UPL_MAX_FIELDS - 1, NUV_UPL_MAX_FIELDS - 1);
             write_msg();
             iErrors++;
             iColumns = NUV_UPL_MAX_FIELDS - 1;
@@ -179,9 +179,8 @@ void NUV_UPL_FLD_set_create_options_key_fields(void)
 }
 
 /* Adds a column to the BOM update or predecessor update id columns when the option names it. */
-static int fld_check_update_id_field(const char *pszOption, const char *pszName, int iFieldNo,
-                                     int *piPositions, int *piCount, char ***pppszNames,
-                                     const char *pszOptionName, const char *pszTrace)
+static int fld_check_update_id_field(const char *pszOption, const char *pszName, int iFieldNo, int *piPositions,
+                                     int *piCount, char ***pppszNames, const char *pszOptionName, const char *pszTrace)
 {
     if (!fld_is_set(pszOption) || strstr(pszOption, pszName) == NULL) return 0;
 
@@ -195,8 +194,9 @@ static int fld_check_update_id_field(const char *pszOption, const char *pszName,
         if (strcmp(ppszPieces[i], pszName) != 0) continue;
         if (*piCount >= NUV_UPL_MAX_UPDATE_ID_FIELDS) {
             NUV_STR_format(gszMsg,
-                             "\n** ERROR: %s names more than %d columns - column '%s' at position %d is not used as an id column **\n\n",
-                             pszOptionName, NUV_UPL_MAX_UPDATE_ID_FIELDS, pszName, iFieldNo);
+                           "\n** ERROR: %s names more than %d columns - column '%s' at position %d is not used as an "
+                           "id column **\n\n",
+                           pszOptionName, NUV_UPL_MAX_UPDATE_ID_FIELDS, pszName, iFieldNo);
             write_msg();
             iErrors++;
             continue;
@@ -237,8 +237,9 @@ static int fld_colon_field_fits(const char *pszName, int p)
     size_t iPropLen = strlen(pszColon + 1);
     if (iCodeLen < NUV_UPL_COLON_TEXT_SIZE && iPropLen < NUV_UPL_COLON_TEXT_SIZE) return 1;
     NUV_STR_format(gszMsg,
-                     "\n** ERROR: Colon field '%.100s' at position %d: the object type code and the property name must each be shorter than %d characters - ignored **\n\n",
-                     pszName, p, NUV_UPL_COLON_TEXT_SIZE);
+                   "\n** ERROR: Colon field '%.100s' at position %d: the object type code and the property name must "
+                   "each be shorter than %d characters - ignored **\n\n",
+                   pszName, p, NUV_UPL_COLON_TEXT_SIZE);
     write_msg();
     return 0;
 }
@@ -248,7 +249,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_header_field");
     if (p < 1 || p >= NUV_UPL_MAX_FIELDS) {
         NUV_STR_format(gszMsg, "\n** ERROR: No room for field '%.100s' at position %d: at most %d fields fit **\n\n",
-                         pszHeading, p, NUV_UPL_MAX_FIELDS - 1);
+                       pszHeading, p, NUV_UPL_MAX_FIELDS - 1);
         write_msg();
         NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_process_header_field(no room)");
         return 1;
@@ -259,9 +260,9 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     if (strlen(pszHeading) >= NUV_UPL_FIELD_TEXT_SIZE) {
         /* Kept as an Ignore column: its values are dropped, nothing else refers to it. */
         gfdFieldData[p].iIgnoreField = 1;
-        NUV_STR_format(gszMsg,
-                         "\n** ERROR: Field header '%.60s...' at position %d is longer than %d characters - ignored **\n\n",
-                         pszHeading, p, NUV_UPL_FIELD_TEXT_SIZE - 1);
+        NUV_STR_format(
+            gszMsg, "\n** ERROR: Field header '%.60s...' at position %d is longer than %d characters - ignored **\n\n",
+            pszHeading, p, NUV_UPL_FIELD_TEXT_SIZE - 1);
         write_msg();
         NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_process_header_field(header too long)");
         return 1;
@@ -283,9 +284,8 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     char *pszName = pszHeading;
 
     int iNewField = 0;
-    if (strncmp(pszName, "New", 3) == 0 && strcmp(pszName, "NewItemID") != 0 &&
-        strcmp(pszName, "NewRevID") != 0 && strcmp(pszName, "NewDsetName") != 0 &&
-        strcmp(pszName, "NewCCName") != 0 && strcmp(pszName, "NewSCName") != 0 &&
+    if (strncmp(pszName, "New", 3) == 0 && strcmp(pszName, "NewItemID") != 0 && strcmp(pszName, "NewRevID") != 0 &&
+        strcmp(pszName, "NewDsetName") != 0 && strcmp(pszName, "NewCCName") != 0 && strcmp(pszName, "NewSCName") != 0 &&
         strcmp(pszName, "NewRelation") != 0) {
         iNewField = 1;
         pszName += 3;
@@ -309,13 +309,12 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
             NUV_TRACE("iUsed   = [%d]\n", iSpecialUsed);
             NUV_TRACE("iErrors = [%d]\n", iResult);
             NUV_UPL_process_colon_field_header(pszName, p);
-        } else if (fld_is_set(gpszBomUpdateDeleteField) &&
-                   strcmp(pszName, gpszBomUpdateDeleteField) == 0) {
+        } else if (fld_is_set(gpszBomUpdateDeleteField) && strcmp(pszName, gpszBomUpdateDeleteField) == 0) {
             giBomDeleteFieldPos = p;
             NUV_TRACE("        Found BOM DELETE FLD at position: \t[%d]\n", p);
         } else {
             NUV_STR_format(gszMsg, "\n** ERROR: Unknown identifier '%s' in header at position %d - ignored **\n\n",
-                             pszName, p);
+                           pszName, p);
             write_msg();
             if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
             iResult = 1;
@@ -327,11 +326,10 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     }
     if (!iNewField) {
         iResult += fld_check_update_id_field(gpszBomUpdateIDFields, pszName, p, giBomUpdateFieldPos,
-                                             &giBomUpdateFieldCount, &gpszBomUpdateFields,
-                                             "BOM UPDATE ID FIELDS", "          (This is a BOM Update Field)\n");
+                                             &giBomUpdateFieldCount, &gpszBomUpdateFields, "BOM UPDATE ID FIELDS",
+                                             "          (This is a BOM Update Field)\n");
         iResult += fld_check_update_id_field(gpszPredUpdateIDFields, pszName, p, giPredUpdateFieldPos,
-                                             &giPredUpdateFieldCount, &gpszPredUpdateFields,
-                                             "PRED UPDATE ID FIELDS",
+                                             &giPredUpdateFieldCount, &gpszPredUpdateFields, "PRED UPDATE ID FIELDS",
                                              "          (This is a Predecessor Update Field)\n");
     }
     NUV_UPL_FLD_process_search_field(p);
@@ -388,26 +386,55 @@ NUV_UPL_field_props_t *NUV_UPL_FLD_get_new_field_props_struct(int p)
 /* The modifier names in the order in which they are tested; a prefix entry also matches a longer
  * name that begins with it. */
 enum fld_modifier_e {
-    MOD_FILE, MOD_DATE, MOD_ARRAY, MOD_UPPER, MOD_LOWER, MOD_TAG, MOD_BY_VAL, MOD_PARENT, MOD_USER,
-    MOD_GROUP, MOD_GROUP_MEMBER, MOD_PARTICIPANT, MOD_RUX, MOD_KEY, MOD_CLASS, MOD_BO_CI,
-    MOD_BO_CREATE, MOD_REPLACE, MOD_REPLACE_ALL, MOD_APPEND, MOD_ADD, MOD_PROP, MOD_REMOVE, MOD_LANG,
-    MOD_MAND, MOD_FIND, MOD_CHILD, MOD_BOM_OCC_KEY, MOD_BOM_OCC_NEW, MOD_ON_CLASS, MOD_RESOURCE_POOL,
-    MOD_PROPAGATE, MOD_QRY, MOD_TABLE_NAME, MOD_TABLE_COL, MOD_BRACKET_VALUE, MOD_COUNT
+    MOD_FILE,
+    MOD_DATE,
+    MOD_ARRAY,
+    MOD_UPPER,
+    MOD_LOWER,
+    MOD_TAG,
+    MOD_BY_VAL,
+    MOD_PARENT,
+    MOD_USER,
+    MOD_GROUP,
+    MOD_GROUP_MEMBER,
+    MOD_PARTICIPANT,
+    MOD_RUX,
+    MOD_KEY,
+    MOD_CLASS,
+    MOD_BO_CI,
+    MOD_BO_CREATE,
+    MOD_REPLACE,
+    MOD_REPLACE_ALL,
+    MOD_APPEND,
+    MOD_ADD,
+    MOD_PROP,
+    MOD_REMOVE,
+    MOD_LANG,
+    MOD_MAND,
+    MOD_FIND,
+    MOD_CHILD,
+    MOD_BOM_OCC_KEY,
+    MOD_BOM_OCC_NEW,
+    MOD_ON_CLASS,
+    MOD_RESOURCE_POOL,
+    MOD_PROPAGATE,
+    MOD_QRY,
+    MOD_TABLE_NAME,
+    MOD_TABLE_COL,
+    MOD_BRACKET_VALUE,
+    MOD_COUNT
 };
 
 static const struct {
     const char *pszName;
     int iPrefix;
 } s_aModifiers[MOD_COUNT] = {
-    {"FILE", 0},          {"DATE", 0},        {"ARRAY", 0},         {"UPPER", 0},
-    {"LOWER", 0},         {"TAG", 0},         {"BY_VAL", 0},        {"PARENT", 0},
-    {"USER", 0},          {"GROUP", 0},       {"GROUP_MEMBER", 0},  {"PARTICIPANT", 0},
-    {"RUX", 0},           {"KEY", 1},         {"CLASS", 0},         {"BO_CI", 0},
-    {"BO_CREATE", 0},     {"REPLACE", 0},     {"REPLACE_ALL", 0},   {"APPEND", 0},
-    {"ADD", 0},           {"PROP", 0},        {"REMOVE", 0},        {"LANG", 1},
-    {"MAND", 0},          {"FIND", 1},        {"CHILD", 0},         {"BOM_OCC_KEY", 0},
-    {"BOM_OCC_NEW", 0},   {"ON_CLASS", 1},    {"RESOURCE_POOL", 0}, {"PROPAGATE", 0},
-    {"QRY", 1},           {"TABLE_NAME", 1},  {"TABLE_COL", 1},     {"BRACKET_VALUE", 0},
+    {"FILE", 0},          {"DATE", 0},      {"ARRAY", 0}, {"UPPER", 0},       {"LOWER", 0},        {"TAG", 0},
+    {"BY_VAL", 0},        {"PARENT", 0},    {"USER", 0},  {"GROUP", 0},       {"GROUP_MEMBER", 0}, {"PARTICIPANT", 0},
+    {"RUX", 0},           {"KEY", 1},       {"CLASS", 0}, {"BO_CI", 0},       {"BO_CREATE", 0},    {"REPLACE", 0},
+    {"REPLACE_ALL", 0},   {"APPEND", 0},    {"ADD", 0},   {"PROP", 0},        {"REMOVE", 0},       {"LANG", 1},
+    {"MAND", 0},          {"FIND", 1},      {"CHILD", 0}, {"BOM_OCC_KEY", 0}, {"BOM_OCC_NEW", 0},  {"ON_CLASS", 1},
+    {"RESOURCE_POOL", 0}, {"PROPAGATE", 0}, {"QRY", 1},   {"TABLE_NAME", 1},  {"TABLE_COL", 1},    {"BRACKET_VALUE", 0},
 };
 
 static int fld_find_modifier(const char *pszUpper)
@@ -423,8 +450,8 @@ static int fld_find_modifier(const char *pszUpper)
 }
 
 /* Applies one modifier to the record; returns the number of errors it found. */
-static int fld_apply_modifier(NUV_UPL_field_props_t *pfp, int iModifier, const char *pszValue,
-                              int p, const char *pszHeading)
+static int fld_apply_modifier(NUV_UPL_field_props_t *pfp, int iModifier, const char *pszValue, int p,
+                              const char *pszHeading)
 {
     const char *pszText = pszValue != NULL ? pszValue : "";
     int iErrors = 0;
@@ -499,7 +526,7 @@ static int fld_apply_modifier(NUV_UPL_field_props_t *pfp, int iModifier, const c
         NUV_TRACE("tClass = [%x]\n", tClass);
         if (tClass == NULLTAG) {
             NUV_STR_format(gszMsg, "\n** ERROR: Invalid class name '%s' for .ON_CLASS modifier in field '%s'! **\n",
-                             pfp->pszOnClassName, pszHeading);
+                           pfp->pszOnClassName, pszHeading);
             write_msg();
             logout_and_exit();
         }
@@ -583,7 +610,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
         int iModifier = fld_find_modifier(pszCopy);
         if (iModifier < 0) {
             NUV_STR_format(gszMsg, "\n** ERROR: Unknown field property '%s' in field header '%s'! **\n\n", pszCopy,
-                             pszHeading);
+                           pszHeading);
             write_msg();
             iErrors++;
         } else {
@@ -595,23 +622,24 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
 
     if (pfp->iIsMandField && pfp->iRuxField) {
         NUV_STR_format(gszMsg,
-                         "\n** WARNING: The .RUX field modifier in field header '%s' will be ignored for new objects when also using the .MAND field modifier! **\n\n",
-                         pszHeading);
+                       "\n** WARNING: The .RUX field modifier in field header '%s' will be ignored for new objects "
+                       "when also using the .MAND field modifier! **\n\n",
+                       pszHeading);
         write_msg();
     }
-    if (pfp->iArrayField && pfp->iFindField && gpszMultiValueSeparator != NULL &&
-        gpszFindFieldDataSeparator != NULL &&
-        strcmp(gpszMultiValueSeparator, gpszFindFieldDataSeparator) == 0 &&
-        pfp->pffFindFieldData != NULL && pfp->pffFindFieldData->iAttrCount > 1) {
+    if (pfp->iArrayField && pfp->iFindField && gpszMultiValueSeparator != NULL && gpszFindFieldDataSeparator != NULL &&
+        strcmp(gpszMultiValueSeparator, gpszFindFieldDataSeparator) == 0 && pfp->pffFindFieldData != NULL &&
+        pfp->pffFindFieldData->iAttrCount > 1) {
         NUV_STR_format(gszMsg, "\n** ERROR: The Field header '%s'\n", pszHeading);
         write_msg();
-        NUV_STR_format(gszMsg, "**        contains both the .ARRAY and .FIND field modifiers with the same separators defined\n");
+        NUV_STR_format(
+            gszMsg, "**        contains both the .ARRAY and .FIND field modifiers with the same separators defined\n");
         write_msg();
-        NUV_STR_format(gszMsg,
-                         "**        and with multiple FIND field attributes defined!  These will be treated as separator array values instead!\n");
+        NUV_STR_format(gszMsg, "**        and with multiple FIND field attributes defined!  These will be treated as "
+                               "separator array values instead!\n");
         write_msg();
         NUV_STR_format(gszMsg, "**        The config options %s and %s should be set differently!\n\n",
-                         "MULTI VALUE SEPARATOR STRING", "FIND FIELD DATA SEPARATOR");
+                       "MULTI VALUE SEPARATOR STRING", "FIND FIELD DATA SEPARATOR");
         write_msg();
         iErrors++;
     }
@@ -707,7 +735,7 @@ static void fld_eff_id_field(int p)
     get_pref("SCOPEOccEffMode", &gpszOccEffMode, 0);
     NUV_TRACE("gpszOccEffMode = [%s]\n", gpszOccEffMode != NULL ? gpszOccEffMode : "");
     NUV_STR_format(gszMsg, "[INFO] Found EffID field.  Preference SCOPEOccEffMode = '%s'\n",
-                     gpszOccEffMode != NULL ? gpszOccEffMode : "");
+                   gpszOccEffMode != NULL ? gpszOccEffMode : "");
     write_msg();
     if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0) {
         NUV_STR_format(gszMsg, "       This allows for legacy style effectivities only.\n\n");
@@ -861,8 +889,9 @@ static int fld_fill_attr_field(NUV_UPL_attr_field_t *paf, int p, int iIsDate)
 {
     const char *pszName = gfdFieldData[p].szAttrName;
     if (strlen(pszName) >= NUV_UPL_ATTR_NAME_SIZE) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Attribute name '%.100s' at position %d is longer than %d characters - ignored **\n\n",
-                         pszName, p, NUV_UPL_ATTR_NAME_SIZE - 1);
+        NUV_STR_format(
+            gszMsg, "\n** ERROR: Attribute name '%.100s' at position %d is longer than %d characters - ignored **\n\n",
+            pszName, p, NUV_UPL_ATTR_NAME_SIZE - 1);
         write_msg();
         return 0;
     }
@@ -890,20 +919,21 @@ int NUV_UPL_FLD_check_for_special_colon_fld(int p, const char *pszHeading, int *
         int iIsDate = pszHeading[2] == 'D';
         *piUsed = 1;
         iResult = fld_master_attr(gaItemMasterAtt, &giItemMasterAttCount, p, iIsDate);
-        NUV_TRACE("        Item Master Attribute [%s] at position: [%d], date [%d]\n",
-                  gfdFieldData[p].szAttrName, p, iIsDate);
+        NUV_TRACE("        Item Master Attribute [%s] at position: [%d], date [%d]\n", gfdFieldData[p].szAttrName, p,
+                  iIsDate);
     } else if (strncmp(pszHeading, "RMD:", 4) == 0 || strncmp(pszHeading, "RM:", 3) == 0) {
         int iIsDate = pszHeading[2] == 'D';
         *piUsed = 1;
         iResult = fld_master_attr(gaRevMasterAtt, &giRevMasterAttCount, p, iIsDate);
-        NUV_TRACE("        Rev Master Attribute [%s] at position: [%d], date [%d]\n",
-                  gfdFieldData[p].szAttrName, p, iIsDate);
+        NUV_TRACE("        Rev Master Attribute [%s] at position: [%d], date [%d]\n", gfdFieldData[p].szAttrName, p,
+                  iIsDate);
     } else if (strncmp(pszHeading, "ON:", 3) == 0) {
         *piUsed = 1;
         NUV_TRACE("        Occurrence Note [%s] at position: [%d]\n", gfdFieldData[p].szAttrName, p);
         if (giOccNotesAttCount >= NUV_UPL_MAX_OCC_NOTES) {
-            NUV_STR_format(gszMsg, "\n** ERROR: More than %d occurrence note fields - '%s' at position %d ignored **\n\n",
-                             NUV_UPL_MAX_OCC_NOTES, pszHeading, p);
+            NUV_STR_format(gszMsg,
+                           "\n** ERROR: More than %d occurrence note fields - '%s' at position %d ignored **\n\n",
+                           NUV_UPL_MAX_OCC_NOTES, pszHeading, p);
             write_msg();
             return 1;
         }
@@ -1048,11 +1078,10 @@ int NUV_UPL_process_a_find_field(NUV_UPL_field_props_t *pfp)
     pffd->pszClassName = NUV_STR_dup(pfp->pszFindString);
     const char *pszHeading = pfp->pszFieldText != NULL ? pfp->pszFieldText : "";
 
-    if (NUV_HDK_CALL(RUX_class_id_of_class(pffd->pszClassName, &pffd->tClassId)) != 0 ||
-        pffd->tClassId == NULLTAG) {
+    if (NUV_HDK_CALL(RUX_class_id_of_class(pffd->pszClassName, &pffd->tClassId)) != 0 || pffd->tClassId == NULLTAG) {
         int iCode = retcode != 0 ? retcode : 1;
         NUV_STR_format(gszMsg, "** ERROR: Invalid class '%s' in .FIND field header '%s'!", pffd->pszClassName,
-                         pszHeading);
+                       pszHeading);
         write_msg();
         return iCode;
     }
@@ -1078,7 +1107,7 @@ int NUV_UPL_process_a_find_field(NUV_UPL_field_props_t *pfp)
         }
         if (NUV_HDK_CALL(RUX_attr_id_of_attr(pszAttr, pffd->pszClassName, &pffd->ptAttrFieldIDs[i])) != 0) {
             NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s' in .FIND field header '%s'!\n",
-                             pszAttr, pffd->pszClassName, pszHeading);
+                           pszAttr, pffd->pszClassName, pszHeading);
             write_msg();
             iErrors++;
         } else {

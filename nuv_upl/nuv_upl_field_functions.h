@@ -18,103 +18,103 @@
 
 /* ---- sizes ----------------------------------------------------------------------------------- */
 
-#define NUV_UPL_MAX_FIELDS 200          /* field entries; entry 0 is never a column            */
-#define NUV_UPL_FIELD_TEXT_SIZE 200     /* a heading or property name and its terminator       */
-#define NUV_UPL_FIELD_VALUE_SIZE 50000  /* one field value and its terminator                  */
-#define NUV_UPL_COLON_TEXT_SIZE 40      /* colon field code or property and its terminator     */
-#define NUV_UPL_ATTR_NAME_SIZE 80       /* master-form attribute or note type name            */
-#define NUV_UPL_MAX_MASTER_ATTRS 200    /* item or revision master-form attribute columns     */
-#define NUV_UPL_MAX_OCC_NOTES 20        /* occurrence-note columns                             */
-#define NUV_UPL_MAX_UPDATE_ID_FIELDS 10 /* BOM update and predecessor update id columns       */
-#define NUV_UPL_LINE_SIZE 100000        /* the data-file line buffer                            */
-#define NUV_UPL_OBJ_TEXT_SIZE 129       /* ids, names, types and class names of object data  */
+#define NUV_UPL_MAX_FIELDS           200    /* field entries; entry 0 is never a column            */
+#define NUV_UPL_FIELD_TEXT_SIZE      200    /* a heading or property name and its terminator       */
+#define NUV_UPL_FIELD_VALUE_SIZE     50000  /* one field value and its terminator                  */
+#define NUV_UPL_COLON_TEXT_SIZE      40     /* colon field code or property and its terminator     */
+#define NUV_UPL_ATTR_NAME_SIZE       80     /* master-form attribute or note type name            */
+#define NUV_UPL_MAX_MASTER_ATTRS     200    /* item or revision master-form attribute columns     */
+#define NUV_UPL_MAX_OCC_NOTES        20     /* occurrence-note columns                             */
+#define NUV_UPL_MAX_UPDATE_ID_FIELDS 10     /* BOM update and predecessor update id columns       */
+#define NUV_UPL_LINE_SIZE            100000 /* the data-file line buffer                            */
+#define NUV_UPL_OBJ_TEXT_SIZE        129    /* ids, names, types and class names of object data  */
 
 /* Object search modes of a column's search record. */
-#define NUV_UPL_OSM_NONE 1     /* not a search column                                        */
-#define NUV_UPL_OSM_ITEM 2     /* item id search                                             */
-#define NUV_UPL_OSM_TAG 3      /* tag search                                                 */
-#define NUV_UPL_OSM_MFK 4      /* item multi-field key search (.KEY=label)                   */
-#define NUV_UPL_OSM_FIND 5     /* .FIND search                                               */
-#define NUV_UPL_OSM_QRY 6      /* query search                                               */
+#define NUV_UPL_OSM_NONE 1 /* not a search column                                        */
+#define NUV_UPL_OSM_ITEM 2 /* item id search                                             */
+#define NUV_UPL_OSM_TAG  3 /* tag search                                                 */
+#define NUV_UPL_OSM_MFK  4 /* item multi-field key search (.KEY=label)                   */
+#define NUV_UPL_OSM_FIND 5 /* .FIND search                                               */
+#define NUV_UPL_OSM_QRY  6 /* query search                                               */
 
 /* ---- records --------------------------------------------------------------------------------- */
 
 /* The .FIND description of a column whose .FIND value names a class and its attributes. */
 typedef struct NUV_UPL_find_field_data_s {
-    char *pszClassName;     /* heap: the class searched                                   */
-    tag_t tClassId;         /* its class id                                               */
-    int iAttrCount;         /* number of attributes                                       */
-    char **ppszAttrNames;   /* heap array of heap texts                                   */
-    tag_t *ptAttrFieldIDs;  /* heap: one attribute id per attribute (special item ids: 0) */
-    int *piAttrFieldTypes;  /* heap: one attribute type per attribute                     */
+    char *pszClassName;    /* heap: the class searched                                   */
+    tag_t tClassId;        /* its class id                                               */
+    int iAttrCount;        /* number of attributes                                       */
+    char **ppszAttrNames;  /* heap array of heap texts                                   */
+    tag_t *ptAttrFieldIDs; /* heap: one attribute id per attribute (special item ids: 0) */
+    int *piAttrFieldTypes; /* heap: one attribute type per attribute                     */
 } NUV_UPL_find_field_data_t;
 
 /* The search record of a search column. The query field positions and the lists are filled by
  * the object search on first use; the field model only makes the record empty. */
 typedef struct NUV_UPL_find_objects_field_data_s {
-    int osmSearchMode;                          /* NUV_UPL_OSM_*                              */
-    int *piQryFields;                           /* heap: the query field positions            */
-    int iQryFieldsCount;                        /* their count                                */
+    int osmSearchMode;                           /* NUV_UPL_OSM_*                              */
+    int *piQryFields;                            /* heap: the query field positions            */
+    int iQryFieldsCount;                         /* their count                                */
     char szObjectClass[NUV_UPL_FIELD_TEXT_SIZE]; /* used by the object search              */
-    tag_t *ptObjects;                           /* used by the object search                  */
+    tag_t *ptObjects;                            /* used by the object search                  */
     int iObjectCount;
-    tag_t *ptPrevObjects;                       /* used by the object search                  */
+    tag_t *ptPrevObjects; /* used by the object search                  */
     int iPrevObjectCount;
-    int iBuildLine;                             /* set by callers before a search             */
+    int iBuildLine; /* set by callers before a search             */
 } NUV_UPL_find_objects_field_data_t;
 
 /* The dot modifiers of one column (every registered column but an Ignore column has one). */
 typedef struct NUV_UPL_field_props_s {
-    int iFileField;          /* .FILE                                                       */
-    int iDateField;          /* .DATE                                                       */
-    int iArrayField;         /* .ARRAY                                                      */
-    int iUpperField;         /* .UPPER                                                      */
-    int iLowerField;         /* .LOWER                                                      */
-    int iTagField;           /* .TAG                                                        */
-    int iByValField;         /* .BY_VAL                                                     */
-    int iParentField;        /* .PARENT                                                     */
-    char *pszFieldText;      /* copy of the column's heading                                */
-    int iFieldNo;            /* the column position                                         */
-    char *pszFieldValue;     /* a value supplied for the column, replacing the line's value */
-    int iRuxField;           /* .RUX, .ON_CLASS or SET COLON PROPS WITH RUX                  */
-    int iUserField;          /* .USER                                                       */
-    int iGroupField;         /* .GROUP                                                      */
-    int iGroupMemberField;   /* .GROUP_MEMBER                                               */
-    int iParticipantField;   /* .PARTICIPANT                                                */
-    int iClassField;         /* .CLASS                                                      */
-    char *pszClassName;      /* .CLASS=value                                                */
-    int iBOCIField;          /* .BO_CI                                                      */
-    char *pszBOTypeName;     /* .BO_CI=value or .BO_CREATE=value                            */
-    int iBOCreateField;      /* .BO_CREATE                                                  */
-    int iKeyField;           /* .KEY                                                        */
-    int iReplaceField;       /* .REPLACE                                                    */
-    int iReplaceAllField;    /* .REPLACE_ALL                                                */
-    int iAppendField;        /* .APPEND or .ADD                                             */
-    int iRemoveField;        /* .REMOVE                                                     */
-    int iPropField;          /* .PROP: 1; -1 when not given                                 */
-    int iLangField;          /* .LANG                                                       */
-    char *pszLangID;         /* .LANG=value, empty when none                                */
-    int iIsMandField;        /* .MAND, or .KEY without a label                              */
-    int iFindField;          /* .FIND                                                       */
-    char *pszFindString;     /* .FIND=value, empty when none                                */
+    int iFileField;                              /* .FILE                                                       */
+    int iDateField;                              /* .DATE                                                       */
+    int iArrayField;                             /* .ARRAY                                                      */
+    int iUpperField;                             /* .UPPER                                                      */
+    int iLowerField;                             /* .LOWER                                                      */
+    int iTagField;                               /* .TAG                                                        */
+    int iByValField;                             /* .BY_VAL                                                     */
+    int iParentField;                            /* .PARENT                                                     */
+    char *pszFieldText;                          /* copy of the column's heading                                */
+    int iFieldNo;                                /* the column position                                         */
+    char *pszFieldValue;                         /* a value supplied for the column, replacing the line's value */
+    int iRuxField;                               /* .RUX, .ON_CLASS or SET COLON PROPS WITH RUX                  */
+    int iUserField;                              /* .USER                                                       */
+    int iGroupField;                             /* .GROUP                                                      */
+    int iGroupMemberField;                       /* .GROUP_MEMBER                                               */
+    int iParticipantField;                       /* .PARTICIPANT                                                */
+    int iClassField;                             /* .CLASS                                                      */
+    char *pszClassName;                          /* .CLASS=value                                                */
+    int iBOCIField;                              /* .BO_CI                                                      */
+    char *pszBOTypeName;                         /* .BO_CI=value or .BO_CREATE=value                            */
+    int iBOCreateField;                          /* .BO_CREATE                                                  */
+    int iKeyField;                               /* .KEY                                                        */
+    int iReplaceField;                           /* .REPLACE                                                    */
+    int iReplaceAllField;                        /* .REPLACE_ALL                                                */
+    int iAppendField;                            /* .APPEND or .ADD                                             */
+    int iRemoveField;                            /* .REMOVE                                                     */
+    int iPropField;                              /* .PROP: 1; -1 when not given                                 */
+    int iLangField;                              /* .LANG                                                       */
+    char *pszLangID;                             /* .LANG=value, empty when none                                */
+    int iIsMandField;                            /* .MAND, or .KEY without a label                              */
+    int iFindField;                              /* .FIND                                                       */
+    char *pszFindString;                         /* .FIND=value, empty when none                                */
     NUV_UPL_find_field_data_t *pffFindFieldData; /* .FIND=class<sep>attr...               */
-    int iChildField;         /* .CHILD                                                      */
-    int iBomOccKeyField;     /* .BOM_OCC_KEY                                                */
-    int iBomOccNewField;     /* .BOM_OCC_NEW                                                */
-    char *pszAttrName;       /* the property name of the column                             */
-    int iOnClassField;       /* .ON_CLASS                                                   */
-    char *pszOnClassName;    /* .ON_CLASS=value, empty when none                            */
-    int iResourcePoolField;  /* .RESOURCE_POOL                                              */
-    int iPropagateField;     /* .PROPAGATE                                                  */
-    int iQryField;           /* .QRY                                                        */
-    char *pszObjectTypeLabel; /* .KEY=label, .QRY=value or a .FIND value without separator */
-    int iTableNameField;     /* .TABLE_NAME                                                 */
-    int iTableColField;      /* .TABLE_COL                                                  */
-    char *pszTableName;      /* .TABLE_NAME=value, empty when none                          */
-    char *pszTableColAttr;   /* .TABLE_COL=value, empty when none                           */
-    int iTableColFieldsCount; /* the table's column fields (kept for a .TABLE_NAME column)  */
+    int iChildField;                             /* .CHILD                                                      */
+    int iBomOccKeyField;                         /* .BOM_OCC_KEY                                                */
+    int iBomOccNewField;                         /* .BOM_OCC_NEW                                                */
+    char *pszAttrName;                           /* the property name of the column                             */
+    int iOnClassField;                           /* .ON_CLASS                                                   */
+    char *pszOnClassName;                        /* .ON_CLASS=value, empty when none                            */
+    int iResourcePoolField;                      /* .RESOURCE_POOL                                              */
+    int iPropagateField;                         /* .PROPAGATE                                                  */
+    int iQryField;                               /* .QRY                                                        */
+    char *pszObjectTypeLabel;                    /* .KEY=label, .QRY=value or a .FIND value without separator */
+    int iTableNameField;                         /* .TABLE_NAME                                                 */
+    int iTableColField;                          /* .TABLE_COL                                                  */
+    char *pszTableName;                          /* .TABLE_NAME=value, empty when none                          */
+    char *pszTableColAttr;                       /* .TABLE_COL=value, empty when none                           */
+    int iTableColFieldsCount;                    /* the table's column fields (kept for a .TABLE_NAME column)  */
     int *piTableColFields;
-    int iBracketValueField;  /* .BRACKET_VALUE                                              */
+    int iBracketValueField; /* .BRACKET_VALUE                                              */
 } NUV_UPL_field_props_t;
 
 /* One colon column (CODE:property). */
@@ -140,17 +140,17 @@ typedef struct NUV_UPL_field_data_s {
     int iIgnoreField;
     char szFullFieldText[NUV_UPL_FIELD_TEXT_SIZE];
     char szAttrName[NUV_UPL_FIELD_TEXT_SIZE];
-    char *pszPreviousValue;                   /* heap: the value when last stored          */
-    NUV_UPL_colon_field_t *patColonField;     /* element of gplColonFieldsList             */
-    NUV_UPL_field_props_t *pfpFieldProps;     /* the column's modifiers                    */
-    int iBomAttrID;                           /* set by the BOM upload                     */
+    char *pszPreviousValue;                                       /* heap: the value when last stored          */
+    NUV_UPL_colon_field_t *patColonField;                         /* element of gplColonFieldsList             */
+    NUV_UPL_field_props_t *pfpFieldProps;                         /* the column's modifiers                    */
+    int iBomAttrID;                                               /* set by the BOM upload                     */
     NUV_UPL_find_objects_field_data_t *pfofdFindObjectsFieldData; /* search columns only  */
 } NUV_UPL_field_data_t;
 
 /* Column positions of the fixed key names (0: no such column). */
 typedef struct NUV_UPL_item_positions_s {
-    int ID, Name, Desc, Uom, Owner, Group, CrtDate, ModDate, LastModBy, Type, NewID, Site,
-        OldItemID, ItemName, ItemDesc;
+    int ID, Name, Desc, Uom, Owner, Group, CrtDate, ModDate, LastModBy, Type, NewID, Site, OldItemID, ItemName,
+        ItemDesc;
 } NUV_UPL_item_positions_t;
 
 typedef struct NUV_UPL_rev_positions_s {
@@ -158,27 +158,25 @@ typedef struct NUV_UPL_rev_positions_s {
 } NUV_UPL_rev_positions_t;
 
 typedef struct NUV_UPL_field_positions_s {
-    int Folder, CheckOutID, CheckOutReason, Level, ChildID, ChildRev, Qty, SeqNo, OccQty, OccType,
-        AbsOccID, ContextItemID, ContextItemRevID, ContextAbsOccID, ContextParentAbsOccID,
-        Alternates, AlternateRevIDs, VariantOption, OptionDesc, OptionValues, SubstChildID,
-        SubstChildRev, Predecessor, PredSeqNo;
-    int LVarOptName, LVarOptDesc, LVarOptVal, LVarOptDefVal, LVarOptSetIfVal, LVarOptSetIfCond,
-        LVarOptErrorIfMsg, LVarOptErrorIfCond, LVarOptCondition, LVarOptAction, LVarOptValAction,
-        LVarRuleName, LVarRuleDesc, LVarRuleOptSet;
-    int MVarOptName, MVarOptDesc, MVarOptVis, MVarOptValType, MVarOptVal, MVarOptDefVal,
-        MVarOptCond, MVarOptAction;
+    int Folder, CheckOutID, CheckOutReason, Level, ChildID, ChildRev, Qty, SeqNo, OccQty, OccType, AbsOccID,
+        ContextItemID, ContextItemRevID, ContextAbsOccID, ContextParentAbsOccID, Alternates, AlternateRevIDs,
+        VariantOption, OptionDesc, OptionValues, SubstChildID, SubstChildRev, Predecessor, PredSeqNo;
+    int LVarOptName, LVarOptDesc, LVarOptVal, LVarOptDefVal, LVarOptSetIfVal, LVarOptSetIfCond, LVarOptErrorIfMsg,
+        LVarOptErrorIfCond, LVarOptCondition, LVarOptAction, LVarOptValAction, LVarRuleName, LVarRuleDesc,
+        LVarRuleOptSet;
+    int MVarOptName, MVarOptDesc, MVarOptVis, MVarOptValType, MVarOptVal, MVarOptDefVal, MVarOptCond, MVarOptAction;
     int TargetParentID, TargetParentRev, TargetChildID, PublishLinkType, PublishLinkName;
-    int RelStatus, ReleaseDate, EffStartDate, EffEndDate, UnitStart, UnitEnd, EffID, EffEndItem,
-        AutoItemIDMapping, Object;
+    int RelStatus, ReleaseDate, EffStartDate, EffEndDate, UnitStart, UnitEnd, EffID, EffEndItem, AutoItemIDMapping,
+        Object;
     int FolderType; /* set by the folders module */
 } NUV_UPL_field_positions_t;
 
 /* Columns of the system properties (positions; StatusFld -1 when none). The header sets the
  * column positions and iFieldCount; the other members belong to the object details. */
 typedef struct NUV_UPL_sys_data_s {
-    int OwnerFld, GroupFld, CrtDateFld, ModDateFld, ModByFld, StatusFld, NameFld, DescFld,
-        OwningSiteFld, OverrideNameFld, OverrideDescFld, OverrideOwnerFld, OverrideGroupFld,
-        iIgnoreNameAndDesc, iIgnoreStatus, iFieldsSet, iFieldCount;
+    int OwnerFld, GroupFld, CrtDateFld, ModDateFld, ModByFld, StatusFld, NameFld, DescFld, OwningSiteFld,
+        OverrideNameFld, OverrideDescFld, OverrideOwnerFld, OverrideGroupFld, iIgnoreNameAndDesc, iIgnoreStatus,
+        iFieldsSet, iFieldCount;
 } NUV_UPL_sys_data_t;
 
 /* Whether the program may change an object, and its owning site. */
@@ -266,8 +264,7 @@ void evaluate_line(void);
 void process_line(void);
 void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
-void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword,
-                                  int *piUsed);
+void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);
 
 /* ---- header, modifiers, key and colon fields ------------------------------------------------- */
 
@@ -276,8 +273,7 @@ int NUV_UPL_FLD_process_header_field(int iFieldNo, char *pszHeading);
 void NUV_UPL_FLD_store_attribute_field_list(void);
 
 int NUV_UPL_process_dot_field_header(const char *pszHeading, int iFieldNo);
-void NUV_UPL_init_field_props(NUV_UPL_field_props_t *pfpProps, const char *pszText,
-                              int iFieldNo);
+void NUV_UPL_init_field_props(NUV_UPL_field_props_t *pfpProps, const char *pszText, int iFieldNo);
 NUV_UPL_field_props_t *NUV_UPL_FLD_get_new_field_props_struct(int iFieldNo);
 
 int NUV_UPL_FLD_check_for_key_field(int iFieldNo, const char *pszName);
@@ -285,8 +281,7 @@ int NUV_UPL_FLD_check_for_key_field(int iFieldNo, const char *pszName);
 int NUV_UPL_FLD_check_for_special_colon_fld(int iFieldNo, const char *pszHeading, int *piUsed);
 void NUV_UPL_process_colon_field_header(const char *pszHeading, int iFieldNo);
 void NUV_UPL_check_if_rux_field(const char *pszHeading, int iFieldNo);
-int NUV_UPL_is_system_keyword_field(const char *pszName, int iFieldNo,
-                                    NUV_UPL_sys_data_t *psdSysData);
+int NUV_UPL_is_system_keyword_field(const char *pszName, int iFieldNo, NUV_UPL_sys_data_t *psdSysData);
 void init_object_system_data(NUV_UPL_sys_data_t *psdSysData);
 
 /* ---- defaults header and defaults line ------------------------------------------------------- */
@@ -320,26 +315,23 @@ void NUV_UPL_FLD_debug_field_list(int iFieldsCount, const int *piFields);
 
 /* ---- field lookup ---------------------------------------------------------------------------- */
 
-int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
-                        const char *pszModNameFilter, int *piFieldsCount, int **ppiFields);
-int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields,
-                            const char *pszTypeCodeFilter, const char *pszPropNameFilter,
-                            const char *pszModNameFilter, int *piFieldsCount, int **ppiFields);
+int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter, const char *pszModNameFilter,
+                        int *piFieldsCount, int **ppiFields);
+int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields, const char *pszTypeCodeFilter,
+                            const char *pszPropNameFilter, const char *pszModNameFilter, int *piFieldsCount,
+                            int **ppiFields);
 int NUV_UPL_FLD_match_field(int iFieldNo, int iTypeCodeFilterCount, char **ppszTypeCodeFilters,
-                            int iPropNameFilterCount, char **ppszPropNameFilters,
-                            int iModNameFilterCount, char **ppszModNameFilters, int iModNameCount,
-                            char **ppszModNames);
+                            int iPropNameFilterCount, char **ppszPropNameFilters, int iModNameFilterCount,
+                            char **ppszModNameFilters, int iModNameCount, char **ppszModNames);
 int NUV_UPL_FLD_find_field(const char *pszFieldText);
 int NUV_UPL_find_field(const char *pszFieldText);
 int NUV_UPL_OBJ_is_a_tag_field(const char *pszFieldText, int iFieldNo);
-int NUV_UPL_FLD_has_a_field_modifier(const char *pszFieldText, int iFieldNo,
-                                     const char *pszModifier);
+int NUV_UPL_FLD_has_a_field_modifier(const char *pszFieldText, int iFieldNo, const char *pszModifier);
 int NUV_UPL_general_prop_code_exists(const char *pszObjTypeCode);
 int NUV_UPL_find_general_property_field(const char *pszObjTypeCode, const char *pszPropName);
 char *NUV_UPL_FLD_return_value_ptr(int iFieldNo);
 char *NUV_UPL_FLD_add_field_to_list(int iFieldNo, int *piFieldsCount, int **ppiFields);
-void NUV_UPL_FLD_blank_fields_by_list(int iMainCount, int *piMainFields, int iSubCount,
-                                      const int *piSubFields);
+void NUV_UPL_FLD_blank_fields_by_list(int iMainCount, int *piMainFields, int iSubCount, const int *piSubFields);
 int NUV_UPL_FLD_xxx(void);
 
 /* ---- object data, general properties, table columns ------------------------------------------ */
@@ -352,13 +344,10 @@ int describe_obj(tag_t *ptObject);
 void NUV_UPL_unload_object(tag_t tObject);
 void NUV_UPL_unload_objects(int iCount, const tag_t *ptObjects);
 
-int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject,
-                                       tag_t tObject2, int iLockAndSave);
-int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *podData,
-                                                     const char *pszObjTypeCode, tag_t tObject,
-                                                     tag_t tObject2, int iLockAndSave);
-int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName,
-                                          int iFieldNo);
+int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2, int iLockAndSave);
+int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *podData, const char *pszObjTypeCode,
+                                                     tag_t tObject, tag_t tObject2, int iLockAndSave);
+int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName, int iFieldNo);
 
 /* ---- services of other subsystems that the field model calls ------------------------------------
  * Object services, property setter and saves (object details), the BOM upload and the item upload.
@@ -366,8 +355,8 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
 
 int NUV_UPL_OBJ_ensure_object_is_loaded(tag_t tObject);
 int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *padAccessData);
-int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName,
-                                const char *pszObjTypeCode, int iFieldNo);
+int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
+                                int iFieldNo);
 int NUV_UPL_refresh_this(tag_t tObject, int iLock, tag_t *ptSite);
 int NUV_UPL_save(tag_t tObject);
 int NUV_UPL_save_object(tag_t tObject, tag_t tSite);

@@ -174,8 +174,8 @@ static int fld_find_done(int iFound, fld_filter_t *pfCodes, fld_filter_t *pfProp
     return iFound;
 }
 
-int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
-                        const char *pszModNameFilter, int *piFieldsCount, int **ppiFields)
+int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFilter, const char *pszModNameFilter,
+                        int *piFieldsCount, int **ppiFields)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_fields");
     fld_trace_filters(pszTypeCodeFilter, pszPropNameFilter, pszModNameFilter);

@@ -29,32 +29,29 @@
 FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iErrorSize)
 {
     if (pszError != NULL && iErrorSize > 0) pszError[0] = '\0';
-    if (pszName == NULL || pszName[0] == '\0')
-    {
+    if (pszName == NULL || pszName[0] == '\0') {
         if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, "no file name given");
         return NULL;
     }
     /* Opened without blocking, so that a FIFO without a writer cannot hold the run up;
        only a regular file is read. */
     int fd = open(pszName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-    {
+    if (fd < 0) {
         if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, strerror(errno));
         return NULL;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (pszError != NULL)
-            NUV_STR_copy(pszError, iErrorSize, S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+            NUV_STR_copy(pszError, iErrorSize,
+                         S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
         close(fd);
         return NULL;
     }
     int iFlags = fcntl(fd, F_GETFL);
     if (iFlags >= 0) fcntl(fd, F_SETFL, iFlags & ~O_NONBLOCK);
     FILE *f = fdopen(fd, "r");
-    if (f == NULL)
-    {
+    if (f == NULL) {
         if (pszError != NULL) NUV_STR_copy(pszError, iErrorSize, strerror(errno));
         close(fd);
     }
@@ -64,8 +61,7 @@ FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iError
 /* ------------------------------------------------------------------------
  * Claims: every file of the run, by the path it resolves to
  * ------------------------------------------------------------------------ */
-typedef struct file_claim_s
-{
+typedef struct file_claim_s {
     std::string strKey;
     std::string strName;
     std::string strWhat;
@@ -104,15 +100,14 @@ int NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput)
     claim.iDev = claim.iExists ? st.st_dev : 0;
     claim.iIno = claim.iExists ? st.st_ino : 0;
 
-    for (const file_claim_t &other : s_vClaims)
-    {
+    for (const file_claim_t &other : s_vClaims) {
         int iSame = other.strKey == claim.strKey ||
                     (other.iExists && claim.iExists && other.iDev == claim.iDev && other.iIno == claim.iIno);
         if (!iSame) continue;
         /* One input read twice is no harm; anything written over another file is. */
         if (!other.iOutput && !claim.iOutput) continue;
         NUV_STR_format(gszMsg, "\n** ERROR: The %s '%s' is the same file as the %s '%s' - exiting **\n\n",
-                         claim.strWhat.c_str(), pszName, other.strWhat.c_str(), other.strName.c_str());
+                       claim.strWhat.c_str(), pszName, other.strWhat.c_str(), other.strName.c_str());
         write_msg();
         return 1;
     }
@@ -137,28 +132,24 @@ FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLo
     int fd = open(pszName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (iAppend ? O_APPEND : 0), 0644);
     if (fd < 0) return NULL;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         errno = EINVAL;
         return NULL;
     }
-    if (iLock && flock(fd, LOCK_EX | LOCK_NB) != 0)
-    {
+    if (iLock && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
         NUV_STR_format(gszMsg, "\n** ERROR: The file '%s' is in use by another upload run - exiting **\n\n", pszName);
         write_msg();
         exit(1);
     }
     /* Emptied only once it is ours. */
-    if (!iAppend && ftruncate(fd, 0) != 0)
-    {
+    if (!iAppend && ftruncate(fd, 0) != 0) {
         close(fd);
         return NULL;
     }
     FILE *f = fdopen(fd, iAppend ? "a" : "w");
-    if (f == NULL)
-    {
+    if (f == NULL) {
         close(fd);
         return NULL;
     }
@@ -177,8 +168,7 @@ int NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize)
 {
     if (iSize > 0) pszLine[0] = '\0';
     ssize_t iRead = getline(&s_pszRawLine, &s_iRawSize, f);
-    if (iRead < 0)
-    {
+    if (iRead < 0) {
         s_iRawLen = 0;
         return NUV_UPL_LINE_EOF;
     }
@@ -214,8 +204,7 @@ void NUV_UPL_repeat_raw_line(void)
 {
     if (!giRepFile || fRepFile == NULL || giLineRepeated) return;
     size_t iLen = s_iRawLen;
-    if (iLen > 0)
-    {
+    if (iLen > 0) {
         fwrite(s_pszRawLine, 1, iLen, fRepFile);
         if (s_pszRawLine[iLen - 1] != '\n') fputc('\n', fRepFile);
     }

@@ -26,7 +26,10 @@
 #include "nuv_upl_status_functions.h"
 
 /* True when a text is set and not empty. */
-static inline int fld_is_set(const char *pszText) { return pszText != NULL && pszText[0] != '\0'; }
+static inline int fld_is_set(const char *pszText)
+{
+    return pszText != NULL && pszText[0] != '\0';
+}
 
 /* Resets of the private state of the other source files of the field model (tests). */
 void fld_reset_header_state(void);

@@ -18,10 +18,8 @@ static int iStoreDefaultsLine = 0;
  * back to its own column. */
 static int s_aiQryVisiting[NUV_UPL_MAX_FIELDS];
 
-static const char *const s_pszEquals64 =
-    "================================================================";
-static const char *const s_pszDashes64 =
-    "----------------------------------------------------------------";
+static const char *const s_pszEquals64 = "================================================================";
+static const char *const s_pszDashes64 = "----------------------------------------------------------------";
 
 /* Ends the run from the line classifier: the leave line names the reason, then the fatal exit. */
 [[noreturn]] static void fld_fatal(const char *pszReason)
@@ -96,7 +94,7 @@ static void fld_header_line(void)
     NUV_TRACE("gclkProgramStartClock = [%ld]\n", gclkProgramStartClock);
     NUV_TRACE("gclkDataStartClock = [%ld]\n", gclkDataStartClock);
     NUV_STR_format(gszMsg, "\nTIMING: Seconds to Initialise     : %.2f\n\n",
-                     (double)(gclkDataStartClock - gclkProgramStartClock) / 1000.0);
+                   (double)(gclkDataStartClock - gclkProgramStartClock) / 1000.0);
     write_msg();
 }
 
@@ -119,9 +117,10 @@ static void fld_line_before_header(void)
 {
     NUV_TRACE("iStoreDefaultsLine = [%d]\n", iStoreDefaultsLine);
     if (giFileLineCount > 50) {
-        NUV_STR_format(gszMsg,
-                         "\n** ERROR: Read [%d] lines. No header string found, unable to process rest of file - exiting **\n",
-                         giFileLineCount);
+        NUV_STR_format(
+            gszMsg,
+            "\n** ERROR: Read [%d] lines. No header string found, unable to process rest of file - exiting **\n",
+            giFileLineCount);
         write_msg();
         fld_fatal("evaluate_line(No header line!)");
     }
@@ -135,9 +134,10 @@ static void fld_line_before_header(void)
     static char szLine[NUV_UPL_INPUT_LINE_SIZE];
     NUV_STR_copy(szLine, sizeof(szLine), gszInputLine);
     if (NUV_UPL_set_cfg_option(gszInputLine, NUV_CFG_SRC_DATA) != 0) {
-        NUV_STR_format(gszMsg,
-                         "\n** CONFIG ERROR IN DATA FILE: There was an error processing the configuration option '%.900s'! **\n\n",
-                         szLine);
+        NUV_STR_format(
+            gszMsg,
+            "\n** CONFIG ERROR IN DATA FILE: There was an error processing the configuration option '%.900s'! **\n\n",
+            szLine);
         write_msg();
         fld_fatal("evaluate_line(CFG line error!)");
     }
@@ -155,11 +155,8 @@ void evaluate_line(void)
     switch (gszInputLine[0]) {
     case '\0':
     case '\n':
-    case '#':
-        return;
-    case '!':
-        fld_header_line();
-        return;
+    case '#': return;
+    case '!': fld_header_line(); return;
     case '^':
         NUV_UPL_FLD_store_defaults_header_line(gszInputLine, "DAT");
         iStoreDefaultsLine = 1;
@@ -205,7 +202,7 @@ void NUV_UPL_get_field_value(int p, const char *pszValue)
 {
     if (fld_store_value(p, pszValue)) {
         NUV_STR_format(gszMsg, "Value of field [%d] '%s' is longer than %d characters and was cut!", p,
-                         gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
+                       gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
     }
 }
@@ -263,7 +260,7 @@ static int fld_validation(void)
     }
     if (giDataLineCount <= 1) {
         NUV_STR_format(gszMsg, "\nVALIDATION: Validating field values with import of %d lines!\n\n",
-                         giDataValidationLineCount);
+                       giDataValidationLineCount);
         write_msg();
         if (fld_is_set(gpszDataValidationImportFolder)) {
             NUV_STR_format(gszMsg, "VALIDATION: Validation folder = '%s'\n\n", gpszDataValidationImportFolder);
@@ -299,8 +296,8 @@ void process_line(void)
         }
         if (fld_store_value(p, pszToken)) {
             /* A cut value would be uploaded as if it were whole: the line is refused instead. */
-            NUV_STR_format(gszMsg, "Value of field [%d] '%s' is longer than %d characters - line not uploaded!",
-                             p, gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
+            NUV_STR_format(gszMsg, "Value of field [%d] '%s' is longer than %d characters - line not uploaded!", p,
+                           gfdFieldData[p].szFullFieldText, NUV_UPL_FIELD_VALUE_SIZE - 1);
             NUV_UPL_store_error(gszMsg);
             iTooLong = 1;
         }
@@ -374,7 +371,7 @@ int NUV_UPL_is_same_field_value(int iFieldNo)
 static void fld_query_loop_error(int p)
 {
     NUV_STR_format(gszMsg, "Search field [%d] '%s' is reached again through its own query fields!", p,
-                     gfdFieldData[p].szFullFieldText);
+                   gfdFieldData[p].szFullFieldText);
     NUV_UPL_store_error(gszMsg);
 }
 

@@ -41,8 +41,8 @@ extern char *gpszMultipleTopFoldersOption;
 // are set by the header's key-field registration, the others by the module.
 typedef struct NUV_UPL_folder_positions_s {
     int FolderPath, FolderDesc, FolderType;
-    int FolderContents, FolderOwner, FolderGroup, TopFolderOwner, TopFolderGroup, TopFolderName,
-        TopFolderType, TopFolderDesc;
+    int FolderContents, FolderOwner, FolderGroup, TopFolderOwner, TopFolderGroup, TopFolderName, TopFolderType,
+        TopFolderDesc;
 } NUV_UPL_folder_positions_t;
 extern NUV_UPL_folder_positions_t folder_pos;
 

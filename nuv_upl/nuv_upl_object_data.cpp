@@ -135,7 +135,7 @@ int NUV_UPL_is_descended_from(tag_t tObject, const char *pszClassName)
     tag_t tAncestor = NULLTAG;
     if (NUV_HDK_CALL(RUX_class_id_of_class(pszClassName, &tAncestor)) != 0 || tAncestor == NULLTAG) {
         NUV_STR_format(gszMsg, "NUV_UPL_is_descended_from: Error checking for parent class '%s'!",
-                         pszClassName != NULL ? pszClassName : "");
+                       pszClassName != NULL ? pszClassName : "");
         NUV_UPL_store_error(gszMsg);
         return 0;
     }
@@ -224,16 +224,14 @@ void NUV_UPL_unload_objects(int iCount, const tag_t *ptObjects)
 
 /* ---- general properties ------------------------------------------------------------------------ */
 
-int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2,
-                                       int iLockAndSave)
+int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2, int iLockAndSave)
 {
     NUV_TRACE_SCOPE("NUV_UPL_process_general_properties");
     NUV_UPL_object_data_t odData;
     memset(&odData, 0, sizeof(odData));
     odData.tTag = tObject;
     NUV_UPL_get_object_data(&odData, 0);
-    return NUV_UPL_process_general_properties_with_obj_data(&odData, pszObjTypeCode, tObject, tObject2,
-                                                            iLockAndSave);
+    return NUV_UPL_process_general_properties_with_obj_data(&odData, pszObjTypeCode, tObject, tObject2, iLockAndSave);
 }
 
 /* Whether a colon field applies to the object; gives the object type code to hand on. */
@@ -320,7 +318,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         NUV_UPL_refresh_this(tObject, 1, &tSite);
         if (retcode != 0) {
             NUV_STR_format(gszMsg, "Error refreshing object of class '%s' to set '%s' general properties!",
-                             pod->szClass, pod->szType);
+                           pod->szClass, pod->szType);
             NUV_UPL_store_error(gszMsg);
             NUV_TRACE_LEAVE_AS("NUV_UPL_process_general_properties_with_obj_data( Refresh object failed )");
             return retcode;
@@ -329,8 +327,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
 
     int iFailures = 0;
     for (int i = 0; i < gplColonFieldsList.count; i++) {
-        const NUV_UPL_colon_field_t *pcf =
-            (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
         if (!fld_colon_field_applies(pcf, pod, pszObjTypeCode, tObject, &pszCode)) continue;
@@ -349,8 +346,8 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
             retcode = NUV_UPL_save(tObject);
         }
         if (retcode != 0) {
-            NUV_STR_format(gszMsg, "Error saving object of class '%s' to set '%s' general properties!",
-                             pod->szClass, pod->szType);
+            NUV_STR_format(gszMsg, "Error saving object of class '%s' to set '%s' general properties!", pod->szClass,
+                           pod->szType);
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         }
@@ -377,12 +374,10 @@ static void fld_table_col_fields(NUV_UPL_field_props_t *pfp, int iFieldNo)
         NUV_TRACE("Main field is a TABLE_COL field, so add it's field to process as a col attr.");
         NUV_UPL_FLD_add_field_to_list(iFieldNo, &pfp->iTableColFieldsCount, &pfp->piTableColFields);
     }
-    int iFound = NUV_UPL_find_fields(pfp->pszTableName, NULL, NULL, &pfp->iTableColFieldsCount,
-                                     &pfp->piTableColFields);
+    int iFound = NUV_UPL_find_fields(pfp->pszTableName, NULL, NULL, &pfp->iTableColFieldsCount, &pfp->piTableColFields);
     NUV_TRACE("iFoundFieldsCount = [%d]\n", iFound);
     if (pfp->iTableColFieldsCount == 0) {
-        iFound = NUV_UPL_find_fields(NULL, pfp->pszTableName, NULL, &pfp->iTableColFieldsCount,
-                                     &pfp->piTableColFields);
+        iFound = NUV_UPL_find_fields(NULL, pfp->pszTableName, NULL, &pfp->iTableColFieldsCount, &pfp->piTableColFields);
         NUV_TRACE("iFoundFieldsCount = [%d]\n", iFound);
     }
 }
@@ -451,11 +446,11 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
             NUV_TRACE("iMaxValues = [%d]\n", iMaxValues);
             if (iMaxValues > 0) {
                 int iLastIndex = 0;
-                if (NUV_HDK_CALL(ENT_append_table_rows(tObject, pszPropName, iMaxValues, &iLastIndex,
-                                                       &ptNewRows)) != 0) {
+                if (NUV_HDK_CALL(ENT_append_table_rows(tObject, pszPropName, iMaxValues, &iLastIndex, &ptNewRows)) !=
+                    0) {
                     int iCode = retcode;
                     NUV_STR_format(gszMsg, "Could not add table rows for property '%s' in field (%d):'%s'!",
-                                     pszPropName, p, pfpCol->pszFieldText != NULL ? pfpCol->pszFieldText : "");
+                                   pszPropName, p, pfpCol->pszFieldText != NULL ? pfpCol->pszFieldText : "");
                     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
                     for (int v = 0; v < iValues; v++) NUV_FREE(ppszValues[v]);
                     NUV_FREE(ppszValues);

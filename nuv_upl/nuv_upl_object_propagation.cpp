@@ -27,7 +27,7 @@
 #include <hdk/scope.h>
 
 #define POR_PROJ_OBJECT_RELATION_CLASS "ProjectObjectRelation"
-#define POR_PROPAGATION_OBJ_LIST_ATTR "propagation_obj_list"
+#define POR_PROPAGATION_OBJ_LIST_ATTR  "propagation_obj_list"
 
 int giPORLevel = 0;
 int giPORBaseLevel = 0;
@@ -66,7 +66,8 @@ int NUV_UPL_OBJ_propagation_add_object_to_por(tag_t tObject, tag_t tPOR, int *pi
     int iIndex = -1;
     *piAdded = 0;
     if (tPORAttrListTag == NULLTAG)
-        NUV_HDK_CALL(RUX_attr_id_of_attr(POR_PROPAGATION_OBJ_LIST_ATTR, POR_PROJ_OBJECT_RELATION_CLASS, &tPORAttrListTag));
+        NUV_HDK_CALL(
+            RUX_attr_id_of_attr(POR_PROPAGATION_OBJ_LIST_ATTR, POR_PROJ_OBJECT_RELATION_CLASS, &tPORAttrListTag));
     int iStatus = NUV_UPL_refresh(tPOR, 0);
     if (iStatus == 0) iStatus = NUV_HDK_CALL(RUX_ask_index_of_tag(tPOR, tPORAttrListTag, tObject, &iIndex));
     if (iStatus == 0 && iIndex == -1) {
@@ -195,9 +196,9 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
             if (strcmp(ppr->pszRevRule, "ALL") != 0 && strcmp(ppr->pszRevRule, "LATEST") != 0 &&
                 (NUV_HDK_CALL(SCOPE_find(ppr->pszRevRule, &ppr->tRevRule)) != 0 || ppr->tRevRule == NULLTAG)) {
                 NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
-                                 ppr->pszRevRule);
+                               ppr->pszRevRule);
                 NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Revision Rule '%s'! **\n\n",
-                                 ppr->pszRevRule);
+                               ppr->pszRevRule);
                 prpg_config_error(szScreen, szLog);
                 iErrors++;
             }
@@ -218,9 +219,9 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
             NUV_HDK_CALL(LNK_find_relation_type(ppr->pszRelationType, &ppr->tRelationType)) != 0 ||
             ppr->tRelationType == NULLTAG) {
             NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
-                             ppr->pszRelationType);
+                           ppr->pszRelationType);
             NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Relation Type '%s'! **\n\n",
-                             ppr->pszRelationType);
+                           ppr->pszRelationType);
             prpg_config_error(szScreen, szLog);
             iErrors++;
         }
@@ -233,10 +234,11 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
             (iWithClass && (NUV_HDK_CALL(RUX_attr_id_of_attr(ppr->pszAttr, pptParent->pszClass, &ppr->tAttr)) != 0 ||
                             ppr->tAttr == NULLTAG))) {
             const char *pszClass = iWithClass ? pptParent->pszClass : "";
-            NUV_STR_format(szScreen, "\n** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
-                             ppr->pszAttr, pszClass);
+            NUV_STR_format(szScreen,
+                           "\n** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
+                           ppr->pszAttr, pszClass);
             NUV_STR_format(szLog, "** PROPAGATION REV RULE ERROR: Could not find Attribute '%s' in class '%s'! **\n\n",
-                             ppr->pszAttr, pszClass);
+                           ppr->pszAttr, pszClass);
             prpg_config_error(szScreen, szLog);
             iErrors++;
         }
@@ -271,8 +273,8 @@ int NUV_UPL_CFG_propagation_process_dot_path(const char *pszPath)
             NUV_UPL_CFG_propagation_init_type_struct(ppt);
             if (iTypes == 0) {
                 giTopPropagationTypeDataList = (NUV_UPL_CFG_propagation_type_t **)NUV_HEAP_realloc(
-                    giTopPropagationTypeDataList, sizeof(*giTopPropagationTypeDataList) *
-                                                      (size_t)(giTopPropagationTypeDataListCount + 1));
+                    giTopPropagationTypeDataList,
+                    sizeof(*giTopPropagationTypeDataList) * (size_t)(giTopPropagationTypeDataListCount + 1));
                 giTopPropagationTypeDataList[giTopPropagationTypeDataListCount++] = ppt;
             }
             ppt->iLevel = iTypes++;
@@ -400,12 +402,14 @@ static tag_t *prpg_one(tag_t t)
     return pt;
 }
 
-int NUV_UPL_OBJ_propagation_get_lnk_objects(const NUV_UPL_object_data_t *pod, const NUV_UPL_CFG_propagation_relation_t *ppr,
-                                            int *piCount, tag_t **pptObjects)
+int NUV_UPL_OBJ_propagation_get_lnk_objects(const NUV_UPL_object_data_t *pod,
+                                            const NUV_UPL_CFG_propagation_relation_t *ppr, int *piCount,
+                                            tag_t **pptObjects)
 {
-    const int iStatus = strcmp(prpg_text(ppr->pszRelationType), "*") == 0
-                            ? NUV_HDK_CALL(LNK_list_all_related_objects_only(pod->tTag, piCount, pptObjects))
-                            : NUV_HDK_CALL(LNK_list_secondary_objects_only(pod->tTag, ppr->tRelationType, piCount, pptObjects));
+    const int iStatus =
+        strcmp(prpg_text(ppr->pszRelationType), "*") == 0
+            ? NUV_HDK_CALL(LNK_list_all_related_objects_only(pod->tTag, piCount, pptObjects))
+            : NUV_HDK_CALL(LNK_list_secondary_objects_only(pod->tTag, ppr->tRelationType, piCount, pptObjects));
     return iStatus != 0 ? 1 : 0;
 }
 
@@ -420,7 +424,8 @@ int NUV_UPL_OBJ_propagation_get_attr_objects(const NUV_UPL_object_data_t *pod,
         NUV_HDK_CALL(RUX_attr_id_of_attr(ppr->pszAttr, pod->szClass, &tAttr));
     }
     if (tAttr == NULLTAG || (iLookup && retcode != 0)) {
-        NUV_STR_format(gszMsg, "Could not find attribute '%s' in object class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
+        NUV_STR_format(gszMsg, "Could not find attribute '%s' in object class '%s'!", prpg_text(ppr->pszAttr),
+                       pod->szClass);
         NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
         return 1;
     }
@@ -444,7 +449,8 @@ int NUV_UPL_OBJ_propagation_get_attr_objects(const NUV_UPL_object_data_t *pod,
         NUV_FREE(plEmpties);
     }
     if (iStatus != 0) {
-        NUV_STR_format(gszMsg, "Error getting tags for attr '%s' in class '%s'!", prpg_text(ppr->pszAttr), pod->szClass);
+        NUV_STR_format(gszMsg, "Error getting tags for attr '%s' in class '%s'!", prpg_text(ppr->pszAttr),
+                       pod->szClass);
         NUV_UPL_store_hdk_errors(iStatus, gszMsg, __FILE__, __LINE__);
         return 1;
     }
@@ -464,8 +470,9 @@ int NUV_UPL_OBJ_propagation_get_prop_objects(const NUV_UPL_object_data_t *pod,
     return 0;
 }
 
-int NUV_UPL_OBJ_propagation_get_revisions(const NUV_UPL_object_data_t *pod, const NUV_UPL_CFG_propagation_relation_t *ppr,
-                                          int *piCount, tag_t **pptObjects)
+int NUV_UPL_OBJ_propagation_get_revisions(const NUV_UPL_object_data_t *pod,
+                                          const NUV_UPL_CFG_propagation_relation_t *ppr, int *piCount,
+                                          tag_t **pptObjects)
 {
     logical lItem = false;
     tag_t tClass = NULLTAG;
@@ -499,16 +506,11 @@ int NUV_UPL_OBJ_propagation_get_related_objects(const NUV_UPL_object_data_t *pod
     *pptObjects = NULL;
     if (pod->tTag == NULLTAG) return 0; /* an empty reference reaches nothing */
     switch (ppr->iRelationKind) {
-    case NUV_PRPG_LNK:
-        return NUV_UPL_OBJ_propagation_get_lnk_objects(pod, ppr, piCount, pptObjects);
-    case NUV_PRPG_ATTR:
-        return NUV_UPL_OBJ_propagation_get_attr_objects(pod, ppr, piCount, pptObjects);
-    case NUV_PRPG_PROP:
-        return NUV_UPL_OBJ_propagation_get_prop_objects(pod, ppr, piCount, pptObjects);
-    case NUV_PRPG_REVISIONS:
-        return NUV_UPL_OBJ_propagation_get_revisions(pod, ppr, piCount, pptObjects);
-    default:
-        return 0;
+    case NUV_PRPG_LNK: return NUV_UPL_OBJ_propagation_get_lnk_objects(pod, ppr, piCount, pptObjects);
+    case NUV_PRPG_ATTR: return NUV_UPL_OBJ_propagation_get_attr_objects(pod, ppr, piCount, pptObjects);
+    case NUV_PRPG_PROP: return NUV_UPL_OBJ_propagation_get_prop_objects(pod, ppr, piCount, pptObjects);
+    case NUV_PRPG_REVISIONS: return NUV_UPL_OBJ_propagation_get_revisions(pod, ppr, piCount, pptObjects);
+    default: return 0;
     }
 }
 
@@ -538,10 +540,10 @@ static int prpg_restart(tag_t tObject, int iLevel, const NUV_UPL_CFG_propagation
         NUV_STR_format(szName, "%s", od.iIsItem ? od.szItemID : od.szName);
     if (iCycle)
         NUV_STR_format(gszMsg, "Propagation of '%s' along path '%s' comes back to the object: not walked again!",
-                         szName, prpg_path_of(ppt));
+                       szName, prpg_path_of(ppt));
     else
         NUV_STR_format(gszMsg, "Propagation of '%s' along path '%s' goes deeper than %d levels: stopped!", szName,
-                         prpg_path_of(ppt), NUV_PRPG_MAX_LEVEL);
+                       prpg_path_of(ppt), NUV_PRPG_MAX_LEVEL);
     NUV_UPL_store_error(gszMsg);
     giPropagationObjsUpdateFailed++;
     return 1;
@@ -572,7 +574,8 @@ int NUV_UPL_OBJ_propagation_process_object(NUV_UPL_object_data_t *pod, NUV_UPL_C
                 if (giVerbose) {
                     NUV_UPL_OBJ_propagation_display_object_data(pod);
                     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "PRPG", NUV_UPL_STORE_NEW);
-                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, prpg_text(ppr->pszSuppliedString), NUV_UPL_STORE_APPEND);
+                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, prpg_text(ppr->pszSuppliedString),
+                                               NUV_UPL_STORE_APPEND);
                     NUV_UPL_write_line();
                 }
             } else {
@@ -580,7 +583,8 @@ int NUV_UPL_OBJ_propagation_process_object(NUV_UPL_object_data_t *pod, NUV_UPL_C
                     *gpiOutputIndent = giPropagationStartingIndent + iLevel;
                     NUV_UPL_OBJ_propagation_display_object_data(pod);
                     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "PRPG", NUV_UPL_STORE_NEW);
-                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, prpg_text(ppr->pszSuppliedString), NUV_UPL_STORE_APPEND);
+                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, prpg_text(ppr->pszSuppliedString),
+                                               NUV_UPL_STORE_APPEND);
                     if (iCount == 0) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "NO OBJECTS", NUV_UPL_STORE_APPEND);
                     NUV_UPL_write_line();
                 }
@@ -675,7 +679,7 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
             NUV_STR_format(szPart, "%s", prpg_text(ppr->pszSuppliedString));
         else if (ppt->pprpgrParentRelation != NULL)
             NUV_STR_format(szPart, "%s.%s", prpg_text(ppt->pprpgrParentRelation->pszSuppliedString),
-                             prpg_text(ppt->pszSuppliedString));
+                           prpg_text(ppt->pszSuppliedString));
         else
             NUV_STR_format(szPart, "%s", prpg_text(ppt->pszSuppliedString));
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szPart, NUV_UPL_STORE_APPEND);

@@ -8,10 +8,10 @@
 #include "nuv_upl_field_functions.h"
 
 // Relation kinds of a path's RELATION step.
-#define NUV_PRPG_NONE 0
-#define NUV_PRPG_LNK 1
-#define NUV_PRPG_ATTR 2
-#define NUV_PRPG_PROP 3
+#define NUV_PRPG_NONE      0
+#define NUV_PRPG_LNK       1
+#define NUV_PRPG_ATTR      2
+#define NUV_PRPG_PROP      3
 #define NUV_PRPG_REVISIONS 4
 // The deepest level a walk goes to: restarts beyond it are row errors.
 #define NUV_PRPG_MAX_LEVEL 64

@@ -34,15 +34,15 @@ static int giSetterLastLine = -1;
 
 /* The prepared value of one setter call, handed from the preparation to the write. */
 typedef struct pv_state_s {
-    char *pszValue;          /* heap: the value text                                   */
-    int iListCount;          /* the value list                                         */
+    char *pszValue; /* heap: the value text                                   */
+    int iListCount; /* the value list                                         */
     char **ppszList;
-    tag_t tTag;              /* the resolved tag                                       */
-    int iTagCount;           /* the resolved tag list                                  */
+    tag_t tTag;    /* the resolved tag                                       */
+    int iTagCount; /* the resolved tag list                                  */
     tag_t *ptTags;
-    char *pszTypeName;       /* heap: the property's value type name                   */
-    int iSpecialType;        /* 0 none, 1 special route, 2 done                        */
-    char *pszSpecialName;    /* heap                                                   */
+    char *pszTypeName;    /* heap: the property's value type name                   */
+    int iSpecialType;     /* 0 none, 1 special route, 2 done                        */
+    char *pszSpecialName; /* heap                                                   */
     int iList, iTagRef, iBlank, iParent, iRux, iRuxPrepared, iParticipant, iLang, iDate;
     NUV_RUX_object_data_t rod;
     NUV_RUX_attr_data_t rad;
@@ -86,9 +86,7 @@ static void pv_add_tag(pv_state_t *ps, tag_t tTag)
 
 static const char *pv_separator(void)
 {
-    return (gpszMultiValueSeparator != NULL && gpszMultiValueSeparator[0] != '\0')
-               ? gpszMultiValueSeparator
-               : ",";
+    return (gpszMultiValueSeparator != NULL && gpszMultiValueSeparator[0] != '\0') ? gpszMultiValueSeparator : ",";
 }
 
 static NUV_UPL_field_props_t *pv_props(int iFieldNo)
@@ -104,14 +102,13 @@ static void pv_value_file_error(const char *pszFileName, const char *pszPropName
 {
     const char *pszRoot = gpszValueFilesRootDir;
     if (pszRoot == NULL || pszRoot[0] == '\0') {
-        NUV_STR_format(gszMsg, "Unable to open value file '%s' for property '%s'!", pszFileName,
-                         pszPropName);
+        NUV_STR_format(gszMsg, "Unable to open value file '%s' for property '%s'!", pszFileName, pszPropName);
     } else if (pszRoot[strlen(pszRoot) - 1] == '\\') {
-        NUV_STR_format(gszMsg, "Unable to open value file '%s%s' for property '%s'!", pszRoot,
-                         pszFileName, pszPropName);
+        NUV_STR_format(gszMsg, "Unable to open value file '%s%s' for property '%s'!", pszRoot, pszFileName,
+                       pszPropName);
     } else {
-        NUV_STR_format(gszMsg, "Unable to open value file '%s%s%s' for property '%s'!", pszRoot,
-                         "\\", pszFileName, pszPropName);
+        NUV_STR_format(gszMsg, "Unable to open value file '%s%s%s' for property '%s'!", pszRoot, "\\", pszFileName,
+                       pszPropName);
     }
     NUV_UPL_store_error(gszMsg);
 }
@@ -121,8 +118,7 @@ static void pv_value_file_error(const char *pszFileName, const char *pszPropName
  * ------------------------------------------------------------------------------------------------ */
 static int pv_is_lookup(const NUV_UPL_field_props_t *pfp)
 {
-    return pfp != NULL &&
-           (pfp->iUserField || pfp->iGroupField || pfp->iGroupMemberField || pfp->iResourcePoolField);
+    return pfp != NULL && (pfp->iUserField || pfp->iGroupField || pfp->iGroupMemberField || pfp->iResourcePoolField);
 }
 
 static void pv_resolve_tag_text(pv_state_t *ps, const char *pszText, const char *pszPropName)
@@ -130,8 +126,8 @@ static void pv_resolve_tag_text(pv_state_t *ps, const char *pszText, const char 
     tag_t tTag = NULLTAG;
     if (NUV_HDK_CALL(RUX_string_to_tag(pszText, &tTag)) != 0) {
         FAULT_clear_last_error(retcode);
-        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not a valid tag string!",
-                         pszText, pszPropName);
+        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not a valid tag string!", pszText,
+                       pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
         return;
@@ -139,18 +135,19 @@ static void pv_resolve_tag_text(pv_state_t *ps, const char *pszText, const char 
     logical lValid = false;
     NUV_HDK_CALL(RUX_is_tag_valid(tTag, &lValid));
     if (!lValid) {
-        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not an existing object!",
-                         pszText, pszPropName);
+        NUV_STR_format(gszMsg, "Supplied tag value '%s' for prop '%s' is not an existing object!", pszText,
+                       pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
         return;
     }
-    if (ps->iList) pv_add_tag(ps, tTag);
-    else ps->tTag = tTag;
+    if (ps->iList)
+        pv_add_tag(ps, tTag);
+    else
+        ps->tTag = tTag;
 }
 
-static void pv_resolve_lookup(pv_state_t *ps, const NUV_UPL_field_props_t *pfp,
-                              const char *pszPropName)
+static void pv_resolve_lookup(pv_state_t *ps, const NUV_UPL_field_props_t *pfp, const char *pszPropName)
 {
     char *apszOne[1] = {ps->pszValue};
     char **ppszValues = ps->iList ? ps->ppszList : apszOne;
@@ -161,29 +158,27 @@ static void pv_resolve_lookup(pv_state_t *ps, const NUV_UPL_field_props_t *pfp,
     else if (pfp->iGroupField)
         iFailures = NUV_UPL_GEN_PROP_find_groups(pszPropName, ppszValues, iCount, &ps->ptTags, &ps->iTagCount);
     else if (pfp->iGroupMemberField)
-        iFailures = NUV_UPL_GEN_PROP_find_group_members(pszPropName, ppszValues, iCount, &ps->ptTags,
-                                                        &ps->iTagCount);
+        iFailures = NUV_UPL_GEN_PROP_find_group_members(pszPropName, ppszValues, iCount, &ps->ptTags, &ps->iTagCount);
     else
-        iFailures = NUV_UPL_GEN_PROP_find_resource_pools(pszPropName, ppszValues, iCount, &ps->ptTags,
-                                                         &ps->iTagCount);
+        iFailures = NUV_UPL_GEN_PROP_find_resource_pools(pszPropName, ppszValues, iCount, &ps->ptTags, &ps->iTagCount);
     if (!ps->iList && ps->iTagCount > 0) ps->tTag = ps->ptTags[0];
     if (iFailures != 0) ps->iResolveErrors++;
 }
 
-static void pv_resolve_by_val(pv_state_t *ps, tag_t tObject, const char *pszText,
-                              const char *pszPropName)
+static void pv_resolve_by_val(pv_state_t *ps, tag_t tObject, const char *pszText, const char *pszPropName)
 {
     tag_t tRef = NULLTAG;
     int iResult = NUV_UPL_find_refd_object_by_val(tObject, pszPropName, pszText, &tRef);
     if (iResult != 0 || tRef == NULLTAG) {
-        NUV_STR_format(gszMsg, "Could not find a ref'd value '%s' for prop '%s'!", pszText,
-                         pszPropName);
+        NUV_STR_format(gszMsg, "Could not find a ref'd value '%s' for prop '%s'!", pszText, pszPropName);
         NUV_UPL_store_error(gszMsg);
         ps->iResolveErrors++;
         return;
     }
-    if (ps->iList) pv_add_tag(ps, tRef);
-    else ps->tTag = tRef;
+    if (ps->iList)
+        pv_add_tag(ps, tRef);
+    else
+        ps->tTag = tRef;
 }
 
 static void pv_no_objects_warning(const char *pszPropName, const char *pszValue)
@@ -193,8 +188,8 @@ static void pv_no_objects_warning(const char *pszPropName, const char *pszValue)
 }
 
 /* Step 13 of the setter: the first kind of reference that applies. */
-static void pv_resolve_references(pv_state_t *ps, tag_t tObject, NUV_UPL_field_props_t *pfp,
-                                  int iFieldNo, const char *pszPropName, int iByVal, int iFind)
+static void pv_resolve_references(pv_state_t *ps, tag_t tObject, NUV_UPL_field_props_t *pfp, int iFieldNo,
+                                  const char *pszPropName, int iByVal, int iFind)
 {
     const int iSearch = iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS &&
                         gfdFieldData[iFieldNo].pfofdFindObjectsFieldData != NULL &&
@@ -225,16 +220,20 @@ static void pv_resolve_references(pv_state_t *ps, tag_t tObject, NUV_UPL_field_p
                 tag_t *ptFound = NULL;
                 int iFound = 0;
                 NUV_UPL_find_objects_for_find_field(pfp, ps->ppszList[i], &ptFound, &iFound);
-                if (iFound == 0) pv_no_objects_warning(pszPropName, ps->ppszList[i]);
-                else NUV_LST_add_unique_tag(ptFound, iFound, &ps->ptTags, &ps->iTagCount);
+                if (iFound == 0)
+                    pv_no_objects_warning(pszPropName, ps->ppszList[i]);
+                else
+                    NUV_LST_add_unique_tag(ptFound, iFound, &ps->ptTags, &ps->iTagCount);
                 NUV_FREE(ptFound);
             }
         } else {
             tag_t *ptFound = NULL;
             int iFound = 0;
             NUV_UPL_find_objects_for_find_field(pfp, ps->pszValue, &ptFound, &iFound);
-            if (iFound == 0) pv_no_objects_warning(pszPropName, ps->pszValue);
-            else ps->tTag = ptFound[0];
+            if (iFound == 0)
+                pv_no_objects_warning(pszPropName, ps->pszValue);
+            else
+                ps->tTag = ptFound[0];
             NUV_FREE(ptFound);
         }
         ps->iTagRef = 1;
@@ -250,8 +249,8 @@ static const char *pv_language(const NUV_UPL_field_props_t *pfp, int iFieldNo)
 {
     if (pfp->pszLangID != NULL && pfp->pszLangID[0] != '\0') return pfp->pszLangID;
     if (gpszDefaultLanguage != NULL && gpszDefaultLanguage[0] != '\0') return gpszDefaultLanguage;
-    NUV_STR_format(gszMsg, "** ERROR: Field (%d) '%s' is a .LANG field, but no language is defined! **",
-                     iFieldNo, pfp->pszFieldText != NULL ? pfp->pszFieldText : "");
+    NUV_STR_format(gszMsg, "** ERROR: Field (%d) '%s' is a .LANG field, but no language is defined! **", iFieldNo,
+                   pfp->pszFieldText != NULL ? pfp->pszFieldText : "");
     write_msg();
     logout_and_exit();
 }
@@ -295,8 +294,8 @@ static int pv_write_create_input(pv_state_t *ps, tag_t tCreateInput, const char 
             NUV_FREE(pszUid);
         }
         if (iResult == 0)
-            iResult = NUV_HDK_CALL(QVTYPE_set_create_display_value(tCreateInput, pszPropName, iUids,
-                                                                    (const char *const *)ppszUids));
+            iResult = NUV_HDK_CALL(
+                QVTYPE_set_create_display_value(tCreateInput, pszPropName, iUids, (const char *const *)ppszUids));
         pv_free_strings(&ppszUids, &iUids);
         return iResult;
     }
@@ -308,17 +307,16 @@ static int pv_write_create_input(pv_state_t *ps, tag_t tCreateInput, const char 
 }
 
 /* Step 9.2: a single string on an existing object; *piDone is set when the length check refused it. */
-static int pv_write_string(pv_state_t *ps, tag_t tObject, const char *pszPropName,
-                           NUV_UPL_field_props_t *pfp, int iFieldNo, int *piDone)
+static int pv_write_string(pv_state_t *ps, tag_t tObject, const char *pszPropName, NUV_UPL_field_props_t *pfp,
+                           int iFieldNo, int *piDone)
 {
     int iMaxLength = 0;
     int *piCached = (iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS) ? &gaiFieldPropLength[iFieldNo] : &iMaxLength;
     if (giCheckPropLengths) {
         int iLength = 0;
-        if (!NUV_UPL_check_prop_length(tObject, pszPropName, ps->pszValue, piCached, &iLength) &&
-            *piCached > 0) {
+        if (!NUV_UPL_check_prop_length(tObject, pszPropName, ps->pszValue, piCached, &iLength) && *piCached > 0) {
             NUV_STR_format(gszMsg, "The value '%50.50s...' is too long, with %d chars, for property '%s'!",
-                             ps->pszValue, iLength, pszPropName);
+                           ps->pszValue, iLength, pszPropName);
             NUV_UPL_store_error(gszMsg);
             NUV_STR_format(gszMsg, "The maximum allowed length is '%d'!", *piCached);
             NUV_UPL_store_error(gszMsg);
@@ -335,8 +333,8 @@ static int pv_write_string(pv_state_t *ps, tag_t tObject, const char *pszPropNam
     return NUV_HDK_CALL(ENT_set_value_string(tObject, pszPropName, ps->pszValue));
 }
 
-static int pv_write_string_list(pv_state_t *ps, tag_t tObject, const char *pszPropName,
-                                NUV_UPL_field_props_t *pfp, int iFieldNo)
+static int pv_write_string_list(pv_state_t *ps, tag_t tObject, const char *pszPropName, NUV_UPL_field_props_t *pfp,
+                                int iFieldNo)
 {
     if (ps->iListCount == 0) {
         NUV_STR_format(gszMsg, "There are no values for property '%s'!", pszPropName);
@@ -349,20 +347,18 @@ static int pv_write_string_list(pv_state_t *ps, tag_t tObject, const char *pszPr
         if (pszStatuses == NULL) return -1;
         memset(pszStatuses, pv_language_status(), (size_t)ps->iListCount);
         pszStatuses[ps->iListCount] = '\0';
-        const int iResult = NUV_HDK_CALL(ENT_UIF_set_localized_value_strings(
-            tObject, pszPropName, pv_language(pfp, iFieldNo), ps->iListCount,
-            (const char *const *)ps->ppszList, pszStatuses, false));
+        const int iResult = NUV_HDK_CALL(
+            ENT_UIF_set_localized_value_strings(tObject, pszPropName, pv_language(pfp, iFieldNo), ps->iListCount,
+                                                (const char *const *)ps->ppszList, pszStatuses, false));
         NUV_FREE(pszStatuses);
         return iResult;
     }
-    return NUV_HDK_CALL(ENT_set_value_strings(tObject, pszPropName, ps->iListCount,
-                                              (const char *const *)ps->ppszList));
+    return NUV_HDK_CALL(ENT_set_value_strings(tObject, pszPropName, ps->iListCount, (const char *const *)ps->ppszList));
 }
 
 /* Step 9.3: a list of references. On the persistent-object path a list written without .APPEND
  * replaces the whole attribute: writing the shorter list over the old one would keep the old tail. */
-static int pv_write_tag_list(pv_state_t *ps, tag_t tObject, const char *pszPropName,
-                             const NUV_UPL_field_props_t *pfp)
+static int pv_write_tag_list(pv_state_t *ps, tag_t tObject, const char *pszPropName, const NUV_UPL_field_props_t *pfp)
 {
     if (ps->iTagCount == 0) return 0;
     if (ps->iRux && ps->iRuxPrepared) {
@@ -381,8 +377,8 @@ static int pv_is_reference_type(const char *pszTypeName)
             strcmp(pszTypeName, "External_Reference") == 0);
 }
 
-static int pv_write_existing(pv_state_t *ps, tag_t tObject, const char *pszPropName,
-                             NUV_UPL_field_props_t *pfp, int iFieldNo, int *piDone)
+static int pv_write_existing(pv_state_t *ps, tag_t tObject, const char *pszPropName, NUV_UPL_field_props_t *pfp,
+                             int iFieldNo, int *piDone)
 {
     const int iString = ps->pszTypeName != NULL && strcmp(ps->pszTypeName, "String") == 0;
     if (iString && ps->iList) return pv_write_string_list(ps, tObject, pszPropName, pfp, iFieldNo);
@@ -407,24 +403,26 @@ static int pv_write_parent_copy(pv_state_t *ps, tag_t tObject, tag_t tCreateInpu
     char *pszText = NULL;
     int iResult = NUV_HDK_CALL(ENT_UIF_ask_value(tObject2, pszPropName, &pszText));
     if (iResult != 0) return iResult;
-    if (tCreateInput != NULLTAG) iResult = pv_set_create_value(tCreateInput, pszPropName, pszText);
-    else if (ps->iRux && ps->iRuxPrepared) iResult = NUV_RUX_set_attr_value(&ps->rod, &ps->rad, pszText, gpszDateInFormat);
-    else iResult = NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, pszText));
+    if (tCreateInput != NULLTAG)
+        iResult = pv_set_create_value(tCreateInput, pszPropName, pszText);
+    else if (ps->iRux && ps->iRuxPrepared)
+        iResult = NUV_RUX_set_attr_value(&ps->rod, &ps->rad, pszText, gpszDateInFormat);
+    else
+        iResult = NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, pszText));
     NUV_FREE(pszText);
     return iResult;
 }
 
 /* The write of the prepared value; returns the setter's result. */
-static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2,
-                    const char *pszPropName, const char *pszObjTypeCode, int iFieldNo,
-                    NUV_UPL_field_props_t *pfp)
+static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszPropName,
+                    const char *pszObjTypeCode, int iFieldNo, NUV_UPL_field_props_t *pfp)
 {
     int iResult = 0;
     int iReport = 1;
     int iPlain = 0;
     int iDone = 0;
-    const int iBomLine = pszObjTypeCode != NULL &&
-                         (strcmp(pszObjTypeCode, "BL") == 0 || strcmp(pszObjTypeCode, "BLCTXT") == 0);
+    const int iBomLine =
+        pszObjTypeCode != NULL && (strcmp(pszObjTypeCode, "BL") == 0 || strcmp(pszObjTypeCode, "BLCTXT") == 0);
 
     if (ps->iParent) {
         iResult = pv_write_parent_copy(ps, tObject, tCreateInput, tObject2, pszPropName);
@@ -453,9 +451,12 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
     if (ps->iSpecialType == 1 && ps->pszSpecialName != NULL) {
         if (strcmp(ps->pszSpecialName, "PROJECT_LIST") == 0) {
             geProjListUpdateOption = geProjListUpdateOptionFromCfg;
-            if (pfp != NULL && pfp->iAppendField) geProjListUpdateOption = NUV_UPL_PROJ_LIST_APPEND;
-            else if (pfp != NULL && pfp->iReplaceField) geProjListUpdateOption = NUV_UPL_PROJ_LIST_REPLACE;
-            else if (pfp != NULL && pfp->iRemoveField) geProjListUpdateOption = NUV_UPL_PROJ_LIST_REMOVE;
+            if (pfp != NULL && pfp->iAppendField)
+                geProjListUpdateOption = NUV_UPL_PROJ_LIST_APPEND;
+            else if (pfp != NULL && pfp->iReplaceField)
+                geProjListUpdateOption = NUV_UPL_PROJ_LIST_REPLACE;
+            else if (pfp != NULL && pfp->iRemoveField)
+                geProjListUpdateOption = NUV_UPL_PROJ_LIST_REMOVE;
             NUV_UPL_project_assign_obj_by_ids(ps->iBlank ? "NULL" : ps->pszValue, tObject);
             iReport = 0;
             goto done;
@@ -482,9 +483,12 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
     }
     if (ps->iBlank) {
         /* A new object has no object to clear: its create input gets the empty display text. */
-        if (tCreateInput != NULLTAG) iResult = pv_set_create_value(tCreateInput, pszPropName, "");
-        else if (ps->iRux && ps->iRuxPrepared) iResult = NUV_RUX_set_attr_value(&ps->rod, &ps->rad, "", gpszDateInFormat);
-        else iResult = NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, ""));
+        if (tCreateInput != NULLTAG)
+            iResult = pv_set_create_value(tCreateInput, pszPropName, "");
+        else if (ps->iRux && ps->iRuxPrepared)
+            iResult = NUV_RUX_set_attr_value(&ps->rod, &ps->rad, "", gpszDateInFormat);
+        else
+            iResult = NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, ""));
         goto report;
     }
     if (tCreateInput != NULLTAG) {
@@ -497,8 +501,10 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
 report:
     if (iResult != 0 && iReport) {
         NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
-        if (iPlain) NUV_UPL_store_error(gszMsg);
-        else NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        if (iPlain)
+            NUV_UPL_store_error(gszMsg);
+        else
+            NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
 done:
     pv_free_state(ps);
@@ -529,14 +535,13 @@ static int pv_value_type(pv_state_t *ps, tag_t tObject, const char *pszPropName,
 }
 
 /* Step 11.1: the .FILE modifier; *piStop is set when the file could not be read. */
-static int pv_value_file(pv_state_t *ps, NUV_UPL_field_props_t *pfp, int iFieldNo,
-                         const char *pszPropName, int *piStop)
+static int pv_value_file(pv_state_t *ps, NUV_UPL_field_props_t *pfp, int iFieldNo, const char *pszPropName, int *piStop)
 {
     char *pszText = NULL;
     int iCount = 0;
     char **ppszLines = NULL;
-    const int iResult = NUV_UPL_read_value_file(gaszFields[iFieldNo], &iCount,
-                                                pfp->iArrayField ? &ppszLines : NULL, &pszText);
+    const int iResult =
+        NUV_UPL_read_value_file(gaszFields[iFieldNo], &iCount, pfp->iArrayField ? &ppszLines : NULL, &pszText);
     if (iResult != 0) {
         pv_value_file_error(gaszFields[iFieldNo], pszPropName);
         NUV_FREE(pszText);
@@ -557,8 +562,10 @@ static void pv_change_case(pv_state_t *ps, int iUpper)
 {
     if (ps->iListCount > 0) {
         for (int i = 0; i < ps->iListCount; i++) {
-            if (iUpper) NUV_STR_to_upper(ps->ppszList[i]);
-            else NUV_STR_to_lower(ps->ppszList[i]);
+            if (iUpper)
+                NUV_STR_to_upper(ps->ppszList[i]);
+            else
+                NUV_STR_to_lower(ps->ppszList[i]);
         }
     } else if (iUpper) {
         NUV_STR_to_upper(ps->pszValue);
@@ -605,8 +612,8 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
 
 /* Steps 1 to 6: whether the column is set at all. Returns 1 to go on, 0 to skip; *piTable is
  * set when the column is a table property handed to the table processor. */
-static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo,
-                    NUV_UPL_field_props_t *pfp, int *piRepeat)
+static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, NUV_UPL_field_props_t *pfp,
+                    int *piRepeat)
 {
     const NUV_UPL_colon_field_t *pcf =
         (iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gfdFieldData[iFieldNo].patColonField : NULL;
@@ -626,8 +633,7 @@ static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo,
 }
 
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
-                                                 const char *pszPropName,
-                                                 const char *pszObjTypeCode, int iFieldNo)
+                                                 const char *pszPropName, const char *pszObjTypeCode, int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_set_object_property_inc_create_input");
     if (iFieldNo < 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL) return 0;
@@ -684,8 +690,7 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
     /* Step 8: special properties. */
     if (st.iSpecialType == 0) {
         st.iStepResult = NUV_UPL_GEN_PROP_process_special_property(tObject, tCreateInput, pszPropName, st.pszValue,
-                                                                   iFieldNo, pfp, &st.iSpecialType,
-                                                                   &st.pszSpecialName);
+                                                                   iFieldNo, pfp, &st.iSpecialType, &st.pszSpecialName);
         if (st.iSpecialType == 2) {
             const int iResult = st.iStepResult;
             if (iResult != 0) {
@@ -722,11 +727,16 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
                     return iResult;
                 }
             }
-            if (pfp->iUpperField) pv_change_case(&st, 1);
-            else if (pfp->iLowerField) pv_change_case(&st, 0);
-            if (pfp->iTagField) st.iTagRef = 1;
-            else if (pfp->iByValField) iByVal = 1;
-            else if (pfp->iDateField) st.iDate = 1;
+            if (pfp->iUpperField)
+                pv_change_case(&st, 1);
+            else if (pfp->iLowerField)
+                pv_change_case(&st, 0);
+            if (pfp->iTagField)
+                st.iTagRef = 1;
+            else if (pfp->iByValField)
+                iByVal = 1;
+            else if (pfp->iDateField)
+                st.iDate = 1;
             if (pfp->iParentField) st.iParent = 1;
             if (pfp->iRuxField) st.iRux = 1;
             if (pfp->iParticipantField) st.iParticipant = 1;
@@ -742,9 +752,10 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
             NUV_split_string(gaszFields[iFieldNo], pv_separator(), &st.iListCount, &st.ppszList);
         pv_resolve_references(&st, tObject, pfp, iFieldNo, pszPropName, iByVal, iFind);
         if (st.iParticipant && !pv_is_lookup(pfp)) {
-            NUV_STR_format(gszMsg,
-                             "The .PARTICIPANT field for prop '%s' must include .USER, .GROUP, .GROUP_MEMBER or .RESOURCE_POOL!",
-                             pszPropName);
+            NUV_STR_format(
+                gszMsg,
+                "The .PARTICIPANT field for prop '%s' must include .USER, .GROUP, .GROUP_MEMBER or .RESOURCE_POOL!",
+                pszPropName);
             NUV_UPL_store_error(gszMsg);
             const int iResult = st.iStepResult;
             pv_free_state(&st);
@@ -769,12 +780,12 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
     return pv_write(&st, tObject, tCreateInput, tObject2, pszPropName, pszObjTypeCode, iFieldNo, pfp);
 }
 
-int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName,
-                                const char *pszObjTypeCode, int iFieldNo)
+int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
+                                int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_set_object_property");
-    const int iResult = NUV_UPL_set_object_property_inc_create_input(tObject, NULLTAG, tObject2, pszPropName,
-                                                                     pszObjTypeCode, iFieldNo);
+    const int iResult =
+        NUV_UPL_set_object_property_inc_create_input(tObject, NULLTAG, tObject2, pszPropName, pszObjTypeCode, iFieldNo);
     if (iResult != 0) return iResult;
     return NUV_UPL_set_object_property_post_action(tObject, tObject2, pszPropName, pszObjTypeCode, iFieldNo);
 }
@@ -790,8 +801,8 @@ int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const
     return 0;
 }
 
-int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue,
-                              int *piMaxLength, int *piValueLength)
+int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue, int *piMaxLength,
+                              int *piValueLength)
 {
     if (*piMaxLength == 0) NUV_HDK_CALL(ENT_ask_max_string_length(tObject, pszPropName, piMaxLength));
     *piValueLength = (int)strlen(pszValue);

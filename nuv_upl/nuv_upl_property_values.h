@@ -25,14 +25,14 @@ struct NUV_UPL_item_data_s;
 #define NUV_UPL_SITE_CACHE_SIZE 33
 
 /* Result codes the callers compare. */
-#define NUV_UPL_SITE_NOT_FOUND 10017
-#define NUV_UPL_NO_WRITE_ACCESS 515001
-#define NUV_UPL_REMOTE_ACCESS_DENIED 515177
+#define NUV_UPL_SITE_NOT_FOUND        10017
+#define NUV_UPL_NO_WRITE_ACCESS       515001
+#define NUV_UPL_REMOTE_ACCESS_DENIED  515177
 #define NUV_UPL_CI_REF_WITHOUT_OBJECT 39024
 
 /* The project-list update option in force (enumeration of PROJECT LIST UPDATE OPTION). */
-#define NUV_UPL_PROJ_LIST_APPEND 0
-#define NUV_UPL_PROJ_LIST_REMOVE 1
+#define NUV_UPL_PROJ_LIST_APPEND  0
+#define NUV_UPL_PROJ_LIST_REMOVE  1
 #define NUV_UPL_PROJ_LIST_REPLACE 2
 
 /* 1 while .MAND columns may be set (the line handler and the mandatory pass change it). */
@@ -40,60 +40,51 @@ extern int giSettingMandatoryAttributes;
 
 /* ---- property value setter and its write stage ---------------------------------------------- */
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
-                                                 const char *pszPropName,
-                                                 const char *pszObjTypeCode, int iFieldNo);
-int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName,
-                                const char *pszObjTypeCode, int iFieldNo);
-int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2,
-                                            const char *pszPropName, const char *pszObjTypeCode,
-                                            int iFieldNo);
-int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue,
-                              int *piMaxLength, int *piValueLength);
+                                                 const char *pszPropName, const char *pszObjTypeCode, int iFieldNo);
+int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
+                                int iFieldNo);
+int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const char *pszPropName,
+                                            const char *pszObjTypeCode, int iFieldNo);
+int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue, int *piMaxLength,
+                              int *piValueLength);
 
 /* ---- value files, dates, lists of values ------------------------------------------------------ */
-int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines,
-                            char **ppszValue);
+int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines, char **ppszValue);
 int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate);
 int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate);
-int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName,
-                                    const char *pszDisplayValue, tag_t *ptRefObject);
+int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName, const char *pszDisplayValue,
+                                    tag_t *ptRefObject);
 
 /* ---- special properties, classifications and licences ---------------------------------------- */
-int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
-                                              const char *pszPropName, const char *pszValue,
-                                              int iFieldNo, NUV_UPL_field_props_t *pfpProps,
+int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                              const char *pszValue, int iFieldNo, NUV_UPL_field_props_t *pfpProps,
                                               int *piSpecialType, char **ppszSpecialName);
-int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput,
-                                            const char *pszPropName, const char *pszValue,
-                                            NUV_UPL_field_props_t *pfpProps);
-int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput,
-                                           const char *pszPropName, const char *pszValue,
-                                           NUV_UPL_field_props_t *pfpProps);
-int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
-                                 const char *pszValue, NUV_UPL_field_props_t *pfpProps);
+int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                            const char *pszValue, NUV_UPL_field_props_t *pfpProps);
+int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                           const char *pszValue, NUV_UPL_field_props_t *pfpProps);
+int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName, const char *pszValue,
+                                 NUV_UPL_field_props_t *pfpProps);
 
 /* ---- users, groups, group members, resource pools, participants ------------------------------- */
-int NUV_UPL_GEN_PROP_find_users(const char *pszPropName, char **ppszValues, int iCount,
-                                tag_t **pptTags, int *piTagCount);
-int NUV_UPL_GEN_PROP_find_groups(const char *pszPropName, char **ppszValues, int iCount,
-                                 tag_t **pptTags, int *piTagCount);
-int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValues, int iCount,
-                                        tag_t **pptTags, int *piTagCount);
-int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszValues, int iCount,
-                                         tag_t **pptTags, int *piTagCount);
-int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
-                                         const tag_t *ptAssignees, int iCount,
+int NUV_UPL_GEN_PROP_find_users(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                int *piTagCount);
+int NUV_UPL_GEN_PROP_find_groups(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                 int *piTagCount);
+int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                        int *piTagCount);
+int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                         int *piTagCount);
+int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, const tag_t *ptAssignees, int iCount,
                                          NUV_UPL_field_props_t *pfpProps);
 
 /* ---- mandatory properties ---------------------------------------------------------------------- */
-int NUV_UPL_process_new_obj_mand_properties(const char *pszTypeCode, const char *pszClassName,
-                                            const char *pszTypeName, tag_t tCreateInput,
-                                            tag_t tObject2);
-int NUV_UPL_process_mand_properties(const char *pszTypeCode, const char *pszClassName,
-                                    const char *pszTypeName, tag_t tObject, tag_t tObject2);
-int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *pszClassName,
-                                         const char *pszTypeName, tag_t tObject,
-                                         tag_t tCreateInput, tag_t tObject2);
+int NUV_UPL_process_new_obj_mand_properties(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                            tag_t tCreateInput, tag_t tObject2);
+int NUV_UPL_process_mand_properties(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                    tag_t tObject, tag_t tObject2);
+int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                         tag_t tObject, tag_t tCreateInput, tag_t tObject2);
 
 /* ---- owner, group and owning site ------------------------------------------------------------ */
 int set_owner_on_object(tag_t *ptObject, tag_t tUser, tag_t tGroup);

@@ -37,8 +37,8 @@ int giSettingMandatoryAttributes = 0;
 
 /* Which code a mandatory field is handed on with for this object; NULL when it does not apply.
  * *piUnknownClass is set when the field names, in brackets, a class the platform does not know. */
-static const char *pvd_mand_code(const NUV_UPL_colon_field_t *pcf, const char *pszTypeCode,
-                                 const char *pszClassName, const char *pszTypeName, int *piUnknownClass)
+static const char *pvd_mand_code(const NUV_UPL_colon_field_t *pcf, const char *pszTypeCode, const char *pszClassName,
+                                 const char *pszTypeName, int *piUnknownClass)
 {
     const char *pszCode = pcf->obj_type_code;
     if (pszCode[0] == '(') {
@@ -76,9 +76,8 @@ static const char *pvd_mand_code(const NUV_UPL_colon_field_t *pcf, const char *p
     return NULL;
 }
 
-int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *pszClassName,
-                                         const char *pszTypeName, tag_t tObject,
-                                         tag_t tCreateInput, tag_t tObject2)
+int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                         tag_t tObject, tag_t tCreateInput, tag_t tObject2)
 {
     NUV_TRACE_SCOPE("NUV_UPL_process_mand_properties_main");
     if (gplColonFieldsList.count <= 0) return 0;
@@ -90,8 +89,9 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
     int iFailures = 0;
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pcf = &((const NUV_UPL_colon_field_t *)gplColonFieldsList.list)[i];
-        const NUV_UPL_field_props_t *pfp =
-            (pcf->iFieldNo > 0 && pcf->iFieldNo < NUV_UPL_MAX_FIELDS) ? gfdFieldData[pcf->iFieldNo].pfpFieldProps : NULL;
+        const NUV_UPL_field_props_t *pfp = (pcf->iFieldNo > 0 && pcf->iFieldNo < NUV_UPL_MAX_FIELDS)
+                                               ? gfdFieldData[pcf->iFieldNo].pfpFieldProps
+                                               : NULL;
         const int iMand = pfp != NULL && pfp->iIsMandField;
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d], Mandatory = [%d]", i + 1, pcf->obj_type_code, pcf->name,
                   pcf->iFieldNo, iMand);
@@ -104,28 +104,25 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
         const char *pszCode = pvd_mand_code(pcf, pszCode0, pszClass0, pszType0, &iUnknownClass);
         /* A class in brackets that the platform does not know is a failure of this pass. */
         if (iUnknownClass) iFailures++;
-        if (pszCode != NULL &&
-            NUV_UPL_set_object_property_inc_create_input(tObject, tCreateInput, tObject2, pcf->name, pszCode,
-                                                         pcf->iFieldNo) != 0)
+        if (pszCode != NULL && NUV_UPL_set_object_property_inc_create_input(tObject, tCreateInput, tObject2, pcf->name,
+                                                                            pszCode, pcf->iFieldNo) != 0)
             iFailures++;
         giSettingMandatoryAttributes = 0;
     }
     return iFailures;
 }
 
-int NUV_UPL_process_new_obj_mand_properties(const char *pszTypeCode, const char *pszClassName,
-                                            const char *pszTypeName, tag_t tCreateInput,
-                                            tag_t tObject2)
+int NUV_UPL_process_new_obj_mand_properties(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                            tag_t tCreateInput, tag_t tObject2)
 {
     return NUV_UPL_process_mand_properties_main(pszTypeCode, pszClassName, pszTypeName, NULLTAG, tCreateInput,
                                                 tObject2);
 }
 
-int NUV_UPL_process_mand_properties(const char *pszTypeCode, const char *pszClassName,
-                                    const char *pszTypeName, tag_t tObject, tag_t tObject2)
+int NUV_UPL_process_mand_properties(const char *pszTypeCode, const char *pszClassName, const char *pszTypeName,
+                                    tag_t tObject, tag_t tObject2)
 {
-    return NUV_UPL_process_mand_properties_main(pszTypeCode, pszClassName, pszTypeName, tObject, NULLTAG,
-                                                tObject2);
+    return NUV_UPL_process_mand_properties_main(pszTypeCode, pszClassName, pszTypeName, tObject, NULLTAG, tObject2);
 }
 
 /* ------------------------------------------------------------------------------------------------
@@ -183,8 +180,10 @@ int set_owning_site(tag_t *ptObject)
 {
     NUV_TRACE_SCOPE("set_owning_site");
     const char *pszName = NULL;
-    if (item_pos.Site > 0 && gaszFields[item_pos.Site][0] != '\0') pszName = gaszFields[item_pos.Site];
-    else pszName = gpszDefaultOwningSite;
+    if (item_pos.Site > 0 && gaszFields[item_pos.Site][0] != '\0')
+        pszName = gaszFields[item_pos.Site];
+    else
+        pszName = gpszDefaultOwningSite;
     if (pszName == NULL || pszName[0] == '\0') return -1;
 
     /* A name longer than the cache is never taken for a cached one: it is looked up each time. */

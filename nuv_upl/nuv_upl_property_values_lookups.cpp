@@ -75,7 +75,8 @@ static FILE *pvl_open_inside_root(const char *pszPath)
 {
     char szRoot[PATH_MAX];
     char szFile[PATH_MAX];
-    const char *pszRoot = gpszValueFilesRootDir != NULL && gpszValueFilesRootDir[0] != '\0' ? gpszValueFilesRootDir : ".";
+    const char *pszRoot =
+        gpszValueFilesRootDir != NULL && gpszValueFilesRootDir[0] != '\0' ? gpszValueFilesRootDir : ".";
     if (realpath(pszRoot, szRoot) == NULL) {
         /* The root as written with backslashes, as it reads on this system. */
         char szSlashed[PATH_MAX];
@@ -94,15 +95,14 @@ static FILE *pvl_open_inside_root(const char *pszPath)
     return NUV_UPL_open_input_file(szFile, NULL, 0);
 }
 
-int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines,
-                            char **ppszValue)
+int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines, char **ppszValue)
 {
     NUV_TRACE_SCOPE("NUV_UPL_read_value_file");
     *ppszValue = NUV_STR_dup("");
     *piCount = 0;
     if (!pvl_value_file_name_is_safe(pszFileName)) {
         NUV_STR_format(gszMsg, "Value file name '%s' must be relative and may not contain '..'!",
-                         pszFileName != NULL ? pszFileName : "");
+                       pszFileName != NULL ? pszFileName : "");
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -149,10 +149,11 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
     NUV_TRACE_SCOPE("NUV_UPL_reformat_date_string");
     int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
     const char *pszInFormat = gpszDateInFormat != NULL ? gpszDateInFormat : "";
-    int iResult = NUV_HDK_CALL(CAL_string_to_date(pszDate, pszInFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
+    int iResult =
+        NUV_HDK_CALL(CAL_string_to_date(pszDate, pszInFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
     if (iResult != 0) {
         NUV_STR_format(gszMsg, "Error formatting date!  The date '%s' does not match the format '%s'!", pszDate,
-                         pszInFormat);
+                       pszInFormat);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return iResult;
     }
@@ -201,15 +202,14 @@ static int giLovCacheCount = 0;
 static char **gppszLovCacheDisplays = NULL;
 static tag_t *gptLovCacheTags = NULL;
 
-int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName,
-                                    const char *pszDisplayValue, tag_t *ptRefObject)
+int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName, const char *pszDisplayValue,
+                                    tag_t *ptRefObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_refd_object_by_val");
     *ptRefObject = NULLTAG;
     tag_t tLov = NULLTAG;
     if (NUV_HDK_CALL(ENT_ask_lov(tObject, pszPropName, &tLov)) != 0 || tLov == NULLTAG) {
-        NUV_STR_format(gszMsg, "No LOV defined for property '%s'!  Cannot search for referenced object!",
-                         pszPropName);
+        NUV_STR_format(gszMsg, "No LOV defined for property '%s'!  Cannot search for referenced object!", pszPropName);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -237,9 +237,8 @@ int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName,
 /* ------------------------------------------------------------------------------------------------
  * Special properties, classifications, licences
  * ------------------------------------------------------------------------------------------------ */
-int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
-                                              const char *pszPropName, const char *pszValue,
-                                              int iFieldNo, NUV_UPL_field_props_t *pfpProps,
+int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                              const char *pszValue, int iFieldNo, NUV_UPL_field_props_t *pfpProps,
                                               int *piSpecialType, char **ppszSpecialName)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_process_special_property");
@@ -249,8 +248,10 @@ int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
     static const struct {
         const char *pszProp;
         const char *pszSpecial;
-    } aNamed[] = {{"owning_user", "OWNER"},          {"owning_group", "GROUP"},
-                  {"project_ids", "PROJECT_LIST"},   {"project_list", "PROJECT_LIST"},
+    } aNamed[] = {{"owning_user", "OWNER"},
+                  {"owning_group", "GROUP"},
+                  {"project_ids", "PROJECT_LIST"},
+                  {"project_list", "PROJECT_LIST"},
                   {"projects_list", "PROJECT_LIST"}};
     for (const auto &named : aNamed) {
         if (strcmp(pszPropName, named.pszProp) == 0) {
@@ -291,9 +292,8 @@ int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
     return 0;
 }
 
-int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput,
-                                            const char *pszPropName, const char *pszValue,
-                                            NUV_UPL_field_props_t *pfpProps)
+int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                            const char *pszValue, NUV_UPL_field_props_t *pfpProps)
 {
     (void)pfpProps;
     if (tCreateInput != NULLTAG) {
@@ -303,9 +303,8 @@ int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput,
     return NUV_HDK_CALL(DSK_set_gov_classification2(tObject, strcmp(pszValue, "NULL") == 0 ? "" : pszValue));
 }
 
-int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput,
-                                           const char *pszPropName, const char *pszValue,
-                                           NUV_UPL_field_props_t *pfpProps)
+int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
+                                           const char *pszValue, NUV_UPL_field_props_t *pfpProps)
 {
     (void)pfpProps;
     if (tCreateInput != NULLTAG) {
@@ -322,13 +321,14 @@ static void pvl_note_add(char *pszNote, size_t iSize, int iFirst, const char *ps
     if (n < iSize) NUV_STR_format(pszNote + n, iSize - n, "%s'%s'%s", iFirst ? "" : ", ", pszId, pszSuffix);
 }
 
-int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
-                                 const char *pszValue, NUV_UPL_field_props_t *pfpProps)
+int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName, const char *pszValue,
+                                 NUV_UPL_field_props_t *pfpProps)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_set_license");
     char **ppszNames = NULL;
     int iNames = 0;
-    const char *pszSep = (gpszMultiValueSeparator != NULL && gpszMultiValueSeparator[0] != '\0') ? gpszMultiValueSeparator : ",";
+    const char *pszSep =
+        (gpszMultiValueSeparator != NULL && gpszMultiValueSeparator[0] != '\0') ? gpszMultiValueSeparator : ",";
     NUV_split_string(pszValue, pszSep, &iNames, &ppszNames);
     if (iNames == 0) return 0;
     const int iAppend = pfpProps != NULL && pfpProps->iAppendField;
@@ -439,22 +439,25 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
 /* ------------------------------------------------------------------------------------------------
  * Users, groups, group members, resource pools
  * ------------------------------------------------------------------------------------------------ */
-static int pvl_find_named(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
-                          int *piTagCount, int iGroups)
+static int pvl_find_named(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags, int *piTagCount,
+                          int iGroups)
 {
     int iFailures = 0;
     *pptTags = NULL;
     *piTagCount = 0;
     for (int i = 0; i < iCount; i++) {
         tag_t tFound = NULLTAG;
-        const int iResult = iGroups ? NUV_HDK_CALL(ORG_find_group(ppszValues[i], &tFound))
-                                    : NUV_ORG_find_user(ppszValues[i], &tFound);
+        const int iResult =
+            iGroups ? NUV_HDK_CALL(ORG_find_group(ppszValues[i], &tFound)) : NUV_ORG_find_user(ppszValues[i], &tFound);
         if (iResult != 0 || tFound == NULLTAG) {
-            NUV_STR_format(gszMsg, iGroups ? "Cannot find group '%s' for property '%s'!"
-                                             : "Cannot find user '%s' for property '%s'!",
-                             ppszValues[i], pszPropName);
-            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-            else NUV_UPL_store_error(gszMsg);
+            NUV_STR_format(gszMsg,
+                           iGroups ? "Cannot find group '%s' for property '%s'!"
+                                   : "Cannot find user '%s' for property '%s'!",
+                           ppszValues[i], pszPropName);
+            if (iResult != 0)
+                NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+            else
+                NUV_UPL_store_error(gszMsg);
             iFailures++;
             continue;
         }
@@ -463,15 +466,15 @@ static int pvl_find_named(const char *pszPropName, char **ppszValues, int iCount
     return iFailures;
 }
 
-int NUV_UPL_GEN_PROP_find_users(const char *pszPropName, char **ppszValues, int iCount,
-                                tag_t **pptTags, int *piTagCount)
+int NUV_UPL_GEN_PROP_find_users(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                int *piTagCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_find_users");
     return pvl_find_named(pszPropName, ppszValues, iCount, pptTags, piTagCount, 0);
 }
 
-int NUV_UPL_GEN_PROP_find_groups(const char *pszPropName, char **ppszValues, int iCount,
-                                 tag_t **pptTags, int *piTagCount)
+int NUV_UPL_GEN_PROP_find_groups(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                 int *piTagCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_find_groups");
     return pvl_find_named(pszPropName, ppszValues, iCount, pptTags, piTagCount, 1);
@@ -488,8 +491,8 @@ static int pvl_is_blank_part(char *pszPart)
     return pszPart[strspn(pszPart, " \t")] == '\0';
 }
 
-int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValues, int iCount,
-                                        tag_t **pptTags, int *piTagCount)
+int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                        int *piTagCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_find_group_members");
     int iFailures = 0;
@@ -500,16 +503,17 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
         int iParts = 0;
         NUV_split_string(ppszValues[i], pvl_sep(gpszGroupMemberMainSeparator, "/"), &iParts, &ppszParts);
         if (iParts != 3) {
-            NUV_STR_format(gszMsg,
-                             "Incorrectly formatted group member string '%s' in field '%s'!  Should be <group>/<role>/<user>.",
-                             ppszValues[i], pszPropName);
+            NUV_STR_format(
+                gszMsg,
+                "Incorrectly formatted group member string '%s' in field '%s'!  Should be <group>/<role>/<user>.",
+                ppszValues[i], pszPropName);
             NUV_UPL_store_error(gszMsg);
             pvl_free_strings(&ppszParts, &iParts);
             continue;
         }
         if (pvl_is_blank_part(ppszParts[0]) && pvl_is_blank_part(ppszParts[1]) && pvl_is_blank_part(ppszParts[2])) {
-            NUV_STR_format(gszMsg, "An empty group member string '%s' is not permitted in field '%s'!",
-                             ppszValues[i], pszPropName);
+            NUV_STR_format(gszMsg, "An empty group member string '%s' is not permitted in field '%s'!", ppszValues[i],
+                           pszPropName);
             NUV_UPL_store_error(gszMsg);
             pvl_free_strings(&ppszParts, &iParts);
             continue;
@@ -517,7 +521,8 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
         char **appszLists[3] = {NULL, NULL, NULL};
         int aiCounts[3] = {0, 0, 0};
         for (int p = 0; p < 3; p++) {
-            NUV_split_string(ppszParts[p], pvl_sep(gpszGroupMemberMultiValueSeparator, ","), &aiCounts[p], &appszLists[p]);
+            NUV_split_string(ppszParts[p], pvl_sep(gpszGroupMemberMultiValueSeparator, ","), &aiCounts[p],
+                             &appszLists[p]);
             if (aiCounts[p] == 0) NUV_STR_HDK_array_add_string(&appszLists[p], &aiCounts[p], "*", NULL);
         }
         for (int g = 0; g < aiCounts[0]; g++) {
@@ -528,13 +533,16 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
                     const char *pszUser = strcmp(appszLists[2][u], "*") == 0 ? NULL : appszLists[2][u];
                     int iFound = 0;
                     tag_t *ptFound = NULL;
-                    const int iResult = NUV_HDK_CALL(ORG_find_groupmember_by_rolename(pszRole, pszGroup, pszUser, &iFound, &ptFound));
+                    const int iResult =
+                        NUV_HDK_CALL(ORG_find_groupmember_by_rolename(pszRole, pszGroup, pszUser, &iFound, &ptFound));
                     if (iResult != 0 || iFound == 0) {
                         NUV_STR_format(gszMsg, "Cannot find group member '%s/%s/%s' for property '%s'!",
-                                         pszGroup ? pszGroup : "", pszRole ? pszRole : "", pszUser ? pszUser : "",
-                                         pszPropName);
-                        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-                        else NUV_UPL_store_error(gszMsg);
+                                       pszGroup ? pszGroup : "", pszRole ? pszRole : "", pszUser ? pszUser : "",
+                                       pszPropName);
+                        if (iResult != 0)
+                            NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+                        else
+                            NUV_UPL_store_error(gszMsg);
                         iFailures++;
                     } else {
                         NUV_LST_add_unique_tag(ptFound, iFound, pptTags, piTagCount);
@@ -549,8 +557,8 @@ int NUV_UPL_GEN_PROP_find_group_members(const char *pszPropName, char **ppszValu
     return iFailures;
 }
 
-int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszValues, int iCount,
-                                         tag_t **pptTags, int *piTagCount)
+int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszValues, int iCount, tag_t **pptTags,
+                                         int *piTagCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_find_resource_pools");
     int iFailures = 0;
@@ -563,8 +571,9 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
         NUV_split_string(ppszValues[i], pvl_sep(gpszResourcePoolMainSeparator, "/"), &iParts, &ppszParts);
         if (iParts < 1 || iParts > 3) {
             NUV_STR_format(gszMsg,
-                             "Incorrectly formatted resource pool string '%s' in field '%s'!  Should be <group>/[<role[/NO_SUB_GROUPS]].",
-                             ppszValues[i], pszPropName);
+                           "Incorrectly formatted resource pool string '%s' in field '%s'!  Should be "
+                           "<group>/[<role[/NO_SUB_GROUPS]].",
+                           ppszValues[i], pszPropName);
             NUV_UPL_store_error(gszMsg);
             pvl_free_strings(&ppszParts, &iParts);
             continue;
@@ -594,7 +603,7 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
             const int iResult = NUV_HDK_CALL(FLOW_get_resource_pool(tGroup, tRole, lSubGroups, &tPool));
             if (iResult != 0 || tPool == NULLTAG) {
                 NUV_STR_format(gszMsg, "Cannot find resource pool  '%s/%s' for property '%s'!",
-                                 tGroup != NULLTAG ? pszGroup : "", tRole != NULLTAG ? pszRole : "", pszPropName);
+                               tGroup != NULLTAG ? pszGroup : "", tRole != NULLTAG ? pszRole : "", pszPropName);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
                 iBad = 1;
             } else {
@@ -619,8 +628,7 @@ static void pvl_participant_note(const char *pszFormat, const char *pszPropName)
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
 }
 
-int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
-                                         const tag_t *ptAssignees, int iCount,
+int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, const tag_t *ptAssignees, int iCount,
                                          NUV_UPL_field_props_t *pfpProps)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_create_participants");
@@ -628,8 +636,10 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
     const int iTypeResult = NUV_HDK_CALL(FLOW_get_participanttype(pszPropName, &tType));
     if (iTypeResult != 0 || tType == NULLTAG) {
         NUV_STR_format(gszMsg, "Cannot find Participant Type '%s'!", pszPropName);
-        if (iTypeResult != 0) NUV_UPL_store_hdk_errors(iTypeResult, gszMsg, __FILE__, __LINE__);
-        else NUV_UPL_store_error(gszMsg);
+        if (iTypeResult != 0)
+            NUV_UPL_store_hdk_errors(iTypeResult, gszMsg, __FILE__, __LINE__);
+        else
+            NUV_UPL_store_error(gszMsg);
         return 1;
     }
     const int iRemove = pfpProps != NULL && pfpProps->iRemoveField;
@@ -670,8 +680,10 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName,
         const int iResult = NUV_HDK_CALL(FLOW_create_participant(ptAssignees[j], tType, &tParticipant));
         if (iResult != 0 || tParticipant == NULLTAG) {
             NUV_STR_format(gszMsg, "Cannot create Participant of Type '%s'!", pszPropName);
-            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-            else NUV_UPL_store_error(gszMsg);
+            if (iResult != 0)
+                NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+            else
+                NUV_UPL_store_error(gszMsg);
             iFailures++;
             continue;
         }

@@ -18,42 +18,42 @@
 /* ------------------------------------------------------------------------
  * Globals
  * ------------------------------------------------------------------------ */
-char  gszMsg[NUV_UPL_MSG_SIZE];
+char gszMsg[NUV_UPL_MSG_SIZE];
 
-int   gaiOutputColSize[NUV_UPL_COL_COUNT] = { 25, 25, 25, -1, 6, 6 };
-int   giOutputRowCount = 1;
-char  gszLastOutputName[NUV_UPL_COL_SIZE];
-char  gszLastStoredValue[NUV_UPL_COL_SIZE];
-int   giWriteLineDisabled = 0;
-int   giStoreValueDisabled = 0;
-int   giOutputIndentReset = 1;
-int   giCurrentOutputLine = 0;
-int   giOutputLineCount = 0;
+int gaiOutputColSize[NUV_UPL_COL_COUNT] = {25, 25, 25, -1, 6, 6};
+int giOutputRowCount = 1;
+char gszLastOutputName[NUV_UPL_COL_SIZE];
+char gszLastStoredValue[NUV_UPL_COL_SIZE];
+int giWriteLineDisabled = 0;
+int giStoreValueDisabled = 0;
+int giOutputIndentReset = 1;
+int giCurrentOutputLine = 0;
+int giOutputLineCount = 0;
 
-int   giCSVOutput = 0;
-char  gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
+int giCSVOutput = 0;
+char gszCSVFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fCSVFile = NULL;
-int   giDelimOutput = 0;
-char  gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
+int giDelimOutput = 0;
+char gszDelimFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fDelimFile = NULL;
-char  gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
+char gszValidationFile[NUV_UPL_FILE_NAME_SIZE];
 FILE *fValidationFile = NULL;
-char  gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
+char gszValidationHeader[NUV_UPL_INPUT_LINE_SIZE];
 
 /* Defaults of the views until the first output line is selected (errors
    stored during login land here). */
-static int  giOutputLineIndent = 0;
-static int  giLineErrorCount = 0;
-static int  giLineWarningCount = 0;
+static int giOutputLineIndent = 0;
+static int giLineErrorCount = 0;
+static int giLineWarningCount = 0;
 static char gaszDefErrorMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
 static char gaszDefWarningMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
 static char gaszDefErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
 static char gaszDefWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
 
-int  *gpiOutputIndent = &giOutputLineIndent;
+int *gpiOutputIndent = &giOutputLineIndent;
 char *gpaszOutputValues[NUV_UPL_COL_COUNT];
-int  *gpiLineErrorCount = &giLineErrorCount;
-int  *gpiLineWarningCount = &giLineWarningCount;
+int *gpiLineErrorCount = &giLineErrorCount;
+int *gpiLineWarningCount = &giLineWarningCount;
 char *gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS];
 char *gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS];
 char *gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
@@ -61,24 +61,24 @@ char *gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS];
 
 /* The output lines of the run. */
 static NUV_LST_ptr_list_t glstOutputLines;
-static int  giOutputLinesReady = 0;
+static int giOutputLinesReady = 0;
 
 /* The data-file line of the last written row; 0 before the first row. */
-static int  giLastOutputFileLine = 0;
+static int giLastOutputFileLine = 0;
 
 /* The module's own slot of NUV_UPL_write_line_store. */
 static char **gppszStoredValues = NULL;
 
 /* Saved copies of the two disable switches. */
-static int  giSavedWriteLineDisabled = 0;
-static int  giSavedStoreValueDisabled = 0;
+static int giSavedWriteLineDisabled = 0;
+static int giSavedStoreValueDisabled = 0;
 
 /* A row and the header rule are composed here. */
 static char gszRowBuffer[NUV_UPL_INPUT_LINE_SIZE];
 
 static const char *gpszErrorLineRule = "\t--------------------------------------------------\n";
 
-#define NUV_UPL_MAX_ERRORS_TEXT "MAX ERRORS [%d] per output line reached!"
+#define NUV_UPL_MAX_ERRORS_TEXT   "MAX ERRORS [%d] per output line reached!"
 #define NUV_UPL_MAX_WARNINGS_TEXT "MAX WARNINGS [%d] per output line reached!"
 
 /* ------------------------------------------------------------------------
@@ -91,8 +91,7 @@ static void csv_escape(char *pszDest, size_t iSize, const char *pszSrc)
 {
     size_t i = 0;
     if (iSize == 0) return;
-    for (const char *p = pszSrc != NULL ? pszSrc : ""; *p != '\0'; p++)
-    {
+    for (const char *p = pszSrc != NULL ? pszSrc : ""; *p != '\0'; p++) {
         size_t iNeed = (*p == '"') ? 2 : 1;
         if (i + iNeed >= iSize) break;
         pszDest[i++] = *p;
@@ -105,8 +104,7 @@ static void csv_escape(char *pszDest, size_t iSize, const char *pszSrc)
 static void csv_write_field(FILE *f, const char *pszText)
 {
     fputc('"', f);
-    for (const char *p = pszText != NULL ? pszText : ""; *p != '\0'; p++)
-    {
+    for (const char *p = pszText != NULL ? pszText : ""; *p != '\0'; p++) {
         if (*p == '"') fputc('"', f);
         fputc(*p, f);
     }
@@ -129,8 +127,7 @@ static int validation_on(void)
 static void write_row_text(const char *pszText)
 {
     printf("%s\n", pszText);
-    if (debug_trace_on)
-    {
+    if (debug_trace_on) {
         fprintf(NUV_trace_out(), "[MSG] %s\n", pszText);
         fflush(NUV_trace_out());
     }
@@ -165,13 +162,11 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     if (pszText == NULL) pszText = "";
     NUV_STR_copy(gszLastStoredValue, sizeof(gszLastStoredValue), pszText);
 
-    if (giStoreValueDisabled)
-    {
+    if (giStoreValueDisabled) {
         NUV_TRACE("STORE DISABLED: Col [%d] = [%s]\n", iColumn, pszText);
         return;
     }
-    if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL)
-    {
+    if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL) {
         NUV_TRACE("STORE VALUE: no column [%d] to store '%s' in\n", iColumn, pszText);
         return;
     }
@@ -179,15 +174,13 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     char *pszCol = gpaszOutputValues[iColumn];
     NUV_TRACE("STORE VALUE '%s' in column [%d] (Current value = '%s')\n", pszText, iColumn, pszCol);
 
-    switch (iMode)
-    {
+    switch (iMode) {
     case NUV_UPL_STORE_NEW:
         NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
         NUV_TRACE("STORE NEW: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
     case NUV_UPL_STORE_FROM_NULL:
-        if (pszCol[0] == '\0')
-        {
+        if (pszCol[0] == '\0') {
             NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
             NUV_TRACE("STORE FROM NULL: Col [%d] = [%s]\n", iColumn, pszCol);
         }
@@ -198,19 +191,14 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
         NUV_TRACE("STORE INSERT: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
     default: /* ADD, APPEND and any other value */
-        if (pszCol[0] == '\0')
-        {
+        if (pszCol[0] == '\0') {
             NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
             NUV_TRACE("STORE ADD: Col [%d] = [%s]\n", iColumn, pszCol);
-        }
-        else if (iMode == NUV_UPL_STORE_APPEND)
-        {
+        } else if (iMode == NUV_UPL_STORE_APPEND) {
             NUV_TRACE("STORE APPEND: Appending '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, ", ");
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
-        }
-        else
-        {
+        } else {
             NUV_TRACE("STORE ADD: Adding '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
         }
@@ -220,9 +208,8 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
 
 void NUV_UPL_clear_line(void)
 {
-    static const int aiOrder[] = { 5, 4, 0, 1, 2, 3 };
-    for (int i = 0; i < NUV_UPL_COL_COUNT; i++)
-    {
+    static const int aiOrder[] = {5, 4, 0, 1, 2, 3};
+    for (int i = 0; i < NUV_UPL_COL_COUNT; i++) {
         NUV_UPL_store_column_value(aiOrder[i], "", NUV_UPL_STORE_NEW);
     }
 }
@@ -241,8 +228,7 @@ static void point_views_at(NUV_UPL_output_line_t *pLine)
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = pLine->aszValues[i];
     gpiLineErrorCount = &pLine->iErrorCount;
     gpiLineWarningCount = &pLine->iWarningCount;
-    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++)
-    {
+    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++) {
         gpaszErrorMessages[i] = pLine->aszErrorMessages[i];
         gpaszWarningMessages[i] = pLine->aszWarningMessages[i];
         gpaszErrorMessagesCSV[i] = pLine->aszErrorMessagesCSV[i];
@@ -257,8 +243,7 @@ void NUV_UPL_reset_output_views(void)
     gpiLineErrorCount = &giLineErrorCount;
     gpiLineWarningCount = &giLineWarningCount;
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = NULL;
-    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++)
-    {
+    for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++) {
         gpaszErrorMessages[i] = gaszDefErrorMessages[i];
         gpaszWarningMessages[i] = gaszDefWarningMessages[i];
         gpaszErrorMessagesCSV[i] = gaszDefErrorMessagesCSV[i];
@@ -271,8 +256,7 @@ void NUV_UPL_reset_output_views(void)
 
 static void ensure_output_list(void)
 {
-    if (!giOutputLinesReady)
-    {
+    if (!giOutputLinesReady) {
         NUV_LST_ptr_init(&glstOutputLines, (int)sizeof(NUV_UPL_output_line_t));
         giOutputLinesReady = 1;
     }
@@ -291,20 +275,17 @@ void NUV_UPL_set_output_line(int iLine)
     giCurrentOutputLine = iLine;
 
     int iNew = 0;
-    if (glstOutputLines.count < iLine + 1)
-    {
+    if (glstOutputLines.count < iLine + 1) {
         NUV_LST_ptr_add(&glstOutputLines);
         iNew = 1;
     }
-    if (giOutputLineCount < iLine + 1)
-    {
+    if (giOutputLineCount < iLine + 1) {
         giOutputLineCount++;
         NUV_TRACE("giOutputLineCount = [%d]\n", giOutputLineCount);
     }
     NUV_UPL_output_line_t *pLine = output_line_at(iLine);
     point_views_at(pLine);
-    if (iNew)
-    {
+    if (iNew) {
         pLine->iIndent = 0;
         pLine->iErrorCount = 0;
         pLine->iWarningCount = 0;
@@ -335,8 +316,7 @@ void NUV_UPL_write_stored_lines(void)
     NUV_TRACE_SCOPE("NUV_UPL_write_stored_lines");
     int iCount = giOutputLineCount;
     NUV_TRACE("There are [%d] output lines to write.\n", iCount);
-    for (int i = 0; i < iCount; i++)
-    {
+    for (int i = 0; i < iCount; i++) {
         NUV_UPL_set_output_line(i);
         NUV_UPL_write_line();
     }
@@ -344,8 +324,7 @@ void NUV_UPL_write_stored_lines(void)
 
 void NUV_UPL_store_reset_output_disabled_flags(int iStore)
 {
-    if (iStore)
-    {
+    if (iStore) {
         giSavedWriteLineDisabled = giWriteLineDisabled;
         giSavedStoreValueDisabled = giStoreValueDisabled;
         NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Stored current WRITE LINE DISABLED  = [%d]\n",
@@ -354,14 +333,12 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore)
                   giStoreValueDisabled);
         return;
     }
-    if (giWriteLineDisabled != giSavedWriteLineDisabled)
-    {
+    if (giWriteLineDisabled != giSavedWriteLineDisabled) {
         giWriteLineDisabled = giSavedWriteLineDisabled;
         NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Resetting WRITE LINE DISABLED to %d\n",
                   giWriteLineDisabled);
     }
-    if (giStoreValueDisabled != giSavedStoreValueDisabled)
-    {
+    if (giStoreValueDisabled != giSavedStoreValueDisabled) {
         giStoreValueDisabled = giSavedStoreValueDisabled;
         NUV_TRACE("NUV_UPL_store_reset_output_disabled_flags: Resetting STORE VALUE DISABLED to %d\n",
                   giStoreValueDisabled);
@@ -375,27 +352,21 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
 {
     NUV_TRACE_SCOPE("NUV_UPL_write_line_store");
 
-    if (iStore)
-    {
+    if (iStore) {
         NUV_TRACE("Storing output values...");
         char **ppszValues = (char **)NUV_HEAP_alloc(NUV_UPL_COL_COUNT * sizeof(char *));
-        for (int i = 0; i < NUV_UPL_COL_COUNT; i++)
-        {
+        for (int i = 0; i < NUV_UPL_COL_COUNT; i++) {
             ppszValues[i] = NUV_STR_dup(gpaszOutputValues[i] != NULL ? gpaszOutputValues[i] : "");
             NUV_TRACE("Store [%d] = [%s]\n", i, ppszValues[i]);
         }
         NUV_UPL_clear_line();
-        if (pppszSlot != NULL)
-        {
+        if (pppszSlot != NULL) {
             NUV_TRACE("Using supplied array.");
             *pppszSlot = ppszValues;
-        }
-        else
-        {
+        } else {
             NUV_TRACE("Using own stored array.");
             /* A value saved earlier and never restored is released first. */
-            if (gppszStoredValues != NULL)
-            {
+            if (gppszStoredValues != NULL) {
                 for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(gppszStoredValues[i]);
                 NUV_HEAP_free(gppszStoredValues);
             }
@@ -406,24 +377,19 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
 
     NUV_TRACE("Re-storing output values...");
     char **ppszValues = NULL;
-    if (pppszSlot != NULL)
-    {
+    if (pppszSlot != NULL) {
         NUV_TRACE("Using supplied array.");
         ppszValues = *pppszSlot;
-    }
-    else
-    {
+    } else {
         NUV_TRACE("Using own stored array.");
         ppszValues = gppszStoredValues;
     }
-    if (ppszValues == NULL)
-    {
+    if (ppszValues == NULL) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line_store( Nothing to restore! )\n");
         return;
     }
-    static const int aiCols[] = { 2, 3, 0, 1, 4, 5 };
-    for (int k = 0; k < NUV_UPL_COL_COUNT; k++)
-    {
+    static const int aiCols[] = {2, 3, 0, 1, 4, 5};
+    for (int k = 0; k < NUV_UPL_COL_COUNT; k++) {
         int i = aiCols[k];
         const char *pszSaved = ppszValues[i] != NULL ? ppszValues[i] : "";
         NUV_UPL_store_column_value(i, pszSaved, (i == 2 || i == 3) ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
@@ -440,8 +406,8 @@ static void write_header_block(void)
 {
     const int *w = gaiOutputColSize;
 
-    NUV_STR_format(gszRowBuffer, "%-*s%-*s %-*s %-*s %-*s - %s",
-             w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1], "Obj Name", w[2], "Status", "Notes");
+    NUV_STR_format(gszRowBuffer, "%-*s%-*s %-*s %-*s %-*s - %s", w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1],
+                   "Obj Name", w[2], "Status", "Notes");
     write_row_text(gszRowBuffer);
 
     long iRule = (long)w[5] + w[4] + w[0] + w[1] + w[2] + 12;
@@ -451,14 +417,12 @@ static void write_header_block(void)
     gszRowBuffer[iRule] = '\0';
     write_row_text(gszRowBuffer);
 
-    if (giCSVOutput && fCSVFile != NULL)
-    {
+    if (giCSVOutput && fCSVFile != NULL) {
         fprintf(fCSVFile, "\"Line\",\"Action\",\"Obj Type\",\"Obj Name\",\"Status\",\"Notes\","
                           "\"Error ID\",\"HDK ID;Error Code\",\"Data Line;Rpt Line\",\"Message\","
                           "\"Code Line\",\"Code File\"\n");
     }
-    if (giDelimOutput && fDelimFile != NULL)
-    {
+    if (giDelimOutput && fDelimFile != NULL) {
         const char *s = delim_sep();
         fprintf(fDelimFile, "Line%sAction%sObj Type%sObj Name%sStatus%sNotes\n", s, s, s, s, s);
     }
@@ -473,19 +437,16 @@ void NUV_UPL_write_line(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_write_line");
 
-    if (giWriteLineDisabled)
-    {
+    if (giWriteLineDisabled) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Disabled )");
         return;
     }
-    if (gpaszOutputValues[0] == NULL)
-    {
+    if (gpaszOutputValues[0] == NULL) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( No output line )");
         return;
     }
     char **v = gpaszOutputValues;
-    if (v[0][0] == '\0' && v[1][0] == '\0' && v[2][0] == '\0' && v[3][0] == '\0')
-    {
+    if (v[0][0] == '\0' && v[1][0] == '\0' && v[2][0] == '\0' && v[3][0] == '\0') {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
         return;
     }
@@ -495,15 +456,11 @@ void NUV_UPL_write_line(void)
     if (giLastOutputFileLine == 0) write_header_block();
 
     /* The data-file line column. */
-    if (giFileLineCount == giLastOutputFileLine)
-    {
+    if (giFileLineCount == giLastOutputFileLine) {
         NUV_STR_format(gszMsg, "%*s", w[5] > 0 ? w[5] : 0, "");
-    }
-    else
-    {
+    } else {
         NUV_STR_format(gszMsg, "(%0*d)", col_width_digits(w[5]), giFileLineCount);
-        if (giOutputIndentReset)
-        {
+        if (giOutputIndentReset) {
             *gpiOutputIndent = 0;
             NUV_TRACE("Output Line Indent RESET!");
         }
@@ -514,25 +471,21 @@ void NUV_UPL_write_line(void)
     NUV_TRACE("giWarningCount      = [%d]\n", giWarningCount);
     NUV_TRACE("gpiLineWarningCount = [%d]\n", *gpiLineWarningCount);
 
-    if (*gpiLineErrorCount != 0)
-    {
+    if (*gpiLineErrorCount != 0) {
         NUV_STR_format(gszMsg, " (Errno %d)", giErrorCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
     }
-    if (*gpiLineWarningCount != 0)
-    {
+    if (*gpiLineWarningCount != 0) {
         NUV_STR_format(gszMsg, " (Warning %d)", giWarningCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
     }
 
     int iIndent = *gpiOutputIndent;
-    if (iIndent != 0)
-    {
+    if (iIndent != 0) {
         NUV_TRACE("Indenting by %d...\n", iIndent);
         int n = 2 * iIndent;
         if (n < 0) n = 0;
-        for (int c = 0; c <= 1; c++)
-        {
+        for (int c = 0; c <= 1; c++) {
             NUV_STR_format(gszMsg, "%*.*s%s", n, n, " ", v[c]);
             NUV_UPL_store_column_value(c, gszMsg, NUV_UPL_STORE_NEW);
         }
@@ -543,28 +496,25 @@ void NUV_UPL_write_line(void)
     NUV_TRACE("POINTER VALS: status = [%s]\n", v[2]);
     NUV_TRACE("POINTER VALS: notes = [%s]\n", v[3]);
 
-    NUV_STR_format(gszRowBuffer, "%s[%0*d] %-*s %-*s %-*s - %s",
-             v[5], col_width_digits(w[4]), giOutputRowCount, w[0], v[0], w[1], v[1], w[2], v[2], v[3]);
+    NUV_STR_format(gszRowBuffer, "%s[%0*d] %-*s %-*s %-*s - %s", v[5], col_width_digits(w[4]), giOutputRowCount, w[0],
+                   v[0], w[1], v[1], w[2], v[2], v[3]);
 
-    if (giCSVOutput && fCSVFile != NULL)
-    {
+    if (giCSVOutput && fCSVFile != NULL) {
         char szRowNo[32];
         NUV_STR_format(szRowNo, "%0*d", col_width_digits(w[4]), giOutputRowCount);
         csv_write_field(fCSVFile, v[5]);
         fputc(',', fCSVFile);
         csv_write_field(fCSVFile, szRowNo);
-        for (int c = 0; c <= 3; c++)
-        {
+        for (int c = 0; c <= 3; c++) {
             fputc(',', fCSVFile);
             csv_write_field(fCSVFile, v[c]);
         }
         fputc('\n', fCSVFile);
     }
-    if (giDelimOutput && fDelimFile != NULL)
-    {
+    if (giDelimOutput && fDelimFile != NULL) {
         const char *s = delim_sep();
-        fprintf(fDelimFile, "%s%s%0*d%s%s%s%s%s%s%s%s\n", v[5], s, col_width_digits(w[4]), giOutputRowCount,
-                s, v[0], s, v[1], s, v[2], s, v[3]);
+        fprintf(fDelimFile, "%s%s%0*d%s%s%s%s%s%s%s%s\n", v[5], s, col_width_digits(w[4]), giOutputRowCount, s, v[0], s,
+                v[1], s, v[2], s, v[3]);
     }
 
     giOutputRowCount++;
@@ -585,28 +535,23 @@ void NUV_UPL_write_line_errors(void)
     if (iErrors > NUV_UPL_MAX_LINE_MSGS) iErrors = NUV_UPL_MAX_LINE_MSGS;
     NUV_TRACE("There are [%d] errors...\n", iErrors);
     if (iErrors > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
-    for (int i = 0; i < iErrors; i++)
-    {
+    for (int i = 0; i < iErrors; i++) {
         NUV_TRACE("[ERR] %s\n", gpaszErrorMessages[i]);
         if (fLogFile != NULL) fprintf(fLogFile, "\t%s\n", gpaszErrorMessages[i]);
         if (validation_on()) fprintf(fValidationFile, "\t%s\n", gpaszErrorMessages[i]);
-        if (giCSVOutput && fCSVFile != NULL && gpaszErrorMessagesCSV[i][0] != '\0')
-        {
+        if (giCSVOutput && fCSVFile != NULL && gpaszErrorMessagesCSV[i][0] != '\0') {
             fputs(",,,", fCSVFile);
             csv_write_field(fCSVFile, gszLastOutputName);
             fprintf(fCSVFile, ",,,%s\n", gpaszErrorMessagesCSV[i]);
         }
-        if (giDelimOutput && fDelimFile != NULL)
-        {
+        if (giDelimOutput && fDelimFile != NULL) {
             const char *s = delim_sep();
             fprintf(fDelimFile, "%s%s%s%s%s%s%s\n", s, s, s, s, s, s, gpaszErrorMessages[i]);
         }
     }
-    if (iErrors > 0)
-    {
+    if (iErrors > 0) {
         if (fLogFile != NULL) fprintf(fLogFile, "%s\n", gpszErrorLineRule);
-        if (validation_on())
-        {
+        if (validation_on()) {
             fprintf(fValidationFile, "----------------------------------------------------------------------\n");
         }
     }
@@ -616,8 +561,7 @@ void NUV_UPL_write_line_errors(void)
     if (iWarnings > NUV_UPL_MAX_LINE_MSGS) iWarnings = NUV_UPL_MAX_LINE_MSGS;
     NUV_TRACE("There are [%d] warnings...\n", iWarnings);
     if (iWarnings > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
-    for (int i = 0; i < iWarnings; i++)
-    {
+    for (int i = 0; i < iWarnings; i++) {
         NUV_TRACE("[WARN] %s\n", gpaszWarningMessages[i]);
         if (fLogFile != NULL) fprintf(fLogFile, "\t%s\n", gpaszWarningMessages[i]);
     }
@@ -632,8 +576,7 @@ void NUV_UPL_write_line_errors(void)
 /* The first error of a data line copies the line to the repeat file. */
 static void copy_line_to_repeat_file(const char *pszWho)
 {
-    if (giRepFile && fRepFile != NULL && giLineRepeated == 0)
-    {
+    if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file", pszWho);
         giRepLineCount++;
@@ -651,30 +594,25 @@ void NUV_UPL_store_error(const char *pszText)
     giErrorCount++;
 
     int iSlot = *gpiLineErrorCount;
-    if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
-    {
+    if (iSlot >= NUV_UPL_MAX_LINE_MSGS) {
         NUV_TRACE("NUV_UPL_store_error: MAX ERROR LINES Reached!\n");
         NUV_STR_format(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
-                 NUV_UPL_MAX_LINE_MSGS);
+                       NUV_UPL_MAX_LINE_MSGS);
         gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
         NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
                   pszText);
         return;
     }
 
-    NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount,
-              pszText);
+    NUV_TRACE("NUV_UPL_store_error: ERROR (%d): [%d, %d] %s\n", giErrorCount, giFileLineCount, giRepLineCount, pszText);
     NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d): [%d, %d] %s", giErrorCount,
-             giFileLineCount, giRepLineCount, pszText);
-    if (giCSVOutput)
-    {
+                   giFileLineCount, giRepLineCount, pszText);
+    if (giCSVOutput) {
         csv_escape(szCsvText, sizeof(szCsvText), pszText);
         NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,,\"%d;%d\",\"%s\"", giErrorCount,
-                 giFileLineCount, giRepLineCount, szCsvText);
+                       giFileLineCount, giRepLineCount, szCsvText);
         NUV_TRACE("NUV_UPL_store_error: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot, gpaszErrorMessagesCSV[iSlot]);
-    }
-    else
-    {
+    } else {
         gpaszErrorMessagesCSV[iSlot][0] = '\0';
     }
     (*gpiLineErrorCount)++;
@@ -697,16 +635,14 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     const int *piCodes = NULL;
     const char **ppszTexts = NULL;
 
-    if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS)
-    {
+    if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS) {
         NUV_TRACE("NUV_UPL_store_hdk_errors: MAX ERROR LINES Reached!  Debugging errors only...\n");
         NUV_STR_format(gpaszErrorMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_ERRORS_TEXT,
-                 NUV_UPL_MAX_LINE_MSGS);
+                       NUV_UPL_MAX_LINE_MSGS);
         gpaszErrorMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1][0] = '\0';
         FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
         NUV_TRACE("NUV_UPL_store_hdk_errors: There are [%d] errors on the stack\n", iCount);
-        for (int i = iCount - 1; i >= 0; i--)
-        {
+        for (int i = iCount - 1; i >= 0; i--) {
             NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(%d) %d]: %s\n", giErrorCount, i + 1, piCodes[i],
                       ppszTexts[i]);
         }
@@ -716,16 +652,15 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
 
     /* The call's own text. */
     int iSlot = *gpiLineErrorCount;
-    NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK %d]: [%d, %d] %s line [%d], file [%s]",
-             giErrorCount, iCode, giFileLineCount, giRepLineCount, pszText, iLine, pszFile);
+    NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE,
+                   "ERROR (%d)[HDK %d]: [%d, %d] %s line [%d], file [%s]", giErrorCount, iCode, giFileLineCount,
+                   giRepLineCount, pszText, iLine, pszFile);
     gpaszErrorMessagesCSV[iSlot][0] = '\0';
-    if (giCSVOutput)
-    {
+    if (giCSVOutput) {
         csv_escape(szCsvText, sizeof(szCsvText), pszText);
         NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK %d,\"%d;%d\",\"%s\",%d,%s",
-                 giErrorCount, iCode, giFileLineCount, giRepLineCount, szCsvText, iLine, pszFile);
-        NUV_TRACE("NUV_UPL_store_hdk_errors: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot,
-                  gpaszErrorMessagesCSV[iSlot]);
+                       giErrorCount, iCode, giFileLineCount, giRepLineCount, szCsvText, iLine, pszFile);
+        NUV_TRACE("NUV_UPL_store_hdk_errors: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot, gpaszErrorMessagesCSV[iSlot]);
     }
     (*gpiLineErrorCount)++;
     NUV_TRACE("NUV_UPL_store_hdk_errors: [MSG][%d]%s\n", *gpiLineErrorCount, gpaszErrorMessages[iSlot]);
@@ -733,50 +668,42 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
     NUV_TRACE("NUV_UPL_store_hdk_errors: There are [%d] errors on the stack\n", iCount);
 
-    if (iCount > 0)
-    {
-        for (int i = iCount - 1; i >= 0; i--)
-        {
+    if (iCount > 0) {
+        for (int i = iCount - 1; i >= 0; i--) {
             int iPos = i + 1;
             const char *pszEntry = (ppszTexts != NULL && ppszTexts[i] != NULL) ? ppszTexts[i] : "";
             int iEntryCode = piCodes != NULL ? piCodes[i] : 0;
             NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(%d) %d]: %s\n", giErrorCount, iPos, iEntryCode,
                       pszEntry);
-            if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS)
-            {
+            if (*gpiLineErrorCount >= NUV_UPL_MAX_LINE_MSGS) {
                 NUV_TRACE("NUV_UPL_store_hdk_errors: MAX ERROR LINES Reached!  Debugging further errors only...\n");
                 continue;
             }
             iSlot = *gpiLineErrorCount;
             NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(%d) %d]: %s", giErrorCount,
-                     iPos, iEntryCode, pszEntry);
+                           iPos, iEntryCode, pszEntry);
             gpaszErrorMessagesCSV[iSlot][0] = '\0';
-            if (giCSVOutput)
-            {
+            if (giCSVOutput) {
                 csv_escape(szCsvText, sizeof(szCsvText), pszEntry);
                 NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(%d); %d,,\"%s\"",
-                         giErrorCount, iPos, iEntryCode, szCsvText);
+                               giErrorCount, iPos, iEntryCode, szCsvText);
             }
             (*gpiLineErrorCount)++;
         }
-    }
-    else
-    {
+    } else {
         char *pszCodeText = NULL;
         FAULT_get_error_string(NULL, iCode, &pszCodeText);
         const char *pszShown = pszCodeText != NULL ? pszCodeText : "";
         NUV_TRACE("NUV_UPL_store_hdk_errors: ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount, iCode, pszShown);
-        if (*gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS)
-        {
+        if (*gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS) {
             iSlot = *gpiLineErrorCount;
-            NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(1) %d]: %s\n", giErrorCount,
-                     iCode, pszShown);
+            NUV_STR_format(gpaszErrorMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR (%d)[HDK(1) %d]: %s\n",
+                           giErrorCount, iCode, pszShown);
             gpaszErrorMessagesCSV[iSlot][0] = '\0';
-            if (giCSVOutput)
-            {
+            if (giCSVOutput) {
                 csv_escape(szCsvText, sizeof(szCsvText), pszShown);
                 NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(1); %d],,\"%s\"\n",
-                         giErrorCount, iCode, szCsvText);
+                               giErrorCount, iCode, szCsvText);
             }
             (*gpiLineErrorCount)++;
         }
@@ -794,23 +721,20 @@ void NUV_UPL_store_warning(const char *pszText)
     NUV_TRACE("NUV_UPL_store_warning: WARNING (%d): [%d] %s\n", giWarningCount, giFileLineCount, pszText);
 
     int iSlot = *gpiLineWarningCount;
-    if (iSlot >= NUV_UPL_MAX_LINE_MSGS)
-    {
+    if (iSlot >= NUV_UPL_MAX_LINE_MSGS) {
         /* The row is full: like the error table, the last text says so. */
-        NUV_STR_format(gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE, NUV_UPL_MAX_WARNINGS_TEXT,
-                 NUV_UPL_MAX_LINE_MSGS);
+        NUV_STR_format(gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE,
+                       NUV_UPL_MAX_WARNINGS_TEXT, NUV_UPL_MAX_LINE_MSGS);
         NUV_STR_copy(gpaszWarningMessagesCSV[NUV_UPL_MAX_LINE_MSGS - 1], NUV_UPL_LINE_MSG_SIZE,
-                  gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1]);
+                     gpaszWarningMessages[NUV_UPL_MAX_LINE_MSGS - 1]);
         return;
     }
     NUV_STR_format(gpaszWarningMessages[iSlot], NUV_UPL_LINE_MSG_SIZE, "WARNING (%d): [%d] %s", giWarningCount,
-             giFileLineCount, pszText);
+                   giFileLineCount, pszText);
     NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessages[%d] = [%s]\n", iSlot, gpaszWarningMessages[iSlot]);
-    if (giCSVOutput)
-    {
+    if (giCSVOutput) {
         NUV_STR_copy(gpaszWarningMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, gpaszWarningMessages[iSlot]);
-        NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessagesCSV[%d] = [%s]\n", iSlot,
-                  gpaszWarningMessagesCSV[iSlot]);
+        NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessagesCSV[%d] = [%s]\n", iSlot, gpaszWarningMessagesCSV[iSlot]);
     }
     (*gpiLineWarningCount)++;
 }
@@ -820,14 +744,11 @@ void handle_error(int iCode, const char *pszAttrName, const char *pszClassName)
     NUV_TRACE_SCOPE("handle_error");
 
     if (iCode == 0) return;
-    if (iCode == 515156)
-    {
+    if (iCode == 515156) {
         NUV_STR_format(gszMsg, "** ERROR: Attribute '%s' in the header not found for class '%s' - exiting **\n\n",
-                 pszAttrName != NULL ? pszAttrName : "NULL", pszClassName != NULL ? pszClassName : "NULL");
+                       pszAttrName != NULL ? pszAttrName : "NULL", pszClassName != NULL ? pszClassName : "NULL");
         write_msg();
-    }
-    else
-    {
+    } else {
         NUV_UPL_store_hdk_errors(iCode, "Attr Error", __FILE__, __LINE__);
     }
     logout_and_exit();
@@ -846,8 +767,7 @@ void NUV_UPL_write_validation_report(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_write_validation_report");
 
-    if (fValidationFile == NULL)
-    {
+    if (fValidationFile == NULL) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_validation_report( No report file )");
         return;
     }
@@ -861,8 +781,7 @@ void NUV_UPL_write_validation_report(void)
     NUV_split_string(gszValidationHeader, gszFieldSeparator, &iFieldCount, &ppszFields);
     NUV_split_string(gszInputLine, gszFieldSeparator, &iValueCount, &ppszValues);
 
-    if (giDataLineCount == 1)
-    {
+    if (giDataLineCount == 1) {
         fprintf(f, "HEADER LINE\n%s\n\n", gszValidationHeader);
     }
     fprintf(f, "%s\n", pszDashes);
@@ -870,31 +789,23 @@ void NUV_UPL_write_validation_report(void)
     fprintf(f, "FIELD VALUES\n\n");
 
     int iMissing = 0;
-    for (int i = 0; i < iFieldCount; i++)
-    {
-        if (i < iValueCount)
-        {
+    for (int i = 0; i < iFieldCount; i++) {
+        if (i < iValueCount) {
             fprintf(f, "[%3d] %-30s : '%s'\n", i + 1, ppszFields[i], ppszValues[i]);
-        }
-        else
-        {
+        } else {
             fprintf(f, "[%3d] %-30s : NULL\n", i + 1, ppszFields[i]);
             iMissing++;
         }
     }
-    if (iMissing > 0)
-    {
+    if (iMissing > 0) {
         fprintf(f, "\nFIELDS WITH NO VALUES (%d)...\n\n", iMissing);
-        for (int i = iValueCount; i < iFieldCount; i++)
-        {
+        for (int i = iValueCount; i < iFieldCount; i++) {
             fprintf(f, "[%3d] %-30s : NULL\n", i + 1, ppszFields[i]);
         }
     }
-    if (iValueCount > iFieldCount)
-    {
+    if (iValueCount > iFieldCount) {
         fprintf(f, "\nVALUES WITH NO FIELDS (%d)...\n\n", iValueCount - iFieldCount);
-        for (int i = iFieldCount; i < iValueCount; i++)
-        {
+        for (int i = iFieldCount; i < iValueCount; i++) {
             fprintf(f, "[%3d] %-30s : '%s'\n", i + 1, " ", ppszValues[i]);
         }
     }

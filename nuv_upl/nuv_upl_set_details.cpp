@@ -25,11 +25,10 @@
 #include "upload_projects.h"
 #include "nuv_upl_status_functions.h"
 
-
-#define COL_TYPE 0
-#define COL_NAME 1
+#define COL_TYPE   0
+#define COL_NAME   1
 #define COL_STATUS 2
-#define COL_NOTES 3
+#define COL_NOTES  3
 
 int giOwnerSet = 0;
 
@@ -399,8 +398,8 @@ int NUV_UPL_update_object_data(NUV_UPL_obj_prop_info_t *popiObjPropInfo)
             iSkip = giNewItem || giNewRev;
         }
     }
-    if (!iSkip && NUV_UPL_process_general_properties_with_obj_data(popi->podObjectData, pszTypeCode,
-                                                                   tObject, popi->tParent, 0) > 0)
+    if (!iSkip && NUV_UPL_process_general_properties_with_obj_data(popi->podObjectData, pszTypeCode, tObject,
+                                                                   popi->tParent, 0) > 0)
         iFailed++;
     if (popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0) iFailed++;
 
@@ -411,8 +410,7 @@ int NUV_UPL_update_object_data(NUV_UPL_obj_prop_info_t *popiObjPropInfo)
     else if (iStatus == 0 && popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0)
         iFailed++;
 
-    if (psdSysData->OwnerFld == 0 && psdSysData->GroupFld == 0 && giSetOwnerByParent &&
-        popi->tParent != NULLTAG) {
+    if (psdSysData->OwnerFld == 0 && psdSysData->GroupFld == 0 && giSetOwnerByParent && popi->tParent != NULLTAG) {
         iStatus = set_owner_by_object(popi->tParent, tObject);
         if (iStatus > 0)
             iFailed++;
@@ -436,8 +434,8 @@ int NUV_UPL_update_object_data(NUV_UPL_obj_prop_info_t *popiObjPropInfo)
 /* Whether the record or the options give any system detail to set. */
 static int sys_data_has_work(const NUV_UPL_sys_data_t *psd)
 {
-    if (psd->OwnerFld || psd->GroupFld || psd->CrtDateFld || psd->ModDateFld || psd->ModByFld ||
-        psd->OverrideNameFld || psd->OverrideDescFld || psd->OverrideOwnerFld || psd->OverrideGroupFld)
+    if (psd->OwnerFld || psd->GroupFld || psd->CrtDateFld || psd->ModDateFld || psd->ModByFld || psd->OverrideNameFld ||
+        psd->OverrideDescFld || psd->OverrideOwnerFld || psd->OverrideGroupFld)
         return 1;
     if ((psd->NameFld || psd->DescFld) && !psd->iIgnoreNameAndDesc) return 1;
     if (psd->StatusFld != -1 && !psd->iIgnoreStatus) return 1;
@@ -479,11 +477,10 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
                                  psd->OverrideDescFld ? psd->OverrideDescFld : psd->DescFld};
         for (int i = 0; i < 2; i++) {
             if (aiFields[i] <= 0) continue;
-            int iResult = NUV_UPL_set_object_property_inc_create_input(tObject, NULLTAG, NULLTAG,
-                                                                       apszProps[i], "", aiFields[i]);
+            int iResult =
+                NUV_UPL_set_object_property_inc_create_input(tObject, NULLTAG, NULLTAG, apszProps[i], "", aiFields[i]);
             if (iResult == 0)
-                iResult = NUV_UPL_set_object_property_post_action(tObject, NULLTAG, apszProps[i], "",
-                                                                  aiFields[i]);
+                iResult = NUV_UPL_set_object_property_post_action(tObject, NULLTAG, apszProps[i], "", aiFields[i]);
             count_result(iResult, &iErrors, piFieldsSet);
         }
     }
@@ -794,8 +791,7 @@ int set_altid_data(tag_t *ptObject)
  * Item property-string expansion
  * ------------------------------------------------------------------------------------------- */
 
-int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *pszInString,
-                               char **ppszOutString)
+int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *pszInString, char **ppszOutString)
 {
     NUV_TRACE_SCOPE("NUV_UPL_expand_prop_string");
     NUV_GET_object_data_t godData;
@@ -903,10 +899,10 @@ int set_name_desc(tag_t *ptItem, tag_t *ptRev)
 {
     NUV_TRACE_SCOPE("set_name_desc");
     int iStatus;
-#define NAME_DESC_STEP(call, text)                                                                 \
-    if ((iStatus = NUV_HDK_CALL(call)) != 0) {                                                     \
-        STORE_HDK_ERRORS(iStatus, text);                                                           \
-        return return_on_failure(iStatus, "set_name_desc", __LINE__);                             \
+#define NAME_DESC_STEP(call, text)                                                                                     \
+    if ((iStatus = NUV_HDK_CALL(call)) != 0) {                                                                         \
+        STORE_HDK_ERRORS(iStatus, text);                                                                               \
+        return return_on_failure(iStatus, "set_name_desc", __LINE__);                                                  \
     }
     if (*ptItem != NULLTAG && item_pos.Desc != 0) {
         NAME_DESC_STEP(PART_set_description(*ptItem, field_value(item_pos.Desc)), "PART_set_description failed!");
@@ -967,8 +963,7 @@ int set_master_attributes(tag_t *ptObject, NUV_UPL_attr_field_t *paMasterAttrs, 
     tag_t tSite = NULLTAG;
     int iBadAttrs = 0;
 
-    if (NUV_HDK_CALL(PART_list_attachs_of_type(*ptObject, PART_item_master_atth, &iMasterCount,
-                                               &ptMasterTagList)) != 0)
+    if (NUV_HDK_CALL(PART_list_attachs_of_type(*ptObject, PART_item_master_atth, &iMasterCount, &ptMasterTagList)) != 0)
         forget_failure(retcode);
     if (iMasterCount == 0 || ptMasterTagList == NULL) {
         NUV_FREE(ptMasterTagList);
@@ -1030,8 +1025,7 @@ int set_master_attributes(tag_t *ptObject, NUV_UPL_attr_field_t *paMasterAttrs, 
 static int system_details_wanted(int iWithCICO)
 {
     if (iWithCICO && (giCreateCICO || giUpdateCICO)) return 1;
-    if (item_pos.Site || item_pos.Group || item_pos.Owner || item_pos.ModDate || item_pos.CrtDate ||
-        item_pos.LastModBy)
+    if (item_pos.Site || item_pos.Group || item_pos.Owner || item_pos.ModDate || item_pos.CrtDate || item_pos.LastModBy)
         return 1;
     return text_set(gpszDefaultOwner) || text_set(gpszDefaultGroup);
 }
@@ -1127,8 +1121,7 @@ int set_attachment_data(tag_t *ptObject)
     if (iWanted) {
         int iFailed = 0, iChanged = 0, iResult;
         const int aiResults[4] = {set_last_mod_user(ptObject, item_pos.LastModBy),
-                                  set_create_date(ptObject, item_pos.CrtDate),
-                                  set_mod_date(ptObject, item_pos.ModDate),
+                                  set_create_date(ptObject, item_pos.CrtDate), set_mod_date(ptObject, item_pos.ModDate),
                                   set_owner(ptObject, item_pos.Owner, item_pos.Group)};
         for (int i = 0; i < 4; i++) {
             if (aiResults[i] > 0) iFailed++;
@@ -1160,7 +1153,9 @@ int set_attachment_data(tag_t *ptObject)
         if (!odAttach.iIsDSK || odAttach.iIsItem || odAttach.iIsRev) {
             if (giVerbose) {
                 NUV_UPL_store_column_value(COL_NOTES,
-                                           !odAttach.iIsDSK ? "Ignore non DSK" : odAttach.iIsRev ? "Ignore Rev" : "Ignore Item",
+                                           !odAttach.iIsDSK  ? "Ignore non DSK"
+                                           : odAttach.iIsRev ? "Ignore Rev"
+                                                             : "Ignore Item",
                                            NUV_UPL_STORE_NEW);
                 NUV_UPL_write_line();
             }
@@ -1198,7 +1193,10 @@ int set_attachment_data(tag_t *ptObject)
         if (iResult == 0) iChanged++;
         if (iChanged > 0 && NUV_UPL_save_this(tAttach, tSite) != 0) iFailed++;
         if (set_owning_site(&tAttach) > 0) iFailed++;
-        NUV_UPL_store_column_value(COL_STATUS, iFailed ? "UPDATE FAILED" : iChanged ? "UPDATED" : "FOUND",
+        NUV_UPL_store_column_value(COL_STATUS,
+                                   iFailed    ? "UPDATE FAILED"
+                                   : iChanged ? "UPDATED"
+                                              : "FOUND",
                                    NUV_UPL_STORE_APPEND);
         unlock_attachment(tAttach, odAttach.szClass);
         if (giVerbose) NUV_UPL_write_line();
@@ -1247,8 +1245,8 @@ static void count_attachment(const char *pszParentKind, int iUpdated)
         (iUpdated ? giRevAttachsUpdated : giRevAttachsUpdateFailed)++;
 }
 
-int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, tag_t tObject,
-                                     const char *pszRelation, tag_t tRelType, const char *pszParentKind)
+int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, tag_t tObject, const char *pszRelation,
+                                     tag_t tRelType, const char *pszParentKind)
 {
     NUV_TRACE_SCOPE("NUV_UPL_update_attachment_object");
     NUV_UPL_object_data_t odData;
@@ -1258,8 +1256,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
         char szRelationType[NUV_NAME_BUF_SIZE] = "";
         if (pszRelation == NULL && NUV_HDK_CALL(QVTYPE_ask_name(tRelType, szRelationType)) != 0)
             NUV_STR_copy(szRelationType, sizeof(szRelationType), "(unknown relation)");
-        NUV_UPL_store_column_value(COL_NOTES, pszRelation != NULL ? pszRelation : szRelationType,
-                                   NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_column_value(COL_NOTES, pszRelation != NULL ? pszRelation : szRelationType, NUV_UPL_STORE_APPEND);
     }
     NUV_UPL_init_object_data(&odData);
     odData.tTag = tObject;
@@ -1281,18 +1278,17 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     return iStatus;
 }
 
-int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames,
-                                  tag_t *ptRelationTypesList, NUV_UPL_obj_prop_info_t *popi)
+int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames, tag_t *ptRelationTypesList,
+                                  NUV_UPL_obj_prop_info_t *popi)
 {
     NUV_TRACE_SCOPE("NUV_UPL_update_attachments");
     const NUV_UPL_sys_data_t *psd = popi->psysDetails != NULL ? popi->psysDetails : &popi->sysDetails;
 
-    if (!psd->OwnerFld && !psd->GroupFld && !psd->CrtDateFld && !psd->ModDateFld && !psd->ModByFld &&
-        !psd->NameFld && !psd->DescFld && !psd->OwningSiteFld && !psd->OverrideNameFld &&
-        !psd->OverrideDescFld && !psd->OverrideOwnerFld && !psd->OverrideGroupFld && psd->StatusFld == -1 &&
-        !text_set(gpszDefaultOwningSite) && !text_set(gpszDefaultOwner) && !text_set(gpszDefaultGroup) &&
-        !text_set(gpszDefReleaseStatus) && !giUseParentStatus && !giSetOwnerByParent && !giUpdateCICO &&
-        !giCreateCICO && !has_colon_fields()) {
+    if (!psd->OwnerFld && !psd->GroupFld && !psd->CrtDateFld && !psd->ModDateFld && !psd->ModByFld && !psd->NameFld &&
+        !psd->DescFld && !psd->OwningSiteFld && !psd->OverrideNameFld && !psd->OverrideDescFld &&
+        !psd->OverrideOwnerFld && !psd->OverrideGroupFld && psd->StatusFld == -1 && !text_set(gpszDefaultOwningSite) &&
+        !text_set(gpszDefaultOwner) && !text_set(gpszDefaultGroup) && !text_set(gpszDefReleaseStatus) &&
+        !giUseParentStatus && !giSetOwnerByParent && !giUpdateCICO && !giCreateCICO && !has_colon_fields()) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_update_attachments(absolutely nothing to do)");
         return 0;
     }
@@ -1302,8 +1298,8 @@ int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTyp
         NUV_TRACE("Found relation type of NONE.  So not processing any attachments.\n");
         return 0;
     }
-    int iAll = pszFirst == NULL || strcmp(pszFirst, "All") == 0 || strcmp(pszFirst, "ALL") == 0 ||
-               strcmp(pszFirst, "*") == 0;
+    int iAll =
+        pszFirst == NULL || strcmp(pszFirst, "All") == 0 || strcmp(pszFirst, "ALL") == 0 || strcmp(pszFirst, "*") == 0;
     if (!iAll) {
         for (int iTypeIndex = 0; iTypeIndex < iRelationTypeCount; iTypeIndex++) {
             int iRelationCount = 0;
@@ -1313,8 +1309,8 @@ int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTyp
                                                              &iRelationCount, &ptRelations)) != 0)
                 iRelationCount = 0;
             for (int i = 0; i < iRelationCount; i++)
-                NUV_UPL_update_attachment_object(popi, ptRelations[i], ppszRelationTypeNames[iTypeIndex],
-                                                 NULLTAG, popi->szParentKind);
+                NUV_UPL_update_attachment_object(popi, ptRelations[i], ppszRelationTypeNames[iTypeIndex], NULLTAG,
+                                                 popi->szParentKind);
             NUV_FREE(ptRelations);
         }
         return 0;

@@ -20,11 +20,11 @@
 /* Results the program compares. */
 #define NUV_UPL_OWNED_BY_REMOTE_LOCK 7027   /* lock refused: another site owns the object */
 #define NUV_UPL_OWNED_BY_REMOTE_SAVE 515193 /* save refused: another site owns the object */
-#define NUV_UPL_ACCESS_DENIED 515001        /* no write access, or no bypass for a system field */
-#define NUV_UPL_USER_NOT_FOUND 10011
-#define NUV_UPL_GROUP_NOT_FOUND 10005
-#define NUV_UPL_UOM_NOT_FOUND 45001
-#define NUV_UPL_TEXT_TOO_LONG 920006        /* a value longer than its field: refused, never cut */
+#define NUV_UPL_ACCESS_DENIED        515001 /* no write access, or no bypass for a system field */
+#define NUV_UPL_USER_NOT_FOUND       10011
+#define NUV_UPL_GROUP_NOT_FOUND      10005
+#define NUV_UPL_UOM_NOT_FOUND        45001
+#define NUV_UPL_TEXT_TOO_LONG        920006 /* a value longer than its field: refused, never cut */
 
 #define NUV_UPL_OWNER_SIZE 33   /* an owner's user id: 32 characters and the terminator */
 #define NUV_UPL_GROUP_SIZE 1025 /* a group name: 1024 characters and the terminator */
@@ -77,8 +77,7 @@ int read_date_field(int iFieldPos, date_t *pdDate);
 
 /* ---- alternate identifiers, property strings, item and revision attributes ------------------ */
 int set_altid_data(tag_t *ptObject);
-int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *pszInString,
-                               char **ppszOutString);
+int NUV_UPL_expand_prop_string(NUV_UPL_item_data_t *pidItemData, const char *pszInString, char **ppszOutString);
 int set_item_attributes(tag_t tItem);
 int set_rev_attributes(tag_t tRev);
 int set_uom(tag_t tItem);
@@ -92,11 +91,10 @@ int set_bom_data(tag_t *ptObject);
 int set_attachment_data(tag_t *ptObject);
 int NUV_UPL_update_attachments(struct NUV_UPL_attachment_data_s *pattData);
 /* The update of NUV_UPL_update_attachments on the parts of an attachment record. */
-int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames,
-                                  tag_t *ptRelationTypesList, NUV_UPL_obj_prop_info_t *popi);
-int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, tag_t tObject,
-                                     const char *pszRelation, tag_t tRelType,
-                                     const char *pszParentKind);
+int NUV_UPL_update_attachments_of(int iRelationTypeCount, char **ppszRelationTypeNames, tag_t *ptRelationTypesList,
+                                  NUV_UPL_obj_prop_info_t *popi);
+int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, tag_t tObject, const char *pszRelation,
+                                     tag_t tRelType, const char *pszParentKind);
 int NUV_UPL_check_object(NUV_UPL_object_data_t *podObjectData, int iIgnoreItemsAndRevs);
 
 /* Puts the run-long caches of this module back to their start (tests run several lines and

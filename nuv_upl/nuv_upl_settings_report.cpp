@@ -42,16 +42,11 @@ static void cont(const char *text)
 static const char *bom_update_mode_name(int mode)
 {
     switch (mode) {
-    case 0:
-        return "ADD OCCURRENCES";
-    case 1:
-        return "REPLACE ALL OCCURRENCES";
-    case 2:
-        return "UPDATE OCCURRENCES";
-    case 3:
-        return "UPDATE ALL OCCURRENCES";
-    default:
-        return NULL;
+    case 0: return "ADD OCCURRENCES";
+    case 1: return "REPLACE ALL OCCURRENCES";
+    case 2: return "UPDATE OCCURRENCES";
+    case 3: return "UPDATE ALL OCCURRENCES";
+    default: return NULL;
     }
 }
 
@@ -244,7 +239,7 @@ static void bom_rows(void)
         row("BOM UPDATE OPTION", pszBomUpdateMode);
     }
     NUV_STR_format(szText, "= %s (default) | %s | %s | %s", bom_update_mode_name(0), bom_update_mode_name(1),
-             bom_update_mode_name(2), bom_update_mode_name(3));
+                   bom_update_mode_name(2), bom_update_mode_name(3));
     cont(szText);
     row("BOM SUBST CHILD OPTION", gpszBomSubstChildOption);
     NUV_STR_format(szText, "= %s (default) | %s", "SUBST", "REVISE");

@@ -46,7 +46,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
     const int iFound = NUV_RSRCH_find_item(pszDefConfiguratorContextID, &tItem);
     if (iFound != 0 || tItem == NULLTAG) {
         NUV_STR_format(gszMsg, "\nERROR: Could not find the Configurator Context item with ID '%s'!!!\n\n",
-                 pszDefConfiguratorContextID);
+                       pszDefConfiguratorContextID);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Item not found)");
         return false;
@@ -55,9 +55,10 @@ bool NUV_UPL_check_configurator_context_ID(void)
     if (!NUV_RUX_is_descended_from(tItem, "Cfg0ProductItem")) {
         char szType[NUV_NAME_BUF_SIZE] = "";
         NUV_DSK_ask_object_type(tItem, szType);
-        NUV_STR_format(gszMsg,
-                 "\nERROR: The Configurator Context item with ID '%s' was found with the wrong item type '%s'!!!\n\n",
-                 pszDefConfiguratorContextID, szType);
+        NUV_STR_format(
+            gszMsg,
+            "\nERROR: The Configurator Context item with ID '%s' was found with the wrong item type '%s'!!!\n\n",
+            pszDefConfiguratorContextID, szType);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Wrong type)");
         return false;
@@ -80,9 +81,8 @@ bool NUV_UPL_check_configurator_context_ID(void)
     }
     NUV_FREE(pszUid);
     if (iResult != 0) {
-        NUV_STR_format(gszMsg,
-                 "\nERROR: Failed to set pref '%s' with Configurator Context item with ID '%s'!!!\n\n",
-                 CONFIGURATOR_CONTEXT_PREF, pszDefConfiguratorContextID);
+        NUV_STR_format(gszMsg, "\nERROR: Failed to set pref '%s' with Configurator Context item with ID '%s'!!!\n\n",
+                       CONFIGURATOR_CONTEXT_PREF, pszDefConfiguratorContextID);
         write_msg();
         NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Pref not set)");
         return false;
@@ -131,17 +131,18 @@ int NUV_UPL_set_bypass(void)
     logical lIsSA = false;
     NUV_HDK_CALL(RUX_is_user_sa(&lIsSA));
     if (!lIsSA) {
-        NUV_STR_format(gszMsg,
-                 "\n** ERROR: Unable to activate bypass for %s (%.600s).\n          Run program as user with SA/DBA "
-                 "privelage - exiting **\n\n",
-                 gpszMode != NULL ? gpszMode : "", gszBypassReasons);
+        NUV_STR_format(
+            gszMsg,
+            "\n** ERROR: Unable to activate bypass for %s (%.600s).\n          Run program as user with SA/DBA "
+            "privelage - exiting **\n\n",
+            gpszMode != NULL ? gpszMode : "", gszBypassReasons);
         write_msg();
         logout_and_exit();
         return 0;
     }
     if (giSetBypassCfgFlag != 3) {
         NUV_STR_format(gszMsg, "Turning on bypass for %s and %.600s... (for user %s)\n\n",
-                 gpszMode != NULL ? gpszMode : "", gszBypassReasons, gpszUser != NULL ? gpszUser : "");
+                       gpszMode != NULL ? gpszMode : "", gszBypassReasons, gpszUser != NULL ? gpszUser : "");
         record_msg();
     }
     if (giUpdateModifyDates == 0) {
@@ -157,8 +158,8 @@ int NUV_UPL_set_bypass(void)
     }
     giBypassRequired = 1;
     if (giSetAttrCallbacks == 1 || giSetAttrCallbacks == 0) {
-        if (NUV_HDK_CALL(RUX_set_env_info(RUX_enable_set_attr_callbacks, giSetAttrCallbacks == 1, 0, 0.0, NULLTAG,
-                                       NULL)) != 0) {
+        if (NUV_HDK_CALL(
+                RUX_set_env_info(RUX_enable_set_attr_callbacks, giSetAttrCallbacks == 1, 0, 0.0, NULLTAG, NULL)) != 0) {
             NUV_UPL_logout_on_error();
         }
     }
@@ -264,9 +265,9 @@ void NUV_UPL_set_defaults(void)
         const char *pszText = QV_text("DefaultDateFormat");
         if (is_empty(pszText)) {
             NUV_STR_format(gszMsg,
-                     "\n** ERROR: Could not read 'DefaultDateFormat' setting from timelocal_locale.xml. **\n"
-                     "          Try setting with cfg option %s = %%d-%%b-%%Y %%H:%%M.\n",
-                     "QV DATE FORMAT");
+                           "\n** ERROR: Could not read 'DefaultDateFormat' setting from timelocal_locale.xml. **\n"
+                           "          Try setting with cfg option %s = %%d-%%b-%%Y %%H:%%M.\n",
+                           "QV DATE FORMAT");
             write_msg();
             logout_and_exit();
             return;
@@ -294,7 +295,7 @@ void NUV_UPL_set_defaults(void)
         NUV_TRACE("Bom Format = [%s]\n", gpszBomFormat != NULL ? gpszBomFormat : "NULL");
         if (is_empty(gpszBomFormat)) {
             NUV_STR_format(gszMsg, "\n** ERROR: You must specify a Bom Format ( -bf= ) when using \"%s\" mode\n",
-                     gpszMode != NULL ? gpszMode : "");
+                           gpszMode != NULL ? gpszMode : "");
             write_msg();
             exit_with_usage_hint();
             return;
@@ -339,7 +340,7 @@ void NUV_UPL_set_defaults(void)
     }
     if (NUV_UPL_modules_set_defaults() != 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: There were %d error(s) in setting module defaults!\n\n",
-                 giSetModuleDefaultsErrors);
+                       giSetModuleDefaultsErrors);
         write_msg();
         logout_and_exit();
     }
@@ -431,21 +432,23 @@ void NUV_UPL_open_extra_output_files(void)
     if (giDataValidation != 0) {
         extra_file_name(gszValidationFile, sizeof(gszValidationFile), szBase, "_field_report.txt");
         fValidationFile = open_extra_file(
-            gszValidationFile, "\n** ERROR: Could not open field validation report file '%s' for writing - exiting **\n\n");
+            gszValidationFile,
+            "\n** ERROR: Could not open field validation report file '%s' for writing - exiting **\n\n");
     } else if (gpszLogFileFormats != NULL) {
         giCSVOutput = 0;
         if (strstr(gpszLogFileFormats, "CSV") != NULL) {
             extra_file_name(gszCSVFile, sizeof(gszCSVFile), szBase, "_out.csv");
             NUV_UPL_write_cfg_option("DEF", "Output file - CSV", gszCSVFile);
             giCSVOutput = 1;
-            fCSVFile = open_extra_file(gszCSVFile, "\n** ERROR: Could not open CSV file '%s' for writing - exiting **\n\n");
+            fCSVFile =
+                open_extra_file(gszCSVFile, "\n** ERROR: Could not open CSV file '%s' for writing - exiting **\n\n");
         }
         if (strstr(gpszLogFileFormats, "DELIM") != NULL) {
             extra_file_name(gszDelimFile, sizeof(gszDelimFile), szBase, "_out.txt");
             NUV_UPL_write_cfg_option("DEF", "Output file - DELIM", gszDelimFile);
             giDelimOutput = 1;
-            fDelimFile =
-                open_extra_file(gszDelimFile, "\n** ERROR: Could not open DELIM file '%s' for writing - exiting **\n\n");
+            fDelimFile = open_extra_file(gszDelimFile,
+                                         "\n** ERROR: Could not open DELIM file '%s' for writing - exiting **\n\n");
         }
     }
     NUV_TRACE_LEAVE("NUV_UPL_open_extra_output_files");

@@ -25,7 +25,7 @@
 #include "upload_objects.h"
 
 #define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-#define CALL(call) NUV_HDK_CALL(call)
+#define CALL(call)                   NUV_HDK_CALL(call)
 
 /* The code of a walk stopped at a cycle or at its depth limit (its row error is stored). */
 #define NUV_STATUS_WALK_STOPPED 920009
@@ -188,7 +188,7 @@ static int read_end_item(NUV_STATUS_details_t *psDetails)
         if (iCount > 1) {
             NUV_FREE(ptObjects);
             NUV_STR_format(gszMsg, "Found more than 1 object for EffEndItem field %d with value '%s'!", iField,
-                             pszValue);
+                           pszValue);
             NUV_UPL_store_error(gszMsg);
             psDetails->lLineValueRefused = true;
             return -1;
@@ -260,8 +260,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             psDetails->UnitEnd = leading_int(field_value(fld_pos.UnitEnd));
             psDetails->UnitEndSet = 1;
         }
-        if (fld_pos.EffEndItem && text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)
-            return -1;
+        if (fld_pos.EffEndItem && text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0) return -1;
     }
     if (fld_pos.EffID && text_set(field_value(fld_pos.EffID))) psDetails->pszEffID = gaszFields[fld_pos.EffID];
     psDetails->NameSet = fld_pos.RelStatus > 0;
@@ -342,8 +341,8 @@ static int v7_way(void)
 /* The line gives an effectivity value of its own. */
 static int line_has_effectivity(const NUV_STATUS_details_t *psDetails)
 {
-    return psDetails->EffStartDateSet || psDetails->EffEndDateSet || psDetails->UnitStartSet ||
-           psDetails->UnitEndSet || psDetails->EndItemSet || text_set(psDetails->pszEffID);
+    return psDetails->EffStartDateSet || psDetails->EffEndDateSet || psDetails->UnitStartSet || psDetails->UnitEndSet ||
+           psDetails->EndItemSet || text_set(psDetails->pszEffID);
 }
 
 static tag_t stPreV7StartSN, stPreV7EndSN, stPreV7StartDate, stPreV7EndDate;
@@ -440,7 +439,8 @@ void NUV_STATUS_EFF_get_field_ranges(NUV_STATUS_details_t *psDetails)
 }
 
 /* Stores a message naming the effectivity id when there is one. */
-static void store_eff_error(int iCode, const char *pszWithId, const char *pszWithout, const NUV_STATUS_details_t *psDetails)
+static void store_eff_error(int iCode, const char *pszWithId, const char *pszWithout,
+                            const NUV_STATUS_details_t *psDetails)
 {
     if (text_set(psDetails->pszEffID))
         NUV_STR_format(gszMsg, pszWithId, psDetails->pszEffID);
@@ -529,7 +529,8 @@ int NUV_STATUS_EFF_create_new_eff(tag_t *ptEffTag, NUV_STATUS_details_t *psDetai
     if (NUV_RUX_set_attr_logicals(&sodEff, &sadEffProtection, 1, &lProtection) != 0)
         STORE_HDK_ERRORS(retcode, "Failed to set protection!");
     if ((iResult = NUV_RUX_save(&sodEff)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to save effectivity with ID '%s'!", text_set(psDetails->pszEffID) ? psDetails->pszEffID : "");
+        NUV_STR_format(gszMsg, "Failed to save effectivity with ID '%s'!",
+                       text_set(psDetails->pszEffID) ? psDetails->pszEffID : "");
         STORE_HDK_ERRORS(iResult, gszMsg);
         return iResult;
     }
@@ -614,9 +615,9 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
     if (date_given(&psDetails->EffStartDate)) {
         NUV_date_rec_t adValues[2] = {psDetails->EffStartDate, psDetails->EffEndDate};
         const int iClosed = date_given(&psDetails->EffEndDate);
-        iResult = CALL(DSK_effectivity_create_with_dates(tStatusTag, NULLTAG, iClosed ? 2 : 1, adValues,
-                                                         iClosed ? EFFECTIVITY_closed : EFFECTIVITY_open_ended,
-                                                         &tEffTag));
+        iResult =
+            CALL(DSK_effectivity_create_with_dates(tStatusTag, NULLTAG, iClosed ? 2 : 1, adValues,
+                                                   iClosed ? EFFECTIVITY_closed : EFFECTIVITY_open_ended, &tEffTag));
         if (iResult != 0) {
             STORE_HDK_ERRORS(iResult, "Error creating date effectivity!");
             return iResult;
@@ -688,9 +689,7 @@ int NUV_STATUS_EFF_process_effectivities(tag_t tStatusTag, NUV_STATUS_details_t 
         CALL(DSK_status_clear_effectivities(tStatusTag));
         iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
         break;
-    case NUV_EFF_UPDATE_ADD:
-        iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
-        break;
+    case NUV_EFF_UPDATE_ADD: iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails); break;
     case NUV_EFF_UPDATE_LAST:
         iResult = psDetails->iEffCount == 0
                       ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
@@ -700,9 +699,7 @@ int NUV_STATUS_EFF_process_effectivities(tag_t tStatusTag, NUV_STATUS_details_t 
         iResult = psDetails->iEffCount == 0 ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
                                             : NUV_STATUS_EFF_update_effectivity_end_item(tStatusTag, psDetails);
         break;
-    default:
-        iResult = retcode;
-        break;
+    default: iResult = retcode; break;
     }
     if (iResult == 0) iResult = CALL(RUX_save_instances(1, &tStatusTag, false));
     return iResult;
@@ -754,7 +751,8 @@ int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDeta
     }
     int iFirst = 0;
     if (psDetails->NameSet || psDetails->SetAll)
-        keep_first(&iFirst, CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
+        keep_first(&iFirst,
+                   CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
     if (psDetails->AuditFileTagSet || psDetails->SetAll)
         keep_first(&iFirst, CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, psDetails->AuditFileTag)));
     if (psDetails->ReleaseDateSet || psDetails->SetAll)
@@ -1125,8 +1123,8 @@ static int update_add_unique(tag_t tObject, NUV_STATUS_update_data_t *pudData)
     NUV_STATUS_details_t *psd = pudData->psdDetails;
     int iFound = 0;
     tag_t *ptFound = NULL;
-    int iResult = NUV_STATUS_get_object_status_by_name(tObject, pudData->pszNewStatusName ? pudData->pszNewStatusName : "",
-                                                       &iFound, &ptFound);
+    int iResult = NUV_STATUS_get_object_status_by_name(
+        tObject, pudData->pszNewStatusName ? pudData->pszNewStatusName : "", &iFound, &ptFound);
     if (iFound > 0) {
         const tag_t tStatus = ptFound[iFound - 1];
         if (tStatus != stLastUpdatedStatus) {
@@ -1201,9 +1199,7 @@ int NUV_STATUS_update_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *
     case 1: /* ADD */
         if (name_test(tObject, pudData)) iResult = create_on_object(tObject, pudData, 1);
         break;
-    case 2: /* ADD UNIQUE */
-        iResult = update_add_unique(tObject, pudData);
-        break;
+    case 2: /* ADD UNIQUE */ iResult = update_add_unique(tObject, pudData); break;
     case 3: /* REPLACE ALL */
         iResult = NUV_STATUS_unrelease_object(tObject, pudData);
         if (iResult == 0) {
@@ -1215,18 +1211,13 @@ int NUV_STATUS_update_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *
             }
         }
         break;
-    case 4: /* LAST */
-        iResult = update_last(tObject, pudData);
-        break;
+    case 4: /* LAST */ iResult = update_last(tObject, pudData); break;
     case 5: /* UNRELEASE */
         iResult = NUV_STATUS_unrelease_object(tObject, pudData);
         if (iResult == 0) set_action_message(pudData, "UNRELEASED");
         break;
-    case 6: /* BY NAME */
-        iResult = update_by_name(tObject, pudData);
-        break;
-    default: /* OFF, none, or a word the front end refused */
-        break;
+    case 6: /* BY NAME */ iResult = update_by_name(tObject, pudData); break;
+    default: /* OFF, none, or a word the front end refused */ break;
     }
     return iResult;
 }
@@ -1252,7 +1243,8 @@ int NUV_STATUS_unrelease_object(tag_t tObject, NUV_STATUS_update_data_t *pudData
     return iResult;
 }
 
-int NUV_STATUS_attach_status_list_to_object(tag_t tObject, int iStatusCount, tag_t *ptStatusList, NUV_date_rec_t sdRelDate)
+int NUV_STATUS_attach_status_list_to_object(tag_t tObject, int iStatusCount, tag_t *ptStatusList,
+                                            NUV_date_rec_t sdRelDate)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_attach_status_list_to_object");
     wso_attr_ids();
@@ -1389,8 +1381,8 @@ int NUV_STATUS_update_obj_list_status(NUV_STATUS_update_data_t *pudData, int iOb
 {
     int iResult = 0;
     for (int i = 0; i < iObjectCount; i++) {
-        if (lSkipItemsAndRevs &&
-            (NUV_UPL_is_descended_from(ptObjects[i], "Item") || NUV_UPL_is_descended_from(ptObjects[i], "ItemRevision")))
+        if (lSkipItemsAndRevs && (NUV_UPL_is_descended_from(ptObjects[i], "Item") ||
+                                  NUV_UPL_is_descended_from(ptObjects[i], "ItemRevision")))
             continue;
         iResult = NUV_STATUS_update_object_status(ptObjects[i], pudData);
     }
@@ -1444,12 +1436,14 @@ int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudDa
         int iCount = 0;
         tag_t *ptObjects = NULL;
         if (strstr(pszList, "Revisions") != NULL || strstr(pszList, "REVISIONS") != NULL) {
-            if (CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)) == 0) release_list(pudData, iCount, ptObjects, false, NULL);
+            if (CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)) == 0)
+                release_list(pudData, iCount, ptObjects, false, NULL);
             NUV_FREE(ptObjects);
             iCount = 0;
         }
         if (strstr(pszList, "BOMView") != NULL || strstr(pszList, "BOMVIEW") != NULL) {
-            if (CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)) == 0) release_list(pudData, iCount, ptObjects, false, NULL);
+            if (CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)) == 0)
+                release_list(pudData, iCount, ptObjects, false, NULL);
             NUV_FREE(ptObjects);
             iCount = 0;
         }
@@ -1581,7 +1575,8 @@ int NUV_STATUS_get_relations(tag_t tObject, const char *pszRelTypeList, int *piO
         NUV_split_string(pszRelTypeList, ",", &siSplitCount, &spaszSplit);
         spszSplitList = NUV_STR_dup(pszRelTypeList);
     }
-    static const char *const apszSkipped[] = {"BOMView", "BOMVIEW", "Revisions", "REVISIONS", "Activities", "ACTIVITIES"};
+    static const char *const apszSkipped[] = {"BOMView",   "BOMVIEW",    "Revisions",
+                                              "REVISIONS", "Activities", "ACTIVITIES"};
     for (int i = 0; i < siSplitCount; i++) {
         const char *pszElement = spaszSplit[i];
         int iSkip = 0;
@@ -1657,7 +1652,8 @@ int NUV_STATUS_delete_status_objects(tag_t tObject, int iDelete)
         CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
         if (iCount > 0) {
             logical *plNulls = NULL, *plEmpties = NULL;
-            if (CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &sptStoredStatuses, &plNulls, &plEmpties)) == 0)
+            if (CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &sptStoredStatuses, &plNulls,
+                                       &plEmpties)) == 0)
                 siStoredCount = iCount;
             NUV_FREE(plNulls);
             NUV_FREE(plEmpties);
@@ -1715,7 +1711,8 @@ static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
         char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
         int iRefType = 0;
         tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG) continue;
+        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
+            continue;
         if (NUV_UPL_is_descended_from(tRef, "Form")) keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
     }
     return iFirst;
@@ -1924,7 +1921,8 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
     const char *pszValue = field_value(fld_pos.ReleaseDate);
     if (!iBasedOn && fld_pos.ReleaseDate > 0 && text_set(pszValue)) {
         if (strlen(pszValue) > NUV_STATUS_DATE_TEXT_MAX) {
-            NUV_STR_format(gszMsg, "ReleaseDate '%s' is longer than %d characters!", pszValue, NUV_STATUS_DATE_TEXT_MAX);
+            NUV_STR_format(gszMsg, "ReleaseDate '%s' is longer than %d characters!", pszValue,
+                           NUV_STATUS_DATE_TEXT_MAX);
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
@@ -1977,7 +1975,8 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
         tag_t *ptRevs = NULL;
         if ((iResult = CALL(PART_list_all_revs(tItem, &iRevs, &ptRevs))) != 0)
             return stored_failure(iResult, "PART_list_all_revs failed!");
-        for (int i = 0; i < iRevs && iResult == 0; i++) iResult = NUV_STATUS_clear_status_from_rev(ptRevs[i], giUnreleaseKeepLast);
+        for (int i = 0; i < iRevs && iResult == 0; i++)
+            iResult = NUV_STATUS_clear_status_from_rev(ptRevs[i], giUnreleaseKeepLast);
         NUV_FREE(ptRevs);
         if (iResult != 0) return stored_failure(iResult, "Un-Releasing item rev failed!");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
@@ -2176,7 +2175,8 @@ int NUV_UPL_CICO_set_checkout(tag_t tObject)
         cut_text(field_value(fld_pos.CheckOutReason), szReason, NUV_CICO_REASON_MAX, "CheckOutReason");
         NUV_TRACE("Using 'CheckOutReason' data field; value = [%s]\n", szReason);
     } else {
-        cut_text(gpszCheckOutReason != NULL ? gpszCheckOutReason : "", szReason, NUV_CICO_REASON_MAX, "CHECK OUT REASON");
+        cut_text(gpszCheckOutReason != NULL ? gpszCheckOutReason : "", szReason, NUV_CICO_REASON_MAX,
+                 "CHECK OUT REASON");
         NUV_TRACE("Using Configuration/Default entry; value = [%s]\n", szReason);
     }
     const int iCode = CALL(CHK_checkout(tObject, szReason, szChangeId, "", CHK_EXCLUSIVE_RESERVE));
@@ -2199,8 +2199,8 @@ int NUV_UPL_CICO_set_cancel_checkout(tag_t tObject)
 
 static int cico_handled_class(tag_t tObject)
 {
-    static const char *const apszClasses[] = {"Item", "ItemRevision", "Dataset", "Form", "Folder",
-                                              "PSBOMViewRevision", "PSBOMView"};
+    static const char *const apszClasses[] = {"Item",   "ItemRevision",      "Dataset",  "Form",
+                                              "Folder", "PSBOMViewRevision", "PSBOMView"};
     for (const char *pszClass : apszClasses)
         if (NUV_UPL_is_descended_from(tObject, pszClass)) return 1;
     return 0;
@@ -2246,7 +2246,8 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
             cico_note("ALREADY CHECKED-OUT");
         else if (gcoCICOOptions.iCICOMode == 0)
             iResult = NUV_UPL_CICO_set_checkin(tObject);
-        else if (gcoCICOOptions.iCICOMode == 2 && (NUV_UPL_is_descended_from(tObject, "Dataset") || giPropagationActive))
+        else if (gcoCICOOptions.iCICOMode == 2 &&
+                 (NUV_UPL_is_descended_from(tObject, "Dataset") || giPropagationActive))
             iResult = NUV_UPL_CICO_set_cancel_checkout(tObject);
         else
             NUV_TRACE("gcoCICOOptions.iCICOMode = [%d], Nothing to do!\n", gcoCICOOptions.iCICOMode);
@@ -2362,7 +2363,8 @@ static void attach_walk(tag_t tObject, tag_t tStatusTag)
         while (NUV_STATUS_get_next_relation(&tRelType)) {
             int iCount = 0;
             tag_t *ptObjects = NULL;
-            if (tRelType != NULLTAG && NUV_REL_get_relations(tObject, NULL, tRelType, &iCount, &ptObjects) != 0) iCount = 0;
+            if (tRelType != NULLTAG && NUV_REL_get_relations(tObject, NULL, tRelType, &iCount, &ptObjects) != 0)
+                iCount = 0;
             for (int i = 0; i < iCount; i++) {
                 attach_walk(ptObjects[i], tStatusTag);
                 if (giReleaseNamedRefs && NUV_UPL_is_descended_from(ptObjects[i], "Dataset"))

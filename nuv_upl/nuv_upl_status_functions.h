@@ -15,34 +15,34 @@
 #include "nuv_date_utils.h"
 
 /* Class and attribute names of the statuses. */
-#define NUV_STATUS_CLASS_REL_STATUS "ReleaseStatus"
-#define NUV_STATUS_RS_ATTR_NAME "name"
-#define NUV_STATUS_RS_ATTR_AUTHORIZE "authorization"
-#define NUV_STATUS_RS_ATTR_RELEASEDATE "date_released"
-#define NUV_STATUS_RS_ATTR_SN_START "start_serial_number"
-#define NUV_STATUS_RS_ATTR_SN_END "end_serial_number"
-#define NUV_STATUS_RS_ATTR_START_DATE "start_date"
-#define NUV_STATUS_RS_ATTR_END_DATE "end_date"
-#define NUV_CLASS_WORKSPACEOBJECT "WorkspaceObject"
+#define NUV_STATUS_CLASS_REL_STATUS     "ReleaseStatus"
+#define NUV_STATUS_RS_ATTR_NAME         "name"
+#define NUV_STATUS_RS_ATTR_AUTHORIZE    "authorization"
+#define NUV_STATUS_RS_ATTR_RELEASEDATE  "date_released"
+#define NUV_STATUS_RS_ATTR_SN_START     "start_serial_number"
+#define NUV_STATUS_RS_ATTR_SN_END       "end_serial_number"
+#define NUV_STATUS_RS_ATTR_START_DATE   "start_date"
+#define NUV_STATUS_RS_ATTR_END_DATE     "end_date"
+#define NUV_CLASS_WORKSPACEOBJECT       "WorkspaceObject"
 #define NUV_STATUS_WSO_ATTR_RELEASEDATE "date_released"
 #define NUV_STATUS_WSO_ATTR_STATUS_LIST "release_status_list"
 
-#define NUV_STATUS_NAME_MAX 32   /* a status name: longer names are refused, never cut */
-#define NUV_STATUS_DATE_TEXT_MAX 30
-#define NUV_CICO_CHANGE_ID_MAX 32
-#define NUV_CICO_REASON_MAX 240
+#define NUV_STATUS_NAME_MAX       32 /* a status name: longer names are refused, never cut */
+#define NUV_STATUS_DATE_TEXT_MAX  30
+#define NUV_CICO_CHANGE_ID_MAX    32
+#define NUV_CICO_REASON_MAX       240
 #define NUV_STATUS_WALK_MAX_DEPTH 64
 
 /* EFFECTIVITY UPDATE OPTION */
-#define NUV_EFF_UPDATE_ADD 0
-#define NUV_EFF_UPDATE_REPLACE 1
-#define NUV_EFF_UPDATE_LAST 2
+#define NUV_EFF_UPDATE_ADD      0
+#define NUV_EFF_UPDATE_REPLACE  1
+#define NUV_EFF_UPDATE_LAST     2
 #define NUV_EFF_UPDATE_END_ITEM 3
 
 /* Range types of an effectivity. */
-#define NUV_EFF_RANGE_NONE 0
-#define NUV_EFF_RANGE_UNIT 1
-#define NUV_EFF_RANGE_DATE 2
+#define NUV_EFF_RANGE_NONE   0
+#define NUV_EFF_RANGE_UNIT   1
+#define NUV_EFF_RANGE_DATE   2
 #define NUV_EFF_RANGE_LEGACY 3
 
 /* The details of one release status. */

@@ -23,7 +23,8 @@ int giAltsRemoveFailed = 0, giICxtAbsOccSetData = 0, giICxtAbsOccSetDataFailed =
 int giMfgTargetLinkRoot = 0, giMfgTargetLinkRootFailed = 0, giMfgTargetNotFound = 0, giOptRulesCreated = 0;
 int giOptRulesCreateFailed = 0, giOptRulesCreateErrors = 0, giOptRulesUpdated = 0, giOptRulesUpdateFailed = 0;
 int giBomLinksCreated = 0, giBomLinksCreateFailed = 0, giBomLinksCreateErrors = 0, giBomLinksUpdated = 0;
-int giBomLinksUpdateFailed = 0, giBomLinkParentItemNotFound = 0, giBomLinkParentRevNotFound = 0, giBomLinkParentBvrNotFound = 0;
+int giBomLinksUpdateFailed = 0, giBomLinkParentItemNotFound = 0, giBomLinkParentRevNotFound = 0,
+    giBomLinkParentBvrNotFound = 0;
 int giBomLinkChildBLNotFound = 0, giOccEffCreated = 0, giOccEffCreateFailed = 0, giOccEffCreateErrors = 0;
 int giOccEffUpdated = 0, giOccEffUpdateFailed = 0, giOccEffAttached = 0, giOccEffAttachFailed = 0;
 int giOccEffAlreadyExisted = 0, giOccEffAlreadyAttached = 0, giWorkflowsCreated = 0, giWorkflowsCreateFailed = 0;
@@ -42,8 +43,10 @@ int giRelationsPasteFailed = 0, giRelationsExisting = 0, giParentsNotFound = 0, 
 int giRelTypesNotFound = 0, giProjectsCreated = 0, giProjectsCreateFailed = 0, giProjectsUpdated = 0;
 int giProjectsUpdateFailed = 0, giProjectsNotFound = 0, giProjectObjsAssigned = 0, giProjectObjsAssignFailed = 0;
 int giProjectTeamsAssigned = 0, giProjectTeamAssignFailed = 0, giIdentifiersCreated = 0, giIdentifiersCreateFailed = 0;
-int giIdentifiersCreateErrors = 0, giIdentifierRevsCreated = 0, giIdentifierRevsCreateFailed = 0, giIdentifierRevsCreateErrors = 0;
-int giIdentifiersUpdated = 0, giIdentifiersUpdateFailed = 0, giIdentifierRevsUpdated = 0, giIdentifierRevsUpdateFailed = 0;
+int giIdentifiersCreateErrors = 0, giIdentifierRevsCreated = 0, giIdentifierRevsCreateFailed = 0,
+    giIdentifierRevsCreateErrors = 0;
+int giIdentifiersUpdated = 0, giIdentifiersUpdateFailed = 0, giIdentifierRevsUpdated = 0,
+    giIdentifierRevsUpdateFailed = 0;
 int giIdentifiersRevised = 0, giIdentifiersReviseFailed = 0, giIdentifiersReviseErrors = 0, giIdentifiersNotFound = 0;
 int giProcessesCreated = 0, giProcessesCreateFailed = 0, giProcessesCreateErrors = 0, giProcessesUpdated = 0;
 int giProcessesUpdateFailed = 0, giProcessesNotFound = 0, giProcRevsCreated = 0, giProcRevsCreateFailed = 0;
@@ -53,7 +56,8 @@ int giMEOPsUpdateFailed = 0, giMEOPsNotFound = 0, giMEOPRevsCreated = 0, giMEOPR
 int giMEOPRevsCreateErrors = 0, giMEOPRevsUpdated = 0, giMEOPRevsUpdateFailed = 0, giMEOPRevsNotFound = 0;
 int giWorkAreasCreated = 0, giWorkAreasCreateFailed = 0, giWorkAreasCreateErrors = 0, giWorkAreasUpdated = 0;
 int giWorkAreasUpdateFailed = 0, giWorkAreasNotFound = 0, giWorkAreaRevsCreated = 0, giWorkAreaRevsCreateFailed = 0;
-int giWorkAreaRevsCreateErrors = 0, giWorkAreaRevsUpdated = 0, giWorkAreaRevsUpdateFailed = 0, giWorkAreaRevsNotFound = 0;
+int giWorkAreaRevsCreateErrors = 0, giWorkAreaRevsUpdated = 0, giWorkAreaRevsUpdateFailed = 0,
+    giWorkAreaRevsNotFound = 0;
 int giActivitiesCreated = 0, giActivitiesCreateFailed = 0, giActivitiesCreateErrors = 0, giActivitiesUpdated = 0;
 int giActivitiesUpdateFailed = 0, giActivitiesNotFound = 0, giActivitiesInserted = 0, giActivitiesInsertFailed = 0;
 int giActFormsAttached = 0, giActFormsAttachFailed = 0, giActDsetsAttached = 0, giActDsetsAttachFailed = 0;
@@ -72,15 +76,15 @@ int giPropagationObjsNoFieldsToSet = 0, giPropagationObjsUpdated = 0, giPropagat
 
 // How a row prints its counts.
 enum summary_kind_e {
-    SUM_THREE,   // successes, failures and errors
-    SUM_TWO,     // successes and failures
-    SUM_ONE,     // one count, shown as "Failed"
-    SUM_BAD,     // 0 successes and the counter as failures
-    SUM_ALREADY  // the counter as successes and 0 failures
+    SUM_THREE,  // successes, failures and errors
+    SUM_TWO,    // successes and failures
+    SUM_ONE,    // one count, shown as "Failed"
+    SUM_BAD,    // 0 successes and the counter as failures
+    SUM_ALREADY // the counter as successes and 0 failures
 };
 
-#define SUM_SHOW_SF 1      // shown only when the successes or the failures are not 0
-#define SUM_PROPAGATION 2  // considered only when a propagation path is configured
+#define SUM_SHOW_SF     1 // shown only when the successes or the failures are not 0
+#define SUM_PROPAGATION 2 // considered only when a propagation path is configured
 
 typedef struct summary_row_s {
     const char *pszName;
@@ -90,7 +94,7 @@ typedef struct summary_row_s {
     int *piFailures;
     int *piErrors;
     int iFlags;
-    const int *piItemOption;  // in an item mode, the row is shown while this option is on
+    const int *piItemOption; // in an item mode, the row is shown while this option is on
 } summary_row_t;
 
 static const summary_row_t gaSummaryRows[] = {
@@ -118,7 +122,8 @@ static const summary_row_t gaSummaryRows[] = {
     {"ICxtAbsOcc", "NOT FOUND", SUM_ONE, &giICxtAbsOccNotFound, NULL, NULL, 0, NULL},
     {"Mfg Target", "LINK ROOT", SUM_TWO, &giMfgTargetLinkRoot, &giMfgTargetLinkRootFailed, NULL, 0, NULL},
     {"Mfg Target", "NOT FOUND", SUM_ONE, &giMfgTargetNotFound, NULL, NULL, 0, NULL},
-    {"L OptRules", "CREATED", SUM_THREE, &giOptRulesCreated, &giOptRulesCreateFailed, &giOptRulesCreateErrors, SUM_SHOW_SF, NULL},
+    {"L OptRules", "CREATED", SUM_THREE, &giOptRulesCreated, &giOptRulesCreateFailed, &giOptRulesCreateErrors,
+     SUM_SHOW_SF, NULL},
     {"L OptRules", "UPDATED", SUM_TWO, &giOptRulesUpdated, &giOptRulesUpdateFailed, NULL, 0, NULL},
     {"BOM Links", "CREATED", SUM_THREE, &giBomLinksCreated, &giBomLinksCreateFailed, &giBomLinksCreateErrors, 0, NULL},
     {"BOM Links", "UPDATED", SUM_TWO, &giBomLinksUpdated, &giBomLinksUpdateFailed, NULL, 0, NULL},
@@ -132,7 +137,8 @@ static const summary_row_t gaSummaryRows[] = {
     {"OCC EFF", "ALREADY EXISTED", SUM_ONE, &giOccEffAlreadyExisted, NULL, NULL, 0, NULL},
     {"OCC EFF", "ALREADY ATTACHED", SUM_ONE, &giOccEffAlreadyAttached, NULL, NULL, 0, NULL},
     {"Workflow", "CREATED", SUM_TWO, &giWorkflowsCreated, &giWorkflowsCreateFailed, NULL, 0, NULL},
-    {"WFProcess", "CREATED", SUM_THREE, &giWFProcessCreated, &giWFProcessCreateFailed, &giWFProcessCreateErrors, 0, NULL},
+    {"WFProcess", "CREATED", SUM_THREE, &giWFProcessCreated, &giWFProcessCreateFailed, &giWFProcessCreateErrors, 0,
+     NULL},
     {"WFProcess", "UPDATED", SUM_TWO, &giWFProcessUpdated, &giWFProcessUpdateFailed, NULL, 0, NULL},
     {"WFProcess", "ATTACHMENTS", SUM_TWO, &giWFProcessAttachments, &giWFProcessAttachFailed, NULL, 0, NULL},
     {"WFProcess", "NOT FOUND", SUM_ONE, &giWFProcessNotFound, NULL, NULL, 0, NULL},
@@ -164,13 +170,17 @@ static const summary_row_t gaSummaryRows[] = {
     {"Projects", "NOT FOUND", SUM_ONE, &giProjectsNotFound, NULL, NULL, 0, NULL},
     {"Projects", "OBJS ASSIGNED", SUM_TWO, &giProjectObjsAssigned, &giProjectObjsAssignFailed, NULL, 0, NULL},
     {"Projects", "TEAM ASSIGNED", SUM_TWO, &giProjectTeamsAssigned, &giProjectTeamAssignFailed, NULL, 0, NULL},
-    {"Identifiers", "CREATED", SUM_THREE, &giIdentifiersCreated, &giIdentifiersCreateFailed, &giIdentifiersCreateErrors, SUM_SHOW_SF, NULL},
-    {"Identifier Revs", "CREATED", SUM_THREE, &giIdentifierRevsCreated, &giIdentifierRevsCreateFailed, &giIdentifierRevsCreateErrors, SUM_SHOW_SF, NULL},
+    {"Identifiers", "CREATED", SUM_THREE, &giIdentifiersCreated, &giIdentifiersCreateFailed, &giIdentifiersCreateErrors,
+     SUM_SHOW_SF, NULL},
+    {"Identifier Revs", "CREATED", SUM_THREE, &giIdentifierRevsCreated, &giIdentifierRevsCreateFailed,
+     &giIdentifierRevsCreateErrors, SUM_SHOW_SF, NULL},
     {"Identifiers", "UPDATED", SUM_TWO, &giIdentifiersUpdated, &giIdentifiersUpdateFailed, NULL, 0, NULL},
     {"Identifier Revs", "UPDATED", SUM_TWO, &giIdentifierRevsUpdated, &giIdentifierRevsUpdateFailed, NULL, 0, NULL},
-    {"Identifiers", "REVISED", SUM_THREE, &giIdentifiersRevised, &giIdentifiersReviseFailed, &giIdentifiersReviseErrors, 0, NULL},
+    {"Identifiers", "REVISED", SUM_THREE, &giIdentifiersRevised, &giIdentifiersReviseFailed, &giIdentifiersReviseErrors,
+     0, NULL},
     {"Identifiers", "NOT FOUND", SUM_ONE, &giIdentifiersNotFound, NULL, NULL, 0, NULL},
-    {"Processes", "CREATED", SUM_THREE, &giProcessesCreated, &giProcessesCreateFailed, &giProcessesCreateErrors, 0, NULL},
+    {"Processes", "CREATED", SUM_THREE, &giProcessesCreated, &giProcessesCreateFailed, &giProcessesCreateErrors, 0,
+     NULL},
     {"Processes", "UPDATED", SUM_TWO, &giProcessesUpdated, &giProcessesUpdateFailed, NULL, 0, NULL},
     {"Processes", "NOT FOUND", SUM_ONE, &giProcessesNotFound, NULL, NULL, 0, NULL},
     {"Proc.Revs", "CREATED", SUM_THREE, &giProcRevsCreated, &giProcRevsCreateFailed, &giProcRevsCreateErrors, 0, NULL},
@@ -182,13 +192,16 @@ static const summary_row_t gaSummaryRows[] = {
     {"MEOP Revs", "CREATED", SUM_THREE, &giMEOPRevsCreated, &giMEOPRevsCreateFailed, &giMEOPRevsCreateErrors, 0, NULL},
     {"MEOP Revs", "UPDATED", SUM_TWO, &giMEOPRevsUpdated, &giMEOPRevsUpdateFailed, NULL, 0, NULL},
     {"MEOP Revs", "NOT FOUND", SUM_ONE, &giMEOPRevsNotFound, NULL, NULL, 0, NULL},
-    {"WorkAreas", "CREATED", SUM_THREE, &giWorkAreasCreated, &giWorkAreasCreateFailed, &giWorkAreasCreateErrors, 0, NULL},
+    {"WorkAreas", "CREATED", SUM_THREE, &giWorkAreasCreated, &giWorkAreasCreateFailed, &giWorkAreasCreateErrors, 0,
+     NULL},
     {"WorkAreas", "UPDATED", SUM_TWO, &giWorkAreasUpdated, &giWorkAreasUpdateFailed, NULL, 0, NULL},
     {"WorkAreas", "NOT FOUND", SUM_ONE, &giWorkAreasNotFound, NULL, NULL, 0, NULL},
-    {"WorkArea Revs", "CREATED", SUM_THREE, &giWorkAreaRevsCreated, &giWorkAreaRevsCreateFailed, &giWorkAreaRevsCreateErrors, 0, NULL},
+    {"WorkArea Revs", "CREATED", SUM_THREE, &giWorkAreaRevsCreated, &giWorkAreaRevsCreateFailed,
+     &giWorkAreaRevsCreateErrors, 0, NULL},
     {"WorkArea Revs", "UPDATED", SUM_TWO, &giWorkAreaRevsUpdated, &giWorkAreaRevsUpdateFailed, NULL, 0, NULL},
     {"WorkArea Revs", "NOT FOUND", SUM_ONE, &giWorkAreaRevsNotFound, NULL, NULL, 0, NULL},
-    {"Activities", "CREATED", SUM_THREE, &giActivitiesCreated, &giActivitiesCreateFailed, &giActivitiesCreateErrors, 0, NULL},
+    {"Activities", "CREATED", SUM_THREE, &giActivitiesCreated, &giActivitiesCreateFailed, &giActivitiesCreateErrors, 0,
+     NULL},
     {"Activities", "UPDATED", SUM_TWO, &giActivitiesUpdated, &giActivitiesUpdateFailed, NULL, 0, NULL},
     {"Activities", "NOT FOUND", SUM_ONE, &giActivitiesNotFound, NULL, NULL, 0, NULL},
     {"Activities", "INSERTED", SUM_TWO, &giActivitiesInserted, &giActivitiesInsertFailed, NULL, 0, NULL},
@@ -201,23 +214,28 @@ static const summary_row_t gaSummaryRows[] = {
     {"SC", "UPDATED", SUM_TWO, &giScUpdated, &giScUpdateFailed, NULL, 0, NULL},
     {"SC", "NOT FOUND", SUM_ONE, &giScNotFound, NULL, NULL, 0, NULL},
     {"CC->SC", "ATTACH", SUM_TWO, &giCcScAttached, &giCcScAttachFailed, NULL, 0, NULL},
-    {"CFG CONTXT", "CREATED", SUM_THREE, &giCfgContxtCreated, &giCfgContxtCreateFailed, &giCfgContxtCreateErrors, 0, NULL},
+    {"CFG CONTXT", "CREATED", SUM_THREE, &giCfgContxtCreated, &giCfgContxtCreateFailed, &giCfgContxtCreateErrors, 0,
+     NULL},
     {"CFG CONTXT", "UPDATED", SUM_TWO, &giCfgContxtUpdated, &giCfgContxtUpdateFailed, NULL, 0, NULL},
     {"CC->CFG", "ATTACH", SUM_TWO, &giCcCfgAttached, &giCcCfgAttachFailed, NULL, 0, NULL},
     {"SC->CFG", "ATTACH", SUM_TWO, &giScCfgAttached, &giScCfgAttachFailed, NULL, 0, NULL},
     {"SC->OBJ", "ATTACH", SUM_TWO, &giScObjAttached, &giScObjAttachFailed, NULL, 0, NULL},
     {"Logical Assign", "CREATED", SUM_TWO, &giLogicalAssignCreated, &giLogicalAssignCreateFailed, NULL, 0, NULL},
-    {"VexorinTXO", "CREATED", SUM_THREE, &giVexorinTXOCreated, &giVexorinTXOCreateFailed, &giVexorinTXOCreateErrors, 0, NULL},
+    {"VexorinTXO", "CREATED", SUM_THREE, &giVexorinTXOCreated, &giVexorinTXOCreateFailed, &giVexorinTXOCreateErrors, 0,
+     NULL},
     {"VexorinTXO", "UPDATED", SUM_TWO, &giVexorinTXOUpdated, &giVexorinTXOUpdateFailed, NULL, 0, NULL},
     {"VexorinTXO", "NOT FOUND", SUM_ONE, &giVexorinTXONotFound, NULL, NULL, 0, NULL},
     {"Vexorin", "NOT FOUND", SUM_ONE, &giVexorinNotFound, NULL, NULL, 0, NULL},
-    {"VexorinTXO", "OBJS Clsfied", SUM_TWO, &giVexorinTXOObjsClassified, &giVexorinTXOObjsClassifyFailed, NULL, 0, NULL},
+    {"VexorinTXO", "OBJS Clsfied", SUM_TWO, &giVexorinTXOObjsClassified, &giVexorinTXOObjsClassifyFailed, NULL, 0,
+     NULL},
     {"VexorinTXO", "DELETED", SUM_TWO, &giVexorinTXODeleted, &giVexorinTXODeleteFailed, NULL, 0, NULL},
     {"RuxObjs", "CREATED", SUM_THREE, &giRuxObjsCreated, &giRuxObjsCreateFailed, &giRuxObjsCreateErrors, 0, NULL},
     {"RuxObjs", "UPDATED", SUM_TWO, &giRuxObjsUpdated, &giRuxObjsUpdateFailed, NULL, 0, NULL},
     {"RuxObjs", "NOT FOUND", SUM_ONE, &giRuxObjsNotFound, NULL, NULL, 0, NULL},
-    {"Propagation Objs", "NO FIELDS TO SET", SUM_ONE, &giPropagationObjsNoFieldsToSet, NULL, NULL, SUM_PROPAGATION, NULL},
-    {"Propagation Objs", "UPDATED", SUM_TWO, &giPropagationObjsUpdated, &giPropagationObjsUpdateFailed, NULL, SUM_PROPAGATION, NULL},
+    {"Propagation Objs", "NO FIELDS TO SET", SUM_ONE, &giPropagationObjsNoFieldsToSet, NULL, NULL, SUM_PROPAGATION,
+     NULL},
+    {"Propagation Objs", "UPDATED", SUM_TWO, &giPropagationObjsUpdated, &giPropagationObjsUpdateFailed, NULL,
+     SUM_PROPAGATION, NULL},
 };
 
 static const int giSummaryRowCount = (int)(sizeof(gaSummaryRows) / sizeof(gaSummaryRows[0]));
@@ -261,11 +279,10 @@ void print_summary(const char *name, const char *action, int successes, int fail
     if (failures < 0) {
         NUV_STR_format(szRow, "%-16s %-16s -                    \tFailed: [%d]\n", name, action, successes);
     } else if (errors < 0) {
-        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d]\n", name, action, successes,
-                 failures);
+        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d]\n", name, action, successes, failures);
     } else {
-        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d], Errors: [%d]\n", name,
-                 action, successes, failures, errors);
+        NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d], Errors: [%d]\n", name, action,
+                       successes, failures, errors);
     }
     NUV_TRACE("print_summary: %s", szRow);
     if (fLogFile != NULL) {
@@ -288,12 +305,8 @@ static void summary_write_row(const summary_row_t *pRow)
     case SUM_THREE:
         iShow = (pRow->iFlags & SUM_SHOW_SF) != 0 ? (iS != 0 || iF != 0) : (iS != 0 || iF != 0 || iE != 0);
         break;
-    case SUM_TWO:
-        iShow = iS != 0 || iF != 0;
-        break;
-    default:
-        iShow = iS != 0;
-        break;
+    case SUM_TWO: iShow = iS != 0 || iF != 0; break;
+    default: iShow = iS != 0; break;
     }
     if (!iShow && pRow->piItemOption != NULL && geMode == NUV_MODE_ITEMS && *pRow->piItemOption != 0) {
         iShow = 1;
@@ -302,21 +315,11 @@ static void summary_write_row(const summary_row_t *pRow)
         return;
     }
     switch (pRow->eKind) {
-    case SUM_THREE:
-        print_summary(pRow->pszName, pRow->pszAction, iS, iF, iE);
-        break;
-    case SUM_TWO:
-        print_summary(pRow->pszName, pRow->pszAction, iS, iF, -1);
-        break;
-    case SUM_ONE:
-        print_summary(pRow->pszName, pRow->pszAction, iS, -1, -1);
-        break;
-    case SUM_BAD:
-        print_summary(pRow->pszName, pRow->pszAction, 0, iS, -1);
-        break;
-    default:
-        print_summary(pRow->pszName, pRow->pszAction, iS, 0, -1);
-        break;
+    case SUM_THREE: print_summary(pRow->pszName, pRow->pszAction, iS, iF, iE); break;
+    case SUM_TWO: print_summary(pRow->pszName, pRow->pszAction, iS, iF, -1); break;
+    case SUM_ONE: print_summary(pRow->pszName, pRow->pszAction, iS, -1, -1); break;
+    case SUM_BAD: print_summary(pRow->pszName, pRow->pszAction, 0, iS, -1); break;
+    default: print_summary(pRow->pszName, pRow->pszAction, iS, 0, -1); break;
     }
 }
 

@@ -35,7 +35,8 @@ extern int giRelationsPasteFailed, giRelationsExisting, giParentsNotFound, giChi
 extern int giRelTypesNotFound, giProjectsCreated, giProjectsCreateFailed, giProjectsUpdated;
 extern int giProjectsUpdateFailed, giProjectsNotFound, giProjectObjsAssigned, giProjectObjsAssignFailed;
 extern int giProjectTeamsAssigned, giProjectTeamAssignFailed, giIdentifiersCreated, giIdentifiersCreateFailed;
-extern int giIdentifiersCreateErrors, giIdentifierRevsCreated, giIdentifierRevsCreateFailed, giIdentifierRevsCreateErrors;
+extern int giIdentifiersCreateErrors, giIdentifierRevsCreated, giIdentifierRevsCreateFailed,
+    giIdentifierRevsCreateErrors;
 extern int giIdentifiersUpdated, giIdentifiersUpdateFailed, giIdentifierRevsUpdated, giIdentifierRevsUpdateFailed;
 extern int giIdentifiersRevised, giIdentifiersReviseFailed, giIdentifiersReviseErrors, giIdentifiersNotFound;
 extern int giProcessesCreated, giProcessesCreateFailed, giProcessesCreateErrors, giProcessesUpdated;

@@ -22,19 +22,19 @@
 #include "nuv_data_upload.h"
 #include "nuv_upl_unit.h"
 
-namespace {
-
-struct held_stream
+namespace
 {
-    FILE **ppSlot = NULL;    /* the program's variable for the stream */
-    FILE *pReal = NULL;      /* the real stream, written at release */
-    FILE *pHeld = NULL;      /* ours, in *ppSlot while held */
-    std::string sPending;    /* bytes written and not yet released */
-    size_t iMarked = 0;      /* bytes of finished lines */
+
+struct held_stream {
+    FILE **ppSlot = NULL; /* the program's variable for the stream */
+    FILE *pReal = NULL;   /* the real stream, written at release */
+    FILE *pHeld = NULL;   /* ours, in *ppSlot while held */
+    std::string sPending; /* bytes written and not yet released */
+    size_t iMarked = 0;   /* bytes of finished lines */
     bool bClosingOurs = false;
 };
 
-FILE **const gappSlots[] = { &stdout, &fLogFile, &fRepFile, &fCSVFile, &fDelimFile, &fNewItemIDsFile };
+FILE **const gappSlots[] = {&stdout, &fLogFile, &fRepFile, &fCSVFile, &fDelimFile, &fNewItemIDsFile};
 const int NUV_UPL_HELD_COUNT = (int)(sizeof(gappSlots) / sizeof(gappSlots[0]));
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
@@ -72,14 +72,13 @@ void take_in(held_stream &h)
 {
     FILE *pCurrent = *h.ppSlot;
     if (pCurrent == NULL || pCurrent == h.pHeld) return;
-    if (h.pHeld != NULL)
-    {
+    if (h.pHeld != NULL) {
         /* Another stream was put in the slot without closing ours: let ours go first. */
         h.bClosingOurs = true;
         fclose(h.pHeld);
         h.bClosingOurs = false;
     }
-    cookie_io_functions_t io = { NULL, held_write, NULL, held_close };
+    cookie_io_functions_t io = {NULL, held_write, NULL, held_close};
     FILE *pHeld = fopencookie(&h, "w", io);
     if (pHeld == NULL) return; /* not held: it keeps writing straight through */
     h.pReal = pCurrent;
@@ -102,8 +101,7 @@ void give_back(held_stream &h)
 
 void mark_line_end(void)
 {
-    for (held_stream &h : gaHeld)
-    {
+    for (held_stream &h : gaHeld) {
         take_in(h);
         if (h.pHeld == NULL) continue;
         fflush(h.pHeld);
@@ -122,10 +120,8 @@ void unit_finish(void)
     if (!giUnitOn) return;
     giUnitOn = 0;
     int iRc = UNIT_end();
-    for (held_stream &h : gaHeld)
-    {
-        if (iRc != 0 && h.pHeld != NULL)
-        {
+    for (held_stream &h : gaHeld) {
+        if (iRc != 0 && h.pHeld != NULL) {
             /* Not committed: the lines since the last commit are not in the site, nor reported. */
             fflush(h.pHeld);
             h.sPending.resize(h.iMarked < h.sPending.size() ? h.iMarked : h.sPending.size());
@@ -133,8 +129,7 @@ void unit_finish(void)
         }
         give_back(h);
     }
-    if (iRc != 0)
-    {
+    if (iRc != 0) {
         fprintf(stdout, "\n** ERROR: The last data lines could not be committed (error %d) **\n\n", iRc);
         fflush(stdout);
     }
@@ -158,8 +153,7 @@ void NUV_UPL_unit_line_end(void)
     if (!giUnitOn) return;
     mark_line_end();
     int iRc = UNIT_line_end();
-    if (iRc != 0)
-    {
+    if (iRc != 0) {
         /* The site refused the commit: the lines since the last one are lost, and so is
            their output. Going on would report lines the site does not have. */
         for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;

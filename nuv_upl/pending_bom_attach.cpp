@@ -17,8 +17,8 @@
 
 PENDING int giRelMultiChildOption = 1;
 
-PENDING int NUV_UPL_REL_get_field_relation(int iFieldNo, const char *pszDefaultName, tag_t tDefaultType,
-                                           char *pszName, tag_t *ptRelType)
+PENDING int NUV_UPL_REL_get_field_relation(int iFieldNo, const char *pszDefaultName, tag_t tDefaultType, char *pszName,
+                                           tag_t *ptRelType)
 {
     const char *pszValue = iFieldNo > 0 ? gaszFields[iFieldNo] : "";
     snprintf(pszName, NUV_UPL_ID_SIZE, "%s", pszValue[0] != '\0' ? pszValue : (pszDefaultName ? pszDefaultName : ""));

@@ -23,4 +23,3 @@ void create_mfg(void)
 {
     pending_create("Mfg");
 }
-

@@ -52,4 +52,3 @@ PENDING int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptContents)
     NUV_UPL_store_column_value(2, "CONTENTS FOLDER NOT FOUND", 3);
     return relwf_not_available("The folder-contents lookup");
 }
-

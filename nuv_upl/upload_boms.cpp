@@ -369,7 +369,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         if (giUpdateBoms) {
             giParentBvrUpdateFailCount++;
             NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
-                             pid->ItemID, pid->RevID, gpszViewType);
+                           pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
         bom_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
@@ -378,8 +378,8 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
     if (!giUpdateBoms) {
         if (giCreateBoms) {
             giBvrsCreateFailed++;
-            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"",
-                             pid->ItemID, pid->RevID, gpszViewType);
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"", pid->ItemID,
+                           pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
         bom_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
@@ -389,7 +389,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         iResult = nuv_upl_bom_remove_occurrences(pid);
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
-                             pid->RevID, gpszViewType);
+                           pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
             bom_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
             return -1;
@@ -411,7 +411,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         iResult = nuv_upl_bom_pre_delete_occurrences(pid);
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Could not pre delete some occurrences for Item Rev \"%s/%s\" BVR \"%s\"",
-                             pid->ItemID, pid->RevID, gpszViewType);
+                           pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
@@ -691,8 +691,7 @@ static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
         }
         return iResult;
     }
-    default:
-        return NUV_HDK_CALL(TREE_line_ask_attribute_string(tBomLine, iAttr, ppszValue));
+    default: return NUV_HDK_CALL(TREE_line_ask_attribute_string(tBomLine, iAttr, ppszValue));
     }
 }
 
@@ -785,8 +784,8 @@ static tag_t tLastTopBOMLine = NULLTAG;
 static int iFindOccurrenceCount = 0;
 static tag_t *ptFindOccurrenceTags = NULL;
 
-int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames,
-                               int *piFieldPositions, int *piBomAttrIds, int *piLineCount, tag_t **pptLines)
+int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                               int *piBomAttrIds, int *piLineCount, tag_t **pptLines)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_find_bom_lines");
     if (tTopBOMLine != tLastTopBOMLine || tLastTopBOMLine == NULLTAG) {
@@ -842,7 +841,8 @@ static void bom_resolve_names(void)
             const char *pszCode = bom_key_code(p);
             if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) continue;
             if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0)
-                bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", gfdFieldData[p].szFullFieldText);
+                bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n",
+                                   gfdFieldData[p].szFullFieldText);
             if (gfdFieldData[p].iBomAttrID == 0) {
                 const int iAttr = bom_look_up_field_attr(gfdFieldData[p].szAttrName, &iByName);
                 /* a match by item name keeps its first look-up, which notes the name on the row */
@@ -1105,8 +1105,8 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     if (iResult != 0) {
         giOccsCreateFailed++;
         bom_status(" Failed", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID,
-                         pidParent->ItemID, pidParent->RevID);
+        NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID, pidParent->ItemID,
+                       pidParent->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         NUV_UPL_write_line();
         bom_unload_child(pidChild, tOcc);
@@ -1155,7 +1155,7 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     if (iCount < 0) {
         /* a count that is negative or beyond the int range makes nothing: said so, never silent */
         NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
-                         gaszFields[fld_pos.OccQty]);
+                       gaszFields[fld_pos.OccQty]);
         NUV_UPL_store_error(gszMsg);
         bom_status(" Failed", NUV_UPL_STORE_ADD);
         giOccsCreateFailed++;
@@ -1301,7 +1301,8 @@ int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_dat
     const tag_t tBvrTag = pidParent->BvrTag, tBomLine = pidChild->tBomLineOccTag, tOccTag = pidChild->tOccTag;
     int iFailed = 0;
     iFailed += nuv_upl_bom_set_occ_data(tBvrTag, tOccTag, tBomLine) != 0;
-    iFailed += NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, sgtBOMWindow, sgtParentLineTag, tBomLine, 0) != 0;
+    iFailed +=
+        NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, sgtBOMWindow, sgtParentLineTag, tBomLine, 0) != 0;
     iFailed += NUV_UPL_bom_set_publish_link(tBomLine) != 0;
     iFailed += nuv_upl_bom_set_predecessor(bom_value(fld_pos.Predecessor), tBomLine) != 0;
     iFailed += nuv_upl_bom_set_absoccid(sgtBOMWindow, sgtParentLineTag, bom_value(fld_pos.AbsOccID), tBomLine) != 0;
@@ -1336,8 +1337,8 @@ void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad)
     poad->tParentOcc = NULLTAG;
 }
 
-int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused,
-                                  tag_t tBOMWindow, tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave)
+int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused, tag_t tBOMWindow,
+                                  tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_gen_props");
     (void)pid;
@@ -1367,7 +1368,7 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
     if (tBomLineOcc == NULLTAG) {
         /* an occurrence made on the view revision directly has no line to carry these */
         NUV_STR_format(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
-                         pszObjTypeCode);
+                       pszObjTypeCode);
         NUV_UPL_store_error(gszMsg);
         return 1;
     }
@@ -1408,7 +1409,8 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
     NUV_UPL_REL_get_field_relation(poad->iDskRelationField, gpszRelName, NULLTAG, szRelTypeName, &tRelType);
     int iCount = 0;
     tag_t *ptObjects = NULL;
-    const int iResult = NUV_UPL_bom_find_attach_objects(poad->iDskItemIDField, poad->iDskRevIDField, &iCount, &ptObjects);
+    const int iResult =
+        NUV_UPL_bom_find_attach_objects(poad->iDskItemIDField, poad->iDskRevIDField, &iCount, &ptObjects);
     if (iResult != 0 || iCount == 0) {
         NUV_FREE(ptObjects);
         bom_status("NO ATTACH OBJECTS FOUND", NUV_UPL_STORE_APPEND);
@@ -1420,7 +1422,7 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
         NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d]", iCount);
         bom_status(gszMsg, NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d].  Check option '%s'.", iCount,
-                         "RELATION MULTI CHILD OPTION");
+                       "RELATION MULTI CHILD OPTION");
         NUV_UPL_store_error(gszMsg);
         return 0;
     }
@@ -1481,7 +1483,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
         bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "No BVR found for In Context Parent '%s / %s'", bom_value(fld_pos.ContextItemID),
-                         bom_value(fld_pos.ContextItemRevID));
+                       bom_value(fld_pos.ContextItemRevID));
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -1490,7 +1492,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     if (nuv_upl_bom_create_window(&idContextItem, &tBOMWindowTag) != 0 || tBOMWindowTag == NULLTAG) {
         bom_status("OPEN INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "Could not open BOM Window for In Context Parent '%s / %s'", idContextItem.ItemID,
-                         idContextItem.RevID);
+                       idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -1499,7 +1501,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     if (NUV_UPL_bom_find_occ(tContextTop, pidChild->tOccTag, &tContextLine, true) != 0 || tContextLine == NULLTAG) {
         bom_status("INCTXT OCC NOT FOUND", NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "Could not find occ for '%s / %s' in Context Parent '%s / %s'", pidChild->ItemID,
-                         pidChild->RevID, idContextItem.ItemID, idContextItem.RevID);
+                       pidChild->RevID, idContextItem.ItemID, idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
         NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
         return -1;
@@ -1678,7 +1680,8 @@ static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubst
     const NUV_UPL_field_props_t *pfp = iItemCol > 0 ? gfdFieldData[iItemCol].pfpFieldProps : NULL;
     const int iIsKey = iCheckKey && pfp != NULL && pfp->iKeyField;
     *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, bom_value(fld_pos.ChildID)) == 0;
-    if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 && strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {
+    if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 &&
+        strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {
         bom_status("SUBST REV = CHILD REV!", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' already is the child!", pidSubst->ItemID, pidSubst->RevID);
         NUV_UPL_store_error(gszMsg);
@@ -1759,7 +1762,8 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
         coRevise.iItemCreateMode = NUV_UPL_CREATE_MODE_REVISE;
         pszHow = "REVISE";
     } else if (pidSubst->RevTag != NULLTAG) {
-        if (!giReviseChildUseExisting) return subst_refuse("SUBST REV EXISTS", "SUBST REV '%s / %s' already exists!", pidSubst);
+        if (!giReviseChildUseExisting)
+            return subst_refuse("SUBST REV EXISTS", "SUBST REV '%s / %s' already exists!", pidSubst);
         NUV_TRACE("Use existing rev.");
         return 0;
     } else if (iRevCol > 0) {
@@ -1973,7 +1977,8 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
         strcmp(pszParentRev, szPreviousTargetParentRev) != 0 || tTargetParentBOMWindow == NULLTAG) {
         pl_close_target();
         init_item_data(&idTargetParent);
-        if (bom_copy_id(idTargetParent.ItemID, pszParent) != 0 || bom_copy_id(idTargetParent.RevID, pszParentRev) != 0) {
+        if (bom_copy_id(idTargetParent.ItemID, pszParent) != 0 ||
+            bom_copy_id(idTargetParent.RevID, pszParentRev) != 0) {
             NUV_UPL_store_error("PL Target Parent id longer than 128 characters!");
             giBomLinksCreateErrors++;
             return -1;
@@ -2067,8 +2072,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
  * Absolute occurrence ids
  * ================================================================================================ */
 
-int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, const char *pszAbsOccID,
-                             tag_t tChildTag)
+int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, const char *pszAbsOccID, tag_t tChildTag)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_set_absoccid");
     if (pszAbsOccID == NULL || pszAbsOccID[0] == '\0') return 0;
@@ -2206,7 +2210,8 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     if ((iResult = NUV_HDK_CALL(TREE_window_hide_substitutes(tWindow))) != 0)
         NUV_UPL_store_hdk_errors(iResult, "TREE_window_hide_alternates  failed!", __FILE__, __LINE__);
     tag_t tTop = NULLTAG, tLine = NULLTAG;
-    iResult = NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, idContextItem.RevTag, idContextItem.BvTag, &tTop));
+    iResult =
+        NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, idContextItem.RevTag, idContextItem.BvTag, &tTop));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_top_line  failed!", __FILE__, __LINE__);
         bom_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
@@ -2301,8 +2306,8 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
         }
         eff_note("EFF '%s' CREATED", pszID);
         if (psDetails->EffStartDateStr != NULL && psDetails->EffStartDateStr[0] != '\0') {
-            iResult = NUV_HDK_CALL(SCOPE_effectivity_set_date_ranges(tEff, 1, &psDetails->EffStartDate,
-                                                                      &psDetails->EffEndDate));
+            iResult = NUV_HDK_CALL(
+                SCOPE_effectivity_set_date_ranges(tEff, 1, &psDetails->EffStartDate, &psDetails->EffEndDate));
             if (iResult != 0) return eff_error(iResult, "Failed to set effectivity dates for ID '%s'!", pszID);
         }
     }
@@ -2433,7 +2438,7 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
     } else if (sDetails.lGotRangeText) {
         /* occurrence effectivity takes single dates: a range text sets no dates at all */
         NUV_STR_format(gszMsg, "EffStartDate '%s' is a range: an occurrence effectivity takes single dates!",
-                         sDetails.EffStartDateStr != NULL ? sDetails.EffStartDateStr : "");
+                       sDetails.EffStartDateStr != NULL ? sDetails.EffStartDateStr : "");
         NUV_UPL_store_error(gszMsg);
         iResult = HDK_parse_error;
     } else {
@@ -2443,7 +2448,8 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
             NUV_TRACE("giOccEffCreate              = [%d]", giOccEffCreate);
             NUV_TRACE("giOccEffUpdate              = [%d]", giOccEffUpdate);
             NUV_TRACE("giOccEffAllowMultiples      = [%d]", giOccEffAllowMultiples);
-            NUV_TRACE("gpszOccEffAttachOption      = [%s]", gpszOccEffAttachOption != NULL ? gpszOccEffAttachOption : "");
+            NUV_TRACE("gpszOccEffAttachOption      = [%s]",
+                      gpszOccEffAttachOption != NULL ? gpszOccEffAttachOption : "");
             static const char *const apszProps[5] = {"bl_has_date_effectivity", "bl_occ_effectivity",
                                                      "bl_has_occ_effectivity", "bl_has_legacy_occ_effectivity",
                                                      "bl_has_unified_occ_effectivity"};
@@ -2476,7 +2482,8 @@ static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0;
 static int bom_delete_asked(void)
 {
     if (giBomDeleteFieldPos <= 0) return 0;
-    return strcmp(gaszFields[giBomDeleteFieldPos], gpszBomUpdateDeleteValue != NULL ? gpszBomUpdateDeleteValue : "") == 0;
+    return strcmp(gaszFields[giBomDeleteFieldPos], gpszBomUpdateDeleteValue != NULL ? gpszBomUpdateDeleteValue : "") ==
+           0;
 }
 
 /* The line of an occurrence under the main window's top line (NULLTAG when none). */
@@ -2543,7 +2550,8 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         /* in UPDATE OCCURRENCES the details' save reopened the window: find the line again there */
         const tag_t tLine = geBomUpdateMode == 2 ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
         if (remove_alternates(tLine) != 0) f++;
-        if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0) f++;
+        if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0)
+            f++;
         const int iSave = NUV_HDK_CALL(ENT_save(tBvrTag));
         if (iSave != 0) {
             NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);

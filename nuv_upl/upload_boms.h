@@ -57,20 +57,18 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid);
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
-int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild,
-                                      tag_t *ptOcc);
+int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
 int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t tChildBv, tag_t *ptOcc);
 
 /* Matching */
-logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames,
-                              int *piFieldPositions, int *piBomAttrIds);
+logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                              int *piBomAttrIds);
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
-int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr,
-                                  int *piBomAttr, char **ppszValue);
-int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames,
-                               int *piFieldPositions, int *piBomAttrIds, int *piLineCount,
-                               tag_t **pptLines);
+int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
+                                  char **ppszValue);
+int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                               int *piBomAttrIds, int *piLineCount, tag_t **pptLines);
 
 /* Update */
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
@@ -83,8 +81,8 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag);
 
 /* BOM-line properties and attachments */
 void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad);
-int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused,
-                                  tag_t tBOMWindow, tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave);
+int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused, tag_t tBOMWindow,
+                                  tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave);
 int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_t tValue, tag_t tBomLineOcc);
 int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_attach_data_t *poad);
 int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild);

@@ -143,13 +143,16 @@ void files_read_preferences(void)
 
 // UPDATE FILE REF NAME and UPDATE FORM REF NAME. An unknown value changes neither the text nor the
 // code, so that the settings block shows what is in effect.
-static int fl_read_ref_option(const char *option, const char *value, const char *tag, char **ppszText,
-                              int *piCode, char **ppszReplace, const char *pszMatch)
+static int fl_read_ref_option(const char *option, const char *value, const char *tag, char **ppszText, int *piCode,
+                              char **ppszReplace, const char *pszMatch)
 {
     int iCode = 0;
-    if (strcmp(value, "ADD REF") == 0) iCode = NUV_UPL_ADD_REF;
-    else if (strcmp(value, "REPLACE REF") == 0 || strcmp(value, "NEW VERSION") == 0) iCode = NUV_UPL_REPLACE_REF;
-    else if (strcmp(value, "NEW REF") == 0) iCode = NUV_UPL_NEW_REF;
+    if (strcmp(value, "ADD REF") == 0)
+        iCode = NUV_UPL_ADD_REF;
+    else if (strcmp(value, "REPLACE REF") == 0 || strcmp(value, "NEW VERSION") == 0)
+        iCode = NUV_UPL_REPLACE_REF;
+    else if (strcmp(value, "NEW REF") == 0)
+        iCode = NUV_UPL_NEW_REF;
     if (iCode == 0) {
         NUV_STR_format(gszMsg, "Unknown option for [%s]\n", option);
         write_msg();
@@ -201,8 +204,10 @@ int read_cfg_files(const char *option, const char *value, const char *tag)
     for (const auto &key : aKeys) {
         if (strcmp(option, key.pszKeyword) != 0) continue;
         NUV_UPL_write_cfg_option(tag, option, value);
-        if (key.piFlag != NULL) NUV_UPL_is_on_value(value, key.piFlag);
-        else fl_set_text(key.ppszText, value);
+        if (key.piFlag != NULL)
+            NUV_UPL_is_on_value(value, key.piFlag);
+        else
+            fl_set_text(key.ppszText, value);
         return 1;
     }
     return 0;
@@ -269,9 +274,7 @@ void set_defaults_files(void)
 }
 
 // The Datasets module needs nothing at start-up; the registry sets the dataset action flags.
-void init_files(void)
-{
-}
+void init_files(void) {}
 
 static void fl_setting_on_off(const char *pszLabel, int iFlag)
 {
@@ -356,8 +359,8 @@ int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
                               fl_value_or(file_pos.FormRefName, gpszFormRefName), "FormRef");
     iRefused += fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), fl_value(file_pos.DsetDesc), "DsetDesc");
     iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), fl_value(file_pos.File), "File");
-    iRefused += fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType),
-                              "FormType");
+    iRefused +=
+        fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType), "FormType");
     iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), fl_value(form_pos.FormName), "FormName");
     iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), fl_value(form_pos.FormDesc), "FormDesc");
     return iRefused;
@@ -487,7 +490,7 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
             NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
             fl_status(gszMsg);
             NUV_STR_format(gszMsg, "Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
-                             pds->DatasetName, pds->DatasetType);
+                           pds->DatasetName, pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
@@ -526,8 +529,10 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "+Error", NUV_UPL_STORE_ADD);
         giDatasetsCreateErrors++;
     }
-    if (pds->ParentTag != NULLTAG) set_site_by_object(pds->ParentTag, pds->DSTag);
-    else if (pds->DatasetCreated) NUV_UPL_FL_add_object_to_folder(pds->DSTag);
+    if (pds->ParentTag != NULLTAG)
+        set_site_by_object(pds->ParentTag, pds->DSTag);
+    else if (pds->DatasetCreated)
+        NUV_UPL_FL_add_object_to_folder(pds->DSTag);
     return 0;
 }
 
@@ -609,15 +614,18 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
         }
     }
     if (tDataset != NULLTAG && upl_files_set_dataset_id_rev(tDataset) != 0) iFailed++;
-    if (tDataset != NULLTAG) NUV_HDK_CALL(PKG_save_myself(tObject));
-    else NUV_HDK_CALL(ENT_save(tObject));
+    if (tDataset != NULLTAG)
+        NUV_HDK_CALL(PKG_save_myself(tObject));
+    else
+        NUV_HDK_CALL(ENT_save(tObject));
     if (set_object_system_data(tObject, &sd, piFieldsSet) != 0) iFailed++;
     if (giOwnerSet == 0 && giSetOwnerByParent && tParent != NULLTAG && rel_pos.otParentType != 0) {
-        if (set_owner_by_object(tParent, tObject) != 0) iFailed++;
-        else (*piFieldsSet)++;
+        if (set_owner_by_object(tParent, tObject) != 0)
+            iFailed++;
+        else
+            (*piFieldsSet)++;
     }
-    if (NUV_UPL_process_general_properties(tDataset != NULLTAG ? "DSET" : "FORM", tObject, tParent, 0) != 0)
-        iFailed++;
+    if (NUV_UPL_process_general_properties(tDataset != NULLTAG ? "DSET" : "FORM", tObject, tParent, 0) != 0) iFailed++;
     iResult = tDataset != NULLTAG ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "PKG_save_myself failed", __FILE__, __LINE__);
@@ -801,7 +809,7 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
     FAULT_clear_errors();
     if (!iAccess) {
         NUV_STR_format(gszMsg, "WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
-                         fl_text(gpszUser), fl_text(gpszGroup), pszVol);
+                       fl_text(gpszUser), fl_text(gpszGroup), pszVol);
         NUV_UPL_store_error(gszMsg);
         giFilesImportErrors++;
         return 1;
@@ -820,7 +828,7 @@ static void fl_switch_back(void)
         NUV_UPL_write_line();
         NUV_UPL_write_line_errors();
         NUV_STR_format(gszMsg, "\n** ERROR: Could not change back to the login group [%s] - exiting **\n\n",
-                         szLoginGroup);
+                       szLoginGroup);
         write_msg();
         logout_and_exit();
     }
@@ -866,14 +874,14 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
             } else {
                 FAULT_clear_errors();
                 NUV_STR_format(gszMsg, "WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
-                                 fl_text(gpszUser));
+                               fl_text(gpszUser));
                 NUV_UPL_store_error(gszMsg);
                 if (iGroupHelpDue) {
                     iGroupHelpDue = 0;
                     char szHelp1[NUV_UPL_MSG_SIZE];
                     NUV_STR_format(szHelp1,
-                                     "         Add the login user [%s] to this group to use the group's volume directory",
-                                     fl_text(gpszUser));
+                                   "         Add the login user [%s] to this group to use the group's volume directory",
+                                   fl_text(gpszUser));
                     const char *apszHelp[] = {szHelp1, "         A repeat line has not been written for this WARNING.",
                                               "         These help messages will only appear once."};
                     fl_store_help(apszHelp, 3, 0);
@@ -884,7 +892,8 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     if (strcmp(pszSource, "NO SET") == 0) return iSwitched;
     if (szVol[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "VOL NOT SET", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!", szGroup);
+        NUV_STR_format(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!",
+                       szGroup);
         NUV_UPL_store_error(gszMsg);
         return iSwitched;
     }
@@ -901,18 +910,19 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     giLineRepeated = 1;
     if (szGroup[0] != '\0')
         NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] of group [%s] for user/group [%s/%s].", szVol,
-                         szGroup, fl_text(gpszUser), fl_text(gpszGroup));
+                       szGroup, fl_text(gpszUser), fl_text(gpszGroup));
     else
         NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol, fl_text(gpszUser),
-                         fl_text(gpszGroup));
+                       fl_text(gpszGroup));
     NUV_UPL_store_error(gszMsg);
     giLineRepeated = iSaved;
     if (iVolumeHelpDue) {
         iVolumeHelpDue = 0;
         char szHelp1[NUV_UPL_MSG_SIZE];
         NUV_STR_format(szHelp1, "         Grant access to this volume for user [%s] or add the user to the group [%s]!",
-                         fl_text(gpszUser), fl_text(gpszGroup));
-        const char *apszHelp[] = {szHelp1, "         Files will be stored in the default volume for the login user/group.",
+                       fl_text(gpszUser), fl_text(gpszGroup));
+        const char *apszHelp[] = {szHelp1,
+                                  "         Files will be stored in the default volume for the login user/group.",
                                   "         A repeat line has not been written for this WARNING.",
                                   "         These help messages will only appear once."};
         fl_store_help(apszHelp, 4, 1);
@@ -972,7 +982,7 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
     if (iResult != 0) {
         if (iResult == -1) {
             NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                             pds->DatasetType);
+                           pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             fl_status("IMPORT Failed (BAD REF)");
         } else {
@@ -1016,7 +1026,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
         iResult = NUV_DS_get_ref_format(pds);
         if (iResult == -1) {
             NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                             pds->DatasetType);
+                           pds->DatasetType);
             NUV_UPL_store_error(gszMsg);
             fl_status("IMPORT Failed (BAD REF)");
             return -1;
@@ -1417,8 +1427,10 @@ void NUV_UPL_FILES_get_parent_object(NUV_UPL_item_data_t *pid, NUV_UPL_FILES_dat
         NUV_FREE(ptObjects);
         return;
     }
-    if (rel_pos.otParentType == 1) pdd->tParent = pid->ItemTag;
-    else if (rel_pos.otParentType == 2) pdd->tParent = pid->RevTag;
+    if (rel_pos.otParentType == 1)
+        pdd->tParent = pid->ItemTag;
+    else if (rel_pos.otParentType == 2)
+        pdd->tParent = pid->RevTag;
 }
 
 int NUV_UPL_FILES_process_multi_items(NUV_UPL_create_options_t *pco, char *pszStatus)
@@ -1506,8 +1518,7 @@ void create_files(void)
         NUV_UPL_expand_prop_string(&idItem, dd.szDatasetName, &pszExpanded);
         if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(dd.szDatasetName)) {
             NUV_STR_copy(dd.szDatasetName, pszExpanded);
-            if (file_pos.DsetName > 0)
-                NUV_STR_copy(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), pszExpanded);
+            if (file_pos.DsetName > 0) NUV_STR_copy(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), pszExpanded);
         }
         NUV_FREE(pszExpanded);
     }

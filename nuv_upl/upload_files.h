@@ -17,13 +17,13 @@
 #include "upload_items.h"
 
 /* Codes of UPDATE FILE REF NAME and UPDATE FORM REF NAME (0: not given). */
-#define NUV_UPL_NEW_REF 1
-#define NUV_UPL_ADD_REF 2
+#define NUV_UPL_NEW_REF     1
+#define NUV_UPL_ADD_REF     2
 #define NUV_UPL_REPLACE_REF 3
 
-#define NUV_UPL_VOLUME_NAME_SIZE 33   /* a volume name: 32 characters and the terminator */
+#define NUV_UPL_VOLUME_NAME_SIZE    33 /* a volume name: 32 characters and the terminator */
 #define NUV_UPL_FORM_ATTR_NAME_SIZE 80
-#define NUV_UPL_MAX_FORM_FIELDS 200
+#define NUV_UPL_MAX_FORM_FIELDS     200
 
 /* Header columns of the datasets module (0: no such column). */
 typedef struct NUV_UPL_FILES_positions_s {
@@ -46,8 +46,7 @@ typedef struct NUV_UPL_FILES_dataset_data_s {
 
 /* Header columns of the forms module (0: no such column). */
 typedef struct NUV_UPL_FORM_positions_s {
-    int FormName, FormDesc, FormType, FormOwner, FormGroup, FormCrtDate, FormModDate, FormModBy,
-        FormStatus;
+    int FormName, FormDesc, FormType, FormOwner, FormGroup, FormCrtDate, FormModDate, FormModBy, FormStatus;
 } NUV_UPL_FORM_positions_t;
 
 /* A request to the form engine. */

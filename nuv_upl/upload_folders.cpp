@@ -85,13 +85,13 @@ static int giTopFolderFieldsCount = 0;
 static int giCreateFoldersFirstCall = 1;
 
 #define FL_SUB_ATTACHED_OR_EXISTING 0
-#define FL_SUB_EXISTING 1
-#define FL_SUB_ATTACHED_ONLY 2
-#define FL_SUB_NEW 3
-#define FL_MULTI_NONE 0
-#define FL_MULTI_FIRST 1
-#define FL_MULTI_ALL 2
-#define FL_PATH_UPDATE_LAST 0
+#define FL_SUB_EXISTING             1
+#define FL_SUB_ATTACHED_ONLY        2
+#define FL_SUB_NEW                  3
+#define FL_MULTI_NONE               0
+#define FL_MULTI_FIRST              1
+#define FL_MULTI_ALL                2
+#define FL_PATH_UPDATE_LAST         0
 
 typedef enum { FL_TEXT, FL_SWITCH } fl_option_kind_t;
 
@@ -336,21 +336,21 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
     if (iStatus == 0) iStatus = NUV_RSRCH_enq_add_attr_string(&enq, "object_name", &pszName, &iType, &tAttr);
     if (iStatus != 0) {
         NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "object_name",
-                         fl_text(pfd->pszFolderName), fl_text(pfd->pszFolderType));
+                       fl_text(pfd->pszFolderName), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
     if (pfd->tOwner != NULLTAG &&
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_user", &pfd->tOwner, &iTypeOwner, &tAttrOwner)) != 0) {
         NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_user",
-                         fl_text(pfd->pszOwner), fl_text(pfd->pszFolderType));
+                       fl_text(pfd->pszOwner), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
     if (pfd->tGroup != NULLTAG &&
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0) {
         NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_group",
-                         fl_text(pfd->pszGroup), fl_text(pfd->pszFolderType));
+                       fl_text(pfd->pszGroup), fl_text(pfd->pszFolderType));
         fl_store_hdk(iStatus, gszMsg);
         return iStatus;
     }
@@ -473,7 +473,8 @@ int NUV_UPL_FL_update_folder(NUV_UPL_FL_folder_data_t *pfd)
         else if (fl_save_if_required(tFolder, "ENT_save after set owner failed!") != 0)
             iOwnerFailed = 1;
     }
-    const int iProps = NUV_UPL_process_general_properties(pfd->pszObjTypeCode, pfd->tCurrentFolder, pfd->tParentFolder, 1);
+    const int iProps =
+        NUV_UPL_process_general_properties(pfd->pszObjTypeCode, pfd->tCurrentFolder, pfd->tParentFolder, 1);
     if (iProps > 0) return 1 + iOwnerFailed;
     const int iStatus = fl_save_if_required(pfd->tCurrentFolder, "ENT_save after folder properties update failed!");
     if (iStatus != 0) return iStatus;
@@ -600,7 +601,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
         return iUpdate != 0 ? iUpdate : iStatus;
     }
     const char *pszPlural = pfd->iFoundFoldersCount > 1 ? (iReUse == 1 ? "SAME FOLDERS" : "FOLDERS FOUND")
-                                                         : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
+                                                        : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
     if (pfd->iFoundFoldersCount > 1) {
         switch (pfd->emfMultiFolderOption) {
         case FL_MULTI_NONE:
@@ -610,19 +611,19 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
                 fl_status(gszMsg);
             }
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
-                             pfd->iFoundFoldersCount, pszPlural);
+                           pfd->iFoundFoldersCount, pszPlural);
             fl_status(gszMsg);
             pfd->iProcessingFolders = 0;
             return -1;
         case FL_MULTI_FIRST:
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: First only!" : "%d %s: Processing first only!",
-                             pfd->iFoundFoldersCount, pszPlural);
+                           pfd->iFoundFoldersCount, pszPlural);
             fl_status(gszMsg);
             pfd->iFoundFoldersCount = 1;
             break;
         default:
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s" : "%d %s: Processing ALL!", pfd->iFoundFoldersCount,
-                             pszPlural);
+                           pszPlural);
             fl_status(gszMsg);
             break;
         }
@@ -707,13 +708,13 @@ static int fl_split_path(const char *pszPath, std::vector<std::string> &vNames, 
         }
         if (sName.size() >= NUV_FL_NAME_SIZE) {
             NUV_STR_format(pszError, iErrorSize, "Folder name '%.40s...' in folder path is longer than %d characters!",
-                     sName.c_str(), NUV_FL_NAME_SIZE - 1);
+                           sName.c_str(), NUV_FL_NAME_SIZE - 1);
             return 1;
         }
         vNames.push_back(sName);
         if ((int)vNames.size() > NUV_FL_MAX_LEVELS) {
             NUV_STR_format(pszError, iErrorSize, "Folder path '%.80s...' has more than %d levels!", pszPath,
-                     NUV_FL_MAX_LEVELS);
+                           NUV_FL_MAX_LEVELS);
             return 1;
         }
         if (pEnd == NULL) break;
@@ -807,8 +808,8 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     if (folder_pos.FolderType > 0) NUV_UPL_FLD_add_field_to_list(folder_pos.FolderType, &iCount, &piFields);
     if (pfd->iOwnerField > 0) NUV_UPL_FLD_add_field_to_list(pfd->iOwnerField, &iCount, &piFields);
     if (pfd->iGroupField > 0) NUV_UPL_FLD_add_field_to_list(pfd->iGroupField, &iCount, &piFields);
-    const int iSame = iCount > 0 && !iFirstTime && pfdChildFolderData != NULL &&
-                      NUV_UPL_are_same_field_values(iCount, piFields);
+    const int iSame =
+        iCount > 0 && !iFirstTime && pfdChildFolderData != NULL && NUV_UPL_are_same_field_values(iCount, piFields);
     NUV_FREE(piFields);
     if (iSame) {
         *plGotSameFolderFields = 1;
@@ -839,10 +840,9 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
 
     if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE)
         NUV_STR_format(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
-                         NUV_FL_NAME_SIZE - 1);
+                       NUV_FL_NAME_SIZE - 1);
     else if (pszDesc != NULL && strlen(pszDesc) >= NUV_FL_DESC_SIZE)
-        NUV_STR_format(gszFolderValuesError, "Folder description is longer than %d characters!",
-                         NUV_FL_DESC_SIZE - 1);
+        NUV_STR_format(gszFolderValuesError, "Folder description is longer than %d characters!", NUV_FL_DESC_SIZE - 1);
     if (pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL)) {
         giFoldersCreateFailed++;
         NUV_STR_format(gszFolderValuesError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
@@ -944,8 +944,7 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
         pfdFirst->eParentSubFolderOption = pfdTop->eParentSubFolderOption;
         if (iLastRule) {
             pfdFirst->iFolderUpdate = 0;
-            NUV_STR_format(pfdFirst->szUpdateOptionName, "%s",
-                     "FOLDER PATH UPDATE OPTION");
+            NUV_STR_format(pfdFirst->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
         }
         iResult = NUV_UPL_FL_process_parent_folders(pfdTop, pfdFirst);
         pfdFirst->eParentSubFolderOption = eOwnOption;
@@ -972,8 +971,7 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
         pfdLevel->iFoundFoldersCount = 0;
         if (iLastRule) {
             pfdLevel->iFolderUpdate = iLast ? 1 : 0;
-            NUV_STR_format(pfdLevel->szUpdateOptionName, "%s",
-                     "FOLDER PATH UPDATE OPTION");
+            NUV_STR_format(pfdLevel->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
         }
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
             (*gpiOutputIndent)++;
@@ -1050,9 +1048,9 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             NUV_UPL_store_error(gszFolderValuesError);
             fl_status("FOLDER NOT PROCESSED");
             if (iFoldersMode)
-                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fl_text(fdFolderData.pszFolderPath != NULL
-                                                                         ? fdFolderData.pszFolderPath
-                                                                         : fdFolderData.pszFolderName),
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME,
+                                           fl_text(fdFolderData.pszFolderPath != NULL ? fdFolderData.pszFolderPath
+                                                                                      : fdFolderData.pszFolderName),
                                            NUV_UPL_STORE_NEW);
         }
         if (iFoldersMode) {
@@ -1275,9 +1273,9 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             if (ENT_ask_value_string(*ptFolder, "object_type", &pszValue) == 0 && pszValue != NULL &&
                 strstr(pszValue, "gk_") != NULL)
                 NUV_STR_format(szDisplayNameMsg,
-                                 "\nERROR: Created folder [%s] with display name [%s]!\n"
-                                 "       Ensure ORDA_USER_UID_DIR is unset and try again.\n\n",
-                                 pszName, pszValue);
+                               "\nERROR: Created folder [%s] with display name [%s]!\n"
+                               "       Ensure ORDA_USER_UID_DIR is unset and try again.\n\n",
+                               pszName, pszValue);
             NUV_FREE(pszValue);
         }
         giFoldersCreated++;
@@ -1353,9 +1351,10 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             const char *pszLineDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
             const int iLast = iLevel + 1 == vNames.size();
             NUV_STR_format(szDesc, "%s",
-                     folder_pos.FolderDesc > 0 && iLast ? fl_text(pszLineDesc) : fl_text(gpszDefaultFolderDesc));
+                           folder_pos.FolderDesc > 0 && iLast ? fl_text(pszLineDesc) : fl_text(gpszDefaultFolderDesc));
             if (geFolderMode == NUV_FL_MODE_CREATE)
-                for (size_t d = 0; d <= iLevel; d++) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "..", NUV_UPL_STORE_ADD);
+                for (size_t d = 0; d <= iLevel; d++)
+                    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "..", NUV_UPL_STORE_ADD);
             const int iStatus = NUV_UPL_find_folder(pszName, tParent, &tFolder, szDesc, szType);
             if (iStatus != 0) {
                 NUV_STR_format(gszMsg, "ERROR: Could not find/create the Folder [%s]!\n", pszName);
@@ -1384,7 +1383,7 @@ static int fl_folder_insert_line(void)
     if (strlen(pszID) >= sizeof(idItemLine.ItemID)) {
         // a cut id would name another item
         NUV_STR_format(gszMsg, "Item ID '%.40s...' is longer than %d characters!", pszID,
-                         (int)sizeof(idItemLine.ItemID) - 1);
+                       (int)sizeof(idItemLine.ItemID) - 1);
         NUV_UPL_store_error(gszMsg);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "INSERT Failed", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
@@ -1496,7 +1495,7 @@ void check_args_folders(void)
         if (strlen(gpszFolderSep) != 1) {
             // paths are cut at one character; a longer separator would split names silently wrong
             NUV_STR_format(gszMsg, "\n** ERROR: The folder separator '%s' must be one character!  **\n\n",
-                             gpszFolderSep);
+                           gpszFolderSep);
             write_msg();
             logout_and_exit();
         }
@@ -1516,7 +1515,7 @@ static void fl_settings_choices(const char *const *ppszChoices, int iCount)
         NUV_STR_format(gszMsg, "= %s (default) | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2]);
     else if (iCount == 4)
         NUV_STR_format(gszMsg, "= %s (default) | %s | %s | %s", ppszChoices[0], ppszChoices[1], ppszChoices[2],
-                         ppszChoices[3]);
+                       ppszChoices[3]);
     else
         NUV_STR_format(gszMsg, "= %s (default) | %s", ppszChoices[1], ppszChoices[0]);
     char szLine[NUV_UPL_MSG_SIZE];
@@ -1671,11 +1670,11 @@ static void fl_choice(const char *pszValue, const char *pszKeyword, const char *
     NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n", fl_text(pszValue), pszKeyword);
     write_msg();
     if (iCount == 3)
-        NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s\n", ppszChoices[0],
-                         ppszChoices[1], ppszChoices[2]);
+        NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s\n", ppszChoices[0], ppszChoices[1],
+                       ppszChoices[2]);
     else if (iCount == 4)
         NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s | %s\n", ppszChoices[0],
-                         ppszChoices[1], ppszChoices[2], ppszChoices[3]);
+                       ppszChoices[1], ppszChoices[2], ppszChoices[3]);
     else
         NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s\n", ppszChoices[1], ppszChoices[0]);
     write_msg();
@@ -1713,8 +1712,7 @@ void set_defaults_folders(void)
     fl_choice(gpszMultipleFoldersOption, "MULTIPLE FOLDERS OPTION", gapszMultiChoices, 3, &giMultipleFoldersOption);
     fl_choice(gpszTopFolderSubFolderOption, "TOP FOLDER SUB FOLDER OPTION", gapszSubChoices, 4,
               &giTopFolderSubFolderOption);
-    fl_choice(gpszParentSubFolderOption, "FOLDER PATH SUB FOLDER OPTION", gapszSubChoices, 4,
-              &giParentSubFolderOption);
+    fl_choice(gpszParentSubFolderOption, "FOLDER PATH SUB FOLDER OPTION", gapszSubChoices, 4, &giParentSubFolderOption);
     fl_choice(gpszFolderPathUpdateOption, "FOLDER PATH UPDATE OPTION", gapszPathUpdateChoices, 2,
               &giFolderPathUpdateOption);
     NUV_TRACE_LEAVE("set_defaults_folders");

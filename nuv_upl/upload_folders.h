@@ -11,16 +11,16 @@ struct NUV_UPL_item_data_s;
 int add_to_folder(struct NUV_UPL_item_data_s *pid);
 
 // Sub-modes of the folders module (geFolderMode).
-#define NUV_FL_MODE_CREATE 0
-#define NUV_FL_MODE_INSERT 1
+#define NUV_FL_MODE_CREATE    0
+#define NUV_FL_MODE_INSERT    1
 #define NUV_FL_MODE_FIND_ONLY 2
-#define NUV_FL_MODE_FOLDERS 3
+#define NUV_FL_MODE_FOLDERS   3
 
 // The longest folder path, folder name and description the folder steps accept; a longer value is
 // a row error rather than a cut name that would find or make another folder.
 #define NUV_FL_MAX_LEVELS 30
-#define NUV_FL_NAME_SIZE 129
-#define NUV_FL_DESC_SIZE 241
+#define NUV_FL_NAME_SIZE  129
+#define NUV_FL_DESC_SIZE  241
 
 // One folder level of a data line.
 typedef struct NUV_UPL_FL_folder_data_s {
@@ -59,8 +59,8 @@ extern int geFolderMode;
 int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects);
 int NUV_UPL_FL_add_object_to_folder(tag_t tObject);
 int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects);
-int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const char *pszParentNameIn,
-                              int iObjectCount, tag_t *ptObjects, int iWriteFlag);
+int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const char *pszParentNameIn, int iObjectCount,
+                              tag_t *ptObjects, int iWriteFlag);
 int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder);
 int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, const char *pszDesc,
                         const char *pszFolderType);

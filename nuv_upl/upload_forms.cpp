@@ -115,8 +115,7 @@ void check_fields_form(void)
     NUV_TRACE_ENTER("check_fields_form");
     if (form_pos.FormName <= 0) form_pos.FormName = gsdSysData.NameFld;
     if (form_pos.FormDesc <= 0) form_pos.FormDesc = gsdSysData.DescFld;
-    if (form_pos.FormType <= 0 &&
-        (gpszFormType == NULL || gpszFormType[0] == '\0' || strcmp(gpszFormType, "*") == 0)) {
+    if (form_pos.FormType <= 0 && (gpszFormType == NULL || gpszFormType[0] == '\0' || strcmp(gpszFormType, "*") == 0)) {
         const int iSearch = form_pos.FormName > 0 && gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData != NULL;
         if (!iSearch) {
             printf("ERROR: There is no form type defined!\n");
@@ -264,8 +263,7 @@ int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
     sd.StatusFld = form_pos.FormStatus > 0 ? form_pos.FormStatus : gsdSysData.StatusFld;
     int iSet = 0;
     if (set_object_system_data(tForm, &sd, &iSet) != 0) iFailed++;
-    if (gsdSysData.OwnerFld <= 0 && gsdSysData.GroupFld <= 0 && tParent != NULLTAG)
-        set_owner_by_object(tParent, tForm);
+    if (gsdSysData.OwnerFld <= 0 && gsdSysData.GroupFld <= 0 && tParent != NULLTAG) set_owner_by_object(tParent, tForm);
     if (NUV_UPL_save_form(tForm, tSite) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "Save Form failed", __FILE__, __LINE__);
         iFailed++;
@@ -297,7 +295,7 @@ int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
         fm_status(pszMessage, NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "Found [%d] forms with the name [%s] and of type [%s]!", iCount, pfd->szFormName,
-                         pfd->pszFormType != NULL ? pfd->pszFormType : "");
+                       pfd->pszFormType != NULL ? pfd->pszFormType : "");
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(ptForms);
         return -1;
@@ -328,7 +326,7 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
         fm_status(pszMessage, NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "Found more than 1 object for FormName field %d, '%s', with value '%s'!",
-                         form_pos.FormName, gfdFieldData[form_pos.FormName].szFullFieldText, fm_value(form_pos.FormName));
+                       form_pos.FormName, gfdFieldData[form_pos.FormName].szFullFieldText, fm_value(form_pos.FormName));
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(ptObjects);
         return -1;
@@ -346,7 +344,7 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         NUV_FREE(pszMatched);
         if (!iMatched) {
             NUV_STR_format(gszMsg, "Object '%s', of class '%s', is not of Form Type '%s'", pfd->szFormName, od.szClass,
-                             pfd->pszFormType);
+                           pfd->pszFormType);
             NUV_UPL_store_error(gszMsg);
             fm_status("Wrong type", NUV_UPL_STORE_APPEND);
             return -1;
@@ -402,8 +400,8 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
             return -1;
         }
         if (!(pfd->iCreateForm && giDuplicateFormNames))
-            nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName,
-                                  NULL, NULL, &pfd->tForm);
+            nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName, NULL,
+                                  NULL, &pfd->tForm);
     } else {
         iResult = NUV_UPL_FORM_find_forms(pfd, szMessage);
         if (iResult != 0) return fm_end(pfd, iResult);
@@ -472,8 +470,10 @@ void NUV_UPL_FORM_find_form_fields(void)
         const int iPos = piFields[i];
         NUV_UPL_FORM_field_t *pf = &gaFormFields[giFormFieldCount];
         const NUV_UPL_field_data_t *pfd = &gfdFieldData[iPos];
-        if (pfd->pfpFieldProps != NULL) pf->iIsDate = pfd->pfpFieldProps->iDateField;
-        else pf->iIsDate = pfd->patColonField != NULL && strcmp(pfd->patColonField->obj_type_code, "FD") == 0;
+        if (pfd->pfpFieldProps != NULL)
+            pf->iIsDate = pfd->pfpFieldProps->iDateField;
+        else
+            pf->iIsDate = pfd->patColonField != NULL && strcmp(pfd->patColonField->obj_type_code, "FD") == 0;
         NUV_STR_copy(pf->szAttrName, pfd->szAttrName);
         pf->iFieldPos = iPos;
         giFormFieldCount++;

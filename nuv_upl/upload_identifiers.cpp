@@ -140,8 +140,7 @@ int read_cfg_identifiers(const char *option, const char *value, const char *tag)
         giAltIDContextSet = 1;
         NUV_HDK_CALL(AKAXCTX_find_idcontext(gpszAltIDContext, &tFound));
         if (tFound == NULLTAG) {
-            NUV_STR_format(gszMsg, "\n\nERROR: The Identifier Context [%s] does not exist!\n\n",
-                     gpszAltIDContext);
+            NUV_STR_format(gszMsg, "\n\nERROR: The Identifier Context [%s] does not exist!\n\n", gpszAltIDContext);
             write_msg();
             logout_and_exit();
         }
@@ -153,8 +152,7 @@ int read_cfg_identifiers(const char *option, const char *value, const char *tag)
         NUV_UPL_write_cfg_option(tag, option, value);
         NUV_HDK_CALL(QVTYPE_find_type(gpszAltIDType, IDENTIFIER_class_name_c, &tFound));
         if (tFound == NULLTAG) {
-            NUV_STR_format(gszMsg, "\n\nERROR: The Alternate Identifier Type [%s] does not exist!\n\n",
-                     gpszAltIDType);
+            NUV_STR_format(gszMsg, "\n\nERROR: The Alternate Identifier Type [%s] does not exist!\n\n", gpszAltIDType);
             write_msg();
             logout_and_exit();
         }
@@ -163,7 +161,7 @@ int read_cfg_identifiers(const char *option, const char *value, const char *tag)
     if (strcmp(option, "RELEASE IDENTIFIERS") == 0 || strcmp(option, "RELEASE IDENTIFIER REVS") == 0) {
         NUV_UPL_write_cfg_option(tag, option, value);
         NUV_UPL_is_on_value(value, strcmp(option, "RELEASE IDENTIFIERS") == 0 ? &giReleaseIdentifiers
-                                                                                : &giReleaseIdentifierRevs);
+                                                                              : &giReleaseIdentifierRevs);
         return 1;
     }
     return 0;
@@ -272,8 +270,8 @@ int NUV_UPL_identifier_create(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_dat
     if ((iResult = NUV_HDK_CALL(AKAX_set_id(ppdIdentifier->t_altid_tag, ppdIdentifier->sz_alternate_id))) != 0) {
         NUV_UPL_store_hdk_errors(iResult, "AKAX_set_id failed! (Identifier)", __FILE__, __LINE__);
         NUV_TRACE_LEAVE_AS("NUV_UPL_identifier_create (AKAX_set_id failed on Identifier!)");
-    } else if ((iResult = NUV_HDK_CALL(AKAX_set_id(ppdIdentifier->t_suppl_altid_tag,
-                                                   ppdIdentifier->sz_alternate_rev_id))) != 0) {
+    } else if ((iResult = NUV_HDK_CALL(
+                    AKAX_set_id(ppdIdentifier->t_suppl_altid_tag, ppdIdentifier->sz_alternate_rev_id))) != 0) {
         NUV_UPL_store_hdk_errors(iResult, "AKAX_set_id failed! (IdentifierRev)", __FILE__, __LINE__);
         NUV_TRACE_LEAVE_AS("NUV_UPL_identifier_create (AKAX_set_id failed on IdentifierRev!)");
     }
@@ -321,7 +319,8 @@ int NUV_UPL_identifier_revise(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_dat
         return iResult;
     }
     /* A supplemental id without the line's id is not saved: the rerun would never find it. */
-    if ((iResult = NUV_HDK_CALL(AKAX_set_id(ppdIdentifier->t_suppl_altid_tag, ppdIdentifier->sz_alternate_rev_id))) != 0) {
+    if ((iResult = NUV_HDK_CALL(AKAX_set_id(ppdIdentifier->t_suppl_altid_tag, ppdIdentifier->sz_alternate_rev_id))) !=
+        0) {
         NUV_UPL_store_hdk_errors(iResult, "AKAX_set_id failed!", __FILE__, __LINE__);
         NUV_HDK_CALL(ENT_unload(ppdIdentifier->t_suppl_altid_tag));
         ppdIdentifier->t_suppl_altid_tag = NULLTAG;
@@ -385,8 +384,8 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     NUV_TRACE("Class tag = [%d]\n", (int)tClassID);
     NUV_TRACE("Class name = [%s]\n", pszClass != NULL ? pszClass : "NULL");
     if (!NUV_UPL_is_descended_from(tIdentifierTag, "Identifier")) {
-        NUV_STR_format(gszMsg, "Object Class [%s] is not expected [%s] Class.\n",
-                 pszClass != NULL ? pszClass : "", "Identifier");
+        NUV_STR_format(gszMsg, "Object Class [%s] is not expected [%s] Class.\n", pszClass != NULL ? pszClass : "",
+                       "Identifier");
         NUV_UPL_store_error(gszMsg);
         NUV_FREE(pszClass);
         NUV_TRACE_LEAVE_AS(pd->pszNotIdentifier);
@@ -402,19 +401,20 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     }
     NUV_TRACE("%s", pd->pszHeading);
     /* a name or description too long for the identifier is refused, never stored cut */
-    iFailed += identifier_take_text(szDesc, sizeof(szDesc), identifier_first_column(pd->aiDesc, pd->iColumns),
-                                    "description");
-    iFailed += identifier_take_text(szName, sizeof(szName), identifier_first_column(pd->aiName, pd->iColumns),
-                                    "name");
+    iFailed +=
+        identifier_take_text(szDesc, sizeof(szDesc), identifier_first_column(pd->aiDesc, pd->iColumns), "description");
+    iFailed += identifier_take_text(szName, sizeof(szName), identifier_first_column(pd->aiName, pd->iColumns), "name");
     if (szDesc[0] != '\0') {
-        if ((iResult = NUV_HDK_CALL(DSK_set_description(tIdentifierTag, szDesc))) == 0) iSet++;
+        if ((iResult = NUV_HDK_CALL(DSK_set_description(tIdentifierTag, szDesc))) == 0)
+            iSet++;
         else {
             NUV_UPL_store_hdk_errors(iResult, "DSK_set_description failed!", __FILE__, __LINE__);
             iFailed++;
         }
     }
     if (szName[0] != '\0') {
-        if ((iResult = NUV_HDK_CALL(DSK_set_name(tIdentifierTag, szName))) == 0) iSet++;
+        if ((iResult = NUV_HDK_CALL(DSK_set_name(tIdentifierTag, szName))) == 0)
+            iSet++;
         else {
             NUV_UPL_store_hdk_errors(iResult, "DSK_set_name failed!", __FILE__, __LINE__);
             iFailed++;
@@ -741,15 +741,15 @@ void create_identifiers(void)
     }
     if (iLookup != 0) return;
 
-    const char *pszType = (giAltIDTypeFld != 0 && gaszFields[giAltIDTypeFld][0] != '\0') ? gaszFields[giAltIDTypeFld]
-                                                                                          : gpszAltIDType;
+    const char *pszType =
+        (giAltIDTypeFld != 0 && gaszFields[giAltIDTypeFld][0] != '\0') ? gaszFields[giAltIDTypeFld] : gpszAltIDType;
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "%s - %s", gaszFields[giAltIDFld], gaszFields[giAltRevIDFld]);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
     if (strlen(pszType) >= sizeof(idIdentifier.sz_alternate_id_type)) {
         NUV_STR_format(gszMsg, "The Alternate ID Type is longer than %d characters!",
-                 (int)sizeof(idIdentifier.sz_alternate_id_type) - 1);
+                       (int)sizeof(idIdentifier.sz_alternate_id_type) - 1);
         identifier_line_fails(gszMsg);
         return;
     }
@@ -758,8 +758,8 @@ void create_identifiers(void)
     NUV_UPL_identifier_init_data(&idIdentifier);
     if (identifier_copy_value(idIdentifier.sz_alternate_id, sizeof(idIdentifier.sz_alternate_id), giAltIDFld,
                               "The Alternate ID") != 0 ||
-        identifier_copy_value(idIdentifier.sz_alternate_rev_id, sizeof(idIdentifier.sz_alternate_rev_id),
-                              giAltRevIDFld, "The Alternate Rev ID") != 0)
+        identifier_copy_value(idIdentifier.sz_alternate_rev_id, sizeof(idIdentifier.sz_alternate_rev_id), giAltRevIDFld,
+                              "The Alternate Rev ID") != 0)
         return;
     int iCtxFld = (giAltIDContextFld != 0 && gaszFields[giAltIDContextFld][0] != '\0') ? giAltIDContextFld : 0;
     if (iCtxFld != 0) {
@@ -767,8 +767,7 @@ void create_identifiers(void)
                                   iCtxFld, "The Alternate ID Context") != 0)
             return;
     } else if (giAltIDContextSet) {
-        NUV_STR_format(idIdentifier.sz_alternate_id_context, "%s",
-                 gpszAltIDContext);
+        NUV_STR_format(idIdentifier.sz_alternate_id_context, "%s", gpszAltIDContext);
     } else {
         NUV_TRACE_LEAVE_AS("create_identifiers (No IdContext!)");
         identifier_line_fails("NO IDCONTEXT!");

@@ -78,8 +78,10 @@ void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int i
 {
     NUV_STR_copy(pid->ItemID, it_field(iItemField));
     if (iRevField > 0) NUV_STR_copy(pid->RevID, it_field(iRevField));
-    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') NUV_STR_copy(pid->ItemType, gaszFields[item_pos.Type]);
-    else NUV_STR_copy(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0')
+        NUV_STR_copy(pid->ItemType, gaszFields[item_pos.Type]);
+    else
+        NUV_STR_copy(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
 }
 
 static void it_fill_options(NUV_UPL_create_options_t *pco)
@@ -131,8 +133,10 @@ void NUV_UPL_ITEMS_init_item_fields_data(NUV_UPL_item_fields_data_t *pifd)
 
 void NUV_UPL_ITEMS_look_for_status_field(void)
 {
-    if (gsdSysData.StatusFld > 0) NUV_STR_copy(gszReleaseStatus, gaszFields[gsdSysData.StatusFld]);
-    else if (gpszDefReleaseStatus != NULL && gpszDefReleaseStatus[0] != '\0') NUV_STR_copy(gszReleaseStatus, gpszDefReleaseStatus);
+    if (gsdSysData.StatusFld > 0)
+        NUV_STR_copy(gszReleaseStatus, gaszFields[gsdSysData.StatusFld]);
+    else if (gpszDefReleaseStatus != NULL && gpszDefReleaseStatus[0] != '\0')
+        NUV_STR_copy(gszReleaseStatus, gpszDefReleaseStatus);
     if (gpszBasedOnStatus != NULL && gpszBasedOnStatus[0] != '\0') NUV_STR_copy(gszBOReleaseStatus, gpszBasedOnStatus);
 }
 
@@ -267,8 +271,10 @@ int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd)
 static void it_write_item_rev_name(const NUV_UPL_item_data_t *pid)
 {
     char szName[2 * NUV_UPL_ID_SIZE + 4];
-    if (pid->RevID[0] != '\0') NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
-    else NUV_STR_copy(szName, pid->ItemID);
+    if (pid->RevID[0] != '\0')
+        NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
+    else
+        NUV_STR_copy(szName, pid->ItemID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
 }
 
@@ -417,8 +423,7 @@ static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
 }
 
 /* Step 5: is the line about the item (and revision) of the previous line? */
-static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                             it_line_t *pl)
+static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
 {
     if (giRevIsTagField) {
         pl->iSameItem = pl->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
@@ -546,8 +551,7 @@ static void it_line_remember(NUV_UPL_item_data_t *pid, const it_line_t *pl)
 }
 
 /* Steps 12 to 17: the create mode, Save As, the item update and the id change. */
-static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                                it_line_t *pl)
+static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
 {
     it_decide_create_mode(pid, pco);
     if (pl->ppszItemRow != NULL) NUV_UPL_write_line_store(&pl->ppszItemRow, 0);
@@ -577,8 +581,7 @@ static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options
 }
 
 /* Steps 18 to 22: Revise, the revision update and id change, the workflow, the revision's row. */
-static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                               it_line_t *pl)
+static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
 {
     if (pid->RevTag != NULLTAG) {
         *gpiOutputIndent = 1;
@@ -713,8 +716,8 @@ int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_cre
     return 0;
 }
 
-int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                      int *piUpdateItem, int *piUpdateRev)
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                      int *piUpdateRev)
 {
     NUV_TRACE_SCOPE("nuv_upl_find_item");
     if (pco->iItemField != -1) NUV_STR_copy(pid->ItemID, it_field(pco->iItemField));
@@ -788,10 +791,12 @@ int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piK
     } else if (iKeyFieldsCount < 1) {
         iResult = NUV_RSRCH_find_item(pszItemID, ptItem);
         if (iResult == NUV_UPL_MULTIPLE_ITEMS)
-            NUV_UPL_store_error("Multiple items found!  If using MultiField Keys then specify some .KEY fields to identify a unique item!");
+            NUV_UPL_store_error("Multiple items found!  If using MultiField Keys then specify some .KEY fields to "
+                                "identify a unique item!");
         return iResult;
     } else {
-        iResult = NUV_UPL_ITEMS_find_items_by_keys(pszItemID, iKeyFieldsCount, piKeyFields, &iCount, &ptItems, &lTypeIsKey);
+        iResult =
+            NUV_UPL_ITEMS_find_items_by_keys(pszItemID, iKeyFieldsCount, piKeyFields, &iCount, &ptItems, &lTypeIsKey);
     }
     if (iCount == 1) {
         *ptItem = ptItems[0];
@@ -816,17 +821,18 @@ int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piK
     NUV_FREE(ptItems);
     if (iCount >= 2) {
         if (iHasEquals && iFiltered)
-            NUV_STR_format(gszMsg, "Found %d items of type '%s' with key search string '%s'!", iCount, pszType, pszItemID);
+            NUV_STR_format(gszMsg, "Found %d items of type '%s' with key search string '%s'!", iCount, pszType,
+                           pszItemID);
         else if (iHasEquals)
             NUV_STR_format(gszMsg, "Found %d items with key search string '%s'!", iCount, pszItemID);
         else if (iFiltered && glKeyFieldFound)
             NUV_STR_format(gszMsg, "Found %d items of type '%s' with item ID '%s' and using supplied item .KEY fields!",
-                             iCount, pszType, pszItemID);
+                           iCount, pszType, pszItemID);
         else if (iFiltered)
             NUV_STR_format(gszMsg, "Found %d items of type '%s' with item ID '%s'!", iCount, pszType, pszItemID);
         else
             NUV_STR_format(gszMsg, "Found %d items with item ID '%s' and using supplied item .KEY fields!", iCount,
-                             pszItemID);
+                           pszItemID);
         NUV_UPL_store_error(gszMsg);
         return NUV_UPL_MULTIPLE_ITEMS;
     }
@@ -840,8 +846,8 @@ static const char *it_key_prop_name(int iPos)
     return gfdFieldData[iPos].szAttrName;
 }
 
-int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
-                                     int *piCount, tag_t **pptItems, int *plTypeIsKey)
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, int *piCount,
+                                     tag_t **pptItems, int *plTypeIsKey)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_find_items_by_keys");
     *piCount = 0;
@@ -868,9 +874,9 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
             NUV_UPL_OBJ_find_objects(iPos, NULL, &iFound, &ptFound);
             if (iFound != 1) {
                 NUV_STR_format(gszMsg,
-                                 iFound == 0 ? "No object found for search KEY field %d, '%s', with value '%s'!"
-                                             : "Found more than 1 object for search KEY field %d, '%s', with value '%s'!",
-                                 iPos, gaszFieldNames[iPos], pszValue);
+                               iFound == 0 ? "No object found for search KEY field %d, '%s', with value '%s'!"
+                                           : "Found more than 1 object for search KEY field %d, '%s', with value '%s'!",
+                               iPos, gaszFieldNames[iPos], pszValue);
                 NUV_UPL_store_error(gszMsg);
                 NUV_FREE(ptFound);
                 iResult = -1;
@@ -1000,7 +1006,7 @@ static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
     }
     if (pid->RevTag == NULLTAG) {
         NUV_STR_format(gszMsg, "Could not find rev for item '%s' using rev rule '%s'", pid->ItemID,
-                         gpszItemRevRule != NULL ? gpszItemRevRule : "");
+                       gpszItemRevRule != NULL ? gpszItemRevRule : "");
         NUV_UPL_store_error(gszMsg);
         it_status("NO REV FOUND", NUV_UPL_STORE_APPEND);
         giRevsNotFound++;
@@ -1046,7 +1052,8 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     char *pszType = NULL;
     NUV_HDK_CALL(PART_ask_type(pid->ItemTag, &pszType));
     if (strcmp(pszType != NULL ? pszType : "", pid->ItemType) != 0) {
-        NUV_STR_format(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID, pszType != NULL ? pszType : "");
+        NUV_STR_format(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID,
+                       pszType != NULL ? pszType : "");
         NUV_UPL_store_error(gszMsg);
         char szWord[NUV_UPL_ID_SIZE + 32];
         NUV_STR_format(szWord, "ERROR - ITEM EXISTS AS [%s]", pszType != NULL ? pszType : "");
@@ -1146,8 +1153,7 @@ int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd)
     NUV_UPL_store_field_value(pco->iItemField);
     if (pco->iKeyFieldsCount > 0) NUV_UPL_store_field_values(pco->iKeyFieldsCount, pco->piKeyFields);
     if (iResult == 0) iResult = nuv_upl_find_rev(pid, pco, pifd->szStatus, &pco->UpdateRev);
-    if (pid->RevTag == NULLTAG)
-        NUV_STR_format(pifd->szStatus, "%s NOT FOUND", pifd->osRevStatus.szLabel);
+    if (pid->RevTag == NULLTAG) NUV_STR_format(pifd->szStatus, "%s NOT FOUND", pifd->osRevStatus.szLabel);
     giStoreValueDisabled = 0;
     return iResult;
 }
@@ -1211,12 +1217,14 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
     if (iBasic) {
         iResult = NUV_UPL_ITEMS_generate_basic_item_id(pid->ItemType, &pszID);
     } else {
-        iResult = NUV_HDK_CALL(IDGEN_next_value(pid->ItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &pszID));
+        iResult =
+            NUV_HDK_CALL(IDGEN_next_value(pid->ItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &pszID));
         if (iResult != 0 || pszID == NULL) NUV_UPL_store_error("IDGEN_next_value failed!");
     }
     /* A generated id must fit the record's buffer; a longer one is refused, never cut. */
     if (iResult == 0 && pszID != NULL && strlen(pszID) >= NUV_UPL_ID_SIZE) {
-        NUV_STR_format(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID, NUV_UPL_ID_SIZE - 1);
+        NUV_STR_format(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID,
+                       NUV_UPL_ID_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
         iResult = -1;
     }
@@ -1233,8 +1241,10 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
     NUV_STR_copy(pid->ItemID, pszID);
     if (item_pos.ID > 0) NUV_STR_copy(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, pszID);
     char szName[2 * NUV_UPL_ID_SIZE + 16];
-    if (pid->RevID[0] == '\0') NUV_STR_format(szName, "AUTO: %s", pid->ItemID);
-    else NUV_STR_format(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
+    if (pid->RevID[0] == '\0')
+        NUV_STR_format(szName, "AUTO: %s", pid->ItemID);
+    else
+        NUV_STR_format(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
     const int iMap = fld_pos.AutoItemIDMapping;
@@ -1256,9 +1266,12 @@ int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid)
     const int iMap = fld_pos.AutoItemIDMapping;
     if (iMap <= 0) return 0;
     tag_t tObject = NULLTAG;
-    if (strcmp(gaszFields[iMap], "ITEM_TAG") == 0) tObject = pid->ItemTag;
-    else if (strcmp(gaszFields[iMap], "REV_TAG") == 0) tObject = pid->RevTag;
-    else return 0;
+    if (strcmp(gaszFields[iMap], "ITEM_TAG") == 0)
+        tObject = pid->ItemTag;
+    else if (strcmp(gaszFields[iMap], "REV_TAG") == 0)
+        tObject = pid->RevTag;
+    else
+        return 0;
     if (tObject == NULLTAG) return 0;
     char *pszUid = NULL;
     if (RUX_tag_to_string(tObject, &pszUid) == 0 && pszUid != NULL && fNewItemIDsFile != NULL) {
@@ -1280,15 +1293,16 @@ int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *p
 {
     if (pszParam == NULL || pszParam[0] == '\0') {
         NUV_STR_format(gszMsg,
-                         "\n** ERROR: No field named defined in the option '%s = %s'!\n   Option value should contain 'NAME:<field_name>'.\n\n",
-                         "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
+                       "\n** ERROR: No field named defined in the option '%s = %s'!\n   Option value should contain "
+                       "'NAME:<field_name>'.\n\n",
+                       "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
         write_msg();
         logout_and_exit();
     }
     if (giSearchField < 0) giSearchField = NUV_UPL_FLD_find_field(pszParam);
     if (giSearchField <= 0) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n", pszParam,
-                         "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
+        NUV_STR_format(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n",
+                       pszParam, "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
         write_msg();
         logout_and_exit();
     }
@@ -1365,7 +1379,8 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
         if (pid->RevTag == NULLTAG || DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : "Revision", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : "Revision",
+                                   NUV_UPL_STORE_NEW);
         if (iUpdateRev == 1 && pid->RevTag != NULLTAG && NUV_UPL_ITEMS_update_rev(pid, pszStatus) != 0) iFailed++;
         NUV_UPL_write_line();
         if (NUV_UPL_ITEMS_process_module_for_object(pid, 2) != 0) iFailed++;

@@ -14,19 +14,19 @@
 #include "nuv_lib.h"
 #include "nuv_upl_field_functions.h"
 
-#define NUV_UPL_ID_SIZE 129          /* ids, revision ids and type names: 128 and the terminator */
+#define NUV_UPL_ID_SIZE          129 /* ids, revision ids and type names: 128 and the terminator */
 #define NUV_UPL_STATUS_TEXT_SIZE 240 /* the status text of a caller                             */
 #define NUV_UPL_STATUS_NAME_SIZE 33  /* release status names: 32 and the terminator            */
 
 /* Results the callers compare. */
-#define NUV_UPL_SAME_ITEM_NO_ITEM 48013
-#define NUV_UPL_INVALID_ITEM_TYPE 48033
-#define NUV_UPL_DUPLICATE_ITEM_ID 48043
-#define NUV_UPL_MULTIPLE_ITEMS 48055
+#define NUV_UPL_SAME_ITEM_NO_ITEM     48013
+#define NUV_UPL_INVALID_ITEM_TYPE     48033
+#define NUV_UPL_DUPLICATE_ITEM_ID     48043
+#define NUV_UPL_MULTIPLE_ITEMS        48055
 #define NUV_UPL_ID_USED_BY_IDENTIFIER 203020
 
 /* Create modes of a line. */
-#define NUV_UPL_CREATE_MODE_NONE 0
+#define NUV_UPL_CREATE_MODE_NONE   0
 #define NUV_UPL_CREATE_MODE_REVISE 1
 #define NUV_UPL_CREATE_MODE_SAVEAS 2
 
@@ -62,10 +62,10 @@ typedef struct NUV_UPL_create_options_s {
     int CreateRev;
     int UpdateItem;
     int UpdateRev;
-    int UseLatestRev;   /* 0 off, 1 on, 2 only                                       */
-    int iItemField;     /* ItemID position; 0 none; -1 the caller supplies ItemID     */
-    int iRevField;      /* RevID position; 0 none; -1 the caller supplies RevID       */
-    int iRevSeqField;   /* RevSeqID position; 0 none                                 */
+    int UseLatestRev;    /* 0 off, 1 on, 2 only                                       */
+    int iItemField;      /* ItemID position; 0 none; -1 the caller supplies ItemID     */
+    int iRevField;       /* RevID position; 0 none; -1 the caller supplies RevID       */
+    int iRevSeqField;    /* RevSeqID position; 0 none                                 */
     int iItemCreateMode; /* NUV_UPL_CREATE_MODE_*                                     */
     int iKeyFieldsCount; /* -1 not counted yet                                        */
     int *piKeyFields;
@@ -120,26 +120,23 @@ int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *p
 int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
 
 /* ---- existing-item lookups for other modules ---------------------------------------------------- */
-int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
-                                   const char *pszViewType, NUV_UPL_obj_status_flags_t *posItem,
-                                   NUV_UPL_obj_status_flags_t *posRev);
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, const char *pszViewType,
+                                   NUV_UPL_obj_status_flags_t *posItem, NUV_UPL_obj_status_flags_t *posRev);
 int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd);
 int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus);
 int NUV_UPL_ITEMS_process_module_for_object(NUV_UPL_item_data_t *pid, int iLevel);
 
 /* ---- finding the line's item, item and revision search ----------------------------------------- */
-int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                      int *piUpdateItem, int *piUpdateRev);
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                      int *piUpdateRev);
 int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
-int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
-                            tag_t *ptItem);
-int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields,
-                                     int *piCount, tag_t **pptItems, int *plTypeIsKey);
+int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem);
+int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, int *piCount,
+                                     tag_t **pptItems, int *plTypeIsKey);
 int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems);
-int NUV_UPL_ITEMS_filter_list_by_type(int iCount, const tag_t *ptItems, const char *pszType,
-                                      int *piKept, tag_t **pptKept);
-int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus,
-                     int *piUpdateRev);
+int NUV_UPL_ITEMS_filter_list_by_type(int iCount, const tag_t *ptItems, const char *pszType, int *piKept,
+                                      tag_t **pptKept);
+int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev);
 int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev);
 
 /* ---- multi-item search --------------------------------------------------------------------------- */
@@ -186,9 +183,9 @@ int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation)
 int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid);
 int NUV_UPL_rev_id_update(NUV_UPL_item_data_t *pid);
 int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_item_data_t *pid);
-int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID,
-                                const char *pszNewItemID, const char *pszNewRevID,
-                                const char *pszOldName, const char *pszSeparator, char *pszNewName);
+int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
+                                const char *pszNewRevID, const char *pszOldName, const char *pszSeparator,
+                                char *pszNewName);
 int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName);
 
 #endif /* UPLOAD_ITEMS_H */

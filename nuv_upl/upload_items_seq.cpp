@@ -72,7 +72,8 @@ static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
             NUV_TRACE("REV IS ALREADY CHECKED OUT!  Need to check in before checking out to new seq ID");
             iResult = NUV_HDK_CALL(CHK_checkin(tRev));
             if (iResult != 0) {
-                NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
+                NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__,
+                                         __LINE__);
                 break;
             }
         }
@@ -83,12 +84,14 @@ static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
         NUV_STR_format(szReason, "Check-out/in to get to sequence id %d", iCurrent);
         iResult = NUV_HDK_CALL(CHK_checkout(tRev, szReason, szChangeID, "", CHK_EXCLUSIVE_RESERVE));
         if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-Out failed!", __FILE__, __LINE__);
+            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-Out failed!", __FILE__,
+                                     __LINE__);
             break;
         }
         iResult = NUV_HDK_CALL(CHK_checkin(tRev));
         if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__, __LINE__);
+            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__,
+                                     __LINE__);
             break;
         }
     }
@@ -129,7 +132,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
         if (tOld == NULLTAG) {
             it_seq_note("SEQ ID '%d' TOO OLD", iWanted);
             NUV_STR_format(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
-                             iWanted, iCurrent);
+                           iWanted, iCurrent);
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
@@ -144,4 +147,3 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     it_seq_note("SEQ ID '%d'", iWanted);
     return iResult;
 }
-

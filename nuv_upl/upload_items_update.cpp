@@ -44,7 +44,6 @@ static void iu_status_text(char *pszStatus, const char *pszWord)
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pszWord);
 }
 
-
 /* Fills the property info of a detail or attachment record. The record's member names differ
  * between the configuration's and the detail setters' declarations of it; either is served. */
 template <typename T>
@@ -56,8 +55,10 @@ static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *
     } else {
         if (psdSysData != NULL) pi.psdSysData = psdSysData;
     }
-    if constexpr (requires { pi.szObjTypeCode; }) NUV_STR_copy(pi.szObjTypeCode, pszTypeCode);
-    else NUV_STR_copy(pi.szTypeCode, pszTypeCode);
+    if constexpr (requires { pi.szObjTypeCode; })
+        NUV_STR_copy(pi.szObjTypeCode, pszTypeCode);
+    else
+        NUV_STR_copy(pi.szTypeCode, pszTypeCode);
     if constexpr (requires { pi.podObjectData; }) {
         if (podObject != NULL) pi.podObjectData = podObject;
     } else {
@@ -115,10 +116,12 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
         iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
                                                           cid.ciodRevData.tCreateInput, NULLTAG);
     if (iResult == 0 && cid.iCreateMasters) {
-        iResult = NUV_UPL_process_new_obj_mand_properties("IM", cid.ciodItemMasterData.szType, cid.ciodItemMasterData.szType,
-                                                          cid.ciodItemMasterData.tCreateInput, NULLTAG);
+        iResult =
+            NUV_UPL_process_new_obj_mand_properties("IM", cid.ciodItemMasterData.szType, cid.ciodItemMasterData.szType,
+                                                    cid.ciodItemMasterData.tCreateInput, NULLTAG);
         if (iResult == 0)
-            iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+            iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType,
+                                                              cid.ciodRevMasterData.szType,
                                                               cid.ciodRevMasterData.tCreateInput, NULLTAG);
     }
     if (iResult != 0) return iResult;
@@ -141,7 +144,8 @@ static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
     tag_t tItem = NULLTAG;
     const int iFind = NUV_HDK_CALL(PART_find_item(pid->ItemID, &tItem));
     if (iFind != 0 || tItem == NULLTAG) {
-        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate item ID with diff case!", __FILE__, __LINE__);
+        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate item ID with diff case!", __FILE__,
+                                 __LINE__);
         return iFind != 0 ? iFind : NUV_UPL_DUPLICATE_ITEM_ID;
     }
     char szExisting[NUV_UPL_ID_SIZE] = "";
@@ -171,7 +175,8 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     tag_t *ptIds = NULL;
     const int iFind = NUV_HDK_CALL(AKAX_find_identifiers(pid->ItemID, NULLTAG, &iCount, &ptIds));
     if (iFind != 0 || iCount == 0) {
-        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate identifier with diff case!", __FILE__, __LINE__);
+        NUV_UPL_store_hdk_errors(iFind, "PART_create_item failed due to duplicate identifier with diff case!", __FILE__,
+                                 __LINE__);
         NUV_FREE(ptIds);
         return iFind != 0 ? iFind : NUV_UPL_ID_USED_BY_IDENTIFIER;
     }
@@ -249,8 +254,10 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
     const int iResult = create_new_item(pid);
     char szText[NUV_UPL_ID_SIZE + 48];
     if (iResult == 0) {
-        if (pid->iDuplicateItem) NUV_STR_copy(szText, "USING DUPLICATE ITEM");
-        else NUV_STR_format(szText, "%sD", szWord);
+        if (pid->iDuplicateItem)
+            NUV_STR_copy(szText, "USING DUPLICATE ITEM");
+        else
+            NUV_STR_format(szText, "%sD", szWord);
         iu_status(szText);
         iu_status_text(pszStatus, szText);
         /* An item adopted in another letter case is an existing item: it is locked, updated and
@@ -270,15 +277,21 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_rev_object");
     if (giNewRevDescFld == 0) {
-        if (rev_pos.Desc > 0) giNewRevDescFld = rev_pos.Desc;
-        else if (item_pos.Desc > 0) giNewRevDescFld = item_pos.Desc;
-        else giNewRevDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
+        if (rev_pos.Desc > 0)
+            giNewRevDescFld = rev_pos.Desc;
+        else if (item_pos.Desc > 0)
+            giNewRevDescFld = item_pos.Desc;
+        else
+            giNewRevDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
         if (giNewRevDescFld <= 0) giNewRevDescFld = -1;
     }
     if (giNewRevNameFld == 0) {
-        if (rev_pos.Name > 0) giNewRevNameFld = rev_pos.Name;
-        else if (item_pos.Name > 0) giNewRevNameFld = item_pos.Name;
-        else giNewRevNameFld = -1;
+        if (rev_pos.Name > 0)
+            giNewRevNameFld = rev_pos.Name;
+        else if (item_pos.Name > 0)
+            giNewRevNameFld = item_pos.Name;
+        else
+            giNewRevNameFld = -1;
     }
     const char *pszDesc = iu_create_value(giNewRevDescFld, "");
     const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
@@ -289,8 +302,9 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
         iResult = NUV_UPL_process_new_obj_mand_properties("R", cid.ciodRevData.szType, cid.ciodRevData.szType,
                                                           cid.ciodRevData.tCreateInput, NULLTAG);
     if (iResult == 0 && cid.iCreateMasters)
-        iResult = NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
-                                                          cid.ciodRevMasterData.tCreateInput, NULLTAG);
+        iResult =
+            NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
+                                                    cid.ciodRevMasterData.tCreateInput, NULLTAG);
     if (iResult != 0) return iResult;
     iResult = NUV_QVO_create_rev(&cid, pid->ItemTag, pid->RevID, pszName, pszDesc);
     if (iResult != 0) {
@@ -493,8 +507,10 @@ int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid)
 int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
 {
     const int iSavedVerbose = giVerbose;
-    if (giWriteLineDisabled) giVerbose = 0;
-    else if (giVerbose) (*gpiOutputIndent)++;
+    if (giWriteLineDisabled)
+        giVerbose = 0;
+    else if (giVerbose)
+        (*gpiOutputIndent)++;
     int iErrors = NUV_UPL_ITEM_update_item_master(pid->ItemTag);
     iErrors += NUV_UPL_ITEM_update_item_bom_views(pid->ItemTag);
     if (giUpdateItemAttachs && (gsdSysData.iFieldCount != 0 || giSetOwnerByParent || giUseParentStatus))
@@ -527,8 +543,10 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
         } else {
             int iLocked = giNewItem;
             if (!giNewItem) {
-                if (NUV_UPL_refresh(pid->ItemTag, 1) != 0) iErrors = 1;
-                else iLocked = 1;
+                if (NUV_UPL_refresh(pid->ItemTag, 1) != 0)
+                    iErrors = 1;
+                else
+                    iLocked = 1;
             }
             if (iLocked) {
                 if (iTotal != 0) iErrors += NUV_UPL_OBJ_set_object_data_item(pid, &fd);
@@ -612,8 +630,10 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
         }
     }
     if (giVerbose) {
-        if (iLastError != 0) iu_status(iNew ? "REV Errors" : "REV UPDATE FAILED");
-        else if (!iNew) iu_status("REV UPDATED");
+        if (iLastError != 0)
+            iu_status(iNew ? "REV Errors" : "REV UPDATE FAILED");
+        else if (!iNew)
+            iu_status("REV UPDATED");
         NUV_UPL_write_line();
         if (!giWriteLineDisabled) (*gpiOutputIndent)++;
     }
@@ -739,7 +759,8 @@ int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation)
 {
     int iCount = 0;
     tag_t *ptCopies = NULL;
-    const int iResult = NUV_HDK_CALL(PART_perform_deepcopy(pid->RevTag, pszOperation, pid->BORevTag, &iCount, &ptCopies));
+    const int iResult =
+        NUV_HDK_CALL(PART_perform_deepcopy(pid->RevTag, pszOperation, pid->BORevTag, &iCount, &ptCopies));
     NUV_TRACE("Deep copy (%s) copied %d objects", pszOperation, iCount);
     NUV_FREE(ptCopies);
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_perform_deepcopy failed!", __FILE__, __LINE__);
@@ -853,9 +874,12 @@ static void iu_id_pattern(const char *pszItemID, const char *pszRevID, const cha
                           size_t iSize)
 {
     const int n = (int)strlen(pszItemID);
-    if (pszSeparator[0] == '\0' || n >= 128) NUV_STR_copy(pszOut, iSize, pszItemID);
-    else if (n == 127) NUV_STR_format(pszOut, iSize, "%s%s", pszItemID, pszSeparator);
-    else NUV_STR_format(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
+    if (pszSeparator[0] == '\0' || n >= 128)
+        NUV_STR_copy(pszOut, iSize, pszItemID);
+    else if (n == 127)
+        NUV_STR_format(pszOut, iSize, "%s%s", pszItemID, pszSeparator);
+    else
+        NUV_STR_format(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
 }
 
 int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
@@ -865,9 +889,10 @@ int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevI
     char szFind[2 * NUV_UPL_ID_SIZE + 8];
     char szReplace[2 * NUV_UPL_ID_SIZE + 8];
     iu_id_pattern(pszOldItemID, pszOldRevID, pszSeparator, szFind, sizeof(szFind));
-    const char *pszNewSep = (pszSeparator[0] != '\0' && gpszItemRevIDNewSeparator != NULL && gpszItemRevIDNewSeparator[0] != '\0')
-                                ? gpszItemRevIDNewSeparator
-                                : pszSeparator;
+    const char *pszNewSep =
+        (pszSeparator[0] != '\0' && gpszItemRevIDNewSeparator != NULL && gpszItemRevIDNewSeparator[0] != '\0')
+            ? gpszItemRevIDNewSeparator
+            : pszSeparator;
     iu_id_pattern(pszNewItemID, pszNewRevID, pszNewSep, szReplace, sizeof(szReplace));
     if (szFind[0] == '\0') return 0;
     const char *pszAt = strstr(pszOldName, szFind);
@@ -902,7 +927,9 @@ int NUV_UPL_update_object_name(tag_t tObject, const char *pszNewName)
     if (iResult == 0) {
         const int iDataset = strcmp(szClass, "Dataset") == 0;
         iResult = iDataset ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
-        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, iDataset ? "PKG_save_myself failed!" : "ENT_save failed!", __FILE__, __LINE__);
+        if (iResult != 0)
+            NUV_UPL_store_hdk_errors(iResult, iDataset ? "PKG_save_myself failed!" : "ENT_save failed!", __FILE__,
+                                     __LINE__);
     } else {
         NUV_STR_format(gszMsg, "Failed to rename object to [%s]!", pszNewName);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -947,7 +974,8 @@ int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_ite
             NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, szSep, szNewName);
         }
     }
-    if (szNewName[0] == '\0') NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, "", szNewName);
+    if (szNewName[0] == '\0')
+        NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, "", szNewName);
     if (szNewName[0] == '\0') {
         if (giVerbose) iu_notes("No Name change required");
         return 0;
@@ -955,8 +983,10 @@ int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_ite
     const int iResult = NUV_UPL_update_object_name(tObject, szNewName);
     if (giVerbose) {
         char szNote[NUV_UPL_ID_SIZE + 16];
-        if (iResult == 0) NUV_STR_format(szNote, "NAME -> [%s]", szNewName);
-        else NUV_STR_copy(szNote, "NAME -> FAILED");
+        if (iResult == 0)
+            NUV_STR_format(szNote, "NAME -> [%s]", szNewName);
+        else
+            NUV_STR_copy(szNote, "NAME -> FAILED");
         iu_notes(szNote);
     }
     return iResult;
@@ -982,7 +1012,8 @@ static void iu_rename_attachments(tag_t tOwner, NUV_UPL_item_data_t *pid, int iA
                 if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Ignore", NUV_UPL_STORE_NEW);
             } else if (od.adAccessData.iWriteAccess) {
                 if (NUV_UPL_update_object_name_with_ids(tOwner, od.tTag, pid) != 0 && iItemLevel)
-                    NUV_UPL_store_hdk_errors(retcode, "Failed to update attachment name with new <ItemID>/<RevID>\n", __FILE__, __LINE__);
+                    NUV_UPL_store_hdk_errors(retcode, "Failed to update attachment name with new <ItemID>/<RevID>\n",
+                                             __FILE__, __LINE__);
             } else if (giVerbose) {
                 iu_status("NO WRITE ACCESS");
                 if (od.adAccessData.iSiteID != 0) {
@@ -1007,10 +1038,11 @@ static void iu_rename_attachments(tag_t tOwner, NUV_UPL_item_data_t *pid, int iA
                 /* The master form is renamed only where this run may change it. */
                 iu_status("NO WRITE ACCESS");
             } else if (NUV_UPL_update_object_name_with_ids(tOwner, od.tTag, pid) != 0) {
-                NUV_UPL_store_hdk_errors(retcode,
-                                         iItemLevel ? "Failed to update master form name with new Item ID\n"
-                                                    : "Failed to update revision master form name with new <Item ID><Rev ID>\n",
-                                         __FILE__, __LINE__);
+                NUV_UPL_store_hdk_errors(
+                    retcode,
+                    iItemLevel ? "Failed to update master form name with new Item ID\n"
+                               : "Failed to update revision master form name with new <Item ID><Rev ID>\n",
+                    __FILE__, __LINE__);
             }
             if (giVerbose) NUV_UPL_write_line();
         }
@@ -1042,8 +1074,10 @@ static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *p
         if (!(iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0)) {
             const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
             char szNote[NUV_UPL_ID_SIZE + 32];
-            if (iResult == 0) NUV_STR_format(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
-            else NUV_STR_format(szNote, "%s NAME -> FAILED", pszWord);
+            if (iResult == 0)
+                NUV_STR_format(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
+            else
+                NUV_STR_format(szNote, "%s NAME -> FAILED", pszWord);
             if (giVerbose) iu_notes(szNote);
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, pszFailText, __FILE__, __LINE__);
         }
@@ -1103,8 +1137,10 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
             NUV_UPL_get_object_data(&od, 1);
         }
         PART_ask_rev_id(ptRevs[i], pid->RevID);
-        if (ptRevs[i] == tLineRev) NUV_STR_copy(pid->OldRevID, szLineOldRevID);
-        else NUV_STR_copy(pid->OldRevID, pid->RevID);
+        if (ptRevs[i] == tLineRev)
+            NUV_STR_copy(pid->OldRevID, szLineOldRevID);
+        else
+            NUV_STR_copy(pid->OldRevID, pid->RevID);
         *gpiOutputIndent = 1;
         NUV_UPL_rev_id_update(pid);
     }

@@ -12,10 +12,10 @@
 
 #include "nuv_upl_config.h"
 
-#define COL_TYPE 0
-#define COL_NAME 1
+#define COL_TYPE   0
+#define COL_NAME   1
 #define COL_STATUS 2
-#define COL_NOTES 3
+#define COL_NOTES  3
 
 #define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
 
@@ -191,8 +191,8 @@ int NUV_UPL_OBJ_find_objects_for_fields(int iFieldCount, int *piFields, int *piC
 int NUV_UPL_OBJ_find_general_field_objects(int *piCount, tag_t **pptObjects, int iBuildLine)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_find_general_field_objects");
-    NUV_UPL_OBJ_find_objects_for_fields(giGeneralObjectFieldsCount, gpiGeneralObjectFields, piCount,
-                                        pptObjects, iBuildLine);
+    NUV_UPL_OBJ_find_objects_for_fields(giGeneralObjectFieldsCount, gpiGeneralObjectFields, piCount, pptObjects,
+                                        iBuildLine);
     return 0;
 }
 
@@ -241,8 +241,8 @@ static const char *type_code_label(const NUV_UPL_field_props_t *pfp)
     return pfp != NULL && pfp->pszObjectTypeLabel != NULL ? pfp->pszObjectTypeLabel : "";
 }
 
-int NUV_UPL_OBJ_find_objects_inc_keys(int iFieldNo, const char *pszFieldName, int iKeyFieldsCount,
-                                      int *piKeyFields, int *piCount, tag_t **pptObjects)
+int NUV_UPL_OBJ_find_objects_inc_keys(int iFieldNo, const char *pszFieldName, int iKeyFieldsCount, int *piKeyFields,
+                                      int *piCount, tag_t **pptObjects)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_find_objects_inc_keys");
     iFieldNo = resolve_field(iFieldNo, pszFieldName);
@@ -302,11 +302,11 @@ int NUV_UPL_OBJ_find_objects_inc_keys(int iFieldNo, const char *pszFieldName, in
         return 0;
     case NUV_UPL_OSM_FIND:
         if (pfp == NULL) return 0;
-        if (type_code_label(pfp)[0] == '\0') return NUV_UPL_find_objects_for_find_field(pfp, pszValue, pptObjects, piCount);
+        if (type_code_label(pfp)[0] == '\0')
+            return NUV_UPL_find_objects_for_find_field(pfp, pszValue, pptObjects, piCount);
         return NUV_UPL_find_objects_for_find_fields(pfp, pszValue, pfofd->iQryFieldsCount, pfofd->piQryFields,
                                                     pptObjects, piCount);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -317,8 +317,8 @@ int NUV_UPL_OBJ_find_objects(int iFieldNo, const char *pszFieldName, int *piCoun
     return 0;
 }
 
-int NUV_UPL_OBJ_find_objects_for_field(int iFieldNo, const char *pszFieldName, int iGetItem,
-                                       int iAllowMultiple, int *piCount, tag_t **pptObjects)
+int NUV_UPL_OBJ_find_objects_for_field(int iFieldNo, const char *pszFieldName, int iGetItem, int iAllowMultiple,
+                                       int *piCount, tag_t **pptObjects)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_find_objects_for_field");
     int iCount = 0;
@@ -396,13 +396,13 @@ int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, cons
             char szBase[NUV_UPL_FIELD_TEXT_SIZE];
             NUV_STR_format(szBase, "%.*s", (int)(pszDots - pszClassName), pszClassName);
             if (!NUV_RUX_is_descended_from(tObject, szBase)) {
-                NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not descended from class '%s'",
-                         pszUid, pszObjClassText, szBase);
+                NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not descended from class '%s'", pszUid,
+                               pszObjClassText, szBase);
                 iClassOk = 0;
             }
         } else if (strcmp(pszObjClassText, pszClassName) != 0) {
-            NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not of class '%s'", pszUid,
-                     pszObjClassText, pszClassName);
+            NUV_STR_format(gszMsg, "Tag '%.100s', of class '%s', is not of class '%s'", pszUid, pszObjClassText,
+                           pszClassName);
             iClassOk = 0;
         }
         if (!iClassOk) {
@@ -429,16 +429,16 @@ int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, cons
     return 0;
 }
 
-int NUV_UPL_find_item_for_key_fields(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue,
-                                     int iQryFieldsCount, int *piQryFields, tag_t **pptObjects, int *piCount)
+int NUV_UPL_find_item_for_key_fields(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue, int iQryFieldsCount,
+                                     int *piQryFields, tag_t **pptObjects, int *piCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_item_for_key_fields");
     int iObjectType = 0;
     *piCount = 0;
     *pptObjects = NULL;
     if (pszValue == NULL || pszValue[0] == '\0') return 0;
-    int iStatus = NUV_UPL_ITEMS_find_items_by_keys(pszValue, iQryFieldsCount, piQryFields, piCount, pptObjects,
-                                                   &iObjectType);
+    int iStatus =
+        NUV_UPL_ITEMS_find_items_by_keys(pszValue, iQryFieldsCount, piQryFields, piCount, pptObjects, &iObjectType);
     if (giVerbose)
         column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s: Found %d items",
                    pfpFieldProps->pszAttrName != NULL ? pfpFieldProps->pszAttrName : "", *piCount);
@@ -452,7 +452,7 @@ int NUV_UPL_find_item_for_key_fields(NUV_UPL_field_props_t *pfpFieldProps, const
 static const char *find_separator(void)
 {
     return gpszFindFieldDataSeparator != NULL && gpszFindFieldDataSeparator[0] != '\0' ? gpszFindFieldDataSeparator
-                                                                                         : ",";
+                                                                                       : ",";
 }
 
 static void free_strings(int iCount, char **ppsz)
@@ -478,8 +478,8 @@ static int find_by_value_pieces(NUV_UPL_field_props_t *pfp, NUV_UPL_find_field_d
     return iStatus;
 }
 
-int NUV_UPL_find_objects_for_find_field(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue,
-                                        tag_t **pptObjects, int *piCount)
+int NUV_UPL_find_objects_for_find_field(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue, tag_t **pptObjects,
+                                        int *piCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_objects_for_find_field");
     NUV_UPL_find_field_data_t *pffd = pfpFieldProps->pffFindFieldData;
@@ -499,8 +499,8 @@ int NUV_UPL_find_objects_for_find_field(NUV_UPL_field_props_t *pfpFieldProps, co
     return iStatus;
 }
 
-int NUV_UPL_find_objects_for_find_fields(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue,
-                                         int iFieldCount, int *piFields, tag_t **pptObjects, int *piCount)
+int NUV_UPL_find_objects_for_find_fields(NUV_UPL_field_props_t *pfpFieldProps, const char *pszValue, int iFieldCount,
+                                         int *piFields, tag_t **pptObjects, int *piCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_objects_for_find_fields");
     NUV_UPL_find_field_data_t *pffd = pfpFieldProps->pffFindFieldData;
@@ -582,15 +582,16 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
         const char *pszName = pffd->ppszAttrNames[i];
         pffd->ptAttrFieldIDs[i] = NULLTAG;
         pffd->piAttrFieldTypes[i] = 0;
-        if ((iItem && name_within(pszName, "ItemID|ITEM_ID")) || (iRev && name_within(pszName, "ItemID|ITEM_ID|RevID|REV_ID")))
+        if ((iItem && name_within(pszName, "ItemID|ITEM_ID")) ||
+            (iRev && name_within(pszName, "ItemID|ITEM_ID|RevID|REV_ID")))
             continue;
         if (NUV_HDK_CALL(RUX_attr_id_of_attr(pszName, pffd->pszClassName, &pffd->ptAttrFieldIDs[i])) == 0)
-            iStatus = NUV_HDK_CALL(RUX_type_of_att(pffd->tClassId, pffd->ptAttrFieldIDs[i], &pffd->piAttrFieldTypes[i]));
+            iStatus =
+                NUV_HDK_CALL(RUX_type_of_att(pffd->tClassId, pffd->ptAttrFieldIDs[i], &pffd->piAttrFieldTypes[i]));
         else
             iStatus = retcode;
         if (iStatus != 0) {
-            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s'!", pszName,
-                     pffd->pszClassName);
+            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s'!", pszName, pffd->pszClassName);
             write_msg();
             iFailed++;
         }
@@ -598,8 +599,7 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
     return iFailed;
 }
 
-int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszValues, tag_t **pptObjects,
-                                  int *piCount)
+int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszValues, tag_t **pptObjects, int *piCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_objects_by_attrs");
     NUV_RSRCH_enq_data_t enq;
@@ -658,8 +658,9 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
             tag_t tRevFound = NULLTAG;
             iStatus = NUV_RSRCH_find_revision(tItem, pszRevID, &tRevFound);
             if (iStatus != 0) {
-                NUV_STR_format(gszMsg, "Failed to find rev '%.100s' for item '%.100s' in .FIND field query for class '%s'",
-                         pszRevID, pszItemValue, pffd->pszClassName);
+                NUV_STR_format(gszMsg,
+                               "Failed to find rev '%.100s' for item '%.100s' in .FIND field query for class '%s'",
+                               pszRevID, pszItemValue, pffd->pszClassName);
                 NUV_UPL_store_hdk_errors(0, gszMsg, __FILE__, __LINE__);
                 NUV_FREE(ptStart);
                 return 0;
@@ -742,8 +743,8 @@ void NUV_UPL_OBJ_init_object_prop_data(NUV_UPL_obj_prop_info_t *popi)
  * Colon-field property updates
  * ------------------------------------------------------------------------------------------- */
 
-int NUV_UPL_OBJ_match_class_type_string(tag_t tObject, NUV_UPL_object_data_t *podObjectData,
-                                        const char *pszTypeString, int *piMatched, char **ppszMatchedString)
+int NUV_UPL_OBJ_match_class_type_string(tag_t tObject, NUV_UPL_object_data_t *podObjectData, const char *pszTypeString,
+                                        int *piMatched, char **ppszMatchedString)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_match_class_type_string");
     NUV_UPL_object_data_t odLocal;
@@ -779,9 +780,8 @@ int NUV_UPL_OBJ_match_class_type_string(tag_t tObject, NUV_UPL_object_data_t *po
     return retcode;
 }
 
-int NUV_UPL_OBJ_update_object_properties_by_fields(NUV_UPL_object_data_t *podObjectData, tag_t tObject,
-                                                   tag_t tObject2, const char *pszObjTypeCode,
-                                                   int iFieldCount, int *piFieldList)
+int NUV_UPL_OBJ_update_object_properties_by_fields(NUV_UPL_object_data_t *podObjectData, tag_t tObject, tag_t tObject2,
+                                                   const char *pszObjTypeCode, int iFieldCount, int *piFieldList)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_update_object_properties_by_fields");
     NUV_UPL_object_data_t odLocal;
@@ -806,8 +806,8 @@ int NUV_UPL_OBJ_update_object_properties_by_fields(NUV_UPL_object_data_t *podObj
         if (pfd->patColonField != NULL) {
             int iMatched = 0;
             char *pszMatched = NULL;
-            NUV_UPL_OBJ_match_class_type_string(NULLTAG, podObjectData, pfd->patColonField->obj_type_code,
-                                                &iMatched, &pszMatched);
+            NUV_UPL_OBJ_match_class_type_string(NULLTAG, podObjectData, pfd->patColonField->obj_type_code, &iMatched,
+                                                &pszMatched);
             NUV_FREE(pszMatched);
             if (!iMatched) continue;
         }
@@ -849,8 +849,8 @@ int NUV_UPL_OBJ_update_system_property(tag_t tObject, tag_t tObject2, const char
     return set_object_system_data(tObject, &sdLocal, &sdLocal.iFieldsSet) > 0 ? 1 : 0;
 }
 
-int NUV_UPL_OBJ_update_colon_props_by_field_list(NUV_UPL_object_data_t *podObjectData, tag_t tObject,
-                                                 tag_t tObject2, int iFieldCount, int *piFieldList)
+int NUV_UPL_OBJ_update_colon_props_by_field_list(NUV_UPL_object_data_t *podObjectData, tag_t tObject, tag_t tObject2,
+                                                 int iFieldCount, int *piFieldList)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_update_colon_props_by_field_list");
     int iSum = 0;
@@ -963,14 +963,14 @@ int NUV_UPL_OBJ_bo_find_fields(NUV_UPL_OBJ_bo_data_t *pbod, const char *pszTypeC
     if (iSubCount != 1) {
         if (iSubCount == 0)
             NUV_STR_format(gszMsg,
-                     "\n** ERROR: Could not find a 'BOType' field for type code '%s'!  There must be 1 BOType "
-                     "field per class!\n",
-                     pszTypeCode);
+                           "\n** ERROR: Could not find a 'BOType' field for type code '%s'!  There must be 1 BOType "
+                           "field per class!\n",
+                           pszTypeCode);
         else
             NUV_STR_format(gszMsg,
-                     "\n** ERROR: Found %d 'BOType' fields for type code '%s'!  There should only be 1 BOType "
-                     "field per class!\n",
-                     iSubCount, pszTypeCode);
+                           "\n** ERROR: Found %d 'BOType' fields for type code '%s'!  There should only be 1 BOType "
+                           "field per class!\n",
+                           iSubCount, pszTypeCode);
         bo_fatal();
     }
     pbod->iBOFieldID = piSub[0];
@@ -1021,7 +1021,7 @@ int NUV_UPL_OBJ_bo_create_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, NUV
 
     if (pbod->iSubTypeFieldCount > 0) {
         pbod->ppbodSubTypes = (NUV_UPL_OBJ_bo_data_t **)NUV_HEAP_alloc((size_t)pbod->iSubTypeFieldCount *
-                                                                        sizeof(NUV_UPL_OBJ_bo_data_t *));
+                                                                       sizeof(NUV_UPL_OBJ_bo_data_t *));
         for (int i = 0; i < pbod->iSubTypeFieldCount; i++) {
             int iFld = pbod->piSubTypeFields[i];
             NUV_UPL_field_props_t *pfp = gfdFieldData[iFld].pfpFieldProps;
@@ -1051,8 +1051,8 @@ int NUV_UPL_OBJ_bo_create_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, 
 
     if (NUV_QVO_TYPE_set_bo_type(&pbod->citdCreateObjectData, pbod->pszClassName, pbod->pszBOType) != 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: Could not find a BOType '%s' for class '%s' for field %d : '%s'!\n",
-                 bo_type_value(pbod), pbod->pszClassName != NULL ? pbod->pszClassName : "", pbod->iBOFieldID,
-                 pbod->iBOFieldID > 0 ? gfdFieldData[pbod->iBOFieldID].szFullFieldText : "");
+                       bo_type_value(pbod), pbod->pszClassName != NULL ? pbod->pszClassName : "", pbod->iBOFieldID,
+                       pbod->iBOFieldID > 0 ? gfdFieldData[pbod->iBOFieldID].szFullFieldText : "");
         bo_fatal();
     }
     for (int i = 0; i < pbod->iCreateFieldCount; i++)
@@ -1079,7 +1079,8 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
     pciod->tNewObject = NULLTAG;
     if (pbodParent != NULL) pciod->tExistingObject = NULLTAG;
 
-    for (int i = 0; pciod->ppszPropertyValues != NULL && i < pciod->iPropCount; i++) NUV_FREE(pciod->ppszPropertyValues[i]);
+    for (int i = 0; pciod->ppszPropertyValues != NULL && i < pciod->iPropCount; i++)
+        NUV_FREE(pciod->ppszPropertyValues[i]);
     NUV_FREE(pciod->ppszPropertyValues);
 
     for (int i = 0; i < pbod->iCreateFieldCount; i++) {
@@ -1226,11 +1227,12 @@ int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbod
         }
         for (int i = 0; i < pbod->iSysFieldCount; i++) {
             int iFld = pbod->piSysFields[i];
-            if (NUV_UPL_OBJ_update_system_property(tChildObject, tParentObject, gfdFieldData[iFld].szAttrName, iFld) != 0)
+            if (NUV_UPL_OBJ_update_system_property(tChildObject, tParentObject, gfdFieldData[iFld].szAttrName, iFld) !=
+                0)
                 iResult++;
         }
-        const char *pszTypeCode = pbodParent != NULL && pbod->pszSubTypeAttrName != NULL ? pbod->pszSubTypeAttrName
-                                                                                         : bo_type_value(pbod);
+        const char *pszTypeCode =
+            pbodParent != NULL && pbod->pszSubTypeAttrName != NULL ? pbod->pszSubTypeAttrName : bo_type_value(pbod);
         for (int i = 0; i < pbod->iPropFieldCount; i++) {
             int iFld = pbod->piPropFields[i];
             if (NUV_UPL_set_object_property(tChildObject, tParentObject, gfdFieldData[iFld].szAttrName, pszTypeCode,

@@ -109,7 +109,7 @@ int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd)
         const char *pszValue = pj_value(f.iPos);
         if (strlen(pszValue) >= f.iSize) {
             NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
-                             (int)f.iSize - 1);
+                           (int)f.iSize - 1);
             NUV_UPL_store_error(gszMsg);
             iResult = -1;
             continue;
@@ -322,22 +322,23 @@ static int pj_collect_team(pj_team_t *pt, tag_t tGroup, int iWithAdmin)
         pt->ptMembers = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
         pt->ptMembers[0] = tGroup;
     } else {
-        const int iStatus = NUV_HDK_CALL(ORG_find_groupmember_by_rolename(
-            pszRole[0] ? pszRole : NULL, pszGroup[0] ? pszGroup : NULL, pszUser[0] ? pszUser : NULL,
-            &pt->iMemberCount, &pt->ptMembers));
+        const int iStatus = NUV_HDK_CALL(
+            ORG_find_groupmember_by_rolename(pszRole[0] ? pszRole : NULL, pszGroup[0] ? pszGroup : NULL,
+                                             pszUser[0] ? pszUser : NULL, &pt->iMemberCount, &pt->ptMembers));
         if (iStatus != 0) {
             pj_store_hdk(iStatus, "ORG_find_groupmember_by_rolename failed!");
             iFailures++;
         } else if (pt->iMemberCount == 0) {
             NUV_STR_format(gszMsg, "No Group Members found using Role/User/Group [%s/%s/%s]!",
-                             pszRole[0] ? pszRole : "NULL", pszUser[0] ? pszUser : "NULL",
-                             pszGroup[0] ? pszGroup : "NULL");
+                           pszRole[0] ? pszRole : "NULL", pszUser[0] ? pszUser : "NULL",
+                           pszGroup[0] ? pszGroup : "NULL");
             NUV_UPL_store_error(gszMsg);
             iFailures++;
         }
     }
     const char *pszAdmin = pj_value(project_pos.ProjectAdminUser);
-    if (iWithAdmin && pszAdmin[0] != '\0') iFailures += pj_find_user(pszAdmin, "Admin User [%s] not found!", &pt->tAdmin);
+    if (iWithAdmin && pszAdmin[0] != '\0')
+        iFailures += pj_find_user(pszAdmin, "Admin User [%s] not found!", &pt->tAdmin);
     const char *pszPriv = pj_value(project_pos.ProjectPrivUser);
     if (pszPriv[0] != '\0') {
         int iCount = 0;
@@ -452,8 +453,8 @@ int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd)
         pj_status("MEMBERS ADDED");
     }
     if (!iFailed && !team.vPrivileged.empty()) {
-        iStatus = NUV_HDK_CALL(PGM_add_author_members(ppd->t_project_tag, (int)team.vPrivileged.size(),
-                                                      team.vPrivileged.data()));
+        iStatus = NUV_HDK_CALL(
+            PGM_add_author_members(ppd->t_project_tag, (int)team.vPrivileged.size(), team.vPrivileged.data()));
         if (iStatus != 0) {
             pj_store_hdk(iStatus, "PGM_add_author_members failed!");
             pj_status("PRIV MEMBER ADD Failed");
@@ -584,8 +585,8 @@ int NUV_UPL_project_get_set_vomp_date(int iMode, tag_t tObject)
         NUV_TRACE("There's no stored POR\n");
         return retcode;
     }
-    const int iStatus = NUV_UPL_project_set_vomp_date(
-        tObject, gtRememberedPOR, pj_date_is_null(&gdRememberedDate) ? NULL : &gdRememberedDate);
+    const int iStatus = NUV_UPL_project_set_vomp_date(tObject, gtRememberedPOR,
+                                                      pj_date_is_null(&gdRememberedDate) ? NULL : &gdRememberedDate);
     NUV_UPL_unload_object(gtRememberedPOR);
     return iStatus;
 }
@@ -633,7 +634,8 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
         char *pszID = NULL, *pszName = NULL;
         PGM_ask_id2(ptProjects[i], &pszID);
         PGM_ask_name2(ptProjects[i], &pszName);
-        NUV_TRACE("Project Id / Name : %d of %d = '%s / %s'\n", i + 1, iCount, pszID ? pszID : "", pszName ? pszName : "");
+        NUV_TRACE("Project Id / Name : %d of %d = '%s / %s'\n", i + 1, iCount, pszID ? pszID : "",
+                  pszName ? pszName : "");
         logical lActive = false;
         NUV_HDK_CALL(PGM_is_project_active(ptProjects[i], &lActive));
         if ((lActive ? 1 : 0) != (lActivate ? 1 : 0)) {
@@ -649,9 +651,10 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
                 }
                 iChanged++;
             } else {
-                NUV_STR_format(gszMsg, lActivate ? "Failed to activate project '%s (%s)'"
-                                                   : "Failed to deactivate project '%s (%s)'",
-                                 pszID ? pszID : "", pszName ? pszName : "");
+                NUV_STR_format(gszMsg,
+                               lActivate ? "Failed to activate project '%s (%s)'"
+                                         : "Failed to deactivate project '%s (%s)'",
+                               pszID ? pszID : "", pszName ? pszName : "");
                 pj_store_hdk(iStatus, gszMsg);
                 iFailed++;
             }
@@ -665,7 +668,7 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
         pj_status(lActivate ? "1 PROJECT ACTIVATED" : "1 PROJECT DEACTIVATED");
     } else if (iChanged + iFailed > 0) {
         NUV_STR_format(gszMsg, lActivate ? "%d/%d PROJECTS ACTIVATED" : "%d/%d PROJECTS DEACTIVATED", iChanged,
-                         iChanged + iFailed);
+                       iChanged + iFailed);
         pj_status(gszMsg);
     }
     return retcode;
@@ -747,8 +750,10 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
     NUV_HDK_CALL(ENT_ask_value_string(tObject, "object_string", &pszObjectString));
     int iLocalPOR = giProjListCreatePORForThisObject == 1;
     if (!iLocalPOR && giProjListCreatePORClassesCount > 0) {
-        iLocalPOR = NUV_CHECK_is_descended_from_list(tObject, giProjListCreatePORClassesCount,
-                                                     gppszProjListCreatePORClasses) ? 1 : 0;
+        iLocalPOR =
+            NUV_CHECK_is_descended_from_list(tObject, giProjListCreatePORClassesCount, gppszProjListCreatePORClasses)
+                ? 1
+                : 0;
         if (!iLocalPOR && retcode != 0) {
             pj_store_hdk(retcode, "Error from NUV_CHECK_is_descended_from_list!");
             NUV_FREE(pszObjectString);
@@ -758,7 +763,8 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
     if (!iLocalPOR) {
         NUV_UPL_project_find_parent_pors(tObject, &iParentCount, &ptParents);
         if (giPORLevel > 0) {
-            const int iFailed = NUV_UPL_OBJ_propagation_add_object_to_pors(tObject, giPORLevel, gptPORLevelTags, &iAdded);
+            const int iFailed =
+                NUV_UPL_OBJ_propagation_add_object_to_pors(tObject, giPORLevel, gptPORLevelTags, &iAdded);
             if (iFailed > 0) {
                 NUV_FREE(ptParents);
                 NUV_FREE(pszObjectString);
@@ -780,7 +786,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                     char *pszID = NULL;
                     PGM_ask_id2(ptProjects[i], &pszID);
                     NUV_STR_format(gszMsg, "Object '%s' rides on a parent POR and is not in project '%s'!",
-                                     pszObjectString ? pszObjectString : "", pszID ? pszID : "");
+                                   pszObjectString ? pszObjectString : "", pszID ? pszID : "");
                     NUV_UPL_store_warning(gszMsg);
                     NUV_FREE(pszID);
                 }
@@ -847,7 +853,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
                 } else {
                     NUV_STR_format(gszMsg, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
-                                     pszObjectString ? pszObjectString : "");
+                                   pszObjectString ? pszObjectString : "");
                     pj_store_hdk(retcode, gszMsg);
                 }
                 break;
@@ -942,9 +948,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
     const tag_t *ptRemove = NULL;
     int iRemoveCount = 0;
     switch (eOption) {
-    case NUV_UPL_PROJ_LIST_APPEND:
-        iAssign = 1;
-        break;
+    case NUV_UPL_PROJ_LIST_APPEND: iAssign = 1; break;
     case NUV_UPL_PROJ_LIST_REMOVE:
         iRemove = iCount > 0;
         ptRemove = ptProjects;
@@ -958,16 +962,13 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
             iAssign = 1;
         }
         break;
-    case 3:
-        iRemove = 1;
-        break;
-    default:
-        break;
+    case 3: iRemove = 1; break;
+    default: break;
     }
     if (iRemove) {
         if (NUV_UPL_project_unassign_obj(iRemoveCount, ptRemove, tObject) != 0) {
             NUV_STR_format(gszMsg, "Error un-assigning all projects from object '%s'!",
-                             pszObjectString ? pszObjectString : "");
+                           pszObjectString ? pszObjectString : "");
             pj_store_hdk(retcode, gszMsg);
         }
     }

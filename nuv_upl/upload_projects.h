@@ -16,8 +16,8 @@ typedef struct NUV_UPL_project_data_s {
     tag_t t_project_tag;
 } NUV_UPL_project_data_t;
 typedef struct NUV_UPL_project_positions_s {
-    int ProjectID, ProjectName, ProjectDesc, ProjectMemberUser, ProjectMemberGroup, ProjectMemberRole,
-        ProjectAdminUser, ProjectPrivUser;
+    int ProjectID, ProjectName, ProjectDesc, ProjectMemberUser, ProjectMemberGroup, ProjectMemberRole, ProjectAdminUser,
+        ProjectPrivUser;
 } NUV_UPL_project_positions_t;
 extern NUV_UPL_project_positions_t project_pos;
 extern int giProjectTeamFields;
@@ -32,7 +32,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject);
 int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tRelation, const char *pszAttrName);
 int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd);
 
-#define NUV_PROJ_ID_SIZE 65
+#define NUV_PROJ_ID_SIZE        65
 #define NUV_PROJ_MAX_PRIV_USERS 5000
 
 extern int giCreateProjects;

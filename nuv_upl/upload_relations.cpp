@@ -125,8 +125,10 @@ void check_fields_rel(void)
 /* CUT RELATIONS and PASTE RELATIONS keep their value for a word that is neither on nor off. */
 static void rel_on_off(const char *pszValue, int *piSwitch)
 {
-    if (strstr("ON|YES|1", pszValue) != NULL) *piSwitch = 1;
-    else if (strstr("OFF|NO|0", pszValue) != NULL) *piSwitch = 0;
+    if (strstr("ON|YES|1", pszValue) != NULL)
+        *piSwitch = 1;
+    else if (strstr("OFF|NO|0", pszValue) != NULL)
+        *piSwitch = 0;
 }
 
 int read_cfg_rel(const char *option, const char *value, const char *tag)
@@ -171,15 +173,15 @@ void process_fld_rel(const char *field, int position, int *used)
     static const struct {
         const char *pszName;
         int *piPos;
-    } s_aColumns[] = {{"RelationName", &rel_pos.RelationName},     {"NewRelation", &rel_pos.NewRelation},
-                      {"ChildType", &rel_pos.ChildType},           {"RelChildType", &rel_pos.ChildType},
-                      {"ChildName", &rel_pos.ChildName},           {"RelChildName", &rel_pos.ChildName},
-                      {"ParentType", &rel_pos.ParentType},         {"ParentName", &rel_pos.ParentName},
-                      {"ChildRelation", &rel_pos.ChildRelation},   {"ParentRelation", &rel_pos.ParentRelation},
-                      {"ChildOwner", &rel_pos.ChildOwner},         {"ChildGroup", &rel_pos.ChildGroup},
-                      {"ChildPUID", &rel_pos.ChildPUID},           {"ChildClass", &rel_pos.ChildClass},
-                      {"ParentOwner", &rel_pos.ParentOwner},       {"ParentGroup", &rel_pos.ParentGroup},
-                      {"ParentPUID", &rel_pos.ParentPUID},         {"ParentClass", &rel_pos.ParentClass}};
+    } s_aColumns[] = {{"RelationName", &rel_pos.RelationName},   {"NewRelation", &rel_pos.NewRelation},
+                      {"ChildType", &rel_pos.ChildType},         {"RelChildType", &rel_pos.ChildType},
+                      {"ChildName", &rel_pos.ChildName},         {"RelChildName", &rel_pos.ChildName},
+                      {"ParentType", &rel_pos.ParentType},       {"ParentName", &rel_pos.ParentName},
+                      {"ChildRelation", &rel_pos.ChildRelation}, {"ParentRelation", &rel_pos.ParentRelation},
+                      {"ChildOwner", &rel_pos.ChildOwner},       {"ChildGroup", &rel_pos.ChildGroup},
+                      {"ChildPUID", &rel_pos.ChildPUID},         {"ChildClass", &rel_pos.ChildClass},
+                      {"ParentOwner", &rel_pos.ParentOwner},     {"ParentGroup", &rel_pos.ParentGroup},
+                      {"ParentPUID", &rel_pos.ParentPUID},       {"ParentClass", &rel_pos.ParentClass}};
     for (const auto &c : s_aColumns) {
         if (strcmp(field, c.pszName) != 0) continue;
         *c.piPos = position;
@@ -201,8 +203,10 @@ static void rel_resolve_configured(char **ppszName, tag_t *ptType, const char *p
     char szName[NUV_UPL_REL_NAME_SIZE];
     NUV_STR_copy(szName, *ppszName);
     if (strlen(*ppszName) >= sizeof(szName) || get_rel_type(szName, ptType) != 0) {
-        if (pszKeyword != NULL) NUV_STR_format(gszMsg, pszFatal, *ppszName, pszKeyword);
-        else NUV_STR_format(gszMsg, pszFatal, *ppszName);
+        if (pszKeyword != NULL)
+            NUV_STR_format(gszMsg, pszFatal, *ppszName, pszKeyword);
+        else
+            NUV_STR_format(gszMsg, pszFatal, *ppszName);
         write_msg();
         logout_and_exit();
     }
@@ -213,9 +217,12 @@ static void rel_resolve_configured(char **ppszName, tag_t *ptType, const char *p
 static void rel_multi_option(const char *pszValue, int *piOption)
 {
     if (pszValue == NULL) return;
-    if (strcmp(pszValue, "NONE") == 0) *piOption = NUV_UPL_REL_MULTI_NONE;
-    else if (strcmp(pszValue, "FIRST") == 0) *piOption = NUV_UPL_REL_MULTI_FIRST;
-    else if (strcmp(pszValue, "ALL") == 0) *piOption = NUV_UPL_REL_MULTI_ALL;
+    if (strcmp(pszValue, "NONE") == 0)
+        *piOption = NUV_UPL_REL_MULTI_NONE;
+    else if (strcmp(pszValue, "FIRST") == 0)
+        *piOption = NUV_UPL_REL_MULTI_FIRST;
+    else if (strcmp(pszValue, "ALL") == 0)
+        *piOption = NUV_UPL_REL_MULTI_ALL;
 }
 
 /* The configured relation types, in the order relation, new relation, parent relation, child
@@ -314,7 +321,7 @@ int get_rel_type(const char *pszRelName, tag_t *ptRelType)
     *ptRelType = NULLTAG;
     if (strlen(pszName) >= NUV_UPL_REL_NAME_SIZE) {
         NUV_STR_format(gszMsg, "Relation Type name '%.40s...' is longer than %d characters!", pszName,
-                         NUV_UPL_REL_NAME_SIZE - 1);
+                       NUV_UPL_REL_NAME_SIZE - 1);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -359,9 +366,12 @@ void NUV_UPL_REL_set_attachment_types(void)
     rel_pos.ChildDatasetName = NUV_UPL_REL_column("DsetName");
     rel_pos.ChildFormName = NUV_UPL_REL_column("FormName");
     rel_pos.otChildType = NUV_UPL_OT_OTHER;
-    if (rel_pos.ChildDatasetName > 0) rel_pos.otChildType = NUV_UPL_OT_DATASET;
-    else if (rel_pos.ChildFormName > 0) rel_pos.otChildType = NUV_UPL_OT_FORM;
-    else if (rel_pos.ChildName > 0) rel_pos.otChildType = NUV_UPL_OT_OTHER;
+    if (rel_pos.ChildDatasetName > 0)
+        rel_pos.otChildType = NUV_UPL_OT_DATASET;
+    else if (rel_pos.ChildFormName > 0)
+        rel_pos.otChildType = NUV_UPL_OT_FORM;
+    else if (rel_pos.ChildName > 0)
+        rel_pos.otChildType = NUV_UPL_OT_OTHER;
     else if (fld_pos.ChildID > 0) {
         if (fld_pos.ChildRev > 0 || (gpszRelChildType != NULL && strcmp(gpszRelChildType, "REV") == 0))
             rel_pos.otChildType = NUV_UPL_OT_REV;
@@ -371,8 +381,10 @@ void NUV_UPL_REL_set_attachment_types(void)
 
     rel_pos.otParentType = NUV_UPL_OT_NONE;
     if (gpszRelParentType == NULL || gpszRelParentType[0] == '\0') {
-        if (item_pos.ID > 0) rel_pos.otParentType = rev_pos.ID > 0 ? NUV_UPL_OT_REV : NUV_UPL_OT_ITEM;
-        else rel_pos.otParentType = NUV_UPL_OT_OTHER;
+        if (item_pos.ID > 0)
+            rel_pos.otParentType = rev_pos.ID > 0 ? NUV_UPL_OT_REV : NUV_UPL_OT_ITEM;
+        else
+            rel_pos.otParentType = NUV_UPL_OT_OTHER;
     } else if (strcmp(gpszRelParentType, "ITEM") == 0) {
         rel_pos.otParentType = NUV_UPL_OT_ITEM;
     } else if (strcmp(gpszRelParentType, "REV") == 0) {
@@ -446,7 +458,7 @@ int create_rel2(void)
         NUV_STR_format(szText, "TOO MANY PARENTS [%d]", genParentObjects.iObjectCount);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_APPEND);
         NUV_STR_format(szText, "TOO MANY PARENTS [%d].  Check option '%s'.", genParentObjects.iObjectCount,
-                         "RELATION MULTI PARENT OPTION");
+                       "RELATION MULTI PARENT OPTION");
         NUV_UPL_store_error(szText);
         NUV_UPL_write_line();
         return -1;

@@ -15,24 +15,24 @@
 #include "nuv_upl_field_functions.h"
 #include "upload_items.h"
 
-#define NUV_UPL_REL_NAME_SIZE 129   /* relation type names: 128 and the terminator */
+#define NUV_UPL_REL_NAME_SIZE   129 /* relation type names: 128 and the terminator */
 #define NUV_UPL_OBJ_SEARCH_SIZE 129 /* types, names, ids of a search: 128 and the terminator */
-#define NUV_UPL_OBJ_USER_SIZE 33    /* owner and group of a database search: 32 and the terminator */
+#define NUV_UPL_OBJ_USER_SIZE   33  /* owner and group of a database search: 32 and the terminator */
 #define NUV_UPL_OBJ_STATUS_SIZE 240 /* the outcome word of one side */
 
 /* Kinds of objects. */
-#define NUV_UPL_OT_NONE 0
-#define NUV_UPL_OT_ITEM 1
-#define NUV_UPL_OT_REV 2
+#define NUV_UPL_OT_NONE    0
+#define NUV_UPL_OT_ITEM    1
+#define NUV_UPL_OT_REV     2
 #define NUV_UPL_OT_DATASET 3
-#define NUV_UPL_OT_FORM 4
-#define NUV_UPL_OT_FOLDER 5
-#define NUV_UPL_OT_OTHER 6
+#define NUV_UPL_OT_FORM    4
+#define NUV_UPL_OT_FOLDER  5
+#define NUV_UPL_OT_OTHER   6
 
 /* Multi parent and child options. */
-#define NUV_UPL_REL_MULTI_NONE 0
+#define NUV_UPL_REL_MULTI_NONE  0
 #define NUV_UPL_REL_MULTI_FIRST 1
-#define NUV_UPL_REL_MULTI_ALL 2
+#define NUV_UPL_REL_MULTI_ALL   2
 
 /* Column positions of the relations module (0: the header has no such column) and the kinds of the
  * line's children and parents. */
@@ -181,8 +181,8 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);
 int NUV_UPL_OBJ_find_item_rev_inc_keys(NUV_UPL_item_fields_data_t *pifd);
 int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iRevIDField, char *pszStatus,
                               int iBuildLine);
-int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const char *pszOwner,
-                                 const char *pszGroup, int *piCount, tag_t **pptObjects);
+int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const char *pszOwner, const char *pszGroup,
+                                 int *piCount, tag_t **pptObjects);
 int NUV_UPL_OBJ_get_first_object(NUV_UPL_OBJ_gen_obj_data_t *pgen);
 int NUV_UPL_OBJ_get_object_by_index(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iIndex);
 int NUV_UPL_OBJ_get_next_object(NUV_UPL_OBJ_gen_obj_data_t *pgen);

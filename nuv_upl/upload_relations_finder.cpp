@@ -41,8 +41,7 @@ static int fnd_take_value(char *pszDest, size_t iSize, int iFieldNo, const char 
     const char *pszValue = fnd_value(iFieldNo);
     if (pszValue[0] == '\0') return 0;
     if (strlen(pszValue) >= iSize) {
-        NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszWhat, pszValue,
-                         (int)iSize - 1);
+        NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszWhat, pszValue, (int)iSize - 1);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
@@ -187,8 +186,10 @@ static void fnd_write_item_words(const NUV_UPL_item_data_t *pid, const char *psz
         return;
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
-    if (iSameItem) NUV_STR_format(szText, "SAME %s%sITEM", pszItemLabel, pszItemLabel[0] ? " " : "");
-    else NUV_STR_format(szText, "%s%sITEM FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
+    if (iSameItem)
+        NUV_STR_format(szText, "SAME %s%sITEM", pszItemLabel, pszItemLabel[0] ? " " : "");
+    else
+        NUV_STR_format(szText, "%s%sITEM FOUND", pszItemLabel, pszItemLabel[0] ? " " : "");
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_NEW);
     if (pid->RevID[0] == '\0' && pid->RevTag == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
@@ -196,9 +197,12 @@ static void fnd_write_item_words(const NUV_UPL_item_data_t *pid, const char *psz
     }
     NUV_STR_format(szText, "%s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szText, NUV_UPL_STORE_NEW);
-    if (pid->RevTag == NULLTAG) NUV_STR_format(szText, "%s%sREV NOT FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
-    else if (iSameRev) NUV_STR_format(szText, "SAME %s%sREV", pszRevLabel, pszRevLabel[0] ? " " : "");
-    else NUV_STR_format(szText, "%s%sREV FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
+    if (pid->RevTag == NULLTAG)
+        NUV_STR_format(szText, "%s%sREV NOT FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
+    else if (iSameRev)
+        NUV_STR_format(szText, "SAME %s%sREV", pszRevLabel, pszRevLabel[0] ? " " : "");
+    else
+        NUV_STR_format(szText, "%s%sREV FOUND", pszRevLabel, pszRevLabel[0] ? " " : "");
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szText, NUV_UPL_STORE_NEW);
 }
 
@@ -224,7 +228,7 @@ int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iR
     const char *pszRevID = iRevIDField > 0 ? gaszFields[iRevIDField] : "";
     if (strlen(gaszFields[iItemIDField]) >= sizeof(pid->ItemID) || strlen(pszRevID) >= sizeof(pid->RevID)) {
         NUV_STR_format(gszMsg, "Item id '%.40s...' or its revision id is longer than %d characters!",
-                         gaszFields[iItemIDField], (int)sizeof(pid->ItemID) - 1);
+                       gaszFields[iItemIDField], (int)sizeof(pid->ItemID) - 1);
         NUV_UPL_store_error(gszMsg);
         if (pszStatus != NULL) NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
         return -1;
@@ -236,9 +240,10 @@ int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iR
     const int iResult = NUV_UPL_get_existing_item_data(pid, NULL, NULL, NULL, NULL);
     if (pszStatus != NULL) {
         NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s",
-                 pid->ItemTag == NULLTAG ? "ITEM NOT FOUND" : pid->RevTag != NULLTAG ? "REV FOUND"
-                                                              : pid->RevID[0] != '\0' ? "REV NOT FOUND"
-                                                                                      : "ITEM FOUND");
+                       pid->ItemTag == NULLTAG  ? "ITEM NOT FOUND"
+                       : pid->RevTag != NULLTAG ? "REV FOUND"
+                       : pid->RevID[0] != '\0'  ? "REV NOT FOUND"
+                                                : "ITEM FOUND");
     }
     if (iBuildLine) fnd_write_item_words(pid, "", "", 0, 0);
     return iResult;
@@ -247,8 +252,8 @@ int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iR
 /* ------------------------------------------------------------------------------------------------
  * Database search
  * ------------------------------------------------------------------------------------------------ */
-int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const char *pszOwner,
-                                 const char *pszGroup, int *piCount, tag_t **pptObjects)
+int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const char *pszOwner, const char *pszGroup,
+                                 int *piCount, tag_t **pptObjects)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_find_dsk_objects");
     *piCount = 0;
@@ -372,8 +377,9 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     if (pgen->piParentChildFields != NULL && pgen->iParentChildFieldsCount > 0) {
         NUV_FREE(pgen->ptObjects);
         pgen->iObjectCount = 0;
-        const int iResult = NUV_UPL_OBJ_find_objects_for_fields(pgen->iParentChildFieldsCount, pgen->piParentChildFields,
-                                                                &pgen->iObjectCount, &pgen->ptObjects, pgen->iBuildLine);
+        const int iResult =
+            NUV_UPL_OBJ_find_objects_for_fields(pgen->iParentChildFieldsCount, pgen->piParentChildFields,
+                                                &pgen->iObjectCount, &pgen->ptObjects, pgen->iBuildLine);
         if (iResult != 0) return iResult;
         if (pgen->iObjectCount > 0) NUV_UPL_OBJ_get_first_object(pgen);
         return 0;
@@ -396,10 +402,12 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
         NUV_UPL_item_fields_data_t *pifd = &pgen->ifdItemFieldsData;
         pifd->coOptions.iItemField = pgen->iItemIDField;
         pifd->coOptions.iRevField = pgen->iRevIDField;
-        if (fnd_take_value(pgen->idItemData.ItemID, sizeof(pgen->idItemData.ItemID), pgen->iItemIDField, "Item id") != 0)
+        if (fnd_take_value(pgen->idItemData.ItemID, sizeof(pgen->idItemData.ItemID), pgen->iItemIDField, "Item id") !=
+            0)
             return -1;
         pgen->idItemData.RevID[0] = '\0';
-        if (fnd_take_value(pgen->idItemData.RevID, sizeof(pgen->idItemData.RevID), pgen->iRevIDField, "Revision id") != 0)
+        if (fnd_take_value(pgen->idItemData.RevID, sizeof(pgen->idItemData.RevID), pgen->iRevIDField, "Revision id") !=
+            0)
             return -1;
         if (NUV_UPL_OBJ_find_item_rev_inc_keys(pifd) != 0) return -1;
         tFound = pgen->idItemData.RevTag != NULLTAG ? pgen->idItemData.RevTag : pgen->idItemData.ItemTag;
@@ -420,8 +428,10 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
 
     /* 6 and 7. Type and name, below the owner or in the database. */
     int iNameColumn = pgen->iNameField;
-    if (pgen->iSCNameField > 0 && gaszFields[pgen->iSCNameField][0] != '\0') iNameColumn = pgen->iSCNameField;
-    else if (pgen->iCCNameField > 0 && gaszFields[pgen->iCCNameField][0] != '\0') iNameColumn = pgen->iCCNameField;
+    if (pgen->iSCNameField > 0 && gaszFields[pgen->iSCNameField][0] != '\0')
+        iNameColumn = pgen->iSCNameField;
+    else if (pgen->iCCNameField > 0 && gaszFields[pgen->iCCNameField][0] != '\0')
+        iNameColumn = pgen->iCCNameField;
     int iResult = 0;
     if (pgen->szType[0] != '\0' && iNameColumn > 0) {
         if (pgen->szName[0] == '\0') {
@@ -511,8 +521,10 @@ int NUV_UPL_OBJ_find_secondary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
 
     const int iCCType = NUV_UPL_REL_column("CCType"), iSCType = NUV_UPL_REL_column("SCType");
     const int iDsetType = NUV_UPL_REL_column("DsetType"), iFormType = NUV_UPL_REL_column("FormType");
-    if (iCCType > 0) pgen->iTypeField = iCCType;
-    else if (iSCType > 0) pgen->iTypeField = iSCType;
+    if (iCCType > 0)
+        pgen->iTypeField = iCCType;
+    else if (iSCType > 0)
+        pgen->iTypeField = iSCType;
     if (iDsetType > 0) pgen->iTypeField = iDsetType;
     if (iFormType > 0) pgen->iTypeField = iFormType;
 
@@ -520,24 +532,20 @@ int NUV_UPL_OBJ_find_secondary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     const int iSCName = NUV_UPL_REL_column("SCName"), iCCName = NUV_UPL_REL_column("CCName");
     if (iDsetName > 0) {
         pgen->iNameField = iDsetName;
-        if (gpszDatasetType != NULL && gpszDatasetType[0] != '\0')
-            NUV_STR_copy(pgen->szType, gpszDatasetType);
+        if (gpszDatasetType != NULL && gpszDatasetType[0] != '\0') NUV_STR_copy(pgen->szType, gpszDatasetType);
     }
     if (iFormName > 0) {
         pgen->iNameField = iFormName;
-        if (gpszFormType != NULL && gpszFormType[0] != '\0')
-            NUV_STR_copy(pgen->szType, gpszFormType);
+        if (gpszFormType != NULL && gpszFormType[0] != '\0') NUV_STR_copy(pgen->szType, gpszFormType);
     }
     if (iSCName > 0) {
         pgen->iSCNameField = iSCName;
-        if (gpszSCDefaultType != NULL && gpszSCDefaultType[0] != '\0')
-            NUV_STR_copy(pgen->szType, gpszSCDefaultType);
+        if (gpszSCDefaultType != NULL && gpszSCDefaultType[0] != '\0') NUV_STR_copy(pgen->szType, gpszSCDefaultType);
     }
     if (iCCName > 0) {
         pgen->iNameField = iCCName;
         pgen->iCCNameField = iCCName;
-        if (gpszCCDefaultType != NULL && gpszCCDefaultType[0] != '\0')
-            NUV_STR_copy(pgen->szType, gpszCCDefaultType);
+        if (gpszCCDefaultType != NULL && gpszCCDefaultType[0] != '\0') NUV_STR_copy(pgen->szType, gpszCCDefaultType);
     }
 
     int iResult = 0;

@@ -155,8 +155,10 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
     int iResult = 0;
     if (tRelation == NULLTAG) {
         const tag_t tSite = paste_take_site(tParent);
-        if (giRelKelvardOverride) iResult = NUV_UPL_REL_create_lnk_with_rux(tParent, tChild, tRelType, &tRelation);
-        else iResult = NUV_REL_create_relation(tParent, tChild, tRelType, &tRelation);
+        if (giRelKelvardOverride)
+            iResult = NUV_UPL_REL_create_lnk_with_rux(tParent, tChild, tRelType, &tRelation);
+        else
+            iResult = NUV_REL_create_relation(tParent, tChild, tRelType, &tRelation);
         paste_give_site(tParent, tSite);
         if (iResult != 0) {
             STORE_HDK_ERRORS(iResult, "NUV_REL_create_relation Failed!");
@@ -398,7 +400,8 @@ int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             paste_count_word("STOP ON PARENT 1 of %d", iParents, 0);
         char szRelName[NUV_UPL_REL_NAME_SIZE] = "";
         tag_t tRelType = NULLTAG;
-        const int iRel = NUV_UPL_REL_get_field_relation(rel_pos.RelationName, gpszRelName, gtRelType, szRelName, &tRelType);
+        const int iRel =
+            NUV_UPL_REL_get_field_relation(rel_pos.RelationName, gpszRelName, gtRelType, szRelName, &tRelType);
         NUV_UPL_write_line();
         if (iRel != 0) return 0;
         (*gpiOutputIndent)++;
@@ -425,7 +428,7 @@ int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
                     paste_count_word("TOO MANY SECONDARY OBJECTS [%d]", pgenChild->iObjectCount, 0);
                     char szText[128];
                     NUV_STR_format(szText, "TOO MANY SECONDARY OBJECTS [%d].  Check option '%s'.",
-                                     pgenChild->iObjectCount, "RELATION MULTI CHILD OPTION");
+                                   pgenChild->iObjectCount, "RELATION MULTI CHILD OPTION");
                     NUV_UPL_store_error(szText);
                     NUV_UPL_write_line();
                     (*gpiOutputIndent)--;
@@ -529,7 +532,8 @@ static void cut_repaste(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_
 {
     char szNewRel[NUV_UPL_REL_NAME_SIZE] = "";
     tag_t tNewType = NULLTAG;
-    const int iRel = NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, szNewRel, &tNewType);
+    const int iRel =
+        NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, szNewRel, &tNewType);
     /* A child found directly (by id or uid) has no description yet: its type and name are asked. */
     if (pgenChild->szObjectType[0] == '\0' && pgenChild->szObjectName[0] == '\0') {
         DSK_ask_object_type(pgenChild->tObject, pgenChild->szObjectType);
@@ -568,8 +572,9 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
         NUV_UPL_OBJ_get_object_by_index(pgenParent, i);
         if (iParents > 1 && giRelMultiParentOption == NUV_UPL_REL_MULTI_FIRST)
             paste_count_word("STOP ON PARENT 1 of %d", iParents, 0);
-        const int iRel = NUV_UPL_REL_get_field_relation(rel_pos.RelationName, gpszRelName, gtRelType,
-                                                        pgenChild->szOwningRelationType, &pgenChild->tOwningRelationType);
+        const int iRel =
+            NUV_UPL_REL_get_field_relation(rel_pos.RelationName, gpszRelName, gtRelType,
+                                           pgenChild->szOwningRelationType, &pgenChild->tOwningRelationType);
         NUV_UPL_write_line();
         if (iRel != 0) return 0;
         (*gpiOutputIndent)++;
@@ -590,7 +595,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             paste_add_note("%s", pgenChild->szOwningRelationType);
             paste_count_word("TOO MANY RELATIONS [%d]", iChildren, 0);
             NUV_STR_format(szError, "TOO MANY RELATION [%d].  Check option '%s'.", iChildren,
-                             "RELATION MULTI CHILD OPTION");
+                           "RELATION MULTI CHILD OPTION");
             NUV_UPL_store_error(szError);
             NUV_UPL_write_line();
             (*gpiOutputIndent)--;

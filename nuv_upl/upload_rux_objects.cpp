@@ -25,10 +25,10 @@ int giFindRuxObjsIfNotInParent = 0;
 char *gpszUpdateMultiRuxObjsOption = NULL;
 int giUpdateMultiRuxObjsOption = 1;
 
-#define RUX_MAX_CLASSES 64      /* classes met in one run                           */
-#define RUX_MAX_DEFAULTS 64     /* default attributes of one class                   */
-#define RUX_MAX_NESTING 32      /* nested .CLASS objects below the main object       */
-#define RUX_NAME_SIZE 1024      /* the name text of a line's object                  */
+#define RUX_MAX_CLASSES    64   /* classes met in one run                           */
+#define RUX_MAX_DEFAULTS   64   /* default attributes of one class                   */
+#define RUX_MAX_NESTING    32   /* nested .CLASS objects below the main object       */
+#define RUX_NAME_SIZE      1024 /* the name text of a line's object                  */
 #define RUX_DEFAULT_PREFIX "RUX DEFAULT ATTRS FOR CLASS"
 
 /* One colon column of a class with the attribute it names. */
@@ -55,7 +55,7 @@ typedef struct rux_class_data_s {
     int iObjectLevel;
     NUV_RUX_object_data_t od;
     int iObjectCount;
-    tag_t *ptObjects; /* platform heap */
+    tag_t *ptObjects;                          /* platform heap */
     const char *apszOpen[RUX_MAX_NESTING + 1]; /* classes open on the nesting path */
     int iOpenCount;
 } rux_class_data_t;
@@ -187,9 +187,12 @@ void set_defaults_rux(void)
 {
     NUV_TRACE_ENTER("set_defaults_rux");
     if (gpszUpdateMultiRuxObjsOption != NULL) {
-        if (strcmp(gpszUpdateMultiRuxObjsOption, "NONE") == 0) giUpdateMultiRuxObjsOption = 0;
-        else if (strcmp(gpszUpdateMultiRuxObjsOption, "FIRST") == 0) giUpdateMultiRuxObjsOption = 1;
-        else if (strcmp(gpszUpdateMultiRuxObjsOption, "ALL") == 0) giUpdateMultiRuxObjsOption = 2;
+        if (strcmp(gpszUpdateMultiRuxObjsOption, "NONE") == 0)
+            giUpdateMultiRuxObjsOption = 0;
+        else if (strcmp(gpszUpdateMultiRuxObjsOption, "FIRST") == 0)
+            giUpdateMultiRuxObjsOption = 1;
+        else if (strcmp(gpszUpdateMultiRuxObjsOption, "ALL") == 0)
+            giUpdateMultiRuxObjsOption = 2;
     }
     NUV_TRACE_LEAVE("set_defaults_rux");
 }
@@ -383,8 +386,10 @@ static void add_field(rux_class_cache_t *pc, NUV_RUX_object_data_t *pod, NUV_UPL
     pf->pProps = gfdFieldData[pcf->iFieldNo].pfpFieldProps;
     NUV_RUX_init_attr_data(&pf->ad);
     const char *pszAttr = pcf->name;
-    if (strcmp(pszAttr, "Name") == 0) pszAttr = "object_name";
-    else if (strcmp(pszAttr, "Desc") == 0) pszAttr = "object_desc";
+    if (strcmp(pszAttr, "Name") == 0)
+        pszAttr = "object_name";
+    else if (strcmp(pszAttr, "Desc") == 0)
+        pszAttr = "object_desc";
     pf->iIsPid = strcmp(pszAttr, "pid") == 0;
     if (NUV_RUX_get_attr_data(pod, &pf->ad, pszAttr) != 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n", pszAttr,
@@ -426,8 +431,8 @@ static void check_header_classes(void)
         logout_and_exit();
     }
     const NUV_UPL_colon_field_t *pFirst = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, 0);
-    gpszMainClass = (gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0') ? gpszRuxPrimaryClass
-                                                                                     : pFirst->obj_type_code;
+    gpszMainClass =
+        (gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0') ? gpszRuxPrimaryClass : pFirst->obj_type_code;
     get_class_field_lists(gpszMainClass, 1);
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pcf = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
@@ -792,9 +797,7 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
     int iCreate = in_list(&gslCreate, pc->pszClassName);
     const int iAlways = in_list(&gslCreateAlways, pc->pszClassName);
     // OFF updates no class: only an unset option means every class.
-    int iUpdate = giReportFile ? 0
-                  : gpszUpdateRuxObjects == NULL ? 1
-                                                 : in_list(&gslUpdate, pc->pszClassName);
+    int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, pc->pszClassName);
     if (iAlways) iCreate = 1;
 
     int iAttached = -1; /* not searched in a parent; 0 found outside it; 1 found among its children */
@@ -806,8 +809,8 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
             int iChildren = 0;
             tag_t *ptChildren = NULL;
             iAttached = 0;
-            NUV_HDK_CALL(LNK_list_secondary_objects_only(tParent, genRuxParents.tOwningRelationType, &iChildren,
-                                                         &ptChildren));
+            NUV_HDK_CALL(
+                LNK_list_secondary_objects_only(tParent, genRuxParents.tOwningRelationType, &iChildren, &ptChildren));
             if (iChildren > 0) iResult = find_objects(prd, iChildren, ptChildren, &iSearched);
             NUV_FREE(ptChildren);
             if (iResult != 0) return iResult;

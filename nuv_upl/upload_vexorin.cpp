@@ -124,13 +124,16 @@ int read_cfg_vexorin(const char *option, const char *value, const char *tag)
     if (strcmp(option, "VEXORIN UPDATE TXO OPTION") == 0) {
         vexorin_set_text(&gpszVexorinUpdateTXOOption, value);
         NUV_UPL_write_cfg_option(tag, option, value);
-        if (strcmp(value, "SINGLE TXO ONLY") == 0) giuoVexorinUpdateTXOOption = 0;
-        else if (strcmp(value, "FIRST TXO") == 0) giuoVexorinUpdateTXOOption = 1;
-        else if (strcmp(value, "ALL TXOS") == 0) giuoVexorinUpdateTXOOption = 2;
+        if (strcmp(value, "SINGLE TXO ONLY") == 0)
+            giuoVexorinUpdateTXOOption = 0;
+        else if (strcmp(value, "FIRST TXO") == 0)
+            giuoVexorinUpdateTXOOption = 1;
+        else if (strcmp(value, "ALL TXOS") == 0)
+            giuoVexorinUpdateTXOOption = 2;
         else {
             char szAllowed[128];
-            NUV_STR_format(szAllowed, "Allowable options are...\n\t%s\t%s\t%s\n\n", "SINGLE TXO ONLY",
-                     "FIRST TXO", "ALL TXOS");
+            NUV_STR_format(szAllowed, "Allowable options are...\n\t%s\t%s\t%s\n\n", "SINGLE TXO ONLY", "FIRST TXO",
+                           "ALL TXOS");
             vexorin_config_error(value, option, szAllowed);
         }
         return 1;
@@ -143,8 +146,10 @@ int read_cfg_vexorin(const char *option, const char *value, const char *tag)
     if (strcmp(option, "VEXORIN TXO CLASSIFY OBJECT") == 0) {
         vexorin_set_text(&gpszVexorinTXOClassifyObject, value);
         NUV_UPL_write_cfg_option(tag, option, value);
-        if (strcmp(value, "REV") == 0) gicVexorinTXOClassifyType = 1;
-        else if (strcmp(value, "ITEM") == 0) gicVexorinTXOClassifyType = 0;
+        if (strcmp(value, "REV") == 0)
+            gicVexorinTXOClassifyType = 1;
+        else if (strcmp(value, "ITEM") == 0)
+            gicVexorinTXOClassifyType = 0;
         else {
             char szAllowed[128];
             NUV_STR_format(szAllowed, "Allowable options are...\n\t%s\t%s\n", "ITEM", "REV");
@@ -169,7 +174,8 @@ void process_fld_vexorin(const char *field, int position, int *used)
     if (strstr(field, "TaxoAttr") == NULL) return;
     const char *pszColon = strchr(gfdFieldData[position].szFullFieldText, ':');
     const char *pszAttr = pszColon != NULL ? pszColon + 1 : gfdFieldData[position].szFullFieldText;
-    gpiVexorinAttrFields = (int *)NUV_HEAP_realloc(gpiVexorinAttrFields, (size_t)(giVexorinAttrCount + 1) * sizeof(int));
+    gpiVexorinAttrFields =
+        (int *)NUV_HEAP_realloc(gpiVexorinAttrFields, (size_t)(giVexorinAttrCount + 1) * sizeof(int));
     gppszVexorinAttrNames =
         (char **)NUV_HEAP_realloc(gppszVexorinAttrNames, (size_t)(giVexorinAttrCount + 1) * sizeof(char *));
     gpiVexorinAttrFields[giVexorinAttrCount] = position;
@@ -285,9 +291,9 @@ int NUV_UPL_vexorin_get_object_txos(NUV_UPL_vexorin_data_t *pvd, int *piCount, t
 int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_vexorin_set_details");
-    int iResult = NUV_HDK_CALL(TAXO_set_values_for_classification_obj(
-        pvd->t_txo_tag, giVexorinAttrCount, (const char *const *)gppszVexorinAttrNames,
-        (const char *const *)gppszVexorinAttrValues));
+    int iResult = NUV_HDK_CALL(TAXO_set_values_for_classification_obj(pvd->t_txo_tag, giVexorinAttrCount,
+                                                                      (const char *const *)gppszVexorinAttrNames,
+                                                                      (const char *const *)gppszVexorinAttrValues));
     if (iResult != 0) {
         vexorin_status("SET ATTR Failed", NUV_UPL_STORE_APPEND);
         NUV_UPL_store_hdk_errors(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__, __LINE__);
@@ -770,8 +776,7 @@ void create_vexorin2(NUV_UPL_item_data_t *pidItem)
 
     const int iFirstLine = gppszVexorinAttrValues == NULL;
     if (iFirstLine)
-        gppszVexorinAttrValues =
-            (char **)NUV_HEAP_realloc(NULL, (size_t)(giVexorinAttrCount + 1) * sizeof(char *));
+        gppszVexorinAttrValues = (char **)NUV_HEAP_realloc(NULL, (size_t)(giVexorinAttrCount + 1) * sizeof(char *));
     for (int i = 0; i < giVexorinAttrCount; i++) {
         if (iFirstLine == 0) NUV_FREE(gppszVexorinAttrValues[i]);
         gppszVexorinAttrValues[i] = NUV_STR_dup(gaszFields[gpiVexorinAttrFields[i]]);
@@ -780,8 +785,8 @@ void create_vexorin2(NUV_UPL_item_data_t *pidItem)
 
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Vexorin", NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, vexorin_pos.TaxoClassID != 0 ? gaszFields[vexorin_pos.TaxoClassID] : "",
-                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(
+        NUV_UPL_COL_NAME, vexorin_pos.TaxoClassID != 0 ? gaszFields[vexorin_pos.TaxoClassID] : "", NUV_UPL_STORE_NEW);
     NUV_UPL_vexorin_init_data(&vd);
     vd.pidItem = pidItem;
     vd.psz_taxo_class_id = gpszVexorinDefaultClassID;

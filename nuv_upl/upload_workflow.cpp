@@ -100,8 +100,9 @@ void check_fields_workflow(void)
     if (giCreateWFProcess && wf_pos.WFProcessTpl == 0 && gpszWFProcessTpl == NULL) {
         printf("\nHEADER ERROR\n\n");
         printf("No WFProcessTpl field defined with CREATE WF PROCESS = ON\n");
-        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
-                         "WORKFLOW TEMPLATE");
+        NUV_STR_format(gszMsg,
+                       "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
+                       "WORKFLOW TEMPLATE");
         write_msg();
         logout_and_exit();
     }
@@ -198,7 +199,8 @@ void usage_workflow(void)
     printf("       Configuration Options...\n");
     NUV_UPL_usage_option_line("CREATE WF PROCESS", "ON|OFF", "Controls if a new process should be created.",
                               "Default is ON.", NULL);
-    NUV_UPL_usage_option_line("CREATE WF PROCESS ALWAYS", "ON|OFF", "Controls if a new process should always be created",
+    NUV_UPL_usage_option_line("CREATE WF PROCESS ALWAYS", "ON|OFF",
+                              "Controls if a new process should always be created",
                               "even if one already exists with the same name.", "Default is OFF.");
     NUV_UPL_usage_option_line("UPDATE WF PROCESS", "ON|OFF", "Controls if an existing process should be updated.",
                               "Default is OFF.", NULL);
@@ -206,9 +208,11 @@ void usage_workflow(void)
                               NULL, NULL);
     NUV_UPL_usage_option_line("WORKFLOW TEMPLATE", "Workflow Process Template.",
                               "Specifies the WF Process Template for new processes.", NULL, NULL);
-    NUV_UPL_usage_option_line("WORKFLOW ATTACH OBJECT", "ITEM|REV", "Specifies whether the item or rev should be attached.",
+    NUV_UPL_usage_option_line("WORKFLOW ATTACH OBJECT", "ITEM|REV",
+                              "Specifies whether the item or rev should be attached.",
                               "Only relevant if ItemID field is specified in data file.", "Default is REV.");
-    NUV_UPL_usage_option_line("WORKFLOW ATTACH TYPE", "TARGET|REFERENCE", "Specifies whether an object should be attached",
+    NUV_UPL_usage_option_line("WORKFLOW ATTACH TYPE", "TARGET|REFERENCE",
+                              "Specifies whether an object should be attached",
                               "as a target or reference to the wf process.", "Default is TARGET.");
     printf("\n     Field Options...\n");
     NUV_UPL_usage_text_line("WFProcessName", "WF Process Name", NULL, NULL);
@@ -236,8 +240,10 @@ static char *wf_keep(int iFieldNo, const char *pszDefault)
 
 void NUV_UPL_WF_update_workflow_data(NUV_UPL_WF_data_t *pwf)
 {
-    if (wf_value(wf_pos.WFInitiate)[0] != '\0') pwf->iInitiateWF = strcmp(wf_value(wf_pos.WFInitiate), "YES") == 0;
-    else pwf->iInitiateWF = giInitiateWF;
+    if (wf_value(wf_pos.WFInitiate)[0] != '\0')
+        pwf->iInitiateWF = strcmp(wf_value(wf_pos.WFInitiate), "YES") == 0;
+    else
+        pwf->iInitiateWF = giInitiateWF;
     pwf->pszWFAttachType = wf_value(wf_pos.WFAttachType)[0] != '\0' ? wf_value(wf_pos.WFAttachType) : gpszWFAttachType;
     pwf->pszWFAttachObject =
         wf_value(wf_pos.WFAttachObject)[0] != '\0' ? wf_value(wf_pos.WFAttachObject) : gpszWFAttachObject;
@@ -266,7 +272,7 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     wf_status("WF PROCESS NOT CREATED");
     NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
-                     pwf->iTargetsAdded + pwf->iRefsAdded);
+                   pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
     NUV_UPL_write_line();
     pwf->iPendingWFProcess = 0;
@@ -279,7 +285,7 @@ static int wf_names_fit(void)
     for (const char *pszValue : apszValues) {
         if (strlen(pszValue) < NUV_UPL_WF_NAME_SIZE) continue;
         NUV_STR_format(gszMsg, "Workflow name '%.40s...' is longer than %d characters!", pszValue,
-                         NUV_UPL_WF_NAME_SIZE - 1);
+                       NUV_UPL_WF_NAME_SIZE - 1);
         wf_status("WF NAME TOO LONG");
         NUV_UPL_store_error(gszMsg);
         NUV_UPL_write_line();
@@ -309,7 +315,7 @@ int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
         NUV_STR_format(szText, "[%d] PROCESSs FOUND!", iCount);
         wf_status(szText);
         NUV_STR_format(szText, "There were %d WF PROCESSs found with the name '%s'.  Using first found!", iCount,
-                         pwf->pszWFProcessName);
+                       pwf->pszWFProcessName);
         NUV_UPL_store_warning(szText);
     }
     NUV_FREE(ptFound);
@@ -385,8 +391,10 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
             NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask));
         }
     }
-    if (iResult != 0) giWFProcessAttachFailed += iCount;
-    else giWFProcessAttachments += iCount;
+    if (iResult != 0)
+        giWFProcessAttachFailed += iCount;
+    else
+        giWFProcessAttachments += iCount;
     NUV_FREE(ptAttachments);
     NUV_FREE(piTypes);
     return iResult;
@@ -436,8 +444,10 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
                 wf_status("ATTACHED");
             }
-            if (iReference) pwf->iRefsAdded++;
-            else pwf->iTargetsAdded++;
+            if (iReference)
+                pwf->iRefsAdded++;
+            else
+                pwf->iTargetsAdded++;
         }
     }
     s_iLastAttachRow = giOutputRowCount;
@@ -580,8 +590,10 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
 {
     NUV_TRACE_SCOPE("NUV_UPL_WF_get_wf_process");
     char szText[64];
-    if (!giCreateWFProcessAlways) NUV_UPL_WF_find_wf_process(pwf);
-    else wf_status("ALWAYS CREATE is ON");
+    if (!giCreateWFProcessAlways)
+        NUV_UPL_WF_find_wf_process(pwf);
+    else
+        wf_status("ALWAYS CREATE is ON");
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
             const int iResult = NUV_UPL_WF_set_details(pwf);
@@ -706,8 +718,10 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
         giWriteLineDisabled = iWasDisabled;
         const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
         pwf->tAttachObject = iItem ? idItem.ItemTag : idItem.RevTag;
-        if (pwf->tAttachObject == NULLTAG) wf_missing_object(iItem ? "The item" : "The revision");
-        else NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &pwf->ptAttachObjects, &pwf->iAttachObjectsCount);
+        if (pwf->tAttachObject == NULLTAG)
+            wf_missing_object(iItem ? "The item" : "The revision");
+        else
+            NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &pwf->ptAttachObjects, &pwf->iAttachObjectsCount);
         const int iResult = NUV_UPL_WF_attach_object(pwf);
         NUV_UPL_write_line();
         return iResult;
@@ -777,10 +791,14 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
     if (wf_takes_objects(pwf)) {
         const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
-        if (pidItem != NULL) pwf->tAttachObject = iItem ? pidItem->ItemTag : pidItem->RevTag;
-        else pwf->tAttachObject = tObject;
-        if (pwf->tAttachObject != NULLTAG) NUV_UPL_WF_attach_object(pwf);
-        else wf_missing_object(iItem ? "The item" : "The revision");
+        if (pidItem != NULL)
+            pwf->tAttachObject = iItem ? pidItem->ItemTag : pidItem->RevTag;
+        else
+            pwf->tAttachObject = tObject;
+        if (pwf->tAttachObject != NULLTAG)
+            NUV_UPL_WF_attach_object(pwf);
+        else
+            wf_missing_object(iItem ? "The item" : "The revision");
         NUV_UPL_WF_initiate_wf(pwf);
     }
     NUV_UPL_write_line();

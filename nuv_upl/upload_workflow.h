@@ -14,7 +14,7 @@
 #include "upload_relations.h"
 
 #define NUV_UPL_WF_NAME_SIZE 129 /* process and template names: 128 and the terminator */
-#define NUV_UPL_WF_TARGET 1
+#define NUV_UPL_WF_TARGET    1
 #define NUV_UPL_WF_REFERENCE 3
 
 typedef struct NUV_UPL_WF_positions_s {

@@ -80,15 +80,13 @@ static int guarded_user_main(int argc, char **argv)
    arguments, the text of -p= is wiped from the process's argument list. */
 static void wipe_password_argument(int argc, char **argv)
 {
-    for (int i = 1; argv != nullptr && i < argc; i++)
-    {
+    for (int i = 1; argv != nullptr && i < argc; i++) {
         if (argv[i] != nullptr && strncmp(argv[i], "-p=", 3) == 0) memset(argv[i] + 3, 0, strlen(argv[i] + 3));
     }
 }
 
 /* Frees the converted argument array however the guarded block ends. */
-struct converted_args_deleter
-{
+struct converted_args_deleter {
     void operator()(char **ppszArgs) const
     {
         if (ppszArgs != nullptr) Quenvale::free_unpacked_SM_string_array(ppszArgs);
@@ -99,19 +97,15 @@ int main(int argc, char **argv)
 {
     int iResult = 0;
 
-    try
-    {
+    try {
         char **ppszConverted = nullptr;
         LOC_init_utf8(argc, argv, &ppszConverted);
         std::unique_ptr<char *, converted_args_deleter> pArgs(ppszConverted);
 
-        try
-        {
+        try {
             HDK__initialise_qv(argc, pArgs.get());
             wipe_password_argument(argc, argv);
-        }
-        catch (ZEM::Error::Exception &e)
-        {
+        } catch (ZEM::Error::Exception &e) {
             e.set_location("hdk_main", 142);
             fprintf(stderr, "Fatal Error: Failed to start the program, see syslog for details\n");
             e.write_to_syslog();
@@ -119,51 +113,37 @@ int main(int argc, char **argv)
 
         QV__register_ms_main_atexit(register_atexit_callback);
         iResult = guarded_user_main(argc, pArgs.get());
-    }
-    catch (FailInfo &fi)
-    {
+    } catch (FailInfo &fi) {
         fprintf(stderr, "QV Error: Caught exception: %d\n", fi.failinfo());
         iResult = 1;
-    }
-    catch (std::exception &e)
-    {
+    } catch (std::exception &e) {
         fprintf(stderr, "Fatal Error: Top level std::exception handler called. Caught  exception: %s\n", e.what());
         iResult = 1;
-    }
-    catch (...)
-    {
+    } catch (...) {
         fprintf(stderr, "Fatal Error: Top level catch-all called.\n");
         iResult = 1;
     }
 
     logical lRunning = false;
     RUX_is_running(&lRunning);
-    if (lRunning)
-    {
+    if (lRunning) {
         DIAG_set_log_file_status(1);
-        DIAG_lprintf("\n\nNote that the HDK_user_main program has logged in, but never logged out before returning\n\n");
+        DIAG_lprintf(
+            "\n\nNote that the HDK_user_main program has logged in, but never logged out before returning\n\n");
         RUX_logout(true);
         int iExit = RUX_exit_module();
         if (iExit != 0 && iResult == 1) iResult = iExit;
     }
 
-    if (atexit_callback != nullptr)
-    {
-        try
-        {
+    if (atexit_callback != nullptr) {
+        try {
             atexit_callback();
-        }
-        catch (FailInfo &fi)
-        {
+        } catch (FailInfo &fi) {
             fprintf(stderr, "Multisite cleanup error: Caught  exception: %d\n", fi.failinfo());
-        }
-        catch (std::exception &e)
-        {
+        } catch (std::exception &e) {
             fprintf(stderr, "Multisite cleanup error: Top level std::exception handler called. Caught  exception: %s\n",
                     e.what());
-        }
-        catch (...)
-        {
+        } catch (...) {
             fprintf(stderr, "Multisite cleanup error: Top level catch-all called.\n");
         }
     }

@@ -36,11 +36,10 @@ void qv_inject_reset(void);
 
 /* First statement of every implemented toolkit call returning int, after its out-parameters have
    been set to their null values (an injected failure must leave them written like a real one). */
-#define QV_INJECT(call)                                                                          \
-    do {                                                                                         \
-        const int qv_injected_code_ = qv_inject(call);                                           \
-        if (qv_injected_code_ != 0)                                                              \
-            return qv_injected_code_;                                                            \
+#define QV_INJECT(call)                                                                                                \
+    do {                                                                                                               \
+        const int qv_injected_code_ = qv_inject(call);                                                                 \
+        if (qv_injected_code_ != 0) return qv_injected_code_;                                                          \
     } while (0)
 
 /* ---- Heap ------------------------------------------------------------------------------------ */

@@ -117,8 +117,7 @@ int akax_find_altids(const char *id, tag_t context, std::vector<tag_t> &out);
 
 /* Relations (lnk.cpp). */
 tag_t lnk_type_by_name(const char *name);
-int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_data, tag_t *rel,
-                      bool store);
+int lnk_make_relation(tag_t primary, tag_t secondary, tag_t type, tag_t user_data, tag_t *rel, bool store);
 int lnk_relations_of(tag_t primary, tag_t type, std::vector<tag_t> &rels);
 
 /* Naming rules (idgen.cpp). */

@@ -24,61 +24,59 @@ struct sqlite3;
  * attribute handles and every transient handle (enquiries, markpoints,
  * property handles, windows, ...) above, so they never collide. */
 #define ST_MAX_OBJECT_TAG 0x3FFFFFFFu
-#define ST_CLASS_BASE 0x40000000u
-#define ST_ATTR_BASE 0x48000000u
+#define ST_CLASS_BASE     0x40000000u
+#define ST_ATTR_BASE      0x48000000u
 #define ST_TRANSIENT_BASE 0x80000000u
 
 /* Attribute types (the RUX type codes). */
-#define ST_DATE 2002
-#define ST_DOUBLE 2003
-#define ST_INT 2005
+#define ST_DATE    2002
+#define ST_DOUBLE  2003
+#define ST_INT     2005
 #define ST_LOGICAL 2006
-#define ST_STRING 2008
-#define ST_TREF 2009
-#define ST_UREF 2010
+#define ST_STRING  2008
+#define ST_TREF    2009
+#define ST_UREF    2010
 
 /* Attribute flags. */
 #define ST_ATTR_INDEXED 0x1 /* string values kept in qv_idx */
-#define ST_ATTR_SECRET 0x2  /* never dumped or displayed (password hashes) */
-#define ST_ATTR_PSEUDO 0x4  /* pid: the uid, computed, never stored */
-#define ST_ATTR_TABLE 0x8   /* list of row objects owned by the object */
-#define ST_ATTR_ROWS 0x10   /* reference list kept one row per entry (qv_list), not in the object's
+#define ST_ATTR_SECRET  0x2 /* never dumped or displayed (password hashes) */
+#define ST_ATTR_PSEUDO  0x4 /* pid: the uid, computed, never stored */
+#define ST_ATTR_TABLE   0x8 /* list of row objects owned by the object */
+#define ST_ATTR_ROWS                                                                                                   \
+    0x10 /* reference list kept one row per entry (qv_list), not in the object's
                              * packed values: appending costs the same whatever the list's length */
 
 /* Instance states. */
 #define ST_STATE_NOT_LOADED 7001
-#define ST_STATE_LOADED 7002
-#define ST_STATE_LOCKED 7003
-#define ST_STATE_PENDING 7004
-#define ST_STATE_NEW 7005
+#define ST_STATE_LOADED     7002
+#define ST_STATE_LOCKED     7003
+#define ST_STATE_PENDING    7004
+#define ST_STATE_NEW        7005
 
-struct st_value
-{
+struct st_value {
     bool null = true;
-    std::vector<int64_t> n;       /* int, logical, tag, date (packed), double (bit copy) */
-    std::vector<std::string> s;   /* string */
+    std::vector<int64_t> n;     /* int, logical, tag, date (packed), double (bit copy) */
+    std::vector<std::string> s; /* string */
 };
 
-struct st_attr
-{
-    uint32_t id = 0;          /* attribute number; handle = ST_ATTR_BASE + id */
+struct st_attr {
+    uint32_t id = 0; /* attribute number; handle = ST_ATTR_BASE + id */
     std::string name;
-    int cls = 0;              /* defining class */
-    int type = 0;             /* ST_DATE ... ST_UREF */
-    int max_len = 0;          /* strings: maximum bytes */
-    int ref_cls = 0;          /* typed references: referenced class (0 none) */
-    int length = 1;           /* 1 single, -1 list, n > 1 fixed array */
+    int cls = 0;     /* defining class */
+    int type = 0;    /* ST_DATE ... ST_UREF */
+    int max_len = 0; /* strings: maximum bytes */
+    int ref_cls = 0; /* typed references: referenced class (0 none) */
+    int length = 1;  /* 1 single, -1 list, n > 1 fixed array */
     unsigned flags = 0;
     bool has_default = false;
     st_value def;
-    std::string lov;          /* name of the list of values attached, "" none */
+    std::string lov; /* name of the list of values attached, "" none */
 };
 
-struct st_class
-{
+struct st_class {
     int id = 0;
     std::string name;
-    std::string lname;        /* lower case, for lookup */
+    std::string lname; /* lower case, for lookup */
     std::string app;
     int parent = 0;
     std::vector<int> attrs;   /* attribute numbers, inherited first */
@@ -92,7 +90,7 @@ bool st_date_is_null(const date_t &d);
 date_t st_now(void);
 
 /* -------- opening, schema -------- */
-int st_open(const char *dir);                 /* 0 or 920014 (pushes the error) */
+int st_open(const char *dir); /* 0 or 920014 (pushes the error) */
 void st_close(void);
 bool st_is_open(void);
 sqlite3 *st_db(void);
@@ -104,9 +102,9 @@ const st_attr *st_attr_by_id(uint32_t attr);
 const st_attr *st_attr_of_class(int cls, const char *name); /* own or inherited */
 bool st_is_descendant(int cls, int ancestor);
 tag_t st_class_tag(int cls);
-int st_class_of_tag(tag_t cls_tag);             /* 0 when not a class handle */
+int st_class_of_tag(tag_t cls_tag); /* 0 when not a class handle */
 tag_t st_attr_tag(uint32_t attr);
-const st_attr *st_attr_of_tag(tag_t attr_tag);  /* NULL when not an attribute handle */
+const st_attr *st_attr_of_tag(tag_t attr_tag); /* NULL when not an attribute handle */
 uint32_t st_pid_attr(void);
 
 /* -------- site meta, preferences, applications -------- */
@@ -142,10 +140,10 @@ std::string st_uid_of(tag_t tag);
 int st_tag_of_uid(const char *uid, tag_t *tag);
 
 /* -------- instances -------- */
-bool st_tag_valid(tag_t tag);        /* a live persistent instance (saved or new) */
-bool st_tag_deleted(tag_t tag);      /* deleted in this session */
-int st_class_of(tag_t tag, int *cls);  /* 920002 */
-int st_state(tag_t tag);             /* 7001 .. 7005, 0 invalid */
+bool st_tag_valid(tag_t tag);         /* a live persistent instance (saved or new) */
+bool st_tag_deleted(tag_t tag);       /* deleted in this session */
+int st_class_of(tag_t tag, int *cls); /* 920002 */
+int st_state(tag_t tag);              /* 7001 .. 7005, 0 invalid */
 bool st_is_loaded(tag_t tag);
 int st_loaded_as(tag_t tag);
 bool st_is_locked(tag_t tag);
@@ -163,7 +161,7 @@ int st_lock(tag_t tag, bool reread, bool check_access);
 /* A check of a higher layer run before this session takes a modify lock it does not hold yet
  * (check-out: an object another user has checked out refuses the lock); 0 lets the lock go on. */
 void st_set_lock_guard(int (*guard)(tag_t tag));
-int st_unlock(tag_t tag);            /* release lock, drop pending, re-read */
+int st_unlock(tag_t tag); /* release lock, drop pending, re-read */
 int st_unload(tag_t tag);
 int st_save(int n, const tag_t *tags, bool unload, bool check_access);
 /* Deletes; refuses instances referenced from outside the set with 515110 (per
@@ -175,7 +173,7 @@ int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t) = nullptr);
 bool st_save_required(tag_t tag);
 
 /* -------- access -------- */
-bool st_can_write(tag_t tag);        /* owner, group member, admin or bypass */
+bool st_can_write(tag_t tag); /* owner, group member, admin or bypass */
 bool st_is_member(tag_t user, tag_t group);
 
 /* -------- attribute values -------- */
@@ -187,7 +185,7 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v);
 int st_get(tag_t tag, uint32_t attr, st_value &v); /* 920002 / 515156 */
 /* Stores an attribute of an object at once (no lock rule; for write-through links). */
 int st_write_through(tag_t tag, uint32_t attr, const st_value &v);
-int st_check_writable(tag_t tag);   /* 0, 51003, or 1 for a deleted tag (do nothing) */
+int st_check_writable(tag_t tag); /* 0, 51003, or 1 for a deleted tag (do nothing) */
 /* Appends one reference to a row-kept list (ST_ATTR_ROWS) of a stored object and stores it at
  * once, without reading or writing the rest of the list. -1 (nothing pushed) when the attribute is
  * not row-kept or the object is new or has a pending change of its lists: write the whole list. */

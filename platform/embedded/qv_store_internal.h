@@ -115,8 +115,7 @@ struct sqlite3_stmt;
 /* The site database's file name inside the site folder. */
 #define ST_DB_NAME "site.db"
 
-struct st_obj
-{
+struct st_obj {
     tag_t tag = 0;
     int cls = 0;
     std::vector<st_value> vals; /* by position in the class's attribute list */
@@ -128,35 +127,32 @@ struct st_obj
     bool dirty = false;
     bool keep_date = false;
     bool keep_user = false;
-    bool rows_dirty = false;        /* a row-kept list was replaced in memory, not yet stored */
-    std::vector<int64_t> rows_max;  /* per row-kept list: its highest seq when last read */
+    bool rows_dirty = false;       /* a row-kept list was replaced in memory, not yet stored */
+    std::vector<int64_t> rows_max; /* per row-kept list: its highest seq when last read */
 };
 
 /* The session state of an object whose values were dropped from the cache: it stays locked (and
  * loaded) for the session, and its values are read again from the database when next used. */
-struct st_parked
-{
+struct st_parked {
     bool loaded = false;
     int loaded_as = 0;
 };
 
-struct st_mark
-{
+struct st_mark {
     tag_t handle;
     int serial;
     size_t log_pos;
     long writes;
 };
 
-struct st_state_t
-{
+struct st_state_t {
     sqlite3 *db = nullptr;
     std::string dir;
-    std::vector<st_class> classes;                       /* index = class id */
-    std::vector<std::unordered_map<uint32_t, int>> pos;  /* per class: attr -> position */
+    std::vector<st_class> classes;                                  /* index = class id */
+    std::vector<std::unordered_map<uint32_t, int>> pos;             /* per class: attr -> position */
     std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
-    std::vector<st_attr> attrs;                          /* index = attr id */
-    std::vector<std::vector<int>> rows_pos;              /* per class: positions of row-kept lists */
+    std::vector<st_attr> attrs;                                     /* index = attr id */
+    std::vector<std::vector<int>> rows_pos;                         /* per class: positions of row-kept lists */
     bool has_rows = false;
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
@@ -182,15 +178,15 @@ struct st_state_t
     int mark_serial = 0;
 
     /* the write transaction and the unit of work */
-    bool tx_open = false;       /* BEGIN IMMEDIATE done, not yet committed */
-    int sp_depth = 0;           /* "tx" savepoints open: writes in progress */
-    int64_t tx_since_us = 0;    /* when the open transaction began (monotonic) */
-    bool unit_on = false;       /* saves wait for a line end to be committed */
+    bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */
+    int sp_depth = 0;        /* "tx" savepoints open: writes in progress */
+    int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */
+    bool unit_on = false;    /* saves wait for a line end to be committed */
     int64_t unit_window_us = 10000;
 
     /* taking turns with other writers */
-    int wait_fd = -1;           /* the site's wait file */
-    bool waiting = false;       /* our flag in it is up */
+    int wait_fd = -1;     /* the site's wait file */
+    bool waiting = false; /* our flag in it is up */
     int64_t busy_since_us = 0;
 };
 

@@ -34,8 +34,7 @@ void bom_drop(tag_t bvr);
 /* True when the BVR has pending edits. */
 bool bom_has_pending(tag_t bvr);
 /* Changes made through ASSY_ since a window line last looked: a running log per BVR. */
-struct bom_change
-{
+struct bom_change {
     int op; /* 1 added, 2 deleted */
     tag_t occ;
 };

@@ -76,7 +76,8 @@ QV_WEAK int TREE_window_find_option(tag_t, tag_t, const char *, tag_t *option, t
     return qv_not_available("TREE_window_find_option");
 }
 
-QV_WEAK int TREE_new_option(tag_t, const char *, const char *, int, tag_t *option, tag_t *option_rev, tag_t *expression, tag_t *block)
+QV_WEAK int TREE_new_option(tag_t, const char *, const char *, int, tag_t *option, tag_t *option_rev, tag_t *expression,
+                            tag_t *block)
 {
     if (option) *option = {};
     if (option_rev) *option_rev = {};
@@ -452,4 +453,3 @@ QV_WEAK int XCHG_find_transfer_mode2(const char *, const char *, int, tag_t *tra
     if (transfer_mode) *transfer_mode = {};
     return qv_not_available("XCHG_find_transfer_mode2");
 }
-

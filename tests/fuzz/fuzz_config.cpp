@@ -18,9 +18,17 @@
 #include "nuv_upl_config.h"
 
 static const char *const apszSkipped[] = {
-    "EFFECTIVITY UPDATE OPTION", "UPDATE ITEM ATTACHMENT RELATIONS", "UPDATE REV ATTACHMENT RELATIONS",
-    "UPDATE DSET ATTACHMENT RELATIONS", "DEFAULT CONFIGURATOR CONTEXT ID", "WILDCARD CHAR", "PROPAGATION PATH",
-    "BATCH SIZE", "AUTO GENERATE ITEM ID", "BO CREATE SAVE WITH EXTENSIONS", "MODE",
+    "EFFECTIVITY UPDATE OPTION",
+    "UPDATE ITEM ATTACHMENT RELATIONS",
+    "UPDATE REV ATTACHMENT RELATIONS",
+    "UPDATE DSET ATTACHMENT RELATIONS",
+    "DEFAULT CONFIGURATOR CONTEXT ID",
+    "WILDCARD CHAR",
+    "PROPAGATION PATH",
+    "BATCH SIZE",
+    "AUTO GENERATE ITEM ID",
+    "BO CREATE SAVE WITH EXTENSIONS",
+    "MODE",
 };
 
 static int skipped(const char *pszLine)
@@ -34,7 +42,8 @@ static int skipped(const char *pszLine)
         for (const char *p = pszLine; *p != '\0'; p++)
             if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') compact += *p;
         /* the keyword in any case, the file name exactly (names are case-sensitive) */
-        return strncasecmp(compact.c_str(), "INCLUDE=", 8) != 0 || compact.compare(8, std::string::npos, "fuzz_include.cfg") != 0;
+        return strncasecmp(compact.c_str(), "INCLUDE=", 8) != 0 ||
+               compact.compare(8, std::string::npos, "fuzz_include.cfg") != 0;
     }
     return 0;
 }
@@ -57,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     int iRead;
     while ((iRead = NUV_UPL_read_line(in, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
-        if (iRead == NUV_UPL_LINE_OK && !skipped(gszInputLine)) fputs(gszInputLine, out);
-        else fputs("\n", out);
+        if (iRead == NUV_UPL_LINE_OK && !skipped(gszInputLine))
+            fputs(gszInputLine, out);
+        else
+            fputs("\n", out);
     }
     fclose(in);
     fclose(out);

@@ -7,7 +7,8 @@
 
 #include "nuv_lib.h"
 
-namespace {
+namespace
+{
 
 std::vector<std::string> lines_of(const char *pszText)
 {
@@ -44,19 +45,19 @@ TEST(LibConditions, CompareValues)
         int iOperator;
         int iAnswer;
     } cases[] = {
-        {"10", "10.0", NUV_CHECK_OP_EQ, 0},   // texts under "="
-        {"11", "10", NUV_CHECK_OP_GT, 1},     // numbers under ">"
+        {"10", "10.0", NUV_CHECK_OP_EQ, 0}, // texts under "="
+        {"11", "10", NUV_CHECK_OP_GT, 1},   // numbers under ">"
         {"10", "10.0", NUV_CHECK_OP_GE, 1},
         {"9.5", "10", NUV_CHECK_OP_LT, 1},
-        {"abc", "1", NUV_CHECK_OP_LT, 1},     // not a number counts as 0
+        {"abc", "1", NUV_CHECK_OP_LT, 1}, // not a number counts as 0
         {"12abc", "12", NUV_CHECK_OP_LE, 1},
         {"B", "A,B,NULL", NUV_CHECK_OP_EQ, 1},
         {"", "A,B,NULL", NUV_CHECK_OP_EQ, 1},
         {"C", "A,B,NULL", NUV_CHECK_OP_EQ, 0},
-        {"a", "A", NUV_CHECK_OP_EQ, 0},       // case counts
-        {"A*", "A*", NUV_CHECK_OP_EQ, 1},     // no wildcards
+        {"a", "A", NUV_CHECK_OP_EQ, 0},   // case counts
+        {"A*", "A*", NUV_CHECK_OP_EQ, 1}, // no wildcards
         {"Ab", "A*", NUV_CHECK_OP_EQ, 0},
-        {"x", "", NUV_CHECK_OP_EQ, 0},        // no alternatives
+        {"x", "", NUV_CHECK_OP_EQ, 0}, // no alternatives
         // The inversion of "!=" is the caller's: the comparison itself is an equality.
         {"A", "A", NUV_CHECK_OP_NE, 1},
     };
@@ -87,10 +88,10 @@ TEST(LibFilters, TypeAndClassClausesByPattern)
         {"Item", "ItemRevision", "ItemRevision", 0},
         {"Rev*", "ItemRevision", "ItemRevision", 1},
         {"*", "X", "Y", 1},
-        {" Item", "Item", "Item", 0},       // the blank belongs to the clause
+        {" Item", "Item", "Item", 0}, // the blank belongs to the clause
         {"(Folder)", "Folder", "Projects", 1},
         {"(Folder)", "Folder2", "Folder", 0},
-        {"(Item", "Ite", "x", 1},            // last character dropped: pattern "Ite"
+        {"(Item", "Ite", "x", 1}, // last character dropped: pattern "Ite"
         {"(Item", "Item", "x", 0},
         {"(Fold*)", "Folder", "x", 1},
         {"(Anything)", "ALL", "x", 1},
@@ -130,10 +131,8 @@ TEST(LibSearches, OverLongValuesAreRefusedWithAnErrorEntry)
     EXPECT_EQ(NUV_RSRCH_find_items_by_name(strLong.c_str(), &iFound, &ptFound), NUV_RSRCH_VALUE_TOO_LONG);
     EXPECT_EQ(iFound, 0);
     // Dataset names and types hold one character less.
-    EXPECT_EQ(NUV_RSRCH_find_datasets(strFits.c_str(), "Text", &iFound, &ptFound),
-              NUV_RSRCH_VALUE_TOO_LONG);
-    EXPECT_EQ(NUV_RSRCH_find_datasets("x", strFits.c_str(), &iFound, &ptFound),
-              NUV_RSRCH_VALUE_TOO_LONG);
+    EXPECT_EQ(NUV_RSRCH_find_datasets(strFits.c_str(), "Text", &iFound, &ptFound), NUV_RSRCH_VALUE_TOO_LONG);
+    EXPECT_EQ(NUV_RSRCH_find_datasets("x", strFits.c_str(), &iFound, &ptFound), NUV_RSRCH_VALUE_TOO_LONG);
     EXPECT_EQ(ptFound, nullptr);
     FAULT_clear_errors();
 }

@@ -5,7 +5,8 @@
 
 #include "nuv_lib.h"
 
-namespace {
+namespace
+{
 
 NUV_date_rec_t make(int y, int mon1, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -34,10 +35,12 @@ TEST(LibDates, Validity)
         NUV_date_rec_t rec;
         int iValid;
     } cases[] = {
-        {make(2000, 2, 29), 1}, {make(2024, 2, 29), 1}, {make(1900, 2, 29), 0},
-        {make(2100, 2, 29), 0}, {make(0, 1, 1), 0},     {make(2024, 13, 1), 0},
-        {make(2024, 4, 31), 0}, {make(2024, 1, 0), 0},  {make(2024, 1, 1, 24), 0},
-        {make(2024, 1, 1, 23, 59, 59), 1}, {make(2024, 1, 1, 0, 60), 0},
+        {make(2000, 2, 29), 1},       {make(2024, 2, 29), 1},
+        {make(1900, 2, 29), 0},       {make(2100, 2, 29), 0},
+        {make(0, 1, 1), 0},           {make(2024, 13, 1), 0},
+        {make(2024, 4, 31), 0},       {make(2024, 1, 0), 0},
+        {make(2024, 1, 1, 24), 0},    {make(2024, 1, 1, 23, 59, 59), 1},
+        {make(2024, 1, 1, 0, 60), 0},
     };
     for (const Case &c : cases) EXPECT_EQ(NUV_date_is_valid(&c.rec) ? 1 : 0, c.iValid) << text(c.rec);
 }

@@ -16,7 +16,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 // A test class with one attribute of every type, single and as a list, and a relation class of
 // its own beside the base one.
@@ -44,7 +45,8 @@ const char *const kSiteJson = R"({
 
 bool g_siteReady = false;
 
-class LibStore : public ::testing::Test {
+class LibStore : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -166,8 +168,8 @@ TEST_F(LibStore, FindItemByIdIsExactAndReportsDuplicates)
         int iResult;
         tag_t tExpected;
     } cases[] = {
-        {"LS-A100", 0, tA},       {"LS-NONE", 0, NULLTAG}, {"ls-a100", 0, NULLTAG},
-        {"LS-W*1", 0, tStar},     {"LS-P_1", 0, tUnder},   {"LS-P%1", 0, NULLTAG},
+        {"LS-A100", 0, tA},   {"LS-NONE", 0, NULLTAG}, {"ls-a100", 0, NULLTAG},
+        {"LS-W*1", 0, tStar}, {"LS-P_1", 0, tUnder},   {"LS-P%1", 0, NULLTAG},
     };
     for (const Case &c : cases) {
         tag_t t = 12345;
@@ -250,8 +252,12 @@ TEST_F(LibStore, FindItemsByNameAndDatasets)
         const char *pszType;
         std::vector<tag_t> expected;
     } cases[] = {
-        {"LS Sheet", NULL, {tText, tPdf}}, {"LS Sheet", "", {tText, tPdf}}, {"LS Sheet", "PDF", {tPdf}},
-        {"LS Sheet", "Text", {tText}},     {"LS Sh*", NULL, {}},           {"LS Sheet", "P*", {}},
+        {"LS Sheet", NULL, {tText, tPdf}},
+        {"LS Sheet", "", {tText, tPdf}},
+        {"LS Sheet", "PDF", {tPdf}},
+        {"LS Sheet", "Text", {tText}},
+        {"LS Sh*", NULL, {}},
+        {"LS Sheet", "P*", {}},
     };
     for (const Case &c : cases) {
         int iFound = 0;
@@ -352,8 +358,8 @@ TEST_F(LibStore, SetSingleValuesFromText)
         const char *pszAttr;
         const char *pszValue;
     } cases[] = {
-        {"t_string", "hello"}, {"t_int", "12abc"}, {"t_double", "1.5e3"}, {"t_logical", "true"},
-        {"t_date", "2024-03-05"},
+        {"t_string", "hello"}, {"t_int", "12abc"},       {"t_double", "1.5e3"},
+        {"t_logical", "true"}, {"t_date", "2024-03-05"},
     };
     for (const Case &c : cases) {
         Described d = describe(tRec, c.pszAttr);
@@ -418,9 +424,8 @@ TEST_F(LibStore, LogicalTextsAndTheCallersBuffer)
     struct Case {
         const char *pszText;
         bool bValue;
-    } cases[] = {{"TRUE", true}, {"true", true}, {"TrUe", true}, {"1", true},
-                 {"yes", false}, {"on", false},  {"0", false},   {"", false},
-                 {" TRUE", false}};
+    } cases[] = {{"TRUE", true}, {"true", true}, {"TrUe", true}, {"1", true},     {"yes", false},
+                 {"on", false},  {"0", false},   {"", false},    {" TRUE", false}};
     for (const Case &c : cases) {
         char szText[16];
         snprintf(szText, sizeof(szText), "%s", c.pszText);
@@ -687,9 +692,7 @@ TEST_F(LibStore, RelationsAsInstancesFollowTheClassOfEachCall)
     char szFormat[] = "%Y-%m-%d";
     NUV_RUX_attr_list_t list = {&ad, 1, szFormat};
     tag_t tRel2 = NULLTAG;
-    ASSERT_EQ(NUV_RUX_create_lnk_relation_with_class(tP, tS, "LibTestRelation", tRelType, &od, &list,
-                                                     &tRel2),
-              0);
+    ASSERT_EQ(NUV_RUX_create_lnk_relation_with_class(tP, tS, "LibTestRelation", tRelType, &od, &list, &tRel2), 0);
     RUX_class_of_instance(tRel2, &tClass);
     EXPECT_EQ(tClass, cls("LibTestRelation"));
     EXPECT_TRUE(od.lNewObject);
@@ -756,11 +759,11 @@ TEST_F(LibStore, CopyAttrWithFixedTextsAndEmptyValues)
         const char *pszTarget;
         int iResult;
     } cases[] = {
-        {"t_string", "t_string", 0},            // property to property
-        {"'  Released '", "object_desc", 0},    // fixed text
-        {"\"12abc\"", "t_int", 0},              // fixed text to an integer: 12
-        {"'256'", "t_logical", 0},              // any non-zero number is true
-        {"'2024-01-01'", "t_date", -1},         // a fixed text does not clear a date
+        {"t_string", "t_string", 0},         // property to property
+        {"'  Released '", "object_desc", 0}, // fixed text
+        {"\"12abc\"", "t_int", 0},           // fixed text to an integer: 12
+        {"'256'", "t_logical", 0},           // any non-zero number is true
+        {"'2024-01-01'", "t_date", -1},      // a fixed text does not clear a date
     };
     for (const Case &c : cases)
         EXPECT_EQ(NUV_RUX_copy_attr(tSrc, c.pszSource, tDst, c.pszTarget, 0, false, 1), c.iResult)
@@ -847,8 +850,8 @@ TEST_F(LibStore, PropertyReadsClassifyEmptyValues)
     struct Case {
         const char *pszAttr;
         int iIsEmpty;
-    } cases[] = {{"t_string", 1}, {"t_int", 0}, {"t_logical", 0}, {"t_date", 1}, {"t_ref", 1},
-                 {"t_ints", 1},   {"object_name", 0}};
+    } cases[] = {{"t_string", 1}, {"t_int", 0},  {"t_logical", 0},  {"t_date", 1},
+                 {"t_ref", 1},    {"t_ints", 1}, {"object_name", 0}};
     for (const Case &c : cases) {
         NUV_RUX_prop_values_t av;
         NUV_RUX_init_prop_values_data(&av);
@@ -940,8 +943,8 @@ TEST_F(LibStore, ClassDescentChecks)
 TEST_F(LibStore, PropertyConditions)
 {
     const tag_t tItem = make("Item", {{"item_id", "LS-Q1"}, {"object_name", "A"}, {"object_type", "Item"}});
-    const tag_t tRev = make("ItemRevision", {{"item_revision_id", "A"}, {"object_name", "Bolt"}},
-                            {{"items_tag", tItem}});
+    const tag_t tRev =
+        make("ItemRevision", {{"item_revision_id", "A"}, {"object_name", "Bolt"}}, {{"items_tag", tItem}});
     NUV_GET_object_data_t rec;
     NUV_GET_initialise_object_data(&rec);
     rec.tItemTag = tItem;
@@ -963,10 +966,10 @@ TEST_F(LibStore, PropertyConditions)
         {"object_name=A&&R.object_name=Bolt", 1},
         {"object_name=A&R.object_name=Nut", 0},
         {"object_name=X||R.object_name=Bolt", 1},
-        {"object_name=A||no_such_prop=1", 1},  // second line not checked
+        {"object_name=A||no_such_prop=1", 1}, // second line not checked
         {"object_name=A|object_name=B&R.object_name=Nut", 0},
         {"no_such_prop=1", 0},
-        {"no_such_prop!=1", 0},                // a missing property is false under every operator
+        {"no_such_prop!=1", 0}, // a missing property is false under every operator
         {"just words", -1},
         {"just words&&object_name=A", 1},
     };
@@ -980,10 +983,10 @@ TEST_F(LibStore, PropertyConditions)
     FAULT_clear_errors();
 }
 
-
 // ---- items made through create inputs: object data, dot properties, fixed-buffer wrappers ------
 
-namespace items {
+namespace items
+{
 
 tag_t type_of(const char *pszName, const char *pszClass)
 {
@@ -1142,14 +1145,20 @@ TEST_F(LibStore, ObjectPropertiesByShortNames)
         const char *pszProperty;
         std::string strValue;
     } cases[] = {
-        {tItem, "Name", "LS op name"},    {tRev, "ID", "LS-OP1"},         {tItem, "Rev", "A"},
-        {tItem, "Desc", ""},              {tItem, "Owner", strUser},       {tRev, "IM.user_data_1", "steel"},
-        {tItem, "IM.user_data_1", "steel"}, {tItem, "Im.user_data_1", "(null)"},
-        {tItem, "X.material", "(null)"},  {tItem, "IM.", "(null)"},       {tItem, "item_id", "LS-OP1"},
+        {tItem, "Name", "LS op name"},
+        {tRev, "ID", "LS-OP1"},
+        {tItem, "Rev", "A"},
+        {tItem, "Desc", ""},
+        {tItem, "Owner", strUser},
+        {tRev, "IM.user_data_1", "steel"},
+        {tItem, "IM.user_data_1", "steel"},
+        {tItem, "Im.user_data_1", "(null)"},
+        {tItem, "X.material", "(null)"},
+        {tItem, "IM.", "(null)"},
+        {tItem, "item_id", "LS-OP1"},
         {tItem, "no_such_property", "(null)"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(items::objprop(c.tObject, c.pszProperty), c.strValue) << c.pszProperty;
+    for (const Case &c : cases) EXPECT_EQ(items::objprop(c.tObject, c.pszProperty), c.strValue) << c.pszProperty;
     FAULT_clear_errors();
 }
 
@@ -1283,14 +1292,13 @@ TEST_F(LibStore, TypeAndClassFilters)
         {tItem, "(WorkspaceObject...)!Folder", 1},
         {tItem, "(Item)", 1},
         {tRev, "(Item)", 0},
-        {tRev, "Item||*Rev*", 1},   // an empty OR clause matches nothing, the others are tried
+        {tRev, "Item||*Rev*", 1}, // an empty OR clause matches nothing, the others are tried
         {tRev, "*", 1},
         {tItem, "", 0},
     };
     for (const Case &c : cases) {
         char szClass[NUV_GET_ID_SIZE] = "", szType[NUV_GET_ID_SIZE] = "";
-        EXPECT_EQ(NUV_CHECK_type_and_class(c.tObject, c.pszFilter, szClass, szType), c.iAnswer)
-            << c.pszFilter;
+        EXPECT_EQ(NUV_CHECK_type_and_class(c.tObject, c.pszFilter, szClass, szType), c.iAnswer) << c.pszFilter;
     }
     char szClass[NUV_GET_ID_SIZE] = "", szType[NUV_GET_ID_SIZE] = "";
     NUV_CHECK_type_and_class(tRev, "X", szClass, szType);

@@ -8,7 +8,8 @@
 
 #include "nuv_lib.h"
 
-namespace {
+namespace
+{
 
 std::vector<std::string> to_vector(int iCount, char **ppsz)
 {
@@ -57,8 +58,12 @@ TEST(LibPlainStrings, BoundedCopyAppendAndFormat)
         int iCut;
     };
     const Case aCases[] = {
-        {"abc", 8, "abc", 0}, {"abcdefg", 8, "abcdefg", 0}, {"abcdefgh", 8, "abcdefg", 1},
-        {"", 1, "", 0},       {"a", 1, "", 1},              {NULL, 4, "", 0},
+        {"abc", 8, "abc", 0},
+        {"abcdefg", 8, "abcdefg", 0},
+        {"abcdefgh", 8, "abcdefg", 1},
+        {"", 1, "", 0},
+        {"a", 1, "", 1},
+        {NULL, 4, "", 0},
     };
     for (const Case &c : aCases) {
         char szBuf[16];
@@ -200,9 +205,15 @@ TEST(LibStringArrays, SplitCases)
         const char *pszSep;
         V expected;
     } cases[] = {
-        {"a,b,", ",", {"a", "b"}},   {"a,,b", ",", {"a", "", "b"}},     {",a", ",", {"", "a"}},
-        {",", ",", {""}},            {",,", ",", {"", ""}},             {"a", ",", {"a"}},
-        {"a||b||c", "||", {"a", "b", "c"}}, {"a|b", "||", {"a|b"}},     {" a , b ", ",", {" a ", " b "}},
+        {"a,b,", ",", {"a", "b"}},
+        {"a,,b", ",", {"a", "", "b"}},
+        {",a", ",", {"", "a"}},
+        {",", ",", {""}},
+        {",,", ",", {"", ""}},
+        {"a", ",", {"a"}},
+        {"a||b||c", "||", {"a", "b", "c"}},
+        {"a|b", "||", {"a|b"}},
+        {" a , b ", ",", {" a ", " b "}},
     };
     for (const Case &c : cases) {
         int iCount = -1;
@@ -244,8 +255,8 @@ TEST(LibStringArrays, BracketValues)
         const char *pszPrefix;
         const char *pszValue;
     } cases[] = {
-        {"ITEM(Name)", 1, "ITEM", "Name"}, {"Name", 0, NULL, NULL}, {"ITEM(", 1, "ITEM", ""},
-        {"(x)", 1, "", "x"}, {"a(b)(c)", 1, "a", "b)(c"}, {NULL, 0, NULL, NULL}, {"", 0, NULL, NULL},
+        {"ITEM(Name)", 1, "ITEM", "Name"}, {"Name", 0, NULL, NULL}, {"ITEM(", 1, "ITEM", ""}, {"(x)", 1, "", "x"},
+        {"a(b)(c)", 1, "a", "b)(c"},       {NULL, 0, NULL, NULL},   {"", 0, NULL, NULL},
     };
     for (const Case &c : cases) {
         char *pszPrefix = (char *)"junk", *pszValue = (char *)"junk";
@@ -283,13 +294,18 @@ TEST(LibStringArrays, JoinAndPatternCompare)
         const char *pszPattern;
         int iResult;
     } cmps[] = {
-        {"abc", "abc", 0},          {"abc", "abd", -1},        {"abd", "abc", 1},
-        {"ItemRevision", "Item*", 0}, {"ItemRevision", "Revision*", 0}, {"Item", "Rev*", 1},
-        {"anything", "*", 0},       {"anything", "*X", 0},     {"ItemRevision", "Rev*X", 0},
+        {"abc", "abc", 0},
+        {"abc", "abd", -1},
+        {"abd", "abc", 1},
+        {"ItemRevision", "Item*", 0},
+        {"ItemRevision", "Revision*", 0},
+        {"Item", "Rev*", 1},
+        {"anything", "*", 0},
+        {"anything", "*X", 0},
+        {"ItemRevision", "Rev*X", 0},
     };
     for (const Cmp &c : cmps)
-        EXPECT_EQ(NUV_STR_HDK_strcmp(c.pszString, c.pszPattern), c.iResult)
-            << c.pszString << " vs " << c.pszPattern;
+        EXPECT_EQ(NUV_STR_HDK_strcmp(c.pszString, c.pszPattern), c.iResult) << c.pszString << " vs " << c.pszPattern;
 }
 
 TEST(LibStringArrays, NameValuePairs)
@@ -348,8 +364,8 @@ TEST(LibStringUtilities, SubstrSplitAndErrorMessage)
         const char *pszLength;
         int iResult;
         const char *pszOut;
-    } subs[] = {{"2", "3", 1, "BCD"}, {"4", "", 3, "DEF"}, {"7", "1", 0, NULL},
-                {"0", "1", 0, NULL},  {"6", "9", 5, "F"}};
+    } subs[] = {
+        {"2", "3", 1, "BCD"}, {"4", "", 3, "DEF"}, {"7", "1", 0, NULL}, {"0", "1", 0, NULL}, {"6", "9", 5, "F"}};
     for (const Sub &c : subs) {
         char *pszOut = NULL;
         EXPECT_EQ(NUV_STR_HDK_substr("ABCDEF", c.pszStart, c.pszLength, &pszOut), c.iResult);
@@ -390,8 +406,8 @@ TEST(LibStringUtilities, IncrementString)
         const char *pszIn;
         const char *pszOut; // NULL: not incremented
     } cases[] = {
-        {"A1", "A2"}, {"A9", "B0"}, {"AZ", "BA"}, {"az", "ba"},   {"99", "100"}, {"Z", "AA"},
-        {"zz", "aaa"}, {"Z9", "A00"}, {"9z", "1a0"}, {"A-9", NULL}, {"A-", NULL}, {"", NULL},
+        {"A1", "A2"},  {"A9", "B0"},  {"AZ", "BA"},  {"az", "ba"},  {"99", "100"}, {"Z", "AA"},
+        {"zz", "aaa"}, {"Z9", "A00"}, {"9z", "1a0"}, {"A-9", NULL}, {"A-", NULL},  {"", NULL},
     };
     for (const Case &c : cases) {
         char *pszOut = NULL;
@@ -413,10 +429,14 @@ TEST(LibStringUtilities, SplitByMask)
         int iResult;
         V expected;
     } cases[] = {
-        {"ABC123", "AN", 0, {"ABC", "123"}}, {"ABC123XY", "AN", 0, {"ABC", "123"}},
-        {"ABC", "ANA", 0, {"ABC", ""}},      {"123", "A", 2, {}},
-        {"ABC", "X", 1, {}},                 {"AB-C1", "PN", 0, {"AB-C", "1"}},
-        {"ABC", "NX", 1, {}},                {"AB12", "AA", 2, {}},
+        {"ABC123", "AN", 0, {"ABC", "123"}},
+        {"ABC123XY", "AN", 0, {"ABC", "123"}},
+        {"ABC", "ANA", 0, {"ABC", ""}},
+        {"123", "A", 2, {}},
+        {"ABC", "X", 1, {}},
+        {"AB-C1", "PN", 0, {"AB-C", "1"}},
+        {"ABC", "NX", 1, {}},
+        {"AB12", "AA", 2, {}},
     };
     for (const Case &c : cases) {
         int iCount = -1;
@@ -437,7 +457,7 @@ TEST(LibStringUtilities, SubstituteAndSum)
         const char *pszOut;
     } cases[] = {
         {"a-b-c", "-", "+", "a+b+c"}, {"a-b-c", "-", NULL, "abc"}, {"abc", "x", "y", "abc"},
-        {"a--b", "--", "=", "a=b"},   {"aaa", "aa", "b", "ba"},   {"ab-", "-", "", "ab"},
+        {"a--b", "--", "=", "a=b"},   {"aaa", "aa", "b", "ba"},    {"ab-", "-", "", "ab"},
     };
     for (const Case &c : cases) {
         char *pszOut = NULL;
@@ -452,7 +472,7 @@ TEST(LibStringUtilities, SubstituteAndSum)
         const char *pszOp;
         int iResult;
         double dOut;
-    } sums[] = {{"7", "2", "-", 0, 5.0},  {"7", "2", "/", 0, 3.5},  {"7", "2", "%", -1, 0.0},
+    } sums[] = {{"7", "2", "-", 0, 5.0},   {"7", "2", "/", 0, 3.5}, {"7", "2", "%", -1, 0.0},
                 {"7", NULL, "+", -1, 0.0}, {"x", "2", "*", 0, 0.0}, {"7", "2", "++", -1, 0.0}};
     for (const Sum &c : sums) {
         double d = 99.0;

@@ -9,16 +9,18 @@
 
 #include "nuv_lib.h"
 
-namespace {
+namespace
+{
 
 const char *const kTraceVariables[] = {
-    "DEBUG_FUNCTIONS",    "DEBUG_TRACE",         "DEBUG_TIME",         "DEBUG_SPY",
-    "DEBUG_TRACE_HDK",    "DEBUG_TRACE_UF",      "DEBUG_MAX",          "DEBUG_FILE_NAME",
-    "DEBUG_FILE_REPLACE", "DEBUG_FUNCTIONS_ON",  "DEBUG_FUNCTIONS_OFF", "DEBUG_FUNCTION_LISTS",
+    "DEBUG_FUNCTIONS",    "DEBUG_TRACE",        "DEBUG_TIME",          "DEBUG_SPY",
+    "DEBUG_TRACE_HDK",    "DEBUG_TRACE_UF",     "DEBUG_MAX",           "DEBUG_FILE_NAME",
+    "DEBUG_FILE_REPLACE", "DEBUG_FUNCTIONS_ON", "DEBUG_FUNCTIONS_OFF", "DEBUG_FUNCTION_LISTS",
     "DEBUG_OBJECT_MAX",   "DEBUG_OBJECT_PROPS",
 };
 
-class LibTrace : public ::testing::Test {
+class LibTrace : public ::testing::Test
+{
 protected:
     std::string m_strFile;
 
@@ -145,8 +147,7 @@ TEST_F(LibTrace, EnterLeaveLinesAndIndent)
     EXPECT_NE(str.find("      inner body line\n"), std::string::npos);
     EXPECT_NE(str.find("\n    <-- (02) LEAVE Function \"traced_inner()\"  }\n\n"), std::string::npos);
     EXPECT_NE(str.find("\n  <-- (01) LEAVE Function \"traced_outer()\"  }\n\n"), std::string::npos);
-    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_early_return(Nothing to do!)()\"  }"),
-              std::string::npos);
+    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_early_return(Nothing to do!)()\"  }"), std::string::npos);
     // The ENTER line carries the source file and line.
     EXPECT_NE(str.find("test_lib_trace.cpp ["), std::string::npos);
 }
@@ -173,8 +174,7 @@ TEST_F(LibTrace, OnListTracesOnlyInsideTheListedFunction)
     EXPECT_NE(str.find("--> (02) ENTER Function \"traced_inner()\"  { "), std::string::npos);
     EXPECT_NE(str.find("  -  TURNED ON!\n\n"), std::string::npos);
     EXPECT_NE(str.find("inner body line"), std::string::npos);
-    EXPECT_NE(str.find("<-- (02) LEAVE Function \"traced_inner()\"  }  -  TURNED OFF!\n\n"),
-              std::string::npos);
+    EXPECT_NE(str.find("<-- (02) LEAVE Function \"traced_inner()\"  }  -  TURNED OFF!\n\n"), std::string::npos);
     EXPECT_EQ(debug_trace_on, 0);
     EXPECT_EQ(debug_functions_trace, 0);
 }
@@ -192,8 +192,7 @@ TEST_F(LibTrace, OffListSilencesTheListedFunctionAndBelow)
     EXPECT_NE(str.find("  -  TURNED OFF!\n"), std::string::npos);
     EXPECT_EQ(str.find("outer body line"), std::string::npos);
     EXPECT_EQ(str.find("traced_inner"), std::string::npos);
-    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_outer()\"  }  -  TURNED ON!\n\n"),
-              std::string::npos);
+    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_outer()\"  }  -  TURNED ON!\n\n"), std::string::npos);
     // Tracing is back on after it.
     EXPECT_NE(str.find("ENTER Function \"traced_early_return()\""), std::string::npos);
 }
@@ -223,8 +222,7 @@ TEST_F(LibTrace, DeepNestingStaysWithinTheFlagStack)
     EXPECT_EQ(debug_functions_trace, 0);
     const std::string str = trace_text();
     EXPECT_NE(str.find("--> (81) ENTER Function \"traced_recursive()\""), std::string::npos);
-    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_recursive()\"  }  -  TURNED OFF!"),
-              std::string::npos);
+    EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_recursive()\"  }  -  TURNED OFF!"), std::string::npos);
 }
 
 TEST_F(LibTrace, FailedCallAlwaysReportedAndKeptInRetcode)

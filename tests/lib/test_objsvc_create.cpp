@@ -11,7 +11,8 @@
 
 using qvtest::master_of;
 
-namespace {
+namespace
+{
 
 std::string name_of(tag_t obj)
 {
@@ -34,8 +35,7 @@ bool create_input_texts_work()
 {
     tag_t type = NULLTAG, ci = NULLTAG;
     char *text = nullptr;
-    if (QVTYPE_find_type("Folder", "Folder", &type) != 0 || QVTYPE_construct_create_input(type, &ci) != 0)
-        return false;
+    if (QVTYPE_find_type("Folder", "Folder", &type) != 0 || QVTYPE_construct_create_input(type, &ci) != 0) return false;
     int rc = ENT_tag_to_string(ci, &text);
     HEAP_free(text);
     FAULT_clear_errors();
@@ -44,12 +44,12 @@ bool create_input_texts_work()
 
 } // namespace
 
-#define NEEDS_COMPOUND_CREATE()                                                                    \
+#define NEEDS_COMPOUND_CREATE()                                                                                        \
     if (!create_input_texts_work()) GTEST_SKIP() << "the toolkit does not turn create inputs into texts yet"
 
 class ObjsvcCreate : public ItemsSite
 {
-  protected:
+protected:
     tag_t make_item(const char *id, const char *name, const char *desc)
     {
         CREATE_INPUT_item_data_t cid;

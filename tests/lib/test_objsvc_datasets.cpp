@@ -12,7 +12,7 @@
 
 class ObjsvcDatasets : public ItemsSite
 {
-  protected:
+protected:
     std::string files;
 
     void SetUp() override

@@ -11,7 +11,7 @@
 
 class ObjsvcRelations : public ItemsSite
 {
-  protected:
+protected:
     void TearDown() override
     {
         unsetenv("QV_FAULT_INJECT");
@@ -96,9 +96,9 @@ TEST_F(ObjsvcRelations, CreateFindAndDelete)
         int count;
         tag_t first;
     } cases[] = {
-        {"*", "", NULL, NULL, 2, it},          {"", "*", "", "", 2, it},
+        {"*", "", NULL, NULL, 2, it},           {"", "*", "", "", 2, it},
         {"Document", "I-1", NULL, NULL, 1, it}, {"Document", "i-1", NULL, NULL, 0, NULLTAG},
-        {"Document", "x", "I-1", "", 1, it},   {"", "", "I-1", "A", 1, rev},
+        {"Document", "x", "I-1", "", 1, it},    {"", "", "I-1", "A", 1, rev},
         {"", "", "I-1", "B", 0, NULLTAG},
     };
     for (auto &c : cases) {

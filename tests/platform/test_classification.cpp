@@ -13,10 +13,11 @@
 #include "support/items_site.h"
 #include "support/toolkit_helpers.h"
 
-using qvtest::type_of;
 using qvtest::set1;
+using qvtest::type_of;
 
-namespace {
+namespace
+{
 
 /* An item with one revision; the revision comes back through rev. */
 tag_t make_item(const char *id, tag_t *rev)

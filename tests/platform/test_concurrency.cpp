@@ -18,10 +18,10 @@
 
 #include "support/site_fixture.h"
 
-namespace {
-
-struct ids
+namespace
 {
+
+struct ids {
     tag_t item_cls = NULLTAG, item_id = NULLTAG, desc = NULLTAG;
     void load()
     {
@@ -36,11 +36,9 @@ int create_batches(const char *prefix, int batches, int per_batch, int report_fd
 {
     ids a;
     a.load();
-    for (int b = 0; batches < 0 || b < batches; b++)
-    {
+    for (int b = 0; batches < 0 || b < batches; b++) {
         std::vector<tag_t> objs(per_batch);
-        for (int j = 0; j < per_batch; j++)
-        {
+        for (int j = 0; j < per_batch; j++) {
             char id[64], desc[32];
             snprintf(id, sizeof id, "%s-%d-%d", prefix, b, j);
             snprintf(desc, sizeof desc, "%d", b);
@@ -48,10 +46,8 @@ int create_batches(const char *prefix, int batches, int per_batch, int report_fd
                 RUX_set_attr_string(1, &objs[j], a.desc, desc))
                 return 1;
         }
-        if (RUX_save_instances(per_batch, objs.data(), true))
-            return 2;
-        if (report_fd >= 0 && b == 5)
-            (void)!write(report_fd, "g", 1);
+        if (RUX_save_instances(per_batch, objs.data(), true)) return 2;
+        if (report_fd >= 0 && b == 5) (void)!write(report_fd, "g", 1);
     }
     return 0;
 }
@@ -74,11 +70,9 @@ std::vector<tag_t> items_like(const char *pattern)
 pid_t child(int (*body)(int), int arg)
 {
     pid_t pid = fork();
-    if (pid == 0)
-    {
+    if (pid == 0) {
         int rc = HDK_auto_login();
-        if (rc == 0)
-            rc = body(arg);
+        if (rc == 0) rc = body(arg);
         HDK_exit_module(true);
         _exit(rc);
     }
@@ -104,8 +98,14 @@ protected:
     void TearDown() override { HDK_exit_module(true); }
 };
 
-int saver_a(int) { return create_batches("CA", 100, 3); }
-int saver_b(int) { return create_batches("CB", 100, 3); }
+int saver_a(int)
+{
+    return create_batches("CA", 100, 3);
+}
+int saver_b(int)
+{
+    return create_batches("CB", 100, 3);
+}
 
 TEST_F(ConcurrencyTest, TwoProcessesSavingAtOnceLoseNothing)
 {
@@ -162,8 +162,7 @@ tag_t g_target;
 
 int lock_holder(int)
 {
-    if (ENT_refresh(g_target, true) != 0)
-        return 3;
+    if (ENT_refresh(g_target, true) != 0) return 3;
     (void)!write(g_pipe_to_parent[1], "L", 1);
     char c;
     (void)!read(g_pipe_to_child[0], &c, 1); /* hold the lock until told */
@@ -180,8 +179,7 @@ TEST_F(ConcurrencyTest, LockHeldByOneProcessIsRefusedToAnotherAndFreedWhenItDies
     ASSERT_EQ(0, RUX_save_instances(1, &g_target, true));
     ASSERT_EQ(0, HDK_exit_module(true));
 
-    for (int round = 0; round < 2; round++)
-    {
+    for (int round = 0; round < 2; round++) {
         ASSERT_EQ(0, pipe(g_pipe_to_parent));
         ASSERT_EQ(0, pipe(g_pipe_to_child));
         pid_t holder = child(lock_holder, 0);
@@ -191,24 +189,23 @@ TEST_F(ConcurrencyTest, LockHeldByOneProcessIsRefusedToAnotherAndFreedWhenItDies
         FAULT_clear_errors();
         EXPECT_EQ(7007, ENT_refresh(g_target, true));
         EXPECT_EQ(7007, RUX_refresh_instances_any_class(1, &g_target, RUX_modify_lock));
-        if (round == 0)
-        {
+        if (round == 0) {
             (void)!write(g_pipe_to_child[1], "x", 1); /* normal end: logout frees the lock */
             EXPECT_EQ(0, wait_status(holder));
-        }
-        else
-        {
+        } else {
             kill(holder, SIGKILL); /* a crashed holder's lock is freed too */
             wait_status(holder);
         }
         EXPECT_EQ(0, ENT_refresh(g_target, true)) << "round " << round;
         ASSERT_EQ(0, HDK_exit_module(true));
-        for (int fd : {g_pipe_to_parent[0], g_pipe_to_parent[1], g_pipe_to_child[0], g_pipe_to_child[1]})
-            close(fd);
+        for (int fd : {g_pipe_to_parent[0], g_pipe_to_parent[1], g_pipe_to_child[0], g_pipe_to_child[1]}) close(fd);
     }
 }
 
-int endless_saver(int fd) { return create_batches("K", -1, 4, fd); }
+int endless_saver(int fd)
+{
+    return create_batches("K", -1, 4, fd);
+}
 
 TEST_F(ConcurrencyTest, ProcessKilledMidSaveLeavesTheDatabaseConsistent)
 {
@@ -239,15 +236,13 @@ TEST_F(ConcurrencyTest, ProcessKilledMidSaveLeavesTheDatabaseConsistent)
     std::vector<tag_t> all = items_like("K-*");
     EXPECT_GE(all.size(), 24u);
     std::map<std::string, int> per_batch;
-    for (tag_t t : all)
-    {
+    for (tag_t t : all) {
         char *d = nullptr;
         ASSERT_EQ(0, RUX_ask_attr_string(t, a.desc, &d, nullptr, nullptr));
         per_batch[d]++;
         HEAP_free(d);
     }
-    for (auto &kv : per_batch)
-        EXPECT_EQ(4, kv.second) << "batch " << kv.first;
+    for (auto &kv : per_batch) EXPECT_EQ(4, kv.second) << "batch " << kv.first;
     /* and the killed process holds no lock on what it saved */
     EXPECT_EQ(0, ENT_refresh(all.back(), true));
 }
@@ -278,20 +273,15 @@ int unit_worker(int)
     char go;
     (void)!read(g_unit_to_child[0], &go, 1); /* the parent is logged in: it needs no write lock later */
     /* no line end here: one may commit once the window has passed, and a slow build passes it */
-    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG)
-        return 10;
+    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG) return 10;
     step_done('a'); /* U-1 saved, not committed */
     tag_t mark = NULLTAG;
     logical changed = false;
-    if (RUX_place_markpoint(&mark) || save_item("U-2") == NULLTAG || RUX_roll_to_markpoint(mark, &changed))
-        return 11;
-    if (items_like("U-*").size() != 1)
-        return 12; /* the rollback took U-1 with it, or left U-2 */
-    if (UNIT_commit() != 0)
-        return 13;
+    if (RUX_place_markpoint(&mark) || save_item("U-2") == NULLTAG || RUX_roll_to_markpoint(mark, &changed)) return 11;
+    if (items_like("U-*").size() != 1) return 12; /* the rollback took U-1 with it, or left U-2 */
+    if (UNIT_commit() != 0) return 13;
     step_done('b'); /* U-1 committed, still locked by this process */
-    if (save_item("U-3") == NULLTAG)
-        return 14;
+    if (save_item("U-3") == NULLTAG) return 14;
     step_done('c'); /* U-3 saved, not committed: the parent kills us here */
     return 0;
 }
@@ -302,7 +292,10 @@ char wait_for_worker(void)
     return read(g_unit_to_parent[0], &c, 1) == 1 ? c : 0;
 }
 
-void tell_worker(void) { (void)!write(g_unit_to_child[1], "g", 1); }
+void tell_worker(void)
+{
+    (void)!write(g_unit_to_child[1], "g", 1);
+}
 
 TEST_F(ConcurrencyTest, UnitsAreSeenByOthersOnlyOnceCommittedAndLoseOnlyWhatWasNot)
 {
@@ -327,22 +320,19 @@ TEST_F(ConcurrencyTest, UnitsAreSeenByOthersOnlyOnceCommittedAndLoseOnlyWhatWasN
     wait_status(worker);
     EXPECT_EQ(std::vector<tag_t>{seen[0]}, items_like("U-*")) << "U-3 was never committed";
     EXPECT_EQ(0, ENT_refresh(seen[0], true)) << "the killed worker's lock is freed";
-    for (int fd : {g_unit_to_parent[0], g_unit_to_parent[1], g_unit_to_child[0], g_unit_to_child[1]})
-        close(fd);
+    for (int fd : {g_unit_to_parent[0], g_unit_to_parent[1], g_unit_to_child[0], g_unit_to_child[1]}) close(fd);
 }
 
 int unit_until_exit(int)
 {
-    if (UNIT_begin() != 0 || save_item("E-1") == NULLTAG)
-        return 20;
+    if (UNIT_begin() != 0 || save_item("E-1") == NULLTAG) return 20;
     exit(0); /* a way out through exit() without logout: the line is still committed */
 }
 
 TEST_F(ConcurrencyTest, ExitCommitsTheOpenUnit)
 {
     pid_t worker = fork();
-    if (worker == 0)
-    {
+    if (worker == 0) {
         int rc = HDK_auto_login();
         _exit(rc ? rc : unit_until_exit(0));
     }

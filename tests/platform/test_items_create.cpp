@@ -12,12 +12,13 @@
 #include "support/items_site.h"
 #include "support/toolkit_helpers.h"
 
-using qvtest::type_of;
 using qvtest::ci_text;
-using qvtest::set1;
 using qvtest::master_of;
+using qvtest::set1;
+using qvtest::type_of;
 
-namespace {
+namespace
+{
 
 /* The inputs of an item of type T with its revision and both masters, as the program builds them. */
 tag_t item_input(const char *type, const char *id, const char *rev_id, const char *name)
@@ -89,15 +90,14 @@ TEST_F(ItemsSite, CreationRefusalsLeaveNothingBehind)
     ASSERT_EQ(st_set_string_by_name(idfr, "idfr_id", "ALT-9"), 0);
     ASSERT_EQ(st_save(1, &idfr, false, false), 0);
 
-    struct
-    {
+    struct {
         const char *id;
         int code;
     } cases[] = {
-        {"A-1", 920008},  /* exact duplicate */
-        {"a-1", 48043},   /* differs only in letter case */
+        {"A-1", 920008},   /* exact duplicate */
+        {"a-1", 48043},    /* differs only in letter case */
         {"ALT-9", 203020}, /* id used by an identifier */
-        {"", 920009},     /* no id */
+        {"", 920009},      /* no id */
     };
     for (const auto &c : cases) {
         int items = count_of("Item"), revs = count_of("ItemRevision"), forms = count_of("Form"),
@@ -123,8 +123,7 @@ TEST_F(ItemsSite, CreateInputValuesAreCheckedWhenSet)
     tag_t ci = NULLTAG;
     ASSERT_EQ(QVTYPE_construct_create_input(type_of("GenericForm", "Form"), &ci), 0);
     std::string long_text(241, 'x');
-    struct
-    {
+    struct {
         const char *prop;
         const char *value;
         int code;
@@ -240,12 +239,10 @@ TEST_F(ItemsSite, ReviseAndSaveAsCopyMastersAndCarryRelations)
 
 TEST_F(ItemsSite, RevisionIdSuccessors)
 {
-    struct
-    {
+    struct {
         const char *id, *next;
     } cases[] = {{"A", "B"}, {"Z", "AA"}, {"AZ", "BA"}, {"01", "02"}, {"09", "10"}, {"99", "100"}, {"", "A"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(part_rev_id_successor(c.id), c.next) << c.id;
+    for (const auto &c : cases) EXPECT_EQ(part_rev_id_successor(c.id), c.next) << c.id;
 }
 
 TEST_F(ItemsSite, ItemWritesNeedTheLock)
@@ -255,8 +252,7 @@ TEST_F(ItemsSite, ItemWritesNeedTheLock)
     EXPECT_EQ(PART_set_name(item, "still mine"), 0);
     ASSERT_EQ(st_save(1, &item, false, true), 0);
     ASSERT_EQ(st_unlock(item), 0);
-    struct
-    {
+    struct {
         const char *what;
         int (*write)(tag_t);
     } writes[] = {
@@ -281,7 +277,7 @@ TEST_F(ItemsSite, ItemWritesNeedTheLock)
  * documents with a prefix of its own. */
 class ItemsSiteRules : public ItemsSite
 {
-  protected:
+protected:
     std::string site_json() const override
     {
         return R"({"site": {"item_key_types": ["Document"], "effectivity_mode_v7": true},
@@ -302,8 +298,7 @@ TEST_F(ItemsSiteRules, SiteRulesPerItemType)
     tag_t bases[2] = {NULLTAG, NULLTAG};
     PART_ask_latest_rev(doc, &bases[0]);
     PART_ask_latest_rev(part, &bases[1]);
-    for (tag_t base : bases)
-        ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &rel), 0);
+    for (tag_t base : bases) ASSERT_EQ(LNK_create_relation(base, other, based, NULLTAG, &rel), 0);
     int expected[2] = {1, 0}; /* only documents carry ORDA_based_on over */
     for (int i = 0; i < 2; ++i) {
         tag_t rev = NULLTAG, found = NULLTAG;

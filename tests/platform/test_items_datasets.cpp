@@ -17,7 +17,8 @@
 
 using qvtest::read_file;
 
-namespace {
+namespace
+{
 
 tag_t dataset_type(const char *name)
 {
@@ -77,8 +78,7 @@ TEST_F(ItemsSite, NamedReferencesKeepOrderAndShareNames)
 {
     tag_t ds = new_dataset("refs");
     tag_t f1 = NULLTAG, f2 = NULLTAG, f3 = NULLTAG;
-    for (tag_t *f : {&f1, &f2, &f3})
-        ASSERT_EQ(SHEET_create2("f", "", "GenericForm", f), 0);
+    for (tag_t *f : {&f1, &f2, &f3}) ASSERT_EQ(SHEET_create2("f", "", "GenericForm", f), 0);
     ASSERT_EQ(PKG_add_dataset_named_ref2(ds, "Text", 2, f1), 0);
     ASSERT_EQ(PKG_add_dataset_named_ref2(ds, "Attachment", 2, f2), 0);
     ASSERT_EQ(PKG_add_dataset_named_ref2(ds, "Text", 2, f3), 0);
@@ -189,8 +189,7 @@ TEST_F(ItemsSite, RemoteDatasetSavesAreRefused)
 
 TEST_F(ItemsSite, StoredFileNamesAreSanitised)
 {
-    struct
-    {
+    struct {
         const char *in, *out;
     } cases[] = {
         {"report.txt", "report.txt"},

@@ -17,7 +17,8 @@
 
 #include "support/items_site.h"
 
-namespace {
+namespace
+{
 
 tag_t form(const char *name)
 {
@@ -296,8 +297,7 @@ TEST_F(ItemsSite, ListsOfValuesAndUnits)
     EXPECT_EQ(usage, 0);
     EXPECT_STREQ(displays[1], "user1");
     EXPECT_EQ(tags[1], st_find_one("User", "user_id", "user1"));
-    for (int i = 0; i < n; ++i)
-        HEAP_free(displays[i]);
+    for (int i = 0; i < n; ++i) HEAP_free(displays[i]);
     HEAP_free(displays);
     HEAP_free(tags);
     tag_t unit = NULLTAG;
@@ -315,8 +315,7 @@ TEST_F(ItemsSite, StatusEffectivityRangeTexts)
     ASSERT_EQ(st_create(st_class_by_name("Item")->id, &end_item), 0);
     ASSERT_EQ(st_set_string_by_name(end_item, "item_id", "END-1"), 0);
     ASSERT_EQ(st_save(1, &end_item, false, true), 0);
-    struct
-    {
+    struct {
         bool dates;
         const char *text;
         int code;
@@ -338,8 +337,7 @@ TEST_F(ItemsSite, StatusEffectivityRangeTexts)
                          : DSK_eff_create_with_unit_text(status, end_item, c.text, &eff);
         EXPECT_EQ(rc, c.code) << c.text;
         FAULT_clear_errors();
-        if (rc != 0)
-            continue;
+        if (rc != 0) continue;
         tag_t item = NULLTAG;
         ASSERT_EQ(DSK_eff_ask_end_item(status, eff, &item), 0);
         EXPECT_EQ(item, end_item);

@@ -8,7 +8,8 @@
 
 #include "support/site_fixture.h"
 
-namespace {
+namespace
+{
 
 class LoginTest : public ::testing::Test
 {
@@ -30,8 +31,7 @@ protected:
     {
         char *id = nullptr;
         tag_t user = NULLTAG;
-        if (RUX_get_user(&id, &user) != 0)
-            return "";
+        if (RUX_get_user(&id, &user) != 0) return "";
         std::string r = id;
         HEAP_free(id);
         return r;
@@ -51,30 +51,27 @@ protected:
 
 TEST_F(LoginTest, PasswordAndGroupChecks)
 {
-    struct
-    {
+    struct {
         const char *user, *password, *group;
         int rc;
     } cases[] = {
         {"user1", "s3cret one", "", 0},
         {"user1", "s3cret one", nullptr, 0},
-        {"user1", "s3cret one", "Design", 0},     /* a member of the sub-group too */
+        {"user1", "s3cret one", "Design", 0}, /* a member of the sub-group too */
         {"user1", "s3cret one", "Engineering", 0},
-        {"user1", "s3cret", "", 920013},          /* wrong password */
+        {"user1", "s3cret", "", 920013}, /* wrong password */
         {"user1", nullptr, "", 920013},
-        {"user1", "s3cret one", "dba", 920013},   /* not a member */
+        {"user1", "s3cret one", "dba", 920013}, /* not a member */
         {"user1", "s3cret one", "NoGroup", 920013},
         {"nobody", "x", "", 920013},
         {nullptr, nullptr, "", 920013},
-        {"admin", "", "", 920013},                /* no password set: no password login */
+        {"admin", "", "", 920013}, /* no password set: no password login */
     };
-    for (auto &c : cases)
-    {
+    for (auto &c : cases) {
         FAULT_clear_errors();
-        EXPECT_EQ(c.rc, HDK_init_module(c.user, c.password, c.group)) << (c.user ? c.user : "(null)") << " / "
-                                                                       << (c.group ? c.group : "(null)");
-        if (c.rc == 0)
-        {
+        EXPECT_EQ(c.rc, HDK_init_module(c.user, c.password, c.group))
+            << (c.user ? c.user : "(null)") << " / " << (c.group ? c.group : "(null)");
+        if (c.rc == 0) {
             EXPECT_EQ("user1", logged_in_user());
             tag_t member = NULLTAG, group = NULLTAG;
             ASSERT_EQ(0, RUX_ask_member(&member));
@@ -83,9 +80,7 @@ TEST_F(LoginTest, PasswordAndGroupChecks)
             ASSERT_EQ(0, ORG_ask_group_name2(group, &name));
             EXPECT_STREQ(c.group && *c.group ? c.group : "Engineering", name);
             HEAP_free(name);
-        }
-        else
-        {
+        } else {
             int n = 0;
             const int *sev = nullptr, *codes = nullptr;
             const char **texts = nullptr;

@@ -9,7 +9,8 @@
 
 #include "support/site_fixture.h"
 
-namespace {
+namespace
+{
 
 std::string qvsite_in(const std::string &dir, const std::string &args, int *rc, const std::string &input = "")
 {
@@ -70,8 +71,7 @@ TEST(Qvsite, ErrorsNameTheProblem)
     std::ofstream(tmp + "/badclass.json") << R"({"classes": [{"name": "Thing", "parent": "NoSuchParent"}]})";
     std::ofstream(tmp + "/badkey.json") << R"({"colours": []})";
     std::ofstream(tmp + "/clear.json") << R"({"users": [{"id": "u", "group": "dba", "password": "pw"}]})";
-    struct
-    {
+    struct {
         std::string dir, args, expect;
     } cases[] = {
         {tmp + "/s1", "init --site-file " + tmp + "/broken.json", "broken.json:4"},
@@ -82,8 +82,7 @@ TEST(Qvsite, ErrorsNameTheProblem)
         {tmp + "/nosite", "dump Item", "no usable site"},
         {tmp + "/nosite", "user add x", "no usable site"},
     };
-    for (auto &c : cases)
-    {
+    for (auto &c : cases) {
         int rc = 0;
         std::string out = qvsite_in(c.dir, c.args, &rc);
         EXPECT_NE(0, rc) << c.args;

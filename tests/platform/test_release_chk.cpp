@@ -10,11 +10,12 @@
 
 #include "support/items_site.h"
 
-namespace {
+namespace
+{
 
 class ReleaseChk : public ItemsSite
 {
-  protected:
+protected:
     tag_t folder(const char *name)
     {
         tag_t f = NULLTAG;
@@ -91,14 +92,14 @@ TEST_F(ReleaseChk, ObjectTypeCheck)
         const char *list;
         int match;
     } cases[] = {
-        {"Folder", 1},                /* type name                     */
-        {"WorkspaceObject", 1},       /* an ancestor class             */
-        {"Item, Folder", 1},          /* blanks around elements        */
-        {"Fold*", 1},                 /* wildcard                      */
+        {"Folder", 1},          /* type name                     */
+        {"WorkspaceObject", 1}, /* an ancestor class             */
+        {"Item, Folder", 1},    /* blanks around elements        */
+        {"Fold*", 1},           /* wildcard                      */
         {"*der", 1},
-        {"folder", 0},                /* exact case                    */
+        {"folder", 0}, /* exact case                    */
         {"Item,Dataset", 0},
-        {"", 0},                      /* empty list matches nothing    */
+        {"", 0}, /* empty list matches nothing    */
         {" , ", 0},
         {"F*o*l*d*e*r*x", 0},
     };

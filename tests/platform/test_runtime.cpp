@@ -17,9 +17,11 @@
 
 using qvtest::read_file;
 
-namespace {
+namespace
+{
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test
+{
 protected:
     void SetUp() override { FAULT_clear_errors(); }
     void TearDown() override { FAULT_clear_errors(); }
@@ -190,26 +192,25 @@ TEST_F(RuntimeTest, CommandLineArgumentsByPrefixOrExactSwitch)
     const char *args[] = {"nuv_data_upload", "-i=data.txt", "-v",  "-validation=2", "-h=ITEMS",
                           "-i=second.txt",   "-o=",         "-u=", "-u=admin",      "-noautologin"};
     std::vector<char *> argv;
-    for (const char *arg : args)
-        argv.push_back(const_cast<char *>(arg));
+    for (const char *arg : args) argv.push_back(const_cast<char *>(arg));
     ASSERT_EQ(0, HDK__initialise_qv(static_cast<int>(argv.size()), argv.data()));
 
     struct {
         const char *name;
         const char *expected; /* NULL = absent */
     } cases[] = {
-        {"-i=", "data.txt"},            /* first occurrence wins */
-        {"-v", "-v"},                   /* bare switch given exactly */
+        {"-i=", "data.txt"}, /* first occurrence wins */
+        {"-v", "-v"},        /* bare switch given exactly */
         {"-validation=", "2"},
-        {"-validation", nullptr},       /* a bare switch never matches "name=value" */
+        {"-validation", nullptr}, /* a bare switch never matches "name=value" */
         {"-validation_import", nullptr},
         {"-h", nullptr},
         {"-h=", "ITEMS"},
-        {"-o=", ""},                    /* nothing after the name */
-        {"-u=", ""},                    /* the first "-u=" is empty and still wins */
+        {"-o=", ""}, /* nothing after the name */
+        {"-u=", ""}, /* the first "-u=" is empty and still wins */
         {"-noautologin", "-noautologin"},
         {"-m=", nullptr},
-        {"nuv_data_upload", nullptr},   /* the program name is no argument */
+        {"nuv_data_upload", nullptr}, /* the program name is no argument */
     };
     for (const auto &c : cases) {
         const char *value = HDK_ask_cli_argument(c.name);
@@ -304,12 +305,11 @@ TEST_F(RuntimeTest, ErrorArraysStayValidUntilTheStackChanges)
 
 TEST_F(RuntimeTest, EveryCodeHasAText)
 {
-    const int known[] = {-1,    1700,  6007,  7001,   7003,   7004,   7005,   7007,   7027,   9010,
-                         9037,  10005, 10011, 10017,  14104,  28006,  33019,  38015,  39014,  39024,
-                         43004, 43009, 43020, 45001,  46028,  46037,  48013,  48033,  48043,  48055,
-                         48056, 48136, 51003, 71528,  203020, 515001, 515110, 515156, 515177, 515193,
-                         920001, 920002, 920003, 920004, 920005, 920006, 920007, 920008, 920009,
-                         920010, 920011, 920012, 920013, 920014, 920015, 920016};
+    const int known[] = {-1,     1700,   6007,   7001,   7003,   7004,   7005,   7007,   7027,   9010,   9037,   10005,
+                         10011,  10017,  14104,  28006,  33019,  38015,  39014,  39024,  43004,  43009,  43020,  45001,
+                         46028,  46037,  48013,  48033,  48043,  48055,  48056,  48136,  51003,  71528,  203020, 515001,
+                         515110, 515156, 515177, 515193, 920001, 920002, 920003, 920004, 920005, 920006, 920007, 920008,
+                         920009, 920010, 920011, 920012, 920013, 920014, 920015, 920016};
     for (int code : known) {
         char *text = nullptr;
         ASSERT_EQ(0, FAULT_ask_error_text(code, &text)) << code;
@@ -387,7 +387,8 @@ TEST_F(RuntimeTest, HeapRegistryIgnoresUnknownPointers)
 
 /* ---- Fault injection ------------------------------------------------------------------------- */
 
-class FaultInjectionTest : public RuntimeTest {
+class FaultInjectionTest : public RuntimeTest
+{
 protected:
     void TearDown() override
     {

@@ -11,7 +11,8 @@
 #include "support/site_fixture.h"
 #include "qv_internal.h"
 
-namespace {
+namespace
+{
 
 class StoreTest : public ::testing::Test
 {
@@ -48,8 +49,7 @@ protected:
         tag_t obj = NULLTAG;
         EXPECT_EQ(0, RUX_create_instance(cls ? cls : item_cls, &obj));
         EXPECT_EQ(0, RUX_set_attr_string(1, &obj, a_item_id, id));
-        if (desc)
-        {
+        if (desc) {
             EXPECT_EQ(0, RUX_set_attr_string(1, &obj, a_desc, desc));
         }
         EXPECT_EQ(0, RUX_save_instances(1, &obj, true));
@@ -144,26 +144,23 @@ TEST_F(StoreTest, UnloadDiscardsNeverSavedInstancesAndUnsavedChanges)
 TEST_F(StoreTest, ListWritesFromZeroReplaceAndFromKExtend)
 {
     tag_t st[4];
-    for (auto &s : st)
-    {
+    for (auto &s : st) {
         ASSERT_EQ(0, RUX_create_instance(rs_cls, &s));
         ASSERT_EQ(0, RUX_save_instances(1, &s, false));
     }
     tag_t obj = item("LIST");
     ASSERT_EQ(0, ENT_refresh(obj, true));
-    struct
-    {
+    struct {
         int start;
         std::vector<tag_t> write;
         std::vector<tag_t> expect;
     } cases[] = {
         {0, {st[0], st[1], st[2], st[3]}, {st[0], st[1], st[2], st[3]}},
-        {0, {st[3]}, {st[3]}},                         /* a longer list is cut */
-        {1, {st[1], st[2]}, {st[3], st[1], st[2]}},    /* from 1: overwrite and extend */
+        {0, {st[3]}, {st[3]}},                      /* a longer list is cut */
+        {1, {st[1], st[2]}, {st[3], st[1], st[2]}}, /* from 1: overwrite and extend */
         {2, {st[0]}, {st[3], st[1], st[0]}},
     };
-    for (auto &c : cases)
-    {
+    for (auto &c : cases) {
         ASSERT_EQ(0, RUX_set_attr_tags(1, &obj, a_status, c.start, (int)c.write.size(), c.write.data()));
         ASSERT_EQ(0, ENT_save(obj));
         ASSERT_EQ(0, ENT_refresh(obj, false)); /* re-read as stored */
@@ -197,8 +194,7 @@ TEST_F(StoreTest, WritesAreCheckedForTypeLengthAndAttribute)
     tag_t eff_id = NULLTAG;
     ASSERT_EQ(0, RUX_attr_id_of_attr("effectivity_id", "Effectivity", &eff_id));
     std::string long_id(129, 'x');
-    struct
-    {
+    struct {
         const char *what;
         int rc;
     } cases[] = {
@@ -229,23 +225,21 @@ TEST_F(StoreTest, EnquiriesMatchPatternsLiterallyAndIncludeSubclassesInTagOrder)
     tag_t c = item("PX1");
     tag_t d = item("Q*1");
     tag_t e = item("p%1");
-    struct
-    {
+    struct {
         int op;
         const char *value;
         std::vector<tag_t> expect;
     } cases[] = {
-        {RUX_is_like, "P%*", {a}},            /* % is literal */
-        {RUX_is_like, "P_*", {b}},            /* _ is literal */
-        {RUX_is_like, "P*1", {a, b, c}},      /* subclass Document included, ascending */
+        {RUX_is_like, "P%*", {a}},       /* % is literal */
+        {RUX_is_like, "P_*", {b}},       /* _ is literal */
+        {RUX_is_like, "P*1", {a, b, c}}, /* subclass Document included, ascending */
         {RUX_is_like, "*1", {a, b, c, d, e}},
-        {RUX_is_equal_to, "Q*1", {d}},        /* equality compares * literally */
+        {RUX_is_equal_to, "Q*1", {d}}, /* equality compares * literally */
         {RUX_is_equal_to, "Q11", {}},
-        {RUX_is_like, "p*", {e}},             /* case-sensitive */
+        {RUX_is_like, "p*", {e}}, /* case-sensitive */
         {RUX_is_equal_to, "", {}},
     };
-    for (auto &k : cases)
-        EXPECT_EQ(k.expect, find(item_cls, a_item_id, k.op, k.value)) << k.value;
+    for (auto &k : cases) EXPECT_EQ(k.expect, find(item_cls, a_item_id, k.op, k.value)) << k.value;
     /* class Document alone */
     EXPECT_EQ(std::vector<tag_t>{b}, find(doc_cls, a_item_id, RUX_is_like, "*"));
 }
@@ -292,8 +286,7 @@ TEST_F(StoreTest, TagEnquiriesAndIdRestriction)
     ASSERT_EQ(0, RUX_create_instance(rs_cls, &st));
     ASSERT_EQ(0, RUX_save_instances(1, &st, false));
     tag_t a = item("T-1"), b = item("T-2"), c = item("T-3");
-    for (tag_t o : {a, c})
-    {
+    for (tag_t o : {a, c}) {
         ASSERT_EQ(0, ENT_refresh(o, true));
         ASSERT_EQ(0, RUX_append_attr_tags(1, &o, a_status, 1, &st));
         ASSERT_EQ(0, ENT_save(o));
@@ -326,22 +319,16 @@ TEST_F(StoreTest, StringClauseAfterANarrowClauseAnswersLikeAFullSearch)
     ASSERT_EQ(0, RUX_create_enquiry_on_ids(3, only, &ids));
     ASSERT_EQ(0, ENT_refresh(c, true));
     ASSERT_EQ(0, RUX_set_attr_string(1, &c, a_item_id, "N-1")); /* pending: searches see N-2 */
-    struct
-    {
+    struct {
         tag_t cls;
         tag_t attr;
         const char *value;
         std::vector<tag_t> expect;
     } cases[] = {
-        {item_cls, a_item_id, "N-1", {a, b}},
-        {doc_cls, a_item_id, "N-1", {b}},
-        {item_cls, a_item_id, "N-2", {c}},
-        {item_cls, a_desc, "red", {a, b, c}},
-        {doc_cls, a_desc, "red", {b}},
-        {item_cls, a_desc, "blue", {}},
+        {item_cls, a_item_id, "N-1", {a, b}}, {doc_cls, a_item_id, "N-1", {b}}, {item_cls, a_item_id, "N-2", {c}},
+        {item_cls, a_desc, "red", {a, b, c}}, {doc_cls, a_desc, "red", {b}},    {item_cls, a_desc, "blue", {}},
     };
-    for (auto &k : cases)
-    {
+    for (auto &k : cases) {
         const char *value = k.value;
         tag_t clause = NULLTAG, both = NULLTAG;
         ASSERT_EQ(0, RUX_create_enquiry_on_string(k.cls, k.attr, RUX_is_equal_to, &value, &clause));
@@ -359,8 +346,7 @@ TEST_F(StoreTest, StringClauseAfterANarrowClauseAnswersLikeAFullSearch)
 TEST_F(StoreTest, ManyNewObjectsKeepTheirLocksAfterTheCacheIsTrimmed)
 {
     std::vector<tag_t> made;
-    for (int i = 0; i < 6000; i++)
-    {
+    for (int i = 0; i < 6000; i++) {
         tag_t obj = NULLTAG;
         ASSERT_EQ(0, RUX_create_instance(item_cls, &obj));
         char id[32];
@@ -397,8 +383,7 @@ TEST_F(StoreTest, UidsAreStableFourteenCharactersAndLookupsByPid)
     char *uid = nullptr;
     ASSERT_EQ(0, RUX_tag_to_string(obj, &uid));
     ASSERT_EQ(14u, strlen(uid));
-    for (const char *p = uid; *p; p++)
-        EXPECT_TRUE(isalnum((unsigned char)*p));
+    for (const char *p = uid; *p; p++) EXPECT_TRUE(isalnum((unsigned char)*p));
     tag_t back = NULLTAG;
     EXPECT_EQ(0, RUX_string_to_tag(uid, &back));
     EXPECT_EQ(obj, back);
@@ -496,11 +481,22 @@ TEST_F(StoreTest, EntDeleteClearsReferences)
 
 TEST_F(StoreTest, ClassesAreCaseInsensitiveAndDescentIsReflexive)
 {
-    const char *names[] = {"item", "Item", "ITEM", "itemrevision", "Workspaceobject", "dataset", "Form",
-                           "Folder", "RUX_object", "OrdaRelation", "ProjectObjectRelation", "Cfg0ProductItem",
-                           "ORDA_custom", "PSBOMViewRevision", "GroupMember"};
-    for (const char *n : names)
-    {
+    const char *names[] = {"item",
+                           "Item",
+                           "ITEM",
+                           "itemrevision",
+                           "Workspaceobject",
+                           "dataset",
+                           "Form",
+                           "Folder",
+                           "RUX_object",
+                           "OrdaRelation",
+                           "ProjectObjectRelation",
+                           "Cfg0ProductItem",
+                           "ORDA_custom",
+                           "PSBOMViewRevision",
+                           "GroupMember"};
+    for (const char *n : names) {
         tag_t c = NULLTAG;
         EXPECT_EQ(0, RUX_class_id_of_class(n, &c)) << n;
         EXPECT_NE(NULLTAG, c) << n;
@@ -529,22 +525,20 @@ TEST_F(StoreTest, ClassesAreCaseInsensitiveAndDescentIsReflexive)
     char **names_out = nullptr;
     int *types = nullptr, *maxl = nullptr, *lens = nullptr, *descs = nullptr, *fails = nullptr;
     tag_t *refs = nullptr;
-    ASSERT_EQ(0, RUX_describe_attrs(item_cls, 1, &a_item_id, &names_out, &types, &maxl, &refs, &lens, &descs,
-                                    &fails));
+    ASSERT_EQ(0, RUX_describe_attrs(item_cls, 1, &a_item_id, &names_out, &types, &maxl, &refs, &lens, &descs, &fails));
     EXPECT_STREQ("item_id", names_out[0]);
     EXPECT_EQ(2008, types[0]);
     EXPECT_EQ(128, maxl[0]);
     EXPECT_EQ(1, lens[0]);
-    for (void *p : {(void *)names_out, (void *)types, (void *)maxl, (void *)refs, (void *)lens, (void *)descs,
-                    (void *)fails})
+    for (void *p :
+         {(void *)names_out, (void *)types, (void *)maxl, (void *)refs, (void *)lens, (void *)descs, (void *)fails})
         HEAP_free(p);
-    ASSERT_EQ(0, RUX_describe_attrs(item_cls, 1, &a_status, &names_out, &types, &maxl, &refs, &lens, &descs,
-                                    &fails));
+    ASSERT_EQ(0, RUX_describe_attrs(item_cls, 1, &a_status, &names_out, &types, &maxl, &refs, &lens, &descs, &fails));
     EXPECT_EQ(2009, types[0]);
     EXPECT_EQ(-1, lens[0]);
     EXPECT_EQ(rs_cls, refs[0]);
-    for (void *p : {(void *)names_out, (void *)types, (void *)maxl, (void *)refs, (void *)lens, (void *)descs,
-                    (void *)fails})
+    for (void *p :
+         {(void *)names_out, (void *)types, (void *)maxl, (void *)refs, (void *)lens, (void *)descs, (void *)fails})
         HEAP_free(p);
 }
 
@@ -628,8 +622,7 @@ TEST_F(StoreTest, PropertiesTypesDisplayValuesAndTables)
     ASSERT_EQ(0, RUX_class_id_of_class("GenericForm", &form_cls));
     ASSERT_EQ(0, RUX_create_instance(form_cls, &form));
     ASSERT_EQ(0, RUX_save_instances(1, &form, false));
-    struct
-    {
+    struct {
         const char *prop, *set, *shown;
         int type;
     } cases[] = {
@@ -641,10 +634,8 @@ TEST_F(StoreTest, PropertiesTypesDisplayValuesAndTables)
         {"object_name", "F1", "F1", 8},
         {"object_string", nullptr, "F1", 8},
     };
-    for (auto &c : cases)
-    {
-        if (c.set)
-        {
+    for (auto &c : cases) {
+        if (c.set) {
             ASSERT_EQ(0, ENT_UIF_set_value(form, c.prop, c.set)) << c.prop;
         }
         char *shown = nullptr;
@@ -689,8 +680,8 @@ TEST_F(StoreTest, PropertiesTypesDisplayValuesAndTables)
     HEAP_free(rows);
     /* a localised value sits beside the master value */
     ASSERT_EQ(0, ENT_UIF_set_localized_value_string(form, "object_name", "de", "Formular", 'A', false));
-    EXPECT_EQ(920006, ENT_UIF_set_localized_value_string(form, "object_name", "fr", std::string(200, 'x').c_str(),
-                                                         'A', false));
+    EXPECT_EQ(920006,
+              ENT_UIF_set_localized_value_string(form, "object_name", "fr", std::string(200, 'x').c_str(), 'A', false));
     ASSERT_EQ(0, ENT_save(form));
     char *name = nullptr;
     ASSERT_EQ(0, ENT_ask_value_string(form, "object_name", &name));
@@ -727,7 +718,8 @@ TEST_F(StoreTest, PreferencesComeFromTheSiteAndSessionValuesStayInTheSession)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(StoreTest, InjectedFailuresWriteOutParametersAndStoreNothing)
 {

@@ -13,7 +13,8 @@
 #include "support/items_site.h"
 #include "qv_structure.h"
 
-namespace {
+namespace
+{
 
 int set1(tag_t ci, const char *prop, const char *value)
 {

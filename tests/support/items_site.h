@@ -20,15 +20,12 @@
 
 class ItemsSite : public ::testing::Test
 {
-  protected:
+protected:
     std::string dir;
     std::string in_dir; /* beside the site folder: files to import (the site's own are refused) */
 
     /* The site's own definition (JSON) added to the built-in model; none by default. */
-    virtual std::string site_json() const
-    {
-        return "";
-    }
+    virtual std::string site_json() const { return ""; }
 
     void SetUp() override
     {
@@ -42,8 +39,7 @@ class ItemsSite : public ::testing::Test
             file = dir + ".json";
             std::ofstream(file) << site_json();
         }
-        ASSERT_EQ(st_site_create(dir.c_str(), file.empty() ? nullptr : file.c_str(), "admin", err), 0)
-            << err;
+        ASSERT_EQ(st_site_create(dir.c_str(), file.empty() ? nullptr : file.c_str(), "admin", err), 0) << err;
         if (!st_is_open()) {
             ASSERT_EQ(st_open(dir.c_str()), 0);
         }

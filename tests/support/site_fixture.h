@@ -9,7 +9,8 @@
 #include <string>
 #include <sys/wait.h>
 
-namespace qvtest {
+namespace qvtest
+{
 
 inline std::string bin_dir()
 {
@@ -27,16 +28,13 @@ inline std::string qvsite()
 inline int run(const std::string &cmd, std::string *out = nullptr)
 {
     FILE *p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return -1;
+    if (!p) return -1;
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        text.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
     int status = pclose(p);
-    if (out)
-        *out = text;
+    if (out) *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -55,14 +53,12 @@ inline std::string make_site(const std::string &site_json = "", std::string *out
 {
     std::string dir = temp_dir() + "/site";
     std::string cmd = "QV_DATA='" + dir + "' '" + qvsite() + "' init";
-    if (!site_json.empty())
-    {
+    if (!site_json.empty()) {
         std::string file = dir + ".json";
         std::ofstream(file) << site_json;
         cmd += " --site-file '" + file + "'";
     }
-    if (run(cmd, out) != 0)
-        return "";
+    if (run(cmd, out) != 0) return "";
     setenv("QV_DATA", dir.c_str(), 1);
     return dir;
 }
@@ -71,8 +67,8 @@ inline std::string make_site(const std::string &site_json = "", std::string *out
 inline int set_password(const std::string &user, const std::string &password)
 {
     const char *dir = getenv("QV_DATA");
-    std::string cmd = "printf '%s\\n' '" + password + "' | QV_DATA='" + std::string(dir ? dir : "") + "' '" +
-                      qvsite() + "' user passwd '" + user + "'";
+    std::string cmd = "printf '%s\\n' '" + password + "' | QV_DATA='" + std::string(dir ? dir : "") + "' '" + qvsite() +
+                      "' user passwd '" + user + "'";
     return run(cmd);
 }
 

@@ -12,7 +12,8 @@
 
 #include "qv_items.h"
 
-namespace qvtest {
+namespace qvtest
+{
 
 /* The type of a name in a class; a failed lookup fails the test. */
 inline tag_t type_of(const char *name, const char *cls)

@@ -28,7 +28,8 @@ struct FieldsDispatch {
 extern FieldsDispatch g_fieldsDispatch;
 void fields_record_create(void);
 
-class FieldsTest : public ::testing::Test {
+class FieldsTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

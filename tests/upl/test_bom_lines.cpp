@@ -15,7 +15,8 @@
 #include "nuv_upl_modules.h"
 #include "upload_boms.h"
 
-namespace {
+namespace
+{
 std::vector<tag_t> g_found; /* what the stand-in finder hands out */
 }
 
@@ -31,9 +32,11 @@ int NUV_UPL_bom_find_attach_objects(int, int, int *piCount, tag_t **pptObjects)
     return 0;
 }
 
-namespace {
+namespace
+{
 
-class BomAttachTest : public FieldsTest {
+class BomAttachTest : public FieldsTest
+{
 protected:
     tag_t tRev = NULLTAG, tWindow = NULLTAG, tTop = NULLTAG, tBvr = NULLTAG, tView = NULLTAG;
     std::vector<tag_t> atForms;

@@ -2,9 +2,11 @@
 // file, include cycles and deep nesting.
 #include "test_cfg_helpers.h"
 
-namespace {
+namespace
+{
 
-class CfgFileTest : public CfgTest {
+class CfgFileTest : public CfgTest
+{
 protected:
     void TearDown() override
     {
@@ -32,14 +34,13 @@ protected:
 TEST_F(CfgFileTest, CommentsBlankLinesAndLineEnds)
 {
     TempDir dir;
-    const std::string cfg = dir.Write("main.cfg",
-                                      "# a comment\n"
-                                      "\n"
-                                      "ITEM TYPE = Part\r\n"
-                                      "   \n"
-                                      "DEFAULT REV = 01  \r\n"
-                                      "#UPDATE ITEMS = ON\n"
-                                      "UPDATE REVS = ON");
+    const std::string cfg = dir.Write("main.cfg", "# a comment\n"
+                                                  "\n"
+                                                  "ITEM TYPE = Part\r\n"
+                                                  "   \n"
+                                                  "DEFAULT REV = 01  \r\n"
+                                                  "#UPDATE ITEMS = ON\n"
+                                                  "UPDATE REVS = ON");
     testing::internal::CaptureStdout();
     ReadConfig(cfg);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -47,8 +48,8 @@ TEST_F(CfgFileTest, CommentsBlankLinesAndLineEnds)
     EXPECT_STREQ(gpszDefaultRev, "01");
     EXPECT_EQ(giUpdateItems, 0);
     EXPECT_EQ(giUpdateRevs, 1);
-    EXPECT_EQ(out, Echo("CFG", "ITEM TYPE", "Part") + Echo("CFG", "DEFAULT REV", "01") +
-                       Echo("CFG", "UPDATE REVS", "ON"));
+    EXPECT_EQ(out,
+              Echo("CFG", "ITEM TYPE", "Part") + Echo("CFG", "DEFAULT REV", "01") + Echo("CFG", "UPDATE REVS", "ON"));
     EXPECT_EQ(fConfigFile, nullptr);
 }
 
@@ -134,7 +135,8 @@ TEST_F(CfgFileTest, DeepNestingIsRefused)
     TempDir dir;
     const int iFiles = NUV_CFG_MAX_INCLUDE_DEPTH + 5;
     for (int i = 0; i < iFiles; i++) {
-        dir.Write("n" + std::to_string(i) + ".cfg", "INCLUDE = " + dir.path() + "/n" + std::to_string(i + 1) + ".cfg\n");
+        dir.Write("n" + std::to_string(i) + ".cfg",
+                  "INCLUDE = " + dir.path() + "/n" + std::to_string(i + 1) + ".cfg\n");
     }
     dir.Write("n" + std::to_string(iFiles) + ".cfg", "ITEM TYPE = Deep\n");
     testing::internal::CaptureStdout();
@@ -165,20 +167,21 @@ TEST_F(CfgFileDeathTest, AMissingIncludeFileEndsTheRun)
             dup2(2, 1);
             Opt("INCLUDE = /nonexistent-dir/missing.cfg", NUV_CFG_SRC_DATA);
         },
-        testing::ExitedWithCode(1), "Cannot open include config file /nonexistent-dir/missing.cfg for reading - exiting");
+        testing::ExitedWithCode(1),
+        "Cannot open include config file /nonexistent-dir/missing.cfg for reading - exiting");
 }
 
 TEST_F(CfgFileDeathTest, ConfigurationFileErrorsEndTheRunAfterTheWholeFile)
 {
     TempDir dir;
-    const std::string cfg = dir.Write("main.cfg", "PROPAGATION PATH = a.b.*\nITEM TYPE = Last\nPROPAGATION PATH = d.e.*\n");
+    const std::string cfg =
+        dir.Write("main.cfg", "PROPAGATION PATH = a.b.*\nITEM TYPE = Last\nPROPAGATION PATH = d.e.*\n");
     EXPECT_EXIT(
         {
             dup2(2, 1);
             ReadConfig(cfg);
         },
-        testing::ExitedWithCode(1),
-        "ITEM TYPE(.|\n)*There were 2 error\\(s\\) processing the configuration file!");
+        testing::ExitedWithCode(1), "ITEM TYPE(.|\n)*There were 2 error\\(s\\) processing the configuration file!");
 }
 
-}  // namespace
+} // namespace

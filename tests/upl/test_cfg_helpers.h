@@ -18,7 +18,8 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
 
-class CfgTest : public ::testing::Test {
+class CfgTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -87,7 +88,8 @@ protected:
 };
 
 // A temporary folder for the file tests, removed afterwards.
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
@@ -97,8 +99,7 @@ public:
     ~TempDir()
     {
         std::string cmd = "rm -rf '" + path_ + "'";
-        if (system(cmd.c_str()) != 0) {
-        }
+        if (system(cmd.c_str()) != 0) {}
     }
     const std::string &path() const { return path_; }
     std::string Write(const std::string &name, const std::string &content) const

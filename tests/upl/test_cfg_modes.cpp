@@ -2,17 +2,18 @@
 // the module walks and the module help.
 #include "test_cfg_helpers.h"
 
-namespace {
+namespace
+{
 
 using ModeTest = CfgTest;
 
 struct ModeCase {
-    const char *word;  // NULL: no mode given
+    const char *word; // NULL: no mode given
     const char *after;
     int geMode;
     int bom;
-    const char *module;  // NULL: no current module
-    int createItems, createRevs, updateItems, updateRevs;  // -1: not preset
+    const char *module;                                   // NULL: no current module
+    int createItems, createRevs, updateItems, updateRevs; // -1: not preset
 };
 
 TEST_F(ModeTest, EveryModeWord)
@@ -77,8 +78,11 @@ TEST_F(ModeTest, TheSecondCallKeepsTheItemWordsSwitches)
     const struct {
         const char *word;
         int createItems, createRevs, updateItems, updateRevs;
-    } cases[] = {{"UPDATE", 0, 0, 0, 1},        {"UPDATE_FULL", 0, 0, 1, 1}, {"CREATE", 1, 1, 0, 0},
-                 {"UPDATE_CREATE", 1, 1, 1, 1}, {"ITEMS", 1, 1, 0, 0}};
+    } cases[] = {{"UPDATE", 0, 0, 0, 1},
+                 {"UPDATE_FULL", 0, 0, 1, 1},
+                 {"CREATE", 1, 1, 0, 0},
+                 {"UPDATE_CREATE", 1, 1, 1, 1},
+                 {"ITEMS", 1, 1, 0, 0}};
     for (const auto &c : cases) {
         SetUp();
         char word[32];
@@ -118,7 +122,8 @@ TEST_F(ModeDeathTest, AnInvalidWordEndsWithTheUsageHint)
             dup2(2, 1);
             NUV_UPL_set_mode();
         },
-        testing::ExitedWithCode(1), "Invalid program mode 'PARTS'!(.|\n)*Use the '-h' argument to display program usage.");
+        testing::ExitedWithCode(1),
+        "Invalid program mode 'PARTS'!(.|\n)*Use the '-h' argument to display program usage.");
 }
 
 TEST_F(ModeDeathTest, AnEmptyWordIsInvalid)
@@ -140,7 +145,7 @@ TEST_F(RegistryTest, TablesInTheirOrder)
     ASSERT_EQ(giNumUsageFunctions, 12);
     ASSERT_EQ(giNumModuleFunctions, 10);
     ASSERT_EQ(giNumModuleModes, 14);
-    const char *groups[] = {"ITEMS",   "BOM",     "FORMS",       "RELATIONS", "FOLDERS",  "DATASETS",
+    const char *groups[] = {"ITEMS",   "BOM",      "FORMS",       "RELATIONS", "FOLDERS",  "DATASETS",
                             "VEXORIN", "PROJECTS", "IDENTIFIERS", "MFG",       "WORKFLOW", "RUX"};
     for (int i = 0; i < 12; i++) {
         EXPECT_STREQ(gaUsageFunctions[i].pszGroup, groups[i]);
@@ -164,8 +169,7 @@ TEST_F(RegistryTest, ModuleInitialisationDefaults)
     EXPECT_EQ(gdaDSActions.CreateDataset, 1);
     EXPECT_EQ(gdaDSActions.AddRef, 1);
     EXPECT_EQ(gdaDSActions.AttachDataset, 1);
-    EXPECT_EQ(gdaDSActions.UpdateDataset + gdaDSActions.ReviseDataset + gdaDSActions.RemoveRef +
-                  gdaDSActions.LeaveRef,
+    EXPECT_EQ(gdaDSActions.UpdateDataset + gdaDSActions.ReviseDataset + gdaDSActions.RemoveRef + gdaDSActions.LeaveRef,
               0);
     EXPECT_EQ(giPasteRelations, 1);
     EXPECT_EQ(giCutRelations, 0);
@@ -179,9 +183,9 @@ TEST_F(RegistryTest, SetDefaultsSetsTheModulesModeNumbers)
     const struct {
         const char *word;
         int geMode;
-    } cases[] = {{"CREATE_FORMS", 7}, {"UPDATE_FORMS", 7}, {"FORMS", 9},        {"PROJECTS", 10},
-                 {"VEXORIN", 11},     {"IDENTIFIERS", 12}, {"MFG", 13},         {"WORKFLOW", 14},
-                 {"RUX", 9},          {"DATASETS", 9},     {"RELATIONS", 9},    {"FOLDERS", 9}};
+    } cases[] = {{"CREATE_FORMS", 7}, {"UPDATE_FORMS", 7}, {"FORMS", 9},     {"PROJECTS", 10},
+                 {"VEXORIN", 11},     {"IDENTIFIERS", 12}, {"MFG", 13},      {"WORKFLOW", 14},
+                 {"RUX", 9},          {"DATASETS", 9},     {"RELATIONS", 9}, {"FOLDERS", 9}};
     for (const auto &c : cases) {
         char word[32];
         snprintf(word, sizeof(word), "%s", c.word);
@@ -244,7 +248,8 @@ TEST_F(RegistryTest, ModuleHelpPatterns)
     testing::internal::CaptureStdout();
     NUV_UPL_module_usage("XYZ");
     out = testing::internal::GetCapturedStdout();
-    std::string expected = "\nHELP ERROR: No specific help found for [XYZ]!\n            Try one of the following...\n\n";
+    std::string expected =
+        "\nHELP ERROR: No specific help found for [XYZ]!\n            Try one of the following...\n\n";
     for (int i = 0; i < giNumUsageFunctions; i++) {
         expected += std::string("\t\t") + gaUsageFunctions[i].pszGroup + "\n";
     }
@@ -264,4 +269,4 @@ TEST_F(RegistryTest, UsageLineFormatters)
               "\n          WFProcessName              Name of the process.\n");
 }
 
-}  // namespace
+} // namespace

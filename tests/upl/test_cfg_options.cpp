@@ -2,7 +2,8 @@
 // unknown keywords and fatal values.
 #include "test_cfg_helpers.h"
 
-namespace {
+namespace
+{
 
 using OptionTest = CfgTest;
 
@@ -12,8 +13,8 @@ TEST_F(OptionTest, TwoStateSwitchValues)
     struct {
         const char *value;
         int expected;
-    } cases[] = {{"ON", 1}, {"YES", 1}, {"1", 1}, {"O", 1}, {"S", 1}, {"|", 1}, {"ON|YES", 1},
-                 {"OFF", 0}, {"NO", 0}, {"0", 0}, {"TRUE", 0}, {"on", 0}, {"Yes", 0}};
+    } cases[] = {{"ON", 1},  {"YES", 1}, {"1", 1}, {"O", 1},    {"S", 1},  {"|", 1},  {"ON|YES", 1},
+                 {"OFF", 0}, {"NO", 0},  {"0", 0}, {"TRUE", 0}, {"on", 0}, {"Yes", 0}};
     for (const auto &c : cases) {
         giTruncateNames = 1 - c.expected;
         Opt(std::string("TRUNCATE NAMES = ") + c.value);
@@ -28,9 +29,8 @@ TEST_F(OptionTest, ThreeStateSwitchValues)
         const char *value;
         int start;
         int expected;
-    } cases[] = {{"ON", 0, 1},  {"YES", 0, 1}, {"1", 0, 1},    {"O", 0, 1},   {"|", 0, 1},
-                 {"OFF", 1, 0}, {"NO", 1, 0},  {"0", 1, 0},    {"F", 1, 0},   {"on", 0, 0},
-                 {"on", 1, 1},  {"True", 1, 1}, {"Y2", 0, 0},  {"off", 1, 1}};
+    } cases[] = {{"ON", 0, 1}, {"YES", 0, 1}, {"1", 0, 1},  {"O", 0, 1},  {"|", 0, 1},    {"OFF", 1, 0}, {"NO", 1, 0},
+                 {"0", 1, 0},  {"F", 1, 0},   {"on", 0, 0}, {"on", 1, 1}, {"True", 1, 1}, {"Y2", 0, 0},  {"off", 1, 1}};
     for (const auto &c : cases) {
         giUpdateItems = c.start;
         Opt(std::string("UPDATE ITEMS = ") + c.value);
@@ -71,7 +71,8 @@ TEST_F(OptionTest, EmptyValuesAreIgnoredAndLinesWithoutEqualsReported)
     EXPECT_EQ(OptOut("UPDATE ITEMS ON"), "[CFG] Config line without '=' [UPDATE ITEMS ON]\n");
     EXPECT_EQ(giUpdateItems, 1);
     // A switch value that is neither on nor off is reported like an unknown keyword.
-    EXPECT_NE(OptOut("UPDATE ITEMS = MAYBE").find("[CFG] Invalid value [MAYBE] for config option [UPDATE ITEMS]: use ON or OFF\n"),
+    EXPECT_NE(OptOut("UPDATE ITEMS = MAYBE")
+                  .find("[CFG] Invalid value [MAYBE] for config option [UPDATE ITEMS]: use ON or OFF\n"),
               std::string::npos);
     EXPECT_EQ(giUpdateItems, 1);
     EXPECT_EQ(Opt("UPDATE ITEMS ="), 0);
@@ -203,7 +204,7 @@ TEST_F(OptionTest, UpdateCheckInCheckOut)
         int start;
         int expected;
         int counted;
-    } cases[] = {{"CHECK OUT", 0, 1, 1}, {"OUT", 0, 1, 1}, {"IN", 0, 1, 1}, {"NO", 1, 0, 0},
+    } cases[] = {{"CHECK OUT", 0, 1, 1}, {"OUT", 0, 1, 1},     {"IN", 0, 1, 1},     {"NO", 1, 0, 0},
                  {"O", 1, 0, 0},         {"CHECKIN", 0, 0, 0}, {"CHECKIN", 1, 1, 0}};
     for (const auto &c : cases) {
         giUpdateCICO = c.start;
@@ -371,4 +372,4 @@ TEST_F(OptionTest, NewItemIdsFileIsCreatedEmpty)
     EXPECT_EQ(giAutoGenerateItemID, 0);
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 // settings report and the summary report.
 #include "test_cfg_helpers.h"
 
-namespace {
+namespace
+{
 
 using SetupTest = CfgTest;
 
@@ -20,8 +21,8 @@ TEST_F(SetupTest, DefaultsFillWhatIsStillEmpty)
     EXPECT_EQ(giDateInFormat, 1);
     // Neither -update_latest nor UPDATE LATEST REV: the latest revision is not used.
     EXPECT_EQ(giUpdateLatestRev, 0);
-    EXPECT_EQ(out, Echo("DEF", "Item Type", "Item") + Echo("DEF", "Default Rev", "A") +
-                       Echo("DEF", "Update CICO", "OFF"));
+    EXPECT_EQ(out,
+              Echo("DEF", "Item Type", "Item") + Echo("DEF", "Default Rev", "A") + Echo("DEF", "Update CICO", "OFF"));
 }
 
 TEST_F(SetupTest, OptionLinesWinOverTheDefaults)
@@ -149,13 +150,13 @@ TEST_F(SetupTest, ReportModeTurnsEveryCreateAndUpdateOff)
     EXPECT_NE(out.find("*** Running in Report Mode.  Report file = 'report.txt'\n"
                        "*** All CREATE and UPDATE options have been turned OFF!!\n"),
               std::string::npos);
-    const int *switches[] = {&giCreateItems, &giCreateRevs, &giUpdateItems, &giUpdateRevs, &giCreateStatus,
-                             &giUpdateCICO, &giCreateCICO, &giUpdateItemAttachs, &giUpdateRevAttachs,
-                             &giCreateForms, &giUpdateForms, &giPasteRelations, &giCutRelations,
-                             &giCreateDataset, &giUpdateDataset, &giCreateBoms, &giUpdateBoms,
-                             &giCreateWFProcess, &giCreateProcesses, &giCreateCC, &giReleaseItem,
-                             &giUnreleaseItems, &giUnreleaseRevs, &giUpdateRemoteObjects, &giFolderName,
-                             &giFolderCreate, &giCreateProjects, &giCreateIdentifiers, &giVexorinCreateTXO};
+    const int *switches[] = {
+        &giCreateItems,  &giCreateRevs,     &giUpdateItems,       &giUpdateRevs,          &giCreateStatus,
+        &giUpdateCICO,   &giCreateCICO,     &giUpdateItemAttachs, &giUpdateRevAttachs,    &giCreateForms,
+        &giUpdateForms,  &giPasteRelations, &giCutRelations,      &giCreateDataset,       &giUpdateDataset,
+        &giCreateBoms,   &giUpdateBoms,     &giCreateWFProcess,   &giCreateProcesses,     &giCreateCC,
+        &giReleaseItem,  &giUnreleaseItems, &giUnreleaseRevs,     &giUpdateRemoteObjects, &giFolderName,
+        &giFolderCreate, &giCreateProjects, &giCreateIdentifiers, &giVexorinCreateTXO};
     for (size_t i = 0; i < sizeof(switches) / sizeof(switches[0]); i++) {
         EXPECT_EQ(*switches[i], 0) << "switch " << i;
     }
@@ -175,8 +176,7 @@ TEST_F(SetupTest, SettingsReportRows)
     giReportFile = 0;
     NUV_UPL_set_defaults();
     rewind(fLogFile);
-    if (ftruncate(fileno(fLogFile), 0) != 0) {
-    }
+    if (ftruncate(fileno(fLogFile), 0) != 0) {}
     NUV_UPL_record_config_options();
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string log = LogText();
@@ -249,8 +249,13 @@ TEST_F(SummaryTest, AnItemRunWithoutDataLinesShowsItsCreateRows)
 // manufacturing rows only, first and last included.
 TEST_F(SummaryTest, ClearsWalkTheTable)
 {
-    int *apiAll[] = {&giItemsCreated, &giItemsCreateErrors, &giBomLinkChildBLNotFound, &giRuxObjsNotFound,
-                     &giPropagationObjsUpdateFailed, &giProcessesCreated, &giLogicalAssignCreateFailed};
+    int *apiAll[] = {&giItemsCreated,
+                     &giItemsCreateErrors,
+                     &giBomLinkChildBLNotFound,
+                     &giRuxObjsNotFound,
+                     &giPropagationObjsUpdateFailed,
+                     &giProcessesCreated,
+                     &giLogicalAssignCreateFailed};
     for (int *pi : apiAll) *pi = 7;
     NUV_UPL_summary_clear_mfg_counts();
     EXPECT_EQ(giProcessesCreated, 0);
@@ -268,12 +273,12 @@ TEST_F(SummaryTest, RowConditions)
     giCreateItems = giCreateRevs = 1;
     giRepLineCount = 4;
     snprintf(gszRepFile, sizeof(gszRepFile), "%s", "data.rep");
-    giOccsCreateErrors = 3;      // errors alone do not show this row
-    giFormsCreateErrors = 1;     // but they show this one
-    giBadChildren = 2;           // counted as failures
-    giFoldersAlreadyAtt = 4;     // counted as successes
-    giOccEffAttachFailed = 1;    // failures alone show a row
-    giPropagationObjsUpdated = 5;  // no propagation path configured
+    giOccsCreateErrors = 3;       // errors alone do not show this row
+    giFormsCreateErrors = 1;      // but they show this one
+    giBadChildren = 2;            // counted as failures
+    giFoldersAlreadyAtt = 4;      // counted as successes
+    giOccEffAttachFailed = 1;     // failures alone show a row
+    giPropagationObjsUpdated = 5; // no propagation path configured
     testing::internal::CaptureStdout();
     NUV_UPL_modules_print_summary();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -291,4 +296,4 @@ TEST_F(SummaryTest, RowConditions)
     NUV_UPL_summary_clear_counts();
 }
 
-}  // namespace
+} // namespace

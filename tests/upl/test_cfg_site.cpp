@@ -6,9 +6,11 @@
 
 #include "support/site_fixture.h"
 
-namespace {
+namespace
+{
 
-class CfgSiteTest : public CfgTest {
+class CfgSiteTest : public CfgTest
+{
 protected:
     void SetUp() override
     {
@@ -141,7 +143,8 @@ TEST_F(CfgSiteTest, BypassOffWinsOverTheColumns)
     EXPECT_EQ(LogText().find("Turning on bypass"), std::string::npos);
 }
 
-class CfgSiteDeathTest : public CfgSiteTest {
+class CfgSiteDeathTest : public CfgSiteTest
+{
 };
 
 TEST_F(CfgSiteDeathTest, ConfiguratorContextOfAnOrdinaryItemEndsTheRun)
@@ -180,8 +183,8 @@ TEST_F(CfgSiteDeathTest, UnknownItemRevisionRuleEndsTheRun)
 TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
 {
     std::string out;
-    ASSERT_EQ(qvtest::run("QV_DATA='" + site_ + "' '" + qvtest::qvsite() + "' user add alice --group Engineering", &out),
-              0)
+    ASSERT_EQ(
+        qvtest::run("QV_DATA='" + site_ + "' '" + qvtest::qvsite() + "' user add alice --group Engineering", &out), 0)
         << out;
     ASSERT_EQ(qvtest::set_password("alice", "alicepw1"), 0);
     EXPECT_EXIT(
@@ -201,4 +204,4 @@ TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
         "Unable to activate bypass for ITEMS \\(Set Owner.\\).\n          Run program as user with SA/DBA privelage");
 }
 
-}  // namespace
+} // namespace

@@ -10,9 +10,11 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
-class GeneralPropsTest : public FieldsTest {
+class GeneralPropsTest : public FieldsTest
+{
 protected:
     void SetUp() override
     {

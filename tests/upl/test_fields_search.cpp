@@ -128,7 +128,7 @@ TEST_F(SearchTest, FindFieldsByCodePropertyAndModifiers)
         {NULL, "ItemID,ParentID", NULL, {1, 2, 7}},
         {NULL, NULL, "KEY,PARENT", {1, 6}}, /* X.KEY.KEY reaches two equal pairs */
         {NULL, NULL, "KEY.PARENT", {1, 6}},
-        {NULL, NULL, "KEY", {1}},           /* but then two pairs are one too many */
+        {NULL, NULL, "KEY", {1}}, /* but then two pairs are one too many */
         {NULL, NULL, "KEY,TAG", {6}},
         {"I", "object_desc", NULL, {4}},
         {NULL, "object_desc", NULL, {4, 5}},

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class TableColsTest : public FieldsTest {
+class TableColsTest : public FieldsTest
+{
 protected:
     void SetUp() override
     {

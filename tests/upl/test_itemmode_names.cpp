@@ -8,7 +8,8 @@
 #include "upload_items.h"
 #include "nuv_data_upload.h"
 
-namespace {
+namespace
+{
 
 struct NameCase {
     const char *oldItem, *oldRev, *newItem, *newRev, *oldName, *sep, *expected;
@@ -17,12 +18,12 @@ struct NameCase {
 TEST(ItemModeNames, NewObjectNameReplacesTheFirstOccurrenceOfTheOldIds)
 {
     const NameCase cases[] = {
-        {"1000", "A", "2000", "A", "1000", "", "2000"},              // item-related: id only
-        {"1000", "A", "2000", "A", "1000/A", "/", "2000/A"},         // revision master form
-        {"1000", "A", "1000", "B", "1000/A", "/", "1000/B"},         // only the revision changed
-        {"1000", "A", "2000", "A", "1000-view", "", "2000-view"},    // BOM view
-        {"1000", "A", "2000", "A", "Bracket", "", ""},               // nothing to replace
-        {"1000", "A", "2000", "A", "2000/A", "/", ""},               // already carries the new ids
+        {"1000", "A", "2000", "A", "1000", "", "2000"},           // item-related: id only
+        {"1000", "A", "2000", "A", "1000/A", "/", "2000/A"},      // revision master form
+        {"1000", "A", "1000", "B", "1000/A", "/", "1000/B"},      // only the revision changed
+        {"1000", "A", "2000", "A", "1000-view", "", "2000-view"}, // BOM view
+        {"1000", "A", "2000", "A", "Bracket", "", ""},            // nothing to replace
+        {"1000", "A", "2000", "A", "2000/A", "/", ""},            // already carries the new ids
         {"1000", "A", "2000", "A", "x1000/A 1000/A", "/", "x2000/A 1000/A"},
     };
     for (const NameCase &c : cases) {
@@ -50,8 +51,8 @@ TEST(ItemModeValueFiles, NamesLeavingTheValueDirectoryAreRefused)
     NUV_UPL_set_output_line(0);
     NUV_UPL_clear_line();
     *gpiLineErrorCount = 0;
-    const char *const refused[] = {"/etc/passwd", "\\\\server\\share\\x", "../secret.txt", "a/../../b.txt",
-                                   "C:\\boot.ini", "sub\\..\\..\\x"};
+    const char *const refused[] = {"/etc/passwd",   "\\\\server\\share\\x", "../secret.txt",
+                                   "a/../../b.txt", "C:\\boot.ini",         "sub\\..\\..\\x"};
     for (const char *name : refused) {
         int count = -1;
         char *value = nullptr;

@@ -25,9 +25,11 @@ extern char *gpszNewlineTok;
 extern char *gpszMultiValueSeparator;
 extern char *gpszTableAttrValueSep;
 
-namespace {
+namespace
+{
 
-class ObjsvcDetails : public ::testing::Test {
+class ObjsvcDetails : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -311,7 +313,7 @@ TEST_F(ObjsvcDetails, TypeCodesMatchObjects)
     struct {
         const char *code;
         int matched;
-    } cases[] = {{"*", 1}, {"()", 0}, {"(WorkspaceObject)", 1}, {"(Dataset)", 0},
+    } cases[] = {{"*", 1},    {"()", 0},   {"(WorkspaceObject)", 1}, {"(Dataset)", 0},
                  {"Item", 1}, {"item", 0}, {"ItemRevision", 0}};
     for (auto &c : cases) {
         int iMatched = -1;
@@ -351,9 +353,11 @@ TEST_F(ObjsvcDetails, ObjectColumnFindsByUid)
 
 } // namespace
 
-namespace {
+namespace
+{
 
-class ObjsvcBusinessObjects : public ObjsvcDetails {
+class ObjsvcBusinessObjects : public ObjsvcDetails
+{
 };
 
 /* Business objects from TypeCode:BOType columns: the tree is built once, every line makes its own

@@ -7,9 +7,11 @@
 #include "nuv_upl_object_propagation.h"
 #include "support/site_fixture.h"
 
-namespace {
+namespace
+{
 
-class PropagationPathTest : public CfgTest {
+class PropagationPathTest : public CfgTest
+{
 protected:
     void SetUp() override
     {
@@ -102,4 +104,4 @@ TEST_F(PropagationPathTest, RelationKindsAndOptions)
     EXPECT_EQ(Read("Item.LNK=*:PROPAGATE.*", &ppt), 1); /* "*" is looked up like any name */
 }
 
-}  // namespace
+} // namespace

@@ -31,9 +31,11 @@ extern char *gpszNewlineTok;
 extern char *gpszMultiValueSeparator;
 extern char *gpszTableAttrValueSep;
 
-namespace {
+namespace
+{
 
-class RelWf : public ::testing::Test {
+class RelWf : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -196,7 +198,7 @@ TEST_F(RelWf, ARepeatedNameIsAnsweredWithoutALookup)
     EXPECT_EQ(get_rel_type("ORDA_requirement", &tType), 0); /* the one lookup */
     EXPECT_EQ(get_rel_type("ORDA_requirement", &tType), 0); /* answered from the cache */
     const tag_t tCached = tType;
-    EXPECT_NE(get_rel_type("ORDA_based_on", &tType), 0);    /* the second lookup fails */
+    EXPECT_NE(get_rel_type("ORDA_based_on", &tType), 0); /* the second lookup fails */
     unsetenv("QV_FAULT_INJECT");
     qv_inject_reset();
     EXPECT_EQ(tCached, rel_type("ORDA_requirement"));
@@ -260,12 +262,9 @@ TEST_F(RelWf, FinderStrategiesAndResults)
         int iCount;
         const char *pszStatus;
     } aCases[] = {
-        {"!,ParentOwner,ParentGroup", "admin,dba", -2, -1, ""},
-        {"!,ItemID", "F100", 0, 1, ""},
-        {"!,ItemID", "NOPE", -1, 0, "ITEM NOT FOUND"},
-        {"!,ParentType,ParentName", "Folder,Stock", 0, 2, ""},
-        {"!,ParentType,ParentName", "Folder,", -1, 0, ""},
-        {"!,ParentType,ParentName", "Folder,Nothing", 0, 0, ""},
+        {"!,ParentOwner,ParentGroup", "admin,dba", -2, -1, ""}, {"!,ItemID", "F100", 0, 1, ""},
+        {"!,ItemID", "NOPE", -1, 0, "ITEM NOT FOUND"},          {"!,ParentType,ParentName", "Folder,Stock", 0, 2, ""},
+        {"!,ParentType,ParentName", "Folder,", -1, 0, ""},      {"!,ParentType,ParentName", "Folder,Nothing", 0, 0, ""},
     };
     for (const auto &c : aCases) {
         NUV_UPL_FLD_reset_field_model();
@@ -340,12 +339,12 @@ TEST_F(RelWf, AttachCutsAndPastesAsTheOptionsSay)
         bool bRef;  /* relation under ORDA_reference afterwards */
     } aCases[] = {
         {0, NULL, "", 1, true, false},
-        {0, NULL, "", 0, true, false},                          /* nothing done: stays */
-        {0, "ORDA_reference", "", 1, false, true},              /* moved */
-        {0, "ORDA_reference", "", 0, false, false},             /* cut only */
-        {1, NULL, "", 1, false, false},                         /* CUT RELATIONS alone: no paste */
-        {0, NULL, "ORDA_reference", 1, false, true},            /* the line's new relation moves it */
-        {0, "ORDA_specification", "", 1, true, false},          /* same name: a plain paste */
+        {0, NULL, "", 0, true, false},                 /* nothing done: stays */
+        {0, "ORDA_reference", "", 1, false, true},     /* moved */
+        {0, "ORDA_reference", "", 0, false, false},    /* cut only */
+        {1, NULL, "", 1, false, false},                /* CUT RELATIONS alone: no paste */
+        {0, NULL, "ORDA_reference", 1, false, true},   /* the line's new relation moves it */
+        {0, "ORDA_specification", "", 1, true, false}, /* same name: a plain paste */
     };
     int i = 0;
     for (const auto &c : aCases) {
@@ -399,11 +398,8 @@ TEST_F(RelWf, MultiParentAndChildOptions)
         int iFirstParent; /* children in the first parent afterwards */
         int iSecondParent;
     } aCases[] = {
-        {"NONE", "ALL", -1, 0, 0},
-        {"FIRST", "ALL", 0, 2, 0},
-        {"ALL", "ALL", 0, 2, 2},
-        {"ALL", "FIRST", 0, 1, 1},
-        {"ALL", "NONE", 0, 0, 0},
+        {"NONE", "ALL", -1, 0, 0}, {"FIRST", "ALL", 0, 2, 0}, {"ALL", "ALL", 0, 2, 2},
+        {"ALL", "FIRST", 0, 1, 1}, {"ALL", "NONE", 0, 0, 0},
     };
     int i = 0;
     for (const auto &c : aCases) {
@@ -537,7 +533,8 @@ TEST_F(RelWf, WorkflowRecordOverConsecutiveLines)
         if (strncmp(s.pszLine, "P3", 2) == 0) {
             bool bWarned = false;
             for (int i = 0; i < *gpiLineWarningCount; i++)
-                bWarned = bWarned || strstr(gpaszWarningMessages[i], "WF process 'P2' was never created: 1 object") != NULL;
+                bWarned =
+                    bWarned || strstr(gpaszWarningMessages[i], "WF process 'P2' was never created: 1 object") != NULL;
             EXPECT_TRUE(bWarned);
         }
     }

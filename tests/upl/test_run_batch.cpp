@@ -8,10 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 /* Runs each test in a fresh temporary working directory. */
-class RunBatch : public ::testing::Test {
+class RunBatch : public ::testing::Test
+{
 protected:
     char szStart[32] = "20240315_091502";
     std::string sOldDir;
@@ -67,15 +69,14 @@ struct NameCase {
 TEST_F(RunBatch, BatchFileNames)
 {
     const NameCase cases[] = {
-        { 1000, 3, 0, "out.log", "out_1000_0003_20240315_091502.log", 1 },
-        { 1000, 0, 1001, "out.log", "out_1000_0001001_20240315_091502.log", 1 },
-        { 1000, 3, 1001, "dir/run.data.rep", "dir/run.data_1000_0003_20240315_091502.rep", 1 },
-        { 1000, 3, 0, "noext", "noext", 0 },
-        { 1000, 3, 0, "dir.v2/noext", "dir.v2/noext", 0 },
-        { 0, 3, 0, "out.log", "out.log", 0 },
+        {1000, 3, 0, "out.log", "out_1000_0003_20240315_091502.log", 1},
+        {1000, 0, 1001, "out.log", "out_1000_0001001_20240315_091502.log", 1},
+        {1000, 3, 1001, "dir/run.data.rep", "dir/run.data_1000_0003_20240315_091502.rep", 1},
+        {1000, 3, 0, "noext", "noext", 0},
+        {1000, 3, 0, "dir.v2/noext", "dir.v2/noext", 0},
+        {0, 3, 0, "out.log", "out.log", 0},
     };
-    for (const NameCase &c : cases)
-    {
+    for (const NameCase &c : cases) {
         giDataLineBatchSize = c.size;
         giDataLineBatchNo = c.batch_no;
         giDataLineStart = c.start;
@@ -106,15 +107,14 @@ TEST_F(RunBatch, LongNameKeepsBatchPartAndExtension)
 TEST_F(RunBatch, FileBaseCutsOnlyTheLastComponent)
 {
     const char *apszCases[][2] = {
-        { "data.txt", "data" },
-        { "x.rep", "x" },
-        { "noext", "noext" },
-        { "dir.v2/items", "dir.v2/items" },
-        { "dir.v2/items.txt", "dir.v2/items" },
-        { "a.b.c", "a.b" },
+        {"data.txt", "data"},
+        {"x.rep", "x"},
+        {"noext", "noext"},
+        {"dir.v2/items", "dir.v2/items"},
+        {"dir.v2/items.txt", "dir.v2/items"},
+        {"a.b.c", "a.b"},
     };
-    for (auto &c : apszCases)
-    {
+    for (auto &c : apszCases) {
         char szBase[NUV_UPL_FILE_NAME_SIZE];
         NUV_UPL_file_base(c[0], szBase, sizeof(szBase));
         EXPECT_STREQ(szBase, c[1]);

@@ -11,9 +11,11 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 
-namespace {
+namespace
+{
 
-class RunReport : public ::testing::Test {
+class RunReport : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -25,8 +27,7 @@ protected:
     {
         if (fLogFile) fclose(fLogFile);
         fLogFile = nullptr;
-        for (FILE **pf : { &fRepFile, &fCSVFile, &fDelimFile, &fValidationFile })
-        {
+        for (FILE **pf : {&fRepFile, &fCSVFile, &fDelimFile, &fValidationFile}) {
             if (*pf) fclose(*pf);
             *pf = nullptr;
         }
@@ -46,20 +47,16 @@ struct StoreCase {
 TEST_F(RunReport, StoreModes)
 {
     const StoreCase cases[] = {
-        { "", "b", NUV_UPL_STORE_APPEND, "b" },
-        { "a", "b", NUV_UPL_STORE_APPEND, "a, b" },
-        { "a", "b", NUV_UPL_STORE_ADD, "ab" },
-        { "a", "b", NUV_UPL_STORE_INSERT, "ba" },
-        { "a", "b", NUV_UPL_STORE_FROM_NULL, "a" },
-        { "", "b", NUV_UPL_STORE_FROM_NULL, "b" },
-        { "a", "b", NUV_UPL_STORE_NEW, "b" },
-        { "a", "b", 99, "ab" },
+        {"", "b", NUV_UPL_STORE_APPEND, "b"},     {"a", "b", NUV_UPL_STORE_APPEND, "a, b"},
+        {"a", "b", NUV_UPL_STORE_ADD, "ab"},      {"a", "b", NUV_UPL_STORE_INSERT, "ba"},
+        {"a", "b", NUV_UPL_STORE_FROM_NULL, "a"}, {"", "b", NUV_UPL_STORE_FROM_NULL, "b"},
+        {"a", "b", NUV_UPL_STORE_NEW, "b"},       {"a", "b", 99, "ab"},
     };
-    for (const StoreCase &c : cases)
-    {
+    for (const StoreCase &c : cases) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, c.before, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, c.text, c.mode);
-        EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], c.after) << c.before << " + " << c.text << " mode " << c.mode;
+        EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], c.after)
+            << c.before << " + " << c.text << " mode " << c.mode;
     }
 }
 
@@ -96,8 +93,9 @@ TEST_F(RunReport, HeaderBlockAndRowFormat)
 
     char szRow[256];
     snprintf(szRow, sizeof(szRow), "(0012)[%04d] %-25s %-25s %-25s - \n", iRow, "Item", "P-100", "ITEM FOUND");
-    std::string sExpected = "Line  Action Obj Type                  Obj Name                  Status                    - Notes\n" +
-                            std::string(99, '=') + "\n" + szRow;
+    std::string sExpected =
+        "Line  Action Obj Type                  Obj Name                  Status                    - Notes\n" +
+        std::string(99, '=') + "\n" + szRow;
     EXPECT_EQ(log(), sExpected);
     EXPECT_EQ(giOutputRowCount, iRow + 1);
     EXPECT_STREQ(gszLastOutputName, "P-100");
@@ -118,7 +116,7 @@ TEST_F(RunReport, SecondRowOfALineKeepsIndentAndBlanksLineNumber)
        for its line number and keeps its indent of one step. */
     EXPECT_NE(s.find("(0007)["), std::string::npos);
     EXPECT_NE(s.find("] Item "), std::string::npos);
-    EXPECT_NE(s.find("      [") , std::string::npos);
+    EXPECT_NE(s.find("      ["), std::string::npos);
     EXPECT_NE(s.find("]   Rev "), std::string::npos);
 }
 
@@ -162,7 +160,8 @@ TEST_F(RunReport, ErrorsFollowTheRowWithTheirNumbers)
     snprintf(szNote, sizeof(szNote), " (Errno %d) (Warning %d)\n", iErrors + 2, giWarningCount);
     EXPECT_NE(s.find(szNote), std::string::npos) << s;
     char szErr[128];
-    snprintf(szErr, sizeof(szErr), "\tERROR (%d): [4, 1] first\n\tERROR (%d): [4, 1] second\n", iErrors + 1, iErrors + 2);
+    snprintf(szErr, sizeof(szErr), "\tERROR (%d): [4, 1] first\n\tERROR (%d): [4, 1] second\n", iErrors + 1,
+             iErrors + 2);
     EXPECT_NE(s.find(szErr), std::string::npos) << s;
     EXPECT_NE(s.find("): [4] careful"), std::string::npos);
     EXPECT_EQ(*gpiLineErrorCount, 0);
@@ -204,9 +203,8 @@ TEST_F(RunReport, ToolkitErrorStoresTheStackNewestFirst)
     char szOwn[256];
     snprintf(szOwn, sizeof(szOwn), "ERROR (%d)[HDK 9010]: [11, 1] Create failed line [42], file [upload.cpp]", iNumber);
     EXPECT_STREQ(gpaszErrorMessages[0], szOwn);
-    const char *apszOrder[] = { "third", "second", "first" };
-    for (int i = 0; i < 3; i++)
-    {
+    const char *apszOrder[] = {"third", "second", "first"};
+    for (int i = 0; i < 3; i++) {
         char szPrefix[64];
         snprintf(szPrefix, sizeof(szPrefix), "ERROR (%d)[HDK(%d) 9010]: ", iNumber, 3 - i);
         EXPECT_EQ(strncmp(gpaszErrorMessages[i + 1], szPrefix, strlen(szPrefix)), 0) << gpaszErrorMessages[i + 1];
@@ -290,7 +288,8 @@ TEST_F(RunReport, DelimCopyUsesTheSeparator)
     NUV_UPL_write_line();
     gpszDelimFormatSep = pszSaved;
     char szExpected[256];
-    snprintf(szExpected, sizeof(szExpected), "Line|Action|Obj Type|Obj Name|Status|Notes\n(0002)|%04d|Item|A||\n", iRow);
+    snprintf(szExpected, sizeof(szExpected), "Line|Action|Obj Type|Obj Name|Status|Notes\n(0002)|%04d|Item|A||\n",
+             iRow);
     EXPECT_EQ(run_file_text(fDelimFile), szExpected);
 }
 
@@ -361,23 +360,24 @@ TEST_F(RunReport, ValidationReportPairsFieldsAndValues)
     giDataValidation = iSavedValidation;
 
     const std::string sDashes(70, '-');
-    std::string sExpected =
-        "HEADER LINE\nItemID~Name~Description\n\n" + sDashes +
-        "\nDATA LINE 1\nP-1~ Pump~\n\nFIELD VALUES\n\n"
-        "[  1] ItemID                         : 'P-1'\n"
-        "[  2] Name                           : ' Pump'\n"
-        "[  3] Description                    : NULL\n"
-        "\nFIELDS WITH NO VALUES (1)...\n\n"
-        "[  3] Description                    : NULL\n"
-        "\n" + sDashes + "\n" + sDashes +
-        "\nDATA LINE 2\nP-2~~D~extra1~extra2\n\nFIELD VALUES\n\n"
-        "[  1] ItemID                         : 'P-2'\n"
-        "[  2] Name                           : ''\n"
-        "[  3] Description                    : 'D'\n"
-        "\nVALUES WITH NO FIELDS (2)...\n\n"
-        "[  4]                                : 'extra1'\n"
-        "[  5]                                : 'extra2'\n"
-        "\n" + sDashes + "\n";
+    std::string sExpected = "HEADER LINE\nItemID~Name~Description\n\n" + sDashes +
+                            "\nDATA LINE 1\nP-1~ Pump~\n\nFIELD VALUES\n\n"
+                            "[  1] ItemID                         : 'P-1'\n"
+                            "[  2] Name                           : ' Pump'\n"
+                            "[  3] Description                    : NULL\n"
+                            "\nFIELDS WITH NO VALUES (1)...\n\n"
+                            "[  3] Description                    : NULL\n"
+                            "\n" +
+                            sDashes + "\n" + sDashes +
+                            "\nDATA LINE 2\nP-2~~D~extra1~extra2\n\nFIELD VALUES\n\n"
+                            "[  1] ItemID                         : 'P-2'\n"
+                            "[  2] Name                           : ''\n"
+                            "[  3] Description                    : 'D'\n"
+                            "\nVALUES WITH NO FIELDS (2)...\n\n"
+                            "[  4]                                : 'extra1'\n"
+                            "[  5]                                : 'extra2'\n"
+                            "\n" +
+                            sDashes + "\n";
     EXPECT_EQ(run_file_text(fValidationFile), sExpected);
 }
 

@@ -43,8 +43,6 @@ inline void run_fresh_state()
     giFileLineCount = 0;
 }
 
-
-
 /* Makes the next written row start with the header block again: a row
    written at file line 0 (to no file) leaves "no row yet" behind. */
 inline void run_reset_header()

@@ -28,9 +28,11 @@ extern char *gpszNewlineTok;
 extern char *gpszMultiValueSeparator;
 extern char *gpszTableAttrValueSep;
 
-namespace {
+namespace
+{
 
-class StatusEngine : public ::testing::Test {
+class StatusEngine : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -269,7 +271,13 @@ TEST_F(StatusEngine, DetailsFromColumns)
         const char *start_text;
     } cases[] = {
         {{"I", "R", "01-Mar-2026 00:00", "", "", "", ""}, 1, 1, 0, 0, 0, 0, "01-Mar-2026 00:00"},
-        {{"I", "R", "01-Mar-2026 00:00 to 05-Mar-2026 00:00", "", "", "", ""}, 1, 1, 0, 0, 1, 0,
+        {{"I", "R", "01-Mar-2026 00:00 to 05-Mar-2026 00:00", "", "", "", ""},
+         1,
+         1,
+         0,
+         0,
+         1,
+         0,
          "01-Mar-2026 00:00 to 05-Mar-2026 00:00"},
         {{"I", "R", "", "", "5-9", "", ""}, 0, 1, -1, 0, 1, 0, "5-9"},
         {{"I", "R", "", "", "1,3", "", ""}, 0, 1, -1, 0, 1, 0, "1,3"},

@@ -16,7 +16,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 const size_t k_original_name_max = 132;
 
@@ -27,8 +28,7 @@ std::string base_name(const char *path)
 {
     const char *b = path;
     for (const char *p = path; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            b = p + 1;
+        if (*p == '/' || *p == '\\') b = p + 1;
     return b;
 }
 
@@ -42,10 +42,8 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
     for (int i = 0; i < 8; ++i) {
         chosen = i == 0 ? name : stem + "_" + hook_unique_token() + ext;
         *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (*fd >= 0)
-            return 0;
-        if (errno != EEXIST)
-            break;
+        if (*fd >= 0) return 0;
+        if (errno != EEXIST) break;
     }
     return qv_push_error(HDK_file_error, "Cannot create a file in the volume folder %s", dir.c_str());
 }
@@ -65,11 +63,9 @@ std::string resolved(const char *path)
 int open_import_source(const char *path, int *fd)
 {
     *fd = -1;
-    if (path == nullptr || *path == '\0')
-        return qv_push_error(HDK_bad_argument, "No file name to import");
+    if (path == nullptr || *path == '\0') return qv_push_error(HDK_bad_argument, "No file name to import");
     int f = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (f < 0)
-        return qv_push_error(HDK_file_error, "Cannot open the file '%s': %s", path, strerror(errno));
+    if (f < 0) return qv_push_error(HDK_file_error, "Cannot open the file '%s': %s", path, strerror(errno));
     struct stat sb;
     if (fstat(f, &sb) != 0 || !S_ISREG(sb.st_mode)) {
         close(f);
@@ -90,18 +86,15 @@ int copy_file(int from_fd, int to_fd)
     char buf[65536];
     for (;;) {
         ssize_t n = read(from_fd, buf, sizeof buf);
-        if (n == 0)
-            return 0;
+        if (n == 0) return 0;
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return -1;
         }
         ssize_t off = 0;
         while (off < n) {
             ssize_t w = write(to_fd, buf + off, (size_t)(n - off));
-            if (w <= 0)
-                return -1;
+            if (w <= 0) return -1;
             off += w;
         }
     }
@@ -113,17 +106,14 @@ int stored_path(tag_t file, std::string &path)
     tag_t volume = NULLTAG;
     std::string name, dir;
     int rc = it_get_tag(file, "volume", &volume);
-    if (rc == 0)
-        rc = it_get_str(file, "stored_name", name);
+    if (rc == 0) rc = it_get_str(file, "stored_name", name);
     if (rc == 0 && (volume == NULLTAG || name.empty()))
         return qv_push_error(HDK_file_error, "The file object has no stored file");
-    if (rc == 0)
-        rc = stg_volume_dir(volume, dir);
+    if (rc == 0) rc = stg_volume_dir(volume, dir);
     /* a stored name is always one the toolkit made; still never follow a path */
     if (rc == 0 && hook_sanitise_file_name(name) != name)
         return qv_push_error(HDK_file_error, "The stored file name is not usable");
-    if (rc == 0)
-        path = dir + "/" + name;
+    if (rc == 0) path = dir + "/" + name;
     return rc;
 }
 
@@ -132,28 +122,24 @@ int stored_path(tag_t file, std::string &path)
 int qv_file_remove_stored(tag_t file)
 {
     std::string path;
-    if (stored_path(file, path) != 0)
-        return qv_push_error(STG_NODELETEFILE, "The stored file could not be found");
+    if (stored_path(file, path) != 0) return qv_push_error(STG_NODELETEFILE, "The stored file could not be found");
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
         return qv_push_error(STG_NODELETEFILE, "The stored file could not be deleted");
     g_read_pos.erase(file);
     return 0;
 }
 
-int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file,
-                     int *handle)
+int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file, int *handle)
 {
     *file = NULLTAG;
-    if (handle != nullptr)
-        *handle = 0;
+    if (handle != nullptr) *handle = 0;
     QV_INJECT("BLOB_import_file");
     std::string original = base_name(path != nullptr ? path : "");
     if (original.size() > k_original_name_max)
         return qv_push_error(HDK_text_too_long, "File name longer than %zu characters", k_original_name_max);
     int src = -1;
     int rc = open_import_source(path, &src);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     tag_t volume = NULLTAG;
     std::string dir, name;
     rc = stg_current_volume(&volume, dir);
@@ -168,27 +154,20 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     }
     int crc = copy_file(src, fd);
     close(src);
-    if (close(fd) != 0)
-        crc = -1;
+    if (close(fd) != 0) crc = -1;
     if (crc != 0) {
         unlink((dir + "/" + name).c_str());
         return qv_push_error(HDK_file_error, "Cannot copy the file '%s' into the volume", path);
     }
     tag_t f = NULLTAG;
     rc = st_create(it_cls("OrdaFile"), &f);
-    if (rc == 0)
-        rc = it_set_str(f, "original_file_name", original.c_str());
-    if (rc == 0)
-        rc = it_set_str(f, "stored_name", name.c_str());
-    if (rc == 0)
-        rc = it_set_int(f, "file_type", file_type);
-    if (rc == 0)
-        rc = it_set_tag(f, "volume", volume);
-    if (rc == 0)
-        rc = st_save(1, &f, false, false);
+    if (rc == 0) rc = it_set_str(f, "original_file_name", original.c_str());
+    if (rc == 0) rc = it_set_str(f, "stored_name", name.c_str());
+    if (rc == 0) rc = it_set_int(f, "file_type", file_type);
+    if (rc == 0) rc = it_set_tag(f, "volume", volume);
+    if (rc == 0) rc = st_save(1, &f, false, false);
     if (rc != 0) {
-        if (f != NULLTAG)
-            st_unload(f);
+        if (f != NULLTAG) st_unload(f);
         unlink((dir + "/" + name).c_str());
         return rc;
     }
@@ -201,8 +180,7 @@ int BLOB_check_import_file(const char *path)
     QV_INJECT("BLOB_check_import_file");
     int fd = -1;
     int rc = open_import_source(path, &fd);
-    if (fd >= 0)
-        close(fd);
+    if (fd >= 0) close(fd);
     return rc;
 }
 
@@ -212,10 +190,8 @@ int BLOB_ask_original_file_name2(tag_t file, char **name)
     QV_INJECT("BLOB_ask_original_file_name2");
     int rc = it_check(file, "OrdaFile", "BLOB_ask_original_file_name2");
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(file, "original_file_name", s);
-    if (rc == 0)
-        *name = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(file, "original_file_name", s);
+    if (rc == 0) *name = it_heap_str(s);
     return rc;
 }
 
@@ -223,8 +199,7 @@ int BLOB_set_original_file_name2(tag_t file, const char *name)
 {
     QV_INJECT("BLOB_set_original_file_name2");
     int rc = it_check(file, "OrdaFile", "BLOB_set_original_file_name2");
-    if (rc == 0)
-        rc = it_set_str(file, "original_file_name", name ? name : "");
+    if (rc == 0) rc = it_set_str(file, "original_file_name", name ? name : "");
     return rc;
 }
 
@@ -235,10 +210,8 @@ int BLOB_ask_file_pathname2(tag_t file, int machine_type, char **path)
     QV_INJECT("BLOB_ask_file_pathname2");
     int rc = it_check(file, "OrdaFile", "BLOB_ask_file_pathname2");
     std::string p;
-    if (rc == 0)
-        rc = stored_path(file, p);
-    if (rc == 0)
-        *path = it_heap_str(p);
+    if (rc == 0) rc = stored_path(file, p);
+    if (rc == 0) *path = it_heap_str(p);
     return rc;
 }
 
@@ -248,26 +221,20 @@ int BLOB_read_file_line2(tag_t file, char **line)
     QV_INJECT("BLOB_read_file_line2");
     int rc = it_check(file, "OrdaFile", "BLOB_read_file_line2");
     std::string p;
-    if (rc == 0)
-        rc = stored_path(file, p);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = stored_path(file, p);
+    if (rc != 0) return rc;
     FILE *f = fopen(p.c_str(), "rb");
-    if (f == nullptr)
-        return qv_push_error(HDK_file_error, "Cannot read the stored file");
+    if (f == nullptr) return qv_push_error(HDK_file_error, "Cannot read the stored file");
     long pos = g_read_pos[file];
     std::string text;
     int c = EOF;
     if (fseek(f, pos, SEEK_SET) == 0)
-        while ((c = fgetc(f)) != EOF && c != '\n')
-            text += (char)c;
+        while ((c = fgetc(f)) != EOF && c != '\n') text += (char)c;
     bool at_end = text.empty() && c == EOF;
     g_read_pos[file] = ftell(f);
     fclose(f);
-    if (at_end)
-        return qv_push_error(HDK_file_error, "End of the stored file");
-    if (!text.empty() && text.back() == '\r')
-        text.pop_back();
+    if (at_end) return qv_push_error(HDK_file_error, "End of the stored file");
+    if (!text.empty() && text.back() == '\r') text.pop_back();
     *line = it_heap_str(text);
     return 0;
 }

@@ -18,7 +18,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 const size_t k_file_stem_max = 200; /* stored names stay well inside 255 bytes */
 
@@ -30,10 +31,8 @@ tag_t rule_for(const char *item_type)
     for (tag_t r : rules) {
         std::string t;
         it_get_str(r, "type_name", t);
-        if (item_type != nullptr && !t.empty() && t == item_type)
-            return r;
-        if (t.empty() && site_wide == NULLTAG)
-            site_wide = r;
+        if (item_type != nullptr && !t.empty() && t == item_type) return r;
+        if (t.empty() && site_wide == NULLTAG) site_wide = r;
     }
     return site_wide;
 }
@@ -42,11 +41,9 @@ bool item_id_in_use(const std::string &id)
 {
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", id.c_str(), v);
-    if (!v.empty())
-        return true;
+    if (!v.empty()) return true;
     part_find_folded(id.c_str(), v);
-    if (!v.empty())
-        return true;
+    if (!v.empty()) return true;
     it_find_str("Identifier", "idfr_id", id.c_str(), v);
     return !v.empty();
 }
@@ -64,8 +61,7 @@ std::string hook_unique_token(void)
     static std::mt19937_64 gen{std::random_device{}() ^ ((uint64_t)getpid() << 32) ^ (uint64_t)time(nullptr)};
     static uint64_t counter = 0;
     char buf[32];
-    snprintf(buf, sizeof buf, "%08llx%llx", (unsigned long long)(gen() & 0xffffffffULL),
-             (unsigned long long)++counter);
+    snprintf(buf, sizeof buf, "%08llx%llx", (unsigned long long)(gen() & 0xffffffffULL), (unsigned long long)++counter);
     return buf;
 }
 
@@ -73,11 +69,10 @@ std::string hook_sanitise_file_name(const std::string &name)
 {
     std::string out;
     for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '_' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                  c == '-';
         /* no "..", and no leading dot (a hidden file) */
-        if (c == '.' && (out.empty() || out.back() == '.'))
-            ok = false;
+        if (c == '.' && (out.empty() || out.back() == '.')) ok = false;
         out += ok ? c : '_';
     }
     if (out.size() > k_file_stem_max + 40) {
@@ -85,8 +80,7 @@ std::string hook_sanitise_file_name(const std::string &name)
         std::string ext = dot != std::string::npos && out.size() - dot <= 40 ? out.substr(dot) : "";
         out = out.substr(0, k_file_stem_max) + ext;
     }
-    if (out.empty() || out == ".")
-        out = "file";
+    if (out.empty() || out == ".") out = "file";
     return out;
 }
 
@@ -95,20 +89,17 @@ int idgen_next_item_id(const char *item_type, std::string &id)
     id.clear();
     tag_t rule = rule_for(item_type);
     if (rule == NULLTAG)
-        return qv_push_error(HDK_no_such_type, "No naming rule for item ids of type '%s'",
-                       item_type ? item_type : "");
+        return qv_push_error(HDK_no_such_type, "No naming rule for item ids of type '%s'", item_type ? item_type : "");
     bool took = false;
     int rc = it_link_begin(rule, &took);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     /* re-read under the lock: another run may have advanced the counter */
     int counter = 0, width = 6;
     std::string prefix;
     it_get_int(rule, "counter", &counter);
     it_get_int(rule, "width", &width);
     it_get_str(rule, "prefix", prefix);
-    if (width < 1 || width > 30)
-        width = 6;
+    if (width < 1 || width > 30) width = 6;
     for (int guard = 0; guard < 1000000; ++guard) {
         ++counter;
         char num[64];
@@ -123,19 +114,15 @@ int idgen_next_item_id(const char *item_type, std::string &id)
             break;
         }
     }
-    if (rc == 0 && id.empty())
-        rc = qv_push_error(HDK_duplicate, "The naming rule found no free id");
-    if (rc == 0)
-        rc = it_set_int(rule, "counter", counter, true);
+    if (rc == 0 && id.empty()) rc = qv_push_error(HDK_duplicate, "The naming rule found no free id");
+    if (rc == 0) rc = it_set_int(rule, "counter", counter, true);
     rc = it_link_end(rule, took, rc);
-    if (rc != 0)
-        id.clear();
+    if (rc != 0) id.clear();
     return rc;
 }
 
-int IDGEN_next_value(const char *type_name, const char *property, tag_t object, const char *s1,
-                     const char *s2, const char *s3, tag_t context, const char *s4,
-                     const char *separator, char **id)
+int IDGEN_next_value(const char *type_name, const char *property, tag_t object, const char *s1, const char *s2,
+                     const char *s3, tag_t context, const char *s4, const char *separator, char **id)
 {
     (void)object, (void)s1, (void)s2, (void)s3, (void)context, (void)s4, (void)separator;
     *id = nullptr;
@@ -144,8 +131,7 @@ int IDGEN_next_value(const char *type_name, const char *property, tag_t object, 
         return qv_push_error(HDK_no_such_type, "No naming rule for property '%s'", property ? property : "");
     std::string next;
     int rc = idgen_next_item_id(type_name, next);
-    if (rc == 0)
-        *id = it_heap_str(next);
+    if (rc == 0) *id = it_heap_str(next);
     return rc;
 }
 
@@ -157,8 +143,7 @@ int HOOK_new_item_id(tag_t item, tag_t item_type, logical *modifiable, char **id
     QV_INJECT("HOOK_new_item_id");
     std::string type_name;
     int cls = st_class_of_tag(item_type);
-    if (cls != 0)
-        type_name = st_class_by_id(cls)->name;
+    if (cls != 0) type_name = st_class_by_id(cls)->name;
     std::string next;
     int rc = idgen_next_item_id(type_name.c_str(), next);
     if (rc == 0) {
@@ -168,30 +153,24 @@ int HOOK_new_item_id(tag_t item, tag_t item_type, logical *modifiable, char **id
     return rc;
 }
 
-char *HOOK_new_file_name(const char *dataset_name, const char *reference_name, const char *extension,
-                         int flag)
+char *HOOK_new_file_name(const char *dataset_name, const char *reference_name, const char *extension, int flag)
 {
     (void)flag;
     static std::string result;
     std::string stem = hook_sanitise_file_name(dataset_name && *dataset_name ? dataset_name : "file");
-    if (reference_name != nullptr && *reference_name != '\0')
-        stem += "_" + hook_sanitise_file_name(reference_name);
-    if (stem.size() > k_file_stem_max)
-        stem.resize(k_file_stem_max);
+    if (reference_name != nullptr && *reference_name != '\0') stem += "_" + hook_sanitise_file_name(reference_name);
+    if (stem.size() > k_file_stem_max) stem.resize(k_file_stem_max);
     std::string ext = extension && *extension ? hook_sanitise_file_name(extension) : "";
-    if (ext.size() > 32)
-        ext.resize(32);
+    if (ext.size() > 32) ext.resize(32);
     std::string suffix = ext.empty() ? "" : "." + ext;
     tag_t volume = NULLTAG;
     std::string dir;
-    if (stg_current_volume(&volume, dir) != 0)
-        dir.clear();
+    if (stg_current_volume(&volume, dir) != 0) dir.clear();
     /* One look at the plain name; when it is taken a token makes it unique, so the cost does not
      * grow with the number of files that share a dataset name. The import still creates the
      * file exclusively. */
     result = stem + suffix;
-    if (!dir.empty() && file_exists(dir + "/" + result))
-        result = stem + "_" + hook_unique_token() + suffix;
+    if (!dir.empty() && file_exists(dir + "/" + result)) result = stem + "_" + hook_unique_token() + suffix;
     result = hook_sanitise_file_name(result);
     return &result[0];
 }

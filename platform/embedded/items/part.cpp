@@ -20,13 +20,13 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 std::string fold(const char *s)
 {
     std::string f = s ? s : "";
-    for (char &c : f)
-        c = (char)tolower((unsigned char)c);
+    for (char &c : f) c = (char)tolower((unsigned char)c);
     return f;
 }
 
@@ -57,14 +57,12 @@ void active_revisions_of(tag_t item, std::vector<tag_t> &revs)
     revisions_of(item, all);
     revs.clear();
     for (tag_t r : all)
-        if (int_of(r, "active_seq") == 1)
-            revs.push_back(r);
+        if (int_of(r, "active_seq") == 1) revs.push_back(r);
 }
 
 bool is_master_type(tag_t rel_type)
 {
-    if (rel_type == NULLTAG)
-        return false;
+    if (rel_type == NULLTAG) return false;
     std::string name;
     it_get_str(rel_type, "name", name);
     return name == "ORDA_master_form" || name == "ORDA_master_form_rev";
@@ -78,24 +76,21 @@ int list_attachments(tag_t obj, bool masters_only, int *count, PART_attachment_t
     *entries = nullptr;
     std::vector<tag_t> rels;
     int rc = lnk_relations_of(obj, NULLTAG, rels);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<PART_attachment_t> out;
     for (tag_t r : rels) {
         tag_t sec = NULLTAG, type = NULLTAG;
         it_get_tag(r, "secondary_object", &sec);
         it_get_tag(r, "relation_type", &type);
         bool master = is_master_type(type);
-        if (masters_only && !master)
-            continue;
+        if (masters_only && !master) continue;
         PART_attachment_t e;
         e.object = sec;
         e.attach_type = master ? PART_item_master_atth : PART_other_atth;
         e.relation_type = type;
         out.push_back(e);
     }
-    if (out.empty())
-        return 0;
+    if (out.empty()) return 0;
     *entries = (PART_attachment_t *)HEAP_alloc(out.size() * sizeof(PART_attachment_t));
     memcpy(*entries, out.data(), out.size() * sizeof(PART_attachment_t));
     *count = (int)out.size();
@@ -113,29 +108,32 @@ std::vector<std::string> deep_copy_relations(const std::string &item_type, const
         std::string type;
         std::vector<std::string> names;
         it_get_str(r, "type_name", type);
-        if (!type.empty() && type != item_type)
-            continue;
+        if (!type.empty() && type != item_type) continue;
         it_get_strs(r, "relation_types", names);
         for (const std::string &n : names)
-            if (std::find(out.begin(), out.end(), n) == out.end())
-                out.push_back(n);
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
     }
     return out;
 }
 
 /* Attributes a copy never takes from its base: identity, history, status, site, links. */
-const char *const k_not_copied[] = {
-    "item_id", "item_id_key", "item_revision_id", "items_tag", "sequence_id", "active_seq",
-    "sequence_immune", "release_status_list", "date_released", "owning_site", "owning_user",
-    "owning_group", "last_mod_user", "creation_date", "last_mod_date", "archive_date",
-    "backup_date", "project_list", "owning_project", "participants", "license_list",
-    "variant_expression_block", "revision_number", "wso_thread"};
+const char *const k_not_copied[] = {"item_id",          "item_id_key",
+                                    "item_revision_id", "items_tag",
+                                    "sequence_id",      "active_seq",
+                                    "sequence_immune",  "release_status_list",
+                                    "date_released",    "owning_site",
+                                    "owning_user",      "owning_group",
+                                    "last_mod_user",    "creation_date",
+                                    "last_mod_date",    "archive_date",
+                                    "backup_date",      "project_list",
+                                    "owning_project",   "participants",
+                                    "license_list",     "variant_expression_block",
+                                    "revision_number",  "wso_thread"};
 
 bool copied_attr(const std::string &name)
 {
     for (const char *n : k_not_copied)
-        if (name == n)
-            return false;
+        if (name == n) return false;
     return true;
 }
 
@@ -145,20 +143,15 @@ int copy_instance(tag_t base, tag_t *copy)
     *copy = NULLTAG;
     int cls = 0;
     int rc = st_class_of(base, &cls);
-    if (rc == 0)
-        rc = st_create(cls, copy);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = st_create(cls, copy);
+    if (rc != 0) return rc;
     const st_class *c = st_class_by_id(cls);
     for (int a : c->attrs) {
         const st_attr *at = st_attr_by_id((uint32_t)a);
-        if (at == nullptr || (at->flags & (ST_ATTR_PSEUDO | ST_ATTR_TABLE)) || !copied_attr(at->name))
-            continue;
+        if (at == nullptr || (at->flags & (ST_ATTR_PSEUDO | ST_ATTR_TABLE)) || !copied_attr(at->name)) continue;
         st_value v;
-        if (st_get(base, at->id, v) == 0)
-            rc = st_set(*copy, at->id, v);
-        if (rc != 0)
-            return rc;
+        if (st_get(base, at->id, v) == 0) rc = st_set(*copy, at->id, v);
+        if (rc != 0) return rc;
     }
     return 0;
 }
@@ -169,60 +162,47 @@ tag_t master_of(tag_t obj)
     int n = 0;
     PART_attachment_t *e = nullptr;
     tag_t form = NULLTAG;
-    if (list_attachments(obj, true, &n, &e) == 0 && n > 0)
-        form = e[0].object;
+    if (list_attachments(obj, true, &n, &e) == 0 && n > 0) form = e[0].object;
     HEAP_free(e);
     return form;
 }
 
 /* A new revision of item copied from base (not stored yet): the revision and its master. */
-int copy_revision(tag_t base, tag_t item, const std::string &rev_id, std::vector<tag_t> &objs,
-                  tag_t *new_rev)
+int copy_revision(tag_t base, tag_t item, const std::string &rev_id, std::vector<tag_t> &objs, tag_t *new_rev)
 {
     int rc = copy_instance(base, new_rev);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     objs.push_back(*new_rev);
     rc = it_set_tag(*new_rev, "items_tag", item);
-    if (rc == 0)
-        rc = it_set_str(*new_rev, "item_revision_id", rev_id.c_str());
-    if (rc == 0)
-        rc = it_set_int(*new_rev, "sequence_id", 1);
-    if (rc == 0)
-        rc = it_set_int(*new_rev, "active_seq", 1);
+    if (rc == 0) rc = it_set_str(*new_rev, "item_revision_id", rev_id.c_str());
+    if (rc == 0) rc = it_set_int(*new_rev, "sequence_id", 1);
+    if (rc == 0) rc = it_set_int(*new_rev, "active_seq", 1);
     tag_t form = master_of(base);
-    if (rc != 0 || form == NULLTAG)
-        return rc;
+    if (rc != 0 || form == NULLTAG) return rc;
     tag_t new_form = NULLTAG;
     rc = copy_instance(form, &new_form);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     objs.push_back(new_form);
     std::string name = str_of(item, "item_id") + "/" + rev_id;
     rc = it_set_str(new_form, "object_name", name.c_str());
     tag_t rel = NULLTAG;
     if (rc == 0)
-        rc = lnk_make_relation(*new_rev, new_form, lnk_type_by_name("ORDA_master_form_rev"),
-                               NULLTAG, &rel, false);
-    if (rc == 0)
-        objs.push_back(rel);
+        rc = lnk_make_relation(*new_rev, new_form, lnk_type_by_name("ORDA_master_form_rev"), NULLTAG, &rel, false);
+    if (rc == 0) objs.push_back(rel);
     return rc;
 }
 
 void discard(const std::vector<tag_t> &objs)
 {
-    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-        st_unload(*it);
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) st_unload(*it);
 }
 
 /* Ends a copy: after a sound build (rc 0) its new objects are stored; on any failure they are
  * all discarded. Returns the build's or the store's failure. */
 int store_or_discard(int rc, const std::vector<tag_t> &objs)
 {
-    if (rc == 0)
-        rc = it_store_new(objs);
-    if (rc != 0)
-        discard(objs);
+    if (rc == 0) rc = it_store_new(objs);
+    if (rc != 0) discard(objs);
     return rc;
 }
 
@@ -241,24 +221,20 @@ int ask_text(tag_t obj, const char *cls, const char *attr, const char *call, cha
     *out = nullptr;
     int rc = it_check(obj, cls, call);
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(obj, attr, s);
-    if (rc == 0)
-        *out = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(obj, attr, s);
+    if (rc == 0) *out = it_heap_str(s);
     return rc;
 }
 
 int set_text(tag_t obj, const char *cls, const char *attr, const char *call, const char *v)
 {
     int rc = it_check(obj, cls, call);
-    if (rc == 0)
-        rc = it_set_str(obj, attr, v ? v : "");
+    if (rc == 0) rc = it_set_str(obj, attr, v ? v : "");
     return rc;
 }
 
 /* Items matching every (property, value) pair exactly; item_id narrows by index first. */
-int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs, int *n_items,
-                  tag_t **items)
+int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs, int *n_items, tag_t **items)
 {
     *n_items = 0;
     *items = nullptr;
@@ -272,8 +248,7 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
         }
     if (!have) {
         int rc = st_find_class(it_cls("Item"), cand);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     std::vector<tag_t> out;
     for (tag_t t : cand) {
@@ -298,8 +273,7 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
                 break;
             }
         }
-        if (ok)
-            out.push_back(t);
+        if (ok) out.push_back(t);
     }
     *n_items = (int)out.size();
     *items = it_heap_tags(out);
@@ -319,8 +293,7 @@ int part_find_folded(const char *item_id, std::vector<tag_t> &items)
     int rc = it_find_str("Item", "item_id_key", key.c_str(), hits);
     items.clear();
     for (tag_t t : hits)
-        if (fold(str_of(t, "item_id").c_str()) == key)
-            items.push_back(t);
+        if (fold(str_of(t, "item_id").c_str()) == key) items.push_back(t);
     return rc;
 }
 
@@ -329,14 +302,11 @@ int part_find_folded(const char *item_id, std::vector<tag_t> &items)
 static bool keyed_by_type(const std::string &item_type)
 {
     std::string v = st_meta("site.item_key_types");
-    if (v.empty() || item_type.empty())
-        return false;
+    if (v.empty() || item_type.empty()) return false;
     nlohmann::json list = nlohmann::json::parse(v, nullptr, false);
-    if (!list.is_array())
-        return false;
+    if (!list.is_array()) return false;
     for (const auto &t : list)
-        if (t.is_string() && t.get<std::string>() == item_type)
-            return true;
+        if (t.is_string() && t.get<std::string>() == item_type) return true;
     return false;
 }
 
@@ -349,17 +319,15 @@ int part_check_new_item_id(const char *item_id, const char *item_type, tag_t sel
     std::vector<tag_t> same;
     it_find_str("Item", "item_id", item_id, same);
     for (tag_t t : same)
-        if (clashes(t))
-            return qv_push_error(HDK_duplicate, "The item id '%s' exists already", item_id);
+        if (clashes(t)) return qv_push_error(HDK_duplicate, "The item id '%s' exists already", item_id);
     part_find_folded(item_id, same);
     for (tag_t t : same)
         if (clashes(t))
-            return qv_push_error(PART_id_differs_in_case,
-                           "An item id differing from '%s' only in letter case exists", item_id);
+            return qv_push_error(PART_id_differs_in_case, "An item id differing from '%s' only in letter case exists",
+                                 item_id);
     std::vector<tag_t> ids;
     akax_find_altids(item_id, NULLTAG, ids);
-    if (!ids.empty())
-        return qv_push_error(AKAX_id_used_by_identifier, "The id '%s' is used by an identifier", item_id);
+    if (!ids.empty()) return qv_push_error(AKAX_id_used_by_identifier, "The id '%s' is used by an identifier", item_id);
     return 0;
 }
 
@@ -367,8 +335,7 @@ int part_set_item_id_key(tag_t item, const char *item_id)
 {
     int cls = 0;
     st_class_of(item, &cls);
-    if (it_attr(cls, "item_id_key") == 0)
-        return 0;
+    if (it_attr(cls, "item_id_key") == 0) return 0;
     return it_set_str(item, "item_id_key", fold(item_id).c_str());
 }
 
@@ -377,8 +344,7 @@ int part_set_item_id_key(tag_t item, const char *item_id)
 static std::string odometer_next(std::string s, char first, char last, char carry)
 {
     int i = (int)s.size() - 1;
-    while (i >= 0 && s[i] == last)
-        s[i--] = first;
+    while (i >= 0 && s[i] == last) s[i--] = first;
     if (i < 0)
         s.insert(s.begin(), carry);
     else
@@ -388,14 +354,11 @@ static std::string odometer_next(std::string s, char first, char last, char carr
 
 std::string part_rev_id_successor(const std::string &id)
 {
-    if (id.empty())
-        return "A";
+    if (id.empty()) return "A";
     bool digits = std::all_of(id.begin(), id.end(), [](char c) { return isdigit((unsigned char)c); });
-    if (digits)
-        return odometer_next(id, '0', '9', '1');
+    if (digits) return odometer_next(id, '0', '9', '1');
     bool letters = std::all_of(id.begin(), id.end(), [](char c) { return isupper((unsigned char)c); });
-    if (letters)
-        return odometer_next(id, 'A', 'Z', 'A');
+    if (letters) return odometer_next(id, 'A', 'Z', 'A');
     return id + "A";
 }
 
@@ -408,19 +371,15 @@ std::string part_next_rev_id(tag_t item, const std::string &after)
         tag_t latest = NULLTAG;
         std::vector<tag_t> active;
         active_revisions_of(item, active);
-        if (!active.empty())
-            latest = active.back();
+        if (!active.empty()) latest = active.back();
         base = latest ? str_of(latest, "item_revision_id") : "";
-        if (base.empty())
-            return part_default_rev_id();
+        if (base.empty()) return part_default_rev_id();
     }
     std::string next = part_rev_id_successor(base);
     for (int guard = 0; guard < 100000; ++guard) {
         bool used = false;
-        for (tag_t r : revs)
-            used = used || str_of(r, "item_revision_id") == next;
-        if (!used)
-            break;
+        for (tag_t r : revs) used = used || str_of(r, "item_revision_id") == next;
+        if (!used) break;
         next = part_rev_id_successor(next);
     }
     return next;
@@ -429,8 +388,7 @@ std::string part_next_rev_id(tag_t item, const std::string &after)
 std::string part_default_rev_id(void)
 {
     std::vector<std::string> v;
-    if (st_pref("NUV_IMP_Default_Rev", v) == 0 && !v.empty() && !v[0].empty())
-        return v[0];
+    if (st_pref("NUV_IMP_Default_Rev", v) == 0 && !v.empty() && !v[0].empty()) return v[0];
     return "A";
 }
 
@@ -443,8 +401,7 @@ static std::string master_type(const std::string &item_type, const char *suffix)
     while (c != nullptr && st_is_descendant(c->id, item_cls)) {
         std::string name = c->name + suffix;
         const st_class *f = st_class_by_name(name.c_str());
-        if (f != nullptr && f->name == name)
-            return name;
+        if (f != nullptr && f->name == name) return name;
         c = c->parent ? st_class_by_id(c->parent) : nullptr;
     }
     return "";
@@ -479,8 +436,7 @@ int PART_ask_item_of_rev(tag_t revision, tag_t *item)
     *item = NULLTAG;
     QV_INJECT("PART_ask_item_of_rev");
     int rc = it_check(revision, "ItemRevision", "PART_ask_item_of_rev");
-    if (rc == 0)
-        rc = it_get_tag(revision, "items_tag", item);
+    if (rc == 0) rc = it_get_tag(revision, "items_tag", item);
     return rc;
 }
 
@@ -495,14 +451,12 @@ int PART_ask_latest_rev(tag_t item, tag_t *revision)
     *revision = NULLTAG;
     QV_INJECT("PART_ask_latest_rev");
     int rc = it_check(item, "Item", "PART_ask_latest_rev");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     /* the held tag of a revision stays its active sequence, so the newest active object is the
        most recently created revision id */
     std::vector<tag_t> active;
     active_revisions_of(item, active);
-    if (!active.empty())
-        *revision = active.back();
+    if (!active.empty()) *revision = active.back();
     return 0;
 }
 
@@ -510,14 +464,11 @@ int PART_find_item(const char *item_id, tag_t *item)
 {
     *item = NULLTAG;
     QV_INJECT("PART_find_item");
-    if (item_id == nullptr)
-        return qv_push_error(HDK_bad_argument, "PART_find_item: no item id");
+    if (item_id == nullptr) return qv_push_error(HDK_bad_argument, "PART_find_item: no item id");
     std::vector<tag_t> v;
     it_find_str("Item", "item_id", item_id, v);
-    if (v.empty())
-        part_find_folded(item_id, v);
-    if (!v.empty())
-        *item = v[0];
+    if (v.empty()) part_find_folded(item_id, v);
+    if (!v.empty()) *item = v[0];
     return 0;
 }
 
@@ -526,8 +477,7 @@ int PART_find_revision(tag_t item, const char *rev_id, tag_t *revision)
     *revision = NULLTAG;
     QV_INJECT("PART_find_revision");
     int rc = it_check(item, "Item", "PART_find_revision");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<tag_t> active;
     active_revisions_of(item, active);
     for (tag_t r : active)
@@ -538,8 +488,8 @@ int PART_find_revision(tag_t item, const char *rev_id, tag_t *revision)
     return 0;
 }
 
-int PART_find_items_by_key_attributes(int count, const char *const *names, const char *const *values,
-                                      int *n_items, tag_t **items)
+int PART_find_items_by_key_attributes(int count, const char *const *names, const char *const *values, int *n_items,
+                                      tag_t **items)
 {
     *n_items = 0;
     *items = nullptr;
@@ -547,8 +497,7 @@ int PART_find_items_by_key_attributes(int count, const char *const *names, const
     if (count <= 0 || names == nullptr || values == nullptr)
         return qv_push_error(HDK_bad_argument, "PART_find_items_by_key_attributes: bad arguments");
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (int i = 0; i < count; ++i)
-        pairs.push_back({names[i] ? names[i] : "", values[i] ? values[i] : ""});
+    for (int i = 0; i < count; ++i) pairs.push_back({names[i] ? names[i] : "", values[i] ? values[i] : ""});
     return find_by_pairs(pairs, n_items, items);
 }
 
@@ -557,8 +506,7 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
     *n_items = 0;
     *items = nullptr;
     QV_INJECT("PART_find_items_by_string");
-    if (key_text == nullptr)
-        return qv_push_error(HDK_bad_argument, "PART_find_items_by_string: no key text");
+    if (key_text == nullptr) return qv_push_error(HDK_bad_argument, "PART_find_items_by_string: no key text");
     std::vector<std::pair<std::string, std::string>> pairs;
     std::string text = key_text;
     size_t start = 0;
@@ -567,11 +515,9 @@ int PART_find_items_by_string(const char *key_text, int *n_items, tag_t **items)
         std::string pair = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         size_t eq = pair.find('=');
         if (eq == std::string::npos)
-            return qv_push_error(HDK_parse_error, "PART_find_items_by_string: '%s' is not name=value",
-                           pair.c_str());
+            return qv_push_error(HDK_parse_error, "PART_find_items_by_string: '%s' is not name=value", pair.c_str());
         pairs.push_back({pair.substr(0, eq), pair.substr(eq + 1)});
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         start = comma + 1;
     }
     return find_by_pairs(pairs, n_items, items);
@@ -582,8 +528,7 @@ int PART_ask_master_form_type(const char *item_type, char **form_type)
     *form_type = nullptr;
     QV_INJECT("PART_ask_master_form_type");
     std::string t = part_item_master_type(item_type ? item_type : "");
-    if (!t.empty())
-        *form_type = it_heap_str(t);
+    if (!t.empty()) *form_type = it_heap_str(t);
     return 0;
 }
 
@@ -594,7 +539,7 @@ int PART_ask_rev_master_form_type(const char *item_type, char **form_type)
     std::string t = part_rev_master_type(item_type ? item_type : "");
     if (t.empty())
         return qv_push_error(HDK_no_such_type, "No revision master form type for item type '%s'",
-                       item_type ? item_type : "");
+                             item_type ? item_type : "");
     *form_type = it_heap_str(t);
     return 0;
 }
@@ -605,30 +550,25 @@ int PART_list_attachs_of_type(tag_t object, int attach_type, int *count, PART_at
     *entries = nullptr;
     QV_INJECT("PART_list_attachs_of_type");
     int rc = it_check(object, nullptr, "PART_list_attachs_of_type");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     if (!it_is(object, "Item") && !it_is(object, "ItemRevision"))
         return qv_push_error(HDK_invalid_tag, "PART_list_attachs_of_type: not an item or revision");
-    if (attach_type == PART_item_master_atth)
-        return list_attachments(object, true, count, entries);
+    if (attach_type == PART_item_master_atth) return list_attachments(object, true, count, entries);
     rc = list_attachments(object, false, count, entries);
     /* other attachments only */
     int n = 0;
     for (int i = 0; i < *count; ++i)
-        if ((*entries)[i].attach_type == attach_type)
-            (*entries)[n++] = (*entries)[i];
+        if ((*entries)[i].attach_type == attach_type) (*entries)[n++] = (*entries)[i];
     *count = n;
     return rc;
 }
 
-int PART_list_rev_attachs_of_type(tag_t object, int attach_type, int *count,
-                                  PART_attachment_t **entries)
+int PART_list_rev_attachs_of_type(tag_t object, int attach_type, int *count, PART_attachment_t **entries)
 {
     *count = 0;
     *entries = nullptr;
     QV_INJECT("PART_list_rev_attachs_of_type");
-    if (!it_is(object, "Item") && !it_is(object, "ItemRevision"))
-        return 0;
+    if (!it_is(object, "Item") && !it_is(object, "ItemRevision")) return 0;
     return PART_list_attachs_of_type(object, attach_type, count, entries);
 }
 
@@ -638,8 +578,7 @@ int PART_list_all_attachments(tag_t object, int *count, PART_attachment_t **entr
     *entries = nullptr;
     QV_INJECT("PART_list_all_attachments");
     int rc = it_check(object, nullptr, "PART_list_all_attachments");
-    if (rc == 0)
-        rc = list_attachments(object, false, count, entries);
+    if (rc == 0) rc = list_attachments(object, false, count, entries);
     return rc;
 }
 
@@ -649,19 +588,17 @@ int PART_list_all_rev_attachments(tag_t revision, int *count, PART_attachment_t 
     *entries = nullptr;
     QV_INJECT("PART_list_all_rev_attachments");
     int rc = it_check(revision, "ItemRevision", "PART_list_all_rev_attachments");
-    if (rc == 0)
-        rc = list_attachments(revision, false, count, entries);
+    if (rc == 0) rc = list_attachments(revision, false, count, entries);
     return rc;
 }
 
 /* Objects of class cls whose reference attr points to obj (which must be of class obj_cls),
  * creation order, as a heap array. */
-static int list_referrers(tag_t obj, const char *obj_cls, const char *cls, const char *attr,
-                          const char *call, int *count, tag_t **out)
+static int list_referrers(tag_t obj, const char *obj_cls, const char *cls, const char *attr, const char *call,
+                          int *count, tag_t **out)
 {
     int rc = it_check(obj, obj_cls, call);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<tag_t> v;
     rc = it_find_ref(cls, attr, obj, v);
     *count = (int)v.size();
@@ -682,8 +619,8 @@ int PART_rev_list_bom_view_revs(tag_t revision, int *count, tag_t **bvrs)
     *count = 0;
     *bvrs = nullptr;
     QV_INJECT("PART_rev_list_bom_view_revs");
-    return list_referrers(revision, "ItemRevision", "PSBOMViewRevision", "revision",
-                          "PART_rev_list_bom_view_revs", count, bvrs);
+    return list_referrers(revision, "ItemRevision", "PSBOMViewRevision", "revision", "PART_rev_list_bom_view_revs",
+                          count, bvrs);
 }
 
 int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
@@ -691,8 +628,7 @@ int PART_list_all_revs(tag_t item, int *count, tag_t **revisions)
     *count = 0;
     *revisions = nullptr;
     QV_INJECT("PART_list_all_revs");
-    return list_referrers(item, "Item", "ItemRevision", "items_tag", "PART_list_all_revs", count,
-                          revisions);
+    return list_referrers(item, "Item", "ItemRevision", "items_tag", "PART_list_all_revs", count, revisions);
 }
 
 int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revision)
@@ -701,10 +637,8 @@ int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revisi
     QV_INJECT("PART_copy_rev");
     int rc = it_check(base_revision, "ItemRevision", "PART_copy_rev");
     tag_t item = NULLTAG;
-    if (rc == 0)
-        rc = it_get_tag(base_revision, "items_tag", &item);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tag(base_revision, "items_tag", &item);
+    if (rc != 0) return rc;
     std::string rev_id = new_rev_id ? new_rev_id : "";
     if (rev_id.empty())
         rev_id = part_next_rev_id(item, "");
@@ -713,30 +647,24 @@ int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revisi
     std::vector<tag_t> objs;
     tag_t rev = NULLTAG;
     rc = copy_revision(base_revision, item, rev_id, objs, &rev);
-    if ((rc = store_or_discard(rc, objs)) != 0)
-        return rc;
+    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
     *new_revision = rev;
     return 0;
 }
 
-int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new_rev_id, tag_t *item,
-                   tag_t *revision)
+int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new_rev_id, tag_t *item, tag_t *revision)
 {
     *item = NULLTAG;
     *revision = NULLTAG;
     QV_INJECT("PART_copy_item");
     int rc = it_check(base_revision, "ItemRevision", "PART_copy_item");
     tag_t base_item = NULLTAG;
-    if (rc == 0)
-        rc = it_get_tag(base_revision, "items_tag", &base_item);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tag(base_revision, "items_tag", &base_item);
+    if (rc != 0) return rc;
     std::string type = str_of(base_item, "object_type");
     std::string item_id = new_item_id ? new_item_id : "";
-    if (item_id.empty() && (rc = idgen_next_item_id(type.c_str(), item_id)) != 0)
-        return rc;
-    if ((rc = part_check_new_item_id(item_id.c_str(), type.c_str(), NULLTAG)) != 0)
-        return rc;
+    if (item_id.empty() && (rc = idgen_next_item_id(type.c_str(), item_id)) != 0) return rc;
+    if ((rc = part_check_new_item_id(item_id.c_str(), type.c_str(), NULLTAG)) != 0) return rc;
     std::string rev_id = new_rev_id && *new_rev_id ? new_rev_id : part_default_rev_id();
     std::vector<tag_t> objs;
     tag_t new_item = NULLTAG;
@@ -745,8 +673,7 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
         objs.push_back(new_item);
         rc = it_set_str(new_item, "item_id", item_id.c_str());
     }
-    if (rc == 0)
-        rc = part_set_item_id_key(new_item, item_id.c_str());
+    if (rc == 0) rc = part_set_item_id_key(new_item, item_id.c_str());
     tag_t form = rc == 0 ? master_of(base_item) : NULLTAG;
     if (form != NULLTAG) {
         tag_t new_form = NULLTAG, rel = NULLTAG;
@@ -756,35 +683,28 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
             rc = it_set_str(new_form, "object_name", item_id.c_str());
         }
         if (rc == 0)
-            rc = lnk_make_relation(new_item, new_form, lnk_type_by_name("ORDA_master_form"), NULLTAG,
-                                   &rel, false);
-        if (rc == 0)
-            objs.push_back(rel);
+            rc = lnk_make_relation(new_item, new_form, lnk_type_by_name("ORDA_master_form"), NULLTAG, &rel, false);
+        if (rc == 0) objs.push_back(rel);
     }
     tag_t rev = NULLTAG;
-    if (rc == 0)
-        rc = copy_revision(base_revision, new_item, rev_id, objs, &rev);
-    if ((rc = store_or_discard(rc, objs)) != 0)
-        return rc;
+    if (rc == 0) rc = copy_revision(base_revision, new_item, rev_id, objs, &rev);
+    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
     *item = new_item;
     *revision = rev;
     return 0;
 }
 
-int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_revision, int *count,
-                          tag_t **copies)
+int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_revision, int *count, tag_t **copies)
 {
     *count = 0;
     *copies = nullptr;
     QV_INJECT("PART_perform_deepcopy");
     int rc = it_check(new_revision, "ItemRevision", "PART_perform_deepcopy");
-    if (rc == 0)
-        rc = it_check(base_revision, "ItemRevision", "PART_perform_deepcopy");
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_check(base_revision, "ItemRevision", "PART_perform_deepcopy");
+    if (rc != 0) return rc;
     if (operation == nullptr || (strcmp(operation, "Revise") != 0 && strcmp(operation, "SaveAs") != 0))
         return qv_push_error(HDK_bad_argument, "PART_perform_deepcopy: unknown operation '%s'",
-                       operation ? operation : "");
+                             operation ? operation : "");
     std::vector<tag_t> objs, copied;
     /* relations of the carried-over types, to the same secondaries (once) */
     tag_t item = NULLTAG;
@@ -792,8 +712,7 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
     for (const std::string &type_name : deep_copy_relations(str_of(item, "object_type"), operation)) {
         tag_t type = lnk_type_by_name(type_name.c_str());
         std::vector<tag_t> rels;
-        if (type == NULLTAG || lnk_relations_of(base_revision, type, rels) != 0)
-            continue;
+        if (type == NULLTAG || lnk_relations_of(base_revision, type, rels) != 0) continue;
         for (tag_t r : rels) {
             tag_t sec = NULLTAG, user_data = NULLTAG, have = NULLTAG;
             it_get_tag(r, "secondary_object", &sec);
@@ -803,15 +722,12 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
             for (tag_t m : mine) {
                 tag_t s = NULLTAG;
                 it_get_tag(m, "secondary_object", &s);
-                if (s == sec)
-                    have = m;
+                if (s == sec) have = m;
             }
-            if (have != NULLTAG)
-                continue;
+            if (have != NULLTAG) continue;
             tag_t rel = NULLTAG;
             rc = lnk_make_relation(new_revision, sec, type, user_data, &rel, false);
-            if (rc != 0)
-                break;
+            if (rc != 0) break;
             objs.push_back(rel);
             copied.push_back(sec);
         }
@@ -829,18 +745,15 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
             it_get_tag(h, "bom_view", &hv);
             exists = exists || hv == view;
         }
-        if (exists)
-            continue;
+        if (exists) continue;
         tag_t bvr = NULLTAG;
         rc = copy_instance(bvrs[i], &bvr);
         if (rc == 0) {
             objs.push_back(bvr);
             rc = it_set_tag(bvr, "bom_view", view);
         }
-        if (rc == 0)
-            rc = it_set_tag(bvr, "revision", new_revision);
-        if (rc == 0)
-            copied.push_back(bvr);
+        if (rc == 0) rc = it_set_tag(bvr, "revision", new_revision);
+        if (rc == 0) copied.push_back(bvr);
         std::vector<tag_t> occs;
         it_find_ref("PSOccurrence", "parent_bvr", bvrs[i], occs);
         for (size_t k = 0; rc == 0 && k < occs.size(); ++k) {
@@ -852,28 +765,24 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
             }
         }
     }
-    if ((rc = store_or_discard(rc, objs)) != 0)
-        return rc;
+    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
     *count = (int)copied.size();
     *copies = it_heap_tags(copied);
     return 0;
 }
 
-int PART_rev_ask_participants(tag_t revision, tag_t participant_type, int *count,
-                              tag_t **participants)
+int PART_rev_ask_participants(tag_t revision, tag_t participant_type, int *count, tag_t **participants)
 {
     *count = 0;
     *participants = nullptr;
     QV_INJECT("PART_rev_ask_participants");
     int rc = it_check(revision, "ItemRevision", "PART_rev_ask_participants");
     std::vector<tag_t> all, out;
-    if (rc == 0)
-        rc = it_get_tags(revision, "participants", all);
+    if (rc == 0) rc = it_get_tags(revision, "participants", all);
     for (tag_t p : all) {
         tag_t type = NULLTAG;
         it_get_tag(p, "participant_type", &type);
-        if (participant_type == NULLTAG || type == participant_type)
-            out.push_back(p);
+        if (participant_type == NULLTAG || type == participant_type) out.push_back(p);
     }
     *count = (int)out.size();
     *participants = it_heap_tags(out);
@@ -885,8 +794,7 @@ static int write_participants(tag_t revision, const std::vector<tag_t> &list)
 {
     bool took = false;
     int rc = it_link_begin(revision, &took);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = it_set_tags(revision, "participants", list, true);
     return it_link_end(revision, took, rc);
 }
@@ -895,15 +803,11 @@ int PART_rev_add_participant(tag_t revision, tag_t participant)
 {
     QV_INJECT("PART_rev_add_participant");
     int rc = it_check(revision, "ItemRevision", "PART_rev_add_participant");
-    if (rc == 0)
-        rc = it_check(participant, "Participant", "PART_rev_add_participant");
+    if (rc == 0) rc = it_check(participant, "Participant", "PART_rev_add_participant");
     std::vector<tag_t> list;
-    if (rc == 0)
-        rc = it_get_tags(revision, "participants", list);
-    if (rc != 0)
-        return rc;
-    if (std::find(list.begin(), list.end(), participant) != list.end())
-        return 0;
+    if (rc == 0) rc = it_get_tags(revision, "participants", list);
+    if (rc != 0) return rc;
+    if (std::find(list.begin(), list.end(), participant) != list.end()) return 0;
     list.push_back(participant);
     return write_participants(revision, list);
 }
@@ -913,13 +817,10 @@ int PART_rev_remove_participant(tag_t revision, tag_t participant)
     QV_INJECT("PART_rev_remove_participant");
     int rc = it_check(revision, "ItemRevision", "PART_rev_remove_participant");
     std::vector<tag_t> list;
-    if (rc == 0)
-        rc = it_get_tags(revision, "participants", list);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(revision, "participants", list);
+    if (rc != 0) return rc;
     auto it = std::find(list.begin(), list.end(), participant);
-    if (it == list.end())
-        return qv_push_error(HDK_bad_argument, "The participant is not on the revision");
+    if (it == list.end()) return qv_push_error(HDK_bad_argument, "The participant is not on the revision");
     list.erase(it);
     return write_participants(revision, list);
 }
@@ -930,8 +831,7 @@ int PART_rev_set_participants(tag_t revision, int count, const tag_t *participan
     int rc = it_check(revision, "ItemRevision", "PART_rev_set_participants");
     if (rc == 0 && (count < 0 || (count > 0 && participants == nullptr)))
         rc = qv_push_error(HDK_bad_argument, "PART_rev_set_participants: bad arguments");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return write_participants(revision, std::vector<tag_t>(participants, participants + count));
 }
 
@@ -940,16 +840,12 @@ int PART_rev_sequence_make_immune(tag_t revision)
     QV_INJECT("PART_rev_sequence_make_immune");
     int rc = it_check(revision, "ItemRevision", "PART_rev_sequence_make_immune");
     bool immune = false;
-    if (rc == 0)
-        rc = it_get_log(revision, "sequence_immune", &immune);
-    if (rc != 0)
-        return rc;
-    if (immune)
-        return qv_push_error(PART_already_immune, "The revision sequence is already immune");
+    if (rc == 0) rc = it_get_log(revision, "sequence_immune", &immune);
+    if (rc != 0) return rc;
+    if (immune) return qv_push_error(PART_already_immune, "The revision sequence is already immune");
     bool took = false;
     rc = it_link_begin(revision, &took);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = it_set_log(revision, "sequence_immune", true, true);
     return it_link_end(revision, took, rc);
 }
@@ -958,15 +854,12 @@ int PART_save_item(tag_t item)
 {
     QV_INJECT("PART_save_item");
     int rc = it_check(item, "Item", "PART_save_item");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::string id = str_of(item, "item_id");
     if (st_save_required(item)) {
         rc = part_check_new_item_id(id.c_str(), str_of(item, "object_type").c_str(), item);
-        if (rc == 0)
-            rc = part_set_item_id_key(item, id.c_str());
-        if (rc != 0)
-            return rc;
+        if (rc == 0) rc = part_set_item_id_key(item, id.c_str());
+        if (rc != 0) return rc;
     }
     return st_save(1, &item, false, true);
 }
@@ -977,10 +870,8 @@ int PART_set_id(tag_t item, const char *item_id)
     int rc = it_check(item, "Item", "PART_set_id");
     if (rc == 0 && (item_id == nullptr || *item_id == '\0'))
         rc = qv_push_error(HDK_bad_argument, "PART_set_id: empty item id");
-    if (rc == 0)
-        rc = it_set_str(item, "item_id", item_id);
-    if (rc == 0)
-        rc = part_set_item_id_key(item, item_id);
+    if (rc == 0) rc = it_set_str(item, "item_id", item_id);
+    if (rc == 0) rc = part_set_item_id_key(item, item_id);
     return rc;
 }
 
@@ -990,8 +881,7 @@ int PART_set_rev_id(tag_t revision, const char *rev_id)
     int rc = it_check(revision, "ItemRevision", "PART_set_rev_id");
     if (rc == 0 && (rev_id == nullptr || *rev_id == '\0'))
         rc = qv_push_error(HDK_bad_argument, "PART_set_rev_id: empty revision id");
-    if (rc == 0)
-        rc = it_set_str(revision, "item_revision_id", rev_id);
+    if (rc == 0) rc = it_set_str(revision, "item_revision_id", rev_id);
     return rc;
 }
 

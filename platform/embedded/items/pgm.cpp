@@ -14,7 +14,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 const size_t k_id_max = 64, k_name_max = 32, k_desc_max = 240;
 
@@ -23,10 +24,8 @@ int ask_text(tag_t project, const char *attr, const char *call, char **out)
     *out = nullptr;
     int rc = it_check(project, "Project", call);
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(project, attr, s);
-    if (rc == 0)
-        *out = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(project, attr, s);
+    if (rc == 0) *out = it_heap_str(s);
     return rc;
 }
 
@@ -37,17 +36,14 @@ tag_t own_por(tag_t object)
     return v.empty() ? NULLTAG : v[0];
 }
 
-int check_args(int project_count, const tag_t *projects, int object_count, const tag_t *objects,
-               const char *call)
+int check_args(int project_count, const tag_t *projects, int object_count, const tag_t *objects, const char *call)
 {
     if (project_count < 1 || projects == nullptr || object_count < 1 || objects == nullptr)
         return qv_push_error(HDK_bad_argument, "%s: bad arguments", call);
     for (int i = 0; i < project_count; ++i)
-        if (int rc = it_check(projects[i], "Project", call))
-            return rc;
+        if (int rc = it_check(projects[i], "Project", call)) return rc;
     for (int i = 0; i < object_count; ++i)
-        if (int rc = it_check(objects[i], "WorkspaceObject", call))
-            return rc;
+        if (int rc = it_check(objects[i], "WorkspaceObject", call)) return rc;
     return 0;
 }
 
@@ -57,13 +53,10 @@ int add_tags(tag_t project, const char *attr, int count, const tag_t *tags, cons
     if (rc == 0 && (count < 0 || (count > 0 && tags == nullptr)))
         rc = qv_push_error(HDK_bad_argument, "%s: bad arguments", call);
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(project, attr, v);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(project, attr, v);
+    if (rc != 0) return rc;
     for (int i = 0; i < count; ++i)
-        if (std::find(v.begin(), v.end(), tags[i]) == v.end())
-            v.push_back(tags[i]);
+        if (std::find(v.begin(), v.end(), tags[i]) == v.end()) v.push_back(tags[i]);
     return it_set_tags(project, attr, v);
 }
 
@@ -73,18 +66,15 @@ int PGM_find(const char *project_id, tag_t *project)
 {
     *project = NULLTAG;
     QV_INJECT("PGM_find");
-    if (project_id != nullptr && *project_id != '\0')
-        *project = it_find_one("Project", "project_id", project_id);
+    if (project_id != nullptr && *project_id != '\0') *project = it_find_one("Project", "project_id", project_id);
     return 0;
 }
 
-int PGM_create_project(const char *project_id, const char *name, const char *description,
-                       tag_t *project)
+int PGM_create_project(const char *project_id, const char *name, const char *description, tag_t *project)
 {
     *project = NULLTAG;
     QV_INJECT("PGM_create_project");
-    if (project_id == nullptr || *project_id == '\0')
-        return qv_push_error(HDK_bad_argument, "A project needs an id");
+    if (project_id == nullptr || *project_id == '\0') return qv_push_error(HDK_bad_argument, "A project needs an id");
     if (strlen(project_id) > k_id_max || (name && strlen(name) > k_name_max) ||
         (description && strlen(description) > k_desc_max))
         return qv_push_error(HDK_text_too_long, "Project id, name or description too long");
@@ -92,19 +82,13 @@ int PGM_create_project(const char *project_id, const char *name, const char *des
         return qv_push_error(HDK_duplicate, "Project '%s' exists already", project_id);
     tag_t p = NULLTAG;
     int rc = st_create(it_cls("Project"), &p);
-    if (rc == 0)
-        rc = it_set_str(p, "project_id", project_id);
-    if (rc == 0)
-        rc = it_set_str(p, "project_name", name ? name : "");
-    if (rc == 0)
-        rc = it_set_str(p, "project_desc", description ? description : "");
-    if (rc == 0)
-        rc = it_set_log(p, "is_active", true);
-    if (rc == 0)
-        rc = st_save(1, &p, false, false);
+    if (rc == 0) rc = it_set_str(p, "project_id", project_id);
+    if (rc == 0) rc = it_set_str(p, "project_name", name ? name : "");
+    if (rc == 0) rc = it_set_str(p, "project_desc", description ? description : "");
+    if (rc == 0) rc = it_set_log(p, "is_active", true);
+    if (rc == 0) rc = st_save(1, &p, false, false);
     if (rc != 0) {
-        if (p != NULLTAG)
-            st_unload(p);
+        if (p != NULLTAG) st_unload(p);
         return rc;
     }
     *project = p;
@@ -131,8 +115,7 @@ int PGM_is_project_active(tag_t project, logical *active)
     QV_INJECT("PGM_is_project_active");
     int rc = it_check(project, "Project", "PGM_is_project_active");
     bool b = false;
-    if (rc == 0)
-        rc = it_get_log(project, "is_active", &b);
+    if (rc == 0) rc = it_get_log(project, "is_active", &b);
     *active = b;
     return rc;
 }
@@ -141,26 +124,22 @@ int PGM_activate_project(tag_t project, logical active)
 {
     QV_INJECT("PGM_activate_project");
     int rc = it_check(project, "Project", "PGM_activate_project");
-    if (rc == 0)
-        rc = it_set_log(project, "is_active", active != 0);
+    if (rc == 0) rc = it_set_log(project, "is_active", active != 0);
     return rc;
 }
 
-int PGM_assign_team(tag_t project, int member_count, const tag_t *members, tag_t admin,
-                    int privileged_count, const tag_t *privileged)
+int PGM_assign_team(tag_t project, int member_count, const tag_t *members, tag_t admin, int privileged_count,
+                    const tag_t *privileged)
 {
     QV_INJECT("PGM_assign_team");
     int rc = it_check(project, "Project", "PGM_assign_team");
-    if (rc == 0 && (member_count < 0 || (member_count > 0 && members == nullptr) ||
-                    privileged_count < 0 || (privileged_count > 0 && privileged == nullptr)))
+    if (rc == 0 && (member_count < 0 || (member_count > 0 && members == nullptr) || privileged_count < 0 ||
+                    (privileged_count > 0 && privileged == nullptr)))
         rc = qv_push_error(HDK_bad_argument, "PGM_assign_team: bad arguments");
+    if (rc == 0) rc = it_set_tags(project, "team_members", std::vector<tag_t>(members, members + member_count));
+    if (rc == 0) rc = it_set_tag(project, "team_admin", admin);
     if (rc == 0)
-        rc = it_set_tags(project, "team_members", std::vector<tag_t>(members, members + member_count));
-    if (rc == 0)
-        rc = it_set_tag(project, "team_admin", admin);
-    if (rc == 0)
-        rc = it_set_tags(project, "privileged_members",
-                         std::vector<tag_t>(privileged, privileged + privileged_count));
+        rc = it_set_tags(project, "privileged_members", std::vector<tag_t>(privileged, privileged + privileged_count));
     return rc;
 }
 
@@ -176,69 +155,55 @@ int PGM_add_author_members(tag_t project, int count, const tag_t *users)
     return add_tags(project, "privileged_members", count, users, "PGM_add_author_members");
 }
 
-int PGM_assign_objects(int project_count, const tag_t *projects, int object_count,
-                       const tag_t *objects)
+int PGM_assign_objects(int project_count, const tag_t *projects, int object_count, const tag_t *objects)
 {
     QV_INJECT("PGM_assign_objects");
     int rc = check_args(project_count, projects, object_count, objects, "PGM_assign_objects");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     for (int i = 0; i < project_count; ++i) {
         bool active = false;
         it_get_log(projects[i], "is_active", &active);
-        if (!active)
-            return qv_push_error(HDK_project_inactive, "The project is not active");
+        if (!active) return qv_push_error(HDK_project_inactive, "The project is not active");
     }
     for (int k = 0; rc == 0 && k < object_count; ++k) {
         tag_t obj = objects[k];
         bool took = false;
         rc = it_link_begin(obj, &took);
-        if (rc != 0)
-            break;
+        if (rc != 0) break;
         std::vector<tag_t> list;
         it_get_tags(obj, "project_list", list);
         for (int i = 0; i < project_count; ++i)
-            if (std::find(list.begin(), list.end(), projects[i]) == list.end())
-                list.push_back(projects[i]);
+            if (std::find(list.begin(), list.end(), projects[i]) == list.end()) list.push_back(projects[i]);
         rc = it_set_tags(obj, "project_list", list, true);
         tag_t owning = NULLTAG;
         it_get_tag(obj, "owning_project", &owning);
-        if (rc == 0 && owning == NULLTAG)
-            rc = it_set_tag(obj, "owning_project", projects[0], true);
+        if (rc == 0 && owning == NULLTAG) rc = it_set_tag(obj, "owning_project", projects[0], true);
         tag_t por = own_por(obj);
         bool new_por = por == NULLTAG;
         if (rc == 0 && new_por) {
             rc = st_create(it_cls("ProjectObjectRelation"), &por);
-            if (rc == 0)
-                rc = it_set_tag(por, "top_level_proj_obj", obj);
-            if (rc == 0)
-                rc = it_set_tag(por, "owning_project", projects[0]);
+            if (rc == 0) rc = it_set_tag(por, "top_level_proj_obj", obj);
+            if (rc == 0) rc = it_set_tag(por, "owning_project", projects[0]);
         } else if (rc == 0) {
             rc = st_lock(por, true, false);
         }
-        if (rc == 0)
-            rc = it_set_int(por, "proj_list_mod_date", st_date_pack(st_now()), true);
+        if (rc == 0) rc = it_set_int(por, "proj_list_mod_date", st_date_pack(st_now()), true);
         if (rc == 0) {
             tag_t both[2] = {por, obj};
             rc = st_save(2, both, false, false);
         }
-        if (rc != 0 && new_por && por != NULLTAG)
-            st_unload(por);
-        if (por != NULLTAG && !(rc != 0 && new_por))
-            st_unlock(por);
-        if (took)
-            st_unlock(obj);
+        if (rc != 0 && new_por && por != NULLTAG) st_unload(por);
+        if (por != NULLTAG && !(rc != 0 && new_por)) st_unlock(por);
+        if (took) st_unlock(obj);
     }
     return rc;
 }
 
-int PGM_remove_objects(int project_count, const tag_t *projects, int object_count,
-                       const tag_t *objects)
+int PGM_remove_objects(int project_count, const tag_t *projects, int object_count, const tag_t *objects)
 {
     QV_INJECT("PGM_remove_objects");
     int rc = check_args(project_count, projects, object_count, objects, "PGM_remove_objects");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     /* a project the object does not hold itself (only through a parent) cannot be removed */
     for (int k = 0; k < object_count; ++k) {
         std::vector<tag_t> list;
@@ -251,8 +216,7 @@ int PGM_remove_objects(int project_count, const tag_t *projects, int object_coun
         tag_t obj = objects[k];
         bool took = false;
         rc = it_link_begin(obj, &took);
-        if (rc != 0)
-            break;
+        if (rc != 0) break;
         std::vector<tag_t> list;
         it_get_tags(obj, "project_list", list);
         for (int i = 0; i < project_count; ++i)
@@ -264,8 +228,7 @@ int PGM_remove_objects(int project_count, const tag_t *projects, int object_coun
             rc = it_set_tag(obj, "owning_project", list.empty() ? NULLTAG : list[0], true);
         rc = it_link_end(obj, took, rc);
         tag_t por = own_por(obj);
-        if (rc == 0 && list.empty() && por != NULLTAG)
-            rc = st_delete(1, &por, false);
+        if (rc == 0 && list.empty() && por != NULLTAG) rc = st_delete(1, &por, false);
     }
     return rc;
 }

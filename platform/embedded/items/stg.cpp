@@ -11,7 +11,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 tag_t g_current_volume = NULLTAG;
 
@@ -19,22 +20,17 @@ bool has_access(tag_t volume, tag_t group, tag_t user)
 {
     bool open = false;
     it_get_log(volume, "open_to_all", &open);
-    if (open)
-        return true;
+    if (open) return true;
     bool admin = false;
-    if (user != NULLTAG)
-        it_get_log(user, "sys_admin", &admin);
-    if (admin)
-        return true;
+    if (user != NULLTAG) it_get_log(user, "sys_admin", &admin);
+    if (admin) return true;
     std::vector<tag_t> groups, users;
     it_get_tags(volume, "access_groups", groups);
     it_get_tags(volume, "access_users", users);
     for (tag_t g : groups)
-        if (g != NULLTAG && g == group)
-            return true;
+        if (g != NULLTAG && g == group) return true;
     for (tag_t u : users)
-        if (u != NULLTAG && u == user)
-            return true;
+        if (u != NULLTAG && u == user) return true;
     return false;
 }
 
@@ -51,8 +47,7 @@ int stg_volume_dir(tag_t volume, std::string &dir)
     std::string path, name;
     it_get_str(volume, "path", path);
     it_get_str(volume, "name", name);
-    if (path.empty())
-        path = "volumes/" + name;
+    if (path.empty()) path = "volumes/" + name;
     /* the path is the site's own; still never leave the site folder */
     if (path.find("..") != std::string::npos || name.empty())
         return qv_push_error(HDK_file_error, "Volume '%s' has no usable folder", name.c_str());
@@ -69,15 +64,13 @@ int stg_current_volume(tag_t *volume, std::string &dir)
     *volume = g_current_volume;
     if (*volume == NULLTAG || !st_tag_valid(*volume)) {
         tag_t user = st_session_user();
-        if (user != NULLTAG)
-            it_get_tag(user, "default_volume", volume);
+        if (user != NULLTAG) it_get_tag(user, "default_volume", volume);
     }
     if (*volume == NULLTAG) {
         std::string name = st_meta("site.default_volume");
         *volume = it_find_one("Volume", "name", name.empty() ? "volume1" : name.c_str());
     }
-    if (*volume == NULLTAG)
-        return qv_push_error(HDK_file_error, "No volume to store files in");
+    if (*volume == NULLTAG) return qv_push_error(HDK_file_error, "No volume to store files in");
     return stg_volume_dir(*volume, dir);
 }
 
@@ -85,8 +78,7 @@ int STG_find2(const char *volume_name, tag_t *volume)
 {
     *volume = NULLTAG;
     QV_INJECT("STG_find2");
-    if (volume_name != nullptr && *volume_name != '\0')
-        *volume = it_find_one("Volume", "name", volume_name);
+    if (volume_name != nullptr && *volume_name != '\0') *volume = it_find_one("Volume", "name", volume_name);
     return 0;
 }
 
@@ -96,10 +88,8 @@ int STG_ask_name2(tag_t volume, char **name)
     QV_INJECT("STG_ask_name2");
     int rc = it_check(volume, "Volume", "STG_ask_name2");
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(volume, "name", s);
-    if (rc == 0)
-        *name = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(volume, "name", s);
+    if (rc == 0) *name = it_heap_str(s);
     return rc;
 }
 
@@ -108,8 +98,7 @@ int STG_check_access(tag_t volume, tag_t group, tag_t user, int *granted)
     *granted = 0;
     QV_INJECT("STG_check_access");
     int rc = it_check(volume, "Volume", "STG_check_access");
-    if (rc == 0)
-        *granted = has_access(volume, group, user) ? 1 : 0;
+    if (rc == 0) *granted = has_access(volume, group, user) ? 1 : 0;
     return rc;
 }
 
@@ -117,15 +106,13 @@ int STG_set_current_volume(tag_t volume, const char *volume_name)
 {
     QV_INJECT("STG_set_current_volume");
     tag_t v = volume;
-    if (v == NULLTAG && volume_name != nullptr && *volume_name != '\0')
-        v = it_find_one("Volume", "name", volume_name);
+    if (v == NULLTAG && volume_name != nullptr && *volume_name != '\0') v = it_find_one("Volume", "name", volume_name);
     if (v == NULLTAG || !it_is(v, "Volume"))
         return qv_push_error(HDK_no_such_type, "No volume '%s'", volume_name ? volume_name : "");
     if (!has_access(v, st_session_group(), st_session_user()))
         return qv_push_error(PRV_no_write_access, "No access to volume '%s'", volume_name ? volume_name : "");
     std::string dir;
     int rc = stg_volume_dir(v, dir);
-    if (rc == 0)
-        g_current_volume = v;
+    if (rc == 0) g_current_volume = v;
     return rc;
 }

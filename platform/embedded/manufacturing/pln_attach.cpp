@@ -11,7 +11,8 @@
 #include "qv_store.h"
 #include "qv_structure.h"
 
-namespace {
+namespace
+{
 /* attachment window -> BOM window; root line -> the BOM line it stands on */
 std::unordered_map<tag_t, tag_t> g_attach_windows;
 std::unordered_map<tag_t, tag_t> g_roots;
@@ -52,10 +53,8 @@ int PLN_line_add(tag_t root_line, tag_t object, const char *relation_type, tag_t
     if (it == g_roots.end() || !tree_is_line(it->second))
         return qv_push_error(HDK_invalid_tag, "PLN_line_add: not a root line of an open attachment window");
     tag_t primary = tree_line_object(it->second);
-    if (primary == NULLTAG)
-        return qv_push_error(HDK_invalid_tag, "PLN_line_add: the line has no object");
-    if (int rc = it_check(object, nullptr, "PLN_line_add"))
-        return rc;
+    if (primary == NULLTAG) return qv_push_error(HDK_invalid_tag, "PLN_line_add: the line has no object");
+    if (int rc = it_check(object, nullptr, "PLN_line_add")) return rc;
     tag_t type = lnk_type_by_name(relation_type);
     if (type == NULLTAG)
         return qv_push_error(HDK_no_such_type, "No relation type named \"%s\"", relation_type ? relation_type : "");
@@ -66,10 +65,8 @@ int PLN_line_add(tag_t root_line, tag_t object, const char *relation_type, tag_t
     }
     bool took = false;
     int rc = it_link_begin(primary, &took);
-    if (rc == 0)
-        rc = lnk_make_relation(primary, object, type, NULLTAG, &rel, true);
+    if (rc == 0) rc = lnk_make_relation(primary, object, type, NULLTAG, &rel, true);
     rc = it_link_end(primary, took, rc);
-    if (rc == 0)
-        *relation = rel;
+    if (rc == 0) *relation = rel;
     return rc;
 }

@@ -8,29 +8,24 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 int change_licences(tag_t license, tag_t object, bool add, const char *call)
 {
     int rc = it_check(license, "License", call);
-    if (rc == 0)
-        rc = it_check(object, "WorkspaceObject", call);
+    if (rc == 0) rc = it_check(object, "WorkspaceObject", call);
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(object, "license_list", v);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(object, "license_list", v);
+    if (rc != 0) return rc;
     bool present = std::find(v.begin(), v.end(), license) != v.end();
-    if (present == add)
-        return 0;
+    if (present == add) return 0;
     bool took = false;
     rc = it_link_begin(object, &took);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     it_get_tags(object, "license_list", v);
     v.erase(std::remove(v.begin(), v.end(), license), v.end());
-    if (add)
-        v.push_back(license);
+    if (add) v.push_back(license);
     rc = it_set_tags(object, "license_list", v, true);
     return it_link_end(object, took, rc);
 }
@@ -41,8 +36,7 @@ int CLR_find_license(const char *license_id, tag_t *license)
 {
     *license = NULLTAG;
     QV_INJECT("CLR_find_license");
-    if (license_id != nullptr && *license_id != '\0')
-        *license = it_find_one("License", "license_id", license_id);
+    if (license_id != nullptr && *license_id != '\0') *license = it_find_one("License", "license_id", license_id);
     return 0;
 }
 
@@ -52,10 +46,8 @@ int CLR_ask_license_id2(tag_t license, char **license_id)
     QV_INJECT("CLR_ask_license_id2");
     int rc = it_check(license, "License", "CLR_ask_license_id2");
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(license, "license_id", s);
-    if (rc == 0)
-        *license_id = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(license, "license_id", s);
+    if (rc == 0) *license_id = it_heap_str(s);
     return rc;
 }
 

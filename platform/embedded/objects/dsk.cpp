@@ -16,7 +16,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 std::string str_of(tag_t obj, const char *attr)
 {
@@ -30,25 +31,21 @@ int ask_ws_text(tag_t object, const char *attr, const char *call, char **out)
     *out = nullptr;
     int rc = it_check(object, "WorkspaceObject", call);
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(object, attr, s);
-    if (rc == 0)
-        *out = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(object, attr, s);
+    if (rc == 0) *out = it_heap_str(s);
     return rc;
 }
 
 int set_ws_text(tag_t object, const char *attr, const char *call, const char *value)
 {
     int rc = it_check(object, "WorkspaceObject", call);
-    if (rc == 0)
-        rc = it_set_str(object, attr, value ? value : "");
+    if (rc == 0) rc = it_set_str(object, attr, value ? value : "");
     return rc;
 }
 
 std::string id_string(tag_t object)
 {
-    if (it_is(object, "Item"))
-        return str_of(object, "item_id");
+    if (it_is(object, "Item")) return str_of(object, "item_id");
     if (it_is(object, "ItemRevision")) {
         tag_t item = NULLTAG;
         it_get_tag(object, "items_tag", &item);
@@ -61,8 +58,7 @@ bool has_wild(const char *p)
 {
     char any = st_wild_any(), one = st_wild_one();
     for (; *p; ++p)
-        if ((any && *p == any) || (one && *p == one))
-            return true;
+        if ((any && *p == any) || (one && *p == one)) return true;
     return false;
 }
 
@@ -71,8 +67,7 @@ bool has_wild(const char *p)
 std::string trim(const std::string &s)
 {
     size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos)
-        return "";
+    if (b == std::string::npos) return "";
     size_t e = s.find_last_not_of(" \t");
     return s.substr(b, e - b + 1);
 }
@@ -84,8 +79,7 @@ std::vector<std::string> split(const std::string &s, char sep)
     for (;;) {
         size_t p = s.find(sep, start);
         out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos)
-            break;
+        if (p == std::string::npos) break;
         start = p + 1;
     }
     return out;
@@ -101,18 +95,15 @@ int parse_date_ranges(const char *text, std::vector<int64_t> &dates, int *open_e
 {
     dates.clear();
     *open_end = EFFECTIVITY_closed;
-    if (text == nullptr || trim(text).empty())
-        return qv_push_error(HDK_parse_error, "Empty date range text");
+    if (text == nullptr || trim(text).empty()) return qv_push_error(HDK_parse_error, "Empty date range text");
     std::vector<std::string> ranges = split(text, ',');
     for (size_t i = 0; i < ranges.size(); ++i) {
         std::string r = ranges[i];
         size_t to = r.find(" to ");
-        if (to == std::string::npos)
-            return qv_push_error(HDK_parse_error, "Date range '%s' has no ' to '", r.c_str());
+        if (to == std::string::npos) return qv_push_error(HDK_parse_error, "Date range '%s' has no ' to '", r.c_str());
         std::string a = trim(r.substr(0, to)), b = trim(r.substr(to + 4));
         date_t da{}, db{};
-        if (qv_parse_date_any(a.c_str(), &da) != 0)
-            return HDK_parse_error;
+        if (qv_parse_date_any(a.c_str(), &da) != 0) return HDK_parse_error;
         dates.push_back(st_date_pack(da));
         if (is_up(b)) {
             if (i + 1 != ranges.size())
@@ -120,8 +111,7 @@ int parse_date_ranges(const char *text, std::vector<int64_t> &dates, int *open_e
             dates.push_back(0);
             *open_end = EFFECTIVITY_open_ended;
         } else {
-            if (qv_parse_date_any(b.c_str(), &db) != 0)
-                return HDK_parse_error;
+            if (qv_parse_date_any(b.c_str(), &db) != 0) return HDK_parse_error;
             dates.push_back(st_date_pack(db));
         }
     }
@@ -130,11 +120,9 @@ int parse_date_ranges(const char *text, std::vector<int64_t> &dates, int *open_e
 
 bool parse_int(const std::string &s, int64_t *v)
 {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     for (char c : s)
-        if (!isdigit((unsigned char)c))
-            return false;
+        if (!isdigit((unsigned char)c)) return false;
     *v = atoll(s.c_str());
     return true;
 }
@@ -146,10 +134,8 @@ int parse_unit_ranges(const char *text, std::vector<int64_t> &units, int *open_e
     *open_end = EFFECTIVITY_closed;
     std::string t;
     for (const char *p = text ? text : ""; *p; ++p)
-        if (!isspace((unsigned char)*p))
-            t += *p;
-    if (t.empty())
-        return qv_push_error(HDK_parse_error, "Empty unit range text");
+        if (!isspace((unsigned char)*p)) t += *p;
+    if (t.empty()) return qv_push_error(HDK_parse_error, "Empty unit range text");
     std::vector<std::string> ranges = split(t, ',');
     for (size_t i = 0; i < ranges.size(); ++i) {
         std::vector<std::string> ends = split(ranges[i], '-');
@@ -174,33 +160,25 @@ int parse_unit_ranges(const char *text, std::vector<int64_t> &units, int *open_e
 int check_eff(tag_t status, tag_t eff, const char *call)
 {
     int rc = it_check(status, "ReleaseStatus", call);
-    if (rc == 0)
-        rc = it_check(eff, "Effectivity", call);
+    if (rc == 0) rc = it_check(eff, "Effectivity", call);
     return rc;
 }
 
 /* A new stored effectivity appended to the status's list (the status is new or locked). */
-int new_effectivity(tag_t status, tag_t end_item, int range_type, const std::vector<int64_t> &vals,
-                    int open_end, tag_t *eff)
+int new_effectivity(tag_t status, tag_t end_item, int range_type, const std::vector<int64_t> &vals, int open_end,
+                    tag_t *eff)
 {
     *eff = NULLTAG;
     int rc = st_check_writable(status);
-    if (rc != 0)
-        return rc == 1 ? qv_push_error(HDK_invalid_tag, "The status was deleted") : rc;
+    if (rc != 0) return rc == 1 ? qv_push_error(HDK_invalid_tag, "The status was deleted") : rc;
     rc = st_create(it_cls("Effectivity"), eff);
-    if (rc == 0 && end_item != NULLTAG)
-        rc = it_set_tag(*eff, "end_item", end_item);
-    if (rc == 0)
-        rc = it_set_int(*eff, "range_type", range_type);
-    if (rc == 0)
-        rc = it_set_ints(*eff, range_type == DSK_eff_range_date ? "date_ranges" : "unit_ranges", vals);
-    if (rc == 0)
-        rc = it_set_int(*eff, "open_end", open_end);
-    if (rc == 0)
-        rc = st_save(1, eff, false, false);
+    if (rc == 0 && end_item != NULLTAG) rc = it_set_tag(*eff, "end_item", end_item);
+    if (rc == 0) rc = it_set_int(*eff, "range_type", range_type);
+    if (rc == 0) rc = it_set_ints(*eff, range_type == DSK_eff_range_date ? "date_ranges" : "unit_ranges", vals);
+    if (rc == 0) rc = it_set_int(*eff, "open_end", open_end);
+    if (rc == 0) rc = st_save(1, eff, false, false);
     std::vector<tag_t> list;
-    if (rc == 0)
-        rc = it_get_tags(status, "effectivities", list);
+    if (rc == 0) rc = it_get_tags(status, "effectivities", list);
     if (rc == 0) {
         list.push_back(*eff);
         rc = it_set_tags(status, "effectivities", list);
@@ -225,21 +203,16 @@ int set_ranges(tag_t eff, int range_type, const std::vector<int64_t> &vals, int 
         int type = 0, old_open = 0;
         it_get_int(eff, "range_type", &type);
         it_get_int(eff, "open_end", &old_open);
-        if (type == range_type)
-            rc = it_get_ints(eff, attr, all);
+        if (type == range_type) rc = it_get_ints(eff, attr, all);
         if (rc == 0 && old_open == EFFECTIVITY_open_ended && !all.empty())
             return qv_push_error(HDK_parse_error, "Cannot append after an open-ended range");
     }
     all.insert(all.end(), vals.begin(), vals.end());
     rc = it_set_ints(eff, attr, all);
-    if (rc == 0)
-        rc = it_set_int(eff, "range_type", range_type);
-    if (rc == 0)
-        rc = it_set_int(eff, "open_end", open_end);
-    if (rc == 0 && range_type == DSK_eff_range_date)
-        rc = it_set_ints(eff, "unit_ranges", {});
-    if (rc == 0 && range_type == DSK_eff_range_unit)
-        rc = it_set_ints(eff, "date_ranges", {});
+    if (rc == 0) rc = it_set_int(eff, "range_type", range_type);
+    if (rc == 0) rc = it_set_int(eff, "open_end", open_end);
+    if (rc == 0 && range_type == DSK_eff_range_date) rc = it_set_ints(eff, "unit_ranges", {});
+    if (rc == 0 && range_type == DSK_eff_range_unit) rc = it_set_ints(eff, "date_ranges", {});
     return rc;
 }
 
@@ -247,16 +220,14 @@ int set_ranges(tag_t eff, int range_type, const std::vector<int64_t> &vals, int 
 int ask_id_text(tag_t object, const char *who, char **text)
 {
     int rc = it_check(object, "WorkspaceObject", who);
-    if (rc == 0)
-        *text = it_heap_str(id_string(object));
+    if (rc == 0) *text = it_heap_str(id_string(object));
     return rc;
 }
 
 /* The ranges of a text, read as dates or as unit numbers by the range type. */
 int parse_ranges(int range_type, const char *text, std::vector<int64_t> &vals, int *open_end)
 {
-    if (range_type == DSK_eff_range_date)
-        return parse_date_ranges(text, vals, open_end);
+    if (range_type == DSK_eff_range_date) return parse_date_ranges(text, vals, open_end);
     return parse_unit_ranges(text, vals, open_end);
 }
 
@@ -267,10 +238,8 @@ int create_with_text(tag_t status, tag_t end_item, int range_type, const char *r
     int rc = it_check(status, "ReleaseStatus", who);
     std::vector<int64_t> vals;
     int open_end = 0;
-    if (rc == 0)
-        rc = parse_ranges(range_type, range_text, vals, &open_end);
-    if (rc == 0)
-        rc = new_effectivity(status, end_item, range_type, vals, open_end, effectivity);
+    if (rc == 0) rc = parse_ranges(range_type, range_text, vals, &open_end);
+    if (rc == 0) rc = new_effectivity(status, end_item, range_type, vals, open_end, effectivity);
     return rc;
 }
 
@@ -281,10 +250,8 @@ int set_with_text(tag_t status, tag_t effectivity, int range_type, const char *r
     int rc = check_eff(status, effectivity, who);
     std::vector<int64_t> vals;
     int open_end = 0;
-    if (rc == 0)
-        rc = parse_ranges(range_type, range_text, vals, &open_end);
-    if (rc == 0)
-        rc = set_ranges(effectivity, range_type, vals, open_end, append);
+    if (rc == 0) rc = parse_ranges(range_type, range_text, vals, &open_end);
+    if (rc == 0) rc = set_ranges(effectivity, range_type, vals, open_end, append);
     return rc;
 }
 
@@ -292,10 +259,8 @@ int set_with_text(tag_t status, tag_t effectivity, int range_type, const char *r
 std::vector<int64_t> packed_dates(int count, const date_t *dates)
 {
     std::vector<int64_t> d;
-    for (int i = 0; i < count; ++i)
-        d.push_back(st_date_pack(dates[i]));
-    if (d.size() % 2)
-        d.push_back(0);
+    for (int i = 0; i < count; ++i) d.push_back(st_date_pack(dates[i]));
+    if (d.size() % 2) d.push_back(0);
     return d;
 }
 
@@ -331,13 +296,11 @@ int DSK_ask_id_string(tag_t object, char **text)
 
 int DSK_ask_description(tag_t object, char *buffer)
 {
-    if (buffer == nullptr)
-        return qv_push_error(HDK_bad_argument, "DSK_ask_description: no buffer");
+    if (buffer == nullptr) return qv_push_error(HDK_bad_argument, "DSK_ask_description: no buffer");
     buffer[0] = '\0';
     QV_INJECT("DSK_ask_description");
     int rc = it_check(object, "WorkspaceObject", "DSK_ask_description");
-    if (rc == 0)
-        snprintf(buffer, 241, "%s", str_of(object, "object_desc").c_str());
+    if (rc == 0) snprintf(buffer, 241, "%s", str_of(object, "object_desc").c_str());
     return rc;
 }
 
@@ -375,8 +338,7 @@ int DSK_ask_licenses(tag_t object, int *count, tag_t **licenses)
     QV_INJECT("DSK_ask_licenses");
     int rc = it_check(object, "WorkspaceObject", "DSK_ask_licenses");
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(object, "license_list", v);
+    if (rc == 0) rc = it_get_tags(object, "license_list", v);
     *count = (int)v.size();
     *licenses = it_heap_tags(v);
     return rc;
@@ -384,8 +346,7 @@ int DSK_ask_licenses(tag_t object, int *count, tag_t **licenses)
 
 int DSK_clear_search_criteria(DSK_search_criteria_t *criteria)
 {
-    if (criteria == nullptr)
-        return qv_push_error(HDK_bad_argument, "DSK_clear_search_criteria: no record");
+    if (criteria == nullptr) return qv_push_error(HDK_bad_argument, "DSK_clear_search_criteria: no record");
     memset(criteria, 0, sizeof *criteria);
     return 0;
 }
@@ -417,13 +378,11 @@ int DSK_search(DSK_search_criteria_t criteria, int *count, tag_t **objects)
                                     : st_find_string(cls, type_attr, type.c_str(), cand);
     else
         rc = st_find_class(cls, cand);
-    if (rc != 0)
-        return qv_push_error(rc, "DSK_search failed");
+    if (rc != 0) return qv_push_error(rc, "DSK_search failed");
     std::vector<tag_t> out;
     char any = st_wild_any(), one = st_wild_one();
     for (tag_t t : cand) {
-        if (!type.empty() && !st_like(type.c_str(), str_of(t, "object_type").c_str(), any, one))
-            continue;
+        if (!type.empty() && !st_like(type.c_str(), str_of(t, "object_type").c_str(), any, one)) continue;
         if (criteria.owner != NULLTAG || criteria.group != NULLTAG) {
             tag_t u = NULLTAG, g = NULLTAG;
             it_get_tag(t, "owning_user", &u);
@@ -455,8 +414,7 @@ int DSK_status_ask_effectivities(tag_t status, int *count, tag_t **effectivities
     QV_INJECT("DSK_status_ask_effectivities");
     int rc = it_check(status, "ReleaseStatus", "DSK_status_ask_effectivities");
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(status, "effectivities", v);
+    if (rc == 0) rc = it_get_tags(status, "effectivities", v);
     *count = (int)v.size();
     *effectivities = it_heap_tags(v);
     return rc;
@@ -467,23 +425,18 @@ int DSK_status_clear_effectivities(tag_t status)
     QV_INJECT("DSK_status_clear_effectivities");
     int rc = it_check(status, "ReleaseStatus", "DSK_status_clear_effectivities");
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(status, "effectivities", v);
-    if (rc != 0 || v.empty())
-        return rc;
+    if (rc == 0) rc = it_get_tags(status, "effectivities", v);
+    if (rc != 0 || v.empty()) return rc;
     bool took = false;
     if (!st_is_new(status)) {
         rc = it_link_begin(status, &took);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     rc = it_set_tags(status, "effectivities", {}, true);
-    if (!st_is_new(status))
-        rc = it_link_end(status, took, rc);
+    if (!st_is_new(status)) rc = it_link_end(status, took, rc);
     /* the effectivities go unless something else still refers to them */
     for (tag_t e : v) {
-        if (st_delete(1, &e, false) != 0)
-            FAULT_clear_last_error(RUX_inst_referenced);
+        if (st_delete(1, &e, false) != 0) FAULT_clear_last_error(RUX_inst_referenced);
     }
     return rc;
 }
@@ -493,8 +446,7 @@ int DSK_eff_ask_end_item(tag_t status, tag_t effectivity, tag_t *end_item)
     *end_item = NULLTAG;
     QV_INJECT("DSK_eff_ask_end_item");
     int rc = check_eff(status, effectivity, "DSK_eff_ask_end_item");
-    if (rc == 0)
-        rc = it_get_tag(effectivity, "end_item", end_item);
+    if (rc == 0) rc = it_get_tag(effectivity, "end_item", end_item);
     return rc;
 }
 
@@ -503,8 +455,7 @@ int DSK_eff_ask_range_type(tag_t status, tag_t effectivity, int *range_type)
     *range_type = DSK_eff_range_undefined;
     QV_INJECT("DSK_eff_ask_range_type");
     int rc = check_eff(status, effectivity, "DSK_eff_ask_range_type");
-    if (rc == 0)
-        rc = it_get_int(effectivity, "range_type", range_type);
+    if (rc == 0) rc = it_get_int(effectivity, "range_type", range_type);
     return rc;
 }
 
@@ -514,10 +465,8 @@ int DSK_eff_ask_date_range(tag_t status, tag_t effectivity, char **range_text)
     QV_INJECT("DSK_eff_ask_date_range");
     int rc = check_eff(status, effectivity, "DSK_eff_ask_date_range");
     std::vector<int64_t> d;
-    if (rc == 0)
-        rc = it_get_ints(effectivity, "date_ranges", d);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_ints(effectivity, "date_ranges", d);
+    if (rc != 0) return rc;
     std::string text;
     for (size_t i = 0; i + 1 < d.size(); i += 2) {
         char a[64], b[64];
@@ -526,8 +475,7 @@ int DSK_eff_ask_date_range(tag_t status, tag_t effectivity, char **range_text)
             snprintf(b, sizeof b, "UP");
         else
             qv_format_date(st_date_unpack(d[i + 1]), QV_DEFAULT_DATE_FORMAT, b, sizeof b);
-        if (!text.empty())
-            text += ",";
+        if (!text.empty()) text += ",";
         text += std::string(a) + " to " + b;
     }
     *range_text = it_heap_str(text);
@@ -542,21 +490,16 @@ int DSK_eff_ask_dates(tag_t status, tag_t effectivity, int *count, date_t **date
     QV_INJECT("DSK_eff_ask_dates");
     int rc = check_eff(status, effectivity, "DSK_eff_ask_dates");
     std::vector<int64_t> d;
-    if (rc == 0)
-        rc = it_get_ints(effectivity, "date_ranges", d);
-    if (rc == 0)
-        rc = it_get_int(effectivity, "open_end", open_end);
-    if (rc != 0 || d.empty())
-        return rc;
+    if (rc == 0) rc = it_get_ints(effectivity, "date_ranges", d);
+    if (rc == 0) rc = it_get_int(effectivity, "open_end", open_end);
+    if (rc != 0 || d.empty()) return rc;
     *dates = (date_t *)HEAP_alloc(d.size() * sizeof(date_t));
-    for (size_t i = 0; i < d.size(); ++i)
-        (*dates)[i] = st_date_unpack(d[i]);
+    for (size_t i = 0; i < d.size(); ++i) (*dates)[i] = st_date_unpack(d[i]);
     *count = (int)d.size();
     return 0;
 }
 
-int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *range_text,
-                                  tag_t *effectivity)
+int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *range_text, tag_t *effectivity)
 {
     *effectivity = NULLTAG;
     QV_INJECT("DSK_eff_create_with_date_text");
@@ -564,8 +507,7 @@ int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *rang
                             effectivity);
 }
 
-int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *range_text,
-                                  tag_t *effectivity)
+int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *range_text, tag_t *effectivity)
 {
     *effectivity = NULLTAG;
     QV_INJECT("DSK_eff_create_with_unit_text");
@@ -573,19 +515,17 @@ int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *rang
                             effectivity);
 }
 
-int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, const date_t *dates,
-                                      int open_end, tag_t *effectivity)
+int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, const date_t *dates, int open_end,
+                                      tag_t *effectivity)
 {
     *effectivity = NULLTAG;
     QV_INJECT("DSK_effectivity_create_with_dates");
     int rc = it_check(status, "ReleaseStatus", "DSK_effectivity_create_with_dates");
     if (rc == 0 && (count < 1 || dates == nullptr))
         rc = qv_push_error(HDK_bad_argument, "DSK_effectivity_create_with_dates: no dates");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<int64_t> d = packed_dates(count, dates); /* a lone start: open-ended */
-    if (count == 1)
-        open_end = EFFECTIVITY_open_ended;
+    if (count == 1) open_end = EFFECTIVITY_open_ended;
     return new_effectivity(status, end_item, DSK_eff_range_date, d, open_end, effectivity);
 }
 
@@ -593,8 +533,7 @@ int DSK_eff_set_end_item(tag_t status, tag_t effectivity, tag_t end_item)
 {
     QV_INJECT("DSK_eff_set_end_item");
     int rc = check_eff(status, effectivity, "DSK_eff_set_end_item");
-    if (rc == 0)
-        rc = it_set_tag(effectivity, "end_item", end_item);
+    if (rc == 0) rc = it_set_tag(effectivity, "end_item", end_item);
     return rc;
 }
 
@@ -610,30 +549,25 @@ int DSK_eff_set_unit_range(tag_t status, tag_t effectivity, const char *range_te
     return set_with_text(status, effectivity, DSK_eff_range_unit, range_text, append, "DSK_eff_set_unit_range");
 }
 
-int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *dates, int open_end,
-                      logical append)
+int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *dates, int open_end, logical append)
 {
     QV_INJECT("DSK_eff_set_dates");
     int rc = check_eff(status, effectivity, "DSK_eff_set_dates");
     if (rc == 0 && (count < 0 || (count > 0 && dates == nullptr)))
         rc = qv_push_error(HDK_bad_argument, "DSK_eff_set_dates: bad arguments");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<int64_t> d = packed_dates(count, dates);
     return set_ranges(effectivity, DSK_eff_range_date, d, open_end, append);
 }
 
-int DSK_eff_set_units(tag_t status, tag_t effectivity, int count, const int *units, int open_end,
-                      logical append)
+int DSK_eff_set_units(tag_t status, tag_t effectivity, int count, const int *units, int open_end, logical append)
 {
     QV_INJECT("DSK_eff_set_units");
     int rc = check_eff(status, effectivity, "DSK_eff_set_units");
     if (rc == 0 && (count < 0 || (count > 0 && units == nullptr)))
         rc = qv_push_error(HDK_bad_argument, "DSK_eff_set_units: bad arguments");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<int64_t> u(units, units + count);
-    if (u.size() % 2)
-        u.push_back(open_end == EFFECTIVITY_open_ended ? -1 : u.back());
+    if (u.size() % 2) u.push_back(open_end == EFFECTIVITY_open_ended ? -1 : u.back());
     return set_ranges(effectivity, DSK_eff_range_unit, u, open_end, append);
 }

@@ -10,8 +10,7 @@
 
 int it_cls(const char *name)
 {
-    if (name == nullptr || *name == '\0')
-        return 0;
+    if (name == nullptr || *name == '\0') return 0;
     const st_class *c = st_class_by_name(name);
     return c ? c->id : 0;
 }
@@ -19,8 +18,7 @@ int it_cls(const char *name)
 bool it_is(tag_t obj, const char *cls_name)
 {
     int cls = 0;
-    if (obj == NULLTAG || st_class_of(obj, &cls) != 0)
-        return false;
+    if (obj == NULLTAG || st_class_of(obj, &cls) != 0) return false;
     int anc = it_cls(cls_name);
     return anc != 0 && st_is_descendant(cls, anc);
 }
@@ -34,8 +32,7 @@ uint32_t it_attr(int cls, const char *name)
 std::string it_class_name(tag_t obj)
 {
     int cls = 0;
-    if (st_class_of(obj, &cls) != 0)
-        return "";
+    if (st_class_of(obj, &cls) != 0) return "";
     const st_class *c = st_class_by_id(cls);
     return c ? c->name : "";
 }
@@ -48,8 +45,7 @@ static int attr_of_obj(tag_t obj, const char *attr, uint32_t *id)
     if (obj == NULLTAG || st_class_of(obj, &cls) != 0)
         return qv_push_error(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
     *id = it_attr(cls, attr);
-    if (*id == 0)
-        return qv_push_error(RUX_no_such_attribute, "The class has no attribute '%s'", attr);
+    if (*id == 0) return qv_push_error(RUX_no_such_attribute, "The class has no attribute '%s'", attr);
     return 0;
 }
 
@@ -58,8 +54,7 @@ int it_get_value(tag_t obj, const char *attr, st_value &v)
     v = st_value();
     uint32_t id = 0;
     int rc = attr_of_obj(obj, attr, &id);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return st_get(obj, id, v);
 }
 
@@ -68,8 +63,7 @@ int it_get_str(tag_t obj, const char *attr, std::string &v)
     v.clear();
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null && !sv.s.empty())
-        v = sv.s[0];
+    if (rc == 0 && !sv.null && !sv.s.empty()) v = sv.s[0];
     return rc;
 }
 
@@ -78,8 +72,7 @@ int it_get_int(tag_t obj, const char *attr, int *v)
     *v = 0;
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null && !sv.n.empty())
-        *v = (int)sv.n[0];
+    if (rc == 0 && !sv.null && !sv.n.empty()) *v = (int)sv.n[0];
     return rc;
 }
 
@@ -88,8 +81,7 @@ int it_get_tag(tag_t obj, const char *attr, tag_t *v)
     *v = NULLTAG;
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null && !sv.n.empty())
-        *v = (tag_t)sv.n[0];
+    if (rc == 0 && !sv.null && !sv.n.empty()) *v = (tag_t)sv.n[0];
     return rc;
 }
 
@@ -98,8 +90,7 @@ int it_get_log(tag_t obj, const char *attr, bool *v)
     *v = false;
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null && !sv.n.empty())
-        *v = sv.n[0] != 0;
+    if (rc == 0 && !sv.null && !sv.n.empty()) *v = sv.n[0] != 0;
     return rc;
 }
 
@@ -109,8 +100,7 @@ int it_get_tags(tag_t obj, const char *attr, std::vector<tag_t> &v)
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
     if (rc == 0 && !sv.null)
-        for (int64_t n : sv.n)
-            v.push_back((tag_t)n);
+        for (int64_t n : sv.n) v.push_back((tag_t)n);
     return rc;
 }
 
@@ -119,8 +109,7 @@ int it_get_strs(tag_t obj, const char *attr, std::vector<std::string> &v)
     v.clear();
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null)
-        v = sv.s;
+    if (rc == 0 && !sv.null) v = sv.s;
     return rc;
 }
 
@@ -129,8 +118,7 @@ int it_get_ints(tag_t obj, const char *attr, std::vector<int64_t> &v)
     v.clear();
     st_value sv;
     int rc = it_get_value(obj, attr, sv);
-    if (rc == 0 && !sv.null)
-        v = sv.n;
+    if (rc == 0 && !sv.null) v = sv.n;
     return rc;
 }
 
@@ -138,8 +126,7 @@ int it_set_value(tag_t obj, const char *attr, const st_value &v, bool raw)
 {
     uint32_t id = 0;
     int rc = attr_of_obj(obj, attr, &id);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     return raw ? st_set_raw(obj, id, v) : st_set(obj, id, v);
 }
 
@@ -163,8 +150,7 @@ int it_set_tag(tag_t obj, const char *attr, tag_t v, bool raw)
 {
     st_value sv;
     sv.null = (v == NULLTAG);
-    if (v != NULLTAG)
-        sv.n.push_back((int64_t)v);
+    if (v != NULLTAG) sv.n.push_back((int64_t)v);
     return it_set_value(obj, attr, sv, raw);
 }
 
@@ -177,8 +163,7 @@ int it_set_tags(tag_t obj, const char *attr, const std::vector<tag_t> &v, bool r
 {
     st_value sv;
     sv.null = v.empty();
-    for (tag_t t : v)
-        sv.n.push_back((int64_t)t);
+    for (tag_t t : v) sv.n.push_back((int64_t)t);
     return it_set_value(obj, attr, sv, raw);
 }
 
@@ -203,8 +188,7 @@ int it_find_str(const char *cls, const char *attr, const char *value, std::vecto
     out.clear();
     int c = it_cls(cls);
     uint32_t a = c ? it_attr(c, attr) : 0;
-    if (a == 0)
-        return 0;
+    if (a == 0) return 0;
     return st_find_string(c, a, value ? value : "", out);
 }
 
@@ -213,16 +197,14 @@ int it_find_ref(const char *cls, const char *attr, tag_t target, std::vector<tag
     out.clear();
     int c = it_cls(cls);
     uint32_t a = c ? it_attr(c, attr) : 0;
-    if (a == 0 || target == NULLTAG)
-        return 0;
+    if (a == 0 || target == NULLTAG) return 0;
     return st_find_ref(c, a, target, out);
 }
 
 tag_t it_find_one(const char *cls, const char *attr, const char *value)
 {
     std::vector<tag_t> v;
-    if (it_find_str(cls, attr, value, v) != 0 || v.empty())
-        return NULLTAG;
+    if (it_find_str(cls, attr, value, v) != 0 || v.empty()) return NULLTAG;
     return v[0];
 }
 
@@ -230,14 +212,11 @@ bool it_is_remote(tag_t obj)
 {
     tag_t site = NULLTAG;
     int cls = 0;
-    if (st_class_of(obj, &cls) != 0)
-        return false;
+    if (st_class_of(obj, &cls) != 0) return false;
     uint32_t a = it_attr(cls, "owning_site");
-    if (a == 0)
-        return false;
+    if (a == 0) return false;
     st_value v;
-    if (st_get(obj, a, v) != 0 || v.null || v.n.empty())
-        return false;
+    if (st_get(obj, a, v) != 0 || v.null || v.n.empty()) return false;
     site = (tag_t)v.n[0];
     return site != NULLTAG;
 }
@@ -254,19 +233,14 @@ int it_check(tag_t obj, const char *cls_name, const char *call)
 int it_link_begin(tag_t obj, bool *took)
 {
     *took = false;
-    if (st_tag_deleted(obj))
-        return qv_push_error(HDK_invalid_tag, "The object %u was deleted", (unsigned)obj);
+    if (st_tag_deleted(obj)) return qv_push_error(HDK_invalid_tag, "The object %u was deleted", (unsigned)obj);
     if (obj == NULLTAG || !st_tag_valid(obj))
         return qv_push_error(HDK_invalid_tag, "Invalid object tag %u", (unsigned)obj);
-    if (it_is_remote(obj))
-        return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
-    if (!st_can_write(obj))
-        return qv_push_error(PRV_no_write_access, "No write access to the object");
-    if (st_is_new(obj) || st_is_locked(obj))
-        return 0;
+    if (it_is_remote(obj)) return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
+    if (!st_can_write(obj)) return qv_push_error(PRV_no_write_access, "No write access to the object");
+    if (st_is_new(obj) || st_is_locked(obj)) return 0;
     int rc = st_lock(obj, true, true);
-    if (rc == 0)
-        *took = true;
+    if (rc == 0) *took = true;
     return rc;
 }
 
@@ -275,39 +249,32 @@ int it_link_end(tag_t obj, bool took, int rc)
     if (rc == 0 && !st_is_new(obj)) {
         rc = st_save(1, &obj, false, false);
     }
-    if (took)
-        st_unlock(obj); /* gives the lock back; drops what could not be stored */
+    if (took) st_unlock(obj); /* gives the lock back; drops what could not be stored */
     return rc;
 }
 
 char *it_heap_str(const std::string &s)
 {
     char *p = (char *)HEAP_alloc(s.size() + 1);
-    if (p != nullptr)
-        memcpy(p, s.c_str(), s.size() + 1);
+    if (p != nullptr) memcpy(p, s.c_str(), s.size() + 1);
     return p;
 }
 
 tag_t *it_heap_tags(const std::vector<tag_t> &v)
 {
-    if (v.empty())
-        return nullptr;
+    if (v.empty()) return nullptr;
     tag_t *p = (tag_t *)HEAP_alloc(v.size() * sizeof(tag_t));
-    if (p != nullptr)
-        memcpy(p, v.data(), v.size() * sizeof(tag_t));
+    if (p != nullptr) memcpy(p, v.data(), v.size() * sizeof(tag_t));
     return p;
 }
 
 char **it_heap_str_block(const std::vector<std::string> &v)
 {
-    if (v.empty())
-        return nullptr;
+    if (v.empty()) return nullptr;
     size_t bytes = v.size() * sizeof(char *);
-    for (const std::string &s : v)
-        bytes += s.size() + 1;
+    for (const std::string &s : v) bytes += s.size() + 1;
     char **arr = (char **)HEAP_alloc(bytes);
-    if (arr == nullptr)
-        return nullptr;
+    if (arr == nullptr) return nullptr;
     char *text = (char *)(arr + v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         memcpy(text, v[i].c_str(), v[i].size() + 1);
@@ -324,8 +291,7 @@ tag_t it_session_user(void)
 
 int it_store_new(const std::vector<tag_t> &objs)
 {
-    if (objs.empty())
-        return 0;
+    if (objs.empty()) return 0;
     return st_save((int)objs.size(), objs.data(), false, false);
 }
 

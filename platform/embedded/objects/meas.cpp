@@ -8,7 +8,6 @@ int MEAS_find_by_symbol(const char *symbol, tag_t *unit)
 {
     *unit = NULLTAG;
     QV_INJECT("MEAS_find_by_symbol");
-    if (symbol != nullptr && *symbol != '\0')
-        *unit = it_find_one("UnitOfMeasure", "symbol", symbol);
+    if (symbol != nullptr && *symbol != '\0') *unit = it_find_one("UnitOfMeasure", "symbol", symbol);
     return 0;
 }

@@ -10,12 +10,12 @@
 #include "qv_internal.h"
 #include "qv_store.h"
 
-namespace {
+namespace
+{
 
 int need_open(void)
 {
-    if (!st_is_open())
-        return qv_push_error(920001, "Not logged in");
+    if (!st_is_open()) return qv_push_error(920001, "Not logged in");
     return 0;
 }
 
@@ -36,10 +36,8 @@ int bad(tag_t t, const char *what)
 int ask_text(tag_t t, const char *cls, const char *attr, char **out)
 {
     *out = nullptr;
-    if (int rc = need_open())
-        return rc;
-    if (!is_a(t, cls))
-        return bad(t, cls);
+    if (int rc = need_open()) return rc;
+    if (!is_a(t, cls)) return bad(t, cls);
     std::string v;
     st_get_string(t, attr, v);
     *out = st_strdup(v.c_str());
@@ -49,20 +47,16 @@ int ask_text(tag_t t, const char *cls, const char *attr, char **out)
 int ask_ref(tag_t t, const char *cls, const char *attr, tag_t *out)
 {
     *out = NULLTAG;
-    if (int rc = need_open())
-        return rc;
-    if (!is_a(t, cls))
-        return bad(t, cls);
+    if (int rc = need_open()) return rc;
+    if (!is_a(t, cls)) return bad(t, cls);
     return st_get_tag(t, attr, out);
 }
 
 int find_named(const char *cls, const char *attr, const char *value, tag_t *out)
 {
     *out = NULLTAG;
-    if (int rc = need_open())
-        return rc;
-    if (!value)
-        return 0;
+    if (int rc = need_open()) return rc;
+    if (!value) return 0;
     *out = st_find_one(cls, attr, value);
     return 0;
 }
@@ -131,32 +125,25 @@ int ORG_find_groupmember_by_rolename(const char *role_name, const char *group_na
     *count = 0;
     *members = nullptr;
     QV_INJECT("ORG_find_groupmember_by_rolename");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     /* every given criterion must match; a name that names nothing matches nothing */
     tag_t role = NULLTAG, group = NULLTAG, user = NULLTAG;
-    if (role_name && *role_name && !(role = st_find_one("Role", "name", role_name)))
-        return 0;
-    if (group_name && *group_name && !(group = st_find_one("Group", "name", group_name)))
-        return 0;
-    if (user_id && *user_id && !(user = st_find_one("User", "user_id", user_id)))
-        return 0;
+    if (role_name && *role_name && !(role = st_find_one("Role", "name", role_name))) return 0;
+    if (group_name && *group_name && !(group = st_find_one("Group", "name", group_name))) return 0;
+    if (user_id && *user_id && !(user = st_find_one("User", "user_id", user_id))) return 0;
     const st_class *gm = st_class_by_name("GroupMember");
     std::vector<tag_t> all;
     st_find_class(gm->id, all);
     std::vector<tag_t> out;
-    for (tag_t m : all)
-    {
+    for (tag_t m : all) {
         tag_t r = NULLTAG, g = NULLTAG, u = NULLTAG;
         st_get_tag(m, "role", &r);
         st_get_tag(m, "group", &g);
         st_get_tag(m, "user", &u);
-        if ((role && r != role) || (group && g != group) || (user && u != user))
-            continue;
+        if ((role && r != role) || (group && g != group) || (user && u != user)) continue;
         out.push_back(m);
     }
-    if (!out.empty())
-    {
+    if (!out.empty()) {
         *members = (tag_t *)st_alloc(out.size() * sizeof(tag_t));
         memcpy(*members, out.data(), out.size() * sizeof(tag_t));
     }
@@ -169,12 +156,10 @@ static tag_t local_site(void)
     const st_class *sc = st_class_by_name("Site");
     std::vector<tag_t> sites;
     st_find_class(sc->id, sites);
-    for (tag_t s : sites)
-    {
+    for (tag_t s : sites) {
         int64_t local = 0;
         st_get_int(s, "is_local", &local);
-        if (local)
-            return s;
+        if (local) return s;
     }
     return NULLTAG;
 }
@@ -183,32 +168,25 @@ int ORG_find_site2(const char *site_name, tag_t *site)
 {
     *site = NULLTAG;
     QV_INJECT("ORG_find_site2");
-    if (int rc = need_open())
-        return rc;
-    if (!site_name || !*site_name)
-        return 0;
-    if (strcmp(site_name, "LOCAL") == 0)
-    {
+    if (int rc = need_open()) return rc;
+    if (!site_name || !*site_name) return 0;
+    if (strcmp(site_name, "LOCAL") == 0) {
         *site = local_site();
         return 0;
     }
     *site = st_find_one("Site", "name", site_name);
-    if (*site)
-        return 0;
+    if (*site) return 0;
     /* a decimal site id */
     char *end = nullptr;
     long id = strtol(site_name, &end, 10);
-    if (end && *end == 0)
-    {
+    if (end && *end == 0) {
         const st_class *sc = st_class_by_name("Site");
         std::vector<tag_t> sites;
         st_find_class(sc->id, sites);
-        for (tag_t s : sites)
-        {
+        for (tag_t s : sites) {
             int64_t sid = 0;
             st_get_int(s, "site_id", &sid);
-            if (sid == id)
-            {
+            if (sid == id) {
                 *site = s;
                 break;
             }
@@ -222,18 +200,15 @@ int ORG_ask_site_info2(tag_t site, char **name, int *site_id)
     *name = nullptr;
     *site_id = 0;
     QV_INJECT("ORG_ask_site_info2");
-    if (int rc = need_open())
-        return rc;
-    if (site == NULLTAG)
-    {
+    if (int rc = need_open()) return rc;
+    if (site == NULLTAG) {
         /* a local object's owning site: the local site's name, id 0 */
         std::string n;
         st_get_string(local_site(), "name", n);
         *name = st_strdup(n.c_str());
         return 0;
     }
-    if (!is_a(site, "Site"))
-        return bad(site, "site");
+    if (!is_a(site, "Site")) return bad(site, "site");
     std::string n;
     int64_t id = 0;
     st_get_string(site, "name", n);
@@ -247,19 +222,15 @@ int ORG_change_group(tag_t group, tag_t role)
 {
     (void)role;
     QV_INJECT("ORG_change_group");
-    if (!st_session_active())
-        return qv_push_error(920001, "Not logged in");
-    if (!is_a(group, "Group"))
-        return bad(group, "group");
+    if (!st_session_active()) return qv_push_error(920001, "Not logged in");
+    if (!is_a(group, "Group")) return bad(group, "group");
     const st_class *gm = st_class_by_name("GroupMember");
     std::vector<tag_t> members;
     st_find_ref(gm->id, st_attr_of_class(gm->id, "user")->id, st_session_user(), members);
-    for (tag_t m : members)
-    {
+    for (tag_t m : members) {
         tag_t g = NULLTAG;
         st_get_tag(m, "group", &g);
-        if (g == group)
-        {
+        if (g == group) {
             st_session_set_group(group, m);
             return 0;
         }
@@ -270,15 +241,12 @@ int ORG_change_group(tag_t group, tag_t role)
 static int volume_name(tag_t holder, const char *cls, const char *attr, char **name)
 {
     *name = nullptr;
-    if (int rc = need_open())
-        return rc;
-    if (!is_a(holder, cls))
-        return bad(holder, cls);
+    if (int rc = need_open()) return rc;
+    if (!is_a(holder, cls)) return bad(holder, cls);
     tag_t v = NULLTAG;
     st_get_tag(holder, attr, &v);
     std::string n;
-    if (v)
-        st_get_string(v, "name", n);
+    if (v) st_get_string(v, "name", n);
     *name = st_strdup(n.c_str());
     return 0;
 }
@@ -316,11 +284,9 @@ int ORG_ask_user_person_name2(tag_t user, char **name)
     *name = nullptr;
     QV_INJECT("ORG_ask_user_person_name2");
     tag_t person = NULLTAG;
-    if (int rc = ask_ref(user, "User", "person", &person))
-        return rc;
+    if (int rc = ask_ref(user, "User", "person", &person)) return rc;
     std::string n;
-    if (person)
-        st_get_string(person, "person_name", n);
+    if (person) st_get_string(person, "person_name", n);
     *name = st_strdup(n.c_str());
     return 0;
 }
@@ -336,20 +302,16 @@ int ORG_ask_person_attribute2(tag_t person, const char *attribute, char **value)
 {
     *value = nullptr;
     QV_INJECT("ORG_ask_person_attribute2");
-    if (int rc = need_open())
-        return rc;
-    if (!is_a(person, "Person"))
-        return bad(person, "person");
-    if (!attribute)
-        return qv_push_error(920009, "No attribute name");
+    if (int rc = need_open()) return rc;
+    if (!is_a(person, "Person")) return bad(person, "person");
+    if (!attribute) return qv_push_error(920009, "No attribute name");
     const st_class *pc = st_class_by_name("Person");
     st_value names, vals;
     st_get(person, st_attr_of_class(pc->id, "attribute_names")->id, names);
     st_get(person, st_attr_of_class(pc->id, "attribute_values")->id, vals);
     std::string v;
     for (size_t i = 0; i < names.s.size(); i++)
-        if (names.s[i] == attribute && i < vals.s.size())
-        {
+        if (names.s[i] == attribute && i < vals.s.size()) {
             v = vals.s[i];
             break;
         }
@@ -361,19 +323,14 @@ int PRV_check_privilege(tag_t object, const char *privilege, logical *granted)
 {
     *granted = false;
     QV_INJECT("PRV_check_privilege");
-    if (!st_session_active())
-        return qv_push_error(920001, "Not logged in");
-    if (!st_tag_valid(object))
-        return qv_push_error(920002, "Invalid object tag %u", object);
-    if (!privilege)
-        return qv_push_error(920009, "No privilege name");
-    if (strcmp(privilege, "READ") == 0)
-    {
+    if (!st_session_active()) return qv_push_error(920001, "Not logged in");
+    if (!st_tag_valid(object)) return qv_push_error(920002, "Invalid object tag %u", object);
+    if (!privilege) return qv_push_error(920009, "No privilege name");
+    if (strcmp(privilege, "READ") == 0) {
         *granted = true;
         return 0;
     }
-    if (strcmp(privilege, "WRITE") == 0)
-    {
+    if (strcmp(privilege, "WRITE") == 0) {
         /* the owning site is not considered here */
         *granted = st_can_write(object) ? true : false;
         return 0;

@@ -17,10 +17,10 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
-
-struct create_input_t
+namespace
 {
+
+struct create_input_t {
     int cls = 0;
     std::string type_name;
     /* property -> display texts, last write wins */
@@ -37,20 +37,17 @@ bool is_ci_only_property(int cls, const char *prop)
 {
     if (strcmp(prop, "revision") == 0 || strcmp(prop, "ORDA_master_form") == 0)
         return st_is_descendant(cls, it_cls("Item"));
-    if (strcmp(prop, "ORDA_master_form_rev") == 0)
-        return st_is_descendant(cls, it_cls("ItemRevision"));
+    if (strcmp(prop, "ORDA_master_form_rev") == 0) return st_is_descendant(cls, it_cls("ItemRevision"));
     return false;
 }
 
 /* Create input named by a text of qv_ci_to_string, 0 when the text is not one. */
 tag_t ci_of_text(const std::string &text)
 {
-    if (text.compare(0, strlen(k_ci_prefix), k_ci_prefix) != 0)
-        return NULLTAG;
+    if (text.compare(0, strlen(k_ci_prefix), k_ci_prefix) != 0) return NULLTAG;
     char *end = nullptr;
     unsigned long v = strtoul(text.c_str() + strlen(k_ci_prefix), &end, 16);
-    if (end == nullptr || *end != '\0')
-        return NULLTAG;
+    if (end == nullptr || *end != '\0') return NULLTAG;
     tag_t h = (tag_t)v;
     return g_inputs.count(h) ? h : NULLTAG;
 }
@@ -58,8 +55,7 @@ tag_t ci_of_text(const std::string &text)
 bool parse_logical(const std::string &t, bool *v)
 {
     std::string l;
-    for (char c : t)
-        l += (char)tolower((unsigned char)c);
+    for (char c : t) l += (char)tolower((unsigned char)c);
     if (l == "true" || l == "yes" || l == "1" || l == "y") {
         *v = true;
         return true;
@@ -73,64 +69,55 @@ bool parse_logical(const std::string &t, bool *v)
 
 /* Converts display texts into a stored value of attribute a. A create-input text becomes its
  * object from `made` (0 when check_only). Pushes 920005 on a text that does not convert. */
-int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
-                   const std::map<tag_t, tag_t> *made, st_value &v)
+int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, const std::map<tag_t, tag_t> *made,
+                   st_value &v)
 {
     v = st_value();
     for (const std::string &t : texts) {
         switch (a->type) {
-        case ST_STRING:
-            v.s.push_back(t);
-            break;
+        case ST_STRING: v.s.push_back(t); break;
         case ST_INT: {
-            if (t.empty())
-                continue;
+            if (t.empty()) continue;
             char *end = nullptr;
             long long n = strtoll(t.c_str(), &end, 10);
             if (end == t.c_str() || *end != '\0')
                 return qv_push_error(HDK_wrong_value_type, "'%s' is not an integer for '%s'", t.c_str(),
-                               a->name.c_str());
+                                     a->name.c_str());
             v.n.push_back(n);
             break;
         }
         case ST_DOUBLE: {
-            if (t.empty())
-                continue;
+            if (t.empty()) continue;
             char *end = nullptr;
             double d = strtod(t.c_str(), &end);
             if (end == t.c_str() || *end != '\0')
-                return qv_push_error(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(),
-                               a->name.c_str());
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(), a->name.c_str());
             int64_t bits = 0;
             memcpy(&bits, &d, sizeof bits);
             v.n.push_back(bits);
             break;
         }
         case ST_LOGICAL: {
-            if (t.empty())
-                continue;
+            if (t.empty()) continue;
             bool b = false;
             if (!parse_logical(t, &b))
                 return qv_push_error(HDK_wrong_value_type, "'%s' is not a logical for '%s'", t.c_str(),
-                               a->name.c_str());
+                                     a->name.c_str());
             v.n.push_back(b ? 1 : 0);
             break;
         }
         case ST_DATE: {
-            if (t.empty())
-                continue;
+            if (t.empty()) continue;
             date_t d{};
             if (HDK_string_to_date(t.c_str(), &d) != 0)
-                return qv_push_error(HDK_wrong_value_type, "'%s' is not a date for '%s'", t.c_str(),
-                               a->name.c_str());
+                return qv_push_error(HDK_wrong_value_type, "'%s' is not a date for '%s'", t.c_str(), a->name.c_str());
             v.n.push_back(st_date_pack(d));
             break;
         }
         case ST_TREF:
         case ST_UREF: {
             if (t.empty() || t == k_no_object) {
-                if (a->length != 1)
-                    continue;
+                if (a->length != 1) continue;
                 break;
             }
             tag_t ci = ci_of_text(t);
@@ -145,14 +132,11 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
             }
             tag_t obj = NULLTAG;
             if (st_tag_of_uid(t.c_str(), &obj) != 0 || obj == NULLTAG)
-                return qv_push_error(HDK_wrong_value_type, "'%s' names no object for '%s'", t.c_str(),
-                               a->name.c_str());
+                return qv_push_error(HDK_wrong_value_type, "'%s' names no object for '%s'", t.c_str(), a->name.c_str());
             v.n.push_back((int64_t)obj);
             break;
         }
-        default:
-            return qv_push_error(HDK_wrong_value_type, "Property '%s' cannot be set from text",
-                           a->name.c_str());
+        default: return qv_push_error(HDK_wrong_value_type, "Property '%s' cannot be set from text", a->name.c_str());
         }
     }
     v.null = v.n.empty() && v.s.empty();
@@ -160,14 +144,13 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts,
 }
 
 /* Objects of one compound creation, in creation order, and the wiring still to do. */
-struct build_t
-{
+struct build_t {
     std::vector<tag_t> objs;
     std::map<tag_t, tag_t> made; /* create input -> object */
     std::vector<tag_t> items, revisions;
-    std::map<tag_t, tag_t> item_rev;   /* item -> its revision from the input */
-    std::map<tag_t, tag_t> item_form;  /* item -> item master from the input */
-    std::map<tag_t, tag_t> rev_form;   /* revision -> revision master from the input */
+    std::map<tag_t, tag_t> item_rev;      /* item -> its revision from the input */
+    std::map<tag_t, tag_t> item_form;     /* item -> item master from the input */
+    std::map<tag_t, tag_t> rev_form;      /* revision -> revision master from the input */
     std::map<tag_t, std::string> type_of; /* object -> type name */
 };
 
@@ -176,8 +159,7 @@ int make_object(int cls, const std::string &type_name, build_t &b, tag_t *obj)
 {
     *obj = NULLTAG;
     int rc = st_create(cls, obj);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     b.objs.push_back(*obj);
     b.type_of[*obj] = type_name;
     return 0;
@@ -191,12 +173,10 @@ int build_children(const create_input_t &in, build_t &b, int depth)
     for (const auto &p : in.props)
         for (const std::string &t : p.second) {
             tag_t sub = ci_of_text(t);
-            if (sub == NULLTAG || b.made.count(sub))
-                continue;
+            if (sub == NULLTAG || b.made.count(sub)) continue;
             tag_t o = NULLTAG;
             int rc = build_input(sub, b, depth + 1, &o);
-            if (rc != 0)
-                return rc;
+            if (rc != 0) return rc;
         }
     return 0;
 }
@@ -204,31 +184,24 @@ int build_children(const create_input_t &in, build_t &b, int depth)
 int build_input(tag_t ci, build_t &b, int depth, tag_t *obj)
 {
     *obj = NULLTAG;
-    if (depth > 16)
-        return qv_push_error(HDK_bad_argument, "Create inputs nested too deeply");
+    if (depth > 16) return qv_push_error(HDK_bad_argument, "Create inputs nested too deeply");
     const create_input_t &in = g_inputs[ci];
     int rc = build_children(in, b, depth);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     rc = make_object(in.cls, in.type_name, b, obj);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     b.made[ci] = *obj;
     bool is_item = st_is_descendant(in.cls, it_cls("Item"));
     bool is_rev = st_is_descendant(in.cls, it_cls("ItemRevision"));
-    if (is_item)
-        b.items.push_back(*obj);
-    if (is_rev)
-        b.revisions.push_back(*obj);
+    if (is_item) b.items.push_back(*obj);
+    if (is_rev) b.revisions.push_back(*obj);
     for (const auto &p : in.props) {
         const char *prop = p.first.c_str();
         if (is_ci_only_property(in.cls, prop)) {
             tag_t sub = p.second.empty() ? NULLTAG : ci_of_text(p.second[0]);
             tag_t sub_obj = sub ? b.made[sub] : NULLTAG;
-            if (sub_obj == NULLTAG && !p.second.empty() && p.second[0] != k_no_object &&
-                !p.second[0].empty())
-                return qv_push_error(QVTYPE_ci_ref_without_object,
-                               "Property '%s' must name a create input", prop);
+            if (sub_obj == NULLTAG && !p.second.empty() && p.second[0] != k_no_object && !p.second[0].empty())
+                return qv_push_error(QVTYPE_ci_ref_without_object, "Property '%s' must name a create input", prop);
             if (strcmp(prop, "revision") == 0)
                 b.item_rev[*obj] = sub_obj;
             else if (strcmp(prop, "ORDA_master_form") == 0)
@@ -238,14 +211,11 @@ int build_input(tag_t ci, build_t &b, int depth, tag_t *obj)
             continue;
         }
         const st_attr *a = st_attr_of_class(in.cls, prop);
-        if (a == nullptr)
-            return qv_push_error(RUX_no_such_attribute, "No property '%s'", prop);
+        if (a == nullptr) return qv_push_error(RUX_no_such_attribute, "No property '%s'", prop);
         st_value v;
         rc = texts_to_value(a, p.second, &b.made, v);
-        if (rc == 0)
-            rc = st_set(*obj, a->id, v);
-        if (rc != 0)
-            return rc;
+        if (rc == 0) rc = st_set(*obj, a->id, v);
+        if (rc != 0) return rc;
     }
     return 0;
 }
@@ -256,8 +226,7 @@ int make_default(const std::string &type_name, const char *fallback_class, build
     const st_class *c = st_class_by_name(type_name.c_str());
     if (c == nullptr || c->name != type_name) {
         c = st_class_by_name(fallback_class);
-        if (c == nullptr)
-            return qv_push_error(HDK_no_such_type, "No type '%s'", type_name.c_str());
+        if (c == nullptr) return qv_push_error(HDK_no_such_type, "No type '%s'", type_name.c_str());
     }
     return make_object(c->id, c->name, b, obj);
 }
@@ -274,13 +243,10 @@ int wire_master(tag_t owner, tag_t form, const char *rel_type, const char *form_
     /* A name the create input gave the form stays; a form without one is named after its owner. */
     int rc = str_attr(form, "object_name").empty() ? it_set_str(form, "object_name", form_name) : 0;
     tag_t type = lnk_type_by_name(rel_type);
-    if (rc == 0 && type == NULLTAG)
-        return qv_push_error(HDK_no_such_type, "No relation type '%s'", rel_type);
+    if (rc == 0 && type == NULLTAG) return qv_push_error(HDK_no_such_type, "No relation type '%s'", rel_type);
     tag_t rel = NULLTAG;
-    if (rc == 0)
-        rc = lnk_make_relation(owner, form, type, NULLTAG, &rel, false);
-    if (rc == 0)
-        b.objs.push_back(rel);
+    if (rc == 0) rc = lnk_make_relation(owner, form, type, NULLTAG, &rel, false);
+    if (rc == 0) b.objs.push_back(rel);
     return rc;
 }
 
@@ -288,34 +254,26 @@ int wire_master(tag_t owner, tag_t form, const char *rel_type, const char *form_
 int wire_item(tag_t item, build_t &b)
 {
     std::string id = str_attr(item, "item_id");
-    if (id.empty())
-        return qv_push_error(HDK_bad_argument, "A new item needs an item id");
+    if (id.empty()) return qv_push_error(HDK_bad_argument, "A new item needs an item id");
     int rc = part_check_new_item_id(id.c_str(), b.type_of[item].c_str(), item);
-    if (rc == 0)
-        rc = part_set_item_id_key(item, id.c_str());
-    if (rc == 0 && str_attr(item, "object_name").empty())
-        rc = it_set_str(item, "object_name", id.c_str());
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = part_set_item_id_key(item, id.c_str());
+    if (rc == 0 && str_attr(item, "object_name").empty()) rc = it_set_str(item, "object_name", id.c_str());
+    if (rc != 0) return rc;
     const std::string type = b.type_of[item];
     tag_t rev = b.item_rev[item];
     if (rev == NULLTAG) {
         rc = make_default(type + "Revision", "ItemRevision", b, &rev);
-        if (rc == 0)
-            b.revisions.push_back(rev);
+        if (rc == 0) b.revisions.push_back(rev);
     } else if (!it_is(rev, "ItemRevision")) {
         return qv_push_error(PART_invalid_item_type, "Invalid Item Type [%s]!", type.c_str());
     }
-    if (rc == 0)
-        rc = it_set_tag(rev, "items_tag", item);
+    if (rc == 0) rc = it_set_tag(rev, "items_tag", item);
     tag_t form = b.item_form[item];
     if (rc == 0 && form == NULLTAG) {
         std::string ft = part_item_master_type(type);
-        if (!ft.empty())
-            rc = make_default(ft, "ItemMaster", b, &form);
+        if (!ft.empty()) rc = make_default(ft, "ItemMaster", b, &form);
     }
-    if (rc == 0 && form != NULLTAG)
-        rc = wire_master(item, form, "ORDA_master_form", id.c_str(), b);
+    if (rc == 0 && form != NULLTAG) rc = wire_master(item, form, "ORDA_master_form", id.c_str(), b);
     return rc;
 }
 
@@ -327,8 +285,7 @@ int wire_revision(tag_t rev, build_t &b)
     if (item == NULLTAG || !it_is(item, "Item"))
         return qv_push_error(HDK_bad_argument, "A new revision needs its item");
     bool new_item = false;
-    for (tag_t t : b.items)
-        new_item = new_item || t == item;
+    for (tag_t t : b.items) new_item = new_item || t == item;
     std::string rev_id = str_attr(rev, "item_revision_id");
     int rc = 0;
     if (rev_id.empty()) {
@@ -341,21 +298,17 @@ int wire_revision(tag_t rev, build_t &b)
             if (str_attr(r, "item_revision_id") == rev_id)
                 return qv_push_error(HDK_duplicate, "Revision '%s' exists already", rev_id.c_str());
     }
-    if (rc == 0)
-        rc = it_set_int(rev, "sequence_id", 1);
-    if (rc == 0)
-        rc = it_set_int(rev, "active_seq", 1);
+    if (rc == 0) rc = it_set_int(rev, "sequence_id", 1);
+    if (rc == 0) rc = it_set_int(rev, "active_seq", 1);
     if (rc == 0 && str_attr(rev, "object_name").empty())
         rc = it_set_str(rev, "object_name", str_attr(item, "object_name").c_str());
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::string item_id = str_attr(item, "item_id");
     std::string item_type = str_attr(item, "object_type");
     tag_t form = b.rev_form[rev];
     if (form == NULLTAG) {
         std::string ft = part_rev_master_type(item_type);
-        if (!ft.empty())
-            rc = make_default(ft, "ItemRevisionMaster", b, &form);
+        if (!ft.empty()) rc = make_default(ft, "ItemRevisionMaster", b, &form);
     }
     if (rc == 0 && form != NULLTAG)
         rc = wire_master(rev, form, "ORDA_master_form_rev", (item_id + "/" + rev_id).c_str(), b);
@@ -364,26 +317,22 @@ int wire_revision(tag_t rev, build_t &b)
 
 void discard(const build_t &b)
 {
-    for (auto it = b.objs.rbegin(); it != b.objs.rend(); ++it)
-        st_unload(*it);
+    for (auto it = b.objs.rbegin(); it != b.objs.rend(); ++it) st_unload(*it);
 }
 
 /* Drops a create input and the inputs below it. */
 void release_input(tag_t ci, int depth)
 {
     auto it = g_inputs.find(ci);
-    if (it == g_inputs.end() || depth > 16)
-        return;
+    if (it == g_inputs.end() || depth > 16) return;
     std::vector<tag_t> subs;
     for (const auto &p : it->second.props)
         for (const std::string &t : p.second) {
             tag_t s = ci_of_text(t);
-            if (s != NULLTAG && s != ci)
-                subs.push_back(s);
+            if (s != NULLTAG && s != ci) subs.push_back(s);
         }
     g_inputs.erase(it);
-    for (tag_t s : subs)
-        release_input(s, depth + 1);
+    for (tag_t s : subs) release_input(s, depth + 1);
 }
 
 } // namespace
@@ -395,8 +344,7 @@ bool qv_ci_is_create_input(tag_t handle)
 
 bool qv_ci_to_string(tag_t handle, std::string &text)
 {
-    if (!qv_ci_is_create_input(handle))
-        return false;
+    if (!qv_ci_is_create_input(handle)) return false;
     char buf[32];
     snprintf(buf, sizeof buf, "%s%08x", k_ci_prefix, (unsigned)handle);
     text = buf;
@@ -412,23 +360,19 @@ int QVTYPE_find_type(const char *type_name, const char *class_name, tag_t *type)
 {
     *type = NULLTAG;
     QV_INJECT("QVTYPE_find_type");
-    if (type_name == nullptr || *type_name == '\0')
-        return 0;
+    if (type_name == nullptr || *type_name == '\0') return 0;
     int anc = 0;
     if (class_name != nullptr && *class_name != '\0') {
         anc = strcmp(class_name, "Revision") == 0 ? it_cls("ItemRevision") : it_cls(class_name);
-        if (anc == 0)
-            return 0;
+        if (anc == 0) return 0;
     }
     const st_class *c = st_class_by_name(type_name);
     if (c != nullptr && c->name == type_name) {
-        if (anc == 0 || st_is_descendant(c->id, anc))
-            *type = st_class_tag(c->id);
+        if (anc == 0 || st_is_descendant(c->id, anc)) *type = st_class_tag(c->id);
         return 0;
     }
     tag_t dt = it_find_one("DatasetType", "name", type_name);
-    if (dt != NULLTAG && (anc == 0 || st_is_descendant(it_cls("Dataset"), anc)))
-        *type = dt;
+    if (dt != NULLTAG && (anc == 0 || st_is_descendant(it_cls("Dataset"), anc))) *type = dt;
     return 0;
 }
 
@@ -445,8 +389,7 @@ int QVTYPE_ask_name2(tag_t type, char **name)
         return qv_push_error(HDK_invalid_tag, "QVTYPE_ask_name2: %u is not a type", (unsigned)type);
     std::string s;
     int rc = it_get_str(type, "name", s);
-    if (rc == 0)
-        *name = it_heap_str(s);
+    if (rc == 0) *name = it_heap_str(s);
     return rc;
 }
 
@@ -456,8 +399,7 @@ int QVTYPE_construct_create_input(tag_t type, tag_t *create_input)
     QV_INJECT("QVTYPE_construct_create_input");
     int cls = type == NULLTAG ? 0 : st_class_of_tag(type);
     if (cls == 0)
-        return qv_push_error(HDK_no_such_type, "QVTYPE_construct_create_input: no such type %u",
-                       (unsigned)type);
+        return qv_push_error(HDK_no_such_type, "QVTYPE_construct_create_input: no such type %u", (unsigned)type);
     tag_t h = st_new_handle();
     create_input_t &in = g_inputs[h];
     in.cls = cls;
@@ -466,8 +408,7 @@ int QVTYPE_construct_create_input(tag_t type, tag_t *create_input)
     return 0;
 }
 
-int QVTYPE_set_create_display_value(tag_t create_input, const char *property, int count,
-                                    const char *const *values)
+int QVTYPE_set_create_display_value(tag_t create_input, const char *property, int count, const char *const *values)
 {
     QV_INJECT("QVTYPE_set_create_display_value");
     auto it = g_inputs.find(create_input);
@@ -475,37 +416,31 @@ int QVTYPE_set_create_display_value(tag_t create_input, const char *property, in
         return qv_push_error(HDK_invalid_tag, "QVTYPE_set_create_display_value: no such create input");
     if (property == nullptr || count < 0 || (count > 0 && values == nullptr))
         return qv_push_error(HDK_bad_argument, "QVTYPE_set_create_display_value: bad argument");
-    if (count == 0)
-        return 0;
+    if (count == 0) return 0;
     create_input_t &in = it->second;
     std::vector<std::string> texts;
-    for (int i = 0; i < count; ++i)
-        texts.push_back(values[i] ? values[i] : "");
+    for (int i = 0; i < count; ++i) texts.push_back(values[i] ? values[i] : "");
     if (is_ci_only_property(in.cls, property)) {
         const std::string &t = texts[0];
         if (!t.empty() && t != k_no_object && ci_of_text(t) == NULLTAG)
-            return qv_push_error(HDK_wrong_value_type, "'%s' names no create input for '%s'", t.c_str(),
-                           property);
+            return qv_push_error(HDK_wrong_value_type, "'%s' names no create input for '%s'", t.c_str(), property);
         in.props[property] = {t};
         return 0;
     }
     const st_attr *a = st_attr_of_class(in.cls, property);
     if (a == nullptr)
-        return qv_push_error(RUX_no_such_attribute, "Type '%s' has no property '%s'",
-                       in.type_name.c_str(), property);
-    if (a->flags & ST_ATTR_PSEUDO)
-        return qv_push_error(HDK_bad_argument, "Property '%s' cannot be written", property);
+        return qv_push_error(RUX_no_such_attribute, "Type '%s' has no property '%s'", in.type_name.c_str(), property);
+    if (a->flags & ST_ATTR_PSEUDO) return qv_push_error(HDK_bad_argument, "Property '%s' cannot be written", property);
     if (a->length == 1 && texts.size() > 1)
         return qv_push_error(HDK_bad_argument, "Property '%s' takes one value", property);
     st_value check;
     int rc = texts_to_value(a, texts, nullptr, check);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     if (a->type == ST_STRING && a->max_len > 0)
         for (const std::string &t : texts)
             if ((int)t.size() > a->max_len)
-                return qv_push_error(HDK_text_too_long, "Value for '%s' longer than %d characters",
-                               property, a->max_len);
+                return qv_push_error(HDK_text_too_long, "Value for '%s' longer than %d characters", property,
+                                     a->max_len);
     in.props[property] = texts;
     return 0;
 }
@@ -516,17 +451,13 @@ int QVTYPE_create_object(tag_t create_input, tag_t *object)
     QV_INJECT("QVTYPE_create_object");
     if (g_inputs.find(create_input) == g_inputs.end())
         return qv_push_error(HDK_invalid_tag, "QVTYPE_create_object: no such create input");
-    if (!st_session_active())
-        return qv_push_error(HDK_not_logged_in, "Not logged in");
+    if (!st_session_active()) return qv_push_error(HDK_not_logged_in, "Not logged in");
     build_t b;
     tag_t top = NULLTAG;
     int rc = build_input(create_input, b, 0, &top);
-    for (size_t i = 0; rc == 0 && i < b.items.size(); ++i)
-        rc = wire_item(b.items[i], b);
-    for (size_t i = 0; rc == 0 && i < b.revisions.size(); ++i)
-        rc = wire_revision(b.revisions[i], b);
-    if (rc == 0)
-        rc = it_store_new(b.objs);
+    for (size_t i = 0; rc == 0 && i < b.items.size(); ++i) rc = wire_item(b.items[i], b);
+    for (size_t i = 0; rc == 0 && i < b.revisions.size(); ++i) rc = wire_revision(b.revisions[i], b);
+    if (rc == 0) rc = it_store_new(b.objs);
     if (rc != 0) {
         discard(b);
         return rc;

@@ -21,33 +21,28 @@ int ent_before_delete(tag_t obj);
 
 static int need_session(void)
 {
-    if (!st_is_open() || !st_session_active())
-        return qv_push_error(920001, "Not logged in");
+    if (!st_is_open() || !st_session_active()) return qv_push_error(920001, "Not logged in");
     return 0;
 }
 
 static int need_open(void)
 {
-    if (!st_is_open())
-        return qv_push_error(920001, "Not logged in: no site is open");
+    if (!st_is_open()) return qv_push_error(920001, "Not logged in: no site is open");
     return 0;
 }
 
 /* A site is open and the tag names a live object. */
 static int need_valid(tag_t obj)
 {
-    if (int rc = need_open())
-        return rc;
-    if (!st_tag_valid(obj))
-        return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (int rc = need_open()) return rc;
+    if (!st_tag_valid(obj)) return qv_push_error(920002, "Invalid object tag %u", obj);
     return 0;
 }
 
 static int class_arg(tag_t cls_tag, int *cls)
 {
     *cls = st_class_of_tag(cls_tag);
-    if (!*cls)
-        return qv_push_error(920003, "No such class (%u)", cls_tag);
+    if (!*cls) return qv_push_error(920003, "No such class (%u)", cls_tag);
     return 0;
 }
 
@@ -56,20 +51,18 @@ static int obj_attr(tag_t obj, tag_t attr_tag, const st_attr **out)
 {
     *out = nullptr;
     int cls = 0;
-    if (st_class_of(obj, &cls) != 0)
-        return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (st_class_of(obj, &cls) != 0) return qv_push_error(920002, "Invalid object tag %u", obj);
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !st_is_descendant(cls, a->cls))
         return qv_push_error(515156, "Attribute %u is not an attribute of class %s", attr_tag,
-                       st_class_by_id(cls)->name.c_str());
+                             st_class_by_id(cls)->name.c_str());
     *out = a;
     return 0;
 }
 
 static bool type_fits(int attr_type, int kind)
 {
-    if (kind == ST_TREF)
-        return attr_type == ST_TREF || attr_type == ST_UREF;
+    if (kind == ST_TREF) return attr_type == ST_TREF || attr_type == ST_UREF;
     return attr_type == kind;
 }
 
@@ -92,56 +85,39 @@ static double bits_dbl(int64_t n)
 static int write_elems(int n, const tag_t *objs, tag_t attr_tag, int kind, int start, int count,
                        const std::vector<int64_t> *nums, const std::vector<std::string> *strs)
 {
-    if (int rc = need_session())
-        return rc;
-    if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0)
-        return qv_push_error(920009, "Bad arguments");
-    for (int i = 0; i < n; i++)
-    {
+    if (int rc = need_session()) return rc;
+    if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0) return qv_push_error(920009, "Bad arguments");
+    for (int i = 0; i < n; i++) {
         tag_t obj = objs[i];
-        if (st_tag_deleted(obj))
-            continue;
+        if (st_tag_deleted(obj)) continue;
         const st_attr *a;
-        if (int rc = obj_attr(obj, attr_tag, &a))
-            return rc;
+        if (int rc = obj_attr(obj, attr_tag, &a)) return rc;
         if (!type_fits(a->type, kind))
             return qv_push_error(920005, "Attribute '%s' does not take this type of value", a->name.c_str());
-        if (int rc = st_check_writable(obj))
-            return rc == 1 ? 0 : rc;
+        if (int rc = st_check_writable(obj)) return rc == 1 ? 0 : rc;
         st_value v;
         st_get(obj, a->id, v);
-        if (start == 0)
-        {
+        if (start == 0) {
             v = st_value();
-            if (nums)
-                v.n = *nums;
-            if (strs)
-                v.s = *strs;
+            if (nums) v.n = *nums;
+            if (strs) v.s = *strs;
             v.null = false;
-        }
-        else
-        {
+        } else {
             size_t have = kind == ST_STRING ? v.s.size() : v.n.size();
             if ((size_t)start > have)
-                return qv_push_error(920009, "Start index %d beyond the %zu values of '%s'", start, have, a->name.c_str());
-            if (nums)
-            {
-                if (v.n.size() < (size_t)(start + count))
-                    v.n.resize(start + count);
-                for (int k = 0; k < count; k++)
-                    v.n[start + k] = (*nums)[k];
+                return qv_push_error(920009, "Start index %d beyond the %zu values of '%s'", start, have,
+                                     a->name.c_str());
+            if (nums) {
+                if (v.n.size() < (size_t)(start + count)) v.n.resize(start + count);
+                for (int k = 0; k < count; k++) v.n[start + k] = (*nums)[k];
             }
-            if (strs)
-            {
-                if (v.s.size() < (size_t)(start + count))
-                    v.s.resize(start + count);
-                for (int k = 0; k < count; k++)
-                    v.s[start + k] = (*strs)[k];
+            if (strs) {
+                if (v.s.size() < (size_t)(start + count)) v.s.resize(start + count);
+                for (int k = 0; k < count; k++) v.s[start + k] = (*strs)[k];
             }
             v.null = false;
         }
-        if (int rc = st_set(obj, a->id, v))
-            return rc;
+        if (int rc = st_set(obj, a->id, v)) return rc;
     }
     return 0;
 }
@@ -155,16 +131,12 @@ static int write_one_num(int n, const tag_t *objs, tag_t attr, int kind, int64_t
 /* Reads a single value; is_null / is_empty as the toolkit reports them. */
 static int read_one(tag_t obj, tag_t attr_tag, int kind, st_value &v, const st_attr **pa)
 {
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     const st_attr *a;
-    if (attr_tag == st_attr_tag(st_pid_attr()) && st_pid_attr())
-    {
-        if (!st_tag_valid(obj))
-            return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (attr_tag == st_attr_tag(st_pid_attr()) && st_pid_attr()) {
+        if (!st_tag_valid(obj)) return qv_push_error(920002, "Invalid object tag %u", obj);
         a = st_attr_by_id(st_pid_attr());
-    }
-    else if (int rc = obj_attr(obj, attr_tag, &a))
+    } else if (int rc = obj_attr(obj, attr_tag, &a))
         return rc;
     if (!type_fits(a->type, kind))
         return qv_push_error(920005, "Attribute '%s' holds another type of value", a->name.c_str());
@@ -174,10 +146,8 @@ static int read_one(tag_t obj, tag_t attr_tag, int kind, st_value &v, const st_a
 
 static void set_flags(const st_value &v, size_t count, logical *is_null, logical *is_empty)
 {
-    if (is_null)
-        *is_null = (v.null || count == 0) ? true : false;
-    if (is_empty)
-        *is_empty = (v.null || count == 0) ? true : false;
+    if (is_null) *is_null = (v.null || count == 0) ? true : false;
+    if (is_empty) *is_empty = (v.null || count == 0) ? true : false;
 }
 
 /* ------------------------------------------------------------------ */
@@ -188,11 +158,9 @@ int RUX_class_id_of_class(const char *name, tag_t *cls)
 {
     *cls = NULLTAG;
     QV_INJECT("RUX_class_id_of_class");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     const st_class *c = st_class_by_name(name);
-    if (!c)
-        return qv_push_error(920003, "No such class '%s'", name ? name : "(null)");
+    if (!c) return qv_push_error(920003, "No such class '%s'", name ? name : "(null)");
     *cls = st_class_tag(c->id);
     return 0;
 }
@@ -201,8 +169,7 @@ int RUX_does_class_exist(const char *name, logical *answer)
 {
     *answer = false;
     QV_INJECT("RUX_does_class_exist");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     *answer = st_class_by_name(name) ? true : false;
     return 0;
 }
@@ -212,8 +179,7 @@ int RUX_name_of_class(tag_t cls_tag, char **name)
     *name = nullptr;
     QV_INJECT("RUX_name_of_class");
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
     *name = st_strdup(st_class_by_id(cls)->name.c_str());
     return 0;
 }
@@ -224,13 +190,10 @@ int RUX_superclasses_of_class(tag_t cls_tag, int *count, tag_t **classes)
     *classes = nullptr;
     QV_INJECT("RUX_superclasses_of_class");
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
     std::vector<tag_t> out;
-    for (int p = st_class_by_id(cls)->parent; p; p = st_class_by_id(p)->parent)
-        out.push_back(st_class_tag(p));
-    if (!out.empty())
-    {
+    for (int p = st_class_by_id(cls)->parent; p; p = st_class_by_id(p)->parent) out.push_back(st_class_tag(p));
+    if (!out.empty()) {
         *classes = (tag_t *)st_alloc(out.size() * sizeof(tag_t));
         memcpy(*classes, out.data(), out.size() * sizeof(tag_t));
     }
@@ -243,10 +206,8 @@ int RUX_is_descendant(tag_t ancestor, tag_t cls_tag, logical *answer)
     *answer = false;
     QV_INJECT("RUX_is_descendant");
     int a, c;
-    if (int rc = class_arg(ancestor, &a))
-        return rc;
-    if (int rc = class_arg(cls_tag, &c))
-        return rc;
+    if (int rc = class_arg(ancestor, &a)) return rc;
+    if (int rc = class_arg(cls_tag, &c)) return rc;
     *answer = st_is_descendant(c, a) ? true : false;
     return 0;
 }
@@ -256,30 +217,21 @@ int RUX_describe_class(tag_t cls_tag, int unused_flags, const char *const *unuse
 {
     (void)unused_flags;
     (void)unused;
-    if (app_name)
-        *app_name = nullptr;
-    if (descriptor)
-        *descriptor = 0;
-    if (attr_count)
-        *attr_count = 0;
-    if (attr_ids)
-        *attr_ids = nullptr;
+    if (app_name) *app_name = nullptr;
+    if (descriptor) *descriptor = 0;
+    if (attr_count) *attr_count = 0;
+    if (attr_ids) *attr_ids = nullptr;
     QV_INJECT("RUX_describe_class");
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
     const st_class *c = st_class_by_id(cls);
-    if (app_name)
-        *app_name = st_strdup(c->app.c_str());
+    if (app_name) *app_name = st_strdup(c->app.c_str());
     std::vector<tag_t> ids;
     ids.push_back(st_attr_tag(st_pid_attr()));
     for (int a : c->attrs)
-        if ((uint32_t)a != st_pid_attr())
-            ids.push_back(st_attr_tag((uint32_t)a));
-    if (attr_count)
-        *attr_count = (int)ids.size();
-    if (attr_ids)
-    {
+        if ((uint32_t)a != st_pid_attr()) ids.push_back(st_attr_tag((uint32_t)a));
+    if (attr_count) *attr_count = (int)ids.size();
+    if (attr_ids) {
         *attr_ids = (tag_t *)st_alloc(ids.size() * sizeof(tag_t));
         memcpy(*attr_ids, ids.data(), ids.size() * sizeof(tag_t));
     }
@@ -290,13 +242,12 @@ int RUX_attr_id_of_attr(const char *attr, const char *cls_name, tag_t *attr_id)
 {
     *attr_id = NULLTAG;
     QV_INJECT("RUX_attr_id_of_attr");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     const st_class *c = st_class_by_name(cls_name);
     const st_attr *a = c ? st_attr_of_class(c->id, attr) : nullptr;
     if (!a)
         return qv_push_error(515156, "Attribute '%s' is not defined for class '%s'", attr ? attr : "(null)",
-                       cls_name ? cls_name : "(null)");
+                             cls_name ? cls_name : "(null)");
     *attr_id = st_attr_tag(a->id);
     return 0;
 }
@@ -306,8 +257,7 @@ int RUX_type_of_att(tag_t cls_tag, tag_t attr_tag, int *type)
     *type = 0;
     QV_INJECT("RUX_type_of_att");
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !st_is_descendant(cls, a->cls))
         return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
@@ -323,14 +273,11 @@ int RUX_describe_attrs(tag_t cls_tag, int count, const tag_t *attrs, char ***nam
     *ref_classes = nullptr;
     QV_INJECT("RUX_describe_attrs");
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
-    if (count <= 0 || !attrs)
-        return qv_push_error(920009, "Bad arguments");
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
+    if (count <= 0 || !attrs) return qv_push_error(920009, "Bad arguments");
     std::vector<const st_attr *> list;
     size_t text = 0;
-    for (int i = 0; i < count; i++)
-    {
+    for (int i = 0; i < count; i++) {
         const st_attr *a = st_attr_of_tag(attrs[i]);
         if (!a || !st_is_descendant(cls, a->cls))
             return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(cls)->name.c_str());
@@ -346,8 +293,7 @@ int RUX_describe_attrs(tag_t cls_tag, int count, const tag_t *attrs, char ***nam
     *lengths = (int *)st_alloc(count * sizeof(int));
     *descriptors = (int *)st_alloc(count * sizeof(int));
     *failures = (int *)st_alloc(count * sizeof(int));
-    for (int i = 0; i < count; i++)
-    {
+    for (int i = 0; i < count; i++) {
         const st_attr *a = list[i];
         nb[i] = p;
         memcpy(p, a->name.c_str(), a->name.size() + 1);
@@ -371,11 +317,9 @@ int RUX_create_instance(tag_t cls_tag, tag_t *obj)
 {
     *obj = NULLTAG;
     QV_INJECT("RUX_create_instance");
-    if (int rc = need_session())
-        return rc;
+    if (int rc = need_session()) return rc;
     int cls;
-    if (int rc = class_arg(cls_tag, &cls))
-        return rc;
+    if (int rc = class_arg(cls_tag, &cls)) return rc;
     return st_create(cls, obj);
 }
 
@@ -383,11 +327,9 @@ int RUX_class_of_instance(tag_t obj, tag_t *cls_tag)
 {
     *cls_tag = NULLTAG;
     QV_INJECT("RUX_class_of_instance");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     int cls;
-    if (st_class_of(obj, &cls) != 0)
-        return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (st_class_of(obj, &cls) != 0) return qv_push_error(920002, "Invalid object tag %u", obj);
     *cls_tag = st_class_tag(cls);
     return 0;
 }
@@ -396,8 +338,7 @@ int RUX_loaded_class_of_instance(tag_t obj, tag_t *cls_tag)
 {
     *cls_tag = NULLTAG;
     QV_INJECT("RUX_loaded_class_of_instance");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     *cls_tag = st_class_tag(st_loaded_as(obj));
     return 0;
 }
@@ -406,8 +347,7 @@ int RUX_is_loaded(tag_t obj, logical *answer)
 {
     *answer = false;
     QV_INJECT("RUX_is_loaded");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     *answer = st_is_loaded(obj) ? true : false;
     return 0;
 }
@@ -416,11 +356,9 @@ int RUX_ask_instance_state(tag_t obj, int *state)
 {
     *state = 0;
     QV_INJECT("RUX_ask_instance_state");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     int s = st_state(obj);
-    if (!s)
-        return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (!s) return qv_push_error(920002, "Invalid object tag %u", obj);
     *state = s;
     return 0;
 }
@@ -429,30 +367,24 @@ int RUX_ask_instance_lock(tag_t obj, int *lock)
 {
     *lock = RUX_no_lock;
     QV_INJECT("RUX_ask_instance_lock");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     *lock = st_is_locked(obj) ? RUX_modify_lock : RUX_no_lock;
     return 0;
 }
 
 static int load_each(int n, const tag_t *objs, tag_t cls_tag, int lock, bool refresh)
 {
-    if (int rc = need_session())
-        return rc;
-    if (n < 0 || (n > 0 && !objs))
-        return qv_push_error(920009, "Bad arguments");
+    if (int rc = need_session()) return rc;
+    if (n < 0 || (n > 0 && !objs)) return qv_push_error(920009, "Bad arguments");
     int cls = 0;
     if (cls_tag != NULLTAG)
-        if (int rc = class_arg(cls_tag, &cls))
-            return rc;
+        if (int rc = class_arg(cls_tag, &cls)) return rc;
     if (lock != RUX_no_lock && lock != RUX_modify_lock && lock != RUX_read_lock)
         return qv_push_error(920009, "Unknown lock type %d", lock);
     int l = lock == RUX_modify_lock ? 1 : 0;
-    for (int i = 0; i < n; i++)
-    {
+    for (int i = 0; i < n; i++) {
         int rc = refresh && lock != RUX_read_lock ? st_refresh(objs[i], cls, l, true) : st_load(objs[i], cls, l, true);
-        if (rc)
-            return rc;
+        if (rc) return rc;
     }
     return 0;
 }
@@ -484,8 +416,7 @@ int RUX_refresh_instances_any_class(int n, const tag_t *objs, int lock)
 int RUX_save_instances(int n, const tag_t *objs, logical unload)
 {
     QV_INJECT("RUX_save_instances");
-    if (int rc = need_session())
-        return rc;
+    if (int rc = need_session()) return rc;
     return st_save(n, objs, unload ? true : false, true);
 }
 
@@ -493,8 +424,7 @@ int RUX_save_required(tag_t obj, logical *answer)
 {
     *answer = false;
     QV_INJECT("RUX_save_required");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     *answer = st_save_required(obj) ? true : false;
     return 0;
 }
@@ -502,21 +432,17 @@ int RUX_save_required(tag_t obj, logical *answer)
 int RUX_unload_instances(int n, const tag_t *objs)
 {
     QV_INJECT("RUX_unload_instances");
-    if (int rc = need_open())
-        return rc;
-    if (n < 0 || (n > 0 && !objs))
-        return qv_push_error(920009, "Bad arguments");
+    if (int rc = need_open()) return rc;
+    if (n < 0 || (n > 0 && !objs)) return qv_push_error(920009, "Bad arguments");
     for (int i = 0; i < n; i++)
-        if (int rc = st_unload(objs[i]))
-            return rc;
+        if (int rc = st_unload(objs[i])) return rc;
     return 0;
 }
 
 int RUX_delete_instances(int n, const tag_t *objs)
 {
     QV_INJECT("RUX_delete_instances");
-    if (int rc = need_session())
-        return rc;
+    if (int rc = need_session()) return rc;
     return st_delete(n, objs, true, ent_before_delete);
 }
 
@@ -531,10 +457,8 @@ int RUX_string_to_tag(const char *uid, tag_t *obj)
 {
     *obj = NULLTAG;
     QV_INJECT("RUX_string_to_tag");
-    if (int rc = need_open())
-        return rc;
-    if (st_tag_of_uid(uid, obj) != 0)
-        return qv_push_error(920009, "'%s' is not a uid", uid ? uid : "(null)");
+    if (int rc = need_open()) return rc;
+    if (st_tag_of_uid(uid, obj) != 0) return qv_push_error(920009, "'%s' is not a uid", uid ? uid : "(null)");
     return 0;
 }
 
@@ -542,8 +466,7 @@ int RUX_tag_to_string(tag_t obj, char **uid)
 {
     *uid = nullptr;
     QV_INJECT("RUX_tag_to_string");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     *uid = st_strdup(st_uid_of(obj).c_str());
     return 0;
 }
@@ -558,10 +481,8 @@ int RUX_set_attr_string(int n, const tag_t *objs, tag_t attr, const char *value)
 {
     QV_INJECT("RUX_set_attr_string");
     std::vector<std::string> s;
-    if (value)
-        s.push_back(value);
-    if (!value)
-        return set_null(n, objs, attr);
+    if (value) s.push_back(value);
+    if (!value) return set_null(n, objs, attr);
     return write_elems(n, objs, attr, ST_STRING, 0, 1, nullptr, &s);
 }
 
@@ -586,34 +507,26 @@ int RUX_set_attr_double(int n, const tag_t *objs, tag_t attr, double value)
 int RUX_set_attr_date(int n, const tag_t *objs, tag_t attr, date_t value)
 {
     QV_INJECT("RUX_set_attr_date");
-    if (st_date_is_null(value))
-        return set_null(n, objs, attr);
+    if (st_date_is_null(value)) return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_DATE, st_date_pack(value));
 }
 
 int RUX_set_attr_tag(int n, const tag_t *objs, tag_t attr, tag_t value)
 {
     QV_INJECT("RUX_set_attr_tag");
-    if (value == NULLTAG)
-        return set_null(n, objs, attr);
+    if (value == NULLTAG) return set_null(n, objs, attr);
     return write_one_num(n, objs, attr, ST_TREF, value);
 }
 
 static int set_null(int n, const tag_t *objs, tag_t attr_tag)
 {
-    if (int rc = need_session())
-        return rc;
-    if (n < 0 || (n > 0 && !objs))
-        return qv_push_error(920009, "Bad arguments");
-    for (int i = 0; i < n; i++)
-    {
-        if (st_tag_deleted(objs[i]))
-            continue;
+    if (int rc = need_session()) return rc;
+    if (n < 0 || (n > 0 && !objs)) return qv_push_error(920009, "Bad arguments");
+    for (int i = 0; i < n; i++) {
+        if (st_tag_deleted(objs[i])) continue;
         const st_attr *a;
-        if (int rc = obj_attr(objs[i], attr_tag, &a))
-            return rc;
-        if (int rc = st_set(objs[i], a->id, st_value()))
-            return rc;
+        if (int rc = obj_attr(objs[i], attr_tag, &a)) return rc;
+        if (int rc = st_set(objs[i], a->id, st_value())) return rc;
     }
     return 0;
 }
@@ -621,22 +534,18 @@ static int set_null(int n, const tag_t *objs, tag_t attr_tag)
 int RUX_set_attr_strings(int n, const tag_t *objs, tag_t attr, int start, int count, const char *const *values)
 {
     QV_INJECT("RUX_set_attr_strings");
-    if (count > 0 && !values)
-        return qv_push_error(920009, "Bad arguments");
+    if (count > 0 && !values) return qv_push_error(920009, "Bad arguments");
     std::vector<std::string> s;
-    for (int i = 0; i < count; i++)
-        s.push_back(values[i] ? values[i] : "");
+    for (int i = 0; i < count; i++) s.push_back(values[i] ? values[i] : "");
     return write_elems(n, objs, attr, ST_STRING, start, count, nullptr, &s);
 }
 
 template <typename T, typename F>
 static int set_many(int n, const tag_t *objs, tag_t attr, int kind, int start, int count, const T *values, F conv)
 {
-    if (count > 0 && !values)
-        return qv_push_error(920009, "Bad arguments");
+    if (count > 0 && !values) return qv_push_error(920009, "Bad arguments");
     std::vector<int64_t> v;
-    for (int i = 0; i < count; i++)
-        v.push_back(conv(values[i]));
+    for (int i = 0; i < count; i++) v.push_back(conv(values[i]));
     return write_elems(n, objs, attr, kind, start, count, &v, nullptr);
 }
 
@@ -673,26 +582,19 @@ int RUX_set_attr_tags(int n, const tag_t *objs, tag_t attr, int start, int count
 int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, const tag_t *values)
 {
     QV_INJECT("RUX_append_attr_tags");
-    if (int rc = need_session())
-        return rc;
-    if (n < 0 || (n > 0 && !objs) || count < 0 || (count > 0 && !values))
-        return qv_push_error(920009, "Bad arguments");
-    for (int i = 0; i < n; i++)
-    {
-        if (st_tag_deleted(objs[i]))
-            continue;
+    if (int rc = need_session()) return rc;
+    if (n < 0 || (n > 0 && !objs) || count < 0 || (count > 0 && !values)) return qv_push_error(920009, "Bad arguments");
+    for (int i = 0; i < n; i++) {
+        if (st_tag_deleted(objs[i])) continue;
         const st_attr *a;
-        if (int rc = obj_attr(objs[i], attr_tag, &a))
-            return rc;
+        if (int rc = obj_attr(objs[i], attr_tag, &a)) return rc;
         if (!type_fits(a->type, ST_TREF))
             return qv_push_error(920005, "Attribute '%s' does not hold references", a->name.c_str());
         st_value v;
         st_get(objs[i], a->id, v);
         v.null = false;
-        for (int k = 0; k < count; k++)
-            v.n.push_back(values[k]);
-        if (int rc = st_set(objs[i], a->id, v))
-            return rc;
+        for (int k = 0; k < count; k++) v.n.push_back(values[k]);
+        if (int rc = st_set(objs[i], a->id, v)) return rc;
     }
     return 0;
 }
@@ -700,30 +602,24 @@ int RUX_append_attr_tags(int n, const tag_t *objs, tag_t attr_tag, int count, co
 int RUX_remove_from_attr(int n, const tag_t *objs, tag_t attr_tag, int start, int count)
 {
     QV_INJECT("RUX_remove_from_attr");
-    if (int rc = need_session())
-        return rc;
-    if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0)
-        return qv_push_error(920009, "Bad arguments");
-    for (int i = 0; i < n; i++)
-    {
-        if (st_tag_deleted(objs[i]))
-            continue;
+    if (int rc = need_session()) return rc;
+    if (n < 0 || (n > 0 && !objs) || start < 0 || count < 0) return qv_push_error(920009, "Bad arguments");
+    for (int i = 0; i < n; i++) {
+        if (st_tag_deleted(objs[i])) continue;
         const st_attr *a;
-        if (int rc = obj_attr(objs[i], attr_tag, &a))
-            return rc;
+        if (int rc = obj_attr(objs[i], attr_tag, &a)) return rc;
         st_value v;
         st_get(objs[i], a->id, v);
         size_t have = a->type == ST_STRING ? v.s.size() : v.n.size();
         if ((size_t)(start + count) > have)
-            return qv_push_error(920009, "Cannot remove %d values from %d: '%s' has %zu", count, start, a->name.c_str(), have);
+            return qv_push_error(920009, "Cannot remove %d values from %d: '%s' has %zu", count, start, a->name.c_str(),
+                                 have);
         if (a->type == ST_STRING)
             v.s.erase(v.s.begin() + start, v.s.begin() + start + count);
         else
             v.n.erase(v.n.begin() + start, v.n.begin() + start + count);
-        if (v.s.empty() && v.n.empty())
-            v = st_value();
-        if (int rc = st_set(objs[i], a->id, v))
-            return rc;
+        if (v.s.empty() && v.n.empty()) v = st_value();
+        if (int rc = st_set(objs[i], a->id, v)) return rc;
     }
     return 0;
 }
@@ -751,15 +647,11 @@ int RUX_ask_attr_string(tag_t obj, tag_t attr, char **value, logical *is_null, l
     QV_INJECT("RUX_ask_attr_string");
     st_value v;
     const st_attr *a;
-    if (int rc = read_one(obj, attr, ST_STRING, v, &a))
-        return rc;
-    if (!v.null && !v.s.empty())
-    {
+    if (int rc = read_one(obj, attr, ST_STRING, v, &a)) return rc;
+    if (!v.null && !v.s.empty()) {
         *value = st_strdup(v.s[0].c_str());
-        if (is_null)
-            *is_null = false;
-        if (is_empty)
-            *is_empty = v.s[0].empty() ? true : false;
+        if (is_null) *is_null = false;
+        if (is_empty) *is_empty = v.s[0].empty() ? true : false;
     }
     return 0;
 }
@@ -770,11 +662,9 @@ static int ask_num(tag_t obj, tag_t attr, int kind, T *value, logical *is_null, 
     set_flags(st_value(), 0, is_null, is_empty);
     st_value v;
     const st_attr *a;
-    if (int rc = read_one(obj, attr, kind, v, &a))
-        return rc;
+    if (int rc = read_one(obj, attr, kind, v, &a)) return rc;
     set_flags(v, v.n.size(), is_null, is_empty);
-    if (!v.null && !v.n.empty())
-        *value = conv(v.n[0]);
+    if (!v.null && !v.n.empty()) *value = conv(v.n[0]);
     return 0;
 }
 
@@ -817,25 +707,20 @@ int RUX_ask_attr_tags(tag_t obj, tag_t attr, int start, int count, tag_t **value
                       logical **is_empty)
 {
     *values = nullptr;
-    if (is_null)
-        *is_null = nullptr;
-    if (is_empty)
-        *is_empty = nullptr;
+    if (is_null) *is_null = nullptr;
+    if (is_empty) *is_empty = nullptr;
     QV_INJECT("RUX_ask_attr_tags");
     st_value v;
     const st_attr *a;
-    if (int rc = read_one(obj, attr, ST_TREF, v, &a))
-        return rc;
+    if (int rc = read_one(obj, attr, ST_TREF, v, &a)) return rc;
     if (start < 0 || count < 0 || (size_t)start + (size_t)count > v.n.size())
-        return qv_push_error(920009, "Asked for %d values from %d of '%s', which has %zu", count, start, a->name.c_str(),
-                       v.n.size());
-    if (count == 0)
-        return 0;
+        return qv_push_error(920009, "Asked for %d values from %d of '%s', which has %zu", count, start,
+                             a->name.c_str(), v.n.size());
+    if (count == 0) return 0;
     *values = (tag_t *)st_alloc(count * sizeof(tag_t));
     logical *nf = (logical *)st_alloc(count * sizeof(logical));
     logical *ef = (logical *)st_alloc(count * sizeof(logical));
-    for (int i = 0; i < count; i++)
-    {
+    for (int i = 0; i < count; i++) {
         (*values)[i] = (tag_t)v.n[start + i];
         nf[i] = ef[i] = (*values)[i] == NULLTAG ? true : false;
     }
@@ -854,11 +739,9 @@ int RUX_length_of_attr(tag_t obj, tag_t attr_tag, int *length)
 {
     *length = 0;
     QV_INJECT("RUX_length_of_attr");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     const st_attr *a;
-    if (int rc = obj_attr(obj, attr_tag, &a))
-        return rc;
+    if (int rc = obj_attr(obj, attr_tag, &a)) return rc;
     st_value v;
     st_get(obj, a->id, v);
     *length = (int)(a->type == ST_STRING ? v.s.size() : v.n.size());
@@ -871,11 +754,9 @@ int RUX_ask_index_of_tag(tag_t obj, tag_t attr, tag_t value, int *index)
     QV_INJECT("RUX_ask_index_of_tag");
     st_value v;
     const st_attr *a;
-    if (int rc = read_one(obj, attr, ST_TREF, v, &a))
-        return rc;
+    if (int rc = read_one(obj, attr, ST_TREF, v, &a)) return rc;
     for (size_t i = 0; i < v.n.size(); i++)
-        if ((tag_t)v.n[i] == value)
-        {
+        if ((tag_t)v.n[i] == value) {
             *index = (int)i;
             break;
         }
@@ -904,26 +785,20 @@ int RUX_compare_dates(date_t a, date_t b, int *order)
 static int set_system(tag_t obj, const char *attr, int64_t value, bool date, bool privileged, bool keep_date,
                       bool keep_user)
 {
-    if (int rc = need_session())
-        return rc;
-    if (st_tag_deleted(obj))
-        return 0;
+    if (int rc = need_session()) return rc;
+    if (st_tag_deleted(obj)) return 0;
     int cls;
-    if (st_class_of(obj, &cls) != 0)
-        return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (st_class_of(obj, &cls) != 0) return qv_push_error(920002, "Invalid object tag %u", obj);
     if (privileged && !st_bypass() && !st_session_admin())
         return qv_push_error(920012, "Writing '%s' needs system-administration privilege", attr);
     const st_attr *a = st_attr_of_class(cls, attr);
-    if (!a)
-        return qv_push_error(515156, "Class %s has no attribute '%s'", st_class_by_id(cls)->name.c_str(), attr);
+    if (!a) return qv_push_error(515156, "Class %s has no attribute '%s'", st_class_by_id(cls)->name.c_str(), attr);
     st_value v;
-    if (!(date && value == 0))
-    {
+    if (!(date && value == 0)) {
         v.null = false;
         v.n.push_back(value);
     }
-    if (int rc = st_set(obj, a->id, v))
-        return rc;
+    if (int rc = st_set(obj, a->id, v)) return rc;
     st_keep_mod_stamp(obj, keep_date, keep_user);
     return 0;
 }
@@ -955,24 +830,21 @@ int RUX_set_backup_date(tag_t obj, date_t d)
 int RUX_set_owning_user(tag_t obj, tag_t user)
 {
     QV_INJECT("RUX_set_owning_user");
-    if (user == NULLTAG || !st_tag_valid(user))
-        return qv_push_error(920002, "Invalid owning user");
+    if (user == NULLTAG || !st_tag_valid(user)) return qv_push_error(920002, "Invalid owning user");
     return set_system(obj, "owning_user", user, false, false, false, false);
 }
 
 int RUX_set_owning_group(tag_t obj, tag_t group)
 {
     QV_INJECT("RUX_set_owning_group");
-    if (group == NULLTAG || !st_tag_valid(group))
-        return qv_push_error(920002, "Invalid owning group");
+    if (group == NULLTAG || !st_tag_valid(group)) return qv_push_error(920002, "Invalid owning group");
     return set_system(obj, "owning_group", group, false, false, false, false);
 }
 
 int RUX_set_modification_user(tag_t obj, tag_t user)
 {
     QV_INJECT("RUX_set_modification_user");
-    if (user == NULLTAG || !st_tag_valid(user))
-        return qv_push_error(920002, "Invalid modifying user");
+    if (user == NULLTAG || !st_tag_valid(user)) return qv_push_error(920002, "Invalid modifying user");
     return set_system(obj, "last_mod_user", user, false, true, false, true);
 }
 
@@ -980,8 +852,7 @@ int RUX_ask_owner(tag_t obj, tag_t *user, tag_t *group)
 {
     *user = *group = NULLTAG;
     QV_INJECT("RUX_ask_owner");
-    if (int rc = need_valid(obj))
-        return rc;
+    if (int rc = need_valid(obj)) return rc;
     st_get_tag(obj, "owning_user", user);
     st_get_tag(obj, "owning_group", group);
     return 0;
@@ -990,30 +861,22 @@ int RUX_ask_owner(tag_t obj, tag_t *user, tag_t *group)
 int RUX_set_instance_location(tag_t obj, tag_t site)
 {
     QV_INJECT("RUX_set_instance_location");
-    if (int rc = need_session())
-        return rc;
-    if (st_tag_deleted(obj))
-        return 0;
+    if (int rc = need_session()) return rc;
+    if (st_tag_deleted(obj)) return 0;
     int cls;
-    if (st_class_of(obj, &cls) != 0)
-        return qv_push_error(920002, "Invalid object tag %u", obj);
-    if (!st_can_write(obj))
-        return qv_push_error(515001, "No write access to object %s", st_uid_of(obj).c_str());
+    if (st_class_of(obj, &cls) != 0) return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (!st_can_write(obj)) return qv_push_error(515001, "No write access to object %s", st_uid_of(obj).c_str());
     st_value v;
-    if (site != NULLTAG)
-    {
+    if (site != NULLTAG) {
         int64_t local = 0;
-        if (st_get_int(site, "is_local", &local) != 0)
-            return qv_push_error(920002, "Invalid site tag %u", site);
-        if (!local)
-        {
+        if (st_get_int(site, "is_local", &local) != 0) return qv_push_error(920002, "Invalid site tag %u", site);
+        if (!local) {
             v.null = false;
             v.n.push_back(site);
         }
     }
     const st_attr *a = st_attr_of_class(cls, "owning_site");
-    if (!a)
-        return qv_push_error(515156, "Class has no owning site");
+    if (!a) return qv_push_error(515156, "Class has no owning site");
     return st_write_through(obj, a->id, v);
 }
 
@@ -1021,18 +884,12 @@ int RUX_set_instance_location(tag_t obj, tag_t site)
 /* Clause enquiries                                                   */
 /* ------------------------------------------------------------------ */
 
-namespace {
-
-enum enq_kind
+namespace
 {
-    ENQ_STRING,
-    ENQ_TAG,
-    ENQ_IDS,
-    ENQ_AND
-};
 
-struct enquiry
-{
+enum enq_kind { ENQ_STRING, ENQ_TAG, ENQ_IDS, ENQ_AND };
+
+struct enquiry {
     enq_kind kind;
     int cls = 0;
     uint32_t attr = 0;
@@ -1062,10 +919,8 @@ static int new_enquiry(const enquiry &e, tag_t *out)
 
 static int enq_attr(tag_t cls_tag, tag_t attr_tag, enquiry &e)
 {
-    if (int rc = need_open())
-        return rc;
-    if (int rc = class_arg(cls_tag, &e.cls))
-        return rc;
+    if (int rc = need_open()) return rc;
+    if (int rc = class_arg(cls_tag, &e.cls)) return rc;
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !(st_is_descendant(e.cls, a->cls) || a->id == st_pid_attr()))
         return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(e.cls)->name.c_str());
@@ -1079,14 +934,10 @@ int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *cons
     QV_INJECT("RUX_create_enquiry_on_string");
     enquiry e;
     e.kind = ENQ_STRING;
-    if (int rc = enq_attr(cls, attr, e))
-        return rc;
-    if (st_attr_by_id(e.attr)->type != ST_STRING)
-        return qv_push_error(920005, "Attribute is not a string");
-    if (op != RUX_is_equal_to && op != RUX_is_like)
-        return qv_push_error(920009, "Unknown enquiry relation %d", op);
-    if (!pp_value)
-        return qv_push_error(920009, "No value address given");
+    if (int rc = enq_attr(cls, attr, e)) return rc;
+    if (st_attr_by_id(e.attr)->type != ST_STRING) return qv_push_error(920005, "Attribute is not a string");
+    if (op != RUX_is_equal_to && op != RUX_is_like) return qv_push_error(920009, "Unknown enquiry relation %d", op);
+    if (!pp_value) return qv_push_error(920009, "No value address given");
     e.op = op;
     e.pp_value = pp_value;
     return new_enquiry(e, enq);
@@ -1098,15 +949,12 @@ int RUX_create_enquiry_on_tag(tag_t cls, tag_t attr, int op, const tag_t *p_valu
     QV_INJECT("RUX_create_enquiry_on_tag");
     enquiry e;
     e.kind = ENQ_TAG;
-    if (int rc = enq_attr(cls, attr, e))
-        return rc;
+    if (int rc = enq_attr(cls, attr, e)) return rc;
     int t = st_attr_by_id(e.attr)->type;
-    if (t != ST_TREF && t != ST_UREF)
-        return qv_push_error(920005, "Attribute is not a reference");
+    if (t != ST_TREF && t != ST_UREF) return qv_push_error(920005, "Attribute is not a reference");
     if (op != RUX_is_equal_to && op != RUX_list_contains_tag)
         return qv_push_error(920009, "Unknown enquiry relation %d", op);
-    if (!p_value)
-        return qv_push_error(920009, "No value address given");
+    if (!p_value) return qv_push_error(920009, "No value address given");
     e.op = op;
     e.p_tag = p_value;
     return new_enquiry(e, enq);
@@ -1116,10 +964,8 @@ int RUX_create_enquiry_on_ids(int count, const tag_t *ids, tag_t *enq)
 {
     *enq = NULLTAG;
     QV_INJECT("RUX_create_enquiry_on_ids");
-    if (int rc = need_open())
-        return rc;
-    if (count < 0 || (count > 0 && !ids))
-        return qv_push_error(920009, "Bad arguments");
+    if (int rc = need_open()) return rc;
+    if (count < 0 || (count > 0 && !ids)) return qv_push_error(920009, "Bad arguments");
     enquiry e;
     e.kind = ENQ_IDS;
     e.count = count;
@@ -1131,10 +977,8 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 {
     *enq = NULLTAG;
     QV_INJECT("RUX_combine_enquiries");
-    if (!g_enqs.count(a) || !g_enqs.count(b))
-        return qv_push_error(920015, "No such enquiry");
-    if (op != RUX_and)
-        return qv_push_error(920009, "Unknown enquiry combination %d", op);
+    if (!g_enqs.count(a) || !g_enqs.count(b)) return qv_push_error(920015, "No such enquiry");
+    if (op != RUX_and) return qv_push_error(920009, "Unknown enquiry combination %d", op);
     enquiry e;
     e.kind = ENQ_AND;
     e.a = a;
@@ -1147,42 +991,33 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
 {
     out.clear();
     auto it = g_enqs.find(h);
-    if (it == g_enqs.end() || depth > 64)
-        return qv_push_error(920015, "No such enquiry");
+    if (it == g_enqs.end() || depth > 64) return qv_push_error(920015, "No such enquiry");
     const enquiry &e = it->second;
-    switch (e.kind)
-    {
-    case ENQ_STRING:
-    {
+    switch (e.kind) {
+    case ENQ_STRING: {
         const char *v = *e.pp_value ? *e.pp_value : "";
         return e.op == RUX_is_like ? st_find_like(e.cls, e.attr, v, out) : st_find_string(e.cls, e.attr, v, out);
     }
-    case ENQ_TAG:
-        return st_find_ref(e.cls, e.attr, *e.p_tag, out);
+    case ENQ_TAG: return st_find_ref(e.cls, e.attr, *e.p_tag, out);
     case ENQ_IDS:
         for (int i = 0; i < e.count; i++)
-            if (st_tag_valid(e.ids[i]))
-                out.push_back(e.ids[i]);
+            if (st_tag_valid(e.ids[i])) out.push_back(e.ids[i]);
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return 0;
-    case ENQ_AND:
-    {
+    case ENQ_AND: {
         std::vector<tag_t> x, y;
-        if (int rc = run_enquiry(e.a, x, depth + 1))
-            return rc;
+        if (int rc = run_enquiry(e.a, x, depth + 1)) return rc;
         /* Few objects left: an exact string clause is tested on those alone instead of finding
          * every object with the value (a revision id such as "A" matches nearly all revisions). */
         auto b = g_enqs.find(e.b);
         if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_STRING &&
-            b->second.op != RUX_is_like)
-        {
+            b->second.op != RUX_is_like) {
             const enquiry &s = b->second;
             const char *v = *s.pp_value ? *s.pp_value : "";
             return st_find_string_among(s.cls, s.attr, v, x, out);
         }
-        if (int rc = run_enquiry(e.b, y, depth + 1))
-            return rc;
+        if (int rc = run_enquiry(e.b, y, depth + 1)) return rc;
         std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out));
         return 0;
     }
@@ -1195,16 +1030,12 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
     *count = 0;
     *tags = nullptr;
     QV_INJECT("RUX_execute_enquiry");
-    if (int rc = need_open())
-        return rc;
+    if (int rc = need_open()) return rc;
     auto it = g_enqs.find(enq);
-    if (it == g_enqs.end() || it->second.deleted)
-        return qv_push_error(920015, "No such enquiry");
+    if (it == g_enqs.end() || it->second.deleted) return qv_push_error(920015, "No such enquiry");
     std::vector<tag_t> out;
-    if (int rc = run_enquiry(enq, out, 0))
-        return rc;
-    if (!out.empty())
-    {
+    if (int rc = run_enquiry(enq, out, 0)) return rc;
+    if (!out.empty()) {
         *tags = (tag_t *)st_alloc(out.size() * sizeof(tag_t));
         memcpy(*tags, out.data(), out.size() * sizeof(tag_t));
     }
@@ -1217,13 +1048,10 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
 int RUX_delete_enquiries(int n, const tag_t *enqs)
 {
     QV_INJECT("RUX_delete_enquiries");
-    if (n < 0 || (n > 0 && !enqs))
-        return qv_push_error(920009, "Bad arguments");
-    for (int i = 0; i < n; i++)
-    {
+    if (n < 0 || (n > 0 && !enqs)) return qv_push_error(920009, "Bad arguments");
+    for (int i = 0; i < n; i++) {
         auto it = g_enqs.find(enqs[i]);
-        if (it == g_enqs.end() || it->second.deleted)
-            return qv_push_error(920015, "No such enquiry");
+        if (it == g_enqs.end() || it->second.deleted) return qv_push_error(920015, "No such enquiry");
         it->second.deleted = true;
     }
     return 0;
@@ -1233,16 +1061,15 @@ int RUX_delete_enquiries(int n, const tag_t *enqs)
 /* Named enquiries                                                    */
 /* ------------------------------------------------------------------ */
 
-namespace {
-
-struct named_expr
+namespace
 {
+
+struct named_expr {
     std::string cls, attr, value_id;
     int op = 0;
 };
 
-struct named_enquiry
-{
+struct named_enquiry {
     std::string select_class;
     std::vector<std::string> selects;
     std::map<std::string, std::vector<tag_t>> tag_values;
@@ -1259,8 +1086,7 @@ void rux_drop_enquiries(void)
 {
     g_enqs.clear();
     g_named.clear();
-    if (g_cache_flag)
-        *g_cache_flag = 0;
+    if (g_cache_flag) *g_cache_flag = 0;
     g_cache_flag = nullptr;
 }
 
@@ -1280,12 +1106,9 @@ static named_enquiry *named(const char *name)
 int RUX_enquiry_create(const char *name)
 {
     QV_INJECT("RUX_enquiry_create");
-    if (int rc = need_open())
-        return rc;
-    if (!name || !*name)
-        return qv_push_error(920009, "No enquiry name");
-    if (named(name))
-        return qv_push_error(920008, "Enquiry '%s' exists already", name);
+    if (int rc = need_open()) return rc;
+    if (!name || !*name) return qv_push_error(920009, "No enquiry name");
+    if (named(name)) return qv_push_error(920008, "Enquiry '%s' exists already", name);
     g_named[name] = named_enquiry();
     return 0;
 }
@@ -1294,15 +1117,11 @@ int RUX_enquiry_add_select_attrs(const char *name, const char *cls, int n, const
 {
     QV_INJECT("RUX_enquiry_add_select_attrs");
     named_enquiry *e = named(name);
-    if (!e)
-        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
-    if (!st_class_by_name(cls))
-        return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
-    if (n < 0 || (n > 0 && !attrs))
-        return qv_push_error(920009, "Bad arguments");
+    if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
+    if (!st_class_by_name(cls)) return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
+    if (n < 0 || (n > 0 && !attrs)) return qv_push_error(920009, "Bad arguments");
     e->select_class = cls;
-    for (int i = 0; i < n; i++)
-        e->selects.push_back(attrs[i] ? attrs[i] : "");
+    for (int i = 0; i < n; i++) e->selects.push_back(attrs[i] ? attrs[i] : "");
     return 0;
 }
 
@@ -1311,10 +1130,8 @@ int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int n, con
     (void)flags;
     QV_INJECT("RUX_enquiry_set_tag_value");
     named_enquiry *e = named(name);
-    if (!e)
-        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
-    if (!value_id || n < 0 || (n > 0 && !values))
-        return qv_push_error(920009, "Bad arguments");
+    if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
+    if (!value_id || n < 0 || (n > 0 && !values)) return qv_push_error(920009, "Bad arguments");
     e->tag_values[value_id].assign(values, values + n);
     return 0;
 }
@@ -1324,17 +1141,13 @@ int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char 
 {
     QV_INJECT("RUX_enquiry_set_attr_expr");
     named_enquiry *e = named(name);
-    if (!e)
-        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
+    if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     const st_class *c = st_class_by_name(cls);
-    if (!c)
-        return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
+    if (!c) return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
     if (!st_attr_of_class(c->id, attr))
         return qv_push_error(515156, "Attribute '%s' not defined for class '%s'", attr ? attr : "(null)", cls);
-    if (op != RUX_enquiry_equal)
-        return qv_push_error(920009, "Unknown expression operator %d", op);
-    if (!expr_id || !value_id)
-        return qv_push_error(920009, "Bad arguments");
+    if (op != RUX_enquiry_equal) return qv_push_error(920009, "Unknown expression operator %d", op);
+    if (!expr_id || !value_id) return qv_push_error(920009, "Bad arguments");
     named_expr x;
     x.cls = cls;
     x.attr = attr;
@@ -1348,8 +1161,7 @@ int RUX_enquiry_set_where_expr(const char *name, const char *expr_id)
 {
     QV_INJECT("RUX_enquiry_set_where_expr");
     named_enquiry *e = named(name);
-    if (!e)
-        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
+    if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     if (!expr_id || !e->exprs.count(expr_id))
         return qv_push_error(920009, "No expression '%s'", expr_id ? expr_id : "(null)");
     e->where = expr_id;
@@ -1362,27 +1174,22 @@ int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****tabl
     *table = nullptr;
     QV_INJECT("RUX_enquiry_execute");
     named_enquiry *e = named(name);
-    if (!e)
-        return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
-    if (e->where.empty())
-        return qv_push_error(920009, "Enquiry '%s' has no where clause", name);
+    if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
+    if (e->where.empty()) return qv_push_error(920009, "Enquiry '%s' has no where clause", name);
     const named_expr &x = e->exprs[e->where];
     const st_class *c = st_class_by_name(x.cls.c_str());
     const st_attr *a = st_attr_of_class(c->id, x.attr.c_str());
     std::vector<tag_t> found;
     const std::vector<tag_t> &vals = e->tag_values[x.value_id];
-    for (tag_t v : vals)
-    {
+    for (tag_t v : vals) {
         std::vector<tag_t> part;
-        if (a->type == ST_TREF || a->type == ST_UREF)
-            st_find_ref(c->id, a->id, v, part);
+        if (a->type == ST_TREF || a->type == ST_UREF) st_find_ref(c->id, a->id, v, part);
         found.insert(found.end(), part.begin(), part.end());
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     int cols = (int)e->selects.size();
-    if (found.empty() || cols == 0)
-        return 0;
+    if (found.empty() || cols == 0) return 0;
     int nr = (int)found.size();
     /* one block: row pointers, then each row's cell pointers, then the values */
     size_t size = nr * sizeof(void **) + (size_t)nr * cols * sizeof(void *) + (size_t)nr * cols * sizeof(tag_t);
@@ -1390,11 +1197,9 @@ int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****tabl
     void ***rowp = (void ***)block;
     void **cells = (void **)(block + nr * sizeof(void **));
     tag_t *vals_out = (tag_t *)(block + nr * sizeof(void **) + (size_t)nr * cols * sizeof(void *));
-    for (int r = 0; r < nr; r++)
-    {
+    for (int r = 0; r < nr; r++) {
         rowp[r] = cells + (size_t)r * cols;
-        for (int k = 0; k < cols; k++)
-        {
+        for (int k = 0; k < cols; k++) {
             tag_t v = NULLTAG;
             if (e->selects[k] == "puid")
                 v = found[r];
@@ -1418,8 +1223,7 @@ int RUX_place_markpoint(tag_t *mark)
 {
     *mark = NULLTAG;
     QV_INJECT("RUX_place_markpoint");
-    if (int rc = need_session())
-        return rc;
+    if (int rc = need_session()) return rc;
     return st_mark_place(mark);
 }
 

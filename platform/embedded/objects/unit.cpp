@@ -7,8 +7,7 @@
 int UNIT_begin(void)
 {
     QV_INJECT("UNIT_begin");
-    if (!st_session_active())
-        return qv_push_error(920001, "Not logged in");
+    if (!st_session_active()) return qv_push_error(920001, "Not logged in");
     st_unit_begin();
     return 0;
 }

@@ -12,7 +12,8 @@
 #include "qv_internal.h"
 #include "qv_items.h"
 
-namespace {
+namespace
+{
 
 /* The reservation of obj, NULLTAG when it is not checked out. */
 tag_t reservation_of(tag_t obj)
@@ -20,8 +21,7 @@ tag_t reservation_of(tag_t obj)
     std::vector<tag_t> found;
     it_find_ref("OrdaReservation", "reserved_object", obj, found);
     for (tag_t r : found)
-        if (st_tag_valid(r))
-            return r;
+        if (st_tag_valid(r)) return r;
     return NULLTAG;
 }
 
@@ -33,8 +33,7 @@ int check_reservation(tag_t reservation, const char *call)
 /* 0 when this session may end the reservation: its own, or any under the bypass. */
 int may_end(tag_t reservation)
 {
-    if (st_bypass())
-        return 0;
+    if (st_bypass()) return 0;
     tag_t user = NULLTAG;
     it_get_tag(reservation, "user", &user);
     if (user != st_session_user())
@@ -47,8 +46,7 @@ int reserved(tag_t obj, const char *call, tag_t *reservation)
 {
     *reservation = NULLTAG;
     int rc = it_check(obj, nullptr, call);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     *reservation = reservation_of(obj);
     if (*reservation == NULLTAG)
         return qv_push_error(HDK_checked_out_by_other, "%s: the object is not checked out", call);
@@ -67,25 +65,18 @@ int keep_older_sequence(tag_t rev, int sequence)
     int cls = 0;
     tag_t old = NULLTAG;
     int rc = st_class_of(rev, &cls);
-    if (rc == 0)
-        rc = st_create(cls, &old);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = st_create(cls, &old);
+    if (rc != 0) return rc;
     const st_class *c = st_class_by_id(cls);
     for (int a : c->attrs) {
         const st_attr *at = st_attr_by_id((uint32_t)a);
-        if (at == nullptr || (at->flags & (ST_ATTR_PSEUDO | ST_ATTR_TABLE)))
-            continue;
+        if (at == nullptr || (at->flags & (ST_ATTR_PSEUDO | ST_ATTR_TABLE))) continue;
         st_value v;
-        if (st_get(rev, at->id, v) == 0 && (rc = st_set(old, at->id, v)) != 0)
-            break;
+        if (st_get(rev, at->id, v) == 0 && (rc = st_set(old, at->id, v)) != 0) break;
     }
-    if (rc == 0)
-        rc = it_set_int(old, "sequence_id", sequence);
-    if (rc == 0)
-        rc = it_set_int(old, "active_seq", 0);
-    if (rc == 0)
-        rc = it_store_new({old});
+    if (rc == 0) rc = it_set_int(old, "sequence_id", sequence);
+    if (rc == 0) rc = it_set_int(old, "active_seq", 0);
+    if (rc == 0) rc = it_store_new({old});
     if (rc != 0) {
         st_unload(old);
         return rc;
@@ -100,29 +91,23 @@ int next_sequence(tag_t rev)
     int sequence = 1;
     it_get_int(rev, "sequence_id", &sequence);
     int rc = keep_older_sequence(rev, sequence);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     bool took = false;
     rc = it_link_begin(rev, &took);
-    if (rc == 0)
-        rc = it_set_int(rev, "sequence_id", sequence + 1);
+    if (rc == 0) rc = it_set_int(rev, "sequence_id", sequence + 1);
     return it_link_end(rev, took, rc);
 }
 
 /* The store's guard: another user's reservation refuses the modify lock. */
 int chk_lock_guard(tag_t obj)
 {
-    if (st_bypass() || !st_session_active())
-        return 0;
+    if (st_bypass() || !st_session_active()) return 0;
     tag_t reservation = reservation_of(obj);
-    if (reservation == NULLTAG)
-        return 0;
+    if (reservation == NULLTAG) return 0;
     tag_t user = NULLTAG;
     it_get_tag(reservation, "user", &user);
-    if (user == st_session_user())
-        return 0;
-    return qv_push_error(HDK_checked_out_by_other, "Object %s is checked out by another user",
-                   st_uid_of(obj).c_str());
+    if (user == st_session_user()) return 0;
+    return qv_push_error(HDK_checked_out_by_other, "Object %s is checked out by another user", st_uid_of(obj).c_str());
 }
 
 const bool k_guard_registered = (st_set_lock_guard(chk_lock_guard), true);
@@ -134,8 +119,7 @@ int CHK_is_checked_out(tag_t object, logical *checked_out)
     *checked_out = false;
     QV_INJECT("CHK_is_checked_out");
     int rc = it_check(object, nullptr, "CHK_is_checked_out");
-    if (rc == 0)
-        *checked_out = reservation_of(object) != NULLTAG;
+    if (rc == 0) *checked_out = reservation_of(object) != NULLTAG;
     return rc;
 }
 
@@ -144,8 +128,7 @@ int CHK_ask_reservation_object(tag_t object, tag_t *reservation)
     *reservation = NULLTAG;
     QV_INJECT("CHK_ask_reservation_object");
     int rc = it_check(object, nullptr, "CHK_ask_reservation_object");
-    if (rc == 0)
-        *reservation = reservation_of(object);
+    if (rc == 0) *reservation = reservation_of(object);
     return rc;
 }
 
@@ -170,10 +153,8 @@ static int ask_text(tag_t reservation, const char *attr, const char *call, char 
     *text = nullptr;
     int rc = check_reservation(reservation, call);
     std::string v;
-    if (rc == 0)
-        rc = it_get_str(reservation, attr, v);
-    if (rc == 0)
-        *text = it_heap_str(v);
+    if (rc == 0) rc = it_get_str(reservation, attr, v);
+    if (rc == 0) *text = it_heap_str(v);
     return rc;
 }
 
@@ -197,10 +178,8 @@ int CHK_ask_reservation_date(tag_t reservation, date_t *date)
     QV_INJECT("CHK_ask_reservation_date");
     int rc = check_reservation(reservation, "CHK_ask_reservation_date");
     st_value v;
-    if (rc == 0)
-        rc = it_get_value(reservation, "reservation_date", v);
-    if (rc == 0 && !v.null && !v.n.empty())
-        *date = st_date_unpack(v.n[0]);
+    if (rc == 0) rc = it_get_value(reservation, "reservation_date", v);
+    if (rc == 0 && !v.null && !v.n.empty()) *date = st_date_unpack(v.n[0]);
     return rc;
 }
 
@@ -209,39 +188,29 @@ int CHK_checkout(tag_t object, const char *reason, const char *change_id, const 
     (void)extra;
     QV_INJECT("CHK_checkout");
     int rc = it_check(object, nullptr, "CHK_checkout");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     if (kind != CHK_EXCLUSIVE_RESERVE)
         return qv_push_error(HDK_bad_argument, "CHK_checkout: only exclusive reservations are kept");
     if (reservation_of(object) != NULLTAG)
         return qv_push_error(HDK_checked_out_by_other, "The object is already checked out");
-    if (it_is_remote(object))
-        return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
-    if (!st_can_write(object))
-        return qv_push_error(PRV_no_write_access, "No write access to the object");
+    if (it_is_remote(object)) return qv_push_error(RUX_remote_site_lock, "The object is owned by a remote site");
+    if (!st_can_write(object)) return qv_push_error(PRV_no_write_access, "No write access to the object");
     tag_t r = NULLTAG;
     rc = st_create(it_cls("OrdaReservation"), &r);
-    if (rc == 0)
-        rc = it_set_tag(r, "reserved_object", object);
-    if (rc == 0)
-        rc = it_set_tag(r, "user", st_session_user());
-    if (rc == 0)
-        rc = it_set_tag(r, "group", st_session_group());
-    if (rc == 0)
-        rc = it_set_str(r, "change_id", change_id != nullptr ? change_id : "");
-    if (rc == 0)
-        rc = it_set_str(r, "reason", reason != nullptr ? reason : "");
+    if (rc == 0) rc = it_set_tag(r, "reserved_object", object);
+    if (rc == 0) rc = it_set_tag(r, "user", st_session_user());
+    if (rc == 0) rc = it_set_tag(r, "group", st_session_group());
+    if (rc == 0) rc = it_set_str(r, "change_id", change_id != nullptr ? change_id : "");
+    if (rc == 0) rc = it_set_str(r, "reason", reason != nullptr ? reason : "");
     if (rc == 0) {
         st_value d;
         d.null = false;
         d.n.push_back(st_date_pack(st_now()));
         rc = it_set_value(r, "reservation_date", d);
     }
-    if (rc == 0)
-        rc = it_store_new({r});
+    if (rc == 0) rc = it_store_new({r});
     if (rc != 0) {
-        if (r != NULLTAG)
-            st_unload(r);
+        if (r != NULLTAG) st_unload(r);
         return rc;
     }
     st_unlock(r);
@@ -253,10 +222,8 @@ int CHK_checkin(tag_t object)
     QV_INJECT("CHK_checkin");
     tag_t reservation = NULLTAG;
     int rc = reserved(object, "CHK_checkin", &reservation);
-    if (rc == 0 && it_is(object, "ItemRevision"))
-        rc = next_sequence(object);
-    if (rc == 0)
-        rc = delete_reservation(reservation);
+    if (rc == 0 && it_is(object, "ItemRevision")) rc = next_sequence(object);
+    if (rc == 0) rc = delete_reservation(reservation);
     return rc;
 }
 
@@ -266,7 +233,6 @@ int CHK_cancel_checkout(tag_t object, logical force)
     QV_INJECT("CHK_cancel_checkout");
     tag_t reservation = NULLTAG;
     int rc = reserved(object, "CHK_cancel_checkout", &reservation);
-    if (rc == 0)
-        rc = delete_reservation(reservation);
+    if (rc == 0) rc = delete_reservation(reservation);
     return rc;
 }

@@ -13,7 +13,8 @@
 
 #include "qv_internal.h"
 
-namespace {
+namespace
+{
 
 const char *const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -34,22 +35,19 @@ bool is_leap(int year)
 int days_in_month(int year, int month)
 {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && (year == 0 || is_leap(year)))
-        return 29;
+    if (month == 2 && (year == 0 || is_leap(year))) return 29;
     return kDays[month - 1];
 }
 
 bool is_null_date(const date_t &date)
 {
-    return date.year == 0 && date.month == 0 && date.day == 0 && date.hour == 0 && date.minute == 0 &&
-           date.second == 0;
+    return date.year == 0 && date.month == 0 && date.day == 0 && date.hour == 0 && date.minute == 0 && date.second == 0;
 }
 
 int day_of_year(const date_t &date)
 {
     int days = date.day;
-    for (int month = 1; month <= date.month; month++)
-        days += days_in_month(date.year, month);
+    for (int month = 1; month <= date.month; month++) days += days_in_month(date.year, month);
     return days;
 }
 
@@ -86,8 +84,7 @@ struct ParseState {
 
 void skip_blanks(const char **text)
 {
-    while (std::isspace(static_cast<unsigned char>(**text)))
-        (*text)++;
+    while (std::isspace(static_cast<unsigned char>(**text))) (*text)++;
 }
 
 /* Reads 1 to max_digits digits (after optional blanks); false when there is none. */
@@ -101,8 +98,7 @@ bool read_number(const char **text, int max_digits, int *value)
         (*text)++;
         digits++;
     }
-    if (digits == 0)
-        return false;
+    if (digits == 0) return false;
     *value = number;
     return true;
 }
@@ -141,8 +137,7 @@ bool only_time_left(const char *format)
     for (; *format != '\0'; format++) {
         if (*format == '%') {
             format++;
-            if (!is_time_code(*format))
-                return false;
+            if (!is_time_code(*format)) return false;
         }
     }
     return true;
@@ -153,49 +148,39 @@ bool parse_conversion(char code, const char **text, ParseState *state)
     int value = 0;
     switch (code) {
     case 'Y':
-        if (!read_number(text, 4, &value))
-            return false;
+        if (!read_number(text, 4, &value)) return false;
         state->year = value;
         return true;
     case 'y':
-        if (!read_number(text, 2, &value))
-            return false;
+        if (!read_number(text, 2, &value)) return false;
         state->year = value < 69 ? 2000 + value : 1900 + value;
         return true;
     case 'm':
-        if (!read_number(text, 2, &value) || value < 1 || value > 12)
-            return false;
+        if (!read_number(text, 2, &value) || value < 1 || value > 12) return false;
         state->month = value;
         return true;
     case 'd':
     case 'e':
-        if (!read_number(text, 2, &value) || value < 1 || value > 31)
-            return false;
+        if (!read_number(text, 2, &value) || value < 1 || value > 31) return false;
         state->day = value;
         return true;
     case 'b':
-    case 'B':
-        skip_blanks(text);
-        return read_month_name(text, &state->month);
+    case 'B': skip_blanks(text); return read_month_name(text, &state->month);
     case 'H':
-        if (!read_number(text, 2, &value) || value > 23)
-            return false;
+        if (!read_number(text, 2, &value) || value > 23) return false;
         state->hour = value;
         return true;
     case 'I':
-        if (!read_number(text, 2, &value) || value < 1 || value > 12)
-            return false;
+        if (!read_number(text, 2, &value) || value < 1 || value > 12) return false;
         state->hour = value;
         state->twelve_hour = true;
         return true;
     case 'M':
-        if (!read_number(text, 2, &value) || value > 59)
-            return false;
+        if (!read_number(text, 2, &value) || value > 59) return false;
         state->minute = value;
         return true;
     case 'S':
-        if (!read_number(text, 2, &value) || value > 59)
-            return false;
+        if (!read_number(text, 2, &value) || value > 59) return false;
         state->second = value;
         return true;
     case 'p':
@@ -209,17 +194,14 @@ bool parse_conversion(char code, const char **text, ParseState *state)
         *text += 2;
         return true;
     case 'j':
-        if (!read_number(text, 3, &value) || value < 1 || value > 366)
-            return false;
+        if (!read_number(text, 3, &value) || value < 1 || value > 366) return false;
         state->yday = value;
         return true;
     case '%':
-        if (**text != '%')
-            return false;
+        if (**text != '%') return false;
         (*text)++;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -239,15 +221,12 @@ bool finish_date(ParseState *state, date_t *date)
             remaining -= days_in_month(state->year, month);
             month++;
         }
-        if (month > 12)
-            return false;
+        if (month > 12) return false;
         state->month = month;
         state->day = remaining;
     }
-    if (state->month != 0 && state->day > days_in_month(state->year, state->month))
-        return false;
-    if (state->year > 9999)
-        return false;
+    if (state->month != 0 && state->day > days_in_month(state->year, state->month)) return false;
+    if (state->year > 9999) return false;
     date->year = static_cast<uint16_t>(state->year);
     date->month = static_cast<uint8_t>(state->month > 0 ? state->month - 1 : 0);
     date->day = static_cast<uint8_t>(state->day);
@@ -264,55 +243,45 @@ bool finish_date(ParseState *state, date_t *date)
 int qv_parse_date(const char *text, const char *format, date_t *date)
 {
     *date = date_t{};
-    if (text == nullptr || format == nullptr)
-        return HDK_parse_error;
+    if (text == nullptr || format == nullptr) return HDK_parse_error;
     ParseState state;
     skip_blanks(&text);
-    if (*text == '\0')
-        return HDK_parse_error; /* a blank text is no date, whatever the format */
+    if (*text == '\0') return HDK_parse_error; /* a blank text is no date, whatever the format */
     const char *fmt = format;
     while (*fmt != '\0') {
         if (*text == '\0' || std::isspace(static_cast<unsigned char>(*text))) {
             /* The text may stop before trailing time fields, which then count as 0. */
             const char *rest = text;
             skip_blanks(&rest);
-            if (*rest == '\0' && only_time_left(fmt))
-                break;
+            if (*rest == '\0' && only_time_left(fmt)) break;
         }
         if (*fmt == '%') {
             const char code = fmt[1];
-            if (code == '\0' || !parse_conversion(code, &text, &state))
-                return HDK_parse_error;
+            if (code == '\0' || !parse_conversion(code, &text, &state)) return HDK_parse_error;
             fmt += 2;
         } else if (std::isspace(static_cast<unsigned char>(*fmt))) {
             skip_blanks(&text);
             fmt++;
         } else {
-            if (*text != *fmt)
-                return HDK_parse_error;
+            if (*text != *fmt) return HDK_parse_error;
             text++;
             fmt++;
         }
     }
     skip_blanks(&text);
-    if (*text != '\0')
-        return HDK_parse_error;
+    if (*text != '\0') return HDK_parse_error;
     date_t parsed{};
-    if (!finish_date(&state, &parsed))
-        return HDK_parse_error;
+    if (!finish_date(&state, &parsed)) return HDK_parse_error;
     *date = parsed;
     return 0;
 }
 
 int qv_format_date(date_t date, const char *format, char *buffer, size_t size)
 {
-    if (buffer == nullptr || size == 0)
-        return HDK_bad_argument;
+    if (buffer == nullptr || size == 0) return HDK_bad_argument;
     buffer[0] = '\0';
-    if (format == nullptr)
-        return HDK_bad_argument;
-    if (is_null_date(date))
-        return 0;
+    if (format == nullptr) return HDK_bad_argument;
+    if (is_null_date(date)) return 0;
     if (date.month > 11 || date.day > 31 || date.hour > 23 || date.minute > 59 || date.second > 60)
         return HDK_bad_argument;
     std::string out;
@@ -346,11 +315,9 @@ int qv_format_date(date_t date, const char *format, char *buffer, size_t size)
 
 int qv_parse_date_any(const char *text, date_t *date)
 {
-    if (qv_parse_date(text, g_default_date_format, date) == 0)
-        return 0;
+    if (qv_parse_date(text, g_default_date_format, date) == 0) return 0;
     for (const char *format : kExtraInputFormats)
-        if (qv_parse_date(text, format, date) == 0)
-            return 0;
+        if (qv_parse_date(text, format, date) == 0) return 0;
     *date = date_t{};
     return qv_push_error(HDK_parse_error, "The date '%s' does not match the date format '%s'",
                          text != nullptr ? text : "(null)", g_default_date_format);
@@ -371,8 +338,7 @@ void qv_set_default_date_format(const char *format)
 
 int CAL_date_to_string(date_t date, const char *format, char **text)
 {
-    if (text != nullptr)
-        *text = nullptr;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("CAL_date_to_string");
     if (text == nullptr || format == nullptr)
         return qv_push_error(HDK_bad_argument, "CAL_date_to_string: no format or text pointer given");
@@ -380,62 +346,49 @@ int CAL_date_to_string(date_t date, const char *format, char **text)
     const int rc = qv_format_date(date, format, buffer, sizeof buffer);
     if (rc == HDK_parse_error)
         return qv_push_error(rc, "The date format '%s' holds a conversion the platform does not know", format);
-    if (rc != 0)
-        return qv_push_error(rc, "CAL_date_to_string: the date is not a valid date");
+    if (rc != 0) return qv_push_error(rc, "CAL_date_to_string: the date is not a valid date");
     *text = qv_heap_strdup(buffer);
     return *text != nullptr ? 0 : HDK_bad_argument;
 }
 
-int CAL_string_to_date(const char *text, const char *format, int *month, int *day, int *year, int *hour,
-                       int *minute, int *second)
+int CAL_string_to_date(const char *text, const char *format, int *month, int *day, int *year, int *hour, int *minute,
+                       int *second)
 {
     int *const parts[] = {month, day, year, hour, minute, second};
     for (int *part : parts)
-        if (part != nullptr)
-            *part = 0;
+        if (part != nullptr) *part = 0;
     QV_INJECT("CAL_string_to_date");
-    if (format == nullptr || format[0] == '\0')
-        format = g_default_date_format;
+    if (format == nullptr || format[0] == '\0') format = g_default_date_format;
     date_t date{};
     if (qv_parse_date(text, format, &date) != 0)
         return qv_push_error(HDK_parse_error, "The date '%s' does not match the format '%s'",
                              text != nullptr ? text : "(null)", format);
-    if (month != nullptr)
-        *month = date.month;
-    if (day != nullptr)
-        *day = date.day;
-    if (year != nullptr)
-        *year = date.year;
-    if (hour != nullptr)
-        *hour = date.hour;
-    if (minute != nullptr)
-        *minute = date.minute;
-    if (second != nullptr)
-        *second = date.second;
+    if (month != nullptr) *month = date.month;
+    if (day != nullptr) *day = date.day;
+    if (year != nullptr) *year = date.year;
+    if (hour != nullptr) *hour = date.hour;
+    if (minute != nullptr) *minute = date.minute;
+    if (second != nullptr) *second = date.second;
     return 0;
 }
 
 char *QV_text(const char *key)
 {
-    if (key != nullptr && std::strcmp(key, "DefaultDateFormat") == 0)
-        return g_default_date_format;
+    if (key != nullptr && std::strcmp(key, "DefaultDateFormat") == 0) return g_default_date_format;
     return nullptr;
 }
 
 int HDK_date_to_string(date_t date, char **text)
 {
-    if (text != nullptr)
-        *text = nullptr;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("HDK_date_to_string");
     return CAL_date_to_string(date, g_default_date_format, text);
 }
 
 int HDK_string_to_date(const char *text, date_t *date)
 {
-    if (date != nullptr)
-        *date = date_t{};
+    if (date != nullptr) *date = date_t{};
     QV_INJECT("HDK_string_to_date");
-    if (date == nullptr)
-        return qv_push_error(HDK_bad_argument, "HDK_string_to_date: no date pointer given");
+    if (date == nullptr) return qv_push_error(HDK_bad_argument, "HDK_string_to_date: no date pointer given");
     return qv_parse_date_any(text, date);
 }

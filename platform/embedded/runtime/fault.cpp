@@ -11,7 +11,8 @@
 
 #include "qv_internal.h"
 
-namespace {
+namespace
+{
 
 struct ErrorEntry {
     int severity;
@@ -108,11 +109,9 @@ void mark_changed()
 
 void push_entry(int code, const char *text)
 {
-    if (g_stack.size() >= kMaxEntries)
-        g_stack.erase(g_stack.begin());
+    if (g_stack.size() >= kMaxEntries) g_stack.erase(g_stack.begin());
     std::string copy(text != nullptr ? text : "");
-    if (copy.size() > kMaxTextLength)
-        copy.resize(kMaxTextLength);
+    if (copy.size() > kMaxTextLength) copy.resize(kMaxTextLength);
     g_stack.push_back(ErrorEntry{FAULT_severity_error, code, copy});
     mark_changed();
 }
@@ -121,8 +120,7 @@ void push_entry(int code, const char *text)
 char *heap_text_of(int code)
 {
     const char *text = qv_error_text(code);
-    if (text != nullptr)
-        return qv_heap_strdup(text);
+    if (text != nullptr) return qv_heap_strdup(text);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "Error %d", code);
     return qv_heap_strdup(buffer);
@@ -133,8 +131,7 @@ char *heap_text_of(int code)
 const char *qv_error_text(int code)
 {
     for (const CodeText &entry : kCodeTexts)
-        if (entry.code == code)
-            return entry.text;
+        if (entry.code == code) return entry.text;
     return nullptr;
 }
 
@@ -167,25 +164,19 @@ int qv_not_available(const char *call)
 
 int FAULT_ask_error_text(int code, char **text)
 {
-    if (text != nullptr)
-        *text = nullptr;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("FAULT_ask_error_text");
-    if (text == nullptr)
-        return qv_push_error(HDK_bad_argument, "FAULT_ask_error_text: no text pointer given");
+    if (text == nullptr) return qv_push_error(HDK_bad_argument, "FAULT_ask_error_text: no text pointer given");
     *text = heap_text_of(code);
     return 0;
 }
 
 int FAULT_ask_errors(int *count, const int **severities, const int **codes, const char ***texts)
 {
-    if (count != nullptr)
-        *count = 0;
-    if (severities != nullptr)
-        *severities = nullptr;
-    if (codes != nullptr)
-        *codes = nullptr;
-    if (texts != nullptr)
-        *texts = nullptr;
+    if (count != nullptr) *count = 0;
+    if (severities != nullptr) *severities = nullptr;
+    if (codes != nullptr) *codes = nullptr;
+    if (texts != nullptr) *texts = nullptr;
     QV_INJECT("FAULT_ask_errors");
     if (g_views_stale) {
         g_severities.clear();
@@ -198,26 +189,19 @@ int FAULT_ask_errors(int *count, const int **severities, const int **codes, cons
         }
         g_views_stale = false;
     }
-    if (g_stack.empty())
-        return 0;
-    if (count != nullptr)
-        *count = static_cast<int>(g_stack.size());
-    if (severities != nullptr)
-        *severities = g_severities.data();
-    if (codes != nullptr)
-        *codes = g_codes.data();
-    if (texts != nullptr)
-        *texts = g_texts.data();
+    if (g_stack.empty()) return 0;
+    if (count != nullptr) *count = static_cast<int>(g_stack.size());
+    if (severities != nullptr) *severities = g_severities.data();
+    if (codes != nullptr) *codes = g_codes.data();
+    if (texts != nullptr) *texts = g_texts.data();
     return 0;
 }
 
 int FAULT_get_error_string(const void *, int code, char **text)
 {
-    if (text != nullptr)
-        *text = nullptr;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("FAULT_get_error_string");
-    if (text == nullptr)
-        return qv_push_error(HDK_bad_argument, "FAULT_get_error_string: no text pointer given");
+    if (text == nullptr) return qv_push_error(HDK_bad_argument, "FAULT_get_error_string: no text pointer given");
     *text = heap_text_of(code);
     return 0;
 }
@@ -247,15 +231,11 @@ int FAULT_clear_last_error(int code)
 
 int FAULT_ask_last_error(int *code, const char **text)
 {
-    if (code != nullptr)
-        *code = 0;
-    if (text != nullptr)
-        *text = nullptr;
+    if (code != nullptr) *code = 0;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("FAULT_ask_last_error");
-    if (g_stack.empty())
-        return 0;
-    if (code != nullptr)
-        *code = g_stack.back().code;
+    if (g_stack.empty()) return 0;
+    if (code != nullptr) *code = g_stack.back().code;
     if (text != nullptr) {
         g_last_text = g_stack.back().text;
         *text = g_last_text.c_str();

@@ -9,7 +9,8 @@
 
 #include "qv_internal.h"
 
-namespace {
+namespace
+{
 
 std::unordered_set<void *> &live_blocks()
 {
@@ -35,8 +36,7 @@ void *HEAP_alloc(size_t size)
 
 void *HEAP_realloc(void *block, size_t size)
 {
-    if (block == nullptr)
-        return HEAP_alloc(size);
+    if (block == nullptr) return HEAP_alloc(size);
     auto &blocks = live_blocks();
     auto it = blocks.find(block);
     if (it == blocks.end()) {
@@ -59,8 +59,7 @@ void *HEAP_realloc(void *block, size_t size)
 
 void HEAP_free(void *block)
 {
-    if (block == nullptr)
-        return;
+    if (block == nullptr) return;
     auto &blocks = live_blocks();
     auto it = blocks.find(block);
     if (it == blocks.end()) {
@@ -73,12 +72,10 @@ void HEAP_free(void *block)
 
 char *qv_heap_strdup(const char *text)
 {
-    if (text == nullptr)
-        return nullptr;
+    if (text == nullptr) return nullptr;
     const size_t length = std::strlen(text);
     char *copy = static_cast<char *>(HEAP_alloc(length + 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text, length + 1);
+    if (copy != nullptr) std::memcpy(copy, text, length + 1);
     return copy;
 }
 

@@ -17,17 +17,16 @@
 
 #include "qv_internal.h"
 
-namespace {
+namespace
+{
 
 /* The process arguments kept by HDK__initialise_qv for HDK_ask_cli_argument; own copies, so that
    the texts handed out stay valid for the whole run. */
 /* The process's arguments, copied once at start-up; freed with the process's static data. */
-struct argument_list : std::vector<char *>
-{
+struct argument_list : std::vector<char *> {
     ~argument_list()
     {
-        for (char *argument : *this)
-            std::free(argument);
+        for (char *argument : *this) std::free(argument);
     }
 };
 argument_list g_arguments;
@@ -42,12 +41,10 @@ const char kVersion[] = "Quenvale HDK 1.0 (embedded platform)";
 /* Appends text to syslog.txt in the site folder; false when it cannot be opened. */
 bool append_to_syslog(const char *text)
 {
-    if (!g_syslog_on)
-        return true;
+    if (!g_syslog_on) return true;
     std::string path = std::string(qv_data_dir()) + "/syslog.txt";
     FILE *log = std::fopen(path.c_str(), "a");
-    if (log == nullptr)
-        return false;
+    if (log == nullptr) return false;
     std::fputs(text, log);
     std::fclose(log);
     return true;
@@ -59,8 +56,7 @@ std::string vformat(const char *format, va_list args)
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
-    if (length <= 0)
-        return std::string();
+    if (length <= 0) return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<size_t>(length));
@@ -102,17 +98,14 @@ void qv_syslog(const char *format, ...)
 
 int LOC_init_utf8(int argc, char **argv, char ***converted)
 {
-    if (converted != nullptr)
-        *converted = nullptr;
+    if (converted != nullptr) *converted = nullptr;
     QV_INJECT("LOC_init_utf8");
     if (converted == nullptr || argc < 0 || (argc > 0 && argv == nullptr))
         return qv_push_error(HDK_bad_argument, "LOC_init_utf8: bad arguments");
     /* Arguments on this platform are UTF-8 already: the conversion is a copy, NULL-terminated. */
     char **copy = static_cast<char **>(HEAP_alloc(sizeof(char *) * (static_cast<size_t>(argc) + 1)));
-    if (copy == nullptr)
-        return HDK_bad_argument;
-    for (int i = 0; i < argc; i++)
-        copy[i] = qv_heap_strdup(argv[i] != nullptr ? argv[i] : "");
+    if (copy == nullptr) return HDK_bad_argument;
+    for (int i = 0; i < argc; i++) copy[i] = qv_heap_strdup(argv[i] != nullptr ? argv[i] : "");
     copy[argc] = nullptr;
     *converted = copy;
     return 0;
@@ -120,10 +113,8 @@ int LOC_init_utf8(int argc, char **argv, char ***converted)
 
 void Quenvale::free_unpacked_SM_string_array(char **array)
 {
-    if (array == nullptr)
-        return;
-    for (char **element = array; *element != nullptr; element++)
-        HEAP_free(*element);
+    if (array == nullptr) return;
+    for (char **element = array; *element != nullptr; element++) HEAP_free(*element);
     HEAP_free(array);
 }
 
@@ -132,27 +123,23 @@ void Quenvale::free_unpacked_SM_string_array(char **array)
 int HDK__initialise_qv(int argc, char **argv)
 {
     QV_INJECT("HDK__initialise_qv");
-    for (char *argument : g_arguments)
-        std::free(argument);
+    for (char *argument : g_arguments) std::free(argument);
     g_arguments.clear();
     for (int i = 0; argv != nullptr && i < argc; i++)
-        if (argv[i] != nullptr)
-            g_arguments.push_back(strdup(argv[i]));
+        if (argv[i] != nullptr) g_arguments.push_back(strdup(argv[i]));
     return 0;
 }
 
 char *HDK_ask_cli_argument(const char *name)
 {
-    if (name == nullptr || name[0] == '\0')
-        return nullptr;
+    if (name == nullptr || name[0] == '\0') return nullptr;
     const size_t length = std::strlen(name);
     const bool takes_value = name[length - 1] == '=';
     /* Element 0 is the program itself; the first occurrence wins. */
     for (size_t i = 1; i < g_arguments.size(); i++) {
         char *argument = g_arguments[i];
         if (takes_value) {
-            if (std::strncmp(argument, name, length) == 0)
-                return argument + length;
+            if (std::strncmp(argument, name, length) == 0) return argument + length;
         } else if (std::strcmp(argument, name) == 0) {
             return argument;
         }
@@ -162,11 +149,9 @@ char *HDK_ask_cli_argument(const char *name)
 
 int HDK_ask_version_string(char **text)
 {
-    if (text != nullptr)
-        *text = nullptr;
+    if (text != nullptr) *text = nullptr;
     QV_INJECT("HDK_ask_version_string");
-    if (text == nullptr)
-        return qv_push_error(HDK_bad_argument, "HDK_ask_version_string: no text pointer given");
+    if (text == nullptr) return qv_push_error(HDK_bad_argument, "HDK_ask_version_string: no text pointer given");
     *text = qv_heap_strdup(kVersion);
     return 0;
 }
@@ -192,8 +177,7 @@ int DIAG_save_context(void *)
 int DIAG_lprintf(const char *format, ...)
 {
     QV_INJECT("DIAG_lprintf");
-    if (format == nullptr)
-        return qv_push_error(HDK_bad_argument, "DIAG_lprintf: no format given");
+    if (format == nullptr) return qv_push_error(HDK_bad_argument, "DIAG_lprintf: no format given");
     va_list args;
     va_start(args, format);
     const std::string text = vformat(format, args);
@@ -236,8 +220,7 @@ void ZEM::Error::Exception::write_to_syslog() const
    is refused at write time when longer than those limits, so the copy always fits. */
 char *qv_strcpy(char *destination, const char *source)
 {
-    if (destination == nullptr)
-        return nullptr;
+    if (destination == nullptr) return nullptr;
     if (source == nullptr) {
         destination[0] = '\0';
         return destination;

@@ -36,8 +36,7 @@ const char *st_builtin_dir(void)
 int st_hash_password(const char *password, std::string &hash)
 {
     hash.clear();
-    if (sodium_init() < 0)
-        return 920014;
+    if (sodium_init() < 0) return 920014;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password, strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                               crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -46,12 +45,14 @@ int st_hash_password(const char *password, std::string &hash)
     return 0;
 }
 
-namespace {
+namespace
+{
 
 const char *SCHEMA_SQL =
     "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
     "CREATE TABLE qv_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE qv_class(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, parent INTEGER NOT NULL, app TEXT NOT NULL);"
+    "CREATE TABLE qv_class(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, parent INTEGER NOT NULL, app TEXT NOT "
+    "NULL);"
     "CREATE TABLE qv_attr(id INTEGER PRIMARY KEY, class INTEGER NOT NULL, name TEXT NOT NULL, type INTEGER NOT NULL,"
     " max_len INTEGER NOT NULL, ref_class INTEGER NOT NULL, length INTEGER NOT NULL, flags INTEGER NOT NULL,"
     " def TEXT, lov TEXT, UNIQUE(class, name));"
@@ -72,8 +73,7 @@ const char *SCHEMA_SQL =
     "CREATE TABLE qv_counter(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "INSERT INTO qv_counter VALUES('next_tag', 1);";
 
-struct site_err
-{
+struct site_err {
     std::string msg;
 };
 
@@ -81,29 +81,23 @@ struct site_err
 bool read_json(const std::string &path, json &out, std::string &err)
 {
     std::ifstream f(path);
-    if (!f)
-    {
+    if (!f) {
         err = "cannot read site file '" + path + "': " + strerror(errno);
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
     std::string text = ss.str();
-    try
-    {
+    try {
         out = json::parse(text);
-    }
-    catch (const json::parse_error &e)
-    {
+    } catch (const json::parse_error &e) {
         size_t line = 1;
         for (size_t i = 0; i < e.byte && i < text.size(); i++)
-            if (text[i] == '\n')
-                line++;
+            if (text[i] == '\n') line++;
         err = path + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")";
         return false;
     }
-    if (!out.is_object())
-    {
+    if (!out.is_object()) {
         err = path + ": the site definition must be a JSON object";
         return false;
     }
@@ -112,32 +106,23 @@ bool read_json(const std::string &path, json &out, std::string &err)
 
 int type_code(const std::string &t)
 {
-    if (t == "date")
-        return ST_DATE;
-    if (t == "double")
-        return ST_DOUBLE;
-    if (t == "int")
-        return ST_INT;
-    if (t == "logical")
-        return ST_LOGICAL;
-    if (t == "string")
-        return ST_STRING;
-    if (t == "ref")
-        return ST_TREF;
-    if (t == "uref")
-        return ST_UREF;
+    if (t == "date") return ST_DATE;
+    if (t == "double") return ST_DOUBLE;
+    if (t == "int") return ST_INT;
+    if (t == "logical") return ST_LOGICAL;
+    if (t == "string") return ST_STRING;
+    if (t == "ref") return ST_TREF;
+    if (t == "uref") return ST_UREF;
     return 0;
 }
 
-struct class_def
-{
+struct class_def {
     std::string name, parent, app;
     json attrs = json::array();
     std::string where;
 };
 
-struct builder
-{
+struct builder {
     sqlite3 *db = nullptr;
     std::vector<class_def> classes;
     std::map<std::string, size_t> class_index; /* lower-case name */
@@ -151,45 +136,34 @@ struct builder
 
 std::string lower(std::string s)
 {
-    for (auto &c : s)
-        c = (char)tolower((unsigned char)c);
+    for (auto &c : s) c = (char)tolower((unsigned char)c);
     return s;
 }
 
 void need(bool ok, const std::string &where, const std::string &what)
 {
-    if (!ok)
-        throw site_err{where + ": " + what};
+    if (!ok) throw site_err{where + ": " + what};
 }
 
 void merge(builder &b, const json &j, const std::string &file)
 {
-    for (auto it = j.begin(); it != j.end(); ++it)
-    {
+    for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string key = it.key();
         const json &v = it.value();
         std::string where = file + ": key '" + key + "'";
-        if (key == "site" || key == "texts" || key == "preferences")
-        {
+        if (key == "site" || key == "texts" || key == "preferences") {
             need(v.is_object(), where, "must be an object");
             json &dst = key == "site" ? b.site : key == "texts" ? b.texts : b.prefs;
-            for (auto e = v.begin(); e != v.end(); ++e)
-                dst[e.key()] = e.value();
-        }
-        else if (key == "applications")
-        {
+            for (auto e = v.begin(); e != v.end(); ++e) dst[e.key()] = e.value();
+        } else if (key == "applications") {
             need(v.is_array(), where, "must be an array");
-            for (auto &a : v)
-            {
+            for (auto &a : v) {
                 need(a.is_string(), where, "application names are texts");
                 b.apps.push_back(a.get<std::string>());
             }
-        }
-        else if (key == "classes")
-        {
+        } else if (key == "classes") {
             need(v.is_array(), where, "must be an array");
-            for (size_t i = 0; i < v.size(); i++)
-            {
+            for (size_t i = 0; i < v.size(); i++) {
                 const json &c = v[i];
                 std::string w = file + ": classes[" + std::to_string(i) + "]";
                 need(c.is_object() && c.contains("name") && c["name"].is_string(), w, "needs a \"name\" text");
@@ -199,11 +173,9 @@ void merge(builder &b, const json &j, const std::string &file)
                 json attrs = c.value("attributes", json::array());
                 need(attrs.is_array(), w, "\"attributes\" must be an array");
                 auto found = b.class_index.find(lower(name));
-                if (found != b.class_index.end())
-                {
+                if (found != b.class_index.end()) {
                     /* a known class: the file adds attributes */
-                    for (auto &a : attrs)
-                        b.classes[found->second].attrs.push_back(a);
+                    for (auto &a : attrs) b.classes[found->second].attrs.push_back(a);
                     continue;
                 }
                 class_def d;
@@ -216,10 +188,8 @@ void merge(builder &b, const json &j, const std::string &file)
                 b.class_index[lower(name)] = b.classes.size();
                 b.classes.push_back(d);
             }
-        }
-        else if (key == "remote_sites" || key == "volumes" || key == "groups" || key == "roles" || key == "users" ||
-                 key == "members" || key == "objects")
-        {
+        } else if (key == "remote_sites" || key == "volumes" || key == "groups" || key == "roles" || key == "users" ||
+                   key == "members" || key == "objects") {
             need(v.is_array(), where, "must be an array");
             json &dst = key == "remote_sites" ? b.remote_sites
                         : key == "volumes"    ? b.volumes
@@ -228,10 +198,8 @@ void merge(builder &b, const json &j, const std::string &file)
                         : key == "users"      ? b.users
                         : key == "members"    ? b.members
                                               : b.objects;
-            for (auto &e : v)
-                dst.push_back(e);
-        }
-        else
+            for (auto &e : v) dst.push_back(e);
+        } else
             throw site_err{file + ": unknown key '" + key + "'"};
     }
 }
@@ -239,8 +207,7 @@ void merge(builder &b, const json &j, const std::string &file)
 void exec(sqlite3 *db, const char *sql)
 {
     char *msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK)
-    {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
         std::string m = msg ? msg : "?";
         sqlite3_free(msg);
         throw site_err{"database error: " + m};
@@ -257,12 +224,10 @@ void write_schema(builder &b)
                        -1, &ai, nullptr);
     /* class ids in definition order; a parent must come first */
     std::map<std::string, int> ids;
-    for (size_t i = 0; i < b.classes.size(); i++)
-    {
+    for (size_t i = 0; i < b.classes.size(); i++) {
         const class_def &c = b.classes[i];
         int parent = 0;
-        if (!c.parent.empty())
-        {
+        if (!c.parent.empty()) {
             auto p = ids.find(lower(c.parent));
             need(p != ids.end(), c.where, "unknown parent class '" + c.parent + "' (parents come first)");
             parent = p->second;
@@ -272,8 +237,7 @@ void write_schema(builder &b)
         sqlite3_bind_text(ci, 2, c.name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(ci, 3, parent);
         sqlite3_bind_text(ci, 4, c.app.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(ci) != SQLITE_DONE)
-            throw site_err{c.where + ": " + sqlite3_errmsg(b.db)};
+        if (sqlite3_step(ci) != SQLITE_DONE) throw site_err{c.where + ": " + sqlite3_errmsg(b.db)};
         sqlite3_reset(ci);
     }
     int aid = 0;
@@ -293,12 +257,10 @@ void write_schema(builder &b)
         sqlite3_step(ai);
         sqlite3_reset(ai);
     }
-    for (size_t i = 0; i < b.classes.size(); i++)
-    {
+    for (size_t i = 0; i < b.classes.size(); i++) {
         const class_def &c = b.classes[i];
         std::set<std::string> names;
-        for (size_t k = 0; k < c.attrs.size(); k++)
-        {
+        for (size_t k = 0; k < c.attrs.size(); k++) {
             const json &a = c.attrs[k];
             std::string w = c.where + ".attributes[" + std::to_string(k) + "]";
             need(a.is_object() && a.contains("name") && a["name"].is_string(), w, "needs a \"name\" text");
@@ -310,37 +272,29 @@ void write_schema(builder &b)
             need(type != 0, w, "\"type\" must be one of date, double, int, logical, string, ref, uref");
             int max_len = 0, ref_cls = 0, length = 1;
             unsigned flags = 0;
-            if (type == ST_STRING)
-            {
+            if (type == ST_STRING) {
                 need(a.contains("max") && a["max"].is_number_integer() && a["max"].get<int>() > 0, w,
                      "string attributes need a positive \"max\" length");
                 max_len = a["max"].get<int>();
             }
-            if (type == ST_TREF)
-            {
+            if (type == ST_TREF) {
                 need(a.contains("class") && a["class"].is_string(), w, "references need a \"class\"");
                 auto p = ids.find(lower(a["class"].get<std::string>()));
                 need(p != ids.end(), w, "unknown referenced class '" + a["class"].get<std::string>() + "'");
                 ref_cls = p->second;
             }
-            if (a.value("list", false))
-                length = -1;
-            if (a.contains("array"))
-            {
+            if (a.value("list", false)) length = -1;
+            if (a.contains("array")) {
                 need(a["array"].is_number_integer() && a["array"].get<int>() > 1, w, "\"array\" must be > 1");
                 length = a["array"].get<int>();
             }
-            if (a.value("index", false))
-                flags |= ST_ATTR_INDEXED;
-            if (a.value("secret", false))
-                flags |= ST_ATTR_SECRET;
-            if (a.value("rows", false))
-            {
+            if (a.value("index", false)) flags |= ST_ATTR_INDEXED;
+            if (a.value("secret", false)) flags |= ST_ATTR_SECRET;
+            if (a.value("rows", false)) {
                 need((type == ST_TREF || type == ST_UREF) && length == -1, w, "only reference lists are kept in rows");
                 flags |= ST_ATTR_ROWS;
             }
-            if (a.value("table", false))
-            {
+            if (a.value("table", false)) {
                 need(type == ST_TREF && length == -1, w, "a table is a list of references to its row class");
                 flags |= ST_ATTR_TABLE;
             }
@@ -360,8 +314,7 @@ void write_schema(builder &b)
                 sqlite3_bind_text(ai, 9, def.c_str(), -1, SQLITE_TRANSIENT);
             std::string lov = a.value("lov", std::string());
             sqlite3_bind_text(ai, 10, lov.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(ai) != SQLITE_DONE)
-                throw site_err{w + ": " + sqlite3_errmsg(b.db)};
+            if (sqlite3_step(ai) != SQLITE_DONE) throw site_err{w + ": " + sqlite3_errmsg(b.db)};
             sqlite3_reset(ai);
         }
     }
@@ -381,10 +334,8 @@ void put_meta(sqlite3 *db, const std::string &k, const std::string &v)
 
 std::string text_of(const json &v)
 {
-    if (v.is_string())
-        return v.get<std::string>();
-    if (v.is_boolean())
-        return v.get<bool>() ? "true" : "false";
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
     return v.dump();
 }
 
@@ -394,27 +345,21 @@ void write_meta(builder &b)
     randombytes_buf(rnd, sizeof rnd);
     static const char B62[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::string prefix;
-    for (unsigned char c : rnd)
-        prefix.push_back(B62[c % 62]);
+    for (unsigned char c : rnd) prefix.push_back(B62[c % 62]);
     put_meta(b.db, "uid_prefix", prefix);
     put_meta(b.db, "format", "1");
-    for (auto it = b.site.begin(); it != b.site.end(); ++it)
-        put_meta(b.db, "site." + it.key(), text_of(it.value()));
-    for (auto it = b.texts.begin(); it != b.texts.end(); ++it)
-    {
+    for (auto it = b.site.begin(); it != b.site.end(); ++it) put_meta(b.db, "site." + it.key(), text_of(it.value()));
+    for (auto it = b.texts.begin(); it != b.texts.end(); ++it) {
         need(it.value().is_string(), "texts", "key '" + it.key() + "' must be a text");
         put_meta(b.db, "text." + it.key(), it.value().get<std::string>());
     }
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(b.db, "INSERT OR REPLACE INTO qv_pref(name, vals) VALUES(?, ?)", -1, &st, nullptr);
-    for (auto it = b.prefs.begin(); it != b.prefs.end(); ++it)
-    {
+    for (auto it = b.prefs.begin(); it != b.prefs.end(); ++it) {
         json vals = it.value();
-        if (vals.is_string())
-            vals = json::array({vals});
+        if (vals.is_string()) vals = json::array({vals});
         need(vals.is_array(), "preferences", "key '" + it.key() + "' must be a text or an array of texts");
-        for (auto &e : vals)
-            need(e.is_string(), "preferences", "key '" + it.key() + "' must hold texts only");
+        for (auto &e : vals) need(e.is_string(), "preferences", "key '" + it.key() + "' must hold texts only");
         std::string s = vals.dump();
         sqlite3_bind_text(st, 1, it.key().c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, s.c_str(), -1, SQLITE_TRANSIENT);
@@ -424,8 +369,7 @@ void write_meta(builder &b)
     sqlite3_finalize(st);
     sqlite3_prepare_v2(b.db, "INSERT OR IGNORE INTO qv_app(name, id, code) VALUES(?, ?, ?)", -1, &st, nullptr);
     int n = 0;
-    for (auto &a : b.apps)
-    {
+    for (auto &a : b.apps) {
         n++;
         sqlite3_bind_text(st, 1, a.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(st, 2, n);
@@ -448,18 +392,15 @@ tag_t must_find(const char *cls, const char *attr, const std::string &value, con
 st_value json_value(const st_attr &a, const json &v, const std::string &where)
 {
     st_value out;
-    if (v.is_null())
-        return out;
+    if (v.is_null()) return out;
     json items = v;
     if (a.length != 1)
         need(v.is_array(), where, "'" + a.name + "' is a list: give an array");
     else
         items = json::array({v});
     out.null = false;
-    for (auto &e : items)
-    {
-        switch (a.type)
-        {
+    for (auto &e : items) {
+        switch (a.type) {
         case ST_STRING:
             need(e.is_string(), where, "'" + a.name + "' takes texts");
             out.s.push_back(e.get<std::string>());
@@ -472,8 +413,7 @@ st_value json_value(const st_attr &a, const json &v, const std::string &where)
             need(e.is_boolean(), where, "'" + a.name + "' takes true or false");
             out.n.push_back(e.get<bool>() ? 1 : 0);
             break;
-        case ST_DOUBLE:
-        {
+        case ST_DOUBLE: {
             need(e.is_number(), where, "'" + a.name + "' takes numbers");
             double d = e.get<double>();
             int64_t n;
@@ -481,8 +421,7 @@ st_value json_value(const st_attr &a, const json &v, const std::string &where)
             out.n.push_back(n);
             break;
         }
-        case ST_DATE:
-        {
+        case ST_DATE: {
             need(e.is_string(), where, "'" + a.name + "' takes dates as \"YYYY-MM-DD\"");
             int y = 0, m = 0, d = 0;
             need(sscanf(e.get<std::string>().c_str(), "%d-%d-%d", &y, &m, &d) == 3, where,
@@ -494,8 +433,7 @@ st_value json_value(const st_attr &a, const json &v, const std::string &where)
             out.n.push_back(st_date_pack(dt));
             break;
         }
-        default:
-        {
+        default: {
             need(e.is_object() && e.contains("find") && e.contains("attr") && e.contains("value"), where,
                  "'" + a.name + "' takes references as {\"find\": class, \"attr\": name, \"value\": text}");
             out.n.push_back(must_find(e["find"].get<std::string>().c_str(), e["attr"].get<std::string>().c_str(),
@@ -512,8 +450,7 @@ tag_t make(const char *cls, const json &values, const std::string &where)
     need(c != nullptr, where, std::string("unknown class '") + cls + "'");
     tag_t t = NULLTAG;
     need(st_create(c->id, &t) == 0, where, "cannot create object");
-    for (auto it = values.begin(); it != values.end(); ++it)
-    {
+    for (auto it = values.begin(); it != values.end(); ++it) {
         const st_attr *a = st_attr_of_class(c->id, it.key().c_str());
         need(a != nullptr, where, "class " + c->name + " has no attribute '" + it.key() + "'");
         need(st_set(t, a->id, json_value(*a, it.value(), where)) == 0, where,
@@ -548,8 +485,7 @@ void add_member(tag_t user, const std::string &group, const std::string &role, c
     uv.n.push_back(user);
     st_set(m, st_attr_of_class(gm->id, "group")->id, gv);
     st_set(m, st_attr_of_class(gm->id, "user")->id, uv);
-    if (r)
-    {
+    if (r) {
         rv.null = false;
         rv.n.push_back(r);
         st_set(m, st_attr_of_class(gm->id, "role")->id, rv);
@@ -573,13 +509,11 @@ tag_t make_user(const json &u, const std::string &where)
     vals["default_group"] = {{"find", "Group"}, {"attr", "name"}, {"value", group}};
     /* an empty "volume" gives a user without a default volume: imports then go by the group's */
     std::string vol = u.value("volume", std::string("volume1"));
-    if (!vol.empty())
-        vals["default_volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", vol}};
+    if (!vol.empty()) vals["default_volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", vol}};
     vals["sys_admin"] = u.value("sys_admin", false);
-    if (u.contains("password_hash"))
-    {
-        need(u["password_hash"].is_string() && u["password_hash"].get<std::string>().rfind("$argon2id$", 0) == 0,
-             where, "\"password_hash\" must be an argon2id hash (passwords are never given in clear)");
+    if (u.contains("password_hash")) {
+        need(u["password_hash"].is_string() && u["password_hash"].get<std::string>().rfind("$argon2id$", 0) == 0, where,
+             "\"password_hash\" must be an argon2id hash (passwords are never given in clear)");
         vals["password_hash"] = u["password_hash"];
     }
     need(!u.contains("password"), where, "clear passwords are not accepted: use 'qvsite user passwd'");
@@ -590,8 +524,7 @@ tag_t make_user(const json &u, const std::string &where)
     const st_attr *ou = st_attr_of_class(fc->id, "owning_user");
     const st_attr *og = st_attr_of_class(fc->id, "owning_group");
     tag_t grp = must_find("Group", "name", group, where);
-    for (const char *fname : {"Home", "Newstuff"})
-    {
+    for (const char *fname : {"Home", "Newstuff"}) {
         tag_t f = NULLTAG;
         need(st_create(fc->id, &f) == 0, where, "cannot create folder");
         st_value nv, uv, gv;
@@ -617,15 +550,13 @@ void populate(builder &b, const std::string &admin_user)
                   {"site_id", b.site.value("id", 1)},
                   {"is_local", true}};
     make("Site", local, "site");
-    for (size_t i = 0; i < b.remote_sites.size(); i++)
-    {
+    for (size_t i = 0; i < b.remote_sites.size(); i++) {
         const json &r = b.remote_sites[i];
         std::string w = "remote_sites[" + std::to_string(i) + "]";
         need(r.is_object() && r.contains("name") && r["name"].is_string(), w, "needs a \"name\"");
         make("Site", {{"name", r["name"]}, {"site_id", r.value("id", 0)}, {"is_local", false}}, w);
     }
-    for (size_t i = 0; i < b.volumes.size(); i++)
-    {
+    for (size_t i = 0; i < b.volumes.size(); i++) {
         const json &v = b.volumes[i];
         std::string w = "volumes[" + std::to_string(i) + "]";
         need(v.is_object() && v.contains("name") && v["name"].is_string(), w, "needs a \"name\"");
@@ -635,69 +566,57 @@ void populate(builder &b, const std::string &admin_user)
         std::string path = std::string(st_dir()) + "/volumes/" + name;
         mkdir((std::string(st_dir()) + "/volumes").c_str(), 0700);
         need(mkdir(path.c_str(), 0700) == 0 || errno == EEXIST, w, "cannot create folder " + path);
-        make("Volume", {{"name", name}, {"path", "volumes/" + name}, {"open_to_all", v.value("open_to_all", false)}}, w);
+        make("Volume", {{"name", name}, {"path", "volumes/" + name}, {"open_to_all", v.value("open_to_all", false)}},
+             w);
     }
-    for (size_t i = 0; i < b.groups.size(); i++)
-    {
+    for (size_t i = 0; i < b.groups.size(); i++) {
         const json &g = b.groups[i];
         std::string w = "groups[" + std::to_string(i) + "]";
         need(g.is_object() && g.contains("name") && g["name"].is_string(), w, "needs a \"name\"");
         json vals = {{"name", g["name"]}};
-        if (g.contains("parent"))
-            vals["parent_group"] = {{"find", "Group"}, {"attr", "name"}, {"value", g["parent"]}};
-        if (g.contains("volume"))
-            vals["volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", g["volume"]}};
-        if (g.contains("description"))
-            vals["description"] = g["description"];
+        if (g.contains("parent")) vals["parent_group"] = {{"find", "Group"}, {"attr", "name"}, {"value", g["parent"]}};
+        if (g.contains("volume")) vals["volume"] = {{"find", "Volume"}, {"attr", "name"}, {"value", g["volume"]}};
+        if (g.contains("description")) vals["description"] = g["description"];
         make("Group", vals, w);
     }
     /* volume access lists name groups, so they come after the groups */
-    for (size_t i = 0; i < b.volumes.size(); i++)
-    {
+    for (size_t i = 0; i < b.volumes.size(); i++) {
         const json &v = b.volumes[i];
-        if (!v.contains("access_groups"))
-            continue;
+        if (!v.contains("access_groups")) continue;
         std::string w = "volumes[" + std::to_string(i) + "].access_groups";
         json refs = json::array();
-        for (auto &g : v["access_groups"])
-            refs.push_back({{"find", "Group"}, {"attr", "name"}, {"value", g}});
+        for (auto &g : v["access_groups"]) refs.push_back({{"find", "Group"}, {"attr", "name"}, {"value", g}});
         set_attr(must_find("Volume", "name", v["name"].get<std::string>(), w), "access_groups", refs, w);
     }
-    for (size_t i = 0; i < b.roles.size(); i++)
-    {
+    for (size_t i = 0; i < b.roles.size(); i++) {
         std::string w = "roles[" + std::to_string(i) + "]";
         need(b.roles[i].is_string(), w, "role names are texts");
         make("Role", {{"name", b.roles[i]}}, w);
     }
     bool admin_known = false;
-    for (size_t i = 0; i < b.users.size(); i++)
-    {
+    for (size_t i = 0; i < b.users.size(); i++) {
         std::string w = "users[" + std::to_string(i) + "]";
         json u = b.users[i];
-        if (u.is_object() && u.value("id", std::string()) == admin_user)
-        {
+        if (u.is_object() && u.value("id", std::string()) == admin_user) {
             u["sys_admin"] = true;
             admin_known = true;
         }
         make_user(u, w);
     }
-    if (!admin_known && !admin_user.empty())
-    {
-        tag_t u = make_user({{"id", admin_user}, {"person", admin_user}, {"group", "dba"}, {"role", "DBA"},
-                             {"sys_admin", true}},
-                            "site creator");
+    if (!admin_known && !admin_user.empty()) {
+        tag_t u = make_user(
+            {{"id", admin_user}, {"person", admin_user}, {"group", "dba"}, {"role", "DBA"}, {"sys_admin", true}},
+            "site creator");
         (void)u;
     }
-    for (size_t i = 0; i < b.members.size(); i++)
-    {
+    for (size_t i = 0; i < b.members.size(); i++) {
         const json &m = b.members[i];
         std::string w = "members[" + std::to_string(i) + "]";
         need(m.is_object() && m.contains("user") && m.contains("group"), w, "needs \"user\" and \"group\"");
         add_member(must_find("User", "user_id", m["user"].get<std::string>(), w), m["group"].get<std::string>(),
                    m.value("role", std::string()), w);
     }
-    for (size_t i = 0; i < b.objects.size(); i++)
-    {
+    for (size_t i = 0; i < b.objects.size(); i++) {
         const json &o = b.objects[i];
         std::string w = "objects[" + std::to_string(i) + "]";
         need(o.is_object() && o.contains("class") && o["class"].is_string(), w, "needs a \"class\"");
@@ -710,16 +629,14 @@ void populate(builder &b, const std::string &admin_user)
 int st_site_add_user(const char *id, const char *group, bool admin, std::string &err)
 {
     err.clear();
-    try
-    {
-        json u = {{"id", id ? id : ""}, {"person", id ? id : ""}, {"group", group && *group ? group : "Engineering"},
+    try {
+        json u = {{"id", id ? id : ""},
+                  {"person", id ? id : ""},
+                  {"group", group && *group ? group : "Engineering"},
                   {"sys_admin", admin}};
-        if (admin)
-            u["role"] = "DBA";
+        if (admin) u["role"] = "DBA";
         make_user(u, std::string("user '") + (id ? id : "") + "'");
-    }
-    catch (const site_err &e)
-    {
+    } catch (const site_err &e) {
         err = e.msg;
         return 920014;
     }
@@ -730,17 +647,13 @@ int st_site_set_password(const char *id, const char *hash, std::string &err)
 {
     err.clear();
     tag_t u = st_find_one("User", "user_id", id);
-    if (!u)
-    {
+    if (!u) {
         err = std::string("no user '") + (id ? id : "") + "'";
         return 920013;
     }
-    try
-    {
+    try {
         set_attr(u, "password_hash", json(hash), "user");
-    }
-    catch (const site_err &e)
-    {
+    } catch (const site_err &e) {
         err = e.msg;
         return 920014;
     }
@@ -754,17 +667,14 @@ static bool list_builtin_files(std::vector<std::string> &files, std::string &err
     const std::string dir = st_builtin_dir();
     files.push_back(dir + "/builtin.json");
     DIR *d = opendir(dir.c_str());
-    if (!d)
-    {
+    if (!d) {
         err = "cannot read the site definition folder '" + dir + "'";
         return false;
     }
     std::vector<std::string> more;
-    while (struct dirent *e = readdir(d))
-    {
+    while (struct dirent *e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name.size() > 13 && name.compare(0, 8, "builtin_") == 0 &&
-            name.compare(name.size() - 5, 5, ".json") == 0)
+        if (name.size() > 13 && name.compare(0, 8, "builtin_") == 0 && name.compare(name.size() - 5, 5, ".json") == 0)
             more.push_back(dir + "/" + name);
     }
     closedir(d);
@@ -777,11 +687,9 @@ static bool list_builtin_files(std::vector<std::string> &files, std::string &err
 static int make_parent_folders(const char *dir)
 {
     std::string path = dir;
-    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1))
-    {
+    for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
         std::string part = path.substr(0, pos);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return -1;
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return -1;
     }
     return 0;
 }
@@ -789,82 +697,65 @@ static int make_parent_folders(const char *dir)
 int st_site_create(const char *dir, const char *site_file, const char *admin_user, std::string &err)
 {
     err.clear();
-    if (!dir || !*dir)
-    {
+    if (!dir || !*dir) {
         err = "no site folder given";
         return 920014;
     }
     builder b;
     std::vector<std::string> builtins;
-    if (!list_builtin_files(builtins, err))
-        return 920014;
-    try
-    {
-        for (const std::string &builtin : builtins)
-        {
+    if (!list_builtin_files(builtins, err)) return 920014;
+    try {
+        for (const std::string &builtin : builtins) {
             json j;
-            if (!read_json(builtin, j, err))
-                return 920014;
+            if (!read_json(builtin, j, err)) return 920014;
             merge(b, j, builtin);
         }
-        if (site_file && *site_file)
-        {
+        if (site_file && *site_file) {
             json s;
-            if (!read_json(site_file, s, err))
-                return 920014;
+            if (!read_json(site_file, s, err)) return 920014;
             merge(b, s, site_file);
         }
-    }
-    catch (const site_err &e)
-    {
+    } catch (const site_err &e) {
         err = e.msg;
         return 920014;
     }
     /* The site holds every user's password hash and all data: its folder is the owner's alone.
      * Missing parent folders are made as a shell's mkdir -p would. */
-    if (make_parent_folders(dir) != 0 || (mkdir(dir, 0700) != 0 && errno != EEXIST) || chmod(dir, 0700) != 0)
-    {
+    if (make_parent_folders(dir) != 0 || (mkdir(dir, 0700) != 0 && errno != EEXIST) || chmod(dir, 0700) != 0) {
         err = std::string("cannot create site folder '") + dir + "': " + strerror(errno);
         return 920014;
     }
     std::string path = std::string(dir) + "/" + ST_DB_NAME;
-    if (access(path.c_str(), F_OK) == 0)
-    {
+    if (access(path.c_str(), F_OK) == 0) {
         err = std::string("a site already exists in '") + dir + "'";
         return 920014;
     }
-    if (sodium_init() < 0)
-    {
+    if (sodium_init() < 0) {
         err = "cannot initialise the crypto library";
         return 920014;
     }
     /* The database is made 0600 before SQLite opens it; its WAL and SHM files take its mode. */
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd < 0)
-    {
+    if (fd < 0) {
         err = "cannot create " + path + ": " + strerror(errno);
         return 920014;
     }
     close(fd);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         err = "cannot create " + path;
         sqlite3_close(db);
         unlink(path.c_str());
         return 920014;
     }
     b.db = db;
-    try
-    {
+    try {
         exec(db, SCHEMA_SQL);
         exec(db, "BEGIN");
         write_schema(b);
         write_meta(b);
         exec(db, "COMMIT");
-    }
-    catch (const site_err &e)
-    {
+    } catch (const site_err &e) {
         err = e.msg;
         sqlite3_close(db);
         unlink(path.c_str());
@@ -872,8 +763,7 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
     }
     sqlite3_close(db);
     int rc = st_open(dir);
-    if (rc)
-    {
+    if (rc) {
         err = "cannot open the new site database";
         return rc;
     }
@@ -882,14 +772,10 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
     /* all of the site's objects in one transaction */
     tag_t mark = NULLTAG;
     st_mark_place(&mark);
-    try
-    {
+    try {
         populate(b, admin_user ? admin_user : "");
-        if (st_mark_forget(mark) != 0)
-            throw site_err{"cannot store the site's objects"};
-    }
-    catch (const site_err &e)
-    {
+        if (st_mark_forget(mark) != 0) throw site_err{"cannot store the site's objects"};
+    } catch (const site_err &e) {
         err = e.msg;
         st_close();
         unlink(path.c_str());

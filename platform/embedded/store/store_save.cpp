@@ -19,19 +19,15 @@ typedef std::set<std::pair<uint32_t, tag_t>> ref_set;
 static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &idx, ref_set &refs)
 {
     const st_class &c = st_g.classes[cls];
-    for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++)
-    {
+    for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++) {
         const st_attr &a = st_g.attrs[c.attrs[i]];
         const st_value &v = vals[i];
-        if (v.null || (a.flags & ST_ATTR_ROWS))
-            continue;
+        if (v.null || (a.flags & ST_ATTR_ROWS)) continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
-            for (const auto &s : v.s)
-                idx.insert({a.id, s});
+            for (const auto &s : v.s) idx.insert({a.id, s});
         if (a.type == ST_TREF || a.type == ST_UREF)
             for (int64_t t : v.n)
-                if (t)
-                    refs.insert({a.id, (tag_t)t});
+                if (t) refs.insert({a.id, (tag_t)t});
     }
 }
 
@@ -39,54 +35,42 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
                        const ref_set &new_r)
 {
     for (const auto &e : old_i)
-        if (!new_i.count(e))
-        {
+        if (!new_i.count(e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_idx WHERE attr=? AND val=? AND tag=?");
-            if (!st)
-                return 920014;
+            if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
             sqlite3_bind_text(st, 2, e.second.data(), (int)e.second.size(), SQLITE_STATIC);
             sqlite3_bind_int64(st, 3, tag);
-            if (int rc = st_step_done(st))
-                return rc;
+            if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_i)
-        if (!old_i.count(e))
-        {
+        if (!old_i.count(e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_idx(attr, val, tag, cls) VALUES(?, ?, ?, ?)");
-            if (!st)
-                return 920014;
+            if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
             sqlite3_bind_text(st, 2, e.second.data(), (int)e.second.size(), SQLITE_STATIC);
             sqlite3_bind_int64(st, 3, tag);
             sqlite3_bind_int(st, 4, cls);
-            if (int rc = st_step_done(st))
-                return rc;
+            if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : old_r)
-        if (!new_r.count(e))
-        {
+        if (!new_r.count(e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_ref WHERE target=? AND attr=? AND tag=?");
-            if (!st)
-                return 920014;
+            if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
             sqlite3_bind_int(st, 2, (int)e.first);
             sqlite3_bind_int64(st, 3, tag);
-            if (int rc = st_step_done(st))
-                return rc;
+            if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_r)
-        if (!old_r.count(e))
-        {
+        if (!old_r.count(e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag, cls) VALUES(?, ?, ?, ?)");
-            if (!st)
-                return 920014;
+            if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
             sqlite3_bind_int(st, 2, (int)e.first);
             sqlite3_bind_int64(st, 3, tag);
             sqlite3_bind_int(st, 4, cls);
-            if (int rc = st_step_done(st))
-                return rc;
+            if (int rc = st_step_done(st)) return rc;
         }
     return 0;
 }
@@ -97,12 +81,10 @@ static std::string stored_type(tag_t tag)
     int cls = 0;
     std::string blob;
     int64_t owner = 0;
-    if (st_read_row(tag, &cls, blob, &owner) != 0)
-        return "";
+    if (st_read_row(tag, &cls, blob, &owner) != 0) return "";
     const st_attr *a = st_attr_of_class(cls, "object_type");
     st_value v;
-    if (!a || !st_blob_value(blob, a->id, v) || v.null || v.s.empty())
-        return "";
+    if (!a || !st_blob_value(blob, a->id, v) || v.null || v.s.empty()) return "";
     return v.s[0];
 }
 
@@ -114,29 +96,25 @@ static std::string stored_type(tag_t tag)
 static int check_new_item_key(const st_obj *o)
 {
     const st_attr *key = st_attr_of_class(o->cls, "item_id_key");
-    if (!key)
-        return 0;
+    if (!key) return 0;
     const st_value &v = o->vals[st_attr_pos(o->cls, key->id)];
-    if (v.null || v.s.empty() || v.s[0].empty())
-        return 0;
+    if (v.null || v.s.empty() || v.s[0].empty()) return 0;
     const st_attr *ot = st_attr_of_class(o->cls, "object_type");
-    std::string type = ot && !o->vals[st_attr_pos(o->cls, ot->id)].null && !o->vals[st_attr_pos(o->cls, ot->id)].s.empty()
-                           ? o->vals[st_attr_pos(o->cls, ot->id)].s[0]
-                           : "";
+    std::string type =
+        ot && !o->vals[st_attr_pos(o->cls, ot->id)].null && !o->vals[st_attr_pos(o->cls, ot->id)].s.empty()
+            ? o->vals[st_attr_pos(o->cls, ot->id)].s[0]
+            : "";
     bool keyed = !type.empty() && st_meta("site.item_key_types").find("\"" + type + "\"") != std::string::npos;
     sqlite3_stmt *st = st_stmt("SELECT tag FROM qv_idx WHERE attr=? AND val=? AND tag<>?");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int(st, 1, (int)key->id);
     sqlite3_bind_text(st, 2, v.s[0].data(), (int)v.s[0].size(), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, o->tag);
     std::vector<tag_t> others;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        others.push_back((tag_t)sqlite3_column_int64(st, 0));
+    while (sqlite3_step(st) == SQLITE_ROW) others.push_back((tag_t)sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
     for (tag_t other : others)
-        if (!keyed || stored_type(other) == type)
-        {
+        if (!keyed || stored_type(other) == type) {
             const st_attr *id = st_attr_of_class(o->cls, "item_id");
             const st_value *pid = id ? &o->vals[st_attr_pos(o->cls, id->id)] : nullptr;
             const std::string text = pid && !pid->null && !pid->s.empty() ? pid->s[0] : v.s[0];
@@ -149,12 +127,10 @@ static int check_new_item_key(const st_obj *o)
 static int write_row(st_obj *o, const std::string &blob, int64_t owner)
 {
     if (!o->in_db)
-        if (int rc = check_new_item_key(o))
-            return rc;
+        if (int rc = check_new_item_key(o)) return rc;
     idx_set oi, ni;
     ref_set orf, nrf;
-    if (o->in_db)
-    {
+    if (o->in_db) {
         std::vector<st_value> old;
         st_unpack(o->cls, o->stored, old);
         index_entries(o->cls, old, oi, orf);
@@ -165,20 +141,16 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
         st = st_stmt("UPDATE qv_obj SET vals=?1, lock_owner=?2 WHERE tag=?3");
     else
         st = st_stmt("INSERT INTO qv_obj(vals, lock_owner, tag, class) VALUES(?1, ?2, ?3, ?4)");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_blob(st, 1, blob.data(), (int)blob.size(), SQLITE_STATIC);
     sqlite3_bind_int64(st, 2, owner);
     sqlite3_bind_int64(st, 3, o->tag);
-    if (!o->in_db)
-        sqlite3_bind_int(st, 4, o->cls);
-    if (int rc = st_step_done(st))
-        return rc;
+    if (!o->in_db) sqlite3_bind_int(st, 4, o->cls);
+    if (int rc = st_step_done(st)) return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)
         return qv_push_error(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
     int rc = apply_index(o->tag, o->cls, oi, orf, ni, nrf);
-    if (rc == 0 && !st_g.rows_pos[o->cls].empty() && (!o->in_db || o->rows_dirty))
-        rc = st_rows_write(o, false);
+    if (rc == 0 && !st_g.rows_pos[o->cls].empty() && (!o->in_db || o->rows_dirty)) rc = st_rows_write(o, false);
     return rc;
 }
 
@@ -189,8 +161,7 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
 static void set_single(st_obj *o, const char *name, int64_t n)
 {
     const st_attr *a = st_attr_of_class(o->cls, name);
-    if (!a)
-        return;
+    if (!a) return;
     st_value &v = o->vals[st_attr_pos(o->cls, a->id)];
     v.null = false;
     v.n.assign(1, n);
@@ -201,40 +172,33 @@ int st_create(int cls, tag_t *tag)
 {
     *tag = NULLTAG;
     st_trim_cache();
-    if (!st_class_by_id(cls))
-        return qv_push_error(920003, "No such class");
+    if (!st_class_by_id(cls)) return qv_push_error(920003, "No such class");
     tag_t t;
     int rc = st_alloc_tag(&t);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     st_obj *o = new st_obj;
     o->tag = t;
     o->cls = cls;
     o->vals.assign(st_g.classes[cls].attrs.size(), st_value());
-    for (size_t i = 0; i < o->vals.size(); i++)
-    {
+    for (size_t i = 0; i < o->vals.size(); i++) {
         const st_attr &a = st_g.attrs[st_g.classes[cls].attrs[i]];
-        if (a.has_default)
-            o->vals[i] = a.def;
+        if (a.has_default) o->vals[i] = a.def;
     }
     o->locked = true;
     o->loaded = true;
     o->loaded_as = cls;
     o->dirty = true;
     /* Workspace objects start owned by the session's user and group. */
-    if (st_g.user)
-    {
+    if (st_g.user) {
         set_single(o, "owning_user", st_g.user);
         set_single(o, "last_mod_user", st_g.user);
     }
-    if (st_g.group)
-        set_single(o, "owning_group", st_g.group);
+    if (st_g.group) set_single(o, "owning_group", st_g.group);
     int64_t now = st_date_pack(st_now());
     set_single(o, "creation_date", now);
     set_single(o, "last_mod_date", now);
     const st_attr *ot = st_attr_of_class(cls, "object_type");
-    if (ot)
-    {
+    if (ot) {
         st_value &v = o->vals[st_attr_pos(cls, ot->id)];
         v.null = false;
         v.s.assign(1, st_g.classes[cls].name);
@@ -247,40 +211,30 @@ int st_create(int cls, tag_t *tag)
 
 int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
 {
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
-    if (p < 0)
-        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
-    if (int rc = st_check_value(st_g.attrs[attr], v))
-        return rc;
+    if (p < 0) return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+    if (int rc = st_check_value(st_g.attrs[attr], v)) return rc;
     st_touch(tag);
     o->vals[p] = v;
-    if (!o->in_db)
-    {
+    if (!o->in_db) {
         o->dirty = true;
-        if (st_g.attrs[attr].flags & ST_ATTR_ROWS)
-            o->rows_dirty = true;
+        if (st_g.attrs[attr].flags & ST_ATTR_ROWS) o->rows_dirty = true;
         return 0;
     }
-    if (st_g.attrs[attr].flags & ST_ATTR_ROWS)
-    {
+    if (st_g.attrs[attr].flags & ST_ATTR_ROWS) {
         /* a row-kept list: its rows only, the packed row is not involved */
         int rc = st_tx_begin();
-        if (rc)
-            return rc;
+        if (rc) return rc;
         int64_t m = -1;
         rc = st_rows_write_one(tag, o->cls, attr, &v, &m);
         int rc2 = st_tx_end(rc == 0);
-        if (rc == 0)
-            rc = rc2;
+        if (rc == 0) rc = rc2;
         const std::vector<int> &rp = st_g.rows_pos[o->cls];
         for (size_t i = 0; i < rp.size() && rc == 0; i++)
-            if (rp[i] == p && i < o->rows_max.size())
-                o->rows_max[i] = m;
+            if (rp[i] == p && i < o->rows_max.size()) o->rows_max[i] = m;
         return rc;
     }
     /* Store the stored state with this one value changed; other pending changes stay pending. */
@@ -288,8 +242,7 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
     st_unpack(o->cls, o->stored, stored);
     stored[p] = v;
     int rc = st_tx_begin();
-    if (rc)
-        return rc;
+    if (rc) return rc;
     st_obj tmp;
     tmp.tag = o->tag;
     tmp.cls = o->cls;
@@ -298,27 +251,22 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
     tmp.vals = stored;
     std::string blob = st_pack(o->cls, stored);
     int64_t owner = o->locked ? st_g.session : 0;
-    if (!o->locked)
-    {
+    if (!o->locked) {
         /* keep another session's lock as it is */
         sqlite3_stmt *st = st_stmt("SELECT lock_owner FROM qv_obj WHERE tag=?");
-        if (st)
-        {
+        if (st) {
             sqlite3_bind_int64(st, 1, tag);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                owner = sqlite3_column_int64(st, 0);
+            if (sqlite3_step(st) == SQLITE_ROW) owner = sqlite3_column_int64(st, 0);
             sqlite3_reset(st);
         }
     }
     rc = write_row(&tmp, blob, owner);
-    if (rc)
-    {
+    if (rc) {
         st_tx_end(false);
         return rc;
     }
     rc = st_tx_end(true);
-    if (rc == 0)
-        o->stored = blob;
+    if (rc == 0) o->stored = blob;
     o->dirty = true;
     return rc;
 }
@@ -329,42 +277,32 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
 
 static void stamp(st_obj *o)
 {
-    if (!st_g.stamp)
-        return;
-    if (!o->keep_date)
-        set_single(o, "last_mod_date", st_date_pack(st_now()));
-    if (!o->keep_user && st_g.user)
-        set_single(o, "last_mod_user", st_g.user);
+    if (!st_g.stamp) return;
+    if (!o->keep_date) set_single(o, "last_mod_date", st_date_pack(st_now()));
+    if (!o->keep_user && st_g.user) set_single(o, "last_mod_user", st_g.user);
 }
 
 int st_save(int n, const tag_t *tags, bool unload, bool check_access)
 {
-    if (n < 0 || (n > 0 && !tags))
-        return qv_push_error(920009, "Bad arguments to save");
+    if (n < 0 || (n > 0 && !tags)) return qv_push_error(920009, "Bad arguments to save");
     st_trim_cache();
     std::vector<st_obj *> todo;
-    for (int i = 0; i < n; i++)
-    {
-        if (st_g.deleted.count(tags[i]))
-            continue;
+    for (int i = 0; i < n; i++) {
+        if (st_g.deleted.count(tags[i])) continue;
         st_obj *o = st_fetch(tags[i]);
-        if (!o)
-            return qv_push_error(920002, "Invalid object tag %u", tags[i]);
-        if (std::find(todo.begin(), todo.end(), o) != todo.end())
-            continue;
+        if (!o) return qv_push_error(920002, "Invalid object tag %u", tags[i]);
+        if (std::find(todo.begin(), todo.end(), o) != todo.end()) continue;
         if (o->in_db && o->dirty && !o->locked)
             return qv_push_error(51003, "Object %s is not locked by this session", st_uid_of(o->tag).c_str());
         if (check_access && o->dirty && !st_can_write(o->tag))
             return qv_push_error(515001, "No write access to object %s", st_uid_of(o->tag).c_str());
         todo.push_back(o);
     }
-    if (todo.empty())
-        return 0;
+    if (todo.empty()) return 0;
     /* Changes that leave every value as stored are no changes: such an object writes nothing
      * and keeps its modification stamp. */
     for (st_obj *o : todo)
-        if (o->in_db && o->dirty && !o->rows_dirty && st_pack(o->cls, o->vals) == o->stored)
-        {
+        if (o->in_db && o->dirty && !o->rows_dirty && st_pack(o->cls, o->vals) == o->stored) {
             o->dirty = false;
             o->keep_date = o->keep_user = false;
         }
@@ -372,59 +310,45 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
      * (a program saves the same clean objects many times a line). */
     bool writes = false;
     for (const st_obj *o : todo)
-        if (o->dirty || !o->in_db || (unload && o->locked))
-            writes = true;
-    if (!writes)
-    {
-        for (const st_obj *o : todo)
-        {
+        if (o->dirty || !o->in_db || (unload && o->locked)) writes = true;
+    if (!writes) {
+        for (const st_obj *o : todo) {
             const tag_t tag = o->tag;
             st_touch(tag);
-            if (unload)
-                st_forget(tag);
+            if (unload) st_forget(tag);
         }
         return 0;
     }
     int rc = st_tx_begin();
-    if (rc)
-        return rc;
+    if (rc) return rc;
     std::vector<std::string> blobs(todo.size());
-    for (size_t i = 0; i < todo.size() && rc == 0; i++)
-    {
+    for (size_t i = 0; i < todo.size() && rc == 0; i++) {
         st_obj *o = todo[i];
-        if (!o->dirty && o->in_db)
-        {
-            if (unload && o->locked)
-                rc = st_drop_lock(o->tag);
+        if (!o->dirty && o->in_db) {
+            if (unload && o->locked) rc = st_drop_lock(o->tag);
             continue;
         }
-        if (o->in_db)
-            stamp(o);
+        if (o->in_db) stamp(o);
         blobs[i] = st_pack(o->cls, o->vals);
         rc = write_row(o, blobs[i], unload ? 0 : st_g.session);
     }
-    if (rc)
-    {
+    if (rc) {
         st_tx_end(false);
         return rc;
     }
     rc = st_tx_end(true);
-    if (rc)
-        return rc;
-    for (size_t i = 0; i < todo.size(); i++)
-    {
+    if (rc) return rc;
+    for (size_t i = 0; i < todo.size(); i++) {
         st_obj *o = todo[i];
         st_touch(o->tag);
-        if (o->dirty || !o->in_db)
-        {
+        if (o->dirty || !o->in_db) {
             o->stored = std::move(blobs[i]);
             o->in_db = true;
             o->dirty = false;
             o->rows_dirty = false;
             o->keep_date = o->keep_user = false;
         }
-        if (unload)
-            st_forget(o->tag);
+        if (unload) st_forget(o->tag);
     }
     return 0;
 }
@@ -437,8 +361,7 @@ static int referrers(tag_t target, std::vector<std::pair<tag_t, uint32_t>> &out)
 {
     out.clear();
     sqlite3_stmt *st = st_stmt("SELECT tag, attr FROM qv_ref WHERE target=?");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, target);
     while (sqlite3_step(st) == SQLITE_ROW)
         out.push_back({(tag_t)sqlite3_column_int64(st, 0), (uint32_t)sqlite3_column_int(st, 1)});
@@ -454,102 +377,75 @@ static int delete_row(st_obj *o)
     st_unpack(o->cls, o->stored, old);
     index_entries(o->cls, old, oi, orf);
     sqlite3_stmt *st = st_stmt("DELETE FROM qv_obj WHERE tag=?");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, o->tag);
-    if (int rc = st_step_done(st))
-        return rc;
+    if (int rc = st_step_done(st)) return rc;
     st = st_stmt("DELETE FROM qv_l10n WHERE tag=?");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, o->tag);
-    if (int rc = st_step_done(st))
-        return rc;
+    if (int rc = st_step_done(st)) return rc;
     if (!st_g.rows_pos[o->cls].empty())
-        if (int rc = st_rows_write(o, true))
-            return rc;
+        if (int rc = st_rows_write(o, true)) return rc;
     return apply_index(o->tag, o->cls, oi, orf, ni, nrf);
 }
 
 int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(tag_t))
 {
-    if (n < 0 || (n > 0 && !tags))
-        return qv_push_error(920009, "Bad arguments to delete");
+    if (n < 0 || (n > 0 && !tags)) return qv_push_error(920009, "Bad arguments to delete");
     std::set<tag_t> set(tags, tags + n);
     int first = 0;
-    for (int i = 0; i < n; i++)
-    {
+    for (int i = 0; i < n; i++) {
         tag_t t = tags[i];
-        if (st_g.deleted.count(t))
-            continue;
+        if (st_g.deleted.count(t)) continue;
         st_obj *o = st_fetch(t);
-        if (!o)
-        {
-            if (!first)
-                first = qv_push_error(920002, "Invalid object tag %u", t);
+        if (!o) {
+            if (!first) first = qv_push_error(920002, "Invalid object tag %u", t);
             continue;
         }
-        if (!o->in_db)
-        {
+        if (!o->in_db) {
             st_forget(t);
             st_g.deleted.insert(t);
             continue;
         }
-        if (check_access && !st_can_write(t))
-        {
+        if (check_access && !st_can_write(t)) {
             int rc = qv_push_error(515001, "No write access to object %s", st_uid_of(t).c_str());
-            if (!first)
-                first = rc;
+            if (!first) first = rc;
             continue;
         }
         std::vector<std::pair<tag_t, uint32_t>> refs;
         referrers(t, refs);
         bool used = false;
         for (auto &r : refs)
-            if (!set.count(r.first) && !st_g.deleted.count(r.first))
-                used = true;
-        if (used)
-        {
+            if (!set.count(r.first) && !st_g.deleted.count(r.first)) used = true;
+        if (used) {
             int rc = qv_push_error(515110, "Object %s is still referenced and was not deleted", st_uid_of(t).c_str());
-            if (!first)
-                first = rc;
+            if (!first) first = rc;
             continue;
         }
-        if (!o->locked)
-        {
+        if (!o->locked) {
             int rc = st_take_lock(t);
-            if (rc)
-            {
-                if (!first)
-                    first = rc;
+            if (rc) {
+                if (!first) first = rc;
                 continue;
             }
         }
-        if (before_delete)
-        {
+        if (before_delete) {
             int rc = before_delete(t);
-            if (rc)
-            {
-                if (!first)
-                    first = rc;
+            if (rc) {
+                if (!first) first = rc;
                 continue;
             }
         }
         int rc = st_tx_begin();
-        if (rc == 0)
-            rc = delete_row(o);
-        if (rc)
-        {
+        if (rc == 0) rc = delete_row(o);
+        if (rc) {
             st_tx_end(false);
-            if (!first)
-                first = rc;
+            if (!first) first = rc;
             continue;
         }
         rc = st_tx_end(true);
-        if (rc)
-        {
-            if (!first)
-                first = rc;
+        if (rc) {
+            if (!first) first = rc;
             continue;
         }
         st_touch(t);
@@ -561,40 +457,30 @@ int st_delete(int n, const tag_t *tags, bool check_access, int (*before_delete)(
 
 int st_delete_clearing(tag_t tag, int (*before_delete)(tag_t))
 {
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     std::vector<std::pair<tag_t, uint32_t>> refs;
     referrers(tag, refs);
-    for (auto &r : refs)
-    {
-        if (r.first == tag)
-            continue;
+    for (auto &r : refs) {
+        if (r.first == tag) continue;
         st_obj *ro = st_fetch(r.first);
-        if (!ro)
-            continue;
+        if (!ro) continue;
         int p = st_attr_pos(ro->cls, r.second);
-        if (p < 0)
-            continue;
+        if (p < 0) continue;
         /* clear it in the stored state (write through) and in any pending state */
         std::vector<st_value> stored;
         st_unpack(ro->cls, ro->stored, stored);
         st_value v = stored[p];
-        if (st_g.attrs[r.second].flags & ST_ATTR_ROWS)
-            st_rows_read(r.first, r.second, v);
+        if (st_g.attrs[r.second].flags & ST_ATTR_ROWS) st_rows_read(r.first, r.second, v);
         v.n.erase(std::remove(v.n.begin(), v.n.end(), (int64_t)tag), v.n.end());
-        if (v.n.empty())
-            v = st_value();
+        if (v.n.empty()) v = st_value();
         st_value pend = ro->vals[p];
         pend.n.erase(std::remove(pend.n.begin(), pend.n.end(), (int64_t)tag), pend.n.end());
-        if (pend.n.empty())
-            pend = st_value();
+        if (pend.n.empty()) pend = st_value();
         bool was_dirty = ro->dirty;
         int rc = st_write_through(r.first, r.second, v);
-        if (rc)
-            return rc;
+        if (rc) return rc;
         ro->vals[p] = pend;
         ro->dirty = was_dirty;
     }

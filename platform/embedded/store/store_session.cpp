@@ -24,35 +24,29 @@ int64_t st_proc_start(pid_t pid)
     char path[64], buf[1024];
     snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
     FILE *f = fopen(path, "r");
-    if (!f)
-        return -1;
+    if (!f) return -1;
     size_t n = fread(buf, 1, sizeof buf - 1, f);
     fclose(f);
     buf[n] = 0;
     const char *p = strrchr(buf, ')');
-    if (!p)
-        return -1;
+    if (!p) return -1;
     /* fields after the command: state is field 3; starttime is field 22 */
     int field = 2;
     for (; *p && field < 22; p++)
-        if (*p == ' ')
-            field++;
+        if (*p == ' ') field++;
     return strtoll(p, nullptr, 10);
 }
 
 int st_session_begin(tag_t user, tag_t group, tag_t member, bool is_admin)
 {
-    if (!st_g.db)
-        return qv_push_error(920001, "Not logged in: no site open");
+    if (!st_g.db) return qv_push_error(920001, "Not logged in: no site open");
     sqlite3_stmt *st = st_stmt("INSERT INTO qv_session(pid, start, user) VALUES(?, ?, ?)");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, (int64_t)getpid());
     sqlite3_bind_int64(st, 2, st_proc_start(getpid()));
     sqlite3_bind_int64(st, 3, (int64_t)user);
     int rc = st_step_done(st);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     st_g.session = sqlite3_last_insert_rowid(st_g.db);
     st_g.user = user;
     st_g.group = group;
@@ -69,21 +63,17 @@ int st_session_begin(tag_t user, tag_t group, tag_t member, bool is_admin)
  * row is gone belongs to nobody. */
 void st_session_end(void)
 {
-    if (!st_g.db || !st_g.session)
-        return;
-    while (!st_g.marks.empty())
-    {
+    if (!st_g.db || !st_g.session) return;
+    while (!st_g.marks.empty()) {
         bool changed;
         st_mark_roll(st_g.marks.front().handle, &changed);
     }
     /* the lines of an open unit are kept: logout commits them */
     st_unit_end();
-    if (st_tx_begin() == 0)
-    {
+    if (st_tx_begin() == 0) {
         sqlite3_stmt *st = st_stmt("DELETE FROM qv_session WHERE id=?");
         int rc = 920014;
-        if (st)
-        {
+        if (st) {
             sqlite3_bind_int64(st, 1, st_g.session);
             rc = st_step_done(st);
         }
@@ -95,21 +85,51 @@ void st_session_end(void)
     st_clear_cache();
 }
 
-bool st_session_active(void) { return st_g.session != 0; }
-tag_t st_session_user(void) { return st_g.user; }
-tag_t st_session_group(void) { return st_g.group; }
-tag_t st_session_member(void) { return st_g.member; }
+bool st_session_active(void)
+{
+    return st_g.session != 0;
+}
+tag_t st_session_user(void)
+{
+    return st_g.user;
+}
+tag_t st_session_group(void)
+{
+    return st_g.group;
+}
+tag_t st_session_member(void)
+{
+    return st_g.member;
+}
 void st_session_set_group(tag_t group, tag_t member)
 {
     st_g.group = group;
     st_g.member = member;
 }
-bool st_session_admin(void) { return st_g.admin; }
-bool st_bypass(void) { return st_g.bypass; }
-void st_set_bypass(bool on) { st_g.bypass = on; }
-void st_set_stamp_mod(bool on) { st_g.stamp = on; }
-char st_wild_any(void) { return st_g.wild_any; }
-char st_wild_one(void) { return st_g.wild_one; }
+bool st_session_admin(void)
+{
+    return st_g.admin;
+}
+bool st_bypass(void)
+{
+    return st_g.bypass;
+}
+void st_set_bypass(bool on)
+{
+    st_g.bypass = on;
+}
+void st_set_stamp_mod(bool on)
+{
+    st_g.stamp = on;
+}
+char st_wild_any(void)
+{
+    return st_g.wild_any;
+}
+char st_wild_one(void)
+{
+    return st_g.wild_one;
+}
 void st_set_wild(char any, char one)
 {
     st_g.wild_any = any;
@@ -118,8 +138,7 @@ void st_set_wild(char any, char one)
 
 tag_t st_new_handle(void)
 {
-    if (st_g.next_handle < ST_TRANSIENT_BASE)
-        st_g.next_handle = ST_TRANSIENT_BASE;
+    if (st_g.next_handle < ST_TRANSIENT_BASE) st_g.next_handle = ST_TRANSIENT_BASE;
     return ++st_g.next_handle;
 }
 
@@ -133,8 +152,7 @@ std::string st_uid_of(tag_t tag)
 {
     char d[7];
     uint32_t v = tag;
-    for (int i = 5; i >= 0; i--)
-    {
+    for (int i = 5; i >= 0; i--) {
         d[i] = B62[v % 62];
         v /= 62;
     }
@@ -145,20 +163,14 @@ std::string st_uid_of(tag_t tag)
 int st_tag_of_uid(const char *uid, tag_t *tag)
 {
     *tag = NULLTAG;
-    if (!uid || strlen(uid) != 14)
-        return 920009;
+    if (!uid || strlen(uid) != 14) return 920009;
     for (int i = 0; i < 14; i++)
-        if (!isalnum((unsigned char)uid[i]))
-            return 920009;
-    if (st_g.uid_prefix.empty() || strncmp(uid, st_g.uid_prefix.c_str(), 8) != 0)
-        return 0;
+        if (!isalnum((unsigned char)uid[i])) return 920009;
+    if (st_g.uid_prefix.empty() || strncmp(uid, st_g.uid_prefix.c_str(), 8) != 0) return 0;
     uint64_t v = 0;
-    for (int i = 8; i < 14; i++)
-        v = v * 62 + (uint64_t)(strchr(B62, uid[i]) - B62);
-    if (v == 0 || v > ST_MAX_OBJECT_TAG)
-        return 0;
-    if (st_tag_valid((tag_t)v))
-        *tag = (tag_t)v;
+    for (int i = 8; i < 14; i++) v = v * 62 + (uint64_t)(strchr(B62, uid[i]) - B62);
+    if (v == 0 || v > ST_MAX_OBJECT_TAG) return 0;
+    if (st_tag_valid((tag_t)v)) *tag = (tag_t)v;
     return 0;
 }
 
@@ -169,27 +181,22 @@ int st_tag_of_uid(const char *uid, tag_t *tag)
 int st_alloc_tag(tag_t *out)
 {
     *out = NULLTAG;
-    if (st_g.next_tag == 0 || st_g.next_tag >= st_g.tag_limit)
-    {
+    if (st_g.next_tag == 0 || st_g.next_tag >= st_g.tag_limit) {
         const int block = 256;
         int rc = st_tx_begin();
-        if (rc)
-            return rc;
+        if (rc) return rc;
         sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=value+? WHERE name='next_tag' RETURNING value");
-        if (!st)
-        {
+        if (!st) {
             st_tx_end(false);
             return 920014;
         }
         sqlite3_bind_int(st, 1, block);
         int64_t end = 0;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            end = sqlite3_column_int64(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW) end = sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
         st_g.writes++;
         rc = st_tx_end(end > 0);
-        if (rc || end <= 0 || end > ST_MAX_OBJECT_TAG)
-            return rc ? rc : qv_push_error(920014, "Object tags exhausted");
+        if (rc || end <= 0 || end > ST_MAX_OBJECT_TAG) return rc ? rc : qv_push_error(920014, "Object tags exhausted");
         st_g.next_tag = (tag_t)(end - block);
         st_g.tag_limit = (tag_t)end;
     }
@@ -203,49 +210,37 @@ int st_alloc_tag(tag_t *out)
 
 bool st_is_member(tag_t user, tag_t group)
 {
-    if (!user || !group)
-        return false;
+    if (!user || !group) return false;
     const st_class *gm = st_class_by_name("GroupMember");
-    if (!gm)
-        return false;
+    if (!gm) return false;
     const st_attr *au = st_attr_of_class(gm->id, "user");
     const st_attr *ag = st_attr_of_class(gm->id, "group");
-    if (!au || !ag)
-        return false;
+    if (!au || !ag) return false;
     std::vector<tag_t> members;
     st_find_ref(gm->id, au->id, user, members);
-    for (tag_t m : members)
-    {
+    for (tag_t m : members) {
         tag_t g = NULLTAG;
-        if (st_get_tag(m, "group", &g) == 0 && g == group)
-            return true;
+        if (st_get_tag(m, "group", &g) == 0 && g == group) return true;
     }
     return false;
 }
 
 bool st_can_write(tag_t tag)
 {
-    if (st_g.bypass || st_g.admin)
-        return true;
+    if (st_g.bypass || st_g.admin) return true;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return false;
-    if (!o->in_db)
-        return true;
+    if (!o) return false;
+    if (!o->in_db) return true;
     const st_attr *ou = st_attr_of_class(o->cls, "owning_user");
     const st_attr *og = st_attr_of_class(o->cls, "owning_group");
-    if (!ou)
-        return true;
+    if (!ou) return true;
     int p = st_attr_pos(o->cls, ou->id);
     tag_t owner = (!o->vals[p].null && !o->vals[p].n.empty()) ? (tag_t)o->vals[p].n[0] : NULLTAG;
-    if (owner == NULLTAG || owner == st_g.user)
-        return true;
-    if (og)
-    {
+    if (owner == NULLTAG || owner == st_g.user) return true;
+    if (og) {
         int q = st_attr_pos(o->cls, og->id);
         tag_t grp = (!o->vals[q].null && !o->vals[q].n.empty()) ? (tag_t)o->vals[q].n[0] : NULLTAG;
-        if (grp && st_is_member(st_g.user, grp))
-            return true;
+        if (grp && st_is_member(st_g.user, grp)) return true;
     }
     return false;
 }
@@ -256,29 +251,23 @@ bool st_can_write(tag_t tag)
 
 static bool session_alive(int64_t sid)
 {
-    if (sid == st_g.session)
-        return true;
+    if (sid == st_g.session) return true;
     sqlite3_stmt *st = st_stmt("SELECT pid, start FROM qv_session WHERE id=?");
-    if (!st)
-        return true;
+    if (!st) return true;
     sqlite3_bind_int64(st, 1, sid);
     bool alive = false;
     int64_t pid = 0, start = 0;
-    if (sqlite3_step(st) == SQLITE_ROW)
-    {
+    if (sqlite3_step(st) == SQLITE_ROW) {
         pid = sqlite3_column_int64(st, 0);
         start = sqlite3_column_int64(st, 1);
         alive = true;
     }
     sqlite3_reset(st);
-    if (!alive)
-        return false;
-    if (pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM) && st_proc_start((pid_t)pid) == start)
-        return true;
+    if (!alive) return false;
+    if (pid > 0 && (kill((pid_t)pid, 0) == 0 || errno == EPERM) && st_proc_start((pid_t)pid) == start) return true;
     /* The holder died: its session row goes, and with it every lock it held. */
     st = st_stmt("DELETE FROM qv_session WHERE id=?");
-    if (st)
-    {
+    if (st) {
         sqlite3_bind_int64(st, 1, sid);
         st_step_done(st);
     }
@@ -287,41 +276,31 @@ static bool session_alive(int64_t sid)
 
 static int take_lock_in_tx(tag_t tag)
 {
-    for (int attempt = 0; attempt < 3; attempt++)
-    {
+    for (int attempt = 0; attempt < 3; attempt++) {
         sqlite3_stmt *st = st_stmt("UPDATE qv_obj SET lock_owner=?1 WHERE tag=?2 AND lock_owner IN (0, ?1)");
-        if (!st)
-            return 920014;
+        if (!st) return 920014;
         sqlite3_bind_int64(st, 1, st_g.session);
         sqlite3_bind_int64(st, 2, tag);
         int rc = st_step_done(st);
-        if (rc)
-            return rc;
-        if (sqlite3_changes(st_g.db) > 0)
-            return 0;
+        if (rc) return rc;
+        if (sqlite3_changes(st_g.db) > 0) return 0;
         st = st_stmt("SELECT lock_owner FROM qv_obj WHERE tag=?");
-        if (!st)
-            return 920014;
+        if (!st) return 920014;
         sqlite3_bind_int64(st, 1, tag);
         int64_t holder = -1;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            holder = sqlite3_column_int64(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW) holder = sqlite3_column_int64(st, 0);
         sqlite3_reset(st);
-        if (holder < 0)
-            return qv_push_error(920002, "Object %u no longer exists", tag);
+        if (holder < 0) return qv_push_error(920002, "Object %u no longer exists", tag);
         if (session_alive(holder))
             return qv_push_error(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
         st = st_stmt("UPDATE qv_obj SET lock_owner=?1 WHERE tag=?2 AND lock_owner=?3");
-        if (!st)
-            return 920014;
+        if (!st) return 920014;
         sqlite3_bind_int64(st, 1, st_g.session);
         sqlite3_bind_int64(st, 2, tag);
         sqlite3_bind_int64(st, 3, holder);
         rc = st_step_done(st);
-        if (rc)
-            return rc;
-        if (sqlite3_changes(st_g.db) > 0)
-            return 0;
+        if (rc) return rc;
+        if (sqlite3_changes(st_g.db) > 0) return 0;
     }
     return qv_push_error(7007, "Object %s is locked by another process", st_uid_of(tag).c_str());
 }
@@ -331,10 +310,8 @@ static int take_lock_in_tx(tag_t tag)
  * write (nor take it) before, as the unit holds SQLite's write lock. */
 int st_take_lock(tag_t tag)
 {
-    if (!st_g.session)
-        return qv_push_error(920001, "Not logged in");
-    if (int rc = st_tx_begin())
-        return rc;
+    if (!st_g.session) return qv_push_error(920001, "Not logged in");
+    if (int rc = st_tx_begin()) return rc;
     int rc = take_lock_in_tx(tag);
     int rc2 = st_tx_end(rc == 0);
     return rc ? rc : rc2;
@@ -342,12 +319,10 @@ int st_take_lock(tag_t tag)
 
 int st_drop_lock(tag_t tag)
 {
-    if (int rc = st_tx_begin())
-        return rc;
+    if (int rc = st_tx_begin()) return rc;
     sqlite3_stmt *st = st_stmt("UPDATE qv_obj SET lock_owner=0 WHERE tag=? AND lock_owner=?");
     int rc = 920014;
-    if (st)
-    {
+    if (st) {
         sqlite3_bind_int64(st, 1, tag);
         sqlite3_bind_int64(st, 2, st_g.session);
         rc = st_step_done(st);
@@ -366,60 +341,46 @@ void st_set_lock_guard(int (*guard)(tag_t tag))
 
 int st_lock(tag_t tag, bool rereading, bool check_access)
 {
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
-    if (o->locked || !o->in_db)
-    {
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (o->locked || !o->in_db) {
         o->locked = true;
         return 0;
     }
     if (check_access && !st_can_write(tag))
         return qv_push_error(515001, "No write access to object %s", st_uid_of(tag).c_str());
-    if (g_lock_guard != nullptr)
-    {
+    if (g_lock_guard != nullptr) {
         int rc = g_lock_guard(tag);
-        if (rc)
-            return rc;
+        if (rc) return rc;
     }
     int rc = st_take_lock(tag);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     st_touch(tag);
     o->locked = true;
-    if (rereading)
-        st_reread(o);
+    if (rereading) st_reread(o);
     return 0;
 }
 
 int st_unlock(tag_t tag)
 {
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
-    if (!o->in_db)
-        return 0; /* a new, never-saved instance: nothing to release or re-read */
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o->in_db) return 0; /* a new, never-saved instance: nothing to release or re-read */
     st_touch(tag);
-    if (o->locked)
-    {
+    if (o->locked) {
         int rc = st_drop_lock(tag);
-        if (rc)
-            return rc;
+        if (rc) return rc;
         o->locked = false;
-        if (!o->dirty)
-        {
+        if (!o->dirty) {
             /* Nobody else could write it while this session held the lock, and nothing is
              * pending: the values in memory are the stored ones, no need to read them again. */
             o->keep_date = o->keep_user = false;
             return 0;
         }
     }
-    if (o->dirty)
-        st_syslog("Changes of object %s dropped: it was released without a save", st_uid_of(tag).c_str());
+    if (o->dirty) st_syslog("Changes of object %s dropped: it was released without a save", st_uid_of(tag).c_str());
     st_reread(o);
     return 0;
 }
@@ -427,18 +388,15 @@ int st_unlock(tag_t tag)
 int st_load(tag_t tag, int as, int lock, bool check_access)
 {
     st_trim_cache();
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     if (as && !st_is_descendant(o->cls, as))
-        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
-    if (lock == 1)
-    {
+        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(),
+                             st_g.classes[as].name.c_str());
+    if (lock == 1) {
         int rc = st_lock(tag, true, check_access);
-        if (rc)
-            return rc;
+        if (rc) return rc;
     }
     o->loaded = true;
     o->loaded_as = as ? as : o->cls;
@@ -447,18 +405,15 @@ int st_load(tag_t tag, int as, int lock, bool check_access)
 
 int st_refresh(tag_t tag, int as, int lock, bool check_access)
 {
-    if (st_g.deleted.count(tag))
-        return 0;
-    if (lock == 1)
-        return st_load(tag, as, 1, check_access);
+    if (st_g.deleted.count(tag)) return 0;
+    if (lock == 1) return st_load(tag, as, 1, check_access);
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     if (as && !st_is_descendant(o->cls, as))
-        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(), st_g.classes[as].name.c_str());
+        return qv_push_error(920002, "Object %s is not of class %s", st_uid_of(tag).c_str(),
+                             st_g.classes[as].name.c_str());
     int rc = st_unlock(tag);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     o->loaded = true;
     o->loaded_as = as ? as : o->cls;
     return 0;
@@ -466,29 +421,23 @@ int st_refresh(tag_t tag, int as, int lock, bool check_access)
 
 int st_unload(tag_t tag)
 {
-    if (st_g.deleted.count(tag))
-        return 0;
+    if (st_g.deleted.count(tag)) return 0;
     auto it = st_g.cache.find(tag);
     if (it == st_g.cache.end() && !st_g.parked.count(tag))
         return st_fetch(tag) ? 0 : qv_push_error(920002, "Invalid object tag %u", tag);
     st_obj *o = it != st_g.cache.end() ? it->second : st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     st_touch(tag);
-    if (!o->in_db)
-    {
+    if (!o->in_db) {
         /* never saved: nothing of it is kept */
         st_forget(tag);
         return 0;
     }
-    if (o->locked)
-    {
+    if (o->locked) {
         int rc = st_drop_lock(tag);
-        if (rc)
-            return rc;
+        if (rc) return rc;
     }
-    if (o->dirty)
-        st_syslog("Changes of object %s dropped: it was unloaded without a save", st_uid_of(tag).c_str());
+    if (o->dirty) st_syslog("Changes of object %s dropped: it was unloaded without a save", st_uid_of(tag).c_str());
     st_forget(tag);
     return 0;
 }

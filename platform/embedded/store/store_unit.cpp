@@ -39,9 +39,9 @@ static int step_stmt(const char *sql)
  * So a process waiting for the write lock says so, by a lock on one byte (its pid) of the
  * site's wait file; a process that has just committed lets such a waiter in first before it
  * goes on. Waiting is then bounded by one window plus one line. */
-#define ST_WAIT_FILE "site.wait"
+#define ST_WAIT_FILE       "site.wait"
 #define ST_BUSY_GIVE_UP_US 60000000
-#define ST_YIELD_MAX_US 200000
+#define ST_YIELD_MAX_US    200000
 
 static int64_t now_us(void);
 
@@ -55,29 +55,25 @@ int st_wait_open(const char *dir)
 
 void st_wait_close(void)
 {
-    if (st_g.wait_fd >= 0)
-        close(st_g.wait_fd); /* drops our flag too */
+    if (st_g.wait_fd >= 0) close(st_g.wait_fd); /* drops our flag too */
     st_g.wait_fd = -1;
     st_g.waiting = false;
 }
 
 static void flag_waiting(bool on)
 {
-    if (st_g.wait_fd < 0 || st_g.waiting == on)
-        return;
+    if (st_g.wait_fd < 0 || st_g.waiting == on) return;
     struct flock fl = {};
     fl.l_type = on ? F_WRLCK : F_UNLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = (off_t)getpid();
     fl.l_len = 1;
-    if (fcntl(st_g.wait_fd, F_SETLK, &fl) == 0)
-        st_g.waiting = on;
+    if (fcntl(st_g.wait_fd, F_SETLK, &fl) == 0) st_g.waiting = on;
 }
 
 static bool other_waiting(void)
 {
-    if (st_g.wait_fd < 0)
-        return false;
+    if (st_g.wait_fd < 0) return false;
     struct flock fl = {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
@@ -89,13 +85,11 @@ static bool other_waiting(void)
 /* SQLite's busy handler: retry every millisecond for up to a minute, flagged as waiting. */
 static int busy_wait(void *, int count)
 {
-    if (count == 0)
-    {
+    if (count == 0) {
         st_g.busy_since_us = now_us();
         flag_waiting(true);
     }
-    if (now_us() - st_g.busy_since_us > ST_BUSY_GIVE_UP_US)
-        return 0;
+    if (now_us() - st_g.busy_since_us > ST_BUSY_GIVE_UP_US) return 0;
     usleep(1000);
     return 1;
 }
@@ -109,8 +103,7 @@ void st_wait_install(sqlite3 *db)
 static void yield_to_waiters(void)
 {
     int64_t start = now_us();
-    while (other_waiting() && now_us() - start < ST_YIELD_MAX_US)
-        usleep(500);
+    while (other_waiting() && now_us() - start < ST_YIELD_MAX_US) usleep(500);
 }
 
 /* Opens the write transaction. IMMEDIATE takes SQLite's write lock at once: a transaction
@@ -118,12 +111,10 @@ static void yield_to_waiters(void)
  * one that holds the write lock from its start cannot. */
 static int open_write(void)
 {
-    if (st_g.tx_open)
-        return 0;
+    if (st_g.tx_open) return 0;
     int rc = step_stmt("BEGIN IMMEDIATE");
     flag_waiting(false);
-    if (rc)
-        return rc;
+    if (rc) return rc;
     st_g.tx_open = true;
     st_g.tx_since_us = now_us();
     return 0;
@@ -133,11 +124,9 @@ static int open_write(void)
  * never stays open behind an error. */
 static int commit_write(void)
 {
-    if (!st_g.tx_open)
-        return 0;
+    if (!st_g.tx_open) return 0;
     int rc = step_stmt("COMMIT");
-    if (rc)
-        step_stmt("ROLLBACK");
+    if (rc) step_stmt("ROLLBACK");
     st_g.tx_open = false;
     yield_to_waiters();
     return rc;
@@ -146,10 +135,8 @@ static int commit_write(void)
 /* Nothing but an open unit holds the transaction: commit it now. */
 static int commit_if_free(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty())
-        return 0;
-    if (st_g.unit_on)
-        return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (st_g.unit_on) return 0;
     return commit_write();
 }
 
@@ -160,10 +147,8 @@ static int commit_if_free(void)
  * releases or rolls back the innermost of that name, which is the nesting wanted. */
 int st_tx_begin(void)
 {
-    if (int rc = open_write())
-        return rc;
-    if (int rc = step_stmt("SAVEPOINT tx"))
-    {
+    if (int rc = open_write()) return rc;
+    if (int rc = step_stmt("SAVEPOINT tx")) {
         commit_if_free();
         return rc;
     }
@@ -173,20 +158,15 @@ int st_tx_begin(void)
 
 int st_tx_end(bool commit)
 {
-    if (st_g.sp_depth <= 0)
-        return 0;
+    if (st_g.sp_depth <= 0) return 0;
     st_g.sp_depth--;
     int rc = 0;
-    if (!commit)
-        rc = step_stmt("ROLLBACK TO tx");
+    if (!commit) rc = step_stmt("ROLLBACK TO tx");
     int rc2 = step_stmt("RELEASE tx");
-    if (!rc)
-        rc = rc2;
-    if (st_g.sp_depth == 0)
-    {
+    if (!rc) rc = rc2;
+    if (st_g.sp_depth == 0) {
         int rc3 = commit_if_free();
-        if (!rc)
-            rc = rc3;
+        if (!rc) rc = rc3;
     }
     return rc;
 }
@@ -205,15 +185,13 @@ bool st_unit_pending(void)
  * transaction open: the commit then waits for the next line end. */
 int st_unit_commit(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty())
-        return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
     return commit_write();
 }
 
 int st_unit_line_end(void)
 {
-    if (!st_g.tx_open || now_us() - st_g.tx_since_us < st_g.unit_window_us)
-        return 0;
+    if (!st_g.tx_open || now_us() - st_g.tx_since_us < st_g.unit_window_us) return 0;
     return st_unit_commit();
 }
 
@@ -228,12 +206,9 @@ int st_unit_end(void)
  * holds is rolled back, the rest committed. */
 void st_unit_at_exit(void)
 {
-    if (!st_g.db || !st_g.tx_open)
-        return;
-    while (st_g.sp_depth > 0)
-        st_tx_end(false);
-    while (!st_g.marks.empty())
-    {
+    if (!st_g.db || !st_g.tx_open) return;
+    while (st_g.sp_depth > 0) st_tx_end(false);
+    while (!st_g.marks.empty()) {
         bool changed;
         st_mark_roll(st_g.marks.front().handle, &changed);
     }
@@ -242,8 +217,7 @@ void st_unit_at_exit(void)
 
 void st_touch(tag_t tag)
 {
-    if (!st_g.marks.empty())
-        st_g.touch_log.push_back(tag);
+    if (!st_g.marks.empty()) st_g.touch_log.push_back(tag);
 }
 
 /* ------------------------------------------------------------------ */
@@ -253,10 +227,8 @@ void st_touch(tag_t tag)
 int st_mark_place(tag_t *mark)
 {
     *mark = NULLTAG;
-    if (!st_g.db)
-        return qv_push_error(920001, "Not logged in");
-    if (int rc = open_write())
-        return rc;
+    if (!st_g.db) return qv_push_error(920001, "Not logged in");
+    if (int rc = open_write()) return rc;
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;
@@ -264,8 +236,7 @@ int st_mark_place(tag_t *mark)
     m.writes = st_g.writes;
     char sql[64];
     snprintf(sql, sizeof sql, "SAVEPOINT mk%d", m.serial);
-    if (int rc = st_exec(sql))
-    {
+    if (int rc = st_exec(sql)) {
         commit_if_free();
         return rc;
     }
@@ -277,8 +248,7 @@ int st_mark_place(tag_t *mark)
 static int find_mark(tag_t mark)
 {
     for (size_t i = 0; i < st_g.marks.size(); i++)
-        if (st_g.marks[i].handle == mark)
-            return (int)i;
+        if (st_g.marks[i].handle == mark) return (int)i;
     return -1;
 }
 
@@ -286,8 +256,7 @@ int st_mark_roll(tag_t mark, bool *changed)
 {
     *changed = false;
     int i = find_mark(mark);
-    if (i < 0)
-        return qv_push_error(920015, "No such markpoint");
+    if (i < 0) return qv_push_error(920015, "No such markpoint");
     st_mark m = st_g.marks[i];
     *changed = st_g.writes != m.writes || st_g.touch_log.size() != m.log_pos;
     char sql[96];
@@ -299,40 +268,33 @@ int st_mark_roll(tag_t mark, bool *changed)
      * database is back as it was, so they re-read on demand. */
     std::set<tag_t> touched(st_g.touch_log.begin() + (long)m.log_pos, st_g.touch_log.end());
     st_g.touch_log.resize(m.log_pos);
-    for (tag_t t : touched)
-    {
+    for (tag_t t : touched) {
         st_forget(t);
         st_g.deleted.erase(t);
         int cls = 0;
         std::string blob;
         int64_t owner = 0;
-        if (st_read_row(t, &cls, blob, &owner) == 0 && owner == st_g.session && st_g.session)
-        {
+        if (st_read_row(t, &cls, blob, &owner) == 0 && owner == st_g.session && st_g.session) {
             st_obj *o = st_fetch(t);
-            if (o)
-                o->locked = true;
+            if (o) o->locked = true;
         }
     }
     st_g.next_tag = st_g.tag_limit = 0; /* a tag block reserved since the mark is gone too */
-    if (st_g.marks.empty())
-        st_g.touch_log.clear();
+    if (st_g.marks.empty()) st_g.touch_log.clear();
     return rc;
 }
 
 int st_mark_forget(tag_t mark)
 {
     int i = find_mark(mark);
-    if (i < 0)
-        return qv_push_error(920015, "No such markpoint");
+    if (i < 0) return qv_push_error(920015, "No such markpoint");
     char sql[64];
     snprintf(sql, sizeof sql, "RELEASE mk%d", st_g.marks[i].serial);
     int rc = st_exec(sql);
     st_g.marks.erase(st_g.marks.begin() + i);
-    if (st_g.marks.empty())
-    {
+    if (st_g.marks.empty()) {
         int rc2 = commit_if_free();
-        if (!rc)
-            rc = rc2;
+        if (!rc) rc = rc2;
         st_g.touch_log.clear();
     }
     return rc;

@@ -28,8 +28,7 @@ static void put64(std::string &b, uint64_t v)
 
 static bool get32(const std::string &b, size_t &p, uint32_t &v)
 {
-    if (p + 4 > b.size())
-        return false;
+    if (p + 4 > b.size()) return false;
     const unsigned char *c = (const unsigned char *)b.data() + p;
     v = (uint32_t)c[0] | ((uint32_t)c[1] << 8) | ((uint32_t)c[2] << 16) | ((uint32_t)c[3] << 24);
     p += 4;
@@ -39,8 +38,7 @@ static bool get32(const std::string &b, size_t &p, uint32_t &v)
 static bool get64(const std::string &b, size_t &p, uint64_t &v)
 {
     uint32_t lo, hi;
-    if (!get32(b, p, lo) || !get32(b, p, hi))
-        return false;
+    if (!get32(b, p, lo) || !get32(b, p, hi)) return false;
     v = (uint64_t)lo | ((uint64_t)hi << 32);
     return true;
 }
@@ -48,25 +46,19 @@ static bool get64(const std::string &b, size_t &p, uint64_t &v)
 /* Layout per non-null attribute: attr id, kind (1 numbers, 2 strings), count, elements. */
 static void pack_value(std::string &b, uint32_t attr, const st_value &v, int type)
 {
-    if (v.null)
-        return;
+    if (v.null) return;
     put32(b, attr);
-    if (type == ST_STRING)
-    {
+    if (type == ST_STRING) {
         b.push_back((char)2);
         put32(b, (uint32_t)v.s.size());
-        for (const auto &s : v.s)
-        {
+        for (const auto &s : v.s) {
             put32(b, (uint32_t)s.size());
             b.append(s);
         }
-    }
-    else
-    {
+    } else {
         b.push_back((char)1);
         put32(b, (uint32_t)v.n.size());
-        for (int64_t n : v.n)
-            put64(b, (uint64_t)n);
+        for (int64_t n : v.n) put64(b, (uint64_t)n);
     }
 }
 
@@ -74,41 +66,29 @@ static void pack_value(std::string &b, uint32_t attr, const st_value &v, int typ
 template <typename F> static bool walk_blob(const std::string &b, F f)
 {
     size_t p = 0;
-    while (p < b.size())
-    {
+    while (p < b.size()) {
         uint32_t attr, count;
-        if (!get32(b, p, attr) || p >= b.size())
-            return false;
+        if (!get32(b, p, attr) || p >= b.size()) return false;
         char kind = b[p++];
-        if (!get32(b, p, count))
-            return false;
+        if (!get32(b, p, count)) return false;
         st_value v;
         v.null = false;
-        if (kind == 2)
-        {
-            for (uint32_t i = 0; i < count; i++)
-            {
+        if (kind == 2) {
+            for (uint32_t i = 0; i < count; i++) {
                 uint32_t len;
-                if (!get32(b, p, len) || p + len > b.size())
-                    return false;
+                if (!get32(b, p, len) || p + len > b.size()) return false;
                 v.s.emplace_back(b.data() + p, len);
                 p += len;
             }
-        }
-        else if (kind == 1)
-        {
-            for (uint32_t i = 0; i < count; i++)
-            {
+        } else if (kind == 1) {
+            for (uint32_t i = 0; i < count; i++) {
                 uint64_t n;
-                if (!get64(b, p, n))
-                    return false;
+                if (!get64(b, p, n)) return false;
                 v.n.push_back((int64_t)n);
             }
-        }
-        else
+        } else
             return false;
-        if (!f(attr, v))
-            return true;
+        if (!f(attr, v)) return true;
     }
     return true;
 }
@@ -117,11 +97,9 @@ std::string st_pack(int cls, const std::vector<st_value> &vals)
 {
     std::string b;
     const st_class &c = st_g.classes[cls];
-    for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++)
-    {
+    for (size_t i = 0; i < c.attrs.size() && i < vals.size(); i++) {
         const st_attr &a = st_g.attrs[c.attrs[i]];
-        if (a.flags & (ST_ATTR_PSEUDO | ST_ATTR_ROWS))
-            continue;
+        if (a.flags & (ST_ATTR_PSEUDO | ST_ATTR_ROWS)) continue;
         pack_value(b, a.id, vals[i], a.type);
     }
     return b;
@@ -133,8 +111,7 @@ bool st_unpack(int cls, const std::string &b, std::vector<st_value> &vals)
     const auto &pm = st_g.pos[cls];
     return walk_blob(b, [&](uint32_t attr, st_value &v) {
         auto it = pm.find(attr);
-        if (it != pm.end())
-            vals[it->second] = std::move(v);
+        if (it != pm.end()) vals[it->second] = std::move(v);
         return true;
     });
 }
@@ -143,14 +120,12 @@ bool st_blob_value(const std::string &b, uint32_t attr, st_value &out)
 {
     bool found = false;
     walk_blob(b, [&](uint32_t a, st_value &v) {
-        if (a != attr)
-            return true;
+        if (a != attr) return true;
         out = std::move(v);
         found = true;
         return false;
     });
-    if (!found)
-        out = st_value();
+    if (!found) out = st_value();
     return true;
 }
 
@@ -162,15 +137,12 @@ bool st_blob_value(const std::string &b, uint32_t attr, st_value &out)
 int st_read_row(tag_t tag, int *cls, std::string &blob, int64_t *owner)
 {
     sqlite3_stmt *st = st_stmt("SELECT class, lock_owner, vals FROM qv_obj WHERE tag=?");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, tag);
     int rc = 920002;
-    if (sqlite3_step(st) == SQLITE_ROW)
-    {
+    if (sqlite3_step(st) == SQLITE_ROW) {
         *cls = sqlite3_column_int(st, 0);
-        if (owner)
-            *owner = sqlite3_column_int64(st, 1);
+        if (owner) *owner = sqlite3_column_int64(st, 1);
         const void *b = sqlite3_column_blob(st, 2);
         blob.assign(b ? (const char *)b : "", (size_t)sqlite3_column_bytes(st, 2));
         rc = st_class_by_id(*cls) ? 0 : 920002;
@@ -182,28 +154,22 @@ int st_read_row(tag_t tag, int *cls, std::string &blob, int64_t *owner)
 /* The cache entry of a live instance, read on demand; NULL for anything else. */
 st_obj *st_fetch(tag_t tag)
 {
-    if (tag == NULLTAG || tag > ST_MAX_OBJECT_TAG || !st_g.db)
-        return nullptr;
+    if (tag == NULLTAG || tag > ST_MAX_OBJECT_TAG || !st_g.db) return nullptr;
     auto it = st_g.cache.find(tag);
-    if (it != st_g.cache.end())
-        return it->second;
-    if (st_g.deleted.count(tag))
-        return nullptr;
+    if (it != st_g.cache.end()) return it->second;
+    if (st_g.deleted.count(tag)) return nullptr;
     int cls = 0;
     std::string blob;
-    if (st_read_row(tag, &cls, blob, nullptr) != 0)
-        return nullptr;
+    if (st_read_row(tag, &cls, blob, nullptr) != 0) return nullptr;
     st_obj *o = new st_obj;
     o->tag = tag;
     o->cls = cls;
     o->in_db = true;
     o->stored = std::move(blob);
     st_unpack(cls, o->stored, o->vals);
-    if (!st_g.rows_pos[cls].empty())
-        st_rows_load(o, nullptr);
+    if (!st_g.rows_pos[cls].empty()) st_rows_load(o, nullptr);
     auto p = st_g.parked.find(tag);
-    if (p != st_g.parked.end())
-    {
+    if (p != st_g.parked.end()) {
         o->locked = true;
         o->loaded = p->second.loaded;
         o->loaded_as = p->second.loaded_as;
@@ -217,17 +183,14 @@ void st_reread(st_obj *o)
 {
     int cls = 0;
     std::string blob;
-    if (st_read_row(o->tag, &cls, blob, nullptr) == 0)
-    {
+    if (st_read_row(o->tag, &cls, blob, nullptr) == 0) {
         o->cls = cls;
         o->stored = std::move(blob);
     }
     std::vector<st_value> kept;
-    for (int pos : st_g.rows_pos[o->cls])
-        kept.push_back(std::move(o->vals[(size_t)pos]));
+    for (int pos : st_g.rows_pos[o->cls]) kept.push_back(std::move(o->vals[(size_t)pos]));
     st_unpack(o->cls, o->stored, o->vals);
-    if (!st_g.rows_pos[o->cls].empty())
-        st_rows_load(o, &kept);
+    if (!st_g.rows_pos[o->cls].empty()) st_rows_load(o, &kept);
     o->dirty = false;
     o->keep_date = o->keep_user = false;
 }
@@ -236,8 +199,7 @@ void st_forget(tag_t tag)
 {
     st_g.parked.erase(tag);
     auto it = st_g.cache.find(tag);
-    if (it != st_g.cache.end())
-    {
+    if (it != st_g.cache.end()) {
         delete it->second;
         st_g.cache.erase(it);
     }
@@ -248,18 +210,13 @@ void st_forget(tag_t tag)
  * only at the start of top-level operations, never while an entry is in use. */
 void st_trim_cache(void)
 {
-    if (st_g.cache.size() < st_g.trim_at)
-        return;
-    for (auto it = st_g.cache.begin(); it != st_g.cache.end();)
-    {
+    if (st_g.cache.size() < st_g.trim_at) return;
+    for (auto it = st_g.cache.begin(); it != st_g.cache.end();) {
         st_obj *o = it->second;
-        if (o->in_db && !o->locked && !o->loaded && !o->dirty)
-        {
+        if (o->in_db && !o->locked && !o->loaded && !o->dirty) {
             delete o;
             it = st_g.cache.erase(it);
-        }
-        else if (o->in_db && o->locked && !o->dirty && st_g.marks.empty())
-        {
+        } else if (o->in_db && o->locked && !o->dirty && st_g.marks.empty()) {
             /* Locked and saved (the objects a long run creates): only its lock and load state
              * need keeping; the database has its values. */
             st_parked p;
@@ -268,8 +225,7 @@ void st_trim_cache(void)
             st_g.parked[o->tag] = p;
             delete o;
             it = st_g.cache.erase(it);
-        }
-        else
+        } else
             ++it;
     }
     st_g.trim_at = std::max<size_t>(4096, 2 * st_g.cache.size());
@@ -277,22 +233,26 @@ void st_trim_cache(void)
 
 void st_clear_cache(void)
 {
-    for (auto &kv : st_g.cache)
-        delete kv.second;
+    for (auto &kv : st_g.cache) delete kv.second;
     st_g.cache.clear();
     st_g.parked.clear();
     st_g.deleted.clear();
 }
 
-bool st_tag_valid(tag_t tag) { return st_fetch(tag) != nullptr; }
-bool st_tag_deleted(tag_t tag) { return st_g.deleted.count(tag) != 0; }
+bool st_tag_valid(tag_t tag)
+{
+    return st_fetch(tag) != nullptr;
+}
+bool st_tag_deleted(tag_t tag)
+{
+    return st_g.deleted.count(tag) != 0;
+}
 
 int st_class_of(tag_t tag, int *cls)
 {
     *cls = 0;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return 920002;
+    if (!o) return 920002;
     *cls = o->cls;
     return 0;
 }
@@ -300,12 +260,9 @@ int st_class_of(tag_t tag, int *cls)
 int st_state(tag_t tag)
 {
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return 0;
-    if (!o->in_db)
-        return ST_STATE_NEW;
-    if (o->locked)
-        return o->dirty ? ST_STATE_PENDING : ST_STATE_LOCKED;
+    if (!o) return 0;
+    if (!o->in_db) return ST_STATE_NEW;
+    if (o->locked) return o->dirty ? ST_STATE_PENDING : ST_STATE_LOCKED;
     return o->loaded ? ST_STATE_LOADED : ST_STATE_NOT_LOADED;
 }
 
@@ -318,8 +275,7 @@ bool st_is_loaded(tag_t tag)
 int st_loaded_as(tag_t tag)
 {
     st_obj *o = st_fetch(tag);
-    if (!o || !(o->loaded || !o->in_db))
-        return 0;
+    if (!o || !(o->loaded || !o->in_db)) return 0;
     return o->loaded_as ? o->loaded_as : o->cls;
 }
 
@@ -347,23 +303,18 @@ bool st_is_dirty(tag_t tag)
 
 int st_check_writable(tag_t tag)
 {
-    if (st_g.deleted.count(tag))
-        return 1;
+    if (st_g.deleted.count(tag)) return 1;
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
-    if (!o->in_db || o->locked)
-        return 0;
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o->in_db || o->locked) return 0;
     return qv_push_error(51003, "Object %s is write-protected: it is neither new nor locked by this session",
-                   st_uid_of(tag).c_str());
+                         st_uid_of(tag).c_str());
 }
 
 int st_check_value(const st_attr &a, const st_value &v)
 {
-    if (a.flags & ST_ATTR_PSEUDO)
-        return qv_push_error(920009, "Attribute '%s' cannot be written", a.name.c_str());
-    if (!v.null)
-    {
+    if (a.flags & ST_ATTR_PSEUDO) return qv_push_error(920009, "Attribute '%s' cannot be written", a.name.c_str());
+    if (!v.null) {
         size_t count = a.type == ST_STRING ? v.s.size() : v.n.size();
         if (a.type == ST_STRING ? !v.n.empty() : !v.s.empty())
             return qv_push_error(920005, "Value of the wrong type for attribute '%s'", a.name.c_str());
@@ -374,16 +325,15 @@ int st_check_value(const st_attr &a, const st_value &v)
         if (a.type == ST_STRING && a.max_len > 0)
             for (const auto &s : v.s)
                 if (s.size() > (size_t)a.max_len)
-                    return qv_push_error(920006, "Value of '%s' is longer than %d characters", a.name.c_str(), a.max_len);
+                    return qv_push_error(920006, "Value of '%s' is longer than %d characters", a.name.c_str(),
+                                         a.max_len);
         if (a.type == ST_TREF && a.ref_cls)
-            for (int64_t t : v.n)
-            {
-                if (!t)
-                    continue;
+            for (int64_t t : v.n) {
+                if (!t) continue;
                 st_obj *r = st_fetch((tag_t)t);
                 if (!r || !st_is_descendant(r->cls, a.ref_cls))
                     return qv_push_error(920005, "Attribute '%s' must reference a %s", a.name.c_str(),
-                                   st_g.classes[a.ref_cls].name.c_str());
+                                         st_g.classes[a.ref_cls].name.c_str());
             }
         if (a.type == ST_UREF)
             for (int64_t t : v.n)
@@ -396,31 +346,25 @@ int st_check_value(const st_attr &a, const st_value &v)
 int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
 {
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     int p = st_attr_pos(o->cls, attr);
-    if (p < 0)
-        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+    if (p < 0) return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     const st_attr &a = st_g.attrs[attr];
-    if (int rc = st_check_value(a, v))
-        return rc;
+    if (int rc = st_check_value(a, v)) return rc;
     st_touch(tag);
     o->vals[p] = v;
     if (a.length == -1 && !v.null && v.s.empty() && v.n.empty())
         o->vals[p].null = true; /* an empty list is stored as no value */
     o->dirty = true;
-    if (a.flags & ST_ATTR_ROWS)
-        o->rows_dirty = true;
+    if (a.flags & ST_ATTR_ROWS) o->rows_dirty = true;
     return 0;
 }
 
 int st_set(tag_t tag, uint32_t attr, const st_value &v)
 {
     int rc = st_check_writable(tag);
-    if (rc == 1)
-        return 0;
-    if (rc)
-        return rc;
+    if (rc == 1) return 0;
+    if (rc) return rc;
     return st_set_raw(tag, attr, v);
 }
 
@@ -428,17 +372,14 @@ int st_get(tag_t tag, uint32_t attr, st_value &v)
 {
     v = st_value();
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
-    if (attr == st_g.pid_attr && attr)
-    {
+    if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (attr == st_g.pid_attr && attr) {
         v.null = false;
         v.s.push_back(st_uid_of(tag));
         return 0;
     }
     int p = st_attr_pos(o->cls, attr);
-    if (p < 0)
-        return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
+    if (p < 0) return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     v = o->vals[p];
     return 0;
 }
@@ -446,12 +387,9 @@ int st_get(tag_t tag, uint32_t attr, st_value &v)
 void st_keep_mod_stamp(tag_t tag, bool date, bool user)
 {
     st_obj *o = st_fetch(tag);
-    if (!o)
-        return;
-    if (date)
-        o->keep_date = true;
-    if (user)
-        o->keep_user = true;
+    if (!o) return;
+    if (date) o->keep_date = true;
+    if (user) o->keep_user = true;
 }
 
 bool st_save_required(tag_t tag)
@@ -469,11 +407,9 @@ bool st_save_required(tag_t tag)
 static int named_attr(tag_t tag, const char *attr, st_obj **po, const st_attr **pa)
 {
     *po = st_fetch(tag);
-    if (!*po)
-        return 920002;
+    if (!*po) return 920002;
     *pa = st_attr_of_class((*po)->cls, attr);
-    if (!*pa)
-        return 515156;
+    if (!*pa) return 515156;
     return 0;
 }
 
@@ -482,10 +418,10 @@ static int named_attr_to_set(tag_t tag, const char *attr, const st_attr **pa)
 {
     st_obj *o = nullptr;
     int rc = named_attr(tag, attr, &o, pa);
-    if (rc == 920002)
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (rc == 920002) return qv_push_error(920002, "Invalid object tag %u", tag);
     if (rc == 515156)
-        return qv_push_error(515156, "Attribute '%s' not defined for class %s", attr, st_g.classes[o->cls].name.c_str());
+        return qv_push_error(515156, "Attribute '%s' not defined for class %s", attr,
+                             st_g.classes[o->cls].name.c_str());
     return rc;
 }
 
@@ -494,11 +430,9 @@ int st_get_tag(tag_t tag, const char *attr, tag_t *v)
     *v = NULLTAG;
     st_obj *o = nullptr;
     const st_attr *a = nullptr;
-    if (int rc = named_attr(tag, attr, &o, &a))
-        return rc;
+    if (int rc = named_attr(tag, attr, &o, &a)) return rc;
     const st_value &val = o->vals[st_attr_pos(o->cls, a->id)];
-    if (!val.null && !val.n.empty())
-        *v = (tag_t)val.n[0];
+    if (!val.null && !val.n.empty()) *v = (tag_t)val.n[0];
     return 0;
 }
 
@@ -507,16 +441,13 @@ int st_get_string(tag_t tag, const char *attr, std::string &v)
     v.clear();
     st_obj *o = nullptr;
     const st_attr *a = nullptr;
-    if (int rc = named_attr(tag, attr, &o, &a))
-        return rc;
-    if (a->id == st_g.pid_attr)
-    {
+    if (int rc = named_attr(tag, attr, &o, &a)) return rc;
+    if (a->id == st_g.pid_attr) {
         v = st_uid_of(tag);
         return 0;
     }
     const st_value &val = o->vals[st_attr_pos(o->cls, a->id)];
-    if (!val.null && !val.s.empty())
-        v = val.s[0];
+    if (!val.null && !val.s.empty()) v = val.s[0];
     return 0;
 }
 
@@ -525,22 +456,18 @@ int st_get_int(tag_t tag, const char *attr, int64_t *v)
     *v = 0;
     st_obj *o = nullptr;
     const st_attr *a = nullptr;
-    if (int rc = named_attr(tag, attr, &o, &a))
-        return rc;
+    if (int rc = named_attr(tag, attr, &o, &a)) return rc;
     const st_value &val = o->vals[st_attr_pos(o->cls, a->id)];
-    if (!val.null && !val.n.empty())
-        *v = val.n[0];
+    if (!val.null && !val.n.empty()) *v = val.n[0];
     return 0;
 }
 
 int st_set_tag_by_name(tag_t tag, const char *attr, tag_t v)
 {
     const st_attr *a = nullptr;
-    if (int rc = named_attr_to_set(tag, attr, &a))
-        return rc;
+    if (int rc = named_attr_to_set(tag, attr, &a)) return rc;
     st_value val;
-    if (v)
-    {
+    if (v) {
         val.null = false;
         val.n.push_back(v);
     }
@@ -550,11 +477,9 @@ int st_set_tag_by_name(tag_t tag, const char *attr, tag_t v)
 int st_set_string_by_name(tag_t tag, const char *attr, const char *v)
 {
     const st_attr *a = nullptr;
-    if (int rc = named_attr_to_set(tag, attr, &a))
-        return rc;
+    if (int rc = named_attr_to_set(tag, attr, &a)) return rc;
     st_value val;
-    if (v)
-    {
+    if (v) {
         val.null = false;
         val.s.push_back(v);
     }
@@ -568,16 +493,13 @@ int st_set_string_by_name(tag_t tag, const char *attr, const char *v)
 int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vector<std::string> &vals,
                      const std::vector<std::string> &statuses)
 {
-    if (!st_fetch(tag))
-        return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!st_fetch(tag)) return qv_push_error(920002, "Invalid object tag %u", tag);
     nlohmann::json jv = vals, js = statuses;
     std::string v = jv.dump(), s = js.dump();
     int rc = st_tx_begin();
-    if (rc)
-        return rc;
+    if (rc) return rc;
     sqlite3_stmt *st = st_stmt("INSERT OR REPLACE INTO qv_l10n(tag, attr, lang, vals, statuses) VALUES(?, ?, ?, ?, ?)");
-    if (!st)
-    {
+    if (!st) {
         st_tx_end(false);
         return 920014;
     }
@@ -587,8 +509,7 @@ int st_set_localized(tag_t tag, uint32_t attr, const char *lang, const std::vect
     sqlite3_bind_text(st, 4, v.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 5, s.c_str(), -1, SQLITE_TRANSIENT);
     rc = st_step_done(st);
-    if (rc)
-    {
+    if (rc) {
         st_tx_end(false);
         return rc;
     }
@@ -600,18 +521,15 @@ int st_get_localized(tag_t tag, uint32_t attr, std::vector<std::pair<std::string
 {
     out.clear();
     sqlite3_stmt *st = st_stmt("SELECT lang, vals FROM qv_l10n WHERE tag=? AND attr=? ORDER BY lang");
-    if (!st)
-        return 920014;
+    if (!st) return 920014;
     sqlite3_bind_int64(st, 1, tag);
     sqlite3_bind_int(st, 2, (int)attr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-    {
+    while (sqlite3_step(st) == SQLITE_ROW) {
         std::vector<std::string> vals;
         nlohmann::json j = nlohmann::json::parse((const char *)sqlite3_column_text(st, 1), nullptr, false);
         if (j.is_array())
             for (auto &e : j)
-                if (e.is_string())
-                    vals.push_back(e.get<std::string>());
+                if (e.is_string()) vals.push_back(e.get<std::string>());
         out.emplace_back((const char *)sqlite3_column_text(st, 0), vals);
     }
     sqlite3_reset(st);

@@ -14,8 +14,7 @@
 static int find_named(const char *cls, const char *name, tag_t *out)
 {
     *out = NULLTAG;
-    if (name != nullptr && *name != '\0')
-        *out = it_find_one(cls, "name", name);
+    if (name != nullptr && *name != '\0') *out = it_find_one(cls, "name", name);
     return *out != NULLTAG ? 0 : HDK_no_such_type;
 }
 
@@ -23,12 +22,10 @@ static int name_of(tag_t obj, const char *cls, const char *call, char **name)
 {
     *name = nullptr;
     int rc = it_check(obj, cls, call);
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::string text;
     rc = it_get_str(obj, "name", text);
-    if (rc == 0)
-        *name = it_heap_str(text);
+    if (rc == 0) *name = it_heap_str(text);
     return rc;
 }
 
@@ -84,8 +81,7 @@ int ASSY_ask_occurrence_type_name(tag_t occurrence_type, char **name)
 /* 0 when obj may be written by this session (new or modify-locked); 51003 otherwise. */
 static int need_writable(tag_t obj, const char *call)
 {
-    if (st_is_new(obj) || st_is_locked(obj))
-        return 0;
+    if (st_is_new(obj) || st_is_locked(obj)) return 0;
     return qv_push_error(51003, "%s: the object %u is neither new nor locked for modification", call, (unsigned)obj);
 }
 
@@ -120,8 +116,7 @@ int ASSY_list_owning_revs_of_bvr(tag_t bvr, int *count, tag_t **revisions)
     QV_INJECT("ASSY_list_owning_revs_of_bvr");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_list_owning_revs_of_bvr");
     tag_t rev = NULLTAG;
-    if (rc == 0)
-        rc = it_get_tag(bvr, "revision", &rev);
+    if (rc == 0) rc = it_get_tag(bvr, "revision", &rev);
     if (rc == 0 && rev != NULLTAG) {
         *revisions = it_heap_tags(std::vector<tag_t>{rev});
         *count = 1;
@@ -135,8 +130,7 @@ static int create_stored(const char *cls, const std::string &name, tag_t *obj)
     *obj = NULLTAG;
     tag_t o = NULLTAG;
     int rc = st_create(it_cls(cls), &o);
-    if (rc == 0)
-        rc = it_set_str(o, "object_name", name.substr(0, 128).c_str());
+    if (rc == 0) rc = it_set_str(o, "object_name", name.substr(0, 128).c_str());
     *obj = o;
     return rc;
 }
@@ -146,26 +140,19 @@ int ASSY_create_bom_view(tag_t view_type, const char *, const char *, tag_t item
     *view = NULLTAG;
     QV_INJECT("ASSY_create_bom_view");
     int rc = it_check(view_type, "ViewType", "ASSY_create_bom_view");
-    if (rc == 0)
-        rc = it_check(item, "Item", "ASSY_create_bom_view");
-    if (rc == 0)
-        rc = need_writable(item, "ASSY_create_bom_view");
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_check(item, "Item", "ASSY_create_bom_view");
+    if (rc == 0) rc = need_writable(item, "ASSY_create_bom_view");
+    if (rc != 0) return rc;
     std::string id, type;
     it_get_str(item, "item_id", id);
     it_get_str(view_type, "name", type);
     tag_t v = NULLTAG;
     rc = create_stored("PSBOMView", id + "-" + type, &v);
-    if (rc == 0)
-        rc = it_set_tag(v, "view_type", view_type);
-    if (rc == 0)
-        rc = it_set_tag(v, "item", item);
-    if (rc == 0)
-        rc = it_store_new({v});
+    if (rc == 0) rc = it_set_tag(v, "view_type", view_type);
+    if (rc == 0) rc = it_set_tag(v, "item", item);
+    if (rc == 0) rc = it_store_new({v});
     if (rc != 0) {
-        if (v != NULLTAG)
-            st_unload(v);
+        if (v != NULLTAG) st_unload(v);
         return rc;
     }
     *view = v;
@@ -177,12 +164,9 @@ int ASSY_create_bvr(tag_t view, const char *, const char *, logical precise, tag
     *bvr = NULLTAG;
     QV_INJECT("ASSY_create_bvr");
     int rc = it_check(view, "PSBOMView", "ASSY_create_bvr");
-    if (rc == 0)
-        rc = it_check(revision, "ItemRevision", "ASSY_create_bvr");
-    if (rc == 0)
-        rc = need_writable(revision, "ASSY_create_bvr");
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_check(revision, "ItemRevision", "ASSY_create_bvr");
+    if (rc == 0) rc = need_writable(revision, "ASSY_create_bvr");
+    if (rc != 0) return rc;
     std::string id, rid, vname;
     tag_t item = bom_item_of(revision);
     it_get_str(item, "item_id", id);
@@ -192,19 +176,13 @@ int ASSY_create_bvr(tag_t view, const char *, const char *, logical precise, tag
     it_get_str(type, "name", vname);
     tag_t b = NULLTAG;
     rc = create_stored("PSBOMViewRevision", id + "/" + rid + "-" + vname, &b);
-    if (rc == 0)
-        rc = it_set_tag(b, "bom_view", view);
-    if (rc == 0)
-        rc = it_set_tag(b, "revision", revision);
-    if (rc == 0)
-        rc = it_set_log(b, "precise", precise != 0);
-    if (rc == 0)
-        rc = it_set_int(b, "max_seq_no", 0);
-    if (rc == 0)
-        rc = it_store_new({b});
+    if (rc == 0) rc = it_set_tag(b, "bom_view", view);
+    if (rc == 0) rc = it_set_tag(b, "revision", revision);
+    if (rc == 0) rc = it_set_log(b, "precise", precise != 0);
+    if (rc == 0) rc = it_set_int(b, "max_seq_no", 0);
+    if (rc == 0) rc = it_store_new({b});
     if (rc != 0) {
-        if (b != NULLTAG)
-            st_unload(b);
+        if (b != NULLTAG) st_unload(b);
         return rc;
     }
     *bvr = b;
@@ -217,8 +195,7 @@ int ASSY_ask_is_bvr_precise(tag_t bvr, logical *precise)
     QV_INJECT("ASSY_ask_is_bvr_precise");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_ask_is_bvr_precise");
     bool v = false;
-    if (rc == 0)
-        rc = it_get_log(bvr, "precise", &v);
+    if (rc == 0) rc = it_get_log(bvr, "precise", &v);
     *precise = v;
     return rc;
 }
@@ -226,8 +203,7 @@ int ASSY_ask_is_bvr_precise(tag_t bvr, logical *precise)
 static int set_precision(tag_t bvr, bool precise, const char *call)
 {
     int rc = it_check(bvr, "PSBOMViewRevision", call);
-    if (rc == 0)
-        rc = need_writable(bvr, call);
+    if (rc == 0) rc = need_writable(bvr, call);
     return rc != 0 ? rc : it_set_log(bvr, "precise", precise);
 }
 
@@ -251,26 +227,21 @@ int ASSY_set_bvr_imprecise(tag_t bvr)
 static int occ_edit(tag_t bvr, tag_t occ, const char *call)
 {
     int rc = it_check(bvr, "PSBOMViewRevision", call);
-    if (rc == 0)
-        rc = it_check(occ, "PSOccurrence", call);
-    if (rc != 0)
-        return rc;
-    if (bom_is_deleted(occ))
-        return qv_push_error(HDK_invalid_tag, "%s: the occurrence was deleted", call);
+    if (rc == 0) rc = it_check(occ, "PSOccurrence", call);
+    if (rc != 0) return rc;
+    if (bom_is_deleted(occ)) return qv_push_error(HDK_invalid_tag, "%s: the occurrence was deleted", call);
     tag_t parent = NULLTAG;
     it_get_tag(occ, "parent_bvr", &parent);
     if (parent != bvr)
         return qv_push_error(HDK_bad_argument, "%s: the occurrence is not one of this view revision", call);
-    if (!st_is_new(occ) && (rc = need_writable(bvr, call)) != 0)
-        return rc;
+    if (!st_is_new(occ) && (rc = need_writable(bvr, call)) != 0) return rc;
     return bom_touch_occurrence(bvr, occ);
 }
 
 static int occ_read(tag_t bvr, tag_t occ, const char *call)
 {
     int rc = it_check(bvr, "PSBOMViewRevision", call);
-    if (rc == 0)
-        rc = it_check(occ, "PSOccurrence", call);
+    if (rc == 0) rc = it_check(occ, "PSOccurrence", call);
     return rc;
 }
 
@@ -280,8 +251,7 @@ int ASSY_list_occurrences_of_bvr(tag_t bvr, int *count, tag_t **occurrences)
     *occurrences = nullptr;
     QV_INJECT("ASSY_list_occurrences_of_bvr");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_list_occurrences_of_bvr");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     std::vector<tag_t> v;
     bom_list_occurrences(bvr, v);
     *count = (int)v.size();
@@ -296,14 +266,11 @@ int ASSY_create_occurrences(tag_t bvr, tag_t child, tag_t child_view, int count,
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_create_occurrences");
     if (rc == 0 && !it_is(child, "Item") && !it_is(child, "ItemRevision"))
         rc = qv_push_error(HDK_invalid_tag, "ASSY_create_occurrences: the child is no item or revision");
-    if (rc == 0 && child_view != NULLTAG)
-        rc = it_check(child_view, "PSBOMView", "ASSY_create_occurrences");
+    if (rc == 0 && child_view != NULLTAG) rc = it_check(child_view, "PSBOMView", "ASSY_create_occurrences");
     if (rc == 0 && (count < 1 || count > 10000))
         rc = qv_push_error(HDK_bad_argument, "ASSY_create_occurrences: bad count %d", count);
-    if (rc == 0)
-        rc = need_writable(bvr, "ASSY_create_occurrences");
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = need_writable(bvr, "ASSY_create_occurrences");
+    if (rc != 0) return rc;
     std::vector<tag_t> made;
     for (int i = 0; i < count && rc == 0; ++i) {
         tag_t o = NULLTAG;
@@ -328,12 +295,9 @@ int ASSY_delete_occurrence(tag_t bvr, tag_t occurrence)
 {
     QV_INJECT("ASSY_delete_occurrence");
     int rc = occ_read(bvr, occurrence, "ASSY_delete_occurrence");
-    if (rc == 0 && !st_is_new(occurrence))
-        rc = need_writable(bvr, "ASSY_delete_occurrence");
-    if (rc == 0)
-        rc = bom_delete_occurrence(bvr, occurrence);
-    if (rc == 0)
-        bom_log(bvr, 2, occurrence);
+    if (rc == 0 && !st_is_new(occurrence)) rc = need_writable(bvr, "ASSY_delete_occurrence");
+    if (rc == 0) rc = bom_delete_occurrence(bvr, occurrence);
+    if (rc == 0) bom_log(bvr, 2, occurrence);
     return rc;
 }
 
@@ -341,8 +305,7 @@ int ASSY_set_occurrence_qty(tag_t bvr, tag_t occurrence, double quantity)
 {
     QV_INJECT("ASSY_set_occurrence_qty");
     int rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_qty");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     st_value v;
     v.null = false;
     int64_t bits = 0;
@@ -366,8 +329,7 @@ int ASSY_set_occurrence_type(tag_t bvr, tag_t occurrence, const char *type_name)
     tag_t type = NULLTAG;
     if (type_name != nullptr && *type_name != '\0') {
         type = it_find_one("OccurrenceType", "name", type_name);
-        if (type == NULLTAG)
-            return qv_push_error(HDK_no_such_type, "No occurrence type named \"%s\"", type_name);
+        if (type == NULLTAG) return qv_push_error(HDK_no_such_type, "No occurrence type named \"%s\"", type_name);
     }
     int rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_type");
     return rc != 0 ? rc : it_set_tag(occurrence, "occ_type", type);
@@ -379,10 +341,8 @@ int ASSY_ask_seq_no(tag_t bvr, tag_t occurrence, char **seq_no)
     QV_INJECT("ASSY_ask_seq_no");
     int rc = occ_read(bvr, occurrence, "ASSY_ask_seq_no");
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(occurrence, "seq_no", s);
-    if (rc == 0)
-        *seq_no = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(occurrence, "seq_no", s);
+    if (rc == 0) *seq_no = it_heap_str(s);
     return rc;
 }
 
@@ -391,8 +351,7 @@ int ASSY_bvr_ask_default_next_seq_no(tag_t bvr, tag_t, char **seq_no)
     *seq_no = nullptr;
     QV_INJECT("ASSY_bvr_ask_default_next_seq_no");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_bvr_ask_default_next_seq_no");
-    if (rc != 0)
-        return rc;
+    if (rc != 0) return rc;
     /* kept per view revision as its highest numeric find number, never found by a scan */
     *seq_no = it_heap_str(std::to_string(bom_max_seq_no(bvr) + 10));
     return 0;
@@ -404,10 +363,8 @@ int ASSY_set_seq_no(tag_t bvr, tag_t occurrence, const char *seq_no)
     if (seq_no != nullptr && strlen(seq_no) > 32)
         return qv_push_error(HDK_text_too_long, "ASSY_set_seq_no: the find number is longer than 32 characters");
     int rc = occ_edit(bvr, occurrence, "ASSY_set_seq_no");
-    if (rc == 0)
-        rc = it_set_str(occurrence, "seq_no", seq_no != nullptr ? seq_no : "");
-    if (rc == 0)
-        bom_note_seq_no(bvr, seq_no);
+    if (rc == 0) rc = it_set_str(occurrence, "seq_no", seq_no != nullptr ? seq_no : "");
+    if (rc == 0) bom_note_seq_no(bvr, seq_no);
     return rc;
 }
 
@@ -417,20 +374,15 @@ int ASSY_set_occurrence_note_text(tag_t bvr, tag_t occurrence, tag_t note_type, 
     int rc = it_check(note_type, "NoteType", "ASSY_set_occurrence_note_text");
     if (rc == 0 && text != nullptr && strlen(text) > 240)
         rc = qv_push_error(HDK_text_too_long, "ASSY_set_occurrence_note_text: the note is longer than 240 characters");
-    if (rc == 0)
-        rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_note_text");
+    if (rc == 0) rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_note_text");
     std::vector<tag_t> types;
     std::vector<std::string> texts;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "note_types", types);
-    if (rc == 0)
-        rc = it_get_strs(occurrence, "note_texts", texts);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(occurrence, "note_types", types);
+    if (rc == 0) rc = it_get_strs(occurrence, "note_texts", texts);
+    if (rc != 0) return rc;
     texts.resize(types.size());
     size_t i = 0;
-    while (i < types.size() && types[i] != note_type)
-        ++i;
+    while (i < types.size() && types[i] != note_type) ++i;
     if (i == types.size()) {
         types.push_back(note_type);
         texts.push_back("");
@@ -446,20 +398,14 @@ int ASSY_delete_occurrence_note(tag_t bvr, tag_t occurrence, tag_t note_type)
     int rc = occ_read(bvr, occurrence, "ASSY_delete_occurrence_note");
     std::vector<tag_t> types;
     std::vector<std::string> texts;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "note_types", types);
-    if (rc == 0)
-        rc = it_get_strs(occurrence, "note_texts", texts);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(occurrence, "note_types", types);
+    if (rc == 0) rc = it_get_strs(occurrence, "note_texts", texts);
+    if (rc != 0) return rc;
     texts.resize(types.size());
     size_t i = 0;
-    while (i < types.size() && types[i] != note_type)
-        ++i;
-    if (i == types.size())
-        return qv_push_error(43020, "The occurrence has no note of that type");
-    if ((rc = occ_edit(bvr, occurrence, "ASSY_delete_occurrence_note")) != 0)
-        return rc;
+    while (i < types.size() && types[i] != note_type) ++i;
+    if (i == types.size()) return qv_push_error(43020, "The occurrence has no note of that type");
+    if ((rc = occ_edit(bvr, occurrence, "ASSY_delete_occurrence_note")) != 0) return rc;
     types.erase(types.begin() + (long)i);
     texts.erase(texts.begin() + (long)i);
     rc = it_set_tags(occurrence, "note_types", types);
@@ -473,10 +419,8 @@ int ASSY_add_substitute(tag_t bvr, tag_t occurrence, tag_t substitute, tag_t)
         return qv_push_error(HDK_invalid_tag, "ASSY_add_substitute: the substitute is no item or revision");
     int rc = occ_edit(bvr, occurrence, "ASSY_add_substitute");
     std::vector<tag_t> subs;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "substitutes", subs);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(occurrence, "substitutes", subs);
+    if (rc != 0) return rc;
     subs.push_back(substitute);
     return it_set_tags(occurrence, "substitutes", subs);
 }
@@ -488,8 +432,7 @@ int ASSY_occ_eff_ask_effs(tag_t bvr, tag_t occurrence, int *count, tag_t **effec
     QV_INJECT("ASSY_occ_eff_ask_effs");
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_ask_effs");
     std::vector<tag_t> v;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "effectivities", v);
+    if (rc == 0) rc = it_get_tags(occurrence, "effectivities", v);
     if (rc == 0) {
         *count = (int)v.size();
         *effectivities = it_heap_tags(v);
@@ -502,13 +445,10 @@ int ASSY_occ_eff_ask_id(tag_t bvr, tag_t occurrence, tag_t effectivity, char **i
     *id = nullptr;
     QV_INJECT("ASSY_occ_eff_ask_id");
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_ask_id");
-    if (rc == 0)
-        rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_ask_id");
+    if (rc == 0) rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_ask_id");
     std::string s;
-    if (rc == 0)
-        rc = it_get_str(effectivity, "effectivity_id", s);
-    if (rc == 0)
-        *id = it_heap_str(s);
+    if (rc == 0) rc = it_get_str(effectivity, "effectivity_id", s);
+    if (rc == 0) *id = it_heap_str(s);
     return rc;
 }
 
@@ -518,22 +458,17 @@ int ASSY_occ_eff_create(tag_t bvr, tag_t occurrence, tag_t *effectivity)
     QV_INJECT("ASSY_occ_eff_create");
     int rc = occ_edit(bvr, occurrence, "ASSY_occ_eff_create");
     std::vector<tag_t> effs;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "effectivities", effs);
+    if (rc == 0) rc = it_get_tags(occurrence, "effectivities", effs);
     tag_t e = NULLTAG;
-    if (rc == 0)
-        rc = st_create(it_cls("Effectivity"), &e);
-    if (rc == 0)
-        rc = it_set_int(e, "range_type", 2);
-    if (rc == 0)
-        rc = it_store_new({e});
+    if (rc == 0) rc = st_create(it_cls("Effectivity"), &e);
+    if (rc == 0) rc = it_set_int(e, "range_type", 2);
+    if (rc == 0) rc = it_store_new({e});
     if (rc == 0) {
         effs.push_back(e);
         rc = it_set_tags(occurrence, "effectivities", effs);
     }
     if (rc != 0) {
-        if (e != NULLTAG)
-            st_unload(e);
+        if (e != NULLTAG) st_unload(e);
         return rc;
     }
     *effectivity = e;
@@ -544,36 +479,28 @@ int ASSY_occ_eff_set_id(tag_t bvr, tag_t occurrence, tag_t effectivity, const ch
 {
     QV_INJECT("ASSY_occ_eff_set_id");
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_set_id");
-    if (rc == 0)
-        rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_set_id");
-    if (rc == 0)
-        rc = need_writable(effectivity, "ASSY_occ_eff_set_id");
+    if (rc == 0) rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_set_id");
+    if (rc == 0) rc = need_writable(effectivity, "ASSY_occ_eff_set_id");
     return rc != 0 ? rc : it_set_str(effectivity, "effectivity_id", id != nullptr ? id : "");
 }
 
-int ASSY_occ_eff_set_dates(tag_t bvr, tag_t occurrence, tag_t effectivity, int count, const date_t *dates,
-                           int open_end, logical)
+int ASSY_occ_eff_set_dates(tag_t bvr, tag_t occurrence, tag_t effectivity, int count, const date_t *dates, int open_end,
+                           logical)
 {
     QV_INJECT("ASSY_occ_eff_set_dates");
     if (count < 1 || count > 2 || dates == nullptr)
         return qv_push_error(HDK_bad_argument, "ASSY_occ_eff_set_dates: bad date count %d", count);
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_set_dates");
-    if (rc == 0)
-        rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_set_dates");
+    if (rc == 0) rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_set_dates");
     bool took = false;
-    if (rc == 0)
-        rc = it_link_begin(effectivity, &took);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_link_begin(effectivity, &took);
+    if (rc != 0) return rc;
     st_value v;
     v.null = false;
-    for (int i = 0; i < count; ++i)
-        v.n.push_back(st_date_pack(dates[i]));
+    for (int i = 0; i < count; ++i) v.n.push_back(st_date_pack(dates[i]));
     rc = it_set_value(effectivity, "date_ranges", v, true);
-    if (rc == 0)
-        rc = it_set_int(effectivity, "open_end", open_end ? 1 : 0, true);
-    if (rc == 0)
-        rc = it_set_int(effectivity, "range_type", 2, true);
+    if (rc == 0) rc = it_set_int(effectivity, "open_end", open_end ? 1 : 0, true);
+    if (rc == 0) rc = it_set_int(effectivity, "range_type", 2, true);
     return it_link_end(effectivity, took, rc);
 }
 
@@ -581,18 +508,13 @@ int ASSY_occ_eff_add_eff(tag_t bvr, tag_t occurrence, tag_t effectivity)
 {
     QV_INJECT("ASSY_occ_eff_add_eff");
     int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_add_eff");
-    if (rc == 0)
-        rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_add_eff");
+    if (rc == 0) rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_add_eff");
     std::vector<tag_t> effs;
-    if (rc == 0)
-        rc = it_get_tags(occurrence, "effectivities", effs);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_get_tags(occurrence, "effectivities", effs);
+    if (rc != 0) return rc;
     for (tag_t e : effs)
-        if (e == effectivity)
-            return 0;
-    if ((rc = occ_edit(bvr, occurrence, "ASSY_occ_eff_add_eff")) != 0)
-        return rc;
+        if (e == effectivity) return 0;
+    if ((rc = occ_edit(bvr, occurrence, "ASSY_occ_eff_add_eff")) != 0) return rc;
     effs.push_back(effectivity);
     return it_set_tags(occurrence, "effectivities", effs);
 }

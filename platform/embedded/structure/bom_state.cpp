@@ -10,16 +10,16 @@
 #include "qv_store.h"
 #include "qv_structure.h"
 
-namespace {
-
-struct bvr_state
+namespace
 {
-    std::vector<tag_t> touched;          /* new or changed occurrences, in first-touch order */
+
+struct bvr_state {
+    std::vector<tag_t> touched; /* new or changed occurrences, in first-touch order */
     std::unordered_set<tag_t> touched_set;
-    std::vector<tag_t> fresh;            /* new occurrences not stored yet, creation order */
+    std::vector<tag_t> fresh; /* new occurrences not stored yet, creation order */
     std::vector<tag_t> deleted;
-    std::vector<bom_change> log;         /* ASSY_ changes for open windows */
-    int max_seq = -1;                    /* -1: not read yet */
+    std::vector<bom_change> log; /* ASSY_ changes for open windows */
+    int max_seq = -1;            /* -1: not read yet */
     bool max_seq_dirty = false;
 };
 
@@ -35,19 +35,16 @@ bvr_state &state_of(tag_t bvr)
 
 void remember(bvr_state &s, tag_t occ)
 {
-    if (s.touched_set.insert(occ).second)
-        s.touched.push_back(occ);
+    if (s.touched_set.insert(occ).second) s.touched.push_back(occ);
 }
 
 } // namespace
 
 tag_t bom_item_of(tag_t obj)
 {
-    if (it_is(obj, "Item"))
-        return obj;
+    if (it_is(obj, "Item")) return obj;
     tag_t item = NULLTAG;
-    if (it_is(obj, "ItemRevision"))
-        it_get_tag(obj, "items_tag", &item);
+    if (it_is(obj, "ItemRevision")) it_get_tag(obj, "items_tag", &item);
     return item;
 }
 
@@ -69,18 +66,15 @@ static void items_above(tag_t item, std::unordered_set<tag_t> &above)
                 for (tag_t o : kv.second.fresh) {
                     tag_t c = NULLTAG;
                     it_get_tag(o, "child_item", &c);
-                    if (c == t)
-                        occs.push_back(o);
+                    if (c == t) occs.push_back(o);
                 }
             for (tag_t o : occs) {
-                if (g_deleted.count(o))
-                    continue;
+                if (g_deleted.count(o)) continue;
                 tag_t bvr = NULLTAG, rev = NULLTAG;
                 it_get_tag(o, "parent_bvr", &bvr);
                 it_get_tag(bvr, "revision", &rev);
                 tag_t parent = bom_item_of(rev);
-                if (parent != NULLTAG && above.insert(parent).second)
-                    todo.push_back(parent);
+                if (parent != NULLTAG && above.insert(parent).second) todo.push_back(parent);
             }
         }
     }
@@ -91,8 +85,7 @@ int bom_check_cycle(tag_t bvr, tag_t child)
     tag_t rev = NULLTAG;
     it_get_tag(bvr, "revision", &rev);
     tag_t parent = bom_item_of(rev), child_item = bom_item_of(child);
-    if (parent == NULLTAG || child_item == NULLTAG)
-        return 0;
+    if (parent == NULLTAG || child_item == NULLTAG) return 0;
     auto it = g_above.find(parent);
     if (it == g_above.end()) {
         /* a new occurrence elsewhere may have changed what lies above other items: keep only
@@ -101,32 +94,28 @@ int bom_check_cycle(tag_t bvr, tag_t child)
         it = g_above.emplace(parent, std::unordered_set<tag_t>()).first;
         items_above(parent, it->second);
     }
-    if (it->second.count(child_item) == 0)
-        return 0;
+    if (it->second.count(child_item) == 0) return 0;
     std::string pid, cid;
     it_get_str(parent, "item_id", pid);
     it_get_str(child_item, "item_id", cid);
     if (parent == child_item)
-        return qv_push_error(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' cannot be put under itself", pid.c_str());
-    return qv_push_error(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' already contains '%s', so '%s' cannot go under '%s'",
-                   cid.c_str(), pid.c_str(), cid.c_str(), pid.c_str());
+        return qv_push_error(QV_STRUCTURE_CYCLE, "Cycle in the structure: '%s' cannot be put under itself",
+                             pid.c_str());
+    return qv_push_error(QV_STRUCTURE_CYCLE,
+                         "Cycle in the structure: '%s' already contains '%s', so '%s' cannot go under '%s'",
+                         cid.c_str(), pid.c_str(), cid.c_str(), pid.c_str());
 }
 
 int bom_new_occurrence(tag_t bvr, tag_t child, tag_t child_view, tag_t *occ)
 {
     *occ = NULLTAG;
-    if (int rc = bom_check_cycle(bvr, child))
-        return rc;
+    if (int rc = bom_check_cycle(bvr, child)) return rc;
     tag_t o = NULLTAG;
     int rc = st_create(it_cls("PSOccurrence"), &o);
-    if (rc == 0)
-        rc = it_set_tag(o, "parent_bvr", bvr);
-    if (rc == 0)
-        rc = it_set_tag(o, "child_item", child);
-    if (rc == 0 && child_view != NULLTAG)
-        rc = it_set_tag(o, "child_bv", child_view);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = it_set_tag(o, "parent_bvr", bvr);
+    if (rc == 0) rc = it_set_tag(o, "child_item", child);
+    if (rc == 0 && child_view != NULLTAG) rc = it_set_tag(o, "child_bv", child_view);
+    if (rc != 0) return rc;
     bvr_state &s = state_of(bvr);
     remember(s, o);
     s.fresh.push_back(o);
@@ -150,11 +139,9 @@ int bom_new_occurrence(tag_t bvr, tag_t child, tag_t child_view, tag_t *occ)
 
 int bom_touch_occurrence(tag_t bvr, tag_t occ)
 {
-    if (g_deleted.count(occ))
-        return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted", (unsigned)occ);
+    if (g_deleted.count(occ)) return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted", (unsigned)occ);
     if (!st_is_new(occ) && !st_is_locked(occ))
-        if (int rc = st_lock(occ, true, false))
-            return rc;
+        if (int rc = st_lock(occ, true, false)) return rc;
     remember(state_of(bvr), occ);
     return 0;
 }
@@ -190,8 +177,7 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
     auto it = g_bvrs.find(bvr);
     if (it != g_bvrs.end())
         for (tag_t o : it->second.fresh)
-            if (st_tag_valid(o))
-                occs.push_back(o);
+            if (st_tag_valid(o)) occs.push_back(o);
     if (!g_deleted.empty())
         occs.erase(std::remove_if(occs.begin(), occs.end(), [](tag_t o) { return g_deleted.count(o) != 0; }),
                    occs.end());
@@ -207,16 +193,13 @@ bool bom_has_pending(tag_t bvr)
 int bom_flush(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
-    if (it == g_bvrs.end())
-        return 0;
+    if (it == g_bvrs.end()) return 0;
     bvr_state &s = it->second;
     int rc = 0;
     if (!s.deleted.empty()) {
         rc = st_delete((int)s.deleted.size(), s.deleted.data(), false);
-        if (rc != 0)
-            return rc;
-        for (tag_t o : s.deleted)
-            g_deleted.erase(o);
+        if (rc != 0) return rc;
+        for (tag_t o : s.deleted) g_deleted.erase(o);
         s.deleted.clear();
     }
     /* an occurrence never stored and unloaded since (a failed line's) is gone: forget it */
@@ -235,23 +218,19 @@ int bom_flush(tag_t bvr)
             with_bvr = true;
         } else
             rc = st_write_through(bvr, a, v);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
         s.max_seq_dirty = false;
     }
-    if (with_bvr)
-        save.push_back(bvr);
+    if (with_bvr) save.push_back(bvr);
     if (!save.empty()) {
         /* saved occurrences leave the session's cache: a window keeps only their tags */
         std::vector<tag_t> occs(s.touched);
         if (with_bvr) {
             rc = st_save((int)occs.size(), occs.data(), true, false);
-            if (rc == 0)
-                rc = st_save(1, &bvr, false, false);
+            if (rc == 0) rc = st_save(1, &bvr, false, false);
         } else
             rc = st_save((int)occs.size(), occs.data(), true, false);
-        if (rc != 0)
-            return rc;
+        if (rc != 0) return rc;
     }
     s.touched.clear();
     s.touched_set.clear();
@@ -261,8 +240,7 @@ int bom_flush(tag_t bvr)
     if (!tree_bvr_in_window(bvr)) {
         s.log.clear();
         s.log.shrink_to_fit();
-        if (!s.max_seq_dirty)
-            g_bvrs.erase(it);
+        if (!s.max_seq_dirty) g_bvrs.erase(it);
     }
     return 0;
 }
@@ -270,17 +248,12 @@ int bom_flush(tag_t bvr)
 void bom_drop(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
-    if (it == g_bvrs.end())
-        return;
+    if (it == g_bvrs.end()) return;
     bvr_state &s = it->second;
-    for (tag_t o : s.touched)
-        st_unload(o); /* a new one is discarded, a changed one loses its changes and lock */
-    for (tag_t o : s.deleted)
-        g_deleted.erase(o);
-    for (tag_t o : s.fresh)
-        g_deleted.erase(o);
-    if (!s.fresh.empty())
-        g_above.clear(); /* dropped occurrences may have been counted in it */
+    for (tag_t o : s.touched) st_unload(o); /* a new one is discarded, a changed one loses its changes and lock */
+    for (tag_t o : s.deleted) g_deleted.erase(o);
+    for (tag_t o : s.fresh) g_deleted.erase(o);
+    if (!s.fresh.empty()) g_above.clear(); /* dropped occurrences may have been counted in it */
     s.touched.clear();
     s.touched_set.clear();
     s.fresh.clear();
@@ -299,10 +272,8 @@ void bom_log_since(tag_t bvr, size_t from, std::vector<bom_change> &out)
 {
     out.clear();
     auto it = g_bvrs.find(bvr);
-    if (it == g_bvrs.end())
-        return;
-    for (size_t i = from; i < it->second.log.size(); ++i)
-        out.push_back(it->second.log[i]);
+    if (it == g_bvrs.end()) return;
+    for (size_t i = from; i < it->second.log.size(); ++i) out.push_back(it->second.log[i]);
 }
 
 void bom_log(tag_t bvr, int op, tag_t occ)
@@ -313,8 +284,7 @@ void bom_log(tag_t bvr, int op, tag_t occ)
 /* The numeric value of a find number, -1 when it is not a plain number. */
 static long seq_number(const char *s)
 {
-    if (s == nullptr || *s == '\0')
-        return -1;
+    if (s == nullptr || *s == '\0') return -1;
     char *end = nullptr;
     long v = strtol(s, &end, 10);
     return (end && *end == '\0' && v >= 0 && v < 1000000000L) ? v : -1;
@@ -326,8 +296,7 @@ int bom_max_seq_no(tag_t bvr)
     if (s.max_seq < 0) {
         int v = 0;
         st_value val;
-        if (it_get_value(bvr, "max_seq_no", val) == 0 && !val.null && !val.n.empty())
-            v = (int)val.n[0];
+        if (it_get_value(bvr, "max_seq_no", val) == 0 && !val.null && !val.n.empty()) v = (int)val.n[0];
         s.max_seq = v;
     }
     return s.max_seq;
@@ -336,8 +305,7 @@ int bom_max_seq_no(tag_t bvr)
 void bom_note_seq_no(tag_t bvr, const char *seq_no)
 {
     long v = seq_number(seq_no);
-    if (v < 0)
-        return;
+    if (v < 0) return;
     bvr_state &s = state_of(bvr);
     if (v > bom_max_seq_no(bvr)) {
         s.max_seq = (int)v;
@@ -347,16 +315,14 @@ void bom_note_seq_no(tag_t bvr, const char *seq_no)
 
 tag_t bom_bvr_of_type(tag_t rev, tag_t view_type)
 {
-    if (rev == NULLTAG)
-        return NULLTAG;
+    if (rev == NULLTAG) return NULLTAG;
     std::vector<tag_t> bvrs;
     it_find_ref("PSBOMViewRevision", "revision", rev, bvrs);
     for (tag_t b : bvrs) {
         tag_t view = NULLTAG, type = NULLTAG;
         it_get_tag(b, "bom_view", &view);
         it_get_tag(view, "view_type", &type);
-        if (type == view_type)
-            return b;
+        if (type == view_type) return b;
     }
     return NULLTAG;
 }

@@ -20,32 +20,31 @@
 #include "qv_store.h"
 #include "qv_structure.h"
 
-namespace {
-
-struct line_t
+namespace
 {
+
+struct line_t {
     tag_t window = NULLTAG;
-    tag_t parent = NULLTAG;      /* NULLTAG for the top line */
-    tag_t occ = NULLTAG;         /* NULLTAG for the top line */
+    tag_t parent = NULLTAG; /* NULLTAG for the top line */
+    tag_t occ = NULLTAG;    /* NULLTAG for the top line */
     tag_t item = NULLTAG;
     tag_t rev = NULLTAG;
-    tag_t bvr = NULLTAG;         /* the line's own view revision of the window's view type */
+    tag_t bvr = NULLTAG; /* the line's own view revision of the window's view type */
     bool bvr_known = false;
-    bool loaded = false;         /* children listed */
-    bool substitute = false;     /* a substitute line: occ is the occurrence, item/rev the stand-in */
+    bool loaded = false;     /* children listed */
+    bool substitute = false; /* a substitute line: occ is the occurrence, item/rev the stand-in */
     size_t log_seen = 0;
     std::vector<tag_t> children;
 };
 
-struct window_t
-{
+struct window_t {
     tag_t rule = NULLTAG;
     tag_t view_type = NULLTAG;
     tag_t top = NULLTAG;
     bool absocc_mode = false;
     tag_t absocc_ctx = NULLTAG;
-    std::vector<tag_t> lines;             /* every line handle made in it */
-    std::unordered_set<tag_t> edited;     /* view revisions edited through its lines */
+    std::vector<tag_t> lines;         /* every line handle made in it */
+    std::unordered_set<tag_t> edited; /* view revisions edited through its lines */
 };
 
 std::unordered_map<tag_t, window_t> g_windows;
@@ -54,25 +53,52 @@ std::unordered_map<tag_t, line_t> g_lines;
 std::unordered_map<tag_t, std::vector<tag_t>> g_by_bvr;
 
 /* Built-in line attributes; every attribute of the occurrence class follows from OCC_BASE. */
-enum
-{
-    A_LINE_NAME = 1, A_OCCURRENCE, A_ITEM, A_REVISION, A_PARENT, A_ITEM_ID, A_ITEM_NAME, A_REV_ID,
-    A_REV_TYPE, A_QUANTITY, A_SEQ_NO, A_ABS_OCC_ID, A_HAS_CHILDREN, A_HAS_DATE_EFF, A_OCC_EFF,
-    A_HAS_OCC_EFF, A_HAS_LEGACY_EFF, A_HAS_UNIFIED_EFF, A_LAST
+enum {
+    A_LINE_NAME = 1,
+    A_OCCURRENCE,
+    A_ITEM,
+    A_REVISION,
+    A_PARENT,
+    A_ITEM_ID,
+    A_ITEM_NAME,
+    A_REV_ID,
+    A_REV_TYPE,
+    A_QUANTITY,
+    A_SEQ_NO,
+    A_ABS_OCC_ID,
+    A_HAS_CHILDREN,
+    A_HAS_DATE_EFF,
+    A_OCC_EFF,
+    A_HAS_OCC_EFF,
+    A_HAS_LEGACY_EFF,
+    A_HAS_UNIFIED_EFF,
+    A_LAST
 };
-const char *const k_builtin[] = {nullptr, "bl_line_name", "bl_occurrence", "bl_item", "bl_revision",
-                                 "bl_parent", "bl_item_item_id", "bl_item_object_name",
-                                 "bl_rev_item_revision_id", "bl_rev_object_type", "bl_quantity",
-                                 "bl_sequence_no", "bl_abs_occ_id", "bl_has_children",
-                                 "bl_has_date_effectivity", "bl_occ_effectivity", "bl_has_occ_effectivity",
-                                 "bl_has_legacy_occ_effectivity", "bl_has_unified_occ_effectivity"};
+const char *const k_builtin[] = {nullptr,
+                                 "bl_line_name",
+                                 "bl_occurrence",
+                                 "bl_item",
+                                 "bl_revision",
+                                 "bl_parent",
+                                 "bl_item_item_id",
+                                 "bl_item_object_name",
+                                 "bl_rev_item_revision_id",
+                                 "bl_rev_object_type",
+                                 "bl_quantity",
+                                 "bl_sequence_no",
+                                 "bl_abs_occ_id",
+                                 "bl_has_children",
+                                 "bl_has_date_effectivity",
+                                 "bl_occ_effectivity",
+                                 "bl_has_occ_effectivity",
+                                 "bl_has_legacy_occ_effectivity",
+                                 "bl_has_unified_occ_effectivity"};
 const int k_builtin_mode[] = {0, 1, 4, 4, 4, 4, 1, 1, 1, 1, 5, 1, 1, 2, 1, 1, 1, 1, 1};
 const int OCC_BASE = 1000;
 
 enum { M_STRING = 1, M_LOGICAL = 2, M_INT = 3, M_TAG = 4, M_DOUBLE = 5 };
 
-struct value_t
-{
+struct value_t {
     int mode = M_STRING;
     std::string s;
     int64_t i = 0;
@@ -128,8 +154,7 @@ tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
     l.occ = occ;
     l.substitute = sub != NULLTAG;
     tag_t child = sub;
-    if (child == NULLTAG)
-        it_get_tag(occ, "child_item", &child);
+    if (child == NULLTAG) it_get_tag(occ, "child_item", &child);
     if (it_is(child, "ItemRevision")) {
         l.rev = child;
         l.item = bom_item_of(child);
@@ -139,8 +164,7 @@ tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
     }
     tag_t h = st_new_handle();
     g_lines.emplace(h, std::move(l));
-    if (w != nullptr)
-        w->lines.push_back(h);
+    if (w != nullptr) w->lines.push_back(h);
     return h;
 }
 
@@ -148,20 +172,17 @@ tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
 void load_children(tag_t h)
 {
     line_t *l = line_of(h);
-    if (l == nullptr || l->loaded || l->substitute)
-        return;
+    if (l == nullptr || l->loaded || l->substitute) return;
     tag_t bvr = line_bvr(*l);
     l->loaded = true;
-    if (bvr == NULLTAG)
-        return;
+    if (bvr == NULLTAG) return;
     l->log_seen = bom_log_size(bvr);
     std::vector<tag_t> occs;
     bom_list_occurrences(bvr, occs);
     std::vector<tag_t> kids;
     kids.reserve(occs.size());
     tag_t wh = l->window;
-    for (tag_t o : occs)
-        kids.push_back(make_line(wh, h, o));
+    for (tag_t o : occs) kids.push_back(make_line(wh, h, o));
     l = line_of(h); /* make_line may have moved the map's nodes' storage: look it up again */
     l->children = std::move(kids);
     g_by_bvr[bvr].push_back(h);
@@ -170,15 +191,13 @@ void load_children(tag_t h)
 void forget_line(tag_t h)
 {
     line_t *l = line_of(h);
-    if (l == nullptr)
-        return;
+    if (l == nullptr) return;
     if (l->loaded && l->bvr != NULLTAG) {
         auto it = g_by_bvr.find(l->bvr);
         if (it != g_by_bvr.end()) {
             auto &v = it->second;
             v.erase(std::remove(v.begin(), v.end(), h), v.end());
-            if (v.empty())
-                g_by_bvr.erase(it);
+            if (v.empty()) g_by_bvr.erase(it);
         }
     }
     g_lines.erase(h);
@@ -195,8 +214,7 @@ std::string abs_key(const line_t &l, tag_t lh)
     tag_t cur = lh;
     while (cur != ctx) {
         const line_t *c = line_of(cur);
-        if (c == nullptr || c->parent == NULLTAG)
-            break;
+        if (c == nullptr || c->parent == NULLTAG) break;
         path.push_back(c->occ);
         cur = c->parent;
     }
@@ -210,15 +228,13 @@ std::string abs_key(const line_t &l, tag_t lh)
 int read_abs_occ_id(const line_t &l, tag_t lh, std::string &out)
 {
     out.clear();
-    if (l.occ == NULLTAG)
-        return 0;
+    if (l.occ == NULLTAG) return 0;
     std::vector<std::string> ids, ctxs;
     it_get_strs(l.occ, "abs_occ_ids", ids);
     it_get_strs(l.occ, "abs_occ_ctxs", ctxs);
     std::string key = abs_key(l, lh);
     for (size_t i = 0; i < ctxs.size() && i < ids.size(); ++i)
-        if (ctxs[i] == key)
-            out = ids[i];
+        if (ctxs[i] == key) out = ids[i];
     return 0;
 }
 
@@ -237,8 +253,7 @@ std::string eff_text(tag_t occ, int which)
     case A_HAS_OCC_EFF: return any ? "true" : "false";
     case A_HAS_DATE_EFF: {
         bool dates = false;
-        if (legacy != NULLTAG)
-            effs.push_back(legacy);
+        if (legacy != NULLTAG) effs.push_back(legacy);
         for (tag_t e : effs) {
             std::vector<int64_t> d;
             it_get_ints(e, "date_ranges", d);
@@ -248,8 +263,7 @@ std::string eff_text(tag_t occ, int which)
     }
     default: {
         std::string text;
-        if (legacy != NULLTAG)
-            effs.insert(effs.begin(), legacy);
+        if (legacy != NULLTAG) effs.insert(effs.begin(), legacy);
         for (tag_t e : effs) {
             std::string id;
             it_get_str(e, "effectivity_id", id);
@@ -269,22 +283,20 @@ const st_class *occ_class()
 const st_attr *occ_attr(int id)
 {
     const st_class *c = occ_class();
-    if (c == nullptr || id <= OCC_BASE || id - OCC_BASE > (int)c->attrs.size())
-        return nullptr;
+    if (c == nullptr || id <= OCC_BASE || id - OCC_BASE > (int)c->attrs.size()) return nullptr;
     return st_attr_by_id((uint32_t)c->attrs[(size_t)(id - OCC_BASE - 1)]);
 }
 
 int mode_of(int id)
 {
-    if (id > 0 && id < A_LAST)
-        return k_builtin_mode[id];
+    if (id > 0 && id < A_LAST) return k_builtin_mode[id];
     const st_attr *a = occ_attr(id);
-    if (a == nullptr)
-        return 0;
+    if (a == nullptr) return 0;
     switch (a->type) {
     case ST_LOGICAL: return M_LOGICAL;
     case ST_INT: return M_INT;
-    case ST_TREF: case ST_UREF: return M_TAG;
+    case ST_TREF:
+    case ST_UREF: return M_TAG;
     case ST_DOUBLE: return M_DOUBLE;
     default: return M_STRING;
     }
@@ -293,12 +305,10 @@ int mode_of(int id)
 int read_value(tag_t lh, int id, value_t &v, const char *call)
 {
     line_t *l = line_of(lh);
-    if (l == nullptr)
-        return bad_line(call);
+    if (l == nullptr) return bad_line(call);
     v = value_t();
     v.mode = mode_of(id);
-    if (v.mode == 0)
-        return qv_push_error(HDK_no_such_type, "%s: no BOM line attribute %d", call, id);
+    if (v.mode == 0) return qv_push_error(HDK_no_such_type, "%s: no BOM line attribute %d", call, id);
     std::string s;
     switch (id) {
     case A_LINE_NAME: {
@@ -317,14 +327,11 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
     case A_REV_ID: return l->rev != NULLTAG ? it_get_str(l->rev, "item_revision_id", v.s) : 0;
     case A_REV_TYPE: return l->rev != NULLTAG ? it_get_str(l->rev, "object_type", v.s) : 0;
     case A_QUANTITY: {
-        if (l->occ == NULLTAG)
-            return 0;
+        if (l->occ == NULLTAG) return 0;
         st_value q;
         it_get_value(l->occ, "qty", q);
-        if (!q.null && !q.n.empty())
-            memcpy(&v.d, &q.n[0], sizeof v.d);
-        if (v.d < 0)
-            v.d = 0.0; /* no quantity reads as 0 */
+        if (!q.null && !q.n.empty()) memcpy(&v.d, &q.n[0], sizeof v.d);
+        if (v.d < 0) v.d = 0.0; /* no quantity reads as 0 */
         return 0;
     }
     case A_SEQ_NO: return l->occ != NULLTAG ? it_get_str(l->occ, "seq_no", v.s) : 0;
@@ -335,28 +342,30 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
         else {
             tag_t bvr = line_bvr(*l);
             std::vector<tag_t> occs;
-            if (bvr != NULLTAG)
-                bom_list_occurrences(bvr, occs);
+            if (bvr != NULLTAG) bom_list_occurrences(bvr, occs);
             v.i = !occs.empty();
         }
         return 0;
     }
-    case A_HAS_DATE_EFF: case A_OCC_EFF: case A_HAS_OCC_EFF: case A_HAS_LEGACY_EFF: case A_HAS_UNIFIED_EFF:
-        v.s = eff_text(l->occ, id);
-        return 0;
+    case A_HAS_DATE_EFF:
+    case A_OCC_EFF:
+    case A_HAS_OCC_EFF:
+    case A_HAS_LEGACY_EFF:
+    case A_HAS_UNIFIED_EFF: v.s = eff_text(l->occ, id); return 0;
     default: break;
     }
     const st_attr *a = occ_attr(id);
-    if (l->occ == NULLTAG)
-        return qv_push_error(HDK_not_allowed, "%s: the top line has no occurrence", call);
+    if (l->occ == NULLTAG) return qv_push_error(HDK_not_allowed, "%s: the top line has no occurrence", call);
     st_value sv;
     int rc = it_get_value(l->occ, a->name.c_str(), sv);
-    if (rc != 0 || sv.null)
-        return rc;
+    if (rc != 0 || sv.null) return rc;
     switch (a->type) {
     case ST_STRING: v.s = sv.s.empty() ? "" : sv.s[0]; break;
-    case ST_DOUBLE: if (!sv.n.empty()) memcpy(&v.d, &sv.n[0], sizeof v.d); break;
-    case ST_TREF: case ST_UREF: v.t = sv.n.empty() ? NULLTAG : (tag_t)sv.n[0]; break;
+    case ST_DOUBLE:
+        if (!sv.n.empty()) memcpy(&v.d, &sv.n[0], sizeof v.d);
+        break;
+    case ST_TREF:
+    case ST_UREF: v.t = sv.n.empty() ? NULLTAG : (tag_t)sv.n[0]; break;
     case ST_DATE: {
         if (!sv.n.empty()) {
             date_t d = st_date_unpack(sv.n[0]);
@@ -374,8 +383,7 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
 void edited(line_t &l, tag_t bvr)
 {
     window_t *w = window_of(l.window);
-    if (w != nullptr)
-        w->edited.insert(bvr);
+    if (w != nullptr) w->edited.insert(bvr);
 }
 
 /* The view revision that holds a line's occurrence. */
@@ -391,26 +399,22 @@ int write_abs_occ_id(line_t &l, tag_t lh, const char *value)
     if (strlen(value) > 128)
         return qv_push_error(HDK_text_too_long, "The absolute occurrence id is longer than 128 characters");
     tag_t bvr = occ_bvr(l);
-    if (int rc = bom_touch_occurrence(bvr, l.occ))
-        return rc;
+    if (int rc = bom_touch_occurrence(bvr, l.occ)) return rc;
     std::vector<std::string> ids, ctxs;
     it_get_strs(l.occ, "abs_occ_ids", ids);
     it_get_strs(l.occ, "abs_occ_ctxs", ctxs);
     ids.resize(ctxs.size());
     std::string key = abs_key(l, lh);
     size_t i = 0;
-    while (i < ctxs.size() && ctxs[i] != key)
-        ++i;
+    while (i < ctxs.size() && ctxs[i] != key) ++i;
     if (i == ctxs.size()) {
         ctxs.push_back(key);
         ids.push_back(value);
     } else
         ids[i] = value;
     int rc = it_set_strs(l.occ, "abs_occ_ids", ids);
-    if (rc == 0)
-        rc = it_set_strs(l.occ, "abs_occ_ctxs", ctxs);
-    if (rc == 0)
-        edited(l, bvr);
+    if (rc == 0) rc = it_set_strs(l.occ, "abs_occ_ctxs", ctxs);
+    if (rc == 0) edited(l, bvr);
     return rc;
 }
 
@@ -418,13 +422,11 @@ int write_abs_occ_id(line_t &l, tag_t lh, const char *value)
 int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, const char *call)
 {
     line_t *l = line_of(lh);
-    if (l == nullptr)
-        return bad_line(call);
+    if (l == nullptr) return bad_line(call);
     if (l->occ == NULLTAG || l->substitute)
         return qv_push_error(HDK_not_allowed, "%s: the line has no occurrence of its own", call);
     if (id == A_ABS_OCC_ID) {
-        if (by_tag)
-            return qv_push_error(HDK_wrong_value_type, "%s: bl_abs_occ_id takes a text", call);
+        if (by_tag) return qv_push_error(HDK_wrong_value_type, "%s: bl_abs_occ_id takes a text", call);
         return write_abs_occ_id(*l, lh, text != nullptr ? text : "");
     }
     const char *name = nullptr;
@@ -438,14 +440,13 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     else
         return qv_push_error(HDK_not_allowed, "%s: the BOM line attribute %d cannot be set", call, id);
     /* the structure's own references are not line properties */
-    static const char *const fixed[] = {"parent_bvr", "child_item", "child_bv", "substitutes",
-                                        "predecessors", "abs_occ_ids", "abs_occ_ctxs", "effectivities",
-                                        "legacy_effectivity", "note_types", "note_texts"};
+    static const char *const fixed[] = {"parent_bvr",         "child_item",  "child_bv",     "substitutes",
+                                        "predecessors",       "abs_occ_ids", "abs_occ_ctxs", "effectivities",
+                                        "legacy_effectivity", "note_types",  "note_texts"};
     for (const char *f : fixed)
         if (strcmp(name, f) == 0)
             return qv_push_error(HDK_not_allowed, "%s: '%s' is not set through a BOM line", call, name);
-    if (a == nullptr)
-        a = st_attr_of_class(occ_class()->id, name);
+    if (a == nullptr) a = st_attr_of_class(occ_class()->id, name);
     st_value v;
     v.null = false;
     const char *t = text != nullptr ? text : "";
@@ -501,12 +502,9 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     }
     tag_t bvr = occ_bvr(*l);
     int rc = bom_touch_occurrence(bvr, l->occ);
-    if (rc == 0)
-        rc = it_set_value(l->occ, name, v);
-    if (rc == 0 && id == A_SEQ_NO)
-        bom_note_seq_no(bvr, t);
-    if (rc == 0)
-        edited(*l, bvr);
+    if (rc == 0) rc = it_set_value(l->occ, name, v);
+    if (rc == 0 && id == A_SEQ_NO) bom_note_seq_no(bvr, t);
+    if (rc == 0) edited(*l, bvr);
     return rc;
 }
 
@@ -617,10 +615,8 @@ int TREE_set_window_config_rule(tag_t window, tag_t rule)
 {
     QV_INJECT("TREE_set_window_config_rule");
     window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_set_window_config_rule");
-    if (int rc = it_check(rule, "RevisionRule", "TREE_set_window_config_rule"))
-        return rc;
+    if (w == nullptr) return bad_window("TREE_set_window_config_rule");
+    if (int rc = it_check(rule, "RevisionRule", "TREE_set_window_config_rule")) return rc;
     w->rule = rule;
     /* lines already made keep the revisions they were made with; later lines follow the rule */
     return 0;
@@ -631,8 +627,7 @@ int TREE_ask_window_config_rule(tag_t window, tag_t *rule)
     *rule = NULLTAG;
     QV_INJECT("TREE_ask_window_config_rule");
     const window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_ask_window_config_rule");
+    if (w == nullptr) return bad_window("TREE_ask_window_config_rule");
     *rule = w->rule;
     return 0;
 }
@@ -642,8 +637,7 @@ int TREE_set_window_top_line(tag_t window, tag_t item, tag_t revision, tag_t vie
     *top_line = NULLTAG;
     QV_INJECT("TREE_set_window_top_line");
     window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_set_window_top_line");
+    if (w == nullptr) return bad_window("TREE_set_window_top_line");
     if (revision == NULLTAG && item == NULLTAG)
         return qv_push_error(HDK_invalid_tag, "TREE_set_window_top_line: neither item nor revision given");
     if (revision != NULLTAG && !it_is(revision, "ItemRevision"))
@@ -651,15 +645,13 @@ int TREE_set_window_top_line(tag_t window, tag_t item, tag_t revision, tag_t vie
     if (revision == NULLTAG && !it_is(item, "Item"))
         return qv_push_error(HDK_invalid_tag, "TREE_set_window_top_line: not an item");
     if (view != NULLTAG) {
-        if (int rc = it_check(view, "PSBOMView", "TREE_set_window_top_line"))
-            return rc;
+        if (int rc = it_check(view, "PSBOMView", "TREE_set_window_top_line")) return rc;
         it_get_tag(view, "view_type", &w->view_type);
     }
     /* a new top line replaces the window's lines */
     std::vector<tag_t> old;
     old.swap(w->lines);
-    for (tag_t l : old)
-        forget_line(l);
+    for (tag_t l : old) forget_line(l);
     w->absocc_ctx = NULLTAG;
     line_t l;
     l.window = window;
@@ -689,14 +681,11 @@ int TREE_save_window(tag_t window)
 {
     QV_INJECT("TREE_save_window");
     window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_save_window");
-    if (w->edited.empty())
-        return 0;
+    if (w == nullptr) return bad_window("TREE_save_window");
+    if (w->edited.empty()) return 0;
     /* the locks it needs: write access to every view revision it edited, none owned elsewhere */
     for (tag_t bvr : w->edited) {
-        if (!bom_has_pending(bvr))
-            continue;
+        if (!bom_has_pending(bvr)) continue;
         if (it_is_remote(bvr))
             return qv_push_error(515193, "The BOM view revision %s is owned by another site", st_uid_of(bvr).c_str());
         if (!st_can_write(bvr))
@@ -704,8 +693,7 @@ int TREE_save_window(tag_t window)
     }
     tag_t mark = NULLTAG;
     int rc = st_mark_place(&mark);
-    for (auto it = w->edited.begin(); rc == 0 && it != w->edited.end(); ++it)
-        rc = bom_flush(*it);
+    for (auto it = w->edited.begin(); rc == 0 && it != w->edited.end(); ++it) rc = bom_flush(*it);
     if (mark != NULLTAG) {
         bool changed = false;
         if (rc != 0)
@@ -713,8 +701,7 @@ int TREE_save_window(tag_t window)
         else
             st_mark_forget(mark);
     }
-    if (rc == 0)
-        w->edited.clear();
+    if (rc == 0) w->edited.clear();
     return rc;
 }
 
@@ -722,14 +709,11 @@ int TREE_close_window(tag_t window)
 {
     QV_INJECT("TREE_close_window");
     window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_close_window");
+    if (w == nullptr) return bad_window("TREE_close_window");
     /* unsaved edits made only through this window go with it */
     for (tag_t bvr : w->edited)
-        if (!st_is_locked(bvr) && !st_is_new(bvr))
-            bom_drop(bvr);
-    for (tag_t l : w->lines)
-        forget_line(l);
+        if (!st_is_locked(bvr) && !st_is_new(bvr)) bom_drop(bvr);
+    for (tag_t l : w->lines) forget_line(l);
     g_windows.erase(window);
     return 0;
 }
@@ -738,16 +722,13 @@ int TREE_refresh_window(tag_t window)
 {
     QV_INJECT("TREE_refresh_window");
     window_t *w = window_of(window);
-    if (w == nullptr)
-        return bad_window("TREE_refresh_window");
+    if (w == nullptr) return bad_window("TREE_refresh_window");
     tag_t top = w->top;
     line_t *t = line_of(top);
-    if (t == nullptr)
-        return 0;
+    if (t == nullptr) return 0;
     tag_t rev = t->rev, item = t->item;
     tag_t view = NULLTAG;
-    if (t->bvr != NULLTAG)
-        it_get_tag(t->bvr, "bom_view", &view);
+    if (t->bvr != NULLTAG) it_get_tag(t->bvr, "bom_view", &view);
     tag_t new_top = NULLTAG;
     return TREE_set_window_top_line(window, rev == NULLTAG ? item : NULLTAG, rev, view, &new_top);
 }
@@ -755,20 +736,16 @@ int TREE_refresh_window(tag_t window)
 int TREE_update_pse(tag_t bvr_or_window)
 {
     QV_INJECT("TREE_update_pse");
-    if (window_of(bvr_or_window) != nullptr)
-        return 0;
-    if (int rc = it_check(bvr_or_window, "PSBOMViewRevision", "TREE_update_pse"))
-        return rc;
+    if (window_of(bvr_or_window) != nullptr) return 0;
+    if (int rc = it_check(bvr_or_window, "PSBOMViewRevision", "TREE_update_pse")) return rc;
     auto it = g_by_bvr.find(bvr_or_window);
-    if (it == g_by_bvr.end())
-        return 0;
+    if (it == g_by_bvr.end()) return 0;
     const size_t end = bom_log_size(bvr_or_window);
     std::vector<tag_t> holders = it->second;
     std::vector<bom_change> changes;
     for (tag_t h : holders) {
         line_t *l = line_of(h);
-        if (l == nullptr || l->log_seen >= end)
-            continue;
+        if (l == nullptr || l->log_seen >= end) continue;
         bom_log_since(bvr_or_window, l->log_seen, changes);
         l->log_seen = end;
         for (const bom_change &c : changes) {
@@ -797,8 +774,7 @@ int TREE_line_ask_child_lines(tag_t line, int *count, tag_t **children)
     *count = 0;
     *children = nullptr;
     QV_INJECT("TREE_line_ask_child_lines");
-    if (line_of(line) == nullptr)
-        return bad_line("TREE_line_ask_child_lines");
+    if (line_of(line) == nullptr) return bad_line("TREE_line_ask_child_lines");
     load_children(line);
     const line_t *l = line_of(line);
     *count = (int)l->children.size();
@@ -850,8 +826,7 @@ int TREE_line_ask_attribute_logical(tag_t line, int attribute, logical *value)
     QV_INJECT("TREE_line_ask_attribute_logical");
     value_t v;
     int rc = ask_as(line, attribute, M_LOGICAL, v, "TREE_line_ask_attribute_logical");
-    if (rc == 0)
-        *value = v.i != 0;
+    if (rc == 0) *value = v.i != 0;
     return rc;
 }
 
@@ -861,8 +836,7 @@ int TREE_line_ask_attribute_int(tag_t line, int attribute, int *value)
     QV_INJECT("TREE_line_ask_attribute_int");
     value_t v;
     int rc = ask_as(line, attribute, M_INT, v, "TREE_line_ask_attribute_int");
-    if (rc == 0)
-        *value = (int)v.i;
+    if (rc == 0) *value = (int)v.i;
     return rc;
 }
 
@@ -872,8 +846,7 @@ int TREE_line_ask_attribute_tag(tag_t line, int attribute, tag_t *value)
     QV_INJECT("TREE_line_ask_attribute_tag");
     value_t v;
     int rc = ask_as(line, attribute, M_TAG, v, "TREE_line_ask_attribute_tag");
-    if (rc == 0)
-        *value = v.t;
+    if (rc == 0) *value = v.t;
     return rc;
 }
 
@@ -883,8 +856,7 @@ int TREE_line_ask_attribute_double(tag_t line, int attribute, double *value)
     QV_INJECT("TREE_line_ask_attribute_double");
     value_t v;
     int rc = ask_as(line, attribute, M_DOUBLE, v, "TREE_line_ask_attribute_double");
-    if (rc == 0)
-        *value = v.d;
+    if (rc == 0) *value = v.d;
     return rc;
 }
 
@@ -894,8 +866,7 @@ int TREE_line_ask_attribute_string(tag_t line, int attribute, char **value)
     QV_INJECT("TREE_line_ask_attribute_string");
     value_t v;
     int rc = ask_as(line, attribute, M_STRING, v, "TREE_line_ask_attribute_string");
-    if (rc == 0)
-        *value = it_heap_str(v.s);
+    if (rc == 0) *value = it_heap_str(v.s);
     return rc;
 }
 
@@ -916,21 +887,19 @@ int TREE_line_add(tag_t parent, tag_t item, tag_t revision, tag_t view, tag_t *l
     *line = NULLTAG;
     QV_INJECT("TREE_line_add");
     line_t *p = line_of(parent);
-    if (p == nullptr || p->substitute)
-        return bad_line("TREE_line_add");
+    if (p == nullptr || p->substitute) return bad_line("TREE_line_add");
     tag_t child = revision != NULLTAG ? revision : item;
     if (!it_is(child, "Item") && !it_is(child, "ItemRevision"))
         return qv_push_error(HDK_invalid_tag, "TREE_line_add: the child is no item or revision");
     if (view != NULLTAG)
-        if (int rc = it_check(view, "PSBOMView", "TREE_line_add"))
-            return rc;
+        if (int rc = it_check(view, "PSBOMView", "TREE_line_add")) return rc;
     tag_t bvr = line_bvr(*p);
     if (bvr == NULLTAG)
-        return qv_push_error(HDK_not_allowed, "TREE_line_add: the parent line has no BOM view revision of the window's view type");
+        return qv_push_error(HDK_not_allowed,
+                             "TREE_line_add: the parent line has no BOM view revision of the window's view type");
     load_children(parent);
     tag_t occ = NULLTAG;
-    if (int rc = bom_new_occurrence(bvr, child, view, &occ))
-        return rc;
+    if (int rc = bom_new_occurrence(bvr, child, view, &occ)) return rc;
     p = line_of(parent);
     tag_t h = make_line(p->window, parent, occ);
     p = line_of(parent);
@@ -944,20 +913,16 @@ int TREE_line_cut(tag_t line)
 {
     QV_INJECT("TREE_line_cut");
     line_t *l = line_of(line);
-    if (l == nullptr)
-        return bad_line("TREE_line_cut");
-    if (l->parent == NULLTAG)
-        return qv_push_error(HDK_not_allowed, "TREE_line_cut: the top line cannot be cut");
+    if (l == nullptr) return bad_line("TREE_line_cut");
+    if (l->parent == NULLTAG) return qv_push_error(HDK_not_allowed, "TREE_line_cut: the top line cannot be cut");
     tag_t bvr = occ_bvr(*l);
     if (l->substitute) {
         int rc = bom_touch_occurrence(bvr, l->occ);
         std::vector<tag_t> subs;
-        if (rc == 0)
-            rc = it_get_tags(l->occ, "substitutes", subs);
+        if (rc == 0) rc = it_get_tags(l->occ, "substitutes", subs);
         tag_t sub = l->rev != NULLTAG && std::find(subs.begin(), subs.end(), l->rev) != subs.end() ? l->rev : l->item;
         auto pos = std::find(subs.begin(), subs.end(), sub);
-        if (rc == 0 && pos == subs.end())
-            rc = qv_push_error(HDK_invalid_tag, "TREE_line_cut: the substitute is gone");
+        if (rc == 0 && pos == subs.end()) rc = qv_push_error(HDK_invalid_tag, "TREE_line_cut: the substitute is gone");
         if (rc == 0) {
             subs.erase(pos);
             rc = it_set_tags(l->occ, "substitutes", subs);
@@ -968,12 +933,10 @@ int TREE_line_cut(tag_t line)
         }
         return rc;
     }
-    if (int rc = bom_delete_occurrence(bvr, l->occ))
-        return rc;
+    if (int rc = bom_delete_occurrence(bvr, l->occ)) return rc;
     edited(*l, bvr);
     line_t *p = line_of(l->parent);
-    if (p != nullptr)
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
+    if (p != nullptr) p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
     forget_line(line);
     return 0;
 }
@@ -982,21 +945,16 @@ int TREE_line_replace(tag_t line, tag_t item, tag_t revision, tag_t view)
 {
     QV_INJECT("TREE_line_replace");
     line_t *l = line_of(line);
-    if (l == nullptr || l->occ == NULLTAG || l->substitute)
-        return bad_line("TREE_line_replace");
+    if (l == nullptr || l->occ == NULLTAG || l->substitute) return bad_line("TREE_line_replace");
     tag_t child = revision != NULLTAG ? revision : item;
     if (!it_is(child, "Item") && !it_is(child, "ItemRevision"))
         return qv_push_error(HDK_invalid_tag, "TREE_line_replace: the new child is no item or revision");
     tag_t bvr = occ_bvr(*l);
     int rc = bom_check_cycle(bvr, child);
-    if (rc == 0)
-        rc = bom_touch_occurrence(bvr, l->occ);
-    if (rc == 0)
-        rc = it_set_tag(l->occ, "child_item", child);
-    if (rc == 0)
-        rc = it_set_tag(l->occ, "child_bv", view);
-    if (rc != 0)
-        return rc;
+    if (rc == 0) rc = bom_touch_occurrence(bvr, l->occ);
+    if (rc == 0) rc = it_set_tag(l->occ, "child_item", child);
+    if (rc == 0) rc = it_set_tag(l->occ, "child_bv", view);
+    if (rc != 0) return rc;
     const window_t *w = window_of(l->window);
     l->rev = revision != NULLTAG ? revision : scope_configured(w != nullptr ? w->rule : NULLTAG, item, nullptr);
     l->item = bom_item_of(child);
@@ -1011,15 +969,12 @@ int TREE_line_list_substitutes(tag_t line, int *count, tag_t **substitutes)
     *substitutes = nullptr;
     QV_INJECT("TREE_line_list_substitutes");
     line_t *l = line_of(line);
-    if (l == nullptr)
-        return bad_line("TREE_line_list_substitutes");
-    if (l->occ == NULLTAG || l->substitute)
-        return 0;
+    if (l == nullptr) return bad_line("TREE_line_list_substitutes");
+    if (l->occ == NULLTAG || l->substitute) return 0;
     std::vector<tag_t> subs, lines;
     it_get_tags(l->occ, "substitutes", subs);
     tag_t wh = l->window, parent = l->parent, occ = l->occ;
-    for (tag_t s : subs)
-        lines.push_back(make_line(wh, parent, occ, s));
+    for (tag_t s : subs) lines.push_back(make_line(wh, parent, occ, s));
     *count = (int)lines.size();
     *substitutes = it_heap_tags(lines);
     return 0;
@@ -1031,18 +986,15 @@ int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors)
     *predecessors = nullptr;
     QV_INJECT("TREE_line_list_predecessors");
     const line_t *l = line_of(line);
-    if (l == nullptr)
-        return bad_line("TREE_line_list_predecessors");
-    if (l->occ == NULLTAG)
-        return 0;
+    if (l == nullptr) return bad_line("TREE_line_list_predecessors");
+    if (l->occ == NULLTAG) return 0;
     std::vector<tag_t> preds, out;
     it_get_tags(l->occ, "predecessors", preds);
     const line_t *p = line_of(l->parent);
     if (p != nullptr && !preds.empty())
         for (tag_t k : p->children) {
             const line_t *kl = line_of(k);
-            if (kl != nullptr && std::find(preds.begin(), preds.end(), kl->occ) != preds.end())
-                out.push_back(k);
+            if (kl != nullptr && std::find(preds.begin(), preds.end(), kl->occ) != preds.end()) out.push_back(k);
         }
     *count = (int)out.size();
     *predecessors = it_heap_tags(out);
@@ -1054,8 +1006,7 @@ int TREE_line_add_predecessor(tag_t successor, tag_t predecessor)
     QV_INJECT("TREE_line_add_predecessor");
     line_t *s = line_of(successor);
     const line_t *p = line_of(predecessor);
-    if (s == nullptr || p == nullptr)
-        return bad_line("TREE_line_add_predecessor");
+    if (s == nullptr || p == nullptr) return bad_line("TREE_line_add_predecessor");
     if (successor == predecessor || s->occ == p->occ)
         return qv_push_error(HDK_bad_argument, "TREE_line_add_predecessor: a line cannot be its own predecessor");
     if (s->occ == NULLTAG || p->occ == NULLTAG || s->parent != p->parent || s->substitute || p->substitute)
@@ -1063,16 +1014,12 @@ int TREE_line_add_predecessor(tag_t successor, tag_t predecessor)
     tag_t bvr = occ_bvr(*s);
     std::vector<tag_t> preds;
     int rc = bom_touch_occurrence(bvr, s->occ);
-    if (rc == 0)
-        rc = it_get_tags(s->occ, "predecessors", preds);
-    if (rc != 0)
-        return rc;
-    if (std::find(preds.begin(), preds.end(), p->occ) != preds.end())
-        return 0;
+    if (rc == 0) rc = it_get_tags(s->occ, "predecessors", preds);
+    if (rc != 0) return rc;
+    if (std::find(preds.begin(), preds.end(), p->occ) != preds.end()) return 0;
     preds.push_back(p->occ);
     rc = it_set_tags(s->occ, "predecessors", preds);
-    if (rc == 0)
-        edited(*s, bvr);
+    if (rc == 0) edited(*s, bvr);
     return rc;
 }
 
@@ -1082,10 +1029,8 @@ int TREE_publish_data(tag_t source, int count, const tag_t *targets, int flags, 
     *link = NULLTAG;
     QV_INJECT("TREE_publish_data");
     const line_t *s = line_of(source);
-    if (s == nullptr || s->occ == NULLTAG)
-        return bad_line("TREE_publish_data");
-    if (count < 1 || targets == nullptr)
-        return qv_push_error(HDK_bad_argument, "TREE_publish_data: no target lines");
+    if (s == nullptr || s->occ == NULLTAG) return bad_line("TREE_publish_data");
+    if (count < 1 || targets == nullptr) return qv_push_error(HDK_bad_argument, "TREE_publish_data: no target lines");
     if (link_name != nullptr && strlen(link_name) > 128)
         return qv_push_error(HDK_text_too_long, "TREE_publish_data: the link name is longer than 128 characters");
     if (link_type == nullptr || it_find_one("RelationType", "name", link_type) == NULLTAG)
@@ -1100,28 +1045,19 @@ int TREE_publish_data(tag_t source, int count, const tag_t *targets, int flags, 
         }
         tag_t pl = NULLTAG;
         rc = st_create(it_cls("PublishLink"), &pl);
-        if (rc == 0)
-            made.push_back(pl);
-        if (rc == 0)
-            rc = it_set_tag(pl, "source", s->occ);
-        if (rc == 0)
-            rc = it_set_tag(pl, "target", t->occ);
-        if (rc == 0)
-            rc = it_set_int(pl, "flags", flags);
-        if (rc == 0)
-            rc = it_set_str(pl, "link_name", link_name != nullptr ? link_name : "");
-        if (rc == 0)
-            rc = it_set_str(pl, "link_type", link_type);
+        if (rc == 0) made.push_back(pl);
+        if (rc == 0) rc = it_set_tag(pl, "source", s->occ);
+        if (rc == 0) rc = it_set_tag(pl, "target", t->occ);
+        if (rc == 0) rc = it_set_int(pl, "flags", flags);
+        if (rc == 0) rc = it_set_str(pl, "link_name", link_name != nullptr ? link_name : "");
+        if (rc == 0) rc = it_set_str(pl, "link_type", link_type);
     }
-    if (rc == 0)
-        rc = it_store_new(made);
+    if (rc == 0) rc = it_store_new(made);
     if (rc != 0) {
-        for (tag_t m : made)
-            st_unload(m);
+        for (tag_t m : made) st_unload(m);
         return rc;
     }
-    for (tag_t m : made)
-        st_unlock(m);
+    for (tag_t m : made) st_unlock(m);
     *link = made.front();
     return 0;
 }

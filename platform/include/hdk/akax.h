@@ -13,8 +13,7 @@ int AKAX_idfbl_list_altids(tag_t object, int *count, tag_t **ids);
 int AKAX_list_suppl_identifiers(tag_t altid, int *count, tag_t **suppl_ids);
 int AKAX_ask_idcontext(tag_t identifier, tag_t *context);
 int AKAX_ask_id(tag_t identifier, char **id);
-int AKAX_create_altid(const char *type_name, tag_t item, tag_t revision, tag_t context, tag_t *altid,
-                      tag_t *suppl_id);
+int AKAX_create_altid(const char *type_name, tag_t item, tag_t revision, tag_t context, tag_t *altid, tag_t *suppl_id);
 int AKAX_set_id(tag_t identifier, const char *id);
 int AKAX_revise_altid(tag_t suppl_id, tag_t revision, tag_t *new_suppl_id);
 

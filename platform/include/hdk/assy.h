@@ -14,10 +14,8 @@ int ASSY_ask_bom_view_of_bvr(tag_t bvr, tag_t *view);
 int ASSY_ask_bom_view_type(tag_t view, tag_t *view_type);
 int ASSY_ask_item_of_bom_view(tag_t view, tag_t *item);
 int ASSY_list_owning_revs_of_bvr(tag_t bvr, int *count, tag_t **revisions);
-int ASSY_create_bom_view(tag_t view_type, const char *name, const char *description, tag_t item,
-                         tag_t *view);
-int ASSY_create_bvr(tag_t view, const char *name, const char *description, logical precise,
-                    tag_t revision, tag_t *bvr);
+int ASSY_create_bom_view(tag_t view_type, const char *name, const char *description, tag_t item, tag_t *view);
+int ASSY_create_bvr(tag_t view, const char *name, const char *description, logical precise, tag_t revision, tag_t *bvr);
 int ASSY_ask_is_bvr_precise(tag_t bvr, logical *precise);
 int ASSY_set_bvr_precise(tag_t bvr);
 int ASSY_set_bvr_imprecise(tag_t bvr);
@@ -38,8 +36,8 @@ int ASSY_occ_eff_ask_effs(tag_t bvr, tag_t occurrence, int *count, tag_t **effec
 int ASSY_occ_eff_ask_id(tag_t bvr, tag_t occurrence, tag_t effectivity, char **id);
 int ASSY_occ_eff_create(tag_t bvr, tag_t occurrence, tag_t *effectivity);
 int ASSY_occ_eff_set_id(tag_t bvr, tag_t occurrence, tag_t effectivity, const char *id);
-int ASSY_occ_eff_set_dates(tag_t bvr, tag_t occurrence, tag_t effectivity, int count,
-                           const date_t *dates, int open_end, logical append);
+int ASSY_occ_eff_set_dates(tag_t bvr, tag_t occurrence, tag_t effectivity, int count, const date_t *dates, int open_end,
+                           logical append);
 int ASSY_occ_eff_add_eff(tag_t bvr, tag_t occurrence, tag_t effectivity);
 
 #endif

@@ -4,8 +4,7 @@
 
 #include <hdk/base.h>
 
-int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file,
-                     int *handle);
+int BLOB_import_file(const char *path, const char *stored_name, int file_type, tag_t *file, int *handle);
 /* An extension of the embedded toolkit: 0 when BLOB_import_file would accept the disk file as a
  * source (a readable regular file outside the site folder), else 920014 with the reason. */
 int BLOB_check_import_file(const char *path);

@@ -5,7 +5,7 @@
 #include <hdk/base.h>
 
 int CAL_date_to_string(date_t date, const char *format, char **text);
-int CAL_string_to_date(const char *text, const char *format, int *month, int *day, int *year,
-                       int *hour, int *minute, int *second);
+int CAL_string_to_date(const char *text, const char *format, int *month, int *day, int *year, int *hour, int *minute,
+                       int *second);
 
 #endif

@@ -11,8 +11,7 @@ int CHK_ask_group(tag_t reservation, tag_t *group);
 int CHK_ask_change_id(tag_t reservation, char **change_id);
 int CHK_ask_reason(tag_t reservation, char **reason);
 int CHK_ask_reservation_date(tag_t reservation, date_t *date);
-int CHK_checkout(tag_t object, const char *reason, const char *change_id, const char *extra,
-                 int kind);
+int CHK_checkout(tag_t object, const char *reason, const char *change_id, const char *extra, int kind);
 int CHK_checkin(tag_t object);
 int CHK_cancel_checkout(tag_t object, logical force);
 

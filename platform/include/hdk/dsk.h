@@ -37,18 +37,14 @@ int DSK_eff_ask_end_item(tag_t status, tag_t effectivity, tag_t *end_item);
 int DSK_eff_ask_range_type(tag_t status, tag_t effectivity, int *range_type);
 int DSK_eff_ask_date_range(tag_t status, tag_t effectivity, char **range_text);
 int DSK_eff_ask_dates(tag_t status, tag_t effectivity, int *count, date_t **dates, int *open_end);
-int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *range_text,
-                                  tag_t *effectivity);
-int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *range_text,
-                                  tag_t *effectivity);
-int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, const date_t *dates,
-                                      int open_end, tag_t *effectivity);
+int DSK_eff_create_with_date_text(tag_t status, tag_t end_item, const char *range_text, tag_t *effectivity);
+int DSK_eff_create_with_unit_text(tag_t status, tag_t end_item, const char *range_text, tag_t *effectivity);
+int DSK_effectivity_create_with_dates(tag_t status, tag_t end_item, int count, const date_t *dates, int open_end,
+                                      tag_t *effectivity);
 int DSK_eff_set_end_item(tag_t status, tag_t effectivity, tag_t end_item);
 int DSK_eff_set_date_range(tag_t status, tag_t effectivity, const char *range_text, logical append);
 int DSK_eff_set_unit_range(tag_t status, tag_t effectivity, const char *range_text, logical append);
-int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *dates, int open_end,
-                      logical append);
-int DSK_eff_set_units(tag_t status, tag_t effectivity, int count, const int *units, int open_end,
-                      logical append);
+int DSK_eff_set_dates(tag_t status, tag_t effectivity, int count, const date_t *dates, int open_end, logical append);
+int DSK_eff_set_units(tag_t status, tag_t effectivity, int count, const int *units, int open_end, logical append);
 
 #endif

@@ -51,17 +51,15 @@ int ENT_set_value_logicals(tag_t object, const char *property, int count, const 
 
 int ENT_UIF_ask_value(tag_t object, const char *property, char **display);
 int ENT_UIF_set_value(tag_t object, const char *property, const char *display);
-int ENT_UIF_set_localized_value_string(tag_t object, const char *property, const char *language,
-                                       const char *value, char status, logical master);
+int ENT_UIF_set_localized_value_string(tag_t object, const char *property, const char *language, const char *value,
+                                       char status, logical master);
 /* statuses: one status character per value. */
-int ENT_UIF_set_localized_value_strings(tag_t object, const char *property, const char *language,
-                                        int count, const char *const *values, const char *statuses,
-                                        logical master);
+int ENT_UIF_set_localized_value_strings(tag_t object, const char *property, const char *language, int count,
+                                        const char *const *values, const char *statuses, logical master);
 int ENT_tag_to_string(tag_t object, char **text);
 
 int ENT_ask_table_rows(tag_t object, const char *property, int *count, tag_t **rows);
 int ENT_delete_table_rows(tag_t object, const char *property, int start, int count);
-int ENT_append_table_rows(tag_t object, const char *property, int count, int *last_index,
-                          tag_t **new_rows);
+int ENT_append_table_rows(tag_t object, const char *property, int count, int *last_index, tag_t **new_rows);
 
 #endif

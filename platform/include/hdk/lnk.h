@@ -12,8 +12,7 @@ typedef struct LNK_relation_s {
 } LNK_relation_t;
 
 int LNK_find_relation_type(const char *name, tag_t *relation_type);
-int LNK_create_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag_t user_data,
-                        tag_t *relation);
+int LNK_create_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag_t user_data, tag_t *relation);
 int LNK_save_relation(tag_t relation);
 int LNK_find_relation(tag_t primary, tag_t secondary, tag_t relation_type, tag_t *relation);
 int LNK_delete_relation(tag_t relation);

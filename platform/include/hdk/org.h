@@ -12,8 +12,8 @@ int ORG_find_user2(const char *user_id, tag_t *user);
 int ORG_ask_user_identifier2(tag_t user, char **user_id);
 int ORG_ask_user_login_group(tag_t user, tag_t *group);
 int ORG_find_role2(const char *role_name, tag_t *role);
-int ORG_find_groupmember_by_rolename(const char *role_name, const char *group_name,
-                                     const char *user_id, int *count, tag_t **members);
+int ORG_find_groupmember_by_rolename(const char *role_name, const char *group_name, const char *user_id, int *count,
+                                     tag_t **members);
 int ORG_find_site2(const char *site_name, tag_t *site);
 int ORG_ask_site_info2(tag_t site, char **name, int *site_id);
 int ORG_change_group(tag_t group, tag_t role);

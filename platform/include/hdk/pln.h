@@ -4,17 +4,16 @@
 
 #include <hdk/base.h>
 
-int PLN_create_process(const char *item_id, const char *rev_id, const char *type_name,
-                       const char *name, const char *description, tag_t *item);
-int PLN_create_operation(const char *item_id, const char *rev_id, const char *type_name,
-                         const char *name, const char *description, tag_t *item);
-int PLN_create_workarea(const char *item_id, const char *rev_id, const char *type_name,
-                        const char *name, const char *description, tag_t *item);
+int PLN_create_process(const char *item_id, const char *rev_id, const char *type_name, const char *name,
+                       const char *description, tag_t *item);
+int PLN_create_operation(const char *item_id, const char *rev_id, const char *type_name, const char *name,
+                         const char *description, tag_t *item);
+int PLN_create_workarea(const char *item_id, const char *rev_id, const char *type_name, const char *name,
+                        const char *description, tag_t *item);
 int PLN_create_processrevision(const char *item_id, const char *rev_id, tag_t *revision);
 int PLN_create_operationrevision(const char *item_id, const char *rev_id, tag_t *revision);
 int PLN_create_workarearevision(const char *item_id, const char *rev_id, tag_t *revision);
-int PLN_create_activity(const char *name, const char *type_name, const char *description,
-                        double time, tag_t *activity);
+int PLN_create_activity(const char *name, const char *type_name, const char *description, double time, tag_t *activity);
 int PLN_activity_list_activity_children(tag_t root_activity, int *count, tag_t **activities);
 int PLN_activity_list_all_children(tag_t activity, int *count, tag_t **objects);
 int PLN_activity_list_predecessors(tag_t successor, int *count, tag_t **predecessors);

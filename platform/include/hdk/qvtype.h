@@ -7,8 +7,7 @@
 int QVTYPE_find_type(const char *type_name, const char *class_name, tag_t *type);
 int QVTYPE_ask_name2(tag_t type, char **name);
 int QVTYPE_construct_create_input(tag_t type, tag_t *create_input);
-int QVTYPE_set_create_display_value(tag_t create_input, const char *property, int count,
-                                    const char *const *values);
+int QVTYPE_set_create_display_value(tag_t create_input, const char *property, int count, const char *const *values);
 int QVTYPE_create_object(tag_t create_input, tag_t *object);
 
 #endif

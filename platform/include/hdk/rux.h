@@ -12,8 +12,7 @@ int RUX_get_user(char **user_id, tag_t *user);
 int RUX_ask_member(tag_t *member);
 int RUX_ask_user_id(tag_t user, char **user_id);
 int RUX_is_user_sa(logical *is_sa);
-int RUX_set_env_info(int setting, logical l_value, int i_value, double d_value, tag_t t_value,
-                     const char *s_value);
+int RUX_set_env_info(int setting, logical l_value, int i_value, double d_value, tag_t t_value, const char *s_value);
 int RUX_register_application(const char *name, const char *name2, int *app_id, int *app_code);
 int RUX_identify_application(int app_id, int app_code, logical identify);
 int RUX_is_application_registered(const char *name, const char *name2, logical *registered);
@@ -26,14 +25,13 @@ int RUX_does_class_exist(const char *class_name, logical *exists);
 int RUX_name_of_class(tag_t class_id, char **class_name);
 int RUX_superclasses_of_class(tag_t class_id, int *count, tag_t **superclasses);
 int RUX_is_descendant(tag_t ancestor, tag_t class_id, logical *answer);
-int RUX_describe_class(tag_t class_id, int name_count, const char *const *names, char **app_name,
-                       int *descriptor, int *attr_count, tag_t **attr_ids);
+int RUX_describe_class(tag_t class_id, int name_count, const char *const *names, char **app_name, int *descriptor,
+                       int *attr_count, tag_t **attr_ids);
 int RUX_attr_id_of_attr(const char *attr_name, const char *class_name, tag_t *attr_id);
 int RUX_type_of_att(tag_t class_id, tag_t attr_id, int *type);
 /* names is one block: the array and its strings. */
-int RUX_describe_attrs(tag_t class_id, int count, const tag_t *attr_ids, char ***names, int **types,
-                       int **max_lengths, tag_t **ref_classes, int **lengths, int **descriptors,
-                       int **failures);
+int RUX_describe_attrs(tag_t class_id, int count, const tag_t *attr_ids, char ***names, int **types, int **max_lengths,
+                       tag_t **ref_classes, int **lengths, int **descriptors, int **failures);
 
 /* ---- Instances ---- */
 int RUX_create_instance(tag_t class_id, tag_t *object);
@@ -64,30 +62,23 @@ int RUX_set_attr_tag(int count, const tag_t *objects, tag_t attr_id, tag_t value
 int RUX_set_attr_null(int count, const tag_t *objects, tag_t attr_id);
 int RUX_set_attr_strings(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
                          const char *const *values);
-int RUX_set_attr_dates(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
-                       const date_t *values);
-int RUX_set_attr_ints(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
-                      const int *values);
+int RUX_set_attr_dates(int count, const tag_t *objects, tag_t attr_id, int start, int n_values, const date_t *values);
+int RUX_set_attr_ints(int count, const tag_t *objects, tag_t attr_id, int start, int n_values, const int *values);
 int RUX_set_attr_logicals(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
                           const logical *values);
-int RUX_set_attr_doubles(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
-                         const double *values);
-int RUX_set_attr_tags(int count, const tag_t *objects, tag_t attr_id, int start, int n_values,
-                      const tag_t *values);
-int RUX_append_attr_tags(int count, const tag_t *objects, tag_t attr_id, int n_values,
-                         const tag_t *values);
+int RUX_set_attr_doubles(int count, const tag_t *objects, tag_t attr_id, int start, int n_values, const double *values);
+int RUX_set_attr_tags(int count, const tag_t *objects, tag_t attr_id, int start, int n_values, const tag_t *values);
+int RUX_append_attr_tags(int count, const tag_t *objects, tag_t attr_id, int n_values, const tag_t *values);
 int RUX_remove_from_attr(int count, const tag_t *objects, tag_t attr_id, int start, int n_values);
 int RUX_clear_attr(int count, const tag_t *objects, tag_t attr_id);
 int RUX_ask_attr_string(tag_t object, tag_t attr_id, char **value, logical *is_null, logical *is_empty);
 int RUX_ask_attr_int(tag_t object, tag_t attr_id, int *value, logical *is_null, logical *is_empty);
 int RUX_ask_attr_tag(tag_t object, tag_t attr_id, tag_t *value, logical *is_null, logical *is_empty);
 int RUX_ask_attr_date(tag_t object, tag_t attr_id, date_t *value, logical *is_null, logical *is_empty);
-int RUX_ask_attr_logical(tag_t object, tag_t attr_id, logical *value, logical *is_null,
-                         logical *is_empty);
-int RUX_ask_attr_double(tag_t object, tag_t attr_id, double *value, logical *is_null,
-                        logical *is_empty);
-int RUX_ask_attr_tags(tag_t object, tag_t attr_id, int start, int count, tag_t **values,
-                      logical **is_null, logical **is_empty);
+int RUX_ask_attr_logical(tag_t object, tag_t attr_id, logical *value, logical *is_null, logical *is_empty);
+int RUX_ask_attr_double(tag_t object, tag_t attr_id, double *value, logical *is_null, logical *is_empty);
+int RUX_ask_attr_tags(tag_t object, tag_t attr_id, int start, int count, tag_t **values, logical **is_null,
+                      logical **is_empty);
 int RUX_length_of_attr(tag_t object, tag_t attr_id, int *length);
 int RUX_ask_index_of_tag(tag_t object, tag_t attr_id, tag_t value, int *index);
 date_t RUX_null_date(void);
@@ -105,10 +96,9 @@ int RUX_ask_owner(tag_t object, tag_t *user, tag_t *group);
 int RUX_set_instance_location(tag_t object, tag_t site);
 
 /* ---- Enquiries (clause style): the value addresses are kept and read at each execution ---- */
-int RUX_create_enquiry_on_string(tag_t class_id, tag_t attr_id, int relation,
-                                 const char *const *value_address, tag_t *enquiry);
-int RUX_create_enquiry_on_tag(tag_t class_id, tag_t attr_id, int relation, const tag_t *value_address,
-                              tag_t *enquiry);
+int RUX_create_enquiry_on_string(tag_t class_id, tag_t attr_id, int relation, const char *const *value_address,
+                                 tag_t *enquiry);
+int RUX_create_enquiry_on_tag(tag_t class_id, tag_t attr_id, int relation, const tag_t *value_address, tag_t *enquiry);
 int RUX_create_enquiry_on_ids(int count, const tag_t *objects, tag_t *enquiry);
 int RUX_combine_enquiries(tag_t enquiry1, int combination, tag_t enquiry2, tag_t *enquiry);
 int RUX_execute_enquiry(tag_t enquiry, int *count, tag_t **objects);
@@ -116,12 +106,10 @@ int RUX_delete_enquiries(int count, const tag_t *enquiries);
 
 /* ---- Enquiries (named) ---- */
 int RUX_enquiry_create(const char *name);
-int RUX_enquiry_add_select_attrs(const char *name, const char *class_name, int count,
-                                 const char *const *attrs);
-int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int count, const tag_t *values,
-                              int usage);
-int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char *class_name,
-                              const char *attr_name, int op, const char *value_id);
+int RUX_enquiry_add_select_attrs(const char *name, const char *class_name, int count, const char *const *attrs);
+int RUX_enquiry_set_tag_value(const char *name, const char *value_id, int count, const tag_t *values, int usage);
+int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char *class_name, const char *attr_name,
+                              int op, const char *value_id);
 int RUX_enquiry_set_where_expr(const char *name, const char *expr_id);
 /* table[row][column] points at the value (a tag_t for "puid"); one heap block. */
 int RUX_enquiry_execute(const char *name, int *rows, int *columns, void ****table);

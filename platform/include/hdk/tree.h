@@ -34,14 +34,12 @@ int TREE_line_replace(tag_t line, tag_t item, tag_t revision, tag_t view);
 int TREE_line_list_substitutes(tag_t line, int *count, tag_t **substitutes);
 int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors);
 int TREE_line_add_predecessor(tag_t successor, tag_t predecessor);
-int TREE_line_assign_child_line(tag_t process_line, tag_t target_line, const char *occ_type,
-                                tag_t *new_line);
+int TREE_line_assign_child_line(tag_t process_line, tag_t target_line, const char *occ_type, tag_t *new_line);
 int TREE_publish_data(tag_t source, int count, const tag_t *targets, int flags, const char *link_name,
                       const char *link_type, tag_t *link);
 
 /* ---- Modular options ---- */
-int TREE_module_ask_option_handle(tag_t window, const char *module_id, const char *option_name,
-                                  int *handle);
+int TREE_module_ask_option_handle(tag_t window, const char *module_id, const char *option_name, int *handle);
 int TREE_module_list_options(tag_t window, const char *module_id, int *count, int **handles);
 int TREE_module_ask_option_text(tag_t window, int handle, char **text);
 int TREE_line_define_option(tag_t top_line, const char *definition);
@@ -49,10 +47,9 @@ int TREE_line_delete_option(tag_t top_line, int handle);
 int TREE_line_set_mvl_condition(tag_t line, const char *condition);
 
 /* ---- Legacy options and values ---- */
-int TREE_window_find_option(tag_t window, tag_t item, const char *name, tag_t *option,
-                            tag_t *option_rev);
-int TREE_new_option(tag_t revision, const char *name, const char *description, int mode,
-                    tag_t *option, tag_t *option_rev, tag_t *expression, tag_t *block);
+int TREE_window_find_option(tag_t window, tag_t item, const char *name, tag_t *option, tag_t *option_rev);
+int TREE_new_option(tag_t revision, const char *name, const char *description, int mode, tag_t *option,
+                    tag_t *option_rev, tag_t *expression, tag_t *block);
 int TREE_window_ask_options(tag_t window, int *count, tag_t **options, tag_t **option_revs);
 int TREE_ask_option_data(tag_t option, tag_t *item, char **name, char **description);
 int TREE_window_unset_option_value(tag_t window, tag_t option);
@@ -69,8 +66,7 @@ int TREE_variant_e_block_add(tag_t block, tag_t expression);
 int TREE_variant_e_block_remove(tag_t block, tag_t expression);
 int TREE_set_variant_e_block(tag_t block, int count, const tag_t *expressions);
 int TREE_variant_expr_default(tag_t option, int value_index, tag_t *expression);
-int TREE_variant_expr_set_if(tag_t condition, tag_t option, int value_index, tag_t *expression,
-                             tag_t *assignment);
+int TREE_variant_expr_set_if(tag_t condition, tag_t option, int value_index, tag_t *expression, tag_t *assignment);
 int TREE_variant_expr_error_if(tag_t condition, const char *message, tag_t *expression);
 int TREE_variant_expr_load_if(tag_t condition, tag_t *expression);
 int TREE_variant_expression_as_text(tag_t expression, char **text);
