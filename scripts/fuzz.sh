@@ -2,6 +2,9 @@
 # Builds the libFuzzer targets with clang (build-fuzz/) and runs each one for
 # a fixed time from its seed corpus in tests/fuzz/seeds/<target>/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 45 seconds, every target
+# With FUZZ_RUNS=N each target runs N inputs from the fixed seed FUZZ_SEED
+# (default 1) instead, so a run gives the same result on every machine; SECONDS
+# then only bounds it. FUZZ_SEED=0 picks a new seed each run.
 # A crash, leak or sanitizer report ends the run with a non-zero exit code and
 # leaves the input that caused it (crash-*, leak-*, ...) in build-fuzz/findings/.
 set -euo pipefail
@@ -24,10 +27,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/findings
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuv_fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+limit=(-max_total_time="$seconds")
+[ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds")
 for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
     mkdir -p "$work/$t"
-    (cd "$work" && "$OLDPWD/build-fuzz/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    (cd "$work" && "$OLDPWD/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
         -artifact_prefix="$OLDPWD/build-fuzz/findings/$t-" -print_final_stats=1 \
         "$work/$t" "$OLDPWD/tests/fuzz/seeds/$t" >"$OLDPWD/build-fuzz/findings/$t.log" 2>&1) ||
         { grep -a -A40 -E "==ERROR|SUMMARY|deadly" "build-fuzz/findings/$t.log" | head -80; echo "fuzz: $t failed"; exit 1; }

@@ -29,6 +29,15 @@ static const char *const apszSkipped[] = {
     "AUTO GENERATE ITEM ID",
     "BO CREATE SAVE WITH EXTENSIONS",
     "MODE",
+    /* module keywords checked against the data model or a fixed list of values */
+    "FOLDER TYPE",
+    "TOP FOLDER TYPE",
+    "FOLDER SEPARATOR",
+    "FORM TYPE",
+    "ALTERNATE ID CONTEXT",
+    "IDENTIFIER TYPE",
+    "VEXORIN UPDATE TXO OPTION",
+    "VEXORIN TXO CLASSIFY OBJECT",
 };
 
 static int skipped(const char *pszLine)
@@ -36,6 +45,8 @@ static int skipped(const char *pszLine)
     while (*pszLine == ' ' || *pszLine == '\t') pszLine++;
     for (const char *pszKeyword : apszSkipped)
         if (strncasecmp(pszLine, pszKeyword, strlen(pszKeyword)) == 0) return 1;
+    /* per-class default attributes: the class table is full after a few dozen classes */
+    if (strcasestr(pszLine, "RUX DEFAULT ATTRS FOR CLASS") != NULL) return 1;
     /* Only the fuzz file itself may be included: any other name ends the run. */
     if (strncasecmp(pszLine, "INCLUDE", 7) == 0) {
         std::string compact;
