@@ -1126,21 +1126,18 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
     return 0;
 }
 
-/* After a compound create, the sub-objects made with the root through its create input are read
- * back from their parents' properties, so that the property step sets them instead of creating
- * second ones. */
+/* After a compound create, each sub-node attached through its create input takes the object that
+ * its create input made, so that the property step sets that object instead of making a second
+ * one. (A parent's property may not name it: an item's "revision" exists on create inputs only.) */
 static void bo_read_back_created(NUV_UPL_OBJ_bo_data_t *pbod)
 {
-    tag_t tParent = pbod->citdCreateObjectData.ciodObjectData.tNewObject;
     for (int i = 0; i < pbod->iSubTypeFieldCount; i++) {
         NUV_UPL_OBJ_bo_data_t *pbodSub = pbod->ppbodSubTypes[i];
         CREATE_INPUT_object_data_t *pciodSub = &pbodSub->citdCreateObjectData.ciodObjectData;
-        if (tParent != NULLTAG && pciodSub->tNewObject == NULLTAG) {
-            tag_t tSub = NULLTAG;
-            if (ENT_ask_value_tag(tParent, pbodSub->pszSubTypeAttrName, &tSub) == 0)
-                pciodSub->tNewObject = tSub;
-            else
-                FAULT_clear_errors();
+        if (pciodSub->tNewObject == NULLTAG && pciodSub->tCreateInput != NULLTAG &&
+            NUV_HDK_CALL(QVTYPE_ask_created_object(pciodSub->tCreateInput, &pciodSub->tNewObject)) != 0) {
+            pciodSub->tNewObject = NULLTAG;
+            FAULT_clear_errors();
         }
         bo_read_back_created(pbodSub);
     }
@@ -1242,8 +1239,10 @@ int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbod
         iResult += NUV_UPL_save_this(tChildObject, tSite);
         NUV_UPL_refresh(tChildObject, false);
     }
+    /* A sub-node whose object could not be made, locked or set fails the line as well: its colon
+     * values would otherwise be lost while the line counts as done. */
     for (int i = 0; i < pbod->iSubTypeFieldCount; i++)
-        NUV_UPL_OBJ_bo_set_properties_co_data_structures(pbod, pbod->ppbodSubTypes[i]);
+        if (NUV_UPL_OBJ_bo_set_properties_co_data_structures(pbod, pbod->ppbodSubTypes[i]) != 0) iResult++;
     return iResult;
 }
 

@@ -118,6 +118,51 @@ TEST_F(ItemsSite, CreationRefusalsLeaveNothingBehind)
     EXPECT_EQ(str(item, "item_id"), "A-1");
 }
 
+/* Each create input of a compound creation answers with the object it made (the item's revision
+ * cannot be read back from the item: "revision" exists on create inputs only); an input not yet
+ * created answers with none, a failed creation leaves its inputs uncreated. */
+TEST_F(ItemsSite, CreateInputsAnswerWithTheObjectsTheyMade)
+{
+    tag_t item_ci = item_input("Item", "CI-1", "A", "x");
+    tag_t obj = 77;
+    ASSERT_EQ(QVTYPE_ask_created_object(item_ci, &obj), 0);
+    EXPECT_EQ(obj, NULLTAG);
+    tag_t item = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(item_ci, &item), 0);
+    ASSERT_EQ(QVTYPE_ask_created_object(item_ci, &obj), 0);
+    EXPECT_EQ(obj, item);
+
+    tag_t dup_ci = item_input("Item", "CI-1", "A", "x");
+    EXPECT_EQ(QVTYPE_create_object(dup_ci, &obj), 920008);
+    FAULT_clear_errors();
+    ASSERT_EQ(QVTYPE_ask_created_object(dup_ci, &obj), 0);
+    EXPECT_EQ(obj, NULLTAG);
+
+    EXPECT_EQ(QVTYPE_ask_created_object(item + 1000000, &obj), HDK_invalid_tag);
+    EXPECT_EQ(obj, NULLTAG);
+    FAULT_clear_errors();
+}
+
+/* The sub-inputs' objects: the revision and its master, wired to the item. */
+TEST_F(ItemsSite, SubInputsAnswerWithTheirOwnObjects)
+{
+    tag_t item_ci = NULLTAG, rev_ci = NULLTAG, rm_ci = NULLTAG;
+    ASSERT_EQ(QVTYPE_construct_create_input(type_of("Item", "Item"), &item_ci), 0);
+    ASSERT_EQ(QVTYPE_construct_create_input(type_of("ItemRevision", "Revision"), &rev_ci), 0);
+    ASSERT_EQ(QVTYPE_construct_create_input(type_of("ItemRevisionMaster", "Form"), &rm_ci), 0);
+    ASSERT_EQ(set1(item_ci, "item_id", "CI-2"), 0);
+    ASSERT_EQ(set1(rev_ci, "item_revision_id", "B"), 0);
+    ASSERT_EQ(set1(item_ci, "revision", ci_text(rev_ci).c_str()), 0);
+    ASSERT_EQ(set1(rev_ci, "ORDA_master_form_rev", ci_text(rm_ci).c_str()), 0);
+    tag_t item = NULLTAG, rev = NULLTAG, rm = NULLTAG, found = NULLTAG;
+    ASSERT_EQ(QVTYPE_create_object(item_ci, &item), 0);
+    ASSERT_EQ(QVTYPE_ask_created_object(rev_ci, &rev), 0);
+    ASSERT_EQ(QVTYPE_ask_created_object(rm_ci, &rm), 0);
+    ASSERT_EQ(PART_find_revision(item, "B", &found), 0);
+    EXPECT_EQ(rev, found);
+    EXPECT_EQ(master_of(rev), rm);
+}
+
 TEST_F(ItemsSite, CreateInputValuesAreCheckedWhenSet)
 {
     tag_t ci = NULLTAG;

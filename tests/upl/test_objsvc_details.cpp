@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "nuv_upl_set_details.h"
 #include "support/site_fixture.h"
 #include "qv_internal.h"
+#include "qv_items.h"
 #include "qv_store.h"
 #include "upload_objects.h"
 
@@ -358,6 +360,14 @@ namespace
 
 class ObjsvcBusinessObjects : public ObjsvcDetails
 {
+protected:
+    /* Stored objects of a class and its sub-classes. */
+    static int count_of(const char *pszClass)
+    {
+        std::vector<tag_t> objs;
+        EXPECT_EQ(st_find_class(it_cls(pszClass), objs), 0);
+        return (int)objs.size();
+    }
 };
 
 /* Business objects from TypeCode:BOType columns: the tree is built once, every line makes its own
@@ -392,6 +402,50 @@ TEST_F(ObjsvcBusinessObjects, EachLineCreatesItsOwnObject)
     EXPECT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), -1);
     EXPECT_TRUE(has_error("The BO Create field"));
     EXPECT_TRUE(has_error("Error populating data to create 'Folder'!"));
+}
+
+TEST_F(ObjsvcBusinessObjects, SubObjectsMadeWithTheRootAreNotMadeAgain)
+{
+    ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
+                     "RV:object_desc"),
+              0);
+    NUV_UPL_OBJ_bo_data_t root;
+    NUV_UPL_OBJ_bo_init_data_structure(&root);
+    char szClass[] = "Document";
+    root.pszClassName = szClass;
+
+    data("Document,BO-1,DocumentRevision,DocumentRevision,A,first");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "D"), 0);
+    int iRevs = count_of("ItemRevision");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), 0);
+    EXPECT_EQ(NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &root), 0);
+    EXPECT_EQ(count_of("ItemRevision"), iRevs + 1);
+    tag_t tRev = NULLTAG;
+    ASSERT_EQ(PART_find_revision(root.citdCreateObjectData.ciodObjectData.tNewObject, "A", &tRev), 0);
+    EXPECT_EQ(value_of(tRev, "object_desc"), "first");
+
+    data("Document,BO-2,DocumentRevision,DocumentRevision,A,second");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_objects(&root), 0);
+    EXPECT_EQ(NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &root), 0);
+    EXPECT_EQ(value_of(tRev, "object_desc"), "first"); /* line 1's revision is left alone */
+}
+
+/* An update whose sub-object cannot be made (a revision needs its item, which the item's
+ * "revision" property cannot give) fails the line: its colon values are not dropped quietly. */
+TEST_F(ObjsvcBusinessObjects, SubObjectThatCannotBeMadeFailsTheLine)
+{
+    ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
+                     "RV:object_desc"),
+              0);
+    NUV_UPL_OBJ_bo_data_t root;
+    NUV_UPL_OBJ_bo_init_data_structure(&root);
+    char szClass[] = "Document";
+    root.pszClassName = szClass;
+    data("Document,BO-3,DocumentRevision,DocumentRevision,B,lost");
+    ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "D"), 0);
+    root.citdCreateObjectData.ciodObjectData.tExistingObject = make_item("BO-3");
+    EXPECT_NE(NUV_UPL_OBJ_bo_update_objects(&root), 0);
+    EXPECT_TRUE(has_error("Failed to create 'DocumentRevision'!"));
 }
 
 } // namespace

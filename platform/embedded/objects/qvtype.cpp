@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <hdk/hdk_session.h>
@@ -28,6 +30,21 @@ struct create_input_t {
 };
 
 std::map<tag_t, create_input_t> g_inputs;
+
+/* Create inputs of earlier creations and the objects they made. Only the most recent ones are
+ * kept, oldest forgotten first, so that a long run's memory stays flat. */
+const size_t k_spent_kept = 4096;
+std::unordered_map<tag_t, tag_t> g_spent;
+std::deque<tag_t> g_spent_order;
+
+void remember_spent(tag_t ci, tag_t obj)
+{
+    if (g_spent.emplace(ci, obj).second) g_spent_order.push_back(ci);
+    while (g_spent_order.size() > k_spent_kept) {
+        g_spent.erase(g_spent_order.front());
+        g_spent_order.pop_front();
+    }
+}
 
 const char k_no_object[] = "AAAAAAAAAAAAAAAAAAAAAAAAAAA"; /* 27 x "A": a reference to nothing */
 const char k_ci_prefix[] = "CI:";
@@ -354,6 +371,8 @@ bool qv_ci_to_string(tag_t handle, std::string &text)
 void qv_ci_release_all(void)
 {
     g_inputs.clear();
+    g_spent.clear();
+    g_spent_order.clear();
 }
 
 int QVTYPE_find_type(const char *type_name, const char *class_name, tag_t *type)
@@ -462,7 +481,21 @@ int QVTYPE_create_object(tag_t create_input, tag_t *object)
         discard(b);
         return rc;
     }
+    for (const auto &m : b.made) remember_spent(m.first, m.second);
     release_input(create_input, 0);
     *object = top;
     return 0;
+}
+
+int QVTYPE_ask_created_object(tag_t create_input, tag_t *object)
+{
+    *object = NULLTAG;
+    QV_INJECT("QVTYPE_ask_created_object");
+    auto it = g_spent.find(create_input);
+    if (it != g_spent.end()) {
+        *object = it->second;
+        return 0;
+    }
+    if (g_inputs.count(create_input) != 0) return 0;
+    return qv_push_error(HDK_invalid_tag, "QVTYPE_ask_created_object: no such create input");
 }
