@@ -814,6 +814,7 @@ void check_args(void)
     /* Help */
     char *pszHelpMode = HDK_ask_cli_argument("-h=");
     if (pszHelpMode != NULL) {
+        NUV_FREE(gpszMode);
         gpszMode = NUV_STR_dup(pszHelpMode);
         NUV_STR_to_upper(gpszMode);
         print_usage(gpszMode);
@@ -915,10 +916,12 @@ void check_args(void)
     /* Mode */
     char *pszModeArg = HDK_ask_cli_argument("-m=");
     if (pszModeArg != NULL) {
+        NUV_FREE(gpszMode);
         gpszMode = NUV_STR_dup(pszModeArg);
         NUV_UPL_set_mode();
         NUV_UPL_write_cfg_option("CLA", "-m=<Program Mode>", gpszMode);
     } else if ((pszModeArg = HDK_ask_cli_argument("-mode=")) != NULL) {
+        NUV_FREE(gpszMode);
         gpszMode = NUV_STR_dup(pszModeArg);
         NUV_UPL_set_mode();
         NUV_UPL_write_cfg_option("CLA", "-mode=<Program Mode>", gpszMode);

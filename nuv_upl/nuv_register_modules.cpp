@@ -108,8 +108,8 @@ static void apply_item_mode_row(const item_mode_row_t *pRow)
     set_item_switch(&giUpdateRevs, pRow->iUpdateRevs);
     giBomMode = 0;
     geMode = NUV_MODE_ITEMS;
-    // The word may be the command line's own text, which is not freed here.
     if (gpszMode == NULL || strcmp(gpszMode, "ITEMS") != 0) {
+        NUV_FREE(gpszMode);
         gpszMode = NUV_STR_dup("ITEMS");
     }
 }

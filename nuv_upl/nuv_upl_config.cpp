@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_lib.h"
@@ -466,8 +469,116 @@ static void cfg_switch3(int *piValue, const char *value)
 
 static void cfg_reset_file_state(void);
 
+// Frees the texts and lists that the options hold, before the options start again from their
+// defaults. A run initialises them once; a process that reads several configurations in turn
+// (tests, fuzzing) starts each from here. A text two settings share is freed once.
+static void cfg_free_options(void)
+{
+    char **appszTexts[] = {&gpszMode,
+                           &gpszDefaultRev,
+                           &gpszItemType,
+                           &gpszDateInFormat,
+                           &gpszPlatformDateFormat,
+                           &gpszSetBypass,
+                           &gpszNewlineTok,
+                           &gpszLogFileFormats,
+                           &gpszReportFileFormat,
+                           &gpszWildCardCharMulti,
+                           &gpszWildCardCharSingle,
+                           &gpszMultiValueSeparator,
+                           &gpszValueFilesRootDir,
+                           &gpszDataValidationImportFolder,
+                           &gpszGroupMemberMainSeparator,
+                           &gpszGroupMemberMultiValueSeparator,
+                           &gpszResourcePoolMainSeparator,
+                           &gpszResourcePoolMultiValueSeparator,
+                           &gpszColonPropsAttrs,
+                           &gpszFindFieldDataSeparator,
+                           &gpszTableAttrValueSep,
+                           &gpszRegisterApplications,
+                           &gpszHeaderLine,
+                           &gpszUpdateLatestRev,
+                           &gpszDefaultOwningSite,
+                           &gpszBomFormat,
+                           &gpszViewType,
+                           &gpszSetBomsPrecise,
+                           &gpszAlternatesListSeparator,
+                           &gpszBomUpdateIDFields,
+                           &gpszBomUpdatePreDeleteAttr,
+                           &gpszBomUpdatePreDeleteValue,
+                           &gpszBomUpdateDeleteField,
+                           &gpszBomUpdateDeleteValue,
+                           &gpszBomSubstChildOption,
+                           &gpszRevRule,
+                           &gpszItemRevRule,
+                           &gpszUpdateLegacyVarRuleOption,
+                           &gpszPredUpdateIDFields,
+                           &gpszDefaultOwner,
+                           &gpszDefaultGroup,
+                           &gpszItemRevIDSeparatorList,
+                           &gpszItemRevIDNewSeparator,
+                           &gpszItemAttachmentRelations,
+                           &gpszRevAttachmentRelations,
+                           &gpszDsetAttachmentRelations,
+                           &gpszPublishLinkType,
+                           &gpszPublishLinkDataFlags,
+                           &gpszSearchForItemsBy,
+                           &gpszOccEffAttachOption,
+                           &gpszOccEffUpdateDatesOption,
+                           &gpszOccEffEndDateDefault,
+                           &gpszOccEffUpdateUnitsOption,
+                           &gpszOccEffEndUnitDefault,
+                           &gpszDefaultLanguage,
+                           &gpszDefaultLanguageStatus,
+                           &gpszECType,
+                           &gpszAddChildToECFolder,
+                           &gpszECFormsListToAdd,
+                           &gpszECProcessTemplate,
+                           &gpszECProcessDesc,
+                           &gpszDefReleaseStatus,
+                           &gpszBasedOnStatus,
+                           &gpszReleaseRelations,
+                           &gpszItemReleaseRelations,
+                           &gpszRevReleaseRelations,
+                           &gpszDatasetReleaseRelations,
+                           &gpszUpdateStatus,
+                           &gpszUpdateStatusName,
+                           &gpszReleaseObjectsFilter,
+                           &gpszUpdateCICO,
+                           &gpszCICOObjectsFilter,
+                           &gpszCheckOutReason,
+                           &gpszEffUpdateOption,
+                           &gpszProjListUpdateOption,
+                           &gpszProjListCreatePORClasses,
+                           &gpszProjListCreatePORPropagationParentClasses,
+                           &pszDefConfiguratorContextID};
+    std::vector<char *> vFreed;
+    auto free_once = [&vFreed](char **ppsz) {
+        if (*ppsz != NULL && *ppsz != gszFieldSeparator &&
+            std::find(vFreed.begin(), vFreed.end(), *ppsz) == vFreed.end()) {
+            vFreed.push_back(*ppsz);
+            NUV_FREE(*ppsz);
+        }
+        *ppsz = NULL;
+    };
+    for (char **ppsz : appszTexts) free_once(ppsz);
+    for (int i = 0; i < giNumCfgKeywords; i++)
+        if (gaCfgKeywords[i].ppszText != NULL) free_once(gaCfgKeywords[i].ppszText);
+    free_once(&gpszDelimFormatSep);
+    cfg_free_list(&giColonPropsAttrCount, &gppszColonPropsAttrs);
+    cfg_free_list(&giProjListCreatePORClassesCount, &gppszProjListCreatePORClasses);
+    cfg_free_list(&giProjListCreatePORPropagationParentClassesCount, &gppszProjListCreatePORPropagationParentClasses);
+    NUV_UPL_attachment_data_t *apAttData[] = {&gattItemAttData, &gattRevAttData, &gattDsetAttData};
+    for (NUV_UPL_attachment_data_t *pAttData : apAttData) {
+        cfg_free_list(&pAttData->iRelationTypeCount, &pAttData->ppszRelationTypeNames);
+        NUV_FREE(pAttData->ptRelationTypesList);
+    }
+    NUV_UPL_CFG_propagation_free_paths();
+}
+
 void NUV_UPL_cfg_init_options(void)
 {
+    if (giCfgOptionsInitialised) cfg_free_options();
     giCfgOptionsInitialised = 1;
     cfg_reset_file_state();
     gpszMode = NULL;
@@ -1165,6 +1276,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     if (strcmp(keyword, "MODE") == 0) {
         if (gpszMode == NULL || gpszMode[0] == '\0') {
+            NUV_FREE(gpszMode);
             gpszMode = NUV_STR_dup(value);
             NUV_UPL_write_cfg_option(tag, "MODE", value);
             NUV_UPL_set_mode();

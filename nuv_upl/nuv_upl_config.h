@@ -263,6 +263,7 @@ void check_args_bom(void);
 // Propagation: one PROPAGATION PATH line parsed into the run's paths (its result is the number of
 // errors in the path), the trace of the parsed paths, and their count.
 int NUV_UPL_CFG_propagation_process_dot_path(const char *path);
+void NUV_UPL_CFG_propagation_free_paths(void);
 void NUV_UPL_CFG_propagation_debug_path(void);
 extern int giTopPropagationTypeDataListCount;
 // Creation through create inputs: whether objects are saved with their extensions (-1 asks).

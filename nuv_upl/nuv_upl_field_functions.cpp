@@ -1223,10 +1223,48 @@ void fld_reset_header_state(void)
     s_iHeaderRead = 0;
 }
 
+/* The records a column owns. pszFieldValue only borrows a value of its table column. */
+static void fld_free_props(NUV_UPL_field_props_t *pfp)
+{
+    NUV_UPL_find_field_data_t *pffd = pfp->pffFindFieldData;
+    if (pffd != NULL) {
+        NUV_FREE(pffd->pszClassName);
+        fld_free_string_array(pffd->iAttrCount, pffd->ppszAttrNames);
+        NUV_FREE(pffd->ptAttrFieldIDs);
+        NUV_FREE(pffd->piAttrFieldTypes);
+        NUV_FREE(pffd);
+    }
+    char **appszTexts[] = {&pfp->pszFieldText,  &pfp->pszClassName,   &pfp->pszBOTypeName,  &pfp->pszLangID,
+                           &pfp->pszFindString, &pfp->pszAttrName,    &pfp->pszOnClassName, &pfp->pszObjectTypeLabel,
+                           &pfp->pszTableName,  &pfp->pszTableColAttr};
+    for (char **ppsz : appszTexts) NUV_FREE(*ppsz);
+    NUV_FREE(pfp->piTableColFields);
+    free(pfp); /* made by fld_new_props */
+}
+
+static void fld_free_column_records(int p)
+{
+    NUV_UPL_field_props_t *pfp = gapfpFieldProps[p];
+    if (pfp == NULL) pfp = gfdFieldData[p].pfpFieldProps;
+    if (pfp != NULL) fld_free_props(pfp);
+    if (gfdFieldData[p].pfpFieldProps != pfp && gfdFieldData[p].pfpFieldProps != NULL)
+        fld_free_props(gfdFieldData[p].pfpFieldProps);
+    NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
+    if (pfofd != NULL) {
+        NUV_FREE(pfofd->piQryFields);
+        NUV_FREE(pfofd->ptObjects);
+        NUV_FREE(pfofd->ptPrevObjects);
+        NUV_FREE(pfofd);
+    }
+}
+
+/* Forgets the header and frees every record it made: the field model is built once per run, so
+ * only a caller that reads several headers in one process (tests, fuzzing) needs this. */
 void NUV_UPL_FLD_reset_field_model(void)
 {
     for (int p = 0; p < NUV_UPL_MAX_FIELDS; p++) {
         NUV_FREE(gfdFieldData[p].pszPreviousValue);
+        fld_free_column_records(p);
         gaszFields[p][0] = '\0';
     }
     memset(gfdFieldData, 0, sizeof(gfdFieldData));

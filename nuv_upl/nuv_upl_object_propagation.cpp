@@ -256,6 +256,33 @@ int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_rela
     return iErrors;
 }
 
+void NUV_UPL_CFG_propagation_free_paths(void)
+{
+    for (int i = 0; i < giTopPropagationTypeDataListCount; i++) {
+        NUV_UPL_CFG_propagation_type_t *ppt = giTopPropagationTypeDataList[i];
+        while (ppt != NULL) {
+            NUV_UPL_CFG_propagation_relation_t *ppr = ppt->pprpgrChildRelations;
+            char **appszTypeTexts[] = {&ppt->pszSuppliedString, &ppt->pszClass, &ppt->pszType, &ppt->pszPropName,
+                                       &ppt->pszPropValue};
+            for (char **ppsz : appszTypeTexts) NUV_FREE(*ppsz);
+            NUV_FREE(ppt);
+            ppt = NULL;
+            if (ppr != NULL) {
+                ppt = ppr->pprpgtChildType;
+                char **appszRelTexts[] = {&ppr->pszSuppliedString, &ppr->pszRelationType, &ppr->pszRevRule,
+                                          &ppr->pszAttr, &ppr->pszProp};
+                for (char **ppsz : appszRelTexts) NUV_FREE(*ppsz);
+                NUV_FREE(ppr);
+            }
+        }
+    }
+    NUV_FREE(giTopPropagationTypeDataList);
+    giTopPropagationTypeDataListCount = 0;
+    for (int i = 0; i < giPropagationPathsCount; i++) NUV_FREE(gppszPropagationPaths[i]);
+    NUV_FREE(gppszPropagationPaths);
+    giPropagationPathsCount = 0;
+}
+
 int NUV_UPL_CFG_propagation_process_dot_path(const char *pszPath)
 {
     NUV_TRACE_SCOPE("NUV_UPL_CFG_propagation_process_dot_path");

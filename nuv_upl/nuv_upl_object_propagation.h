@@ -59,6 +59,8 @@ extern int giPropagationPathsCount;
 extern int giPropagationStartingIndent;
 
 int NUV_UPL_CFG_propagation_process_dot_path(const char *pszPath);
+// Frees every configured path (a new set of options starts without any).
+void NUV_UPL_CFG_propagation_free_paths(void);
 int NUV_UPL_CFG_propagation_process_type_string(NUV_UPL_CFG_propagation_type_t *ppt, const char *pszText);
 int NUV_UPL_CFG_propagation_process_relation_string(NUV_UPL_CFG_propagation_relation_t *ppr, const char *pszText);
 void NUV_UPL_CFG_propagation_init_type_struct(NUV_UPL_CFG_propagation_type_t *ppt);

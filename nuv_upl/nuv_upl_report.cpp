@@ -396,7 +396,10 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
     }
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(ppszValues[i]);
     NUV_HEAP_free(ppszValues);
-    if (pppszSlot == NULL) gppszStoredValues = NULL;
+    if (pppszSlot == NULL)
+        gppszStoredValues = NULL;
+    else
+        *pppszSlot = NULL; /* restored once: the slot no longer holds the freed row */
 }
 
 /* ------------------------------------------------------------------------

@@ -170,8 +170,9 @@ static char *pszLastGroup = NULL;
 static tag_t tLastGroup = NULLTAG;
 // The texts and deeper level records of the folder values last processed; they live until a line
 // with other folder values replaces them, since the deepest record is used by the lines after it.
-static std::vector<char *> gvFolderTexts;
-static std::vector<NUV_UPL_FL_folder_data_t *> gvLevelRecords;
+// Never destroyed: the records stay reachable to the end of the run, whatever way it ends.
+static std::vector<char *> &gvFolderTexts = *new std::vector<char *>;
+static std::vector<NUV_UPL_FL_folder_data_t *> &gvLevelRecords = *new std::vector<NUV_UPL_FL_folder_data_t *>;
 // Why the current folder values cannot be used (empty level, too long); repeated on every line that
 // carries the same values, so that each of them is a row error.
 static char gszFolderValuesError[NUV_UPL_MSG_SIZE] = "";

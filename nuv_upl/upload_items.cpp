@@ -628,13 +628,19 @@ static void it_line_finish(NUV_UPL_item_data_t *pid, const it_line_t *pl)
     if (pid->ItemTag != NULLTAG) NUV_UPL_unload_object(pid->ItemTag);
 }
 
-int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
+/* A row saved for later and not written back by the step that ends the line is dropped. */
+static void it_line_drop_rows(it_line_t *pl)
 {
-    NUV_TRACE_SCOPE("nuv_upl_get_item_data");
-    giNewItem = 0;
-    giNewRev = 0;
-    it_line_t l;
-    memset(&l, 0, sizeof(l));
+    char ***apppszRows[] = {&pl->ppszItemRow, &pl->ppszRevRow};
+    for (char ***pppszRow : apppszRows) {
+        if (*pppszRow == NULL) continue;
+        for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_FREE((*pppszRow)[i]);
+        NUV_FREE(*pppszRow);
+    }
+}
+
+static int it_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t &l)
+{
     l.iUpdateItem = pco->UpdateItem;
     l.iUpdateRev = pco->UpdateRev;
     pco->iItemCreateMode = NUV_UPL_CREATE_MODE_NONE;
@@ -653,6 +659,18 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     if (it_line_rev_changes(pid, pco, pszStatus, &l)) return l.iReturn;
     it_line_finish(pid, &l);
     return giItemLineFailures;
+}
+
+int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
+{
+    NUV_TRACE_SCOPE("nuv_upl_get_item_data");
+    giNewItem = 0;
+    giNewRev = 0;
+    it_line_t l;
+    memset(&l, 0, sizeof(l));
+    const int iResult = it_get_item_data(pid, pco, pszStatus, l);
+    it_line_drop_rows(&l);
+    return iResult;
 }
 
 /* ------------------------------------------------------------------------------------------------

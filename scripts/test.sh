@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite.
 #   scripts/test.sh            plain build in build/
-#   scripts/test.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/,
+#                              with leak detection (every unit test and end-to-end run)
+# NUV_DETECT_LEAKS=0 turns leak detection off for one run: to see the other failures while a leak
+# is being mended. tests/lsan.supp may name third-party code only, never a leak of ours.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh
 dir=build
 flags=()
+sanitize=0
+detect_leaks="${NUV_DETECT_LEAKS:-1}"
 if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
   dir=build-asan
   flags=(-DNUV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export ASAN_OPTIONS="detect_leaks=$detect_leaks:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
-ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+if ! ctest --test-dir "$dir" --output-on-failure -j"$jobs"; then
+  if [ "$sanitize" = 1 ] && [ "$detect_leaks" != 0 ]; then
+    echo "test.sh: leak detection is on. A test whose output says 'ERROR: LeakSanitizer: detected memory" >&2
+    echo "leaks' lost the memory its stack shows: free it where its owner is done with it. To see the" >&2
+    echo "other failures meanwhile: NUV_DETECT_LEAKS=0 bash scripts/test.sh --sanitize" >&2
+  fi
+  exit 1
+fi

@@ -4,9 +4,9 @@
  * The data file's way in: whole lines read from the bytes (any length, NUL
  * bytes), the first '!' line registered as the header and field model, every
  * later line split into its field values. The upload of a line is a no-op.
- * The field model is built once per run and lives to its end, so the harness's
- * reset between inputs drops it unfreed: tests/fuzz/lsan.supp names those
- * allocations, and leak detection reports what the splitting of lines loses.
+ * The field model is built once per run; the harness's reset between inputs
+ * frees it, so leak detection reports anything the reading or splitting of
+ * lines loses.
  */
 #include <stdint.h>
 #include <stdio.h>

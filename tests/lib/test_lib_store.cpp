@@ -815,6 +815,7 @@ TEST_F(LibStore, SystemAttributesGoThroughTheirOwnSetters)
     NUV_RUX_prop_values_t av;
     NUV_RUX_init_prop_values_data(&av);
     EXPECT_EQ(NUV_RUX_set_property_value(tRec, "owning_user", &av), 0);
+    NUV_FREE(av.pszPropType);
     NUV_RUX_init_prop_values_data(&av);
     EXPECT_EQ(NUV_RUX_set_property_value(tRec, "creation_date", &av), 0);
     NUV_FREE(av.pszPropType);

@@ -143,7 +143,7 @@ TEST_F(ObjsvcCreate, NullTagIsSetWhateverAnEarlierCallLeft)
 TEST_F(ObjsvcCreate, TreeDefinesEveryNodeAndCreatesTheRootOnce)
 {
     NEEDS_COMPOUND_CREATE();
-    CREATE_INPUT_type_data_t root, rev, revMaster;
+    static CREATE_INPUT_type_data_t root, rev, revMaster; /* a tree lives for the run */
     ASSERT_EQ(NUV_QVO_create_by_type_init(&root, NULL), 0);
     ASSERT_EQ(NUV_QVO_create_by_type_init(&rev, NULL), 0);
     ASSERT_EQ(NUV_QVO_create_by_type_init(&revMaster, NULL), 0);

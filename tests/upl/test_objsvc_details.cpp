@@ -43,6 +43,10 @@ protected:
         giFileLineCount = 1;
         giRepFile = 0;
         static char szNewline[] = "%#10;", szComma[] = ",";
+        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
+        NUV_FREE(gpszMultiValueSeparator);
+        NUV_FREE(gpszFindFieldDataSeparator);
+        NUV_FREE(gpszTableAttrValueSep);
         gpszNewlineTok = szNewline;
         gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
         ASSERT_FALSE(qvtest::make_site().empty());
@@ -375,7 +379,7 @@ protected:
 TEST_F(ObjsvcBusinessObjects, EachLineCreatesItsOwnObject)
 {
     ASSERT_EQ(header("!,F:BOType,F:object_name.KEY,F:object_desc.MAND"), 0);
-    NUV_UPL_OBJ_bo_data_t root;
+    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
     NUV_UPL_OBJ_bo_init_data_structure(&root);
     char szClass[] = "Folder";
     root.pszClassName = szClass;
@@ -409,7 +413,7 @@ TEST_F(ObjsvcBusinessObjects, SubObjectsMadeWithTheRootAreNotMadeAgain)
     ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
                      "RV:object_desc"),
               0);
-    NUV_UPL_OBJ_bo_data_t root;
+    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
     NUV_UPL_OBJ_bo_init_data_structure(&root);
     char szClass[] = "Document";
     root.pszClassName = szClass;
@@ -437,7 +441,7 @@ TEST_F(ObjsvcBusinessObjects, SubObjectThatCannotBeMadeFailsTheLine)
     ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
                      "RV:object_desc"),
               0);
-    NUV_UPL_OBJ_bo_data_t root;
+    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
     NUV_UPL_OBJ_bo_init_data_structure(&root);
     char szClass[] = "Document";
     root.pszClassName = szClass;

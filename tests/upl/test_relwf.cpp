@@ -51,6 +51,10 @@ protected:
         giRepFile = 0;
         giReportFile = 0;
         static char szNewline[] = "%#10;", szComma[] = ",";
+        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
+        NUV_FREE(gpszMultiValueSeparator);
+        NUV_FREE(gpszFindFieldDataSeparator);
+        NUV_FREE(gpszTableAttrValueSep);
         gpszNewlineTok = szNewline;
         gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
         ASSERT_FALSE(qvtest::make_site().empty());
@@ -409,6 +413,8 @@ TEST_F(RelWf, MultiParentAndChildOptions)
         folder(sSub.c_str());
         NUV_UPL_FLD_reset_field_model();
         init_relations();
+        NUV_FREE(gpszRelMultiParentOption);
+        NUV_FREE(gpszRelMultiChildOption);
         gpszRelMultiParentOption = NUV_STR_dup(c.pszParents);
         gpszRelMultiChildOption = NUV_STR_dup(c.pszChildren);
         header("!,ParentType,ParentName,ChildType,ChildName");

@@ -44,6 +44,10 @@ protected:
         giFileLineCount = 1;
         giRepFile = 0;
         static char szNewline[] = "%#10;", szComma[] = ",", szDate[] = "%d-%b-%Y %H:%M";
+        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
+        NUV_FREE(gpszMultiValueSeparator);
+        NUV_FREE(gpszFindFieldDataSeparator);
+        NUV_FREE(gpszTableAttrValueSep);
         gpszNewlineTok = szNewline;
         gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
         gpszDateInFormat = szDate;

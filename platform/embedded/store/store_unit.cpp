@@ -206,13 +206,17 @@ int st_unit_end(void)
  * holds is rolled back, the rest committed. */
 void st_unit_at_exit(void)
 {
-    if (!st_g.db || !st_g.tx_open) return;
-    while (st_g.sp_depth > 0) st_tx_end(false);
-    while (!st_g.marks.empty()) {
-        bool changed;
-        st_mark_roll(st_g.marks.front().handle, &changed);
+    if (!st_g.db) return;
+    if (st_g.tx_open) {
+        while (st_g.sp_depth > 0) st_tx_end(false);
+        while (!st_g.marks.empty()) {
+            bool changed;
+            st_mark_roll(st_g.marks.front().handle, &changed);
+        }
+        st_unit_end();
     }
-    st_unit_end();
+    /* The cached objects go before the store's own state is destroyed (exit without logout). */
+    st_clear_cache();
 }
 
 void st_touch(tag_t tag)
