@@ -318,6 +318,7 @@ void NUV_UPL_RUX_init_rux_class_data(NUV_UPL_RUX_class_data_t *p)
     p->iChildCount = 0;
     p->ptChildren = NULL;
     p->pruxEnclosing = NULL;
+    p->iClassReady = 0;
     NUV_UPL_OBJ_bo_init_data_structure(&p->bodBOData);
     init_object_system_data(&p->sysDetails);
     p->sysDetails.OwnerFld = gsdSysData.OwnerFld;
@@ -811,8 +812,7 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
     memset(&nested, 0, sizeof(nested));
     NUV_UPL_RUX_init_rux_class_data(&nested);
     nested.iObjectLevel = p->iObjectLevel + 1;
-    NUV_RUX_init_object_data(&nested.ruxRuxObjectData, pszNestedClass, NULLTAG);
-    NUV_RSRCH_enq_init_data(&nested.edEnqData, pszNestedClass);
+    set_up_class(&nested, pszNestedClass);
     nested.tCurrentParent = p->ruxRuxObjectData.tObject;
     nested.pruxEnclosing = p;
     NUV_UPL_set_output_line(nested.iObjectLevel);
@@ -1394,6 +1394,14 @@ static void object_label(const NUV_UPL_RUX_class_data_t *p, char *pszName, size_
 // this line only; the record of the line's main class is left as it is.
 static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
 {
+    // A line that leaves every general object column empty names no object: it is not searched
+    // (an empty uid would be a row error) and the line works on its main class.
+    int iGiven = 0;
+    for (int i = 0; i < giGeneralObjectFieldsCount && !iGiven; i++) {
+        const int iFld = gpiGeneralObjectFields[i];
+        iGiven = iFld > 0 && iFld < NUV_UPL_MAX_FIELDS && gaszFields[iFld][0] != '\0';
+    }
+    if (!iGiven) return 0;
     int iCount = 0;
     tag_t *ptObjects = NULL;
     NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1);
@@ -1421,15 +1429,16 @@ static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
 int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassName)
 {
     if (p->tCurrentParent == NULLTAG && p->pruxEnclosing == NULL && process_general_objects(p)) return 0;
-    if (p->pszClassName == NULL) {
-        if (pszClassName != NULL) set_up_class(p, (char *)pszClassName);
+    if (!p->iClassReady) {
+        p->iClassReady = 1;
+        if (p->pszClassName == NULL && pszClassName != NULL) set_up_class(p, (char *)pszClassName);
         NUV_UPL_RUX_get_class_field_lists(p);
         if (gtWorkspaceClass == NULLTAG) NUV_HDK_CALL(RUX_class_id_of_class("WorkspaceObject", &gtWorkspaceClass));
         tag_t tClass = NULLTAG;
         logical lDescends = false;
-        if (NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 && tClass != NULLTAG &&
-            (tClass == gtWorkspaceClass ||
-             (NUV_HDK_CALL(RUX_is_descendant(tClass, gtWorkspaceClass, &lDescends)) == 0 && lDescends)))
+        if (gtWorkspaceClass != NULLTAG && NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 &&
+            tClass != NULLTAG && NUV_HDK_CALL(RUX_is_descendant(gtWorkspaceClass, tClass, &lDescends)) == 0 &&
+            lDescends)
             p->lIsDsk = true;
         if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) {
             NUV_TRACE("\nBUSINESS OBJECT: Got a master BO field!  Get BO field structures for ClassName '%s'...\n",

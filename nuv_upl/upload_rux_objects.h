@@ -42,6 +42,7 @@ typedef struct NUV_UPL_RUX_class_data_s {
     /* The record of the enclosing object of a nested .CLASS object (none for the line's main
      * object): the classes open on the nesting path, which must not open again. */
     const struct NUV_UPL_RUX_class_data_s *pruxEnclosing;
+    int iClassReady; /* lists taken, workspace and business-object set-up done */
 } NUV_UPL_RUX_class_data_t;
 
 void NUV_UPL_RUX_init_rux_class_data(NUV_UPL_RUX_class_data_t *pruxClassData);
