@@ -699,6 +699,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
     p->iEnqAttrCount = 0;
     static tag_t atKeyTags[NUV_UPL_MAX_FIELDS];
     static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
+    static char aszDateKeys[NUV_UPL_MAX_FIELDS][24];
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = field_at(&p->plKeyFieldsList, i);
         NUV_RUX_attr_data_t *pad = attr_at(&p->plKeyFieldsAttrList, i);
@@ -728,8 +729,22 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                 return iResult;
             }
         } else {
-            // The enquiry reads the value through this pointer when it runs.
+            // The enquiry reads the value through this pointer when it runs. A date key is
+            // handed over in the toolkit's own date text, read from the line by DATE FORMAT.
             apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
+            if (pad->iType == RUX_date_type && gpszDateInFormat != NULL && gpszDateInFormat[0] != '\0' &&
+                gaszFields[pcf->iFieldNo][0] != '\0') {
+                int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
+                iResult = NUV_HDK_CALL(CAL_string_to_date(gaszFields[pcf->iFieldNo], gpszDateInFormat, &iMonth, &iDay,
+                                                          &iYear, &iHour, &iMinute, &iSecond));
+                if (iResult != 0) {
+                    NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
+                    return iResult;
+                }
+                NUV_STR_format(aszDateKeys[pcf->iFieldNo], "%04d-%02d-%02d %02d:%02d:%02d", iYear, iMonth + 1, iDay,
+                               iHour, iMinute, iSecond);
+                apszKeyValues[pcf->iFieldNo] = aszDateKeys[pcf->iFieldNo];
+            }
             iResult = NUV_RSRCH_enq_add_attr_string(ped, pad->pszAttrName, &apszKeyValues[pcf->iFieldNo], &pad->iType,
                                                    &pad->tAttrID);
             if (iResult != 0) {

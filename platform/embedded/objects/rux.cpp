@@ -1,6 +1,8 @@
 /* RUX_: the persistent-object layer's calls, over the object store. */
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -935,7 +937,11 @@ int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *cons
     enquiry e;
     e.kind = ENQ_STRING;
     if (int rc = enq_attr(cls, attr, e)) return rc;
-    if (st_attr_by_id(e.attr)->type != ST_STRING) return qv_push_error(920005, "Attribute is not a string");
+    // Numbers, logicals and dates are compared with the text read as their type (equality only).
+    const int type = st_attr_by_id(e.attr)->type;
+    const bool typed = type == ST_INT || type == ST_DOUBLE || type == ST_LOGICAL || type == ST_DATE;
+    if (type != ST_STRING && !(typed && op == RUX_is_equal_to))
+        return qv_push_error(920005, "Attribute is not a string");
     if (op != RUX_is_equal_to && op != RUX_is_like) return qv_push_error(920009, "Unknown enquiry relation %d", op);
     if (!pp_value) return qv_push_error(920009, "No value address given");
     e.op = op;
@@ -987,6 +993,45 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 }
 
 /* Results are sorted ascending; null pointer means "no restriction". */
+/* The stored form of a value text for a number, logical or date attribute: integers and doubles
+ * whole texts only, logicals true for "TRUE" (any case) or "1" and false otherwise, dates in the
+ * toolkit's date texts. False when the text is no such value. */
+static bool typed_value_of_text(int type, const char *text, int64_t *value)
+{
+    char *end = nullptr;
+    switch (type) {
+    case ST_INT: {
+        const long long n = std::strtoll(text, &end, 10);
+        if (end == text || *end != '\0') return false;
+        *value = n;
+        return true;
+    }
+    case ST_DOUBLE: {
+        const double d = std::strtod(text, &end);
+        if (end == text || *end != '\0') return false;
+        *value = dbl_bits(d);
+        return true;
+    }
+    case ST_LOGICAL: {
+        std::string upper(text);
+        for (char &c : upper) c = (char)std::toupper((unsigned char)c);
+        *value = (upper == "TRUE" || upper == "1") ? 1 : 0;
+        return true;
+    }
+    case ST_DATE: {
+        static const char *const formats[] = {"%d-%b-%Y", "%Y-%m-%d", "%Y-%m-%d %H:%M:%S"};
+        date_t d{};
+        bool parsed = qv_parse_date(text, qv_default_date_format(), &d) == 0;
+        for (const char *format : formats)
+            if (!parsed) parsed = qv_parse_date(text, format, &d) == 0;
+        if (!parsed) return false;
+        *value = st_date_pack(d);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
 {
     out.clear();
@@ -996,6 +1041,12 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
     switch (e.kind) {
     case ENQ_STRING: {
         const char *v = *e.pp_value ? *e.pp_value : "";
+        const int type = st_attr_by_id(e.attr)->type;
+        if (type != ST_STRING && e.attr != st_pid_attr()) {
+            int64_t n = 0;
+            if (!typed_value_of_text(type, v, &n)) return 0; /* a text that is no such value matches nothing */
+            return st_find_number(e.cls, e.attr, n, out);
+        }
         return e.op == RUX_is_like ? st_find_like(e.cls, e.attr, v, out) : st_find_string(e.cls, e.attr, v, out);
     }
     case ENQ_TAG: return st_find_ref(e.cls, e.attr, *e.p_tag, out);
@@ -1012,7 +1063,8 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
          * every object with the value (a revision id such as "A" matches nearly all revisions). */
         auto b = g_enqs.find(e.b);
         if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_STRING &&
-            b->second.op != RUX_is_like) {
+            b->second.op != RUX_is_like &&
+            (st_attr_by_id(b->second.attr)->type == ST_STRING || b->second.attr == st_pid_attr())) {
             const enquiry &s = b->second;
             const char *v = *s.pp_value ? *s.pp_value : "";
             return st_find_string_among(s.cls, s.attr, v, x, out);
