@@ -1432,6 +1432,7 @@ static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
     gen.pszClassName = szStar;
     NUV_RSRCH_enq_init_data(&gen.edEnqData, NULL);
     NUV_UPL_RUX_get_class_field_lists(&gen);
+    gen.bodBOData.iBOFieldID = -1; /* objects of any class are updated as plain instances */
     gen.edEnqData.iObjectCount = iCount;
     gen.edEnqData.ptObjects = ptObjects;
     NUV_UPL_RUX_get_rux_objects(&gen, "Gen Object");
@@ -1439,6 +1440,28 @@ static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
     NUV_UPL_unload_objects(gen.edEnqData.iObjectCount, gen.edEnqData.ptObjects);
     NUV_UPL_RUX_free_rux_class_data(&gen);
     return 1;
+}
+
+// The business-object structures of a class with a BOType column, built once per run from the
+// header: the main record builds them in place; a nested record (which lives for one line) takes a
+// copy of those kept for the run.
+static void take_bo_structures(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_OBJ_bo_data_t *pStored = NUV_UPL_OBJ_field_bo_data(p->bodBOData.iBOFieldID);
+    if (pStored == NULL) {
+        NUV_TRACE("\nBUSINESS OBJECT: Got a master BO field!  Get BO field structures for ClassName '%s'...\n",
+                  p->pszClassName);
+        if (p->pruxEnclosing == NULL) {
+            pStored = &p->bodBOData;
+        } else {
+            pStored = (NUV_UPL_OBJ_bo_data_t *)NUV_HEAP_alloc(sizeof(NUV_UPL_OBJ_bo_data_t));
+            NUV_UPL_OBJ_bo_init_data_structure(pStored);
+            pStored->iBOFieldID = p->bodBOData.iBOFieldID;
+        }
+        pStored->pszClassName = NUV_STR_dup(p->pszClassName);
+        NUV_UPL_OBJ_bo_create_data_structures(NULL, pStored, p->pszClassName);
+    }
+    if (pStored != &p->bodBOData) p->bodBOData = *pStored;
 }
 
 int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassName)
@@ -1455,12 +1478,7 @@ int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassN
             tClass != NULLTAG && NUV_HDK_CALL(RUX_is_descendant(gtWorkspaceClass, tClass, &lDescends)) == 0 &&
             lDescends)
             p->lIsDsk = true;
-        if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) {
-            NUV_TRACE("\nBUSINESS OBJECT: Got a master BO field!  Get BO field structures for ClassName '%s'...\n",
-                      p->pszClassName);
-            p->bodBOData.pszClassName = NUV_STR_dup(p->pszClassName);
-            NUV_UPL_OBJ_bo_create_data_structures(NULL, &p->bodBOData, p->pszClassName);
-        }
+        if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) take_bo_structures(p);
     }
     debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
     debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);

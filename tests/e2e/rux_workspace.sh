@@ -72,4 +72,17 @@ sed 's/CLASS|/CLASS.REPLACE|/; s/H-1|copper/H-7|tin/' keep.txt > repl.txt
 run_upload -m=RUX -i=repl.txt -cfg=rux.cfg
 expect_in repl.log "REPLACE, CREATED, ATTACHED"
 "$QVSITE" dump SiteGauge | grep -A9 '"G-100"' | grep -q 'housing = .*SiteHousing "H-7"' || fail ".REPLACE did not replace the reference"
+
+# 5. A nested class with a BOType column of its own is made through its create input too, on every
+#    line that opens it; the rerun updates it.
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:BOType|SiteHousing:housing_code.KEY|SiteHousing:material\nG-500|SiteHousing|SiteHousing|H-50|gold\nG-501|SiteHousing|SiteHousing|H-51|lead\n' > nbo.txt
+run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f nbo.rep ] || { cat nbo.rep; fail "nested business objects failed"; }
+"$QVSITE" dump SiteGauge | grep -A9 '"G-501"' | grep -q 'housing = .*SiteHousing "H-51"' || fail "nested business object not referenced"
+sed -i 's/gold/iron/' nbo.txt
+run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
+expect_in nbo.log "EXISTING, UPDATED"
+"$QVSITE" dump SiteHousing | grep -A2 '"H-50"' | grep -q 'material = "iron"' || fail "nested business object not updated"
+[ "$(count_class SiteHousing)" = 5 ] || fail "nested business objects made twice ($(count_class SiteHousing))"
 echo "rux_workspace: ok"
