@@ -571,7 +571,7 @@ int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *p)
         NUV_UPL_colon_field_t *pcf = field_at(&gplColonFieldsList, i);
         if (p->pszClassName == NULL) {
             char *pszClass = gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0' ? gpszRuxPrimaryClass
-                                                                                            : pcf->obj_type_code;
+                                                                                           : pcf->obj_type_code;
             set_up_class(p, pszClass);
             NUV_UPL_RUX_register_application_for_class(pszClass);
         }
@@ -710,8 +710,8 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
         if (pfp != NULL && pfp->iFindField) {
             tag_t *ptKey = &atKeyTags[pcf->iFieldNo];
             *ptKey = NULLTAG;
-            iResult = NUV_UPL_OBJ_find_object_for_field(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText, 0,
-                                                        ptKey);
+            iResult =
+                NUV_UPL_OBJ_find_object_for_field(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText, 0, ptKey);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error finding object got adding object tag to enquiry!", __FILE__,
                                          __LINE__);
@@ -746,7 +746,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                 apszKeyValues[pcf->iFieldNo] = aszDateKeys[pcf->iFieldNo];
             }
             iResult = NUV_RSRCH_enq_add_attr_string(ped, pad->pszAttrName, &apszKeyValues[pcf->iFieldNo], &pad->iType,
-                                                   &pad->tAttrID);
+                                                    &pad->tAttrID);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
                 return iResult;
@@ -869,7 +869,8 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
             iResult = 1;
         }
     }
-    if (nested.edEnqData.iObjectCount > 0) NUV_UPL_unload_objects(nested.edEnqData.iObjectCount, nested.edEnqData.ptObjects);
+    if (nested.edEnqData.iObjectCount > 0)
+        NUV_UPL_unload_objects(nested.edEnqData.iObjectCount, nested.edEnqData.ptObjects);
     NUV_UPL_RUX_free_rux_class_data(&nested);
     if (nested.edEnqData.tEnq != NULLTAG) RUX_delete_enquiries(1, &nested.edEnqData.tEnq);
     NUV_UPL_set_output_line(p->iObjectLevel);
@@ -935,8 +936,8 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
                 row_error(".FIND OBJECT NOT FOUND", szMsg);
                 iResult = 1;
             } else {
-                iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tFound),
-                                           pad->pszAttrName);
+                iResult =
+                    set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tFound), pad->pszAttrName);
             }
         } else {
             iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
@@ -1192,8 +1193,8 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
         p->iChildCount = 0;
         p->ptChildren = NULL;
         if (NUV_HDK_CALL(LNK_list_secondary_objects_only(p->pgenParentObjects->tObject,
-                                                        p->pgenParentObjects->tOwningRelationType, &p->iChildCount,
-                                                        &p->ptChildren)) != 0)
+                                                         p->pgenParentObjects->tOwningRelationType, &p->iChildCount,
+                                                         &p->ptChildren)) != 0)
             p->iChildCount = 0;
         if (p->iChildCount > 0) {
             const int iResult = NUV_UPL_RUX_find_object(p);

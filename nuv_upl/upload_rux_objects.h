@@ -19,12 +19,12 @@
 /* One persistent class for the current line: its columns (lists shared with the run-long caches),
  * its key enquiry and result, the parent being processed and its business-object data. */
 typedef struct NUV_UPL_RUX_class_data_s {
-    char *pszClassName;   /* not owned */
-    int iNewObject;       /* -1 unknown, 0 existing objects, 1 a new object was made */
-    int iObjectLevel;     /* nesting level = report row index and indent */
-    int iSetSysDetails;   /* 0 none, 1 header system columns or defaults, 2 a system column of the class */
-    int iSetProperties;   /* a .PROP column, or a system column with a value */
-    logical lIsDsk;       /* a WorkspaceObject class */
+    char *pszClassName; /* not owned */
+    int iNewObject;     /* -1 unknown, 0 existing objects, 1 a new object was made */
+    int iObjectLevel;   /* nesting level = report row index and indent */
+    int iSetSysDetails; /* 0 none, 1 header system columns or defaults, 2 a system column of the class */
+    int iSetProperties; /* a .PROP column, or a system column with a value */
+    logical lIsDsk;     /* a WorkspaceObject class */
     NUV_RUX_object_data_t ruxRuxObjectData;
     NUV_LST_ptr_list_t plKeyFieldsList;     /* NUV_UPL_colon_field_t */
     NUV_LST_ptr_list_t plKeyFieldsAttrList; /* NUV_RUX_attr_data_t */
