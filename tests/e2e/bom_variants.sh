@@ -157,4 +157,19 @@ for want in '"DEFAULT colour TO black"' '"SET size TO 18 IF colour = red"' '"LOA
 done
 "$QVSITE" dump VariantRule >rule3.txt
 expect_in rule3.txt 'values = ["green"]'
+
+# 7. Option lines under a parent that cannot be found are reported against it and applied nowhere.
+printf '%s\n' "CREATE ITEMS = OFF" "CREATE REVS = OFF" "UPDATE LEGACY VARIANT OPTION = ON" >ghost.cfg
+cat >ghost.txt <<'DATA'
+!~ParentID~ParentRev~ChildID~LVarOptName~LVarOptVal~LVarRuleName~LVarRuleOptSet
+GHOST-1~A~~colour~red,blue~~
+GHOST-1~A~~~~GR~GHOST-1;colour;=;red
+DATA
+options_before=$(count_class VariantOption)
+run_upload -m=BOM -i=ghost.txt -cfg=ghost.cfg
+expect_rc 0
+[ "$(grep -vc '^!' ghost.rep)" = 2 ] || { cat ghost.rep >&2; fail "the lines of a missing parent are not in the repeat file"; }
+[ "$(count_class VariantOption)" = "$options_before" ] || fail "an option was made for a missing parent"
+"$QVSITE" dump VariantRule >rule4.txt
+expect_not_in rule4.txt '"GR"'
 echo PASS
