@@ -460,18 +460,24 @@ int NUV_UPL_legacy_ov_find_option(const char *pszOptionText, tag_t *ptItem, tag_
     NUV_UPL_legacy_process_id_option_string(&cd, &iParts);
     NUV_UPL_BOM_clause_data_t *pc = &cd.cdClauseData;
     int iResult = 0;
+    /* a line that names no option it can use is bad input: an error of the row, not only a note */
     if (pc->pszItemID == NULL || pc->pszItemID[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "L Option Item ID is blank", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("L Option Item ID is blank");
         iResult = -1;
     } else if (pc->pszOptionName == NULL || pc->pszOptionName[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "L Option name is blank", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("L Option name is blank");
         iResult = -1;
     } else {
         iResult = NUV_RSRCH_find_item(pc->pszItemID, ptItem);
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_item failed!", __FILE__, __LINE__);
         if (iResult != 0 || *ptItem == NULLTAG) {
             var_note("L Option item '%s' not found", pc->pszItemID);
-            if (iResult == 0) iResult = -1;
+            if (iResult == 0) {
+                NUV_UPL_store_error(gszMsg);
+                iResult = -1;
+            }
         } else {
             tag_t tWindow = NULLTAG, tTop = NULLTAG;
             iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));

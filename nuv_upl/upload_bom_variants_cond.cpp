@@ -246,10 +246,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
 static void cond_keep_piece(NUV_UPL_BOM_condition_data_t *pcd, char *pszPiece)
 {
     char **pp = (char **)HEAP_realloc(pcd->ppszPieces, (size_t)(pcd->iPieceCount + 1) * sizeof(char *));
-    if (pp == NULL) {
-        HEAP_free(pszPiece);
-        return;
-    }
+    if (pp == NULL) return; /* the clause still points into the piece: it is left, never freed early */
     pcd->ppszPieces = pp;
     pcd->ppszPieces[pcd->iPieceCount++] = pszPiece;
 }

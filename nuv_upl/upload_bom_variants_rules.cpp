@@ -74,7 +74,8 @@ static int optrule_set_entry(NUV_UPL_BOM_optrule_data_t *pvr, char *pszEntry, in
         NUV_UPL_legacy_ov_free(&cd);
         return 1;
     }
-    if ((pc->pszItemID == NULL || pc->pszItemID[0] == '\0') && pvr->pidItem != NULL) pc->pszItemID = pvr->pidItem->ItemID;
+    if ((pc->pszItemID == NULL || pc->pszItemID[0] == '\0') && pvr->pidItem != NULL)
+        pc->pszItemID = pvr->pidItem->ItemID;
     iResult = NUV_UPL_legacy_ov_get_item_data(&cd);
     if (iResult == 0) {
         iResult = NUV_HDK_CALL(

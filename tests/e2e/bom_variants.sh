@@ -117,6 +117,7 @@ CAR-100~A~~~~colour~~purple~~~~~~
 CAR-100~A~~~~size~~~18~CAR-100;colour;=~~~~
 CAR-100~A~~~~LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_LONGNAME_OPTION_X~a~~~~~~~
 CAR-100~A~~~~~~~~~~FAST~CAR-100;colour;=;white~
+CAR-100~A~~~~[NOPE-9]colour~~~~~~~~
 DATA
 run_upload -m=BOM -i=bad.txt -cfg=update.cfg
 expect_rc 0
@@ -125,11 +126,12 @@ for want in "Ignoring semicolon loadif clause (CAR-100;colour;=) with 3 paramete
     "Condition has a ')' without an open '('!" "Could not find option 'nosuch'." \
     "Error finding option item 'NO-ITEM' for clause '[NO-ITEM/A]colour = red'!" "Setting MVL condition failed!" \
     "Default value 'purple' not found for option 'colour'" "Error setting Set If condition!" \
-    "Create new legacy option 'LONGNAME" "Value 'white' not found for option 'colour'"; do
+    "Create new legacy option 'LONGNAME" "Value 'white' not found for option 'colour'" \
+    "L Option item 'NOPE-9' not found"; do
     expect_in bad.log "$want"
 done
 expect_not_in bad.log "L Option default/rules set"
-[ "$(grep -vc '^!' bad.rep)" = 10 ] || { cat bad.rep >&2; fail "the repeat file does not hold exactly the failing lines"; }
+[ "$(grep -vc '^!' bad.rep)" = 11 ] || { cat bad.rep >&2; fail "the repeat file does not hold exactly the failing lines"; }
 # nothing that the failing lines named was set on the new occurrences
 "$QVSITE" dump PSOccurrence >occ_bad.txt
 [ "$(grep -c 'variant_data = [A-Za-z0-9]* VariantExpressionBlock' occ_bad.txt)" = 1 ] || fail "a failing condition was stored"
@@ -143,7 +145,7 @@ sed -e 's/CAR-100;colour;=~/CAR-100;colour;=;red~/' -e 's/\[CAR-100\]colour~/[CA
     -e 's/=;red)~/=;red~/' -e 's/CAR-100;nosuch;=;x/CAR-100;size;=;16/' \
     -e 's/\[NO-ITEM\/A\]colour = red/[EN-200\/A]fuel = diesel/' -e 's/paint = 1/trim = 2/' -e 's/~purple~/~black~/' \
     -e 's/LONGNAME_[A-Z_]*X/stripe/' \
-    -e 's/colour;=;white/colour;=;green/' bad.rep >fixed.txt
+    -e 's/colour;=;white/colour;=;green/' -e 's/\[NOPE-9\]colour/[EN-200]fuel/' bad.rep >fixed.txt
 run_upload -m=BOM -i=fixed.txt -cfg=update.cfg
 expect_rc 0
 expect_in fixed.log "Finished Successfully."
