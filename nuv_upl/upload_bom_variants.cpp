@@ -52,7 +52,7 @@ static void var_delete_all_modular(NUV_UPL_item_data_t *pidParent, tag_t tWindow
     for (int i = 0; i < iCount; i++) {
         char *pszOptionText = NULL;
         NUV_HDK_CALL(TREE_module_ask_option_text(tWindow, piOptions[i], &pszOptionText));
-        NUV_TRACE("Option [%d] = '%s'", i + 1, pszOptionText != NULL ? pszOptionText : "");
+        NUV_TRACE("Option [%d] = '%s'\n", i + 1, pszOptionText != NULL ? pszOptionText : "");
         const int iResult = NUV_HDK_CALL(TREE_line_delete_option(pidParent->tBomLineOccTag, piOptions[i]));
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "M Option '%s' delete failed", pszOptionText != NULL ? pszOptionText : "");
@@ -161,7 +161,7 @@ int NUV_UPL_bom_set_modular_variant_condition(tag_t tOccTag)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_modular_variant_condition");
     const char *pszCondition = var_field(fld_pos.MVarOptCond);
-    NUV_TRACE("SET CONDITION = [%s]", pszCondition);
+    NUV_TRACE("SET CONDITION = [%s]\n", pszCondition);
     const int iResult = NUV_HDK_CALL(TREE_line_set_mvl_condition(tOccTag, pszCondition));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Setting MVL condition failed!", __FILE__, __LINE__);
     /* a refused condition is a failure of the occurrence like a refused legacy one */
@@ -178,11 +178,11 @@ int NUV_UPL_bom_set_variant_condition(NUV_UPL_item_data_t *pidParent, NUV_UPL_it
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_condition");
     if (var_field(fld_pos.MVarOptCond)[0] != '\0') {
-        NUV_TRACE("MODULAR VARIANT CONDITION: %s", var_field(fld_pos.MVarOptCond));
+        NUV_TRACE("MODULAR VARIANT CONDITION: %s\n", var_field(fld_pos.MVarOptCond));
         return NUV_UPL_bom_set_modular_variant_condition(pidChild->tBomLineOccTag);
     }
     if (var_field(fld_pos.LVarOptCondition)[0] != '\0') {
-        NUV_TRACE("LEGACY VARIANT CONDITION: %s", var_field(fld_pos.LVarOptCondition));
+        NUV_TRACE("LEGACY VARIANT CONDITION: %s\n", var_field(fld_pos.LVarOptCondition));
         return NUV_UPL_bom_set_legacy_variant_condition(pidParent, pidChild);
     }
     return 0;

@@ -120,7 +120,7 @@ int NUV_UPL_legacy_optrule_set_option_values(NUV_UPL_BOM_optrule_data_t *pvr)
     char **ppszEntries = NULL;
     NUV_split_string(pvr->pszOptionSet, "&", &iCount, &ppszEntries);
     if (NUV_HDK_CALL(TREE_window_ask_variant_rule(pvr->tBOMWindow, &pvr->tBOMOptRule)) != 0)
-        NUV_TRACE("TREE_window_ask_variant_rule failed!");
+        NUV_TRACE("TREE_window_ask_variant_rule failed!\n");
     int iSet = 0, iResult = 0;
     tag_t *ptSet = NULL;
     for (int i = 0; i < iCount && iResult == 0; i++) {
