@@ -7,19 +7,21 @@
 #
 # PENDING_MODES names rows whose subsystem may still be a stand-in on a branch: for them the run
 # is made and reported, but a missing object does not fail the test. Empty it once every mode is
-# built everywhere. The BOM variant options run under the mode word bom: their example belongs
-# in a row of its own (for instance [bom_variants]=row_bom_variants, listed in EXTRA_WORDS).
+# built everywhere. EXTRA_WORDS names rows that are no mode word of their own: the BOM variant
+# options run under the mode word bom.
 set -euo pipefail
 E2E_TAG=every_mode
 source "$(dirname "$0")/e2e_common.bash"
 PENDING_MODES=" mfg "
-EXTRA_WORDS=""
+EXTRA_WORDS="bom_variants"
 
-fresh_site() { # $1 = row name; a site of its own, with the example classes of the persistent-object mode
+# The site file of a row; the others get the example classes of the persistent-object mode.
+declare -A SITE_FILE=([bom_variants]=bom_site.json)
+fresh_site() { # $1 = row name; a site of its own
     export QV_DATA="$WORK/site_$1"
     mkdir -p "$WORK/row_$1"
     cd "$WORK/row_$1"
-    "$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
+    "$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/${SITE_FILE[$1]:-rux_site.json}" >/dev/null
 }
 items() { # item ids: each with revision A
     { echo '!|ItemID|RevID|Name'; for i in "$@"; do echo "$i|A|Part $i"; done; } > items.txt
@@ -40,6 +42,11 @@ row_bom() {
     printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nEM-1|A|EM-2|A|2\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg -bf=parent_child
     has PSOccurrence 'Item "EM-2"' || has PSOccurrence 'ItemRevision "Part EM-2"' || has PSOccurrence 'EM-2'
+}
+row_bom_variants() {
+    cp "$NUV_SOURCE_DIR/examples/bom_variants.cfg" "$NUV_SOURCE_DIR/examples/bom_variants.txt" .
+    run_upload -m=BOM -i=bom_variants.txt -cfg=bom_variants.cfg
+    has VariantOption '"colour"'
 }
 row_forms() {
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\nUPDATE FORMS = ON\n' > m.cfg
@@ -129,7 +136,7 @@ row_rux() {
 
 # mode word -> row function
 declare -A ROWS=(
-    [items]=row_items [bom]=row_bom [bom_add]=row_bom
+    [items]=row_items [bom]=row_bom [bom_add]=row_bom [bom_variants]=row_bom_variants
     [forms]=row_forms [create_forms]=row_forms [update_forms]=row_forms
     [relations]=row_relations [folder_create]=row_folder_create [folder_insert]=row_folder_insert
     [folders]=row_folders [datasets]=row_datasets [projects]=row_projects [vexorin]=row_vexorin
