@@ -611,10 +611,8 @@ void create_mfg(void)
             NUV_UPL_write_line();
     }
     if (gaszFields[mfg_pos.ProcID][0] != '\0' && gaszFields[mfg_pos.ProcRevID][0] != '\0') NUV_UPL_mfg_ic_get(&md);
-    if (gaszFields[mfg_pos.SCName][0] != '\0' && gaszFields[mfg_pos.CCName][0] == '\0')
-        mfg_missing_parent(mfg_pos.SCName, "StructureContext", "CCName");
     const int iResetWas = giOutputIndentReset;
     giOutputIndentReset = 0;
-    NUV_UPL_CC_process_cc_data(&md);
+    NUV_UPL_CC_process_cc_data();
     giOutputIndentReset = iResetWas;
 }
