@@ -310,9 +310,7 @@ int read_cfg_mfg(const char *option, const char *value, const char *tag)
             NUV_UPL_is_on_value(value, opt.piSwitch);
             if (opt.eKind == MFG_OPT_LINK_OP && *opt.piSwitch && geMode == NUV_MODE_MFG) giBomMode = 1;
             break;
-        case MFG_OPT_TYPE:
-            mfg_read_type_option(&opt, value, tag);
-            break;
+        case MFG_OPT_TYPE: mfg_read_type_option(&opt, value, tag); break;
         default:
             mfg_set_type(opt.ppszType, value);
             NUV_UPL_write_cfg_option(tag, option, value);
@@ -395,10 +393,10 @@ void usage_mfg(void)
                               "they do not exist.", NULL);
     NUV_UPL_usage_option_line("UPDATE PROCESSES", "ON|OFF", "Controls if MEProcess objects should be updated if",
                               "they already exist.", NULL);
-    NUV_UPL_usage_option_line("CREATE PROCESS REVS", "ON|OFF",
-                              "Controls if MEProcess Revisions should be created if", "they do not exist.", NULL);
-    NUV_UPL_usage_option_line("UPDATE PROCESS REVS", "ON|OFF",
-                              "Controls if MEProcess Revisions should be updated if", "they already exist.", NULL);
+    NUV_UPL_usage_option_line("CREATE PROCESS REVS", "ON|OFF", "Controls if MEProcess Revisions should be created if",
+                              "they do not exist.", NULL);
+    NUV_UPL_usage_option_line("UPDATE PROCESS REVS", "ON|OFF", "Controls if MEProcess Revisions should be updated if",
+                              "they already exist.", NULL);
     NUV_UPL_usage_option_line("CREATE OPERATIONS", "ON|OFF", "Controls if MEOP objects should be created if",
                               "they do not exist.", NULL);
     NUV_UPL_usage_option_line("UPDATE OPERATIONS", "ON|OFF", "Controls if MEOP objects should be updated if",
@@ -411,10 +409,10 @@ void usage_mfg(void)
                               "they do not exist.", NULL);
     NUV_UPL_usage_option_line("UPDATE WORKAREAS", "ON|OFF", "Controls if MEWorkArea objects should be updated if",
                               "they already exist.", NULL);
-    NUV_UPL_usage_option_line("CREATE WORKAREA REVS", "ON|OFF",
-                              "Controls if MEWorkArea Revisions should be created if", "they do not exist.", NULL);
-    NUV_UPL_usage_option_line("UPDATE WORKAREA REVS", "ON|OFF",
-                              "Controls if MEWorkArea Revisions should be updated if", "they already exist.", NULL);
+    NUV_UPL_usage_option_line("CREATE WORKAREA REVS", "ON|OFF", "Controls if MEWorkArea Revisions should be created if",
+                              "they do not exist.", NULL);
+    NUV_UPL_usage_option_line("UPDATE WORKAREA REVS", "ON|OFF", "Controls if MEWorkArea Revisions should be updated if",
+                              "they already exist.", NULL);
     NUV_UPL_usage_option_line("CREATE ACTIVITIES", "ON|OFF", "Controls if MEActivity objects should be created if",
                               "they do not exist.", NULL);
     NUV_UPL_usage_option_line("UPDATE ACTIVITIES", "ON|OFF", "Controls if MEActivity objects should be updated if",
@@ -426,9 +424,8 @@ void usage_mfg(void)
     NUV_UPL_usage_option_line("LINK OP TO PROCESS", "ON|OFF", "Controls if Process BOM (MEProcess<--MEOP(s) should",
                               "be created and/or updated for the Process.",
                               "If OFF, objects created independently, no BOM!");
-    NUV_UPL_usage_option_line("LINK PRODUCT TO PROCESS", "ON|OFF",
-                              "Controls if Product Root should be attached to the", "Process Root.",
-                              "If OFF, no attachment is attempted.");
+    NUV_UPL_usage_option_line("LINK PRODUCT TO PROCESS", "ON|OFF", "Controls if Product Root should be attached to the",
+                              "Process Root.", "If OFF, no attachment is attempted.");
     NUV_UPL_usage_option_line("LINK PLANT TO PROCESS", "ON|OFF", "Controls if Plant Root should be attached to the",
                               "Process Root.", "If OFF, no attachment is attempted.");
     NUV_UPL_usage_option_line("PROCESS TYPE", "MEProcess class Type", "Name of Valid MEProcess Type to use.", NULL,
@@ -507,4 +504,115 @@ void NUV_UPL_mfg_init_data(NUV_UPL_mfg_data_t *ppdMfg)
     ppdMfg->tActivityTag = NULLTAG;
     ppdMfg->tWorkAreaTag = NULLTAG;
     ppdMfg->tWorkAreaRevTag = NULLTAG;
+}
+
+int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax)
+{
+    if (iPos <= 0 || strlen(gaszFields[iPos]) <= iMax) return 0;
+    NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", gfdFieldData[iPos].szFullFieldText,
+                   gaszFields[iPos], (int)iMax);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE TOO LONG", NUV_UPL_STORE_APPEND);
+    return 1;
+}
+
+/* ---- the line driver ------------------------------------------------------------------------------ */
+
+static int giMfgFirstLine = 1;
+
+// Copies the id and revision id of one kind into the record; an id too long for it gets a row of
+// its own and the line has no object of that kind. 1 when copied.
+static int mfg_take_ids(int iIdPos, int iRevPos, const char *pszKind, char *pszID, char *pszRevID)
+{
+    if (NUV_UPL_mfg_value_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) ||
+        NUV_UPL_mfg_value_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszKind, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "%.40s...", gaszFields[iIdPos]);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+        return 0;
+    }
+    NUV_STR_copy(pszID, NUV_MFG_TEXT_SIZE, gaszFields[iIdPos]);
+    NUV_STR_copy(pszRevID, NUV_MFG_TEXT_SIZE, gaszFields[iRevPos]);
+    return 1;
+}
+
+// A value in a column whose parent column is empty: the line names something it cannot place.
+static void mfg_missing_parent(int iPos, const char *pszKind, const char *pszMissing)
+{
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszKind, NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%.200s", gaszFields[iPos]);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "NO %s", pszMissing);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%s '%.128s' cannot be placed: its line has no %s value", pszKind, gaszFields[iPos],
+                   pszMissing);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+void create_mfg(void)
+{
+    NUV_TRACE_SCOPE("create_mfg");
+    NUV_UPL_mfg_data_t md;
+    memset(&md, 0, sizeof(md));
+    giOutputIndentReset = 1;
+    NUV_UPL_mfg_init_data(&md);
+    if (giMfgFirstLine) {
+        giMfgFirstLine = 0;
+        NUV_UPL_FORM_find_form_fields();
+    }
+    int iHasProcess = 0, iHasOp = 0;
+    if (gaszFields[mfg_pos.ProcID][0] != '\0') {
+        if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", md.sz_process_id, md.sz_process_rev_id))
+            iHasProcess = NUV_UPL_mfg_process_get(&md) == 0;
+        giOutputIndentReset = 0;
+    }
+    if (gaszFields[mfg_pos.OpID][0] != '\0') {
+        if (iHasProcess) (*gpiOutputIndent)++;
+        if (mfg_take_ids(mfg_pos.OpID, mfg_pos.OpRevID, "MEOP", md.sz_op_id, md.sz_op_rev_id))
+            iHasOp = NUV_UPL_mfg_operation_get(&md) == 0;
+        if (iHasProcess) (*gpiOutputIndent)--;
+        giOutputIndentReset = 0;
+    }
+    if (gaszFields[mfg_pos.ActName][0] != '\0') {
+        (*gpiOutputIndent)++;
+        if (gaszFields[mfg_pos.OpID][0] == '\0')
+            mfg_missing_parent(mfg_pos.ActName, "MEActivity", "OpID");
+        else if (iHasOp) {
+            const int iActivity = NUV_UPL_mfg_activity_get(&md);
+            NUV_TRACE("NUV_UPL_mfg_activity_get returned [%d]", iActivity);
+        }
+        (*gpiOutputIndent)--;
+    }
+    if (gaszFields[mfg_pos.WorkID][0] != '\0' &&
+        mfg_take_ids(mfg_pos.WorkID, mfg_pos.WorkRevID, "MEWorkarea", md.sz_workarea_id, md.sz_workarea_rev_id))
+        NUV_UPL_mfg_workarea_get(&md);
+    if (giLinkOpToProcess && iHasProcess && iHasOp) {
+        NUV_UPL_mfg_structure_mapping(&md);
+        NUV_TRACE("Building Process/Operation Structure!");
+        create_bom_parent_child();
+    }
+    if (giLinkProductToProcess && iHasProcess) {
+        (*gpiOutputIndent)++;
+        NUV_UPL_mfg_link_structure_roots(&md, 0);
+        (*gpiOutputIndent)--;
+    }
+    if (giLinkPlantToProcess && iHasProcess) {
+        (*gpiOutputIndent)++;
+        NUV_UPL_mfg_link_structure_roots(&md, 1);
+        (*gpiOutputIndent)--;
+    }
+    for (int iMode = 0; iMode <= 1; iMode++) {
+        if (NUV_UPL_mfg_bop_add_occ_types(&md, iMode) == 99)
+            NUV_UPL_clear_line();
+        else
+            NUV_UPL_write_line();
+    }
+    if (gaszFields[mfg_pos.ProcID][0] != '\0' && gaszFields[mfg_pos.ProcRevID][0] != '\0') NUV_UPL_mfg_ic_get(&md);
+    const int iResetWas = giOutputIndentReset;
+    giOutputIndentReset = 0;
+    NUV_UPL_CC_process_cc_data();
+    giOutputIndentReset = iResetWas;
 }

@@ -9,6 +9,8 @@
 #ifndef UPLOAD_MFG_H
 #define UPLOAD_MFG_H
 
+#include <stddef.h>
+
 #include <hdk/hdk.h>
 
 /* An id, a revision id, a type or a name of the line record: 128 characters and the terminator. */
@@ -98,8 +100,23 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode);
 int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode);
 int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg);
 
+/* ---- services of the steps ----------------------------------------------------------------------- */
+/* Owner and group of master forms, BOM views and root activity, description, time, owner and
+ * general properties of one manufacturing object; the number of failures. */
+int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg);
+/* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */
+int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax);
+int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity);
+int NUV_UPL_mfg_activity_insert_object(tag_t tActivity, tag_t tObject, int iNewstuff);
+int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRootActivity, NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, const char *pszName, tag_t *ptObject);
+int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundLine, tag_t *ptApprPathNode);
+
 /* The collaboration-context columns of the line: contexts, structure contexts, configuration
  * contexts and attached objects. Writes its own rows; does nothing without a CCName value. */
-int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_CC_process_cc_data(void);
 
 #endif /* UPLOAD_MFG_H */

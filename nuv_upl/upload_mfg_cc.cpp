@@ -234,9 +234,8 @@ static int cc_line_refused(const char *pszCCName, const char *pszSCName)
     return 1;
 }
 
-int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
+int NUV_UPL_CC_process_cc_data(void)
 {
-    (void)ppdMfg; /* the CC columns are read from the line itself */
     NUV_TRACE_SCOPE("NUV_UPL_CC_process_cc_data");
     ccData.iCCCreated = 0;
     ccData.scData.iSCCreated = 0;
@@ -247,10 +246,11 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
     if (cc_line_refused(pszCCName, pszSCName)) return -1;
 
     /* what of the previous line's CC and SC serves again */
-    int iSameSC = 0;
+    int iSameSC = 0, iRefilled = 0;
     if (strcmp(pszCCName, szLastCCName) != 0) {
         szLastSCName[0] = '\0';
         NUV_UPL_CC_init_cc_data(&ccData);
+        iRefilled = 1;
         NUV_STR_copy(szLastCCName, pszCCName);
     } else if (pszSCName != NULL) {
         if (strcmp(pszSCName, szLastSCName) == 0)
@@ -262,6 +262,9 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 
     int iResult = 0;
     if (ccData.tCC == NULLTAG) {
+        /* the previous line did not get this CC: its record's column references would read this
+         * line's values, an empty type among them, so it is filled from this line instead */
+        if (!iRefilled) NUV_UPL_CC_init_cc_data(&ccData);
         iResult = NUV_UPL_CC_get_cc(&ccData);
         if (iResult != 0 || ccData.tCC == NULLTAG) {
             NUV_UPL_write_line();
