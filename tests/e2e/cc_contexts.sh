@@ -161,15 +161,19 @@ cat > rel.cfg <<'CFG'
 RELATION NAME = ORDA_reference
 CFG
 cat > rel.txt <<'DATA'
-!|ParentID|ParentRev|CCName|SCName|SCType
-BK-100|A|BIKE-CC|Bike plant|PlantContext
-BK-100|A|NO-SUCH-CC|Bike plant|PlantContext
+!|ParentID|ParentRev|CCName|SCName|SCType|CCType
+BK-100|A|BIKE-CC|Bike plant|PlantContext|
+BK-100|A|NO-SUCH-CC|Bike plant|PlantContext|
+BK-100|A|BIKE-CC|Bike plant|PlantContext|NoSuchCCType
 DATA
 run_upload -m=RELATIONS -i=rel.txt -cfg=rel.cfg
 expect_rc 0
 expect_in rel.log "CC FOUND"
 expect_in rel.log "SC FOUND"
 expect_in rel.log "CC NOT FOUND"
+# a silent lookup stores its error and leaves the finder's own rows to be written
+expect_in rel.log "Invalid CC type 'NoSuchCCType'!"
+[ "$(grep -c "CC NOT FOUND" rel.log)" = 2 ] || fail "the finder's row after a failed lookup"
 dump CCObject | grep -qF '"NO-SUCH-CC"' && fail "the relations upload created a CC"
 relations | grep -qF 'ItemRevision "BK-100" -> PlantContext "Bike plant"' ||
     { dump OrdaRelation | tail -20; cat rel.log; fail "no relation to the SC found through its CC"; }
@@ -182,4 +186,21 @@ run_upload -m=WORKFLOW -i=wf.txt -cfg=wf.cfg
 expect_rc 0
 expect_not_in wf.log "Errno"
 dump Job | grep -qF 'CCObject "BIKE-CC"' || fail "the CC is not attached to the process"
+# 7. Platform failures are rows with errors and repeat-file lines, never success: a CC that cannot be
+#    created, a CC whose structure contexts cannot be listed, a revision rule that cannot be saved.
+printf '!|CCName|SCName|CCCfgContext|CCRevRule\nFAIL-CC|Cell F||\n' > fail1.txt
+QV_FAULT_INJECT="SHARECTX_create_ccobject=515001" run_upload -m=MFG -i=fail1.txt -cfg=contexts.cfg
+expect_in fail1.log "CC CREATE FAILED"
+expect_in fail1.log "Create CC failed!"
+[ -s fail1.rep ] || fail "a failed CC create is not repeated"
+printf '!|CCName|SCName\nBIKE-CC|Bike plant\n' > fail2.txt
+QV_FAULT_INJECT="SHARECTX_ask_structure_contexts=920002" run_upload -m=MFG -i=fail2.txt -cfg=contexts.cfg
+expect_in fail2.log "Could not get CC contents!"
+[ -s fail2.rep ] || fail "a failed listing is not repeated"
+printf '!|CCName|CCCfgContext|CCRevRule\nFAIL-CC|FAIL-CFG|Latest Working\n' > fail3.txt
+QV_FAULT_INJECT="SHARECTX_configuration_set_revisionrule=515001" run_upload -m=MFG -i=fail3.txt -cfg=contexts.cfg
+expect_in fail3.log "CFG CREATED, SET REV RULE FAILED"
+expect_in fail3.log "Set Cfg Context Rev Rule failed!"
+expect_in fail3.log "CFG CONTXT       CREATED          - Successfully: [1], 	Failed: [0], Errors: [1]"
+[ "$(refs_of ConfigurationContext FAIL-CFG revision_rule)" = '' ] || fail "a rule that failed is stored"
 echo "cc contexts: ok"
