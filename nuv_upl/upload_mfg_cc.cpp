@@ -265,6 +265,7 @@ int NUV_UPL_CC_process_cc_data(void)
         /* the previous line did not get this CC: its record's column references would read this
          * line's values, an empty type among them, so it is filled from this line instead */
         if (!iRefilled) NUV_UPL_CC_init_cc_data(&ccData);
+        iSameSC = 0; /* the SC step did not run on that line */
         iResult = NUV_UPL_CC_get_cc(&ccData);
         if (iResult != 0 || ccData.tCC == NULLTAG) {
             NUV_UPL_write_line();

@@ -146,6 +146,12 @@ expect_in opts.log "SC 2 UPDATED, CFG FOUND"
 [ "$(refs_of CCObject EMPTY-CC structure_contexts)" = '' ] || fail "the empty CC got an SC"
 dump StructureContext | grep -qF '"Cell X"' && fail "an SC was made for an empty CC"
 attr_of PlantContext "Bike plant" object_desc | grep -qF '"Walked"' || fail "the walk did not update the plant SC"
+# A CC that earlier lines did not get (an unknown type on them) is looked for with the line's own
+# columns, and the line's SC goes into it even when its name repeats the earlier lines' SC.
+printf '!|CCName|CCType|SCName\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC||Cell S\n' > same.txt
+run_upload -m=MFG -i=same.txt -cfg=contexts.cfg
+[ "$(grep -c "Invalid CC type 'NoSuchCCType'!" same.log)" = 2 ] || fail "the unknown type on both lines"
+[ "$(refs_of CCObject SAME-CC structure_contexts)" = 'StructureContext "Cell S";' ] || fail "Cell S not in SAME-CC"
 printf 'CREATE CC ALWAYS = ON\n' > always.cfg
 printf '!|CCName\nEMPTY-CC\n' > always.txt
 run_upload -m=MFG -i=always.txt -cfg=always.cfg
