@@ -20,7 +20,7 @@
 static int mfg_owner_and_save(tag_t tObject, const char *pszSaveText)
 {
     tag_t t = tObject;
-    const int iOwner = set_owner(&t, 0, 0);
+    const int iOwner = set_owner(&t, gsdSysData.OwnerFld, gsdSysData.GroupFld);
     if (iOwner > 0) return 1;
     if (iOwner == 0 && NUV_HDK_CALL(ENT_save(tObject)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, pszSaveText, __FILE__, __LINE__);
