@@ -4,8 +4,9 @@
 #include "nuv_upl_field_functions.h"
 #include "upload_mfg.h"
 
-int NUV_UPL_CC_process_cc_data(void)
+int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 {
+    (void)ppdMfg;
     if (gaszFields[mfg_pos.CCName][0] == '\0') return 0;
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "CC", NUV_UPL_STORE_NEW);
