@@ -613,6 +613,6 @@ void create_mfg(void)
     if (gaszFields[mfg_pos.ProcID][0] != '\0' && gaszFields[mfg_pos.ProcRevID][0] != '\0') NUV_UPL_mfg_ic_get(&md);
     const int iResetWas = giOutputIndentReset;
     giOutputIndentReset = 0;
-    NUV_UPL_CC_process_cc_data();
+    NUV_UPL_CC_process_cc_data(&md);
     giOutputIndentReset = iResetWas;
 }

@@ -117,6 +117,6 @@ int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundL
 
 /* The collaboration-context columns of the line: contexts, structure contexts, configuration
  * contexts and attached objects. Writes its own rows; does nothing without a CCName value. */
-int NUV_UPL_CC_process_cc_data(void);
+int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg);
 
 #endif /* UPLOAD_MFG_H */

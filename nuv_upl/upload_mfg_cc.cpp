@@ -234,8 +234,9 @@ static int cc_line_refused(const char *pszCCName, const char *pszSCName)
     return 1;
 }
 
-int NUV_UPL_CC_process_cc_data(void)
+int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 {
+    (void)ppdMfg; /* the CC step reads its columns from the line itself */
     NUV_TRACE_SCOPE("NUV_UPL_CC_process_cc_data");
     ccData.iCCCreated = 0;
     ccData.scData.iSCCreated = 0;

@@ -20,7 +20,7 @@
 static int mfg_owner_and_save(tag_t tObject, const char *pszSaveText)
 {
     tag_t t = tObject;
-    const int iOwner = set_owner(&t, 0, 0);
+    const int iOwner = set_owner(&t, gsdSysData.OwnerFld, gsdSysData.GroupFld);
     if (iOwner > 0) return 1;
     if (iOwner == 0 && NUV_HDK_CALL(ENT_save(tObject)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, pszSaveText, __FILE__, __LINE__);
@@ -429,6 +429,12 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, *k->ppszDefaultType);
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s->pszType, NUV_UPL_STORE_NEW);
+    // A cut name would be stored as if whole: a longer one is refused.
+    if (NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+        NUV_UPL_write_line();
+        (*k->cItem.piCreateFailed)++;
+        return -4;
+    }
     const char *pszName = gaszFields[*k->piNamePos];
     NUV_STR_copy(s->pszName, NUV_MFG_TEXT_SIZE, pszName[0] != '\0' ? pszName : s->pszID);
 

@@ -96,9 +96,10 @@ diff first.txt report.txt >/dev/null || diff second.txt report.txt >&2 || fail "
 # finishes the job.
 long="$(printf 'P%.0s' $(seq 1 130))"
 cat > bad.txt <<DATA
-!|ProcID|ProcRevID|ProcType|OpID|OpRevID|ActName|ActPreds|ProductTargetID|ProductTargetRevID|ProcChildID|TargetChildID|TargetChildSeqNo|OccType
-PR-200|A|NoSuchProcType|||||||||||
-$long|A||||||||||||
+!|ProcID|ProcRevID|ProcType|OpID|OpRevID|ActName|ActPreds|ProductTargetID|ProductTargetRevID|ProcChildID|TargetChildID|TargetChildSeqNo|OccType|OpName
+PR-200|A|NoSuchProcType||||||||||||
+$long|A|||||||||||||
+PR-100|A||OP-130|A|||||||||$long
 PR-100|A||OP-110|A|Prepare frame|Tighten||||||
 PR-100|A||||Orphan||||||||
 PR-100|A||||||BK-100|A|OP-110|WH-300|20|NoSuchOccType
@@ -110,17 +111,17 @@ expect_rc 0
 for text in "BAD/UNKNOWN TYPE" "The MEProcess type 'NoSuchProcType' does not exist!" \
     "ProcID value 'PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...' is longer than 128 characters!" \
     "Failed to add predecessor 'Tighten'" "The predecessor link would close a loop" "cannot be placed: its line has no OpID value" \
-    "BAD OCC TYPE" "TARGET OCC NOT FOUND" "The occurrence 'XX-999' was not found under the target"; do
+    "OpName value 'PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP...' is longer than 128 characters!" "BAD OCC TYPE" "TARGET OCC NOT FOUND" "The occurrence 'XX-999' was not found under the target"; do
     expect_in bad.log "$text"
 done
 expect_in bad.log "PROCESS CREATED"
-[ "$(grep -vc '^!' bad.rep)" = 6 ] || { cat bad.rep >&2; fail "the repeat file holds $(grep -vc '^!' bad.rep) lines, 6 expected"; }
+[ "$(grep -vc '^!' bad.rep)" = 7 ] || { cat bad.rep >&2; fail "the repeat file holds $(grep -vc '^!' bad.rep) lines, 6 expected"; }
 grep "^PR-300|" bad.rep >/dev/null && fail "a good line went to the repeat file"
 [ "$(attr_of MEActivity Tighten predecessors | grep -o MEActivity | wc -l)" = 2 ] || fail "a refused loop changed the flow"
 [ "$(attr_of MEActivity "Prepare frame" predecessors)" = "[]" ] || fail "the loop was closed"
 # Correct the failing lines and run the repeat file.
 sed -e 's/NoSuchProcType/MEProcess/' -e "s/^$long|/PR-201|/" -e 's/|Prepare frame|Tighten|/|Prepare frame||/' \
-    -e 's/^PR-100|A||||Orphan|/PR-100|A||OP-120|A|Orphan|/' -e 's/NoSuchOccType/MeConsummed/' -e 's/XX-999|99/SD-400|30/' \
+    -e 's/^PR-100|A||||Orphan|/PR-100|A||OP-120|A|Orphan|/' -e "s/|$long\$/|Sanding/" -e 's/NoSuchOccType/MeConsummed/' -e 's/XX-999|99/SD-400|30/' \
     bad.rep >fixed.txt
 run_upload -m=MFG -i=fixed.txt -cfg=mfg.cfg
 expect_rc 0
@@ -128,6 +129,7 @@ expect_not_in fixed.log "Errno"
 [ ! -e fixed.rep ] || fail "the corrected repeat file failed again"
 dump MEProcess | grep -F -- '"PR-200"' >/dev/null && dump MEProcess | grep -F -- '"PR-201"' >/dev/null || fail "corrected processes missing"
 attr_of MEActivity OP-120/A contents | grep -F -- 'MEActivity "Orphan"' >/dev/null || fail "corrected activity missing"
+attr_of MEOP OP-130 object_name item_id | grep -F -- '"Sanding"' >/dev/null || fail "corrected operation name"
 consumed OP-110/A-view | grep -F -- 'ItemRevision "WH-300"' >/dev/null || fail "WH-300 not consumed"
 consumed OP-110/A-view | grep -F -- 'ItemRevision "SD-400"' >/dev/null || fail "SD-400 not consumed"
 echo "mfg_example: ok"
