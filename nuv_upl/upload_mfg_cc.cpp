@@ -47,6 +47,12 @@ int cc_name_too_long(const char *pszColumn, const char *pszValue)
 
 /* ---- records ---------------------------------------------------------------------------------- */
 
+/* The type option's text, or the built-in default before the options are set. */
+static char *cc_default_type(char *pszOption, const char *pszBuiltIn)
+{
+    return pszOption != NULL && pszOption[0] != '\0' ? pszOption : (char *)pszBuiltIn;
+}
+
 void NUV_UPL_CC_init_cfg_data(NUV_UPL_CC_cfg_data_t *pccCfgData)
 {
     NUV_TRACE_SCOPE("NUV_UPL_CC_init_cfg_data");
@@ -58,7 +64,8 @@ void NUV_UPL_CC_init_cfg_data(NUV_UPL_CC_cfg_data_t *pccCfgData)
     pccCfgData->pszCfgContextName = NULL;
     pccCfgData->pszCfgContextNewName = NULL;
     pccCfgData->pszCfgContextType = cc_value(mfg_pos.CfgContextType);
-    if (pccCfgData->pszCfgContextType == NULL) pccCfgData->pszCfgContextType = gpszCfgContextDefaultType;
+    if (pccCfgData->pszCfgContextType == NULL)
+        pccCfgData->pszCfgContextType = cc_default_type(gpszCfgContextDefaultType, "ConfigurationContext");
     pccCfgData->pszRevRuleName = NULL;
     pccCfgData->iOwnerKind = -1;
     pccCfgData->tCfgContext = NULLTAG;
@@ -74,7 +81,7 @@ void NUV_UPL_CC_init_sc_data(NUV_UPL_CC_sc_data_t *pscData)
     pscData->pszSCName = cc_value(mfg_pos.SCName);
     pscData->pszSCNewName = cc_value(mfg_pos.NewSCName);
     pscData->pszSCType = cc_value(mfg_pos.SCType);
-    if (pscData->pszSCType == NULL) pscData->pszSCType = gpszSCDefaultType;
+    if (pscData->pszSCType == NULL) pscData->pszSCType = cc_default_type(gpszSCDefaultType, "StructureContext");
     pscData->pszSCDesc = cc_value(mfg_pos.SCDesc);
     pscData->iSCInCC = 0;
     pscData->iSCCreated = 0;
@@ -93,7 +100,7 @@ void NUV_UPL_CC_init_cc_data(NUV_UPL_CC_cc_data_t *pccData)
     pccData->pszCCName = cc_value(mfg_pos.CCName);
     pccData->pszCCNewName = cc_value(mfg_pos.NewCCName);
     pccData->pszCCType = cc_value(mfg_pos.CCType);
-    if (pccData->pszCCType == NULL) pccData->pszCCType = gpszCCDefaultType;
+    if (pccData->pszCCType == NULL) pccData->pszCCType = cc_default_type(gpszCCDefaultType, "CCObject");
     pccData->pszCCDesc = cc_value(mfg_pos.CCDesc);
     pccData->iCCCreated = 0;
     pccData->tCC = NULLTAG;

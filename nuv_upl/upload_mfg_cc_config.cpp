@@ -34,7 +34,8 @@ int NUV_UPL_CC_set_cfg_context_details(tag_t tParent, NUV_UPL_CC_cfg_data_t *pcc
         iFailed++;
     }
     const char *pszNew = pccCfgData->pszCfgContextNewName;
-    if (pszNew != NULL && (pccCfgData->pszCfgContextName == NULL || strcmp(pszNew, pccCfgData->pszCfgContextName) != 0)) {
+    if (pszNew != NULL &&
+        (pccCfgData->pszCfgContextName == NULL || strcmp(pszNew, pccCfgData->pszCfgContextName) != 0)) {
         if (NUV_HDK_CALL(ENT_set_value_string(tCfg, "object_name", pszNew)) != 0) {
             CC_HDK_ERRORS("Set Cfg Context name failed");
             iFailed++;

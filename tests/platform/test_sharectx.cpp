@@ -72,10 +72,10 @@ TEST_F(ItemsSite, ContextsAreCreatedByTypeAndFoundByTypeAndName)
         const char *type, *name;
         int code;
     } cases[] = {
-        {"NoSuchType", "x", 920004},          /* no type of that name */
-        {"StructureContext", "x", 920004},    /* a type, but not a CC type */
-        {"ccobject", "x", 920004},            /* type names are exact */
-        {"CCObject", "", 920009},             /* a context needs a name */
+        {"NoSuchType", "x", 920004},       /* no type of that name */
+        {"StructureContext", "x", 920004}, /* a type, but not a CC type */
+        {"ccobject", "x", 920004},         /* type names are exact */
+        {"CCObject", "", 920009},          /* a context needs a name */
         {"CCObject", long_name.c_str(), 920006},
     };
     for (const Bad &b : cases) {

@@ -159,8 +159,7 @@ int SHARECTX_ask_structure_contexts(tag_t cc, int *count, tag_t **structure_cont
     *count = 0;
     *structure_contexts = nullptr;
     QV_INJECT("SHARECTX_ask_structure_contexts");
-    return ask_list("SHARECTX_ask_structure_contexts", cc, "CCObject", "structure_contexts", count,
-                    structure_contexts);
+    return ask_list("SHARECTX_ask_structure_contexts", cc, "CCObject", "structure_contexts", count, structure_contexts);
 }
 
 int SHARECTX_create_structure_context(const char *type_name, const char *name, const char *description, tag_t *sc)
@@ -173,8 +172,7 @@ int SHARECTX_create_structure_context(const char *type_name, const char *name, c
 int SHARECTX_add_structure_context(tag_t cc, tag_t sc)
 {
     QV_INJECT("SHARECTX_add_structure_context");
-    return add_to_list("SHARECTX_add_structure_context", cc, "CCObject", "structure_contexts", sc,
-                       "StructureContext");
+    return add_to_list("SHARECTX_add_structure_context", cc, "CCObject", "structure_contexts", sc, "StructureContext");
 }
 
 int SHARECTX_create_configuration_context(const char *type_name, const char *name, const char *name2,
@@ -191,8 +189,8 @@ int SHARECTX_configuration_ask_revisionrule(tag_t config_context, tag_t *rule)
 {
     *rule = NULLTAG;
     QV_INJECT("SHARECTX_configuration_ask_revisionrule");
-    return ask_ref("SHARECTX_configuration_ask_revisionrule", config_context, "ConfigurationContext",
-                   "revision_rule", rule);
+    return ask_ref("SHARECTX_configuration_ask_revisionrule", config_context, "ConfigurationContext", "revision_rule",
+                   rule);
 }
 
 int SHARECTX_configuration_set_revisionrule(tag_t config_context, tag_t rule)
