@@ -52,7 +52,7 @@ static void var_delete_all_modular(NUV_UPL_item_data_t *pidParent, tag_t tWindow
     for (int i = 0; i < iCount; i++) {
         char *pszOptionText = NULL;
         NUV_HDK_CALL(TREE_module_ask_option_text(tWindow, piOptions[i], &pszOptionText));
-        NUV_TRACE("Option [%d] = '%s'", i + 1, pszOptionText != NULL ? pszOptionText : "");
+        NUV_TRACE("Option [%d] = '%s'\n", i + 1, pszOptionText != NULL ? pszOptionText : "");
         const int iResult = NUV_HDK_CALL(TREE_line_delete_option(pidParent->tBomLineOccTag, piOptions[i]));
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "M Option '%s' delete failed", pszOptionText != NULL ? pszOptionText : "");
@@ -161,7 +161,7 @@ int NUV_UPL_bom_set_modular_variant_condition(tag_t tOccTag)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_modular_variant_condition");
     const char *pszCondition = var_field(fld_pos.MVarOptCond);
-    NUV_TRACE("SET CONDITION = [%s]", pszCondition);
+    NUV_TRACE("SET CONDITION = [%s]\n", pszCondition);
     const int iResult = NUV_HDK_CALL(TREE_line_set_mvl_condition(tOccTag, pszCondition));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Setting MVL condition failed!", __FILE__, __LINE__);
     /* a refused condition is a failure of the occurrence like a refused legacy one */
@@ -178,11 +178,11 @@ int NUV_UPL_bom_set_variant_condition(NUV_UPL_item_data_t *pidParent, NUV_UPL_it
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_condition");
     if (var_field(fld_pos.MVarOptCond)[0] != '\0') {
-        NUV_TRACE("MODULAR VARIANT CONDITION: %s", var_field(fld_pos.MVarOptCond));
+        NUV_TRACE("MODULAR VARIANT CONDITION: %s\n", var_field(fld_pos.MVarOptCond));
         return NUV_UPL_bom_set_modular_variant_condition(pidChild->tBomLineOccTag);
     }
     if (var_field(fld_pos.LVarOptCondition)[0] != '\0') {
-        NUV_TRACE("LEGACY VARIANT CONDITION: %s", var_field(fld_pos.LVarOptCondition));
+        NUV_TRACE("LEGACY VARIANT CONDITION: %s\n", var_field(fld_pos.LVarOptCondition));
         return NUV_UPL_bom_set_legacy_variant_condition(pidParent, pidChild);
     }
     return 0;
@@ -460,18 +460,24 @@ int NUV_UPL_legacy_ov_find_option(const char *pszOptionText, tag_t *ptItem, tag_
     NUV_UPL_legacy_process_id_option_string(&cd, &iParts);
     NUV_UPL_BOM_clause_data_t *pc = &cd.cdClauseData;
     int iResult = 0;
+    /* a line that names no option it can use is bad input: an error of the row, not only a note */
     if (pc->pszItemID == NULL || pc->pszItemID[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "L Option Item ID is blank", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("L Option Item ID is blank");
         iResult = -1;
     } else if (pc->pszOptionName == NULL || pc->pszOptionName[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "L Option name is blank", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("L Option name is blank");
         iResult = -1;
     } else {
         iResult = NUV_RSRCH_find_item(pc->pszItemID, ptItem);
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_item failed!", __FILE__, __LINE__);
         if (iResult != 0 || *ptItem == NULLTAG) {
             var_note("L Option item '%s' not found", pc->pszItemID);
-            if (iResult == 0) iResult = -1;
+            if (iResult == 0) {
+                NUV_UPL_store_error(gszMsg);
+                iResult = -1;
+            }
         } else {
             tag_t tWindow = NULLTAG, tTop = NULLTAG;
             iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));

@@ -37,7 +37,7 @@ void NUV_UPL_BOM_VARIANTS_cond_reset(void)
 
 void NUV_UPL_legacy_ov_init(NUV_UPL_BOM_condition_data_t *pcd)
 {
-    NUV_TRACE("NUV_UPL_legacy_ov_init()");
+    NUV_TRACE("NUV_UPL_legacy_ov_init()\n");
     pcd->pszCondition = NULL;
     pcd->pszClause = NULL;
     pcd->pszClauseCopy = NULL;
@@ -140,7 +140,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
     const char *pszItemID = pc->pszItemID != NULL ? pc->pszItemID : "";
     if (pcd->pidParent != NULL && strcmp(pszItemID, pcd->pidParent->ItemID) == 0) {
-        NUV_TRACE("Got current parent as option item!");
+        NUV_TRACE("Got current parent as option item!\n");
         if (pc->tWindow != pcd->tGlobalWindow && pc->tWindow != NULLTAG) {
             /* a window opened on another item: closed now, or at the end while it holds the list */
             if (pc->tClause == NULLTAG)
@@ -246,10 +246,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
 static void cond_keep_piece(NUV_UPL_BOM_condition_data_t *pcd, char *pszPiece)
 {
     char **pp = (char **)HEAP_realloc(pcd->ppszPieces, (size_t)(pcd->iPieceCount + 1) * sizeof(char *));
-    if (pp == NULL) {
-        HEAP_free(pszPiece);
-        return;
-    }
+    if (pp == NULL) return; /* the clause still points into the piece: it is left, never freed early */
     pcd->ppszPieces = pp;
     pcd->ppszPieces[pcd->iPieceCount++] = pszPiece;
 }
@@ -459,7 +456,7 @@ int NUV_UPL_legacy_ov_process_condition(NUV_UPL_BOM_condition_data_t *pcd)
         return iResult;
     }
     if (!pcd->iCreateClause) return 0;
-    NUV_TRACE("Error count = [%d]", pcd->iErrorCount);
+    NUV_TRACE("Error count = [%d]\n", pcd->iErrorCount);
     /* a condition with a missing option would be stored weaker than written: nothing is built */
     if (pcd->iErrorCount != 0) return -1;
     if (pcd->cdClauseData.tClause == NULLTAG) {
@@ -488,7 +485,7 @@ int NUV_UPL_legacy_ov_toggle_brackets(NUV_UPL_BOM_condition_data_t *pcd)
         const int iResult =
             NUV_HDK_CALL(TREE_variant_clause_toggle_brackets(pcd->cdClauseData.tClause, iCount, aiClauseIDs));
         if (iResult != 0) {
-            NUV_TRACE("TREE_variant_clause_toggle_brackets failed!");
+            NUV_TRACE("TREE_variant_clause_toggle_brackets failed!\n");
             continue;
         }
         pcd->iCurrentClauseID++;
@@ -522,14 +519,14 @@ static void cond_delete_if_valid(tag_t tObject)
 static void cond_trace_clause_list(tag_t tClause)
 {
     if (!debug_trace_on || tClause == NULLTAG) return;
-    NUV_TRACE("FINAL CLAUSE LIST...");
+    NUV_TRACE("FINAL CLAUSE LIST...\n");
     int iSize = 0;
     NUV_HDK_CALL(TREE_variant_clause_list_size(tClause, &iSize));
-    NUV_TRACE("Clauses = [%d]", iSize);
+    NUV_TRACE("Clauses = [%d]\n", iSize);
     for (int i = 0; i < iSize; i++) {
         char *pszText = NULL;
         NUV_HDK_CALL(TREE_variant_clause_text(tClause, i, &pszText));
-        NUV_TRACE("Clause [%d] = '%s'", i, pszText != NULL ? pszText : "");
+        NUV_TRACE("Clause [%d] = '%s'\n", i, pszText != NULL ? pszText : "");
         NUV_FREE(pszText);
     }
 }

@@ -74,7 +74,8 @@ static int optrule_set_entry(NUV_UPL_BOM_optrule_data_t *pvr, char *pszEntry, in
         NUV_UPL_legacy_ov_free(&cd);
         return 1;
     }
-    if (pc->pszItemID == NULL || pc->pszItemID[0] == '\0') pc->pszItemID = pvr->pidItem->ItemID;
+    if ((pc->pszItemID == NULL || pc->pszItemID[0] == '\0') && pvr->pidItem != NULL)
+        pc->pszItemID = pvr->pidItem->ItemID;
     iResult = NUV_UPL_legacy_ov_get_item_data(&cd);
     if (iResult == 0) {
         iResult = NUV_HDK_CALL(
@@ -119,7 +120,7 @@ int NUV_UPL_legacy_optrule_set_option_values(NUV_UPL_BOM_optrule_data_t *pvr)
     char **ppszEntries = NULL;
     NUV_split_string(pvr->pszOptionSet, "&", &iCount, &ppszEntries);
     if (NUV_HDK_CALL(TREE_window_ask_variant_rule(pvr->tBOMWindow, &pvr->tBOMOptRule)) != 0)
-        NUV_TRACE("TREE_window_ask_variant_rule failed!");
+        NUV_TRACE("TREE_window_ask_variant_rule failed!\n");
     int iSet = 0, iResult = 0;
     tag_t *ptSet = NULL;
     for (int i = 0; i < iCount && iResult == 0; i++) {

@@ -599,14 +599,14 @@ int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent)
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_option");
     int iResult = 0;
     if (bom_value(fld_pos.MVarOptName)[0] != '\0') {
-        NUV_TRACE("MODULAR VARIANT OPTION: %s", bom_value(fld_pos.MVarOptName));
-        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s", bom_value(fld_pos.MVarOptDesc),
+        NUV_TRACE("MODULAR VARIANT OPTION: %s\n", bom_value(fld_pos.MVarOptName));
+        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s\n", bom_value(fld_pos.MVarOptDesc),
                   bom_value(fld_pos.MVarOptVis), bom_value(fld_pos.MVarOptValType), bom_value(fld_pos.MVarOptVal),
                   bom_value(fld_pos.MVarOptDefVal));
         iResult = NUV_UPL_bom_set_modular_variant_option(pidParent);
     } else if (bom_value(fld_pos.LVarOptName)[0] != '\0' || bom_value(fld_pos.LVarOptDefVal)[0] != '\0') {
-        NUV_TRACE("LEGACY VARIANT OPTION: %s", bom_value(fld_pos.LVarOptName));
-        NUV_TRACE("  Desc = %s, Values = %s", bom_value(fld_pos.LVarOptDesc), bom_value(fld_pos.LVarOptVal));
+        NUV_TRACE("LEGACY VARIANT OPTION: %s\n", bom_value(fld_pos.LVarOptName));
+        NUV_TRACE("  Desc = %s, Values = %s\n", bom_value(fld_pos.LVarOptDesc), bom_value(fld_pos.LVarOptVal));
         iResult = NUV_UPL_bom_set_legacy_variant_option(pidParent, sgtBOMWindow);
     }
     if (iResult == 0) iResult = nuv_upl_bom_save_window(pidParent);

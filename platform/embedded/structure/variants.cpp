@@ -1041,6 +1041,8 @@ int ASSY_set_variant_data(tag_t bvr, tag_t occurrence, tag_t block)
     /* the replaced block goes when nothing else holds it, with its expressions */
     std::vector<tag_t> holders;
     it_find_ref("PSOccurrence", "variant_data", old, holders);
+    /* the occurrence itself may still be listed while its new data is pending */
+    holders.erase(std::remove(holders.begin(), holders.end(), occurrence), holders.end());
     if (!holders.empty()) return 0;
     it_find_ref("ItemRevision", "variant_expression_block", old, holders);
     if (!holders.empty()) return 0;
