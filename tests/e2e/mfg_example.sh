@@ -132,4 +132,15 @@ attr_of MEActivity OP-120/A contents | grep -F -- 'MEActivity "Orphan"' >/dev/nu
 attr_of MEOP OP-130 object_name item_id | grep -F -- '"Sanding"' >/dev/null || fail "corrected operation name"
 consumed OP-110/A-view | grep -F -- 'ItemRevision "WH-300"' >/dev/null || fail "WH-300 not consumed"
 consumed OP-110/A-view | grep -F -- 'ItemRevision "SD-400"' >/dev/null || fail "SD-400 not consumed"
+
+# 5. The flow of an activity found again: .REMOVE takes one predecessor away, "NULL" clears them.
+printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds.REMOVE\nPR-100|A|OP-110|A|Tighten|Mount wheels\n' >remove.txt
+run_upload -m=MFG -i=remove.txt -cfg=mfg.cfg
+expect_rc 0
+[ "$(attr_of MEActivity Tighten predecessors | grep -o 'MEActivity "[^"]*"')" = 'MEActivity "Prepare frame"' ] ||
+    fail "REMOVE: $(attr_of MEActivity Tighten predecessors)"
+printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds\nPR-100|A|OP-110|A|Tighten|NULL\n' >clear.txt
+run_upload -m=MFG -i=clear.txt -cfg=mfg.cfg
+expect_rc 0
+[ "$(attr_of MEActivity Tighten predecessors)" = "[]" ] || fail "NULL did not clear the flow"
 echo "mfg_example: ok"
