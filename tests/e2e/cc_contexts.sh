@@ -209,4 +209,23 @@ expect_in fail3.log "CFG CREATED, SET REV RULE FAILED"
 expect_in fail3.log "Set Cfg Context Rev Rule failed!"
 expect_in fail3.log "CFG CONTXT       CREATED          - Successfully: [1], 	Failed: [0], Errors: [1]"
 [ "$(refs_of ConfigurationContext FAIL-CFG revision_rule)" = '' ] || fail "a rule that failed is stored"
+# 8. Variant rules with option values: set through a BOM window on the line's item revision; a line
+#    without an item gets a rule without values; an item without a BOM view gets none.
+cp "$EX"/bom_variants.cfg "$EX"/bom_variants.txt .
+run_upload -m=BOM -i=bom_variants.txt -cfg=bom_variants.cfg
+expect_rc 0
+cat > sos.txt <<'DATA'
+!|CCName|SCName|SCCfgContext|SCSOSName|SCSOSDesc|SCSOSOptSet|ItemID|RevID
+CAR-CC|Car product|$SC_NAME|CAR-BLUE|Blue car|CAR-100;colour;=;blue&CAR-100;size;=;14|CAR-100|A
+CAR-CC|Plain|$SC_NAME|CAR-NONE||||
+CAR-CC|Leaf|$SC_NAME|CAR-LEAF|||SD-400|A
+DATA
+run_upload -m=MFG -i=sos.txt -cfg=contexts.cfg
+expect_rc 0
+[ "$(refs_of VariantRule CAR-BLUE options)" = 'VariantOption "colour";VariantOption "size";' ] || fail "SOS options"
+attr_of VariantRule CAR-BLUE values | grep -qF '["blue", "14"]' || fail "SOS values"
+[ "$(refs_of ConfigurationContext Plain variant_rule)" = 'VariantRule "CAR-NONE";' ] || fail "rule without values"
+expect_in sos.log "No BVR found for Variant/SOS Parent 'SD-400 / A'"
+[ "$(refs_of ConfigurationContext Leaf variant_rule)" = '' ] || fail "a rule without a BOM view"
+[ "$(sed -n '2,$p' sos.rep)" = 'CAR-CC|Leaf|$SC_NAME|CAR-LEAF|||SD-400|A' ] || fail "repeat file of the SOS lines"
 echo "cc contexts: ok"
