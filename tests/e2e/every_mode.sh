@@ -6,13 +6,12 @@
 # its row along.
 #
 # PENDING_MODES names rows whose subsystem may still be a stand-in on a branch: for them the run
-# is made and reported, but a missing object does not fail the test. Empty it once every mode is
-# built everywhere. EXTRA_WORDS names rows that are no mode word of their own: the BOM variant
+# is made and reported, but a missing object does not fail the test (empty: every mode is built). EXTRA_WORDS names rows that are no mode word of their own: the BOM variant
 # options run under the mode word bom.
 set -euo pipefail
 E2E_TAG=every_mode
 source "$(dirname "$0")/e2e_common.bash"
-PENDING_MODES=" mfg "
+PENDING_MODES=""
 EXTRA_WORDS="bom_variants"
 
 # The site file of a row; the others get the example classes of the persistent-object mode.
@@ -118,7 +117,7 @@ row_mfg() {
     items EM-1
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > m.cfg
     printf '!|ItemID|RevID|CCName\nEM-1|A|CC-1\n' > m.txt
-    run_upload -m="$1" -i=m.txt -cfg=m.cfg
+    run_upload -m="$1" -i=m.txt -cfg=m.cfg -bf=parent_child
     has CCObject '"CC-1"'
 }
 row_workflow() {
