@@ -88,6 +88,7 @@ extern int giUpdateIdentifierRevs;
 extern int giCreateProcesses, giUpdateProcesses, giCreateProcessRevs, giUpdateProcessRevs;
 extern int giCreateOperations, giUpdateOperations, giCreateOperationRevs, giUpdateOperationRevs;
 extern int giCreateActivities, giUpdateActivities;
+extern int giCreateActivityForms, giUpdateActivityForms, giCreateActivityDatasets, giUpdateActivityDatasets;
 extern int giCreateWorkAreas, giUpdateWorkAreas, giCreateWorkAreaRevs, giUpdateWorkAreaRevs;
 extern int giCreateCC, giCreateCCAlways, giUpdateCC, giCreateSC, giUpdateSC;
 extern int giCreateCfgContext, giUpdateCfgContext;

@@ -495,6 +495,7 @@ void NUV_UPL_report_mode_setup(void)
     giCreateProcesses = giUpdateProcesses = giCreateProcessRevs = giUpdateProcessRevs = 0;
     giCreateOperations = giUpdateOperations = giCreateOperationRevs = giUpdateOperationRevs = 0;
     giCreateActivities = giUpdateActivities = 0;
+    giCreateActivityForms = giUpdateActivityForms = giCreateActivityDatasets = giUpdateActivityDatasets = 0;
     giCreateWorkAreas = giUpdateWorkAreas = giCreateWorkAreaRevs = giUpdateWorkAreaRevs = 0;
     giCreateCC = giCreateCCAlways = giUpdateCC = giCreateSC = giUpdateSC = 0;
     giCreateCfgContext = giUpdateCfgContext = 0;

@@ -2,8 +2,8 @@
  * pending_relwf.cpp
  *
  * Stand-ins for the services of other modules that the object finder, the relations upload and
- * the workflow upload call: collaboration contexts, the folder contents of a line and the default
- * attributes of persistent classes. Every definition is weak: the module that builds the real one
+ * the workflow upload call: the folder contents of a line and the default attributes of
+ * persistent classes. Every definition is weak: the module that builds the real one
  * replaces it. A line that needs one of them gets a clear error and goes to the repeat file.
  */
 #include <string.h>
@@ -14,8 +14,6 @@
 
 #define PENDING __attribute__((weak))
 
-PENDING char *gpszCCDefaultType = (char *)"CCObject";
-PENDING char *gpszSCDefaultType = (char *)"StructureContext";
 PENDING char *gpszDatasetType = NULL;
 PENDING char *gpszFolderType = (char *)"Folder";
 
@@ -24,25 +22,6 @@ static int relwf_not_available(const char *pszWhat)
     NUV_STR_format(gszMsg, "%s is not available in this build!", pszWhat);
     NUV_UPL_store_error(gszMsg);
     return 920016;
-}
-
-PENDING void NUV_UPL_CC_init_cc_data(NUV_UPL_CC_cc_data_t *pccData)
-{
-    memset(pccData, 0, sizeof(*pccData));
-}
-
-PENDING int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
-{
-    pccData->tCC = NULLTAG;
-    return relwf_not_available("The collaboration-context lookup");
-}
-
-PENDING int NUV_UPL_CC_find_cc_and_sc(NUV_UPL_CC_cc_data_t *pccData, int lReport)
-{
-    (void)lReport;
-    NUV_UPL_CC_init_cc_data(pccData);
-    relwf_not_available("The collaboration-context lookup");
-    return -1;
 }
 
 PENDING int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptContents)

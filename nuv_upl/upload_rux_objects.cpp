@@ -1,21 +1,24 @@
 // The RUX-object upload module: objects of any persistent class, named by <Class>:<Attr> colon
-// columns, found by their key columns or uid, created or updated, with .FIND references, nested
-// .CLASS objects, configured default attributes and parent objects; and the registration of the
-// applications that own the classes.
+// columns, found by their key columns or uid, created or updated (plain instances or business
+// objects through create inputs), with .FIND references, nested .CLASS objects, .PROP and system
+// columns, configured default attributes, parent objects and general object columns; and the
+// registration of the applications that own the classes.
+#include "upload_rux_objects.h"
+
 #include <stdlib.h>
 #include <string.h>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
-#include "nuv_lib_rux_searches.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_object_propagation.h"
+#include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
-#include "upload_objects.h"
-#include "upload_relations.h"
+#include "upload_folders.h"
 
 char *gpszCreateRuxObjects = NULL;
 char *gpszCreateRuxObjectsAlways = NULL;
@@ -25,56 +28,24 @@ int giFindRuxObjsIfNotInParent = 0;
 char *gpszUpdateMultiRuxObjsOption = NULL;
 int giUpdateMultiRuxObjsOption = 1;
 
-#define RUX_MAX_CLASSES    64   /* classes met in one run                           */
-#define RUX_MAX_DEFAULTS   64   /* default attributes of one class                   */
-#define RUX_MAX_NESTING    32   /* nested .CLASS objects below the main object       */
-#define RUX_NAME_SIZE      1024 /* the name text of a line's object                  */
+/* Configured default texts (char *) per upper-case class name. */
+NUV_LST_ptr_list_t gplClassDefaultAttrStrings;
+/* The lists of each class met in the run, keyed by the exact class name; never freed. */
+NUV_LST_ptr_list_t gplClassKeyFieldsLists;
+NUV_LST_ptr_list_t gplClassStdFieldsLists;
+NUV_LST_ptr_list_t gplClassKeyFieldsAttrLists;
+NUV_LST_ptr_list_t gplClassStdFieldsAttrLists;
+NUV_LST_ptr_list_t gplClassDefFieldsAttrLists;
+
+#define RUX_MAX_NESTING    32   /* nested .CLASS objects below the main object */
+#define RUX_NAME_SIZE      1024 /* the name text of a line's object             */
 #define RUX_DEFAULT_PREFIX "RUX DEFAULT ATTRS FOR CLASS"
 
-/* One colon column of a class with the attribute it names. */
-typedef struct rux_field_s {
-    int iPos;
-    NUV_UPL_field_props_t *pProps;
-    NUV_RUX_attr_data_t ad;
-    int iIsPid;
-} rux_field_t;
-
-/* What the run knows of one class: its columns (built once per run) and its configured defaults. */
-typedef struct rux_class_cache_s {
-    char *pszClassName;
-    int iKeyCount, iStdCount;
-    rux_field_t *pKeys, *pStd;
-    int iDefCount;
-    NUV_RUX_attr_data_t aDefs[RUX_MAX_DEFAULTS];
-} rux_class_cache_t;
-
-/* One class worked on for the current line (the main object or a nested one). */
-typedef struct rux_class_data_s {
-    rux_class_cache_t *pCache;
-    int iNewObject;
-    int iObjectLevel;
-    NUV_RUX_object_data_t od;
-    int iObjectCount;
-    tag_t *ptObjects;                          /* platform heap */
-    const char *apszOpen[RUX_MAX_NESTING + 1]; /* classes open on the nesting path */
-    int iOpenCount;
-} rux_class_data_t;
-
-/* Configured default texts per upper-case class name. */
-typedef struct rux_default_texts_s {
-    char *pszClass;
-    NUV_LST_string_list_t slTexts;
-} rux_default_texts_t;
-
-static rux_class_cache_t gaClassCache[RUX_MAX_CLASSES];
-static int giClassCacheCount = 0;
-static rux_default_texts_t gaDefaultTexts[RUX_MAX_CLASSES];
-static int giDefaultTextsCount = 0;
-static const char *gpszMainClass = NULL;
+static NUV_UPL_RUX_class_data_t ruxClassData;
+static int giRuxHaveClassData = 0;
 static NUV_UPL_OBJ_gen_obj_data_t genRuxParents;
 static int giRuxFirstLine = 1;
-static int giRuxListsMade = 0;
-static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
+static tag_t gtWorkspaceClass = NULLTAG;
 
 typedef struct rux_text_option_s {
     const char *pszKeyword;
@@ -121,18 +92,6 @@ void check_fields_rux(void)
     NUV_TRACE_LEAVE("check_fields_rux");
 }
 
-// The texts of RUX DEFAULT ATTRS FOR CLASS <class>, collected per upper-case class name.
-static rux_default_texts_t *default_texts(const char *pszClassUpper, int iCreate)
-{
-    for (int i = 0; i < giDefaultTextsCount; i++)
-        if (strcmp(gaDefaultTexts[i].pszClass, pszClassUpper) == 0) return &gaDefaultTexts[i];
-    if (!iCreate || giDefaultTextsCount >= RUX_MAX_CLASSES) return NULL;
-    rux_default_texts_t *p = &gaDefaultTexts[giDefaultTextsCount++];
-    p->pszClass = NUV_STR_dup(pszClassUpper);
-    NUV_LST_string_init(&p->slTexts);
-    return p;
-}
-
 int read_cfg_rux(const char *option, const char *value, const char *tag)
 {
     for (size_t i = 0; i < sizeof(gaRuxTexts) / sizeof(gaRuxTexts[0]); i++) {
@@ -150,21 +109,19 @@ int read_cfg_rux(const char *option, const char *value, const char *tag)
     }
     if (strstr(option, RUX_DEFAULT_PREFIX) != NULL && strlen(option) > strlen(RUX_DEFAULT_PREFIX) + 1) {
         NUV_UPL_write_cfg_option(tag, option, value);
-        rux_default_texts_t *p = default_texts(option + strlen(RUX_DEFAULT_PREFIX) + 1, 1);
-        if (p == NULL) {
-            NUV_STR_format(gszMsg, "\n** ERROR: Too many classes with default attributes ('%s')!\n\n", option);
-            write_msg();
-            logout_and_exit();
-        }
+        const char *pszClass = option + strlen(RUX_DEFAULT_PREFIX) + 1;
+        NUV_LST_named_list_t *pnl = NUV_LST_NAMED_store(&gplClassDefaultAttrStrings, pszClass, NULL, sizeof(char *));
         int iCount = 0;
         char **ppszTexts = NULL;
         NUV_split_string(value, ",", &iCount, &ppszTexts);
         for (int i = 0; i < iCount; i++) {
-            NUV_LST_string_add(&p->slTexts, NUV_STR_trim(ppszTexts[i]));
+            NUV_LST_NAMED_add_to_stored_list(pnl);
+            char **ppszSlot = (char **)NUV_LST_ptr_element(&pnl->plList, pnl->plList.count - 1);
+            *ppszSlot = NUV_STR_dup(NUV_STR_trim(ppszTexts[i]));
             NUV_FREE(ppszTexts[i]);
         }
         NUV_FREE(ppszTexts);
-        NUV_TRACE("Class [%s] attrs [%s]: Found [%d] attrs.\n", p->pszClass, value, iCount);
+        NUV_TRACE("Class [%s] attrs [%s]: Found [%d] attrs.\n", pszClass, value, iCount);
         return 1;
     }
     return 0;
@@ -199,6 +156,12 @@ void set_defaults_rux(void)
 
 void init_rux(void)
 {
+    NUV_LST_NAMED_init(&gplClassDefaultAttrStrings);
+    NUV_LST_NAMED_init(&gplClassKeyFieldsLists);
+    NUV_LST_NAMED_init(&gplClassStdFieldsLists);
+    NUV_LST_NAMED_init(&gplClassKeyFieldsAttrLists);
+    NUV_LST_NAMED_init(&gplClassStdFieldsAttrLists);
+    NUV_LST_NAMED_init(&gplClassDefFieldsAttrLists);
     NUV_FREE(gpszUpdateMultiRuxObjsOption);
     gpszUpdateMultiRuxObjsOption = NUV_STR_dup("FIRST");
     giUpdateMultiRuxObjsOption = 1;
@@ -297,25 +260,107 @@ void NUV_UPL_RUX_register_applications(const char *list)
     NUV_TRACE_LEAVE("NUV_UPL_RUX_register_applications");
 }
 
+/* ---- small helpers ---- */
+
+static void set_status(const char *pszText)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
+static void set_notes(const char *pszText)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
+}
+
+static void row_error(const char *pszStatus, const char *pszError)
+{
+    set_status(pszStatus);
+    NUV_UPL_store_error(pszError);
+}
+
+static const char *class_name_of(const NUV_UPL_RUX_class_data_t *prcd)
+{
+    return prcd->pszClassName != NULL ? prcd->pszClassName : "";
+}
+
+static NUV_UPL_colon_field_t *field_at(const NUV_LST_ptr_list_t *pl, int i)
+{
+    return (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(pl, i);
+}
+
+static NUV_RUX_attr_data_t *attr_at(const NUV_LST_ptr_list_t *pl, int i)
+{
+    return (NUV_RUX_attr_data_t *)NUV_LST_ptr_element(pl, i);
+}
+
+static const NUV_UPL_field_props_t *props_of(const NUV_UPL_colon_field_t *pcf)
+{
+    return pcf->iFieldNo > 0 && pcf->iFieldNo < NUV_UPL_MAX_FIELDS ? gfdFieldData[pcf->iFieldNo].pfpFieldProps : NULL;
+}
+
+static int has_prop_modifier(const NUV_UPL_field_props_t *pfp)
+{
+    return pfp != NULL && pfp->iPropField == 1;
+}
+
+/* ---- the class record ---- */
+
+void NUV_UPL_RUX_init_rux_class_data(NUV_UPL_RUX_class_data_t *p)
+{
+    p->pszClassName = NULL;
+    p->iNewObject = -1;
+    p->iObjectLevel = 0;
+    p->iSetProperties = 0;
+    p->lIsDsk = false;
+    p->iEnqAttrCount = 0;
+    p->tCurrentParent = NULLTAG;
+    p->pgenParentObjects = NULL;
+    p->iChildCount = 0;
+    p->ptChildren = NULL;
+    p->pruxEnclosing = NULL;
+    p->iClassReady = 0;
+    NUV_UPL_OBJ_bo_init_data_structure(&p->bodBOData);
+    init_object_system_data(&p->sysDetails);
+    p->sysDetails.OwnerFld = gsdSysData.OwnerFld;
+    p->sysDetails.GroupFld = gsdSysData.GroupFld;
+    p->sysDetails.CrtDateFld = gsdSysData.CrtDateFld;
+    p->sysDetails.ModDateFld = gsdSysData.ModDateFld;
+    p->sysDetails.ModByFld = gsdSysData.ModByFld;
+    p->sysDetails.NameFld = gsdSysData.NameFld;
+    p->sysDetails.DescFld = gsdSysData.DescFld;
+    p->sysDetails.StatusFld = gsdSysData.StatusFld > 0 ? gsdSysData.StatusFld : -1;
+    const NUV_UPL_sys_data_t *psd = &p->sysDetails;
+    const int iAnyColumn = psd->OwnerFld > 0 || psd->GroupFld > 0 || psd->CrtDateFld > 0 || psd->ModDateFld > 0 ||
+                           psd->ModByFld > 0 || psd->NameFld > 0 || psd->DescFld > 0 || psd->StatusFld > 0;
+    const int iAnyDefault = gpszDefaultOwningSite != NULL || gpszDefaultOwner != NULL || gpszDefaultGroup != NULL ||
+                            gpszDefReleaseStatus != NULL || giSetOwnerByParent || giUpdateCICO || giCreateCICO;
+    p->iSetSysDetails = iAnyColumn || iAnyDefault ? 1 : 0;
+}
+
+void NUV_UPL_RUX_free_rux_class_data(NUV_UPL_RUX_class_data_t *p)
+{
+    if (p->edEnqData.ptObjects != NULL) NUV_FREE(p->edEnqData.ptObjects);
+    p->edEnqData.ptObjects = NULL;
+    p->edEnqData.iObjectCount = 0;
+}
+
+static void set_up_class(NUV_UPL_RUX_class_data_t *p, char *pszClassName)
+{
+    p->pszClassName = pszClassName;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, pszClassName, NULLTAG);
+    NUV_RSRCH_enq_init_data(&p->edEnqData, pszClassName);
+}
+
 /* ---- default attributes of a class ---- */
 
-// Fills the default list of a class from its configured attribute=value texts; an attribute the
-// class lacks ends the run (after every failing one is reported), before any object is touched.
-static void build_class_defaults(const char *pszClass, NUV_RUX_attr_data_t *paDefs, int *piCount)
+int NUV_UPL_RUX_build_attr_list_from_string_list(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plAttrs, int iCount,
+                                                 char **ppszTexts)
 {
-    char szUpper[NUV_UPL_COLON_TEXT_SIZE * 4];
-    NUV_STR_copy(szUpper, pszClass);
-    NUV_STR_to_upper(szUpper);
-    *piCount = 0;
-    NUV_TRACE("Look for default attr list for class [%s](%s)\n", pszClass, szUpper);
-    const rux_default_texts_t *p = default_texts(szUpper, 0);
-    if (p == NULL) return;
-    NUV_RUX_object_data_t od;
-    NUV_RUX_init_object_data(&od, pszClass, NULLTAG);
     int iFailed = 0;
-    for (int i = 0; i < p->slTexts.count && *piCount < RUX_MAX_DEFAULTS; i++) {
+    for (int i = 0; i < iCount; i++) {
+        NUV_TRACE("Attr [%d] = [%s]\n", i, ppszTexts[i]);
         char szText[NUV_UPL_FIELD_TEXT_SIZE];
-        NUV_STR_copy(szText, p->slTexts.list[i]);
+        NUV_STR_copy(szText, ppszTexts[i]);
         char *pszAttr = szText;
         while (*pszAttr == '=') pszAttr++;
         char *pszValue = strchr(pszAttr, '=');
@@ -328,119 +373,256 @@ static void build_class_defaults(const char *pszClass, NUV_RUX_attr_data_t *paDe
             if (pszValue[0] == '\0') pszValue = NULL;
         }
         pszAttr = NUV_STR_trim(pszAttr);
-        if (pszAttr[0] == '\0' || strcmp(pszAttr, "BOType") == 0) break;
-        NUV_RUX_attr_data_t *pad = &paDefs[*piCount];
+        NUV_TRACE("Attr [%d] = [%s], def = [%s]\n", i, pszAttr, pszValue != NULL ? pszValue : "NULL");
+        if (pszAttr[0] == '\0') {
+            NUV_TRACE("NULL Attr!");
+            break;
+        }
+        if (strcmp(pszAttr, "BOType") == 0) {
+            NUV_TRACE("BOType Attr!");
+            break;
+        }
+        NUV_LST_ptr_add(plAttrs);
+        NUV_RUX_attr_data_t *pad = attr_at(plAttrs, plAttrs->count - 1);
         NUV_RUX_init_attr_data(pad);
-        if (NUV_RUX_get_attr_data(&od, pad, pszAttr) != 0) {
+        if (NUV_RUX_get_attr_data(&p->ruxRuxObjectData, pad, NUV_STR_dup(pszAttr)) != 0) {
             NUV_STR_format(gszMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n",
-                           pszAttr, pszClass);
+                           pszAttr, class_name_of(p));
             write_msg();
             iFailed++;
             continue;
         }
         pad->pszDefValue = pszValue != NULL ? NUV_STR_dup(pszValue) : NULL;
-        (*piCount)++;
     }
     if (iFailed != 0) logout_and_exit();
+    NUV_LST_NAMED_store(&gplClassDefFieldsAttrLists, class_name_of(p), plAttrs, sizeof(NUV_RUX_attr_data_t));
+    return 0;
 }
 
-static rux_class_cache_t *class_cache(const char *pszClass)
+int NUV_UPL_RUX_get_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
 {
-    for (int i = 0; i < giClassCacheCount; i++)
-        if (strcmp(gaClassCache[i].pszClassName, pszClass) == 0) return &gaClassCache[i];
-    return NULL;
+    char *pszUpper = NUV_STR_dup(class_name_of(p));
+    NUV_STR_to_upper(pszUpper);
+    NUV_TRACE("Look for default attr list for class [%s](%s)\n", class_name_of(p), pszUpper);
+    NUV_LST_ptr_init(&p->plDefFieldsAttrList, sizeof(NUV_RUX_attr_data_t));
+    NUV_LST_named_list_t *pnl = NULL;
+    NUV_LST_NAMED_get(&gplClassDefaultAttrStrings, pszUpper, &pnl);
+    if (pnl != NULL) {
+        NUV_TRACE("Attr list found with [%d] entries.\n", pnl->plList.count);
+        NUV_UPL_RUX_build_attr_list_from_string_list(p, &p->plDefFieldsAttrList, pnl->plList.count,
+                                                     (char **)pnl->plList.list);
+    } else {
+        NUV_TRACE("List not found.");
+    }
+    NUV_FREE(pszUpper);
+    return 0;
 }
 
-// The default attributes of a class for a relation made as an instance of it.
+int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
+{
+    int iFailed = 0;
+    NUV_TRACE("Got [%d] default attrs to set.\n", p->plDefFieldsAttrList.count);
+    for (int i = 0; i < p->plDefFieldsAttrList.count; i++) {
+        NUV_RUX_attr_data_t *pad = attr_at(&p->plDefFieldsAttrList, i);
+        NUV_TRACE("  Attr  [%d] = [%s][%d], def val [%s]\n", i, pad->pszAttrName, pad->iType,
+                  pad->pszDefValue != NULL ? pad->pszDefValue : "NULL");
+        if (NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pad->pszDefValue, gpszDateInFormat) != 0) {
+            char szMsg[NUV_UPL_COL_SIZE];
+            NUV_STR_format(szMsg, "Error setting default value '%s' for attribute '%s' in class '%s'!",
+                           pad->pszDefValue != NULL ? pad->pszDefValue : "NULL", pad->pszAttrName, class_name_of(p));
+            NUV_UPL_store_error(szMsg);
+            iFailed++;
+        }
+    }
+    return iFailed;
+}
+
+// The default attributes of a class for a relation made as an instance of it: built once per
+// class and kept with the classes' default lists.
 int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_list_t *pList)
 {
-    static rux_class_cache_t aRelClasses[8];
-    static int iRelClasses = 0;
     pList->padAttrs = NULL;
     pList->iAttrCount = 0;
     if (pszClassName == NULL || pszClassName[0] == '\0') return 0;
-    rux_class_cache_t *pc = class_cache(pszClassName);
-    for (int i = 0; pc == NULL && i < iRelClasses; i++)
-        if (strcmp(aRelClasses[i].pszClassName, pszClassName) == 0) pc = &aRelClasses[i];
-    if (pc == NULL) {
-        if (iRelClasses >= 8) return 0;
-        pc = &aRelClasses[iRelClasses++];
-        pc->pszClassName = NUV_STR_dup(pszClassName);
-        build_class_defaults(pszClassName, pc->aDefs, &pc->iDefCount);
+    NUV_LST_named_list_t *pnl = NULL;
+    NUV_LST_NAMED_get(&gplClassDefFieldsAttrLists, pszClassName, &pnl);
+    if (pnl == NULL) {
+        NUV_UPL_RUX_class_data_t rcd;
+        memset(&rcd, 0, sizeof(rcd));
+        NUV_UPL_RUX_init_rux_class_data(&rcd);
+        set_up_class(&rcd, (char *)pszClassName);
+        NUV_UPL_RUX_get_supplied_class_attr_defaults(&rcd);
+        NUV_LST_NAMED_get(&gplClassDefFieldsAttrLists, pszClassName, &pnl);
+        NUV_UPL_RUX_free_rux_class_data(&rcd);
     }
-    pList->padAttrs = pc->aDefs;
-    pList->iAttrCount = pc->iDefCount;
+    if (pnl != NULL) {
+        pList->padAttrs = (NUV_RUX_attr_data_t *)pnl->plList.list;
+        pList->iAttrCount = pnl->plList.count;
+    }
     return 0;
 }
 
 /* ---- class field lists ---- */
 
-static void add_field(rux_class_cache_t *pc, NUV_RUX_object_data_t *pod, NUV_UPL_colon_field_t *pcf, int iKey)
+static void debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
+                                   const NUV_LST_ptr_list_t *plAttrs)
 {
-    rux_field_t **ppList = iKey ? &pc->pKeys : &pc->pStd;
-    int *piCount = iKey ? &pc->iKeyCount : &pc->iStdCount;
-    *ppList = (rux_field_t *)NUV_HEAP_realloc(*ppList, (size_t)(*piCount + 1) * sizeof(rux_field_t));
-    rux_field_t *pf = &(*ppList)[(*piCount)++];
-    memset(pf, 0, sizeof(*pf));
-    pf->iPos = pcf->iFieldNo;
-    pf->pProps = gfdFieldData[pcf->iFieldNo].pfpFieldProps;
-    NUV_RUX_init_attr_data(&pf->ad);
-    const char *pszAttr = pcf->name;
-    if (strcmp(pszAttr, "Name") == 0)
-        pszAttr = "object_name";
-    else if (strcmp(pszAttr, "Desc") == 0)
-        pszAttr = "object_desc";
-    pf->iIsPid = strcmp(pszAttr, "pid") == 0;
-    if (NUV_RUX_get_attr_data(pod, &pf->ad, pszAttr) != 0) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n", pszAttr,
-                       pc->pszClassName);
+    if (!debug_trace_on) return;
+    NUV_TRACE("%s List...\n", pszLabel);
+    for (int i = 0; i < plFields->count; i++) {
+        const NUV_UPL_colon_field_t *pcf = field_at(plFields, i);
+        const NUV_RUX_attr_data_t *pad = attr_at(plAttrs, i);
+        NUV_TRACE("  Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
+        NUV_TRACE("  Attr  [%d] = [%s][%d] at pos [%d]\n", i + 1, pad->pszAttrName != NULL ? pad->pszAttrName : "",
+                  pad->iType, pcf->iFieldNo);
+    }
+}
+
+int NUV_UPL_RUX_add_field_list(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
+                               NUV_UPL_colon_field_t *pcf)
+{
+    NUV_LST_ptr_add(plFields);
+    NUV_UPL_colon_field_t *pEntry = field_at(plFields, plFields->count - 1);
+    *pEntry = *pcf;
+    NUV_LST_ptr_add(plAttrs);
+    NUV_RUX_attr_data_t *pad = attr_at(plAttrs, plAttrs->count - 1);
+    NUV_RUX_init_attr_data(pad);
+    const NUV_UPL_field_props_t *pfp = props_of(pcf);
+    if (has_prop_modifier(pfp)) {
+        p->iSetProperties = 1; /* set afterwards as a general property */
+    } else {
+        int iCheck = 1;
+        if (strcmp(pcf->name, "Name") == 0 || strcmp(pcf->name, "Desc") == 0) {
+            NUV_STR_copy(pcf->name, strcmp(pcf->name, "Name") == 0 ? "object_name" : "object_desc");
+            pEntry->iIsSystemField = 0;
+        } else if (NUV_UPL_is_system_keyword_field(pcf->name, pcf->iFieldNo, &p->sysDetails)) {
+            pEntry->iIsSystemField = 2;
+            p->iSetSysDetails = 2;
+            iCheck = 0;
+        }
+        if (strcmp(pcf->name, "BOType") == 0 || (pfp != NULL && (pfp->iBOCIField || pfp->iBOCreateField)) ||
+            strcmp(class_name_of(p), "*") == 0)
+            iCheck = 0;
+        if (iCheck && NUV_RUX_get_attr_data(&p->ruxRuxObjectData, pad, NUV_STR_dup(pcf->name)) != 0) {
+            NUV_STR_format(gszMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n",
+                           pcf->name, class_name_of(p));
+            write_msg();
+            logout_and_exit();
+        }
+    }
+    if (strcmp(pcf->name, "BOType") == 0) {
+        NUV_STR_format(gszMsg, "Found Business Object Type field for '%s' object creation!\n\n", pcf->obj_type_code);
         write_msg();
-        logout_and_exit();
+        p->bodBOData.iBOFieldID = pcf->iFieldNo;
     }
+    return 0;
 }
 
-// The columns of a class, built and checked against the class the first time it is met in the run.
-static rux_class_cache_t *get_class_field_lists(const char *pszClass, int iMain)
+// A record that takes its lists from the caches enters again the positions of the class's own
+// system columns, which the caches do not hold.
+static void take_system_columns(NUV_UPL_RUX_class_data_t *p, const NUV_LST_ptr_list_t *plFields)
 {
-    rux_class_cache_t *pc = class_cache(pszClass);
-    if (pc != NULL) return pc;
-    if (giClassCacheCount >= RUX_MAX_CLASSES) return NULL;
-    if (iMain) NUV_UPL_RUX_register_application_for_class(pszClass);
-    pc = &gaClassCache[giClassCacheCount++];
-    memset(pc, 0, sizeof(*pc));
-    pc->pszClassName = NUV_STR_dup(pszClass);
-    NUV_RUX_object_data_t od;
-    NUV_RUX_init_object_data(&od, pszClass, NULLTAG);
-    for (int i = 0; i < gplColonFieldsList.count; i++) {
-        NUV_UPL_colon_field_t *pcf = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
-        if (strcmp(pcf->obj_type_code, pszClass) != 0) continue;
-        const NUV_UPL_field_props_t *pp = gfdFieldData[pcf->iFieldNo].pfpFieldProps;
-        add_field(pc, &od, pcf, pp != NULL && pp->iKeyField);
+    for (int i = 0; i < plFields->count; i++) {
+        const NUV_UPL_colon_field_t *pcf = field_at(plFields, i);
+        if (pcf->iIsSystemField == 2 && NUV_UPL_is_system_keyword_field(pcf->name, pcf->iFieldNo, &p->sysDetails))
+            p->iSetSysDetails = 2;
+        if (has_prop_modifier(props_of(pcf))) p->iSetProperties = 1;
+        if (strcmp(pcf->name, "BOType") == 0) p->bodBOData.iBOFieldID = pcf->iFieldNo;
     }
-    build_class_defaults(pszClass, pc->aDefs, &pc->iDefCount);
-    return pc;
 }
 
-// Builds the lists of every class the header names, so that an attribute that a class lacks ends
-// the run at the first line, before any object is searched or touched.
-static void check_header_classes(void)
+static int lists_from_cache(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_LST_named_list_t *pnl = NULL;
+    NUV_LST_NAMED_get(&gplClassKeyFieldsLists, p->pszClassName, &pnl);
+    if (pnl == NULL) return 0;
+    p->plKeyFieldsList = pnl->plList;
+    NUV_LST_NAMED_get(&gplClassStdFieldsLists, p->pszClassName, &pnl);
+    if (pnl != NULL) p->plStdFieldsList = pnl->plList;
+    NUV_LST_NAMED_get(&gplClassKeyFieldsAttrLists, p->pszClassName, &pnl);
+    if (pnl != NULL) {
+        p->plKeyFieldsAttrList = pnl->plList;
+        NUV_LST_NAMED_get(&gplClassStdFieldsAttrLists, p->pszClassName, &pnl);
+        if (pnl != NULL) p->plStdFieldsAttrList = pnl->plList;
+        NUV_LST_NAMED_get(&gplClassDefFieldsAttrLists, p->pszClassName, &pnl);
+        if (pnl != NULL)
+            p->plDefFieldsAttrList = pnl->plList;
+        else
+            NUV_LST_ptr_init(&p->plDefFieldsAttrList, sizeof(NUV_RUX_attr_data_t));
+    }
+    take_system_columns(p, &p->plKeyFieldsList);
+    take_system_columns(p, &p->plStdFieldsList);
+    return 1;
+}
+
+int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *p)
 {
     if (gplColonFieldsList.count == 0) {
         NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to no colon header fields defined!\n\n");
         write_msg();
         logout_and_exit();
     }
-    const NUV_UPL_colon_field_t *pFirst = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, 0);
-    gpszMainClass =
-        (gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0') ? gpszRuxPrimaryClass : pFirst->obj_type_code;
-    get_class_field_lists(gpszMainClass, 1);
+    if (p->pszClassName != NULL && lists_from_cache(p)) return 0;
+    NUV_LST_ptr_init(&p->plKeyFieldsList, sizeof(NUV_UPL_colon_field_t));
+    NUV_LST_ptr_init(&p->plStdFieldsList, sizeof(NUV_UPL_colon_field_t));
+    NUV_LST_ptr_init(&p->plKeyFieldsAttrList, sizeof(NUV_RUX_attr_data_t));
+    NUV_LST_ptr_init(&p->plStdFieldsAttrList, sizeof(NUV_RUX_attr_data_t));
     for (int i = 0; i < gplColonFieldsList.count; i++) {
-        const NUV_UPL_colon_field_t *pcf = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
-        get_class_field_lists(pcf->obj_type_code, 0);
+        NUV_UPL_colon_field_t *pcf = field_at(&gplColonFieldsList, i);
+        if (p->pszClassName == NULL) {
+            char *pszClass = gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0' ? gpszRuxPrimaryClass
+                                                                                           : pcf->obj_type_code;
+            set_up_class(p, pszClass);
+            NUV_UPL_RUX_register_application_for_class(pszClass);
+        }
+        if (strcmp(p->pszClassName, "*") != 0 && p->ruxRuxObjectData.pszClassName == NULL)
+            NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
+        if (strcmp(pcf->obj_type_code, p->pszClassName) != 0) continue;
+        const NUV_UPL_field_props_t *pfp = props_of(pcf);
+        if (pfp != NULL && pfp->iKeyField)
+            NUV_UPL_RUX_add_field_list(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, pcf);
+        else
+            NUV_UPL_RUX_add_field_list(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, pcf);
+    }
+    debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    NUV_LST_NAMED_store(&gplClassKeyFieldsLists, p->pszClassName, &p->plKeyFieldsList, sizeof(NUV_UPL_colon_field_t));
+    NUV_LST_NAMED_store(&gplClassStdFieldsLists, p->pszClassName, &p->plStdFieldsList, sizeof(NUV_UPL_colon_field_t));
+    NUV_LST_NAMED_store(&gplClassKeyFieldsAttrLists, p->pszClassName, &p->plKeyFieldsAttrList,
+                        sizeof(NUV_RUX_attr_data_t));
+    NUV_LST_NAMED_store(&gplClassStdFieldsAttrLists, p->pszClassName, &p->plStdFieldsAttrList,
+                        sizeof(NUV_RUX_attr_data_t));
+    if (strcmp(p->pszClassName, "*") != 0)
+        NUV_UPL_RUX_get_supplied_class_attr_defaults(p);
+    else
+        NUV_LST_ptr_init(&p->plDefFieldsAttrList, sizeof(NUV_RUX_attr_data_t));
+    return 0;
+}
+
+// Builds the lists of every class that the header's colon columns name, so that an attribute that
+// a class lacks ends the run at the first line, before any object is searched or touched. Type
+// codes that name no class (PARENT, sub-types of business objects, "*") are left to their users.
+static void check_header_classes(void)
+{
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = field_at(&gplColonFieldsList, i);
+        NUV_LST_named_list_t *pnl = NULL;
+        NUV_LST_NAMED_get(&gplClassKeyFieldsLists, pcf->obj_type_code, &pnl);
+        logical lExists = false;
+        if (pnl != NULL || RUX_does_class_exist(pcf->obj_type_code, &lExists) != 0 || !lExists) continue;
+        NUV_UPL_RUX_class_data_t rcd;
+        memset(&rcd, 0, sizeof(rcd));
+        NUV_UPL_RUX_init_rux_class_data(&rcd);
+        set_up_class(&rcd, (char *)pcf->obj_type_code);
+        NUV_UPL_RUX_get_class_field_lists(&rcd);
     }
 }
 
 /* ---- option lists ---- */
+
+static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
+static int giRuxListsMade = 0;
+static NUV_LST_string_list_t gslClassesMet;
 
 static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
 {
@@ -461,219 +643,306 @@ static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
     return NUV_LST_string_search(psl, pszClass) > 0;
 }
 
-/* ---- finding objects ---- */
+/* ---- key enquiry and supplied objects ---- */
 
-static void set_status(const char *pszText)
+static void add_found_object(NUV_UPL_RUX_class_data_t *p, tag_t tObject)
 {
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+    p->edEnqData.ptObjects =
+        (tag_t *)NUV_HEAP_realloc(p->edEnqData.ptObjects, (size_t)(p->edEnqData.iObjectCount + 1) * sizeof(tag_t));
+    p->edEnqData.ptObjects[p->edEnqData.iObjectCount++] = tObject;
 }
 
-static void row_error(const char *pszStatus, const char *pszError)
+static int no_key_fields(NUV_UPL_RUX_class_data_t *p)
 {
-    set_status(pszStatus);
-    NUV_UPL_store_error(pszError);
-}
-
-static void free_found(rux_class_data_t *prd)
-{
-    if (prd->ptObjects != NULL) {
-        NUV_UPL_unload_objects(prd->iObjectCount, prd->ptObjects);
-        NUV_FREE(prd->ptObjects);
-    }
-    prd->iObjectCount = 0;
-}
-
-// The objects that the line's key values name: by uid (pid) or by an enquiry on the key attributes.
-// Returns 0 (objects or none in the record), or non-zero with a row error stored.
-static int find_objects(rux_class_data_t *prd, int iIDs, tag_t *ptIDs, int *piSearched)
-{
-    rux_class_cache_t *pc = prd->pCache;
-    *piSearched = 0;
-    NUV_RSRCH_enq_data_t ed;
-    NUV_RSRCH_enq_init_data(&ed, pc->pszClassName);
-    char *apszValues[NUV_UPL_MAX_FIELDS];
-    tag_t atValues[NUV_UPL_MAX_FIELDS];
-    int iClauses = 0;
     char szMsg[NUV_UPL_COL_SIZE];
-    for (int i = 0; i < pc->iKeyCount; i++) {
-        rux_field_t *pf = &pc->pKeys[i];
-        const char *pszValue = gaszFields[pf->iPos];
-        if (pszValue[0] == '\0') continue;
-        if (pf->iIsPid) {
-            tag_t tObject = NULLTAG;
-            char *pszObjClass = NULL;
-            NUV_RUX_get_object_from_puid(pszValue, &tObject, &pszObjClass);
-            const int iOk = tObject != NULLTAG && NUV_RUX_is_descended_from(tObject, pc->pszClassName);
-            NUV_FREE(pszObjClass);
-            if (!iOk) {
-                NUV_STR_format(szMsg, "No '%s' object with uid '%s'!", pc->pszClassName, pszValue);
-                row_error("NOT FOUND", szMsg);
-                return 1;
-            }
-            prd->ptObjects = (tag_t *)NUV_HEAP_realloc(NULL, sizeof(tag_t));
-            prd->ptObjects[0] = tObject;
-            prd->iObjectCount = 1;
-            *piSearched = 1;
-            return 0;
+    NUV_STR_format(szMsg, "No .KEY fields defined for class '%s'!", class_name_of(p));
+    NUV_UPL_store_error(szMsg);
+    return -1;
+}
+
+// The objects that the line's "pid" key columns name by persistent uid.
+int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
+{
+    if (p->plKeyFieldsList.count == 0) return no_key_fields(p);
+    for (int i = 0; i < p->plKeyFieldsList.count; i++) {
+        NUV_UPL_colon_field_t *pcf = field_at(&p->plKeyFieldsList, i);
+        const NUV_RUX_attr_data_t *pad = attr_at(&p->plKeyFieldsAttrList, i);
+        if (pad->pszAttrName == NULL || strcmp(pad->pszAttrName, "pid") != 0) continue;
+        const int iResult = NUV_UPL_OBJ_find_object_by_puid(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText,
+                                                            NULL, p->pszClassName, 0, &p->ruxRuxObjectData.tObject);
+        if (iResult != 0) {
+            row_error("ERROR GETTING OBJECT FROM PID", "Error getting object from PID!");
+            return iResult;
         }
-        int iType = 0;
-        tag_t tAttr = NULLTAG;
+        add_found_object(p, p->ruxRuxObjectData.tObject);
+        if (NUV_RUX_is_descended_from(p->ruxRuxObjectData.tObject, "WorkspaceObject")) {
+            char *pszId = NULL;
+            NUV_HDK_CALL(DSK_ask_object_id_string(p->ruxRuxObjectData.tObject, &pszId));
+            char szMsg[NUV_UPL_COL_SIZE];
+            NUV_STR_format(szMsg, "'%s'", pszId != NULL ? pszId : "");
+            set_notes(szMsg);
+            NUV_FREE(pszId);
+        }
+    }
+    return 0;
+}
+
+// Runs the key enquiry of the class, restricted to the parent's children when the record holds
+// them. A .FIND key naming no object is a row error: nothing is searched, nor created later.
+int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    if (p->plKeyFieldsList.count == 0) return no_key_fields(p);
+    NUV_RSRCH_enq_data_t *ped = &p->edEnqData;
+    if (ped->tEnq != NULLTAG) RUX_delete_enquiries(1, &ped->tEnq);
+    ped->tEnq = ped->tPreviousEnq = ped->tLastEnq = NULLTAG;
+    p->iEnqAttrCount = 0;
+    static tag_t atKeyTags[NUV_UPL_MAX_FIELDS];
+    static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
+    static char aszDateKeys[NUV_UPL_MAX_FIELDS][24];
+    for (int i = 0; i < p->plKeyFieldsList.count; i++) {
+        NUV_UPL_colon_field_t *pcf = field_at(&p->plKeyFieldsList, i);
+        NUV_RUX_attr_data_t *pad = attr_at(&p->plKeyFieldsAttrList, i);
+        if (pad->pszAttrName == NULL) continue;
+        p->iEnqAttrCount++;
+        const NUV_UPL_field_props_t *pfp = props_of(pcf);
         int iResult = 0;
-        if (pf->ad.iType == 2009 || pf->ad.iType == 2010) {
-            if (pf->pProps == NULL || !pf->pProps->iFindField) {
-                NUV_STR_format(szMsg, "Key attribute '%s' of class '%s' is a reference: give it .FIND!",
-                               pf->ad.pszAttrName, pc->pszClassName);
-                row_error("KEY ERROR", szMsg);
-                return 1;
+        if (pfp != NULL && pfp->iFindField) {
+            tag_t *ptKey = &atKeyTags[pcf->iFieldNo];
+            *ptKey = NULLTAG;
+            iResult =
+                NUV_UPL_OBJ_find_object_for_field(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText, 0, ptKey);
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "Error finding object got adding object tag to enquiry!", __FILE__,
+                                         __LINE__);
+                return iResult;
             }
-            atValues[i] = NULLTAG;
-            if (NUV_UPL_OBJ_find_object_for_field(pf->iPos, gfdFieldData[pf->iPos].szFullFieldText, 0, &atValues[i]) !=
-                    0 ||
-                atValues[i] == NULLTAG) {
-                NUV_STR_format(szMsg, ".FIND key '%s' names no object for class '%s'!", pszValue, pc->pszClassName);
+            if (*ptKey == NULLTAG) {
+                NUV_STR_format(szMsg, ".FIND key '%s' names no object for class '%s'!", gaszFields[pcf->iFieldNo],
+                               class_name_of(p));
                 row_error(".FIND OBJECT NOT FOUND", szMsg);
                 return 1;
             }
-            iResult = NUV_RSRCH_enq_add_attr_tag(&ed, pf->ad.pszAttrName, &atValues[i], &iType, &tAttr);
-        } else if (pf->ad.iType == 2008) {
-            apszValues[i] = (char *)pszValue;
-            iResult = NUV_RSRCH_enq_add_attr_string(&ed, pf->ad.pszAttrName, &apszValues[i], &iType, &tAttr);
+            iResult = NUV_RSRCH_enq_add_attr_tag(ped, pad->pszAttrName, ptKey, &pad->iType, &pad->tAttrID);
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "Error adding tag to enquiry!", __FILE__, __LINE__);
+                return iResult;
+            }
         } else {
-            NUV_STR_format(szMsg, "Key attribute '%s' of class '%s' is neither a string nor a reference!",
-                           pf->ad.pszAttrName, pc->pszClassName);
-            row_error("KEY ERROR", szMsg);
-            return 1;
+            // The enquiry reads the value through this pointer when it runs. A date key is
+            // handed over in the toolkit's own date text, read from the line by DATE FORMAT.
+            apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
+            if (pad->iType == RUX_date_type && gpszDateInFormat != NULL && gpszDateInFormat[0] != '\0' &&
+                gaszFields[pcf->iFieldNo][0] != '\0') {
+                int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
+                iResult = NUV_HDK_CALL(CAL_string_to_date(gaszFields[pcf->iFieldNo], gpszDateInFormat, &iMonth, &iDay,
+                                                          &iYear, &iHour, &iMinute, &iSecond));
+                if (iResult != 0) {
+                    NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
+                    return iResult;
+                }
+                NUV_STR_format(aszDateKeys[pcf->iFieldNo], "%04d-%02d-%02d %02d:%02d:%02d", iYear, iMonth + 1, iDay,
+                               iHour, iMinute, iSecond);
+                apszKeyValues[pcf->iFieldNo] = aszDateKeys[pcf->iFieldNo];
+            }
+            iResult = NUV_RSRCH_enq_add_attr_string(ped, pad->pszAttrName, &apszKeyValues[pcf->iFieldNo], &pad->iType,
+                                                    &pad->tAttrID);
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
+                return iResult;
+            }
         }
-        if (iResult != 0) {
-            NUV_STR_format(szMsg, "Error finding objects for class '%s'!", pc->pszClassName);
-            NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-            set_status("NOT FOUND");
+    }
+    if (p->iEnqAttrCount == 0) return 0;
+    tag_t tRun = ped->tLastEnq;
+    tag_t tIds = NULLTAG;
+    int iResult = 0;
+    if (p->iChildCount != 0) {
+        if ((iResult = NUV_HDK_CALL(RUX_create_enquiry_on_ids(p->iChildCount, p->ptChildren, &tIds))) != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "Error creating enquiry on IDs!", __FILE__, __LINE__);
             return iResult;
         }
-        iClauses++;
+        if ((iResult = NUV_HDK_CALL(RUX_combine_enquiries(tIds, RUX_and, ped->tLastEnq, &tRun))) != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "Error combining IDs with attr enquiry!", __FILE__, __LINE__);
+            return iResult;
+        }
     }
-    if (iClauses == 0) return 0;
-    *piSearched = 1;
-    int iResult = 0;
-    if (iIDs > 0 && (iResult = NUV_RSRCH_enq_add_ids_to_filter(&ed, iIDs, ptIDs)) != 0) {
-        NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", pc->pszClassName);
-        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        set_status("NOT FOUND");
-        return iResult;
-    }
-    iResult = NUV_RSRCH_enq_run(&ed);
-    if (iResult != 0) {
-        NUV_STR_format(szMsg, "Error finding objects for class '%s'!", pc->pszClassName);
-        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        set_status("NOT FOUND");
-        return iResult;
-    }
-    prd->iObjectCount = ed.iObjectCount;
-    prd->ptObjects = ed.ptObjects;
-    return 0;
+    iResult = NUV_HDK_CALL(RUX_execute_enquiry(tRun, &ped->iObjectCount, &ped->ptObjects));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Error running enquiry!", __FILE__, __LINE__);
+    if (p->iChildCount != 0) RUX_delete_enquiries(1, &tRun);
+    return iResult;
 }
 
 /* ---- setting values ---- */
 
-static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLabel);
-static void paste_under_parent(tag_t tObject);
-
-// A nested object of a .CLASS column: found or created in its class, then referenced.
-static int set_nested(rux_class_data_t *prd, rux_field_t *pf, const char *pszNestedClass)
+static int set_attach_words(int iResult, const char *pszAttr)
 {
     char szMsg[NUV_UPL_COL_SIZE];
-    for (int i = 0; i < prd->iOpenCount; i++) {
-        if (strcmp(prd->apszOpen[i], pszNestedClass) == 0) {
-            NUV_STR_format(szMsg, ".CLASS '%s' is already open on this line's nesting path!", pszNestedClass);
-            row_error(".CLASS CYCLE", szMsg);
-            return 1;
-        }
+    if (iResult == 0) {
+        set_status("ATTACHED");
+        NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
+        set_notes(szMsg);
+    } else {
+        set_status("ATTACH FAILED");
+        NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pszAttr);
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
     }
-    if (prd->iOpenCount >= RUX_MAX_NESTING) {
+    return iResult;
+}
+
+static int open_on_path(const NUV_UPL_RUX_class_data_t *p, const char *pszClass, int *piDepth)
+{
+    *piDepth = 0;
+    for (const NUV_UPL_RUX_class_data_t *q = p; q != NULL; q = q->pruxEnclosing) {
+        (*piDepth)++;
+        if (q->pszClassName != NULL && strcmp(q->pszClassName, pszClass) == 0) return 1;
+    }
+    return 0;
+}
+
+// A nested object of a .CLASS column: its class procedure runs one level deeper, then this
+// object's attribute references it (unless the attribute's existing references were used).
+static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *pcf, NUV_RUX_attr_data_t *pad)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    char *pszNestedClass = gaszFields[pcf->iFieldNo];
+    int iDepth = 0;
+    if (open_on_path(p, pszNestedClass, &iDepth)) {
+        NUV_STR_format(szMsg, ".CLASS '%s' is already open on this line's nesting path!", pszNestedClass);
+        row_error(".CLASS CYCLE", szMsg);
+        return 1;
+    }
+    if (iDepth > RUX_MAX_NESTING) {
         NUV_STR_format(szMsg, ".CLASS '%s' nests deeper than %d objects!", pszNestedClass, RUX_MAX_NESTING);
         row_error(".CLASS TOO DEEP", szMsg);
         return 1;
     }
-    rux_class_cache_t *pc = class_cache(pszNestedClass);
     logical lExists = false;
-    if (pc == NULL && (NUV_HDK_CALL(RUX_does_class_exist(pszNestedClass, &lExists)) != 0 || !lExists)) {
+    if (NUV_HDK_CALL(RUX_does_class_exist(pszNestedClass, &lExists)) != 0 || !lExists) {
         NUV_STR_format(szMsg, ".CLASS value '%s' names no class!", pszNestedClass);
         row_error(".CLASS NOT FOUND", szMsg);
         return 1;
     }
-    if (pc == NULL) pc = get_class_field_lists(pszNestedClass, 0);
-    if (pc == NULL) {
-        row_error(".CLASS NOT FOUND", "Too many classes in this run!");
-        return 1;
-    }
-    rux_class_data_t nested;
+    NUV_UPL_RUX_class_data_t nested;
     memset(&nested, 0, sizeof(nested));
-    nested.pCache = pc;
-    nested.iObjectLevel = prd->iObjectLevel + 1;
-    memcpy(nested.apszOpen, prd->apszOpen, sizeof(prd->apszOpen));
-    nested.iOpenCount = prd->iOpenCount;
-    nested.apszOpen[nested.iOpenCount++] = pc->pszClassName;
+    NUV_UPL_RUX_init_rux_class_data(&nested);
+    nested.iObjectLevel = p->iObjectLevel + 1;
+    set_up_class(&nested, pszNestedClass);
+    nested.tCurrentParent = p->ruxRuxObjectData.tObject;
+    nested.pruxEnclosing = p;
     NUV_UPL_set_output_line(nested.iObjectLevel);
-    NUV_UPL_clear_line();
     *gpiOutputIndent = nested.iObjectLevel;
-    int iResult = process_class(&nested, prd->od.tObject, "");
-    tag_t tNested = nested.od.tObject;
-    if (iResult == 0 && tNested != NULLTAG) {
-        iResult = NUV_RUX_set_attr_tags(&prd->od, &pf->ad, 1, &tNested);
-        if (iResult == 0) {
-            set_status("ATTACHED");
+    NUV_UPL_clear_line();
+    int iUsedExisting = 0;
+    const NUV_UPL_field_props_t *pfp = props_of(pcf);
+    if (p->iNewObject == 0) {
+        if (pfp != NULL && pfp->iReplaceField) {
+            set_status("REPLACE");
         } else {
-            set_status("ATTACH FAILED");
-            NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pf->ad.pszAttrName);
-            NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+            NUV_RUX_ask_attr_tags(&p->ruxRuxObjectData, pad, &nested.edEnqData.iObjectCount,
+                                  &nested.edEnqData.ptObjects);
+            if (nested.edEnqData.iObjectCount > 0) {
+                set_status("EXISTING");
+                iUsedExisting = 1;
+            } else {
+                NUV_FREE(nested.edEnqData.ptObjects);
+                nested.edEnqData.ptObjects = NULL;
+                nested.edEnqData.iObjectCount = 0;
+            }
         }
-    } else if (iResult == 0) {
-        iResult = 1;
-        NUV_STR_format(szMsg, "No '%s' object to reference in '%s'!", pszNestedClass, pf->ad.pszAttrName);
-        NUV_UPL_store_error(szMsg);
     }
-    free_found(&nested);
-    NUV_UPL_set_output_line(prd->iObjectLevel);
-    *gpiOutputIndent = prd->iObjectLevel;
+    const NUV_UPL_OBJ_bo_data_t *pbod = NUV_UPL_OBJ_field_bo_data(pcf->iFieldNo);
+    if (pbod != NULL) nested.bodBOData = *pbod;
+    int iResult = NUV_UPL_RUX_process_class(&nested, pszNestedClass);
+    if (!iUsedExisting) {
+        tag_t tNested = nested.ruxRuxObjectData.tObject;
+        if (tNested != NULLTAG) {
+            iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tNested), pad->pszAttrName);
+        } else if (nested.edEnqData.iObjectCount > 0) {
+            iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, nested.edEnqData.iObjectCount,
+                                                             nested.edEnqData.ptObjects),
+                                       pad->pszAttrName);
+        } else if (iResult == 0) {
+            // Nothing to reference: the line's object would silently lose the reference it names.
+            NUV_STR_format(szMsg, "No '%s' object to reference in '%s'!", pszNestedClass, pad->pszAttrName);
+            NUV_UPL_store_error(szMsg);
+            iResult = 1;
+        }
+    }
+    if (nested.edEnqData.iObjectCount > 0)
+        NUV_UPL_unload_objects(nested.edEnqData.iObjectCount, nested.edEnqData.ptObjects);
+    NUV_UPL_RUX_free_rux_class_data(&nested);
+    if (nested.edEnqData.tEnq != NULLTAG) RUX_delete_enquiries(1, &nested.edEnqData.tEnq);
+    NUV_UPL_set_output_line(p->iObjectLevel);
+    *gpiOutputIndent = p->iObjectLevel;
     return iResult;
+}
+
+// The attribute record of a column, described now when the lists were made without a check (the
+// class "*", whose real class is known only from the line's objects).
+static NUV_RUX_attr_data_t *described_attr(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *pcf,
+                                           NUV_RUX_attr_data_t *pad, NUV_RUX_attr_data_t *padFresh, int *piResult)
+{
+    *piResult = 0;
+    if (pad->pszAttrName != NULL && strcmp(class_name_of(p), "*") != 0) return pad;
+    NUV_RUX_init_attr_data(padFresh);
+    p->ruxRuxObjectData.pszClassName = p->pszClassName;
+    p->ruxRuxObjectData.tClass = NULLTAG;
+    *piResult = NUV_RUX_get_attr_data(&p->ruxRuxObjectData, padFresh, pcf->name);
+    if (*piResult != 0) {
+        char szMsg[NUV_UPL_COL_SIZE];
+        NUV_STR_format(szMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n", pcf->name,
+                       class_name_of(p));
+        NUV_UPL_store_hdk_errors(*piResult, szMsg, __FILE__, __LINE__);
+        return NULL;
+    }
+    return padFresh;
 }
 
 // Sets the line's values of a list of columns on the record's object. A value that cannot be set
 // (also a .FIND naming no object) is a row error; the later columns are still tried.
-static int set_details(rux_class_data_t *prd, rux_field_t *pFields, int iCount)
+int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
+                            int *piSetCount)
 {
     int iFailed = 0;
     char szMsg[NUV_UPL_COL_SIZE];
-    for (int i = 0; i < iCount; i++) {
-        rux_field_t *pf = &pFields[i];
-        const char *pszValue = gaszFields[pf->iPos];
-        if (pszValue[0] == '\0' || pf->iIsPid) continue;
+    for (int i = 0; i < plFields->count; i++) {
+        const NUV_UPL_colon_field_t *pcf = field_at(plFields, i);
+        const NUV_UPL_field_props_t *pfp = props_of(pcf);
+        const char *pszValue = gaszFields[pcf->iFieldNo];
+        if (pszValue[0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0) continue;
+        if (has_prop_modifier(pfp) || pcf->iIsSystemField != 0) {
+            p->iSetProperties = 1;
+            continue;
+        }
+        (*piSetCount)++;
+        NUV_RUX_attr_data_t adFresh;
         int iResult = 0;
-        if (pf->pProps != NULL && pf->pProps->iClassField) {
-            iResult = set_nested(prd, pf, pszValue);
-        } else if (pf->pProps != NULL && pf->pProps->iFindField) {
+        NUV_RUX_attr_data_t *pad = described_attr(p, pcf, attr_at(plAttrs, i), &adFresh, &iResult);
+        if (pad == NULL) {
+            NUV_TRACE("NUV_UPL_RUX_set_details(Bad attr)!");
+            return iResult;
+        }
+        if (pfp != NULL && pfp->iClassField) {
+            iResult = set_nested(p, pcf, pad);
+        } else if (pfp != NULL && pfp->iFindField) {
             tag_t tFound = NULLTAG;
-            iResult = NUV_UPL_OBJ_find_object_for_field(pf->iPos, gfdFieldData[pf->iPos].szFullFieldText, 0, &tFound);
+            iResult = NUV_UPL_OBJ_find_object_for_field(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText, 0,
+                                                        &tFound);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error finding object when setting object tag!", __FILE__, __LINE__);
             } else if (tFound == NULLTAG) {
-                NUV_STR_format(szMsg, ".FIND value '%s' of '%s' names no object!", pszValue, pf->ad.pszAttrName);
+                NUV_STR_format(szMsg, ".FIND value '%s' of '%s' names no object!", pszValue, pad->pszAttrName);
                 row_error(".FIND OBJECT NOT FOUND", szMsg);
                 iResult = 1;
-            } else if ((iResult = NUV_RUX_set_attr_tags(&prd->od, &pf->ad, 1, &tFound)) == 0) {
-                set_status("ATTACHED");
-                NUV_STR_format(szMsg, "Parent attr '%s'", pf->ad.pszAttrName);
-                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szMsg, NUV_UPL_STORE_APPEND);
             } else {
-                set_status("ATTACH FAILED");
-                NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pf->ad.pszAttrName);
-                NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+                iResult =
+                    set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tFound), pad->pszAttrName);
             }
         } else {
-            iResult = NUV_RUX_set_attr_value(&prd->od, &pf->ad, pszValue, gpszDateInFormat);
+            iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
             if (iResult != 0) {
-                NUV_STR_format(szMsg, "Failed to set '%s' attribute '%s'!", prd->pCache->pszClassName,
-                               pf->ad.pszAttrName);
+                NUV_STR_format(szMsg, "Failed to set '%s' attribute '%s'!", class_name_of(p), pad->pszAttrName);
                 NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
             }
         }
@@ -682,106 +951,359 @@ static int set_details(rux_class_data_t *prd, rux_field_t *pFields, int iCount)
     return iFailed;
 }
 
-/* ---- create and update ---- */
-
-static int create_object(rux_class_data_t *prd)
+// The .PROP columns through the common property setter, then the system details of the line.
+int NUV_UPL_RUX_set_system_and_prop_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields,
+                                            NUV_LST_ptr_list_t *plAttrs, int *piSetCount)
 {
-    rux_class_cache_t *pc = prd->pCache;
+    (void)plAttrs;
+    int iSum = 0;
+    const tag_t tObject = p->ruxRuxObjectData.tObject;
+    if (p->iSetProperties != 0) {
+        int iSet = 0;
+        for (int i = 0; i < plFields->count; i++) {
+            const NUV_UPL_colon_field_t *pcf = field_at(plFields, i);
+            if (!has_prop_modifier(props_of(pcf))) continue;
+            const int iResult =
+                NUV_UPL_set_object_property(tObject, p->tCurrentParent, pcf->name, pcf->obj_type_code, pcf->iFieldNo);
+            iSum += iResult;
+            if (iResult == 0) iSet++;
+        }
+        *piSetCount += iSet;
+        if (iSet > 0 && NUV_UPL_save_this(tObject, NULLTAG) != 0) iSum++;
+    }
+    if (p->iSetSysDetails != 0) {
+        int n = 0;
+        iSum += set_object_system_data(tObject, &p->sysDetails, &n);
+        *piSetCount += n;
+        if (n >= 1 && NUV_RUX_save(&p->ruxRuxObjectData) != 0) iSum++;
+    }
+    return iSum;
+}
+
+/* ---- creating and updating ---- */
+
+static void forget_new_object(NUV_UPL_RUX_class_data_t *p)
+{
+    RUX_unload_instances(1, &p->ruxRuxObjectData.tObject);
+    p->ruxRuxObjectData.tObject = NULLTAG;
+}
+
+int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
+{
     char szMsg[NUV_UPL_COL_SIZE];
-    NUV_RUX_init_object_data(&prd->od, pc->pszClassName, NULLTAG);
-    int iResult = NUV_RUX_create_object(&prd->od);
+    int iErrors = 0;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
+    int iResult = NUV_RUX_create_object(&p->ruxRuxObjectData);
     if (iResult != 0) {
         giRuxObjsCreateFailed++;
         set_status("CREATE FAILED");
-        NUV_STR_format(szMsg, "Error creating '%s' object!", pc->pszClassName);
+        NUV_STR_format(szMsg, "Failed to create '%s'!", class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        prd->od.tObject = NULLTAG;
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        NUV_TRACE("NUV_UPL_RUX_create_object(create empty failed)");
         return iResult;
     }
-    prd->od.lNewObject = true;
-    prd->iNewObject = 1;
-    int iErrors = 0;
-    for (int i = 0; i < pc->iDefCount; i++) {
-        NUV_RUX_attr_data_t *pad = &pc->aDefs[i];
-        if (NUV_RUX_set_attr_value(&prd->od, pad, pad->pszDefValue, gpszDateInFormat) != 0) {
-            NUV_STR_format(szMsg, "Error setting default value '%s' for attribute '%s' in class '%s'!",
-                           pad->pszDefValue != NULL ? pad->pszDefValue : "NULL", pad->pszAttrName, pc->pszClassName);
-            NUV_UPL_store_error(szMsg);
-            iErrors++;
-        }
-    }
-    if (iErrors != 0) {
-        NUV_STR_format(szMsg, "Error setting supplied default attributes for '%s'!", pc->pszClassName);
+    p->ruxRuxObjectData.lNewObject = true;
+    if (NUV_RUX_set_known_default_attrs(&p->ruxRuxObjectData) != 0) {
+        NUV_STR_format(szMsg, "Error setting default attributes for '%s'!", class_name_of(p));
         NUV_UPL_store_error(szMsg);
+        iErrors++;
     }
-    if (set_details(prd, pc->pKeys, pc->iKeyCount) != 0) iErrors++;
-    if (set_details(prd, pc->pStd, pc->iStdCount) != 0) iErrors++;
-    if (iErrors != 0) {
-        // Nothing half-made is kept: a rerun of the corrected line creates the object whole.
-        RUX_unload_instances(1, &prd->od.tObject);
-        prd->od.tObject = NULLTAG;
-        giRuxObjsCreateErrors++;
+    if (NUV_UPL_RUX_set_supplied_class_attr_defaults(p) != 0) {
+        NUV_STR_format(szMsg, "Error setting supplied default attributes for '%s'!", class_name_of(p));
+        NUV_UPL_store_error(szMsg);
+        iErrors++;
+    }
+    int iKeys = 0, iStd = 0;
+    const int iKeyResult = NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys);
+    iResult = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iStd);
+    if (iKeys + iStd < 1) {
+        giRuxObjsCreateFailed++;
+        set_status("CREATE FAILED - NO FIELDS TO SET");
+        forget_new_object(p);
+        return iResult;
+    }
+    if (iKeyResult != 0 || iResult != 0) {
+        // A column that could not be set keeps the object from being saved half-made: the
+        // corrected line then creates it whole instead of finding a partial one.
+        giRuxObjsCreateFailed++;
         set_status("CREATE FAILED");
-        return 1;
+        forget_new_object(p);
+        return iKeyResult != 0 ? iKeyResult : iResult;
     }
-    iResult = NUV_RUX_save(&prd->od);
-    RUX_unload_instances(1, &prd->od.tObject);
+    iResult = NUV_RUX_save(&p->ruxRuxObjectData);
     if (iResult != 0) {
         giRuxObjsCreateFailed++;
         set_status("CREATE FAILED");
-        NUV_UPL_store_hdk_errors(iResult, "Error saving the new object!", __FILE__, __LINE__);
-        prd->od.tObject = NULLTAG;
+        NUV_STR_format(szMsg, "Failed to save '%s'!", class_name_of(p));
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        forget_new_object(p);
+        return iResult;
+    }
+    p->ruxRuxObjectData.lNewObject = false;
+    giRuxObjsCreated++;
+    int iSet = 0;
+    iResult = NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
+    if (iResult != 0) iErrors++;
+    if (iErrors == 0) {
+        set_status("CREATED");
+    } else {
+        set_status("CREATED WITH ERRORS");
+        giRuxObjsCreateErrors++;
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    return iResult;
+}
+
+int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
+{
+    CREATE_INPUT_object_data_t *pciod = &p->bodBOData.citdCreateObjectData.ciodObjectData;
+    pciod->tExistingObject = NULLTAG;
+    const int iResult = NUV_UPL_OBJ_bo_create_objects(&p->bodBOData);
+    if (iResult != 0) {
+        char szMsg[NUV_UPL_COL_SIZE];
+        giRuxObjsCreateFailed++;
+        set_status("CREATE FAILED");
+        NUV_STR_format(szMsg, "Failed to save '%s'!",
+                       p->bodBOData.pszClassName != NULL ? p->bodBOData.pszClassName : "");
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        if (pciod->tNewObject != NULLTAG) RUX_unload_instances(1, &pciod->tNewObject);
+        pciod->tNewObject = NULLTAG;
+        p->ruxRuxObjectData.tObject = NULLTAG;
         return iResult;
     }
     giRuxObjsCreated++;
-    set_status("CREATED");
+    p->ruxRuxObjectData.tObject = pciod->tNewObject;
+    if (NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData) != 0) {
+        set_status("CREATED WITH ERRORS");
+        giRuxObjsCreateErrors++;
+    } else {
+        set_status("CREATED");
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     return 0;
 }
 
-static int update_object(rux_class_data_t *prd, tag_t tObject)
+int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
 {
-    rux_class_cache_t *pc = prd->pCache;
-    NUV_RUX_init_object_data(&prd->od, pc->pszClassName, tObject);
-    // The found object is taken with a modify lock for the update and given back after the save.
-    int iResult = NUV_RUX_refresh(&prd->od, true);
-    if (iResult == 0) {
-        const int iKeys = set_details(prd, pc->pKeys, pc->iKeyCount);
-        const int iStd = set_details(prd, pc->pStd, pc->iStdCount);
-        iResult = iKeys != 0 ? iKeys : iStd;
-        if (iResult == 0) {
-            iResult = NUV_RUX_save(&prd->od);
-            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Error saving the object!", __FILE__, __LINE__);
-        }
-        RUX_unload_instances(1, &prd->od.tObject);
-    } else {
-        NUV_UPL_store_hdk_errors(iResult, "Error loading the object for update!", __FILE__, __LINE__);
+    char szMsg[NUV_UPL_COL_SIZE];
+    const tag_t tObject = p->ruxRuxObjectData.tObject;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, tObject);
+    tag_t tSite = NULLTAG;
+    int iResult = NUV_UPL_refresh_this(tObject, 1, &tSite);
+    if (iResult != 0) {
+        NUV_STR_format(szMsg, "Failed to lock '%s'!", class_name_of(p));
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        NUV_TRACE("NUV_UPL_RUX_update_object(lock failed)");
+        return iResult;
     }
-    if (iResult == 0) {
-        giRuxObjsUpdated++;
-        set_status("UPDATED");
-    } else {
-        giRuxObjsUpdateFailed++;
+    int iSet = 0;
+    int iErrors = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
+    int iSave = 0;
+    if (iSet >= 1 && (iSave = NUV_UPL_save(tObject)) != 0) {
+        NUV_STR_format(szMsg, "Failed to save '%s'!", class_name_of(p));
+        NUV_UPL_store_hdk_errors(iSave, szMsg, __FILE__, __LINE__);
         set_status("UPDATE FAILED");
+        set_notes("SAVE Failed");
+    }
+    if (p->iSetProperties == 1) {
+        int iMore = 0;
+        if (NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iMore) != 0)
+            iErrors++;
+        iSet += iMore;
+        if (NUV_UPL_save_object(tObject, tSite) != 0) iErrors++;
+    }
+    if (iSet <= 0 && p->iSetProperties <= 0) {
+        set_status("NO FIELDS TO SET");
+        iResult = 0;
+    } else if (iErrors != 0) {
+        set_status("UPDATE FAILED");
+        set_notes("ATTR Errors");
+        iResult = iErrors;
+    } else if (iSave != 0) {
+        iResult = iSave;
+    } else {
+        set_status("UPDATED");
+        iResult = 0;
+    }
+    if (giTopPropagationTypeDataListCount != 0) {
+        NUV_UPL_write_stored_lines();
+        NUV_UPL_set_output_line(0);
+        NUV_UPL_OBJ_propagation_start_object(tObject, 0);
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    return iResult;
+}
+
+int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
+{
+    p->bodBOData.citdCreateObjectData.ciodObjectData.tExistingObject = p->ruxRuxObjectData.tObject;
+    const int iResult = NUV_UPL_OBJ_bo_update_objects(&p->bodBOData);
+    if (iResult != 0) {
+        set_status("UPDATE FAILED");
+    } else {
+        set_status("UPDATED");
+        NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     }
     return iResult;
 }
 
-// Finds, creates or updates the objects of one class for the line.
-static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLabel)
-{
-    rux_class_cache_t *pc = prd->pCache;
-    char szMsg[NUV_UPL_COL_SIZE];
-    char szName[RUX_NAME_SIZE] = "";
-    const rux_field_t *pNameFields = pc->iKeyCount > 0 ? pc->pKeys : pc->pStd;
-    const int iNameFields = pc->iKeyCount > 0 ? pc->iKeyCount : pc->iStdCount;
-    for (int i = 0; i < iNameFields && i < 3; i++) {
-        if (i > 0) NUV_STR_append(szName, "/");
-        NUV_STR_append(szName, gaszFields[pNameFields[i].iPos]);
-    }
-    (void)pszLabel;
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pc->pszClassName, NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+/* ---- finding, creating and updating the objects of a class ---- */
 
+// Relates one object to the line's current parent by the line's relation.
+static int paste_under_parent(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, tag_t tObject)
+{
+    NUV_UPL_OBJ_gen_obj_data_t genChild;
+    NUV_UPL_OBJ_init_structure(&genChild);
+    genChild.iObjectCount = 1;
+    genChild.ptObjects = (tag_t *)NUV_HEAP_realloc(NULL, sizeof(tag_t));
+    genChild.ptObjects[0] = tObject;
+    genChild.tObject = tObject;
+    genChild.iBuildLine = 0;
+    const int iResult = NUV_UPL_REL_paste_children(pgenParent, &genChild);
+    NUV_FREE(genChild.ptObjects);
+    genChild.iObjectCount = 0;
+    return iResult;
+}
+
+static void update_parent(NUV_UPL_RUX_class_data_t *p)
+{
+    const tag_t tKeep = p->ruxRuxObjectData.tObject;
+    p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
+    if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
+        set_status("PARENT UPDATED");
+        giRuxObjsUpdated++;
+    } else {
+        set_status("PARENT UPDATE FAILED");
+        giRuxObjsUpdateFailed++;
+    }
+    p->ruxRuxObjectData.tObject = tKeep;
+}
+
+// Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
+// the caller is to stop with *piResult, 0 to go on; *piAttached: -1 no parent search, 0 nothing
+// among the children, 1 found among them.
+static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    *piResult = 0;
+    *piAttached = -1;
+    if (p->pgenParentObjects != NULL) {
+        *piAttached = 0;
+        p->iChildCount = 0;
+        p->ptChildren = NULL;
+        if (NUV_HDK_CALL(LNK_list_secondary_objects_only(p->pgenParentObjects->tObject,
+                                                         p->pgenParentObjects->tOwningRelationType, &p->iChildCount,
+                                                         &p->ptChildren)) != 0)
+            p->iChildCount = 0;
+        if (p->iChildCount > 0) {
+            const int iResult = NUV_UPL_RUX_find_object(p);
+            NUV_FREE(p->ptChildren);
+            p->ptChildren = NULL;
+            p->iChildCount = 0;
+            if (iResult != 0) {
+                NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", class_name_of(p));
+                row_error("NOT FOUND", szMsg);
+                *piResult = iResult;
+                return 1;
+            }
+            p->iChildCount = p->edEnqData.iObjectCount;
+            if (p->iChildCount != 0) {
+                *piAttached = 1;
+                return 0;
+            }
+        } else {
+            NUV_FREE(p->ptChildren);
+            p->ptChildren = NULL;
+            p->iChildCount = 0;
+        }
+        if (!giFindRuxObjsIfNotInParent) {
+            if (iCreate) return 0;
+            row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
+            set_notes("CREATE is OFF");
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(no children)");
+            return 1;
+        }
+    }
+    const int iResult = NUV_UPL_RUX_find_object(p);
+    if (iResult != 0) {
+        NUV_STR_format(szMsg, "Error finding objects for class '%s'!", class_name_of(p));
+        row_error("NOT FOUND", szMsg);
+        *piResult = iResult;
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)");
+        return 1;
+    }
+    return 0;
+}
+
+static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int iAttached)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    const int n = p->edEnqData.iObjectCount;
+    if (n >= 2 && giUpdateMultiRuxObjsOption == 0) {
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d]", n);
+        set_status(szMsg);
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
+        NUV_UPL_store_error(szMsg);
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects( Too many objects to update )");
+        return -1;
+    }
+    int iResult = 0, iUpdated = 0, iFailed = 0;
+    for (int i = 0; i < n; i++) {
+        p->ruxRuxObjectData.tObject = p->edEnqData.ptObjects[i];
+        iResult = p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_update_bo_object(p) : NUV_UPL_RUX_update_object(p);
+        if (iResult == 0) {
+            giRuxObjsUpdated++;
+            iUpdated++;
+        } else {
+            giRuxObjsUpdateFailed++;
+            iFailed++;
+        }
+        if (iAttached == 0) iResult = paste_under_parent(p->pgenParentObjects, p->edEnqData.ptObjects[i]);
+        if (n < 2) continue;
+        if (giUpdateMultiRuxObjsOption == 1) {
+            NUV_STR_format(szMsg, "STOP ON OBJECT 1 of %d", n);
+            set_status(szMsg);
+            break;
+        }
+        if (giVerbose) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, class_name_of(p), NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszLabel, NUV_UPL_STORE_NEW);
+            NUV_STR_format(szMsg, "%d of %d", i + 1, n);
+            set_notes(szMsg);
+            if (i < n - 1) NUV_UPL_write_stored_lines();
+        } else if (i == 0) {
+            set_notes("Updating...");
+            NUV_UPL_write_stored_lines();
+            giStoreValueDisabled = 1;
+        }
+    }
+    if (n >= 2) {
+        giStoreValueDisabled = 0;
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, class_name_of(p), NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszLabel, NUV_UPL_STORE_NEW);
+        NUV_STR_format(szMsg, "(%d UPDATED, %d FAILED)", iUpdated, iFailed);
+        set_status(szMsg);
+    }
+    return iResult;
+}
+
+int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    if ((p->pszClassName == NULL || p->pszClassName[0] == '\0' || strcmp(p->pszClassName, "*") == 0) &&
+        p->edEnqData.iObjectCount >= 1) {
+        tag_t tClass = NULLTAG;
+        char *pszName = NULL;
+        if (NUV_HDK_CALL(RUX_class_of_instance(p->edEnqData.ptObjects[0], &tClass)) == 0 &&
+            NUV_HDK_CALL(RUX_name_of_class(tClass, &pszName)) == 0 && pszName != NULL)
+            p->pszClassName = pszName; /* the caller of a "*" record frees it */
+    }
+    int iFirstSight = 0;
+    if (NUV_LST_string_search(&gslClassesMet, class_name_of(p)) <= 0) {
+        NUV_LST_string_add(&gslClassesMet, class_name_of(p));
+        iFirstSight = 1;
+    }
     if (!giRuxListsMade) {
         giRuxListsMade = 1;
         if (giReportFile) {
@@ -794,108 +1316,221 @@ static int process_class(rux_class_data_t *prd, tag_t tParent, const char *pszLa
             make_option_list(gpszUpdateRuxObjects, &gslUpdate);
         }
     }
-    int iCreate = in_list(&gslCreate, pc->pszClassName);
-    const int iAlways = in_list(&gslCreateAlways, pc->pszClassName);
-    // OFF updates no class: only an unset option means every class.
-    int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, pc->pszClassName);
-    if (iAlways) iCreate = 1;
-
-    int iAttached = -1; /* not searched in a parent; 0 found outside it; 1 found among its children */
-    if (!iAlways) {
-        int iSearched = 0;
-        int iResult = 0;
-        if (tParent != NULLTAG && prd->iObjectLevel == 0) {
-            // Under a parent the keys are looked for among its children first.
-            int iChildren = 0;
-            tag_t *ptChildren = NULL;
-            iAttached = 0;
-            NUV_HDK_CALL(
-                LNK_list_secondary_objects_only(tParent, genRuxParents.tOwningRelationType, &iChildren, &ptChildren));
-            if (iChildren > 0) iResult = find_objects(prd, iChildren, ptChildren, &iSearched);
-            NUV_FREE(ptChildren);
-            if (iResult != 0) return iResult;
-            if (prd->iObjectCount > 0) {
-                iAttached = 1;
-            } else if (!giFindRuxObjsIfNotInParent) {
-                if (!iCreate) {
-                    row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
-                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "CREATE is OFF", NUV_UPL_STORE_APPEND);
-                    return 0;
-                }
-                return create_object(prd);
+    int iCreate = in_list(&gslCreate, class_name_of(p));
+    const int iAlways = in_list(&gslCreateAlways, class_name_of(p));
+    // OFF (like any list naming no class of the line) updates no class; unset updates every class.
+    int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, class_name_of(p));
+    int iFind = 1;
+    if (iAlways) {
+        if (!iCreate) {
+            iCreate = 1;
+            if (iFirstSight) {
+                NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
+                               "CREATE RUX OBJECTS ALWAYS", class_name_of(p));
+                write_msg();
             }
         }
-        if (iAttached != 1) iResult = find_objects(prd, 0, NULL, &iSearched);
-        if (iResult != 0) return iResult;
-        if (prd->iObjectCount > 0) {
-            iCreate = 0;
-            set_status(iAttached == 1 ? "ATTACHED FOUND" : "FOUND");
-            NUV_STR_format(szMsg, prd->iObjectCount == 1 ? "Found [%d] object" : "Found [%d] objects",
-                           prd->iObjectCount);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szMsg, NUV_UPL_STORE_APPEND);
-            if (!iUpdate) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "UPDATE is OFF", NUV_UPL_STORE_APPEND);
-        } else if (!iCreate) {
-            giRuxObjsNotFound++;
-            set_status("NOT FOUND");
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "CREATE is OFF", NUV_UPL_STORE_APPEND);
-            return 0;
+        iFind = 0;
+        if (iFirstSight) {
+            NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
+                           "CREATE RUX OBJECTS ALWAYS", class_name_of(p));
+            write_msg();
         }
     }
-    if (iCreate) return create_object(prd);
-    if (!iUpdate) {
-        prd->od.tObject = prd->ptObjects[0];
+    NUV_UPL_set_output_line(p->iObjectLevel);
+    *gpiOutputIndent = p->iObjectLevel;
+
+    if (p->edEnqData.iObjectCount <= 0) {
+        const int iResult = NUV_UPL_RUX_get_object_from_tag(p);
+        if (iResult != 0) {
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)");
+            return iResult;
+        }
+    }
+    if (p->edEnqData.iObjectCount >= 1) {
+        p->iNewObject = 0;
+        iFind = 0;
+        iCreate = 0;
+        if (!iUpdate) {
+            NUV_STR_format(szMsg, "GOT %d EXISTING '%s's!", p->edEnqData.iObjectCount, class_name_of(p));
+            set_status(szMsg);
+            NUV_STR_format(szMsg, "UPDATE is OFF for '%s'!", class_name_of(p));
+            set_notes(szMsg);
+        }
+    }
+    int iAttached = -1;
+    if (iFind) {
+        if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
+        int iResult = 0;
+        if (find_for_class(p, iCreate, &iAttached, &iResult)) return iResult;
+        const int n = p->edEnqData.iObjectCount;
+        if (n >= 1) {
+            set_status(iAttached == 1 ? "ATTACHED FOUND" : "FOUND");
+            NUV_STR_format(szMsg, n == 1 ? "Found [%d] object" : "Found [%d] objects", n);
+            set_notes(szMsg);
+            if (!iUpdate) set_notes("UPDATE is OFF");
+            p->iNewObject = 0;
+            iCreate = 0;
+        } else {
+            if (!iCreate) {
+                giRuxObjsNotFound++;
+                set_status("NOT FOUND");
+                set_notes("CREATE is OFF");
+            }
+            iUpdate = 0;
+        }
+    }
+    if (iCreate) {
+        p->iNewObject = 1;
+        const int iResult =
+            p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_create_bo_object(p) : NUV_UPL_RUX_create_object(p);
+        if (iResult == 0 && p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG && p->lIsDsk)
+            NUV_UPL_FL_add_object_to_folder(p->ruxRuxObjectData.tObject);
+        return iResult;
+    }
+    if (iUpdate) return update_found(p, pszLabel, iAttached);
+    return 0;
+}
+
+/* ---- one class, its parents and one data line ---- */
+
+// The label of a line's object: the values of up to three key columns (or standard columns when
+// the class has no key column) joined by "/"; cut at the name text's size, for the report only.
+static void object_label(const NUV_UPL_RUX_class_data_t *p, char *pszName, size_t iSize)
+{
+    pszName[0] = '\0';
+    const NUV_LST_ptr_list_t *pl = p->plKeyFieldsList.count > 0 ? &p->plKeyFieldsList : &p->plStdFieldsList;
+    for (int i = 0; i < pl->count && i < 3; i++) {
+        if (i > 0) NUV_STR_append(pszName, iSize, "/");
+        NUV_STR_append(pszName, iSize, gaszFields[field_at(pl, i)->iFieldNo]);
+    }
+}
+
+// The line's general object columns name objects: they are worked on under the class "*" for
+// this line only; the record of the line's main class is left as it is.
+static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
+{
+    // A line that leaves every general object column empty names no object: it is not searched
+    // (an empty uid would be a row error) and the line works on its main class.
+    int iGiven = 0;
+    for (int i = 0; i < giGeneralObjectFieldsCount && !iGiven; i++) {
+        const int iFld = gpiGeneralObjectFields[i];
+        iGiven = iFld > 0 && iFld < NUV_UPL_MAX_FIELDS && gaszFields[iFld][0] != '\0';
+    }
+    if (!iGiven) return 0;
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1);
+    if (iCount <= 0) {
+        NUV_FREE(ptObjects);
         return 0;
     }
-    const int n = prd->iObjectCount;
-    if (n > 1 && giUpdateMultiRuxObjsOption == 0) {
-        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d]", n);
-        set_status(szMsg);
-        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
-        NUV_UPL_store_error(szMsg);
-        return -1;
+    NUV_UPL_RUX_class_data_t gen;
+    memset(&gen, 0, sizeof(gen));
+    NUV_UPL_RUX_init_rux_class_data(&gen);
+    gen.iObjectLevel = p->iObjectLevel;
+    static char szStar[] = "*";
+    gen.pszClassName = szStar;
+    NUV_RSRCH_enq_init_data(&gen.edEnqData, NULL);
+    NUV_UPL_RUX_get_class_field_lists(&gen);
+    gen.bodBOData.iBOFieldID = -1; /* objects of any class are updated as plain instances */
+    gen.edEnqData.iObjectCount = iCount;
+    gen.edEnqData.ptObjects = ptObjects;
+    NUV_UPL_RUX_get_rux_objects(&gen, "Gen Object");
+    if (gen.pszClassName != szStar) NUV_FREE(gen.pszClassName);
+    NUV_UPL_unload_objects(gen.edEnqData.iObjectCount, gen.edEnqData.ptObjects);
+    NUV_UPL_RUX_free_rux_class_data(&gen);
+    return 1;
+}
+
+// The business-object structures of a class with a BOType column, built once per run from the
+// header: the main record builds them in place; a nested record (which lives for one line) takes a
+// copy of those kept for the run.
+static void take_bo_structures(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_OBJ_bo_data_t *pStored = NUV_UPL_OBJ_field_bo_data(p->bodBOData.iBOFieldID);
+    if (pStored == NULL) {
+        NUV_TRACE("\nBUSINESS OBJECT: Got a master BO field!  Get BO field structures for ClassName '%s'...\n",
+                  p->pszClassName);
+        if (p->pruxEnclosing == NULL) {
+            pStored = &p->bodBOData;
+        } else {
+            pStored = (NUV_UPL_OBJ_bo_data_t *)NUV_HEAP_alloc(sizeof(NUV_UPL_OBJ_bo_data_t));
+            NUV_UPL_OBJ_bo_init_data_structure(pStored);
+            pStored->iBOFieldID = p->bodBOData.iBOFieldID;
+        }
+        pStored->pszClassName = NUV_STR_dup(p->pszClassName);
+        NUV_UPL_OBJ_bo_create_data_structures(NULL, pStored, p->pszClassName);
     }
-    int iResult = 0;
+    if (pStored != &p->bodBOData) p->bodBOData = *pStored;
+}
+
+int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassName)
+{
+    if (p->tCurrentParent == NULLTAG && p->pruxEnclosing == NULL && process_general_objects(p)) return 0;
+    if (!p->iClassReady) {
+        p->iClassReady = 1;
+        if (p->pszClassName == NULL && pszClassName != NULL) set_up_class(p, (char *)pszClassName);
+        NUV_UPL_RUX_get_class_field_lists(p);
+        if (gtWorkspaceClass == NULLTAG) NUV_HDK_CALL(RUX_class_id_of_class("WorkspaceObject", &gtWorkspaceClass));
+        tag_t tClass = NULLTAG;
+        logical lDescends = false;
+        if (gtWorkspaceClass != NULLTAG && NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 &&
+            tClass != NULLTAG && NUV_HDK_CALL(RUX_is_descendant(gtWorkspaceClass, tClass, &lDescends)) == 0 &&
+            lDescends)
+            p->lIsDsk = true;
+        if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) take_bo_structures(p);
+    }
+    debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    char szName[RUX_NAME_SIZE];
+    object_label(p, szName, sizeof(szName));
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, class_name_of(p), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+    NUV_UPL_RUX_get_rux_objects(p, szName);
+    return 0;
+}
+
+int NUV_UPL_RUX_process_class_for_parents(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_OBJ_gen_obj_data_t *pgen = p->pgenParentObjects;
+    char szRelName[NUV_UPL_REL_NAME_SIZE] = "";
+    tag_t tRelType = NULLTAG;
+    const int iRel = NUV_UPL_REL_get_field_relation(0, gpszRelName, gtRelType, szRelName, &tRelType);
+    if (iRel != 0) return iRel;
+    NUV_STR_copy(pgen->szOwningRelationType, szRelName);
+    pgen->tOwningRelationType = tRelType;
+    const int n = pgen->iObjectCount;
+    char szMsg[NUV_UPL_COL_SIZE];
     for (int i = 0; i < n; i++) {
-        iResult = update_object(prd, prd->ptObjects[i]);
-        if (iResult == 0 && iAttached == 0) paste_under_parent(prd->ptObjects[i]);
-        if (n > 1 && giUpdateMultiRuxObjsOption == 1) {
-            NUV_STR_format(szMsg, "STOP ON OBJECT 1 of %d", n);
+        *gpiOutputIndent = 0;
+        if (i > 0) {
+            NUV_UPL_set_output_line(p->iObjectLevel);
+            NUV_UPL_OBJ_get_object_by_index(pgen, i);
+        }
+        if (n > 1 && giRelMultiParentOption == 1) {
+            NUV_STR_format(szMsg, "STOP ON PARENT 1 of %d", n);
             set_status(szMsg);
-            break;
+        }
+        p->tCurrentParent = pgen->ptObjects[i];
+        pgen->tObject = pgen->ptObjects[i];
+        // Each parent's objects are found afresh.
+        if (p->edEnqData.iObjectCount > 0) NUV_UPL_unload_objects(p->edEnqData.iObjectCount, p->edEnqData.ptObjects);
+        NUV_UPL_RUX_free_rux_class_data(p);
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        p->iNewObject = -1;
+        NUV_UPL_RUX_process_class(p, NULL);
+        if (p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG)
+            paste_under_parent(pgen, p->ruxRuxObjectData.tObject);
+        if (n > 1 && giRelMultiParentOption == 1) break;
+        if (i < n - 1) {
+            NUV_UPL_write_stored_lines();
+            NUV_UPL_new_output_line();
+            NUV_UPL_clear_line();
         }
     }
-    return iResult;
-}
-
-/* ---- one data line ---- */
-
-// Relates a new object to the line's current parent by the line's relation.
-static void paste_under_parent(tag_t tObject)
-{
-    NUV_UPL_OBJ_gen_obj_data_t genChild;
-    NUV_UPL_OBJ_init_structure(&genChild);
-    genChild.iObjectCount = 1;
-    genChild.ptObjects = (tag_t *)NUV_HEAP_realloc(NULL, sizeof(tag_t));
-    genChild.ptObjects[0] = tObject;
-    genChild.tObject = tObject;
-    genChild.iBuildLine = 0;
-    NUV_UPL_REL_paste_children(&genRuxParents, &genChild);
-    NUV_FREE(genChild.ptObjects);
-    genChild.iObjectCount = 0;
-}
-
-static void process_main(tag_t tParent)
-{
-    rux_class_data_t rd;
-    memset(&rd, 0, sizeof(rd));
-    rd.pCache = class_cache(gpszMainClass);
-    rd.iObjectLevel = 0;
-    rd.apszOpen[rd.iOpenCount++] = rd.pCache->pszClassName;
-    *gpiOutputIndent = 0;
-    const int iResult = process_class(&rd, tParent, "");
-    if (iResult == 0 && tParent != NULLTAG && rd.iNewObject == 1 && rd.od.tObject != NULLTAG)
-        paste_under_parent(rd.od.tObject);
-    free_found(&rd);
+    p->tCurrentParent = NULLTAG;
+    return 0;
 }
 
 void create_rux(void)
@@ -909,19 +1544,33 @@ void create_rux(void)
         NUV_UPL_OBJ_init_structure(&genRuxParents);
         NUV_UPL_OBJ_find_gen_obj_fields(&genRuxParents, "PARENT");
         genRuxParents.iBuildLine = 1;
+    }
+    NUV_UPL_RUX_class_data_t *p = &ruxClassData;
+    if (giRuxHaveClassData) {
+        if (p->edEnqData.iObjectCount > 0) NUV_UPL_unload_objects(p->edEnqData.iObjectCount, p->edEnqData.ptObjects);
+        NUV_UPL_RUX_free_rux_class_data(p);
+        if (p->ruxRuxObjectData.tObject != NULLTAG) NUV_UPL_unload_object(p->ruxRuxObjectData.tObject);
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        p->iNewObject = -1;
+        p->pgenParentObjects = NULL;
+        p->iObjectLevel = 0;
+    } else {
+        giRuxHaveClassData = 1;
+        memset(p, 0, sizeof(*p));
+        NUV_UPL_RUX_init_rux_class_data(p);
+        NUV_RUX_init_object_data(&p->ruxRuxObjectData, NULL, NULLTAG);
+        NUV_RSRCH_enq_init_data(&p->edEnqData, NULL);
+        // Every class the header names is checked at once, so that a missing attribute ends the
+        // run before any object is searched or touched.
+        NUV_UPL_RUX_get_class_field_lists(p);
         check_header_classes();
-        if (class_cache(gpszMainClass) == NULL) {
-            NUV_STR_format(gszMsg, "\n** ERROR: Too many classes named by the header!\n\n");
-            write_msg();
-            logout_and_exit();
-        }
     }
     const int iFound = NUV_UPL_OBJ_find_primary_objects(&genRuxParents);
     char szMsg[NUV_UPL_COL_SIZE];
     if (iFound == -2) {
-        process_main(NULLTAG);
+        NUV_UPL_RUX_process_class(p, NULL);
     } else if (iFound != 0) {
-        NUV_UPL_store_error("Error finding the parent objects!");
+        /* the finder stored what went wrong */
     } else if (genRuxParents.iObjectCount <= 0) {
         row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
     } else if (genRuxParents.iObjectCount > 1 && giRelMultiParentOption == 0) {
@@ -931,22 +1580,9 @@ void create_rux(void)
                        "RELATION MULTI PARENT OPTION");
         NUV_UPL_store_error(szMsg);
     } else {
-        char szRelName[NUV_UPL_REL_NAME_SIZE] = "";
-        tag_t tRelType = NULLTAG;
-        if (NUV_UPL_REL_get_field_relation(0, gpszRelName, gtRelType, szRelName, &tRelType) == 0) {
-            NUV_STR_copy(genRuxParents.szOwningRelationType, szRelName);
-            genRuxParents.tOwningRelationType = tRelType;
-            const int iParents = giRelMultiParentOption == 1 ? 1 : genRuxParents.iObjectCount;
-            for (int i = 0; i < iParents; i++) {
-                if (i > 0) {
-                    NUV_UPL_write_stored_lines();
-                    NUV_UPL_new_output_line();
-                    NUV_UPL_clear_line();
-                }
-                genRuxParents.tObject = genRuxParents.ptObjects[i];
-                process_main(genRuxParents.ptObjects[i]);
-            }
-        }
+        p->pgenParentObjects = &genRuxParents;
+        p->iObjectLevel = 1;
+        NUV_UPL_RUX_process_class_for_parents(p);
     }
     NUV_UPL_write_stored_lines();
     if (genRuxParents.iObjectCount > 0 && genRuxParents.ptObjects != NULL) {

@@ -690,6 +690,7 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
     const int iCCName = NUV_UPL_REL_column("CCName");
     if (wf_value(iCCName)[0] != '\0') {
         NUV_UPL_CC_cc_data_t ccData;
+        memset(&ccData, 0, sizeof(ccData));
         const int iWasDisabled = giWriteLineDisabled;
         giWriteLineDisabled = 1;
         NUV_UPL_CC_init_cc_data(&ccData);

@@ -217,6 +217,9 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
 int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
                          std::vector<tag_t> &out);
 int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t> &out);
+/* Objects of cls (with subclasses) holding the value in a number, logical or date attribute
+ * (the stored form: integers, 0/1, packed dates, double bits). */
+int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out);
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
 int st_find_class(int cls, std::vector<tag_t> &out);
 /* First object of cls with attr == value, NULLTAG when none. */

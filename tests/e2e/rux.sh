@@ -129,4 +129,15 @@ expect_in out.txt "Application 'CalTools' enabled."
 run_upload -i=reg.txt -cfg=reg.cfg
 expect_rc 0
 expect_not_in out.txt "enabled."
+# 9. Key columns of int, date and logical attributes find by the value read as their type (the
+#    date by DATE FORMAT); a rerun creates nothing twice; a value that is no date is a row error.
+printf '!|SiteGauge:range_max.KEY|SiteGauge:calibrated.KEY|SiteGauge:active.KEY|SiteGauge:location\n600|2026-04-15|false|Bay 10\n41|2026-05-01|TRUE|Bay 11\n42|20x6|true|Bay 12\n' > typed.txt
+run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
+expect_in typed.log "FOUND, UPDATED"
+expect_in typed.log "The date '20x6' does not match"
+[ "$(grep -vc '^!' typed.rep)" = 1 ] && expect_in typed.rep "20x6"
+"$QVSITE" dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
+before=$(count SiteGauge)
+run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
+[ "$(count SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
 echo "rux: ok"

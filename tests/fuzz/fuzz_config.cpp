@@ -38,6 +38,12 @@ static const char *const apszSkipped[] = {
     "IDENTIFIER TYPE",
     "VEXORIN UPDATE TXO OPTION",
     "VEXORIN TXO CLASSIFY OBJECT",
+    "PROCESS TYPE",
+    "OPERATION TYPE",
+    "ACTIVITY TYPE",
+    "WORKAREA TYPE",
+    "ACTIVITY FORM TYPE",
+    "ACTIVITY DATASET TYPE",
 };
 
 static int skipped(const char *pszLine)

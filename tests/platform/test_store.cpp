@@ -244,6 +244,42 @@ TEST_F(StoreTest, EnquiriesMatchPatternsLiterallyAndIncludeSubclassesInTagOrder)
     EXPECT_EQ(std::vector<tag_t>{b}, find(doc_cls, a_item_id, RUX_is_like, "*"));
 }
 
+/* A string clause on a number, logical or date attribute compares the text read as the type;
+ * a text that is no such value finds nothing, and a like-comparison is refused. */
+TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
+{
+    tag_t a_limit = NULLTAG, a_created = NULLTAG, a_active = NULLTAG, proj_cls = NULLTAG;
+    ASSERT_EQ(0, RUX_attr_id_of_attr("revision_limit", "WorkspaceObject", &a_limit));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("creation_date", "WorkspaceObject", &a_created));
+    tag_t a = item("T-1");
+    item("T-2"); /* holds none of the values */
+    ASSERT_EQ(0, RUX_refresh_instances(1, &a, item_cls, RUX_modify_lock));
+    ASSERT_EQ(0, RUX_set_attr_int(1, &a, a_limit, 7));
+    date_t d{};
+    d.year = 2026;
+    d.month = 2; /* March */
+    d.day = 1;
+    ASSERT_EQ(0, RUX_set_attr_date(1, &a, a_created, d));
+    ASSERT_EQ(0, RUX_save_instances(1, &a, true));
+    EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_limit, RUX_is_equal_to, "7"));
+    EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, "7x").empty());
+    EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, "70").empty());
+    EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_created, RUX_is_equal_to, "2026-03-01"));
+    EXPECT_TRUE(find(item_cls, a_created, RUX_is_equal_to, "not a date").empty());
+    const char *v = "7*";
+    tag_t enq = NULLTAG;
+    EXPECT_EQ(920005, RUX_create_enquiry_on_string(item_cls, a_limit, RUX_is_like, &v, &enq));
+    FAULT_clear_errors();
+    ASSERT_EQ(0, RUX_class_id_of_class("Project", &proj_cls));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("is_active", "Project", &a_active));
+    tag_t p = NULLTAG;
+    ASSERT_EQ(0, RUX_create_instance(proj_cls, &p));
+    ASSERT_EQ(0, RUX_set_attr_logical(1, &p, a_active, true));
+    ASSERT_EQ(0, RUX_save_instances(1, &p, true));
+    EXPECT_EQ(std::vector<tag_t>{p}, find(proj_cls, a_active, RUX_is_equal_to, "true"));
+    EXPECT_TRUE(find(proj_cls, a_active, RUX_is_equal_to, "0").empty());
+}
+
 TEST_F(StoreTest, EnquiryReadsTheBoundValueAtEachExecutionAndCombines)
 {
     tag_t a = item("R-1", NULLTAG, "red");

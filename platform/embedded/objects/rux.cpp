@@ -1,6 +1,8 @@
 /* RUX_: the persistent-object layer's calls, over the object store. */
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "qv_internal.h"
 #include "qv_store.h"
+#include "qv_structure.h"
 
 /* ------------------------------------------------------------------ */
 /* Helpers                                                            */
@@ -443,7 +446,24 @@ int RUX_delete_instances(int n, const tag_t *objs)
 {
     QV_INJECT("RUX_delete_instances");
     if (int rc = need_session()) return rc;
-    return st_delete(n, objs, true, ent_before_delete);
+    if (n <= 0 || objs == nullptr) return st_delete(n, objs, true, ent_before_delete);
+    /* a variant option takes its own expressions and revisions with it, or stays (515110) */
+    std::vector<tag_t> go;
+    int refused = 0;
+    for (int i = 0; i < n; ++i) {
+        int cls = 0;
+        const st_class *opt = st_class_by_name("VariantOption");
+        if (opt != nullptr && st_class_of(objs[i], &cls) == 0 && st_is_descendant(cls, opt->id) &&
+            !st_tag_deleted(objs[i])) {
+            if (int rc = var_prepare_option_delete(objs[i])) {
+                refused = rc;
+                continue;
+            }
+        }
+        go.push_back(objs[i]);
+    }
+    int rc = go.empty() ? 0 : st_delete((int)go.size(), go.data(), true, ent_before_delete);
+    return rc != 0 ? rc : refused;
 }
 
 int RUX_is_tag_valid(tag_t obj, logical *answer)
@@ -935,7 +955,11 @@ int RUX_create_enquiry_on_string(tag_t cls, tag_t attr, int op, const char *cons
     enquiry e;
     e.kind = ENQ_STRING;
     if (int rc = enq_attr(cls, attr, e)) return rc;
-    if (st_attr_by_id(e.attr)->type != ST_STRING) return qv_push_error(920005, "Attribute is not a string");
+    // Numbers, logicals and dates are compared with the text read as their type (equality only).
+    const int type = st_attr_by_id(e.attr)->type;
+    const bool typed = type == ST_INT || type == ST_DOUBLE || type == ST_LOGICAL || type == ST_DATE;
+    if (type != ST_STRING && !(typed && op == RUX_is_equal_to))
+        return qv_push_error(920005, "Attribute is not a string");
     if (op != RUX_is_equal_to && op != RUX_is_like) return qv_push_error(920009, "Unknown enquiry relation %d", op);
     if (!pp_value) return qv_push_error(920009, "No value address given");
     e.op = op;
@@ -987,6 +1011,45 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 }
 
 /* Results are sorted ascending; null pointer means "no restriction". */
+/* The stored form of a value text for a number, logical or date attribute: integers and doubles
+ * whole texts only, logicals true for "TRUE" (any case) or "1" and false otherwise, dates in the
+ * toolkit's date texts. False when the text is no such value. */
+static bool typed_value_of_text(int type, const char *text, int64_t *value)
+{
+    char *end = nullptr;
+    switch (type) {
+    case ST_INT: {
+        const long long n = std::strtoll(text, &end, 10);
+        if (end == text || *end != '\0') return false;
+        *value = n;
+        return true;
+    }
+    case ST_DOUBLE: {
+        const double d = std::strtod(text, &end);
+        if (end == text || *end != '\0') return false;
+        *value = dbl_bits(d);
+        return true;
+    }
+    case ST_LOGICAL: {
+        std::string upper(text);
+        for (char &c : upper) c = (char)std::toupper((unsigned char)c);
+        *value = (upper == "TRUE" || upper == "1") ? 1 : 0;
+        return true;
+    }
+    case ST_DATE: {
+        static const char *const formats[] = {"%d-%b-%Y", "%Y-%m-%d", "%Y-%m-%d %H:%M:%S"};
+        date_t d{};
+        bool parsed = qv_parse_date(text, qv_default_date_format(), &d) == 0;
+        for (const char *format : formats)
+            if (!parsed) parsed = qv_parse_date(text, format, &d) == 0;
+        if (!parsed) return false;
+        *value = st_date_pack(d);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
 {
     out.clear();
@@ -996,6 +1059,12 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
     switch (e.kind) {
     case ENQ_STRING: {
         const char *v = *e.pp_value ? *e.pp_value : "";
+        const int type = st_attr_by_id(e.attr)->type;
+        if (type != ST_STRING && e.attr != st_pid_attr()) {
+            int64_t n = 0;
+            if (!typed_value_of_text(type, v, &n)) return 0; /* a text that is no such value matches nothing */
+            return st_find_number(e.cls, e.attr, n, out);
+        }
         return e.op == RUX_is_like ? st_find_like(e.cls, e.attr, v, out) : st_find_string(e.cls, e.attr, v, out);
     }
     case ENQ_TAG: return st_find_ref(e.cls, e.attr, *e.p_tag, out);
@@ -1012,7 +1081,8 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
          * every object with the value (a revision id such as "A" matches nearly all revisions). */
         auto b = g_enqs.find(e.b);
         if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_STRING &&
-            b->second.op != RUX_is_like) {
+            b->second.op != RUX_is_like &&
+            (st_attr_by_id(b->second.attr)->type == ST_STRING || b->second.attr == st_pid_attr())) {
             const enquiry &s = b->second;
             const char *v = *s.pp_value ? *s.pp_value : "";
             return st_find_string_among(s.cls, s.attr, v, x, out);

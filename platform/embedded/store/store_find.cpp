@@ -106,6 +106,21 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
     return 0;
 }
 
+int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls)) return 920009;
+    int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
+        st_value v;
+        st_blob_value(blob, attr, v);
+        if (!v.null && std::find(v.n.begin(), v.n.end(), value) != v.n.end()) out.push_back(t);
+    });
+    if (rc) return rc;
+    sort_unique(out);
+    return 0;
+}
+
 int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
                          std::vector<tag_t> &out)
 {

@@ -1,0 +1,122 @@
+/*
+ * upload_mfg.h
+ *
+ * The manufacturing upload (mode MFG): its options, its header column positions, the line record
+ * that carries a line's process, operation, activity and work area from one step to the next, and
+ * the steps of one data line. The collaboration-context step lives beside it and takes the same
+ * line record.
+ */
+#ifndef UPLOAD_MFG_H
+#define UPLOAD_MFG_H
+
+#include <stddef.h>
+
+#include <hdk/hdk.h>
+
+/* An id, a revision id, a type or a name of the line record: 128 characters and the terminator. */
+#define NUV_MFG_TEXT_SIZE 129
+
+/* Header positions of the manufacturing columns (0: the header has no such column). The field
+ * names are the column keywords; ProcChildSeqNo and ProcChildAbsOccID have no keyword and stay 0. */
+typedef struct NUV_UPL_mfg_positions_s {
+    int ProcID, ProcRevID, ProcType, ProcName, ProcDesc;
+    int OpID, OpRevID, OpType, OpName, OpDesc;
+    int ActName, ActDesc, ActType, ActTime;
+    int ActPreds;
+    int WorkID, WorkRevID, WorkType, WorkName, WorkDesc;
+    int ProductTargetID, ProductTargetRevID;
+    int PlantTargetID, PlantTargetRevID;
+    int TargetChildID, TargetChildRev, TargetChildSeqNo, TargetChildAbsOccID;
+    int ProcChildID, ProcChildRev;
+    int ProcChildSeqNo, ProcChildAbsOccID;
+    int CCName, NewCCName, CCType, CCDesc, CCOwner, CCGroup, CCStatus, CCCfgContext, CCRevRule, CCSOSName, CCSOSDesc,
+        CCSOSOptSet;
+    int SCName, NewSCName, SCType, SCDesc, SCOwner, SCGroup, SCStatus, SCCfgContext, SCRevRule, SCSOSName, SCSOSDesc,
+        SCSOSOptSet;
+    int CfgContextType;
+    int SCAttObjClass, SCAttObjType;
+    int LgAssignName, LgAssignDesc, LgAssignType, LgAssignUsage, LgAssignPosition;
+} NUV_UPL_mfg_positions_t;
+
+/* One data line of the mode: the objects it names and the texts chosen for them. */
+typedef struct NUV_UPL_mfg_data_s {
+    tag_t tProcessTag;
+    tag_t tProcessRevTag;
+    tag_t tOpTag;
+    tag_t tOpRevTag;
+    tag_t tActivityTag;
+    tag_t tActivityFormTag;
+    tag_t tActivityDatasetTag;
+    char sz_process_id[NUV_MFG_TEXT_SIZE];
+    char sz_process_rev_id[NUV_MFG_TEXT_SIZE];
+    char sz_process_type[NUV_MFG_TEXT_SIZE];
+    char sz_process_name[NUV_MFG_TEXT_SIZE];
+    char sz_op_id[NUV_MFG_TEXT_SIZE];
+    char sz_op_rev_id[NUV_MFG_TEXT_SIZE];
+    char sz_op_type[NUV_MFG_TEXT_SIZE];
+    char sz_op_name[NUV_MFG_TEXT_SIZE];
+    char sz_activity_type[NUV_MFG_TEXT_SIZE];
+    char sz_activity_form_name[NUV_MFG_TEXT_SIZE];
+    char sz_activity_form_type[NUV_MFG_TEXT_SIZE];
+    char sz_activity_dataset_name[NUV_MFG_TEXT_SIZE];
+    char sz_activity_dataset_type[NUV_MFG_TEXT_SIZE];
+    tag_t tWorkAreaTag;
+    tag_t tWorkAreaRevTag;
+    char sz_workarea_id[NUV_MFG_TEXT_SIZE];
+    char sz_workarea_rev_id[NUV_MFG_TEXT_SIZE];
+    char sz_workarea_type[NUV_MFG_TEXT_SIZE];
+    char sz_workarea_name[NUV_MFG_TEXT_SIZE];
+} NUV_UPL_mfg_data_t;
+
+extern NUV_UPL_mfg_positions_t mfg_pos;
+
+/* ---- options -------------------------------------------------------------------------------------- */
+extern int giCreateProcesses, giUpdateProcesses, giCreateProcessRevs, giUpdateProcessRevs;
+extern int giCreateOperations, giUpdateOperations, giCreateOperationRevs, giUpdateOperationRevs;
+extern int giLinkOpToProcess;
+extern int giCreateWorkAreas, giUpdateWorkAreas, giCreateWorkAreaRevs, giUpdateWorkAreaRevs;
+extern int giCreateActivities, giUpdateActivities;
+extern int giLinkProductToProcess, giLinkPlantToProcess;
+extern int giCreateActivityForms, giUpdateActivityForms;
+extern int giCreateActivityDatasets, giUpdateActivityDatasets;
+extern int giCreateCC, giCreateCCAlways, giUpdateCC, giCreateSC, giUpdateSC;
+extern int giCreateCfgContext, giUpdateCfgContext;
+extern int giCreateCCStructure, giUpdateCCStructure, giCreateSCStructure, giUpdateSCStructure;
+extern char *gpszMEProcessType, *gpszMEOpType, *gpszMEWorkAreaType, *gpszMEActivityType;
+extern char *gpszMEActivityFormType, *gpszMEActivityDatasetType;
+extern char *gpszCCDefaultType, *gpszSCDefaultType, *gpszCfgContextDefaultType, *gpszLgAssignDefaultType;
+
+/* ---- the line record ------------------------------------------------------------------------------ */
+/* Clears the seven object tags of the record; the form and dataset tags and the texts stay. */
+void NUV_UPL_mfg_init_data(NUV_UPL_mfg_data_t *ppdMfg);
+
+/* ---- the steps of one line ------------------------------------------------------------------------ */
+int NUV_UPL_mfg_process_get(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_operation_get(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_structure_mapping(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode);
+int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode);
+int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg);
+
+/* ---- services of the steps ----------------------------------------------------------------------- */
+/* Owner and group of master forms, BOM views and root activity, description, time, owner and
+ * general properties of one manufacturing object; the number of failures. */
+int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg);
+/* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */
+int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax);
+int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity);
+int NUV_UPL_mfg_activity_insert_object(tag_t tActivity, tag_t tObject, int iNewstuff);
+int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRootActivity, NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, const char *pszName, tag_t *ptObject);
+int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg);
+int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundLine, tag_t *ptApprPathNode);
+
+/* The collaboration-context columns of the line: contexts, structure contexts, configuration
+ * contexts and attached objects. Writes its own rows; does nothing without a CCName value. */
+int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg);
+
+#endif /* UPLOAD_MFG_H */

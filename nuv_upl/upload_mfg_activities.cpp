@@ -1,0 +1,510 @@
+// Activities of a manufacturing line: found or created under the root activity of the line's
+// operation revision, updated, given their predecessors, forms and datasets.
+#include <stdlib.h>
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_trace.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_summary.h"
+#include "upload_files.h"
+#include "upload_mfg.h"
+#include "upload_objects.h"
+#include "upload_relations.h"
+
+// The previous line's activity.
+static char szLastActivityName[NUV_MFG_TEXT_SIZE] = "";
+static char szLastActivityOpID[NUV_MFG_TEXT_SIZE] = "";
+static char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE] = "";
+static tag_t tLastActivityTag = NULLTAG;
+
+static void act_status(const char *pszStatus)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+}
+
+/* ---- activity contents ---------------------------------------------------------------------------- */
+
+int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_find");
+    if (tMEOpRootActivityTag == NULLTAG) return 0;
+    int iCount = 0;
+    tag_t *ptChildren = NULL;
+    const int iRc = NUV_HDK_CALL(PLN_activity_list_activity_children(tMEOpRootActivityTag, &iCount, &ptChildren));
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc, "PLN_activity_list_activity_children failed!", __FILE__, __LINE__);
+        return iRc;
+    }
+    const char *pszWanted = pszName != NULL ? pszName : "NULL";
+    for (int i = 0; i < iCount; i++) {
+        char szName[NUV_MFG_TEXT_SIZE] = "";
+        if (DSK_ask_name(ptChildren[i], szName) == 0 && strcmp(szName, pszWanted) == 0) {
+            *ptActivity = ptChildren[i];
+            break;
+        }
+    }
+    NUV_FREE(ptChildren);
+    return 0;
+}
+
+int NUV_UPL_mfg_activity_insert_object(tag_t tActivity, tag_t tObject, int iNewstuff)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_insert_object");
+    int iRc = NUV_HDK_CALL(DIR_insert(tActivity, tObject, 9999));
+    if (iRc == DIR_already_in_folder) {
+        FAULT_clear_last_error(iRc);
+        retcode = 0;
+        return -1;
+    }
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc, "DIR_insert to Activity failed!", __FILE__, __LINE__);
+    } else if ((iRc = NUV_HDK_CALL(ENT_save(tActivity))) != 0) {
+        NUV_UPL_store_hdk_errors(iRc, "ENT_save after DIR_insert failed!", __FILE__, __LINE__);
+    }
+    if (iRc > 0 && iNewstuff && glPutInNewstuff) {
+        const int iNs = NUV_HDK_CALL(DIR_user_update_newstuff_folder(tObject));
+        if (iNs == 0 || iNs == DIR_already_in_folder) {
+            if (iNs != 0) FAULT_clear_last_error(iNs);
+            giAddedToNewstuff++;
+        } else {
+            NUV_UPL_store_hdk_errors(iNs, "DIR_user_update_newstuff_folder failed!", __FILE__, __LINE__);
+        }
+        retcode = iRc;
+    }
+    return iRc;
+}
+
+/* ---- activity flow --------------------------------------------------------------------------------- */
+
+static int act_remove_pred(tag_t tSuccessor, tag_t tPred, const char *pszName)
+{
+    if (NUV_HDK_CALL(PLN_activity_remove_predecessor(tSuccessor, tPred)) == 0) return 0;
+    NUV_STR_format(gszMsg, "Failed to remove predecessor '%s'", pszName);
+    NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
+    return 1;
+}
+
+int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRootActivity, NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_add_activity_flow");
+    static int iModifiersKnown = 0, iIsTag = 0, iIsReplace = 0, iIsRemove = 0;
+    if (tRootActivity == NULLTAG) return -1;
+    if (mfg_pos.ActPreds == 0 || pszPredecessorValueIn == NULL || pszPredecessorValueIn[0] == '\0') return 0;
+    const char *pszField = gfdFieldData[mfg_pos.ActPreds].szFullFieldText;
+    if (!iModifiersKnown) {
+        iModifiersKnown = 1;
+        iIsTag = NUV_UPL_OBJ_is_a_tag_field(pszField, mfg_pos.ActPreds);
+        iIsReplace = NUV_UPL_FLD_has_a_field_modifier(pszField, mfg_pos.ActPreds, "REPLACE");
+        iIsRemove = NUV_UPL_FLD_has_a_field_modifier(pszField, mfg_pos.ActPreds, "REMOVE");
+    }
+    const tag_t tSuccessor = ppdMfg->tActivityTag;
+    int iCount = 0, iFailed = 0;
+    char **ppszPreds = NULL;
+    NUV_split_string(pszPredecessorValueIn, ",", &iCount, &ppszPreds);
+    for (int i = 0; i < iCount; i++) {
+        const char *pszElem = ppszPreds[i];
+        const int iNull = strcmp(pszElem, "NULL") == 0;
+        const int iReplace = iNull || (!iIsRemove && iIsReplace);
+        const int iRemove = !iNull && iIsRemove;
+        int iAdd = !iNull && !iIsRemove;
+        tag_t tPred = NULLTAG;
+        char szPredName[NUV_MFG_TEXT_SIZE] = "";
+        if (!iNull) {
+            if (iIsTag) {
+                if (NUV_UPL_OBJ_find_object_by_puid(mfg_pos.ActPreds, pszField, pszElem, "MEActivity...", 0, &tPred) !=
+                        0 ||
+                    tPred == NULLTAG) {
+                    NUV_STR_format(gszMsg, "Could not find activity predecessor tag '%s'", pszElem);
+                    NUV_UPL_store_error(gszMsg);
+                    iFailed++;
+                    continue;
+                }
+                DSK_ask_name(tPred, szPredName);
+            } else {
+                NUV_UPL_mfg_activity_find(tRootActivity, pszElem, &tPred);
+                NUV_STR_copy(szPredName, pszElem);
+                if (tPred == NULLTAG) {
+                    NUV_STR_format(gszMsg, "Activity Predecessor '%s' NOT FOUND!", pszElem);
+                    NUV_UPL_store_error(gszMsg);
+                    iFailed++;
+                    continue;
+                }
+            }
+        }
+        int iPresent = 0;
+        tag_t *ptPresent = NULL;
+        if (NUV_HDK_CALL(PLN_activity_list_predecessors(tSuccessor, &iPresent, &ptPresent)) != 0) iPresent = 0;
+        if (iReplace && i == 0) {
+            for (int j = 0; j < iPresent; j++) {
+                char szName[NUV_MFG_TEXT_SIZE] = "";
+                DSK_ask_name(ptPresent[j], szName);
+                iFailed += act_remove_pred(tSuccessor, ptPresent[j], szName);
+            }
+        } else if (!iReplace) {
+            for (int j = 0; j < iPresent; j++) {
+                char szName[NUV_MFG_TEXT_SIZE] = "";
+                if (DSK_ask_name(ptPresent[j], szName) != 0 || strcmp(szName, szPredName) != 0) continue;
+                if (iRemove) iFailed += act_remove_pred(tSuccessor, ptPresent[j], szPredName);
+                if (iAdd) iAdd = 0;
+            }
+        }
+        if (iAdd && NUV_HDK_CALL(PLN_activity_add_predecessor(tSuccessor, tPred)) != 0) {
+            NUV_STR_format(gszMsg, "Failed to add predecessor '%s'", szPredName);
+            NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
+            iFailed++;
+        }
+        NUV_FREE(ptPresent);
+    }
+    for (int i = 0; i < iCount; i++) NUV_FREE(ppszPreds[i]);
+    NUV_FREE(ppszPreds);
+    return iFailed;
+}
+
+/* ---- activity forms and datasets ------------------------------------------------------------------- */
+
+int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, const char *pszName, tag_t *ptObject)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_find_attachment");
+    int iCount = 0;
+    tag_t *ptContents = NULL;
+    const int iRc = NUV_HDK_CALL(PLN_activity_list_all_children(tActivity, &iCount, &ptContents));
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc, "PLN_activity_list_all_children failed!", __FILE__, __LINE__);
+        return iRc;
+    }
+    for (int i = 0; i < iCount; i++) {
+        char szType[NUV_MFG_TEXT_SIZE] = "", szName[NUV_MFG_TEXT_SIZE] = "";
+        if (NUV_HDK_CALL(DSK_ask_object_type(ptContents[i], szType)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "DSK_ask_object_type failed!", __FILE__, __LINE__);
+            continue;
+        }
+        if (strcmp(szType, pszType) != 0) continue;
+        if (NUV_HDK_CALL(DSK_ask_name(ptContents[i], szName)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "DSK_ask_name failed!", __FILE__, __LINE__);
+            continue;
+        }
+        if (strcmp(szName, pszName) == 0) {
+            *ptObject = ptContents[i];
+            break;
+        }
+    }
+    NUV_FREE(ptContents);
+    return 0;
+}
+
+// The last content of the activity with the line's form type and name.
+int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_form_find");
+    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    int iCount = 0;
+    tag_t *ptContents = NULL;
+    int iRc = NUV_HDK_CALL(PLN_activity_list_all_children(ppdMfg->tActivityTag, &iCount, &ptContents));
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc, "PLN_activity_list_all_children failed!", __FILE__, __LINE__);
+        return iRc;
+    }
+    for (int i = 0; i < iCount && iRc == 0; i++) {
+        char szType[NUV_MFG_TEXT_SIZE] = "", szName[NUV_MFG_TEXT_SIZE] = "";
+        if ((iRc = NUV_HDK_CALL(DSK_ask_object_type(ptContents[i], szType))) != 0) {
+            NUV_UPL_store_hdk_errors(iRc, "DSK_ask_object_type failed!", __FILE__, __LINE__);
+        } else if (strcmp(szType, ppdMfg->sz_activity_form_type) == 0) {
+            if ((iRc = NUV_HDK_CALL(DSK_ask_name(ptContents[i], szName))) != 0)
+                NUV_UPL_store_hdk_errors(iRc, "DSK_ask_name failed!", __FILE__, __LINE__);
+            else if (strcmp(szName, ppdMfg->sz_activity_form_name) == 0)
+                ppdMfg->tActivityFormTag = ptContents[i];
+        }
+    }
+    NUV_FREE(ptContents);
+    return iRc;
+}
+
+// The name and type of the line's form or dataset; -1 after the row when one of them cannot be used.
+static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, char *pszName, char *pszType,
+                             const char *pszObjType, const char *pszNoType)
+{
+    const char *pszValue = gaszFields[iNamePos];
+    if (NUV_UPL_mfg_value_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    NUV_STR_copy(pszName, NUV_MFG_TEXT_SIZE, pszValue);
+    const char *pszTypeValue = gaszFields[iTypePos];
+    NUV_STR_copy(pszType, NUV_MFG_TEXT_SIZE,
+                 pszTypeValue[0] != '\0' ? pszTypeValue : (pszOption != NULL ? pszOption : ""));
+    if (pszType[0] != '\0') return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
+    act_status(pszNoType);
+    NUV_STR_format(gszMsg, "%s '%s' has no type: give a column or the option", pszObjType, pszName);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+    return -1;
+}
+
+// Puts a new form or dataset into the activity; the row tells how it went.
+static int act_attach(NUV_UPL_mfg_data_t *ppdMfg, tag_t tObject, const char *pszErrText, const char *pszFailed,
+                      const char *pszDone, int *piDone, int *piFailed)
+{
+    NUV_HDK_CALL(ENT_lock(ppdMfg->tActivityTag));
+    const int iRc = NUV_UPL_mfg_activity_insert_object(ppdMfg->tActivityTag, tObject, 1);
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc > 0 ? iRc : retcode, pszErrText, __FILE__, __LINE__);
+        if (iRc < 0) NUV_UPL_store_error("The object is already in the activity");
+        NUV_HDK_CALL(ENT_refresh(ppdMfg->tActivityTag, false));
+        (*piFailed)++;
+        act_status(pszFailed);
+        NUV_UPL_write_line();
+        return iRc;
+    }
+    (*piDone)++;
+    act_status(pszDone);
+    NUV_HDK_CALL(ENT_save(ppdMfg->tActivityTag));
+    // The lock taken for the insertion is given back, so that no later line or run meets it.
+    NUV_HDK_CALL(ENT_refresh(ppdMfg->tActivityTag, false));
+    return 0;
+}
+
+int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_add_form_to_activity");
+    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    NUV_UPL_clear_line();
+    if (gaszFields[form_pos.FormName][0] == '\0') return 0;
+    if (act_name_and_type(form_pos.FormName, form_pos.FormType, gpszMEActivityFormType, ppdMfg->sz_activity_form_name,
+                          ppdMfg->sz_activity_form_type, "Form", "NO ACTIVITY FORM TYPE") != 0)
+        return -1;
+    ppdMfg->tActivityFormTag = NULLTAG;
+    NUV_UPL_mfg_activity_form_find(ppdMfg);
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_FORM_init_form_data(&fd);
+    fd.tForm = ppdMfg->tActivityFormTag;
+    fd.iCreateForm = giCreateActivityForms;
+    fd.iUpdateForm = giUpdateActivityForms;
+    NUV_STR_copy(fd.szFormName, ppdMfg->sz_activity_form_name);
+    fd.pszFormType = ppdMfg->sz_activity_form_type;
+    rel_pos.otParentType = 0;
+    giWriteLineDisabled = 1;
+    const int iResult = NUV_UPL_FORM_get_form(&fd);
+    giWriteLineDisabled = 0;
+    ppdMfg->tActivityFormTag = fd.tForm;
+    // Only a form that exists is put into the activity.
+    if (!fd.iNewForm || fd.tForm == NULLTAG) {
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    const int iRc = act_attach(ppdMfg, fd.tForm, "Attach form to activity failed!", "ATTACH Failed", "ATTACHED",
+                               &giActFormsAttached, &giActFormsAttachFailed);
+    if (iRc != 0) return iRc;
+    NUV_UPL_write_line();
+    return 0;
+}
+
+int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_add_dataset");
+    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    NUV_UPL_clear_line();
+    if (gaszFields[file_pos.DsetName][0] == '\0') return 0;
+    if (act_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
+                          ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type, "Dataset",
+                          "NO ACTIVITY DATASET TYPE") != 0)
+        return -1;
+    ppdMfg->tActivityDatasetTag = NULLTAG;
+    NUV_UPL_mfg_activity_find_attachment(ppdMfg->tActivityTag, ppdMfg->sz_activity_dataset_type,
+                                         ppdMfg->sz_activity_dataset_name, &ppdMfg->tActivityDatasetTag);
+    const tag_t tInActivity = ppdMfg->tActivityDatasetTag;
+    NUV_UPL_FILES_dataset_data_t dd;
+    NUV_UPL_FILES_init_dataset_data(&dd);
+    dd.tDataset = ppdMfg->tActivityDatasetTag;
+    dd.iCreateDataset = giCreateActivityDatasets;
+    dd.iUpdateDataset = giUpdateActivityDatasets;
+    NUV_STR_copy(dd.szDatasetName, ppdMfg->sz_activity_dataset_name);
+    dd.pszDatasetType = ppdMfg->sz_activity_dataset_type;
+    rel_pos.otParentType = 6;
+    if (!giVerbose) giWriteLineDisabled = 1;
+    const int iResult = NUV_UPL_FILES_get_dataset(&dd);
+    if (!giVerbose) giWriteLineDisabled = 0;
+    ppdMfg->tActivityDatasetTag = dd.tDataset;
+    if (!dd.iNewDataset || dd.tDataset == NULLTAG) {
+        // A dataset already in the activity, left as it is by the flow, still reads as found.
+        if (dd.tDataset != NULLTAG && dd.tDataset == tInActivity) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppdMfg->sz_activity_dataset_name, NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "DATASET FOUND", NUV_UPL_STORE_FROM_NULL);
+        }
+        NUV_UPL_write_line();
+        return iResult;
+    }
+    if (giVerbose) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ppdMfg->sz_activity_dataset_type, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppdMfg->sz_activity_dataset_name, NUV_UPL_STORE_NEW);
+    }
+    const int iRc = act_attach(ppdMfg, dd.tDataset, "Attach dataset to activity failed!", "ATTACH TO ACTIVITY FAILED",
+                               "ATTACHED TO ACTIVITY", &giActDsetsAttached, &giActDsetsAttachFailed);
+    if (iRc != 0) return iRc;
+    NUV_STR_format(gszMsg, "-> %s", gaszFields[mfg_pos.ActName]);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_write_line();
+    return 0;
+}
+
+/* ---- activities ------------------------------------------------------------------------------------ */
+
+// The form and dataset steps, one indent level deeper; the dataset step's result.
+static int act_form_and_dataset(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    (*gpiOutputIndent)++;
+    const int iForm = NUV_UPL_mfg_add_form_to_activity(ppdMfg);
+    (*gpiOutputIndent)--;
+    NUV_TRACE("NUV_UPL_mfg_add_form_to_activity returned [%d]", iForm);
+    (*gpiOutputIndent)++;
+    const int iDataset = NUV_UPL_mfg_activity_add_dataset(ppdMfg);
+    (*gpiOutputIndent)--;
+    NUV_TRACE("NUV_UPL_mfg_activity_add_dataset returned [%d]", iDataset);
+    return iDataset;
+}
+
+static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
+{
+    act_status(pszStatus);
+    (*piCount)++;
+    NUV_UPL_write_line();
+    return iResult;
+}
+
+int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_get");
+    NUV_UPL_clear_line();
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    if (pszName[0] == '\0') return 0;
+    if (NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
+        return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
+    }
+
+    if (strcmp(pszName, szLastActivityName) == 0 && strcmp(ppdMfg->sz_op_id, szLastActivityOpID) == 0 &&
+        strcmp(ppdMfg->sz_op_rev_id, szLastActivityOpRevID) == 0) {
+        ppdMfg->tActivityTag = tLastActivityTag;
+        if (tLastActivityTag != NULLTAG) {
+            act_form_and_dataset(ppdMfg);
+            return 0;
+        }
+        // The activity failed on the line before: this line cannot do its work either.
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+        act_status("SAME BAD ACTIVITY");
+        NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    NUV_STR_copy(szLastActivityName, pszName);
+    NUV_STR_copy(szLastActivityOpID, ppdMfg->sz_op_id);
+    NUV_STR_copy(szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
+    tLastActivityTag = NULLTAG;
+    NUV_STR_format(gszMsg, "%s", pszName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+
+    const double dTime = gaszFields[mfg_pos.ActTime][0] != '\0' ? strtod(gaszFields[mfg_pos.ActTime], NULL) : 0.0;
+    const char *pszType = gaszFields[mfg_pos.ActType];
+    if (pszType[0] != '\0') {
+        tag_t tType = NULLTAG;
+        NUV_HDK_CALL(QVTYPE_find_type(pszType, "MEActivity", &tType));
+        if (tType == NULLTAG) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+            NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", pszType);
+            NUV_UPL_store_error(gszMsg);
+            return act_failed_row("BAD/UNKNOWN TYPE", &giActivitiesCreateFailed, -4);
+        }
+        NUV_STR_copy(ppdMfg->sz_activity_type, pszType);
+    } else {
+        NUV_STR_copy(ppdMfg->sz_activity_type, gpszMEActivityType);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ppdMfg->sz_activity_type, NUV_UPL_STORE_NEW);
+    if (ppdMfg->tOpRevTag == NULLTAG) {
+        NUV_STR_format(gszMsg, "Activity '%s' has no operation revision to go under", pszName);
+        NUV_UPL_store_error(gszMsg);
+        return act_failed_row("NO MEOP!", &giActivitiesCreateFailed, -3);
+    }
+    tag_t tRoot = NULLTAG;
+    NUV_HDK_CALL(ENT_ask_value_tag(ppdMfg->tOpRevTag, "root_activity", &tRoot));
+    if (tRoot == NULLTAG) {
+        NUV_STR_format(gszMsg, "No root activity found for operation '%s'", ppdMfg->sz_op_name);
+        NUV_UPL_store_error(gszMsg);
+        return act_failed_row("NO ACTIVITY ROOT!", &giActivitiesCreateFailed, -1);
+    }
+    ppdMfg->tActivityTag = NULLTAG;
+    NUV_UPL_mfg_activity_find(tRoot, pszName, &ppdMfg->tActivityTag);
+    tLastActivityTag = ppdMfg->tActivityTag;
+    const char *pszPreds = gaszFields[mfg_pos.ActPreds];
+
+    if (ppdMfg->tActivityTag != NULLTAG) {
+        if (!giUpdateActivities) {
+            act_status("ACTIVITY FOUND");
+            NUV_UPL_write_line();
+            return 0;
+        }
+        const tag_t tAct = ppdMfg->tActivityTag;
+        if (NUV_HDK_CALL(ENT_refresh(tAct, true)) != 0) {
+            const int iCode = retcode;
+            NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
+            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, iCode);
+        }
+        if (NUV_UPL_mfg_set_details(tAct, ppdMfg) != 0) {
+            NUV_HDK_CALL(ENT_refresh(tAct, false));
+            NUV_UPL_store_hdk_errors(retcode, "NUV_UPL_mfg_set_details (Activity) failed!", __FILE__, __LINE__);
+            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+        }
+        NUV_HDK_CALL(ENT_refresh(tAct, false));
+        if (NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg) != 0)
+            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+        act_failed_row("UPDATED", &giActivitiesUpdated, 0);
+        return act_form_and_dataset(ppdMfg);
+    }
+
+    if (!giCreateActivities) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
+        giActivitiesNotFound++;
+        NUV_UPL_write_line();
+        return -1;
+    }
+    tag_t tNew = NULLTAG;
+    NUV_HDK_CALL(PLN_create_activity(pszName, ppdMfg->sz_activity_type, gaszFields[mfg_pos.ActDesc], dTime, &tNew));
+    if (tNew == NULLTAG) {
+        const int iCode = retcode;
+        NUV_UPL_store_hdk_errors(iCode, "PLN_create_activity failed!", __FILE__, __LINE__);
+        return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, iCode != 0 ? iCode : -1);
+    }
+    act_status("CREATED");
+    giActivitiesCreated++;
+    NUV_HDK_CALL(ENT_save(tRoot));
+    NUV_HDK_CALL(ENT_lock(tRoot));
+    if (NUV_HDK_CALL(DIR_insert(tRoot, tNew, 9999)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "DIR_insert failed to insert Activity!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(tRoot, false));
+        return act_failed_row("INSERT FAILED", &giActivitiesInsertFailed, -1);
+    }
+    act_status("INSERTED");
+    giActivitiesInserted++;
+    NUV_HDK_CALL(ENT_lock(tNew));
+    NUV_HDK_CALL(ENT_save(tRoot));
+    NUV_HDK_CALL(ENT_refresh(tRoot, false));
+    ppdMfg->tActivityTag = tNew;
+    tLastActivityTag = tNew;
+    const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
+    if (iFlow != 0) act_status("FLOW FAILED");
+    if (NUV_HDK_CALL(ENT_refresh(tNew, true)) != 0) {
+        const int iCode = retcode;
+        NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
+        NUV_UPL_write_line();
+        return iCode;
+    }
+    NUV_UPL_mfg_set_details(tNew, ppdMfg);
+    NUV_HDK_CALL(ENT_refresh(tNew, false));
+    NUV_UPL_write_line();
+    return act_form_and_dataset(ppdMfg);
+}

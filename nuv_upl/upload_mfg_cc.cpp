@@ -1,0 +1,387 @@
+// Collaboration contexts of the manufacturing upload: the CC, SC and configuration-context records
+// filled from a line, the CC step that ends every manufacturing line, and the CC and SC lookup of
+// the object finder.
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_trace.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_summary.h"
+#include "upload_files.h"
+#include "upload_mfg.h"
+#include "upload_mfg_cc.h"
+#include "upload_mfg_cc_internal.h"
+#include "upload_relations.h"
+
+#include <hdk/ent.h>
+#include <hdk/sharectx.h>
+
+/* ---- helpers shared by the collaboration-context files ---------------------------------------- */
+
+char *cc_value(int iPos)
+{
+    return NUV_UPL_FLD_return_value_ptr(iPos);
+}
+
+void cc_status(const char *pszText)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
+void cc_note(const char *pszText)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
+}
+
+int cc_name_too_long(const char *pszColumn, const char *pszValue)
+{
+    if (pszValue == NULL || strlen(pszValue) <= NUV_UPL_CC_NAME_MAX) return 0;
+    /* a name cut to the platform's size could find or create another object: refused whole */
+    NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszColumn, pszValue,
+                   NUV_UPL_CC_NAME_MAX);
+    NUV_UPL_store_error(gszMsg);
+    return 1;
+}
+
+/* ---- records ---------------------------------------------------------------------------------- */
+
+/* The type option's text, or the built-in default before the options are set. */
+static char *cc_default_type(char *pszOption, const char *pszBuiltIn)
+{
+    return pszOption != NULL && pszOption[0] != '\0' ? pszOption : (char *)pszBuiltIn;
+}
+
+void NUV_UPL_CC_init_cfg_data(NUV_UPL_CC_cfg_data_t *pccCfgData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_init_cfg_data");
+    if (pccCfgData->tCfgContext != NULLTAG) {
+        NUV_UPL_unload_object(pccCfgData->tCfgContext);
+        NUV_UPL_unload_object(pccCfgData->tRevRule);
+        NUV_UPL_unload_object(pccCfgData->tSos);
+    }
+    pccCfgData->pszCfgContextName = NULL;
+    pccCfgData->pszCfgContextNewName = NULL;
+    pccCfgData->pszCfgContextType = cc_value(mfg_pos.CfgContextType);
+    if (pccCfgData->pszCfgContextType == NULL)
+        pccCfgData->pszCfgContextType = cc_default_type(gpszCfgContextDefaultType, "ConfigurationContext");
+    pccCfgData->pszRevRuleName = NULL;
+    pccCfgData->iOwnerKind = -1;
+    pccCfgData->tCfgContext = NULLTAG;
+    pccCfgData->tRevRule = NULLTAG;
+    pccCfgData->tSos = NULLTAG;
+    pccCfgData->szCfgContextNameCopy[0] = '\0';
+}
+
+void NUV_UPL_CC_init_sc_data(NUV_UPL_CC_sc_data_t *pscData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_init_sc_data");
+    if (pscData->tSC != NULLTAG) NUV_UPL_unload_object(pscData->tSC);
+    pscData->pszSCName = cc_value(mfg_pos.SCName);
+    pscData->pszSCNewName = cc_value(mfg_pos.NewSCName);
+    pscData->pszSCType = cc_value(mfg_pos.SCType);
+    if (pscData->pszSCType == NULL) pscData->pszSCType = cc_default_type(gpszSCDefaultType, "StructureContext");
+    pscData->pszSCDesc = cc_value(mfg_pos.SCDesc);
+    pscData->iSCInCC = 0;
+    pscData->iSCCreated = 0;
+    pscData->tSC = NULLTAG;
+    pscData->szSCNameCopy[0] = '\0';
+    NUV_UPL_CC_init_cfg_data(&pscData->scCfgData);
+    pscData->scCfgData.pszCfgContextName = cc_value(mfg_pos.SCCfgContext);
+    pscData->scCfgData.pszCfgContextNewName = cc_value(mfg_pos.SCCfgContext);
+    pscData->scCfgData.pszRevRuleName = cc_value(mfg_pos.SCRevRule);
+}
+
+void NUV_UPL_CC_init_cc_data(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_init_cc_data");
+    if (pccData->tCC != NULLTAG) NUV_UPL_unload_object(pccData->tCC);
+    pccData->pszCCName = cc_value(mfg_pos.CCName);
+    pccData->pszCCNewName = cc_value(mfg_pos.NewCCName);
+    pccData->pszCCType = cc_value(mfg_pos.CCType);
+    if (pccData->pszCCType == NULL) pccData->pszCCType = cc_default_type(gpszCCDefaultType, "CCObject");
+    pccData->pszCCDesc = cc_value(mfg_pos.CCDesc);
+    pccData->iCCCreated = 0;
+    pccData->tCC = NULLTAG;
+    NUV_FREE(pccData->ptContents);
+    pccData->iContentsCount = 0;
+    NUV_UPL_CC_init_sc_data(&pccData->scData);
+    NUV_UPL_CC_init_cfg_data(&pccData->ccCfgData);
+    pccData->ccCfgData.pszCfgContextName = cc_value(mfg_pos.CCCfgContext);
+    pccData->ccCfgData.pszCfgContextNewName = cc_value(mfg_pos.CCCfgContext);
+    pccData->ccCfgData.pszRevRuleName = cc_value(mfg_pos.CCRevRule);
+}
+
+/* Lists the CC's structure contexts into the record, after a reload of the CC without a lock so
+ * that an SC added on an earlier line is seen. The list of an earlier line is freed first. */
+int cc_list_structure_contexts(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_HDK_CALL(ENT_refresh(pccData->tCC, 0));
+    NUV_FREE(pccData->ptContents);
+    pccData->iContentsCount = 0;
+    return NUV_HDK_CALL(SHARECTX_ask_structure_contexts(pccData->tCC, &pccData->iContentsCount, &pccData->ptContents));
+}
+
+static void cc_unload_sc(NUV_UPL_CC_sc_data_t *pscData)
+{
+    NUV_UPL_unload_object(pscData->tSC);
+    NUV_UPL_unload_object(pscData->scCfgData.tCfgContext);
+    NUV_UPL_unload_object(pscData->scCfgData.tRevRule);
+    NUV_UPL_unload_object(pscData->scCfgData.tSos);
+}
+
+/* ---- the CC step of a manufacturing line -------------------------------------------------------- */
+
+static NUV_UPL_CC_cc_data_t ccData;
+static char szLastCCName[NUV_UPL_CC_NAME_MAX + 1] = "";
+static char szLastSCName[NUV_UPL_CC_NAME_MAX + 1] = "";
+
+int NUV_UPL_CC_xxx(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_xxx");
+    return 0;
+}
+
+/* Every structure context of the CC (SC name "*"): its details when UPDATE SC is on, and its
+ * configuration context. Nothing is searched, created, attached or added here. */
+static int cc_walk_all_scs(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("cc_walk_all_scs");
+    int iResult = 0;
+    NUV_UPL_CC_sc_data_t scWalk;
+    memset(&scWalk, 0, sizeof(scWalk));
+    for (int i = 0; i < pccData->iContentsCount; i++) {
+        NUV_UPL_CC_init_sc_data(&scWalk);
+        scWalk.tSC = pccData->ptContents[i];
+        NUV_UPL_object_data_t od;
+        NUV_UPL_init_object_data(&od);
+        od.tTag = scWalk.tSC;
+        NUV_UPL_get_object_data(&od, 0);
+        NUV_STR_copy(scWalk.szSCNameCopy, od.szName);
+        scWalk.pszSCName = scWalk.szSCNameCopy;
+
+        char szStatus[64];
+        if (giUpdateSC) {
+            const int iDetails = NUV_UPL_CC_set_sc_details(pccData, &scWalk);
+            NUV_STR_format(szStatus, "SC %d %s", i + 1, iDetails == 0 ? "UPDATED" : "UPDATE FAILED");
+            if (iDetails == 0)
+                giScUpdated++;
+            else
+                giScUpdateFailed++;
+        } else {
+            NUV_STR_format(szStatus, "SC %d FOUND", i + 1);
+            cc_note("UPDATE SC is off");
+        }
+        cc_status(szStatus);
+        if (giVerbose) NUV_UPL_write_line();
+        iResult = NUV_UPL_CC_set_sc_cfg_context(&scWalk);
+        NUV_UPL_write_line();
+        cc_unload_sc(&scWalk);
+    }
+    return iResult;
+}
+
+/* The line's own SC: found or created, its products, and its place in the CC. */
+static int cc_single_sc(NUV_UPL_CC_cc_data_t *pccData, int iSameSC)
+{
+    NUV_TRACE_SCOPE("cc_single_sc");
+    NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    int iResult = 0;
+    if (psc->tSC == NULLTAG) {
+        iResult = NUV_UPL_CC_get_sc(pccData);
+        if (iResult != 0 || psc->tSC == NULLTAG) {
+            NUV_UPL_write_line();
+            (*gpiOutputIndent)--;
+            return iResult;
+        }
+    }
+    if ((giCreateSCStructure || giUpdateSCStructure) &&
+        (cc_value(mfg_pos.SCAttObjClass) != NULL || cc_value(mfg_pos.SCAttObjType) != NULL)) {
+        (*gpiOutputIndent)++;
+        iResult = NUV_UPL_CC_add_product_to_sc(pccData);
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)--;
+    }
+    if (giCreateCCStructure || giUpdateCCStructure || pccData->iCCCreated || psc->iSCCreated) {
+        if (!iSameSC && psc->tSC != NULLTAG) {
+            if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, psc->pszSCName, NUV_UPL_STORE_NEW);
+            iResult = NUV_UPL_CC_add_sc_to_cc(pccData);
+            NUV_UPL_write_line();
+            (*gpiOutputIndent)--;
+        }
+        if (!giVerbose) NUV_UPL_write_line();
+    }
+    cc_unload_sc(psc);
+    return iResult;
+}
+
+/* A line with an SC but no CC, or with a CC or SC name longer than the platform takes: a row
+ * error, and nothing is searched or created. Returns 1 when the line was refused. */
+static int cc_line_refused(const char *pszCCName, const char *pszSCName)
+{
+    if (pszCCName == NULL) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, gpszSCDefaultType, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "%.128s", pszSCName);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+        cc_status("NO CC NAME");
+        NUV_STR_format(gszMsg, "SCName '%.128s' is given without a CCName!", pszSCName);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        return 1;
+    }
+    const int iCCTooLong = cc_name_too_long("CCName", pszCCName);
+    const int iSCTooLong = cc_name_too_long("SCName", pszSCName);
+    if (!iCCTooLong && !iSCTooLong) return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, iCCTooLong ? "CC" : "SC", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%.40s...", iCCTooLong ? pszCCName : pszSCName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    cc_status("NAME TOO LONG");
+    NUV_UPL_write_line();
+    return 1;
+}
+
+int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    (void)ppdMfg; /* the CC step reads its columns from the line itself */
+    NUV_TRACE_SCOPE("NUV_UPL_CC_process_cc_data");
+    ccData.iCCCreated = 0;
+    ccData.scData.iSCCreated = 0;
+    const char *pszCCName = cc_value(mfg_pos.CCName);
+    const char *pszSCName = cc_value(mfg_pos.SCName);
+    if (pszCCName == NULL && pszSCName == NULL) return 0;
+    *gpiOutputIndent = 0;
+    if (cc_line_refused(pszCCName, pszSCName)) return -1;
+
+    /* what of the previous line's CC and SC serves again */
+    int iSameSC = 0, iRefilled = 0;
+    if (strcmp(pszCCName, szLastCCName) != 0) {
+        szLastSCName[0] = '\0';
+        NUV_UPL_CC_init_cc_data(&ccData);
+        iRefilled = 1;
+        NUV_STR_copy(szLastCCName, pszCCName);
+    } else if (pszSCName != NULL) {
+        if (strcmp(pszSCName, szLastSCName) == 0)
+            iSameSC = 1;
+        else
+            NUV_UPL_CC_init_sc_data(&ccData.scData);
+        NUV_STR_copy(szLastSCName, pszSCName);
+    }
+
+    int iResult = 0;
+    if (ccData.tCC == NULLTAG) {
+        /* the previous line did not get this CC: its record's column references would read this
+         * line's values, an empty type among them, so it is filled from this line instead */
+        if (!iRefilled) NUV_UPL_CC_init_cc_data(&ccData);
+        iSameSC = 0; /* the SC step did not run on that line */
+        iResult = NUV_UPL_CC_get_cc(&ccData);
+        if (iResult != 0 || ccData.tCC == NULLTAG) {
+            NUV_UPL_write_line();
+            return iResult;
+        }
+    }
+    if (cc_list_structure_contexts(&ccData) != 0) {
+        NUV_UPL_write_line();
+        CC_HDK_ERRORS("Could not get CC contents!");
+        NUV_UPL_unload_object(ccData.tCC);
+        return 0;
+    }
+    NUV_UPL_CC_sc_data_t *psc = &ccData.scData;
+    if (!giCreateCCStructure && ccData.iContentsCount == 0) {
+        if (psc->pszSCName != NULL) {
+            if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ccData.pszCCName, NUV_UPL_STORE_NEW);
+            cc_status("EMPTY CC");
+            cc_note("CREATE CC STRUCTURE is off");
+        }
+        NUV_UPL_write_line();
+        NUV_UPL_unload_object(ccData.tCC);
+        return 0;
+    }
+    NUV_UPL_write_line();
+
+    /* a line without an SC name keeps the previous line's SC, if there is one */
+    if (psc->pszSCName != NULL && (psc->pszSCName[0] != '\0' || psc->tSC != NULLTAG)) {
+        (*gpiOutputIndent)++;
+        if (strcmp(psc->pszSCName, "*") == 0) {
+            iResult = cc_walk_all_scs(&ccData);
+            (*gpiOutputIndent)--;
+        } else {
+            iResult = cc_single_sc(&ccData, iSameSC);
+        }
+    }
+    if (form_pos.FormName > 0) {
+        *gpiOutputIndent = 1;
+        iResult = NUV_UPL_CC_attach_cc_form(&ccData);
+    }
+    return iResult;
+}
+
+int NUV_UPL_CC_attach_cc_form(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_attach_cc_form");
+    const char *pszFormName = cc_value(form_pos.FormName);
+    if (pszFormName == NULL) return 0;
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_FORM_init_form_data(&fd);
+    fd.tParent = pccData->tCC;
+    rel_pos.otParentType = 0;
+    if (strlen(pszFormName) >= sizeof(fd.szFormName)) {
+        NUV_STR_format(gszMsg, "The FormName value is longer than %d characters!", (int)sizeof(fd.szFormName) - 1);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
+    NUV_STR_copy(fd.szFormName, pszFormName);
+    return NUV_UPL_FORM_get_form(&fd);
+}
+
+/* ---- the CC and SC of a line for other modules -------------------------------------------------- */
+
+int NUV_UPL_CC_find_cc_and_sc(NUV_UPL_CC_cc_data_t *pccData, int iShowOutput)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_find_cc_and_sc");
+    NUV_UPL_CC_init_cc_data(pccData);
+    const int iWasStoreDisabled = giStoreValueDisabled, iWasWriteDisabled = giWriteLineDisabled;
+    if (iShowOutput == 0) {
+        giStoreValueDisabled = 1;
+        giWriteLineDisabled = 1;
+    }
+    /* whatever the path, the report's switches are as the caller had them on return */
+    struct restore_t {
+        int iShow, iStore, iWrite;
+        ~restore_t()
+        {
+            if (iShow == 0) {
+                giStoreValueDisabled = iStore;
+                giWriteLineDisabled = iWrite;
+            }
+        }
+    } restore = {iShowOutput, iWasStoreDisabled, iWasWriteDisabled};
+
+    if (NUV_UPL_CC_get_cc(pccData) != 0) return -1;
+    if (pccData->tCC == NULLTAG) return 0;
+    if (pccData->scData.pszSCName == NULL) {
+        if (iShowOutput) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pccData->pszCCType, NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pccData->pszCCName, NUV_UPL_STORE_NEW);
+        }
+        return 0;
+    }
+    if (iShowOutput) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pccData->pszCCType, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pccData->pszCCName, NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)++;
+    }
+    if (cc_list_structure_contexts(pccData) != 0) {
+        if (iShowOutput) NUV_UPL_write_line();
+        CC_HDK_ERRORS("Could not get CC contents!");
+        NUV_UPL_unload_object(pccData->tCC);
+        return 0;
+    }
+    const int iResult = NUV_UPL_CC_get_sc(pccData);
+    if ((iResult != 0 || pccData->scData.tSC == NULLTAG) && iShowOutput) {
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)--;
+    }
+    return iResult;
+}

@@ -1,0 +1,532 @@
+// Collaboration contexts and structure contexts of a line: found by name and type (a CC in the
+// workspace, an SC among its CC's structure contexts) or created, given the line's details and
+// their configuration context; the SC added to the CC, and the line's product put into the SC.
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_status_functions.h"
+#include "nuv_upl_summary.h"
+#include "upload_folders.h"
+#include "upload_items.h"
+#include "upload_mfg.h"
+#include "upload_mfg_cc.h"
+#include "upload_mfg_cc_internal.h"
+#include "upload_relations.h"
+
+#include <hdk/dsk.h>
+#include <hdk/ent.h>
+#include <hdk/lnk.h>
+#include <hdk/qvtype.h>
+#include <hdk/sharectx.h>
+
+/* The owner and group columns of a CC or SC, else the line's general ones. */
+static int cc_owner_column(int iOwn)
+{
+    return iOwn > 0 ? iOwn : gsdSysData.OwnerFld;
+}
+
+static int cc_group_column(int iOwn)
+{
+    return iOwn > 0 ? iOwn : gsdSysData.GroupFld;
+}
+
+/* The release-status step of a CC or SC; a context without its own status column gets none.
+ * Returns 1 when it failed (its error stored). */
+static int cc_set_status(tag_t tObject, int iStatusColumn, const char *pszError)
+{
+    if (iStatusColumn <= 0) return 0;
+    const int iResult = set_object_status_by_field(tObject, iStatusColumn);
+    if (iResult > 0) {
+        NUV_UPL_store_error(pszError);
+        return 1;
+    }
+    if (iResult == 0 && gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') cc_note(gpszReleaseStatusMsg);
+    return 0;
+}
+
+/* ---- collaboration contexts ------------------------------------------------------------------- */
+
+int NUV_UPL_CC_set_cc_details(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_set_cc_details");
+    int iFailed = 0;
+    tag_t tCC = pccData->tCC;
+    if (NUV_HDK_CALL(ENT_refresh(tCC, 1)) != 0) {
+        CC_HDK_ERRORS("Lock CC failed");
+        iFailed++;
+    }
+    if (!pccData->iCCCreated && pccData->pszCCDesc != NULL &&
+        NUV_UPL_set_object_property(tCC, NULLTAG, "object_desc", "CC", mfg_pos.CCDesc) != 0) {
+        NUV_UPL_store_error("Set CC description failed");
+        iFailed++;
+    }
+    if (pccData->pszCCNewName != NULL && strcmp(pccData->pszCCNewName, pccData->pszCCName) != 0) {
+        if (NUV_HDK_CALL(ENT_set_value_string(tCC, "object_name", pccData->pszCCNewName)) != 0) {
+            CC_HDK_ERRORS("Set New CC name failed");
+            iFailed++;
+        } else {
+            NUV_STR_format(gszMsg, "Name -> %s", pccData->pszCCNewName);
+            cc_note(gszMsg);
+            pccData->pszCCName = pccData->pszCCNewName;
+        }
+    }
+    if (set_owner(&tCC, cc_owner_column(mfg_pos.CCOwner), cc_group_column(mfg_pos.CCGroup)) != 0) {
+        NUV_UPL_store_error("Set CC owner failed");
+        iFailed++;
+    }
+    if (NUV_UPL_process_general_properties("CC", tCC, NULLTAG, 0) != 0) iFailed++;
+    if (NUV_HDK_CALL(ENT_save(tCC)) != 0) {
+        CC_HDK_ERRORS("Save CC failed");
+        iFailed++;
+    }
+    NUV_HDK_CALL(ENT_refresh(tCC, 0));
+    iFailed += cc_set_status(tCC, mfg_pos.CCStatus, "Set CC status failed");
+    return iFailed;
+}
+
+/* The workspace search for CCs of the record's type and name; the first hit goes into the record. */
+static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
+{
+    DSK_search_criteria_t crit;
+    NUV_HDK_CALL(DSK_clear_search_criteria(&crit));
+    NUV_STR_copy(crit.type, pccData->pszCCType);
+    NUV_STR_copy(crit.name, pccData->pszCCName);
+    int iCount = 0;
+    tag_t *ptFound = NULL;
+    if (NUV_HDK_CALL(DSK_search(crit, &iCount, &ptFound)) == 0 && iCount > 0) {
+        pccData->tCC = ptFound[0];
+        if (iCount == 1) {
+            cc_status("CC FOUND");
+        } else {
+            NUV_STR_format(gszMsg, "[%d] CCs FOUND!", iCount);
+            cc_status(gszMsg);
+            NUV_STR_format(gszMsg, "There were %d CCs found with the name '%s'.  Using first found!", iCount,
+                           pccData->pszCCName);
+            NUV_UPL_store_warning(gszMsg);
+        }
+    }
+    NUV_FREE(ptFound);
+}
+
+static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
+{
+    if (!giCreateCC) {
+        cc_status("CC NOT FOUND");
+        cc_note("CREATE CC is off");
+        return;
+    }
+    tag_t tNew = NULLTAG;
+    if (NUV_HDK_CALL(SHARECTX_create_ccobject(pccData->pszCCType, pccData->pszCCName,
+                                              pccData->pszCCDesc != NULL ? pccData->pszCCDesc : "", &tNew)) != 0) {
+        CC_HDK_ERRORS("Create CC failed!");
+        cc_status("CC CREATE FAILED");
+        giCcCreateFailed++;
+        return;
+    }
+    pccData->tCC = tNew;
+    cc_status("CC CREATED");
+    giCcCreated++;
+    pccData->iCCCreated = 1;
+    if (giCreateCCAlways) cc_note("CREATE CC ALWAYS is ON");
+    NUV_UPL_FL_add_object_to_folder(pccData->tCC);
+    if (NUV_UPL_CC_set_cc_details(pccData) != 0) giCcCreateErrors++;
+}
+
+/* The CC's configuration context: the one it has, or a new one attached to it. */
+static int cc_config_context(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_UPL_CC_cfg_data_t *pcfg = &pccData->ccCfgData;
+    if (giVerbose) NUV_UPL_write_line();
+    NUV_HDK_CALL(SHARECTX_ccobj_ask_config_context(pccData->tCC, &pcfg->tCfgContext));
+    const int iHadContext = pcfg->tCfgContext != NULLTAG;
+    if (iHadContext) {
+        /* the context's own name stands for the column's; the record keeps its own copy */
+        char *pszName = NULL;
+        if (NUV_HDK_CALL(ENT_ask_value_string(pcfg->tCfgContext, "object_name", &pszName)) == 0 && pszName != NULL) {
+            NUV_STR_copy(pcfg->szCfgContextNameCopy, pszName);
+            pcfg->pszCfgContextName = pcfg->szCfgContextNameCopy;
+        }
+        NUV_FREE(pszName);
+    }
+    if (giVerbose) (*gpiOutputIndent)++;
+    pcfg->iOwnerKind = 1;
+    int iResult = NUV_UPL_CC_set_cfg_context(pccData->tCC, pcfg);
+    if (giCreateCfgContext && !iHadContext) {
+        if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pcfg->pszCfgContextName, NUV_UPL_STORE_NEW);
+        if (pcfg->tCfgContext != NULLTAG) {
+            if (NUV_HDK_CALL(SHARECTX_ccobj_set_config_context(pccData->tCC, pcfg->tCfgContext)) == 0) {
+                cc_status("CC CFG ATTACHED");
+                NUV_STR_format(gszMsg, "CC CFG -> %s", pccData->pszCCName);
+                cc_note(gszMsg);
+                giCcCfgAttached++;
+            } else {
+                CC_HDK_ERRORS("Attach CFG to CC failed!");
+                cc_status("CC CFG ATTACH FAILED");
+                giCcCfgAttachFailed++;
+            }
+            iResult = retcode;
+        }
+    }
+    if (giVerbose) {
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)--;
+    }
+    return iResult;
+}
+
+int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_get_cc");
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pccData->pszCCName, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pccData->pszCCType, NUV_UPL_STORE_NEW);
+    if (pccData->pszCCName == NULL) return 0; /* no name: nothing to find, nothing to create */
+    if (cc_name_too_long("CCName", pccData->pszCCName)) {
+        cc_status("NAME TOO LONG");
+        return -1;
+    }
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(pccData->pszCCType, "CCObject", &tType));
+    if (tType == NULLTAG) {
+        NUV_STR_format(gszMsg, "Invalid CC type '%s'!", pccData->pszCCType);
+        NUV_UPL_store_error(gszMsg);
+        cc_status("INVALID CC TYPE");
+        return SHARECTX_bad_context_type;
+    }
+    retcode = 0;
+    cc_search(pccData);
+    if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
+        if (giUpdateCC) {
+            if (NUV_UPL_CC_set_cc_details(pccData) == 0) {
+                cc_status("CC UPDATED");
+                giCcUpdated++;
+            } else {
+                cc_status("CC UPDATE FAILED");
+                giCcUpdateFailed++;
+            }
+        } else {
+            cc_note("UPDATE CC is off");
+        }
+    } else {
+        cc_create(pccData);
+    }
+    if (pccData->tCC == NULLTAG || pccData->ccCfgData.pszCfgContextName == NULL) return retcode;
+    return cc_config_context(pccData);
+}
+
+/* ---- structure contexts ----------------------------------------------------------------------- */
+
+int NUV_UPL_CC_find_sc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_find_sc");
+    NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    for (int i = 0; i < pccData->iContentsCount; i++) {
+        char szName[NUV_NAME_BUF_SIZE] = "", szType[NUV_NAME_BUF_SIZE] = "";
+        NUV_HDK_CALL(DSK_ask_name(pccData->ptContents[i], szName));
+        NUV_HDK_CALL(DSK_ask_object_type(pccData->ptContents[i], szType));
+        if (strcmp(szName, psc->pszSCName) == 0 && strcmp(szType, psc->pszSCType) == 0) {
+            psc->tSC = pccData->ptContents[i];
+            psc->iSCInCC = 1;
+            break;
+        }
+    }
+    return 0;
+}
+
+int NUV_UPL_CC_set_sc_details(NUV_UPL_CC_cc_data_t *pccData, NUV_UPL_CC_sc_data_t *pscData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_set_sc_details");
+    tag_t tSC = pscData->tSC, tSite = NULLTAG;
+    const int iLock = NUV_UPL_refresh_object(tSC, 1, &tSite);
+    if (iLock != 0) {
+        CC_HDK_ERRORS("Lock SC failed");
+        return iLock;
+    }
+    int iFailed = 0;
+    if (!pscData->iSCCreated && pscData->pszSCDesc != NULL &&
+        NUV_UPL_set_object_property(tSC, NULLTAG, "object_desc", "SC", mfg_pos.SCDesc) != 0) {
+        NUV_UPL_store_error("Set SC description failed");
+        iFailed++;
+    }
+    if (pscData->pszSCNewName != NULL && strcmp(pscData->pszSCNewName, pscData->pszSCName) != 0) {
+        if (NUV_HDK_CALL(ENT_set_value_string(tSC, "object_name", pscData->pszSCNewName)) != 0) {
+            CC_HDK_ERRORS("Set New SC name failed");
+            iFailed++;
+        } else {
+            NUV_STR_format(gszMsg, "Name -> %s", pscData->pszSCNewName);
+            cc_note(gszMsg);
+            pscData->pszSCName = pscData->pszSCNewName;
+        }
+    }
+    if (set_owner(&tSC, cc_owner_column(mfg_pos.SCOwner), cc_group_column(mfg_pos.SCGroup)) != 0) {
+        NUV_UPL_store_error("Set SC owner failed");
+        iFailed++;
+    }
+    if (NUV_UPL_process_general_properties("SC", tSC, pccData->tCC, 0) != 0) iFailed++;
+    if (NUV_HDK_CALL(ENT_save(tSC)) != 0) {
+        CC_HDK_ERRORS("Save SC failed");
+        iFailed++;
+    }
+    NUV_HDK_CALL(ENT_refresh(tSC, 0));
+    iFailed += cc_set_status(tSC, mfg_pos.SCStatus, "Set SC status failed");
+    return iFailed;
+}
+
+static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    if (!giCreateSC) {
+        cc_status("SC NOT FOUND");
+        cc_note("CREATE SC is off");
+        return;
+    }
+    tag_t tNew = NULLTAG;
+    if (NUV_HDK_CALL(SHARECTX_create_structure_context(psc->pszSCType, psc->pszSCName,
+                                                       psc->pszSCDesc != NULL ? psc->pszSCDesc : "", &tNew)) != 0) {
+        CC_HDK_ERRORS("Create SC failed!");
+        cc_status("SC CREATE FAILED");
+        giScCreateFailed++;
+        return;
+    }
+    psc->tSC = tNew;
+    cc_status("SC CREATED");
+    giScCreated++;
+    psc->iSCCreated = 1;
+    if (NUV_UPL_CC_set_sc_details(pccData, psc) != 0) giScCreateErrors++;
+}
+
+int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_get_sc");
+    NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, psc->pszSCName, NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, psc->pszSCType, NUV_UPL_STORE_NEW);
+    if (psc->pszSCName == NULL || psc->pszSCName[0] == '\0') return 0;
+    if (cc_name_too_long("SCName", psc->pszSCName)) {
+        cc_status("NAME TOO LONG");
+        return -1;
+    }
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(psc->pszSCType, "StructureContext", &tType));
+    if (tType == NULLTAG) {
+        NUV_STR_format(gszMsg, "Invalid SC type '%s'!", psc->pszSCType);
+        NUV_UPL_store_error(gszMsg);
+        cc_status("INVALID SC TYPE");
+        return SHARECTX_bad_context_type;
+    }
+    retcode = 0;
+    NUV_UPL_CC_find_sc(pccData);
+    if (psc->tSC == NULLTAG) {
+        sc_create(pccData);
+    } else if (giUpdateSC) {
+        if (NUV_UPL_CC_set_sc_details(pccData, psc) == 0) {
+            cc_status("SC UPDATED");
+            giScUpdated++;
+        } else {
+            cc_status("SC UPDATE FAILED");
+            giScUpdateFailed++;
+        }
+    } else {
+        cc_status("SC FOUND");
+        cc_note("UPDATE SC is off");
+    }
+    if (psc->tSC == NULLTAG || psc->scCfgData.pszCfgContextName == NULL) {
+        NUV_UPL_write_line();
+        return retcode;
+    }
+    if (giVerbose) NUV_UPL_write_line();
+    const int iResult = NUV_UPL_CC_set_sc_cfg_context(psc);
+    if (!giVerbose) NUV_UPL_write_line();
+    return iResult;
+}
+
+int NUV_UPL_CC_add_sc_to_cc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_add_sc_to_cc");
+    if (pccData->scData.iSCInCC) {
+        NUV_UPL_clear_line();
+        return 0;
+    }
+    if (NUV_HDK_CALL(SHARECTX_add_structure_context(pccData->tCC, pccData->scData.tSC)) != 0) {
+        CC_HDK_ERRORS("Attach SC to CC failed!");
+        cc_status("SC ATTACH FAILED");
+        giCcScAttachFailed++;
+    } else {
+        cc_status("SC ATTACHED");
+        NUV_STR_format(gszMsg, "-> %s", pccData->pszCCName);
+        cc_note(gszMsg);
+        giCcScAttached++;
+    }
+    return retcode;
+}
+
+/* ---- products of a structure context ---------------------------------------------------------- */
+
+/* The texts of the attach step, each within its size: a longer column value is refused. */
+typedef struct {
+    char szKind[NUV_NAME_BUF_SIZE * 2 + 4]; /* "%s (%s)" of class and type */
+    char szDesc[NUV_NAME_BUF_SIZE * 2 + 4];
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE];
+} sc_attach_texts_t;
+
+static int sc_attach_value_too_long(const char *pszColumn, const char *pszValue)
+{
+    if (pszValue == NULL || strlen(pszValue) <= NUV_UPL_CC_NAME_MAX) return 0;
+    NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", pszColumn, pszValue,
+                   NUV_UPL_CC_NAME_MAX);
+    NUV_UPL_store_error(gszMsg);
+    return 1;
+}
+
+/* The object named by the line's item columns and SCAttObjClass; NULLTAG when there is none. */
+static tag_t sc_attach_object(const char *pszClass, const char *pszType, sc_attach_texts_t *pt, const char *pszItemID)
+{
+    NUV_UPL_item_data_t idItem;
+    init_item_data(&idItem);
+    NUV_STR_copy(idItem.ItemID, pszItemID);
+    const char *pszRevID = rev_pos.ID > 0 ? gaszFields[rev_pos.ID] : "";
+    NUV_STR_copy(idItem.RevID, pszRevID);
+    gszLastStoredValue[0] = '\0';
+    tag_t tObject = NULLTAG;
+    if (pszClass != NULL && strcmp(pszClass, "BVR") == 0) {
+        NUV_UPL_get_existing_item_data(&idItem, NULL, pszType != NULL ? pszType : gpszViewType, NULL, NULL);
+        tObject = idItem.BvrTag;
+        if (tObject != NULLTAG) NUV_STR_copy(pt->szKind, idItem.BvTypeName);
+    } else {
+        NUV_UPL_get_existing_item_data(&idItem, NULL, NULL, NULL, NULL);
+        if (idItem.ItemTag != NULLTAG)
+            tObject = (pszClass != NULL && strcmp(pszClass, "REV") == 0) ? idItem.RevTag : idItem.ItemTag;
+        if (tObject != NULLTAG) {
+            char szType[NUV_NAME_BUF_SIZE] = "";
+            if (NUV_HDK_CALL(DSK_ask_object_type(tObject, szType)) == 0) NUV_STR_copy(pt->szKind, szType);
+        }
+    }
+    /* the lookup's last status word, offered to the row while storing was off */
+    NUV_STR_copy(pt->szStatus, gszLastStoredValue);
+    if (tObject == NULLTAG && pt->szStatus[0] == '\0')
+        NUV_STR_copy(pt->szStatus, idItem.ItemTag == NULLTAG ? "ITEM NOT FOUND" : "REV NOT FOUND");
+    return tObject;
+}
+
+/* What the SC holds already: its secondaries by the relation type, or its contents. */
+static void sc_attached_objects(tag_t tSC, tag_t tRelType, int *piCount, tag_t **pptObjects)
+{
+    if (tRelType != NULLTAG) {
+        NUV_HDK_CALL(LNK_list_secondary_objects_only(tSC, tRelType, piCount, pptObjects));
+        NUV_TRACE("Found [%d] LNK relations.", *piCount);
+    } else {
+        NUV_HDK_CALL(SHARECTX_context_ask_contents(tSC, piCount, pptObjects, SHARECTX_content_rel_any_stype));
+        NUV_TRACE("Found [%d] contents.", *piCount);
+    }
+}
+
+int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_add_product_to_sc");
+    const NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    const char *pszClass = cc_value(mfg_pos.SCAttObjClass);
+    const char *pszType = cc_value(mfg_pos.SCAttObjType);
+    const char *pszItemID = item_pos.ID > 0 ? gaszFields[item_pos.ID] : "";
+    const char *pszRevID = rev_pos.ID > 0 ? gaszFields[rev_pos.ID] : "";
+    if (sc_attach_value_too_long("SCAttObjClass", pszClass) | sc_attach_value_too_long("SCAttObjType", pszType) |
+        sc_attach_value_too_long("ItemID", pszItemID) | sc_attach_value_too_long("RevID", pszRevID)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "ITEM", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE TOO LONG", NUV_UPL_STORE_NEW);
+        giScObjAttachFailed++;
+        return 0;
+    }
+    sc_attach_texts_t t;
+    t.szStatus[0] = '\0';
+    if (pszClass != NULL && pszType != NULL)
+        NUV_STR_format(t.szKind, "%s (%s)", pszClass, pszType);
+    else
+        NUV_STR_copy(t.szKind, pszType != NULL ? pszType : pszClass != NULL ? pszClass : "ITEM");
+
+    tag_t tAttObject = pszItemID[0] != '\0' ? sc_attach_object(pszClass, pszType, &t, pszItemID) : NULLTAG;
+    if (pszClass != NULL && strcmp(pszClass, "REV") == 0)
+        NUV_STR_format(t.szDesc, "REV '%s'", pszRevID);
+    else
+        NUV_STR_copy(t.szDesc, pszClass != NULL ? pszClass : "ITEM");
+
+    if (tAttObject == NULLTAG) {
+        NUV_TRACE("NOT GOT AN ATTACH OBJECT!");
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, t.szKind, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszItemID, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, t.szStatus, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "Could not find %s for '%s'!", t.szKind, pszItemID);
+        NUV_UPL_store_error(gszMsg);
+        giScObjAttachFailed++;
+        return 0;
+    }
+    char *pszObjectString = NULL;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, t.szKind, NUV_UPL_STORE_NEW);
+    if (NUV_HDK_CALL(DSK_ask_object_id_string(tAttObject, &pszObjectString)) == 0 && pszObjectString != NULL)
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszObjectString, NUV_UPL_STORE_NEW);
+    NUV_TRACE("Attach object = %s [%s]", t.szKind, pszObjectString != NULL ? pszObjectString : "");
+    NUV_FREE(pszObjectString);
+
+    tag_t tSCRelType = NULLTAG;
+    const char *pszRelation = cc_value(rel_pos.RelationName);
+    if (pszRelation != NULL) {
+        NUV_TRACE("Using LNK relation '%s'", pszRelation);
+        if (get_rel_type(pszRelation, &tSCRelType) != 0) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "BAD LNK TYPE", NUV_UPL_STORE_NEW);
+            giScObjAttachFailed++;
+            return 0;
+        }
+    }
+    int iContentsCount = 0;
+    tag_t *ptContents = NULL;
+    retcode = 0;
+    sc_attached_objects(psc->tSC, tSCRelType, &iContentsCount, &ptContents);
+    const int iListed = retcode;
+    for (int i = 0; i < iContentsCount; i++) {
+        if (ptContents[i] == tAttObject) {
+            NUV_TRACE("Object already attached!");
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ATT OBJECT ALREADY ATTACHED", NUV_UPL_STORE_NEW);
+            NUV_FREE(ptContents);
+            return 0;
+        }
+    }
+    NUV_FREE(ptContents);
+    if (pszType != NULL && strcmp(pszType, t.szKind) != 0) {
+        NUV_STR_format(gszMsg, "Object type [%s] does not match required type [%s]", t.szKind, pszType);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ATT OBJECT WRONG TYPE", NUV_UPL_STORE_NEW);
+        giScObjAttachFailed++;
+        return 0;
+    }
+    int iAttached = -1;
+    if (tSCRelType != NULLTAG) {
+        if (iListed == 0) {
+            tag_t tNewRel = NULLTAG;
+            iAttached = NUV_HDK_CALL(LNK_create_relation(psc->tSC, tAttObject, tSCRelType, NULLTAG, &tNewRel));
+            if (iAttached == 0) iAttached = NUV_HDK_CALL(ENT_save(tNewRel));
+        }
+    } else {
+        iAttached = NUV_HDK_CALL(SHARECTX_context_add_content(psc->tSC, tAttObject, SHARECTX_content_rel_any_stype));
+    }
+    if (iAttached != 0) {
+        NUV_STR_format(gszMsg, "Attach %s to SC failed!", t.szDesc);
+        CC_HDK_ERRORS(gszMsg);
+        NUV_STR_format(gszMsg, "%s ATTACH TO SC FAILED", t.szDesc);
+        cc_status(gszMsg);
+        giScObjAttachFailed++;
+        return 0;
+    }
+    NUV_STR_format(gszMsg, "%s ATTACHED TO SC", t.szDesc);
+    cc_status(gszMsg);
+    if (tSCRelType != NULLTAG)
+        NUV_STR_format(gszMsg, "-> %s (%s)", psc->pszSCName, pszRelation);
+    else
+        NUV_STR_format(gszMsg, "-> %s", psc->pszSCName);
+    cc_note(gszMsg);
+    giScObjAttached++;
+    return 0;
+}

@@ -1,0 +1,534 @@
+// Processes, operations and work areas of a manufacturing line: the type check, the previous line's
+// object, find, create or update of item and revision, and the details of manufacturing objects.
+#include <stdlib.h>
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_lib_rux_searches.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_folders.h"
+#include "upload_mfg.h"
+
+/* ---- details of manufacturing objects ------------------------------------------------------------- */
+
+// Sets the line's owner and group on obj and saves it; returns the failures (0 or 1).
+static int mfg_owner_and_save(tag_t tObject, const char *pszSaveText)
+{
+    tag_t t = tObject;
+    const int iOwner = set_owner(&t, gsdSysData.OwnerFld, gsdSysData.GroupFld);
+    if (iOwner > 0) return 1;
+    if (iOwner == 0 && NUV_HDK_CALL(ENT_save(tObject)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, pszSaveText, __FILE__, __LINE__);
+        return 1;
+    }
+    return 0;
+}
+
+// Lock, owner and save, unlock: the master forms, BOM views and root activity of an object.
+static int mfg_owner_of_part(tag_t tObject, const char *pszSaveText)
+{
+    NUV_HDK_CALL(ENT_refresh(tObject, true));
+    const int iFailed = mfg_owner_and_save(tObject, pszSaveText);
+    NUV_HDK_CALL(ENT_refresh(tObject, false));
+    return iFailed;
+}
+
+int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_set_details");
+    int iFailed = 0;
+    tag_t tClass = NULLTAG;
+    char *pszClass = NULL;
+    NUV_HDK_CALL(RUX_class_of_instance(tObjectTag, &tClass));
+    if (tClass != NULLTAG) NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
+    const char *c = pszClass != NULL ? pszClass : "";
+    const int iIsOp = NUV_UPL_is_descended_from_class(c, "MEOP");
+    const int iIsProc = NUV_UPL_is_descended_from_class(c, "MEProcess");
+    const int iIsOpRev = NUV_UPL_is_descended_from_class(c, "MEOPRevision");
+    const int iIsProcRev = NUV_UPL_is_descended_from_class(c, "MEProcessRevision");
+    const int iIsAct = NUV_UPL_is_descended_from_class(c, "MEActivity");
+
+    // Master forms (attachment type 0).
+    if (iIsOp || iIsProc || iIsOpRev || iIsProcRev) {
+        int iCount = 0;
+        PART_attachment_t *pAttachments = NULL;
+        if (iIsOp || iIsProc)
+            NUV_HDK_CALL(PART_list_all_attachments(tObjectTag, &iCount, &pAttachments));
+        else
+            NUV_HDK_CALL(PART_list_all_rev_attachments(tObjectTag, &iCount, &pAttachments));
+        for (int i = 0; i < iCount; i++)
+            if (pAttachments[i].attach_type == PART_item_master_atth)
+                iFailed += mfg_owner_of_part(pAttachments[i].object, "ENT_save on attachment failed!");
+        NUV_FREE(pAttachments);
+    }
+    // BOM views or BOM view revisions.
+    if (iIsOp || iIsProc || iIsOpRev || iIsProcRev) {
+        int iCount = 0;
+        tag_t *ptViews = NULL;
+        const int iRc = (iIsOp || iIsProc) ? NUV_HDK_CALL(PART_list_bom_views(tObjectTag, &iCount, &ptViews))
+                                           : NUV_HDK_CALL(PART_rev_list_bom_view_revs(tObjectTag, &iCount, &ptViews));
+        if (iRc != 0) iFailed++;
+        for (int i = 0; i < iCount; i++) iFailed += mfg_owner_of_part(ptViews[i], "ENT_save on attachment failed!");
+        NUV_FREE(ptViews);
+    }
+    // The root activity of an operation revision.
+    if (iIsOpRev) {
+        tag_t tRoot = NULLTAG;
+        NUV_HDK_CALL(ENT_ask_value_tag(ppdMfg->tOpRevTag, "root_activity", &tRoot));
+        if (tRoot != NULLTAG) iFailed += mfg_owner_of_part(tRoot, "ENT_save on BOM attachment failed!");
+    }
+    // Description.
+    int iDescPos = 0;
+    if (iIsProc && mfg_pos.ProcDesc != 0 && gaszFields[mfg_pos.ProcDesc][0] != '\0')
+        iDescPos = mfg_pos.ProcDesc;
+    else if (iIsOp && mfg_pos.OpDesc != 0 && gaszFields[mfg_pos.OpDesc][0] != '\0')
+        iDescPos = mfg_pos.OpDesc;
+    else if (iIsAct && mfg_pos.ActDesc != 0 && gaszFields[mfg_pos.ActDesc][0] != '\0')
+        iDescPos = mfg_pos.ActDesc;
+    if (iDescPos != 0) {
+        if (NUV_HDK_CALL(ENT_set_value_string(tObjectTag, "object_desc", gaszFields[iDescPos])) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "FACET_set_value_string for object_desc failed!", __FILE__, __LINE__);
+            iFailed++;
+        } else if (NUV_HDK_CALL(ENT_save(tObjectTag)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ENT_save failed on setting input object Description!", __FILE__,
+                                     __LINE__);
+            iFailed++;
+        }
+    }
+    // Activity time.
+    if (iIsAct && mfg_pos.ActTime != 0 && gaszFields[mfg_pos.ActTime][0] != '\0') {
+        const double dTime = strtod(gaszFields[mfg_pos.ActTime], NULL);
+        if (NUV_HDK_CALL(ENT_set_value_double(tObjectTag, "time", dTime)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ENT_set_value_double for time failed on Activity!", __FILE__, __LINE__);
+            iFailed++;
+        } else if (NUV_HDK_CALL(ENT_save(tObjectTag)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ENT_save failed on setting Activity Time!", __FILE__, __LINE__);
+            iFailed++;
+        }
+    }
+    iFailed += mfg_owner_and_save(tObjectTag, "ENT_save on input object failed!");
+
+    const char *pszCode = iIsOp        ? "MEOP"
+                          : iIsProc    ? "MEPR"
+                          : iIsOpRev   ? "MEOPREV"
+                          : iIsProcRev ? "MEPRREV"
+                          : iIsAct     ? "ACT"
+                                       : NULL;
+    const int iGeneral = pszCode != NULL ? NUV_UPL_process_general_properties(pszCode, tObjectTag, 0, 1) : 0;
+    NUV_FREE(pszClass);
+    return iFailed + iGeneral;
+}
+
+/* ---- processes, operations and work areas --------------------------------------------------------- */
+
+// What one line remembers of its kind for the next line.
+typedef struct mfg_last_s {
+    char szID[NUV_MFG_TEXT_SIZE];
+    char szRevID[NUV_MFG_TEXT_SIZE];
+    tag_t tItem;
+    tag_t tRev;
+    int iFailed;
+} mfg_last_t;
+
+// The counters of one summary row pair (item or revision).
+typedef struct mfg_counts_s {
+    int *piCreated, *piCreateFailed, *piCreateErrors, *piUpdated, *piUpdateFailed, *piNotFound;
+} mfg_counts_t;
+
+// The differences between processes, operations and work areas.
+typedef struct mfg_kind_s {
+    const char *pszFunction;
+    const char *pszClass;
+    const int *piTypePos, *piNamePos, *piDescPos;
+    char *const *ppszDefaultType;
+    const int *piCreate, *piUpdate, *piCreateRev, *piUpdateRev;
+    const char *pszSameBad;  // status of a repeated line whose last one failed
+    const char *pszSameGood; // status of a repeated line whose last one was fine; NULL: no row
+    const char *pszFound, *pszUpdated, *pszRevFound, *pszRevLockFailed, *pszRevUpdated, *pszCreated;
+    const char *pszItemLockText, *pszRevLockText, *pszNewItemLockText, *pszNewRevLockText;
+    const char *pszRevCreateText, *pszCreateText, *pszSaveText;
+    int iRevCreateFailedMode;
+    int (*pfnCreate)(const char *, const char *, const char *, const char *, const char *, tag_t *);
+    int (*pfnCreateRev)(const char *, const char *, tag_t *);
+    int iSaveNew;     // the new item is saved before its lock
+    int iAddToFolder; // the new item goes to the line's folders
+    mfg_counts_t cItem, cRev;
+} mfg_kind_t;
+
+// The fields of the line record that one kind works on.
+typedef struct mfg_slot_s {
+    tag_t *ptItem, *ptRev;
+    char *pszID, *pszRevID, *pszType, *pszName;
+} mfg_slot_t;
+
+static mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
+
+static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
+                                     "MEProcess",
+                                     &mfg_pos.ProcType,
+                                     &mfg_pos.ProcName,
+                                     &mfg_pos.ProcDesc,
+                                     &gpszMEProcessType,
+                                     &giCreateProcesses,
+                                     &giUpdateProcesses,
+                                     &giCreateProcessRevs,
+                                     &giUpdateProcessRevs,
+                                     "SAME PROCESS/REV",
+                                     "SAME PROCESS/REV",
+                                     "PROCESS FOUND",
+                                     "PROCESS UPDATED",
+                                     "REV FOUND",
+                                     "REV UPDATE FAILED",
+                                     "REV UPDATED",
+                                     "PROCESS CREATED",
+                                     "ENT_refresh failed on Process!",
+                                     "ENT_refresh failed on Process Revision!",
+                                     "ENT_refresh failed on Process!",
+                                     "ENT_refresh failed on Process Rev!",
+                                     "PLN_create_process failed!",
+                                     "PLN_create_process failed!",
+                                     "ENT_save_with_extensions on new process tag failed!",
+                                     NUV_UPL_STORE_NEW,
+                                     PLN_create_process,
+                                     PLN_create_processrevision,
+                                     1,
+                                     1,
+                                     {&giProcessesCreated, &giProcessesCreateFailed, &giProcessesCreateErrors,
+                                      &giProcessesUpdated, &giProcessesUpdateFailed, &giProcessesNotFound},
+                                     {&giProcRevsCreated, &giProcRevsCreateFailed, &giProcRevsCreateErrors,
+                                      &giProcRevsUpdated, &giProcRevsUpdateFailed, &giProcRevsNotFound}};
+
+static const mfg_kind_t gkOperation = {"NUV_UPL_mfg_operation_get",
+                                       "MEOP",
+                                       &mfg_pos.OpType,
+                                       &mfg_pos.OpName,
+                                       &mfg_pos.OpDesc,
+                                       &gpszMEOpType,
+                                       &giCreateOperations,
+                                       &giUpdateOperations,
+                                       &giCreateOperationRevs,
+                                       &giUpdateOperationRevs,
+                                       "SAME BAD OP/REV",
+                                       NULL,
+                                       "OP FOUND",
+                                       "OP UPDATED",
+                                       "OP REV FOUND",
+                                       "OP REV UPDATE Failed",
+                                       "OP UPDATED",
+                                       "OP CREATED",
+                                       "ENT_refresh failed on operation!",
+                                       "ENT_refresh failed on Operation Revision!",
+                                       "ENT_refresh failed on Operation!",
+                                       "ENT_refresh failed on Operation Rev!",
+                                       "PLN_create_operationrevision failed!",
+                                       "PLN_create_operation failed!",
+                                       "ENT_save_with_extensions on new op tag failed!",
+                                       NUV_UPL_STORE_APPEND,
+                                       PLN_create_operation,
+                                       PLN_create_operationrevision,
+                                       1,
+                                       0,
+                                       {&giMEOPsCreated, &giMEOPsCreateFailed, &giMEOPsCreateErrors, &giMEOPsUpdated,
+                                        &giMEOPsUpdateFailed, &giMEOPsNotFound},
+                                       {&giMEOPRevsCreated, &giMEOPRevsCreateFailed, &giMEOPRevsCreateErrors,
+                                        &giMEOPRevsUpdated, &giMEOPRevsUpdateFailed, &giMEOPRevsNotFound}};
+
+static const mfg_kind_t gkWorkArea = {"NUV_UPL_mfg_workarea_get",
+                                      "MEWorkarea",
+                                      &mfg_pos.WorkType,
+                                      &mfg_pos.WorkName,
+                                      &mfg_pos.WorkDesc,
+                                      &gpszMEWorkAreaType,
+                                      &giCreateWorkAreas,
+                                      &giUpdateWorkAreas,
+                                      &giCreateWorkAreaRevs,
+                                      &giUpdateWorkAreaRevs,
+                                      "SAME WORKAREA/REV",
+                                      "SAME WORKAREA/REV",
+                                      "WORKAREA FOUND",
+                                      "WORKAREA UPDATED",
+                                      "REV FOUND",
+                                      "REV UPDATE FAILED",
+                                      "REV UPDATED",
+                                      "WORKAREA CREATED",
+                                      "ENT_refresh failed on WorkArea!",
+                                      "ENT_refresh failed on WorkArea Revision!",
+                                      "ENT_refresh failed on WorkArea!",
+                                      "ENT_refresh failed on WorkArea Rev!",
+                                      "PLN_create_workarea failed!",
+                                      "PLN_create_workarea failed!",
+                                      NULL,
+                                      NUV_UPL_STORE_NEW,
+                                      PLN_create_workarea,
+                                      PLN_create_workarearevision,
+                                      0,
+                                      0,
+                                      {&giWorkAreasCreated, &giWorkAreasCreateFailed, &giWorkAreasCreateErrors,
+                                       &giWorkAreasUpdated, &giWorkAreasUpdateFailed, &giWorkAreasNotFound},
+                                      {&giWorkAreaRevsCreated, &giWorkAreaRevsCreateFailed, &giWorkAreaRevsCreateErrors,
+                                       &giWorkAreaRevsUpdated, &giWorkAreaRevsUpdateFailed, &giWorkAreaRevsNotFound}};
+
+static void mfg_status(const char *pszStatus)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+}
+
+// A failed lock: the mark, the status, the count, the errors and the row; returns the code.
+static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCount, const char *pszText)
+{
+    const int iCode = retcode;
+    pLast->iFailed = 1;
+    if (pszStatus != NULL) mfg_status(pszStatus);
+    (*piCount)++;
+    NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
+    NUV_UPL_write_line();
+    return iCode;
+}
+
+// A failed create or save: the row is written with its errors, so that they belong to this step.
+static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode, int *piCount, const char *pszText)
+{
+    const int iCode = retcode;
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, iMode);
+    (*piCount)++;
+    NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
+    pLast->iFailed = 1;
+    NUV_UPL_write_line();
+    return iCode != 0 ? iCode : -1;
+}
+
+// The revision of a found item: found, updated, missing or created.
+static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg,
+                                   int iItemResult)
+{
+    if (*s->ptRev != NULLTAG && !*k->piUpdateRev) {
+        mfg_status(k->pszRevFound);
+        pLast->iFailed = 0;
+        NUV_UPL_write_line();
+        return iItemResult;
+    }
+    if (*s->ptRev != NULLTAG) {
+        if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+            return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
+        const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
+        if (iDetails > 0) {
+            mfg_status("REV UPDATE FAILED");
+            (*k->cRev.piUpdateFailed)++;
+        } else {
+            mfg_status(k->pszRevUpdated);
+            (*k->cRev.piUpdated)++;
+        }
+        NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
+        pLast->iFailed = 0;
+        NUV_UPL_write_line();
+        return iDetails;
+    }
+    if (!*k->piCreateRev) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
+        (*k->cRev.piNotFound)++;
+        pLast->iFailed = 1;
+        NUV_UPL_write_line();
+        return -3;
+    }
+    if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
+        return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
+                                 k->pszRevCreateText);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
+    (*k->cRev.piCreated)++;
+    pLast->tRev = *s->ptRev;
+    if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
+    const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
+    if (iDetails > 0) (*k->cRev.piCreateErrors)++;
+    NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
+    pLast->iFailed = 0;
+    NUV_UPL_write_line();
+    return iDetails;
+}
+
+// An item that the line names and the site lacks: created with its first revision.
+static int mfg_create_item(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg)
+{
+    if (!*k->piCreate) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
+        (*k->cItem.piNotFound)++;
+        pLast->iFailed = 1;
+        NUV_UPL_write_line();
+        return -3;
+    }
+    int iStatusMode = NUV_UPL_STORE_NEW;
+    if (s->pszRevID[0] == '\0') {
+        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, gpszDefaultRev);
+        NUV_STR_format(gszMsg, "DEFAULT REV (%s)", s->pszRevID);
+        mfg_status(gszMsg);
+        iStatusMode = NUV_UPL_STORE_APPEND;
+    }
+    const char *pszDesc = gaszFields[*k->piDescPos];
+    if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
+        *s->ptItem == NULLTAG)
+        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
+    if (k->iSaveNew && NUV_HDK_CALL(ENT_save_with_extensions(*s->ptItem)) != 0)
+        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
+    (*k->cItem.piCreated)++;
+    if (k->iAddToFolder) NUV_UPL_FL_add_object_to_folder(*s->ptItem);
+    NUV_STR_copy(pLast->szID, s->pszID);
+    pLast->tItem = *s->ptItem;
+    NUV_HDK_CALL(NUV_RSRCH_find_rev(s->pszID, s->pszRevID, s->ptRev));
+    NUV_STR_copy(pLast->szRevID, s->pszRevID);
+    pLast->tRev = *s->ptRev;
+
+    if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0)
+        return mfg_lock_failed(pLast, NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
+    const int iItemDetails = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
+    NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
+    pLast->iFailed = 0;
+    if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
+    const int iRevDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
+    NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
+    if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
+    pLast->iFailed = 0;
+    NUV_UPL_write_line();
+    return iRevDetails;
+}
+
+// The lookup of one kind on one line; see the process, operation and work-area entries below.
+static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE(k->pszFunction);
+    NUV_UPL_clear_line();
+    if (s->pszRevID[0] == '\0')
+        NUV_STR_format(gszMsg, "%s", s->pszID);
+    else
+        NUV_STR_format(gszMsg, "%s / %s", s->pszID, s->pszRevID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+    const int iLineGaveRev = s->pszRevID[0] != '\0';
+
+    // Type.
+    const char *pszTypeValue = gaszFields[*k->piTypePos];
+    if (pszTypeValue[0] != '\0') {
+        tag_t tType = NULLTAG;
+        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, k->pszClass, &tType));
+        if (tType == NULLTAG) {
+            mfg_status("BAD/UNKNOWN TYPE");
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszTypeValue, NUV_UPL_STORE_NEW);
+            NUV_STR_format(gszMsg, "The %s type '%.128s' does not exist!", k->pszClass, pszTypeValue);
+            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_write_line();
+            (*k->cItem.piCreateFailed)++;
+            return -4;
+        }
+        NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, pszTypeValue);
+    } else {
+        NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, *k->ppszDefaultType);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s->pszType, NUV_UPL_STORE_NEW);
+    // A cut name would be stored as if whole: a longer one is refused.
+    if (NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+        NUV_UPL_write_line();
+        (*k->cItem.piCreateFailed)++;
+        return -4;
+    }
+    const char *pszName = gaszFields[*k->piNamePos];
+    NUV_STR_copy(s->pszName, NUV_MFG_TEXT_SIZE, pszName[0] != '\0' ? pszName : s->pszID);
+
+    // The same object as on the previous line.
+    if (strcmp(s->pszID, pLast->szID) == 0 && strcmp(s->pszRevID, pLast->szRevID) == 0) {
+        *s->ptItem = pLast->tItem;
+        *s->ptRev = pLast->tRev;
+        if (pLast->iFailed) {
+            mfg_status(k->pszSameBad);
+            NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
+            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_write_line();
+            return -2;
+        }
+        if (k->pszSameGood == NULL) {
+            NUV_UPL_clear_line();
+        } else {
+            mfg_status(k->pszSameGood);
+            NUV_UPL_write_line();
+        }
+        return 0;
+    }
+
+    // Find item and revision.
+    const int iFind = NUV_HDK_CALL(NUV_RSRCH_find_item(s->pszID, s->ptItem));
+    if (*s->ptItem != NULLTAG) {
+        if (iLineGaveRev)
+            NUV_HDK_CALL(NUV_RSRCH_find_revision(*s->ptItem, s->pszRevID, s->ptRev));
+        else if (giUpdateLatestRev)
+            NUV_HDK_CALL(PART_ask_latest_rev(*s->ptItem, s->ptRev));
+    }
+    NUV_STR_copy(pLast->szID, s->pszID);
+    NUV_STR_copy(pLast->szRevID, s->pszRevID);
+    pLast->tItem = *s->ptItem;
+    pLast->tRev = *s->ptRev;
+
+    // An id that several items share names no single object: creating another would only add one more.
+    if (iFind == NUV_RSRCH_ITEM_NOT_UNIQUE) {
+        mfg_status("ID NOT UNIQUE");
+        NUV_STR_format(gszMsg, "The id '%s' is shared by several items!", s->pszID);
+        NUV_UPL_store_error(gszMsg);
+        (*k->cItem.piNotFound)++;
+        pLast->iFailed = 1;
+        NUV_UPL_write_line();
+        return -3;
+    }
+    if (!iLineGaveRev && *s->ptRev != NULLTAG) {
+        char szRevID[NUV_MFG_TEXT_SIZE] = "";
+        NUV_HDK_CALL(PART_ask_rev_id(*s->ptRev, szRevID));
+        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, szRevID);
+        NUV_STR_format(gszMsg, "%s / %s", s->pszID, s->pszRevID);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "LATEST REV '%s'", s->pszRevID);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    if (*s->ptItem == NULLTAG) return mfg_create_item(k, s, pLast, ppdMfg);
+
+    int iItemResult = 0;
+    if (*k->piUpdate) {
+        if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0)
+            return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
+        iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
+        if (iItemResult > 0) {
+            mfg_status("UPDATE FAILED");
+            (*k->cItem.piUpdateFailed)++;
+        } else {
+            mfg_status(k->pszUpdated);
+            (*k->cItem.piUpdated)++;
+        }
+        NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
+    } else {
+        mfg_status(k->pszFound);
+        pLast->iFailed = 0;
+    }
+    return mfg_found_item_revision(k, s, pLast, ppdMfg, iItemResult);
+}
+
+int NUV_UPL_mfg_process_get(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    mfg_slot_t s = {&ppdMfg->tProcessTag,      &ppdMfg->tProcessRevTag, ppdMfg->sz_process_id,
+                    ppdMfg->sz_process_rev_id, ppdMfg->sz_process_type, ppdMfg->sz_process_name};
+    return mfg_object_get(&gkProcess, &s, &gLastProcess, ppdMfg);
+}
+
+int NUV_UPL_mfg_operation_get(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    mfg_slot_t s = {&ppdMfg->tOpTag,      &ppdMfg->tOpRevTag, ppdMfg->sz_op_id,
+                    ppdMfg->sz_op_rev_id, ppdMfg->sz_op_type, ppdMfg->sz_op_name};
+    return mfg_object_get(&gkOperation, &s, &gLastOp, ppdMfg);
+}
+
+int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    mfg_slot_t s = {&ppdMfg->tWorkAreaTag,      &ppdMfg->tWorkAreaRevTag, ppdMfg->sz_workarea_id,
+                    ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name};
+    return mfg_object_get(&gkWorkArea, &s, &gLastWorkArea, ppdMfg);
+}

@@ -1,0 +1,377 @@
+// The structures around a process: operations under processes through the BOM upload, the product
+// and plant roots linked to a process revision, and product and plant occurrences consumed into the
+// bill of process.
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_lib_rux_searches.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_summary.h"
+#include "nuv_register_modules.h"
+#include "upload_boms.h"
+#include "upload_mfg.h"
+
+#define MFG_ROOT_ID_SIZE 41 /* root ids and revision ids of the root links: 40 characters */
+
+/* ---- process-operation structure ------------------------------------------------------------------ */
+
+int NUV_UPL_mfg_structure_mapping(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_structure_mapping");
+    (void)ppdMfg;
+    if (mfg_pos.ProcID != 0) item_pos.ID = mfg_pos.ProcID;
+    geMode = 1;
+    if (mfg_pos.ProcName != 0) item_pos.Name = mfg_pos.ProcName;
+    giBomMode = 1;
+    if (mfg_pos.ProcDesc != 0) item_pos.Desc = mfg_pos.ProcDesc;
+    giCreateItems = 0;
+    if (mfg_pos.ProcRevID != 0) rev_pos.ID = mfg_pos.ProcRevID;
+    giCreateRevs = 0;
+    if (mfg_pos.OpID != 0) fld_pos.ChildID = mfg_pos.OpID;
+    giUpdateItems = 0;
+    if (mfg_pos.OpRevID != 0) fld_pos.ChildRev = mfg_pos.OpRevID;
+    giUpdateRevs = 0;
+    giCreateParentItems = giCreateChildItems = giCreateParentRevs = giCreateChildRevs = 0;
+    return 0;
+}
+
+int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_ic_get");
+    (void)ppdMfg;
+    return 0;
+}
+
+/* ---- product and plant root links ------------------------------------------------------------------ */
+
+int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_link_structure_roots");
+    NUV_TRACE("root_mode = [%d]", iRootMode);
+    const int iIdPos = iRootMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID;
+    const int iRevPos = iRootMode == 0 ? mfg_pos.ProductTargetRevID : mfg_pos.PlantTargetRevID;
+    const char *pszRelType = iRootMode == 0 ? "ORDA_METarget" : "ORDA_MEWorkArea";
+    if (gaszFields[iIdPos][0] == '\0' || gaszFields[iRevPos][0] == '\0') return 0;
+
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, iRootMode == 0 ? "Link Product" : "Link Plant", NUV_UPL_STORE_NEW);
+    // A cut root id could name another root: a longer one is refused.
+    if (NUV_UPL_mfg_value_too_long(iIdPos, MFG_ROOT_ID_SIZE - 1) ||
+        NUV_UPL_mfg_value_too_long(iRevPos, MFG_ROOT_ID_SIZE - 1)) {
+        giMfgTargetNotFound++;
+        NUV_UPL_write_line();
+        return 0;
+    }
+    char szRootID[MFG_ROOT_ID_SIZE], szRootRev[MFG_ROOT_ID_SIZE];
+    NUV_STR_copy(szRootID, gaszFields[iIdPos]);
+    NUV_STR_copy(szRootRev, gaszFields[iRevPos]);
+    NUV_STR_format(gszMsg, "%s / %s", szRootID, szRootRev);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+
+    tag_t tRoot = NULLTAG, tRootRev = NULLTAG;
+    NUV_HDK_CALL(NUV_RSRCH_find_item(szRootID, &tRoot));
+    if (tRoot != NULLTAG) NUV_HDK_CALL(NUV_RSRCH_find_revision(tRoot, szRootRev, &tRootRev));
+    if (tRootRev == NULLTAG) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TARGET NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "The root %s / %s was not found", szRootID, szRootRev);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        giMfgTargetNotFound++;
+        return 0;
+    }
+    tag_t tRelType = NULLTAG;
+    NUV_HDK_CALL(LNK_find_relation_type(pszRelType, &tRelType));
+    if (tRelType == NULLTAG) {
+        // Written with its error, so that its columns do not run into the next row.
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "RELATION TYPE NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_hdk_errors(retcode, "LNK_find_relation_type failed!", __FILE__, __LINE__);
+        NUV_STR_format(gszMsg, "The relation type '%s' does not exist", pszRelType);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    tag_t tRel = NULLTAG;
+    NUV_HDK_CALL(LNK_find_relation(ppdMfg->tProcessRevTag, tRootRev, tRelType, &tRel));
+    if (tRel != NULLTAG) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "LINK FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        return 0;
+    }
+    int iCount = 0;
+    tag_t *ptLinked = NULL;
+    if (NUV_HDK_CALL(LNK_list_secondary_objects_only(ppdMfg->tProcessRevTag, tRelType, &iCount, &ptLinked)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "LNK_list_secondary_objects_only failed!", __FILE__, __LINE__);
+    for (int i = 0; i < iCount; i++) {
+        if (ptLinked[i] == tRootRev || !NUV_UPL_is_descended_from(ptLinked[i], "ItemRevision")) continue;
+        NUV_TRACE("FOUND ANOTHER LINKED ROOT TARGET!");
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "MULTIPLE TARGET LINKS EXIST", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_error("Only 1 target root can be linked to a process revision!");
+        NUV_UPL_write_line();
+        giMfgTargetNotFound++;
+        NUV_FREE(ptLinked);
+        return -1;
+    }
+    const char *pszStatus = "LINKED";
+    if (NUV_HDK_CALL(LNK_create_relation(ppdMfg->tProcessRevTag, tRootRev, tRelType, NULLTAG, &tRel)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "LNK_create_relation failed!", __FILE__, __LINE__);
+        pszStatus = "LINK FAILED";
+    } else if (NUV_HDK_CALL(LNK_save_relation(tRel)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "LNK_save_relation failed!", __FILE__, __LINE__);
+        pszStatus = "LINK FAILED";
+    }
+    if (strcmp(pszStatus, "LINKED") == 0)
+        giMfgTargetLinkRoot++;
+    else
+        giMfgTargetLinkRootFailed++;
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+    NUV_UPL_write_line();
+    NUV_FREE(ptLinked);
+    return 0;
+}
+
+/* ---- consumed occurrences -------------------------------------------------------------------------- */
+
+// The fields by which one search identifies an occurrence: the BOM key fields it points at its own
+// columns and its own match list, so that the BOM upload's list and positions stay as they were.
+typedef struct mfg_match_s {
+    int iMode;
+    int iCount;
+    char **ppszNames;
+    int aiPositions[NUV_UPL_MAX_UPDATE_ID_FIELDS];
+    int aiAttrIds[NUV_UPL_MAX_UPDATE_ID_FIELDS];
+} mfg_match_t;
+
+static void mfg_match_add(mfg_match_t *pm, const char *pszName, int iPos, int *piKeyField)
+{
+    const char *pszFields = gpszBomUpdateIDFields != NULL ? gpszBomUpdateIDFields : "";
+    if (iPos == 0 || strstr(pszFields, pszName) == NULL || pm->iCount >= NUV_UPL_MAX_UPDATE_ID_FIELDS) return;
+    *piKeyField = iPos;
+    pm->aiPositions[pm->iCount] = iPos;
+    NUV_STR_HDK_array_add_string(&pm->ppszNames, &pm->iCount, pszName, NULL);
+}
+
+static void mfg_match_free(mfg_match_t *pm)
+{
+    for (int i = 0; i < pm->iCount; i++) NUV_FREE(pm->ppszNames[i]);
+    NUV_FREE(pm->ppszNames);
+    pm->iCount = 0;
+}
+
+static int mfg_line_tag(tag_t tLine, const char *pszAttr, tag_t *ptValue)
+{
+    int iAttr = 0;
+    *ptValue = NULLTAG;
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszAttr, &iAttr)) != 0) return retcode;
+    return NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, iAttr, ptValue));
+}
+
+// Depth-first search below a line; a line whose item is already on the path is not entered again.
+static int mfg_search(tag_t tLine, mfg_match_t *pm, tag_t *ptPath, int iDepth, tag_t *ptFound, tag_t *ptNode)
+{
+    int iCount = 0;
+    tag_t *ptChildren = NULL;
+    if (NUV_HDK_CALL(TREE_line_ask_child_lines(tLine, &iCount, &ptChildren)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+    int iResult = -1;
+    for (int i = 0; i < iCount && iResult != 0; i++) {
+        NUV_TRACE("Checking line Occurrence [%d] of [%d]", i + 1, iCount);
+        if (nuv_upl_bom_check_occ(ptChildren[i], &pm->iCount, &pm->ppszNames, pm->aiPositions, pm->aiAttrIds)) {
+            *ptFound = ptChildren[i];
+            *ptNode = NULLTAG;
+            // Only a product or plant occurrence is consumed through its appearance.
+            if (pm->iMode != 2) NUV_HDK_CALL(PLN_get_meapprpathnode_from_bomline(ptChildren[i], ptNode));
+            iResult = 0;
+            break;
+        }
+        tag_t tItem = NULLTAG;
+        mfg_line_tag(ptChildren[i], "bl_item", &tItem);
+        int iOnPath = iDepth >= 64;
+        for (int d = 0; d < iDepth && !iOnPath; d++) iOnPath = ptPath[d] == tItem;
+        if (iOnPath) continue;
+        int iAttr = 0;
+        logical lHasChildren = false;
+        if (NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iAttr)) == 0)
+            NUV_HDK_CALL(TREE_line_ask_attribute_logical(ptChildren[i], iAttr, &lHasChildren));
+        if (!lHasChildren) continue;
+        ptPath[iDepth] = tItem;
+        iResult = mfg_search(ptChildren[i], pm, ptPath, iDepth + 1, ptFound, ptNode);
+    }
+    NUV_FREE(ptChildren);
+    return iResult;
+}
+
+int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundLine, tag_t *ptApprPathNode)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_find_bom_target");
+    const int iIdPos = iMode == 2 ? mfg_pos.ProcChildID : mfg_pos.TargetChildID;
+    // The key fields this search points at its own columns are given back before it returns.
+    const int iSavedChildID = fld_pos.ChildID, iSavedSeqNo = fld_pos.SeqNo, iSavedAbsOccID = fld_pos.AbsOccID;
+    mfg_match_t m;
+    memset(&m, 0, sizeof(m));
+    m.iMode = iMode;
+    mfg_match_add(&m, "ChildID", iIdPos, &fld_pos.ChildID);
+    if (iMode != 2) {
+        mfg_match_add(&m, "SeqNo", mfg_pos.TargetChildSeqNo, &fld_pos.SeqNo);
+        mfg_match_add(&m, "AbsOccID", mfg_pos.TargetChildAbsOccID, &fld_pos.AbsOccID);
+    }
+    int iResult = 0;
+    if (gaszFields[iIdPos][0] != '\0') {
+        tag_t atPath[64];
+        mfg_line_tag(tTopBOMLineTag, "bl_item", &atPath[0]);
+        iResult = mfg_search(tTopBOMLineTag, &m, atPath, 1, ptFoundLine, ptApprPathNode);
+    }
+    mfg_match_free(&m);
+    fld_pos.ChildID = iSavedChildID;
+    fld_pos.SeqNo = iSavedSeqNo;
+    fld_pos.AbsOccID = iSavedAbsOccID;
+    return iResult;
+}
+
+// A window configured as the consumption needs; the texts name the failing call.
+static void mfg_configure_window(tag_t tWindow, tag_t tRule)
+{
+    if (NUV_HDK_CALL(TREE_set_window_config_rule(tWindow, tRule)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_config_rule failed!", __FILE__, __LINE__);
+    if (NUV_HDK_CALL(TREE_set_window_pack_all(tWindow, false)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_pack_all failed!", __FILE__, __LINE__);
+    if (NUV_HDK_CALL(TREE_window_hide_substitutes(tWindow)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "TREE_window_hide_substitutes failed!", __FILE__, __LINE__);
+}
+
+// True when the process line already consumes the occurrence of that appearance as that type.
+static int mfg_already_consumed(tag_t tProcessLine, tag_t tNode, tag_t tOccType)
+{
+    if (tNode == NULLTAG) return 0;
+    int iCount = 0, iFound = 0;
+    tag_t *ptChildren = NULL;
+    NUV_HDK_CALL(TREE_line_ask_child_lines(tProcessLine, &iCount, &ptChildren));
+    for (int i = 0; i < iCount && !iFound; i++) {
+        tag_t tOcc = NULLTAG, tNodeOf = NULLTAG, tTypeOf = NULLTAG;
+        mfg_line_tag(ptChildren[i], "bl_occurrence", &tOcc);
+        mfg_line_tag(ptChildren[i], "appearance", &tNodeOf);
+        mfg_line_tag(ptChildren[i], "occ_type", &tTypeOf);
+        iFound = tOcc != NULLTAG && tNodeOf == tNode && tTypeOf == tOccType;
+    }
+    NUV_FREE(ptChildren);
+    return iFound;
+}
+
+static int mfg_consume_failed(const char *pszStatus, int *piCount)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_NEW);
+    (*piCount)++;
+    return -1;
+}
+
+// The windows and lines of one consumption (see NUV_UPL_mfg_bop_add_occ_types).
+static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, const char *pszOccType, tag_t tOccType,
+                       tag_t tRule, tag_t *ptProcessWindow, tag_t *ptTargetWindow)
+{
+    if (NUV_HDK_CALL(PLN_create_bop_window(ptProcessWindow)) != 0 || *ptProcessWindow == NULLTAG) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_create_window failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("BOP FAILED", &giOccsCreateFailed);
+    }
+    mfg_configure_window(*ptProcessWindow, tRule);
+    tag_t tProcessTop = NULLTAG, tTargetTop = NULLTAG;
+    if (NUV_HDK_CALL(
+            TREE_set_window_top_line(*ptProcessWindow, NULLTAG, ppdMfg->tProcessRevTag, NULLTAG, &tProcessTop)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_top_line failed on Process!", __FILE__, __LINE__);
+        return mfg_consume_failed("PROCESS BOM FAILED", &giOccsCreateFailed);
+    }
+    if (NUV_HDK_CALL(TREE_create_window(ptTargetWindow)) != 0 || *ptTargetWindow == NULLTAG) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_create_window failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("TARGET BOM FAILED", &giOccsCreateFailed);
+    }
+    mfg_configure_window(*ptTargetWindow, tRule);
+    if (NUV_HDK_CALL(TREE_set_window_top_line(*ptTargetWindow, NULLTAG, tTargetRev, NULLTAG, &tTargetTop)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_top_line failed on Product/Plant!", __FILE__, __LINE__);
+        return mfg_consume_failed("TARGET BOM FAILED", &giOccsCreateFailed);
+    }
+    tag_t tProcessLine = NULLTAG, tUnused = NULLTAG, tTargetLine = NULLTAG, tNode = NULLTAG;
+    if (NUV_UPL_mfg_find_bom_target(tProcessTop, 2, &tProcessLine, &tUnused) != 0 || tProcessLine == NULLTAG) {
+        NUV_STR_format(gszMsg, "The process line '%.128s' was not found under the process",
+                       gaszFields[mfg_pos.ProcChildID]);
+        NUV_UPL_store_error(gszMsg);
+        return mfg_consume_failed("PROCESS OCC NOT FOUND", &giOccsNotFound);
+    }
+    if (NUV_UPL_mfg_find_bom_target(tTargetTop, iMode, &tTargetLine, &tNode) != 0 || tTargetLine == NULLTAG) {
+        NUV_STR_format(gszMsg, "The occurrence '%.128s' was not found under the target",
+                       gaszFields[mfg_pos.TargetChildID]);
+        NUV_UPL_store_error(gszMsg);
+        return mfg_consume_failed("TARGET OCC NOT FOUND", &giOccsNotFound);
+    }
+    NUV_STR_format(gszMsg, "Consumed:(%.200s)%.200s",
+                   gaszFields[iMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID],
+                   gaszFields[mfg_pos.TargetChildID]);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
+    if (mfg_already_consumed(tProcessLine, tNode, tOccType)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OCC ALREADY CONSUMED", NUV_UPL_STORE_NEW);
+        return 0;
+    }
+    tag_t tNewLine = NULLTAG;
+    if (NUV_HDK_CALL(TREE_line_assign_child_line(tProcessLine, tTargetLine, pszOccType, &tNewLine)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_line_assign_child_line failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    }
+    // Without its appearance, or unsaved, the consumption is not made: the window closes unsaved.
+    if (tNode == NULLTAG || NUV_HDK_CALL(PRC_line_link_to_appearance(tNewLine, tNode, true)) != 0) {
+        NUV_UPL_store_error("Failed to Create APN");
+        NUV_UPL_store_hdk_errors(retcode, "PRC_line_link_to_appearance failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    }
+    if (NUV_HDK_CALL(TREE_save_window(*ptProcessWindow)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_save_window failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CONSUMED OCC OK", NUV_UPL_STORE_NEW);
+    giOccsCreated++;
+    return 0;
+}
+
+int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_bop_add_occ_types");
+    NUV_UPL_clear_line();
+    NUV_TRACE(iMode == 0 ? "Target = Product Structure" : "Target = Plant Structure");
+    const char *pszRootID = gaszFields[iMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID];
+    const char *pszRootRev = gaszFields[iMode == 0 ? mfg_pos.ProductTargetRevID : mfg_pos.PlantTargetRevID];
+    if (pszRootID[0] == '\0' || gaszFields[mfg_pos.TargetChildID][0] == '\0') return 99;
+    tag_t tTarget = NULLTAG, tTargetRev = NULLTAG;
+    NUV_HDK_CALL(NUV_RSRCH_find_item(pszRootID, &tTarget));
+    if (tTarget == NULLTAG) {
+        NUV_UPL_store_error("Target Item ID not Found");
+        return 99;
+    }
+    NUV_HDK_CALL(NUV_RSRCH_find_revision(tTarget, pszRootRev, &tTargetRev));
+    if (tTargetRev == NULLTAG) {
+        NUV_UPL_store_error("Target Item Rev not Found");
+        return 99;
+    }
+    const char *pszOccType = gaszFields[fld_pos.OccType];
+    if (pszOccType[0] == '\0') {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "???", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_error("No occurrence type (OccType) given for the consumed occurrence");
+        return mfg_consume_failed("NO OCC TYPE", &giOccsCreateFailed);
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszOccType, NUV_UPL_STORE_NEW);
+    tag_t tOccType = NULLTAG;
+    if (NUV_HDK_CALL(ASSY_find_occurrence_type(pszOccType, &tOccType)) != 0 || tOccType == NULLTAG) {
+        NUV_UPL_store_hdk_errors(retcode, "ASSY_find_occurrence_type Failed!", __FILE__, __LINE__);
+        return mfg_consume_failed("BAD OCC TYPE", &giOccsCreateFailed);
+    }
+    NUV_STR_format(gszMsg, "(%.200s)%.200s", gaszFields[mfg_pos.ProcID], gaszFields[mfg_pos.ProcChildID]);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    tag_t tRule = NULLTAG;
+    if (NUV_HDK_CALL(SCOPE_find(gpszRevRule != NULL ? gpszRevRule : "", &tRule)) != 0 || tRule == NULLTAG) {
+        NUV_UPL_store_hdk_errors(retcode, "SCOPE_find failed on supplied Rev Rule!", __FILE__, __LINE__);
+        return mfg_consume_failed("BAD REV RULE", &giOccsCreateFailed);
+    }
+    tag_t tProcessWindow = NULLTAG, tTargetWindow = NULLTAG;
+    const int iResult =
+        mfg_consume(ppdMfg, iMode, tTargetRev, pszOccType, tOccType, tRule, &tProcessWindow, &tTargetWindow);
+    if (tProcessWindow != NULLTAG) NUV_HDK_CALL(PLN_close_bop_window(tProcessWindow));
+    if (tTargetWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tTargetWindow));
+    return iResult;
+}
