@@ -991,7 +991,7 @@ void check_args(void)
  * ------------------------------------------------------------------------ */
 void login(void)
 {
-    NUV_TRACE_ENTER("login");
+    NUV_TRACE_SCOPE("login");
     printf("Logging in ...\n");
 
     int iResult = 0;
@@ -1012,10 +1012,9 @@ void login(void)
         NUV_UPL_write_line_errors();
         NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
-        NUV_TRACE_LEAVE("login(Login failed!)");
+        NUV_TRACE_LEAVE_BEFORE_EXIT("login(Login failed!)");
         exit(1);
     }
-    NUV_TRACE_LEAVE("login");
 }
 
 void NUV_UPL_create_logout_file(void)

@@ -270,7 +270,7 @@ static void bom_rows(void)
 
 void NUV_UPL_record_config_options(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_record_config_options");
+    NUV_TRACE_SCOPE("NUV_UPL_record_config_options");
     heading("\nConfiguration settings:\n");
     heading("\n  << GENERAL Settings >>\n\n");
     general_rows();
@@ -299,5 +299,4 @@ void NUV_UPL_record_config_options(void)
         record_settings_folders();
     }
     printf("\n");
-    NUV_TRACE_LEAVE("NUV_UPL_record_config_options");
 }

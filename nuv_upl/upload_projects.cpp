@@ -997,14 +997,12 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
 
 void check_args_projects(void)
 {
-    NUV_TRACE_ENTER("check_args_projects");
-    NUV_TRACE_LEAVE("check_args_projects");
+    NUV_TRACE_SCOPE("check_args_projects");
 }
 
 void projects_read_preferences(void)
 {
-    NUV_TRACE_ENTER("projects_read_preferences");
-    NUV_TRACE_LEAVE("projects_read_preferences");
+    NUV_TRACE_SCOPE("projects_read_preferences");
 }
 
 void record_settings_projects(void)
@@ -1020,7 +1018,7 @@ void record_settings_projects(void)
 
 void check_fields_projects(void)
 {
-    NUV_TRACE_ENTER("check_fields_projects");
+    NUV_TRACE_SCOPE("check_fields_projects");
     giBypassRequired = 1;
     NUV_STR_append(gszBypassReasons, "Project Load requires bypass.");
     if (project_pos.ProjectID == 0) {
@@ -1030,7 +1028,6 @@ void check_fields_projects(void)
         write_msg();
         logout_and_exit();
     }
-    NUV_TRACE_LEAVE("check_fields_projects");
 }
 
 int read_cfg_projects(const char *option, const char *value, const char *tag)
@@ -1074,13 +1071,12 @@ void process_fld_projects(const char *field, int position, int *used)
 
 void print_summary_projects(void)
 {
-    NUV_TRACE_ENTER("print_summary_projects");
-    NUV_TRACE_LEAVE("print_summary_projects");
+    NUV_TRACE_SCOPE("print_summary_projects");
 }
 
 void set_defaults_projects(void)
 {
-    NUV_TRACE_ENTER("set_defaults_projects");
+    NUV_TRACE_SCOPE("set_defaults_projects");
     giProjectsCreated = giProjectsCreateFailed = giProjectsUpdated = giProjectsUpdateFailed = 0;
     giProjectsNotFound = giProjectObjsAssigned = giProjectObjsAssignFailed = 0;
     giProjectTeamsAssigned = giProjectTeamAssignFailed = 0;
@@ -1088,7 +1084,6 @@ void set_defaults_projects(void)
         NUV_TRACE("Setting geMode to projects [%d]\n", geMode);
         geMode = NUV_MODE_PROJECTS;
     }
-    NUV_TRACE_LEAVE("set_defaults_projects");
 }
 
 void init_projects(void)

@@ -88,8 +88,7 @@ void check_args_rel(void)
 
 void rel_read_preferences(void)
 {
-    NUV_TRACE_ENTER("rel_read_preferences");
-    NUV_TRACE_LEAVE("rel_read_preferences");
+    NUV_TRACE_SCOPE("rel_read_preferences");
 }
 
 void record_settings_rel(void)
@@ -193,8 +192,7 @@ void process_fld_rel(const char *field, int position, int *used)
 
 void print_summary_rel(void)
 {
-    NUV_TRACE_ENTER("print_summary_rel");
-    NUV_TRACE_LEAVE("print_summary_rel");
+    NUV_TRACE_SCOPE("print_summary_rel");
 }
 
 /* Resolves a configured relation name at the header; a name that is no relation type ends the run. */

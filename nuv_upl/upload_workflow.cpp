@@ -66,14 +66,12 @@ static void wf_status(const char *pszText)
  * ------------------------------------------------------------------------------------------------ */
 void check_args_workflow(void)
 {
-    NUV_TRACE_ENTER("check_args_workflow");
-    NUV_TRACE_LEAVE("check_args_workflow");
+    NUV_TRACE_SCOPE("check_args_workflow");
 }
 
 void workflow_read_preferences(void)
 {
-    NUV_TRACE_ENTER("workflow_read_preferences");
-    NUV_TRACE_LEAVE("workflow_read_preferences");
+    NUV_TRACE_SCOPE("workflow_read_preferences");
 }
 
 void record_settings_workflow(void)
@@ -146,15 +144,13 @@ void process_fld_workflow(const char *field, int position, int *used)
 
 void print_summary_workflow(void)
 {
-    NUV_TRACE_ENTER("print_summary_workflow");
-    NUV_TRACE_LEAVE("print_summary_workflow");
+    NUV_TRACE_SCOPE("print_summary_workflow");
 }
 
 void set_defaults_workflow(void)
 {
-    NUV_TRACE_ENTER("set_defaults_workflow");
+    NUV_TRACE_SCOPE("set_defaults_workflow");
     if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
-    NUV_TRACE_LEAVE("set_defaults_workflow");
 }
 
 /* Empties a record, releasing what it owns. */
