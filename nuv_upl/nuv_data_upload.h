@@ -204,6 +204,7 @@ void NUV_UPL_check_pending_batch_stop(int iDontStop);
  * Report rows, errors, warnings, messages (nuv_upl_report.cpp)
  * ------------------------------------------------------------------------ */
 void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode);
+void NUV_UPL_store_column_fmt(int iColumn, int iMode, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
@@ -216,6 +217,13 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
+/* The same with a formatted text: the error text is formatted, bounded, into gszMsg first. */
+void NUV_UPL_store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
+void NUV_UPL_store_hdk_errors_fmt(int iCode, const char *pszFile, int iLine, const char *pszFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+/* The toolkit's errors for the current row, naming the caller's place. */
+#define NUV_UPL_STORE_HDK_ERRORS(code, text)    NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
+#define NUV_UPL_STORE_HDK_ERRORS_FMT(code, ...) NUV_UPL_store_hdk_errors_fmt((code), __FILE__, __LINE__, __VA_ARGS__)
 void NUV_UPL_store_warning(const char *pszText);
 void write_msg(void);
 void record_msg(void);

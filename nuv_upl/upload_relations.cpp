@@ -17,8 +17,6 @@
 #include "nuv_upl_summary.h"
 #include "upload_relations.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
 NUV_UPL_REL_positions_t rel_pos;
 
 char *gpszRelName = NULL;
@@ -328,7 +326,7 @@ int get_rel_type(const char *pszRelName, tag_t *ptRelType)
         NUV_STR_copy(s_szCachedRelName, pszName);
         s_iCacheValid = 1;
         iResult = NUV_REL_find_relation_type(s_szCachedRelName, &s_tCachedRelType);
-        if (iResult != 0) STORE_HDK_ERRORS(iResult, "LNK_find_relation_type failed!");
+        if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "LNK_find_relation_type failed!");
     }
     *ptRelType = s_tCachedRelType;
     if (*ptRelType == NULLTAG) {
