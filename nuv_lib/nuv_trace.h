@@ -14,6 +14,8 @@
 
 #include <stdio.h>
 
+#include "nuv_heap_strings.h" /* NUV_HEAP_free, which NUV_FREE calls */
+
 /* Trace switches: 0 off, 1 on; set once by NUV_TRACE_setup() (-debug= and the DEBUG_* variables). */
 extern int debug_functions_trace; /* ENTER and LEAVE lines (DEBUG_FUNCTIONS, -debug= 1)        */
 extern int debug_trace_on;        /* trace lines in function bodies, NUV_FREE (DEBUG_TRACE, 2) */
@@ -82,9 +84,6 @@ int NUV_check_result(int iResult, const char *pszCallText, const char *pszFile, 
 
 /* The trace line of NUV_FREE. */
 void NUV_trace_free_line(const char *pszText);
-
-/* Frees a platform-heap block (the heap wrapper; declared here so that NUV_FREE needs nothing else). */
-void NUV_HEAP_free(void *pBlock);
 
 /* ---- macros --------------------------------------------------------------------------------- */
 

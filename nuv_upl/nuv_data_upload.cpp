@@ -14,6 +14,9 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_unit.h"
 #include "nuv_register_modules.h"
+#include "nuv_upl_summary.h"
+#include "upload_boms.h"
+#include "upload_workflow.h"
 
 #include <chrono>
 #include <errno.h>

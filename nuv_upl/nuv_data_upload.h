@@ -270,22 +270,4 @@ const char *NUV_UPL_line_fault_text(int iRead);
 /* Copies the last line read, byte for byte, to the repeat file. */
 void NUV_UPL_repeat_raw_line(void);
 
-/* ------------------------------------------------------------------------
- * Called here, built elsewhere (configuration, modes, modules, fields, BOM)
- * ------------------------------------------------------------------------ */
-void evaluate_line(void);
-void read_config_file(void);
-int NUV_UPL_set_cfg_option(char *pszLine, int iSource);
-void NUV_UPL_write_cfg_option(const char *pszTag, const char *pszKeyword, const char *pszValue);
-void NUV_UPL_write_cfg_option_int(const char *pszTag, const char *pszKeyword, int iValue);
-void NUV_UPL_set_mode(void);
-void NUV_UPL_register_functions(void);
-void NUV_UPL_modules_init(void);
-void NUV_UPL_module_usage(const char *pszPattern);
-void NUV_UPL_modules_print_summary(void);
-bool NUV_UPL_check_configurator_context_ID(void);
-int nuv_upl_bom_close_window(void);
-void nuv_upl_bom_count_last_parent(void);
-void NUV_UPL_WF_end_of_run(void);
-
 #endif /* NUV_DATA_UPLOAD_H */

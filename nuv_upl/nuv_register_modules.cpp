@@ -9,6 +9,8 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "upload_boms.h"
+#include "upload_relations.h"
 
 int geMode = NUV_MODE_ITEMS;
 int giBomMode = 0;

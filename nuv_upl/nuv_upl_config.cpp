@@ -11,6 +11,8 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_upl_object_propagation.h"
 
 // --- Option globals: run, input and output ---
 char *gpszDefaultRev = NULL;

@@ -7,6 +7,8 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_object_propagation.h"
+#include "nuv_upl_status_functions.h"
 
 static void heading(const char *text)
 {

@@ -11,6 +11,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "upload_boms.h"
 
 int giBypassRequired = 0;
 char gszBypassReasons[1024] = "";

@@ -9,6 +9,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_object_propagation.h"
 
 int giItemsCreated = 0, giItemsCreateFailed = 0, giItemsCreateErrors = 0, giItemsUpdated = 0;
 int giItemsUpdateFailed = 0, giItemsNotFound = 0, giRevsCreated = 0, giRevsCreateFailed = 0;

@@ -18,6 +18,7 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_files.h"
+#include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 

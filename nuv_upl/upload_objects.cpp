@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "nuv_upl_config.h"
+#include "nuv_upl_property_values.h"
 
 #define COL_TYPE   0
 #define COL_NAME   1
