@@ -45,6 +45,9 @@ struct sqlite3;
 #define ST_ATTR_ROWS                                                                                                   \
     0x10 /* reference list kept one row per entry (qv_list), not in the object's
                              * packed values: appending costs the same whatever the list's length */
+#define ST_ATTR_REF_SCAN                                                                                               \
+    0x20 /* reference kept in the object's row only, not in qv_ref: enquiries on it and the delete
+          * check of what it refers to read the rows of the classes that have it */
 
 /* Instance states. */
 #define ST_STATE_NOT_LOADED 7001
