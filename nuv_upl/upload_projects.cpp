@@ -370,33 +370,49 @@ static void pj_free_team(pj_team_t *pt)
     pt->iMemberCount = 0;
 }
 
-int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
+/* The first steps of a team assignment (iAssign 1) or a member append (0): the line's names looked
+ * up, the team gathered and the project locked. Returns 1 when the team is ready; else 0, with the
+ * failure written (status, error, count) and *piResult the mode's result. */
+static int pj_take_team(NUV_UPL_project_data_t *ppd, pj_team_t *pt, int iAssign, int *piResult)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_project_assign_users");
+    const char *pszFailed = iAssign ? "TEAM ASSIGN Failed" : "MEMBER ADD Failed";
     tag_t tUser = NULLTAG, tGroup = NULLTAG, tRole = NULLTAG;
     int iFailures = pj_lookup_names(&tUser, &tGroup, &tRole);
+    *piResult = 0;
     if (iFailures < 0) return 0;
     if (iFailures > 0) {
         giProjectTeamAssignFailed++;
         pj_status("TEAM ASSIGN Failed");
-        return iFailures;
+        *piResult = iFailures;
+        return 0;
     }
-    pj_team_t team = {0, NULL, 0, NULLTAG, {}};
-    iFailures = pj_collect_team(&team, tGroup, 1);
+    iFailures = pj_collect_team(pt, tGroup, iAssign);
     if (iFailures > 0) {
-        pj_free_team(&team);
+        pj_free_team(pt);
         giProjectTeamAssignFailed++;
-        pj_status("TEAM ASSIGN Failed");
-        return iFailures;
+        pj_status(pszFailed);
+        /* an append reports members it cannot find on the line only */
+        *piResult = iAssign ? iFailures : 0;
+        return 0;
     }
-    int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
+    const int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
     if (iStatus != 0) {
-        pj_free_team(&team);
-        pj_status("TEAM ASSIGN Failed");
+        pj_free_team(pt);
+        pj_status(pszFailed);
         giProjectTeamAssignFailed++;
         pj_store_hdk(iStatus, "ENT_refresh failed!");
-        return iStatus;
+        *piResult = iStatus;
+        return 0;
     }
+    return 1;
+}
+
+int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_project_assign_users");
+    pj_team_t team = {0, NULL, 0, NULLTAG, {}};
+    int iStatus = 0;
+    if (!pj_take_team(ppd, &team, 1, &iStatus)) return iStatus;
     iStatus = NUV_HDK_CALL(PGM_assign_team(ppd->t_project_tag, team.iMemberCount, team.ptMembers, team.tAdmin,
                                            (int)team.vPrivileged.size(), team.vPrivileged.data()));
     if (iStatus == 0) iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
@@ -416,29 +432,9 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
 int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_append_users");
-    tag_t tUser = NULLTAG, tGroup = NULLTAG, tRole = NULLTAG;
-    int iFailures = pj_lookup_names(&tUser, &tGroup, &tRole);
-    if (iFailures < 0) return 0;
-    if (iFailures > 0) {
-        giProjectTeamAssignFailed++;
-        pj_status("TEAM ASSIGN Failed");
-        return iFailures;
-    }
     pj_team_t team = {0, NULL, 0, NULLTAG, {}};
-    if (pj_collect_team(&team, tGroup, 0) > 0) {
-        pj_free_team(&team);
-        giProjectTeamAssignFailed++;
-        pj_status("MEMBER ADD Failed");
-        return 0;
-    }
-    int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
-    if (iStatus != 0) {
-        pj_free_team(&team);
-        pj_status("MEMBER ADD Failed");
-        giProjectTeamAssignFailed++;
-        pj_store_hdk(iStatus, "ENT_refresh failed!");
-        return iStatus;
-    }
+    int iStatus = 0;
+    if (!pj_take_team(ppd, &team, 0, &iStatus)) return iStatus;
     int iFailed = 0;
     iStatus = NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers));
     if (iStatus != 0) {
