@@ -1422,6 +1422,30 @@ static void release_list(NUV_STATUS_update_data_t *pudData, int iCount, tag_t *p
     if (piResult != NULL) *piResult = iResult;
 }
 
+/* Whether a relation list names a kind of related objects, in either spelling. */
+static int names_kind(const char *pszList, const char *pszWord, const char *pszUpper)
+{
+    return strstr(pszList, pszWord) != NULL || strstr(pszList, pszUpper) != NULL;
+}
+
+/* The objects a toolkit list call gave (iListed: its result) released in turn, then freed. */
+static void release_listed(NUV_STATUS_update_data_t *pudData, int iListed, const int *piCount, tag_t **pptObjects)
+{
+    if (iListed == 0) release_list(pudData, *piCount, *pptObjects, false, NULL);
+    NUV_FREE(*pptObjects);
+}
+
+/* The secondary objects of the list's relation types released in turn (items and revisions
+ * left out); *piResult gets the result of the last release. */
+static void release_related(tag_t tObject, NUV_STATUS_update_data_t *pudData, const char *pszList, int *piResult)
+{
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
+    release_list(pudData, iCount, ptObjects, true, piResult);
+    NUV_FREE(ptObjects);
+}
+
 int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_update_item_status");
@@ -1434,21 +1458,12 @@ int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudDa
     if (text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
-        if (strstr(pszList, "Revisions") != NULL || strstr(pszList, "REVISIONS") != NULL) {
-            if (CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        if (strstr(pszList, "BOMView") != NULL || strstr(pszList, "BOMVIEW") != NULL) {
-            if (CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
+        if (names_kind(pszList, "Revisions", "REVISIONS"))
+            release_listed(pudData, CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
+        iCount = 0;
+        if (names_kind(pszList, "BOMView", "BOMVIEW"))
+            release_listed(pudData, CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
+        release_related(tObject, pudData, pszList, &iResult);
     }
     if (pudData->iParentStatusCount != 0) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
@@ -1468,15 +1483,10 @@ int NUV_STATUS_update_rev_status(tag_t tObject, NUV_STATUS_update_data_t *pudDat
     if (text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
-        if (strstr(pszList, "BOMView") != NULL || strstr(pszList, "BOMVIEW") != NULL) {
-            if (CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
+        if (names_kind(pszList, "BOMView", "BOMVIEW"))
+            release_listed(pudData, CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptObjects)), &iCount,
+                           &ptObjects);
+        release_related(tObject, pudData, pszList, &iResult);
     }
     if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
@@ -1524,13 +1534,8 @@ int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pu
             empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         }
     }
-    if (text_set(pudData->pszDatasetRelationTypeList)) {
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        NUV_STATUS_get_relations(tObject, pudData->pszDatasetRelationTypeList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
-    }
+    if (text_set(pudData->pszDatasetRelationTypeList))
+        release_related(tObject, pudData, pudData->pszDatasetRelationTypeList, &iResult);
     if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
 }
