@@ -1471,13 +1471,7 @@ void create_files(void)
     }
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;
-    gcoCreateOptions.CreateItem = giCreateItems;
-    gcoCreateOptions.CreateRev = giCreateRevs;
-    gcoCreateOptions.UpdateItem = giUpdateItems;
-    gcoCreateOptions.UpdateRev = giUpdateRevs;
-    gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
-    gcoCreateOptions.iItemField = item_pos.ID;
-    gcoCreateOptions.iRevField = rev_pos.ID;
+    NUV_UPL_ITEMS_set_run_create_options();
     if (gpszSearchForItemsBy != NULL && gpszSearchForItemsBy[0] != '\0') {
         NUV_UPL_FILES_process_multi_items(&gcoCreateOptions, szStatus);
         return;

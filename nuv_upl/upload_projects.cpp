@@ -13,12 +13,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
-#include "nuv_lib.h"
-#include "nuv_data_upload.h"
-#include "nuv_upl_config.h"
 #include "nuv_upl_summary.h"
-#include "nuv_register_modules.h"
-#include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_status_functions.h"
@@ -28,10 +23,6 @@
 #include "upload_folders.h"
 #include "nuv_upl_object_propagation.h"
 #include "nuv_upl_modules.h"
-#include "nuv_upl_property_values.h"
-#include "nuv_upl_summary.h"
-#include "upload_items.h"
-#include "upload_projects.h"
 
 #include <hdk/cal.h>
 #include <hdk/ent.h>
@@ -1178,13 +1169,7 @@ void create_projects(void)
         NUV_UPL_item_data_t idItem;
         char szStatus[NUV_UPL_LINE_MSG_SIZE] = "";
         init_item_data(&idItem);
-        gcoCreateOptions.CreateItem = giCreateItems;
-        gcoCreateOptions.CreateRev = giCreateRevs;
-        gcoCreateOptions.UpdateItem = giUpdateItems;
-        gcoCreateOptions.UpdateRev = giUpdateRevs;
-        gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
-        gcoCreateOptions.iItemField = item_pos.ID;
-        gcoCreateOptions.iRevField = rev_pos.ID;
+        NUV_UPL_ITEMS_set_run_create_options();
         giWriteLineDisabled = 1;
         const int iItem = nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
         giWriteLineDisabled = 0;
