@@ -221,6 +221,9 @@ int st_find_string_among(int cls, uint32_t attr, const char *value, const std::v
                          std::vector<tag_t> &out);
 int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t> &out);
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
+/* The same test as st_find_ref, run only on the given objects: for a reference clause after a
+ * narrow one, and for references not kept in the where-used index. */
+int st_find_ref_among(int cls, uint32_t attr, tag_t target, const std::vector<tag_t> &among, std::vector<tag_t> &out);
 int st_find_class(int cls, std::vector<tag_t> &out);
 /* First object of cls with attr == value, NULLTAG when none. */
 tag_t st_find_one(const char *cls, const char *attr, const char *value);

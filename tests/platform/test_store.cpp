@@ -518,6 +518,13 @@ TEST_F(StoreTest, GroupReferencesAnswerAlikeWhetherIndexedOrNot)
         ASSERT_EQ(0, RUX_execute_enquiry(enq, &n, &tags));
         EXPECT_EQ((std::vector<tag_t>{a, c}), std::vector<tag_t>(tags, tags + n));
         HEAP_free(tags);
+        /* after a narrow clause the group clause is tested on the few objects left */
+        tag_t ids = NULLTAG, both = NULLTAG, only[2] = {a, b};
+        ASSERT_EQ(0, RUX_create_enquiry_on_ids(2, only, &ids));
+        ASSERT_EQ(0, RUX_combine_enquiries(ids, RUX_and, enq, &both));
+        ASSERT_EQ(0, RUX_execute_enquiry(both, &n, &tags));
+        EXPECT_EQ(std::vector<tag_t>{a}, std::vector<tag_t>(tags, tags + n));
+        HEAP_free(tags);
         RUX_delete_enquiries(1, &enq);
 
         EXPECT_EQ(515110, RUX_delete_instances(1, &group));

@@ -213,6 +213,27 @@ int st_scan_refs(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out)
     return 0;
 }
 
+int st_find_ref_among(int cls, uint32_t attr, tag_t target, const std::vector<tag_t> &among, std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls)) return 920009;
+    for (tag_t t : among) {
+        int oc = 0;
+        std::string blob;
+        int64_t owner = 0;
+        if (st_read_row(t, &oc, blob, &owner) != 0 || !class_ok(cls, oc)) continue;
+        st_value v;
+        st_blob_value(blob, attr, v);
+        if (a->flags & ST_ATTR_ROWS) st_rows_read(t, attr, v);
+        if (target == NULLTAG ? (v.null || v.n.empty())
+                              : std::find(v.n.begin(), v.n.end(), (int64_t)target) != v.n.end())
+            out.push_back(t);
+    }
+    sort_unique(out);
+    return 0;
+}
+
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out)
 {
     out.clear();
