@@ -21,6 +21,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 
@@ -583,6 +584,33 @@ int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
         iResult = nuv_upl_bom_create_window_main(pid);
     }
     retcode = iResult;
+    return iResult;
+}
+
+tag_t NUV_UPL_bom_main_window(void)
+{
+    return sgtBOMWindow;
+}
+
+/* A parent line's variant option: modular when MVarOptName has a value, else legacy; then the
+ * parent's structure and window are saved and the window refreshed. */
+int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_option");
+    int iResult = 0;
+    if (bom_value(fld_pos.MVarOptName)[0] != '\0') {
+        NUV_TRACE("MODULAR VARIANT OPTION: %s\n", bom_value(fld_pos.MVarOptName));
+        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s\n", bom_value(fld_pos.MVarOptDesc),
+                  bom_value(fld_pos.MVarOptVis), bom_value(fld_pos.MVarOptValType), bom_value(fld_pos.MVarOptVal),
+                  bom_value(fld_pos.MVarOptDefVal));
+        iResult = NUV_UPL_bom_set_modular_variant_option(pidParent);
+    } else if (bom_value(fld_pos.LVarOptName)[0] != '\0' || bom_value(fld_pos.LVarOptDefVal)[0] != '\0') {
+        NUV_TRACE("LEGACY VARIANT OPTION: %s\n", bom_value(fld_pos.LVarOptName));
+        NUV_TRACE("  Desc = %s, Values = %s\n", bom_value(fld_pos.LVarOptDesc), bom_value(fld_pos.LVarOptVal));
+        iResult = NUV_UPL_bom_set_legacy_variant_option(pidParent, sgtBOMWindow);
+    }
+    if (iResult == 0) iResult = nuv_upl_bom_save_window(pidParent);
+    if (iResult == 0 && sgtBOMWindow != NULLTAG) iResult = NUV_HDK_CALL(TREE_refresh_window(sgtBOMWindow));
     return iResult;
 }
 
@@ -2869,6 +2897,7 @@ void create_bom_parent_child(void)
 void NUV_UPL_BOMS_reset(void)
 {
     nuv_upl_bom_close_window();
+    NUV_UPL_BOM_VARIANTS_reset();
     pl_close_target();
     bom_free_children();
     init_item_data(&idParent);

@@ -107,7 +107,10 @@ int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoun
 int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag_t tOccurrence);
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild);
 
-/* Services of other subsystems that the BOM upload calls (stand-ins until they are built). */
+/* The main BOM window of the current parent (NULLTAG while none is open). */
+tag_t NUV_UPL_bom_main_window(void);
+
+/* Services of other subsystems that the BOM upload calls. */
 int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWindow);
 int NUV_UPL_bom_set_variant_condition(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);

@@ -67,6 +67,31 @@ int tree_ent_ask_tag(tag_t handle, const char *property, tag_t *value);
 tag_t tree_line_window(tag_t line);
 tag_t tree_line_object(tag_t line);
 void tree_session_reset(void);
+/* What a line shows: its window, parent line (NULLTAG for the top line), own occurrence, and
+   configured item and revision. 0, or 920002 for a handle that is no line. */
+struct tree_line_data {
+    tag_t window = NULLTAG, parent = NULLTAG, occ = NULLTAG, item = NULLTAG, rev = NULLTAG;
+};
+int tree_line_info(tag_t line, tree_line_data *out);
+/* Sets a text attribute of a line's occurrence as a pending window edit (stored by the window's
+   save, dropped when it closes unsaved). */
+int tree_line_set_occ_text(tag_t line, const char *attr, const char *value);
+/* The items a window shows: its top line's item first, then every item of its structure once. */
+void tree_window_items(tag_t window, std::vector<tag_t> &items);
+
+/* ---- variants (variants.cpp) ---- */
+/* A window closed: its variant rule and option values go with it. */
+void var_window_closed(tag_t window);
+void var_session_reset(void);
+/* Before a VariantOption is deleted: takes its own expressions (its defaults and set-ifs, and
+   expressions nothing holds) and its option revisions with it; 515110 (pushed, nothing changed)
+   while a held expression or a stored variant rule still names it. */
+int var_prepare_option_delete(tag_t option);
+/* Deletes an expression block and every expression of it that nothing else holds. */
+int var_delete_block(tag_t block);
+/* Deletes an expression (taken out of the blocks that hold it) and its condition when nothing
+   else holds that. */
+int var_delete_expression(tag_t expression);
 
 /* ---- revision rules (scope.cpp) ---- */
 /* The revision of item that rule configures (NULLTAG rule: "Latest Working"). */

@@ -47,14 +47,16 @@ static int skipped(const char *pszLine)
         if (strncasecmp(pszLine, pszKeyword, strlen(pszKeyword)) == 0) return 1;
     /* per-class default attributes: the class table is full after a few dozen classes */
     if (strcasestr(pszLine, "RUX DEFAULT ATTRS FOR CLASS") != NULL) return 1;
-    /* Only the fuzz file itself may be included: any other name ends the run. */
+    /* Only the fuzz file itself may be included: any other name ends the run.
+       The name is the whole value after the first '=', trimmed as the option
+       reader trims it; names are case-sensitive. */
     if (strncasecmp(pszLine, "INCLUDE", 7) == 0) {
-        std::string compact;
-        for (const char *p = pszLine; *p != '\0'; p++)
-            if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') compact += *p;
-        /* the keyword in any case, the file name exactly (names are case-sensitive) */
-        return strncasecmp(compact.c_str(), "INCLUDE=", 8) != 0 ||
-               compact.compare(8, std::string::npos, "fuzz_include.cfg") != 0;
+        const char *pszEquals = strchr(pszLine, '=');
+        if (pszEquals == NULL) return 1;
+        std::string value(pszEquals + 1);
+        value.erase(value.find_last_not_of(" \t\n") + 1);
+        value.erase(0, value.find_first_not_of(" \t"));
+        return value != "fuzz_include.cfg";
     }
     return 0;
 }

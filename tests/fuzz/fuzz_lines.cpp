@@ -19,6 +19,14 @@
 
 static void no_upload(void) {}
 
+/* A .ON_CLASS modifier names a class of the site, and an unknown one ends the
+   run at the header; with no site behind the harness every name is unknown,
+   so the modifier is turned into an unknown one (a counted header error). */
+static void drop_on_class(char *pszHeader)
+{
+    for (char *p = strcasestr(pszHeader, "ON_CLASS"); p != NULL; p = strcasestr(p + 8, "ON_CLASS")) p[2] = '-';
+}
+
 static void set_text(char **ppsz, const char *pszValue)
 {
     NUV_FREE(*ppsz);
@@ -61,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (iRead != NUV_UPL_LINE_OK) continue;
         if (!iHeader) {
             if (gszInputLine[0] != '!') continue;
+            drop_on_class(gszInputLine);
             process_header();
             iHeader = 1;
             continue;

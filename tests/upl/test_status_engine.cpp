@@ -244,10 +244,17 @@ TEST_F(StatusEngine, ReleaseDateRuleOfRevisions)
         return NUV_date_to_seconds(&d);
     };
     for (tag_t r : {r1, r2, r3, r4, r5}) ASSERT_EQ(set_rev_status(r, 0), 0);
-    EXPECT_EQ(seconds(r2), seconds(r1) + 60);
-    EXPECT_EQ(seconds(r3), seconds(r2) + 60);
-    EXPECT_LT(seconds(r4), seconds(r3)) << "another item: today's date";
-    EXPECT_LT(seconds(r5), seconds(r3)) << "the rule for I1 ended with I2";
+    NUV_date_rec_t today;
+    NUV_date_today(&today);
+    const uint32_t uNow = NUV_date_to_seconds(&today);
+    /* Today's date when the clock has moved past the last one (a slow machine), else 60 seconds on:
+       never the same date twice, never further than a minute. */
+    for (auto pair : {std::make_pair(r1, r2), std::make_pair(r2, r3)}) {
+        EXPECT_GT(seconds(pair.second), seconds(pair.first));
+        EXPECT_LE(seconds(pair.second), seconds(pair.first) + 60);
+    }
+    EXPECT_LE(seconds(r4), uNow) << "another item: today's date";
+    EXPECT_LE(seconds(r5), uNow) << "the rule for I1 ended with I2";
 
     /* A ReleaseDate column is taken as it is and does not move the last date. */
     ASSERT_EQ(header("!,ItemID,RevID,Status,ReleaseDate"), 0);

@@ -373,6 +373,18 @@ int ENT_delete(tag_t object)
     if (int rc = need_open()) return rc;
     if (!st_tag_deleted(object) && !st_can_write(object))
         return qv_push_error(515001, "No write access to object %s", st_uid_of(object).c_str());
+    if (!st_tag_deleted(object)) {
+        int cls = 0;
+        const st_class *opt = st_class_by_name("VariantOption");
+        const st_class *block = st_class_by_name("VariantExpressionBlock");
+        const st_class *expr = st_class_by_name("VariantExpression");
+        if (st_class_of(object, &cls) == 0) {
+            if (block != nullptr && st_is_descendant(cls, block->id)) return var_delete_block(object);
+            if (expr != nullptr && st_is_descendant(cls, expr->id)) return var_delete_expression(object);
+            if (opt != nullptr && st_is_descendant(cls, opt->id))
+                if (int rc = var_prepare_option_delete(object)) return rc;
+        }
+    }
     return st_delete_clearing(object, ent_before_delete);
 }
 

@@ -12,6 +12,7 @@
 
 #include "qv_internal.h"
 #include "qv_store.h"
+#include "qv_structure.h"
 
 /* ------------------------------------------------------------------ */
 /* Helpers                                                            */
@@ -443,7 +444,24 @@ int RUX_delete_instances(int n, const tag_t *objs)
 {
     QV_INJECT("RUX_delete_instances");
     if (int rc = need_session()) return rc;
-    return st_delete(n, objs, true, ent_before_delete);
+    if (n <= 0 || objs == nullptr) return st_delete(n, objs, true, ent_before_delete);
+    /* a variant option takes its own expressions and revisions with it, or stays (515110) */
+    std::vector<tag_t> go;
+    int refused = 0;
+    for (int i = 0; i < n; ++i) {
+        int cls = 0;
+        const st_class *opt = st_class_by_name("VariantOption");
+        if (opt != nullptr && st_class_of(objs[i], &cls) == 0 && st_is_descendant(cls, opt->id) &&
+            !st_tag_deleted(objs[i])) {
+            if (int rc = var_prepare_option_delete(objs[i])) {
+                refused = rc;
+                continue;
+            }
+        }
+        go.push_back(objs[i]);
+    }
+    int rc = go.empty() ? 0 : st_delete((int)go.size(), go.data(), true, ent_before_delete);
+    return rc != 0 ? rc : refused;
 }
 
 int RUX_is_tag_valid(tag_t obj, logical *answer)

@@ -576,8 +576,55 @@ int tree_ent_ask_tag(tag_t h, const char *property, tag_t *value)
     return qv_push_error(38015, "The BOM window or line has no reference property '%s'", property ? property : "");
 }
 
+int tree_line_info(tag_t lh, tree_line_data *out)
+{
+    *out = tree_line_data();
+    const line_t *l = line_of(lh);
+    if (l == nullptr) return bad_line("tree_line_info");
+    out->window = l->window;
+    out->parent = l->parent;
+    out->occ = l->substitute ? NULLTAG : l->occ;
+    out->item = l->item;
+    out->rev = l->rev;
+    return 0;
+}
+
+int tree_line_set_occ_text(tag_t lh, const char *attr, const char *value)
+{
+    line_t *l = line_of(lh);
+    if (l == nullptr) return bad_line("tree_line_set_occ_text");
+    if (l->occ == NULLTAG || l->substitute)
+        return qv_push_error(HDK_not_allowed, "The BOM line has no occurrence of its own");
+    tag_t bvr = occ_bvr(*l);
+    int rc = bom_touch_occurrence(bvr, l->occ);
+    if (rc == 0) rc = it_set_str(l->occ, attr, value != nullptr ? value : "");
+    if (rc == 0) edited(*l, bvr);
+    return rc;
+}
+
+void tree_window_items(tag_t wh, std::vector<tag_t> &items)
+{
+    items.clear();
+    const window_t *w = window_of(wh);
+    if (w == nullptr || w->top == NULLTAG) return;
+    std::unordered_set<tag_t> seen;
+    std::vector<tag_t> todo{w->top};
+    while (!todo.empty()) {
+        tag_t h = todo.back();
+        todo.pop_back();
+        const line_t *l = line_of(h);
+        /* an item met again shows the same structure below it: walk it once */
+        if (l == nullptr || l->item == NULLTAG || !seen.insert(l->item).second) continue;
+        items.push_back(l->item);
+        load_children(h);
+        l = line_of(h);
+        for (tag_t k : l->children) todo.push_back(k);
+    }
+}
+
 void tree_session_reset(void)
 {
+    var_session_reset();
     g_windows.clear();
     g_lines.clear();
     g_by_bvr.clear();
@@ -715,6 +762,7 @@ int TREE_close_window(tag_t window)
         if (!st_is_locked(bvr) && !st_is_new(bvr)) bom_drop(bvr);
     for (tag_t l : w->lines) forget_line(l);
     g_windows.erase(window);
+    var_window_closed(window);
     return 0;
 }
 
@@ -723,14 +771,28 @@ int TREE_refresh_window(tag_t window)
     QV_INJECT("TREE_refresh_window");
     window_t *w = window_of(window);
     if (w == nullptr) return bad_window("TREE_refresh_window");
-    tag_t top = w->top;
-    line_t *t = line_of(top);
+    line_t *t = line_of(w->top);
     if (t == nullptr) return 0;
-    tag_t rev = t->rev, item = t->item;
-    tag_t view = NULLTAG;
-    if (t->bvr != NULLTAG) it_get_tag(t->bvr, "bom_view", &view);
-    tag_t new_top = NULLTAG;
-    return TREE_set_window_top_line(window, rev == NULLTAG ? item : NULLTAG, rev, view, &new_top);
+    /* the top line stays the same handle (callers keep it); everything below it is read again */
+    const tag_t top = w->top;
+    std::vector<tag_t> old;
+    old.swap(w->lines);
+    for (tag_t l : old)
+        if (l != top) forget_line(l);
+    t = line_of(top);
+    if (t->loaded && t->bvr != NULLTAG) {
+        auto it = g_by_bvr.find(t->bvr);
+        if (it != g_by_bvr.end()) {
+            auto &v = it->second;
+            v.erase(std::remove(v.begin(), v.end(), top), v.end());
+            if (v.empty()) g_by_bvr.erase(it);
+        }
+    }
+    t->children.clear();
+    t->loaded = false;
+    t->log_seen = 0;
+    w->lines.push_back(top);
+    return 0;
 }
 
 int TREE_update_pse(tag_t bvr_or_window)

@@ -38,7 +38,17 @@ int TREE_line_assign_child_line(tag_t process_line, tag_t target_line, const cha
 int TREE_publish_data(tag_t source, int count, const tag_t *targets, int flags, const char *link_name,
                       const char *link_type, tag_t *link);
 
-/* ---- Modular options ---- */
+/* ---- Modular options ----
+ * A module is an item, named by its item id. An option definition reads
+ *     vis 'name' type "description"[ = v1,v2,...][ default v]
+ * vis "public" or "private", type "string", "integer", "real" or "logical" (any case), values bare
+ * or in double quotes separated by ",", the default among the values when values are given; it is
+ * stored and given back verbatim. A bad text gives 920010.
+ * A modular condition names options of the module of the line's parent:
+ *     clause := <option> = <value> | <option> != <value> | ( condition )
+ *     condition := clause { and|or clause }
+ * "and" and "or" in any case; a value must be one of the option's values when it lists some. Any
+ * other text, or an undefined option, gives 920010; an empty text clears the condition. */
 int TREE_module_ask_option_handle(tag_t window, const char *module_id, const char *option_name, int *handle);
 int TREE_module_list_options(tag_t window, const char *module_id, int *count, int **handles);
 int TREE_module_ask_option_text(tag_t window, int handle, char **text);
