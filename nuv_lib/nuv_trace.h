@@ -3,8 +3,7 @@
  *
  * The program's diagnostic trace and the check around every toolkit call.
  *
- * Every traced function opens with NUV_TRACE_SCOPE (or NUV_TRACE_ENTER) and leaves through its
- * epilogue on every return, so that the trace depth always comes back to where it was. Every
+ * Every traced function opens with NUV_TRACE_SCOPE, whose epilogue runs on every return, so that the trace depth always comes back to where it was. Every
  * toolkit call goes through NUV_HDK_CALL, which keeps its result in `retcode` and writes the
  * platform's error text to the trace output when it fails. NUV_FREE frees platform-heap memory.
  *
@@ -14,6 +13,8 @@
 #define NUV_TRACE_H
 
 #include <stdio.h>
+
+#include "nuv_heap_strings.h" /* NUV_HEAP_free, which NUV_FREE calls */
 
 /* Trace switches: 0 off, 1 on; set once by NUV_TRACE_setup() (-debug= and the DEBUG_* variables). */
 extern int debug_functions_trace; /* ENTER and LEAVE lines (DEBUG_FUNCTIONS, -debug= 1)        */
@@ -84,9 +85,6 @@ int NUV_check_result(int iResult, const char *pszCallText, const char *pszFile, 
 /* The trace line of NUV_FREE. */
 void NUV_trace_free_line(const char *pszText);
 
-/* Frees a platform-heap block (the heap wrapper; declared here so that NUV_FREE needs nothing else). */
-void NUV_HEAP_free(void *pBlock);
-
 /* ---- macros --------------------------------------------------------------------------------- */
 
 /* Trace line in a function body (only while debug_trace_on). */
@@ -95,13 +93,10 @@ void NUV_HEAP_free(void *pBlock);
         if (debug_trace_on) NUV_trace_line(__VA_ARGS__);                                                               \
     } while (0)
 
-/* Explicit prologue and epilogue: every return of the function must pass an epilogue. */
-#define NUV_TRACE_ENTER(name) NUV_trace_enter((name), __FILE__, __LINE__)
-#define NUV_TRACE_LEAVE(name) NUV_trace_leave(name)
-
 /* Scoped prologue: the epilogue runs when the function's scope ends, on every path. The LEAVE
  * line uses the given name, or the text set with NUV_TRACE_LEAVE_AS (a text that lives until the
- * function returns, as a rule a literal such as "login(Login failed!)"). */
+ * function returns, as a rule a literal such as "login(Login failed!)"). A function that ends the
+ * run writes its LEAVE line first with NUV_TRACE_LEAVE_BEFORE_EXIT. */
 class NUV_trace_scope_t
 {
 public:
@@ -113,19 +108,30 @@ public:
     {
         NUV_trace_enter(pszEnter, pszFile, iLine);
     }
-    ~NUV_trace_scope_t() { NUV_trace_leave(m_pszLeave); }
+    ~NUV_trace_scope_t()
+    {
+        if (!m_bLeft) NUV_trace_leave(m_pszLeave);
+    }
     void leave_as(const char *pszLeave) { m_pszLeave = pszLeave; }
+    /* The epilogue at once, for a function about to end the run (exit() skips the destructor). */
+    void leave_now(const char *pszLeave)
+    {
+        NUV_trace_leave(pszLeave);
+        m_bLeft = true;
+    }
     NUV_trace_scope_t(const NUV_trace_scope_t &) = delete;
     NUV_trace_scope_t &operator=(const NUV_trace_scope_t &) = delete;
 
 private:
     const char *m_pszLeave;
+    bool m_bLeft = false;
 };
 
 #define NUV_TRACE_SCOPE(name) NUV_trace_scope_t nuv_trace_scope_((name), __FILE__, __LINE__)
 #define NUV_TRACE_SCOPE2(enter_name, leave_name)                                                                       \
     NUV_trace_scope_t nuv_trace_scope_((enter_name), (leave_name), __FILE__, __LINE__)
-#define NUV_TRACE_LEAVE_AS(text) nuv_trace_scope_.leave_as(text)
+#define NUV_TRACE_LEAVE_AS(text)          nuv_trace_scope_.leave_as(text)
+#define NUV_TRACE_LEAVE_BEFORE_EXIT(text) nuv_trace_scope_.leave_now(text)
 
 /* The platform-call check: an expression whose value is the call's result, also kept in retcode.
  *   if (NUV_HDK_CALL(PART_find_item(pszId, &tItem)) != 0) ...                                    */

@@ -14,6 +14,9 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_unit.h"
 #include "nuv_register_modules.h"
+#include "nuv_upl_summary.h"
+#include "upload_boms.h"
+#include "upload_workflow.h"
 
 #include <chrono>
 #include <errno.h>
@@ -994,7 +997,7 @@ void check_args(void)
  * ------------------------------------------------------------------------ */
 void login(void)
 {
-    NUV_TRACE_ENTER("login");
+    NUV_TRACE_SCOPE("login");
     printf("Logging in ...\n");
 
     int iResult = 0;
@@ -1015,10 +1018,9 @@ void login(void)
         NUV_UPL_write_line_errors();
         NUV_STR_format(gszMsg, "Exiting...\n\n");
         write_msg();
-        NUV_TRACE_LEAVE("login(Login failed!)");
+        NUV_TRACE_LEAVE_BEFORE_EXIT("login(Login failed!)");
         exit(1);
     }
-    NUV_TRACE_LEAVE("login");
 }
 
 void NUV_UPL_create_logout_file(void)

@@ -204,6 +204,7 @@ void NUV_UPL_check_pending_batch_stop(int iDontStop);
  * Report rows, errors, warnings, messages (nuv_upl_report.cpp)
  * ------------------------------------------------------------------------ */
 void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode);
+void NUV_UPL_store_column_fmt(int iColumn, int iMode, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
@@ -216,6 +217,13 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
+/* The same with a formatted text: the error text is formatted, bounded, into gszMsg first. */
+void NUV_UPL_store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
+void NUV_UPL_store_hdk_errors_fmt(int iCode, const char *pszFile, int iLine, const char *pszFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+/* The toolkit's errors for the current row, naming the caller's place. */
+#define NUV_UPL_STORE_HDK_ERRORS(code, text)    NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
+#define NUV_UPL_STORE_HDK_ERRORS_FMT(code, ...) NUV_UPL_store_hdk_errors_fmt((code), __FILE__, __LINE__, __VA_ARGS__)
 void NUV_UPL_store_warning(const char *pszText);
 void write_msg(void);
 void record_msg(void);
@@ -261,23 +269,5 @@ void NUV_UPL_free_raw_line(void);
 const char *NUV_UPL_line_fault_text(int iRead);
 /* Copies the last line read, byte for byte, to the repeat file. */
 void NUV_UPL_repeat_raw_line(void);
-
-/* ------------------------------------------------------------------------
- * Called here, built elsewhere (configuration, modes, modules, fields, BOM)
- * ------------------------------------------------------------------------ */
-void evaluate_line(void);
-void read_config_file(void);
-int NUV_UPL_set_cfg_option(char *pszLine, int iSource);
-void NUV_UPL_write_cfg_option(const char *pszTag, const char *pszKeyword, const char *pszValue);
-void NUV_UPL_write_cfg_option_int(const char *pszTag, const char *pszKeyword, int iValue);
-void NUV_UPL_set_mode(void);
-void NUV_UPL_register_functions(void);
-void NUV_UPL_modules_init(void);
-void NUV_UPL_module_usage(const char *pszPattern);
-void NUV_UPL_modules_print_summary(void);
-bool NUV_UPL_check_configurator_context_ID(void);
-int nuv_upl_bom_close_window(void);
-void nuv_upl_bom_count_last_parent(void);
-void NUV_UPL_WF_end_of_run(void);
 
 #endif /* NUV_DATA_UPLOAD_H */

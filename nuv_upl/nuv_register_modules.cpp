@@ -9,6 +9,8 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "upload_boms.h"
+#include "upload_relations.h"
 
 int geMode = NUV_MODE_ITEMS;
 int giBomMode = 0;
@@ -116,7 +118,7 @@ static void apply_item_mode_row(const item_mode_row_t *pRow)
 
 void NUV_UPL_set_mode(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_set_mode");
+    NUV_TRACE_SCOPE("NUV_UPL_set_mode");
     giBomMode = 0;
     NUV_TRACE("      Mode = [%s]\n", gpszMode != NULL ? gpszMode : "NULL");
 
@@ -125,7 +127,6 @@ void NUV_UPL_set_mode(void)
         apply_item_mode_row(pRow);
         gpLastItemModeRow = pRow;
         NUV_UPL_get_functions(gpszMode);
-        NUV_TRACE_LEAVE("NUV_UPL_set_mode");
         return;
     }
 
@@ -142,7 +143,6 @@ void NUV_UPL_set_mode(void)
             apply_item_mode_row(pRow);
             gpLastItemModeRow = pRow;
             NUV_UPL_get_functions(gpszMode);
-            NUV_TRACE_LEAVE("NUV_UPL_set_mode");
             return;
         }
     }
@@ -160,14 +160,13 @@ void NUV_UPL_set_mode(void)
         if (NUV_UPL_find_mode(gpszMode) != 0) {
             NUV_STR_format(gszMsg, "\nInvalid program mode '%s'!\n\n", gpszMode);
             write_msg();
-            NUV_TRACE_LEAVE("NUV_UPL_set_mode (Invalid mode)");
+            NUV_TRACE_LEAVE_BEFORE_EXIT("NUV_UPL_set_mode (Invalid mode)");
             exit_with_usage_hint();
             return;
         }
         geMode = NUV_MODE_MODULE;
     }
     NUV_UPL_get_functions(gpszMode);
-    NUV_TRACE_LEAVE("NUV_UPL_set_mode");
 }
 
 void NUV_UPL_apply_item_mode_limits(void)
@@ -192,7 +191,7 @@ void NUV_UPL_apply_item_mode_limits(void)
 
 void NUV_UPL_register_functions(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_register_functions");
+    NUV_TRACE_SCOPE("NUV_UPL_register_functions");
     if (!giCfgOptionsInitialised) {
         NUV_UPL_cfg_init_options();
     }
@@ -212,12 +211,11 @@ void NUV_UPL_register_functions(void)
     NUV_TRACE("Number of Usage functions registered = [%d]\n", giNumUsageFunctions);
     NUV_TRACE("Number of Module functions registered = [%d]\n", giNumModuleFunctions);
     NUV_TRACE("Number of Module modes registered = [%d]\n", giNumModuleModes);
-    NUV_TRACE_LEAVE("NUV_UPL_register_functions");
 }
 
 void NUV_UPL_modules_init(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_init");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_init");
     NUV_TRACE("[%d] module init functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         gaModuleFunctions[i].init();
@@ -235,12 +233,11 @@ void NUV_UPL_modules_init(void)
     giDuplicateDatasetNames = 0;
     giCutRelations = 0;
     giPasteRelations = 1;
-    NUV_TRACE_LEAVE("NUV_UPL_modules_init");
 }
 
 int NUV_UPL_find_mode(const char *mode)
 {
-    NUV_TRACE_ENTER("NUV_UPL_find_mode");
+    NUV_TRACE_SCOPE("NUV_UPL_find_mode");
     gpszCurrentModuleName = NULL;
     NUV_TRACE("Looking for mode [%s]\n", mode != NULL ? mode : "NULL");
     for (int i = 0; mode != NULL && i < giNumModuleModes; i++) {
@@ -248,18 +245,16 @@ int NUV_UPL_find_mode(const char *mode)
         if (strcmp(gaModuleModes[i].pszMode, mode) == 0) {
             gpszCurrentModuleName = gaModuleModes[i].pszModuleName;
             NUV_TRACE("Found module [%s] for mode\n", gpszCurrentModuleName);
-            NUV_TRACE_LEAVE("NUV_UPL_find_mode");
             return 0;
         }
     }
     NUV_TRACE("NO MODULE Found for mode [%s]\n", mode != NULL ? mode : "NULL");
-    NUV_TRACE_LEAVE("NUV_UPL_find_mode");
     return 1;
 }
 
 void NUV_UPL_get_functions(const char *mode)
 {
-    NUV_TRACE_ENTER("NUV_UPL_get_functions");
+    NUV_TRACE_SCOPE("NUV_UPL_get_functions");
     gpszCurrentModuleName = NULL;
     NUV_TRACE("Looking for mode [%s]\n", mode != NULL ? mode : "NULL");
     for (int i = 0; mode != NULL && i < giNumModuleModes; i++) {
@@ -271,7 +266,6 @@ void NUV_UPL_get_functions(const char *mode)
     }
     if (gpszCurrentModuleName == NULL) {
         NUV_TRACE("NO MODULE Found for mode [%s]\n", mode != NULL ? mode : "NULL");
-        NUV_TRACE_LEAVE("NUV_UPL_get_functions");
         return;
     }
     for (int i = 0; i < giNumModuleFunctions; i++) {
@@ -283,13 +277,12 @@ void NUV_UPL_get_functions(const char *mode)
             break;
         }
     }
-    NUV_TRACE_LEAVE("NUV_UPL_get_functions");
 }
 
 void NUV_UPL_module_usage(const char *pattern)
 {
     int iPrinted = 0;
-    NUV_TRACE_ENTER("NUV_UPL_module_usage");
+    NUV_TRACE_SCOPE("NUV_UPL_module_usage");
     NUV_TRACE("[%d] usage functions to run\n", giNumUsageFunctions);
     NUV_TRACE("Look for help on module [%s]\n", pattern != NULL ? pattern : "ALL");
     for (int i = 0; i < giNumUsageFunctions; i++) {
@@ -309,35 +302,31 @@ void NUV_UPL_module_usage(const char *pattern)
             write_msg();
         }
     }
-    NUV_TRACE_LEAVE("NUV_UPL_module_usage");
 }
 
 void NUV_UPL_modules_check_args(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_check_args");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_check_args");
     NUV_TRACE("[%d] check args functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         gaModuleFunctions[i].check_args();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_check_args");
 }
 
 void NUV_UPL_modules_read_prefs(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_read_prefs");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_read_prefs");
     NUV_TRACE("[%d] read prefs functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         gaModuleFunctions[i].read_prefs();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_read_prefs");
 }
 
 int NUV_UPL_modules_record_settings(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_record_settings");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_record_settings");
     NUV_TRACE("[%d] record settings functions to run\n", giNumModuleFunctions);
     if (gpszCurrentModuleName == NULL) {
-        NUV_TRACE_LEAVE("NUV_UPL_modules_record_settings");
         return 0;
     }
     NUV_TRACE("Looking for current mode name '%s'\n", gpszCurrentModuleName);
@@ -357,23 +346,21 @@ int NUV_UPL_modules_record_settings(void)
         record_settings_form();
         record_settings_rel();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_record_settings");
     return 1;
 }
 
 void NUV_UPL_modules_check_fields(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_check_fields");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_check_fields");
     NUV_TRACE("[%d] check fields functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         gaModuleFunctions[i].check_fields();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_check_fields");
 }
 
 void NUV_UPL_modules_read_cfg(const char *option, const char *value, const char *tag, int *used)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_read_cfg");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_read_cfg");
     NUV_TRACE("[%d] read_cfg functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         *used = gaModuleFunctions[i].read_cfg(option, value, tag);
@@ -382,28 +369,25 @@ void NUV_UPL_modules_read_cfg(const char *option, const char *value, const char 
             break;
         }
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_read_cfg");
 }
 
 void NUV_UPL_modules_process_fld(const char *field, int position, int *used)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_process_fld");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_process_fld");
     NUV_TRACE("[%d] process field functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions && *used == 0; i++) {
         gaModuleFunctions[i].process_fld(field, position, used);
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_process_fld");
 }
 
 int NUV_UPL_modules_set_defaults(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_set_defaults");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_set_defaults");
     NUV_TRACE("[%d] set defaults functions to run\n", giNumModuleFunctions);
     for (int i = 0; i < giNumModuleFunctions; i++) {
         gaModuleFunctions[i].set_defaults();
     }
     NUV_TRACE("giSetModuleDefaultsErrors = [%d]\n", giSetModuleDefaultsErrors);
-    NUV_TRACE_LEAVE("NUV_UPL_modules_set_defaults");
     return giSetModuleDefaultsErrors;
 }
 

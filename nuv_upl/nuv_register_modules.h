@@ -74,16 +74,12 @@ void NUV_UPL_modules_check_fields(void);
 void NUV_UPL_modules_read_cfg(const char *option, const char *value, const char *tag, int *used);
 void NUV_UPL_modules_process_fld(const char *field, int position, int *used);
 int NUV_UPL_modules_set_defaults(void);
-void NUV_UPL_modules_print_summary(void);
 void NUV_UPL_usage_option_line(const char *keyword, const char *values, const char *line1, const char *line2,
                                const char *line3);
 void NUV_UPL_usage_text_line(const char *name, const char *text, const char *line2, const char *line3);
 
 // The usage printers of the twelve help groups.
-void usage_items(void);
-void usage_bom(void);
 void usage_form(void);
-void usage_rel(void);
 void usage_folders(void);
 void usage_files(void);
 void usage_vexorin(void);

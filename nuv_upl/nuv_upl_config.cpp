@@ -14,6 +14,8 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_lib.h"
+#include "nuv_lib_qvtype_create_objects.h"
+#include "nuv_upl_object_propagation.h"
 
 // --- Option globals: run, input and output ---
 char *gpszDefaultRev = NULL;
@@ -806,14 +808,12 @@ void NUV_UPL_write_cfg_option_int(const char *tag, const char *keyword, int valu
 int NUV_UPL_is_not_valid_type(const char *type, const char *class_name, const char *option)
 {
     tag_t tType = NULLTAG;
-    NUV_TRACE_ENTER("NUV_UPL_is_not_valid_type");
+    NUV_TRACE_SCOPE("NUV_UPL_is_not_valid_type");
     if (type == NULL) {
-        NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
         return 0;
     }
     NUV_HDK_CALL(QVTYPE_find_type(type, class_name, &tType));
     if (tType != NULLTAG) {
-        NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
         return 0;
     }
     if (option != NULL) {
@@ -821,7 +821,6 @@ int NUV_UPL_is_not_valid_type(const char *type, const char *class_name, const ch
                        class_name != NULL ? class_name : "", type, option);
         write_msg();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_is_not_valid_type");
     return 1;
 }
 
@@ -831,12 +830,11 @@ void NUV_UPL_get_relation_types(int count, char **names, const char *option, tag
     int iTagCount = 0;
     tag_t *ptResult = NULL;
 
-    NUV_TRACE_ENTER("NUV_UPL_get_relation_types");
+    NUV_TRACE_SCOPE("NUV_UPL_get_relation_types");
     NUV_TRACE("Got [%d] relations to process.\n", count);
     if (count > 0 && names != NULL && names[0] != NULL &&
         (strcmp(names[0], "All") == 0 || strcmp(names[0], "ALL") == 0 || strcmp(names[0], "*") == 0 ||
          strcmp(names[0], "NONE") == 0)) {
-        NUV_TRACE_LEAVE("NUV_UPL_get_relation_types");
         return;
     }
     for (int i = 0; i < count; i++) {
@@ -859,7 +857,6 @@ void NUV_UPL_get_relation_types(int count, char **names, const char *option, tag
     NUV_FREE(*tags);
     *tags = ptResult;
     NUV_TRACE("Added [%d] tags.\n", iTagCount);
-    NUV_TRACE_LEAVE("NUV_UPL_get_relation_types");
 }
 
 // The first name of an attachment-relation list stands for every relation or for none.
@@ -1251,7 +1248,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
     const char *tag = cfg_tag(source);
     int iResult = 0;
 
-    NUV_TRACE_ENTER("NUV_UPL_set_cfg_option");
+    NUV_TRACE_SCOPE("NUV_UPL_set_cfg_option");
     char *pszEquals = line != NULL ? strchr(line, '=') : NULL;
     if (pszEquals == NULL) {
         NUV_TRACE("No '=' in option line [%s]\n", line != NULL ? line : "NULL");
@@ -1259,7 +1256,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
             NUV_STR_format(gszMsg, "[%s] Config line without '=' [%.900s]\n", tag, line);
             write_msg();
         }
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
     *pszEquals = '\0';
@@ -1270,7 +1266,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
     NUV_TRACE("Keyword = [%s], Value = [%s]\n", keyword, value);
 
     if (value[0] == '\0') {
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
 
@@ -1281,7 +1276,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
             NUV_UPL_write_cfg_option(tag, "MODE", value);
             NUV_UPL_set_mode();
         }
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
 
@@ -1300,7 +1294,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
             NUV_STR_format(gszMsg, "[%s] Unknown config option [%s]\n", tag, keyword);
             write_msg();
         }
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
 
@@ -1308,7 +1301,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
     if (pKeyword->ppszText == &gpszValueFilesRootDir && source == NUV_CFG_SRC_DATA) {
         NUV_STR_format(gszMsg, "\n** ERROR: [%s] The option [%s] is not taken from a data file! **\n\n", tag, keyword);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 1;
     }
 
@@ -1321,7 +1313,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
 
     if (pKeyword->iBomOnly && !giBomMode) {
         NUV_TRACE("BOM option [%s] ignored outside the BOM modes.\n", keyword);
-        NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
         return 0;
     }
 
@@ -1348,7 +1339,6 @@ int NUV_UPL_set_cfg_option(char *line, int source)
         NUV_UPL_FLD_add_extra_defaults_value(pKeyword->pszDefaultField, value);
     }
 
-    NUV_TRACE_LEAVE("NUV_UPL_set_cfg_option");
     return iResult;
 }
 
@@ -1455,11 +1445,10 @@ int NUV_UPL_read_include_config_file(const char *name)
 {
     char szPath[NUV_CFG_MAX_PATH + 1];
 
-    NUV_TRACE_ENTER("NUV_UPL_read_include_config_file");
+    NUV_TRACE_SCOPE("NUV_UPL_read_include_config_file");
     NUV_TRACE("Read cfg include file '%s'...\n", name != NULL ? name : "");
     if (name == NULL) {
         NUV_TRACE("No include config file specified.");
-        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file");
         return 0;
     }
 
@@ -1476,7 +1465,7 @@ int NUV_UPL_read_include_config_file(const char *name)
         NUV_STR_format(gszMsg, "\n** ERROR: Include config file path for '%s' is longer than %d characters **\n\n",
                        name, NUV_CFG_MAX_PATH);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Path too long)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_read_include_config_file (Path too long)");
         return 1;
     }
     NUV_TRACE("Include Config Full Path = '%s'\n", szPath);
@@ -1486,7 +1475,7 @@ int NUV_UPL_read_include_config_file(const char *name)
                        "\n** ERROR: Include config file %s is nested more than %d levels deep - not read **\n\n",
                        szPath, NUV_CFG_MAX_INCLUDE_DEPTH);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Too deep)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_read_include_config_file (Too deep)");
         return 1;
     }
 
@@ -1509,22 +1498,20 @@ int NUV_UPL_read_include_config_file(const char *name)
             gszMsg, "\n** ERROR: Include config file %s is already being read (include cycle) - not read again **\n\n",
             szPath);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file (Include cycle)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_read_include_config_file (Include cycle)");
         return 1;
     }
     const int iTotal = cfg_read_option_lines(fp, szPath);
     fclose(fp);
     cfg_pop_open_file();
-    NUV_TRACE_LEAVE("NUV_UPL_read_include_config_file");
     return iTotal;
 }
 
 void read_config_file(void)
 {
-    NUV_TRACE_ENTER("read_config_file");
+    NUV_TRACE_SCOPE("read_config_file");
     if (gpszConfigFile == NULL || fConfigFile == NULL) {
         NUV_TRACE("No config file specified.");
-        NUV_TRACE_LEAVE("read_config_file");
         return;
     }
     cfg_push_open_file(gpszConfigFile);
@@ -1543,5 +1530,4 @@ void read_config_file(void)
         write_msg();
         logout_and_exit();
     }
-    NUV_TRACE_LEAVE("read_config_file");
 }

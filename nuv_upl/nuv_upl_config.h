@@ -205,10 +205,6 @@ extern int giProjListCreatePORPropagationParentClassesCount;
 extern char **gppszProjListCreatePORPropagationParentClasses;
 extern char *pszDefConfiguratorContextID;
 
-// The texts of the PROPAGATION PATH lines in their order (kept by the propagation reader).
-extern int giPropagationPathsCount;
-extern char **gppszPropagationPaths;
-
 // --- Header-time state ---
 extern int giBypassRequired;
 extern char gszBypassReasons[1024];
@@ -256,20 +252,6 @@ void get_pref(const char *name, char **value, int required);
 void NUV_UPL_record_config_options(void);
 
 // --- Services of other subsystems that the configuration calls ---
-// BOM upload: the view type of the run and the BOM mode's own arguments.
-extern tag_t gtViewType;
-void get_view_type(void);
-void check_args_bom(void);
-// Propagation: one PROPAGATION PATH line parsed into the run's paths (its result is the number of
-// errors in the path), the trace of the parsed paths, and their count.
-int NUV_UPL_CFG_propagation_process_dot_path(const char *path);
-void NUV_UPL_CFG_propagation_free_paths(void);
-void NUV_UPL_CFG_propagation_debug_path(void);
-extern int giTopPropagationTypeDataListCount;
-// Creation through create inputs: whether objects are saved with their extensions (-1 asks).
-int NUV_QVO_get_set_create_with_extensions(int value);
-// Release: the RELEASE RELATIONS list of the release step.
-const char *NUV_STATUS_revision_relations(const char *pszList);
 // RUX objects: registers and identifies each application of a comma list.
 void NUV_UPL_RUX_register_applications(const char *list);
 

@@ -349,23 +349,6 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *podD
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave);
 int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName, int iFieldNo);
 
-/* ---- services of other subsystems that the field model calls ------------------------------------
- * Object services, property setter and saves (object details), the BOM upload and the item upload.
- * Stand-ins live in pending_fields*.cpp until their subsystems are built. */
-
-int NUV_UPL_OBJ_ensure_object_is_loaded(tag_t tObject);
-int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *padAccessData);
-int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
-                                int iFieldNo);
-int NUV_UPL_refresh_this(tag_t tObject, int iLock, tag_t *ptSite);
-int NUV_UPL_save(tag_t tObject);
-int NUV_UPL_save_object(tag_t tObject, tag_t tSite);
-int NUV_UPL_save_dataset(tag_t tObject, tag_t tSite);
-int NUV_UPL_get_or_set_site(tag_t tObject, int iGet);
-int find_occurrence_note(const char *pszNoteType, tag_t *ptNoteType);
-void create_item_no_bom(void);
-void create_bom_parent_child(void);
-
 /* Hands the parent .KEY columns of the header to the item upload's default create options. */
 void NUV_UPL_FLD_set_create_options_key_fields(void);
 

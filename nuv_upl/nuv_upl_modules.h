@@ -6,6 +6,11 @@
 
 #include <hdk/hdk.h>
 
+// The relations, projects and workflow settings, declared by their modules.
+#include "upload_projects.h"
+#include "upload_relations.h"
+#include "upload_workflow.h"
+
 // One on/off option of a module: its keyword and its switch.
 typedef struct NUV_UPL_module_switch_s {
     const char *pszKeyword;
@@ -64,16 +69,6 @@ extern int giUpdateDataset;
 extern int giDsetModByFieldCount;
 extern int giDuplicateDatasetNames;
 
-// Relations.
-extern int giCutRelations;
-extern int giPasteRelations;
-extern char *gpszRelName;
-extern char *gpszRelMultiParentOption;
-
-// Projects.
-extern int giCreateProjects;
-extern int giUpdateProjects;
-
 // Classification.
 extern int giVexorinCreateTXO;
 extern int giVexorinUpdateTXO;
@@ -93,10 +88,6 @@ extern int giCreateWorkAreas, giUpdateWorkAreas, giCreateWorkAreaRevs, giUpdateW
 extern int giCreateCC, giCreateCCAlways, giUpdateCC, giCreateSC, giUpdateSC;
 extern int giCreateCfgContext, giUpdateCfgContext;
 extern int giCreateCCStructure, giUpdateCCStructure, giCreateSCStructure, giUpdateSCStructure;
-
-// Workflow.
-extern int giCreateWFProcess;
-extern int giUpdateWFProcess;
 
 // RUX objects: the class lists of CREATE RUX OBJECTS and UPDATE RUX OBJECTS.
 extern char *gpszCreateRuxObjects;

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "nuv_upl_fld_internal.h"
+#include "upload_objects.h"
 
 /* Class tags of the fill, and the one of the object description, looked up on first use. */
 static tag_t s_tWorkspaceObjectClass = NULLTAG;

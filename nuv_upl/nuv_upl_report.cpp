@@ -206,6 +206,16 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     }
 }
 
+void NUV_UPL_store_column_fmt(int iColumn, int iMode, const char *pszFormat, ...)
+{
+    char szText[NUV_UPL_MSG_SIZE];
+    va_list ap;
+    va_start(ap, pszFormat);
+    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
+    va_end(ap);
+    NUV_UPL_store_column_value(iColumn, szText, iMode);
+}
+
 void NUV_UPL_clear_line(void)
 {
     static const int aiOrder[] = {5, 4, 0, 1, 2, 3};
@@ -619,6 +629,24 @@ void NUV_UPL_store_error(const char *pszText)
         gpaszErrorMessagesCSV[iSlot][0] = '\0';
     }
     (*gpiLineErrorCount)++;
+}
+
+void NUV_UPL_store_error_fmt(const char *pszFormat, ...)
+{
+    va_list ap;
+    va_start(ap, pszFormat);
+    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
+    va_end(ap);
+    NUV_UPL_store_error(gszMsg);
+}
+
+void NUV_UPL_store_hdk_errors_fmt(int iCode, const char *pszFile, int iLine, const char *pszFormat, ...)
+{
+    va_list ap;
+    va_start(ap, pszFormat);
+    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
+    va_end(ap);
+    NUV_UPL_store_hdk_errors(iCode, gszMsg, pszFile, iLine);
 }
 
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine)

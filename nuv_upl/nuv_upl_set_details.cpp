@@ -7,7 +7,6 @@
  */
 #include "nuv_upl_set_details.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -42,31 +41,6 @@ static const char *field_value(int iFieldNo)
 {
     if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return "";
     return gaszFields[iFieldNo];
-}
-
-/* Stores the toolkit's errors for the current row with a context text. */
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
-/* Formats a text into gszMsg, bounded, and stores it as an error of the current row. */
-static void store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
-static void store_error_fmt(const char *pszFormat, ...)
-{
-    va_list ap;
-    va_start(ap, pszFormat);
-    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
-    va_end(ap);
-    NUV_UPL_store_error(gszMsg);
-}
-
-static void append_column_fmt(int iColumn, const char *pszFormat, ...) __attribute__((format(printf, 2, 3)));
-static void append_column_fmt(int iColumn, const char *pszFormat, ...)
-{
-    char szText[NUV_UPL_MSG_SIZE];
-    va_list ap;
-    va_start(ap, pszFormat);
-    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
-    va_end(ap);
-    NUV_UPL_store_column_value(iColumn, szText, NUV_UPL_STORE_APPEND);
 }
 
 /* The return-on-failure check: names the failed step in the shared message and the trace. */
@@ -108,14 +82,14 @@ static int refresh_lock_or_unlock(tag_t tObject, int lLock)
     if (!lLock) return NUV_HDK_CALL(ENT_refresh(tObject, false));
     if (use_rux_path()) {
         iStatus = NUV_HDK_CALL(RUX_refresh_instances_any_class(1, &tObject, RUX_modify_lock));
-        if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_refresh_instances_any_class failed!");
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_refresh_instances_any_class failed!");
         return iStatus;
     }
     iStatus = NUV_HDK_CALL(ENT_refresh(tObject, true));
     if (iStatus == NUV_UPL_OWNED_BY_REMOTE_LOCK)
         report_remote("OWNED BY REMOTE SITE");
     else if (iStatus != 0)
-        STORE_HDK_ERRORS(iStatus, "ENT_refresh failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_refresh failed!");
     return iStatus;
 }
 
@@ -151,14 +125,14 @@ int NUV_UPL_save(tag_t tObject)
     int iStatus;
     if (use_rux_path()) {
         iStatus = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
-        if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_save_instances failed!");
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_save_instances failed!");
         return iStatus;
     }
     iStatus = NUV_HDK_CALL(ENT_save(tObject));
     if (iStatus == NUV_UPL_OWNED_BY_REMOTE_SAVE)
         report_remote("OWNED BY REMOTE SITE");
     else if (iStatus != 0)
-        STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
     return iStatus;
 }
 
@@ -185,13 +159,13 @@ int NUV_UPL_save_object(tag_t tObject, tag_t tSite)
     int iStatus;
     if (giBypassRequired == 1) {
         iStatus = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
-        if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_save_instances failed (Form)!");
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_save_instances failed (Form)!");
     } else {
         iStatus = NUV_HDK_CALL(ENT_save(tObject));
         if (iStatus == NUV_UPL_OWNED_BY_REMOTE_SAVE)
             report_remote("OWNED BY REMOTE SITE");
         else if (iStatus != 0)
-            STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
     }
     return save_result(iStatus, restore_site(tObject, tSite, iStatus));
 }
@@ -206,7 +180,7 @@ int NUV_UPL_save_dataset(tag_t tObject, tag_t tSite)
         if (iStatus == NUV_UPL_OWNED_BY_REMOTE_SAVE)
             report_remote("OWNED BY REMOTE SITE");
         else
-            STORE_HDK_ERRORS(iStatus, "PKG_save_myself failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "PKG_save_myself failed!");
         giSetBypassCfgFlag = 3;
         NUV_UPL_set_bypass();
     }
@@ -222,7 +196,7 @@ int NUV_UPL_save_form(tag_t tObject, tag_t tSite)
     if (iStatus == NUV_UPL_OWNED_BY_REMOTE_SAVE)
         report_remote("FORM OWNED BY REMOTE SITE");
     else if (iStatus != 0)
-        STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
     return save_result(iStatus, restore_site(tObject, tSite, iStatus));
 }
 
@@ -530,8 +504,8 @@ static int iOwnerReportRow = 0;
 static void report_unknown(const char *pszError, const char *pszNote, const char *pszValue)
 {
     if (iOwnerReportRow != giOutputRowCount) {
-        store_error_fmt(pszError, pszValue);
-        if (giVerbose) append_column_fmt(COL_NOTES, pszNote, pszValue);
+        NUV_UPL_store_error_fmt(pszError, pszValue);
+        if (giVerbose) NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, pszNote, pszValue);
     }
     iOwnerReportRow = giOutputRowCount;
 }
@@ -540,7 +514,7 @@ static void report_unknown(const char *pszError, const char *pszNote, const char
 static int take_value(char *pszBuffer, size_t iSize, const char *pszValue, const char *pszWhat)
 {
     if (NUV_STR_copy(pszBuffer, iSize, pszValue)) {
-        store_error_fmt("%s value is longer than %d characters!", pszWhat, (int)iSize - 1);
+        NUV_UPL_store_error_fmt("%s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         pszBuffer[0] = '\0';
         return NUV_UPL_TEXT_TOO_LONG;
     }
@@ -570,11 +544,11 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
         /* A group alone: the object keeps its current owner. */
         tag_t tCurrent = NULLTAG;
         if ((iStatus = NUV_HDK_CALL(ENT_ask_owner(*ptObject, &tCurrent))) != 0) {
-            STORE_HDK_ERRORS(iStatus, "ENT_ask_owner failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_ask_owner failed!");
             return iStatus;
         }
         if ((iStatus = NUV_HDK_CALL(NUV_ORG_ask_user_identifier(tCurrent, szOwner))) != 0) {
-            STORE_HDK_ERRORS(iStatus, "ORG_ask_user_identifier failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_ask_user_identifier failed!");
             return iStatus;
         }
     }
@@ -587,7 +561,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
         }
     } else {
         if ((iStatus = NUV_HDK_CALL(NUV_ORG_find_user(szOwner, &tOwner))) != 0) {
-            STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
             return iStatus;
         }
         NUV_STR_copy(szLastOwner, sizeof(szLastOwner), szOwner);
@@ -602,7 +576,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
 
     if (szGroup[0] == '\0') {
         if ((iStatus = NUV_HDK_CALL(ORG_ask_user_login_group(tOwner, &tGroup))) != 0) {
-            STORE_HDK_ERRORS(iStatus, "ORG_ask_user_login_group failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_ask_user_login_group failed!");
             return iStatus;
         }
     } else if (iGroupCacheSet && strcmp(szGroup, szLastGroup) == 0) {
@@ -613,7 +587,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
         }
     } else {
         if ((iStatus = NUV_HDK_CALL(ORG_find_group(szGroup, &tGroup))) != 0) {
-            STORE_HDK_ERRORS(iStatus, "ORG_find_group failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_find_group failed!");
             return iStatus;
         }
         NUV_STR_copy(szLastGroup, sizeof(szLastGroup), szGroup);
@@ -643,7 +617,7 @@ int set_owner_by_object(tag_t tSourceObject, tag_t tTargetObject)
     if (!lWasLoaded) NUV_HDK_CALL(ENT_unload(tSourceObject));
     if (iStatus != 0) {
         /* Nothing to hand on: the target keeps its owner. */
-        STORE_HDK_ERRORS(iStatus, "RUX_ask_owner failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_ask_owner failed!");
         return iStatus;
     }
     return set_owner_on_object(&tTargetObject, tOwner, tGroup);
@@ -689,7 +663,7 @@ int set_create_date(tag_t *ptObject, int iCrtDateFld)
     NUV_TRACE_SCOPE("set_create_date");
     if (line_date(iCrtDateFld, &dCrtDate, &iCrtDateLine) != 0 || dCrtDate.day == 0) return -1;
     int iStatus = NUV_HDK_CALL(RUX_set_creation_date(*ptObject, dCrtDate));
-    if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_set_creation_date failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_set_creation_date failed!");
     return iStatus;
 }
 
@@ -703,7 +677,7 @@ int set_mod_date(tag_t *ptObject, int iModDateFld)
     }
     if (line_date(iModDateFld, &dModDate, &iModDateLine) != 0 || dModDate.day == 0) return -1;
     int iStatus = NUV_HDK_CALL(RUX_set_modification_date(*ptObject, dModDate));
-    if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_set_modification_date failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_set_modification_date failed!");
     return iStatus;
 }
 
@@ -718,12 +692,13 @@ int set_last_mod_user(tag_t *ptObject, int iLastModByFld)
         return NUV_UPL_ACCESS_DENIED;
     }
     if (strlen(pszLastModBy) >= sizeof(szLastModByText)) {
-        store_error_fmt("LastModBy value is longer than %d characters!", (int)sizeof(szLastModByText) - 1);
+        NUV_UPL_store_error_fmt("LastModBy value is longer than %d characters!", (int)sizeof(szLastModByText) - 1);
         return NUV_UPL_TEXT_TOO_LONG;
     }
     if (iLastModByCacheSet && strcmp(pszLastModBy, szLastModByText) == 0) {
         if (tLastModBy == NULLTAG) {
-            if (iLastModByMarker != giFileLineCount) store_error_fmt("Cannot find ORDA user [%s]", pszLastModBy);
+            if (iLastModByMarker != giFileLineCount)
+                NUV_UPL_store_error_fmt("Cannot find ORDA user [%s]", pszLastModBy);
             iLastModByMarker = giFileLineCount;
             return NUV_UPL_USER_NOT_FOUND;
         }
@@ -732,19 +707,19 @@ int set_last_mod_user(tag_t *ptObject, int iLastModByFld)
         iLastModByMarker = giFileLineCount;
         int iStatus = NUV_HDK_CALL(NUV_ORG_find_user(pszLastModBy, &tUser));
         if (iStatus != 0) {
-            STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_find_user failed!");
             return iStatus;
         }
         NUV_STR_copy(szLastModByText, sizeof(szLastModByText), pszLastModBy);
         tLastModBy = tUser;
         iLastModByCacheSet = 1;
         if (tUser == NULLTAG) {
-            store_error_fmt("Cannot find ORDA user [%s]", pszLastModBy);
+            NUV_UPL_store_error_fmt("Cannot find ORDA user [%s]", pszLastModBy);
             return NUV_UPL_USER_NOT_FOUND;
         }
     }
     int iStatus = NUV_HDK_CALL(RUX_set_modification_user(*ptObject, tLastModBy));
-    if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "RUX_set_modification_user failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_set_modification_user failed!");
     return iStatus;
 }
 
@@ -876,17 +851,17 @@ int set_uom(tag_t tItem)
             NUV_HDK_CALL(MEAS_find_by_symbol(pszValue, &tUom));
             if (tUom == NULLTAG) {
                 FAULT_clear_errors();
-                store_error_fmt("UOM '%.200s' not found.  Use KELVARD to create it.", pszValue);
+                NUV_UPL_store_error_fmt("UOM '%.200s' not found.  Use KELVARD to create it.", pszValue);
                 return NUV_UPL_UOM_NOT_FOUND;
             }
         }
     }
     if (stUomAttrID == NULLTAG) NUV_HDK_CALL(RUX_attr_id_of_attr("uom_tag", "Item", &stUomAttrID));
     int iStatus = NUV_HDK_CALL(RUX_set_attr_tag(1, &tItem, stUomAttrID, tUom));
-    if (iStatus != 0) STORE_HDK_ERRORS(iStatus, "Set UOM failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "Set UOM failed!");
     iStatus = NUV_HDK_CALL(ENT_save(tItem));
     if (iStatus != 0) {
-        STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
         return return_on_failure(iStatus, "set_uom", __LINE__);
     }
     NUV_FREE(pszLastUomSymbol);
@@ -901,7 +876,7 @@ int set_name_desc(tag_t *ptItem, tag_t *ptRev)
     int iStatus;
 #define NAME_DESC_STEP(call, text)                                                                                     \
     if ((iStatus = NUV_HDK_CALL(call)) != 0) {                                                                         \
-        STORE_HDK_ERRORS(iStatus, text);                                                                               \
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, text);                                                                       \
         return return_on_failure(iStatus, "set_name_desc", __LINE__);                                                  \
     }
     if (*ptItem != NULLTAG && item_pos.Desc != 0) {
@@ -949,8 +924,8 @@ static void report_no_write_access(const NUV_UPL_object_data_t *pod)
 {
     NUV_UPL_store_column_value(COL_STATUS, "NO WRITE ACCESS", NUV_UPL_STORE_APPEND);
     if (pod->adAccessData.iSiteID != 0) {
-        store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
-        append_column_fmt(COL_NOTES, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+        NUV_UPL_store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+        NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
     }
 }
 
@@ -997,21 +972,22 @@ int set_master_attributes(tag_t *ptObject, NUV_UPL_attr_field_t *paMasterAttrs, 
         }
         if (NUV_UPL_set_object_property(tForm, NULLTAG, pma->name, "", pma->pos) != 0) {
             /* The value can be as long as a field: the message shows its start. */
-            store_error_fmt("Failed to write [%.400s] to master field [%s]", field_value(pma->pos), pma->name);
+            NUV_UPL_store_error_fmt("Failed to write [%.400s] to master field [%s]", field_value(pma->pos), pma->name);
             iBadAttrs++;
         }
     }
     if (giVerbose && iBadAttrs > 0)
-        append_column_fmt(COL_NOTES, iBadAttrs == 1 ? "%d BAD MASTER ATTR" : "%d BAD MASTER ATTRS", iBadAttrs);
+        NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND,
+                                 iBadAttrs == 1 ? "%d BAD MASTER ATTR" : "%d BAD MASTER ATTRS", iBadAttrs);
 
     if (iCount > 0 && (iStatus = NUV_UPL_save_form(tForm, tSite)) != 0)
         return return_on_failure(iStatus, "set_master_attributes", __LINE__);
     if ((iStatus = NUV_HDK_CALL(ENT_refresh(tForm, false))) != 0) {
-        STORE_HDK_ERRORS(iStatus, "ENT_refresh failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_refresh failed!");
         return return_on_failure(iStatus, "set_master_attributes", __LINE__);
     }
     if ((iStatus = NUV_HDK_CALL(ENT_unload(tForm))) != 0) {
-        STORE_HDK_ERRORS(iStatus, "ENT_unload failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_unload failed!");
         return return_on_failure(iStatus, "set_master_attributes", __LINE__);
     }
     NUV_UPL_unload_object(tForm);
@@ -1162,11 +1138,13 @@ int set_attachment_data(tag_t *ptObject)
             continue;
         }
         if (!odAttach.adAccessData.iWriteAccess) {
-            store_error_fmt("ACCESS DENIED on %s '%s'!", odAttach.szType, odAttach.szName);
+            NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", odAttach.szType, odAttach.szName);
             if (giVerbose) NUV_UPL_store_column_value(COL_STATUS, "NO WRITE ACCESS", NUV_UPL_STORE_APPEND);
             if (odAttach.adAccessData.iSiteID != 0) {
-                store_error_fmt("OWNING SITE = '%s'", odAttach.adAccessData.szSiteName);
-                if (giVerbose) append_column_fmt(COL_NOTES, "OWNING SITE = '%s'", odAttach.adAccessData.szSiteName);
+                NUV_UPL_store_error_fmt("OWNING SITE = '%s'", odAttach.adAccessData.szSiteName);
+                if (giVerbose)
+                    NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "OWNING SITE = '%s'",
+                                             odAttach.adAccessData.szSiteName);
             }
             if (giVerbose) NUV_UPL_write_line();
             continue;
@@ -1226,11 +1204,13 @@ int NUV_UPL_check_object(NUV_UPL_object_data_t *podObjectData, int iIgnoreItemsA
         return 2;
     }
     if (!pod->adAccessData.iWriteAccess) {
-        store_error_fmt("ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
+        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
         if (giVerbose) NUV_UPL_store_column_value(COL_STATUS, "NO WRITE ACCESS", NUV_UPL_STORE_APPEND);
         if (pod->adAccessData.iSiteID != 0) {
-            store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
-            if (giVerbose) append_column_fmt(COL_NOTES, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+            NUV_UPL_store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+            if (giVerbose)
+                NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "OWNING SITE = '%s'",
+                                         pod->adAccessData.szSiteName);
         }
         return 3;
     }

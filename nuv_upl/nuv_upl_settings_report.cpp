@@ -7,6 +7,8 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_object_propagation.h"
+#include "nuv_upl_status_functions.h"
 
 static void heading(const char *text)
 {
@@ -270,7 +272,7 @@ static void bom_rows(void)
 
 void NUV_UPL_record_config_options(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_record_config_options");
+    NUV_TRACE_SCOPE("NUV_UPL_record_config_options");
     heading("\nConfiguration settings:\n");
     heading("\n  << GENERAL Settings >>\n\n");
     general_rows();
@@ -299,5 +301,4 @@ void NUV_UPL_record_config_options(void)
         record_settings_folders();
     }
     printf("\n");
-    NUV_TRACE_LEAVE("NUV_UPL_record_config_options");
 }

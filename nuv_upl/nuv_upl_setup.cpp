@@ -11,6 +11,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "upload_boms.h"
 
 int giBypassRequired = 0;
 char gszBypassReasons[1024] = "";
@@ -29,7 +30,7 @@ static int is_empty(const char *text)
 
 bool NUV_UPL_check_configurator_context_ID(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_check_configurator_context_ID");
+    NUV_TRACE_SCOPE("NUV_UPL_check_configurator_context_ID");
     NUV_TRACE("pszDefConfiguratorContextID = [%s]\n",
               pszDefConfiguratorContextID != NULL ? pszDefConfiguratorContextID : "NULL");
 
@@ -38,7 +39,6 @@ bool NUV_UPL_check_configurator_context_ID(void)
         char *pszEmpty = NUV_STR_dup("");
         NUV_HDK_CALL(CONF_set_char_values(CONFIGURATOR_CONTEXT_PREF, 1, &pszEmpty));
         NUV_FREE(pszEmpty);
-        NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID");
         return true;
     }
 
@@ -48,7 +48,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
         NUV_STR_format(gszMsg, "\nERROR: Could not find the Configurator Context item with ID '%s'!!!\n\n",
                        pszDefConfiguratorContextID);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Item not found)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_check_configurator_context_ID (Item not found)");
         return false;
     }
 
@@ -60,7 +60,7 @@ bool NUV_UPL_check_configurator_context_ID(void)
             "\nERROR: The Configurator Context item with ID '%s' was found with the wrong item type '%s'!!!\n\n",
             pszDefConfiguratorContextID, szType);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Wrong type)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_check_configurator_context_ID (Wrong type)");
         return false;
     }
 
@@ -84,12 +84,11 @@ bool NUV_UPL_check_configurator_context_ID(void)
         NUV_STR_format(gszMsg, "\nERROR: Failed to set pref '%s' with Configurator Context item with ID '%s'!!!\n\n",
                        CONFIGURATOR_CONTEXT_PREF, pszDefConfiguratorContextID);
         write_msg();
-        NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID (Pref not set)");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_check_configurator_context_ID (Pref not set)");
         return false;
     }
     NUV_TRACE("Pref '%s' set with Configurator Context ID '%s'!!!\n\n", CONFIGURATOR_CONTEXT_PREF,
               pszDefConfiguratorContextID);
-    NUV_TRACE_LEAVE("NUV_UPL_check_configurator_context_ID");
     return true;
 }
 
@@ -106,7 +105,7 @@ void NUV_UPL_release_configurator_context(void)
 
 int NUV_UPL_set_bypass(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_set_bypass");
+    NUV_TRACE_SCOPE("NUV_UPL_set_bypass");
     NUV_TRACE("giSetBypassCfgFlag = [%d]\n", giSetBypassCfgFlag);
     if (giSetBypassCfgFlag == 1) {
         NUV_STR_format(gszMsg, "Bypass turned ON in config file!\n\n");
@@ -116,10 +115,8 @@ int NUV_UPL_set_bypass(void)
         NUV_STR_format(gszMsg, "Bypass turned OFF in config file!\n\n");
         write_msg();
         giBypassRequired = 0;
-        NUV_TRACE_LEAVE("NUV_UPL_set_bypass");
         return 0;
     } else if (!giBypassRequired) {
-        NUV_TRACE_LEAVE("NUV_UPL_set_bypass");
         return 0;
     }
 
@@ -166,7 +163,6 @@ int NUV_UPL_set_bypass(void)
     if (!is_empty(gpszRegisterApplications)) {
         NUV_UPL_RUX_register_applications(gpszRegisterApplications);
     }
-    NUV_TRACE_LEAVE("NUV_UPL_set_bypass");
     return 0;
 }
 
@@ -174,7 +170,7 @@ int NUV_UPL_set_bypass(void)
 
 void get_pref(const char *name, char **value, int required)
 {
-    NUV_TRACE_ENTER("get_pref");
+    NUV_TRACE_SCOPE("get_pref");
     NUV_TRACE("Reading Preference \"%s\"\n", name);
     NUV_TRACE("iCheckGotVal = [%d]\n", required);
     const int iResult = NUV_HDK_CALL(CONF_ask_char_value(name, 0, value));
@@ -188,7 +184,6 @@ void get_pref(const char *name, char **value, int required)
         FAULT_clear_last_error(iResult != 0 ? iResult : 1700);
     }
     NUV_TRACE("Preference [%s] = [%s]\n", name, *value != NULL ? *value : "NULL");
-    NUV_TRACE_LEAVE("get_pref");
 }
 
 // Reads an optional preference into a setting and echoes it with the tag "PRF" when it has a value.
@@ -209,7 +204,7 @@ static void read_pref_setting(const char *pref, char **ppszSetting, int iEcho)
 
 void read_preferences(void)
 {
-    NUV_TRACE_ENTER("read_preferences");
+    NUV_TRACE_SCOPE("read_preferences");
     if (is_empty(gpszDefaultRev)) {
         read_pref_setting("NUV_IMP_Default_Rev", &gpszDefaultRev, 1);
     }
@@ -233,7 +228,6 @@ void read_preferences(void)
         }
     }
     NUV_UPL_modules_read_prefs();
-    NUV_TRACE_LEAVE("read_preferences");
 }
 
 // Looks a revision rule up by name; a rule that does not exist ends the run with the message.
@@ -250,7 +244,7 @@ static void find_rev_rule(const char *name, tag_t *ptRule, const char *format)
 
 void NUV_UPL_set_defaults(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_set_defaults");
+    NUV_TRACE_SCOPE("NUV_UPL_set_defaults");
     if (is_empty(gpszItemType)) {
         NUV_FREE(gpszItemType);
         gpszItemType = NUV_STR_dup("Item");
@@ -344,7 +338,6 @@ void NUV_UPL_set_defaults(void)
         write_msg();
         logout_and_exit();
     }
-    NUV_TRACE_LEAVE("NUV_UPL_set_defaults");
 }
 
 // --- Header-time setup ---
@@ -366,7 +359,7 @@ static int optional_text_arg(const char *argument, char **ppszSetting, const cha
 
 void NUV_UPL_check_optional_args(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_check_optional_args");
+    NUV_TRACE_SCOPE("NUV_UPL_check_optional_args");
     optional_text_arg("-t=", &gpszItemType, "Item Type");
     optional_text_arg("-d=", &gpszDefaultRev, "Default Rev");
     if (optional_text_arg("-df=", &gpszDateInFormat, "Date In Format")) {
@@ -386,7 +379,6 @@ void NUV_UPL_check_optional_args(void)
     } else {
         NUV_TRACE("No module argument defined\n");
     }
-    NUV_TRACE_LEAVE("NUV_UPL_check_optional_args");
 }
 
 // Forms the name of an extra output file from the base name; a name that does not fit its buffer
@@ -420,7 +412,7 @@ void NUV_UPL_open_extra_output_files(void)
 {
     char szBase[NUV_UPL_FILE_NAME_SIZE];
 
-    NUV_TRACE_ENTER("NUV_UPL_open_extra_output_files");
+    NUV_TRACE_SCOPE("NUV_UPL_open_extra_output_files");
     NUV_STR_copy(szBase, gszLogFile);
     char *pszDot = strrchr(szBase, '.');
     if (pszDot != NULL) {
@@ -451,7 +443,6 @@ void NUV_UPL_open_extra_output_files(void)
                                          "\n** ERROR: Could not open DELIM file '%s' for writing - exiting **\n\n");
         }
     }
-    NUV_TRACE_LEAVE("NUV_UPL_open_extra_output_files");
 }
 
 static void report_mode_line(const char *text)
@@ -462,10 +453,9 @@ static void report_mode_line(const char *text)
 
 void NUV_UPL_report_mode_setup(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_report_mode_setup");
+    NUV_TRACE_SCOPE("NUV_UPL_report_mode_setup");
     if (!giReportFile) {
         NUV_TRACE("No report file specified.");
-        NUV_TRACE_LEAVE("NUV_UPL_report_mode_setup");
         return;
     }
     report_mode_line("\n*********************************************************************\n");
@@ -518,12 +508,11 @@ void NUV_UPL_report_mode_setup(void)
     giCreateProjects = giUpdateProjects = 0;
     giVexorinCreateTXO = giVexorinUpdateTXO = 0;
     giCreateIdentifiers = giUpdateIdentifiers = giCreateIdentifierRevs = giUpdateIdentifierRevs = 0;
-    NUV_TRACE_LEAVE("NUV_UPL_report_mode_setup");
 }
 
 void NUV_UPL_setup(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_setup");
+    NUV_TRACE_SCOPE("NUV_UPL_setup");
     read_preferences();
     NUV_UPL_check_optional_args();
     NUV_UPL_apply_item_mode_limits();
@@ -533,5 +522,4 @@ void NUV_UPL_setup(void)
     NUV_UPL_report_mode_setup();
     NUV_UPL_record_config_options();
     printf("\n");
-    NUV_TRACE_LEAVE("NUV_UPL_setup");
 }

@@ -24,8 +24,7 @@
 #include "upload_items.h"
 #include "upload_objects.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-#define CALL(call)                   NUV_HDK_CALL(call)
+#define CALL(call) NUV_HDK_CALL(call)
 
 /* The code of a walk stopped at a cycle or at its depth limit (its row error is stored). */
 #define NUV_STATUS_WALK_STOPPED 920009
@@ -208,7 +207,7 @@ static int read_end_item(NUV_STATUS_details_t *psDetails)
         psDetails->EndItemSet = 0;
         NUV_STR_format(gszMsg, "End Item '%s' not found!", pszValue);
         if (retcode != 0)
-            STORE_HDK_ERRORS(retcode, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, gszMsg);
         else
             NUV_UPL_store_error(gszMsg);
         psDetails->lLineValueRefused = true;
@@ -227,7 +226,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
     if (iAnyEff) {
         if (tStatusTag != NULLTAG && NUV_STATUS_ask_status_details(tStatusTag, psDetails) != 0) {
             const int iCode = retcode;
-            STORE_HDK_ERRORS(iCode, "Asking Status Details failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iCode, "Asking Status Details failed!");
             return iCode;
         }
         if (fld_pos.EffStartDate && text_set(field_value(fld_pos.EffStartDate))) {
@@ -446,7 +445,7 @@ static void store_eff_error(int iCode, const char *pszWithId, const char *pszWit
         NUV_STR_format(gszMsg, pszWithId, psDetails->pszEffID);
     else
         NUV_STR_format(gszMsg, "%s", pszWithout);
-    STORE_HDK_ERRORS(iCode, gszMsg);
+    NUV_UPL_STORE_HDK_ERRORS(iCode, gszMsg);
 }
 
 int NUV_STATUS_EFF_set_eff_range(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, tag_t tEffTag, logical iAppend)
@@ -510,28 +509,28 @@ int NUV_STATUS_EFF_create_new_eff(tag_t *ptEffTag, NUV_STATUS_details_t *psDetai
     sodEff.tObject = NULLTAG;
     sodEff.lNewObject = false;
     if ((iResult = NUV_RUX_create_object(&sodEff)) != 0) {
-        STORE_HDK_ERRORS(iResult, "Failed to create empty effectivity!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "Failed to create empty effectivity!");
         return iResult;
     }
     if (text_set(psDetails->pszEffID)) {
         char *apszId[1] = {psDetails->pszEffID};
         if (NUV_RUX_set_attr_strings(&sodEff, &sadEffId, 1, apszId) != 0) {
             NUV_STR_format(gszMsg, "Failed to set effectivity ID '%s'!", psDetails->pszEffID);
-            STORE_HDK_ERRORS(retcode, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, gszMsg);
         }
     }
     tag_t tEndItem = psDetails->EffEndItemTag, tNone = NULLTAG;
     if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItem, 1, &tEndItem) != 0)
-        STORE_HDK_ERRORS(retcode, "Failed to set end item tag!");
+        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item tag!");
     if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItemRev, 1, &tNone) != 0)
-        STORE_HDK_ERRORS(retcode, "Failed to set end item rev tag!");
+        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item rev tag!");
     logical lProtection = false;
     if (NUV_RUX_set_attr_logicals(&sodEff, &sadEffProtection, 1, &lProtection) != 0)
-        STORE_HDK_ERRORS(retcode, "Failed to set protection!");
+        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set protection!");
     if ((iResult = NUV_RUX_save(&sodEff)) != 0) {
         NUV_STR_format(gszMsg, "Failed to save effectivity with ID '%s'!",
                        text_set(psDetails->pszEffID) ? psDetails->pszEffID : "");
-        STORE_HDK_ERRORS(iResult, gszMsg);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
         return iResult;
     }
     *ptEffTag = sodEff.tObject;
@@ -582,17 +581,17 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
     if (text_set(psDetails->pszEffID)) {
         if ((iResult = NUV_STATUS_EFF_create_new_eff(&tEffTag, psDetails)) != 0) {
             NUV_STR_format(gszMsg, "Failed to create effectivity ID '%s'!", psDetails->pszEffID);
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
             return iResult;
         }
         if ((iResult = NUV_STATUS_EFF_append_eff_to_status(tStatusTag, tEffTag)) != 0) {
             NUV_STR_format(gszMsg, "Failed to append effectivity ID '%s' to status!", psDetails->pszEffID);
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
             return iResult;
         }
         if ((iResult = NUV_STATUS_EFF_set_eff_range(tStatusTag, psDetails, tEffTag, false)) != 0) {
             NUV_STR_format(gszMsg, "Failed to set ranges on effectivity ID '%s'!", psDetails->pszEffID);
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
         }
         return iResult;
     }
@@ -606,7 +605,7 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
             NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", pszText);
         }
         if (iResult != 0) {
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
             return iResult;
         }
         NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
@@ -619,7 +618,7 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
             CALL(DSK_effectivity_create_with_dates(tStatusTag, NULLTAG, iClosed ? 2 : 1, adValues,
                                                    iClosed ? EFFECTIVITY_closed : EFFECTIVITY_open_ended, &tEffTag));
         if (iResult != 0) {
-            STORE_HDK_ERRORS(iResult, "Error creating date effectivity!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "Error creating date effectivity!");
             return iResult;
         }
         return finish_new_eff(tStatusTag, tEffTag, psDetails);
@@ -633,7 +632,7 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
         iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, szTemp, &tEffTag));
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", szTemp);
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
             return iResult;
         }
         return finish_new_eff(tStatusTag, tEffTag, psDetails);
@@ -1423,6 +1422,30 @@ static void release_list(NUV_STATUS_update_data_t *pudData, int iCount, tag_t *p
     if (piResult != NULL) *piResult = iResult;
 }
 
+/* Whether a relation list names a kind of related objects, in either spelling. */
+static int names_kind(const char *pszList, const char *pszWord, const char *pszUpper)
+{
+    return strstr(pszList, pszWord) != NULL || strstr(pszList, pszUpper) != NULL;
+}
+
+/* The objects a toolkit list call gave (iListed: its result) released in turn, then freed. */
+static void release_listed(NUV_STATUS_update_data_t *pudData, int iListed, const int *piCount, tag_t **pptObjects)
+{
+    if (iListed == 0) release_list(pudData, *piCount, *pptObjects, false, NULL);
+    NUV_FREE(*pptObjects);
+}
+
+/* The secondary objects of the list's relation types released in turn (items and revisions
+ * left out); *piResult gets the result of the last release. */
+static void release_related(tag_t tObject, NUV_STATUS_update_data_t *pudData, const char *pszList, int *piResult)
+{
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
+    release_list(pudData, iCount, ptObjects, true, piResult);
+    NUV_FREE(ptObjects);
+}
+
 int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_update_item_status");
@@ -1435,21 +1458,12 @@ int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudDa
     if (text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
-        if (strstr(pszList, "Revisions") != NULL || strstr(pszList, "REVISIONS") != NULL) {
-            if (CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        if (strstr(pszList, "BOMView") != NULL || strstr(pszList, "BOMVIEW") != NULL) {
-            if (CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
+        if (names_kind(pszList, "Revisions", "REVISIONS"))
+            release_listed(pudData, CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
+        iCount = 0;
+        if (names_kind(pszList, "BOMView", "BOMVIEW"))
+            release_listed(pudData, CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
+        release_related(tObject, pudData, pszList, &iResult);
     }
     if (pudData->iParentStatusCount != 0) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
@@ -1469,15 +1483,10 @@ int NUV_STATUS_update_rev_status(tag_t tObject, NUV_STATUS_update_data_t *pudDat
     if (text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
-        if (strstr(pszList, "BOMView") != NULL || strstr(pszList, "BOMVIEW") != NULL) {
-            if (CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptObjects)) == 0)
-                release_list(pudData, iCount, ptObjects, false, NULL);
-            NUV_FREE(ptObjects);
-            iCount = 0;
-        }
-        NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
+        if (names_kind(pszList, "BOMView", "BOMVIEW"))
+            release_listed(pudData, CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptObjects)), &iCount,
+                           &ptObjects);
+        release_related(tObject, pudData, pszList, &iResult);
     }
     if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
@@ -1525,13 +1534,8 @@ int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pu
             empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         }
     }
-    if (text_set(pudData->pszDatasetRelationTypeList)) {
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        NUV_STATUS_get_relations(tObject, pudData->pszDatasetRelationTypeList, &iCount, &ptObjects);
-        release_list(pudData, iCount, ptObjects, true, &iResult);
-        NUV_FREE(ptObjects);
-    }
+    if (text_set(pudData->pszDatasetRelationTypeList))
+        release_related(tObject, pudData, pudData->pszDatasetRelationTypeList, &iResult);
     if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
 }
@@ -1934,7 +1938,7 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
 
 static int stored_failure(int iCode, const char *pszText)
 {
-    STORE_HDK_ERRORS(iCode, pszText);
+    NUV_UPL_STORE_HDK_ERRORS(iCode, pszText);
     return iCode;
 }
 
@@ -2147,7 +2151,7 @@ int NUV_UPL_CICO_set_checkin(tag_t tObject)
 {
     const int iCode = CALL(CHK_checkin(tObject));
     if (iCode != 0)
-        STORE_HDK_ERRORS(iCode, "CHK_checkin failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iCode, "CHK_checkin failed!");
     else
         cico_note("CHECKED-IN");
     return iCode;
@@ -2181,7 +2185,7 @@ int NUV_UPL_CICO_set_checkout(tag_t tObject)
     }
     const int iCode = CALL(CHK_checkout(tObject, szReason, szChangeId, "", CHK_EXCLUSIVE_RESERVE));
     if (iCode != 0)
-        STORE_HDK_ERRORS(iCode, "CHK_checkout failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iCode, "CHK_checkout failed!");
     else
         cico_note("CHECKED-OUT");
     return iCode;
@@ -2191,7 +2195,7 @@ int NUV_UPL_CICO_set_cancel_checkout(tag_t tObject)
 {
     const int iCode = CALL(CHK_cancel_checkout(tObject, true));
     if (iCode != 0)
-        STORE_HDK_ERRORS(iCode, "CHK_cancel_checkout failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iCode, "CHK_cancel_checkout failed!");
     else
         cico_note("CHECKOUT-CANCELLED");
     return iCode;

@@ -125,7 +125,6 @@ typedef struct NUV_UPL_cico_options_s {
 
 extern NUV_date_rec_t null_date;
 extern char *gpszReleaseStatusMsg;
-extern int giPropagationActive;
 extern NUV_UPL_cico_options_t gcoCICOOptions;
 
 /* ---- the front end of a data line ---------------------------------------------------------- */

@@ -9,6 +9,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_object_propagation.h"
 
 int giItemsCreated = 0, giItemsCreateFailed = 0, giItemsCreateErrors = 0, giItemsUpdated = 0;
 int giItemsUpdateFailed = 0, giItemsNotFound = 0, giRevsCreated = 0, giRevsCreateFailed = 0;
@@ -325,7 +326,7 @@ static void summary_write_row(const summary_row_t *pRow)
 
 void NUV_UPL_modules_print_summary(void)
 {
-    NUV_TRACE_ENTER("NUV_UPL_modules_print_summary");
+    NUV_TRACE_SCOPE("NUV_UPL_modules_print_summary");
     if (fLogFile != NULL) {
         fprintf(fLogFile, "\nSummary Report\n==============\n");
         if (giRepLineCount > 1) {
@@ -341,5 +342,4 @@ void NUV_UPL_modules_print_summary(void)
     for (size_t i = 0; i < sizeof(gaSummaryRows) / sizeof(gaSummaryRows[0]); i++) {
         summary_write_row(&gaSummaryRows[i]);
     }
-    NUV_TRACE_LEAVE("NUV_UPL_modules_print_summary");
 }

@@ -70,6 +70,8 @@ void print_summary(const char *name, const char *action, int successes, int fail
 
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);
+// The summary of the run, then of each registered module.
+void NUV_UPL_modules_print_summary(void);
 // Sets the manufacturing counters (processes, operations, work areas, activities, contexts) to 0.
 void NUV_UPL_summary_clear_mfg_counts(void);
 

@@ -18,6 +18,7 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_files.h"
+#include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 
@@ -116,7 +117,7 @@ void usage_files(void)
 
 void check_args_files(void)
 {
-    NUV_TRACE_ENTER("check_args_files");
+    NUV_TRACE_SCOPE("check_args_files");
     const char *pszValue = HDK_ask_cli_argument("-ds_type=");
     if (pszValue != NULL) {
         fl_set_text(&gpszDatasetType, pszValue);
@@ -132,13 +133,11 @@ void check_args_files(void)
         fl_set_text(&gpszRelParentType, pszValue);
         NUV_UPL_write_cfg_option("CLA", "Parent Type", gpszRelParentType);
     }
-    NUV_TRACE_LEAVE("check_args_files");
 }
 
 void files_read_preferences(void)
 {
-    NUV_TRACE_ENTER("files_read_preferences");
-    NUV_TRACE_LEAVE("files_read_preferences");
+    NUV_TRACE_SCOPE("files_read_preferences");
 }
 
 // UPDATE FILE REF NAME and UPDATE FORM REF NAME. An unknown value changes neither the text nor the
@@ -239,25 +238,23 @@ void process_fld_files(const char *field, int position, int *used)
 
 void check_fields_files(void)
 {
-    NUV_TRACE_ENTER("check_fields_files");
+    NUV_TRACE_SCOPE("check_fields_files");
     if (file_pos.DsetName <= 0) {
         printf("\nHEADER ERROR\n\n");
         printf("No Dataset Name field defined\n");
         printf("\nThe input file must include a '%s' field !\n\n", "DsetName");
         logout_and_exit();
     }
-    NUV_TRACE_LEAVE("check_fields_files");
 }
 
 void print_summary_files(void)
 {
-    NUV_TRACE_ENTER("print_summary_files");
-    NUV_TRACE_LEAVE("print_summary_files");
+    NUV_TRACE_SCOPE("print_summary_files");
 }
 
 void set_defaults_files(void)
 {
-    NUV_TRACE_ENTER("set_defaults_files");
+    NUV_TRACE_SCOPE("set_defaults_files");
     if (gpszFileRefReplaceOption == NULL || gpszFileRefReplaceOption[0] == '\0')
         fl_set_text(&gpszFileRefReplaceOption, FL_MATCH_FILE_NAME);
     if (gpszFormRefReplaceOption == NULL || gpszFormRefReplaceOption[0] == '\0')
@@ -270,7 +267,6 @@ void set_defaults_files(void)
     giFormsCreated = giFormsCreateFailed = giFormsCreateErrors = 0;
     giFormsUpdated = giFormsUpdateFailed = 0;
     if (gpszMode != NULL && strcmp(gpszMode, "DATASETS") == 0) geMode = 9;
-    NUV_TRACE_LEAVE("set_defaults_files");
 }
 
 // The Datasets module needs nothing at start-up; the registry sets the dataset action flags.
@@ -729,7 +725,7 @@ int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
 
 void nuv_upl_files_trace_ref_option(void)
 {
-    NUV_TRACE_ENTER("nuv_upl_files_trace_ref_option");
+    NUV_TRACE_SCOPE("nuv_upl_files_trace_ref_option");
     NUV_TRACE("  CreateDataset = [%d]\n", gdaDSActions.CreateDataset);
     NUV_TRACE("  UpdateDataset = [%d]\n", gdaDSActions.UpdateDataset);
     NUV_TRACE("  ReviseDataset = [%d]\n", gdaDSActions.ReviseDataset);
@@ -739,7 +735,6 @@ void nuv_upl_files_trace_ref_option(void)
     NUV_TRACE("  RemoveRef     = [%d]\n", gdaDSActions.RemoveRef);
     NUV_TRACE("  AddRef        = [%d]\n", gdaDSActions.AddRef);
     NUV_TRACE("  LeaveRef      = [%d]\n", gdaDSActions.LeaveRef);
-    NUV_TRACE_LEAVE("nuv_upl_files_trace_ref_option");
 }
 
 void nuv_upl_files_check_ref_option(int iRefOption)
@@ -1460,7 +1455,7 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
 
 void create_files(void)
 {
-    NUV_TRACE_ENTER("create_files");
+    NUV_TRACE_SCOPE("create_files");
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
     static int iFirstLine = 1;
     NUV_UPL_REL_set_attachment_types();
@@ -1476,23 +1471,15 @@ void create_files(void)
     }
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;
-    gcoCreateOptions.CreateItem = giCreateItems;
-    gcoCreateOptions.CreateRev = giCreateRevs;
-    gcoCreateOptions.UpdateItem = giUpdateItems;
-    gcoCreateOptions.UpdateRev = giUpdateRevs;
-    gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
-    gcoCreateOptions.iItemField = item_pos.ID;
-    gcoCreateOptions.iRevField = rev_pos.ID;
+    NUV_UPL_ITEMS_set_run_create_options();
     if (gpszSearchForItemsBy != NULL && gpszSearchForItemsBy[0] != '\0') {
         NUV_UPL_FILES_process_multi_items(&gcoCreateOptions, szStatus);
-        NUV_TRACE_LEAVE("create_files");
         return;
     }
     // Values that do not fit are refused before the item service creates anything for the line.
     NUV_DS_dataset_data_t dsCheck;
     if (nuv_upl_files_get_dataset_data(&dsCheck) != 0) {
         fl_refuse_line();
-        NUV_TRACE_LEAVE("create_files");
         return;
     }
     NUV_UPL_FILES_dataset_data_t dd;
@@ -1503,7 +1490,6 @@ void create_files(void)
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
         NUV_UPL_ITEMS_look_for_status_field();
         if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0) {
-            NUV_TRACE_LEAVE("create_files");
             return;
         }
         NUV_UPL_FILES_get_parent_object(&idItem, &dd);
@@ -1525,5 +1511,4 @@ void create_files(void)
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
     NUV_UPL_FILES_get_dataset(&dd);
-    NUV_TRACE_LEAVE("create_files");
 }

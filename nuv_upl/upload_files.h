@@ -115,7 +115,4 @@ int nuv_upload_form_fill_form(tag_t tForm);
 void NUV_UPL_FORM_find_form_fields(void);
 int create_form2(void);
 
-/* ---- services of other subsystems ------------------------------------------------------------------ */
-int NUV_UPL_FL_add_object_to_folder(tag_t tObject);
-
 #endif /* UPLOAD_FILES_H */

@@ -1481,7 +1481,7 @@ int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects)
 
 void check_args_folders(void)
 {
-    NUV_TRACE_ENTER("check_args_folders");
+    NUV_TRACE_SCOPE("check_args_folders");
     const char *pszTop = HDK_ask_cli_argument("-tf=");
     if (pszTop != NULL) {
         NUV_FREE(gpszTopFolder);
@@ -1501,13 +1501,11 @@ void check_args_folders(void)
             logout_and_exit();
         }
     }
-    NUV_TRACE_LEAVE("check_args_folders");
 }
 
 void folders_read_preferences(void)
 {
-    NUV_TRACE_ENTER("folders_read_preferences");
-    NUV_TRACE_LEAVE("folders_read_preferences");
+    NUV_TRACE_SCOPE("folders_read_preferences");
 }
 
 static void fl_settings_choices(const char *const *ppszChoices, int iCount)
@@ -1574,7 +1572,7 @@ static void fl_header_error(const char *pszKind, const char *pszScreen, const ch
 
 void check_fields_folders(void)
 {
-    NUV_TRACE_ENTER("check_fields_folders");
+    NUV_TRACE_SCOPE("check_fields_folders");
     giBypassRequired = 1;
     NUV_STR_append(gszBypassReasons, "Folder Load requires bypass.");
     if (folder_pos.FolderPath == 0 && fld_pos.Folder == 0 && !giFolderName)
@@ -1591,7 +1589,6 @@ void check_fields_folders(void)
     if (folder_pos.FolderType == 0 && !giFolderType)
         fl_header_error("CONFIG ERROR", "No Folder Type defined\n",
                         "\nThe input file must include a 'FolderType' field or set in CFG!\n\n");
-    NUV_TRACE_LEAVE("check_fields_folders");
 }
 
 int read_cfg_folders(const char *option, const char *value, const char *tag)
@@ -1653,8 +1650,7 @@ void process_fld_folders(const char *field, int position, int *used)
 
 void print_summary_folders(void)
 {
-    NUV_TRACE_ENTER("print_summary_folders");
-    NUV_TRACE_LEAVE("print_summary_folders");
+    NUV_TRACE_SCOPE("print_summary_folders");
 }
 
 // Turns an option text into its number; an unknown text is reported and counted, the number keeps
@@ -1684,7 +1680,7 @@ static void fl_choice(const char *pszValue, const char *pszKeyword, const char *
 
 void set_defaults_folders(void)
 {
-    NUV_TRACE_ENTER("set_defaults_folders");
+    NUV_TRACE_SCOPE("set_defaults_folders");
     giFolderName = !fl_is_empty(gpszFolderName);
     giFolderType = !fl_is_empty(gpszFolderType);
     geFolderMode = NUV_FL_MODE_INSERT;
@@ -1716,7 +1712,6 @@ void set_defaults_folders(void)
     fl_choice(gpszParentSubFolderOption, "FOLDER PATH SUB FOLDER OPTION", gapszSubChoices, 4, &giParentSubFolderOption);
     fl_choice(gpszFolderPathUpdateOption, "FOLDER PATH UPDATE OPTION", gapszPathUpdateChoices, 2,
               &giFolderPathUpdateOption);
-    NUV_TRACE_LEAVE("set_defaults_folders");
 }
 
 static void fl_set_text(char **ppsz, const char *pszValue)

@@ -16,6 +16,7 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_files.h"
+#include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 
@@ -66,14 +67,13 @@ void usage_form(void)
 
 void check_args_form(void)
 {
-    NUV_TRACE_ENTER("check_args_form");
+    NUV_TRACE_SCOPE("check_args_form");
     const char *pszType = HDK_ask_cli_argument("-ft=");
     if (pszType != NULL) {
         NUV_FREE(gpszFormType);
         gpszFormType = NUV_STR_dup(pszType);
         NUV_UPL_write_cfg_option("CLA", "Form Type", gpszFormType);
     }
-    NUV_TRACE_LEAVE("check_args_form");
 }
 
 /* The form modes need a form type; the other modes only use one when a line names forms. */
@@ -85,7 +85,7 @@ static int is_forms_mode(void)
 
 void form_read_preferences(void)
 {
-    NUV_TRACE_ENTER("form_read_preferences");
+    NUV_TRACE_SCOPE("form_read_preferences");
     if (gpszFormType == NULL || gpszFormType[0] == '\0') {
         NUV_FREE(gpszFormType);
         get_pref("NUV_IMP_Form_Type", &gpszFormType, 0);
@@ -97,7 +97,6 @@ void form_read_preferences(void)
         write_msg();
         exit_with_usage_hint();
     }
-    NUV_TRACE_LEAVE("form_read_preferences");
 }
 
 void record_settings_form(void)
@@ -112,7 +111,7 @@ void record_settings_form(void)
 
 void check_fields_form(void)
 {
-    NUV_TRACE_ENTER("check_fields_form");
+    NUV_TRACE_SCOPE("check_fields_form");
     if (form_pos.FormName <= 0) form_pos.FormName = gsdSysData.NameFld;
     if (form_pos.FormDesc <= 0) form_pos.FormDesc = gsdSysData.DescFld;
     if (form_pos.FormType <= 0 && (gpszFormType == NULL || gpszFormType[0] == '\0' || strcmp(gpszFormType, "*") == 0)) {
@@ -124,7 +123,6 @@ void check_fields_form(void)
         }
     }
     if (item_pos.ID <= 0 && rev_pos.ID <= 0) rel_pos.otParentType = 0;
-    NUV_TRACE_LEAVE("check_fields_form");
 }
 
 int read_cfg_form(const char *option, const char *value, const char *tag)
@@ -169,13 +167,12 @@ void process_fld_form(const char *field, int position, int *used)
 
 void print_summary_form(void)
 {
-    NUV_TRACE_ENTER("print_summary_form");
-    NUV_TRACE_LEAVE("print_summary_form");
+    NUV_TRACE_SCOPE("print_summary_form");
 }
 
 void set_defaults_form(void)
 {
-    NUV_TRACE_ENTER("set_defaults_form");
+    NUV_TRACE_SCOPE("set_defaults_form");
     if (gpszMode != NULL && strcmp(gpszMode, "CREATE_FORMS") == 0) {
         giCreateForms = 1;
         giUpdateForms = 0;
@@ -188,7 +185,6 @@ void set_defaults_form(void)
     giFormsCreated = giFormsCreateFailed = giFormsCreateErrors = 0;
     giFormsUpdated = giFormsUpdateFailed = 0;
     giFormsNotFound = giFormsBadType = 0;
-    NUV_TRACE_LEAVE("set_defaults_form");
 }
 
 void init_form(void)

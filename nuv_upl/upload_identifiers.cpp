@@ -722,13 +722,7 @@ void create_identifiers(void)
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
 
     init_item_data(&idItem);
-    gcoCreateOptions.CreateItem = giCreateItems;
-    gcoCreateOptions.CreateRev = giCreateRevs;
-    gcoCreateOptions.UpdateItem = giUpdateItems;
-    gcoCreateOptions.UpdateRev = giUpdateRevs;
-    gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
-    gcoCreateOptions.iItemField = item_pos.ID;
-    gcoCreateOptions.iRevField = rev_pos.ID;
+    NUV_UPL_ITEMS_set_run_create_options();
     NUV_UPL_ITEMS_look_for_status_field();
 
     giWriteLineDisabled = 1;

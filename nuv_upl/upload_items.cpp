@@ -1176,9 +1176,8 @@ int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd)
     return iResult;
 }
 
-int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus)
+void NUV_UPL_ITEMS_set_run_create_options(void)
 {
-    (void)pszStatus;
     gcoCreateOptions.CreateItem = giCreateItems;
     gcoCreateOptions.CreateRev = giCreateRevs;
     gcoCreateOptions.UpdateItem = giUpdateItems;
@@ -1186,6 +1185,12 @@ int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus)
     gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
     gcoCreateOptions.iItemField = item_pos.ID;
     gcoCreateOptions.iRevField = rev_pos.ID;
+}
+
+int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
+    (void)pszStatus;
+    NUV_UPL_ITEMS_set_run_create_options();
     return nuv_upl_get_item_data(pid, &gcoCreateOptions, gszMsg);
 }
 

@@ -123,6 +123,9 @@ int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
 int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, const char *pszViewType,
                                    NUV_UPL_obj_status_flags_t *posItem, NUV_UPL_obj_status_flags_t *posRev);
 int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd);
+/* The run's create and update switches and the item and revision id columns, into gcoCreateOptions
+ * (before a mode other than the item upload finds or makes the item of a line). */
+void NUV_UPL_ITEMS_set_run_create_options(void);
 int NUV_UPL_get_item_data_quick(NUV_UPL_item_data_t *pid, char *pszStatus);
 int NUV_UPL_ITEMS_process_module_for_object(NUV_UPL_item_data_t *pid, int iLevel);
 

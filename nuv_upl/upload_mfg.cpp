@@ -12,6 +12,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
+#include "upload_boms.h"
 #include "upload_files.h"
 
 NUV_UPL_mfg_positions_t mfg_pos;
@@ -228,20 +229,17 @@ static const mfg_column_t gaMfgColumns[] = {
 
 void check_args_mfg(void)
 {
-    NUV_TRACE_ENTER("check_args_mfg");
-    NUV_TRACE_LEAVE("check_args_mfg");
+    NUV_TRACE_SCOPE("check_args_mfg");
 }
 
 void mfg_read_preferences(void)
 {
-    NUV_TRACE_ENTER("mfg_read_preferences");
-    NUV_TRACE_LEAVE("mfg_read_preferences");
+    NUV_TRACE_SCOPE("mfg_read_preferences");
 }
 
 void print_summary_mfg(void)
 {
-    NUV_TRACE_ENTER("print_summary_mfg");
-    NUV_TRACE_LEAVE("print_summary_mfg");
+    NUV_TRACE_SCOPE("print_summary_mfg");
 }
 
 static void mfg_set_type(char **ppszType, const char *pszValue)
@@ -252,7 +250,7 @@ static void mfg_set_type(char **ppszType, const char *pszValue)
 
 void init_mfg(void)
 {
-    NUV_TRACE_ENTER("init_mfg");
+    NUV_TRACE_SCOPE("init_mfg");
     giCreateProcesses = giCreateProcessRevs = giCreateOperations = giCreateOperationRevs = 1;
     giUpdateProcesses = giUpdateProcessRevs = giUpdateOperations = giUpdateOperationRevs = 0;
     giLinkOpToProcess = giLinkProductToProcess = giLinkPlantToProcess = 0;
@@ -281,7 +279,6 @@ void init_mfg(void)
     giCcCfgAttached = giCcCfgAttachFailed = giScCfgAttached = giScCfgAttachFailed = 0;
     giScObjAttached = giScObjAttachFailed = 0;
     giLogicalAssignCreated = giLogicalAssignCreateFailed = 0;
-    NUV_TRACE_LEAVE("init_mfg");
 }
 
 // A type option: kept, echoed, then looked up in its class; a name that is no type of that class
@@ -334,17 +331,16 @@ void process_fld_mfg(const char *field, int position, int *used)
 
 void check_fields_mfg(void)
 {
-    NUV_TRACE_ENTER("check_fields_mfg");
+    NUV_TRACE_SCOPE("check_fields_mfg");
     NUV_STR_append(gszBypassReasons, "MFG Load requires bypass.");
     giBypassRequired = 1;
     // TargetChildID is a key field of the header, so its position reaches only the key fields.
     if (mfg_pos.TargetChildID == 0 && fld_pos.TargetChildID != 0) mfg_pos.TargetChildID = fld_pos.TargetChildID;
-    NUV_TRACE_LEAVE("check_fields_mfg");
 }
 
 void set_defaults_mfg(void)
 {
-    NUV_TRACE_ENTER("set_defaults_mfg");
+    NUV_TRACE_SCOPE("set_defaults_mfg");
     if (gpszMode != NULL && strcmp(gpszMode, "MFG") == 0) {
         geMode = NUV_MODE_MFG;
     }
@@ -354,7 +350,6 @@ void set_defaults_mfg(void)
     giMfgTargetNotFound = 0;
     giOccsCreated = giOccsCreateFailed = giOccsCreateErrors = 0;
     giOccsNotFound = 0;
-    NUV_TRACE_LEAVE("set_defaults_mfg");
 }
 
 void record_settings_mfg(void)

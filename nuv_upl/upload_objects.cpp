@@ -6,49 +6,16 @@
  */
 #include "upload_objects.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "nuv_upl_config.h"
+#include "nuv_upl_property_values.h"
 
 #define COL_TYPE   0
 #define COL_NAME   1
 #define COL_STATUS 2
 #define COL_NOTES  3
-
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
-static void store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
-static void store_error_fmt(const char *pszFormat, ...)
-{
-    va_list ap;
-    va_start(ap, pszFormat);
-    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
-    va_end(ap);
-    NUV_UPL_store_error(gszMsg);
-}
-
-static void hdk_errors_fmt(int iCode, const char *pszFormat, ...) __attribute__((format(printf, 2, 3)));
-static void hdk_errors_fmt(int iCode, const char *pszFormat, ...)
-{
-    va_list ap;
-    va_start(ap, pszFormat);
-    NUV_STR_vformat(gszMsg, sizeof(gszMsg), pszFormat, ap);
-    va_end(ap);
-    NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
-}
-
-static void column_fmt(int iColumn, int iMode, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
-static void column_fmt(int iColumn, int iMode, const char *pszFormat, ...)
-{
-    char szText[NUV_UPL_MSG_SIZE];
-    va_list ap;
-    va_start(ap, pszFormat);
-    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
-    va_end(ap);
-    NUV_UPL_store_column_value(iColumn, szText, iMode);
-}
 
 static const char *field_value(int iFieldNo)
 {
@@ -183,7 +150,7 @@ int NUV_UPL_OBJ_find_objects_for_fields(int iFieldCount, int *piFields, int *piC
         else if (iCount == 1)
             NUV_UPL_store_column_value(COL_STATUS, "FOUND", NUV_UPL_STORE_APPEND);
         else
-            column_fmt(COL_STATUS, NUV_UPL_STORE_APPEND, "%d OBJECTS FOUND", iCount);
+            NUV_UPL_store_column_fmt(COL_STATUS, NUV_UPL_STORE_APPEND, "%d OBJECTS FOUND", iCount);
     }
     return iObjectFld != 0 ? 0 : iStatus;
 }
@@ -342,8 +309,8 @@ int NUV_UPL_OBJ_find_objects_for_field(int iFieldNo, const char *pszFieldName, i
     }
     NUV_UPL_OBJ_find_objects(iFieldNo, pszFieldName, &iCount, &ptObjects);
     if (iCount > 1 && !iAllowMultiple) {
-        store_error_fmt("Found more than 1 object for '%s' field [%d] with value '%.200s'!",
-                        gfdFieldData[iFieldNo].szAttrName, iFieldNo, field_value(iFieldNo));
+        NUV_UPL_store_error_fmt("Found more than 1 object for '%s' field [%d] with value '%.200s'!",
+                                gfdFieldData[iFieldNo].szAttrName, iFieldNo, field_value(iFieldNo));
         NUV_FREE(ptObjects);
         return -1;
     }
@@ -380,12 +347,12 @@ int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, cons
     }
     int iStatus = NUV_RUX_get_object_from_puid(pszUid, &tObject, &pszObjClass);
     if (iStatus != 0) {
-        hdk_errors_fmt(iStatus, "Error getting object from tag '%.100s' for '%s'!", pszUid, pszColumn);
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Error getting object from tag '%.100s' for '%s'!", pszUid, pszColumn);
         NUV_FREE(pszObjClass);
         return -1;
     }
     if (tObject == NULLTAG) {
-        store_error_fmt("Failed to get object from tag '%.100s' for '%s'!", pszUid, pszColumn);
+        NUV_UPL_store_error_fmt("Failed to get object from tag '%.100s' for '%s'!", pszUid, pszColumn);
         NUV_FREE(pszObjClass);
         return -1;
     }
@@ -417,7 +384,8 @@ int NUV_UPL_OBJ_find_object_by_puid(int iFieldNo, const char *pszFieldName, cons
             NUV_HDK_CALL(DSK_ask_object_type(tObject, szType));
             NUV_UPL_store_column_value(COL_NAME, szName, NUV_UPL_STORE_NEW);
             NUV_UPL_store_column_value(COL_TYPE, szType, NUV_UPL_STORE_NEW);
-            column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s (%.100s)", pszObjClassText, field_value(iFieldNo));
+            NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s (%.100s)", pszObjClassText,
+                                     field_value(iFieldNo));
         } else {
             NUV_UPL_store_column_value(COL_NAME, field_value(iFieldNo), NUV_UPL_STORE_NEW);
             NUV_UPL_store_column_value(COL_TYPE, pszObjClassText, NUV_UPL_STORE_NEW);
@@ -440,8 +408,8 @@ int NUV_UPL_find_item_for_key_fields(NUV_UPL_field_props_t *pfpFieldProps, const
     int iStatus =
         NUV_UPL_ITEMS_find_items_by_keys(pszValue, iQryFieldsCount, piQryFields, piCount, pptObjects, &iObjectType);
     if (giVerbose)
-        column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s: Found %d items",
-                   pfpFieldProps->pszAttrName != NULL ? pfpFieldProps->pszAttrName : "", *piCount);
+        NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s: Found %d items",
+                                 pfpFieldProps->pszAttrName != NULL ? pfpFieldProps->pszAttrName : "", *piCount);
     return iStatus;
 }
 
@@ -473,8 +441,8 @@ static int find_by_value_pieces(NUV_UPL_field_props_t *pfp, NUV_UPL_find_field_d
     if (NUV_UPL_is_descended_from_class(pffd->pszClassName, "Dataset"))
         NUV_UPL_find_object_filter_dataset_anchors(pptObjects, piCount);
     if (giVerbose)
-        column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s: Found %d %s's",
-                   pfp->pszAttrName != NULL ? pfp->pszAttrName : "", *piCount, pffd->pszClassName);
+        NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "%s: Found %d %s's",
+                                 pfp->pszAttrName != NULL ? pfp->pszAttrName : "", *piCount, pffd->pszClassName);
     return iStatus;
 }
 
@@ -630,8 +598,9 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
             tag_t tFound = NULLTAG;
             iStatus = NUV_UPL_ITEMS_find_item(pszValue, 0, NULL, &tFound);
             if (iStatus != 0) {
-                hdk_errors_fmt(iStatus, "Failed to find item '%.200s' in .FIND field query for class '%s'", pszValue,
-                               pffd->pszClassName);
+                NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus,
+                                             "Failed to find item '%.200s' in .FIND field query for class '%s'",
+                                             pszValue, pffd->pszClassName);
                 NUV_FREE(ptStart);
                 return 0;
             }
@@ -674,8 +643,9 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
         iStatus = NUV_RSRCH_enq_add_attr_string(&enq, pszName, &ppszValues[i], &pffd->piAttrFieldTypes[i],
                                                 &pffd->ptAttrFieldIDs[i]);
         if (iStatus != 0) {
-            hdk_errors_fmt(iStatus, "Failed to add value '%s' = '%.200s' to .FIND field query for class '%s'", pszName,
-                           pszValue, pffd->pszClassName);
+            NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus,
+                                         "Failed to add value '%s' = '%.200s' to .FIND field query for class '%s'",
+                                         pszName, pszValue, pffd->pszClassName);
             NUV_FREE(ptStart);
             return iStatus;
         }
@@ -688,12 +658,12 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
         return 0;
     }
     if (iStartCount > 0 && (iStatus = NUV_RSRCH_enq_add_ids_to_filter(&enq, iStartCount, ptStart)) != 0) {
-        STORE_HDK_ERRORS(iStatus, "Error creating enquiry on IDs!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Error creating enquiry on IDs!");
         NUV_FREE(ptStart);
         return iStatus;
     }
     if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
-        hdk_errors_fmt(iStatus, "Failed to run query for .FIND field for class '%s'", pffd->pszClassName);
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run query for .FIND field for class '%s'", pffd->pszClassName);
         NUV_FREE(ptStart);
         return iStatus;
     }
@@ -816,8 +786,8 @@ int NUV_UPL_OBJ_update_object_properties_by_fields(NUV_UPL_object_data_t *podObj
             if (NUV_UPL_check_object(podObjectData, 0) != 0) return retcode;
             NUV_UPL_refresh_this_if_not_locked(tTag, true, &tSite);
             if (retcode != 0) {
-                store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
-                                podObjectData->szClass, podObjectData->szType);
+                NUV_UPL_store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
+                                        podObjectData->szClass, podObjectData->szType);
                 return retcode;
             }
         }
@@ -1087,7 +1057,8 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
         int iFld = pbod->piCreateFields[i];
         const char *pszValue = field_value(iFld);
         if (pszValue[0] == '\0') {
-            store_error_fmt("The BO Create field (%d) '%s' is missing a value!", iFld, gfdFieldData[iFld].szAttrName);
+            NUV_UPL_store_error_fmt("The BO Create field (%d) '%s' is missing a value!", iFld,
+                                    gfdFieldData[iFld].szAttrName);
             break;
         }
         NUV_UPL_field_props_t *pfp = gfdFieldData[iFld].pfpFieldProps;
@@ -1095,7 +1066,7 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
             tag_t tFound = NULLTAG;
             int iStatus = NUV_UPL_OBJ_find_object_for_field(iFld, NULL, 0, &tFound);
             if (iStatus != 0) {
-                STORE_HDK_ERRORS(iStatus, "Error finding object for BO field!");
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "Error finding object for BO field!");
                 return iStatus;
             }
             if (tFound == NULLTAG) {
@@ -1148,12 +1119,12 @@ int NUV_UPL_OBJ_bo_create_objects(NUV_UPL_OBJ_bo_data_t *pbod)
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_create_objects");
     int iStatus = NUV_UPL_OBJ_bo_populate_co_data_structures(NULL, pbod);
     if (iStatus != 0) {
-        store_error_fmt("Error populating data to create '%s'!", bo_type_value(pbod));
+        NUV_UPL_store_error_fmt("Error populating data to create '%s'!", bo_type_value(pbod));
         return iStatus;
     }
     iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
     if (iStatus != 0) {
-        hdk_errors_fmt(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
         return iStatus;
     }
     bo_read_back_created(pbod);
@@ -1165,7 +1136,7 @@ int NUV_UPL_OBJ_bo_update_objects(NUV_UPL_OBJ_bo_data_t *pbod)
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_update_objects");
     int iStatus = NUV_UPL_OBJ_bo_populate_co_data_structures(NULL, pbod);
     if (iStatus != 0) {
-        store_error_fmt("Error populating data to update '%s'!", bo_type_value(pbod));
+        NUV_UPL_store_error_fmt("Error populating data to update '%s'!", bo_type_value(pbod));
         return iStatus;
     }
     return NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, pbod);
@@ -1200,13 +1171,13 @@ int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbod
     if (tChildObject == NULLTAG) {
         int iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
         if (iStatus != 0) {
-            hdk_errors_fmt(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
+            NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
             return iStatus;
         }
         NUV_UPL_refresh_this_if_not_locked(tParentObject, true, &tSite);
         if (retcode != 0) {
-            store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
-                            class_of(tParentObject, szClass, sizeof(szClass)), bo_type_value(pbod));
+            NUV_UPL_store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
+                                    class_of(tParentObject, szClass, sizeof(szClass)), bo_type_value(pbod));
             return retcode;
         }
         NUV_HDK_CALL(ENT_set_value_tag(tParentObject, pbod->pszSubTypeAttrName, pciod->tNewObject));
@@ -1218,8 +1189,8 @@ int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbod
         tSite = NULLTAG;
         NUV_UPL_refresh_this_if_not_locked(tChildObject, true, &tSite);
         if (retcode != 0) {
-            store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
-                            pbod->pszClassName != NULL ? pbod->pszClassName : "", bo_type_value(pbod));
+            NUV_UPL_store_error_fmt("Error refreshing object of class '%s' to set '%s' general properties!",
+                                    pbod->pszClassName != NULL ? pbod->pszClassName : "", bo_type_value(pbod));
             return retcode;
         }
         for (int i = 0; i < pbod->iSysFieldCount; i++) {

@@ -13,12 +13,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
-#include "nuv_lib.h"
-#include "nuv_data_upload.h"
-#include "nuv_upl_config.h"
 #include "nuv_upl_summary.h"
-#include "nuv_register_modules.h"
-#include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_status_functions.h"
@@ -28,10 +23,6 @@
 #include "upload_folders.h"
 #include "nuv_upl_object_propagation.h"
 #include "nuv_upl_modules.h"
-#include "nuv_upl_property_values.h"
-#include "nuv_upl_summary.h"
-#include "upload_items.h"
-#include "upload_projects.h"
 
 #include <hdk/cal.h>
 #include <hdk/ent.h>
@@ -370,33 +361,49 @@ static void pj_free_team(pj_team_t *pt)
     pt->iMemberCount = 0;
 }
 
-int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
+/* The first steps of a team assignment (iAssign 1) or a member append (0): the line's names looked
+ * up, the team gathered and the project locked. Returns 1 when the team is ready; else 0, with the
+ * failure written (status, error, count) and *piResult the mode's result. */
+static int pj_take_team(NUV_UPL_project_data_t *ppd, pj_team_t *pt, int iAssign, int *piResult)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_project_assign_users");
+    const char *pszFailed = iAssign ? "TEAM ASSIGN Failed" : "MEMBER ADD Failed";
     tag_t tUser = NULLTAG, tGroup = NULLTAG, tRole = NULLTAG;
     int iFailures = pj_lookup_names(&tUser, &tGroup, &tRole);
+    *piResult = 0;
     if (iFailures < 0) return 0;
     if (iFailures > 0) {
         giProjectTeamAssignFailed++;
         pj_status("TEAM ASSIGN Failed");
-        return iFailures;
+        *piResult = iFailures;
+        return 0;
     }
-    pj_team_t team = {0, NULL, 0, NULLTAG, {}};
-    iFailures = pj_collect_team(&team, tGroup, 1);
+    iFailures = pj_collect_team(pt, tGroup, iAssign);
     if (iFailures > 0) {
-        pj_free_team(&team);
+        pj_free_team(pt);
         giProjectTeamAssignFailed++;
-        pj_status("TEAM ASSIGN Failed");
-        return iFailures;
+        pj_status(pszFailed);
+        /* an append reports members it cannot find on the line only */
+        *piResult = iAssign ? iFailures : 0;
+        return 0;
     }
-    int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
+    const int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
     if (iStatus != 0) {
-        pj_free_team(&team);
-        pj_status("TEAM ASSIGN Failed");
+        pj_free_team(pt);
+        pj_status(pszFailed);
         giProjectTeamAssignFailed++;
         pj_store_hdk(iStatus, "ENT_refresh failed!");
-        return iStatus;
+        *piResult = iStatus;
+        return 0;
     }
+    return 1;
+}
+
+int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_project_assign_users");
+    pj_team_t team = {0, NULL, 0, NULLTAG, {}};
+    int iStatus = 0;
+    if (!pj_take_team(ppd, &team, 1, &iStatus)) return iStatus;
     iStatus = NUV_HDK_CALL(PGM_assign_team(ppd->t_project_tag, team.iMemberCount, team.ptMembers, team.tAdmin,
                                            (int)team.vPrivileged.size(), team.vPrivileged.data()));
     if (iStatus == 0) iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
@@ -416,29 +423,9 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
 int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_append_users");
-    tag_t tUser = NULLTAG, tGroup = NULLTAG, tRole = NULLTAG;
-    int iFailures = pj_lookup_names(&tUser, &tGroup, &tRole);
-    if (iFailures < 0) return 0;
-    if (iFailures > 0) {
-        giProjectTeamAssignFailed++;
-        pj_status("TEAM ASSIGN Failed");
-        return iFailures;
-    }
     pj_team_t team = {0, NULL, 0, NULLTAG, {}};
-    if (pj_collect_team(&team, tGroup, 0) > 0) {
-        pj_free_team(&team);
-        giProjectTeamAssignFailed++;
-        pj_status("MEMBER ADD Failed");
-        return 0;
-    }
-    int iStatus = NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, true));
-    if (iStatus != 0) {
-        pj_free_team(&team);
-        pj_status("MEMBER ADD Failed");
-        giProjectTeamAssignFailed++;
-        pj_store_hdk(iStatus, "ENT_refresh failed!");
-        return iStatus;
-    }
+    int iStatus = 0;
+    if (!pj_take_team(ppd, &team, 0, &iStatus)) return iStatus;
     int iFailed = 0;
     iStatus = NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers));
     if (iStatus != 0) {
@@ -997,14 +984,12 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
 
 void check_args_projects(void)
 {
-    NUV_TRACE_ENTER("check_args_projects");
-    NUV_TRACE_LEAVE("check_args_projects");
+    NUV_TRACE_SCOPE("check_args_projects");
 }
 
 void projects_read_preferences(void)
 {
-    NUV_TRACE_ENTER("projects_read_preferences");
-    NUV_TRACE_LEAVE("projects_read_preferences");
+    NUV_TRACE_SCOPE("projects_read_preferences");
 }
 
 void record_settings_projects(void)
@@ -1020,7 +1005,7 @@ void record_settings_projects(void)
 
 void check_fields_projects(void)
 {
-    NUV_TRACE_ENTER("check_fields_projects");
+    NUV_TRACE_SCOPE("check_fields_projects");
     giBypassRequired = 1;
     NUV_STR_append(gszBypassReasons, "Project Load requires bypass.");
     if (project_pos.ProjectID == 0) {
@@ -1030,7 +1015,6 @@ void check_fields_projects(void)
         write_msg();
         logout_and_exit();
     }
-    NUV_TRACE_LEAVE("check_fields_projects");
 }
 
 int read_cfg_projects(const char *option, const char *value, const char *tag)
@@ -1074,13 +1058,12 @@ void process_fld_projects(const char *field, int position, int *used)
 
 void print_summary_projects(void)
 {
-    NUV_TRACE_ENTER("print_summary_projects");
-    NUV_TRACE_LEAVE("print_summary_projects");
+    NUV_TRACE_SCOPE("print_summary_projects");
 }
 
 void set_defaults_projects(void)
 {
-    NUV_TRACE_ENTER("set_defaults_projects");
+    NUV_TRACE_SCOPE("set_defaults_projects");
     giProjectsCreated = giProjectsCreateFailed = giProjectsUpdated = giProjectsUpdateFailed = 0;
     giProjectsNotFound = giProjectObjsAssigned = giProjectObjsAssignFailed = 0;
     giProjectTeamsAssigned = giProjectTeamAssignFailed = 0;
@@ -1088,7 +1071,6 @@ void set_defaults_projects(void)
         NUV_TRACE("Setting geMode to projects [%d]\n", geMode);
         geMode = NUV_MODE_PROJECTS;
     }
-    NUV_TRACE_LEAVE("set_defaults_projects");
 }
 
 void init_projects(void)
@@ -1187,13 +1169,7 @@ void create_projects(void)
         NUV_UPL_item_data_t idItem;
         char szStatus[NUV_UPL_LINE_MSG_SIZE] = "";
         init_item_data(&idItem);
-        gcoCreateOptions.CreateItem = giCreateItems;
-        gcoCreateOptions.CreateRev = giCreateRevs;
-        gcoCreateOptions.UpdateItem = giUpdateItems;
-        gcoCreateOptions.UpdateRev = giUpdateRevs;
-        gcoCreateOptions.UseLatestRev = giUpdateLatestRev;
-        gcoCreateOptions.iItemField = item_pos.ID;
-        gcoCreateOptions.iRevField = rev_pos.ID;
+        NUV_UPL_ITEMS_set_run_create_options();
         giWriteLineDisabled = 1;
         const int iItem = nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
         giWriteLineDisabled = 0;

@@ -17,8 +17,6 @@
 #include "nuv_upl_summary.h"
 #include "upload_relations.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
 NUV_UPL_REL_positions_t rel_pos;
 
 char *gpszRelName = NULL;
@@ -88,8 +86,7 @@ void check_args_rel(void)
 
 void rel_read_preferences(void)
 {
-    NUV_TRACE_ENTER("rel_read_preferences");
-    NUV_TRACE_LEAVE("rel_read_preferences");
+    NUV_TRACE_SCOPE("rel_read_preferences");
 }
 
 void record_settings_rel(void)
@@ -193,8 +190,7 @@ void process_fld_rel(const char *field, int position, int *used)
 
 void print_summary_rel(void)
 {
-    NUV_TRACE_ENTER("print_summary_rel");
-    NUV_TRACE_LEAVE("print_summary_rel");
+    NUV_TRACE_SCOPE("print_summary_rel");
 }
 
 /* Resolves a configured relation name at the header; a name that is no relation type ends the run. */
@@ -330,7 +326,7 @@ int get_rel_type(const char *pszRelName, tag_t *ptRelType)
         NUV_STR_copy(s_szCachedRelName, pszName);
         s_iCacheValid = 1;
         iResult = NUV_REL_find_relation_type(s_szCachedRelName, &s_tCachedRelType);
-        if (iResult != 0) STORE_HDK_ERRORS(iResult, "LNK_find_relation_type failed!");
+        if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "LNK_find_relation_type failed!");
     }
     *ptRelType = s_tCachedRelType;
     if (*ptRelType == NULLTAG) {

@@ -16,8 +16,6 @@
 #include "upload_objects.h"
 #include "upload_relations.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
 /* The value of a column of the current line; the empty value for no column. */
 static const char *fnd_value(int iFieldNo)
 {
@@ -269,7 +267,7 @@ int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const
         if (iResult != 0 || tUser == NULLTAG) {
             NUV_STR_format(gszMsg, "Invalid owning user name '%s'! ", pszOwner);
             NUV_UPL_store_error(gszMsg);
-            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, "Invalid user name!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, "Invalid user name!");
         } else {
             criteria.owner = tUser;
         }
@@ -280,7 +278,7 @@ int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const
         if (iResult != 0 || tGroup == NULLTAG) {
             NUV_STR_format(gszMsg, "Invalid owning group name '%s'! ", pszGroup);
             NUV_UPL_store_error(gszMsg);
-            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, "Invalid group name!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, "Invalid group name!");
         } else {
             criteria.group = tGroup;
         }
@@ -288,7 +286,7 @@ int NUV_UPL_OBJ_find_dsk_objects(const char *pszType, const char *pszName, const
 
     const int iResult = NUV_HDK_CALL(DSK_search(criteria, piCount, pptObjects));
     if (iResult != 0) {
-        STORE_HDK_ERRORS(iResult, "DSK_search failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "DSK_search failed!");
         return iResult;
     }
     /* Every version of a dataset is found: keep each dataset once, as its version 0. */
@@ -572,7 +570,7 @@ static int fnd_object_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iPUIDField, 
     const int iResult = NUV_RUX_get_object_from_puid(pszPUID, &tObject, &pszClass);
     NUV_STR_format(szText, "Failed to get object from %s PUID!", iParent ? "parent" : "child");
     if (iResult != 0) {
-        STORE_HDK_ERRORS(iResult, szText);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, szText);
         NUV_FREE(pszClass);
         return -1;
     }

@@ -19,8 +19,6 @@
 #include "nuv_upl_summary.h"
 #include "upload_relations.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
 static void paste_status(const char *pszText)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
@@ -135,7 +133,7 @@ int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType,
     const int iResult =
         NUV_RUX_create_lnk_relation_with_class(tParent, tChild, szClass, tRelType, &odData, &alDefaults, ptRelation);
     NUV_FREE(odData.pszClassName);
-    if (iResult != 0) STORE_HDK_ERRORS(iResult, "Error creating relation with RUX");
+    if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "Error creating relation with RUX");
     return iResult;
 }
 
@@ -161,7 +159,7 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
             iResult = NUV_REL_create_relation(tParent, tChild, tRelType, &tRelation);
         paste_give_site(tParent, tSite);
         if (iResult != 0) {
-            STORE_HDK_ERRORS(iResult, "NUV_REL_create_relation Failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_REL_create_relation Failed!");
             paste_set_text(pszStatus, "RELATION CREATION FAILED!");
             paste_status("ATTACH Failed");
             giRelationsPasteFailed++;
@@ -207,7 +205,7 @@ int NUV_UPL_REL_cut_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char
         paste_status("RELATION DOES NOT EXIST");
         return 0;
     }
-    STORE_HDK_ERRORS(iResult, "NUV_REL_delete_relation Failed!");
+    NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_REL_delete_relation Failed!");
     paste_set_text(pszStatus, "RELATION CUT FAILED!");
     paste_status("RELATION CUT Failed");
     giRelationsCutFailed++;
@@ -237,7 +235,7 @@ int NUV_UPL_REL_cut_folder_object(tag_t tFolder, tag_t tObject, char *pszStatus)
     int iResult = NUV_HDK_CALL(DIR_remove(tFolder, tObject));
     if (iResult == 0 && NUV_HDK_CALL(ENT_save(tFolder)) != 0) {
         iResult = retcode;
-        STORE_HDK_ERRORS(iResult, "ENT_save after DIR_remove failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save after DIR_remove failed!");
     }
     paste_give_site(tFolder, tSite);
     if (iResult == 0) {
@@ -252,7 +250,7 @@ int NUV_UPL_REL_cut_folder_object(tag_t tFolder, tag_t tObject, char *pszStatus)
         paste_status("NOT IN FOLDER");
         return 0;
     }
-    STORE_HDK_ERRORS(iResult, "NUV_REL_delete_relation Failed!");
+    NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_REL_delete_relation Failed!");
     paste_set_text(pszStatus, "CUT FROM FOLDER FAILED!");
     paste_status("CUT FROM FOLDER Failed");
     giRelationsCutFailed++;
@@ -282,10 +280,10 @@ int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatu
         FAULT_clear_last_error(6007);
         iResult = -1;
     } else if (iResult != 0) {
-        STORE_HDK_ERRORS(iResult, "DIR_insert failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "DIR_insert failed!");
     } else if (NUV_HDK_CALL(ENT_save(tFolder)) != 0) {
         iResult = retcode;
-        STORE_HDK_ERRORS(iResult, "ENT_save after DIR_insert failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save after DIR_insert failed!");
     }
     paste_give_site(tFolder, tSite);
     if (iResult == 0) {

@@ -16,6 +16,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_object_propagation.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_folders.h"
@@ -62,14 +63,12 @@ static const rux_text_option_t gaRuxTexts[] = {
 
 void check_args_rux(void)
 {
-    NUV_TRACE_ENTER("check_args_rux");
-    NUV_TRACE_LEAVE("check_args_rux");
+    NUV_TRACE_SCOPE("check_args_rux");
 }
 
 void rux_read_preferences(void)
 {
-    NUV_TRACE_ENTER("rux_read_preferences");
-    NUV_TRACE_LEAVE("rux_read_preferences");
+    NUV_TRACE_SCOPE("rux_read_preferences");
 }
 
 void record_settings_rux(void)
@@ -88,8 +87,7 @@ void record_settings_rux(void)
 
 void check_fields_rux(void)
 {
-    NUV_TRACE_ENTER("check_fields_rux");
-    NUV_TRACE_LEAVE("check_fields_rux");
+    NUV_TRACE_SCOPE("check_fields_rux");
 }
 
 int read_cfg_rux(const char *option, const char *value, const char *tag)
@@ -136,13 +134,12 @@ void process_fld_rux(const char *field, int position, int *used)
 
 void print_summary_rux(void)
 {
-    NUV_TRACE_ENTER("print_summary_rux");
-    NUV_TRACE_LEAVE("print_summary_rux");
+    NUV_TRACE_SCOPE("print_summary_rux");
 }
 
 void set_defaults_rux(void)
 {
-    NUV_TRACE_ENTER("set_defaults_rux");
+    NUV_TRACE_SCOPE("set_defaults_rux");
     if (gpszUpdateMultiRuxObjsOption != NULL) {
         if (strcmp(gpszUpdateMultiRuxObjsOption, "NONE") == 0)
             giUpdateMultiRuxObjsOption = 0;
@@ -151,7 +148,6 @@ void set_defaults_rux(void)
         else if (strcmp(gpszUpdateMultiRuxObjsOption, "ALL") == 0)
             giUpdateMultiRuxObjsOption = 2;
     }
-    NUV_TRACE_LEAVE("set_defaults_rux");
 }
 
 void init_rux(void)
@@ -250,14 +246,13 @@ void NUV_UPL_RUX_register_applications(const char *list)
 {
     int iCount = 0;
     char **ppszNames = NULL;
-    NUV_TRACE_ENTER("NUV_UPL_RUX_register_applications");
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_register_applications");
     NUV_split_string(list, ",", &iCount, &ppszNames);
     for (int i = 0; i < iCount; i++) {
         NUV_UPL_RUX_register_application(ppszNames[i], NULL);
         NUV_FREE(ppszNames[i]);
     }
     NUV_FREE(ppszNames);
-    NUV_TRACE_LEAVE("NUV_UPL_RUX_register_applications");
 }
 
 /* ---- small helpers ---- */

@@ -21,8 +21,6 @@
 #include "upload_objects.h"
 #include "upload_workflow.h"
 
-#define STORE_HDK_ERRORS(code, text) NUV_UPL_store_hdk_errors((code), (text), __FILE__, __LINE__)
-
 int giCreateWFProcess = 1;
 int giCreateWFProcessAlways = 0;
 int giUpdateWFProcess = 0;
@@ -66,14 +64,12 @@ static void wf_status(const char *pszText)
  * ------------------------------------------------------------------------------------------------ */
 void check_args_workflow(void)
 {
-    NUV_TRACE_ENTER("check_args_workflow");
-    NUV_TRACE_LEAVE("check_args_workflow");
+    NUV_TRACE_SCOPE("check_args_workflow");
 }
 
 void workflow_read_preferences(void)
 {
-    NUV_TRACE_ENTER("workflow_read_preferences");
-    NUV_TRACE_LEAVE("workflow_read_preferences");
+    NUV_TRACE_SCOPE("workflow_read_preferences");
 }
 
 void record_settings_workflow(void)
@@ -146,15 +142,13 @@ void process_fld_workflow(const char *field, int position, int *used)
 
 void print_summary_workflow(void)
 {
-    NUV_TRACE_ENTER("print_summary_workflow");
-    NUV_TRACE_LEAVE("print_summary_workflow");
+    NUV_TRACE_SCOPE("print_summary_workflow");
 }
 
 void set_defaults_workflow(void)
 {
-    NUV_TRACE_ENTER("set_defaults_workflow");
+    NUV_TRACE_SCOPE("set_defaults_workflow");
     if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
-    NUV_TRACE_LEAVE("set_defaults_workflow");
 }
 
 /* Empties a record, releasing what it owns. */
@@ -338,7 +332,7 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
     if (iFind != 0) {
         wf_status("ERROR FINDING TEMPLATE");
         NUV_STR_format(szText, "Error finding Workflow Process Template '%s'!", pwf->pszWFProcessTpl);
-        STORE_HDK_ERRORS(iFind, szText);
+        NUV_UPL_STORE_HDK_ERRORS(iFind, szText);
         return iFind;
     }
     if (tTemplate == NULLTAG) {
@@ -373,19 +367,19 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
     int iResult;
     if (iMark != 0) {
         /* Without a markpoint a failure could not be rolled back: nothing is created. */
-        STORE_HDK_ERRORS(iMark, "RUX_place_markpoint failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iMark, "RUX_place_markpoint failed!");
         iResult = iMark;
     } else {
         iResult = NUV_HDK_CALL(FLOW_create_process(pwf->pszWFProcessName,
                                                    pwf->pszWFProcessDesc != NULL ? pwf->pszWFProcessDesc : "",
                                                    tTemplate, iCount, ptAttachments, piTypes, &pwf->tWFProcess));
         if (iResult != 0) {
-            STORE_HDK_ERRORS(iResult, "FLOW_create_process failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "FLOW_create_process failed!");
             pwf->tWFProcess = NULLTAG;
             logical lChanged = false;
             const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
             NUV_TRACE("Rolled back, changed = %d", (int)lChanged);
-            if (iRoll != 0) STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
+            if (iRoll != 0) NUV_UPL_STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
         } else {
             NUV_HDK_CALL(RUX_forget_markpoint(tMark));
             NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask));
@@ -416,7 +410,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
         iResult = NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, pptList, piCount);
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Error storing %s to attach to pending process!", pwf->pszWFAttachType);
-            STORE_HDK_ERRORS(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
         } else if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
             NUV_STR_format(szText, "-> %s", pszKind);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
@@ -431,7 +425,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
                 wf_status(szText);
             }
         } else if (iAdd != 0) {
-            STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
+            NUV_UPL_STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
             if (iNewRow) {
                 NUV_STR_format(szText, "ADD %s FAILED", pszKind);
                 wf_status(szText);
@@ -466,7 +460,7 @@ static void wf_responsible_party(NUV_UPL_WF_data_t *pwf)
         iResult = NUV_ORG_find_user(pszOwner, &tParty);
         if (tParty == NULLTAG) {
             NUV_STR_format(szText, "Could not find user '%s' to set responsible party to!", pszOwner);
-            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, szText);
+            NUV_UPL_STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_USER_NOT_FOUND, szText);
             return;
         }
         NUV_STR_format(szText, "Failed to set responsible party to user '%s'", pszOwner);
@@ -474,7 +468,7 @@ static void wf_responsible_party(NUV_UPL_WF_data_t *pwf)
         iResult = NUV_HDK_CALL(ORG_find_group(pszGroup, &tParty));
         if (tParty == NULLTAG) {
             NUV_STR_format(szText, "Could not find group '%s' to set responsible party to!", pszGroup);
-            STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, szText);
+            NUV_UPL_STORE_HDK_ERRORS(iResult != 0 ? iResult : NUV_UPL_GROUP_NOT_FOUND, szText);
             return;
         }
         NUV_STR_format(szText, "Failed to set responsible party to group '%s'", pszGroup);
@@ -482,7 +476,7 @@ static void wf_responsible_party(NUV_UPL_WF_data_t *pwf)
         return;
     }
     iResult = NUV_HDK_CALL(FLOW_assign_responsible_party(pwf->tRootTask, tParty));
-    if (iResult != 0) STORE_HDK_ERRORS(iResult, szText);
+    if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, szText);
 }
 
 int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwf)
@@ -570,7 +564,7 @@ int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwf)
         FAULT_clear_last_error(FLOW_already_attached);
         wf_status("ALREADY A REFERENCE");
     } else if (iAdd != 0) {
-        STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
+        NUV_UPL_STORE_HDK_ERRORS(iAdd, "FLOW_add_attachments failed");
         wf_status("ADD REFERENCE FAILED");
         giWFProcessAttachFailed += pwf->iRefsAdded;
     } else {

@@ -45,6 +45,9 @@ struct sqlite3;
 #define ST_ATTR_ROWS                                                                                                   \
     0x10 /* reference list kept one row per entry (qv_list), not in the object's
                              * packed values: appending costs the same whatever the list's length */
+#define ST_ATTR_REF_SCAN                                                                                               \
+    0x20 /* reference kept in the object's row only, not in qv_ref: enquiries on it and the delete
+          * check of what it refers to read the rows of the classes that have it */
 
 /* Instance states. */
 #define ST_STATE_NOT_LOADED 7001
@@ -221,6 +224,9 @@ int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t>
  * (the stored form: integers, 0/1, packed dates, double bits). */
 int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out);
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
+/* The same test as st_find_ref, run only on the given objects: for a reference clause after a
+ * narrow one, and for references not kept in the where-used index. */
+int st_find_ref_among(int cls, uint32_t attr, tag_t target, const std::vector<tag_t> &among, std::vector<tag_t> &out);
 int st_find_class(int cls, std::vector<tag_t> &out);
 /* First object of cls with attr == value, NULLTAG when none. */
 tag_t st_find_one(const char *cls, const char *attr, const char *value);

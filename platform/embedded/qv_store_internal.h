@@ -27,7 +27,13 @@
  *                                 what a site declares searched). cls rides along so a lookup
  *                                 filters by class from the index alone.
  *   qv_ref(target, attr, tag, cls) WITHOUT ROWID: one entry per non-null reference, for
- *                                 where-used, reference enquiries and delete checks.
+ *                                 where-used, reference enquiries and delete checks; except
+ *                                 references flagged ST_ATTR_REF_SCAN (owner, group and last
+ *                                 modifier of every workspace object, on sites made since):
+ *                                 nearly every object has them, while only enquiries by owner
+ *                                 and the deletion of a user or group read them, so those
+ *                                 read the rows of the classes that have the attribute instead
+ *                                 of writing three index rows per object saved.
  *   qv_l10n(tag, attr, lang, vals, statuses)  localised values beside the master value.
  *   qv_list(seq, tag, attr, val)  one row per entry of a reference list flagged ST_ATTR_ROWS
  *                                 (a folder's contents), in seq order, instead of the packed
@@ -94,7 +100,10 @@
  * Tags are never reused (the counter only grows; a block lost to a crash is skipped). A
  * uid is the site prefix plus the tag in six base-62 digits, stable for the object's life.
  * Class and attribute ids are never renumbered, so rows written by an older build read the
- * same. Every qv_idx and qv_ref entry matches a value in its object's row; a row's
+ * same. Which values are indexed is a flag of the attribute in the site's own qv_attr,
+ * written when the site is made and never changed: a site made by an older build keeps
+ * indexing (and finding through) what it always did. Every qv_idx and qv_ref entry matches
+ * a value in its object's row; a row's
  * lock_owner names a live session or a dead one that the next lock attempt clears.
  */
 #ifndef QV_STORE_INTERNAL_H
@@ -239,6 +248,11 @@ void st_rows_read(tag_t tag, uint32_t attr, st_value &v);
 int st_rows_write_one(tag_t tag, int cls, uint32_t attr, const st_value *v, int64_t *max_seq);
 /* Stores every row-kept list of the object from its values, or drops them all. */
 int st_rows_write(st_obj *o, bool drop);
+
+/* -------- enquiries (store_find.cpp) -------- */
+/* Objects of cls (and subclasses) whose stored reference attr holds target, or is empty for
+ * NULLTAG, read from their rows (ascending): for references not kept in qv_ref. */
+int st_scan_refs(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
 
 /* -------- sessions, tags and locks (store_session.cpp) -------- */
 int64_t st_proc_start(pid_t pid);

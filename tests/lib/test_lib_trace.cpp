@@ -77,6 +77,13 @@ int traced_early_return(int iFail)
     }
     return 0;
 }
+// Ends the run as the login does when it fails: the LEAVE line must be written before exit().
+void traced_ending_the_run()
+{
+    NUV_TRACE_SCOPE("traced_ending_the_run");
+    NUV_TRACE_LEAVE_BEFORE_EXIT("traced_ending_the_run(Stopping!)");
+    exit(3);
+}
 void traced_recursive(int iDepth)
 {
     NUV_TRACE_SCOPE("traced_recursive");
@@ -150,6 +157,20 @@ TEST_F(LibTrace, EnterLeaveLinesAndIndent)
     EXPECT_NE(str.find("<-- (01) LEAVE Function \"traced_early_return(Nothing to do!)()\"  }"), std::string::npos);
     // The ENTER line carries the source file and line.
     EXPECT_NE(str.find("test_lib_trace.cpp ["), std::string::npos);
+}
+
+TEST_F(LibTrace, LeaveLineWrittenOnceBeforeTheRunEnds)
+{
+    setenv("DEBUG_FUNCTIONS", "1", 1);
+    NUV_TRACE_read_environment();
+    EXPECT_EXIT(traced_ending_the_run(), ::testing::ExitedWithCode(3), "");
+
+    const std::string str = trace_text();
+    const std::string strLeave = "<-- (01) LEAVE Function \"traced_ending_the_run(Stopping!)()\"  }";
+    const size_t iAt = str.find(strLeave);
+    ASSERT_NE(iAt, std::string::npos) << str;
+    EXPECT_EQ(str.find(strLeave, iAt + 1), std::string::npos) << str;
+    EXPECT_EQ(str.find("LEAVE Function \"traced_ending_the_run()\""), std::string::npos) << str;
 }
 
 TEST_F(LibTrace, NothingWrittenWhenOff)

@@ -11,6 +11,8 @@
 #include "support/site_fixture.h"
 #include "qv_internal.h"
 
+#include <sqlite3.h>
+
 namespace
 {
 
@@ -513,6 +515,64 @@ TEST_F(StoreTest, EntDeleteClearsReferences)
     ASSERT_EQ(0, ENT_unload(obj));
     ASSERT_EQ(0, RUX_length_of_attr(obj, a_status, &n));
     EXPECT_EQ(0, n);
+}
+
+/* Owner and group references are kept out of the where-used index on new sites and in it on
+ * sites made before (their own schema says so): either way an enquiry by group finds the same
+ * objects, deleting a group still in use is refused, and deleting it with clearing clears them. */
+TEST_F(StoreTest, GroupReferencesAnswerAlikeWhetherIndexedOrNot)
+{
+    for (bool older_site : {false, true}) {
+        SCOPED_TRACE(older_site ? "site made with owner references indexed" : "new site");
+        if (older_site) {
+            ASSERT_EQ(0, HDK_exit_module(true));
+            ASSERT_FALSE(qvtest::make_site().empty());
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_open((std::string(getenv("QV_DATA")) + "/site.db").c_str(), &db));
+            ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE qv_attr SET flags = flags & ~32", nullptr, nullptr, nullptr));
+            sqlite3_close(db);
+            ASSERT_EQ(0, HDK_auto_login());
+        }
+        tag_t group_cls = NULLTAG, a_group = NULLTAG, a_gname = NULLTAG;
+        ASSERT_EQ(0, RUX_class_id_of_class("Group", &group_cls));
+        ASSERT_EQ(0, RUX_attr_id_of_attr("owning_group", "WorkspaceObject", &a_group));
+        ASSERT_EQ(0, RUX_attr_id_of_attr("name", "Group", &a_gname));
+        tag_t group = NULLTAG;
+        ASSERT_EQ(0, RUX_create_instance(group_cls, &group));
+        ASSERT_EQ(0, RUX_set_attr_string(1, &group, a_gname, "makers"));
+        ASSERT_EQ(0, RUX_save_instances(1, &group, false));
+        tag_t a = item("G-1"), b = item("G-2"), c = item("G-3");
+        for (tag_t o : {a, c}) {
+            ASSERT_EQ(0, ENT_refresh(o, true));
+            ASSERT_EQ(0, RUX_set_attr_tag(1, &o, a_group, group));
+            ASSERT_EQ(0, ENT_save(o));
+        }
+        tag_t enq = NULLTAG;
+        ASSERT_EQ(0, RUX_create_enquiry_on_tag(ws_cls, a_group, RUX_is_equal_to, &group, &enq));
+        int n = 0;
+        tag_t *tags = nullptr;
+        ASSERT_EQ(0, RUX_execute_enquiry(enq, &n, &tags));
+        EXPECT_EQ((std::vector<tag_t>{a, c}), std::vector<tag_t>(tags, tags + n));
+        HEAP_free(tags);
+        /* after a narrow clause the group clause is tested on the few objects left */
+        tag_t ids = NULLTAG, both = NULLTAG, only[2] = {a, b};
+        ASSERT_EQ(0, RUX_create_enquiry_on_ids(2, only, &ids));
+        ASSERT_EQ(0, RUX_combine_enquiries(ids, RUX_and, enq, &both));
+        ASSERT_EQ(0, RUX_execute_enquiry(both, &n, &tags));
+        EXPECT_EQ(std::vector<tag_t>{a}, std::vector<tag_t>(tags, tags + n));
+        HEAP_free(tags);
+        RUX_delete_enquiries(1, &enq);
+
+        EXPECT_EQ(515110, RUX_delete_instances(1, &group));
+        FAULT_clear_errors();
+        ASSERT_EQ(0, ENT_delete(group));
+        tag_t now = NULLTAG;
+        logical is_null = false, is_empty = false;
+        ASSERT_EQ(0, ENT_unload(a));
+        ASSERT_EQ(0, RUX_ask_attr_tag(a, a_group, &now, &is_null, &is_empty));
+        EXPECT_EQ(NULLTAG, now);
+        EXPECT_EQ(0, RUX_delete_instances(1, &b));
+    }
 }
 
 TEST_F(StoreTest, ClassesAreCaseInsensitiveAndDescentIsReflexive)

@@ -175,6 +175,24 @@ double as_double(int64_t n)
     return d;
 }
 
+/* A stored number as the type a typed read returns. */
+date_t as_date(int64_t n)
+{
+    return st_date_unpack(n);
+}
+int as_int(int64_t n)
+{
+    return (int)n;
+}
+logical as_logical(int64_t n)
+{
+    return (logical)(n ? 1 : 0);
+}
+tag_t as_tag(int64_t n)
+{
+    return (tag_t)n;
+}
+
 int64_t dbl_bits(double d)
 {
     int64_t n;
@@ -390,24 +408,27 @@ int ENT_ask_name(tag_t object, char **name)
     return 0;
 }
 
+/* The owner or the group of an object: NULLTAG for an object without one. */
+static int ask_ownership(tag_t object, const char *attr, tag_t *value)
+{
+    if (int rc = need_open()) return rc;
+    if (!st_tag_valid(object)) return qv_push_error(920002, "Invalid object tag %u", object);
+    st_get_tag(object, attr, value);
+    return 0;
+}
+
 int ENT_ask_owner(tag_t object, tag_t *user)
 {
     *user = NULLTAG;
     QV_INJECT("ENT_ask_owner");
-    if (int rc = need_open()) return rc;
-    if (!st_tag_valid(object)) return qv_push_error(920002, "Invalid object tag %u", object);
-    st_get_tag(object, "owning_user", user);
-    return 0;
+    return ask_ownership(object, "owning_user", user);
 }
 
 int ENT_ask_group(tag_t object, tag_t *group)
 {
     *group = NULLTAG;
     QV_INJECT("ENT_ask_group");
-    if (int rc = need_open()) return rc;
-    if (!st_tag_valid(object)) return qv_push_error(920002, "Invalid object tag %u", object);
-    st_get_tag(object, "owning_group", group);
-    return 0;
+    return ask_ownership(object, "owning_group", group);
 }
 
 int ENT_set_ownership(tag_t object, tag_t user, tag_t group)
@@ -538,28 +559,28 @@ int ENT_ask_value_date(tag_t object, const char *property, date_t *value)
 {
     memset(value, 0, sizeof *value);
     QV_INJECT("ENT_ask_value_date");
-    return ask_single(object, property, ST_DATE, value, [](int64_t n) { return st_date_unpack(n); });
+    return ask_single(object, property, ST_DATE, value, as_date);
 }
 
 int ENT_ask_value_double(tag_t object, const char *property, double *value)
 {
     *value = 0;
     QV_INJECT("ENT_ask_value_double");
-    return ask_single(object, property, ST_DOUBLE, value, [](int64_t n) { return as_double(n); });
+    return ask_single(object, property, ST_DOUBLE, value, as_double);
 }
 
 int ENT_ask_value_int(tag_t object, const char *property, int *value)
 {
     *value = 0;
     QV_INJECT("ENT_ask_value_int");
-    return ask_single(object, property, ST_INT, value, [](int64_t n) { return (int)n; });
+    return ask_single(object, property, ST_INT, value, as_int);
 }
 
 int ENT_ask_value_logical(tag_t object, const char *property, logical *value)
 {
     *value = false;
     QV_INJECT("ENT_ask_value_logical");
-    return ask_single(object, property, ST_LOGICAL, value, [](int64_t n) { return (logical)(n ? 1 : 0); });
+    return ask_single(object, property, ST_LOGICAL, value, as_logical);
 }
 
 int ENT_ask_value_tag(tag_t object, const char *property, tag_t *value)
@@ -567,7 +588,7 @@ int ENT_ask_value_tag(tag_t object, const char *property, tag_t *value)
     *value = NULLTAG;
     QV_INJECT("ENT_ask_value_tag");
     if (tree_is_window(object) || tree_is_line(object)) return tree_ent_ask_tag(object, property, value);
-    return ask_single(object, property, ST_TREF, value, [](int64_t n) { return (tag_t)n; });
+    return ask_single(object, property, ST_TREF, value, as_tag);
 }
 
 int ENT_ask_value_string(tag_t object, const char *property, char **value)
@@ -585,7 +606,7 @@ int ENT_ask_value_dates(tag_t object, const char *property, int *count, date_t *
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_dates");
-    return ask_list(object, property, ST_DATE, count, values, [](int64_t n) { return st_date_unpack(n); });
+    return ask_list(object, property, ST_DATE, count, values, as_date);
 }
 
 int ENT_ask_value_doubles(tag_t object, const char *property, int *count, double **values)
@@ -593,7 +614,7 @@ int ENT_ask_value_doubles(tag_t object, const char *property, int *count, double
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_doubles");
-    return ask_list(object, property, ST_DOUBLE, count, values, [](int64_t n) { return as_double(n); });
+    return ask_list(object, property, ST_DOUBLE, count, values, as_double);
 }
 
 int ENT_ask_value_ints(tag_t object, const char *property, int *count, int **values)
@@ -601,7 +622,7 @@ int ENT_ask_value_ints(tag_t object, const char *property, int *count, int **val
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_ints");
-    return ask_list(object, property, ST_INT, count, values, [](int64_t n) { return (int)n; });
+    return ask_list(object, property, ST_INT, count, values, as_int);
 }
 
 int ENT_ask_value_logicals(tag_t object, const char *property, int *count, logical **values)
@@ -609,7 +630,7 @@ int ENT_ask_value_logicals(tag_t object, const char *property, int *count, logic
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_logicals");
-    return ask_list(object, property, ST_LOGICAL, count, values, [](int64_t n) { return (logical)(n ? 1 : 0); });
+    return ask_list(object, property, ST_LOGICAL, count, values, as_logical);
 }
 
 int ENT_ask_value_tags(tag_t object, const char *property, int *count, tag_t **values)
@@ -617,7 +638,7 @@ int ENT_ask_value_tags(tag_t object, const char *property, int *count, tag_t **v
     *count = 0;
     *values = nullptr;
     QV_INJECT("ENT_ask_value_tags");
-    return ask_list(object, property, ST_TREF, count, values, [](int64_t n) { return (tag_t)n; });
+    return ask_list(object, property, ST_TREF, count, values, as_tag);
 }
 
 int ENT_ask_value_strings(tag_t object, const char *property, int *count, char ***values)

@@ -1087,6 +1087,8 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
             const char *v = *s.pp_value ? *s.pp_value : "";
             return st_find_string_among(s.cls, s.attr, v, x, out);
         }
+        if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_TAG)
+            return st_find_ref_among(b->second.cls, b->second.attr, *b->second.p_tag, x, out);
         if (int rc = run_enquiry(e.b, y, depth + 1)) return rc;
         std::set_intersection(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(out));
         return 0;

@@ -290,10 +290,16 @@ void write_schema(builder &b)
             }
             if (a.value("index", false)) flags |= ST_ATTR_INDEXED;
             if (a.value("secret", false)) flags |= ST_ATTR_SECRET;
+            if (!a.value("ref_index", true)) {
+                need(type == ST_TREF || type == ST_UREF, w, "only references can leave the reference index");
+                flags |= ST_ATTR_REF_SCAN;
+            }
             if (a.value("rows", false)) {
                 need((type == ST_TREF || type == ST_UREF) && length == -1, w, "only reference lists are kept in rows");
                 flags |= ST_ATTR_ROWS;
             }
+            need(!((flags & ST_ATTR_ROWS) && (flags & ST_ATTR_REF_SCAN)), w,
+                 "a list kept in rows keeps its reference index");
             if (a.value("table", false)) {
                 need(type == ST_TREF && length == -1, w, "a table is a list of references to its row class");
                 flags |= ST_ATTR_TABLE;

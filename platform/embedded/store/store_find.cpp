@@ -213,22 +213,49 @@ int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t>
     return 0;
 }
 
+int st_scan_refs(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out)
+{
+    out.clear();
+    int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
+        st_value v;
+        st_blob_value(blob, attr, v);
+        if (target == NULLTAG ? (v.null || v.n.empty())
+                              : std::find(v.n.begin(), v.n.end(), (int64_t)target) != v.n.end())
+            out.push_back(t);
+    });
+    if (rc) return rc;
+    sort_unique(out);
+    return 0;
+}
+
+int st_find_ref_among(int cls, uint32_t attr, tag_t target, const std::vector<tag_t> &among, std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls)) return 920009;
+    for (tag_t t : among) {
+        int oc = 0;
+        std::string blob;
+        int64_t owner = 0;
+        if (st_read_row(t, &oc, blob, &owner) != 0 || !class_ok(cls, oc)) continue;
+        st_value v;
+        st_blob_value(blob, attr, v);
+        if (a->flags & ST_ATTR_ROWS) st_rows_read(t, attr, v);
+        if (target == NULLTAG ? (v.null || v.n.empty())
+                              : std::find(v.n.begin(), v.n.end(), (int64_t)target) != v.n.end())
+            out.push_back(t);
+    }
+    sort_unique(out);
+    return 0;
+}
+
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out)
 {
     out.clear();
     const st_attr *a = st_attr_by_id(attr);
     if (!a || !st_class_by_id(cls)) return 920009;
-    if (target == NULLTAG) {
-        /* objects whose reference is empty: no index entry, so scan */
-        int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
-            st_value v;
-            st_blob_value(blob, attr, v);
-            if (v.null || v.n.empty()) out.push_back(t);
-        });
-        if (rc) return rc;
-        sort_unique(out);
-        return 0;
-    }
+    /* objects whose reference is empty have no index entry, nor do references left out of it */
+    if (target == NULLTAG || (a->flags & ST_ATTR_REF_SCAN)) return st_scan_refs(cls, attr, target, out);
     sqlite3_stmt *st = st_stmt("SELECT tag, cls FROM qv_ref WHERE target=? AND attr=?");
     if (!st) return 920014;
     sqlite3_bind_int64(st, 1, target);

@@ -25,7 +25,7 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
         if (v.null || (a.flags & ST_ATTR_ROWS)) continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
             for (const auto &s : v.s) idx.insert({a.id, s});
-        if (a.type == ST_TREF || a.type == ST_UREF)
+        if ((a.type == ST_TREF || a.type == ST_UREF) && !(a.flags & ST_ATTR_REF_SCAN))
             for (int64_t t : v.n)
                 if (t) refs.insert({a.id, (tag_t)t});
     }
@@ -357,6 +357,8 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
 /* Deletion                                                           */
 /* ------------------------------------------------------------------ */
 
+/* Every (object, attribute) referring to target: the reference index, then the rows of the
+ * classes whose references are not indexed, where they may refer to target's class. */
 static int referrers(tag_t target, std::vector<std::pair<tag_t, uint32_t>> &out)
 {
     out.clear();
@@ -366,6 +368,15 @@ static int referrers(tag_t target, std::vector<std::pair<tag_t, uint32_t>> &out)
     while (sqlite3_step(st) == SQLITE_ROW)
         out.push_back({(tag_t)sqlite3_column_int64(st, 0), (uint32_t)sqlite3_column_int(st, 1)});
     sqlite3_reset(st);
+    int target_cls = 0;
+    for (const st_attr &a : st_g.attrs) {
+        if (!(a.flags & ST_ATTR_REF_SCAN)) continue;
+        if (target_cls == 0 && st_class_of(target, &target_cls) != 0) return 0;
+        if (a.ref_cls != 0 && !st_is_descendant(target_cls, a.ref_cls)) continue;
+        std::vector<tag_t> tags;
+        if (int rc = st_scan_refs(a.cls, a.id, target, tags)) return rc;
+        for (tag_t t : tags) out.push_back({t, a.id});
+    }
     return 0;
 }
 
