@@ -2,8 +2,8 @@
  * nuv_upl_cc_deps.h
  *
  * What the object finder and the workflow upload use of the collaboration contexts, the folder
- * contents of a line and the default attributes of persistent classes. The modules that own them
- * replace the stand-ins of pending_relwf.cpp.
+ * contents of a line and the default attributes of persistent classes, as their own modules
+ * define them.
  */
 #ifndef NUV_UPL_CC_DEPS_H
 #define NUV_UPL_CC_DEPS_H

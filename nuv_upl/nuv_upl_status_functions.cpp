@@ -33,9 +33,6 @@
 
 NUV_date_rec_t null_date = {0, 0, 0, 0, 0, 0};
 char *gpszReleaseStatusMsg = NULL;
-/* 1 while a propagation walk runs; the propagation sets it. Weak, so that the propagation's
- * own definition takes its place when it is built in. */
-__attribute__((weak)) int giPropagationActive = 0;
 NUV_UPL_cico_options_t gcoCICOOptions = {3, 0, 0};
 static int siFirstCICOCall = 1;
 

@@ -24,6 +24,7 @@
 #include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
+#include "upload_relations.h"
 
 extern int giBomAutoSetFindNo;
 
@@ -1425,6 +1426,28 @@ int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_
     else
         NUV_HDK_CALL(TREE_line_set_attribute_string(tBomLineOcc, iPropAttr, pszValue != NULL ? pszValue : ""));
     return retcode;
+}
+
+/* The relations upload's child search, run on the attach columns with the row left alone; the
+ * found objects are handed over to the caller, who frees them. */
+int NUV_UPL_bom_find_attach_objects(int iItemIDField, int iRevIDField, int *piCount, tag_t **pptObjects)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_find_attach_objects");
+    *piCount = 0;
+    *pptObjects = NULL;
+    NUV_UPL_OBJ_gen_obj_data_t genChildObjects;
+    NUV_UPL_OBJ_init_structure(&genChildObjects);
+    genChildObjects.iBuildLine = 0;
+    genChildObjects.iItemIDField = iItemIDField;
+    genChildObjects.iRevIDField = iRevIDField;
+    const int iResult = NUV_UPL_OBJ_find_secondary_objects(&genChildObjects);
+    if (genChildObjects.iObjectCount > 0 && genChildObjects.ptObjects != NULL) {
+        *piCount = genChildObjects.iObjectCount;
+        *pptObjects = genChildObjects.ptObjects;
+        genChildObjects.ptObjects = NULL;
+    }
+    NUV_UPL_OBJ_free_objects(&genChildObjects);
+    return iResult;
 }
 
 int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_attach_data_t *poad)

@@ -16,10 +16,6 @@ int qv_push_error(int code, const char *format, ...) __attribute__((format(print
    code gives NULL (FAULT_ask_error_text then answers "Error <code>"). */
 const char *qv_error_text(int code);
 
-/* What a call that the embedded platform does not provide yet does: pushes 920016 with
-   "<call> is not available in the embedded platform" and returns 920016. */
-int qv_not_available(const char *call);
-
 /* ---- Fault injection (tests only) ---------------------------------------------------------- */
 
 /* QV_FAULT_INJECT names calls that fail with a given code, comma-separated:

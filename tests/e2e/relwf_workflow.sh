@@ -129,4 +129,26 @@ expect_in part.log "Finished Successfully."
 [ "$(count_of ResourcePool)" = 1 ] || fail "the resource pool was not reused"
 "$QVSITE" dump ResourcePool | grep -qF 'Role "Designer"' || fail "pool without its role"
 "$QVSITE" dump Participant | grep -qF 'assignee = ' || fail "participant without assignee"
+# 8. A folder's contents attached to a process: found (the one item filed there), empty, not found.
+printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > fc.cfg
+printf '!|Folder\nBox\nEmpty\n' > fc_create.txt
+run_upload -i=fc_create.txt -cfg=fc.cfg -m=FOLDER_CREATE
+printf '!|ItemID|Folder\nEX-2001|Archive/Box\n' > fc_insert.txt
+run_upload -i=fc_insert.txt -m=FOLDER_INSERT
+cat workflow.cfg >> fc.cfg
+cat > fc.txt <<'DATA'
+!|WFProcessName|WFProcessTpl|FolderContents
+ECO-600|TwoStepReview|Box
+ECO-601|TwoStepReview|Empty
+ECO-602|TwoStepReview|NoSuchFolder
+DATA
+FOLDERS=$("$QVSITE" dump Folder | grep -c '^Folder ' || true)
+run_upload -m=WORKFLOW -i=fc.txt -cfg=fc.cfg
+expect_in fc.log "CONTENTS FOLDER FOUND (1)"
+expect_in fc.log "EMPTY CONTENTS FOLDER"
+expect_in fc.log "CONTENTS FOLDER NOT FOUND"
+expect_in fc.log "The Contents Folder 'NoSuchFolder' was not found!"
+job_dump ECO-600 | grep -qF 'attachment ' || fail "the folder's item was not attached to ECO-600"
+[ "$("$QVSITE" dump Folder | grep -c '^Folder ' || true)" = "$FOLDERS" ] || fail "the lookup made a folder"
+expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
 echo "workflow scenarios passed"

@@ -334,14 +334,6 @@ TEST_F(RuntimeTest, StoreErrorWithOneArgument)
     EXPECT_EQ("No such dataset type: MyType", entries[0].second);
 }
 
-TEST_F(RuntimeTest, UnavailableCallPushesItsName)
-{
-    EXPECT_EQ(920016, qv_not_available("SOME_call"));
-    const auto entries = stack();
-    ASSERT_EQ(1u, entries.size());
-    EXPECT_EQ("SOME_call is not available in the embedded platform", entries[0].second);
-}
-
 /* ---- Heap ------------------------------------------------------------------------------------ */
 
 TEST_F(RuntimeTest, HeapRegistryIgnoresUnknownPointers)

@@ -2,8 +2,9 @@
  * test_bom_lines.cpp
  *
  * BOM-line steps on a real window of a fresh site: attaching objects to a BOM line through an
- * attachment window, with a stand-in object finder (what RELATION MULTI CHILD OPTION does with
- * several found objects, the row's words, the relations made on the line's revision); the older
+ * attachment window, the objects found by the relations upload's child search on the line's
+ * ChildType and ChildName (what RELATION MULTI CHILD OPTION does with several found objects, the
+ * row's words, the relations made on the line's revision); the older
  * predecessor and absolute-occurrence-id setters and the typed occurrence create.
  */
 #include "fields_test_support.h"
@@ -12,25 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "nuv_register_modules.h"
 #include "nuv_upl_modules.h"
 #include "upload_boms.h"
-
-namespace
-{
-std::vector<tag_t> g_found; /* what the stand-in finder hands out */
-}
-
-/* The object finder of this test: the objects the test put aside. */
-int NUV_UPL_bom_find_attach_objects(int, int, int *piCount, tag_t **pptObjects)
-{
-    *piCount = (int)g_found.size();
-    *pptObjects = NULL;
-    if (!g_found.empty()) {
-        *pptObjects = (tag_t *)NUV_HEAP_alloc(g_found.size() * sizeof(tag_t));
-        for (size_t i = 0; i < g_found.size(); i++) (*pptObjects)[i] = g_found[i];
-    }
-    return 0;
-}
 
 namespace
 {
@@ -44,6 +29,9 @@ protected:
     void SetUp() override
     {
         FieldsTest::SetUp();
+        /* every module reads the header, as in a run: the relations module takes ChildType/ChildName */
+        NUV_UPL_register_functions();
+        NUV_UPL_modules_init();
         ASSERT_FALSE(qvtest::make_site().empty());
         ASSERT_EQ(HDK_auto_login(), 0);
         set_option(&gpszRelName, "ORDA_specification");
@@ -56,18 +44,18 @@ protected:
         ASSERT_EQ(ENT_save(tBvr), 0);
         ASSERT_EQ(TREE_create_window(&tWindow), 0);
         ASSERT_EQ(TREE_set_window_top_line(tWindow, NULLTAG, tRev, tView, &tTop), 0);
-        for (int i = 0; i < 3; i++) {
+        /* three forms of one name, one of another: the child search finds three or one */
+        for (int i = 0; i < 4; i++) {
             tag_t tForm = NULLTAG;
-            ASSERT_EQ(SHEET_create2(("F" + std::to_string(i)).c_str(), "", "GenericForm", &tForm), 0);
+            ASSERT_EQ(SHEET_create2(i < 3 ? "THREE" : "ONE", "", "GenericForm", &tForm), 0);
             ASSERT_EQ(ENT_save(tForm), 0);
-            atForms.push_back(tForm);
+            if (i < 3) atForms.push_back(tForm);
         }
-        ASSERT_EQ(header("!,ItemID,RevID,ChildID,BL:AttachRelationName,Predecessor,AbsOccID"), 0);
-        data("!ATT-1,A,X,,P-2,ABS-9");
+        ASSERT_EQ(header("!,ItemID,RevID,ChildType,ChildName,BL:AttachRelationName,Predecessor,AbsOccID"), 0);
+        data("!ATT-1,A,GenericForm,THREE,,P-2,ABS-9");
     }
     void TearDown() override
     {
-        g_found.clear();
         giRelMultiChildOption = 1;
         TREE_close_window(tWindow);
         HDK_exit_module(true);
@@ -100,7 +88,7 @@ protected:
     {
         NUV_UPL_BOM_occ_attach_data_t oad;
         NUV_UPL_bom_init_attach_data(&oad);
-        oad.iDskRelationField = 4;
+        oad.iDskRelationField = 5;
         oad.iDskItemIDField = 0;
         oad.iDskRevIDField = 0;
         oad.tBOMWindow = tWindow;
@@ -127,21 +115,23 @@ TEST_F(BomAttachTest, MultiChildOptionDecidesWhatIsAttached)
 {
     struct Case {
         int iOption;
-        int iFound;
+        const char *pszName;
         const char *pszStatus;
         bool lError;
     } aCases[] = {
-        {2, 3, "RELATION PASTED, REL 1 of 3, RELATION PASTED, REL 2 of 3, RELATION PASTED, REL 3 of 3", false},
-        {1, 3, "RELATION PASTED, STOP ON ATTACH OBJECT 1 of 3", false},
-        {0, 3, "TOO MANY ATTACH OBJECTS [3]", true},
-        {2, 0, "NO ATTACH OBJECTS FOUND", true},
-        {0, 1, "RELATION PASTED", false},
+        {2, "THREE", "RELATION PASTED, REL 1 of 3, RELATION PASTED, REL 2 of 3, RELATION PASTED, REL 3 of 3", false},
+        {1, "THREE", "RELATION PASTED, STOP ON ATTACH OBJECT 1 of 3", false},
+        {0, "THREE", "TOO MANY ATTACH OBJECTS [3]", true},
+        {2, "NONE", "NO ATTACH OBJECTS FOUND", true},
+        {0, "ONE", "RELATION PASTED", false},
     };
     for (const Case &c : aCases) {
         SCOPED_TRACE(c.pszStatus);
         NUV_UPL_clear_line();
         *gpiLineErrorCount = 0;
-        g_found.assign(atForms.begin(), atForms.begin() + c.iFound);
+        data(("!ATT-1,A,GenericForm," + std::string(c.pszName) + ",,P-2,ABS-9").c_str());
+        NUV_UPL_clear_line();
+        *gpiLineErrorCount = 0;
         giRelMultiChildOption = c.iOption;
         EXPECT_EQ(attach(), 0);
         EXPECT_EQ(status(), c.pszStatus);

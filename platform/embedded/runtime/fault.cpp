@@ -156,12 +156,6 @@ int qv_push_error(int code, const char *format, ...)
     return code;
 }
 
-int qv_not_available(const char *call)
-{
-    return qv_push_error(HDK_not_allowed, "%s is not available in the embedded platform",
-                         call != nullptr ? call : "(unknown call)");
-}
-
 int FAULT_ask_error_text(int code, char **text)
 {
     if (text != nullptr) *text = nullptr;
