@@ -1036,6 +1036,22 @@ int NUV_UPL_OBJ_bo_create_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, 
     return retcode;
 }
 
+/* Frees the values a line gave the create properties of a node's own create input. */
+void NUV_UPL_OBJ_bo_free_values(NUV_UPL_OBJ_bo_data_t *pbod)
+{
+    CREATE_INPUT_object_data_t *pciod = &pbod->citdCreateObjectData.ciodObjectData;
+    for (int i = 0; pciod->ppszPropertyValues != NULL && i < pciod->iPropCount; i++)
+        NUV_FREE(pciod->ppszPropertyValues[i]);
+    NUV_FREE(pciod->ppszPropertyValues);
+    pciod->ppszPropertyValues = NULL;
+}
+
+static void bo_add_value(CREATE_INPUT_object_data_t *pciod, int *piValues, const char *pszValue)
+{
+    if (pciod->ppszPropertyValues == NULL || *piValues >= pciod->iPropCount) return;
+    pciod->ppszPropertyValues[(*piValues)++] = NUV_STR_dup(pszValue);
+}
+
 int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, NUV_UPL_OBJ_bo_data_t *pbod)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_populate_co_data_structures");
@@ -1049,9 +1065,12 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
     pciod->tNewObject = NULLTAG;
     if (pbodParent != NULL) pciod->tExistingObject = NULLTAG;
 
+    NUV_UPL_OBJ_bo_free_values(pbod);
+    /* one slot per create property, so a line that stops at a missing value leaves no slot unset */
+    if (pciod->iPropCount > 0)
+        pciod->ppszPropertyValues = (char **)NUV_HEAP_alloc(sizeof(char *) * (size_t)pciod->iPropCount);
     for (int i = 0; pciod->ppszPropertyValues != NULL && i < pciod->iPropCount; i++)
-        NUV_FREE(pciod->ppszPropertyValues[i]);
-    NUV_FREE(pciod->ppszPropertyValues);
+        pciod->ppszPropertyValues[i] = NULL;
 
     for (int i = 0; i < pbod->iCreateFieldCount; i++) {
         int iFld = pbod->piCreateFields[i];
@@ -1075,10 +1094,10 @@ int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent
             }
             char *pszTagString = NULL;
             NUV_HDK_CALL(ENT_tag_to_string(tFound, &pszTagString));
-            NUV_STR_HDK_array_add_string(&pciod->ppszPropertyValues, &iValues, pszTagString, NULL);
+            bo_add_value(pciod, &iValues, pszTagString);
             NUV_FREE(pszTagString);
         } else {
-            NUV_STR_HDK_array_add_string(&pciod->ppszPropertyValues, &iValues, pszValue, NULL);
+            bo_add_value(pciod, &iValues, pszValue);
         }
     }
     if (iValues != pbod->iCreateFieldCount) return -1;

@@ -100,6 +100,7 @@ int NUV_UPL_OBJ_bo_create_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, 
 int NUV_UPL_OBJ_bo_populate_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent,
                                                NUV_UPL_OBJ_bo_data_t *pbodChildBOData);
 int NUV_UPL_OBJ_bo_create_objects(NUV_UPL_OBJ_bo_data_t *pbodBOData);
+void NUV_UPL_OBJ_bo_free_values(NUV_UPL_OBJ_bo_data_t *pbod);
 int NUV_UPL_OBJ_bo_update_objects(NUV_UPL_OBJ_bo_data_t *pbodBOData);
 int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent,
                                                      NUV_UPL_OBJ_bo_data_t *pbodChildBOData);
