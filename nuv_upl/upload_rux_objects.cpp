@@ -850,7 +850,7 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
     if (pbod != NULL) nested.bodBOData = *pbod;
     int iResult = NUV_UPL_RUX_process_class(&nested, pszNestedClass);
     /* the nested record's copy of the run's structures holds this line's create values */
-    if (pbod != NULL) NUV_UPL_OBJ_bo_free_values(&nested.bodBOData);
+    NUV_UPL_OBJ_bo_free_values(&nested.bodBOData);
     if (!iUsedExisting) {
         tag_t tNested = nested.ruxRuxObjectData.tObject;
         if (tNested != NULLTAG) {
