@@ -15,6 +15,7 @@
 #include <string>
 
 #include "nuv_data_upload.h"
+#include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
 
 static const char *const apszSkipped[] = {
