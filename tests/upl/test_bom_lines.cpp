@@ -28,10 +28,11 @@ protected:
 
     void SetUp() override
     {
-        FieldsTest::SetUp();
-        /* every module reads the header, as in a run: the relations module takes ChildType/ChildName */
+        /* every module reads the header, as in a run: the relations module takes ChildType/ChildName;
+           the modules start first, so the field options set below replace (and free) theirs */
         NUV_UPL_register_functions();
         NUV_UPL_modules_init();
+        FieldsTest::SetUp();
         ASSERT_FALSE(qvtest::make_site().empty());
         ASSERT_EQ(HDK_auto_login(), 0);
         set_option(&gpszRelName, "ORDA_specification");
