@@ -92,7 +92,6 @@ typedef struct NUV_UPL_BOM_optrule_data_s {
 } NUV_UPL_BOM_optrule_data_t;
 
 /* ---- dispatch, modular options and conditions ---- */
-int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 int NUV_UPL_bom_set_modular_variant_option(NUV_UPL_item_data_t *pidParent);
 int NUV_UPL_bom_set_variant_condition(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int NUV_UPL_bom_set_modular_variant_condition(tag_t tOccTag);

@@ -110,18 +110,12 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
 /* The main BOM window of the current parent (NULLTAG while none is open). */
 tag_t NUV_UPL_bom_main_window(void);
 
-/* Services of other subsystems that the BOM upload calls. */
-int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
-int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWindow);
-int NUV_UPL_bom_set_variant_condition(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 /* The objects an attach column pair names (item and revision columns; 0 = the line's ChildID and
  * ChildRev), as the object finder finds them: a heap array the caller frees. */
 int NUV_UPL_bom_find_attach_objects(int iItemIDField, int iRevIDField, int *piCount, tag_t **pptObjects);
-int NUV_UPL_REL_get_field_relation(int iFieldNo, const char *pszDefaultName, tag_t tDefaultType, char *pszName,
-                                   tag_t *ptRelType);
-extern int giRelMultiChildOption;
-int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iRevIDField, char *pszStatus,
-                              int iWriteRow);
+
+/* Sets the line's variant option on the parent (modular or legacy, by the columns it has). */
+int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);

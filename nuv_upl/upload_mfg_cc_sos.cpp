@@ -15,6 +15,7 @@
 #include "upload_mfg.h"
 #include "upload_mfg_cc.h"
 #include "upload_mfg_cc_internal.h"
+#include "upload_relations.h"
 
 #include <hdk/assy.h>
 #include <hdk/ent.h>

@@ -16,6 +16,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_upl_modules.h"
 #include "upload_boms.h"
+#include "upload_relations.h"
 
 namespace
 {
