@@ -36,15 +36,15 @@ tag_t gtViewType = NULLTAG;
 /* ---- state shared by the BOM steps -------------------------------------------------------------- */
 static NUV_UPL_item_data_t idParent;
 static NUV_UPL_item_data_t idChild;
-static tag_t sgtBOMWindow = NULLTAG;
-static tag_t sgtParentLineTag = NULLTAG;
-static tag_t sgtBomOcc = NULLTAG;
-static tag_t *psgtOccurrenceTags = NULL;
-static int sgiOccurrenceCount = 0;
-static int giBvrCreated = 0;
-static int giParentBvCreatedCount = 0;
-static int giParentBvrUpdateCount = 0;
-static int giParentBvrUpdateFailCount = 0;
+tag_t gtBomsWindow = NULLTAG;
+tag_t gtBomsParentLine = NULLTAG;
+tag_t gtBomsOcc = NULLTAG;
+tag_t *gptBomsOccurrenceTags = NULL;
+int giBomsOccurrenceCount = 0;
+int giBomsBvrCreated = 0;
+int giBomsParentBvCreatedCount = 0;
+int giBomsParentBvrUpdateCount = 0;
+int giBomsParentBvrUpdateFailCount = 0;
 /* The BVR the driver locked for occurrences made on it directly (released when the parent closes). */
 static tag_t sgtLockedBvr = NULLTAG;
 
@@ -58,28 +58,28 @@ static int iFirstParent = 1;
 
 /* ---- small helpers ------------------------------------------------------------------------------ */
 
-static const char *bom_value(int iPos)
+const char *NUV_UPL_BOMS_value(int iPos)
 {
     return iPos > 0 ? gaszFields[iPos] : "";
 }
 
-static int bom_is_set(const char *pszText)
+int NUV_UPL_BOMS_is_set(const char *pszText)
 {
     return pszText != NULL && pszText[0] != '\0';
 }
 
-static void bom_status(const char *pszText, int iMode)
+void NUV_UPL_BOMS_status(const char *pszText, int iMode)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
 }
 
-static void bom_notes(const char *pszText, int iMode)
+void NUV_UPL_BOMS_notes(const char *pszText, int iMode)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, iMode);
 }
 
 /* The step check: the data line goes to the repeat file once; the failing step stored its error. */
-static int bom_step_check(int iCode, const char *pszFunction, int iLine)
+int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine)
 {
     if (iCode == 0) return 0;
     if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
@@ -91,10 +91,9 @@ static int bom_step_check(int iCode, const char *pszFunction, int iLine)
     NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
     return iCode;
 }
-#define BOM_STEP_CHECK(code) bom_step_check((code), __func__, __LINE__)
 
 /* The fatal end of a BOM-line name that the platform does not know: before anything changed. */
-[[noreturn]] static void bom_fatal_property(const char *pszFormat, const char *pszName)
+[[noreturn]] void NUV_UPL_BOMS_fatal_property(const char *pszFormat, const char *pszName)
 {
     NUV_STR_format(gszMsg, pszFormat, pszName);
     write_msg();
@@ -104,7 +103,7 @@ static int bom_step_check(int iCode, const char *pszFunction, int iLine)
 }
 
 /* A copy bounded to the record's id buffers; refused (non-zero) when the text does not fit. */
-static int bom_copy_id(char *pszOut, const char *pszIn)
+int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn)
 {
     if (strlen(pszIn) >= NUV_UPL_ID_SIZE) {
         pszOut[0] = '\0';
@@ -114,7 +113,7 @@ static int bom_copy_id(char *pszOut, const char *pszIn)
     return 0;
 }
 
-static void bom_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc)
+void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc)
 {
     NUV_UPL_unload_object(pid->ItemTag);
     NUV_UPL_unload_object(pid->RevTag);
@@ -123,10 +122,10 @@ static void bom_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc)
     NUV_UPL_unload_object(tOcc);
 }
 
-static void bom_free_children(void)
+void NUV_UPL_BOMS_free_children(void)
 {
-    NUV_FREE(psgtOccurrenceTags);
-    sgiOccurrenceCount = 0;
+    NUV_FREE(gptBomsOccurrenceTags);
+    giBomsOccurrenceCount = 0;
 }
 
 /* ================================================================================================
@@ -232,7 +231,7 @@ int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFi
     }
     coParent.iKeyFieldsCount = iKeyCount;
     coParent.piKeyFields = piKeyFields;
-    const int iNoChild = bom_value(fld_pos.ChildID)[0] == '\0';
+    const int iNoChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] == '\0';
     coParent.UpdateItem = iNoChild && giUpdateItems;
     coParent.UpdateRev = iNoChild && giUpdateRevs;
     init_item_data(pid);
@@ -272,7 +271,7 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
         if (pid->ItemTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->ItemTag, pid->ItemType));
         if (pid->RevTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->RevTag, pid->RevType));
         NUV_UPL_ITEMS_store_values_for_rev(pid);
-        bom_status("SAME CHILD", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("SAME CHILD", NUV_UPL_STORE_APPEND);
         return 0;
     }
     init_item_data(pid);
@@ -356,7 +355,7 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
-    bom_notes(iToPrecise ? "BVR NOW PRECISE" : "BVR NOW IMPRECISE", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_notes(iToPrecise ? "BVR NOW PRECISE" : "BVR NOW IMPRECISE", NUV_UPL_STORE_APPEND);
     NUV_HDK_CALL(ENT_save(pid->BvrTag));
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
     pid->BvrIsPrecise = iToPrecise;
@@ -369,12 +368,12 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
     if (pid->BvrTag == NULLTAG) {
         if (giCreateBoms) return create_bv(pid);
         if (giUpdateBoms) {
-            giParentBvrUpdateFailCount++;
+            giBomsParentBvrUpdateFailCount++;
             NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
                            pid->ItemID, pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
-        bom_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
         return -1;
     }
     if (!giUpdateBoms) {
@@ -384,7 +383,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
                            pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
         }
-        bom_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
         return -1;
     }
     if (geBomUpdateMode == 1) {
@@ -393,22 +392,22 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
             NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
                            pid->RevID, gpszViewType);
             NUV_UPL_store_error(gszMsg);
-            bom_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
             return -1;
         }
     } else if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
-        if (sgiOccurrenceCount != 0) {
+        if (giBomsOccurrenceCount != 0) {
             iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
             if (iResult != 0) {
-                giParentBvrUpdateFailCount++;
+                giBomsParentBvrUpdateFailCount++;
                 NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
                 /* the lock taken for the update must not block later lines */
                 NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
                 return BOM_STEP_CHECK(iResult);
             }
-            giParentBvrUpdateCount++;
+            giBomsParentBvrUpdateCount++;
             NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
-            bom_free_children();
+            NUV_UPL_BOMS_free_children();
         }
         iResult = nuv_upl_bom_pre_delete_occurrences(pid);
         if (iResult != 0) {
@@ -461,12 +460,12 @@ int create_bv(NUV_UPL_item_data_t *pid)
         if (iResult != 0) {
             giBvsCreateFailed++;
             bom_ids_error(iResult, "Failed to create BV for ", pid);
-            bom_status("CREATE BV Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("CREATE BV Failed", NUV_UPL_STORE_APPEND);
             NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
             return iResult;
         }
         giBvsCreated++;
-        giParentBvCreatedCount++;
+        giBomsParentBvCreatedCount++;
         iViewCreated = 1;
     }
 
@@ -476,14 +475,14 @@ int create_bv(NUV_UPL_item_data_t *pid)
     if (iResult != 0) {
         giBvrsCreateFailed++;
         bom_ids_error(iResult, "Failed to create BVR for ", pid);
-        bom_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
         NUV_HDK_CALL(ENT_refresh(pid->RevTag, false));
         NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
         return iResult;
     }
-    bom_status("BVR CREATED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_status("BVR CREATED", NUV_UPL_STORE_APPEND);
     giBvrsCreated++;
-    giBvrCreated = 1;
+    giBomsBvrCreated = 1;
     pid->BvrIsPrecise = giPreciseBomFlag > 0;
 
     if (giSetOwnerByParent) {
@@ -565,8 +564,8 @@ int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow)
 int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_create_window_main");
-    const int iResult = nuv_upl_bom_create_window(pid, &sgtBOMWindow);
-    sgtParentLineTag = pid->tBomLineOccTag;
+    const int iResult = nuv_upl_bom_create_window(pid, &gtBomsWindow);
+    gtBomsParentLine = pid->tBomLineOccTag;
     return iResult;
 }
 
@@ -575,9 +574,9 @@ int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
     NUV_TRACE_SCOPE("nuv_upl_bom_save_window");
     NUV_HDK_CALL(ENT_save(pid->BvrTag));
     int iResult = NUV_HDK_CALL(ENT_save(pid->BvTag));
-    if (sgtBOMWindow != NULLTAG) {
+    if (gtBomsWindow != NULLTAG) {
         NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
-        iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+        iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed", __FILE__, __LINE__);
     }
     if (geBomUpdateMode == 2) {
@@ -590,7 +589,7 @@ int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
 
 tag_t NUV_UPL_bom_main_window(void)
 {
-    return sgtBOMWindow;
+    return gtBomsWindow;
 }
 
 /* A parent line's variant option: modular when MVarOptName has a value, else legacy; then the
@@ -599,30 +598,33 @@ int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_option");
     int iResult = 0;
-    if (bom_value(fld_pos.MVarOptName)[0] != '\0') {
-        NUV_TRACE("MODULAR VARIANT OPTION: %s\n", bom_value(fld_pos.MVarOptName));
-        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s\n", bom_value(fld_pos.MVarOptDesc),
-                  bom_value(fld_pos.MVarOptVis), bom_value(fld_pos.MVarOptValType), bom_value(fld_pos.MVarOptVal),
-                  bom_value(fld_pos.MVarOptDefVal));
+    if (NUV_UPL_BOMS_value(fld_pos.MVarOptName)[0] != '\0') {
+        NUV_TRACE("MODULAR VARIANT OPTION: %s\n", NUV_UPL_BOMS_value(fld_pos.MVarOptName));
+        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s\n",
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptDesc), NUV_UPL_BOMS_value(fld_pos.MVarOptVis),
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptValType), NUV_UPL_BOMS_value(fld_pos.MVarOptVal),
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptDefVal));
         iResult = NUV_UPL_bom_set_modular_variant_option(pidParent);
-    } else if (bom_value(fld_pos.LVarOptName)[0] != '\0' || bom_value(fld_pos.LVarOptDefVal)[0] != '\0') {
-        NUV_TRACE("LEGACY VARIANT OPTION: %s\n", bom_value(fld_pos.LVarOptName));
-        NUV_TRACE("  Desc = %s, Values = %s\n", bom_value(fld_pos.LVarOptDesc), bom_value(fld_pos.LVarOptVal));
-        iResult = NUV_UPL_bom_set_legacy_variant_option(pidParent, sgtBOMWindow);
+    } else if (NUV_UPL_BOMS_value(fld_pos.LVarOptName)[0] != '\0' ||
+               NUV_UPL_BOMS_value(fld_pos.LVarOptDefVal)[0] != '\0') {
+        NUV_TRACE("LEGACY VARIANT OPTION: %s\n", NUV_UPL_BOMS_value(fld_pos.LVarOptName));
+        NUV_TRACE("  Desc = %s, Values = %s\n", NUV_UPL_BOMS_value(fld_pos.LVarOptDesc),
+                  NUV_UPL_BOMS_value(fld_pos.LVarOptVal));
+        iResult = NUV_UPL_bom_set_legacy_variant_option(pidParent, gtBomsWindow);
     }
     if (iResult == 0) iResult = nuv_upl_bom_save_window(pidParent);
-    if (iResult == 0 && sgtBOMWindow != NULLTAG) iResult = NUV_HDK_CALL(TREE_refresh_window(sgtBOMWindow));
+    if (iResult == 0 && gtBomsWindow != NULLTAG) iResult = NUV_HDK_CALL(TREE_refresh_window(gtBomsWindow));
     return iResult;
 }
 
 int nuv_upl_bom_close_window(void)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_close_window");
-    if (sgtBOMWindow != NULLTAG) {
-        NUV_HDK_CALL(TREE_close_window(sgtBOMWindow));
-        sgtBOMWindow = NULLTAG;
+    if (gtBomsWindow != NULLTAG) {
+        NUV_HDK_CALL(TREE_close_window(gtBomsWindow));
+        gtBomsWindow = NULLTAG;
         /* the listed child lines were lines of this window: they go with it */
-        bom_free_children();
+        NUV_UPL_BOMS_free_children();
     }
     return 0;
 }
@@ -630,8 +632,8 @@ int nuv_upl_bom_close_window(void)
 int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_children");
-    bom_free_children();
-    return NUV_HDK_CALL(TREE_line_ask_child_lines(pid->tBomLineOccTag, &sgiOccurrenceCount, &psgtOccurrenceTags));
+    NUV_UPL_BOMS_free_children();
+    return NUV_HDK_CALL(TREE_line_ask_child_lines(pid->tBomLineOccTag, &giBomsOccurrenceCount, &gptBomsOccurrenceTags));
 }
 
 /* ================================================================================================
@@ -663,7 +665,7 @@ static int bom_look_up_field_attr(const char *pszField, int *piByName)
     int iAttr = 0;
     const char *pszAttr = bom_attr_for_field(pszField, piByName);
     if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszAttr, &iAttr)) != 0 || iAttr == 0)
-        bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", pszField);
+        NUV_UPL_BOMS_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", pszField);
     return iAttr;
 }
 
@@ -734,7 +736,7 @@ int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAtt
     if (iResult != 0) return iResult;
     if (iByName) {
         NUV_STR_format(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
-        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
     }
     *ppszValue = pszValue;
     return 0;
@@ -747,8 +749,8 @@ int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const
     if (*piBomAttr == 0) {
         const char *pszLineAttr = strcmp(pszTypeCode, "I") == 0 ? "bl_item" : "bl_revision";
         if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszLineAttr, piBomAttr)) != 0 || *piBomAttr == 0)
-            bom_fatal_property("\n** ERROR: Could not find Item or Rev tag from occurrence for property [%s] **\n\n",
-                               pszAttr);
+            NUV_UPL_BOMS_fatal_property(
+                "\n** ERROR: Could not find Item or Rev tag from occurrence for property [%s] **\n\n", pszAttr);
     }
     tag_t tObject = NULLTAG;
     int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, *piBomAttr, &tObject));
@@ -775,7 +777,7 @@ logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFi
     for (int i = 0; i < *piFieldCount; i++) {
         char *pszValue = NULL;
         nuv_upl_bom_get_occ_value(tBomLine, (*pppszFieldNames)[i], &piBomAttrIds[i], &pszValue);
-        const logical lMatch = bom_value_matches(bom_value(piFieldPositions[i]), pszValue);
+        const logical lMatch = bom_value_matches(NUV_UPL_BOMS_value(piFieldPositions[i]), pszValue);
         NUV_FREE(pszValue);
         if (!lMatch) return false;
     }
@@ -844,34 +846,34 @@ int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***ppp
 
 /* Resolves, before any line changes anything, every BOM-line name the configuration and the header
  * give: an unknown one ends the run. */
-static int iBomUpdateFieldCount = -1;
-static int *piBomUpdateFieldIds = NULL;
+int giBomsUpdateFieldCount = -1;
+int *gpiBomsUpdateFieldIds = NULL;
 
-static void bom_build_occurrence_key(void)
+void NUV_UPL_BOMS_build_occurrence_key(void)
 {
-    if (iBomUpdateFieldCount >= 0) return;
-    iBomUpdateFieldCount = 0;
-    if (bom_is_set(gpszBomUpdateIDFields))
-        NUV_UPL_find_fields(NULL, gpszBomUpdateIDFields, NULL, &iBomUpdateFieldCount, &piBomUpdateFieldIds);
-    NUV_UPL_find_fields(NULL, NULL, "BOM_OCC_KEY", &iBomUpdateFieldCount, &piBomUpdateFieldIds);
-    if (iBomUpdateFieldCount == 0)
-        NUV_UPL_find_fields(NULL, "ChildID", NULL, &iBomUpdateFieldCount, &piBomUpdateFieldIds);
+    if (giBomsUpdateFieldCount >= 0) return;
+    giBomsUpdateFieldCount = 0;
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdateIDFields))
+        NUV_UPL_find_fields(NULL, gpszBomUpdateIDFields, NULL, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+    NUV_UPL_find_fields(NULL, NULL, "BOM_OCC_KEY", &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+    if (giBomsUpdateFieldCount == 0)
+        NUV_UPL_find_fields(NULL, "ChildID", NULL, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
 }
 
-static void bom_resolve_names(void)
+void NUV_UPL_BOMS_resolve_names(void)
 {
     int iByName = 0;
-    if (bom_is_set(gpszBomUpdatePreDeleteAttr) && bom_is_set(gpszBomUpdatePreDeleteValue))
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue))
         bom_look_up_field_attr(gpszBomUpdatePreDeleteAttr, &iByName);
     if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
-        bom_build_occurrence_key();
-        for (int i = 0; i < iBomUpdateFieldCount; i++) {
-            const int p = piBomUpdateFieldIds[i];
+        NUV_UPL_BOMS_build_occurrence_key();
+        for (int i = 0; i < giBomsUpdateFieldCount; i++) {
+            const int p = gpiBomsUpdateFieldIds[i];
             const char *pszCode = bom_key_code(p);
             if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) continue;
             if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0)
-                bom_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n",
-                                   gfdFieldData[p].szFullFieldText);
+                NUV_UPL_BOMS_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n",
+                                            gfdFieldData[p].szFullFieldText);
             if (gfdFieldData[p].iBomAttrID == 0) {
                 const int iAttr = bom_look_up_field_attr(gfdFieldData[p].szAttrName, &iByName);
                 /* a match by item name keeps its first look-up, which notes the name on the row */
@@ -913,40 +915,40 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
     NUV_FREE(ptOccs);
     iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
     if (iResult != 0) {
-        giParentBvrUpdateFailCount++;
+        giBomsParentBvrUpdateFailCount++;
         NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
         NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
         return BOM_STEP_CHECK(iResult);
     }
-    giParentBvrUpdateCount++;
+    giBomsParentBvrUpdateCount++;
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
     iResult = 0;
     if (iFailed > 0) {
         NUV_STR_format(gszMsg, "[%d] Occs NOT Deleted", iFailed);
-        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
-        giParentBvrUpdateFailCount++;
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        giBomsParentBvrUpdateFailCount++;
         iResult = -1;
     } else {
-        giParentBvrUpdateCount++;
+        giBomsParentBvrUpdateCount++;
     }
     if (iDeleted > 0) {
         NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
-        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
     }
     return iResult;
 }
 
-static int iLineNameAttr = 0;
+int giBomsLineNameAttr = 0;
 static int iPreDeleteAttr = 0;
 
 int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_pre_delete_occurrences");
-    if (!bom_is_set(gpszBomUpdatePreDeleteAttr) || !bom_is_set(gpszBomUpdatePreDeleteValue)) return 0;
+    if (!NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) || !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) return 0;
     int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
     if (iResult != 0) return BOM_STEP_CHECK(iResult);
     int iOpenedHere = 0;
-    if (sgtBOMWindow == NULLTAG) {
+    if (gtBomsWindow == NULLTAG) {
         iResult = nuv_upl_bom_create_window_main(pid);
         if (iResult != 0) {
             NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_create_window_main failed!", __FILE__, __LINE__);
@@ -962,14 +964,14 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
         return BOM_STEP_CHECK(iResult);
     }
-    NUV_STR_format(gszMsg, "[%d] Occurrences.  Pre deleting...", sgiOccurrenceCount);
-    bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_STR_format(gszMsg, "[%d] Occurrences.  Pre deleting...", giBomsOccurrenceCount);
+    NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();
     int iDeleted = 0, iFailed = 0;
     /* the lines are cut from the window as we go: work on a copy of the list */
-    const int iCount = sgiOccurrenceCount;
+    const int iCount = giBomsOccurrenceCount;
     tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
-    if (iCount > 0) memcpy(ptLines, psgtOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
     for (int i = 0; i < iCount; i++) {
         char *pszValue = NULL;
         if (nuv_upl_bom_get_occ_value(ptLines[i], gpszBomUpdatePreDeleteAttr, &iPreDeleteAttr, &pszValue) != 0) {
@@ -984,37 +986,37 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
             continue;
         }
         NUV_STR_format(gszMsg, "[%s] = [%s]", gpszBomUpdatePreDeleteAttr, pszValue != NULL ? pszValue : "");
-        bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
         NUV_FREE(pszValue);
-        if (iLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iLineNameAttr));
+        if (giBomsLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &giBomsLineNameAttr));
         char *pszName = NULL;
-        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iLineNameAttr, &pszName)) == 0)
+        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], giBomsLineNameAttr, &pszName)) == 0)
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         NUV_FREE(pszName);
         if (NUV_HDK_CALL(TREE_line_cut(ptLines[i])) != 0) {
             giOccsDeleteFailed++;
             iFailed++;
-            bom_status("OCC DELETE Failed", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_status("OCC DELETE Failed", NUV_UPL_STORE_NEW);
         } else {
-            iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+            iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
             if (iResult != 0) {
-                giParentBvrUpdateFailCount++;
+                giBomsParentBvrUpdateFailCount++;
                 NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
                 NUV_FREE(ptLines);
                 if (iOpenedHere) nuv_upl_bom_close_window();
                 NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
                 return BOM_STEP_CHECK(iResult);
             }
-            giParentBvrUpdateCount++;
+            giBomsParentBvrUpdateCount++;
             iDeleted++;
             giOccsDeleted++;
-            bom_status("OCC DELETED", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_status("OCC DELETED", NUV_UPL_STORE_NEW);
         }
         NUV_UPL_write_line();
     }
     NUV_FREE(ptLines);
     /* the cut lines are gone: the list no longer holds what the window shows */
-    bom_free_children();
+    NUV_UPL_BOMS_free_children();
     if (iOpenedHere) {
         iResult = nuv_upl_bom_save_window(pid);
         if (iResult != 0) {
@@ -1027,13 +1029,13 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
     }
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
     NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
-    bom_status(gszMsg, NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
     if (iFailed > 0) {
         NUV_STR_format(gszMsg, "[%d] failed", iFailed);
-        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
-        giParentBvrUpdateFailCount++;
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
+        giBomsParentBvrUpdateFailCount++;
     } else {
-        giParentBvrUpdateCount++;
+        giBomsParentBvrUpdateCount++;
     }
     return iFailed;
 }
@@ -1092,9 +1094,9 @@ int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_it
     if (NUV_UPL_process_mand_properties("BL", "PSOccurrence", "PSOccurrence", NULLTAG, tLine) != 0) {
         iResult = NUV_HDK_CALL(TREE_line_cut(tLine));
         if (iResult == 0) {
-            bom_notes("New occ cut!", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes("New occ cut!", NUV_UPL_STORE_APPEND);
         } else {
-            bom_notes("New occ cut failed!", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes("New occ cut failed!", NUV_UPL_STORE_APPEND);
             NUV_UPL_store_hdk_errors(iResult, "Cut new occ failed!", __FILE__, __LINE__);
         }
         NUV_UPL_store_error("Set mandatory occurrence attributes failed!");
@@ -1129,21 +1131,21 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
 {
     NUV_TRACE_SCOPE("add_occurrence");
     tag_t tOcc = NULLTAG;
-    int iResult = sgtBOMWindow != NULLTAG ? create_occurrence_with_bom_window(pidParent, pidChild, &tOcc)
+    int iResult = gtBomsWindow != NULLTAG ? create_occurrence_with_bom_window(pidParent, pidChild, &tOcc)
                                           : create_occurrence(pidParent, pidChild, &tOcc);
     if (iResult != 0) {
         giOccsCreateFailed++;
-        bom_status(" Failed", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID, pidParent->ItemID,
                        pidParent->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         NUV_UPL_write_line();
-        bom_unload_child(pidChild, tOcc);
-        sgtBomOcc = NULLTAG;
+        NUV_UPL_BOMS_unload_child(pidChild, tOcc);
+        gtBomsOcc = NULLTAG;
         return iResult;
     }
     giOccsCreated++;
-    sgtBomOcc = tOcc;
+    gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
     if (iResult != 0) giOccsCreateErrors++;
     NUV_UPL_write_line();
@@ -1152,12 +1154,12 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
         const int iSave = NUV_HDK_CALL(ENT_save(pidParent->BvrTag));
         if (iSave != 0) {
             NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
-            giParentBvrUpdateFailCount++;
+            giBomsParentBvrUpdateFailCount++;
         } else {
-            giParentBvrUpdateCount++;
+            giBomsParentBvrUpdateCount++;
         }
     }
-    bom_unload_child(pidChild, tOcc);
+    NUV_UPL_BOMS_unload_child(pidChild, tOcc);
     return iResult;
 }
 
@@ -1174,19 +1176,19 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
             giOccsCreateFailed++;
             return iResult != 0 ? iResult : -1;
         }
-        if (bom_is_set(gpszViewType)) {
+        if (NUV_UPL_BOMS_is_set(gpszViewType)) {
             nuv_upl_bom_find_bvr(pidChild);
-            if (pidChild->BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+            if (pidChild->BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         }
     }
-    bom_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
     const int iCount = bom_occ_count();
     if (iCount < 0) {
         /* a count that is negative or beyond the int range makes nothing: said so, never silent */
         NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
                        gaszFields[fld_pos.OccQty]);
         NUV_UPL_store_error(gszMsg);
-        bom_status(" Failed", NUV_UPL_STORE_ADD);
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
         giOccsCreateFailed++;
         NUV_UPL_write_line();
         return -1;
@@ -1194,7 +1196,7 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     for (int i = 1; i <= iCount; i++) {
         if (i > 1) {
             NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);
-            bom_status(gszMsg, NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->ItemID, NUV_UPL_STORE_ADD);
             if (pidChild->RevID[0] != '\0') {
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
@@ -1205,6 +1207,16 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
         if (iResult != 0) return iResult;
     }
     return 0;
+}
+
+/* Puts the view, window and line lookups' run-wide state back to its start. */
+void NUV_UPL_BOMS_lines_reset(void)
+{
+    giBomsUpdateFieldCount = -1;
+    NUV_FREE(gpiBomsUpdateFieldIds);
+    tLastTopBOMLine = NULLTAG;
+    NUV_FREE(ptFindOccurrenceTags);
+    iFindOccurrenceCount = 0;
 }
 
 /* ================================================================================================
@@ -1300,7 +1312,7 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
     /* notes: the block fails when any note failed */
     int iNoteFailed = 0;
     for (int i = 0; i < giOccNotesAttCount; i++) {
-        const char *v = bom_value(gaOccNotesAtt[i].pos);
+        const char *v = NUV_UPL_BOMS_value(gaOccNotesAtt[i].pos);
         if (v[0] == '\0') continue;
         if (strcmp(v, "NULL") == 0) {
             const int iResult = NUV_HDK_CALL(ASSY_delete_occurrence_note(tBvrTag, tOccTag, gaOccNotesAtt[i].attr_tag));
@@ -1331,12 +1343,13 @@ int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_dat
     int iFailed = 0;
     iFailed += nuv_upl_bom_set_occ_data(tBvrTag, tOccTag, tBomLine) != 0;
     iFailed +=
-        NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, sgtBOMWindow, sgtParentLineTag, tBomLine, 0) != 0;
+        NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, gtBomsWindow, gtBomsParentLine, tBomLine, 0) != 0;
     iFailed += NUV_UPL_bom_set_publish_link(tBomLine) != 0;
-    iFailed += nuv_upl_bom_set_predecessor(bom_value(fld_pos.Predecessor), tBomLine) != 0;
-    iFailed += nuv_upl_bom_set_absoccid(sgtBOMWindow, sgtParentLineTag, bom_value(fld_pos.AbsOccID), tBomLine) != 0;
+    iFailed += nuv_upl_bom_set_predecessor(NUV_UPL_BOMS_value(fld_pos.Predecessor), tBomLine) != 0;
+    iFailed +=
+        nuv_upl_bom_set_absoccid(gtBomsWindow, gtBomsParentLine, NUV_UPL_BOMS_value(fld_pos.AbsOccID), tBomLine) != 0;
     iFailed += NUV_UPL_bom_set_in_context_props(pidChild) != 0;
-    if (bom_value(fld_pos.MVarOptCond)[0] != '\0' || bom_value(fld_pos.LVarOptCondition)[0] != '\0') {
+    if (NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptCondition)[0] != '\0') {
         if (NUV_UPL_bom_set_variant_condition(pidParent, pidChild) != 0) {
             NUV_UPL_store_error("Could not set variant condition!");
             iFailed++;
@@ -1464,14 +1477,14 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
         NUV_UPL_bom_find_attach_objects(poad->iDskItemIDField, poad->iDskRevIDField, &iCount, &ptObjects);
     if (iResult != 0 || iCount == 0) {
         NUV_FREE(ptObjects);
-        bom_status("NO ATTACH OBJECTS FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("NO ATTACH OBJECTS FOUND", NUV_UPL_STORE_APPEND);
         NUV_UPL_store_error("NO ATTACH OBJECTS FOUND");
         return 0;
     }
     if (iCount > 1 && giRelMultiChildOption == 0) {
         NUV_FREE(ptObjects);
         NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d]", iCount);
-        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "TOO MANY ATTACH OBJECTS [%d].  Check option '%s'.", iCount,
                        "RELATION MULTI CHILD OPTION");
         NUV_UPL_store_error(gszMsg);
@@ -1479,7 +1492,7 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
     }
     for (int i = 0; i < iCount; i++) {
         NUV_STR_format(gszMsg, "%s (PASTE)", szRelTypeName);
-        bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
         tag_t tRevRule = NULLTAG, tAttachWindow = NULLTAG, tRoot = NULLTAG, tRel = NULLTAG;
         NUV_HDK_CALL(TREE_ask_window_config_rule(poad->tBOMWindow, &tRevRule));
         NUV_HDK_CALL(PLN_create_attachment_window(tRevRule, poad->tBOMWindow, &tAttachWindow));
@@ -1487,27 +1500,27 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
         if (iStep != 0 || tRoot == NULLTAG) {
             NUV_UPL_store_hdk_errors(iStep != 0 ? iStep : HDK_invalid_tag, "PLN_window_create_root_line Failed!",
                                      __FILE__, __LINE__);
-            bom_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
             giRelationsPasteFailed++;
         } else {
             iStep = NUV_HDK_CALL(PLN_line_add(tRoot, ptObjects[i], szRelTypeName, &tRel));
             if (iStep != 0 || tRel == NULLTAG) {
                 NUV_UPL_store_hdk_errors(iStep != 0 ? iStep : HDK_invalid_tag, "PLN_line_add Failed!", __FILE__,
                                          __LINE__);
-                bom_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
                 giRelationsPasteFailed++;
             } else {
-                bom_status("RELATION PASTED", NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_status("RELATION PASTED", NUV_UPL_STORE_APPEND);
             }
         }
         if (iCount > 1) {
             if (giRelMultiChildOption == 1) {
                 NUV_STR_format(gszMsg, "STOP ON ATTACH OBJECT 1 of %d", iCount);
-                bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
                 break;
             }
             NUV_STR_format(gszMsg, "REL %d of %d", i + 1, iCount);
-            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
     NUV_FREE(ptObjects);
@@ -1524,7 +1537,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_in_context_props");
     if (iGotBLCTXTFieldsCtx < 0) iGotBLCTXTFieldsCtx = NUV_UPL_general_prop_code_exists("BLCTXT");
-    if (bom_value(fld_pos.ContextItemID)[0] == '\0') return 0;
+    if (NUV_UPL_BOMS_value(fld_pos.ContextItemID)[0] == '\0') return 0;
     if (iGotBLCTXTFieldsCtx == 0) return 0;
     NUV_UPL_item_data_t idContextItem;
     init_item_data(&idContextItem);
@@ -1532,16 +1545,16 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     NUV_UPL_OBJ_find_item_rev(&idContextItem, fld_pos.ContextItemID, fld_pos.ContextItemRevID, szStatus, 0);
     if (idContextItem.RevTag != NULLTAG) nuv_upl_bom_find_bvr(&idContextItem);
     if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
-        bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
-        NUV_STR_format(gszMsg, "No BVR found for In Context Parent '%s / %s'", bom_value(fld_pos.ContextItemID),
-                       bom_value(fld_pos.ContextItemRevID));
+        NUV_UPL_BOMS_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "No BVR found for In Context Parent '%s / %s'",
+                       NUV_UPL_BOMS_value(fld_pos.ContextItemID), NUV_UPL_BOMS_value(fld_pos.ContextItemRevID));
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     NUV_HDK_CALL(ASSY_ask_is_bvr_precise(idContextItem.BvrTag, &idContextItem.BvrIsPrecise));
     tag_t tBOMWindowTag = NULLTAG;
     if (nuv_upl_bom_create_window(&idContextItem, &tBOMWindowTag) != 0 || tBOMWindowTag == NULLTAG) {
-        bom_status("OPEN INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("OPEN INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "Could not open BOM Window for In Context Parent '%s / %s'", idContextItem.ItemID,
                        idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
@@ -1550,7 +1563,7 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
     const tag_t tContextTop = idContextItem.tBomLineOccTag;
     tag_t tContextLine = NULLTAG;
     if (NUV_UPL_bom_find_occ(tContextTop, pidChild->tOccTag, &tContextLine, true) != 0 || tContextLine == NULLTAG) {
-        bom_status("INCTXT OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("INCTXT OCC NOT FOUND", NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "Could not find occ for '%s / %s' in Context Parent '%s / %s'", pidChild->ItemID,
                        pidChild->RevID, idContextItem.ItemID, idContextItem.RevID);
         NUV_UPL_store_error(gszMsg);
@@ -1571,9 +1584,9 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
         iFailed = 1;
     }
     /* the words say what happened: a failed property or save is no success */
-    bom_status(iFailed ? "BLCTXT PROPS Failed" : "BLCTXT PROPS SET", NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_status(iFailed ? "BLCTXT PROPS Failed" : "BLCTXT PROPS SET", NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "CTXT PARENT [%s/%s]", idContextItem.ItemID, idContextItem.RevID);
-    bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
     const int iClose = NUV_HDK_CALL(TREE_close_window(tBOMWindowTag));
     return iFailed ? -1 : iClose;
 }
@@ -1585,17 +1598,17 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
 int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
 {
     NUV_TRACE_SCOPE("add_alternates");
-    const char *pszSep = bom_is_set(gpszAlternatesListSeparator) ? gpszAlternatesListSeparator : ",";
+    const char *pszSep = NUV_UPL_BOMS_is_set(gpszAlternatesListSeparator) ? gpszAlternatesListSeparator : ",";
     int iAltCount = 0, iRevCount = 0;
     char **ppszAlts = NULL, **ppszRevs = NULL;
-    NUV_split_string(bom_value(fld_pos.Alternates), pszSep, &iAltCount, &ppszAlts);
+    NUV_split_string(NUV_UPL_BOMS_value(fld_pos.Alternates), pszSep, &iAltCount, &ppszAlts);
     if (fld_pos.AlternateRevIDs > 0 && gaszFields[fld_pos.AlternateRevIDs][0] != '\0')
         NUV_split_string(gaszFields[fld_pos.AlternateRevIDs], pszSep, &iRevCount, &ppszRevs);
     const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
     for (int i = 0; i < iAltCount; i++) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "    ", NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppszAlts[i], NUV_UPL_STORE_ADD);
-        bom_status("ADD ALTERNATE", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("ADD ALTERNATE", NUV_UPL_STORE_NEW);
         tag_t tItem = NULLTAG;
         if (iAltCount == 1)
             retcode = NUV_UPL_OBJ_find_object_for_field(fld_pos.Alternates, NULL, 1, &tItem);
@@ -1604,7 +1617,7 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
         if (tItem == NULLTAG) {
             NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszAlts[i]);
             NUV_UPL_store_error(gszMsg);
-            bom_status(" - ITEM NOT FOUND", NUV_UPL_STORE_ADD);
+            NUV_UPL_BOMS_status(" - ITEM NOT FOUND", NUV_UPL_STORE_ADD);
             giAltsAddFailed++;
             NUV_UPL_write_line();
             continue;
@@ -1619,21 +1632,21 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
                 if (tSubstitute == NULLTAG) {
                     NUV_STR_format(gszMsg, "Could not find alternate item [%s]!", ppszRevs[i]);
                     NUV_UPL_store_error(gszMsg);
-                    bom_status(" - REV NOT FOUND", NUV_UPL_STORE_ADD);
+                    NUV_UPL_BOMS_status(" - REV NOT FOUND", NUV_UPL_STORE_ADD);
                     giAltsAddFailed++;
                     NUV_UPL_write_line();
                     continue;
                 }
             } else {
                 NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tSubstitute));
-                bom_notes("LATEST ALT REV", NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_notes("LATEST ALT REV", NUV_UPL_STORE_APPEND);
             }
         }
         const int iResult = NUV_HDK_CALL(ASSY_add_substitute(pidParent->BvrTag, tOcc, tSubstitute, NULLTAG));
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "ASSY_add_substitute failed on alternate item [%s]!", ppszAlts[i]);
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-            bom_status(" Failed", NUV_UPL_STORE_ADD);
+            NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
             giAltsAddFailed++;
         } else {
             giAltsAdded++;
@@ -1654,30 +1667,30 @@ int remove_alternates(tag_t tBOMLine)
     tag_t *ptLines = NULL;
     if (NUV_HDK_CALL(TREE_line_list_substitutes(tBOMLine, &iCount, &ptLines)) != 0) iCount = 0;
     for (int i = 0; i < iCount; i++) {
-        if (iLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iLineNameAttr));
+        if (giBomsLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &giBomsLineNameAttr));
         char *pszName = NULL;
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "    ", NUV_UPL_STORE_NEW);
-        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iLineNameAttr, &pszName)) == 0)
+        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], giBomsLineNameAttr, &pszName)) == 0)
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         NUV_FREE(pszName);
         int iResult = NUV_HDK_CALL(TREE_line_cut(ptLines[i]));
         if (iResult != 0) {
             NUV_UPL_store_hdk_errors(iResult, "TREE_line_cut failed!", __FILE__, __LINE__);
         } else {
-            iResult = NUV_HDK_CALL(TREE_save_window(sgtBOMWindow));
+            iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
             if (iResult != 0) {
-                giParentBvrUpdateFailCount++;
+                giBomsParentBvrUpdateFailCount++;
                 NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
             } else {
-                giParentBvrUpdateCount++;
+                giBomsParentBvrUpdateCount++;
             }
         }
         if (iResult != 0) {
-            bom_status("ALT REMOVE Failed", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_status("ALT REMOVE Failed", NUV_UPL_STORE_NEW);
             giAltsRemoveFailed++;
             iFailed++;
         } else {
-            bom_status("ALT REMOVED", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_status("ALT REMOVED", NUV_UPL_STORE_NEW);
             giAltsRemoved++;
         }
         NUV_UPL_write_line();
@@ -1708,8 +1721,8 @@ int get_bl_occ_child_data(NUV_UPL_item_data_t *pid)
 /* The substitute columns of the line: item column (SubstChildID, else ChildID) and revision column. */
 static void subst_columns(int *piItemCol, int *piRevCol)
 {
-    *piItemCol = bom_value(fld_pos.SubstChildID)[0] != '\0' ? fld_pos.SubstChildID : fld_pos.ChildID;
-    *piRevCol = bom_value(fld_pos.SubstChildRev)[0] != '\0' ? fld_pos.SubstChildRev : 0;
+    *piItemCol = NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' ? fld_pos.SubstChildID : fld_pos.ChildID;
+    *piRevCol = NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0' ? fld_pos.SubstChildRev : 0;
 }
 
 /* The steps both ways share; *piDone is set when there is nothing to substitute. */
@@ -1723,23 +1736,23 @@ static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubst
         *piDone = 1;
         return 0;
     }
-    if (bom_copy_id(pidSubst->ItemID, bom_value(iItemCol)) != 0 ||
-        (iRevCol > 0 && bom_copy_id(pidSubst->RevID, bom_value(iRevCol)) != 0)) {
+    if (NUV_UPL_BOMS_copy_id(pidSubst->ItemID, NUV_UPL_BOMS_value(iItemCol)) != 0 ||
+        (iRevCol > 0 && NUV_UPL_BOMS_copy_id(pidSubst->RevID, NUV_UPL_BOMS_value(iRevCol)) != 0)) {
         NUV_UPL_store_error("SUBST CHILD id longer than 128 characters!");
         return -1;
     }
     const NUV_UPL_field_props_t *pfp = iItemCol > 0 ? gfdFieldData[iItemCol].pfpFieldProps : NULL;
     const int iIsKey = iCheckKey && pfp != NULL && pfp->iKeyField;
-    *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, bom_value(fld_pos.ChildID)) == 0;
+    *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) == 0;
     if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 &&
         strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {
-        bom_status("SUBST REV = CHILD REV!", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("SUBST REV = CHILD REV!", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' already is the child!", pidSubst->ItemID, pidSubst->RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     if (iSubstPath && *piSameItem && iRevCol == 0) {
-        bom_status("SUBST ITEM = CHILD!", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("SUBST ITEM = CHILD!", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' already is the child!", pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -1770,13 +1783,13 @@ int nuv_upl_bom_substitute_child_subst(tag_t tBvrTag, NUV_UPL_item_data_t *pidCh
     int iItemCol = 0, iRevCol = 0;
     subst_columns(&iItemCol, &iRevCol);
     if (iRevCol > 0 && pidSubst->RevTag == NULLTAG) {
-        bom_status("SUBST REV NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("SUBST REV NOT FOUND", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST CHILD REV '%s/%s' does not exist!", pidSubst->ItemID, pidSubst->RevID);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
     if (iRevCol == 0 && pidSubst->ItemTag == NULLTAG) {
-        bom_status("SUBST ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("SUBST ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST CHILD ITEM '%s' does not exist!", pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return -1;
@@ -1786,7 +1799,7 @@ int nuv_upl_bom_substitute_child_subst(tag_t tBvrTag, NUV_UPL_item_data_t *pidCh
 
 static int subst_refuse(const char *pszStatus, const char *pszFormat, const NUV_UPL_item_data_t *pidSubst)
 {
-    bom_status(pszStatus, NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_status(pszStatus, NUV_UPL_STORE_APPEND);
     NUV_STR_format(gszMsg, pszFormat, pidSubst->ItemID, pidSubst->RevID);
     NUV_UPL_store_error(gszMsg);
     return -1;
@@ -1821,7 +1834,7 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
         return subst_refuse("SUBST REV NOT FOUND", "SUBST REV '%s / %s' not found!", pidSubst);
     } else {
         if (!giReviseChildUseExisting) {
-            bom_status("SUBST ITEM EXISTS", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("SUBST ITEM EXISTS", NUV_UPL_STORE_APPEND);
             NUV_STR_format(gszMsg, "SUBST ITEM '%s' already exists!", pidSubst->ItemID);
             NUV_UPL_store_error(gszMsg);
             return -1;
@@ -1840,13 +1853,13 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     }
     if (iResult != 0) {
         NUV_STR_format(gszMsg, "CHILD %s Failed", pszHow);
-        bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
         NUV_STR_format(gszMsg, "SUBST ITEM %s to '%s' Failed!", pszHow, pidSubst->ItemID);
         NUV_UPL_store_error(gszMsg);
         return iResult;
     }
     NUV_STR_format(gszMsg, "CHILD %s OK", pszHow);
-    bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
     return 0;
 }
 
@@ -1861,20 +1874,20 @@ int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_
     if (pidSubst->RevTag != NULLTAG) {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, NULLTAG, pidSubst->RevTag, NULLTAG)) == 0) {
             NUV_STR_format(gszMsg, "SUBST REV OK (%s/%s)", pidSubst->ItemID, pidSubst->RevID);
-            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
         } else {
             NUV_STR_format(gszMsg, "Failed to substitute child with rev '%s / %s'", pidSubst->ItemID, pidSubst->RevID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
-            bom_status("SUBST REV Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("SUBST REV Failed", NUV_UPL_STORE_APPEND);
         }
     } else {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, pidSubst->ItemTag, NULLTAG, NULLTAG)) == 0) {
             NUV_STR_format(gszMsg, "SUBST ITEM OK (%s)", pidSubst->ItemID);
-            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
         } else {
             NUV_STR_format(gszMsg, "Failed to substitute child with item '%s'", pidSubst->ItemID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
-            bom_status("SUBST ITEM Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("SUBST ITEM Failed", NUV_UPL_STORE_APPEND);
         }
     }
     return retcode;
@@ -1895,6 +1908,12 @@ int nuv_upl_bom_substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
         NUV_TRACE("UNKNOWN SUBSTITUTE CHILD OPTION [%s]", pszOption);
     if (iResult != 0) return iResult;
     return substitute_child(tBvrTag, pidChild, &idSubst);
+}
+
+/* Puts the occurrence details' run-wide state back to its start. */
+void NUV_UPL_BOMS_occ_reset(void)
+{
+    iGotBLFields = iGotBLCTXTFields = iGotBLCTXTFieldsCtx = -1;
 }
 
 /* ================================================================================================
@@ -1925,8 +1944,8 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
         return iResult;
     }
     tag_t tPred = NULLTAG;
-    for (int i = 0; i < sgiOccurrenceCount && tPred == NULLTAG; i++) {
-        const tag_t tLine = psgtOccurrenceTags[i];
+    for (int i = 0; i < giBomsOccurrenceCount && tPred == NULLTAG; i++) {
+        const tag_t tLine = gptBomsOccurrenceTags[i];
         /* a line is never its own predecessor */
         if (tLine == tSuccessorBOMLineTag) continue;
         if (giPredUpdateFieldCount != 0) {
@@ -1981,13 +2000,13 @@ int nuv_upl_bom_set_occ_predecessor(const char *pszPredecessor, tag_t tParentLin
         return iResult;
     }
     tag_t tPred = NULLTAG, tSucc = NULLTAG;
-    for (int i = 0; i < sgiOccurrenceCount; i++) {
-        char *pszID = pred_item_id(psgtOccurrenceTags[i], iAttr);
-        if (strcmp(pszID, bom_value(fld_pos.Predecessor)) == 0) tPred = psgtOccurrenceTags[i];
+    for (int i = 0; i < giBomsOccurrenceCount; i++) {
+        char *pszID = pred_item_id(gptBomsOccurrenceTags[i], iAttr);
+        if (strcmp(pszID, NUV_UPL_BOMS_value(fld_pos.Predecessor)) == 0) tPred = gptBomsOccurrenceTags[i];
         NUV_FREE(pszID);
         tag_t tOcc = NULLTAG;
-        NUV_HDK_CALL(ENT_ask_value_tag(psgtOccurrenceTags[i], "bl_occurrence", &tOcc));
-        if (tOcc == tOccurrence) tSucc = psgtOccurrenceTags[i];
+        NUV_HDK_CALL(ENT_ask_value_tag(gptBomsOccurrenceTags[i], "bl_occurrence", &tOcc));
+        if (tOcc == tOccurrence) tSucc = gptBomsOccurrenceTags[i];
     }
     if (tPred == NULLTAG) return 0;
     if (tSucc == NULLTAG) {
@@ -2008,7 +2027,7 @@ static tag_t tTargetParentBOMWindow = NULLTAG;
 static char szPreviousTargetParentID[NUV_UPL_ID_SIZE] = "";
 static char szPreviousTargetParentRev[NUV_UPL_ID_SIZE] = "";
 
-static void pl_close_target(void)
+void NUV_UPL_BOMS_pl_close_target(void)
 {
     if (tTargetParentBOMWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tTargetParentBOMWindow));
     tTargetParentBOMWindow = NULLTAG;
@@ -2020,16 +2039,16 @@ static void pl_close_target(void)
 int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_publish_link");
-    const char *pszParent = bom_value(fld_pos.TargetParentID);
-    const char *pszParentRev = bom_value(fld_pos.TargetParentRev);
-    const char *pszChild = bom_value(fld_pos.TargetChildID);
+    const char *pszParent = NUV_UPL_BOMS_value(fld_pos.TargetParentID);
+    const char *pszParentRev = NUV_UPL_BOMS_value(fld_pos.TargetParentRev);
+    const char *pszChild = NUV_UPL_BOMS_value(fld_pos.TargetChildID);
     if (pszParent[0] == '\0' || pszChild[0] == '\0') return 0;
     if (szPreviousTargetParentID[0] == '\0' || strcmp(pszParent, szPreviousTargetParentID) != 0 ||
         strcmp(pszParentRev, szPreviousTargetParentRev) != 0 || tTargetParentBOMWindow == NULLTAG) {
-        pl_close_target();
+        NUV_UPL_BOMS_pl_close_target();
         init_item_data(&idTargetParent);
-        if (bom_copy_id(idTargetParent.ItemID, pszParent) != 0 ||
-            bom_copy_id(idTargetParent.RevID, pszParentRev) != 0) {
+        if (NUV_UPL_BOMS_copy_id(idTargetParent.ItemID, pszParent) != 0 ||
+            NUV_UPL_BOMS_copy_id(idTargetParent.RevID, pszParentRev) != 0) {
             NUV_UPL_store_error("PL Target Parent id longer than 128 characters!");
             giBomLinksCreateErrors++;
             return -1;
@@ -2042,7 +2061,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
             NUV_STR_format(gszMsg, "Error getting PL Target Parent data for parent '%s': %s!", pszParent, pszStatus);
             NUV_UPL_store_error(gszMsg);
             NUV_STR_format(gszMsg, "PL TARGET PARENT: %s", pszStatus);
-            bom_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
             if (idTargetParent.ItemTag == NULLTAG)
                 giBomLinkParentItemNotFound++;
             else if (idTargetParent.RevTag == NULLTAG)
@@ -2057,9 +2076,9 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Error opening BOM Window for PL Target Parent '%s'!", pszParent);
             NUV_UPL_store_error(gszMsg);
-            bom_status("CREATE PL BOM WINDOW FAILED", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("CREATE PL BOM WINDOW FAILED", NUV_UPL_STORE_APPEND);
             giBomLinksCreateErrors++;
-            pl_close_target();
+            NUV_UPL_BOMS_pl_close_target();
             return iResult;
         }
     } else {
@@ -2080,33 +2099,34 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
     if (iLineCount == 0) {
         NUV_STR_format(gszMsg, "PL Target Child '%s' not found!", szPath);
         NUV_UPL_store_error(gszMsg);
-        bom_status("PL CHILD BL NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("PL CHILD BL NOT FOUND", NUV_UPL_STORE_APPEND);
         giBomLinkChildBLNotFound++;
         giBomLinksCreateErrors++;
         iResult = -1;
     } else {
         int iFlags = 1;
-        if (bom_is_set(gpszPublishLinkDataFlags))
+        if (NUV_UPL_BOMS_is_set(gpszPublishLinkDataFlags))
             iFlags = (strstr(gpszPublishLinkDataFlags, "SHAPE") != NULL ? 2 : 0) +
                      (strstr(gpszPublishLinkDataFlags, "TRANSFORM") != NULL ? 1 : 0);
         char szName[2 * NUV_UPL_ID_SIZE + 4];
-        if (bom_value(fld_pos.PublishLinkName)[0] != '\0')
+        if (NUV_UPL_BOMS_value(fld_pos.PublishLinkName)[0] != '\0')
             NUV_STR_copy(szName, gaszFields[fld_pos.PublishLinkName]);
         else
             NUV_STR_format(szName, "%s->%s", idTargetParent.ItemID, pszChild);
-        const char *pszType = bom_value(fld_pos.PublishLinkType)[0] != '\0' ? gaszFields[fld_pos.PublishLinkType]
-                              : bom_is_set(gpszPublishLinkType)             ? gpszPublishLinkType
-                                                                            : "PublishLink";
+        const char *pszType = NUV_UPL_BOMS_value(fld_pos.PublishLinkType)[0] != '\0'
+                                  ? gaszFields[fld_pos.PublishLinkType]
+                              : NUV_UPL_BOMS_is_set(gpszPublishLinkType) ? gpszPublishLinkType
+                                                                         : "PublishLink";
         tag_t tLink = NULLTAG;
         if (NUV_HDK_CALL(TREE_publish_data(tSourceOccTag, iLineCount, ptLines, iFlags, szName, pszType, &tLink)) == 0) {
-            bom_status("PL CREATED", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("PL CREATED", NUV_UPL_STORE_APPEND);
             NUV_STR_format(gszMsg, "PL:'%s'", szPath);
-            bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
             giBomLinksCreated++;
         } else {
             NUV_STR_format(gszMsg, "Publish Data for Target Child '%s' failed!", szPath);
             NUV_UPL_store_error(gszMsg);
-            bom_status("PL PUBLISH FAILED", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("PL PUBLISH FAILED", NUV_UPL_STORE_APPEND);
             giBomLinksCreateFailed++;
             iResult = -1;
         }
@@ -2171,7 +2191,7 @@ int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoun
         NUV_UPL_store_hdk_errors(iList, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
         iCount = 0;
     }
-    const char *pszParentAbs = bom_value(fld_pos.ContextParentAbsOccID);
+    const char *pszParentAbs = NUV_UPL_BOMS_value(fld_pos.ContextParentAbsOccID);
     int iFound = -1;
     for (int i = 0; i < iCount && iFound != 0; i++) {
         tag_t tOcc = NULLTAG;
@@ -2190,7 +2210,7 @@ int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoun
                 lQualifies = szAbs[0] == '\0' || lTagOnly;
             }
             if (lQualifies) {
-                bom_status("INCTXT OCC FOUND", NUV_UPL_STORE_NEW);
+                NUV_UPL_BOMS_status("INCTXT OCC FOUND", NUV_UPL_STORE_NEW);
                 *ptFoundLine = ptLines[i];
                 iFound = 0;
                 break;
@@ -2207,33 +2227,33 @@ int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoun
 int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_set_incontext_absoccid");
-    const char *pszCtxItem = bom_value(fld_pos.ContextItemID);
-    const char *pszCtxRev = bom_value(fld_pos.ContextItemRevID);
-    const char *pszCtxAbs = bom_value(fld_pos.ContextAbsOccID);
+    const char *pszCtxItem = NUV_UPL_BOMS_value(fld_pos.ContextItemID);
+    const char *pszCtxRev = NUV_UPL_BOMS_value(fld_pos.ContextItemRevID);
+    const char *pszCtxAbs = NUV_UPL_BOMS_value(fld_pos.ContextAbsOccID);
     if (pszCtxItem[0] == '\0' || pszCtxRev[0] == '\0' || pszCtxAbs[0] == '\0') return 99;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "InCtxt AbsOcc", NUV_UPL_STORE_NEW);
-    NUV_STR_format(gszMsg, "(%s)%s", pszCtxItem, bom_value(fld_pos.ChildID));
+    NUV_STR_format(gszMsg, "(%s)%s", pszCtxItem, NUV_UPL_BOMS_value(fld_pos.ChildID));
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
     NUV_UPL_item_data_t idContextItem;
     init_item_data(&idContextItem);
     NUV_HDK_CALL(PART_find_item(pszCtxItem, &idContextItem.ItemTag));
     if (idContextItem.ItemTag == NULLTAG) {
-        bom_status("INCTXT ITEM NOT FOUND", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("INCTXT ITEM NOT FOUND", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
     }
     NUV_HDK_CALL(PART_find_revision(idContextItem.ItemTag, pszCtxRev, &idContextItem.RevTag));
     if (idContextItem.RevTag == NULLTAG) {
         NUV_STR_format(gszMsg, "INCTXT REV '%s' NOT FOUND", pszCtxRev);
-        bom_status(gszMsg, NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
     }
-    bom_copy_id(idContextItem.ItemID, pszCtxItem);
-    bom_copy_id(idContextItem.RevID, pszCtxRev);
+    NUV_UPL_BOMS_copy_id(idContextItem.ItemID, pszCtxItem);
+    NUV_UPL_BOMS_copy_id(idContextItem.RevID, pszCtxRev);
     nuv_upl_bom_find_bvr(&idContextItem);
     if (idContextItem.BvTag == NULLTAG || idContextItem.BvrTag == NULLTAG) {
-        bom_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("NO INCTXT ITEM BV/BVR", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
     }
@@ -2242,7 +2262,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     if (iResult != 0 || tRule == NULLTAG) {
         NUV_UPL_store_hdk_errors(iResult != 0 ? iResult : HDK_no_such_type, "SCOPE_find failed on supplied Rev Rule!",
                                  __FILE__, __LINE__);
-        bom_status("BAD REV RULE", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("BAD REV RULE", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
     }
@@ -2250,7 +2270,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));
     if (iResult != 0) return BOM_STEP_CHECK(iResult);
     if (tWindow == NULLTAG) {
-        bom_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         return -1;
     }
@@ -2265,28 +2285,28 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
         NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, idContextItem.RevTag, idContextItem.BvTag, &tTop));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_top_line  failed!", __FILE__, __LINE__);
-        bom_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("INCTXT BOM FAILED", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         NUV_HDK_CALL(TREE_close_window(tWindow));
         return -1;
     }
     if (NUV_UPL_bom_find_occ(tTop, tOccurrence, &tLine, false) != 0 || tLine == NULLTAG) {
-        bom_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
         giICxtAbsOccNotFound++;
         NUV_HDK_CALL(TREE_close_window(tWindow));
         return -1;
     }
     if (nuv_upl_bom_set_absoccid(tWindow, tTop, pszCtxAbs, tLine) != 0) {
-        bom_status("FAILED TO SET ABSOCCID", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("FAILED TO SET ABSOCCID", NUV_UPL_STORE_NEW);
         giICxtAbsOccSetDataFailed++;
         NUV_HDK_CALL(TREE_close_window(tWindow));
         return -1;
     }
     if ((iResult = NUV_HDK_CALL(TREE_save_window(tWindow))) != 0)
         NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
-    bom_status("OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_status("OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "ID [%s]", pszCtxAbs);
-    bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
     giICxtAbsOccSetData++;
     NUV_HDK_CALL(TREE_close_window(tWindow));
     return 0;
@@ -2304,13 +2324,13 @@ int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag
         return -1;
     }
     tag_t tTarget = NULLTAG;
-    for (int i = 0; i < sgiOccurrenceCount; i++) {
+    for (int i = 0; i < giBomsOccurrenceCount; i++) {
         tag_t tOcc = NULLTAG;
-        NUV_HDK_CALL(ENT_ask_value_tag(psgtOccurrenceTags[i], "bl_occurrence", &tOcc));
-        if (tOcc == tOccurrence) tTarget = psgtOccurrenceTags[i];
+        NUV_HDK_CALL(ENT_ask_value_tag(gptBomsOccurrenceTags[i], "bl_occurrence", &tOcc));
+        if (tOcc == tOccurrence) tTarget = gptBomsOccurrenceTags[i];
     }
     if (tTarget == NULLTAG) return 0;
-    return nuv_upl_bom_set_absoccid(sgtBOMWindow, sgtParentLineTag, pszAbsOccID, tTarget);
+    return nuv_upl_bom_set_absoccid(gtBomsWindow, gtBomsParentLine, pszAbsOccID, tTarget);
 }
 
 /* ================================================================================================
@@ -2323,7 +2343,7 @@ static int aiEffAttrs[5];
 static void eff_note(const char *pszFormat, const char *pszID)
 {
     NUV_STR_format(gszMsg, pszFormat, pszID);
-    bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
 }
 
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
@@ -2364,10 +2384,10 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
     }
     const int iResult = NUV_HDK_CALL(SCOPE_occ_set_effectivity(tBvrTag, tOccTag, tEff));
     if (iResult != 0) {
-        bom_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
         return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
     }
-    bom_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
     return 0;
 }
 
@@ -2400,12 +2420,12 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
             iAttachEff = giOccEffAllowMultiples;
             if (!giOccEffAllowMultiples) {
                 NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (REPLACE NOT AVAILABLE)", iCount);
-                bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
             }
         } else if (strcmp(pszOption, "ADD") == 0 && !giOccEffAllowMultiples) {
             iAttachEff = 0;
             NUV_STR_format(gszMsg, "%d EFF(S) ALREADY ATTACHED (MULTIPLES OFF)", iCount);
-            bom_notes(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
     if (tEff == NULLTAG) {
@@ -2422,17 +2442,17 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
     if (tEff != NULLTAG) {
         if (giOccEffUpdate) NUV_TRACE("OCC EFF UPDATE not available yet!");
         if (iAttachEff == 0) {
-            bom_notes("EFF ATTACH IS OFF", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes("EFF ATTACH IS OFF", NUV_UPL_STORE_APPEND);
             return 0;
         }
         if (iAttachEff < 0) return 0;
         const int iResult = NUV_HDK_CALL(ASSY_occ_eff_add_eff(tBvrTag, tOccTag, tEff));
         if (iResult != 0) {
-            bom_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
             giOccEffAttachFailed++;
             return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
         }
-        bom_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
         giOccEffAttached++;
         return 0;
     }
@@ -2441,7 +2461,7 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         return 0;
     }
     if (iAttachEff == 0) {
-        bom_notes("EFF NOT CREATED (ATTACH IS OFF)", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_notes("EFF NOT CREATED (ATTACH IS OFF)", NUV_UPL_STORE_APPEND);
         return 0;
     }
     int iResult = NUV_HDK_CALL(ASSY_occ_eff_create(tBvrTag, tOccTag, &tEff));
@@ -2523,6 +2543,14 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
+/* Puts the occurrence context's run-wide state back to its start (closes the publish-link target). */
+void NUV_UPL_BOMS_context_reset(void)
+{
+    NUV_UPL_BOMS_pl_close_target();
+    iEffFirstCall = 1;
+    memset(giPredUpdateAttrIds, 0, sizeof(giPredUpdateAttrIds));
+}
+
 /* ================================================================================================
  * Occurrence update
  * ================================================================================================ */
@@ -2543,7 +2571,7 @@ static tag_t bom_line_of_occ(tag_t tOcc)
     int iCount = 0;
     tag_t *ptLines = NULL, tFound = NULLTAG;
     if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
-    NUV_HDK_CALL(TREE_line_ask_child_lines(sgtParentLineTag, &iCount, &ptLines));
+    NUV_HDK_CALL(TREE_line_ask_child_lines(gtBomsParentLine, &iCount, &ptLines));
     for (int i = 0; i < iCount && tFound == NULLTAG; i++) {
         tag_t t = NULLTAG;
         NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iUpdOccAttr, &t));
@@ -2559,7 +2587,8 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     const tag_t tBvrTag = pidParent->BvrTag;
     if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
     NUV_HDK_CALL(TREE_line_ask_attribute_tag(tChildTag, iUpdOccAttr, &pidChild->tOccTag));
-    if (bom_is_set(gpszBomUpdateDeleteField) && bom_is_set(gpszBomUpdateDeleteValue) && bom_delete_asked()) {
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteField) && NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteValue) &&
+        bom_delete_asked()) {
         const char *pszStatus;
         if (NUV_HDK_CALL(ASSY_delete_occurrence(tBvrTag, pidChild->tOccTag)) != 0) {
             NUV_UPL_store_hdk_errors(retcode, "ASSY_delete_occurrence!", __FILE__, __LINE__);
@@ -2567,15 +2596,15 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
             pszStatus = "OCCURRENCE DELETE Failed";
         } else if (NUV_HDK_CALL(ENT_save(tBvrTag)) != 0) {
             NUV_UPL_store_hdk_errors(retcode, "ENT_save on BVR failed!", __FILE__, __LINE__);
-            giParentBvrUpdateFailCount++;
+            giBomsParentBvrUpdateFailCount++;
             giOccsDeleteFailed++;
             pszStatus = "OCCURRENCE DELETE Failed";
         } else {
-            giParentBvrUpdateCount++;
+            giBomsParentBvrUpdateCount++;
             giOccsDeleted++;
             pszStatus = "OCCURRENCE DELETED";
         }
-        bom_status(pszStatus, NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status(pszStatus, NUV_UPL_STORE_NEW);
         const int iLast = retcode;
         if (iLast == 0) NUV_HDK_CALL(TREE_update_pse(tBvrTag));
         NUV_UPL_write_line();
@@ -2587,14 +2616,14 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     }
     if (NUV_UPL_bom_set_occ_details(pidParent, pidChild) != 0) f++;
     if (f != 0) {
-        giParentBvrUpdateFailCount++;
+        giBomsParentBvrUpdateFailCount++;
         giOccsUpdateFailed++;
-        bom_status("OCCURRENCE UPDATE Failed", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("OCCURRENCE UPDATE Failed", NUV_UPL_STORE_APPEND);
     } else {
         NUV_HDK_CALL(TREE_update_pse(tBvrTag));
-        giParentBvrUpdateCount++;
+        giBomsParentBvrUpdateCount++;
         giOccsUpdated++;
-        bom_status("OCCURRENCE UPDATED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_status("OCCURRENCE UPDATED", NUV_UPL_STORE_APPEND);
     }
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {
@@ -2606,10 +2635,10 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         const int iSave = NUV_HDK_CALL(ENT_save(tBvrTag));
         if (iSave != 0) {
             NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
-            giParentBvrUpdateFailCount++;
+            giBomsParentBvrUpdateFailCount++;
             f++;
         } else {
-            giParentBvrUpdateCount++;
+            giBomsParentBvrUpdateCount++;
         }
         NUV_HDK_CALL(TREE_update_pse(tBvrTag));
     }
@@ -2619,12 +2648,12 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
-    bom_build_occurrence_key();
-    bom_free_children();
+    NUV_UPL_BOMS_build_occurrence_key();
+    NUV_UPL_BOMS_free_children();
     int iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
     if (iResult != 0) {
-        giParentBvrUpdateFailCount++;
-        bom_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+        giBomsParentBvrUpdateFailCount++;
+        NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();
         return BOM_STEP_CHECK(iResult);
     }
@@ -2640,13 +2669,13 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_rev_object_type", &iRevTypeAttr));
     }
     /* the details may save and reopen the window: work on a copy of the listed lines */
-    const int iCount = sgiOccurrenceCount;
+    const int iCount = giBomsOccurrenceCount;
     tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
-    if (iCount > 0) memcpy(ptLines, psgtOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
     int n = 0;
     for (int i = 0; i < iCount; i++) {
         pidChild->tBomLineOccTag = ptLines[i];
-        if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], iBomUpdateFieldCount, piBomUpdateFieldIds)) continue;
+        if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], giBomsUpdateFieldCount, gpiBomsUpdateFieldIds)) continue;
         n++;
         char *pszName = NULL, *pszType = NULL;
         NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iBomLnAttr, &pszName));
@@ -2655,32 +2684,32 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         if (pszName != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         if (n > 1) {
             NUV_STR_format(gszMsg, "(%d)", n);
-            bom_notes(gszMsg, NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
         }
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
-        sgtBomOcc = pidChild->tOccTag;
+        gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);
         if (geBomUpdateMode == 2) break;
     }
     NUV_FREE(ptLines);
     if (n == 0) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
         if (pidChild->RevID[0] != '\0') {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
         }
-        bom_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
         if (giBomDeleteFieldPos > 0 && bom_delete_asked()) {
-            bom_notes("Could not delete", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_notes("Could not delete", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
             giOccsNotFound++;
         } else if (giBomUpdateAddOccurrences) {
             pidChild->tBomLineOccTag = NULLTAG;
             nuv_upl_bom_add_child(pidParent, pidChild);
         } else {
-            bom_status("NOT ADDING", NUV_UPL_STORE_APPEND);
-            bom_notes("(Add Occ is OFF)", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("NOT ADDING", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_notes("(Add Occ is OFF)", NUV_UPL_STORE_APPEND);
             NUV_UPL_write_line();
         }
     }
@@ -2695,13 +2724,13 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
 /* The per-parent tallies become one "BVRs" "UPDATED" result. */
 static void bom_close_tallies(void)
 {
-    if (giParentBvCreatedCount == 0) {
-        if (giParentBvrUpdateFailCount != 0)
+    if (giBomsParentBvCreatedCount == 0) {
+        if (giBomsParentBvrUpdateFailCount != 0)
             giBvrsUpdateFailed++;
-        else if (giParentBvrUpdateCount != 0)
+        else if (giBomsParentBvrUpdateCount != 0)
             giBvrsUpdated++;
     }
-    giParentBvCreatedCount = giParentBvrUpdateCount = giParentBvrUpdateFailCount = 0;
+    giBomsParentBvCreatedCount = giBomsParentBvrUpdateCount = giBomsParentBvrUpdateFailCount = 0;
 }
 
 /* The lock the driver took for occurrences made on an existing BVR directly. */
@@ -2719,14 +2748,14 @@ void nuv_upl_bom_count_last_parent(void)
     bom_close_tallies();
     bom_release_driver_lock();
     /* the publish-link target window lives only as long as the run */
-    pl_close_target();
+    NUV_UPL_BOMS_pl_close_target();
 }
 
 /* The "BAD PARENT" row of a line with a child under a bad parent. */
 static void bom_bad_parent_child_row(void)
 {
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, bom_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
-    bom_status("BAD PARENT", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+    NUV_UPL_BOMS_status("BAD PARENT", NUV_UPL_STORE_APPEND);
     NUV_UPL_store_error("BAD PARENT");
     giBadParentOccs++;
     giOccsCreateFailed++;
@@ -2741,9 +2770,9 @@ void create_bom_parent_child(void)
         iParentKeyFieldsCount = 0;
         NUV_UPL_find_fields(NULL, "ItemID,ParentID", NULL, &iParentKeyFieldsCount, &piParentKeyFields);
         NUV_UPL_find_fields(NULL, NULL, "KEY,PARENT", &iParentKeyFieldsCount, &piParentKeyFields);
-        bom_resolve_names();
+        NUV_UPL_BOMS_resolve_names();
     }
-    sgtBomOcc = NULLTAG;
+    gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = 0;
     giOutputIndentReset = 1;
     const int iSameParent = iParentKeyFieldsCount > 0 &&
@@ -2768,7 +2797,7 @@ void create_bom_parent_child(void)
             nuv_upl_bom_close_window();
         }
         iFirstParent = 0;
-        giBvrCreated = 0;
+        giBomsBvrCreated = 0;
         const logical lSaved = glCheckSameItem;
         glCheckSameItem = false;
         giWriteLineDisabled = 1;
@@ -2786,17 +2815,18 @@ void create_bom_parent_child(void)
     NUV_UPL_store_field_value(rev_pos.ID);
     NUV_UPL_store_field_values(iParentKeyFieldsCount, piParentKeyFields);
 
-    const int iHasOption = bom_value(fld_pos.MVarOptName)[0] != '\0' || bom_value(fld_pos.LVarOptName)[0] != '\0';
+    const int iHasOption =
+        NUV_UPL_BOMS_value(fld_pos.MVarOptName)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptName)[0] != '\0';
     const int iHasCondition =
-        bom_value(fld_pos.MVarOptCond)[0] != '\0' || bom_value(fld_pos.LVarOptCondition)[0] != '\0';
-    const int iHasRule = bom_value(fld_pos.LVarRuleName)[0] != '\0';
-    const int iHasChild = bom_value(fld_pos.ChildID)[0] != '\0';
+        NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptCondition)[0] != '\0';
+    const int iHasRule = NUV_UPL_BOMS_value(fld_pos.LVarRuleName)[0] != '\0';
+    const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
 
     if (iBadParent) {
         NUV_UPL_write_line();
         if (iSameParent) {
             NUV_UPL_ITEMS_store_values_for_rev(&idParent);
-            bom_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
             NUV_UPL_store_error("SAME BAD PARENT");
             NUV_UPL_write_line();
         }
@@ -2819,22 +2849,22 @@ void create_bom_parent_child(void)
         }
         iResult = nuv_upl_bom_get_bvr(&idParent);
         if (iResult != 0) iBadParent = 1;
-        if (idParent.BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        if (idParent.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         if (iLastLineHadChild) NUV_UPL_write_line();
     }
     iLastLineHadChild = iHasChild;
 
-    if (strcmp(bom_value(fld_pos.ChildID), "*") == 0 && bom_is_set(gpszBomUpdatePreDeleteAttr) &&
-        bom_is_set(gpszBomUpdatePreDeleteValue)) {
+    if (strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") == 0 && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) &&
+        NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) {
         NUV_UPL_write_line();
         return;
     }
     const int iUpdateMode = geBomUpdateMode == 2 || geBomUpdateMode == 3;
-    if (iUpdateMode && !iBadParent && !giBvrCreated && idParent.BvrTag != NULLTAG) {
+    if (iUpdateMode && !iBadParent && !giBomsBvrCreated && idParent.BvrTag != NULLTAG) {
         iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
         if (iResult != 0) {
-            bom_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
-            giParentBvrUpdateFailCount++;
+            NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
+            giBomsParentBvrUpdateFailCount++;
             iBadParent++;
         }
     }
@@ -2844,7 +2874,7 @@ void create_bom_parent_child(void)
         NUV_UPL_unload_object(idParent.BvrTag);
         return;
     }
-    if ((iSameParentCount == 0 || sgtBOMWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
+    if ((iSameParentCount == 0 || gtBomsWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
         (iUpdateMode || iHasOption || iHasCondition || iHasRule || !giUsePSCreateOcc)) {
         iResult = nuv_upl_bom_create_window_main(&idParent);
     }
@@ -2852,7 +2882,7 @@ void create_bom_parent_child(void)
         if (iHasOption) iResult = NUV_UPL_bom_set_variant_option(&idParent);
         if (iHasRule) {
             (*gpiOutputIndent)++;
-            iResult = NUV_UPL_bom_set_legacy_optrule(&idParent, sgtBOMWindow);
+            iResult = NUV_UPL_bom_set_legacy_optrule(&idParent, gtBomsWindow);
             (*gpiOutputIndent)--;
         }
         NUV_UPL_write_line();
@@ -2861,14 +2891,14 @@ void create_bom_parent_child(void)
     NUV_UPL_write_line();
     giOutputIndentReset = 0;
     *gpiOutputIndent = 1;
-    if (iUpdateMode && !giBvrCreated) {
+    if (iUpdateMode && !giBomsBvrCreated) {
         init_item_data(&idChild);
-        if (bom_copy_id(idChild.ItemID, bom_value(fld_pos.ChildID)) != 0 ||
-            (fld_pos.ChildRev > 0 && bom_copy_id(idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
+        if (NUV_UPL_BOMS_copy_id(idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0 ||
+            (fld_pos.ChildRev > 0 && NUV_UPL_BOMS_copy_id(idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
             /* never cut: a cut id could match another item's occurrence */
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "ChildID/ChildRev", NUV_UPL_STORE_ADD);
             NUV_UPL_store_error("ChildID or ChildRev longer than 128 characters!");
-            bom_status("BAD CHILD", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_status("BAD CHILD", NUV_UPL_STORE_APPEND);
             giBadChildren++;
             giOccsCreateFailed++;
             NUV_UPL_write_line();
@@ -2884,32 +2914,32 @@ void create_bom_parent_child(void)
             giOccsCreateFailed++;
             return;
         }
-        if (bom_is_set(gpszViewType)) {
+        if (NUV_UPL_BOMS_is_set(gpszViewType)) {
             nuv_upl_bom_find_bvr(&idChild);
-            if (idChild.BvTag != NULLTAG) bom_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+            if (idChild.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         }
     }
-    if (iUpdateMode && !giBvrCreated) {
+    if (iUpdateMode && !giBomsBvrCreated) {
         (*gpiOutputIndent)++;
         iResult = nuv_upl_bom_update_child(&idParent, &idChild);
         (*gpiOutputIndent)--;
     } else {
         /* edits of occurrences on an existing view revision (made directly, or alternates added to a
            line the window has saved) need its lock: taken once, released when the parent closes */
-        if (!giBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
+        if (!giBomsBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
             iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
             if (iResult == 0) sgtLockedBvr = idParent.BvrTag;
         }
         iResult = nuv_upl_bom_add_child(&idParent, &idChild);
     }
-    if (sgtBomOcc != NULLTAG) {
-        iResult = nuv_upl_bom_set_incontext_absoccid(sgtBomOcc);
+    if (gtBomsOcc != NULLTAG) {
+        iResult = nuv_upl_bom_set_incontext_absoccid(gtBomsOcc);
         if (iResult == 99)
             NUV_UPL_clear_line();
         else
             NUV_UPL_write_line();
     }
-    sgtBomOcc = NULLTAG;
+    gtBomsOcc = NULLTAG;
     NUV_UPL_clear_line();
 }
 
@@ -2921,12 +2951,12 @@ void NUV_UPL_BOMS_reset(void)
 {
     nuv_upl_bom_close_window();
     NUV_UPL_BOM_VARIANTS_reset();
-    pl_close_target();
-    bom_free_children();
+    NUV_UPL_BOMS_context_reset();
+    NUV_UPL_BOMS_free_children();
     init_item_data(&idParent);
     init_item_data(&idChild);
-    sgtParentLineTag = sgtBomOcc = sgtLockedBvr = NULLTAG;
-    giBvrCreated = giParentBvCreatedCount = giParentBvrUpdateCount = giParentBvrUpdateFailCount = 0;
+    gtBomsParentLine = gtBomsOcc = sgtLockedBvr = NULLTAG;
+    giBomsBvrCreated = giBomsParentBvCreatedCount = giBomsParentBvrUpdateCount = giBomsParentBvrUpdateFailCount = 0;
     iParentKeyFieldsCount = -1;
     NUV_FREE(piParentKeyFields);
     iSameParentCount = iBadParent = iLastLineHadChild = 0;
@@ -2935,12 +2965,6 @@ void NUV_UPL_BOMS_reset(void)
     iChildKeyFieldsCount = 0;
     NUV_FREE(piChildKeyFields);
     tPrevChildItem = tPrevChildRev = NULLTAG;
-    iBomUpdateFieldCount = -1;
-    NUV_FREE(piBomUpdateFieldIds);
-    tLastTopBOMLine = NULLTAG;
-    NUV_FREE(ptFindOccurrenceTags);
-    iFindOccurrenceCount = 0;
-    iGotBLFields = iGotBLCTXTFields = iGotBLCTXTFieldsCtx = -1;
-    iEffFirstCall = 1;
-    memset(giPredUpdateAttrIds, 0, sizeof(giPredUpdateAttrIds));
+    NUV_UPL_BOMS_lines_reset();
+    NUV_UPL_BOMS_occ_reset();
 }

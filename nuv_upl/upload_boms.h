@@ -117,6 +117,43 @@ int NUV_UPL_bom_find_attach_objects(int iItemIDField, int iRevIDField, int *piCo
 /* Sets the line's variant option on the parent (modular or legacy, by the columns it has). */
 int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 
+/* ---- shared by the BOM upload's own files ---------------------------------------------------- */
+
+/* The open BOM window of the current parent, its top line, the occurrence the line made last. */
+extern tag_t gtBomsWindow;
+extern tag_t gtBomsParentLine;
+extern tag_t gtBomsOcc;
+/* The occurrences of the current child under the parent (a heap array). */
+extern tag_t *gptBomsOccurrenceTags;
+extern int giBomsOccurrenceCount;
+/* Whether this parent's view revision was made by this run, and the per-parent tallies. */
+extern int giBomsBvrCreated;
+extern int giBomsParentBvCreatedCount;
+extern int giBomsParentBvrUpdateCount;
+extern int giBomsParentBvrUpdateFailCount;
+/* The occurrence key of the update (field positions and their BOM-line attributes). */
+extern int giBomsUpdateFieldCount;
+extern int *gpiBomsUpdateFieldIds;
+/* The BOM-line name attribute, looked up once. */
+extern int giBomsLineNameAttr;
+
+const char *NUV_UPL_BOMS_value(int iPos);
+int NUV_UPL_BOMS_is_set(const char *pszText);
+void NUV_UPL_BOMS_status(const char *pszText, int iMode);
+void NUV_UPL_BOMS_notes(const char *pszText, int iMode);
+int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine);
+#define BOM_STEP_CHECK(code) NUV_UPL_BOMS_step_check((code), __func__, __LINE__)
+[[noreturn]] void NUV_UPL_BOMS_fatal_property(const char *pszFormat, const char *pszName);
+int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
+void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
+void NUV_UPL_BOMS_free_children(void);
+void NUV_UPL_BOMS_build_occurrence_key(void);
+void NUV_UPL_BOMS_resolve_names(void);
+void NUV_UPL_BOMS_pl_close_target(void);
+void NUV_UPL_BOMS_lines_reset(void);
+void NUV_UPL_BOMS_occ_reset(void);
+void NUV_UPL_BOMS_context_reset(void);
+
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);
 
