@@ -12,6 +12,7 @@
 
 #include "nuv_lib.h"
 #include "upload_items.h"
+#include "upload_boms_lines.h"
 
 /* The attachment columns of BOM lines (one record per code: BL and BLCTXT) and where to attach. */
 typedef struct NUV_UPL_BOM_occ_attach_data_s {
@@ -35,40 +36,6 @@ void nuv_upl_bom_count_last_parent(void);
 /* Parent and child */
 int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields);
 int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid);
-
-/* BOM view revisions */
-int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid);
-int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid);
-void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid);
-int create_bv(NUV_UPL_item_data_t *pid);
-
-/* Windows */
-int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow);
-int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid);
-int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid);
-int nuv_upl_bom_close_window(void);
-int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid);
-
-/* Removal before update */
-int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid);
-int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid);
-
-/* Creation */
-int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
-int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
-int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
-int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
-int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t tChildBv, tag_t *ptOcc);
-
-/* Matching */
-logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
-                              int *piBomAttrIds);
-logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
-int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
-int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
-                                  char **ppszValue);
-int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
-                               int *piBomAttrIds, int *piLineCount, tag_t **pptLines);
 
 /* Update */
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
@@ -107,15 +74,9 @@ int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoun
 int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag_t tOccurrence);
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild);
 
-/* The main BOM window of the current parent (NULLTAG while none is open). */
-tag_t NUV_UPL_bom_main_window(void);
-
 /* The objects an attach column pair names (item and revision columns; 0 = the line's ChildID and
  * ChildRev), as the object finder finds them: a heap array the caller frees. */
 int NUV_UPL_bom_find_attach_objects(int iItemIDField, int iRevIDField, int *piCount, tag_t **pptObjects);
-
-/* Sets the line's variant option on the parent (modular or legacy, by the columns it has). */
-int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 
 /* ---- shared by the BOM upload's own files ---------------------------------------------------- */
 
@@ -131,11 +92,6 @@ extern int giBomsBvrCreated;
 extern int giBomsParentBvCreatedCount;
 extern int giBomsParentBvrUpdateCount;
 extern int giBomsParentBvrUpdateFailCount;
-/* The occurrence key of the update (field positions and their BOM-line attributes). */
-extern int giBomsUpdateFieldCount;
-extern int *gpiBomsUpdateFieldIds;
-/* The BOM-line name attribute, looked up once. */
-extern int giBomsLineNameAttr;
 
 const char *NUV_UPL_BOMS_value(int iPos);
 int NUV_UPL_BOMS_is_set(const char *pszText);
@@ -147,10 +103,7 @@ int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine);
 int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
-void NUV_UPL_BOMS_build_occurrence_key(void);
-void NUV_UPL_BOMS_resolve_names(void);
 void NUV_UPL_BOMS_pl_close_target(void);
-void NUV_UPL_BOMS_lines_reset(void);
 void NUV_UPL_BOMS_occ_reset(void);
 void NUV_UPL_BOMS_context_reset(void);
 

@@ -1,0 +1,953 @@
+// The BOM upload's views and lines: the parent's BOM view revision of the configured view type is
+// found or made, the BOM window opened, saved and closed, existing occurrences matched by the
+// occurrence key, removed before an update, and new occurrences made (in a window or directly).
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_register_modules.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_status_functions.h"
+#include "nuv_upl_summary.h"
+#include "upload_boms.h"
+#include "upload_boms_lines.h"
+#include "upload_bom_variants.h"
+#include "upload_items.h"
+#include "upload_objects.h"
+#include "upload_relations.h"
+
+/* ================================================================================================
+ * BOM view revision lookup
+ * ================================================================================================ */
+
+int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_find_bvr");
+    int iResult = NUV_UPL_refresh(pid->RevTag, 0);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iCount = 0;
+    tag_t *ptBvrs = NULL;
+    /* a failed listing counts as no view revision */
+    NUV_HDK_CALL(PART_rev_list_bom_view_revs(pid->RevTag, &iCount, &ptBvrs));
+    for (int i = 0; i < iCount; i++) {
+        tag_t tView = NULLTAG, tType = NULLTAG;
+        char *pszName = NULL;
+        NUV_HDK_CALL(ASSY_ask_bom_view_of_bvr(ptBvrs[i], &tView));
+        NUV_HDK_CALL(ASSY_ask_bom_view_type(tView, &tType));
+        NUV_HDK_CALL(ASSY_ask_view_type_name(tType, &pszName));
+        const int iMatch = strcmp(pszName != NULL ? pszName : "", gpszViewType != NULL ? gpszViewType : "") == 0;
+        if (iMatch) {
+            pid->BvTag = tView;
+            pid->BvrTag = ptBvrs[i];
+            NUV_STR_copy(pid->BvTypeName, pszName);
+        }
+        NUV_FREE(pszName);
+        if (iMatch) break;
+    }
+    NUV_FREE(ptBvrs);
+    NUV_HDK_CALL(ENT_refresh(pid->RevTag, false));
+    return 0;
+}
+
+void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_if_bvr_is_precise");
+    logical lPrecise = pid->BvrIsPrecise;
+    if (NUV_HDK_CALL(ASSY_ask_is_bvr_precise(pid->BvrTag, &lPrecise)) == 0) pid->BvrIsPrecise = lPrecise;
+    int iToPrecise;
+    if (!pid->BvrIsPrecise && giPreciseBomFlag == 1)
+        iToPrecise = 1;
+    else if (pid->BvrIsPrecise && giPreciseBomFlag == 0)
+        iToPrecise = 0;
+    else
+        return;
+    const char *pszWay = iToPrecise ? "precise" : "imprecise";
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        return;
+    }
+    if (iToPrecise)
+        NUV_HDK_CALL(ASSY_set_bvr_precise(pid->BvrTag));
+    else
+        NUV_HDK_CALL(ASSY_set_bvr_imprecise(pid->BvrTag));
+    iResult = NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
+    if (iResult != 0) {
+        NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        return;
+    }
+    NUV_UPL_BOMS_notes(iToPrecise ? "BVR NOW PRECISE" : "BVR NOW IMPRECISE", NUV_UPL_STORE_APPEND);
+    NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    pid->BvrIsPrecise = iToPrecise;
+}
+
+int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_bvr");
+    int iResult = nuv_upl_bom_find_bvr(pid);
+    if (pid->BvrTag == NULLTAG) {
+        if (giCreateBoms) return create_bv(pid);
+        if (giUpdateBoms) {
+            giBomsParentBvrUpdateFailCount++;
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" does not have a Bom View Revision of type \"%s\"",
+                           pid->ItemID, pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+        }
+        NUV_UPL_BOMS_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
+        return -1;
+    }
+    if (!giUpdateBoms) {
+        if (giCreateBoms) {
+            giBvrsCreateFailed++;
+            NUV_STR_format(gszMsg, "The Item Rev \"%s/%s\" already has a Bom View Revision of type \"%s\"", pid->ItemID,
+                           pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+        }
+        NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
+        return -1;
+    }
+    if (geBomUpdateMode == 1) {
+        iResult = nuv_upl_bom_remove_occurrences(pid);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
+                           pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_BOMS_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
+            return -1;
+        }
+    } else if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+        if (giBomsOccurrenceCount != 0) {
+            iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+            if (iResult != 0) {
+                giBomsParentBvrUpdateFailCount++;
+                NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+                /* the lock taken for the update must not block later lines */
+                NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+                return BOM_STEP_CHECK(iResult);
+            }
+            giBomsParentBvrUpdateCount++;
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            NUV_UPL_BOMS_free_children();
+        }
+        iResult = nuv_upl_bom_pre_delete_occurrences(pid);
+        if (iResult != 0) {
+            NUV_STR_format(gszMsg, "Could not pre delete some occurrences for Item Rev \"%s/%s\" BVR \"%s\"",
+                           pid->ItemID, pid->RevID, gpszViewType);
+            NUV_UPL_store_error(gszMsg);
+            return -1;
+        }
+    }
+    nuv_upl_bom_check_if_bvr_is_precise(pid);
+    return iResult;
+}
+
+/* ================================================================================================
+ * BOM view creation
+ * ================================================================================================ */
+
+static void bom_ids_error(int iCode, const char *pszText, const NUV_UPL_item_data_t *pid)
+{
+    NUV_STR_format(gszMsg, "%s\"%s/%s\"", pszText, pid->ItemID, pid->RevID);
+    NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
+}
+
+int create_bv(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_bv");
+    int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+
+    int iCount = 0;
+    tag_t *ptViews = NULL;
+    NUV_HDK_CALL(PART_list_bom_views(pid->ItemTag, &iCount, &ptViews));
+    for (int i = 0; i < iCount && pid->BvTag == NULLTAG; i++) {
+        tag_t tType = NULLTAG;
+        char *pszName = NULL;
+        NUV_HDK_CALL(ASSY_ask_bom_view_type(ptViews[i], &tType));
+        NUV_HDK_CALL(ASSY_ask_view_type_name(tType, &pszName));
+        if (strcmp(pszName != NULL ? pszName : "", gpszViewType != NULL ? gpszViewType : "") == 0)
+            pid->BvTag = ptViews[i];
+        NUV_FREE(pszName);
+    }
+    NUV_FREE(ptViews);
+
+    int iViewCreated = 0;
+    if (pid->BvTag != NULLTAG) {
+        iResult = NUV_UPL_refresh(pid->BvTag, 1);
+        if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    } else {
+        iResult = NUV_HDK_CALL(ASSY_create_bom_view(gtViewType, "", "", pid->ItemTag, &pid->BvTag));
+        if (iResult != 0) {
+            giBvsCreateFailed++;
+            bom_ids_error(iResult, "Failed to create BV for ", pid);
+            NUV_UPL_BOMS_status("CREATE BV Failed", NUV_UPL_STORE_APPEND);
+            NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
+            return iResult;
+        }
+        giBvsCreated++;
+        giBomsParentBvCreatedCount++;
+        iViewCreated = 1;
+    }
+
+    iResult = NUV_UPL_refresh(pid->RevTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    iResult = NUV_HDK_CALL(ASSY_create_bvr(pid->BvTag, "", "", giPreciseBomFlag > 0, pid->RevTag, &pid->BvrTag));
+    if (iResult != 0) {
+        giBvrsCreateFailed++;
+        bom_ids_error(iResult, "Failed to create BVR for ", pid);
+        NUV_UPL_BOMS_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
+        NUV_HDK_CALL(ENT_refresh(pid->RevTag, false));
+        NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
+        return iResult;
+    }
+    NUV_UPL_BOMS_status("BVR CREATED", NUV_UPL_STORE_APPEND);
+    giBvrsCreated++;
+    giBomsBvrCreated = 1;
+    pid->BvrIsPrecise = giPreciseBomFlag > 0;
+
+    if (giSetOwnerByParent) {
+        set_owner_by_object(pid->ItemTag, pid->BvTag);
+        set_owner_by_object(pid->RevTag, pid->BvrTag);
+    } else {
+        set_owner(&pid->BvTag, gsdSysData.OwnerFld, gsdSysData.GroupFld);
+        set_owner(&pid->BvrTag, gsdSysData.OwnerFld, gsdSysData.GroupFld);
+    }
+    if (giUpdateRemoteObjects) {
+        set_site_by_object(pid->ItemTag, pid->BvTag);
+        set_site_by_object(pid->RevTag, pid->BvrTag);
+    }
+    tag_t *aptObjs[2] = {&pid->BvTag, &pid->BvrTag};
+    for (int i = 0; i < 2; i++) {
+        set_last_mod_user(aptObjs[i], gsdSysData.ModByFld);
+        set_create_date(aptObjs[i], gsdSysData.CrtDateFld);
+        set_mod_date(aptObjs[i], gsdSysData.ModDateFld);
+    }
+    NUV_UPL_CICO_set_details(pid->BvTag);
+    NUV_UPL_CICO_set_details(pid->BvrTag);
+
+    /* every save counts: a failed save of the view or view revision is a failed creation too */
+    int iFailed = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    const int iBvrSave = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    if (iFailed == 0) iFailed = iBvrSave;
+    iResult = NUV_UPL_save(pid->RevTag);
+    if (iViewCreated) {
+        const int iItemSave = NUV_HDK_CALL(ENT_save(pid->ItemTag));
+        if (iResult == 0) iResult = iItemSave;
+    }
+    if (iResult == 0) iResult = iFailed;
+    if (iResult != 0) {
+        bom_ids_error(iResult, "Failed to save BVR for assembly ", pid);
+        giBvsCreateFailed++;
+        giBvrsCreateFailed++;
+        return iResult;
+    }
+    return 0;
+}
+
+/* ================================================================================================
+ * BOM windows
+ * ================================================================================================ */
+
+int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_create_window");
+    retcode = 0;
+    tag_t tWindow = *ptWindow, tTop = NULLTAG;
+    int iResult = 0;
+    if (tWindow == NULLTAG) {
+        iResult = NUV_HDK_CALL(TREE_create_window(&tWindow));
+        if (iResult == 0 && tWindow == NULLTAG) iResult = HDK_invalid_tag;
+        if (iResult == 0) iResult = NUV_HDK_CALL(TREE_set_window_pack_all(tWindow, false));
+        if (iResult == 0) iResult = NUV_HDK_CALL(TREE_window_hide_substitutes(tWindow));
+    }
+    if (iResult == 0 && tWindow != NULLTAG) {
+        iResult = NUV_HDK_CALL(ENT_refresh(pid->RevTag, true));
+        if (iResult == 0 && pid->BvTag != NULLTAG) iResult = NUV_HDK_CALL(ENT_refresh(pid->BvTag, true));
+        if (iResult == 0)
+            iResult = NUV_HDK_CALL(TREE_set_window_top_line(tWindow, NULLTAG, pid->RevTag, pid->BvTag, &tTop));
+    }
+    if (iResult == 0 && gtRevRule != NULLTAG) {
+        iResult = NUV_HDK_CALL(TREE_set_window_config_rule(tWindow, gtRevRule));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_set_window_config_rule failed!", __FILE__, __LINE__);
+    }
+    if (iResult != 0) {
+        if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
+        tWindow = NULLTAG;
+        tTop = NULLTAG;
+        retcode = iResult;
+    }
+    pid->tBomLineOccTag = tTop;
+    *ptWindow = tWindow;
+    return iResult;
+}
+
+int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_create_window_main");
+    const int iResult = nuv_upl_bom_create_window(pid, &gtBomsWindow);
+    gtBomsParentLine = pid->tBomLineOccTag;
+    return iResult;
+}
+
+int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_save_window");
+    NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    int iResult = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    if (gtBomsWindow != NULLTAG) {
+        NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
+        iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed", __FILE__, __LINE__);
+    }
+    if (geBomUpdateMode == 2) {
+        nuv_upl_bom_close_window();
+        iResult = nuv_upl_bom_create_window_main(pid);
+    }
+    retcode = iResult;
+    return iResult;
+}
+
+tag_t NUV_UPL_bom_main_window(void)
+{
+    return gtBomsWindow;
+}
+
+/* A parent line's variant option: modular when MVarOptName has a value, else legacy; then the
+ * parent's structure and window are saved and the window refreshed. */
+int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_set_variant_option");
+    int iResult = 0;
+    if (NUV_UPL_BOMS_value(fld_pos.MVarOptName)[0] != '\0') {
+        NUV_TRACE("MODULAR VARIANT OPTION: %s\n", NUV_UPL_BOMS_value(fld_pos.MVarOptName));
+        NUV_TRACE("  Desc = %s, Vis = %s, Type = %s, Values = %s, Default = %s\n",
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptDesc), NUV_UPL_BOMS_value(fld_pos.MVarOptVis),
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptValType), NUV_UPL_BOMS_value(fld_pos.MVarOptVal),
+                  NUV_UPL_BOMS_value(fld_pos.MVarOptDefVal));
+        iResult = NUV_UPL_bom_set_modular_variant_option(pidParent);
+    } else if (NUV_UPL_BOMS_value(fld_pos.LVarOptName)[0] != '\0' ||
+               NUV_UPL_BOMS_value(fld_pos.LVarOptDefVal)[0] != '\0') {
+        NUV_TRACE("LEGACY VARIANT OPTION: %s\n", NUV_UPL_BOMS_value(fld_pos.LVarOptName));
+        NUV_TRACE("  Desc = %s, Values = %s\n", NUV_UPL_BOMS_value(fld_pos.LVarOptDesc),
+                  NUV_UPL_BOMS_value(fld_pos.LVarOptVal));
+        iResult = NUV_UPL_bom_set_legacy_variant_option(pidParent, gtBomsWindow);
+    }
+    if (iResult == 0) iResult = nuv_upl_bom_save_window(pidParent);
+    if (iResult == 0 && gtBomsWindow != NULLTAG) iResult = NUV_HDK_CALL(TREE_refresh_window(gtBomsWindow));
+    return iResult;
+}
+
+int nuv_upl_bom_close_window(void)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_close_window");
+    if (gtBomsWindow != NULLTAG) {
+        NUV_HDK_CALL(TREE_close_window(gtBomsWindow));
+        gtBomsWindow = NULLTAG;
+        /* the listed child lines were lines of this window: they go with it */
+        NUV_UPL_BOMS_free_children();
+    }
+    return 0;
+}
+
+int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_children");
+    NUV_UPL_BOMS_free_children();
+    return NUV_HDK_CALL(TREE_line_ask_child_lines(pid->tBomLineOccTag, &giBomsOccurrenceCount, &gptBomsOccurrenceTags));
+}
+
+/* ================================================================================================
+ * Occurrence matching
+ * ================================================================================================ */
+
+/* The BOM-line attribute a field name stands for. */
+static const char *bom_attr_for_field(const char *pszName, int *piByName)
+{
+    *piByName = 0;
+    if (!strcmp(pszName, "ChildID") || !strcmp(pszName, "Predecessor") || !strcmp(pszName, "OpID") ||
+        !strcmp(pszName, "ProcID")) {
+        if (giBomFindOccByNameAsID) {
+            *piByName = 1;
+            return "bl_item_object_name";
+        }
+        return "bl_item_item_id";
+    }
+    if (!strcmp(pszName, "ChildRev")) return "bl_rev_item_revision_id";
+    if (!strcmp(pszName, "Qty")) return "bl_quantity";
+    if (!strcmp(pszName, "SeqNo") || !strcmp(pszName, "PredSeqNo")) return "bl_sequence_no";
+    if (!strcmp(pszName, "AbsOccID")) return "bl_abs_occ_id";
+    return pszName;
+}
+
+/* Looks up the attribute a field stands for; an unknown one ends the run. */
+static int bom_look_up_field_attr(const char *pszField, int *piByName)
+{
+    int iAttr = 0;
+    const char *pszAttr = bom_attr_for_field(pszField, piByName);
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszAttr, &iAttr)) != 0 || iAttr == 0)
+        NUV_UPL_BOMS_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n", pszField);
+    return iAttr;
+}
+
+/* The comparison rule of a data-line value with a BOM-line value. */
+static logical bom_value_matches(const char *pszInput, const char *pszCandidate)
+{
+    const char *pszC = pszCandidate != NULL ? pszCandidate : "";
+    if (strcmp(pszInput, "*") == 0) return pszC[0] != '\0';
+    if (strcmp(pszInput, "NULL") == 0) return pszC[0] == '\0';
+    return strcmp(pszInput, pszC) == 0;
+}
+
+/* The text form of a BOM-line attribute value (heap). */
+static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
+{
+    int iMode = 0;
+    int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode));
+    if (iResult != 0) return iResult;
+    char szText[64];
+    switch (iMode) {
+    case 2: {
+        logical l = false;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &l));
+        if (iResult == 0) {
+            NUV_STR_format(szText, "%d", l ? 1 : 0);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    case 3: {
+        int i = 0;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &i));
+        if (iResult == 0) {
+            NUV_STR_format(szText, "%d", i);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    case 4: {
+        tag_t t = NULLTAG;
+        char *pszTag = NULL;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iAttr, &t));
+        if (iResult == 0) iResult = NUV_HDK_CALL(RUX_tag_to_string(t, &pszTag));
+        if (iResult == 0) *ppszValue = NUV_STR_dup(pszTag);
+        NUV_FREE(pszTag);
+        return iResult;
+    }
+    case 5: {
+        double d = 0;
+        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &d));
+        if (iResult == 0) {
+            NUV_STR_format(szText, "%lf", d);
+            *ppszValue = NUV_STR_dup(szText);
+        }
+        return iResult;
+    }
+    default: return NUV_HDK_CALL(TREE_line_ask_attribute_string(tBomLine, iAttr, ppszValue));
+    }
+}
+
+int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_occ_value");
+    int iByName = 0;
+    if (*piBomAttr == 0) *piBomAttr = bom_look_up_field_attr(pszAttr, &iByName);
+    char *pszValue = NULL;
+    const int iResult = bom_read_attr_text(tBomLine, *piBomAttr, &pszValue);
+    if (iResult != 0) return iResult;
+    if (iByName) {
+        NUV_STR_format(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    *ppszValue = pszValue;
+    return 0;
+}
+
+int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
+                                  char **ppszValue)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_occ_obj_value");
+    if (*piBomAttr == 0) {
+        const char *pszLineAttr = strcmp(pszTypeCode, "I") == 0 ? "bl_item" : "bl_revision";
+        if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszLineAttr, piBomAttr)) != 0 || *piBomAttr == 0)
+            NUV_UPL_BOMS_fatal_property(
+                "\n** ERROR: Could not find Item or Rev tag from occurrence for property [%s] **\n\n", pszAttr);
+    }
+    tag_t tObject = NULLTAG;
+    int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, *piBomAttr, &tObject));
+    char *pszValue = NULL;
+    if (iResult == 0) iResult = NUV_HDK_CALL(ENT_UIF_ask_value(tObject, pszAttr, &pszValue));
+    if (iResult == 0) *ppszValue = NUV_STR_dup(pszValue);
+    NUV_FREE(pszValue);
+    return iResult;
+}
+
+logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                              int *piBomAttrIds)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_occ");
+    if (*piFieldCount == 0) {
+        int iCount = 0;
+        NUV_STR_HDK_array_add_string(pppszFieldNames, &iCount, "ChildID", 0);
+        *piFieldCount = 1;
+        piFieldPositions[0] = fld_pos.ChildID;
+    }
+    if (*piFieldCount < 0) return false;
+    if (piBomAttrIds[0] == 0)
+        for (int i = 0; i < *piFieldCount; i++) piBomAttrIds[i] = 0;
+    for (int i = 0; i < *piFieldCount; i++) {
+        char *pszValue = NULL;
+        nuv_upl_bom_get_occ_value(tBomLine, (*pppszFieldNames)[i], &piBomAttrIds[i], &pszValue);
+        const logical lMatch = bom_value_matches(NUV_UPL_BOMS_value(piFieldPositions[i]), pszValue);
+        NUV_FREE(pszValue);
+        if (!lMatch) return false;
+    }
+    return true;
+}
+
+/* The code of a key column: I, R, BL or empty; any other code is refused when the key is built. */
+static const char *bom_key_code(int iPos)
+{
+    const NUV_UPL_colon_field_t *pcf = gfdFieldData[iPos].patColonField;
+    return pcf != NULL ? pcf->obj_type_code : "";
+}
+
+logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_check_occ_by_fields");
+    if (iFieldCount < 0) return false;
+    for (int i = 0; i < iFieldCount; i++) {
+        const int p = piFieldPositions[i];
+        NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+        const char *pszCode = bom_key_code(p);
+        char *pszValue = NULL;
+        if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+            nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+        else
+            nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+        const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
+        NUV_FREE(pszValue);
+        if (!lMatch) return false;
+    }
+    return true;
+}
+
+static tag_t tLastTopBOMLine = NULLTAG;
+static int iFindOccurrenceCount = 0;
+static tag_t *ptFindOccurrenceTags = NULL;
+
+int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                               int *piBomAttrIds, int *piLineCount, tag_t **pptLines)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_find_bom_lines");
+    if (tTopBOMLine != tLastTopBOMLine || tLastTopBOMLine == NULLTAG) {
+        NUV_FREE(ptFindOccurrenceTags);
+        iFindOccurrenceCount = 0;
+        const int iResult =
+            NUV_HDK_CALL(TREE_line_ask_child_lines(tTopBOMLine, &iFindOccurrenceCount, &ptFindOccurrenceTags));
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+            return iResult;
+        }
+        tLastTopBOMLine = tTopBOMLine;
+    }
+    *piLineCount = 0;
+    *pptLines = NULL;
+    for (int i = 0; i < iFindOccurrenceCount; i++) {
+        if (!nuv_upl_bom_check_occ(ptFindOccurrenceTags[i], piFieldCount, pppszFieldNames, piFieldPositions,
+                                   piBomAttrIds))
+            continue;
+        tag_t *ptGrown = (tag_t *)NUV_HEAP_realloc(*pptLines, (size_t)(*piLineCount + 1) * sizeof(tag_t));
+        if (ptGrown == NULL) break;
+        *pptLines = ptGrown;
+        (*pptLines)[(*piLineCount)++] = ptFindOccurrenceTags[i];
+    }
+    return 0;
+}
+
+/* Resolves, before any line changes anything, every BOM-line name the configuration and the header
+ * give: an unknown one ends the run. */
+int giBomsUpdateFieldCount = -1;
+int *gpiBomsUpdateFieldIds = NULL;
+
+void NUV_UPL_BOMS_build_occurrence_key(void)
+{
+    if (giBomsUpdateFieldCount >= 0) return;
+    giBomsUpdateFieldCount = 0;
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdateIDFields))
+        NUV_UPL_find_fields(NULL, gpszBomUpdateIDFields, NULL, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+    NUV_UPL_find_fields(NULL, NULL, "BOM_OCC_KEY", &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+    if (giBomsUpdateFieldCount == 0)
+        NUV_UPL_find_fields(NULL, "ChildID", NULL, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+}
+
+void NUV_UPL_BOMS_resolve_names(void)
+{
+    int iByName = 0;
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue))
+        bom_look_up_field_attr(gpszBomUpdatePreDeleteAttr, &iByName);
+    if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+        NUV_UPL_BOMS_build_occurrence_key();
+        for (int i = 0; i < giBomsUpdateFieldCount; i++) {
+            const int p = gpiBomsUpdateFieldIds[i];
+            const char *pszCode = bom_key_code(p);
+            if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) continue;
+            if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0)
+                NUV_UPL_BOMS_fatal_property("\n** ERROR: Could not find BOM property [%s] **\n\n",
+                                            gfdFieldData[p].szFullFieldText);
+            if (gfdFieldData[p].iBomAttrID == 0) {
+                const int iAttr = bom_look_up_field_attr(gfdFieldData[p].szAttrName, &iByName);
+                /* a match by item name keeps its first look-up, which notes the name on the row */
+                if (!iByName) gfdFieldData[p].iBomAttrID = iAttr;
+            }
+        }
+    }
+    for (int i = 0; i < giPredUpdateFieldCount; i++) {
+        bom_look_up_field_attr(gpszPredUpdateFields[i], &iByName);
+    }
+}
+
+/* ================================================================================================
+ * Occurrence removal before update
+ * ================================================================================================ */
+
+int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_remove_occurrences");
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iCount = 0, iDeleted = 0, iFailed = 0;
+    tag_t *ptOccs = NULL;
+    iResult = NUV_HDK_CALL(ASSY_list_occurrences_of_bvr(pid->BvrTag, &iCount, &ptOccs));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ASSY_list_occurrences_of_bvr failed!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    for (int i = 0; i < iCount; i++) {
+        if (NUV_HDK_CALL(ASSY_delete_occurrence(pid->BvrTag, ptOccs[i])) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+        } else {
+            giOccsDeleted++;
+            iDeleted++;
+        }
+    }
+    NUV_FREE(ptOccs);
+    iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    if (iResult != 0) {
+        giBomsParentBvrUpdateFailCount++;
+        NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    giBomsParentBvrUpdateCount++;
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    iResult = 0;
+    if (iFailed > 0) {
+        NUV_STR_format(gszMsg, "[%d] Occs NOT Deleted", iFailed);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        giBomsParentBvrUpdateFailCount++;
+        iResult = -1;
+    } else {
+        giBomsParentBvrUpdateCount++;
+    }
+    if (iDeleted > 0) {
+        NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    return iResult;
+}
+
+int giBomsLineNameAttr = 0;
+static int iPreDeleteAttr = 0;
+
+int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_pre_delete_occurrences");
+    if (!NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) || !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) return 0;
+    int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    int iOpenedHere = 0;
+    if (gtBomsWindow == NULLTAG) {
+        iResult = nuv_upl_bom_create_window_main(pid);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_create_window_main failed!", __FILE__, __LINE__);
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            return BOM_STEP_CHECK(iResult);
+        }
+        iOpenedHere = 1;
+    }
+    iResult = nuv_upl_bom_get_children(pid);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
+        if (iOpenedHere) nuv_upl_bom_close_window();
+        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+        return BOM_STEP_CHECK(iResult);
+    }
+    NUV_STR_format(gszMsg, "[%d] Occurrences.  Pre deleting...", giBomsOccurrenceCount);
+    NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_write_line();
+    int iDeleted = 0, iFailed = 0;
+    /* the lines are cut from the window as we go: work on a copy of the list */
+    const int iCount = giBomsOccurrenceCount;
+    tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
+    if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    for (int i = 0; i < iCount; i++) {
+        char *pszValue = NULL;
+        if (nuv_upl_bom_get_occ_value(ptLines[i], gpszBomUpdatePreDeleteAttr, &iPreDeleteAttr, &pszValue) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+            continue;
+        }
+        if (!bom_value_matches(gpszBomUpdatePreDeleteValue, pszValue) ||
+            (strcmp(gpszBomUpdatePreDeleteValue, "*") != 0 && strcmp(gpszBomUpdatePreDeleteValue, "NULL") != 0 &&
+             strcmp(gpszBomUpdatePreDeleteValue, pszValue != NULL ? pszValue : "") != 0)) {
+            NUV_FREE(pszValue);
+            continue;
+        }
+        NUV_STR_format(gszMsg, "[%s] = [%s]", gpszBomUpdatePreDeleteAttr, pszValue != NULL ? pszValue : "");
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
+        NUV_FREE(pszValue);
+        if (giBomsLineNameAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &giBomsLineNameAttr));
+        char *pszName = NULL;
+        if (NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], giBomsLineNameAttr, &pszName)) == 0)
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+        NUV_FREE(pszName);
+        if (NUV_HDK_CALL(TREE_line_cut(ptLines[i])) != 0) {
+            giOccsDeleteFailed++;
+            iFailed++;
+            NUV_UPL_BOMS_status("OCC DELETE Failed", NUV_UPL_STORE_NEW);
+        } else {
+            iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
+            if (iResult != 0) {
+                giBomsParentBvrUpdateFailCount++;
+                NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
+                NUV_FREE(ptLines);
+                if (iOpenedHere) nuv_upl_bom_close_window();
+                NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+                return BOM_STEP_CHECK(iResult);
+            }
+            giBomsParentBvrUpdateCount++;
+            iDeleted++;
+            giOccsDeleted++;
+            NUV_UPL_BOMS_status("OCC DELETED", NUV_UPL_STORE_NEW);
+        }
+        NUV_UPL_write_line();
+    }
+    NUV_FREE(ptLines);
+    /* the cut lines are gone: the list no longer holds what the window shows */
+    NUV_UPL_BOMS_free_children();
+    if (iOpenedHere) {
+        iResult = nuv_upl_bom_save_window(pid);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_save_window failed!", __FILE__, __LINE__);
+            nuv_upl_bom_close_window();
+            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            return BOM_STEP_CHECK(iResult);
+        }
+        nuv_upl_bom_close_window();
+    }
+    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+    NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
+    NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
+    if (iFailed > 0) {
+        NUV_STR_format(gszMsg, "[%d] failed", iFailed);
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
+        giBomsParentBvrUpdateFailCount++;
+    } else {
+        giBomsParentBvrUpdateCount++;
+    }
+    return iFailed;
+}
+
+/* ================================================================================================
+ * Occurrence creation
+ * ================================================================================================ */
+
+static int iOccAttr = 0;
+
+/* The number of occurrences OccQty asks for: its leading integer, 0 giving 1; -1 when it cannot be
+ * read as a count (a negative or out-of-range number). */
+static int bom_occ_count(void)
+{
+    if (fld_pos.OccQty <= 0) return 1;
+    const char *pszValue = gaszFields[fld_pos.OccQty];
+    errno = 0;
+    char *pszEnd = NULL;
+    const long lValue = strtol(pszValue, &pszEnd, 10);
+    if (pszEnd == pszValue) return 1;
+    if (errno == ERANGE || lValue < 0 || lValue > INT_MAX) return -1;
+    return lValue == 0 ? 1 : (int)lValue;
+}
+
+int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("create_occurrence");
+    *ptOcc = NULLTAG;
+    tag_t *ptOccs = NULL;
+    const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
+    const int iResult = NUV_HDK_CALL(ASSY_create_occurrences(
+        pidParent->BvrTag, iPrecise ? pidChild->RevTag : pidChild->ItemTag, pidChild->BvTag, 1, &ptOccs));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ASSY_create_occurrences failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    pidChild->tOccTag = ptOccs[0];
+    *ptOcc = ptOccs[0];
+    NUV_FREE(ptOccs);
+    return 0;
+}
+
+int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("create_occurrence_with_bom_window");
+    *ptOcc = NULLTAG;
+    const int iPrecise = giPreciseBomFlag == 1 || pidParent->BvrIsPrecise;
+    tag_t tLine = NULLTAG;
+    int iResult = NUV_HDK_CALL(TREE_line_add(pidParent->tBomLineOccTag, iPrecise ? NULLTAG : pidChild->ItemTag,
+                                             iPrecise ? pidChild->RevTag : NULLTAG, pidChild->BvTag, &tLine));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "TREE_line_add failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    pidChild->tBomLineOccTag = tLine;
+    if (NUV_UPL_process_mand_properties("BL", "PSOccurrence", "PSOccurrence", NULLTAG, tLine) != 0) {
+        iResult = NUV_HDK_CALL(TREE_line_cut(tLine));
+        if (iResult == 0) {
+            NUV_UPL_BOMS_notes("New occ cut!", NUV_UPL_STORE_APPEND);
+        } else {
+            NUV_UPL_BOMS_notes("New occ cut failed!", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_hdk_errors(iResult, "Cut new occ failed!", __FILE__, __LINE__);
+        }
+        NUV_UPL_store_error("Set mandatory occurrence attributes failed!");
+        return 43009;
+    }
+    if (iOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iOccAttr));
+    tag_t tOcc = NULLTAG;
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, iOccAttr, &tOcc));
+    pidChild->tOccTag = tOcc;
+    *ptOcc = tOcc;
+    return 0;
+}
+
+int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t tChildBv, tag_t *ptOcc)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_BOM_create_new_occ_object");
+    *ptOcc = NULLTAG;
+    CREATE_INPUT_bom_occ_data_t codData;
+    NUV_QVO_create_bom_occ_init(&codData);
+    int iResult = NUV_QVO_create_bom_occ_input_objects(&codData);
+    if (iResult != 0) return iResult;
+    iResult = NUV_QVO_create_bom_occ(&codData, tBvr, tItem, tRev, tChildBv);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_BOM_create_new_occ_object failed", __FILE__, __LINE__);
+        return iResult;
+    }
+    *ptOcc = codData.ciodOccData.tNewObject;
+    return 0;
+}
+
+int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("add_occurrence");
+    tag_t tOcc = NULLTAG;
+    int iResult = gtBomsWindow != NULLTAG ? create_occurrence_with_bom_window(pidParent, pidChild, &tOcc)
+                                          : create_occurrence(pidParent, pidChild, &tOcc);
+    if (iResult != 0) {
+        giOccsCreateFailed++;
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "Could not create occurrence for [%s] in [%s/%s]", pidChild->ItemID, pidParent->ItemID,
+                       pidParent->RevID);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        NUV_UPL_write_line();
+        NUV_UPL_BOMS_unload_child(pidChild, tOcc);
+        gtBomsOcc = NULLTAG;
+        return iResult;
+    }
+    giOccsCreated++;
+    gtBomsOcc = tOcc;
+    iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
+    if (iResult != 0) giOccsCreateErrors++;
+    NUV_UPL_write_line();
+    if (fld_pos.Alternates > 0) {
+        if (gaszFields[fld_pos.Alternates][0] != '\0') add_alternates(pidParent, tOcc);
+        const int iSave = NUV_HDK_CALL(ENT_save(pidParent->BvrTag));
+        if (iSave != 0) {
+            NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            giBomsParentBvrUpdateFailCount++;
+        } else {
+            giBomsParentBvrUpdateCount++;
+        }
+    }
+    NUV_UPL_BOMS_unload_child(pidChild, tOcc);
+    return iResult;
+}
+
+int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
+    if (pidChild->ItemTag == NULLTAG) {
+        giWriteLineDisabled = 1;
+        const int iResult = nuv_upl_bom_get_child(pidChild);
+        giWriteLineDisabled = 0;
+        if (iResult != 0 || pidChild->ItemTag == NULLTAG) {
+            NUV_UPL_write_line();
+            giBadChildren++;
+            giOccsCreateFailed++;
+            return iResult != 0 ? iResult : -1;
+        }
+        if (NUV_UPL_BOMS_is_set(gpszViewType)) {
+            nuv_upl_bom_find_bvr(pidChild);
+            if (pidChild->BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        }
+    }
+    NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
+    const int iCount = bom_occ_count();
+    if (iCount < 0) {
+        /* a count that is negative or beyond the int range makes nothing: said so, never silent */
+        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
+                       gaszFields[fld_pos.OccQty]);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
+        giOccsCreateFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
+    for (int i = 1; i <= iCount; i++) {
+        if (i > 1) {
+            NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);
+            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->ItemID, NUV_UPL_STORE_ADD);
+            if (pidChild->RevID[0] != '\0') {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->RevID, NUV_UPL_STORE_ADD);
+            }
+        }
+        const int iResult = add_occurrence(pidParent, pidChild);
+        if (iResult != 0) return iResult;
+    }
+    return 0;
+}
+
+/* Puts the view, window and line lookups' run-wide state back to its start. */
+void NUV_UPL_BOMS_lines_reset(void)
+{
+    giBomsUpdateFieldCount = -1;
+    NUV_FREE(gpiBomsUpdateFieldIds);
+    tLastTopBOMLine = NULLTAG;
+    NUV_FREE(ptFindOccurrenceTags);
+    iFindOccurrenceCount = 0;
+}

@@ -1,0 +1,63 @@
+/*
+ * upload_boms_lines.h
+ *
+ * Finding and making BOM views and lines: view revisions, windows, occurrence matching,
+ * removal before update and occurrence creation.
+ */
+#ifndef UPLOAD_BOMS_LINES_H
+#define UPLOAD_BOMS_LINES_H
+
+#include <hdk/hdk.h>
+
+#include "upload_items.h"
+
+/* BOM view revisions */
+int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid);
+int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid);
+void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid);
+int create_bv(NUV_UPL_item_data_t *pid);
+
+/* Windows */
+int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow);
+int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid);
+int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid);
+int nuv_upl_bom_close_window(void);
+int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid);
+
+/* Removal before update */
+int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid);
+int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid);
+
+/* Creation */
+int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
+int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
+int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
+int create_occurrence_with_bom_window(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);
+int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t tChildBv, tag_t *ptOcc);
+
+/* Matching */
+logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                              int *piBomAttrIds);
+logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
+int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
+int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
+                                  char **ppszValue);
+int NUV_UPL_bom_find_bom_lines(tag_t tTopBOMLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
+                               int *piBomAttrIds, int *piLineCount, tag_t **pptLines);
+
+/* The main BOM window of the current parent (NULLTAG while none is open). */
+tag_t NUV_UPL_bom_main_window(void);
+
+/* Sets the line's variant option on the parent (modular or legacy, by the columns it has). */
+int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
+
+/* Shared with the other BOM steps: the update's occurrence key (field positions and their BOM-line
+ * attributes), the BOM-line name attribute (looked up once), their set-up and the reset. */
+extern int giBomsUpdateFieldCount;
+extern int *gpiBomsUpdateFieldIds;
+extern int giBomsLineNameAttr;
+void NUV_UPL_BOMS_build_occurrence_key(void);
+void NUV_UPL_BOMS_resolve_names(void);
+void NUV_UPL_BOMS_lines_reset(void);
+
+#endif /* UPLOAD_BOMS_LINES_H */
