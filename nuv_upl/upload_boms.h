@@ -3,7 +3,8 @@
  *
  * The BOM upload (modes BOM and BOM_ADD) and the BOM services that the item and manufacturing
  * uploads call: parent and child resolution, BOM view revisions, BOM windows, occurrences and
- * their details, matching and update.
+ * their details, matching and update. Each step declares its functions in its own header
+ * (upload_boms_lines.h, upload_boms_occ.h, upload_boms_context.h), included here.
  */
 #ifndef UPLOAD_BOMS_H
 #define UPLOAD_BOMS_H
@@ -12,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "upload_items.h"
+#include "upload_boms_context.h"
 #include "upload_boms_occ.h"
 #include "upload_boms_lines.h"
 
@@ -31,17 +33,6 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid);
 /* Update */
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t tChildTag);
-
-/* Predecessors, publish links, absolute occurrence ids, effectivity */
-int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOMLineTag);
-int nuv_upl_bom_set_occ_predecessor(const char *pszPredecessor, tag_t tParentLine, tag_t tOccurrence);
-int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag);
-int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, const char *pszAbsOccID,
-                             tag_t tChildTag);
-int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence);
-int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoundLine, logical lTagOnly);
-int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag_t tOccurrence);
-int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild);
 
 /* ---- shared by the BOM upload's own files ---------------------------------------------------- */
 
@@ -68,8 +59,6 @@ int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine);
 int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
-void NUV_UPL_BOMS_pl_close_target(void);
-void NUV_UPL_BOMS_context_reset(void);
 
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);
