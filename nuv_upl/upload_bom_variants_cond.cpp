@@ -287,56 +287,9 @@ static int cond_bracket_clause(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
     if (NUV_UPL_legacy_ov_process_or_clause_values(pcd) != 0) return -1;
+    /* the same reading of [ItemID/RevID]Option <operator> value as an option's name */
     int iPart = 1;
-    int lSeparated = 0, lInQuotes = 0;
-    for (char *p = pcd->pszClause; *p != '\0'; p++) {
-        switch (*p) {
-        case '[':
-            iPart = 1;
-            pc->pszItemID = p + 1;
-            lSeparated = 0;
-            break;
-        case ']':
-            *p = '\0';
-            iPart = 2;
-            pc->pszOptionName = p + 1;
-            lSeparated = 0;
-            break;
-        case '"':
-            if (!lInQuotes) {
-                pc->pszOptionName = p + 1;
-                lInQuotes = 1;
-            } else {
-                *p = '\0';
-                lInQuotes = 0;
-            }
-            break;
-        case ' ':
-            if (lInQuotes) break;
-            if (iPart == 2) {
-                *p = '\0';
-                pc->pszEval = p + 1;
-                lSeparated = 1;
-            } else if (iPart == 3) {
-                *p = '\0';
-                pc->pszValue = p + 1;
-                lSeparated = 1;
-            }
-            break;
-        case '/':
-            if (!lInQuotes && iPart == 1) {
-                *p = '\0';
-                pc->pszRevID = p + 1;
-            }
-            lSeparated = 0;
-            break;
-        default:
-            if (lSeparated) {
-                if (iPart == 2 || iPart == 3) iPart++;
-                lSeparated = 0;
-            }
-        }
-    }
+    NUV_UPL_legacy_process_id_option_string(pcd, &iPart);
     if (iPart < 4) {
         NUV_STR_format(gszMsg,
                        "Ignoring [Item]... loadif clause (%s) with %d parameters: expecting '[ItemID]OptionName <expr> "

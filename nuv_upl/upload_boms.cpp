@@ -202,9 +202,14 @@ static int *piChildKeyFields = NULL;
 static tag_t tPrevChildItem = NULLTAG;
 static tag_t tPrevChildRev = NULLTAG;
 
-/* The error of a failed lookup: which object is missing, by the counters the lookup raised. */
-static void bom_lookup_error(const char *pszRole, const NUV_UPL_item_data_t *pid, int iItemsBefore, int iRevsBefore)
+/* Finds or makes the line's item and revision by the options; a failed lookup stores the error of
+ * which object is missing (by the counters the lookup raised), naming the role. */
+static int bom_look_up_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, const char *pszRole)
 {
+    const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    const int iResult = nuv_upl_get_item_data(pid, pco, szStatus);
+    if (iResult == 0 || (pid->ItemTag != NULLTAG && pid->RevTag != NULLTAG)) return 0;
     if (giItemsNotFound > iItemsBefore) {
         NUV_STR_format(gszMsg, "%s ITEM '%s' does not exist!", pszRole, pid->ItemID);
     } else if (giRevsNotFound > iRevsBefore) {
@@ -213,6 +218,7 @@ static void bom_lookup_error(const char *pszRole, const NUV_UPL_item_data_t *pid
         NUV_STR_format(gszMsg, "%s ERROR with '%s / %s'!", pszRole, pid->ItemID, pid->RevID);
     }
     NUV_UPL_store_error(gszMsg);
+    return iResult;
 }
 
 int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields)
@@ -233,14 +239,7 @@ int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFi
     coParent.UpdateItem = iNoChild && giUpdateItems;
     coParent.UpdateRev = iNoChild && giUpdateRevs;
     init_item_data(pid);
-    const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
-    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
-    const int iResult = nuv_upl_get_item_data(pid, &coParent, szStatus);
-    if (iResult != 0 && (pid->ItemTag == NULLTAG || pid->RevTag == NULLTAG)) {
-        bom_lookup_error("PARENT", pid, iItemsBefore, iRevsBefore);
-        return iResult;
-    }
-    return 0;
+    return bom_look_up_item(pid, &coParent, "PARENT");
 }
 
 int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
@@ -276,19 +275,13 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
     NUV_UPL_store_field_value(fld_pos.ChildID);
     NUV_UPL_store_field_value(fld_pos.ChildRev);
     NUV_UPL_store_field_values(iChildKeyFieldsCount, piChildKeyFields);
-    const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
-    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
     const logical lSaved = glCheckSameItem;
     glCheckSameItem = false;
-    const int iResult = nuv_upl_get_item_data(pid, &coChild, szStatus);
+    const int iResult = bom_look_up_item(pid, &coChild, "CHILD");
     glCheckSameItem = lSaved;
     tPrevChildItem = pid->ItemTag;
     tPrevChildRev = pid->RevTag;
-    if (iResult != 0 && (pid->ItemTag == NULLTAG || pid->RevTag == NULLTAG)) {
-        bom_lookup_error("CHILD", pid, iItemsBefore, iRevsBefore);
-        return iResult;
-    }
-    return 0;
+    return iResult;
 }
 
 /* ================================================================================================

@@ -94,6 +94,21 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
     pid->BvrIsPrecise = iToPrecise;
 }
 
+/* Saves the view revision the update locked and releases the lock whether the save worked or not
+ * (it must not block later lines); the parent's tallies count the update. */
+static int bom_save_updated_bvr(tag_t tBvr)
+{
+    const int iResult = NUV_HDK_CALL(ENT_save(tBvr));
+    if (iResult != 0) {
+        giBomsParentBvrUpdateFailCount++;
+        NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+    } else {
+        giBomsParentBvrUpdateCount++;
+    }
+    NUV_HDK_CALL(ENT_refresh(tBvr, false));
+    return iResult;
+}
+
 int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_bvr");
@@ -130,16 +145,8 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         }
     } else if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
         if (giBomsOccurrenceCount != 0) {
-            iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
-            if (iResult != 0) {
-                giBomsParentBvrUpdateFailCount++;
-                NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
-                /* the lock taken for the update must not block later lines */
-                NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
-                return BOM_STEP_CHECK(iResult);
-            }
-            giBomsParentBvrUpdateCount++;
-            NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
+            iResult = bom_save_updated_bvr(pid->BvrTag);
+            if (iResult != 0) return BOM_STEP_CHECK(iResult);
             NUV_UPL_BOMS_free_children();
         }
         iResult = nuv_upl_bom_pre_delete_occurrences(pid);
@@ -646,16 +653,8 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
         }
     }
     NUV_FREE(ptOccs);
-    iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
-    if (iResult != 0) {
-        giBomsParentBvrUpdateFailCount++;
-        NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
-        NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
-        return BOM_STEP_CHECK(iResult);
-    }
-    giBomsParentBvrUpdateCount++;
-    NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
-    iResult = 0;
+    iResult = bom_save_updated_bvr(pid->BvrTag);
+    if (iResult != 0) return BOM_STEP_CHECK(iResult);
     if (iFailed > 0) {
         NUV_STR_format(gszMsg, "[%d] Occs NOT Deleted", iFailed);
         NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
