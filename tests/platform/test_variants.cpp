@@ -14,42 +14,15 @@
 #include <hdk/rux.h>
 #include <hdk/tree.h>
 
+#include "support/item_revs.h"
 #include "support/items_site.h"
 #include "qv_structure.h"
 
 namespace
 {
 
-int set1(tag_t ci, const char *prop, const char *value)
-{
-    return QVTYPE_set_create_display_value(ci, prop, 1, &value);
-}
-
-tag_t make_rev(const char *id)
-{
-    tag_t ti = NULLTAG, tr = NULLTAG;
-    EXPECT_EQ(QVTYPE_find_type("Item", "Item", &ti), 0);
-    EXPECT_EQ(QVTYPE_find_type("ItemRevision", "Revision", &tr), 0);
-    tag_t item = NULLTAG, rev = NULLTAG;
-    EXPECT_EQ(QVTYPE_construct_create_input(ti, &item), 0);
-    EXPECT_EQ(QVTYPE_construct_create_input(tr, &rev), 0);
-    std::string s;
-    EXPECT_EQ(set1(item, "item_id", id), 0);
-    EXPECT_EQ(set1(rev, "item_revision_id", "A"), 0);
-    qv_ci_to_string(rev, s);
-    EXPECT_EQ(set1(item, "revision", s.c_str()), 0);
-    tag_t made = NULLTAG, r = NULLTAG;
-    EXPECT_EQ(QVTYPE_create_object(item, &made), 0);
-    EXPECT_EQ(PART_ask_latest_rev(made, &r), 0);
-    return r;
-}
-
-tag_t item_of(tag_t rev)
-{
-    tag_t item = NULLTAG;
-    EXPECT_EQ(PART_ask_item_of_rev(rev, &item), 0);
-    return item;
-}
+using qvtest::item_of;
+using qvtest::make_rev;
 
 struct option_t {
     tag_t option = NULLTAG, rev = NULLTAG, expr = NULLTAG, block = NULLTAG;

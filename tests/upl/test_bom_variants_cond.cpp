@@ -8,6 +8,7 @@
  * missing items and options, conditions beyond the parser's tables).
  */
 #include "fields_test_support.h"
+#include "support/item_revs.h"
 #include "support/site_fixture.h"
 
 #include <string>
@@ -20,6 +21,8 @@
 
 namespace
 {
+
+using qvtest::make_rev;
 
 struct cond_case {
     const char *pszText;
@@ -58,28 +61,6 @@ protected:
         TREE_close_window(tWindow);
         HDK_exit_module(true);
         FieldsTest::TearDown();
-    }
-
-    static tag_t make_rev(const char *pszId)
-    {
-        tag_t tTypes[2] = {};
-        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tTypes[0]), 0);
-        EXPECT_EQ(QVTYPE_find_type("ItemRevision", "Revision", &tTypes[1]), 0);
-        tag_t tItem = NULLTAG, tRevInput = NULLTAG;
-        EXPECT_EQ(QVTYPE_construct_create_input(tTypes[0], &tItem), 0);
-        EXPECT_EQ(QVTYPE_construct_create_input(tTypes[1], &tRevInput), 0);
-        const char *apszId[] = {pszId}, *apszRev[] = {"A"};
-        EXPECT_EQ(QVTYPE_set_create_display_value(tItem, "item_id", 1, apszId), 0);
-        EXPECT_EQ(QVTYPE_set_create_display_value(tRevInput, "item_revision_id", 1, apszRev), 0);
-        char *pszRef = NULL;
-        EXPECT_EQ(ENT_tag_to_string(tRevInput, &pszRef), 0);
-        const char *apszRef[] = {pszRef};
-        EXPECT_EQ(QVTYPE_set_create_display_value(tItem, "revision", 1, apszRef), 0);
-        HEAP_free(pszRef);
-        tag_t tMade = NULLTAG, tRev = NULLTAG;
-        EXPECT_EQ(QVTYPE_create_object(tItem, &tMade), 0);
-        EXPECT_EQ(PART_ask_latest_rev(tMade, &tRev), 0);
-        return tRev;
     }
 
     static void add_option(tag_t tRev, const char *pszName, const std::vector<const char *> &values)
