@@ -91,6 +91,20 @@ static int run_revision_search(search_state_t *pState, tag_t tItem, const char *
     return NUV_HDK_CALL(RUX_execute_enquiry(pState->tEnq, piCount, pptRevs));
 }
 
+/* The revisions of one id for a caller that picks one of them: the search's failure, or 0 with the
+ * candidates, none when the id is not found. The caller's LEAVE line says which of the two it was. */
+static int revision_candidates(search_state_t *pState, tag_t tItem, const char *pszRevId, NUV_trace_scope_t &scope,
+                               const char *pszLeaveFailed, const char *pszLeaveNotFound, int *piCount, tag_t **pptFound)
+{
+    const int iRun = run_revision_search(pState, tItem, pszRevId, piCount, pptFound);
+    if (iRun != 0 || *piCount == 0) {
+        NUV_FREE(*pptFound);
+        *piCount = 0;
+        scope.leave_as(iRun != 0 ? pszLeaveFailed : pszLeaveNotFound);
+    }
+    return iRun;
+}
+
 int NUV_RSRCH_find_item(const char *pszItemId, tag_t *ptItem)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_item");
@@ -203,16 +217,10 @@ int NUV_RSRCH_find_revision(tag_t tItem, const char *pszRevId, tag_t *ptRev)
     *ptRev = NULLTAG;
     int iCount = 0;
     tag_t *ptFound = NULL;
-    const int iRun = run_revision_search(&s_state, tItem, pszRevId, &iCount, &ptFound);
-    if (iRun != 0) {
-        NUV_FREE(ptFound);
-        NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_revision ( Search failed! )");
-        return iRun;
-    }
-    if (iCount == 0) {
-        NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_revision ( Rev ID not found! )");
-        return 0;
-    }
+    const int iRun =
+        revision_candidates(&s_state, tItem, pszRevId, nuv_trace_scope_, "NUV_RSRCH_find_revision ( Search failed! )",
+                            "NUV_RSRCH_find_revision ( Rev ID not found! )", &iCount, &ptFound);
+    if (iRun != 0 || iCount == 0) return iRun;
     if (iCount == 1) {
         *ptRev = ptFound[0];
     } else {
@@ -254,16 +262,10 @@ int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSeq
     *ptRev = NULLTAG;
     int iCount = 0;
     tag_t *ptFound = NULL;
-    const int iRun = run_revision_search(&s_state, tItem, pszRevId, &iCount, &ptFound);
-    if (iRun != 0) {
-        NUV_FREE(ptFound);
-        NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_revision_sequence ( Search failed! )");
-        return iRun;
-    }
-    if (iCount == 0) {
-        NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_revision_sequence ( Rev ID not found! )");
-        return 0;
-    }
+    const int iRun = revision_candidates(&s_state, tItem, pszRevId, nuv_trace_scope_,
+                                         "NUV_RSRCH_find_revision_sequence ( Search failed! )",
+                                         "NUV_RSRCH_find_revision_sequence ( Rev ID not found! )", &iCount, &ptFound);
+    if (iRun != 0 || iCount == 0) return iRun;
     for (int i = 0; i < iCount && *ptRev == NULLTAG; i++) {
         int iSeq = -1;
         if (NUV_HDK_CALL(ENT_ask_value_int(ptFound[i], "sequence_id", &iSeq)) == 0 && iSeq == iSequence)

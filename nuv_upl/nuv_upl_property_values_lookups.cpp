@@ -292,14 +292,18 @@ int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
     return 0;
 }
 
+/* A classification value of an object still to be created goes into its create input. */
+static int pvl_set_create_value(tag_t tCreateInput, const char *pszPropName, const char *pszValue)
+{
+    const char *apsz[1] = {pszValue};
+    return NUV_HDK_CALL(QVTYPE_set_create_display_value(tCreateInput, pszPropName, 1, apsz));
+}
+
 int NUV_UPL_GEN_PROP_set_gov_classification(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
                                             const char *pszValue, NUV_UPL_field_props_t *pfpProps)
 {
     (void)pfpProps;
-    if (tCreateInput != NULLTAG) {
-        const char *apsz[1] = {pszValue};
-        return NUV_HDK_CALL(QVTYPE_set_create_display_value(tCreateInput, pszPropName, 1, apsz));
-    }
+    if (tCreateInput != NULLTAG) return pvl_set_create_value(tCreateInput, pszPropName, pszValue);
     return NUV_HDK_CALL(DSK_set_gov_classification2(tObject, strcmp(pszValue, "NULL") == 0 ? "" : pszValue));
 }
 
@@ -307,10 +311,7 @@ int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput, co
                                            const char *pszValue, NUV_UPL_field_props_t *pfpProps)
 {
     (void)pfpProps;
-    if (tCreateInput != NULLTAG) {
-        const char *apsz[1] = {pszValue};
-        return NUV_HDK_CALL(QVTYPE_set_create_display_value(tCreateInput, pszPropName, 1, apsz));
-    }
+    if (tCreateInput != NULLTAG) return pvl_set_create_value(tCreateInput, pszPropName, pszValue);
     return NUV_HDK_CALL(DSK_set_ip_classification2(tObject, pszValue));
 }
 

@@ -138,6 +138,21 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
     return 0;
 }
 
+/* An item id the platform holds in another letter case: the line's note names the existing id and
+ * two messages (warnings or errors, by pfStore) say why the item was not found as written. */
+static void iu_duplicate_found(NUV_UPL_item_data_t *pid, const char *pszNote, const char *pszExistingLabel,
+                               const char *pszExisting, void (*pfStore)(const char *))
+{
+    pid->iDuplicateItem = 1;
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_STR_format(szText, "%s '%s'", pszNote, pszExisting);
+    iu_notes(szText);
+    NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
+    pfStore(szText);
+    NUV_STR_format(szText, "%s = '%s'.", pszExistingLabel, pszExisting);
+    pfStore(szText);
+}
+
 /* The platform refused the id as a duplicate in another letter case: adopt that item or refuse. */
 static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
 {
@@ -151,14 +166,7 @@ static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
     char szExisting[NUV_UPL_ID_SIZE] = "";
     const int iAsk = PART_ask_id(tItem, szExisting);
     if (iAsk != 0) return iAsk;
-    pid->iDuplicateItem = 1;
-    char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_STR_format(szText, "Duplicate ID '%s'", szExisting);
-    iu_notes(szText);
-    NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
-    NUV_UPL_store_warning(szText);
-    NUV_STR_format(szText, "Actual existing item ID = '%s'.", szExisting);
-    NUV_UPL_store_warning(szText);
+    iu_duplicate_found(pid, "Duplicate ID", "Actual existing item ID", szExisting, NUV_UPL_store_warning);
     if (giUseItemsWithDiffCase) {
         NUV_UPL_store_warning("Continuing with this item!");
         pid->ItemTag = tItem;
@@ -186,14 +194,7 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
         NUV_FREE(ptIds);
         return iAsk;
     }
-    pid->iDuplicateItem = 1;
-    char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_STR_format(szText, "Duplicate Identifier ID '%s'", pszId);
-    iu_notes(szText);
-    NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
-    NUV_UPL_store_error(szText);
-    NUV_STR_format(szText, "Due to existing Identifier ID = '%s'.", pszId);
-    NUV_UPL_store_error(szText);
+    iu_duplicate_found(pid, "Duplicate Identifier ID", "Due to existing Identifier ID", pszId, NUV_UPL_store_error);
     NUV_UPL_store_error("Can't continue with this item!");
     NUV_FREE(pszId);
     NUV_FREE(ptIds);

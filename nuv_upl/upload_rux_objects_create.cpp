@@ -1,0 +1,895 @@
+// The RUX-object upload, second half: the values of a line's objects set (nested .CLASS objects,
+// .FIND references, .PROP and system columns), the objects created or updated, each class of the
+// header found, made or updated under its parents, and the module's processing of one data line.
+#include "upload_rux_objects.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_register_modules.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_object_propagation.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_summary.h"
+#include "upload_folders.h"
+#include "upload_rux_objects_internal.h"
+
+#define RUX_MAX_NESTING    32   /* nested .CLASS objects below the main object */
+#define RUX_NAME_SIZE      1024 /* the name text of a line's object             */
+
+static NUV_UPL_RUX_class_data_t ruxClassData;
+static int giRuxHaveClassData = 0;
+static NUV_UPL_OBJ_gen_obj_data_t genRuxParents;
+static int giRuxFirstLine = 1;
+static tag_t gtWorkspaceClass = NULLTAG;
+
+// Builds the lists of every class that the header's colon columns name, so that an attribute that
+// a class lacks ends the run at the first line, before any object is searched or touched. Type
+// codes that name no class (PARENT, sub-types of business objects, "*") are left to their users.
+static void check_header_classes(void)
+{
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(&gplColonFieldsList, i);
+        NUV_LST_named_list_t *pnl = NULL;
+        NUV_LST_NAMED_get(&gplClassKeyFieldsLists, pcf->obj_type_code, &pnl);
+        logical lExists = false;
+        if (pnl != NULL || RUX_does_class_exist(pcf->obj_type_code, &lExists) != 0 || !lExists) continue;
+        NUV_UPL_RUX_class_data_t rcd;
+        memset(&rcd, 0, sizeof(rcd));
+        NUV_UPL_RUX_init_rux_class_data(&rcd);
+        rux_set_up_class(&rcd, (char *)pcf->obj_type_code);
+        NUV_UPL_RUX_get_class_field_lists(&rcd);
+    }
+}
+
+/* ---- option lists ---- */
+
+static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
+static int giRuxListsMade = 0;
+static NUV_LST_string_list_t gslClassesMet;
+
+static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
+{
+    NUV_LST_string_init(psl);
+    if (pszText == NULL || strcmp(pszText, "OFF") == 0) return;
+    int iCount = 0;
+    char **ppsz = NULL;
+    NUV_split_string(pszText, ",", &iCount, &ppsz);
+    for (int i = 0; i < iCount; i++) {
+        NUV_LST_string_add(psl, ppsz[i]);
+        NUV_FREE(ppsz[i]);
+    }
+    NUV_FREE(ppsz);
+}
+
+static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
+{
+    return NUV_LST_string_search(psl, pszClass) > 0;
+}
+
+/* ---- setting values ---- */
+
+static int set_attach_words(int iResult, const char *pszAttr)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    if (iResult == 0) {
+        rux_set_status("ATTACHED");
+        NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
+        rux_set_notes(szMsg);
+    } else {
+        rux_set_status("ATTACH FAILED");
+        NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pszAttr);
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+    }
+    return iResult;
+}
+
+static int open_on_path(const NUV_UPL_RUX_class_data_t *p, const char *pszClass, int *piDepth)
+{
+    *piDepth = 0;
+    for (const NUV_UPL_RUX_class_data_t *q = p; q != NULL; q = q->pruxEnclosing) {
+        (*piDepth)++;
+        if (q->pszClassName != NULL && strcmp(q->pszClassName, pszClass) == 0) return 1;
+    }
+    return 0;
+}
+
+// A nested object of a .CLASS column: its class procedure runs one level deeper, then this
+// object's attribute references it (unless the attribute's existing references were used).
+static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *pcf, NUV_RUX_attr_data_t *pad)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    char *pszNestedClass = gaszFields[pcf->iFieldNo];
+    int iDepth = 0;
+    if (open_on_path(p, pszNestedClass, &iDepth)) {
+        NUV_STR_format(szMsg, ".CLASS '%s' is already open on this line's nesting path!", pszNestedClass);
+        rux_row_error(".CLASS CYCLE", szMsg);
+        return 1;
+    }
+    if (iDepth > RUX_MAX_NESTING) {
+        NUV_STR_format(szMsg, ".CLASS '%s' nests deeper than %d objects!", pszNestedClass, RUX_MAX_NESTING);
+        rux_row_error(".CLASS TOO DEEP", szMsg);
+        return 1;
+    }
+    logical lExists = false;
+    if (NUV_HDK_CALL(RUX_does_class_exist(pszNestedClass, &lExists)) != 0 || !lExists) {
+        NUV_STR_format(szMsg, ".CLASS value '%s' names no class!", pszNestedClass);
+        rux_row_error(".CLASS NOT FOUND", szMsg);
+        return 1;
+    }
+    NUV_UPL_RUX_class_data_t nested;
+    memset(&nested, 0, sizeof(nested));
+    NUV_UPL_RUX_init_rux_class_data(&nested);
+    nested.iObjectLevel = p->iObjectLevel + 1;
+    rux_set_up_class(&nested, pszNestedClass);
+    nested.tCurrentParent = p->ruxRuxObjectData.tObject;
+    nested.pruxEnclosing = p;
+    NUV_UPL_set_output_line(nested.iObjectLevel);
+    *gpiOutputIndent = nested.iObjectLevel;
+    NUV_UPL_clear_line();
+    int iUsedExisting = 0;
+    const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+    if (p->iNewObject == 0) {
+        if (pfp != NULL && pfp->iReplaceField) {
+            rux_set_status("REPLACE");
+        } else {
+            NUV_RUX_ask_attr_tags(&p->ruxRuxObjectData, pad, &nested.edEnqData.iObjectCount,
+                                  &nested.edEnqData.ptObjects);
+            if (nested.edEnqData.iObjectCount > 0) {
+                rux_set_status("EXISTING");
+                iUsedExisting = 1;
+            } else {
+                NUV_FREE(nested.edEnqData.ptObjects);
+                nested.edEnqData.ptObjects = NULL;
+                nested.edEnqData.iObjectCount = 0;
+            }
+        }
+    }
+    const NUV_UPL_OBJ_bo_data_t *pbod = NUV_UPL_OBJ_field_bo_data(pcf->iFieldNo);
+    if (pbod != NULL) nested.bodBOData = *pbod;
+    int iResult = NUV_UPL_RUX_process_class(&nested, pszNestedClass);
+    /* the nested record's copy of the run's structures holds this line's create values */
+    NUV_UPL_OBJ_bo_free_values(&nested.bodBOData);
+    if (!iUsedExisting) {
+        tag_t tNested = nested.ruxRuxObjectData.tObject;
+        if (tNested != NULLTAG) {
+            iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tNested), pad->pszAttrName);
+        } else if (nested.edEnqData.iObjectCount > 0) {
+            iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, nested.edEnqData.iObjectCount,
+                                                             nested.edEnqData.ptObjects),
+                                       pad->pszAttrName);
+        } else if (iResult == 0) {
+            // Nothing to reference: the line's object would silently lose the reference it names.
+            NUV_STR_format(szMsg, "No '%s' object to reference in '%s'!", pszNestedClass, pad->pszAttrName);
+            NUV_UPL_store_error(szMsg);
+            iResult = 1;
+        }
+    }
+    if (nested.edEnqData.iObjectCount > 0)
+        NUV_UPL_unload_objects(nested.edEnqData.iObjectCount, nested.edEnqData.ptObjects);
+    NUV_UPL_RUX_free_rux_class_data(&nested);
+    if (nested.edEnqData.tEnq != NULLTAG) RUX_delete_enquiries(1, &nested.edEnqData.tEnq);
+    NUV_UPL_set_output_line(p->iObjectLevel);
+    *gpiOutputIndent = p->iObjectLevel;
+    return iResult;
+}
+
+// The attribute record of a column, described now when the lists were made without a check (the
+// class "*", whose real class is known only from the line's objects).
+static NUV_RUX_attr_data_t *described_attr(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *pcf,
+                                           NUV_RUX_attr_data_t *pad, NUV_RUX_attr_data_t *padFresh, int *piResult)
+{
+    *piResult = 0;
+    if (pad->pszAttrName != NULL && strcmp(rux_class_name_of(p), "*") != 0) return pad;
+    NUV_RUX_init_attr_data(padFresh);
+    p->ruxRuxObjectData.pszClassName = p->pszClassName;
+    p->ruxRuxObjectData.tClass = NULLTAG;
+    *piResult = NUV_RUX_get_attr_data(&p->ruxRuxObjectData, padFresh, pcf->name);
+    if (*piResult != 0) {
+        char szMsg[NUV_UPL_COL_SIZE];
+        NUV_STR_format(szMsg, "\n** ERROR: Could not get attribute details for attr '%s' in class '%s'!\n\n", pcf->name,
+                       rux_class_name_of(p));
+        NUV_UPL_store_hdk_errors(*piResult, szMsg, __FILE__, __LINE__);
+        return NULL;
+    }
+    return padFresh;
+}
+
+// Sets the line's values of a list of columns on the record's object. A value that cannot be set
+// (also a .FIND naming no object) is a row error; the later columns are still tried.
+int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
+                            int *piSetCount)
+{
+    int iFailed = 0;
+    char szMsg[NUV_UPL_COL_SIZE];
+    for (int i = 0; i < plFields->count; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
+        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+        const char *pszValue = gaszFields[pcf->iFieldNo];
+        if (pszValue[0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0) continue;
+        if (rux_has_prop_modifier(pfp) || pcf->iIsSystemField != 0) {
+            p->iSetProperties = 1;
+            continue;
+        }
+        (*piSetCount)++;
+        NUV_RUX_attr_data_t adFresh;
+        int iResult = 0;
+        NUV_RUX_attr_data_t *pad = described_attr(p, pcf, rux_attr_at(plAttrs, i), &adFresh, &iResult);
+        if (pad == NULL) {
+            NUV_TRACE("NUV_UPL_RUX_set_details(Bad attr)!");
+            return iResult;
+        }
+        if (pfp != NULL && pfp->iClassField) {
+            iResult = set_nested(p, pcf, pad);
+        } else if (pfp != NULL && pfp->iFindField) {
+            tag_t tFound = NULLTAG;
+            iResult = NUV_UPL_OBJ_find_object_for_field(pcf->iFieldNo, gfdFieldData[pcf->iFieldNo].szFullFieldText, 0,
+                                                        &tFound);
+            if (iResult != 0) {
+                NUV_UPL_store_hdk_errors(iResult, "Error finding object when setting object tag!", __FILE__, __LINE__);
+            } else if (tFound == NULLTAG) {
+                NUV_STR_format(szMsg, ".FIND value '%s' of '%s' names no object!", pszValue, pad->pszAttrName);
+                rux_row_error(".FIND OBJECT NOT FOUND", szMsg);
+                iResult = 1;
+            } else {
+                iResult =
+                    set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tFound), pad->pszAttrName);
+            }
+        } else {
+            iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
+            if (iResult != 0) {
+                NUV_STR_format(szMsg, "Failed to set '%s' attribute '%s'!", rux_class_name_of(p), pad->pszAttrName);
+                NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+            }
+        }
+        if (iResult != 0) iFailed = iResult;
+    }
+    return iFailed;
+}
+
+// The .PROP columns through the common property setter, then the system details of the line.
+int NUV_UPL_RUX_set_system_and_prop_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields,
+                                            NUV_LST_ptr_list_t *plAttrs, int *piSetCount)
+{
+    (void)plAttrs;
+    int iSum = 0;
+    const tag_t tObject = p->ruxRuxObjectData.tObject;
+    if (p->iSetProperties != 0) {
+        int iSet = 0;
+        for (int i = 0; i < plFields->count; i++) {
+            const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
+            if (!rux_has_prop_modifier(rux_props_of(pcf))) continue;
+            const int iResult =
+                NUV_UPL_set_object_property(tObject, p->tCurrentParent, pcf->name, pcf->obj_type_code, pcf->iFieldNo);
+            iSum += iResult;
+            if (iResult == 0) iSet++;
+        }
+        *piSetCount += iSet;
+        if (iSet > 0 && NUV_UPL_save_this(tObject, NULLTAG) != 0) iSum++;
+    }
+    if (p->iSetSysDetails != 0) {
+        int n = 0;
+        iSum += set_object_system_data(tObject, &p->sysDetails, &n);
+        *piSetCount += n;
+        if (n >= 1 && NUV_RUX_save(&p->ruxRuxObjectData) != 0) iSum++;
+    }
+    return iSum;
+}
+
+/* ---- creating and updating ---- */
+
+static void forget_new_object(NUV_UPL_RUX_class_data_t *p)
+{
+    RUX_unload_instances(1, &p->ruxRuxObjectData.tObject);
+    p->ruxRuxObjectData.tObject = NULLTAG;
+}
+
+int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    int iErrors = 0;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
+    int iResult = NUV_RUX_create_object(&p->ruxRuxObjectData);
+    if (iResult != 0) {
+        giRuxObjsCreateFailed++;
+        rux_set_status("CREATE FAILED");
+        NUV_STR_format(szMsg, "Failed to create '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        NUV_TRACE("NUV_UPL_RUX_create_object(create empty failed)");
+        return iResult;
+    }
+    p->ruxRuxObjectData.lNewObject = true;
+    if (NUV_RUX_set_known_default_attrs(&p->ruxRuxObjectData) != 0) {
+        NUV_STR_format(szMsg, "Error setting default attributes for '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_error(szMsg);
+        iErrors++;
+    }
+    if (NUV_UPL_RUX_set_supplied_class_attr_defaults(p) != 0) {
+        NUV_STR_format(szMsg, "Error setting supplied default attributes for '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_error(szMsg);
+        iErrors++;
+    }
+    int iKeys = 0, iStd = 0;
+    const int iKeyResult = NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys);
+    iResult = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iStd);
+    if (iKeys + iStd < 1) {
+        giRuxObjsCreateFailed++;
+        rux_set_status("CREATE FAILED - NO FIELDS TO SET");
+        forget_new_object(p);
+        return iResult;
+    }
+    if (iKeyResult != 0 || iResult != 0) {
+        // A column that could not be set keeps the object from being saved half-made: the
+        // corrected line then creates it whole instead of finding a partial one.
+        giRuxObjsCreateFailed++;
+        rux_set_status("CREATE FAILED");
+        forget_new_object(p);
+        return iKeyResult != 0 ? iKeyResult : iResult;
+    }
+    iResult = NUV_RUX_save(&p->ruxRuxObjectData);
+    if (iResult != 0) {
+        giRuxObjsCreateFailed++;
+        rux_set_status("CREATE FAILED");
+        NUV_STR_format(szMsg, "Failed to save '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        forget_new_object(p);
+        return iResult;
+    }
+    p->ruxRuxObjectData.lNewObject = false;
+    giRuxObjsCreated++;
+    int iSet = 0;
+    iResult = NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
+    if (iResult != 0) iErrors++;
+    if (iErrors == 0) {
+        rux_set_status("CREATED");
+    } else {
+        rux_set_status("CREATED WITH ERRORS");
+        giRuxObjsCreateErrors++;
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    return iResult;
+}
+
+int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
+{
+    CREATE_INPUT_object_data_t *pciod = &p->bodBOData.citdCreateObjectData.ciodObjectData;
+    pciod->tExistingObject = NULLTAG;
+    const int iResult = NUV_UPL_OBJ_bo_create_objects(&p->bodBOData);
+    if (iResult != 0) {
+        char szMsg[NUV_UPL_COL_SIZE];
+        giRuxObjsCreateFailed++;
+        rux_set_status("CREATE FAILED");
+        NUV_STR_format(szMsg, "Failed to save '%s'!",
+                       p->bodBOData.pszClassName != NULL ? p->bodBOData.pszClassName : "");
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        if (pciod->tNewObject != NULLTAG) RUX_unload_instances(1, &pciod->tNewObject);
+        pciod->tNewObject = NULLTAG;
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        return iResult;
+    }
+    giRuxObjsCreated++;
+    p->ruxRuxObjectData.tObject = pciod->tNewObject;
+    if (NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData) != 0) {
+        rux_set_status("CREATED WITH ERRORS");
+        giRuxObjsCreateErrors++;
+    } else {
+        rux_set_status("CREATED");
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    return 0;
+}
+
+int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    const tag_t tObject = p->ruxRuxObjectData.tObject;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, tObject);
+    tag_t tSite = NULLTAG;
+    int iResult = NUV_UPL_refresh_this(tObject, 1, &tSite);
+    if (iResult != 0) {
+        NUV_STR_format(szMsg, "Failed to lock '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        NUV_TRACE("NUV_UPL_RUX_update_object(lock failed)");
+        return iResult;
+    }
+    int iSet = 0;
+    int iErrors = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
+    int iSave = 0;
+    if (iSet >= 1 && (iSave = NUV_UPL_save(tObject)) != 0) {
+        NUV_STR_format(szMsg, "Failed to save '%s'!", rux_class_name_of(p));
+        NUV_UPL_store_hdk_errors(iSave, szMsg, __FILE__, __LINE__);
+        rux_set_status("UPDATE FAILED");
+        rux_set_notes("SAVE Failed");
+    }
+    if (p->iSetProperties == 1) {
+        int iMore = 0;
+        if (NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iMore) != 0)
+            iErrors++;
+        iSet += iMore;
+        if (NUV_UPL_save_object(tObject, tSite) != 0) iErrors++;
+    }
+    if (iSet <= 0 && p->iSetProperties <= 0) {
+        rux_set_status("NO FIELDS TO SET");
+        iResult = 0;
+    } else if (iErrors != 0) {
+        rux_set_status("UPDATE FAILED");
+        rux_set_notes("ATTR Errors");
+        iResult = iErrors;
+    } else if (iSave != 0) {
+        iResult = iSave;
+    } else {
+        rux_set_status("UPDATED");
+        iResult = 0;
+    }
+    if (giTopPropagationTypeDataListCount != 0) {
+        NUV_UPL_write_stored_lines();
+        NUV_UPL_set_output_line(0);
+        NUV_UPL_OBJ_propagation_start_object(tObject, 0);
+    }
+    NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    return iResult;
+}
+
+int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
+{
+    p->bodBOData.citdCreateObjectData.ciodObjectData.tExistingObject = p->ruxRuxObjectData.tObject;
+    const int iResult = NUV_UPL_OBJ_bo_update_objects(&p->bodBOData);
+    if (iResult != 0) {
+        rux_set_status("UPDATE FAILED");
+    } else {
+        rux_set_status("UPDATED");
+        NUV_RUX_refresh(&p->ruxRuxObjectData, false);
+    }
+    return iResult;
+}
+
+/* ---- finding, creating and updating the objects of a class ---- */
+
+// Relates one object to the line's current parent by the line's relation.
+static int paste_under_parent(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, tag_t tObject)
+{
+    NUV_UPL_OBJ_gen_obj_data_t genChild;
+    NUV_UPL_OBJ_init_structure(&genChild);
+    genChild.iObjectCount = 1;
+    genChild.ptObjects = (tag_t *)NUV_HEAP_realloc(NULL, sizeof(tag_t));
+    genChild.ptObjects[0] = tObject;
+    genChild.tObject = tObject;
+    genChild.iBuildLine = 0;
+    const int iResult = NUV_UPL_REL_paste_children(pgenParent, &genChild);
+    NUV_FREE(genChild.ptObjects);
+    genChild.iObjectCount = 0;
+    return iResult;
+}
+
+static void update_parent(NUV_UPL_RUX_class_data_t *p)
+{
+    const tag_t tKeep = p->ruxRuxObjectData.tObject;
+    p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
+    if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
+        rux_set_status("PARENT UPDATED");
+        giRuxObjsUpdated++;
+    } else {
+        rux_set_status("PARENT UPDATE FAILED");
+        giRuxObjsUpdateFailed++;
+    }
+    p->ruxRuxObjectData.tObject = tKeep;
+}
+
+// Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
+// the caller is to stop with *piResult, 0 to go on; *piAttached: -1 no parent search, 0 nothing
+// among the children, 1 found among them.
+static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    *piResult = 0;
+    *piAttached = -1;
+    if (p->pgenParentObjects != NULL) {
+        *piAttached = 0;
+        p->iChildCount = 0;
+        p->ptChildren = NULL;
+        if (NUV_HDK_CALL(LNK_list_secondary_objects_only(p->pgenParentObjects->tObject,
+                                                         p->pgenParentObjects->tOwningRelationType, &p->iChildCount,
+                                                         &p->ptChildren)) != 0)
+            p->iChildCount = 0;
+        if (p->iChildCount > 0) {
+            const int iResult = NUV_UPL_RUX_find_object(p);
+            NUV_FREE(p->ptChildren);
+            p->ptChildren = NULL;
+            p->iChildCount = 0;
+            if (iResult != 0) {
+                NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", rux_class_name_of(p));
+                rux_row_error("NOT FOUND", szMsg);
+                *piResult = iResult;
+                return 1;
+            }
+            p->iChildCount = p->edEnqData.iObjectCount;
+            if (p->iChildCount != 0) {
+                *piAttached = 1;
+                return 0;
+            }
+        } else {
+            NUV_FREE(p->ptChildren);
+            p->ptChildren = NULL;
+            p->iChildCount = 0;
+        }
+        if (!giFindRuxObjsIfNotInParent) {
+            if (iCreate) return 0;
+            rux_row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
+            rux_set_notes("CREATE is OFF");
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(no children)");
+            return 1;
+        }
+    }
+    const int iResult = NUV_UPL_RUX_find_object(p);
+    if (iResult != 0) {
+        NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
+        rux_row_error("NOT FOUND", szMsg);
+        *piResult = iResult;
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)");
+        return 1;
+    }
+    return 0;
+}
+
+static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int iAttached)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    const int n = p->edEnqData.iObjectCount;
+    if (n >= 2 && giUpdateMultiRuxObjsOption == 0) {
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d]", n);
+        rux_set_status(szMsg);
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
+        NUV_UPL_store_error(szMsg);
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects( Too many objects to update )");
+        return -1;
+    }
+    int iResult = 0, iUpdated = 0, iFailed = 0;
+    for (int i = 0; i < n; i++) {
+        p->ruxRuxObjectData.tObject = p->edEnqData.ptObjects[i];
+        iResult = p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_update_bo_object(p) : NUV_UPL_RUX_update_object(p);
+        if (iResult == 0) {
+            giRuxObjsUpdated++;
+            iUpdated++;
+        } else {
+            giRuxObjsUpdateFailed++;
+            iFailed++;
+        }
+        if (iAttached == 0) iResult = paste_under_parent(p->pgenParentObjects, p->edEnqData.ptObjects[i]);
+        if (n < 2) continue;
+        if (giUpdateMultiRuxObjsOption == 1) {
+            NUV_STR_format(szMsg, "STOP ON OBJECT 1 of %d", n);
+            rux_set_status(szMsg);
+            break;
+        }
+        if (giVerbose) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, rux_class_name_of(p), NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszLabel, NUV_UPL_STORE_NEW);
+            NUV_STR_format(szMsg, "%d of %d", i + 1, n);
+            rux_set_notes(szMsg);
+            if (i < n - 1) NUV_UPL_write_stored_lines();
+        } else if (i == 0) {
+            rux_set_notes("Updating...");
+            NUV_UPL_write_stored_lines();
+            giStoreValueDisabled = 1;
+        }
+    }
+    if (n >= 2) {
+        giStoreValueDisabled = 0;
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, rux_class_name_of(p), NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszLabel, NUV_UPL_STORE_NEW);
+        NUV_STR_format(szMsg, "(%d UPDATED, %d FAILED)", iUpdated, iFailed);
+        rux_set_status(szMsg);
+    }
+    return iResult;
+}
+
+int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    if ((p->pszClassName == NULL || p->pszClassName[0] == '\0' || strcmp(p->pszClassName, "*") == 0) &&
+        p->edEnqData.iObjectCount >= 1) {
+        tag_t tClass = NULLTAG;
+        char *pszName = NULL;
+        if (NUV_HDK_CALL(RUX_class_of_instance(p->edEnqData.ptObjects[0], &tClass)) == 0 &&
+            NUV_HDK_CALL(RUX_name_of_class(tClass, &pszName)) == 0 && pszName != NULL)
+            p->pszClassName = pszName; /* the caller of a "*" record frees it */
+    }
+    int iFirstSight = 0;
+    if (NUV_LST_string_search(&gslClassesMet, rux_class_name_of(p)) <= 0) {
+        NUV_LST_string_add(&gslClassesMet, rux_class_name_of(p));
+        iFirstSight = 1;
+    }
+    if (!giRuxListsMade) {
+        giRuxListsMade = 1;
+        if (giReportFile) {
+            NUV_LST_string_init(&gslCreate);
+            NUV_LST_string_init(&gslCreateAlways);
+            NUV_LST_string_init(&gslUpdate);
+        } else {
+            make_option_list(gpszCreateRuxObjects, &gslCreate);
+            make_option_list(gpszCreateRuxObjectsAlways, &gslCreateAlways);
+            make_option_list(gpszUpdateRuxObjects, &gslUpdate);
+        }
+    }
+    int iCreate = in_list(&gslCreate, rux_class_name_of(p));
+    const int iAlways = in_list(&gslCreateAlways, rux_class_name_of(p));
+    // OFF (like any list naming no class of the line) updates no class; unset updates every class.
+    int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, rux_class_name_of(p));
+    int iFind = 1;
+    if (iAlways) {
+        if (!iCreate) {
+            iCreate = 1;
+            if (iFirstSight) {
+                NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
+                               "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
+                write_msg();
+            }
+        }
+        iFind = 0;
+        if (iFirstSight) {
+            NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
+                           "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
+            write_msg();
+        }
+    }
+    NUV_UPL_set_output_line(p->iObjectLevel);
+    *gpiOutputIndent = p->iObjectLevel;
+
+    if (p->edEnqData.iObjectCount <= 0) {
+        const int iResult = NUV_UPL_RUX_get_object_from_tag(p);
+        if (iResult != 0) {
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)");
+            return iResult;
+        }
+    }
+    if (p->edEnqData.iObjectCount >= 1) {
+        p->iNewObject = 0;
+        iFind = 0;
+        iCreate = 0;
+        if (!iUpdate) {
+            NUV_STR_format(szMsg, "GOT %d EXISTING '%s's!", p->edEnqData.iObjectCount, rux_class_name_of(p));
+            rux_set_status(szMsg);
+            NUV_STR_format(szMsg, "UPDATE is OFF for '%s'!", rux_class_name_of(p));
+            rux_set_notes(szMsg);
+        }
+    }
+    int iAttached = -1;
+    if (iFind) {
+        if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
+        int iResult = 0;
+        if (find_for_class(p, iCreate, &iAttached, &iResult)) return iResult;
+        const int n = p->edEnqData.iObjectCount;
+        if (n >= 1) {
+            rux_set_status(iAttached == 1 ? "ATTACHED FOUND" : "FOUND");
+            NUV_STR_format(szMsg, n == 1 ? "Found [%d] object" : "Found [%d] objects", n);
+            rux_set_notes(szMsg);
+            if (!iUpdate) rux_set_notes("UPDATE is OFF");
+            p->iNewObject = 0;
+            iCreate = 0;
+        } else {
+            if (!iCreate) {
+                giRuxObjsNotFound++;
+                rux_set_status("NOT FOUND");
+                rux_set_notes("CREATE is OFF");
+            }
+            iUpdate = 0;
+        }
+    }
+    if (iCreate) {
+        p->iNewObject = 1;
+        const int iResult =
+            p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_create_bo_object(p) : NUV_UPL_RUX_create_object(p);
+        if (iResult == 0 && p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG && p->lIsDsk)
+            NUV_UPL_FL_add_object_to_folder(p->ruxRuxObjectData.tObject);
+        return iResult;
+    }
+    if (iUpdate) return update_found(p, pszLabel, iAttached);
+    return 0;
+}
+
+/* ---- one class, its parents and one data line ---- */
+
+// The label of a line's object: the values of up to three key columns (or standard columns when
+// the class has no key column) joined by "/"; cut at the name text's size, for the report only.
+static void object_label(const NUV_UPL_RUX_class_data_t *p, char *pszName, size_t iSize)
+{
+    pszName[0] = '\0';
+    const NUV_LST_ptr_list_t *pl = p->plKeyFieldsList.count > 0 ? &p->plKeyFieldsList : &p->plStdFieldsList;
+    for (int i = 0; i < pl->count && i < 3; i++) {
+        if (i > 0) NUV_STR_append(pszName, iSize, "/");
+        NUV_STR_append(pszName, iSize, gaszFields[rux_field_at(pl, i)->iFieldNo]);
+    }
+}
+
+// The line's general object columns name objects: they are worked on under the class "*" for
+// this line only; the record of the line's main class is left as it is.
+static int process_general_objects(NUV_UPL_RUX_class_data_t *p)
+{
+    // A line that leaves every general object column empty names no object: it is not searched
+    // (an empty uid would be a row error) and the line works on its main class.
+    int iGiven = 0;
+    for (int i = 0; i < giGeneralObjectFieldsCount && !iGiven; i++) {
+        const int iFld = gpiGeneralObjectFields[i];
+        iGiven = iFld > 0 && iFld < NUV_UPL_MAX_FIELDS && gaszFields[iFld][0] != '\0';
+    }
+    if (!iGiven) return 0;
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1);
+    if (iCount <= 0) {
+        NUV_FREE(ptObjects);
+        return 0;
+    }
+    NUV_UPL_RUX_class_data_t gen;
+    memset(&gen, 0, sizeof(gen));
+    NUV_UPL_RUX_init_rux_class_data(&gen);
+    gen.iObjectLevel = p->iObjectLevel;
+    static char szStar[] = "*";
+    gen.pszClassName = szStar;
+    NUV_RSRCH_enq_init_data(&gen.edEnqData, NULL);
+    NUV_UPL_RUX_get_class_field_lists(&gen);
+    gen.bodBOData.iBOFieldID = -1; /* objects of any class are updated as plain instances */
+    gen.edEnqData.iObjectCount = iCount;
+    gen.edEnqData.ptObjects = ptObjects;
+    NUV_UPL_RUX_get_rux_objects(&gen, "Gen Object");
+    if (gen.pszClassName != szStar) NUV_FREE(gen.pszClassName);
+    NUV_UPL_unload_objects(gen.edEnqData.iObjectCount, gen.edEnqData.ptObjects);
+    NUV_UPL_RUX_free_rux_class_data(&gen);
+    return 1;
+}
+
+// The business-object structures of a class with a BOType column, built once per run from the
+// header: the main record builds them in place; a nested record (which lives for one line) takes a
+// copy of those kept for the run.
+static void take_bo_structures(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_OBJ_bo_data_t *pStored = NUV_UPL_OBJ_field_bo_data(p->bodBOData.iBOFieldID);
+    if (pStored == NULL) {
+        NUV_TRACE("\nBUSINESS OBJECT: Got a master BO field!  Get BO field structures for ClassName '%s'...\n",
+                  p->pszClassName);
+        if (p->pruxEnclosing == NULL) {
+            pStored = &p->bodBOData;
+        } else {
+            pStored = (NUV_UPL_OBJ_bo_data_t *)NUV_HEAP_alloc(sizeof(NUV_UPL_OBJ_bo_data_t));
+            NUV_UPL_OBJ_bo_init_data_structure(pStored);
+            pStored->iBOFieldID = p->bodBOData.iBOFieldID;
+        }
+        pStored->pszClassName = NUV_STR_dup(p->pszClassName);
+        NUV_UPL_OBJ_bo_create_data_structures(NULL, pStored, p->pszClassName);
+    }
+    if (pStored != &p->bodBOData) p->bodBOData = *pStored;
+}
+
+int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassName)
+{
+    if (p->tCurrentParent == NULLTAG && p->pruxEnclosing == NULL && process_general_objects(p)) return 0;
+    if (!p->iClassReady) {
+        p->iClassReady = 1;
+        if (p->pszClassName == NULL && pszClassName != NULL) rux_set_up_class(p, (char *)pszClassName);
+        NUV_UPL_RUX_get_class_field_lists(p);
+        if (gtWorkspaceClass == NULLTAG) NUV_HDK_CALL(RUX_class_id_of_class("WorkspaceObject", &gtWorkspaceClass));
+        tag_t tClass = NULLTAG;
+        logical lDescends = false;
+        if (gtWorkspaceClass != NULLTAG && NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 &&
+            tClass != NULLTAG && NUV_HDK_CALL(RUX_is_descendant(gtWorkspaceClass, tClass, &lDescends)) == 0 &&
+            lDescends)
+            p->lIsDsk = true;
+        if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) take_bo_structures(p);
+    }
+    rux_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    rux_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    char szName[RUX_NAME_SIZE];
+    object_label(p, szName, sizeof(szName));
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, rux_class_name_of(p), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+    NUV_UPL_RUX_get_rux_objects(p, szName);
+    return 0;
+}
+
+int NUV_UPL_RUX_process_class_for_parents(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_OBJ_gen_obj_data_t *pgen = p->pgenParentObjects;
+    char szRelName[NUV_UPL_REL_NAME_SIZE] = "";
+    tag_t tRelType = NULLTAG;
+    const int iRel = NUV_UPL_REL_get_field_relation(0, gpszRelName, gtRelType, szRelName, &tRelType);
+    if (iRel != 0) return iRel;
+    NUV_STR_copy(pgen->szOwningRelationType, szRelName);
+    pgen->tOwningRelationType = tRelType;
+    const int n = pgen->iObjectCount;
+    char szMsg[NUV_UPL_COL_SIZE];
+    for (int i = 0; i < n; i++) {
+        *gpiOutputIndent = 0;
+        if (i > 0) {
+            NUV_UPL_set_output_line(p->iObjectLevel);
+            NUV_UPL_OBJ_get_object_by_index(pgen, i);
+        }
+        if (n > 1 && giRelMultiParentOption == 1) {
+            NUV_STR_format(szMsg, "STOP ON PARENT 1 of %d", n);
+            rux_set_status(szMsg);
+        }
+        p->tCurrentParent = pgen->ptObjects[i];
+        pgen->tObject = pgen->ptObjects[i];
+        // Each parent's objects are found afresh.
+        if (p->edEnqData.iObjectCount > 0) NUV_UPL_unload_objects(p->edEnqData.iObjectCount, p->edEnqData.ptObjects);
+        NUV_UPL_RUX_free_rux_class_data(p);
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        p->iNewObject = -1;
+        NUV_UPL_RUX_process_class(p, NULL);
+        if (p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG)
+            paste_under_parent(pgen, p->ruxRuxObjectData.tObject);
+        if (n > 1 && giRelMultiParentOption == 1) break;
+        if (i < n - 1) {
+            NUV_UPL_write_stored_lines();
+            NUV_UPL_new_output_line();
+            NUV_UPL_clear_line();
+        }
+    }
+    p->tCurrentParent = NULLTAG;
+    return 0;
+}
+
+void create_rux(void)
+{
+    NUV_TRACE_SCOPE("create_rux");
+    NUV_UPL_new_output_line();
+    NUV_UPL_clear_line();
+    *gpiOutputIndent = 0;
+    if (giRuxFirstLine) {
+        giRuxFirstLine = 0;
+        NUV_UPL_OBJ_init_structure(&genRuxParents);
+        NUV_UPL_OBJ_find_gen_obj_fields(&genRuxParents, "PARENT");
+        genRuxParents.iBuildLine = 1;
+    }
+    NUV_UPL_RUX_class_data_t *p = &ruxClassData;
+    if (giRuxHaveClassData) {
+        if (p->edEnqData.iObjectCount > 0) NUV_UPL_unload_objects(p->edEnqData.iObjectCount, p->edEnqData.ptObjects);
+        NUV_UPL_RUX_free_rux_class_data(p);
+        if (p->ruxRuxObjectData.tObject != NULLTAG) NUV_UPL_unload_object(p->ruxRuxObjectData.tObject);
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        p->iNewObject = -1;
+        p->pgenParentObjects = NULL;
+        p->iObjectLevel = 0;
+    } else {
+        giRuxHaveClassData = 1;
+        memset(p, 0, sizeof(*p));
+        NUV_UPL_RUX_init_rux_class_data(p);
+        NUV_RUX_init_object_data(&p->ruxRuxObjectData, NULL, NULLTAG);
+        NUV_RSRCH_enq_init_data(&p->edEnqData, NULL);
+        // Every class the header names is checked at once, so that a missing attribute ends the
+        // run before any object is searched or touched.
+        NUV_UPL_RUX_get_class_field_lists(p);
+        check_header_classes();
+    }
+    const int iFound = NUV_UPL_OBJ_find_primary_objects(&genRuxParents);
+    char szMsg[NUV_UPL_COL_SIZE];
+    if (iFound == -2) {
+        NUV_UPL_RUX_process_class(p, NULL);
+    } else if (iFound != 0) {
+        /* the finder stored what went wrong */
+    } else if (genRuxParents.iObjectCount <= 0) {
+        rux_row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
+    } else if (genRuxParents.iObjectCount > 1 && giRelMultiParentOption == 0) {
+        NUV_STR_format(szMsg, "TOO MANY PARENTS [%d]", genRuxParents.iObjectCount);
+        rux_set_status(szMsg);
+        NUV_STR_format(szMsg, "TOO MANY PARENTS [%d].  Check option '%s'.", genRuxParents.iObjectCount,
+                       "RELATION MULTI PARENT OPTION");
+        NUV_UPL_store_error(szMsg);
+    } else {
+        p->pgenParentObjects = &genRuxParents;
+        p->iObjectLevel = 1;
+        NUV_UPL_RUX_process_class_for_parents(p);
+    }
+    NUV_UPL_write_stored_lines();
+    if (genRuxParents.iObjectCount > 0 && genRuxParents.ptObjects != NULL) {
+        NUV_UPL_unload_objects(genRuxParents.iObjectCount, genRuxParents.ptObjects);
+        NUV_FREE(genRuxParents.ptObjects);
+        genRuxParents.iObjectCount = 0;
+    }
+}

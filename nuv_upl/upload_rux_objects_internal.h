@@ -1,0 +1,37 @@
+/*
+ * upload_rux_objects_internal.h
+ *
+ * Helpers of upload_rux_objects.cpp that upload_rux_objects_create.cpp uses as well.
+ */
+#ifndef UPLOAD_RUX_OBJECTS_INTERNAL_H
+#define UPLOAD_RUX_OBJECTS_INTERNAL_H
+
+#include "upload_rux_objects.h"
+
+/* Option globals and the run-long lists of the classes met, defined in upload_rux_objects.cpp. */
+extern char *gpszCreateRuxObjectsAlways;
+extern int giFindRuxObjsIfNotInParent;
+extern int giUpdateMultiRuxObjsOption;
+extern NUV_LST_ptr_list_t gplClassKeyFieldsLists;
+
+/* The objects of a line's class: the one a uid column names, or those its key enquiry finds. */
+int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p);
+int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p);
+
+/* The line's status and notes columns, appended to. */
+void rux_set_status(const char *pszText);
+void rux_set_notes(const char *pszText);
+/* A failed row: its status and the error of the line. */
+void rux_row_error(const char *pszStatus, const char *pszError);
+const char *rux_class_name_of(const NUV_UPL_RUX_class_data_t *prcd);
+NUV_UPL_colon_field_t *rux_field_at(const NUV_LST_ptr_list_t *pl, int i);
+NUV_RUX_attr_data_t *rux_attr_at(const NUV_LST_ptr_list_t *pl, int i);
+/* The field properties of a colon column, or NULL. */
+const NUV_UPL_field_props_t *rux_props_of(const NUV_UPL_colon_field_t *pcf);
+int rux_has_prop_modifier(const NUV_UPL_field_props_t *pfp);
+/* Points a class record at a class: its object data and its key enquiry. */
+void rux_set_up_class(NUV_UPL_RUX_class_data_t *p, char *pszClassName);
+void rux_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
+                                const NUV_LST_ptr_list_t *plAttrs);
+
+#endif /* UPLOAD_RUX_OBJECTS_INTERNAL_H */
