@@ -104,18 +104,24 @@ int build_process(const char *name, const char *description, tag_t process_templ
     return rc;
 }
 
+/* The first object of class cls whose name is name (NULLTAG when none), for a logged-in session. */
+int find_named(const char *cls, const char *name, const char *call, tag_t *found_tag)
+{
+    if (int rc = need_session(call)) return rc;
+    if (name == nullptr) return qv_push_error(HDK_bad_argument, "%s: no name", call);
+    std::vector<tag_t> found;
+    int rc = it_find_str(cls, "name", name, found);
+    if (rc == 0 && !found.empty()) *found_tag = found[0];
+    return rc;
+}
+
 } // namespace
 
 int FLOW_find_process_template(const char *name, tag_t *process_template)
 {
     *process_template = NULLTAG;
     QV_INJECT("FLOW_find_process_template");
-    if (int rc = need_session("FLOW_find_process_template")) return rc;
-    if (name == nullptr) return qv_push_error(HDK_bad_argument, "FLOW_find_process_template: no name");
-    std::vector<tag_t> found;
-    int rc = it_find_str("WorkflowTemplate", "name", name, found);
-    if (rc == 0 && !found.empty()) *process_template = found[0];
-    return rc;
+    return find_named("WorkflowTemplate", name, "FLOW_find_process_template", process_template);
 }
 
 int FLOW_create_process(const char *name, const char *description, tag_t process_template, int count,
@@ -154,9 +160,7 @@ int FLOW_ask_root_task(tag_t process, tag_t *root_task)
 {
     *root_task = NULLTAG;
     QV_INJECT("FLOW_ask_root_task");
-    int rc = it_check(process, "Job", "FLOW_ask_root_task");
-    if (rc == 0) rc = it_get_tag(process, "root_task", root_task);
-    return rc;
+    return it_ask_tag(process, "Job", "root_task", "FLOW_ask_root_task", root_task);
 }
 
 int FLOW_ask_name2(tag_t process_or_task, char **name)
@@ -228,12 +232,7 @@ int FLOW_get_participanttype(const char *type_name, tag_t *participant_type)
 {
     *participant_type = NULLTAG;
     QV_INJECT("FLOW_get_participanttype");
-    if (int rc = need_session("FLOW_get_participanttype")) return rc;
-    if (type_name == nullptr) return qv_push_error(HDK_bad_argument, "FLOW_get_participanttype: no name");
-    std::vector<tag_t> found;
-    int rc = it_find_str("ParticipantType", "name", type_name, found);
-    if (rc == 0 && !found.empty()) *participant_type = found[0];
-    return rc;
+    return find_named("ParticipantType", type_name, "FLOW_get_participanttype", participant_type);
 }
 
 int FLOW_create_participant(tag_t assignee, tag_t participant_type, tag_t *participant)
