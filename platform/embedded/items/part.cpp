@@ -411,12 +411,14 @@ std::string part_rev_master_type(const std::string &item_type)
 
 int PART_ask_id2(tag_t item, char **item_id)
 {
+    *item_id = nullptr;
     QV_INJECT("PART_ask_id2");
     return it_ask_text(item, "Item", "item_id", "PART_ask_id2", item_id);
 }
 
 int PART_ask_rev_id2(tag_t revision, char **rev_id)
 {
+    *rev_id = nullptr;
     QV_INJECT("PART_ask_rev_id2");
     return it_ask_text(revision, "ItemRevision", "item_revision_id", "PART_ask_rev_id2", rev_id);
 }
@@ -430,6 +432,7 @@ int PART_ask_item_of_rev(tag_t revision, tag_t *item)
 
 int PART_ask_type(tag_t item, char **type_name)
 {
+    *type_name = nullptr;
     QV_INJECT("PART_ask_type");
     return it_ask_text(item, "Item", "object_type", "PART_ask_type", type_name);
 }
