@@ -115,6 +115,20 @@ int find_named(const char *cls, const char *name, const char *call, tag_t *found
     return rc;
 }
 
+/* Stores a new object made alone (rc: how making it went) and hands it out unlocked; on any
+ * failure it is unloaded and out stays NULLTAG. */
+int store_alone(tag_t obj, int rc, tag_t *out)
+{
+    if (rc == 0) rc = it_store_new(std::vector<tag_t>{obj});
+    if (rc != 0) {
+        if (obj != NULLTAG) st_unload(obj);
+        return rc;
+    }
+    st_unlock(obj);
+    *out = obj;
+    return 0;
+}
+
 } // namespace
 
 int FLOW_find_process_template(const char *name, tag_t *process_template)
@@ -248,14 +262,7 @@ int FLOW_create_participant(tag_t assignee, tag_t participant_type, tag_t *parti
     rc = st_create(it_cls("Participant"), &p);
     if (rc == 0) rc = it_set_tag(p, "assignee", assignee);
     if (rc == 0) rc = it_set_tag(p, "participant_type", participant_type);
-    if (rc == 0) rc = it_store_new(std::vector<tag_t>{p});
-    if (rc != 0) {
-        if (p != NULLTAG) st_unload(p);
-        return rc;
-    }
-    st_unlock(p);
-    *participant = p;
-    return 0;
+    return store_alone(p, rc, participant);
 }
 
 int FLOW_get_resource_pool(tag_t group, tag_t role, logical allow_subgroups, tag_t *pool)
@@ -287,12 +294,5 @@ int FLOW_get_resource_pool(tag_t group, tag_t role, logical allow_subgroups, tag
     if (rc == 0 && group != NULLTAG) rc = it_set_tag(p, "group", group);
     if (rc == 0 && role != NULLTAG) rc = it_set_tag(p, "role", role);
     if (rc == 0) rc = it_set_log(p, "all_subgroups", subgroups);
-    if (rc == 0) rc = it_store_new(std::vector<tag_t>{p});
-    if (rc != 0) {
-        if (p != NULLTAG) st_unload(p);
-        return rc;
-    }
-    st_unlock(p);
-    *pool = p;
-    return 0;
+    return store_alone(p, rc, pool);
 }
