@@ -82,6 +82,12 @@ int it_link_end(tag_t obj, bool took, int rc);
 bool it_is_remote(tag_t obj);
 /* 920002 unless obj is a live object (of class cls_name when given); pushes the error. */
 int it_check(tag_t obj, const char *cls_name, const char *call);
+/* The reads behind most "ask" calls: it_check(obj, cls_name, call), then one attribute.
+ * it_ask_text: a string as a heap copy; it_ask_tag: a single reference; it_ask_tags: a list as a
+ * heap array (NULL when empty). The outputs are empty/NULLTAG/NULL on any error. */
+int it_ask_text(tag_t obj, const char *cls_name, const char *attr, const char *call, char **out);
+int it_ask_tag(tag_t obj, const char *cls_name, const char *attr, const char *call, tag_t *out);
+int it_ask_tags(tag_t obj, const char *cls_name, const char *attr, const char *call, int *count, tag_t **out);
 
 /* Heap copies handed to the caller. */
 char *it_heap_str(const std::string &s);

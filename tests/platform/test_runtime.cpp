@@ -423,6 +423,20 @@ TEST_F(FaultInjectionTest, EveryCallOrOnlyTheNth)
     EXPECT_EQ(0, qv_inject("ENT_save"));
 }
 
+/* A caller frees the text out-parameter whatever the result: an injected failure leaves it NULL. */
+TEST_F(FaultInjectionTest, ItemTextCallsClearTheirOutputWhenInjected)
+{
+    setenv("QV_FAULT_INJECT", "PART_ask_id2=920002,PART_ask_rev_id2=920002,PART_ask_type=920002", 1);
+    qv_inject_reset();
+    int (*const calls[])(tag_t, char **) = {PART_ask_id2, PART_ask_rev_id2, PART_ask_type};
+    for (auto call : calls) {
+        char *text = reinterpret_cast<char *>(1);
+        EXPECT_EQ(920002, call(NULLTAG, &text));
+        EXPECT_EQ(nullptr, text);
+    }
+    EXPECT_EQ(3u, stack().size());
+}
+
 TEST_F(FaultInjectionTest, NothingInjectedWithoutTheVariable)
 {
     unsetenv("QV_FAULT_INJECT");

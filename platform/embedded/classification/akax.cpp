@@ -82,11 +82,7 @@ int AKAXCTX_ask_name(tag_t context, char **name)
 {
     *name = nullptr;
     QV_INJECT("AKAXCTX_ask_name");
-    int rc = it_check(context, "IdContext", "AKAXCTX_ask_name");
-    std::string s;
-    if (rc == 0) rc = it_get_str(context, "name", s);
-    if (rc == 0) *name = it_heap_str(s);
-    return rc;
+    return it_ask_text(context, "IdContext", "name", "AKAXCTX_ask_name", name);
 }
 
 int AKAX_find_identifiers(const char *id, tag_t context, int *count, tag_t **identifiers)

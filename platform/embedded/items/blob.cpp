@@ -188,11 +188,7 @@ int BLOB_ask_original_file_name2(tag_t file, char **name)
 {
     *name = nullptr;
     QV_INJECT("BLOB_ask_original_file_name2");
-    int rc = it_check(file, "OrdaFile", "BLOB_ask_original_file_name2");
-    std::string s;
-    if (rc == 0) rc = it_get_str(file, "original_file_name", s);
-    if (rc == 0) *name = it_heap_str(s);
-    return rc;
+    return it_ask_text(file, "OrdaFile", "original_file_name", "BLOB_ask_original_file_name2", name);
 }
 
 int BLOB_set_original_file_name2(tag_t file, const char *name)

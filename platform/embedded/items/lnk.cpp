@@ -122,9 +122,7 @@ int LNK_ask_relation_type(tag_t relation, tag_t *relation_type)
 {
     *relation_type = NULLTAG;
     QV_INJECT("LNK_ask_relation_type");
-    int rc = it_check(relation, "OrdaRelation", "LNK_ask_relation_type");
-    if (rc == 0) rc = it_get_tag(relation, "relation_type", relation_type);
-    return rc;
+    return it_ask_tag(relation, "OrdaRelation", "relation_type", "LNK_ask_relation_type", relation_type);
 }
 
 int LNK_list_secondary_objects_only(tag_t primary, tag_t relation_type, int *count, tag_t **objects)

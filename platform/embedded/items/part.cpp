@@ -216,16 +216,6 @@ int check_rev_id_free(tag_t item, const char *rev_id)
     return 0;
 }
 
-int ask_text(tag_t obj, const char *cls, const char *attr, const char *call, char **out)
-{
-    *out = nullptr;
-    int rc = it_check(obj, cls, call);
-    std::string s;
-    if (rc == 0) rc = it_get_str(obj, attr, s);
-    if (rc == 0) *out = it_heap_str(s);
-    return rc;
-}
-
 int set_text(tag_t obj, const char *cls, const char *attr, const char *call, const char *v)
 {
     int rc = it_check(obj, cls, call);
@@ -421,29 +411,30 @@ std::string part_rev_master_type(const std::string &item_type)
 
 int PART_ask_id2(tag_t item, char **item_id)
 {
+    *item_id = nullptr;
     QV_INJECT("PART_ask_id2");
-    return ask_text(item, "Item", "item_id", "PART_ask_id2", item_id);
+    return it_ask_text(item, "Item", "item_id", "PART_ask_id2", item_id);
 }
 
 int PART_ask_rev_id2(tag_t revision, char **rev_id)
 {
+    *rev_id = nullptr;
     QV_INJECT("PART_ask_rev_id2");
-    return ask_text(revision, "ItemRevision", "item_revision_id", "PART_ask_rev_id2", rev_id);
+    return it_ask_text(revision, "ItemRevision", "item_revision_id", "PART_ask_rev_id2", rev_id);
 }
 
 int PART_ask_item_of_rev(tag_t revision, tag_t *item)
 {
     *item = NULLTAG;
     QV_INJECT("PART_ask_item_of_rev");
-    int rc = it_check(revision, "ItemRevision", "PART_ask_item_of_rev");
-    if (rc == 0) rc = it_get_tag(revision, "items_tag", item);
-    return rc;
+    return it_ask_tag(revision, "ItemRevision", "items_tag", "PART_ask_item_of_rev", item);
 }
 
 int PART_ask_type(tag_t item, char **type_name)
 {
+    *type_name = nullptr;
     QV_INJECT("PART_ask_type");
-    return ask_text(item, "Item", "object_type", "PART_ask_type", type_name);
+    return it_ask_text(item, "Item", "object_type", "PART_ask_type", type_name);
 }
 
 int PART_ask_latest_rev(tag_t item, tag_t *revision)

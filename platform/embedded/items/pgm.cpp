@@ -19,16 +19,6 @@ namespace
 
 const size_t k_id_max = 64, k_name_max = 32, k_desc_max = 240;
 
-int ask_text(tag_t project, const char *attr, const char *call, char **out)
-{
-    *out = nullptr;
-    int rc = it_check(project, "Project", call);
-    std::string s;
-    if (rc == 0) rc = it_get_str(project, attr, s);
-    if (rc == 0) *out = it_heap_str(s);
-    return rc;
-}
-
 tag_t own_por(tag_t object)
 {
     std::vector<tag_t> v;
@@ -99,14 +89,14 @@ int PGM_ask_id2(tag_t project, char **project_id)
 {
     *project_id = nullptr;
     QV_INJECT("PGM_ask_id2");
-    return ask_text(project, "project_id", "PGM_ask_id2", project_id);
+    return it_ask_text(project, "Project", "project_id", "PGM_ask_id2", project_id);
 }
 
 int PGM_ask_name2(tag_t project, char **name)
 {
     *name = nullptr;
     QV_INJECT("PGM_ask_name2");
-    return ask_text(project, "project_name", "PGM_ask_name2", name);
+    return it_ask_text(project, "Project", "project_name", "PGM_ask_name2", name);
 }
 
 int PGM_is_project_active(tag_t project, logical *active)

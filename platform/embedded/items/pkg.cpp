@@ -169,9 +169,7 @@ int PKG_ask_datasettype_def_tool(tag_t dataset_type, tag_t *tool)
 {
     *tool = NULLTAG;
     QV_INJECT("PKG_ask_datasettype_def_tool");
-    int rc = it_check(dataset_type, "DatasetType", "PKG_ask_datasettype_def_tool");
-    if (rc == 0) rc = it_get_tag(dataset_type, "default_tool", tool);
-    return rc;
+    return it_ask_tag(dataset_type, "DatasetType", "default_tool", "PKG_ask_datasettype_def_tool", tool);
 }
 
 int PKG_ask_tool_output_formats(tag_t tool, int *count, char ***formats)

@@ -86,11 +86,7 @@ int STG_ask_name2(tag_t volume, char **name)
 {
     *name = nullptr;
     QV_INJECT("STG_ask_name2");
-    int rc = it_check(volume, "Volume", "STG_ask_name2");
-    std::string s;
-    if (rc == 0) rc = it_get_str(volume, "name", s);
-    if (rc == 0) *name = it_heap_str(s);
-    return rc;
+    return it_ask_text(volume, "Volume", "name", "STG_ask_name2", name);
 }
 
 int STG_check_access(tag_t volume, tag_t group, tag_t user, int *granted)

@@ -44,11 +44,7 @@ int CLR_ask_license_id2(tag_t license, char **license_id)
 {
     *license_id = nullptr;
     QV_INJECT("CLR_ask_license_id2");
-    int rc = it_check(license, "License", "CLR_ask_license_id2");
-    std::string s;
-    if (rc == 0) rc = it_get_str(license, "license_id", s);
-    if (rc == 0) *license_id = it_heap_str(s);
-    return rc;
+    return it_ask_text(license, "License", "license_id", "CLR_ask_license_id2", license_id);
 }
 
 int CLR_add_license_object(tag_t license, tag_t object)

@@ -26,16 +26,6 @@ std::string str_of(tag_t obj, const char *attr)
     return s;
 }
 
-int ask_ws_text(tag_t object, const char *attr, const char *call, char **out)
-{
-    *out = nullptr;
-    int rc = it_check(object, "WorkspaceObject", call);
-    std::string s;
-    if (rc == 0) rc = it_get_str(object, attr, s);
-    if (rc == 0) *out = it_heap_str(s);
-    return rc;
-}
-
 int set_ws_text(tag_t object, const char *attr, const char *call, const char *value)
 {
     int rc = it_check(object, "WorkspaceObject", call);
@@ -270,14 +260,14 @@ int DSK_ask_name2(tag_t object, char **name)
 {
     *name = nullptr;
     QV_INJECT("DSK_ask_name2");
-    return ask_ws_text(object, "object_name", "DSK_ask_name2", name);
+    return it_ask_text(object, "WorkspaceObject", "object_name", "DSK_ask_name2", name);
 }
 
 int DSK_ask_object_type2(tag_t object, char **type_name)
 {
     *type_name = nullptr;
     QV_INJECT("DSK_ask_object_type2");
-    return ask_ws_text(object, "object_type", "DSK_ask_object_type2", type_name);
+    return it_ask_text(object, "WorkspaceObject", "object_type", "DSK_ask_object_type2", type_name);
 }
 
 int DSK_ask_object_id_string(tag_t object, char **text)
@@ -336,12 +326,7 @@ int DSK_ask_licenses(tag_t object, int *count, tag_t **licenses)
     *count = 0;
     *licenses = nullptr;
     QV_INJECT("DSK_ask_licenses");
-    int rc = it_check(object, "WorkspaceObject", "DSK_ask_licenses");
-    std::vector<tag_t> v;
-    if (rc == 0) rc = it_get_tags(object, "license_list", v);
-    *count = (int)v.size();
-    *licenses = it_heap_tags(v);
-    return rc;
+    return it_ask_tags(object, "WorkspaceObject", "license_list", "DSK_ask_licenses", count, licenses);
 }
 
 int DSK_clear_search_criteria(DSK_search_criteria_t *criteria)
@@ -412,12 +397,8 @@ int DSK_status_ask_effectivities(tag_t status, int *count, tag_t **effectivities
     *count = 0;
     *effectivities = nullptr;
     QV_INJECT("DSK_status_ask_effectivities");
-    int rc = it_check(status, "ReleaseStatus", "DSK_status_ask_effectivities");
-    std::vector<tag_t> v;
-    if (rc == 0) rc = it_get_tags(status, "effectivities", v);
-    *count = (int)v.size();
-    *effectivities = it_heap_tags(v);
-    return rc;
+    return it_ask_tags(status, "ReleaseStatus", "effectivities", "DSK_status_ask_effectivities", count,
+                       effectivities);
 }
 
 int DSK_status_clear_effectivities(tag_t status)

@@ -230,6 +230,38 @@ int it_check(tag_t obj, const char *cls_name, const char *call)
     return 0;
 }
 
+int it_ask_text(tag_t obj, const char *cls_name, const char *attr, const char *call, char **out)
+{
+    *out = nullptr;
+    int rc = it_check(obj, cls_name, call);
+    std::string s;
+    if (rc == 0) rc = it_get_str(obj, attr, s);
+    if (rc == 0) *out = it_heap_str(s);
+    return rc;
+}
+
+int it_ask_tag(tag_t obj, const char *cls_name, const char *attr, const char *call, tag_t *out)
+{
+    *out = NULLTAG;
+    int rc = it_check(obj, cls_name, call);
+    if (rc == 0) rc = it_get_tag(obj, attr, out);
+    return rc;
+}
+
+int it_ask_tags(tag_t obj, const char *cls_name, const char *attr, const char *call, int *count, tag_t **out)
+{
+    *count = 0;
+    *out = nullptr;
+    int rc = it_check(obj, cls_name, call);
+    std::vector<tag_t> v;
+    if (rc == 0) rc = it_get_tags(obj, attr, v);
+    if (rc == 0) {
+        *count = (int)v.size();
+        *out = it_heap_tags(v);
+    }
+    return rc;
+}
+
 int it_link_begin(tag_t obj, bool *took)
 {
     *took = false;

@@ -148,28 +148,18 @@ int CHK_ask_group(tag_t reservation, tag_t *group)
     return rc != 0 ? rc : it_get_tag(reservation, "group", group);
 }
 
-static int ask_text(tag_t reservation, const char *attr, const char *call, char **text)
-{
-    *text = nullptr;
-    int rc = check_reservation(reservation, call);
-    std::string v;
-    if (rc == 0) rc = it_get_str(reservation, attr, v);
-    if (rc == 0) *text = it_heap_str(v);
-    return rc;
-}
-
 int CHK_ask_change_id(tag_t reservation, char **change_id)
 {
     *change_id = nullptr;
     QV_INJECT("CHK_ask_change_id");
-    return ask_text(reservation, "change_id", "CHK_ask_change_id", change_id);
+    return it_ask_text(reservation, "OrdaReservation", "change_id", "CHK_ask_change_id", change_id);
 }
 
 int CHK_ask_reason(tag_t reservation, char **reason)
 {
     *reason = nullptr;
     QV_INJECT("CHK_ask_reason");
-    return ask_text(reservation, "reason", "CHK_ask_reason", reason);
+    return it_ask_text(reservation, "OrdaReservation", "reason", "CHK_ask_reason", reason);
 }
 
 int CHK_ask_reservation_date(tag_t reservation, date_t *date)

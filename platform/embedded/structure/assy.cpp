@@ -18,17 +18,6 @@ static int find_named(const char *cls, const char *name, tag_t *out)
     return *out != NULLTAG ? 0 : HDK_no_such_type;
 }
 
-static int name_of(tag_t obj, const char *cls, const char *call, char **name)
-{
-    *name = nullptr;
-    int rc = it_check(obj, cls, call);
-    if (rc != 0) return rc;
-    std::string text;
-    rc = it_get_str(obj, "name", text);
-    if (rc == 0) *name = it_heap_str(text);
-    return rc;
-}
-
 int ASSY_find_view_type(const char *name, tag_t *view_type)
 {
     *view_type = NULLTAG;
@@ -50,7 +39,7 @@ int ASSY_ask_view_type_name(tag_t view_type, char **name)
 {
     *name = nullptr;
     QV_INJECT("ASSY_ask_view_type_name");
-    return name_of(view_type, "ViewType", "ASSY_ask_view_type_name", name);
+    return it_ask_text(view_type, "ViewType", "name", "ASSY_ask_view_type_name", name);
 }
 
 int ASSY_find_note_type(const char *name, tag_t *note_type)
@@ -73,7 +62,7 @@ int ASSY_ask_occurrence_type_name(tag_t occurrence_type, char **name)
 {
     *name = nullptr;
     QV_INJECT("ASSY_ask_occurrence_type_name");
-    return name_of(occurrence_type, "OccurrenceType", "ASSY_ask_occurrence_type_name", name);
+    return it_ask_text(occurrence_type, "OccurrenceType", "name", "ASSY_ask_occurrence_type_name", name);
 }
 
 /* ---- BOM views and view revisions ---------------------------------------------------------- */
@@ -89,24 +78,21 @@ int ASSY_ask_bom_view_of_bvr(tag_t bvr, tag_t *view)
 {
     *view = NULLTAG;
     QV_INJECT("ASSY_ask_bom_view_of_bvr");
-    int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_ask_bom_view_of_bvr");
-    return rc != 0 ? rc : it_get_tag(bvr, "bom_view", view);
+    return it_ask_tag(bvr, "PSBOMViewRevision", "bom_view", "ASSY_ask_bom_view_of_bvr", view);
 }
 
 int ASSY_ask_bom_view_type(tag_t view, tag_t *view_type)
 {
     *view_type = NULLTAG;
     QV_INJECT("ASSY_ask_bom_view_type");
-    int rc = it_check(view, "PSBOMView", "ASSY_ask_bom_view_type");
-    return rc != 0 ? rc : it_get_tag(view, "view_type", view_type);
+    return it_ask_tag(view, "PSBOMView", "view_type", "ASSY_ask_bom_view_type", view_type);
 }
 
 int ASSY_ask_item_of_bom_view(tag_t view, tag_t *item)
 {
     *item = NULLTAG;
     QV_INJECT("ASSY_ask_item_of_bom_view");
-    int rc = it_check(view, "PSBOMView", "ASSY_ask_item_of_bom_view");
-    return rc != 0 ? rc : it_get_tag(view, "item", item);
+    return it_ask_tag(view, "PSBOMView", "item", "ASSY_ask_item_of_bom_view", item);
 }
 
 int ASSY_list_owning_revs_of_bvr(tag_t bvr, int *count, tag_t **revisions)
@@ -245,6 +231,27 @@ static int occ_read(tag_t bvr, tag_t occ, const char *call)
     return rc;
 }
 
+/* The notes of an occurrence as two parallel lists (texts padded to the types); at: the index of
+ * note_type, types.size() when it has none. */
+static int read_notes(tag_t occ, tag_t note_type, std::vector<tag_t> &types, std::vector<std::string> &texts,
+                      size_t *at)
+{
+    int rc = it_get_tags(occ, "note_types", types);
+    if (rc == 0) rc = it_get_strs(occ, "note_texts", texts);
+    if (rc != 0) return rc;
+    texts.resize(types.size());
+    size_t i = 0;
+    while (i < types.size() && types[i] != note_type) ++i;
+    *at = i;
+    return 0;
+}
+
+static int write_notes(tag_t occ, const std::vector<tag_t> &types, const std::vector<std::string> &texts)
+{
+    int rc = it_set_tags(occ, "note_types", types);
+    return rc != 0 ? rc : it_set_strs(occ, "note_texts", texts);
+}
+
 int ASSY_list_occurrences_of_bvr(tag_t bvr, int *count, tag_t **occurrences)
 {
     *count = 0;
@@ -377,19 +384,15 @@ int ASSY_set_occurrence_note_text(tag_t bvr, tag_t occurrence, tag_t note_type, 
     if (rc == 0) rc = occ_edit(bvr, occurrence, "ASSY_set_occurrence_note_text");
     std::vector<tag_t> types;
     std::vector<std::string> texts;
-    if (rc == 0) rc = it_get_tags(occurrence, "note_types", types);
-    if (rc == 0) rc = it_get_strs(occurrence, "note_texts", texts);
-    if (rc != 0) return rc;
-    texts.resize(types.size());
     size_t i = 0;
-    while (i < types.size() && types[i] != note_type) ++i;
+    if (rc == 0) rc = read_notes(occurrence, note_type, types, texts, &i);
+    if (rc != 0) return rc;
     if (i == types.size()) {
         types.push_back(note_type);
         texts.push_back("");
     }
     texts[i] = text != nullptr ? text : "";
-    rc = it_set_tags(occurrence, "note_types", types);
-    return rc != 0 ? rc : it_set_strs(occurrence, "note_texts", texts);
+    return write_notes(occurrence, types, texts);
 }
 
 int ASSY_delete_occurrence_note(tag_t bvr, tag_t occurrence, tag_t note_type)
@@ -398,18 +401,14 @@ int ASSY_delete_occurrence_note(tag_t bvr, tag_t occurrence, tag_t note_type)
     int rc = occ_read(bvr, occurrence, "ASSY_delete_occurrence_note");
     std::vector<tag_t> types;
     std::vector<std::string> texts;
-    if (rc == 0) rc = it_get_tags(occurrence, "note_types", types);
-    if (rc == 0) rc = it_get_strs(occurrence, "note_texts", texts);
-    if (rc != 0) return rc;
-    texts.resize(types.size());
     size_t i = 0;
-    while (i < types.size() && types[i] != note_type) ++i;
+    if (rc == 0) rc = read_notes(occurrence, note_type, types, texts, &i);
+    if (rc != 0) return rc;
     if (i == types.size()) return qv_push_error(43020, "The occurrence has no note of that type");
     if ((rc = occ_edit(bvr, occurrence, "ASSY_delete_occurrence_note")) != 0) return rc;
     types.erase(types.begin() + (long)i);
     texts.erase(texts.begin() + (long)i);
-    rc = it_set_tags(occurrence, "note_types", types);
-    return rc != 0 ? rc : it_set_strs(occurrence, "note_texts", texts);
+    return write_notes(occurrence, types, texts);
 }
 
 int ASSY_add_substitute(tag_t bvr, tag_t occurrence, tag_t substitute, tag_t)
@@ -444,12 +443,8 @@ int ASSY_occ_eff_ask_id(tag_t bvr, tag_t occurrence, tag_t effectivity, char **i
 {
     *id = nullptr;
     QV_INJECT("ASSY_occ_eff_ask_id");
-    int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_ask_id");
-    if (rc == 0) rc = it_check(effectivity, "Effectivity", "ASSY_occ_eff_ask_id");
-    std::string s;
-    if (rc == 0) rc = it_get_str(effectivity, "effectivity_id", s);
-    if (rc == 0) *id = it_heap_str(s);
-    return rc;
+    if (int rc = occ_read(bvr, occurrence, "ASSY_occ_eff_ask_id")) return rc;
+    return it_ask_text(effectivity, "Effectivity", "effectivity_id", "ASSY_occ_eff_ask_id", id);
 }
 
 int ASSY_occ_eff_create(tag_t bvr, tag_t occurrence, tag_t *effectivity)

@@ -104,18 +104,38 @@ int build_process(const char *name, const char *description, tag_t process_templ
     return rc;
 }
 
+/* The first object of class cls whose name is name (NULLTAG when none), for a logged-in session. */
+int find_named(const char *cls, const char *name, const char *call, tag_t *found_tag)
+{
+    if (int rc = need_session(call)) return rc;
+    if (name == nullptr) return qv_push_error(HDK_bad_argument, "%s: no name", call);
+    std::vector<tag_t> found;
+    int rc = it_find_str(cls, "name", name, found);
+    if (rc == 0 && !found.empty()) *found_tag = found[0];
+    return rc;
+}
+
+/* Stores a new object made alone (rc: how making it went) and hands it out unlocked; on any
+ * failure it is unloaded and out stays NULLTAG. */
+int store_alone(tag_t obj, int rc, tag_t *out)
+{
+    if (rc == 0) rc = it_store_new(std::vector<tag_t>{obj});
+    if (rc != 0) {
+        if (obj != NULLTAG) st_unload(obj);
+        return rc;
+    }
+    st_unlock(obj);
+    *out = obj;
+    return 0;
+}
+
 } // namespace
 
 int FLOW_find_process_template(const char *name, tag_t *process_template)
 {
     *process_template = NULLTAG;
     QV_INJECT("FLOW_find_process_template");
-    if (int rc = need_session("FLOW_find_process_template")) return rc;
-    if (name == nullptr) return qv_push_error(HDK_bad_argument, "FLOW_find_process_template: no name");
-    std::vector<tag_t> found;
-    int rc = it_find_str("WorkflowTemplate", "name", name, found);
-    if (rc == 0 && !found.empty()) *process_template = found[0];
-    return rc;
+    return find_named("WorkflowTemplate", name, "FLOW_find_process_template", process_template);
 }
 
 int FLOW_create_process(const char *name, const char *description, tag_t process_template, int count,
@@ -154,9 +174,7 @@ int FLOW_ask_root_task(tag_t process, tag_t *root_task)
 {
     *root_task = NULLTAG;
     QV_INJECT("FLOW_ask_root_task");
-    int rc = it_check(process, "Job", "FLOW_ask_root_task");
-    if (rc == 0) rc = it_get_tag(process, "root_task", root_task);
-    return rc;
+    return it_ask_tag(process, "Job", "root_task", "FLOW_ask_root_task", root_task);
 }
 
 int FLOW_ask_name2(tag_t process_or_task, char **name)
@@ -228,12 +246,7 @@ int FLOW_get_participanttype(const char *type_name, tag_t *participant_type)
 {
     *participant_type = NULLTAG;
     QV_INJECT("FLOW_get_participanttype");
-    if (int rc = need_session("FLOW_get_participanttype")) return rc;
-    if (type_name == nullptr) return qv_push_error(HDK_bad_argument, "FLOW_get_participanttype: no name");
-    std::vector<tag_t> found;
-    int rc = it_find_str("ParticipantType", "name", type_name, found);
-    if (rc == 0 && !found.empty()) *participant_type = found[0];
-    return rc;
+    return find_named("ParticipantType", type_name, "FLOW_get_participanttype", participant_type);
 }
 
 int FLOW_create_participant(tag_t assignee, tag_t participant_type, tag_t *participant)
@@ -249,14 +262,7 @@ int FLOW_create_participant(tag_t assignee, tag_t participant_type, tag_t *parti
     rc = st_create(it_cls("Participant"), &p);
     if (rc == 0) rc = it_set_tag(p, "assignee", assignee);
     if (rc == 0) rc = it_set_tag(p, "participant_type", participant_type);
-    if (rc == 0) rc = it_store_new(std::vector<tag_t>{p});
-    if (rc != 0) {
-        if (p != NULLTAG) st_unload(p);
-        return rc;
-    }
-    st_unlock(p);
-    *participant = p;
-    return 0;
+    return store_alone(p, rc, participant);
 }
 
 int FLOW_get_resource_pool(tag_t group, tag_t role, logical allow_subgroups, tag_t *pool)
@@ -288,12 +294,5 @@ int FLOW_get_resource_pool(tag_t group, tag_t role, logical allow_subgroups, tag
     if (rc == 0 && group != NULLTAG) rc = it_set_tag(p, "group", group);
     if (rc == 0 && role != NULLTAG) rc = it_set_tag(p, "role", role);
     if (rc == 0) rc = it_set_log(p, "all_subgroups", subgroups);
-    if (rc == 0) rc = it_store_new(std::vector<tag_t>{p});
-    if (rc != 0) {
-        if (p != NULLTAG) st_unload(p);
-        return rc;
-    }
-    st_unlock(p);
-    *pool = p;
-    return 0;
+    return store_alone(p, rc, pool);
 }
