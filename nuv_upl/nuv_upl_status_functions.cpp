@@ -26,8 +26,6 @@
 
 #define CALL(call) NUV_HDK_CALL(call)
 
-/* The code of a walk stopped at a cycle or at its depth limit (its row error is stored). */
-#define NUV_STATUS_WALK_STOPPED 920009
 /* A delete that the platform refused because another object still references the status. */
 #define NUV_STATUS_STILL_REFERENCED 515110
 
@@ -1032,6 +1030,12 @@ int NUV_STATUS_get_next_relation(tag_t *ptRelType)
  * shares it (USE PARENT STATUS) does not write them again. Emptied for every status update. */
 static tag_t stLastUpdatedStatus = NULLTAG;
 
+/* A new status update: no status of it written yet. */
+static void forget_last_updated_status(void)
+{
+    stLastUpdatedStatus = NULLTAG;
+}
+
 static void set_action_message(NUV_STATUS_update_data_t *pudData, const char *pszText)
 {
     if (pudData->pszActionMessage == NULL) pudData->pszActionMessage = NUV_STR_dup(pszText);
@@ -1568,6 +1572,16 @@ static void free_split(void)
     siSplitCount = 0;
 }
 
+/* Frees the relation lists the walks keep between lines: the stored release relation list and
+ * the list the relation pass split last. */
+static void free_walk_lists(void)
+{
+    free_relation_list();
+    NUV_FREE(spszStoredList);
+    siRelPosition = 0;
+    free_split();
+}
+
 int NUV_STATUS_get_relations(tag_t tObject, const char *pszRelTypeList, int *piObjectCount, tag_t **pptObjects)
 {
     if (pszRelTypeList == NULL) return 0;
@@ -1798,10 +1812,7 @@ void NUV_STATUS_free_run_state(void)
     siUpdateStat = 1;
     stLastObject = stLastItem = NULLTAG;
     sdLastRelDate = null_date;
-    free_relation_list();
-    NUV_FREE(spszStoredList);
-    siRelPosition = 0;
-    free_split();
+    free_walk_lists();
     NUV_FREE(gpszReleaseStatusMsg);
     siFirstCICOCall = 1;
 }
@@ -1863,7 +1874,7 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
         sDetails.NameSet = 0;
     }
     sudData.psdDetails = &sDetails;
-    stLastUpdatedStatus = NULLTAG;
+    forget_last_updated_status();
     int iResult = 0;
     if (siUpdateStat > 0) {
         if (giReportFile) {
