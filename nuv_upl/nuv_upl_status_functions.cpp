@@ -38,7 +38,7 @@ static int siFirstCICOCall = 1;
  * Small helpers
  * ============================================================================================= */
 
-static int text_set(const char *psz)
+int status_text_set(const char *psz)
 {
     return psz != NULL && psz[0] != '\0';
 }
@@ -55,16 +55,12 @@ static void replace_text(char **ppsz, const char *pszValue)
     *ppsz = NUV_STR_dup(pszValue);
 }
 
-static int date_given(const NUV_date_rec_t *pd)
-{
-    return pd->day != 0;
-}
-
 /* The text of an object for messages: its object string, else its tag. */
 static void object_text(tag_t tObject, char *pszText, size_t iSize)
 {
     char *pszValue = NULL;
-    if (tObject != NULLTAG && ENT_ask_value_string(tObject, "object_string", &pszValue) == 0 && text_set(pszValue))
+    if (tObject != NULLTAG && ENT_ask_value_string(tObject, "object_string", &pszValue) == 0 &&
+        status_text_set(pszValue))
         snprintf(pszText, iSize, "%s", pszValue);
     else
         snprintf(pszText, iSize, "%u", (unsigned)tObject);
@@ -82,7 +78,7 @@ static int status_name_too_long(const char *pszName, const char *pszWhat)
 }
 
 /* Appends n tags to a heap tag array in one step; with no memory nothing is appended. */
-static void append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTags)
+void status_append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTags)
 {
     if (n <= 0) return;
     tag_t *ptNew = (tag_t *)(*pptList == NULL ? NUV_HEAP_alloc(sizeof(tag_t) * (size_t)n)
@@ -106,10 +102,10 @@ static int holds_tag(const tag_t *ptList, int iCount, tag_t t)
     return 0;
 }
 
-/* Attribute id of a class, looked up while it is 0. */
-static void attr_id(tag_t *ptId, const char *pszAttr, const char *pszClass)
+/* Keeps the first failure of a sequence of steps. */
+void status_keep_first(int *piFirst, int iCode)
 {
-    if (*ptId == NULLTAG) CALL(RUX_attr_id_of_attr(pszAttr, pszClass, ptId));
+    if (*piFirst == 0) *piFirst = iCode;
 }
 
 /* ================================================================================================
@@ -224,7 +220,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             NUV_UPL_STORE_HDK_ERRORS(iCode, "Asking Status Details failed!");
             return iCode;
         }
-        if (fld_pos.EffStartDate && text_set(field_value(fld_pos.EffStartDate))) {
+        if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate))) {
             const char *pszValue = field_value(fld_pos.EffStartDate);
             if (strstr(pszValue, " to ") != NULL)
                 psDetails->lGotRangeText = true;
@@ -238,7 +234,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             psDetails->EffEndDate = null_date;
             read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
             psDetails->EffEndDateSet = 1;
-            if (text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
+            if (status_text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
         }
         if (fld_pos.UnitStart) {
             const char *pszValue = field_value(fld_pos.UnitStart);
@@ -254,709 +250,14 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             psDetails->UnitEnd = leading_int(field_value(fld_pos.UnitEnd));
             psDetails->UnitEndSet = 1;
         }
-        if (fld_pos.EffEndItem && text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0) return -1;
+        if (fld_pos.EffEndItem && status_text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)
+            return -1;
     }
-    if (fld_pos.EffID && text_set(field_value(fld_pos.EffID))) psDetails->pszEffID = gaszFields[fld_pos.EffID];
+    if (fld_pos.EffID && status_text_set(field_value(fld_pos.EffID))) psDetails->pszEffID = gaszFields[fld_pos.EffID];
     psDetails->NameSet = fld_pos.RelStatus > 0;
     psDetails->ReleaseDateSet = fld_pos.ReleaseDate > 0;
     psDetails->euoEffUpdateOption = geuoEffUpdateOption;
     return retcode;
-}
-
-/* Attribute ids of ReleaseStatus, looked up together once. */
-static tag_t stRsName, stRsStartSN, stRsEndSN, stRsAuth, stRsStartDate, stRsEndDate, stRsReleaseDate;
-
-static void status_attr_ids(void)
-{
-    if (stRsName != NULLTAG) return;
-    attr_id(&stRsName, NUV_STATUS_RS_ATTR_NAME, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsStartSN, NUV_STATUS_RS_ATTR_SN_START, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsEndSN, NUV_STATUS_RS_ATTR_SN_END, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsAuth, NUV_STATUS_RS_ATTR_AUTHORIZE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsStartDate, NUV_STATUS_RS_ATTR_START_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsEndDate, NUV_STATUS_RS_ATTR_END_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsReleaseDate, NUV_STATUS_RS_ATTR_RELEASEDATE, NUV_STATUS_CLASS_REL_STATUS);
-}
-
-static void date_text(const NUV_date_rec_t *pd, char **ppsz)
-{
-    char *pszText = NULL;
-    NUV_FREE(*ppsz);
-    if (CALL(HDK_date_to_string(*pd, &pszText)) == 0) *ppsz = pszText;
-}
-
-int NUV_STATUS_ask_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_ask_status_details");
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    logical lNull = false, lEmpty = false;
-    NUV_FREE(psDetails->Name);
-    CALL(RUX_ask_attr_string(tStatusTag, stRsName, &psDetails->Name, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_int(tStatusTag, stRsStartSN, &psDetails->UnitStart, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_int(tStatusTag, stRsEndSN, &psDetails->UnitEnd, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_tag(tStatusTag, stRsAuth, &psDetails->AuditFileTag, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsReleaseDate, &psDetails->ReleaseDate, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsStartDate, &psDetails->EffStartDate, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsEndDate, &psDetails->EffEndDate, &lNull, &lEmpty));
-    date_text(&psDetails->EffStartDate, &psDetails->EffStartDateStr);
-    date_text(&psDetails->EffEndDate, &psDetails->EffEndDateStr);
-    date_text(&psDetails->ReleaseDate, &psDetails->ReleaseDateStr);
-    if (NUV_STATUS_v7_effectivity_is_set()) retcode = NUV_STATUS_EFF_get_effectivities(tStatusTag, psDetails);
-    if (psDetails->iEffCount != 0)
-        retcode = NUV_STATUS_EFF_get_effectivity_details(tStatusTag, psDetails, psDetails->iEffCount - 1);
-    return retcode;
-}
-
-/* ================================================================================================
- * Status effectivity: the mode, the processing by the update option, effectivity objects, and
- * the legacy fields
- * ============================================================================================= */
-
-static logical slUsingV7Eff = false;
-static int siV7Asked = 0;
-
-logical NUV_STATUS_v7_effectivity_is_set(void)
-{
-    if (!siV7Asked) {
-        slUsingV7Eff = false;
-        CALL(DSK_ask_effectivity_mode(&slUsingV7Eff));
-        siV7Asked = 1;
-    }
-    return slUsingV7Eff;
-}
-
-/* The V7 way: V7 mode on and NUV_UPLOAD_SAVE_PRE_V7_EFF unset (looked up at every call). */
-static int v7_way(void)
-{
-    return NUV_STATUS_v7_effectivity_is_set() && getenv("NUV_UPLOAD_SAVE_PRE_V7_EFF") == NULL;
-}
-
-/* The line gives an effectivity value of its own. */
-static int line_has_effectivity(const NUV_STATUS_details_t *psDetails)
-{
-    return psDetails->EffStartDateSet || psDetails->EffEndDateSet || psDetails->UnitStartSet || psDetails->UnitEndSet ||
-           psDetails->EndItemSet || text_set(psDetails->pszEffID);
-}
-
-static tag_t stPreV7StartSN, stPreV7EndSN, stPreV7StartDate, stPreV7EndDate;
-
-int NUV_STATUS_EFF_set_pre_v7_data(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_set_pre_v7_data");
-    if (stPreV7StartSN == NULLTAG) {
-        attr_id(&stPreV7StartSN, NUV_STATUS_RS_ATTR_SN_START, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7EndSN, NUV_STATUS_RS_ATTR_SN_END, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7StartDate, NUV_STATUS_RS_ATTR_START_DATE, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7EndDate, NUV_STATUS_RS_ATTR_END_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    }
-    const int iStart = psDetails ? psDetails->UnitStart : -1;
-    const int iEnd = psDetails ? psDetails->UnitEnd : -1;
-    const NUV_date_rec_t dStart = psDetails ? psDetails->EffStartDate : null_date;
-    const NUV_date_rec_t dEnd = psDetails ? psDetails->EffEndDate : null_date;
-    CALL(RUX_set_attr_int(1, &tStatusTag, stPreV7StartSN, iStart));
-    CALL(RUX_set_attr_int(1, &tStatusTag, stPreV7EndSN, iEnd));
-    CALL(RUX_set_attr_date(1, &tStatusTag, stPreV7StartDate, dStart));
-    int iResult = CALL(RUX_set_attr_date(1, &tStatusTag, stPreV7EndDate, dEnd));
-    if (iResult == 0) iResult = CALL(ENT_save(tStatusTag));
-    return iResult;
-}
-
-int NUV_STATUS_EFF_clear_pre_v7_data(tag_t tStatusTag)
-{
-    NUV_STATUS_EFF_set_pre_v7_data(tStatusTag, NULL);
-    return 0;
-}
-
-int NUV_STATUS_EFF_get_effectivities(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_FREE(psDetails->ptEffTags);
-    psDetails->iEffCount = 0;
-    const int iResult = CALL(DSK_status_ask_effectivities(tStatusTag, &psDetails->iEffCount, &psDetails->ptEffTags));
-    psDetails->NoOfRanges = 0;
-    psDetails->TypeOfRange = NUV_EFF_RANGE_NONE;
-    psDetails->EffectTag = NULLTAG;
-    return iResult;
-}
-
-int NUV_STATUS_EFF_get_effectivity_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, int iEffIndex)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_get_effectivity_details");
-    if (iEffIndex < 0 || iEffIndex >= psDetails->iEffCount) return retcode;
-    const tag_t tEff = psDetails->ptEffTags[iEffIndex];
-    CALL(DSK_eff_ask_end_item(tStatusTag, tEff, &psDetails->EffEndItemTag));
-    CALL(DSK_eff_ask_range_type(tStatusTag, tEff, &psDetails->TypeOfRange));
-    if (psDetails->TypeOfRange != NUV_EFF_RANGE_DATE) return retcode;
-    char *pszRange = NULL;
-    if (CALL(DSK_eff_ask_date_range(tStatusTag, tEff, &pszRange)) == 0) NUV_TRACE("Date range = [%s]\n", pszRange);
-    NUV_FREE(pszRange);
-    int iCount = 0, iOpen = 0;
-    date_t *pdDates = NULL;
-    CALL(DSK_eff_ask_dates(tStatusTag, tEff, &iCount, &pdDates, &iOpen));
-    psDetails->NoOfRanges = iCount;
-    psDetails->EffectTag = tEff;
-    psDetails->EffStartDate = iCount >= 1 ? pdDates[0] : null_date;
-    psDetails->EffEndDate = iCount >= 2 ? pdDates[1] : null_date;
-    date_text(&psDetails->EffStartDate, &psDetails->EffStartDateStr);
-    date_text(&psDetails->EffEndDate, &psDetails->EffEndDateStr);
-    date_text(&psDetails->ReleaseDate, &psDetails->ReleaseDateStr);
-    NUV_FREE(pdDates);
-    return retcode;
-}
-
-void NUV_STATUS_EFF_get_field_ranges(NUV_STATUS_details_t *psDetails)
-{
-    psDetails->TypeOfRange = NUV_EFF_RANGE_NONE;
-    if (date_given(&psDetails->EffStartDate)) {
-        psDetails->TypeOfRange = NUV_EFF_RANGE_DATE;
-        psDetails->adDates[0] = psDetails->EffStartDate;
-        if (date_given(&psDetails->EffEndDate)) {
-            psDetails->adDates[1] = psDetails->EffEndDate;
-            psDetails->iNoOfValues = 2;
-            psDetails->woesOEStatus = EFFECTIVITY_closed;
-        } else {
-            psDetails->iNoOfValues = 1;
-            psDetails->woesOEStatus = EFFECTIVITY_open_ended;
-        }
-    } else if (psDetails->UnitStartSet) {
-        psDetails->TypeOfRange = NUV_EFF_RANGE_UNIT;
-        psDetails->aiUnits[0] = psDetails->UnitStart;
-        if (psDetails->UnitEndSet) {
-            psDetails->aiUnits[1] = psDetails->UnitEnd;
-            psDetails->iNoOfValues = 2;
-            psDetails->woesOEStatus = EFFECTIVITY_closed;
-        } else {
-            psDetails->iNoOfValues = 1;
-            psDetails->woesOEStatus = EFFECTIVITY_open_ended;
-        }
-    }
-}
-
-/* Stores a message naming the effectivity id when there is one. */
-static void store_eff_error(int iCode, const char *pszWithId, const char *pszWithout,
-                            const NUV_STATUS_details_t *psDetails)
-{
-    if (text_set(psDetails->pszEffID))
-        NUV_STR_format(gszMsg, pszWithId, psDetails->pszEffID);
-    else
-        NUV_STR_format(gszMsg, "%s", pszWithout);
-    NUV_UPL_STORE_HDK_ERRORS(iCode, gszMsg);
-}
-
-int NUV_STATUS_EFF_set_eff_range(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, tag_t tEffTag, logical iAppend)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_set_eff_range");
-    int iResult = 0;
-    if (psDetails->lGotRangeText) {
-        if (psDetails->EffStartDateSet) {
-            iResult = CALL(DSK_eff_set_date_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set date text range for effectivity with ID '%s'!",
-                                "Failed to set date text range for effectivity!", psDetails);
-        } else {
-            iResult = CALL(DSK_eff_set_unit_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set unit text range for effectivity with ID '%s'!",
-                                "Failed to set unit text range for effectivity!", psDetails);
-        }
-    } else {
-        NUV_STATUS_EFF_get_field_ranges(psDetails);
-        if (psDetails->TypeOfRange == NUV_EFF_RANGE_DATE) {
-            iResult = CALL(DSK_eff_set_dates(tStatusTag, tEffTag, psDetails->iNoOfValues, psDetails->adDates,
-                                             psDetails->woesOEStatus, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set date range for effectivity with ID '%s'!",
-                                "Failed to set date range for effectivity!", psDetails);
-        } else if (psDetails->TypeOfRange == NUV_EFF_RANGE_UNIT) {
-            iResult = CALL(DSK_eff_set_units(tStatusTag, tEffTag, psDetails->iNoOfValues, psDetails->aiUnits,
-                                             psDetails->woesOEStatus, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set unit range for effectivity with ID '%s'!",
-                                "Failed to set unit range for effectivity!", psDetails);
-        }
-    }
-    if (iResult != 0) return iResult;
-    return CALL(ENT_save(tStatusTag));
-}
-
-/* Descriptions of the class Effectivity and of the status's "effectivities" list. */
-static NUV_RUX_object_data_t sodEff;
-static NUV_RUX_attr_data_t sadEffId, sadEffEndItem, sadEffEndItemRev, sadEffProtection;
-static int siEffDescribed = 0;
-static NUV_RUX_object_data_t sodEffStatus;
-static NUV_RUX_attr_data_t sadStatusEffs;
-static int siStatusEffsDescribed = 0;
-
-int NUV_STATUS_EFF_create_new_eff(tag_t *ptEffTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_create_new_eff");
-    *ptEffTag = NULLTAG;
-    int iResult = 0;
-    if (!siEffDescribed) {
-        if ((iResult = NUV_RUX_init_object_data(&sodEff, "Effectivity", NULLTAG)) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffId, "effectivity_id")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffEndItem, "end_item")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffEndItemRev, "end_item_rev")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffProtection, "effectivity_protection")) != 0)
-            return iResult;
-        siEffDescribed = 1;
-    }
-    sodEff.tObject = NULLTAG;
-    sodEff.lNewObject = false;
-    if ((iResult = NUV_RUX_create_object(&sodEff)) != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iResult, "Failed to create empty effectivity!");
-        return iResult;
-    }
-    if (text_set(psDetails->pszEffID)) {
-        char *apszId[1] = {psDetails->pszEffID};
-        if (NUV_RUX_set_attr_strings(&sodEff, &sadEffId, 1, apszId) != 0) {
-            NUV_STR_format(gszMsg, "Failed to set effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(retcode, gszMsg);
-        }
-    }
-    tag_t tEndItem = psDetails->EffEndItemTag, tNone = NULLTAG;
-    if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItem, 1, &tEndItem) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item tag!");
-    if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItemRev, 1, &tNone) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item rev tag!");
-    logical lProtection = false;
-    if (NUV_RUX_set_attr_logicals(&sodEff, &sadEffProtection, 1, &lProtection) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set protection!");
-    if ((iResult = NUV_RUX_save(&sodEff)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to save effectivity with ID '%s'!",
-                       text_set(psDetails->pszEffID) ? psDetails->pszEffID : "");
-        NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-        return iResult;
-    }
-    *ptEffTag = sodEff.tObject;
-    return 0;
-}
-
-int NUV_STATUS_EFF_append_eff_to_status(tag_t tStatusTag, tag_t tEffTag)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_append_eff_to_status");
-    int iResult = 0;
-    if (!siStatusEffsDescribed) {
-        if ((iResult = NUV_RUX_init_object_data(&sodEffStatus, NULL, tStatusTag)) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEffStatus, &sadStatusEffs, "effectivities")) != 0)
-            return iResult;
-        siStatusEffsDescribed = 1;
-    }
-    sodEffStatus.tObject = tStatusTag;
-    sodEffStatus.lNewObject = false;
-    int iLock = 0;
-    CALL(RUX_ask_instance_lock(tStatusTag, &iLock));
-    const int iLockedBefore = (iLock == RUX_modify_lock);
-    if (!iLockedBefore && (iResult = NUV_RUX_refresh(&sodEffStatus, true)) != 0) return iResult;
-    tag_t tEff = tEffTag;
-    iResult = NUV_RUX_append_attr_tags(&sodEffStatus, &sadStatusEffs, 1, &tEff);
-    if (iResult == 0) iResult = NUV_RUX_save(&sodEffStatus);
-    if (!iLockedBefore) {
-        const int iUnlock = NUV_RUX_refresh(&sodEffStatus, false);
-        if (iResult == 0) iResult = iUnlock;
-    }
-    return iResult;
-}
-
-/* The end item step and save of a new effectivity, then the legacy fields cleared. */
-static int finish_new_eff(tag_t tStatusTag, tag_t tEffTag, NUV_STATUS_details_t *psDetails)
-{
-    if (psDetails->EndItemSet) CALL(DSK_eff_set_end_item(tStatusTag, tEffTag, psDetails->EffEndItemTag));
-    const int iResult = CALL(ENT_save(tEffTag));
-    NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-    return iResult;
-}
-
-int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_create_effectivity");
-    retcode = 0;
-    tag_t tEffTag = NULLTAG;
-    int iResult = 0;
-    if (text_set(psDetails->pszEffID)) {
-        if ((iResult = NUV_STATUS_EFF_create_new_eff(&tEffTag, psDetails)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to create effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        if ((iResult = NUV_STATUS_EFF_append_eff_to_status(tStatusTag, tEffTag)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to append effectivity ID '%s' to status!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        if ((iResult = NUV_STATUS_EFF_set_eff_range(tStatusTag, psDetails, tEffTag, false)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to set ranges on effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-        }
-        return iResult;
-    }
-    if (psDetails->lGotRangeText) {
-        const char *pszText = psDetails->EffStartDateStr != NULL ? psDetails->EffStartDateStr : "";
-        if (psDetails->EffStartDateSet) {
-            iResult = CALL(DSK_eff_create_with_date_text(tStatusTag, psDetails->EffEndItemTag, pszText, &tEffTag));
-            NUV_STR_format(gszMsg, "Error creating date effectivity with text '%s'!", pszText);
-        } else {
-            iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, pszText, &tEffTag));
-            NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", pszText);
-        }
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-        return 0;
-    }
-    if (date_given(&psDetails->EffStartDate)) {
-        NUV_date_rec_t adValues[2] = {psDetails->EffStartDate, psDetails->EffEndDate};
-        const int iClosed = date_given(&psDetails->EffEndDate);
-        iResult =
-            CALL(DSK_effectivity_create_with_dates(tStatusTag, NULLTAG, iClosed ? 2 : 1, adValues,
-                                                   iClosed ? EFFECTIVITY_closed : EFFECTIVITY_open_ended, &tEffTag));
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "Error creating date effectivity!");
-            return iResult;
-        }
-        return finish_new_eff(tStatusTag, tEffTag, psDetails);
-    }
-    if (psDetails->UnitStartSet) {
-        char szTemp[64];
-        if (psDetails->UnitEndSet)
-            NUV_STR_format(szTemp, "%d-%d", psDetails->UnitStart, psDetails->UnitEnd);
-        else
-            NUV_STR_format(szTemp, "%d", psDetails->UnitStart);
-        iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, szTemp, &tEffTag));
-        if (iResult != 0) {
-            NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", szTemp);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        return finish_new_eff(tStatusTag, tEffTag, psDetails);
-    }
-    return 0;
-}
-
-int NUV_STATUS_EFF_update_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, int iEffIndex, logical lAppend)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_update_effectivity");
-    const tag_t tEffTag = psDetails->ptEffTags[iEffIndex];
-    const int iResult = NUV_STATUS_EFF_set_eff_range(tStatusTag, psDetails, tEffTag, lAppend);
-    if (iResult != 0) return iResult;
-    if (psDetails->EndItemSet) {
-        tag_t tEndItem = NULLTAG;
-        CALL(DSK_eff_ask_end_item(tStatusTag, tEffTag, &tEndItem));
-        if (tEndItem != psDetails->EffEndItemTag)
-            CALL(DSK_eff_set_end_item(tStatusTag, tEffTag, psDetails->EffEndItemTag));
-        else
-            NUV_TRACE("Already effective against the same End Item!\n");
-    }
-    CALL(ENT_save(tEffTag));
-    NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-    return retcode;
-}
-
-int NUV_STATUS_EFF_update_effectivity_end_item(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    for (int i = 0; i < psDetails->iEffCount; i++) {
-        tag_t tEndItem = NULLTAG;
-        if (CALL(DSK_eff_ask_end_item(tStatusTag, psDetails->ptEffTags[i], &tEndItem)) != 0) continue;
-        if (tEndItem != psDetails->EffEndItemTag) continue;
-        const int iField = fld_pos.EffEndItem;
-        const int iReplace = iField > 0 && gfdFieldData[iField].pfpFieldProps != NULL &&
-                             gfdFieldData[iField].pfpFieldProps->iReplaceField;
-        return NUV_STATUS_EFF_update_effectivity(tStatusTag, psDetails, i, iReplace ? false : true);
-    }
-    return NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
-}
-
-int NUV_STATUS_EFF_process_effectivities(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_process_effectivities");
-    /* Effectivity is written only when the line gives it: a rename or a new release date keeps
-     * the status's effectivity as it is. */
-    if (!line_has_effectivity(psDetails)) return 0;
-    if (!v7_way()) return NUV_STATUS_EFF_set_pre_v7_data(tStatusTag, psDetails);
-    /* One record serves every status of a walk: the list is read for the status processed. */
-    int iResult = NUV_STATUS_EFF_get_effectivities(tStatusTag, psDetails);
-    if (iResult != 0) return iResult;
-    switch (psDetails->euoEffUpdateOption) {
-    case NUV_EFF_UPDATE_REPLACE:
-        CALL(DSK_status_clear_effectivities(tStatusTag));
-        iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
-        break;
-    case NUV_EFF_UPDATE_ADD: iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails); break;
-    case NUV_EFF_UPDATE_LAST:
-        iResult = psDetails->iEffCount == 0
-                      ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
-                      : NUV_STATUS_EFF_update_effectivity(tStatusTag, psDetails, psDetails->iEffCount - 1, true);
-        break;
-    case NUV_EFF_UPDATE_END_ITEM:
-        iResult = psDetails->iEffCount == 0 ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
-                                            : NUV_STATUS_EFF_update_effectivity_end_item(tStatusTag, psDetails);
-        break;
-    default: iResult = retcode; break;
-    }
-    if (iResult == 0) iResult = CALL(RUX_save_instances(1, &tStatusTag, false));
-    return iResult;
-}
-
-/* ================================================================================================
- * Release-status objects
- * ============================================================================================= */
-
-static tag_t stStatusClass = NULLTAG;
-
-int NUV_STATUS_create_status(NUV_STATUS_details_t *psDetails, tag_t *ptStatusTag)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_create_status");
-    if (stStatusClass == NULLTAG) CALL(RUX_class_id_of_class(NUV_STATUS_CLASS_REL_STATUS, &stStatusClass));
-    if (!text_set(psDetails->Name)) return retcode;
-    const int iCode = CALL(RUX_create_instance(stStatusClass, ptStatusTag));
-    if (iCode != 0) return iCode;
-    /* a new status gets every detail; the flag is given back, so that later writes of the same
-     * walk keep to the line's own flags */
-    const int iSetAll = psDetails->SetAll;
-    psDetails->SetAll = 1;
-    const int iResult = NUV_STATUS_set_status_details(*ptStatusTag, psDetails, false);
-    psDetails->SetAll = iSetAll;
-    return iResult;
-}
-
-/* Keeps the first failure of a sequence of steps. */
-static void keep_first(int *piFirst, int iCode)
-{
-    if (*piFirst == 0) *piFirst = iCode;
-}
-
-int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, logical lLock)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_set_status_details");
-    const int iFlags = psDetails->EndItemSet + psDetails->EffEndDateSet + psDetails->EffStartDateSet +
-                       psDetails->UnitEndSet + psDetails->UnitStartSet + psDetails->NameSet +
-                       psDetails->ReleaseDateSet + psDetails->SetAll + psDetails->AuditFileTagSet;
-    if (iFlags == 0) {
-        NUV_TRACE_LEAVE_AS("NUV_STATUS_set_status_details( Nothing to set! )");
-        return retcode;
-    }
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    if (lLock) {
-        const int iLock = CALL(ENT_refresh(tStatusTag, true));
-        if (iLock != 0) return iLock;
-    }
-    int iFirst = 0;
-    if (psDetails->NameSet || psDetails->SetAll)
-        keep_first(&iFirst,
-                   CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
-    if (psDetails->AuditFileTagSet || psDetails->SetAll)
-        keep_first(&iFirst, CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, psDetails->AuditFileTag)));
-    if (psDetails->ReleaseDateSet || psDetails->SetAll)
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsReleaseDate, psDetails->ReleaseDate)));
-    /* the four legacy fields are one set, written for a new status and whenever the line gives
-     * an effectivity value; a rename or a new date leaves them alone */
-    if (psDetails->SetAll || line_has_effectivity(psDetails)) {
-        keep_first(&iFirst, CALL(RUX_set_attr_int(1, &tStatusTag, stRsStartSN, psDetails->UnitStart)));
-        keep_first(&iFirst, CALL(RUX_set_attr_int(1, &tStatusTag, stRsEndSN, psDetails->UnitEnd)));
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsStartDate, psDetails->EffStartDate)));
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsEndDate, psDetails->EffEndDate)));
-    }
-    if (v7_way())
-        keep_first(&iFirst, CALL(RUX_save_instances(1, &tStatusTag, false)));
-    else
-        keep_first(&iFirst, CALL(ENT_save(tStatusTag)));
-    keep_first(&iFirst, NUV_STATUS_EFF_process_effectivities(tStatusTag, psDetails));
-    /* always given back, also after a failure: a status left locked blocks the next line */
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusTag, false)));
-    retcode = iFirst;
-    return iFirst;
-}
-
-int NUV_STATUS_ask_status_name(tag_t tStatusObject, char **ppszName)
-{
-    *ppszName = NULL;
-    status_attr_ids();
-    if (tStatusObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tStatusObject, false));
-    logical lNull = false, lEmpty = false;
-    return CALL(RUX_ask_attr_string(tStatusObject, stRsName, ppszName, &lNull, &lEmpty));
-}
-
-int NUV_STATUS_set_status_name(tag_t tStatusObject, const char *pszNewStatus)
-{
-    status_attr_ids();
-    if (tStatusObject == NULLTAG || !text_set(pszNewStatus)) return retcode;
-    int iFirst = CALL(ENT_refresh(tStatusObject, true));
-    if (iFirst != 0) return iFirst;
-    keep_first(&iFirst, CALL(RUX_set_attr_string(1, &tStatusObject, stRsName, pszNewStatus)));
-    keep_first(&iFirst, CALL(RUX_save_instances(1, &tStatusObject, false)));
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusObject, false)));
-    return iFirst;
-}
-
-int NUV_STATUS_ask_status_release_date(tag_t tStatusTag, NUV_date_rec_t *pdDate, char **ppszDate)
-{
-    *pdDate = null_date;
-    *ppszDate = NULL;
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    logical lNull = false, lEmpty = false;
-    if (CALL(RUX_ask_attr_date(tStatusTag, stRsReleaseDate, pdDate, &lNull, &lEmpty)) != 0) *pdDate = null_date;
-    date_text(pdDate, ppszDate);
-    return retcode;
-}
-
-int NUV_STATUS_set_status_release_date(tag_t tStatusTag, NUV_date_rec_t dReleaseDate, const char *pszReleaseDate)
-{
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    if (text_set(pszReleaseDate)) CALL(HDK_string_to_date(pszReleaseDate, &dReleaseDate));
-    int iFirst = CALL(ENT_refresh(tStatusTag, true));
-    if (iFirst != 0) return iFirst;
-    keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsReleaseDate, dReleaseDate)));
-    keep_first(&iFirst, CALL(ENT_save(tStatusTag)));
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusTag, false)));
-    return iFirst;
-}
-
-static tag_t stWsoReleaseDate = NULLTAG;
-static tag_t stWsoStatusList = NULLTAG;
-
-static void wso_attr_ids(void)
-{
-    attr_id(&stWsoReleaseDate, NUV_STATUS_WSO_ATTR_RELEASEDATE, NUV_CLASS_WORKSPACEOBJECT);
-    attr_id(&stWsoStatusList, NUV_STATUS_WSO_ATTR_STATUS_LIST, NUV_CLASS_WORKSPACEOBJECT);
-}
-
-int NUV_STATUS_set_object_release_date(tag_t tObject, NUV_date_rec_t dReleaseDate, const char *pszReleaseDate)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_set_object_release_date");
-    wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    tag_t tSite = NULLTAG;
-    int iFirst = NUV_UPL_refresh_this(tObject, true, &tSite);
-    if (iFirst != 0) return iFirst;
-    if (pszReleaseDate != NULL && strcmp(pszReleaseDate, "CLEAR") == 0)
-        keep_first(&iFirst, CALL(RUX_set_attr_null(1, &tObject, stWsoReleaseDate)));
-    else
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, dReleaseDate)));
-    if (iFirst == 0) keep_first(&iFirst, NUV_UPL_save_this(tObject, tSite));
-    keep_first(&iFirst, CALL(ENT_refresh(tObject, false)));
-    return iFirst;
-}
-
-/* ================================================================================================
- * Status queries and renames
- * ============================================================================================= */
-
-int NUV_STATUS_get_object_status(tag_t tObject, int *piStatusCount, tag_t **pptStatusListTags)
-{
-    *piStatusCount = 0;
-    *pptStatusListTags = NULL;
-    wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tObject, false));
-    int iCount = 0;
-    const int iLen = CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
-    if (iLen != 0 || iCount == 0) return iLen;
-    tag_t *ptTags = NULL;
-    logical *plNulls = NULL, *plEmpties = NULL;
-    const int iRead = CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &ptTags, &plNulls, &plEmpties));
-    NUV_FREE(plNulls);
-    NUV_FREE(plEmpties);
-    if (iRead == 0) {
-        *piStatusCount = iCount;
-        *pptStatusListTags = ptTags;
-    } else {
-        NUV_FREE(ptTags);
-    }
-    return iRead;
-}
-
-int NUV_STATUS_get_object_status_by_name(tag_t tObject, const char *pszName, int *piStatusCount,
-                                         tag_t **pptStatusListTags)
-{
-    *piStatusCount = 0;
-    *pptStatusListTags = NULL;
-    wso_attr_ids();
-    if (tObject == NULLTAG || pszName == NULL) return retcode;
-    int iCount = 0;
-    const int iLen = CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
-    if (iLen != 0 || iCount == 0) return iLen;
-    tag_t *ptTags = NULL;
-    logical *plNulls = NULL, *plEmpties = NULL;
-    const int iRead = CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &ptTags, &plNulls, &plEmpties));
-    NUV_FREE(plNulls);
-    NUV_FREE(plEmpties);
-    if (iRead != 0) {
-        NUV_FREE(ptTags);
-        return iRead;
-    }
-    tag_t *ptFound = NULL;
-    int iFound = 0;
-    int iLast = 0;
-    for (int i = 0; i < iCount; i++) {
-        char *pszStatus = NULL;
-        iLast = NUV_STATUS_ask_status_name(ptTags[i], &pszStatus);
-        if (NUV_STR_HDK_strcmp(pszStatus != NULL ? pszStatus : "", pszName) == 0)
-            append_tags(&ptFound, &iFound, 1, &ptTags[i]);
-        NUV_FREE(pszStatus);
-    }
-    NUV_FREE(ptTags);
-    if (iLast == 0) {
-        *piStatusCount = iFound;
-        *pptStatusListTags = ptFound;
-    } else {
-        NUV_FREE(ptFound);
-    }
-    return iLast;
-}
-
-int NUV_STATUS_change_object_status(tag_t tObject, const char *pszNewStatus, const char *pszOldStatus)
-{
-    wso_attr_ids();
-    if (tObject == NULLTAG || !text_set(pszNewStatus)) return 0;
-    int iCount = 0;
-    tag_t *ptStatuses = NULL;
-    NUV_STATUS_get_object_status(tObject, &iCount, &ptStatuses);
-    for (int i = 0; i < iCount; i++) {
-        char *pszName = NULL;
-        const int iRead = NUV_STATUS_ask_status_name(ptStatuses[i], &pszName);
-        const char *pszHas = pszName != NULL ? pszName : "";
-        if (iRead == 0 && strcmp(pszHas, pszNewStatus) != 0 &&
-            (!text_set(pszOldStatus) || strcmp(pszHas, pszOldStatus) == 0))
-            NUV_STATUS_set_status_name(ptStatuses[i], pszNewStatus);
-        NUV_FREE(pszName);
-    }
-    NUV_FREE(ptStatuses);
-    return 0;
-}
-
-int NUV_STATUS_change_rev_status(tag_t tRev, const char *pszNewStatusName, const char *pszOldStatusName,
-                                 int iChangeOldRevs)
-{
-    wso_attr_ids();
-    if (tRev == NULLTAG || !text_set(pszNewStatusName)) return retcode;
-    NUV_STATUS_change_object_status(tRev, pszNewStatusName, pszOldStatusName);
-    retcode = 0;
-    if (!iChangeOldRevs) return retcode;
-    tag_t tItem = NULLTAG;
-    int iRevs = 0;
-    tag_t *ptRevs = NULL;
-    CALL(PART_ask_item_of_rev(tRev, &tItem));
-    CALL(PART_list_all_revs(tItem, &iRevs, &ptRevs));
-    for (int i = 0; i < iRevs; i++) {
-        if (ptRevs[i] == tRev) continue;
-        NUV_STATUS_change_object_status(ptRevs[i], pszOldStatusName, "");
-        retcode = 0;
-    }
-    NUV_FREE(ptRevs);
-    return retcode;
-}
-
-int NUV_STATUS_clear_access(int iTargetCount, tag_t *ptTargets)
-{
-    (void)iTargetCount;
-    (void)ptTargets;
-    return 0;
 }
 
 /* ================================================================================================
@@ -1000,7 +301,7 @@ void NUV_STATUS_revision_relations_find(const char *pszList, int iIndex, int *pi
 
 const char *NUV_STATUS_revision_relations(const char *pszList)
 {
-    if (!text_set(pszList)) return spszStoredList;
+    if (!status_text_set(pszList)) return spszStoredList;
     NUV_FREE(spszStoredList);
     spszStoredList = NUV_STR_dup(pszList);
     NUV_STATUS_revision_relations_find(spszStoredList, 0, NULL, NULL);
@@ -1043,9 +344,9 @@ static void set_action_message(NUV_STATUS_update_data_t *pudData, const char *ps
 
 static void set_rename_message(NUV_STATUS_update_data_t *pudData, const char *pszNewName)
 {
-    if (pudData->pszActionMessage != NULL || !text_set(pszNewName)) return;
+    if (pudData->pszActionMessage != NULL || !status_text_set(pszNewName)) return;
     char szText[2 * NUV_STATUS_NAME_MAX + 8];
-    if (text_set(pudData->pszOldStatusName))
+    if (status_text_set(pudData->pszOldStatusName))
         NUV_STR_format(szText, "%s -> %s", pudData->pszOldStatusName, pszNewName);
     else
         NUV_STR_format(szText, "%s", pszNewName);
@@ -1064,7 +365,7 @@ static void warn_nothing_changed(const char *pszWhat, const char *pszName, tag_t
  * latest status bears that name. A failed test changes nothing and warns. */
 static int name_test(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 {
-    if (!text_set(pudData->pszOldStatusName)) return 1;
+    if (!status_text_set(pudData->pszOldStatusName)) return 1;
     if (NUV_STATUS_check_last_status_name(pudData, pudData->pszOldStatusName) == 1) return 1;
     warn_nothing_changed("The latest status is not", pudData->pszOldStatusName, tObject);
     return 0;
@@ -1081,15 +382,15 @@ static int create_on_object(tag_t tObject, NUV_STATUS_update_data_t *pudData, in
         if (!lKeepOwn) empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         for (int i = 0; i < pudData->iParentStatusCount; i++)
             if (!holds_tag(pudData->ptStatusList, pudData->iStatusCount, pudData->ptParentStatusList[i]))
-                append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->ptParentStatusList[i]);
-    } else if (!text_set(pudData->pszNewStatusName)) {
+                status_append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->ptParentStatusList[i]);
+    } else if (!status_text_set(pudData->pszNewStatusName)) {
         return 0;
     } else {
         pudData->tStatus = NULLTAG;
         iResult = NUV_STATUS_create_status(psd, &pudData->tStatus);
         if (iResult != 0) return iResult;
         if (pudData->tStatus == NULLTAG) return retcode;
-        append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
+        status_append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
     }
     if (pudData->iStatusCount != 0) {
         iResult = NUV_STATUS_attach_status_list_to_object(tObject, pudData->iStatusCount, pudData->ptStatusList,
@@ -1165,7 +466,7 @@ static int update_last(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 static int update_by_name(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 {
     NUV_STATUS_details_t *psd = pudData->psdDetails;
-    if (!text_set(pudData->pszOldStatusName)) return 0;
+    if (!status_text_set(pudData->pszOldStatusName)) return 0;
     const tag_t tLatest = pudData->ptStatusList[pudData->iStatusCount - 1];
     empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
     int iFound = 0;
@@ -1175,10 +476,10 @@ static int update_by_name(tag_t tObject, NUV_STATUS_update_data_t *pudData)
         if (iResult == 0) warn_nothing_changed("No status named", pudData->pszOldStatusName, tObject);
         return iResult;
     }
-    append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iFound, ptFound);
+    status_append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iFound, ptFound);
     for (int i = 0; i < iFound; i++) {
         iResult = NUV_STATUS_set_status_details(ptFound[i], psd, true);
-        if (iResult == 0 && text_set(psd->Name) && text_set(pudData->pszOldStatusName)) {
+        if (iResult == 0 && status_text_set(psd->Name) && status_text_set(pudData->pszOldStatusName)) {
             char szText[2 * NUV_STATUS_NAME_MAX + 8];
             NUV_STR_format(szText, "%s -> %s", pudData->pszOldStatusName, psd->Name);
             set_action_message(pudData, szText);
@@ -1235,7 +536,7 @@ int NUV_STATUS_unrelease_object(tag_t tObject, NUV_STATUS_update_data_t *pudData
     if (iKeep) {
         pudData->tStatus = pudData->ptStatusList[pudData->iStatusCount - 1];
         empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
+        status_append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
     } else {
         empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         iResult = NUV_STATUS_set_object_release_date(tObject, pudData->psdDetails->ReleaseDate, "CLEAR");
@@ -1247,14 +548,14 @@ int NUV_STATUS_attach_status_list_to_object(tag_t tObject, int iStatusCount, tag
                                             NUV_date_rec_t sdRelDate)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_attach_status_list_to_object");
-    wso_attr_ids();
+    status_wso_attr_ids();
     tag_t tSite = NULLTAG;
     const int iLock = NUV_UPL_refresh_this(tObject, true, &tSite);
     if (iLock != 0) return iLock;
-    int iFirst = CALL(RUX_set_attr_tags(1, &tObject, stWsoStatusList, 0, iStatusCount, ptStatusList));
-    keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, sdRelDate)));
+    int iFirst = CALL(RUX_set_attr_tags(1, &tObject, gtWsoStatusList, 0, iStatusCount, ptStatusList));
+    status_keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tObject, gtWsoReleaseDate, sdRelDate)));
     NUV_STATUS_clear_access(1, &tObject);
-    keep_first(&iFirst, CALL(RUX_save_instances(1, &tObject, false)));
+    status_keep_first(&iFirst, CALL(RUX_save_instances(1, &tObject, false)));
     if (tSite != NULLTAG) set_owning_site_on_object(tObject, tSite);
     CALL(ENT_refresh(tObject, false));
     return iFirst;
@@ -1263,13 +564,13 @@ int NUV_STATUS_attach_status_list_to_object(tag_t tObject, int iStatusCount, tag
 int NUV_STATUS_dettach_status_list_from_object(tag_t tObject, int iStatusCount)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_dettach_status_list_from_object");
-    wso_attr_ids();
+    status_wso_attr_ids();
     tag_t tSite = NULLTAG;
     const int iLock = NUV_UPL_refresh_this(tObject, true, &tSite);
     if (iLock != 0) return iLock;
     int iResult = 0;
     if (iStatusCount > 0) {
-        iResult = CALL(RUX_remove_from_attr(1, &tObject, stWsoStatusList, 0, iStatusCount));
+        iResult = CALL(RUX_remove_from_attr(1, &tObject, gtWsoStatusList, 0, iStatusCount));
         if (iResult == 0) iResult = NUV_UPL_save_this(tObject, tSite);
     } else if (tSite != NULLTAG) {
         set_owning_site_on_object(tObject, tSite);
@@ -1395,9 +696,9 @@ int NUV_STATUS_set_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudDat
     int iCount = 0;
     tag_t *ptStatuses = NULL;
     const int iRead = NUV_STATUS_get_object_status(tObject, &iCount, &ptStatuses);
-    append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iCount, ptStatuses);
+    status_append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iCount, ptStatuses);
     NUV_FREE(ptStatuses);
-    if (text_set(pudData->pszObjectTypeList)) {
+    if (status_text_set(pudData->pszObjectTypeList)) {
         int iMatch = 0;
         CALL(FLOW__obj_check_type(tObject, pudData->pszObjectTypeList, &iMatch));
         if (!iMatch) return iRead;
@@ -1412,7 +713,7 @@ int NUV_STATUS_set_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudDat
 static int hand_down(NUV_STATUS_update_data_t *pudData)
 {
     if (!pudData->iUseParentStatus || pudData->ptParentStatusList != NULL) return 0;
-    append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
+    status_append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
                 pudData->ptStatusList);
     return pudData->ptParentStatusList != NULL;
 }
@@ -1452,11 +753,11 @@ int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudDa
     NUV_TRACE_SCOPE("NUV_STATUS_update_item_status");
     int iResult = NUV_STATUS_set_object_status(tObject, pudData);
     if (pudData->iUseParentStatus)
-        append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
+        status_append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
                     pudData->ptStatusList);
     empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
     const char *pszList = pudData->pszItemRelationTypeList;
-    if (text_set(pszList)) {
+    if (status_text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
         if (names_kind(pszList, "Revisions", "REVISIONS"))
@@ -1481,7 +782,7 @@ int NUV_STATUS_update_rev_status(tag_t tObject, NUV_STATUS_update_data_t *pudDat
     const int iOwn = hand_down(pudData);
     empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
     const char *pszList = pudData->pszRevRelationTypeList;
-    if (text_set(pszList)) {
+    if (status_text_set(pszList)) {
         int iCount = 0;
         tag_t *ptObjects = NULL;
         if (names_kind(pszList, "BOMView", "BOMVIEW"))
@@ -1498,7 +799,7 @@ int NUV_STATUS_update_meoperation_rev_status(tag_t tObject, NUV_STATUS_update_da
     NUV_TRACE_SCOPE("NUV_STATUS_update_meoperation_rev_status");
     int iResult = NUV_STATUS_update_rev_status(tObject, pudData);
     const char *pszList = pudData->pszRevRelationTypeList;
-    if (text_set(pszList) && (strstr(pszList, "Activities") != NULL || strstr(pszList, "ACTIVITIES") != NULL)) {
+    if (status_text_set(pszList) && (strstr(pszList, "Activities") != NULL || strstr(pszList, "ACTIVITIES") != NULL)) {
         tag_t tRoot = NULLTAG;
         CALL(ENT_ask_value_tag(tObject, "root_activity", &tRoot));
         if (tRoot != NULLTAG) iResult = NUV_STATUS_update_object_status(tRoot, pudData);
@@ -1535,7 +836,7 @@ int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pu
             empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         }
     }
-    if (text_set(pudData->pszDatasetRelationTypeList))
+    if (status_text_set(pudData->pszDatasetRelationTypeList))
         release_related(tObject, pudData, pudData->pszDatasetRelationTypeList, &iResult);
     if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
     return iResult;
@@ -1605,7 +906,7 @@ int NUV_STATUS_get_relations(tag_t tObject, const char *pszRelTypeList, int *piO
         int iLocal = 0;
         tag_t *ptLocal = NULL;
         if (CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iLocal, &ptLocal)) == 0)
-            append_tags(pptObjects, piObjectCount, iLocal, ptLocal);
+            status_append_tags(pptObjects, piObjectCount, iLocal, ptLocal);
         NUV_FREE(ptLocal);
     }
     return 0;
@@ -1627,11 +928,11 @@ static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_clear_status");
     *piRemoved = 0;
-    wso_attr_ids();
+    status_wso_attr_ids();
     if (tObject == NULLTAG) return retcode;
     CALL(ENT_refresh(tObject, false));
     int iCount = 0;
-    if (CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount)) != 0) return retcode;
+    if (CALL(RUX_length_of_attr(tObject, gtWsoStatusList, &iCount)) != 0) return retcode;
     int iKeep = iKeepLast < 0 ? 0 : iKeepLast;
     if (iKeep > iCount) iKeep = iCount;
     NUV_TRACE("Statuses found = [%d], Using KeepLast value = [%d]\n", iCount, iKeep);
@@ -1640,7 +941,7 @@ static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
     int iResult = NUV_UPL_refresh_this(tObject, true, &tSite);
     if (iResult != 0) return iResult;
     if (iCount - iKeep > 0) {
-        iResult = CALL(RUX_remove_from_attr(1, &tObject, stWsoStatusList, 0, iCount - iKeep));
+        iResult = CALL(RUX_remove_from_attr(1, &tObject, gtWsoStatusList, 0, iCount - iKeep));
         if (iResult == 0) iResult = NUV_UPL_save_this(tObject, tSite);
     }
     CALL(ENT_refresh(tObject, false));
@@ -1658,16 +959,16 @@ int NUV_STATUS_clear_status(tag_t tObject, int iKeepLast)
 
 int NUV_STATUS_delete_status_objects(tag_t tObject, int iDelete)
 {
-    wso_attr_ids();
+    status_wso_attr_ids();
     if (iDelete == 0) {
         NUV_FREE(sptStoredStatuses);
         siStoredCount = siStoredRemoved = 0;
         CALL(ENT_refresh(tObject, false));
         int iCount = 0;
-        CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
+        CALL(RUX_length_of_attr(tObject, gtWsoStatusList, &iCount));
         if (iCount > 0) {
             logical *plNulls = NULL, *plEmpties = NULL;
-            if (CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &sptStoredStatuses, &plNulls,
+            if (CALL(RUX_ask_attr_tags(tObject, gtWsoStatusList, 0, iCount, &sptStoredStatuses, &plNulls,
                                        &plEmpties)) == 0)
                 siStoredCount = iCount;
             NUV_FREE(plNulls);
@@ -1709,7 +1010,8 @@ int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast)
     int iCount = 0;
     PART_attachment_t *psAttachments = NULL;
     if (CALL(PART_list_rev_attachs_of_type(tItem, PART_item_master_atth, &iCount, &psAttachments)) != 0) iCount = 0;
-    for (int i = 0; i < iCount; i++) keep_first(&iFirst, NUV_STATUS_clear_status(psAttachments[i].object, iKeepLast));
+    for (int i = 0; i < iCount; i++)
+        status_keep_first(&iFirst, NUV_STATUS_clear_status(psAttachments[i].object, iKeepLast));
     NUV_FREE(psAttachments);
     FAULT_clear_errors();
     NUV_STATUS_delete_status_objects(tItem, 1);
@@ -1728,7 +1030,8 @@ static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
         tag_t tRef = NULLTAG;
         if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
             continue;
-        if (NUV_UPL_is_descended_from(tRef, "Form")) keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
+        if (NUV_UPL_is_descended_from(tRef, "Form"))
+            status_keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
     }
     return iFirst;
 }
@@ -1745,16 +1048,16 @@ int NUV_STATUS_clear_status_from_rev(tag_t tRev, int iKeepLast)
         tag_t *ptObjects = NULL;
         if (NUV_REL_get_relations(tRev, NULL, tRelType, &iCount, &ptObjects) != 0) iCount = 0;
         for (int i = 0; i < iCount; i++) {
-            keep_first(&iFirst, NUV_STATUS_clear_status(ptObjects[i], iKeepLast));
+            status_keep_first(&iFirst, NUV_STATUS_clear_status(ptObjects[i], iKeepLast));
             if (giUnReleaseNamedRefs && NUV_UPL_is_descended_from(ptObjects[i], "Dataset"))
-                keep_first(&iFirst, clear_dataset_forms(ptObjects[i], iKeepLast));
+                status_keep_first(&iFirst, clear_dataset_forms(ptObjects[i], iKeepLast));
         }
         NUV_FREE(ptObjects);
     }
     int iBVRs = 0;
     tag_t *ptBVRs = NULL;
     if (CALL(PART_rev_list_bom_view_revs(tRev, &iBVRs, &ptBVRs)) != 0) iBVRs = 0;
-    for (int i = 0; i < iBVRs; i++) keep_first(&iFirst, NUV_STATUS_clear_status(ptBVRs[i], iKeepLast));
+    for (int i = 0; i < iBVRs; i++) status_keep_first(&iFirst, NUV_STATUS_clear_status(ptBVRs[i], iKeepLast));
     NUV_FREE(ptBVRs);
     NUV_STATUS_delete_status_objects(tRev, 1);
     retcode = iFirst;
@@ -1837,7 +1140,7 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
     if (iCode == 1 || iCode == 4 || iCode == 3 || iCode == 6 || giCreateStatus) {
         siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
                        psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
-                       psDetails->EndItemSet + (text_set(pszStatus) ? 1 : 0);
+                       psDetails->EndItemSet + (status_text_set(pszStatus) ? 1 : 0);
         if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
     } else if (iCode == 0 && !giCreateStatus) {
         siUpdateStat = -1;
@@ -1867,7 +1170,7 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
         first_status_call(&sDetails, pszStatus);
     }
     sudData.pszNewStatusName = pszStatus;
-    if (text_set(pszStatus)) {
+    if (status_text_set(pszStatus)) {
         if (siUpdateStat <= 0) siUpdateStat++;
         sDetails.NameSet = 1;
     } else {
@@ -1913,7 +1216,7 @@ static int entry_status(int iBasedOn, int iStatusField, char *pszStatus)
         pszWhat = "BASED ON STATUS";
     } else if (iStatusField > 0) {
         pszSource = field_value(iStatusField);
-    } else if (text_set(gpszDefReleaseStatus)) {
+    } else if (status_text_set(gpszDefReleaseStatus)) {
         pszSource = gpszDefReleaseStatus;
         pszWhat = "RELEASE STATUS";
     } else {
@@ -1931,7 +1234,7 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
 {
     *pdDate = null_date;
     const char *pszValue = field_value(fld_pos.ReleaseDate);
-    if (!iBasedOn && fld_pos.ReleaseDate > 0 && text_set(pszValue)) {
+    if (!iBasedOn && fld_pos.ReleaseDate > 0 && status_text_set(pszValue)) {
         if (strlen(pszValue) > NUV_STATUS_DATE_TEXT_MAX) {
             NUV_STR_format(gszMsg, "ReleaseDate '%s' is longer than %d characters!", pszValue,
                            NUV_STATUS_DATE_TEXT_MAX);
@@ -1971,7 +1274,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
         if (iResult != 0) return stored_failure(iResult, "Un-Releasing item failed!");
         set_release_message("UNRELEASE");
         if (!giUnreleaseRevs) return 0;
-        if (rev_pos.ID > 0 && text_set(field_value(rev_pos.ID))) return 0;
+        if (rev_pos.ID > 0 && status_text_set(field_value(rev_pos.ID))) return 0;
         if (giUpdateLatestRev) {
             tag_t tRev = NULLTAG;
             if ((iResult = CALL(PART_ask_latest_rev(tItem, &tRev))) != 0)
@@ -2233,7 +1536,7 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
     char *pszClass = NULL;
     if (CALL(RUX_class_of_instance(tObject, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
     int iResult = 0;
-    if (text_set(gpszCICOObjectsFilter)) {
+    if (status_text_set(gpszCICOObjectsFilter)) {
         int iMatch = 0;
         CALL(FLOW__obj_check_type(tObject, gpszCICOObjectsFilter, &iMatch));
         if (!iMatch) {
@@ -2300,35 +1603,6 @@ int NUV_UPL_CICO_set_attachments(tag_t *ptObject)
  * Older release functions: a job's status, an audit file, a recursive attach
  * ============================================================================================= */
 
-int NUV_STATUS_get_status_from_job(tag_t tJob, tag_t *ptStatus, char **ppszName)
-{
-    *ptStatus = NULLTAG;
-    *ppszName = NULL;
-    if (tJob == NULLTAG) return retcode;
-    int iStatuses = 0;
-    tag_t *ptStatuses = NULL;
-    CALL(RLS_ask_release_statuses(tJob, &iStatuses, &ptStatuses));
-    if (iStatuses > 0) {
-        char szType[NUV_NAME_BUF_SIZE] = "";
-        CALL(RLS_ask_release_status_type(ptStatuses[0], szType));
-        *ptStatus = ptStatuses[0];
-        *ppszName = NUV_STR_dup(szType);
-    }
-    NUV_FREE(ptStatuses);
-    return retcode;
-}
-
-int NUV_STATUS_attach_audit_file(tag_t tStatusTag, tag_t tAuditFileTag)
-{
-    status_attr_ids();
-    if (tStatusTag == NULLTAG || tAuditFileTag == NULLTAG) return retcode;
-    CALL(ENT_refresh(tStatusTag, true));
-    CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, tAuditFileTag));
-    CALL(ENT_save(tStatusTag));
-    CALL(ENT_refresh(tStatusTag, false));
-    return retcode;
-}
-
 static tag_t stLastAttachStatus = NULLTAG;
 static NUV_date_rec_t sdLastAttachDate = {0, 0, 0, 0, 0, 0};
 
@@ -2343,8 +1617,8 @@ static void attach_one(tag_t tObject, tag_t tStatusTag)
     if (iRead != 0 || iCount > 0) return;
     tag_t tSite = NULLTAG;
     if (NUV_UPL_refresh_this(tObject, true, &tSite) != 0) return;
-    CALL(RUX_set_attr_tags(1, &tObject, stWsoStatusList, 0, 1, &tStatusTag));
-    CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, sdLastAttachDate));
+    CALL(RUX_set_attr_tags(1, &tObject, gtWsoStatusList, 0, 1, &tStatusTag));
+    CALL(RUX_set_attr_date(1, &tObject, gtWsoReleaseDate, sdLastAttachDate));
     NUV_STATUS_clear_access(1, &tObject);
     CALL(RUX_save_instances(1, &tObject, false));
     CALL(ENT_refresh(tObject, false));
@@ -2405,7 +1679,7 @@ static void attach_walk(tag_t tObject, tag_t tStatusTag)
 int NUV_STATUS_attach_status(tag_t tObject, tag_t tStatusTag)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_attach_status");
-    wso_attr_ids();
+    status_wso_attr_ids();
     if (tObject == NULLTAG || tStatusTag == NULLTAG) return retcode;
     if (tStatusTag != stLastAttachStatus) {
         char *pszDate = NULL;
