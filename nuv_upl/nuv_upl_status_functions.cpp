@@ -1,23 +1,20 @@
 /*
  * nuv_upl_status_functions.cpp
  *
- * Release status and check-in/check-out. A data line's status value releases or un-releases an
- * item, a revision or any object (the front end), through the release engine, which gives the
- * object ReleaseStatus objects of its own (or its parent's) and walks on into its revisions,
- * BOM views, related objects, dataset form references, folder contents and operation activities.
- * Statuses are persistent objects written here on the persistent layer; their effectivity is
- * effectivity objects (V7 mode) or four legacy fields of the status. The CICO options check
- * objects out, in, or cancel their checkout.
+ * Release status and check-in/check-out: the entry points of a data line. A line's status value
+ * releases or un-releases an item, a revision or any object (the front end) through the release
+ * walks (nuv_upl_status_walks.cpp), which write the release-status objects and their
+ * effectivity (nuv_upl_status_objects.cpp). Here too: the details of one status read from the
+ * line, the run's release state, the small helpers the status files share, and the check-in,
+ * check-out or cancelled checkout of objects by the CICO options.
  */
 #include "nuv_upl_status_functions.h"
-#include "nuv_upl_property_values.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "nuv_lib.h"
-#include "nuv_lib_relation_functions.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
@@ -432,6 +429,33 @@ static int status_column(void)
     return fld_pos.RelStatus > 0 ? fld_pos.RelStatus : 0;
 }
 
+/* The un-release of an entry's object (and of what hangs below it) by its clear function: -1 in
+ * report mode, the stored failure of the clearing, else 0 with the UNRELEASE message. */
+static int unrelease_entry(tag_t tObject, int (*pfClear)(tag_t, int), const char *pszFailure)
+{
+    if (giReportFile) return -1;
+    const int iResult = pfClear(tObject, giUnreleaseKeepLast);
+    if (iResult != 0) return stored_failure(iResult, pszFailure);
+    set_release_message("UNRELEASE");
+    return 0;
+}
+
+/* The release of an entry's object with its status and date; a toolkit failure is stored. */
+static int release_entry(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRelDate, const char *pszFailure)
+{
+    const int iResult = set_object_status(tObject, pszStatus, dRelDate);
+    if (iResult > 0) return stored_failure(iResult, pszFailure);
+    return iResult;
+}
+
+/* The Status column notes which revisions of the item were un-released too. */
+static void note_unreleased_revs(const char *pszWhich, const char *pszStatus)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
+    NUV_STR_format(gszMsg, "%s [%s]", pszWhich, pszStatus);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+}
+
 int set_item_status(tag_t tItem, int iBasedOnFlag)
 {
     NUV_TRACE_SCOPE("set_item_status");
@@ -442,11 +466,8 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
             NUV_TRACE("UNRELEASE ITEMS is not set!\n");
             return -1;
         }
-        if (giReportFile) return -1;
-        int iResult = NUV_STATUS_clear_status_from_item(tItem, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing item failed!");
-        set_release_message("UNRELEASE");
-        if (!giUnreleaseRevs) return 0;
+        int iResult = unrelease_entry(tItem, NUV_STATUS_clear_status_from_item, "Un-Releasing item failed!");
+        if (iResult != 0 || !giUnreleaseRevs) return iResult;
         if (rev_pos.ID > 0 && status_text_set(field_value(rev_pos.ID))) return 0;
         if (giUpdateLatestRev) {
             tag_t tRev = NULLTAG;
@@ -454,9 +475,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
                 return stored_failure(iResult, "PART_ask_latest_rev failed!");
             if ((iResult = NUV_STATUS_clear_status_from_rev(tRev, giUnreleaseKeepLast)) != 0)
                 return stored_failure(iResult, "Un-Releasing latest rev failed!");
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
-            NUV_STR_format(gszMsg, "LATEST Rev [%s]", szStatus);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+            note_unreleased_revs("LATEST Rev", szStatus);
             return 0;
         }
         int iRevs = 0;
@@ -467,9 +486,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
             iResult = NUV_STATUS_clear_status_from_rev(ptRevs[i], giUnreleaseKeepLast);
         NUV_FREE(ptRevs);
         if (iResult != 0) return stored_failure(iResult, "Un-Releasing item rev failed!");
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
-        NUV_STR_format(gszMsg, "ALL Revs [%s]", szStatus);
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+        note_unreleased_revs("ALL Revs", szStatus);
         return 0;
     }
     if (!giReleaseItem && !giReleaseBasedOnItem) {
@@ -478,9 +495,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
     }
     NUV_date_rec_t dRelDate;
     if (entry_release_date(iBasedOnFlag, &dRelDate) < 0) return -1;
-    const int iResult = set_object_status(tItem, szStatus, dRelDate);
-    if (iResult > 0) return stored_failure(iResult, "Releasing item errored!");
-    return iResult;
+    return release_entry(tItem, szStatus, dRelDate, "Releasing item errored!");
 }
 
 int set_rev_status(tag_t tRev, int iBasedOnFlag)
@@ -493,11 +508,7 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
             NUV_TRACE("UNRELEASE REVS is not set!\n");
             return -1;
         }
-        if (giReportFile) return -1;
-        const int iResult = NUV_STATUS_clear_status_from_rev(tRev, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing revision failed!");
-        set_release_message("UNRELEASE");
-        return 0;
+        return unrelease_entry(tRev, NUV_STATUS_clear_status_from_rev, "Un-Releasing revision failed!");
     }
     NUV_date_rec_t dRelDate;
     const int iToday = entry_release_date(iBasedOnFlag, &dRelDate);
@@ -518,9 +529,7 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
         }
         sdLastRelDate = dRelDate;
     }
-    const int iResult = set_object_status(tRev, szStatus, dRelDate);
-    if (iResult > 0) return stored_failure(iResult, "Releasing revision errored!");
-    return iResult;
+    return release_entry(tRev, szStatus, dRelDate, "Releasing revision errored!");
 }
 
 int set_object_status_by_field(tag_t tObject, int iStatusField)
@@ -532,11 +541,7 @@ int set_object_status_by_field(tag_t tObject, int iStatusField)
     if (strcmp(szStatus, "UNRELEASE") == 0) {
         if (NUV_UPL_is_descended_from(tObject, "Item") && !giUnreleaseItems) return -1;
         if (NUV_UPL_is_descended_from(tObject, "ItemRevision") && !giUnreleaseRevs) return -1;
-        if (giReportFile) return -1;
-        const int iResult = NUV_STATUS_clear_status_from_item(tObject, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing object failed!");
-        set_release_message("UNRELEASE");
-        return 0;
+        return unrelease_entry(tObject, NUV_STATUS_clear_status_from_item, "Un-Releasing object failed!");
     }
     NUV_date_rec_t dRelDate;
     if (entry_release_date(0, &dRelDate) < 0) return -1;

@@ -3,9 +3,9 @@
  *
  * Release status and check-in/check-out: the status front end of a data line (release and
  * un-release of items, revisions and any object), the details of one release status read from a
- * line, the release-status objects written on the persistent layer, the clearing of statuses, the
- * release engine that walks an object's structure, the status effectivity (effectivity objects or
- * the legacy fields) and the check-in/check-out of objects by the CICO options.
+ * line, the run's release state and the check-in/check-out of objects by the CICO options. It
+ * includes the headers of the release-status objects and of the release walks, so that one
+ * include serves the callers.
  */
 #ifndef NUV_UPL_STATUS_FUNCTIONS_H
 #define NUV_UPL_STATUS_FUNCTIONS_H

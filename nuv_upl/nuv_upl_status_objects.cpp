@@ -611,13 +611,9 @@ int NUV_STATUS_set_object_release_date(tag_t tObject, NUV_date_rec_t dReleaseDat
  * Status queries and renames
  * ============================================================================================= */
 
-int NUV_STATUS_get_object_status(tag_t tObject, int *piStatusCount, tag_t **pptStatusListTags)
+/* The status list of an object as it is loaded; the list only when it was read whole. */
+static int read_status_list(tag_t tObject, int *piStatusCount, tag_t **pptStatusListTags)
 {
-    *piStatusCount = 0;
-    *pptStatusListTags = NULL;
-    status_wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tObject, false));
     int iCount = 0;
     const int iLen = CALL(RUX_length_of_attr(tObject, gtWsoStatusList, &iCount));
     if (iLen != 0 || iCount == 0) return iLen;
@@ -635,6 +631,16 @@ int NUV_STATUS_get_object_status(tag_t tObject, int *piStatusCount, tag_t **pptS
     return iRead;
 }
 
+int NUV_STATUS_get_object_status(tag_t tObject, int *piStatusCount, tag_t **pptStatusListTags)
+{
+    *piStatusCount = 0;
+    *pptStatusListTags = NULL;
+    status_wso_attr_ids();
+    if (tObject == NULLTAG) return retcode;
+    CALL(ENT_refresh(tObject, false));
+    return read_status_list(tObject, piStatusCount, pptStatusListTags);
+}
+
 int NUV_STATUS_get_object_status_by_name(tag_t tObject, const char *pszName, int *piStatusCount,
                                          tag_t **pptStatusListTags)
 {
@@ -643,17 +649,9 @@ int NUV_STATUS_get_object_status_by_name(tag_t tObject, const char *pszName, int
     status_wso_attr_ids();
     if (tObject == NULLTAG || pszName == NULL) return retcode;
     int iCount = 0;
-    const int iLen = CALL(RUX_length_of_attr(tObject, gtWsoStatusList, &iCount));
-    if (iLen != 0 || iCount == 0) return iLen;
     tag_t *ptTags = NULL;
-    logical *plNulls = NULL, *plEmpties = NULL;
-    const int iRead = CALL(RUX_ask_attr_tags(tObject, gtWsoStatusList, 0, iCount, &ptTags, &plNulls, &plEmpties));
-    NUV_FREE(plNulls);
-    NUV_FREE(plEmpties);
-    if (iRead != 0) {
-        NUV_FREE(ptTags);
-        return iRead;
-    }
+    const int iRead = read_status_list(tObject, &iCount, &ptTags);
+    if (iRead != 0 || iCount == 0) return iRead;
     tag_t *ptFound = NULL;
     int iFound = 0;
     int iLast = 0;

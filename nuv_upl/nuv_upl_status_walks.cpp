@@ -57,12 +57,18 @@ static tag_t *sptRelTypes = NULL;
 static int siRelCount = 0;
 static int siRelPosition = 0;
 
+/* Frees the words of a split list and counts them none. */
+static void free_words(char ***ppaszWords, int *piCount)
+{
+    for (int i = 0; i < *piCount; i++) NUV_FREE((*ppaszWords)[i]);
+    NUV_FREE(*ppaszWords);
+    *piCount = 0;
+}
+
 static void free_relation_list(void)
 {
-    for (int i = 0; i < siRelCount; i++) NUV_FREE(spaszRelList[i]);
-    NUV_FREE(spaszRelList);
+    free_words(&spaszRelList, &siRelCount);
     NUV_FREE(sptRelTypes);
-    siRelCount = 0;
 }
 
 void NUV_STATUS_revision_relations_find(const char *pszList, int iIndex, int *piCount, tag_t *ptRelType)
@@ -402,6 +408,23 @@ int NUV_STATUS_init_update_data(NUV_STATUS_update_data_t *pudData)
     return 0;
 }
 
+/* The Form named references of a dataset, in their order; the caller frees *pptForms. */
+static void dataset_forms(tag_t tDataset, int *piCount, tag_t **pptForms)
+{
+    *piCount = 0;
+    *pptForms = NULL;
+    int iRefs = 0;
+    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
+    for (int j = 0; j < iRefs; j++) {
+        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
+        int iRefType = 0;
+        tag_t tRef = NULLTAG;
+        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
+            continue;
+        if (NUV_UPL_is_descended_from(tRef, "Form")) status_append_tags(pptForms, piCount, 1, &tRef);
+    }
+}
+
 /* The objects of the walk's current path: an object met again below itself is a cycle. */
 static tag_t satWalkPath[NUV_STATUS_WALK_MAX_DEPTH];
 static int siWalkDepth = 0;
@@ -610,18 +633,14 @@ int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pu
     const int iOwn = hand_down(pudData);
     status_empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
     if (pudData->iUpdateDatasetsRefs) {
-        int iRefs = 0;
-        CALL(PKG_ask_dataset_ref_count(tObject, &iRefs));
-        for (int j = 0; j < iRefs; j++) {
-            char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-            int iRefType = 0;
-            tag_t tRef = NULLTAG;
-            if (CALL(PKG_find_dataset_named_ref(tObject, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
-                continue;
-            if (!NUV_UPL_is_descended_from(tRef, "Form")) continue;
-            iResult = NUV_STATUS_set_object_status(tRef, pudData);
+        int iForms = 0;
+        tag_t *ptForms = NULL;
+        dataset_forms(tObject, &iForms, &ptForms);
+        for (int j = 0; j < iForms; j++) {
+            iResult = NUV_STATUS_set_object_status(ptForms[j], pudData);
             status_empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
         }
+        NUV_FREE(ptForms);
     }
     if (status_text_set(pudData->pszDatasetRelationTypeList))
         release_related(tObject, pudData, pudData->pszDatasetRelationTypeList, &iResult);
@@ -654,10 +673,8 @@ static int siSplitCount = 0;
 
 static void free_split(void)
 {
-    for (int i = 0; i < siSplitCount; i++) NUV_FREE(spaszSplit[i]);
-    NUV_FREE(spaszSplit);
+    free_words(&spaszSplit, &siSplitCount);
     NUV_FREE(spszSplitList);
-    siSplitCount = 0;
 }
 
 /* Frees the relation lists the walks keep between lines: the stored release relation list and
@@ -809,17 +826,11 @@ int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast)
 /* The Form named references of a dataset. */
 static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
 {
-    int iFirst = 0, iRefs = 0;
-    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
-    for (int j = 0; j < iRefs; j++) {
-        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
-            continue;
-        if (NUV_UPL_is_descended_from(tRef, "Form"))
-            status_keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
-    }
+    int iFirst = 0, iForms = 0;
+    tag_t *ptForms = NULL;
+    dataset_forms(tDataset, &iForms, &ptForms);
+    for (int j = 0; j < iForms; j++) status_keep_first(&iFirst, NUV_STATUS_clear_status(ptForms[j], iKeepLast));
+    NUV_FREE(ptForms);
     return iFirst;
 }
 
@@ -880,16 +891,11 @@ static void attach_walk(tag_t tObject, tag_t tStatusTag);
 
 static void attach_dataset_forms(tag_t tDataset, tag_t tStatusTag)
 {
-    int iRefs = 0;
-    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
-    for (int j = 0; j < iRefs; j++) {
-        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) == 0 &&
-            NUV_UPL_is_descended_from(tRef, "Form"))
-            attach_walk(tRef, tStatusTag);
-    }
+    int iForms = 0;
+    tag_t *ptForms = NULL;
+    dataset_forms(tDataset, &iForms, &ptForms);
+    for (int j = 0; j < iForms; j++) attach_walk(ptForms[j], tStatusTag);
+    NUV_FREE(ptForms);
 }
 
 static void attach_walk(tag_t tObject, tag_t tStatusTag)
