@@ -510,7 +510,7 @@ int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDeta
     int iFirst = 0;
     if (psDetails->NameSet || psDetails->SetAll)
         status_keep_first(&iFirst,
-                   CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
+                          CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
     if (psDetails->AuditFileTagSet || psDetails->SetAll)
         status_keep_first(&iFirst, CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, psDetails->AuditFileTag)));
     if (psDetails->ReleaseDateSet || psDetails->SetAll)

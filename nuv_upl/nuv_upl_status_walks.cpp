@@ -524,7 +524,7 @@ static int hand_down(NUV_STATUS_update_data_t *pudData)
 {
     if (!pudData->iUseParentStatus || pudData->ptParentStatusList != NULL) return 0;
     status_append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
-                pudData->ptStatusList);
+                       pudData->ptStatusList);
     return pudData->ptParentStatusList != NULL;
 }
 
@@ -564,7 +564,7 @@ int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudDa
     int iResult = NUV_STATUS_set_object_status(tObject, pudData);
     if (pudData->iUseParentStatus)
         status_append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
-                    pudData->ptStatusList);
+                           pudData->ptStatusList);
     status_empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
     const char *pszList = pudData->pszItemRelationTypeList;
     if (status_text_set(pszList)) {
