@@ -1,23 +1,20 @@
 /*
  * nuv_upl_status_functions.cpp
  *
- * Release status and check-in/check-out. A data line's status value releases or un-releases an
- * item, a revision or any object (the front end), through the release engine, which gives the
- * object ReleaseStatus objects of its own (or its parent's) and walks on into its revisions,
- * BOM views, related objects, dataset form references, folder contents and operation activities.
- * Statuses are persistent objects written here on the persistent layer; their effectivity is
- * effectivity objects (V7 mode) or four legacy fields of the status. The CICO options check
- * objects out, in, or cancel their checkout.
+ * Release status and check-in/check-out: the entry points of a data line. A line's status value
+ * releases or un-releases an item, a revision or any object (the front end) through the release
+ * walks (nuv_upl_status_walks.cpp), which write the release-status objects and their
+ * effectivity (nuv_upl_status_objects.cpp). Here too: the details of one status read from the
+ * line, the run's release state, the small helpers the status files share, and the check-in,
+ * check-out or cancelled checkout of objects by the CICO options.
  */
 #include "nuv_upl_status_functions.h"
-#include "nuv_upl_property_values.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "nuv_lib.h"
-#include "nuv_lib_relation_functions.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
@@ -25,11 +22,6 @@
 #include "upload_objects.h"
 
 #define CALL(call) NUV_HDK_CALL(call)
-
-/* The code of a walk stopped at a cycle or at its depth limit (its row error is stored). */
-#define NUV_STATUS_WALK_STOPPED 920009
-/* A delete that the platform refused because another object still references the status. */
-#define NUV_STATUS_STILL_REFERENCED 515110
 
 NUV_date_rec_t null_date = {0, 0, 0, 0, 0, 0};
 char *gpszReleaseStatusMsg = NULL;
@@ -40,7 +32,7 @@ static int siFirstCICOCall = 1;
  * Small helpers
  * ============================================================================================= */
 
-static int text_set(const char *psz)
+int status_text_set(const char *psz)
 {
     return psz != NULL && psz[0] != '\0';
 }
@@ -57,23 +49,6 @@ static void replace_text(char **ppsz, const char *pszValue)
     *ppsz = NUV_STR_dup(pszValue);
 }
 
-static int date_given(const NUV_date_rec_t *pd)
-{
-    return pd->day != 0;
-}
-
-/* The text of an object for messages: its object string, else its tag. */
-static void object_text(tag_t tObject, char *pszText, size_t iSize)
-{
-    char *pszValue = NULL;
-    if (tObject != NULLTAG && ENT_ask_value_string(tObject, "object_string", &pszValue) == 0 && text_set(pszValue))
-        snprintf(pszText, iSize, "%s", pszValue);
-    else
-        snprintf(pszText, iSize, "%u", (unsigned)tObject);
-    if (pszValue != NULL) HEAP_free(pszValue);
-    FAULT_clear_errors();
-}
-
 /* A status name longer than a status may hold names another status once cut: refused. */
 static int status_name_too_long(const char *pszName, const char *pszWhat)
 {
@@ -84,7 +59,7 @@ static int status_name_too_long(const char *pszName, const char *pszWhat)
 }
 
 /* Appends n tags to a heap tag array in one step; with no memory nothing is appended. */
-static void append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTags)
+void status_append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTags)
 {
     if (n <= 0) return;
     tag_t *ptNew = (tag_t *)(*pptList == NULL ? NUV_HEAP_alloc(sizeof(tag_t) * (size_t)n)
@@ -95,23 +70,16 @@ static void append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTag
     *piCount += n;
 }
 
-static void empty_tags(tag_t **pptList, int *piCount)
+void status_empty_tags(tag_t **pptList, int *piCount)
 {
     NUV_FREE(*pptList);
     *piCount = 0;
 }
 
-static int holds_tag(const tag_t *ptList, int iCount, tag_t t)
+/* Keeps the first failure of a sequence of steps. */
+void status_keep_first(int *piFirst, int iCode)
 {
-    for (int i = 0; i < iCount; i++)
-        if (ptList[i] == t) return 1;
-    return 0;
-}
-
-/* Attribute id of a class, looked up while it is 0. */
-static void attr_id(tag_t *ptId, const char *pszAttr, const char *pszClass)
-{
-    if (*ptId == NULLTAG) CALL(RUX_attr_id_of_attr(pszAttr, pszClass, ptId));
+    if (*piFirst == 0) *piFirst = iCode;
 }
 
 /* ================================================================================================
@@ -226,7 +194,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             NUV_UPL_STORE_HDK_ERRORS(iCode, "Asking Status Details failed!");
             return iCode;
         }
-        if (fld_pos.EffStartDate && text_set(field_value(fld_pos.EffStartDate))) {
+        if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate))) {
             const char *pszValue = field_value(fld_pos.EffStartDate);
             if (strstr(pszValue, " to ") != NULL)
                 psDetails->lGotRangeText = true;
@@ -240,7 +208,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             psDetails->EffEndDate = null_date;
             read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
             psDetails->EffEndDateSet = 1;
-            if (text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
+            if (status_text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
         }
         if (fld_pos.UnitStart) {
             const char *pszValue = field_value(fld_pos.UnitStart);
@@ -256,1495 +224,14 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             psDetails->UnitEnd = leading_int(field_value(fld_pos.UnitEnd));
             psDetails->UnitEndSet = 1;
         }
-        if (fld_pos.EffEndItem && text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0) return -1;
+        if (fld_pos.EffEndItem && status_text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)
+            return -1;
     }
-    if (fld_pos.EffID && text_set(field_value(fld_pos.EffID))) psDetails->pszEffID = gaszFields[fld_pos.EffID];
+    if (fld_pos.EffID && status_text_set(field_value(fld_pos.EffID))) psDetails->pszEffID = gaszFields[fld_pos.EffID];
     psDetails->NameSet = fld_pos.RelStatus > 0;
     psDetails->ReleaseDateSet = fld_pos.ReleaseDate > 0;
     psDetails->euoEffUpdateOption = geuoEffUpdateOption;
     return retcode;
-}
-
-/* Attribute ids of ReleaseStatus, looked up together once. */
-static tag_t stRsName, stRsStartSN, stRsEndSN, stRsAuth, stRsStartDate, stRsEndDate, stRsReleaseDate;
-
-static void status_attr_ids(void)
-{
-    if (stRsName != NULLTAG) return;
-    attr_id(&stRsName, NUV_STATUS_RS_ATTR_NAME, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsStartSN, NUV_STATUS_RS_ATTR_SN_START, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsEndSN, NUV_STATUS_RS_ATTR_SN_END, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsAuth, NUV_STATUS_RS_ATTR_AUTHORIZE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsStartDate, NUV_STATUS_RS_ATTR_START_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsEndDate, NUV_STATUS_RS_ATTR_END_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    attr_id(&stRsReleaseDate, NUV_STATUS_RS_ATTR_RELEASEDATE, NUV_STATUS_CLASS_REL_STATUS);
-}
-
-static void date_text(const NUV_date_rec_t *pd, char **ppsz)
-{
-    char *pszText = NULL;
-    NUV_FREE(*ppsz);
-    if (CALL(HDK_date_to_string(*pd, &pszText)) == 0) *ppsz = pszText;
-}
-
-int NUV_STATUS_ask_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_ask_status_details");
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    logical lNull = false, lEmpty = false;
-    NUV_FREE(psDetails->Name);
-    CALL(RUX_ask_attr_string(tStatusTag, stRsName, &psDetails->Name, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_int(tStatusTag, stRsStartSN, &psDetails->UnitStart, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_int(tStatusTag, stRsEndSN, &psDetails->UnitEnd, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_tag(tStatusTag, stRsAuth, &psDetails->AuditFileTag, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsReleaseDate, &psDetails->ReleaseDate, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsStartDate, &psDetails->EffStartDate, &lNull, &lEmpty));
-    CALL(RUX_ask_attr_date(tStatusTag, stRsEndDate, &psDetails->EffEndDate, &lNull, &lEmpty));
-    date_text(&psDetails->EffStartDate, &psDetails->EffStartDateStr);
-    date_text(&psDetails->EffEndDate, &psDetails->EffEndDateStr);
-    date_text(&psDetails->ReleaseDate, &psDetails->ReleaseDateStr);
-    if (NUV_STATUS_v7_effectivity_is_set()) retcode = NUV_STATUS_EFF_get_effectivities(tStatusTag, psDetails);
-    if (psDetails->iEffCount != 0)
-        retcode = NUV_STATUS_EFF_get_effectivity_details(tStatusTag, psDetails, psDetails->iEffCount - 1);
-    return retcode;
-}
-
-/* ================================================================================================
- * Status effectivity: the mode, the processing by the update option, effectivity objects, and
- * the legacy fields
- * ============================================================================================= */
-
-static logical slUsingV7Eff = false;
-static int siV7Asked = 0;
-
-logical NUV_STATUS_v7_effectivity_is_set(void)
-{
-    if (!siV7Asked) {
-        slUsingV7Eff = false;
-        CALL(DSK_ask_effectivity_mode(&slUsingV7Eff));
-        siV7Asked = 1;
-    }
-    return slUsingV7Eff;
-}
-
-/* The V7 way: V7 mode on and NUV_UPLOAD_SAVE_PRE_V7_EFF unset (looked up at every call). */
-static int v7_way(void)
-{
-    return NUV_STATUS_v7_effectivity_is_set() && getenv("NUV_UPLOAD_SAVE_PRE_V7_EFF") == NULL;
-}
-
-/* The line gives an effectivity value of its own. */
-static int line_has_effectivity(const NUV_STATUS_details_t *psDetails)
-{
-    return psDetails->EffStartDateSet || psDetails->EffEndDateSet || psDetails->UnitStartSet || psDetails->UnitEndSet ||
-           psDetails->EndItemSet || text_set(psDetails->pszEffID);
-}
-
-static tag_t stPreV7StartSN, stPreV7EndSN, stPreV7StartDate, stPreV7EndDate;
-
-int NUV_STATUS_EFF_set_pre_v7_data(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_set_pre_v7_data");
-    if (stPreV7StartSN == NULLTAG) {
-        attr_id(&stPreV7StartSN, NUV_STATUS_RS_ATTR_SN_START, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7EndSN, NUV_STATUS_RS_ATTR_SN_END, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7StartDate, NUV_STATUS_RS_ATTR_START_DATE, NUV_STATUS_CLASS_REL_STATUS);
-        attr_id(&stPreV7EndDate, NUV_STATUS_RS_ATTR_END_DATE, NUV_STATUS_CLASS_REL_STATUS);
-    }
-    const int iStart = psDetails ? psDetails->UnitStart : -1;
-    const int iEnd = psDetails ? psDetails->UnitEnd : -1;
-    const NUV_date_rec_t dStart = psDetails ? psDetails->EffStartDate : null_date;
-    const NUV_date_rec_t dEnd = psDetails ? psDetails->EffEndDate : null_date;
-    CALL(RUX_set_attr_int(1, &tStatusTag, stPreV7StartSN, iStart));
-    CALL(RUX_set_attr_int(1, &tStatusTag, stPreV7EndSN, iEnd));
-    CALL(RUX_set_attr_date(1, &tStatusTag, stPreV7StartDate, dStart));
-    int iResult = CALL(RUX_set_attr_date(1, &tStatusTag, stPreV7EndDate, dEnd));
-    if (iResult == 0) iResult = CALL(ENT_save(tStatusTag));
-    return iResult;
-}
-
-int NUV_STATUS_EFF_clear_pre_v7_data(tag_t tStatusTag)
-{
-    NUV_STATUS_EFF_set_pre_v7_data(tStatusTag, NULL);
-    return 0;
-}
-
-int NUV_STATUS_EFF_get_effectivities(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_FREE(psDetails->ptEffTags);
-    psDetails->iEffCount = 0;
-    const int iResult = CALL(DSK_status_ask_effectivities(tStatusTag, &psDetails->iEffCount, &psDetails->ptEffTags));
-    psDetails->NoOfRanges = 0;
-    psDetails->TypeOfRange = NUV_EFF_RANGE_NONE;
-    psDetails->EffectTag = NULLTAG;
-    return iResult;
-}
-
-int NUV_STATUS_EFF_get_effectivity_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, int iEffIndex)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_get_effectivity_details");
-    if (iEffIndex < 0 || iEffIndex >= psDetails->iEffCount) return retcode;
-    const tag_t tEff = psDetails->ptEffTags[iEffIndex];
-    CALL(DSK_eff_ask_end_item(tStatusTag, tEff, &psDetails->EffEndItemTag));
-    CALL(DSK_eff_ask_range_type(tStatusTag, tEff, &psDetails->TypeOfRange));
-    if (psDetails->TypeOfRange != NUV_EFF_RANGE_DATE) return retcode;
-    char *pszRange = NULL;
-    if (CALL(DSK_eff_ask_date_range(tStatusTag, tEff, &pszRange)) == 0) NUV_TRACE("Date range = [%s]\n", pszRange);
-    NUV_FREE(pszRange);
-    int iCount = 0, iOpen = 0;
-    date_t *pdDates = NULL;
-    CALL(DSK_eff_ask_dates(tStatusTag, tEff, &iCount, &pdDates, &iOpen));
-    psDetails->NoOfRanges = iCount;
-    psDetails->EffectTag = tEff;
-    psDetails->EffStartDate = iCount >= 1 ? pdDates[0] : null_date;
-    psDetails->EffEndDate = iCount >= 2 ? pdDates[1] : null_date;
-    date_text(&psDetails->EffStartDate, &psDetails->EffStartDateStr);
-    date_text(&psDetails->EffEndDate, &psDetails->EffEndDateStr);
-    date_text(&psDetails->ReleaseDate, &psDetails->ReleaseDateStr);
-    NUV_FREE(pdDates);
-    return retcode;
-}
-
-void NUV_STATUS_EFF_get_field_ranges(NUV_STATUS_details_t *psDetails)
-{
-    psDetails->TypeOfRange = NUV_EFF_RANGE_NONE;
-    if (date_given(&psDetails->EffStartDate)) {
-        psDetails->TypeOfRange = NUV_EFF_RANGE_DATE;
-        psDetails->adDates[0] = psDetails->EffStartDate;
-        if (date_given(&psDetails->EffEndDate)) {
-            psDetails->adDates[1] = psDetails->EffEndDate;
-            psDetails->iNoOfValues = 2;
-            psDetails->woesOEStatus = EFFECTIVITY_closed;
-        } else {
-            psDetails->iNoOfValues = 1;
-            psDetails->woesOEStatus = EFFECTIVITY_open_ended;
-        }
-    } else if (psDetails->UnitStartSet) {
-        psDetails->TypeOfRange = NUV_EFF_RANGE_UNIT;
-        psDetails->aiUnits[0] = psDetails->UnitStart;
-        if (psDetails->UnitEndSet) {
-            psDetails->aiUnits[1] = psDetails->UnitEnd;
-            psDetails->iNoOfValues = 2;
-            psDetails->woesOEStatus = EFFECTIVITY_closed;
-        } else {
-            psDetails->iNoOfValues = 1;
-            psDetails->woesOEStatus = EFFECTIVITY_open_ended;
-        }
-    }
-}
-
-/* Stores a message naming the effectivity id when there is one. */
-static void store_eff_error(int iCode, const char *pszWithId, const char *pszWithout,
-                            const NUV_STATUS_details_t *psDetails)
-{
-    if (text_set(psDetails->pszEffID))
-        NUV_STR_format(gszMsg, pszWithId, psDetails->pszEffID);
-    else
-        NUV_STR_format(gszMsg, "%s", pszWithout);
-    NUV_UPL_STORE_HDK_ERRORS(iCode, gszMsg);
-}
-
-int NUV_STATUS_EFF_set_eff_range(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, tag_t tEffTag, logical iAppend)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_set_eff_range");
-    int iResult = 0;
-    if (psDetails->lGotRangeText) {
-        if (psDetails->EffStartDateSet) {
-            iResult = CALL(DSK_eff_set_date_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set date text range for effectivity with ID '%s'!",
-                                "Failed to set date text range for effectivity!", psDetails);
-        } else {
-            iResult = CALL(DSK_eff_set_unit_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set unit text range for effectivity with ID '%s'!",
-                                "Failed to set unit text range for effectivity!", psDetails);
-        }
-    } else {
-        NUV_STATUS_EFF_get_field_ranges(psDetails);
-        if (psDetails->TypeOfRange == NUV_EFF_RANGE_DATE) {
-            iResult = CALL(DSK_eff_set_dates(tStatusTag, tEffTag, psDetails->iNoOfValues, psDetails->adDates,
-                                             psDetails->woesOEStatus, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set date range for effectivity with ID '%s'!",
-                                "Failed to set date range for effectivity!", psDetails);
-        } else if (psDetails->TypeOfRange == NUV_EFF_RANGE_UNIT) {
-            iResult = CALL(DSK_eff_set_units(tStatusTag, tEffTag, psDetails->iNoOfValues, psDetails->aiUnits,
-                                             psDetails->woesOEStatus, iAppend));
-            if (iResult != 0)
-                store_eff_error(iResult, "Failed to set unit range for effectivity with ID '%s'!",
-                                "Failed to set unit range for effectivity!", psDetails);
-        }
-    }
-    if (iResult != 0) return iResult;
-    return CALL(ENT_save(tStatusTag));
-}
-
-/* Descriptions of the class Effectivity and of the status's "effectivities" list. */
-static NUV_RUX_object_data_t sodEff;
-static NUV_RUX_attr_data_t sadEffId, sadEffEndItem, sadEffEndItemRev, sadEffProtection;
-static int siEffDescribed = 0;
-static NUV_RUX_object_data_t sodEffStatus;
-static NUV_RUX_attr_data_t sadStatusEffs;
-static int siStatusEffsDescribed = 0;
-
-int NUV_STATUS_EFF_create_new_eff(tag_t *ptEffTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_create_new_eff");
-    *ptEffTag = NULLTAG;
-    int iResult = 0;
-    if (!siEffDescribed) {
-        if ((iResult = NUV_RUX_init_object_data(&sodEff, "Effectivity", NULLTAG)) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffId, "effectivity_id")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffEndItem, "end_item")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffEndItemRev, "end_item_rev")) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEff, &sadEffProtection, "effectivity_protection")) != 0)
-            return iResult;
-        siEffDescribed = 1;
-    }
-    sodEff.tObject = NULLTAG;
-    sodEff.lNewObject = false;
-    if ((iResult = NUV_RUX_create_object(&sodEff)) != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iResult, "Failed to create empty effectivity!");
-        return iResult;
-    }
-    if (text_set(psDetails->pszEffID)) {
-        char *apszId[1] = {psDetails->pszEffID};
-        if (NUV_RUX_set_attr_strings(&sodEff, &sadEffId, 1, apszId) != 0) {
-            NUV_STR_format(gszMsg, "Failed to set effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(retcode, gszMsg);
-        }
-    }
-    tag_t tEndItem = psDetails->EffEndItemTag, tNone = NULLTAG;
-    if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItem, 1, &tEndItem) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item tag!");
-    if (NUV_RUX_set_attr_tags(&sodEff, &sadEffEndItemRev, 1, &tNone) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set end item rev tag!");
-    logical lProtection = false;
-    if (NUV_RUX_set_attr_logicals(&sodEff, &sadEffProtection, 1, &lProtection) != 0)
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "Failed to set protection!");
-    if ((iResult = NUV_RUX_save(&sodEff)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to save effectivity with ID '%s'!",
-                       text_set(psDetails->pszEffID) ? psDetails->pszEffID : "");
-        NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-        return iResult;
-    }
-    *ptEffTag = sodEff.tObject;
-    return 0;
-}
-
-int NUV_STATUS_EFF_append_eff_to_status(tag_t tStatusTag, tag_t tEffTag)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_append_eff_to_status");
-    int iResult = 0;
-    if (!siStatusEffsDescribed) {
-        if ((iResult = NUV_RUX_init_object_data(&sodEffStatus, NULL, tStatusTag)) != 0 ||
-            (iResult = NUV_RUX_get_attr_data(&sodEffStatus, &sadStatusEffs, "effectivities")) != 0)
-            return iResult;
-        siStatusEffsDescribed = 1;
-    }
-    sodEffStatus.tObject = tStatusTag;
-    sodEffStatus.lNewObject = false;
-    int iLock = 0;
-    CALL(RUX_ask_instance_lock(tStatusTag, &iLock));
-    const int iLockedBefore = (iLock == RUX_modify_lock);
-    if (!iLockedBefore && (iResult = NUV_RUX_refresh(&sodEffStatus, true)) != 0) return iResult;
-    tag_t tEff = tEffTag;
-    iResult = NUV_RUX_append_attr_tags(&sodEffStatus, &sadStatusEffs, 1, &tEff);
-    if (iResult == 0) iResult = NUV_RUX_save(&sodEffStatus);
-    if (!iLockedBefore) {
-        const int iUnlock = NUV_RUX_refresh(&sodEffStatus, false);
-        if (iResult == 0) iResult = iUnlock;
-    }
-    return iResult;
-}
-
-/* The end item step and save of a new effectivity, then the legacy fields cleared. */
-static int finish_new_eff(tag_t tStatusTag, tag_t tEffTag, NUV_STATUS_details_t *psDetails)
-{
-    if (psDetails->EndItemSet) CALL(DSK_eff_set_end_item(tStatusTag, tEffTag, psDetails->EffEndItemTag));
-    const int iResult = CALL(ENT_save(tEffTag));
-    NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-    return iResult;
-}
-
-int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_create_effectivity");
-    retcode = 0;
-    tag_t tEffTag = NULLTAG;
-    int iResult = 0;
-    if (text_set(psDetails->pszEffID)) {
-        if ((iResult = NUV_STATUS_EFF_create_new_eff(&tEffTag, psDetails)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to create effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        if ((iResult = NUV_STATUS_EFF_append_eff_to_status(tStatusTag, tEffTag)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to append effectivity ID '%s' to status!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        if ((iResult = NUV_STATUS_EFF_set_eff_range(tStatusTag, psDetails, tEffTag, false)) != 0) {
-            NUV_STR_format(gszMsg, "Failed to set ranges on effectivity ID '%s'!", psDetails->pszEffID);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-        }
-        return iResult;
-    }
-    if (psDetails->lGotRangeText) {
-        const char *pszText = psDetails->EffStartDateStr != NULL ? psDetails->EffStartDateStr : "";
-        if (psDetails->EffStartDateSet) {
-            iResult = CALL(DSK_eff_create_with_date_text(tStatusTag, psDetails->EffEndItemTag, pszText, &tEffTag));
-            NUV_STR_format(gszMsg, "Error creating date effectivity with text '%s'!", pszText);
-        } else {
-            iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, pszText, &tEffTag));
-            NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", pszText);
-        }
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-        return 0;
-    }
-    if (date_given(&psDetails->EffStartDate)) {
-        NUV_date_rec_t adValues[2] = {psDetails->EffStartDate, psDetails->EffEndDate};
-        const int iClosed = date_given(&psDetails->EffEndDate);
-        iResult =
-            CALL(DSK_effectivity_create_with_dates(tStatusTag, NULLTAG, iClosed ? 2 : 1, adValues,
-                                                   iClosed ? EFFECTIVITY_closed : EFFECTIVITY_open_ended, &tEffTag));
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "Error creating date effectivity!");
-            return iResult;
-        }
-        return finish_new_eff(tStatusTag, tEffTag, psDetails);
-    }
-    if (psDetails->UnitStartSet) {
-        char szTemp[64];
-        if (psDetails->UnitEndSet)
-            NUV_STR_format(szTemp, "%d-%d", psDetails->UnitStart, psDetails->UnitEnd);
-        else
-            NUV_STR_format(szTemp, "%d", psDetails->UnitStart);
-        iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, szTemp, &tEffTag));
-        if (iResult != 0) {
-            NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", szTemp);
-            NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
-            return iResult;
-        }
-        return finish_new_eff(tStatusTag, tEffTag, psDetails);
-    }
-    return 0;
-}
-
-int NUV_STATUS_EFF_update_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, int iEffIndex, logical lAppend)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_update_effectivity");
-    const tag_t tEffTag = psDetails->ptEffTags[iEffIndex];
-    const int iResult = NUV_STATUS_EFF_set_eff_range(tStatusTag, psDetails, tEffTag, lAppend);
-    if (iResult != 0) return iResult;
-    if (psDetails->EndItemSet) {
-        tag_t tEndItem = NULLTAG;
-        CALL(DSK_eff_ask_end_item(tStatusTag, tEffTag, &tEndItem));
-        if (tEndItem != psDetails->EffEndItemTag)
-            CALL(DSK_eff_set_end_item(tStatusTag, tEffTag, psDetails->EffEndItemTag));
-        else
-            NUV_TRACE("Already effective against the same End Item!\n");
-    }
-    CALL(ENT_save(tEffTag));
-    NUV_STATUS_EFF_clear_pre_v7_data(tStatusTag);
-    return retcode;
-}
-
-int NUV_STATUS_EFF_update_effectivity_end_item(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    for (int i = 0; i < psDetails->iEffCount; i++) {
-        tag_t tEndItem = NULLTAG;
-        if (CALL(DSK_eff_ask_end_item(tStatusTag, psDetails->ptEffTags[i], &tEndItem)) != 0) continue;
-        if (tEndItem != psDetails->EffEndItemTag) continue;
-        const int iField = fld_pos.EffEndItem;
-        const int iReplace = iField > 0 && gfdFieldData[iField].pfpFieldProps != NULL &&
-                             gfdFieldData[iField].pfpFieldProps->iReplaceField;
-        return NUV_STATUS_EFF_update_effectivity(tStatusTag, psDetails, i, iReplace ? false : true);
-    }
-    return NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
-}
-
-int NUV_STATUS_EFF_process_effectivities(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_EFF_process_effectivities");
-    /* Effectivity is written only when the line gives it: a rename or a new release date keeps
-     * the status's effectivity as it is. */
-    if (!line_has_effectivity(psDetails)) return 0;
-    if (!v7_way()) return NUV_STATUS_EFF_set_pre_v7_data(tStatusTag, psDetails);
-    /* One record serves every status of a walk: the list is read for the status processed. */
-    int iResult = NUV_STATUS_EFF_get_effectivities(tStatusTag, psDetails);
-    if (iResult != 0) return iResult;
-    switch (psDetails->euoEffUpdateOption) {
-    case NUV_EFF_UPDATE_REPLACE:
-        CALL(DSK_status_clear_effectivities(tStatusTag));
-        iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails);
-        break;
-    case NUV_EFF_UPDATE_ADD: iResult = NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails); break;
-    case NUV_EFF_UPDATE_LAST:
-        iResult = psDetails->iEffCount == 0
-                      ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
-                      : NUV_STATUS_EFF_update_effectivity(tStatusTag, psDetails, psDetails->iEffCount - 1, true);
-        break;
-    case NUV_EFF_UPDATE_END_ITEM:
-        iResult = psDetails->iEffCount == 0 ? NUV_STATUS_EFF_create_effectivity(tStatusTag, psDetails)
-                                            : NUV_STATUS_EFF_update_effectivity_end_item(tStatusTag, psDetails);
-        break;
-    default: iResult = retcode; break;
-    }
-    if (iResult == 0) iResult = CALL(RUX_save_instances(1, &tStatusTag, false));
-    return iResult;
-}
-
-/* ================================================================================================
- * Release-status objects
- * ============================================================================================= */
-
-static tag_t stStatusClass = NULLTAG;
-
-int NUV_STATUS_create_status(NUV_STATUS_details_t *psDetails, tag_t *ptStatusTag)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_create_status");
-    if (stStatusClass == NULLTAG) CALL(RUX_class_id_of_class(NUV_STATUS_CLASS_REL_STATUS, &stStatusClass));
-    if (!text_set(psDetails->Name)) return retcode;
-    const int iCode = CALL(RUX_create_instance(stStatusClass, ptStatusTag));
-    if (iCode != 0) return iCode;
-    /* a new status gets every detail; the flag is given back, so that later writes of the same
-     * walk keep to the line's own flags */
-    const int iSetAll = psDetails->SetAll;
-    psDetails->SetAll = 1;
-    const int iResult = NUV_STATUS_set_status_details(*ptStatusTag, psDetails, false);
-    psDetails->SetAll = iSetAll;
-    return iResult;
-}
-
-/* Keeps the first failure of a sequence of steps. */
-static void keep_first(int *piFirst, int iCode)
-{
-    if (*piFirst == 0) *piFirst = iCode;
-}
-
-int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, logical lLock)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_set_status_details");
-    const int iFlags = psDetails->EndItemSet + psDetails->EffEndDateSet + psDetails->EffStartDateSet +
-                       psDetails->UnitEndSet + psDetails->UnitStartSet + psDetails->NameSet +
-                       psDetails->ReleaseDateSet + psDetails->SetAll + psDetails->AuditFileTagSet;
-    if (iFlags == 0) {
-        NUV_TRACE_LEAVE_AS("NUV_STATUS_set_status_details( Nothing to set! )");
-        return retcode;
-    }
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    if (lLock) {
-        const int iLock = CALL(ENT_refresh(tStatusTag, true));
-        if (iLock != 0) return iLock;
-    }
-    int iFirst = 0;
-    if (psDetails->NameSet || psDetails->SetAll)
-        keep_first(&iFirst,
-                   CALL(RUX_set_attr_string(1, &tStatusTag, stRsName, psDetails->Name ? psDetails->Name : "")));
-    if (psDetails->AuditFileTagSet || psDetails->SetAll)
-        keep_first(&iFirst, CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, psDetails->AuditFileTag)));
-    if (psDetails->ReleaseDateSet || psDetails->SetAll)
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsReleaseDate, psDetails->ReleaseDate)));
-    /* the four legacy fields are one set, written for a new status and whenever the line gives
-     * an effectivity value; a rename or a new date leaves them alone */
-    if (psDetails->SetAll || line_has_effectivity(psDetails)) {
-        keep_first(&iFirst, CALL(RUX_set_attr_int(1, &tStatusTag, stRsStartSN, psDetails->UnitStart)));
-        keep_first(&iFirst, CALL(RUX_set_attr_int(1, &tStatusTag, stRsEndSN, psDetails->UnitEnd)));
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsStartDate, psDetails->EffStartDate)));
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsEndDate, psDetails->EffEndDate)));
-    }
-    if (v7_way())
-        keep_first(&iFirst, CALL(RUX_save_instances(1, &tStatusTag, false)));
-    else
-        keep_first(&iFirst, CALL(ENT_save(tStatusTag)));
-    keep_first(&iFirst, NUV_STATUS_EFF_process_effectivities(tStatusTag, psDetails));
-    /* always given back, also after a failure: a status left locked blocks the next line */
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusTag, false)));
-    retcode = iFirst;
-    return iFirst;
-}
-
-int NUV_STATUS_ask_status_name(tag_t tStatusObject, char **ppszName)
-{
-    *ppszName = NULL;
-    status_attr_ids();
-    if (tStatusObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tStatusObject, false));
-    logical lNull = false, lEmpty = false;
-    return CALL(RUX_ask_attr_string(tStatusObject, stRsName, ppszName, &lNull, &lEmpty));
-}
-
-int NUV_STATUS_set_status_name(tag_t tStatusObject, const char *pszNewStatus)
-{
-    status_attr_ids();
-    if (tStatusObject == NULLTAG || !text_set(pszNewStatus)) return retcode;
-    int iFirst = CALL(ENT_refresh(tStatusObject, true));
-    if (iFirst != 0) return iFirst;
-    keep_first(&iFirst, CALL(RUX_set_attr_string(1, &tStatusObject, stRsName, pszNewStatus)));
-    keep_first(&iFirst, CALL(RUX_save_instances(1, &tStatusObject, false)));
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusObject, false)));
-    return iFirst;
-}
-
-int NUV_STATUS_ask_status_release_date(tag_t tStatusTag, NUV_date_rec_t *pdDate, char **ppszDate)
-{
-    *pdDate = null_date;
-    *ppszDate = NULL;
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    logical lNull = false, lEmpty = false;
-    if (CALL(RUX_ask_attr_date(tStatusTag, stRsReleaseDate, pdDate, &lNull, &lEmpty)) != 0) *pdDate = null_date;
-    date_text(pdDate, ppszDate);
-    return retcode;
-}
-
-int NUV_STATUS_set_status_release_date(tag_t tStatusTag, NUV_date_rec_t dReleaseDate, const char *pszReleaseDate)
-{
-    status_attr_ids();
-    if (tStatusTag == NULLTAG) return retcode;
-    if (text_set(pszReleaseDate)) CALL(HDK_string_to_date(pszReleaseDate, &dReleaseDate));
-    int iFirst = CALL(ENT_refresh(tStatusTag, true));
-    if (iFirst != 0) return iFirst;
-    keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tStatusTag, stRsReleaseDate, dReleaseDate)));
-    keep_first(&iFirst, CALL(ENT_save(tStatusTag)));
-    keep_first(&iFirst, CALL(ENT_refresh(tStatusTag, false)));
-    return iFirst;
-}
-
-static tag_t stWsoReleaseDate = NULLTAG;
-static tag_t stWsoStatusList = NULLTAG;
-
-static void wso_attr_ids(void)
-{
-    attr_id(&stWsoReleaseDate, NUV_STATUS_WSO_ATTR_RELEASEDATE, NUV_CLASS_WORKSPACEOBJECT);
-    attr_id(&stWsoStatusList, NUV_STATUS_WSO_ATTR_STATUS_LIST, NUV_CLASS_WORKSPACEOBJECT);
-}
-
-int NUV_STATUS_set_object_release_date(tag_t tObject, NUV_date_rec_t dReleaseDate, const char *pszReleaseDate)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_set_object_release_date");
-    wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    tag_t tSite = NULLTAG;
-    int iFirst = NUV_UPL_refresh_this(tObject, true, &tSite);
-    if (iFirst != 0) return iFirst;
-    if (pszReleaseDate != NULL && strcmp(pszReleaseDate, "CLEAR") == 0)
-        keep_first(&iFirst, CALL(RUX_set_attr_null(1, &tObject, stWsoReleaseDate)));
-    else
-        keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, dReleaseDate)));
-    if (iFirst == 0) keep_first(&iFirst, NUV_UPL_save_this(tObject, tSite));
-    keep_first(&iFirst, CALL(ENT_refresh(tObject, false)));
-    return iFirst;
-}
-
-/* ================================================================================================
- * Status queries and renames
- * ============================================================================================= */
-
-int NUV_STATUS_get_object_status(tag_t tObject, int *piStatusCount, tag_t **pptStatusListTags)
-{
-    *piStatusCount = 0;
-    *pptStatusListTags = NULL;
-    wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tObject, false));
-    int iCount = 0;
-    const int iLen = CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
-    if (iLen != 0 || iCount == 0) return iLen;
-    tag_t *ptTags = NULL;
-    logical *plNulls = NULL, *plEmpties = NULL;
-    const int iRead = CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &ptTags, &plNulls, &plEmpties));
-    NUV_FREE(plNulls);
-    NUV_FREE(plEmpties);
-    if (iRead == 0) {
-        *piStatusCount = iCount;
-        *pptStatusListTags = ptTags;
-    } else {
-        NUV_FREE(ptTags);
-    }
-    return iRead;
-}
-
-int NUV_STATUS_get_object_status_by_name(tag_t tObject, const char *pszName, int *piStatusCount,
-                                         tag_t **pptStatusListTags)
-{
-    *piStatusCount = 0;
-    *pptStatusListTags = NULL;
-    wso_attr_ids();
-    if (tObject == NULLTAG || pszName == NULL) return retcode;
-    int iCount = 0;
-    const int iLen = CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
-    if (iLen != 0 || iCount == 0) return iLen;
-    tag_t *ptTags = NULL;
-    logical *plNulls = NULL, *plEmpties = NULL;
-    const int iRead = CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &ptTags, &plNulls, &plEmpties));
-    NUV_FREE(plNulls);
-    NUV_FREE(plEmpties);
-    if (iRead != 0) {
-        NUV_FREE(ptTags);
-        return iRead;
-    }
-    tag_t *ptFound = NULL;
-    int iFound = 0;
-    int iLast = 0;
-    for (int i = 0; i < iCount; i++) {
-        char *pszStatus = NULL;
-        iLast = NUV_STATUS_ask_status_name(ptTags[i], &pszStatus);
-        if (NUV_STR_HDK_strcmp(pszStatus != NULL ? pszStatus : "", pszName) == 0)
-            append_tags(&ptFound, &iFound, 1, &ptTags[i]);
-        NUV_FREE(pszStatus);
-    }
-    NUV_FREE(ptTags);
-    if (iLast == 0) {
-        *piStatusCount = iFound;
-        *pptStatusListTags = ptFound;
-    } else {
-        NUV_FREE(ptFound);
-    }
-    return iLast;
-}
-
-int NUV_STATUS_change_object_status(tag_t tObject, const char *pszNewStatus, const char *pszOldStatus)
-{
-    wso_attr_ids();
-    if (tObject == NULLTAG || !text_set(pszNewStatus)) return 0;
-    int iCount = 0;
-    tag_t *ptStatuses = NULL;
-    NUV_STATUS_get_object_status(tObject, &iCount, &ptStatuses);
-    for (int i = 0; i < iCount; i++) {
-        char *pszName = NULL;
-        const int iRead = NUV_STATUS_ask_status_name(ptStatuses[i], &pszName);
-        const char *pszHas = pszName != NULL ? pszName : "";
-        if (iRead == 0 && strcmp(pszHas, pszNewStatus) != 0 &&
-            (!text_set(pszOldStatus) || strcmp(pszHas, pszOldStatus) == 0))
-            NUV_STATUS_set_status_name(ptStatuses[i], pszNewStatus);
-        NUV_FREE(pszName);
-    }
-    NUV_FREE(ptStatuses);
-    return 0;
-}
-
-int NUV_STATUS_change_rev_status(tag_t tRev, const char *pszNewStatusName, const char *pszOldStatusName,
-                                 int iChangeOldRevs)
-{
-    wso_attr_ids();
-    if (tRev == NULLTAG || !text_set(pszNewStatusName)) return retcode;
-    NUV_STATUS_change_object_status(tRev, pszNewStatusName, pszOldStatusName);
-    retcode = 0;
-    if (!iChangeOldRevs) return retcode;
-    tag_t tItem = NULLTAG;
-    int iRevs = 0;
-    tag_t *ptRevs = NULL;
-    CALL(PART_ask_item_of_rev(tRev, &tItem));
-    CALL(PART_list_all_revs(tItem, &iRevs, &ptRevs));
-    for (int i = 0; i < iRevs; i++) {
-        if (ptRevs[i] == tRev) continue;
-        NUV_STATUS_change_object_status(ptRevs[i], pszOldStatusName, "");
-        retcode = 0;
-    }
-    NUV_FREE(ptRevs);
-    return retcode;
-}
-
-int NUV_STATUS_clear_access(int iTargetCount, tag_t *ptTargets)
-{
-    (void)iTargetCount;
-    (void)ptTargets;
-    return 0;
-}
-
-/* ================================================================================================
- * The release relation list (RELEASE RELATIONS, resolved)
- * ============================================================================================= */
-
-static char *spszStoredList = NULL;
-static char **spaszRelList = NULL;
-static tag_t *sptRelTypes = NULL;
-static int siRelCount = 0;
-static int siRelPosition = 0;
-
-static void free_relation_list(void)
-{
-    for (int i = 0; i < siRelCount; i++) NUV_FREE(spaszRelList[i]);
-    NUV_FREE(spaszRelList);
-    NUV_FREE(sptRelTypes);
-    siRelCount = 0;
-}
-
-void NUV_STATUS_revision_relations_find(const char *pszList, int iIndex, int *piCount, tag_t *ptRelType)
-{
-    if (pszList != NULL) {
-        free_relation_list();
-        NUV_split_string(pszList, ",", &siRelCount, &spaszRelList);
-        if (siRelCount > 0) sptRelTypes = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t) * (size_t)siRelCount);
-        if (sptRelTypes == NULL) {
-            free_relation_list();
-            return;
-        }
-        for (int i = 0; i < siRelCount; i++) {
-            sptRelTypes[i] = NULLTAG;
-            NUV_REL_find_relation_type(spaszRelList[i], &sptRelTypes[i]);
-            if (sptRelTypes[i] == NULLTAG) NUV_TRACE("'%s' names no relation type\n", spaszRelList[i]);
-        }
-        return;
-    }
-    if (piCount != NULL) *piCount = siRelCount;
-    if (ptRelType != NULL) *ptRelType = (iIndex >= 0 && iIndex < siRelCount) ? sptRelTypes[iIndex] : NULLTAG;
-}
-
-const char *NUV_STATUS_revision_relations(const char *pszList)
-{
-    if (!text_set(pszList)) return spszStoredList;
-    NUV_FREE(spszStoredList);
-    spszStoredList = NUV_STR_dup(pszList);
-    NUV_STATUS_revision_relations_find(spszStoredList, 0, NULL, NULL);
-    /* a new list starts its iteration from the first element */
-    siRelPosition = 0;
-    return spszStoredList;
-}
-
-int NUV_STATUS_get_next_relation(tag_t *ptRelType)
-{
-    *ptRelType = NULLTAG;
-    if (siRelPosition >= siRelCount) {
-        siRelPosition = 0;
-        return 0;
-    }
-    int iCount = 0;
-    NUV_STATUS_revision_relations_find(NULL, siRelPosition, &iCount, ptRelType);
-    siRelPosition++;
-    return 1;
-}
-
-/* ================================================================================================
- * The status list of one object
- * ============================================================================================= */
-
-/* The status whose details ADD UNIQUE and LAST wrote last in this status update: an object that
- * shares it (USE PARENT STATUS) does not write them again. Emptied for every status update. */
-static tag_t stLastUpdatedStatus = NULLTAG;
-
-static void set_action_message(NUV_STATUS_update_data_t *pudData, const char *pszText)
-{
-    if (pudData->pszActionMessage == NULL) pudData->pszActionMessage = NUV_STR_dup(pszText);
-}
-
-static void set_rename_message(NUV_STATUS_update_data_t *pudData, const char *pszNewName)
-{
-    if (pudData->pszActionMessage != NULL || !text_set(pszNewName)) return;
-    char szText[2 * NUV_STATUS_NAME_MAX + 8];
-    if (text_set(pudData->pszOldStatusName))
-        NUV_STR_format(szText, "%s -> %s", pudData->pszOldStatusName, pszNewName);
-    else
-        NUV_STR_format(szText, "%s", pszNewName);
-    set_action_message(pudData, szText);
-}
-
-static void warn_nothing_changed(const char *pszWhat, const char *pszName, tag_t tObject)
-{
-    char szObject[NUV_NAME_BUF_SIZE];
-    object_text(tObject, szObject, sizeof(szObject));
-    NUV_STR_format(gszMsg, "%s '%s' on '%s': status unchanged", pszWhat, pszName, szObject);
-    NUV_UPL_store_warning(gszMsg);
-}
-
-/* The name test of ADD, ADD UNIQUE and LAST: passes without UPDATE STATUS NAME, else when the
- * latest status bears that name. A failed test changes nothing and warns. */
-static int name_test(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    if (!text_set(pudData->pszOldStatusName)) return 1;
-    if (NUV_STATUS_check_last_status_name(pudData, pudData->pszOldStatusName) == 1) return 1;
-    warn_nothing_changed("The latest status is not", pudData->pszOldStatusName, tObject);
-    return 0;
-}
-
-/* Create on an object; with lKeepOwn (ADD, ADD UNIQUE) the parent's statuses join behind the
- * object's own, none twice. */
-static int create_on_object(tag_t tObject, NUV_STATUS_update_data_t *pudData, int lKeepOwn)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_create_status_on_object");
-    NUV_STATUS_details_t *psd = pudData->psdDetails;
-    int iResult = 0;
-    if (pudData->iUseParentStatus && pudData->iParentStatusCount != 0) {
-        if (!lKeepOwn) empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        for (int i = 0; i < pudData->iParentStatusCount; i++)
-            if (!holds_tag(pudData->ptStatusList, pudData->iStatusCount, pudData->ptParentStatusList[i]))
-                append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->ptParentStatusList[i]);
-    } else if (!text_set(pudData->pszNewStatusName)) {
-        return 0;
-    } else {
-        pudData->tStatus = NULLTAG;
-        iResult = NUV_STATUS_create_status(psd, &pudData->tStatus);
-        if (iResult != 0) return iResult;
-        if (pudData->tStatus == NULLTAG) return retcode;
-        append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
-    }
-    if (pudData->iStatusCount != 0) {
-        iResult = NUV_STATUS_attach_status_list_to_object(tObject, pudData->iStatusCount, pudData->ptStatusList,
-                                                          psd->ReleaseDate);
-        set_action_message(pudData, psd->Name != NULL ? psd->Name : "");
-    }
-    return iResult;
-}
-
-int NUV_STATUS_create_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    return create_on_object(tObject, pudData, 0);
-}
-
-int NUV_STATUS_update_option_code(const char *pszOption)
-{
-    static const char *const apszWords[] = {"OFF", "ADD", "ADD UNIQUE", "REPLACE ALL", "LAST", "UNRELEASE", "BY NAME"};
-    if (pszOption == NULL) return -2;
-    for (int i = 0; i < (int)(sizeof(apszWords) / sizeof(apszWords[0])); i++)
-        if (strcmp(pszOption, apszWords[i]) == 0) return i;
-    return -1;
-}
-
-static int release_date_of_object(tag_t tObject, NUV_STATUS_details_t *psd)
-{
-    return NUV_STATUS_set_object_release_date(tObject, psd->ReleaseDate, psd->ReleaseDateStr);
-}
-
-static int update_add_unique(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_STATUS_details_t *psd = pudData->psdDetails;
-    int iFound = 0;
-    tag_t *ptFound = NULL;
-    int iResult = NUV_STATUS_get_object_status_by_name(
-        tObject, pudData->pszNewStatusName ? pudData->pszNewStatusName : "", &iFound, &ptFound);
-    if (iFound > 0) {
-        const tag_t tStatus = ptFound[iFound - 1];
-        if (tStatus != stLastUpdatedStatus) {
-            const int iNameSet = psd->NameSet;
-            psd->NameSet = 0;
-            iResult = NUV_STATUS_set_status_details(tStatus, psd, true);
-            psd->NameSet = iNameSet;
-            stLastUpdatedStatus = tStatus;
-            if (iResult == 0 && psd->ReleaseDateSet) iResult = release_date_of_object(tObject, psd);
-        }
-    } else if (name_test(tObject, pudData)) {
-        iResult = create_on_object(tObject, pudData, 1);
-    }
-    NUV_FREE(ptFound);
-    return iResult;
-}
-
-static int update_last(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_STATUS_details_t *psd = pudData->psdDetails;
-    if (!name_test(tObject, pudData)) return 0;
-    const tag_t tLatest = pudData->ptStatusList[pudData->iStatusCount - 1];
-    int iResult = 0;
-    if (tLatest == stLastUpdatedStatus) {
-        iResult = NUV_STATUS_EFF_process_effectivities(tLatest, psd);
-    } else {
-        iResult = NUV_STATUS_set_status_details(tLatest, psd, true);
-        if (iResult == 0 && psd->NameSet) set_rename_message(pudData, psd->Name);
-    }
-    stLastUpdatedStatus = tLatest;
-    if (psd->ReleaseDateSet) {
-        const int iDate = release_date_of_object(tObject, psd);
-        if (iResult == 0) iResult = iDate;
-    }
-    return iResult;
-}
-
-static int update_by_name(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_STATUS_details_t *psd = pudData->psdDetails;
-    if (!text_set(pudData->pszOldStatusName)) return 0;
-    const tag_t tLatest = pudData->ptStatusList[pudData->iStatusCount - 1];
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    int iFound = 0;
-    tag_t *ptFound = NULL;
-    int iResult = NUV_STATUS_get_object_status_by_name(tObject, pudData->pszOldStatusName, &iFound, &ptFound);
-    if (iFound == 0) {
-        if (iResult == 0) warn_nothing_changed("No status named", pudData->pszOldStatusName, tObject);
-        return iResult;
-    }
-    append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iFound, ptFound);
-    for (int i = 0; i < iFound; i++) {
-        iResult = NUV_STATUS_set_status_details(ptFound[i], psd, true);
-        if (iResult == 0 && text_set(psd->Name) && text_set(pudData->pszOldStatusName)) {
-            char szText[2 * NUV_STATUS_NAME_MAX + 8];
-            NUV_STR_format(szText, "%s -> %s", pudData->pszOldStatusName, psd->Name);
-            set_action_message(pudData, szText);
-        }
-    }
-    if (psd->ReleaseDateSet)
-        for (int i = 0; i < iFound; i++)
-            if (ptFound[i] == tLatest) iResult = release_date_of_object(tObject, psd);
-    NUV_FREE(ptFound);
-    return iResult;
-}
-
-int NUV_STATUS_update_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_status_on_object");
-    int iResult = 0;
-    switch (NUV_STATUS_update_option_code(pudData->pszUpdateStatusOption)) {
-    case 1: /* ADD */
-        if (name_test(tObject, pudData)) iResult = create_on_object(tObject, pudData, 1);
-        break;
-    case 2: /* ADD UNIQUE */ iResult = update_add_unique(tObject, pudData); break;
-    case 3: /* REPLACE ALL */
-        iResult = NUV_STATUS_unrelease_object(tObject, pudData);
-        if (iResult == 0) {
-            iResult = create_on_object(tObject, pudData, 0);
-            if (iResult == 0 && pudData->pszActionMessage == NULL) {
-                char szText[NUV_STATUS_NAME_MAX + 4];
-                NUV_STR_format(szText, "+ %s", pudData->pszNewStatusName ? pudData->pszNewStatusName : "");
-                set_action_message(pudData, szText);
-            }
-        }
-        break;
-    case 4: /* LAST */ iResult = update_last(tObject, pudData); break;
-    case 5: /* UNRELEASE */
-        iResult = NUV_STATUS_unrelease_object(tObject, pudData);
-        if (iResult == 0) set_action_message(pudData, "UNRELEASED");
-        break;
-    case 6: /* BY NAME */ iResult = update_by_name(tObject, pudData); break;
-    default: /* OFF, none, or a word the front end refused */ break;
-    }
-    return iResult;
-}
-
-int NUV_STATUS_unrelease_object(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_unrelease_object");
-    int iKeep = pudData->iKeepLastStatus > 0 ? 1 : 0;
-    if (iKeep > pudData->iStatusCount) iKeep = pudData->iStatusCount;
-    const int n = pudData->iStatusCount - iKeep;
-    int iResult = NUV_STATUS_dettach_status_list_from_object(tObject, n);
-    if (iResult != 0) return iResult; /* still listed: nothing is deleted, the list stays */
-    /* exactly the statuses taken off the object go to the delete, never a kept one */
-    NUV_STATUS_delete_status_list(n, pudData->ptStatusList);
-    if (iKeep) {
-        pudData->tStatus = pudData->ptStatusList[pudData->iStatusCount - 1];
-        empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        append_tags(&pudData->ptStatusList, &pudData->iStatusCount, 1, &pudData->tStatus);
-    } else {
-        empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        iResult = NUV_STATUS_set_object_release_date(tObject, pudData->psdDetails->ReleaseDate, "CLEAR");
-    }
-    return iResult;
-}
-
-int NUV_STATUS_attach_status_list_to_object(tag_t tObject, int iStatusCount, tag_t *ptStatusList,
-                                            NUV_date_rec_t sdRelDate)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_attach_status_list_to_object");
-    wso_attr_ids();
-    tag_t tSite = NULLTAG;
-    const int iLock = NUV_UPL_refresh_this(tObject, true, &tSite);
-    if (iLock != 0) return iLock;
-    int iFirst = CALL(RUX_set_attr_tags(1, &tObject, stWsoStatusList, 0, iStatusCount, ptStatusList));
-    keep_first(&iFirst, CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, sdRelDate)));
-    NUV_STATUS_clear_access(1, &tObject);
-    keep_first(&iFirst, CALL(RUX_save_instances(1, &tObject, false)));
-    if (tSite != NULLTAG) set_owning_site_on_object(tObject, tSite);
-    CALL(ENT_refresh(tObject, false));
-    return iFirst;
-}
-
-int NUV_STATUS_dettach_status_list_from_object(tag_t tObject, int iStatusCount)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_dettach_status_list_from_object");
-    wso_attr_ids();
-    tag_t tSite = NULLTAG;
-    const int iLock = NUV_UPL_refresh_this(tObject, true, &tSite);
-    if (iLock != 0) return iLock;
-    int iResult = 0;
-    if (iStatusCount > 0) {
-        iResult = CALL(RUX_remove_from_attr(1, &tObject, stWsoStatusList, 0, iStatusCount));
-        if (iResult == 0) iResult = NUV_UPL_save_this(tObject, tSite);
-    } else if (tSite != NULLTAG) {
-        set_owning_site_on_object(tObject, tSite);
-    }
-    CALL(ENT_refresh(tObject, false));
-    return iResult;
-}
-
-int NUV_STATUS_delete_status_list(int iStatusCount, tag_t *ptStatusList)
-{
-    if (iStatusCount <= 0) return 0;
-    const int iCode = RUX_delete_instances(iStatusCount, ptStatusList);
-    if (iCode == NUV_STATUS_STILL_REFERENCED) {
-        /* a status another object still lists (USE PARENT STATUS) stays: nothing dangles */
-        FAULT_clear_errors();
-    } else if (iCode != 0) {
-        NUV_STR_format(gszMsg, "Deleting %d release status object(s) failed (%d)!", iStatusCount, iCode);
-        NUV_UPL_store_warning(gszMsg);
-        FAULT_clear_errors();
-    }
-    return 0;
-}
-
-int NUV_STATUS_check_last_status_name(NUV_STATUS_update_data_t *pudData, const char *pszName)
-{
-    if (pszName == NULL) return -1;
-    if (pudData->iStatusCount == 0) return 0;
-    char *pszLast = NULL;
-    NUV_STATUS_ask_status_name(pudData->ptStatusList[pudData->iStatusCount - 1], &pszLast);
-    const int iSame = pszLast != NULL && strcmp(pszLast, pszName) == 0;
-    NUV_FREE(pszLast);
-    return iSame;
-}
-
-/* ================================================================================================
- * The release engine
- * ============================================================================================= */
-
-int NUV_STATUS_init_update_data(NUV_STATUS_update_data_t *pudData)
-{
-    memset(pudData, 0, sizeof(*pudData));
-    return 0;
-}
-
-/* The objects of the walk's current path: an object met again below itself is a cycle. */
-static tag_t satWalkPath[NUV_STATUS_WALK_MAX_DEPTH];
-static int siWalkDepth = 0;
-
-static int walk_enter(tag_t tObject)
-{
-    const char *pszProblem = NULL;
-    for (int i = 0; i < siWalkDepth && pszProblem == NULL; i++)
-        if (satWalkPath[i] == tObject) pszProblem = "Release walk met '%s' again below itself";
-    if (pszProblem == NULL && siWalkDepth >= NUV_STATUS_WALK_MAX_DEPTH)
-        pszProblem = "Release walk stopped at '%s': deeper than 64 levels";
-    if (pszProblem != NULL) {
-        char szObject[NUV_NAME_BUF_SIZE];
-        object_text(tObject, szObject, sizeof(szObject));
-        NUV_STR_format(gszMsg, pszProblem, szObject);
-        NUV_UPL_store_error(gszMsg);
-        return 0;
-    }
-    satWalkPath[siWalkDepth++] = tObject;
-    return 1;
-}
-
-static void trace_object(tag_t tObject, const char *pszClass)
-{
-    if (!debug_trace_on) return;
-    char szObject[NUV_NAME_BUF_SIZE];
-    object_text(tObject, szObject, sizeof(szObject));
-    NUV_TRACE("--------------------------------------------------\n");
-    NUV_TRACE("| object class             [%s]\n", pszClass != NULL ? pszClass : "");
-    NUV_TRACE("| DEBUG OBJECT [%u]\n", (unsigned)tObject);
-    NUV_TRACE("| object_string            [%s]\n", szObject);
-    NUV_TRACE("--------------------------------------------------\n");
-}
-
-int NUV_STATUS_update_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_object_status");
-    if (!walk_enter(tObject)) return 0;
-    tag_t tClass = NULLTAG;
-    char *pszClass = NULL;
-    if (CALL(RUX_class_of_instance(tObject, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
-    trace_object(tObject, pszClass);
-    int iResult = 0;
-    if (NUV_UPL_is_descended_from(tObject, "Item"))
-        iResult = NUV_STATUS_update_item_status(tObject, pudData);
-    else if (NUV_UPL_is_descended_from(tObject, "ItemRevision"))
-        iResult = (pszClass != NULL && strcmp(pszClass, "MEOPRevision") == 0)
-                      ? NUV_STATUS_update_meoperation_rev_status(tObject, pudData)
-                      : NUV_STATUS_update_rev_status(tObject, pudData);
-    else if (NUV_UPL_is_descended_from(tObject, "Dataset"))
-        iResult = NUV_STATUS_update_dataset_status(tObject, pudData);
-    else if (NUV_UPL_is_descended_from(tObject, "Folder"))
-        iResult = NUV_STATUS_update_folder_status(tObject, pudData);
-    else {
-        iResult = NUV_STATUS_set_object_status(tObject, pudData);
-        empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    }
-    NUV_FREE(pszClass);
-    siWalkDepth--;
-    return iResult;
-}
-
-int NUV_STATUS_update_obj_list_status(NUV_STATUS_update_data_t *pudData, int iObjectCount, tag_t *ptObjects,
-                                      logical lSkipItemsAndRevs)
-{
-    int iResult = 0;
-    for (int i = 0; i < iObjectCount; i++) {
-        if (lSkipItemsAndRevs && (NUV_UPL_is_descended_from(ptObjects[i], "Item") ||
-                                  NUV_UPL_is_descended_from(ptObjects[i], "ItemRevision")))
-            continue;
-        iResult = NUV_STATUS_update_object_status(ptObjects[i], pudData);
-    }
-    return iResult;
-}
-
-int NUV_STATUS_set_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_set_object_status");
-    int iCount = 0;
-    tag_t *ptStatuses = NULL;
-    const int iRead = NUV_STATUS_get_object_status(tObject, &iCount, &ptStatuses);
-    append_tags(&pudData->ptStatusList, &pudData->iStatusCount, iCount, ptStatuses);
-    NUV_FREE(ptStatuses);
-    if (text_set(pudData->pszObjectTypeList)) {
-        int iMatch = 0;
-        CALL(FLOW__obj_check_type(tObject, pudData->pszObjectTypeList, &iMatch));
-        if (!iMatch) return iRead;
-    }
-    if (iRead != 0) return iRead;
-    if (pudData->iStatusCount != 0) return NUV_STATUS_update_status_on_object(tObject, pudData);
-    if (pudData->iCreateStatus) return NUV_STATUS_create_status_on_object(tObject, pudData);
-    return 0;
-}
-
-/* Hands the object's statuses down: a new parent list owned by this release, when none exists. */
-static int hand_down(NUV_STATUS_update_data_t *pudData)
-{
-    if (!pudData->iUseParentStatus || pudData->ptParentStatusList != NULL) return 0;
-    append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
-                pudData->ptStatusList);
-    return pudData->ptParentStatusList != NULL;
-}
-
-static void release_list(NUV_STATUS_update_data_t *pudData, int iCount, tag_t *ptObjects, logical lSkip, int *piResult)
-{
-    const int iResult = NUV_STATUS_update_obj_list_status(pudData, iCount, ptObjects, lSkip);
-    if (piResult != NULL) *piResult = iResult;
-}
-
-/* Whether a relation list names a kind of related objects, in either spelling. */
-static int names_kind(const char *pszList, const char *pszWord, const char *pszUpper)
-{
-    return strstr(pszList, pszWord) != NULL || strstr(pszList, pszUpper) != NULL;
-}
-
-/* The objects a toolkit list call gave (iListed: its result) released in turn, then freed. */
-static void release_listed(NUV_STATUS_update_data_t *pudData, int iListed, const int *piCount, tag_t **pptObjects)
-{
-    if (iListed == 0) release_list(pudData, *piCount, *pptObjects, false, NULL);
-    NUV_FREE(*pptObjects);
-}
-
-/* The secondary objects of the list's relation types released in turn (items and revisions
- * left out); *piResult gets the result of the last release. */
-static void release_related(tag_t tObject, NUV_STATUS_update_data_t *pudData, const char *pszList, int *piResult)
-{
-    int iCount = 0;
-    tag_t *ptObjects = NULL;
-    NUV_STATUS_get_relations(tObject, pszList, &iCount, &ptObjects);
-    release_list(pudData, iCount, ptObjects, true, piResult);
-    NUV_FREE(ptObjects);
-}
-
-int NUV_STATUS_update_item_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_item_status");
-    int iResult = NUV_STATUS_set_object_status(tObject, pudData);
-    if (pudData->iUseParentStatus)
-        append_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount, pudData->iStatusCount,
-                    pudData->ptStatusList);
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    const char *pszList = pudData->pszItemRelationTypeList;
-    if (text_set(pszList)) {
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        if (names_kind(pszList, "Revisions", "REVISIONS"))
-            release_listed(pudData, CALL(PART_list_all_revs(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
-        iCount = 0;
-        if (names_kind(pszList, "BOMView", "BOMVIEW"))
-            release_listed(pudData, CALL(PART_list_bom_views(tObject, &iCount, &ptObjects)), &iCount, &ptObjects);
-        release_related(tObject, pudData, pszList, &iResult);
-    }
-    if (pudData->iParentStatusCount != 0) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
-    return iResult;
-}
-
-int NUV_STATUS_update_rev_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_rev_status");
-    int iResult = NUV_STATUS_set_object_status(tObject, pudData);
-    if (iResult != 0) {
-        empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        return iResult;
-    }
-    const int iOwn = hand_down(pudData);
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    const char *pszList = pudData->pszRevRelationTypeList;
-    if (text_set(pszList)) {
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        if (names_kind(pszList, "BOMView", "BOMVIEW"))
-            release_listed(pudData, CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptObjects)), &iCount,
-                           &ptObjects);
-        release_related(tObject, pudData, pszList, &iResult);
-    }
-    if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
-    return iResult;
-}
-
-int NUV_STATUS_update_meoperation_rev_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_meoperation_rev_status");
-    int iResult = NUV_STATUS_update_rev_status(tObject, pudData);
-    const char *pszList = pudData->pszRevRelationTypeList;
-    if (text_set(pszList) && (strstr(pszList, "Activities") != NULL || strstr(pszList, "ACTIVITIES") != NULL)) {
-        tag_t tRoot = NULLTAG;
-        CALL(ENT_ask_value_tag(tObject, "root_activity", &tRoot));
-        if (tRoot != NULLTAG) iResult = NUV_STATUS_update_object_status(tRoot, pudData);
-    }
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    return iResult;
-}
-
-int NUV_STATUS_update_dataset_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_dataset_status");
-    int iResult = NUV_STATUS_set_object_status(tObject, pudData);
-    if (giPurgeDatasetVersionsOnRelease) {
-        int iVersions = 0;
-        CALL(PKG_ask_dataset_num_revs(tObject, &iVersions));
-        if (iVersions > 1 && CALL(PKG_purge_dataset_revs(tObject)) == 0) {
-            CALL(PKG_ask_dataset_num_revs(tObject, &iVersions));
-            NUV_TRACE("Dataset versions after the purge = [%d]\n", iVersions);
-        }
-    }
-    const int iOwn = hand_down(pudData);
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    if (pudData->iUpdateDatasetsRefs) {
-        int iRefs = 0;
-        CALL(PKG_ask_dataset_ref_count(tObject, &iRefs));
-        for (int j = 0; j < iRefs; j++) {
-            char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-            int iRefType = 0;
-            tag_t tRef = NULLTAG;
-            if (CALL(PKG_find_dataset_named_ref(tObject, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
-                continue;
-            if (!NUV_UPL_is_descended_from(tRef, "Form")) continue;
-            iResult = NUV_STATUS_set_object_status(tRef, pudData);
-            empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-        }
-    }
-    if (text_set(pudData->pszDatasetRelationTypeList))
-        release_related(tObject, pudData, pudData->pszDatasetRelationTypeList, &iResult);
-    if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
-    return iResult;
-}
-
-int NUV_STATUS_update_folder_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_update_folder_status");
-    int iResult = NUV_STATUS_set_object_status(tObject, pudData);
-    const int iOwn = hand_down(pudData);
-    empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    int iCount = 0;
-    tag_t *ptContents = NULL;
-    CALL(DIR_ask_references(tObject, DIR_fsc_as_ordered, &iCount, &ptContents));
-    for (int i = 0; i < iCount; i++) {
-        iResult = NUV_STATUS_update_object_status(ptContents[i], pudData);
-        empty_tags(&pudData->ptStatusList, &pudData->iStatusCount);
-    }
-    NUV_FREE(ptContents);
-    if (iOwn) empty_tags(&pudData->ptParentStatusList, &pudData->iParentStatusCount);
-    return iResult;
-}
-
-/* The relation pass keeps the list it split last. */
-static char *spszSplitList = NULL;
-static char **spaszSplit = NULL;
-static int siSplitCount = 0;
-
-static void free_split(void)
-{
-    for (int i = 0; i < siSplitCount; i++) NUV_FREE(spaszSplit[i]);
-    NUV_FREE(spaszSplit);
-    NUV_FREE(spszSplitList);
-    siSplitCount = 0;
-}
-
-int NUV_STATUS_get_relations(tag_t tObject, const char *pszRelTypeList, int *piObjectCount, tag_t **pptObjects)
-{
-    if (pszRelTypeList == NULL) return 0;
-    if (spszSplitList == NULL || strcmp(spszSplitList, pszRelTypeList) != 0) {
-        free_split();
-        NUV_split_string(pszRelTypeList, ",", &siSplitCount, &spaszSplit);
-        spszSplitList = NUV_STR_dup(pszRelTypeList);
-    }
-    static const char *const apszSkipped[] = {"BOMView",   "BOMVIEW",    "Revisions",
-                                              "REVISIONS", "Activities", "ACTIVITIES"};
-    for (int i = 0; i < siSplitCount; i++) {
-        const char *pszElement = spaszSplit[i];
-        int iSkip = 0;
-        for (const char *pszWord : apszSkipped)
-            if (strcmp(pszElement, pszWord) == 0) iSkip = 1;
-        if (iSkip) continue;
-        tag_t tRelType = NULLTAG;
-        if (strcmp(pszElement, "All") != 0 && strcmp(pszElement, "ALL") != 0) {
-            if (CALL(LNK_find_relation_type(pszElement, &tRelType)) != 0 || tRelType == NULLTAG) continue;
-        }
-        int iLocal = 0;
-        tag_t *ptLocal = NULL;
-        if (CALL(LNK_list_secondary_objects_only(tObject, tRelType, &iLocal, &ptLocal)) == 0)
-            append_tags(pptObjects, piObjectCount, iLocal, ptLocal);
-        NUV_FREE(ptLocal);
-    }
-    return 0;
-}
-
-/* ================================================================================================
- * Clearing release statuses (un-release of an item or a revision group)
- * ============================================================================================= */
-
-/* The statuses of the group's top object, kept from before the clearing to the delete after it:
- * only those the top object's clearing took off are deleted. */
-static tag_t *sptStoredStatuses = NULL;
-static int siStoredCount = 0;
-static int siStoredRemoved = 0;
-static int siStored = 0;
-
-/* Removes the object's statuses but the last iKeepLast; the number removed in *piRemoved. */
-static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_clear_status");
-    *piRemoved = 0;
-    wso_attr_ids();
-    if (tObject == NULLTAG) return retcode;
-    CALL(ENT_refresh(tObject, false));
-    int iCount = 0;
-    if (CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount)) != 0) return retcode;
-    int iKeep = iKeepLast < 0 ? 0 : iKeepLast;
-    if (iKeep > iCount) iKeep = iCount;
-    NUV_TRACE("Statuses found = [%d], Using KeepLast value = [%d]\n", iCount, iKeep);
-    if (iCount == 0) return 0;
-    tag_t tSite = NULLTAG;
-    int iResult = NUV_UPL_refresh_this(tObject, true, &tSite);
-    if (iResult != 0) return iResult;
-    if (iCount - iKeep > 0) {
-        iResult = CALL(RUX_remove_from_attr(1, &tObject, stWsoStatusList, 0, iCount - iKeep));
-        if (iResult == 0) iResult = NUV_UPL_save_this(tObject, tSite);
-    }
-    CALL(ENT_refresh(tObject, false));
-    /* a failed removal keeps the object's release date: it is still released */
-    if (iResult != 0) return iResult;
-    *piRemoved = iCount - iKeep;
-    return NUV_STATUS_set_object_release_date(tObject, null_date, "CLEAR");
-}
-
-int NUV_STATUS_clear_status(tag_t tObject, int iKeepLast)
-{
-    int iRemoved = 0;
-    return clear_status(tObject, iKeepLast, &iRemoved);
-}
-
-int NUV_STATUS_delete_status_objects(tag_t tObject, int iDelete)
-{
-    wso_attr_ids();
-    if (iDelete == 0) {
-        NUV_FREE(sptStoredStatuses);
-        siStoredCount = siStoredRemoved = 0;
-        CALL(ENT_refresh(tObject, false));
-        int iCount = 0;
-        CALL(RUX_length_of_attr(tObject, stWsoStatusList, &iCount));
-        if (iCount > 0) {
-            logical *plNulls = NULL, *plEmpties = NULL;
-            if (CALL(RUX_ask_attr_tags(tObject, stWsoStatusList, 0, iCount, &sptStoredStatuses, &plNulls,
-                                       &plEmpties)) == 0)
-                siStoredCount = iCount;
-            NUV_FREE(plNulls);
-            NUV_FREE(plEmpties);
-        }
-        siStored = 1;
-        return retcode;
-    }
-    if (!siStored) {
-        NUV_TRACE("NO STATUS LIST STORED!\n");
-        return retcode;
-    }
-    int iRemoved = siStoredRemoved < siStoredCount ? siStoredRemoved : siStoredCount;
-    if (iRemoved == 0)
-        NUV_TRACE("No statuses to delete!\n");
-    else
-        NUV_STATUS_delete_status_list(iRemoved, sptStoredStatuses);
-    NUV_FREE(sptStoredStatuses);
-    siStoredCount = siStoredRemoved = 0;
-    siStored = 0;
-    return retcode;
-}
-
-/* The top object of a group: its statuses are stored, cleared, and later deleted. */
-static int clear_top_object(tag_t tObject, int iKeepLast)
-{
-    NUV_STATUS_delete_status_objects(tObject, 0);
-    int iRemoved = 0;
-    const int iResult = clear_status(tObject, iKeepLast, &iRemoved);
-    siStoredRemoved = iResult == 0 ? iRemoved : 0;
-    return iResult;
-}
-
-int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_clear_status_from_item");
-    if (tItem == NULLTAG) return retcode;
-    int iFirst = clear_top_object(tItem, iKeepLast);
-    int iCount = 0;
-    PART_attachment_t *psAttachments = NULL;
-    if (CALL(PART_list_rev_attachs_of_type(tItem, PART_item_master_atth, &iCount, &psAttachments)) != 0) iCount = 0;
-    for (int i = 0; i < iCount; i++) keep_first(&iFirst, NUV_STATUS_clear_status(psAttachments[i].object, iKeepLast));
-    NUV_FREE(psAttachments);
-    FAULT_clear_errors();
-    NUV_STATUS_delete_status_objects(tItem, 1);
-    retcode = iFirst;
-    return iFirst;
-}
-
-/* The Form named references of a dataset. */
-static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
-{
-    int iFirst = 0, iRefs = 0;
-    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
-    for (int j = 0; j < iRefs; j++) {
-        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
-            continue;
-        if (NUV_UPL_is_descended_from(tRef, "Form")) keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
-    }
-    return iFirst;
-}
-
-int NUV_STATUS_clear_status_from_rev(tag_t tRev, int iKeepLast)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_clear_status_from_rev");
-    if (tRev == NULLTAG) return retcode;
-    int iFirst = clear_top_object(tRev, iKeepLast);
-    tag_t tRelType = NULLTAG;
-    while (NUV_STATUS_get_next_relation(&tRelType)) {
-        if (tRelType == NULLTAG) continue;
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        if (NUV_REL_get_relations(tRev, NULL, tRelType, &iCount, &ptObjects) != 0) iCount = 0;
-        for (int i = 0; i < iCount; i++) {
-            keep_first(&iFirst, NUV_STATUS_clear_status(ptObjects[i], iKeepLast));
-            if (giUnReleaseNamedRefs && NUV_UPL_is_descended_from(ptObjects[i], "Dataset"))
-                keep_first(&iFirst, clear_dataset_forms(ptObjects[i], iKeepLast));
-        }
-        NUV_FREE(ptObjects);
-    }
-    int iBVRs = 0;
-    tag_t *ptBVRs = NULL;
-    if (CALL(PART_rev_list_bom_view_revs(tRev, &iBVRs, &ptBVRs)) != 0) iBVRs = 0;
-    for (int i = 0; i < iBVRs; i++) keep_first(&iFirst, NUV_STATUS_clear_status(ptBVRs[i], iKeepLast));
-    NUV_FREE(ptBVRs);
-    NUV_STATUS_delete_status_objects(tRev, 1);
-    retcode = iFirst;
-    return iFirst;
 }
 
 /* ================================================================================================
@@ -1790,18 +277,15 @@ void get_status_options(NUV_STATUS_update_data_t *pudData)
 void NUV_STATUS_free_run_state(void)
 {
     if (sudData.lOwnRevRelationList) NUV_FREE(sudData.pszRevRelationTypeList);
-    empty_tags(&sudData.ptStatusList, &sudData.iStatusCount);
-    empty_tags(&sudData.ptParentStatusList, &sudData.iParentStatusCount);
+    status_empty_tags(&sudData.ptStatusList, &sudData.iStatusCount);
+    status_empty_tags(&sudData.ptParentStatusList, &sudData.iParentStatusCount);
     NUV_FREE(sudData.pszActionMessage);
     NUV_STATUS_init_update_data(&sudData);
     siFirstStatusCall = 1;
     siUpdateStat = 1;
     stLastObject = stLastItem = NULLTAG;
     sdLastRelDate = null_date;
-    free_relation_list();
-    NUV_FREE(spszStoredList);
-    siRelPosition = 0;
-    free_split();
+    status_free_walk_lists();
     NUV_FREE(gpszReleaseStatusMsg);
     siFirstCICOCall = 1;
 }
@@ -1826,7 +310,7 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
     if (iCode == 1 || iCode == 4 || iCode == 3 || iCode == 6 || giCreateStatus) {
         siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
                        psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
-                       psDetails->EndItemSet + (text_set(pszStatus) ? 1 : 0);
+                       psDetails->EndItemSet + (status_text_set(pszStatus) ? 1 : 0);
         if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
     } else if (iCode == 0 && !giCreateStatus) {
         siUpdateStat = -1;
@@ -1856,14 +340,14 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
         first_status_call(&sDetails, pszStatus);
     }
     sudData.pszNewStatusName = pszStatus;
-    if (text_set(pszStatus)) {
+    if (status_text_set(pszStatus)) {
         if (siUpdateStat <= 0) siUpdateStat++;
         sDetails.NameSet = 1;
     } else {
         sDetails.NameSet = 0;
     }
     sudData.psdDetails = &sDetails;
-    stLastUpdatedStatus = NULLTAG;
+    status_forget_last_updated();
     int iResult = 0;
     if (siUpdateStat > 0) {
         if (giReportFile) {
@@ -1883,8 +367,8 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     } else if (gpszReleaseStatusMsg == NULL) {
         set_release_message("");
     }
-    empty_tags(&sudData.ptStatusList, &sudData.iStatusCount);
-    empty_tags(&sudData.ptParentStatusList, &sudData.iParentStatusCount);
+    status_empty_tags(&sudData.ptStatusList, &sudData.iStatusCount);
+    status_empty_tags(&sudData.ptParentStatusList, &sudData.iParentStatusCount);
     sudData.psdDetails = NULL;
     NUV_FREE(sDetails.ptEffTags);
     NUV_STATUS_clear_details(&sDetails);
@@ -1902,7 +386,7 @@ static int entry_status(int iBasedOn, int iStatusField, char *pszStatus)
         pszWhat = "BASED ON STATUS";
     } else if (iStatusField > 0) {
         pszSource = field_value(iStatusField);
-    } else if (text_set(gpszDefReleaseStatus)) {
+    } else if (status_text_set(gpszDefReleaseStatus)) {
         pszSource = gpszDefReleaseStatus;
         pszWhat = "RELEASE STATUS";
     } else {
@@ -1920,7 +404,7 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
 {
     *pdDate = null_date;
     const char *pszValue = field_value(fld_pos.ReleaseDate);
-    if (!iBasedOn && fld_pos.ReleaseDate > 0 && text_set(pszValue)) {
+    if (!iBasedOn && fld_pos.ReleaseDate > 0 && status_text_set(pszValue)) {
         if (strlen(pszValue) > NUV_STATUS_DATE_TEXT_MAX) {
             NUV_STR_format(gszMsg, "ReleaseDate '%s' is longer than %d characters!", pszValue,
                            NUV_STATUS_DATE_TEXT_MAX);
@@ -1945,6 +429,33 @@ static int status_column(void)
     return fld_pos.RelStatus > 0 ? fld_pos.RelStatus : 0;
 }
 
+/* The un-release of an entry's object (and of what hangs below it) by its clear function: -1 in
+ * report mode, the stored failure of the clearing, else 0 with the UNRELEASE message. */
+static int unrelease_entry(tag_t tObject, int (*pfClear)(tag_t, int), const char *pszFailure)
+{
+    if (giReportFile) return -1;
+    const int iResult = pfClear(tObject, giUnreleaseKeepLast);
+    if (iResult != 0) return stored_failure(iResult, pszFailure);
+    set_release_message("UNRELEASE");
+    return 0;
+}
+
+/* The release of an entry's object with its status and date; a toolkit failure is stored. */
+static int release_entry(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRelDate, const char *pszFailure)
+{
+    const int iResult = set_object_status(tObject, pszStatus, dRelDate);
+    if (iResult > 0) return stored_failure(iResult, pszFailure);
+    return iResult;
+}
+
+/* The Status column notes which revisions of the item were un-released too. */
+static void note_unreleased_revs(const char *pszWhich, const char *pszStatus)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
+    NUV_STR_format(gszMsg, "%s [%s]", pszWhich, pszStatus);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+}
+
 int set_item_status(tag_t tItem, int iBasedOnFlag)
 {
     NUV_TRACE_SCOPE("set_item_status");
@@ -1955,21 +466,16 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
             NUV_TRACE("UNRELEASE ITEMS is not set!\n");
             return -1;
         }
-        if (giReportFile) return -1;
-        int iResult = NUV_STATUS_clear_status_from_item(tItem, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing item failed!");
-        set_release_message("UNRELEASE");
-        if (!giUnreleaseRevs) return 0;
-        if (rev_pos.ID > 0 && text_set(field_value(rev_pos.ID))) return 0;
+        int iResult = unrelease_entry(tItem, NUV_STATUS_clear_status_from_item, "Un-Releasing item failed!");
+        if (iResult != 0 || !giUnreleaseRevs) return iResult;
+        if (rev_pos.ID > 0 && status_text_set(field_value(rev_pos.ID))) return 0;
         if (giUpdateLatestRev) {
             tag_t tRev = NULLTAG;
             if ((iResult = CALL(PART_ask_latest_rev(tItem, &tRev))) != 0)
                 return stored_failure(iResult, "PART_ask_latest_rev failed!");
             if ((iResult = NUV_STATUS_clear_status_from_rev(tRev, giUnreleaseKeepLast)) != 0)
                 return stored_failure(iResult, "Un-Releasing latest rev failed!");
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
-            NUV_STR_format(gszMsg, "LATEST Rev [%s]", szStatus);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+            note_unreleased_revs("LATEST Rev", szStatus);
             return 0;
         }
         int iRevs = 0;
@@ -1980,9 +486,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
             iResult = NUV_STATUS_clear_status_from_rev(ptRevs[i], giUnreleaseKeepLast);
         NUV_FREE(ptRevs);
         if (iResult != 0) return stored_failure(iResult, "Un-Releasing item rev failed!");
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
-        NUV_STR_format(gszMsg, "ALL Revs [%s]", szStatus);
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+        note_unreleased_revs("ALL Revs", szStatus);
         return 0;
     }
     if (!giReleaseItem && !giReleaseBasedOnItem) {
@@ -1991,9 +495,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
     }
     NUV_date_rec_t dRelDate;
     if (entry_release_date(iBasedOnFlag, &dRelDate) < 0) return -1;
-    const int iResult = set_object_status(tItem, szStatus, dRelDate);
-    if (iResult > 0) return stored_failure(iResult, "Releasing item errored!");
-    return iResult;
+    return release_entry(tItem, szStatus, dRelDate, "Releasing item errored!");
 }
 
 int set_rev_status(tag_t tRev, int iBasedOnFlag)
@@ -2006,11 +508,7 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
             NUV_TRACE("UNRELEASE REVS is not set!\n");
             return -1;
         }
-        if (giReportFile) return -1;
-        const int iResult = NUV_STATUS_clear_status_from_rev(tRev, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing revision failed!");
-        set_release_message("UNRELEASE");
-        return 0;
+        return unrelease_entry(tRev, NUV_STATUS_clear_status_from_rev, "Un-Releasing revision failed!");
     }
     NUV_date_rec_t dRelDate;
     const int iToday = entry_release_date(iBasedOnFlag, &dRelDate);
@@ -2031,9 +529,7 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
         }
         sdLastRelDate = dRelDate;
     }
-    const int iResult = set_object_status(tRev, szStatus, dRelDate);
-    if (iResult > 0) return stored_failure(iResult, "Releasing revision errored!");
-    return iResult;
+    return release_entry(tRev, szStatus, dRelDate, "Releasing revision errored!");
 }
 
 int set_object_status_by_field(tag_t tObject, int iStatusField)
@@ -2045,11 +541,7 @@ int set_object_status_by_field(tag_t tObject, int iStatusField)
     if (strcmp(szStatus, "UNRELEASE") == 0) {
         if (NUV_UPL_is_descended_from(tObject, "Item") && !giUnreleaseItems) return -1;
         if (NUV_UPL_is_descended_from(tObject, "ItemRevision") && !giUnreleaseRevs) return -1;
-        if (giReportFile) return -1;
-        const int iResult = NUV_STATUS_clear_status_from_item(tObject, giUnreleaseKeepLast);
-        if (iResult != 0) return stored_failure(iResult, "Un-Releasing object failed!");
-        set_release_message("UNRELEASE");
-        return 0;
+        return unrelease_entry(tObject, NUV_STATUS_clear_status_from_item, "Un-Releasing object failed!");
     }
     NUV_date_rec_t dRelDate;
     if (entry_release_date(0, &dRelDate) < 0) return -1;
@@ -2222,7 +714,7 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
     char *pszClass = NULL;
     if (CALL(RUX_class_of_instance(tObject, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
     int iResult = 0;
-    if (text_set(gpszCICOObjectsFilter)) {
+    if (status_text_set(gpszCICOObjectsFilter)) {
         int iMatch = 0;
         CALL(FLOW__obj_check_type(tObject, gpszCICOObjectsFilter, &iMatch));
         if (!iMatch) {
@@ -2283,125 +775,4 @@ int NUV_UPL_CICO_set_attachments(tag_t *ptObject)
     NUV_UPL_refresh(*ptObject, 0);
     NUV_FREE(psAttachments);
     return iFailures > 0 ? -1 : 0;
-}
-
-/* ================================================================================================
- * Older release functions: a job's status, an audit file, a recursive attach
- * ============================================================================================= */
-
-int NUV_STATUS_get_status_from_job(tag_t tJob, tag_t *ptStatus, char **ppszName)
-{
-    *ptStatus = NULLTAG;
-    *ppszName = NULL;
-    if (tJob == NULLTAG) return retcode;
-    int iStatuses = 0;
-    tag_t *ptStatuses = NULL;
-    CALL(RLS_ask_release_statuses(tJob, &iStatuses, &ptStatuses));
-    if (iStatuses > 0) {
-        char szType[NUV_NAME_BUF_SIZE] = "";
-        CALL(RLS_ask_release_status_type(ptStatuses[0], szType));
-        *ptStatus = ptStatuses[0];
-        *ppszName = NUV_STR_dup(szType);
-    }
-    NUV_FREE(ptStatuses);
-    return retcode;
-}
-
-int NUV_STATUS_attach_audit_file(tag_t tStatusTag, tag_t tAuditFileTag)
-{
-    status_attr_ids();
-    if (tStatusTag == NULLTAG || tAuditFileTag == NULLTAG) return retcode;
-    CALL(ENT_refresh(tStatusTag, true));
-    CALL(RUX_set_attr_tag(1, &tStatusTag, stRsAuth, tAuditFileTag));
-    CALL(ENT_save(tStatusTag));
-    CALL(ENT_refresh(tStatusTag, false));
-    return retcode;
-}
-
-static tag_t stLastAttachStatus = NULLTAG;
-static NUV_date_rec_t sdLastAttachDate = {0, 0, 0, 0, 0, 0};
-
-/* The attach step of one object: an object that has statuses already is left as it is. */
-static void attach_one(tag_t tObject, tag_t tStatusTag)
-{
-    int iCount = 0;
-    tag_t *ptStatuses = NULL;
-    const int iRead = NUV_STATUS_get_object_status(tObject, &iCount, &ptStatuses);
-    NUV_FREE(ptStatuses);
-    /* a failed read attaches nothing: the object's list is unknown */
-    if (iRead != 0 || iCount > 0) return;
-    tag_t tSite = NULLTAG;
-    if (NUV_UPL_refresh_this(tObject, true, &tSite) != 0) return;
-    CALL(RUX_set_attr_tags(1, &tObject, stWsoStatusList, 0, 1, &tStatusTag));
-    CALL(RUX_set_attr_date(1, &tObject, stWsoReleaseDate, sdLastAttachDate));
-    NUV_STATUS_clear_access(1, &tObject);
-    CALL(RUX_save_instances(1, &tObject, false));
-    CALL(ENT_refresh(tObject, false));
-}
-
-static void attach_walk(tag_t tObject, tag_t tStatusTag);
-
-static void attach_dataset_forms(tag_t tDataset, tag_t tStatusTag)
-{
-    int iRefs = 0;
-    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
-    for (int j = 0; j < iRefs; j++) {
-        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) == 0 &&
-            NUV_UPL_is_descended_from(tRef, "Form"))
-            attach_walk(tRef, tStatusTag);
-    }
-}
-
-static void attach_walk(tag_t tObject, tag_t tStatusTag)
-{
-    if (!walk_enter(tObject)) return;
-    if (NUV_UPL_is_descended_from(tObject, "ItemRevision")) {
-        attach_one(tObject, tStatusTag);
-        tag_t tRelType = NULLTAG;
-        while (NUV_STATUS_get_next_relation(&tRelType)) {
-            int iCount = 0;
-            tag_t *ptObjects = NULL;
-            if (tRelType != NULLTAG && NUV_REL_get_relations(tObject, NULL, tRelType, &iCount, &ptObjects) != 0)
-                iCount = 0;
-            for (int i = 0; i < iCount; i++) {
-                attach_walk(ptObjects[i], tStatusTag);
-                if (giReleaseNamedRefs && NUV_UPL_is_descended_from(ptObjects[i], "Dataset"))
-                    attach_dataset_forms(ptObjects[i], tStatusTag);
-            }
-            NUV_FREE(ptObjects);
-        }
-        int iBVRs = 0;
-        tag_t *ptBVRs = NULL;
-        CALL(PART_rev_list_bom_view_revs(tObject, &iBVRs, &ptBVRs));
-        for (int i = 0; i < iBVRs; i++) attach_walk(ptBVRs[i], tStatusTag);
-        NUV_FREE(ptBVRs);
-    } else if (NUV_UPL_is_descended_from(tObject, "Item")) {
-        attach_one(tObject, tStatusTag);
-        int iCount = 0;
-        PART_attachment_t *psAttachments = NULL;
-        CALL(PART_list_rev_attachs_of_type(tObject, PART_item_master_atth, &iCount, &psAttachments));
-        for (int i = 0; i < iCount; i++) attach_walk(psAttachments[i].object, tStatusTag);
-        NUV_FREE(psAttachments);
-    } else {
-        attach_one(tObject, tStatusTag);
-    }
-    siWalkDepth--;
-}
-
-int NUV_STATUS_attach_status(tag_t tObject, tag_t tStatusTag)
-{
-    NUV_TRACE_SCOPE("NUV_STATUS_attach_status");
-    wso_attr_ids();
-    if (tObject == NULLTAG || tStatusTag == NULLTAG) return retcode;
-    if (tStatusTag != stLastAttachStatus) {
-        char *pszDate = NULL;
-        NUV_STATUS_ask_status_release_date(tStatusTag, &sdLastAttachDate, &pszDate);
-        NUV_FREE(pszDate);
-        stLastAttachStatus = tStatusTag;
-    }
-    attach_walk(tObject, tStatusTag);
-    return retcode;
 }

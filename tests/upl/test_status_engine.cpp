@@ -441,3 +441,55 @@ TEST_F(StatusEngine, OlderReleaseFunctions)
 }
 
 } // namespace
+
+namespace
+{
+
+/* The Form named references of a dataset: released with it (RELEASE NAMED REFS), cleared with a
+ * revision's related dataset (UNRELEASE NAMED REFS) and given a status by the recursive attach;
+ * a named reference that is not a form is left alone. */
+TEST_F(StatusEngine, DatasetFormReferences)
+{
+    const int iRelease = giReleaseNamedRefs, iUnrelease = giUnReleaseNamedRefs;
+    auto dataset = [&](const char *pszName, std::vector<tag_t> refs) {
+        const tag_t ds = make("Dataset", pszName);
+        EXPECT_EQ(st_lock(ds, true, true), 0);
+        for (tag_t r : refs) EXPECT_EQ(PKG_add_dataset_named_ref2(ds, "ref", PKG_persistent_ref, r), 0);
+        EXPECT_EQ(st_save(1, &ds, false, true), 0);
+        EXPECT_EQ(st_unlock(ds), 0);
+        return ds;
+    };
+    const tag_t f1 = make("Form", "F1"), plain = make("Folder", "X"), f2 = make("Form", "F2");
+    const tag_t ds = dataset("D", {f1, plain, f2});
+    giReleaseNamedRefs = 1;
+    options("LAST", NULL, 1, 0, 0);
+    ASSERT_EQ(set_object_status(ds, "Released", today()), 0);
+    EXPECT_EQ(names(ds), "Released");
+    EXPECT_EQ(names(f1), "Released");
+    EXPECT_EQ(names(f2), "Released");
+    EXPECT_EQ(names(plain), "") << "a named reference that is no form";
+
+    /* a revision with the dataset as specification: its forms are cleared with it */
+    tag_t spec = NULLTAG, rel = NULLTAG;
+    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_specification", &spec), 0);
+    const tag_t rev = released("ItemRevision", {"Released"});
+    ASSERT_EQ(LNK_create_relation(rev, ds, spec, NULLTAG, &rel), 0);
+    ASSERT_EQ(LNK_save_relation(rel), 0);
+    NUV_STATUS_revision_relations("ORDA_specification");
+    giUnReleaseNamedRefs = 1;
+    EXPECT_EQ(NUV_STATUS_clear_status_from_rev(rev, 0), 0);
+    EXPECT_EQ(names(rev), "");
+    EXPECT_EQ(names(ds), "");
+    EXPECT_EQ(names(f1), "");
+    EXPECT_EQ(names(f2), "");
+
+    /* the recursive attach gives the revision, its dataset and the dataset's forms the status */
+    const tag_t fresh = make("ReleaseStatus", "Approved");
+    NUV_STATUS_attach_status(rev, fresh);
+    for (tag_t t : {rev, ds, f1, f2}) EXPECT_EQ(status_tags(t), std::vector<tag_t>{fresh});
+    EXPECT_EQ(names(plain), "");
+    giReleaseNamedRefs = iRelease;
+    giUnReleaseNamedRefs = iUnrelease;
+}
+
+} // namespace
