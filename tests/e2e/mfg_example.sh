@@ -7,16 +7,9 @@ set -euo pipefail
 
 E2E_TAG=mfg
 source "$(dirname "$0")/e2e_common.bash"
-EX="$NUV_SOURCE_DIR/examples"
 cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
 "$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
 
-dump() { "$QVSITE" dump "$1"; }
-# The block of the object of a class whose object_name (or another attribute) has a value.
-block_of() { dump "$1" | awk -v k="${3:-object_name}" -v v="\"$2\"" '
-    /^[A-Za-z]/ {if (m) d=1; if (!d) b=""} !d {b=b $0 "\n"} !d && $0=="  " k " = " v {m=1}
-    END {if (m) printf "%s", b}'; }
-attr_of() { block_of "$1" "$2" "${4:-object_name}" | awk -v a="$3" '$1==a {sub(/^  [a-z_]+ = /, ""); print}'; }
 dump_all() {
     for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence MEActivity MEAppearancePathNode OrdaRelation \
         Form Dataset; do dump $c; done

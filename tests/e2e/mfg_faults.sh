@@ -5,7 +5,6 @@
 set -euo pipefail
 E2E_TAG=mfg_faults
 source "$(dirname "$0")/e2e_common.bash"
-EX="$NUV_SOURCE_DIR/examples"
 cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
 "$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
 for step in "-i=bom_items.txt" "-m=BOM -i=bom_features.txt" "-m=BOM -i=mfg_plant.txt" "-m=MFG -i=mfg.txt"; do
