@@ -1,5 +1,5 @@
-/* Helpers of the upload program's unit tests that feed one data line by hand: the separators of
- * a fresh run, a line's values put in the field table, and the errors stored for the row. */
+/* Helpers of the upload program's unit tests that feed one data line by hand: a fresh row, the
+ * separators of a fresh run, a line's values put in the field table, and the row's errors. */
 #ifndef TESTS_SUPPORT_UPL_LINE_H
 #define TESTS_SUPPORT_UPL_LINE_H
 
@@ -10,9 +10,23 @@
 
 #include "nuv_data_upload.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 
 namespace qvtest
 {
+
+/* An empty field model and a fresh row: output line 0 selected and cleared, no errors or
+ * warnings, file line 1, no repeat file. */
+inline void upl_fresh_line()
+{
+    NUV_UPL_FLD_reset_field_model();
+    NUV_UPL_set_output_line(0);
+    NUV_UPL_clear_line();
+    *gpiLineErrorCount = 0;
+    *gpiLineWarningCount = 0;
+    giFileLineCount = 1;
+    giRepFile = 0;
+}
 
 /* The separators of a run as the tests write their lines: "%#10;" for a new line and "," between
  * the values of a field, a find field and a table attribute (texts kept here, not on the heap). */

@@ -35,13 +35,7 @@ class ObjsvcDetails : public qvtest::OnSite<::testing::Test>
 protected:
     void SetUp() override
     {
-        NUV_UPL_FLD_reset_field_model();
-        NUV_UPL_set_output_line(0);
-        NUV_UPL_clear_line();
-        *gpiLineErrorCount = 0;
-        *gpiLineWarningCount = 0;
-        giFileLineCount = 1;
-        giRepFile = 0;
+        qvtest::upl_fresh_line();
         qvtest::upl_comma_separators();
         OnSite::SetUp();
         NUV_UPL_DETAILS_reset_caches();

@@ -40,13 +40,7 @@ protected:
         NUV_UPL_cfg_init_options();
         NUV_UPL_register_functions();
         NUV_UPL_modules_init();
-        NUV_UPL_FLD_reset_field_model();
-        NUV_UPL_set_output_line(0);
-        NUV_UPL_clear_line();
-        *gpiLineErrorCount = 0;
-        *gpiLineWarningCount = 0;
-        giFileLineCount = 1;
-        giRepFile = 0;
+        qvtest::upl_fresh_line();
         giReportFile = 0;
         qvtest::upl_comma_separators();
         OnSite::SetUp();
