@@ -35,6 +35,19 @@ items_example_site() {
     expect_rc 0
 }
 
+# The BOM example and the plant structure on a fresh site made from the BOM site file, the files of
+# the manufacturing example copied here beside them, ready for its runs.
+plant_example_site() {
+    cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
+    make_site --site-file "$EX/bom_site.json"
+    run_upload -i=bom_items.txt -cfg=bom.cfg
+    expect_rc 0
+    run_upload -m=BOM -i=bom_features.txt -cfg=bom.cfg
+    expect_rc 0
+    run_upload -m=BOM -i=mfg_plant.txt -cfg=bom.cfg
+    expect_rc 0
+}
+
 # Runs the program; screen in out.txt, trace and errors in err.txt, exit code in RC.
 run_upload() {
     set +e

@@ -6,7 +6,6 @@ set -euo pipefail
 E2E_TAG=propagation
 source "$(dirname "$0")/e2e_common.bash"
 
-
 # 1. The examples: projects (teams, items assigned), then folders filing those items.
 "$QVSITE" init --site-file "$EX/items_site.json" >/dev/null
 run_upload -i="$EX/projects.txt" -cfg="$EX/projects.cfg" -m=PROJECTS -o=projects.log -r=projects.rep

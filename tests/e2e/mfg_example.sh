@@ -7,20 +7,12 @@ set -euo pipefail
 
 E2E_TAG=mfg
 source "$(dirname "$0")/e2e_common.bash"
-cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
-"$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
+plant_example_site
 
 dump_all() {
     for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence MEActivity MEAppearancePathNode OrdaRelation \
         Form Dataset; do dump $c; done
 }
-
-run_upload -i=bom_items.txt -cfg=bom.cfg
-expect_rc 0
-run_upload -m=BOM -i=bom_features.txt -cfg=bom.cfg
-expect_rc 0
-run_upload -m=BOM -i=mfg_plant.txt -cfg=bom.cfg
-expect_rc 0
 
 # 1. The example.
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
