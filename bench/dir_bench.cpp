@@ -8,9 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <pwd.h>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <hdk/dir.h>
@@ -18,12 +15,7 @@
 #include <hdk/heap.h>
 #include <hdk/rux.h>
 
-#include "qv_store.h"
-
-static double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+#include "bench_site.h"
 
 static int make_folders(tag_t cls, long n, std::vector<tag_t> &out)
 {
@@ -38,20 +30,7 @@ static int make_folders(tag_t cls, long n, std::vector<tag_t> &out)
 static int run_one(long n)
 {
     char tmpl[] = "/tmp/qvdirbench_XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    std::string dir = std::string(tmpl) + "/site";
-    struct passwd *pw = getpwuid(geteuid());
-    std::string err;
-    if (st_site_create(dir.c_str(), nullptr, pw ? pw->pw_name : "root", err) != 0) {
-        fprintf(stderr, "site: %s\n", err.c_str());
-        return 1;
-    }
-    st_close();
-    setenv("QV_DATA", dir.c_str(), 1);
-    if (HDK_auto_login() != 0) {
-        fprintf(stderr, "login failed\n");
-        return 1;
-    }
+    if (bench_open_site(tmpl, nullptr) != 0) return 1;
     tag_t cls = NULLTAG;
     RUX_class_id_of_class("Folder", &cls);
     std::vector<tag_t> objects, singles, big;
@@ -78,8 +57,7 @@ static int run_one(long n)
     printf("N=%-8ld own folders %8.0f inserts/s   one folder %8.0f inserts/s   ratio %.2f   (%d in the folder)\n", n,
            n / raw_s, n / one_s, one_s / raw_s, count);
     fflush(stdout);
-    std::string rm = std::string("rm -rf '") + tmpl + "'";
-    if (system(rm.c_str()) != 0) return 1;
+    if (bench_remove_site(tmpl) != 0) return 1;
     return count == n ? 0 : 1;
 }
 

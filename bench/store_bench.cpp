@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,7 +18,7 @@
 
 #include <hdk/hdk.h>
 
-#include "qv_store.h"
+#include "bench_site.h"
 
 static const char *SITE_FILE = R"({
   "classes": [
@@ -40,33 +39,10 @@ static const char *SITE_FILE = R"({
 
 static int batch_size = 4;
 
-static double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 static int run_one(long n)
 {
     char tmpl[] = "/tmp/qvbench_XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    std::string dir = std::string(tmpl) + "/site";
-    std::string file = std::string(tmpl) + "/bench.json";
-    FILE *f = fopen(file.c_str(), "w");
-    if (!f) return 1;
-    fputs(SITE_FILE, f);
-    fclose(f);
-    struct passwd *pw = getpwuid(geteuid());
-    std::string err;
-    if (st_site_create(dir.c_str(), file.c_str(), pw ? pw->pw_name : "root", err) != 0) {
-        fprintf(stderr, "site: %s\n", err.c_str());
-        return 1;
-    }
-    st_close();
-    setenv("QV_DATA", dir.c_str(), 1);
-    if (HDK_auto_login() != 0) {
-        fprintf(stderr, "login failed\n");
-        return 1;
-    }
+    if (bench_open_site(tmpl, SITE_FILE) != 0) return 1;
     tag_t cls = NULLTAG, a[10];
     const char *names[10] = {"key", "name", "description", "note", "qty", "seq", "weight", "flag", "made", "link"};
     RUX_class_id_of_class("BenchObject", &cls);
@@ -130,8 +106,7 @@ static int run_one(long n)
     printf("N=%-8ld create %8.0f objects/s (%6.2f s)   lookup %8.0f objects/s (%6.2f s, %ld found)   peak %ld MiB\n", n,
            n / create_s, create_s, n / lookup_s, lookup_s, found, ru.ru_maxrss / 1024);
     fflush(stdout);
-    std::string rm = std::string("rm -rf '") + tmpl + "'";
-    if (system(rm.c_str()) != 0) return 1;
+    if (bench_remove_site(tmpl) != 0) return 1;
     return found == n ? 0 : 1;
 }
 

@@ -2,21 +2,11 @@
 # BOM modes end to end: a create run checked through the site dump, the same file again, the same
 # file matched in BOM_ADD, an update run (delete, substitute, add, refuse), failing lines with the
 # repeat file and its corrected rerun, bad input, and report mode.
-set -euo pipefail
-BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
-UPLOAD="$BIN/nuv_data_upload"
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_bom.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
-export QV_DATA="$WORK/site"
-cd "$WORK"
-"$BIN/qvsite" init >/dev/null
+E2E_TAG=bom
+source "$(dirname "$0")/e2e_common.bash"
+make_site
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-run_upload() { set +e; "$UPLOAD" "$@" >out.txt 2>err.txt; RC=$?; set -e; }
-expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
-dump_all() { for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence Effectivity; do "$BIN/qvsite" dump $c; done; }
-count() { "$BIN/qvsite" dump "$1" | grep -c "^$1 " || true; }
+dump_all() { for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence Effectivity; do dump $c; done; }
 # The occurrences of a parent view revision as "child qty seq type notes", one a line, sorted.
 occs_of() { "$BIN/qvsite" dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     /^PSOccurrence /{if (m) print c, q, s, t, n; m=0; c=q=s=t=n="-"}
@@ -55,9 +45,9 @@ expect_in bom.log "Occs             CREATED          - Successfully: [4], 	Faile
 expect_in bom.log "Alts             ADDED            - Successfully: [1], 	Failed: [0]"
 expect_in bom.log "OCC EFF          CREATED          - Successfully: [1], 	Failed: [0], Errors: [0]"
 [ ! -f bom.rep ] || { cat bom.log; fail "repeat file after a clean create run"; }
-[ "$(count PSBOMView)" = 2 ] || fail "expected 2 BOM views"
-[ "$(count PSBOMViewRevision)" = 2 ] || fail "expected 2 BOM view revisions"
-[ "$(count PSOccurrence)" = 4 ] || fail "expected 4 occurrences"
+[ "$(count_class PSBOMView)" = 2 ] || fail "expected 2 BOM views"
+[ "$(count_class PSBOMViewRevision)" = 2 ] || fail "expected 2 BOM view revisions"
+[ "$(count_class PSOccurrence)" = 4 ] || fail "expected 4 occurrences"
 got="$(occs_of SUB-1)"
 want='"PRT-1" 2 "10" "Reference" ["left
 "PRT-2" 1.5 "20" null []'
@@ -70,8 +60,8 @@ want='"PRT-1" 2 "10" "Reference" ["left
 # 2. The same file again: the view revisions exist and updates are off, so nothing is created.
 run_upload -i=bom.txt -cfg=bom.cfg -m=BOM -bf=parent_child
 expect_in bom.log "BVR EXISTS"
-[ "$(count PSOccurrence)" = 4 ] || fail "same file again added occurrences"
-[ "$(count PSBOMViewRevision)" = 2 ] || fail "same file again added view revisions"
+[ "$(count_class PSOccurrence)" = 4 ] || fail "same file again added occurrences"
+[ "$(count_class PSBOMViewRevision)" = 2 ] || fail "same file again added view revisions"
 
 # 3. The same file with UPDATE BOMS on and UPDATE OCCURRENCES: every line matched by its ChildID,
 #    nothing added. (Mode BOM_ADD always adds: it forces ADD OCCURRENCES.)
@@ -85,7 +75,7 @@ expect_in bom.log "Occs             UPDATED          - Successfully: [4], 	Faile
 expect_not_in bom.log "Occs             CREATED"
 expect_in bom.log "ALT REMOVED"
 expect_not_in bom.log "OCC NOT FOUND"
-[ "$(count PSOccurrence)" = 4 ] || fail "matching run added occurrences"
+[ "$(count_class PSOccurrence)" = 4 ] || fail "matching run added occurrences"
 
 # 3b. BOM_ADD adds the lines' occurrences to the existing view revisions.
 cat > add.txt <<'DATA'
@@ -103,7 +93,7 @@ run_upload -i=add.txt -cfg=replace.cfg -m=BOM -bf=parent_child
 expect_in add.log "[3] Occs Deleted"
 [ "$(occs_of SUB-1)" = '"PRT-2" 7 null null []' ] || fail "replace all: $(occs_of SUB-1)"
 run_upload -i=bom.txt -cfg=replace.cfg -m=BOM -bf=parent_child
-[ "$(count PSOccurrence)" = 4 ] || fail "replace all did not rebuild the structure"
+[ "$(count_class PSOccurrence)" = 4 ] || fail "replace all did not rebuild the structure"
 
 # 4. Update run: a changed quantity, a delete asked by the Action column, a substitute child, an
 #    unmatched child added, and with adding off an unmatched child refused.

@@ -6,10 +6,9 @@
 # its corrected rerun; report mode changing nothing.
 E2E_TAG=bomvar
 source "$(dirname "$0")/e2e_common.bash"
-SRC="${NUV_SOURCE_DIR:?NUV_SOURCE_DIR not set}"
 
-"$QVSITE" init --site-file "$SRC/examples/bom_site.json" >/dev/null
-cp "$SRC/examples/bom_variants.cfg" "$SRC/examples/bom_variants.txt" .
+"$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
+cp "$EX/bom_variants.cfg" "$EX/bom_variants.txt" .
 
 texts() { "$QVSITE" dump VariantExpression | sed -n 's/^  text = //p' | sort; }
 counts() { for c in VariantOption VariantOptionRev VariantExpression VariantExpressionBlock VariantRule ModularOption PSOccurrence; do echo "$c=$(count_class $c)"; done; }

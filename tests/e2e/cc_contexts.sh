@@ -9,17 +9,9 @@ set -euo pipefail
 
 E2E_TAG=cc
 source "$(dirname "$0")/e2e_common.bash"
-EX="$NUV_SOURCE_DIR/examples"
-cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt \
-    "$EX"/contexts.cfg "$EX"/contexts.txt .
-"$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
+plant_example_site
+cp "$EX"/contexts.cfg "$EX"/contexts.txt .
 
-dump() { "$QVSITE" dump "$1"; }
-# The block of the object of a class whose object_name has a value (the first one).
-block_of() { dump "$1" | awk -v v="\"$2\"" '
-    /^[A-Za-z]/ {if (m) d=1; if (!d) b=""} !d {b=b $0 "\n"} !d && $0=="  object_name = " v {m=1}
-    END {if (m) printf "%s", b}'; }
-attr_of() { block_of "$1" "$2" | awk -v a="$3" '$1==a {sub(/^  [a-z_]+ = /, ""); print}'; }
 # What an attribute refers to, without the uids: 'Class "name"' joined by ";".
 refs_of() { attr_of "$1" "$2" "$3" | grep -o '[A-Za-z]* "[^"]*"' | tr '\n' ';'; }
 # Every relation as 'Class "primary" -> Class "secondary"'.
@@ -27,8 +19,6 @@ relations() { dump OrdaRelation | awk '$1=="primary_object" {sub(/^  primary_obj
     $1=="secondary_object" {sub(/^  secondary_object = [^ ]* /, ""); print p " -> " $0}'; }
 contexts_dump() { for c in CCObject StructureContext ConfigurationContext VariantRule GenericForm OrdaRelation; do dump $c; done; }
 
-for f in bom_items.txt; do run_upload -i=$f -cfg=bom.cfg; expect_rc 0; done
-for f in bom_features.txt mfg_plant.txt; do run_upload -m=BOM -i=$f -cfg=bom.cfg; expect_rc 0; done
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
 

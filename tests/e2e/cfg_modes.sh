@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Mode words on the command line: an invalid word ends with the usage hint before login, and an
 # update-only run does not switch item creation on.
-source "$(dirname "$0")/cfg_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 printf '!~ItemID~Name\n' > data.txt

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Precedence of the option sources: the arguments read at the header over the option lines, the
 # option lines over the platform preferences, the preferences over the built-in defaults.
-source "$(dirname "$0")/cfg_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 
 cat > prefs.json <<'JSON'
 {"preferences": {"NUV_IMP_Item_Type": "PrefType", "NUV_IMP_Default_Rev": "P1",

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Report mode: every create and update switch is off, the banner names the report file, the
 # settings report shows the switches OFF, and the site's database is left as it was.
-source "$(dirname "$0")/cfg_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
 "$QVSITE" dump RUX_object > before.txt
 

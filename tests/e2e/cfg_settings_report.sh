@@ -4,7 +4,7 @@
 # compared as text. The mode word UPDATE comes from the batch stop file, before any other source,
 # and creates nothing; "update revs = on" is no on value (values are case-sensitive), so the
 # revision updates stay as the mode set them.
-source "$(dirname "$0")/cfg_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 mkdir conf

@@ -10,7 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 cp -r "$NUV_SOURCE_DIR/examples/datasets.cfg" "$NUV_SOURCE_DIR/examples/datasets.txt" \
     "$NUV_SOURCE_DIR/examples/files" .
 
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 volume_files() { find "$QV_DATA/volumes" -type f | wc -l; }
 # The stored path of every file object whose original name is $1.
 stored_paths() { "$QVSITE" dump OrdaFile | awk -v n="\"$1\"" -v dir="$QV_DATA/volumes" '
@@ -31,8 +30,8 @@ expect_in datasets.log "Finished Successfully."
 expect_in datasets.log "Datasets         CREATED          - Successfully: [3]"
 expect_in datasets.log "Files            IMPORTED         - Successfully: [4], 	Failed: [0]"
 expect_in datasets.log "SAME DATASET"
-[ "$(count Dataset)" = 3 ] || fail "expected 3 datasets, got $(count Dataset)"
-[ "$(count OrdaFile)" = 4 ] || fail "expected 4 file objects"
+[ "$(count_class Dataset)" = 3 ] || fail "expected 3 datasets, got $(count_class Dataset)"
+[ "$(count_class OrdaFile)" = 4 ] || fail "expected 4 file objects"
 [ "$(volume_files)" = 4 ] || fail "expected 4 stored files"
 for f in notes.txt notes_b.txt drawing.pdf; do
     for p in $(stored_paths "$f"); do cmp -s "$p" "files/$f" || fail "stored $p differs from files/$f"; done
@@ -51,8 +50,8 @@ run_upload -i=datasets.txt -cfg=datasets.cfg -m=DATASETS
 expect_rc 0
 expect_in datasets.log "REF ALREADY EXISTS"
 expect_not_in datasets.log "Datasets         CREATED"
-[ "$(count Dataset)" = 3 ] && [ "$(count OrdaFile)" = 4 ] && [ "$(volume_files)" = 4 ] ||
-    fail "rerun changed counts: $(count Dataset) datasets, $(count OrdaFile) files, $(volume_files) stored"
+[ "$(count_class Dataset)" = 3 ] && [ "$(count_class OrdaFile)" = 4 ] && [ "$(volume_files)" = 4 ] ||
+    fail "rerun changed counts: $(count_class Dataset) datasets, $(count_class OrdaFile) files, $(volume_files) stored"
 
 # 3. Report mode changes nothing, neither the site nor the volume folders.
 snapshot before.txt
@@ -125,14 +124,14 @@ cat > version.txt <<'DATA'
 !|ItemID|RevID|DsetName|DsetType|FileRef|File
 EX-3001|A|Assembly notes|Text|Text|files/notes.txt
 DATA
-files_before=$(count OrdaFile)
+files_before=$(count_class OrdaFile)
 run_upload -i=version.txt -cfg=version.cfg -m=DATASETS
 expect_rc 0
 expect_in version.log "FOUND, NEW VER(2)"
 expect_in version.log "IMPORTED, REM REF, ADD REF"
 [ "$(ds_attr 'Assembly notes' version)" = 2 ] || fail "no second version"
 # the older version still holds the replaced file, so it is kept
-[ "$(count OrdaFile)" = $((files_before + 1)) ] || fail "file objects after NEW VERSION: $(count OrdaFile)"
+[ "$(count_class OrdaFile)" = $((files_before + 1)) ] || fail "file objects after NEW VERSION: $(count_class OrdaFile)"
 [ "$(ds_attr 'Assembly notes' ref_names)" = '["Attachment", "Text"]' ] || fail "refs after NEW VERSION"
 p=$(stored_paths notes.txt | while read -r f; do cmp -s "$f" files/notes.txt && echo "$f"; done | head -1)
 [ -n "$p" ] || fail "the new file is not stored"

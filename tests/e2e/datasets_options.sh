@@ -13,7 +13,6 @@ JSON
 mkdir -p in/sub.dir
 printf 'one\n' > in/a.txt
 printf 'two\n' > in/sub.dir/noext
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 
 # 1. Settings: NEW VERSION turns new versions on with MATCH FILE NAME; an unknown reference option
 #    changes neither the text nor the code shown; -ds_type= wins over DATASET TYPE.
@@ -52,7 +51,7 @@ printf '!|DsetName|File\nX|in/a.txt\n' > notype.txt
 printf 'CREATE DATASET = ON\n' > plain.cfg
 run_upload -i=notype.txt -cfg=plain.cfg -m=DATASETS
 expect_in out.txt "You must supply a 'Dataset Type' in the cfg or data file!"
-[ "$(count Dataset)" = 1 ] || fail "a header error made a dataset"
+[ "$(count_class Dataset)" = 1 ] || fail "a header error made a dataset"
 
 # 3. A dataset type that does not exist is reported on every line that names it, never taken for
 #    a good one on the second line.
@@ -97,7 +96,7 @@ run_upload -i=names.txt -cfg=plain.cfg -m=DATASETS
 expect_rc 0
 [ ! -e "$QV_DATA/escape_Text.txt" ] && [ ! -e "$WORK/escape_Text.txt" ] || fail "a name escaped the volume"
 ls -A "$QV_DATA/volumes/volume1" | grep -q '^\.' && fail "a hidden stored file"
-[ "$(find "$QV_DATA/volumes" -type f | wc -l)" = "$(count OrdaFile)" ] || fail "stored files and file objects differ"
+[ "$(find "$QV_DATA/volumes" -type f | wc -l)" = "$(count_class OrdaFile)" ] || fail "stored files and file objects differ"
 
 # 6. A found form reference with UPDATE FORMS off is left alone, attribute columns or not.
 cat > form.cfg <<'CFG'

@@ -1,6 +1,5 @@
-# The one shared set-up of the end-to-end scenarios: every tests/e2e/*.sh sources it, directly or
-# through cfg_common.bash or run_common.bash (not a test itself). E2E_TAG names the scenario family
-# in the work folder's name.
+# The one shared set-up of the end-to-end scenarios: every tests/e2e/*.sh sources it (not a test
+# itself). E2E_TAG names the scenario in the work folder's name (the script's name by default).
 #   NUV_BIN_DIR    build directory (nuv_data_upload, qvsite)
 #   NUV_SOURCE_DIR source root
 set -euo pipefail
@@ -8,13 +7,46 @@ set -euo pipefail
 BIN="${NUV_BIN_DIR:?NUV_BIN_DIR not set}"
 UPLOAD="$BIN/nuv_data_upload"
 QVSITE="$BIN/qvsite"
+EX="${NUV_SOURCE_DIR:?NUV_SOURCE_DIR not set}/examples" # the README's example files
+E2E_TAG="${E2E_TAG:-$(basename "$0" .sh)}"
 
-WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_${E2E_TAG:?E2E_TAG not set}.XXXXXX")"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_${E2E_TAG}.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
 export QV_DATA="$WORK/site"
 cd "$WORK"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A fresh site whose administrator is the operating-system user (automatic login); the arguments
+# go to qvsite init (--site-file FILE).
+make_site() { "$QVSITE" init "$@" >/dev/null; }
+# Adds an ordinary user in a group, with a password: add_user USER GROUP PASSWORD.
+add_user() {
+    "$QVSITE" user add "$1" --group "$2" >/dev/null
+    printf '%s\n' "$3" | "$QVSITE" user passwd "$1" >/dev/null
+}
+
+# The item example on a fresh site: its files copied here, the site made from its site file and
+# its features uploaded.
+items_example_site() {
+    cp "$EX"/items* .
+    make_site --site-file items_site.json
+    run_upload -i=items_features.txt -cfg=items.cfg
+    expect_rc 0
+}
+
+# The BOM example and the plant structure on a fresh site made from the BOM site file, the files of
+# the manufacturing example copied here beside them, ready for its runs.
+plant_example_site() {
+    cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
+    make_site --site-file "$EX/bom_site.json"
+    run_upload -i=bom_items.txt -cfg=bom.cfg
+    expect_rc 0
+    run_upload -m=BOM -i=bom_features.txt -cfg=bom.cfg
+    expect_rc 0
+    run_upload -m=BOM -i=mfg_plant.txt -cfg=bom.cfg
+    expect_rc 0
+}
 
 # Runs the program; screen in out.txt, trace and errors in err.txt, exit code in RC.
 run_upload() {
@@ -27,5 +59,23 @@ run_upload() {
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
 expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
 expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
+# A repeat file is exactly the expected one: expect_rep FILE EXPECTED.
+expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
+
+# What qvsite dump lists under a class name.
+dump() { "$QVSITE" dump "$1"; }
 # The number of objects that qvsite dump lists under a class name.
 count_class() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+# The dump block of the first object of a class whose attribute (object_name unless a third
+# argument names another) has a value: block_of CLASS VALUE [ATTRIBUTE].
+block_of() { dump "$1" | awk -v k="${3:-object_name}" -v v="\"$2\"" '
+    /^[A-Za-z]/ {if (m) d=1; if (!d) b=""} !d {b=b $0 "\n"} !d && $0=="  " k " = " v {m=1}
+    END {if (m) printf "%s", b}'; }
+# One attribute of that object, without its name: attr_of CLASS VALUE ATTRIBUTE [KEY ATTRIBUTE].
+attr_of() { block_of "$1" "$2" "${4:-object_name}" | awk -v a="$3" '$1==a {sub(/^  [a-z_]+ = /, ""); print}'; }
+
+# The settings report of a log, from its heading to the business-object block, with the run's
+# folder masked.
+settings_report() {
+    sed -n '/^Configuration settings:/,/BO CREATE SAVE WITH EXTENSIONS/p' "$1" | sed "s|$WORK|<WORK>|g"
+}

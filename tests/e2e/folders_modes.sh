@@ -10,7 +10,6 @@ source "$(dirname "$0")/e2e_common.bash"
 # The names of the objects in the folder of that name (one line, as the dump shows them).
 contents_of() { "$QVSITE" dump Folder | awk -v n="\"$1\"" '$1=="object_name" {m=($3==n)} m && $1=="contents" {sub(/^  contents = /, ""); print}'; }
 count_folders() { "$QVSITE" dump Folder | grep -c "^  object_name = \"$1\"$" || true; }
-expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
 
 # 1. Item lines with a Folder column: each new item is filed into its folder below the top folder.
 cat > items.cfg <<'CFG'

@@ -5,10 +5,6 @@
 set -euo pipefail
 E2E_TAG=propagation
 source "$(dirname "$0")/e2e_common.bash"
-EX="${NUV_SOURCE_DIR:?NUV_SOURCE_DIR not set}/examples"
-
-dump() { "$QVSITE" dump "$1"; }
-count_of() { dump "$1" | grep -c "^$1 " || true; }
 
 # 1. The examples: projects (teams, items assigned), then folders filing those items.
 "$QVSITE" init --site-file "$EX/items_site.json" >/dev/null
@@ -16,7 +12,7 @@ run_upload -i="$EX/projects.txt" -cfg="$EX/projects.cfg" -m=PROJECTS -o=projects
 expect_rc 0
 expect_in projects.log "Finished Successfully."
 expect_in projects.log "PROJ CREATED, TEAM ASSIGNED"
-[ "$(count_of Project)" = 2 ] || fail "projects example: $(count_of Project) projects"
+[ "$(count_class Project)" = 2 ] || fail "projects example: $(count_class Project) projects"
 run_upload -i="$EX/folders.txt" -cfg="$EX/folders.cfg" -m=FOLDERS -o=folders.log -r=folders.rep
 expect_rc 0
 expect_in folders.log "Finished Successfully."
@@ -34,12 +30,12 @@ expect_in prop.log "PRPG UPDATED"
 dump ItemRevision | grep -F 'object_desc = "Hub, second issue"' >/dev/null || fail "value not propagated"
 dump ProjectObjectRelation | grep -F 'propagation_obj_list = [' | grep -F 'ItemRevision' >/dev/null ||
     fail "revision not on the item's POR"
-pors="$(count_of ProjectObjectRelation)"
+pors="$(count_class ProjectObjectRelation)"
 list="$(dump ProjectObjectRelation | grep propagation_obj_list)"
 # The same file again: no POR and no list entry twice.
 run_upload -i="$EX/propagation.txt" -cfg="$EX/propagation.cfg" -o=prop.log -r=prop.rep
 expect_rc 0
-[ "$(count_of ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
+[ "$(count_class ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
 expect_in prop.log "CARRIED BY PARENT POR"
 expect_not_in prop.log "ITEMREVISION ASSIGNED"
 [ "$(dump ProjectObjectRelation | grep propagation_obj_list)" = "$list" ] || fail "POR list entry twice"

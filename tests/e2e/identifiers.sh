@@ -8,7 +8,6 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 cp "$NUV_SOURCE_DIR/examples/identifiers.cfg" "$NUV_SOURCE_DIR/examples/identifiers.txt" .
 
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 ids() { "$QVSITE" dump "$1" | awk '$1=="idfr_id"{print $3}' | sort | tr '\n' ' '; }
 
 # 1. The example: two alternate ids, three supplemental ids (one made by revising).
@@ -20,7 +19,7 @@ expect_in identifiers.log "Identifiers      CREATED          - Successfully: [2]
 expect_in identifiers.log "Identifier Revs  CREATED          - Successfully: [1]"
 [ ! -f identifiers.rep ] || { cat identifiers.rep; fail "repeat file after a clean run"; }
 [ "$(ids IdentifierRev)" = '"01" "01" "02" ' ] || fail "supplemental ids: $(ids IdentifierRev)"
-[ "$(count Identifier)" = 2 ] || fail "expected 2 alternate ids, got $(count Identifier)"
+[ "$(count_class Identifier)" = 2 ] || fail "expected 2 alternate ids, got $(count_class Identifier)"
 "$QVSITE" dump Identifier > dump.txt
 expect_in dump.txt '"Supplier part of the bolt"'
 expect_in dump.txt '"Second supplier issue"' 
@@ -31,7 +30,7 @@ expect_rc 0
 expect_in identifiers.log "UPDATED IDENTIFIER"
 expect_in identifiers.log "UPDATED AKAX REV"
 expect_not_in identifiers.log "ERROR ("
-[ "$(count Identifier)" = 2 ] && [ "$(count IdentifierRev)" = 3 ] || fail "rerun created identifiers"
+[ "$(count_class Identifier)" = 2 ] && [ "$(count_class IdentifierRev)" = 3 ] || fail "rerun created identifiers"
 
 # 3. Failing lines: unknown context, no alternate id, an over-long id, an id that another item holds
 #    in the context; a repeat of a failed line fails again. Only these reach the repeat file.
@@ -54,7 +53,7 @@ expect_in bad.log "CREATE FAILED"
 expect_in bad.log "SAME BAD IDENTIFIER"
 [ "$(grep -vc '^!' bad.rep)" = 5 ] || { cat bad.rep; fail "repeat file should hold the five failed lines"; }
 expect_not_in bad.rep "ID-2005"
-[ "$(count Identifier)" = 3 ] || fail "a failed line left an identifier behind ($(count Identifier))"
+[ "$(count_class Identifier)" = 3 ] || fail "a failed line left an identifier behind ($(count_class Identifier))"
 
 # The corrected repeat file finishes the job.
 sed -i -e 's/NoSuchContext/Supplier/' -e 's/|SUP-77001|/|SUP-88004|/' -e "s/$long/SUP-88003/" \
@@ -63,7 +62,7 @@ run_upload -m=IDENTIFIERS -i=bad.rep -cfg=identifiers.cfg
 expect_rc 0
 [ ! -f bad.rep.rep ] && [ ! -f bad.rep ] || true
 expect_not_in bad.log "ERROR ("
-[ "$(count Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count Identifier)"
+[ "$(count_class Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count_class Identifier)"
 
 # 4. Report mode changes nothing.
 "$QVSITE" dump Identifier > before.txt

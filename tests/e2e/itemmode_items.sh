@@ -5,8 +5,6 @@ E2E_TAG=items
 source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-count_items() { "$BIN/qvsite" dump Item | grep -c '^Item ' || true; }
-count_revs() { "$BIN/qvsite" dump ItemRevision | grep -c '^ItemRevision ' || true; }
 item_attr() { "$BIN/qvsite" dump Item | awk -v id="\"$1\"" -v a="$2" '
     /^Item /{if (m) print v; m=0; v=""} $1=="item_id" && $3==id {m=1} $1==a {v=$3}
     END {if (m) print v}'; }
@@ -33,8 +31,8 @@ expect_in items.log "REV CREATED"
 expect_in items.log "SAME AS PREVIOUS Item and Rev"
 expect_in items.log "Items            CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
 expect_in items.log "Revs             CREATED          - Successfully: [1], 	Failed: [0], Errors: [0]"
-[ "$(count_items)" = 2 ] || fail "expected 2 items, got $(count_items)"
-[ "$(count_revs)" = 3 ] || fail "expected 3 revisions, got $(count_revs)"
+[ "$(count_class Item)" = 2 ] || fail "expected 2 items, got $(count_class Item)"
+[ "$(count_class ItemRevision)" = 3 ] || fail "expected 3 revisions, got $(count_class ItemRevision)"
 "$BIN/qvsite" dump Form | grep -qF '"A101/B"' || fail "no revision master form A101/B"
 [ ! -f items.rep ] || fail "repeat file left after a clean run"
 
@@ -43,8 +41,8 @@ run_upload -i=items.txt -cfg=items.cfg
 expect_in items.log "ITEM FOUND"
 expect_in items.log "Items            CREATED          - Successfully: [0]"
 expect_in items.log "Items            UPDATED          - Successfully: [2]"
-[ "$(count_items)" = 2 ] || fail "same file again duplicated items"
-[ "$(count_revs)" = 3 ] || fail "same file again duplicated revisions"
+[ "$(count_class Item)" = 2 ] || fail "same file again duplicated items"
+[ "$(count_class ItemRevision)" = 3 ] || fail "same file again duplicated revisions"
 
 # 3. Update run: a new name reaches the existing item.
 cat > update.txt <<'DATA'
@@ -75,7 +73,7 @@ sed -i 's/NoSuchType/Item/; s/AlsoMissing/Item/' fail.rep
 cp fail.rep fixed.txt
 run_upload -i=fixed.txt -cfg=items.cfg
 expect_in fixed.log "Items            CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
-[ "$(count_items)" = 6 ] || fail "expected 6 items after the corrected rerun, got $(count_items)"
+[ "$(count_class Item)" = 6 ] || fail "expected 6 items after the corrected rerun, got $(count_class Item)"
 
 # 5. Report mode changes nothing.
 cat > report.txt <<'DATA'
@@ -84,12 +82,11 @@ C300|A|Not to be made
 A100|A|Not to be renamed
 DATA
 run_upload -i=report.txt -cfg=items.cfg -report_file=report_out.txt
-[ "$(count_items)" = 6 ] || fail "report mode created an item"
+[ "$(count_class Item)" = 6 ] || fail "report mode created an item"
 [ "$(item_attr A100 object_name)" = '"Big' ] || fail "report mode changed a name"
 
 # 6. A user without write access is refused: the item keeps its name.
-"$BIN/qvsite" user add alice --group Engineering >/dev/null 2>&1 || "$BIN/qvsite" user add alice >/dev/null
-echo 'alice-pass-1' | "$BIN/qvsite" user passwd alice >/dev/null
+add_user alice Engineering alice-pass-1
 cat > denied.txt <<'DATA'
 !|ItemID|RevID|Name
 A100|A|Renamed by alice

@@ -7,27 +7,12 @@ set -euo pipefail
 
 E2E_TAG=mfg
 source "$(dirname "$0")/e2e_common.bash"
-EX="$NUV_SOURCE_DIR/examples"
-cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
-"$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
+plant_example_site
 
-dump() { "$QVSITE" dump "$1"; }
-# The block of the object of a class whose object_name (or another attribute) has a value.
-block_of() { dump "$1" | awk -v k="${3:-object_name}" -v v="\"$2\"" '
-    /^[A-Za-z]/ {if (m) d=1; if (!d) b=""} !d {b=b $0 "\n"} !d && $0=="  " k " = " v {m=1}
-    END {if (m) printf "%s", b}'; }
-attr_of() { block_of "$1" "$2" "${4:-object_name}" | awk -v a="$3" '$1==a {sub(/^  [a-z_]+ = /, ""); print}'; }
 dump_all() {
     for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence MEActivity MEAppearancePathNode OrdaRelation \
         Form Dataset; do dump $c; done
 }
-
-run_upload -i=bom_items.txt -cfg=bom.cfg
-expect_rc 0
-run_upload -m=BOM -i=bom_features.txt -cfg=bom.cfg
-expect_rc 0
-run_upload -m=BOM -i=mfg_plant.txt -cfg=bom.cfg
-expect_rc 0
 
 # 1. The example.
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg

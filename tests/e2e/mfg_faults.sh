@@ -5,14 +5,9 @@
 set -euo pipefail
 E2E_TAG=mfg_faults
 source "$(dirname "$0")/e2e_common.bash"
-EX="$NUV_SOURCE_DIR/examples"
-cp "$EX"/bom.cfg "$EX"/bom_items.txt "$EX"/bom_features.txt "$EX"/mfg_plant.txt "$EX"/mfg.cfg "$EX"/mfg.txt .
-"$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
-for step in "-i=bom_items.txt" "-m=BOM -i=bom_features.txt" "-m=BOM -i=mfg_plant.txt" "-m=MFG -i=mfg.txt"; do
-    # shellcheck disable=SC2086
-    run_upload $step -cfg="$( [ "${step#-m=MFG}" != "$step" ] && echo mfg.cfg || echo bom.cfg)"
-    expect_rc 0
-done
+plant_example_site
+run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
+expect_rc 0
 consumed_count() { "$QVSITE" dump PSOccurrence | grep -c 'OccurrenceType "MeConsummed"' || true; }
 before="$(consumed_count)"
 # The row of a data line that holds a text, with the row's error count after it.

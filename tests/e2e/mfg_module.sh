@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The MFG module's frame: its options (echo, on/off by the on-test, type checks that end the run,
 # keywords it does not know), the settings report, the help group, and the bypass it needs.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 printf '!|ProcID|ProcRevID\n' > head.txt
 
 # Options: the misspelt keyword is the real one; CREATE CC is no keyword; lower-case "on" is off.

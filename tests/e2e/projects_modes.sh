@@ -14,14 +14,6 @@ cat > site.json <<'JSON'
 JSON
 "$QVSITE" init --site-file site.json >/dev/null
 
-dump() { "$QVSITE" dump "$1"; }
-# One object's attribute from a dump, the object found by a key attribute's value.
-attr_of() { dump "$1" | awk -v k="$2" -v v="\"$3\"" -v a="$4" '
-    /^[A-Za-z]/ {if (m) print r; m=0; r=""} $1==k && $3==v {m=1} $1==a {sub(/^  [a-z_]+ = /, ""); r=$0}
-    END {if (m) print r}'; }
-count_of() { dump "$1" | grep -c "^$1 " || true; }
-expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
-
 cat > projects.cfg <<'CFG'
 CREATE PROJECTS = ON
 UPDATE PROJECTS = ON
@@ -51,13 +43,13 @@ expect_in projects.log "Could not find role [NoRole]"
 expect_in projects.log "Project 'DORMANT' is inactive and cannot be assigned."
 expect_in projects.log "ITEM ASSIGN Failed"
 expect_in projects.log "ProjID value 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...' is longer than 64 characters!"
-[ "$(attr_of Project project_id ALPHA privileged_members)" = "$(attr_of Project project_id ALPHA privileged_members | grep -F 'User "user1"')" ] ||
+[ "$(attr_of Project ALPHA privileged_members project_id)" = "$(attr_of Project ALPHA privileged_members project_id | grep -F 'User "user1"')" ] ||
     fail "ALPHA's privileged members"
-attr_of Item item_id PA100 project_list | grep -F 'Project "ALPHA"' >/dev/null || fail "PA100 not in ALPHA"
-attr_of Item item_id PA101 project_list | grep -F 'Project "ALPHA"' >/dev/null || fail "PA101 not in ALPHA"
-[ "$(attr_of Item item_id PA105 project_list)" = "[]" ] || fail "assigned to an inactive project"
-[ "$(attr_of Project project_id DORMANT is_active)" = "false" ] || fail "DORMANT activated"
-[ "$(count_of Project)" = 7 ] || fail "expected 7 projects, got $(count_of Project)"
+attr_of Item PA100 project_list item_id | grep -F 'Project "ALPHA"' >/dev/null || fail "PA100 not in ALPHA"
+attr_of Item PA101 project_list item_id | grep -F 'Project "ALPHA"' >/dev/null || fail "PA101 not in ALPHA"
+[ "$(attr_of Item PA105 project_list item_id)" = "[]" ] || fail "assigned to an inactive project"
+[ "$(attr_of Project DORMANT is_active project_id)" = "false" ] || fail "DORMANT activated"
+[ "$(count_class Project)" = 7 ] || fail "expected 7 projects, got $(count_class Project)"
 cat > expected.rep <<DATA
 !|ProjID|ProjName|ProjDesc|ProjMemberUser|ProjMemberGroup|ProjMemberRole|ProjPrivUser|ItemID|RevID
 BETA|||nobody|Engineering|||PA102|A
@@ -69,11 +61,11 @@ DATA
 expect_rep projects.rep expected.rep
 
 # 2. The same file again: no project, POR or list entry twice.
-pors="$(count_of ProjectObjectRelation)"
+pors="$(count_class ProjectObjectRelation)"
 run_upload -i=projects.txt -cfg=projects.cfg -m=PROJECTS
-[ "$(count_of Project)" = 7 ] || fail "projects made twice"
-[ "$(count_of ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
-[ "$(attr_of Item item_id PA100 project_list)" = "$(attr_of Item item_id PA100 project_list | grep -v 'ALPHA.*ALPHA')" ] ||
+[ "$(count_class Project)" = 7 ] || fail "projects made twice"
+[ "$(count_class ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
+[ "$(attr_of Item PA100 project_list item_id)" = "$(attr_of Item PA100 project_list item_id | grep -v 'ALPHA.*ALPHA')" ] ||
     fail "list entry twice"
 
 # The corrected lines finish the job.
@@ -87,9 +79,9 @@ run_upload -i=fixed.txt -cfg=projects.cfg -m=PROJECTS
 expect_rc 0
 [ ! -f fixed.rep ] || fail "repeat file after the corrected run"
 for p in BETA GAMMA DELTA; do
-    [ "$(attr_of Project project_id $p team_members)" != "[]" ] || fail "$p has no team"
+    [ "$(attr_of Project $p team_members project_id)" != "[]" ] || fail "$p has no team"
 done
-attr_of Item item_id PA103 project_list | grep -F 'Project "GAMMA"' >/dev/null || fail "PA103 not in GAMMA"
+attr_of Item PA103 project_list item_id | grep -F 'Project "GAMMA"' >/dev/null || fail "PA103 not in GAMMA"
 
 # 3. Report mode changes nothing.
 before="$(dump Project; dump ProjectObjectRelation)"
@@ -115,20 +107,20 @@ DATA
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0
 expect_in items.log "PROJ CREATED, ITEM ASSIGNED"
-attr_of Item item_id IL1 project_list | grep -F 'Project "ITEMPRJ"' >/dev/null || fail "IL1 not in ITEMPRJ"
-attr_of Item item_id IL1 project_list | grep -F 'Project "LIST-B"' >/dev/null || fail "IL1 not in LIST-B"
-[ "$(attr_of Item item_id IL3 project_list | grep -o 'LIST-A' | wc -l)" = 1 ] || fail "IL3 holds LIST-A twice"
+attr_of Item IL1 project_list item_id | grep -F 'Project "ITEMPRJ"' >/dev/null || fail "IL1 not in ITEMPRJ"
+attr_of Item IL1 project_list item_id | grep -F 'Project "LIST-B"' >/dev/null || fail "IL1 not in LIST-B"
+[ "$(attr_of Item IL3 project_list item_id | grep -o 'LIST-A' | wc -l)" = 1 ] || fail "IL3 holds LIST-A twice"
 printf '!|ItemID|RevID|I:project_list.REPLACE\nIL1|A|LIST-B\nIL2|A|NOSUCH\n' > replace.txt
 run_upload -i=replace.txt -cfg=items.cfg
 expect_in replace.log "Could not find project 'NOSUCH'!"
-[ "$(attr_of Item item_id IL1 project_list | grep -c 'LIST-A')" = 0 ] || fail "REPLACE kept LIST-A"
-attr_of Item item_id IL2 project_list | grep -F 'LIST-A' >/dev/null || fail "REPLACE with an unknown id stripped IL2"
+[ "$(attr_of Item IL1 project_list item_id | grep -c 'LIST-A')" = 0 ] || fail "REPLACE kept LIST-A"
+attr_of Item IL2 project_list item_id | grep -F 'LIST-A' >/dev/null || fail "REPLACE with an unknown id stripped IL2"
 printf '!|ItemID|RevID|I:project_list.REMOVE\nIL3|A|LIST-A\n' > remove.txt
 run_upload -i=remove.txt -cfg=items.cfg
-[ "$(attr_of Item item_id IL3 project_list)" = "[]" ] || fail "REMOVE left IL3 in LIST-A"
+[ "$(attr_of Item IL3 project_list item_id)" = "[]" ] || fail "REMOVE left IL3 in LIST-A"
 printf '!|ItemID|RevID|I:project_list\nIL2|A|NULL\n' > null.txt
 run_upload -i=null.txt -cfg=items.cfg
-[ "$(attr_of Item item_id IL2 project_list)" = "[]" ] || fail "NULL left IL2 in its projects"
+[ "$(attr_of Item IL2 project_list item_id)" = "[]" ] || fail "NULL left IL2 in its projects"
 
 # 5. PROJECT ASSIGN INACTIVE PROJECTS: assigned, and the project is inactive again afterwards.
 printf 'PROJECT ASSIGN INACTIVE PROJECTS = ON\n' >> items.cfg
@@ -136,8 +128,8 @@ printf '!|ItemID|RevID|I:project_list\nIL4|A|DORMANT\n' > inactive.txt
 run_upload -i=inactive.txt -cfg=items.cfg
 expect_rc 0
 expect_in inactive.log "Finished Successfully."
-attr_of Item item_id IL4 project_list | grep -F 'Project "DORMANT"' >/dev/null || fail "IL4 not in DORMANT"
-[ "$(attr_of Project project_id DORMANT is_active)" = "false" ] || fail "DORMANT left active"
+attr_of Item IL4 project_list item_id | grep -F 'Project "DORMANT"' >/dev/null || fail "IL4 not in DORMANT"
+[ "$(attr_of Project DORMANT is_active project_id)" = "false" ] || fail "DORMANT left active"
 
 # 6. PROJECT UPDATE VOMP DATE off: a POR made by the assignment keeps no list-modified date.
 printf 'PROJECT UPDATE VOMP DATE = OFF\n' >> items.cfg
@@ -151,5 +143,5 @@ printf '!|ItemID|RevID|I:project_list\nIL5|A|NULL\n' > vomp_null.txt
 run_upload -i=vomp_null.txt -cfg=items.cfg
 expect_rc 0
 expect_in vomp_null.log "Finished Successfully."
-[ "$(attr_of Item item_id IL5 project_list)" = "[]" ] || fail "NULL with the date kept left IL5 in LIST-A"
+[ "$(attr_of Item IL5 project_list item_id)" = "[]" ] || fail "NULL with the date kept left IL5 in LIST-A"
 echo "PASS"

@@ -5,13 +5,11 @@
 set -euo pipefail
 E2E_TAG=release
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
-EX="${NUV_SOURCE_DIR:?NUV_SOURCE_DIR not set}/examples"
 
 new_site() {
     rm -rf "$QV_DATA"
-    "$QVSITE" init "$@" >/dev/null
-    "$QVSITE" user add alice --group Engineering >/dev/null
-    printf 'alicepw1\n' | "$QVSITE" user passwd alice >/dev/null
+    make_site "$@"
+    add_user alice Engineering alicepw1
 }
 upload() { run_upload "$@"; expect_rc 0; }
 as_alice() { upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
@@ -34,7 +32,6 @@ status_uids() { objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 =
     grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | paste -sd, - || true; }
 released_on() { objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 == n && $3 == (r == "-" ? "-" : "\"" r "\"") { print $NF == "null" ? "null" : $(NF-1) " " $NF }'; }
 dump_has() { local d; d=$("$QVSITE" dump "$1"); grep -qF -- "$2" <<<"$d"; }
-count_of() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 # Every status an object lists exists: nothing dangles after an un-release.
 no_dangling() {
     local listed
@@ -52,13 +49,13 @@ expect_in release_items.log "REV CREATED               - Rev [PreRelease]"
 [ "$(statuses ItemRevision Bracket B)" = PreRelease ] || fail "RX-100/B: $(statuses ItemRevision Bracket B)"
 [ "$(released_on ItemRevision Bracket A)" = "2026-03-01 09:00:00" ] || fail "release date of RX-100/A"
 dump_has ReleaseStatus "end_date = 2026-12-31 00:00:00" || fail "legacy effectivity end date not written"
-[ "$(count_of Effectivity)" = 0 ] || fail "effectivity objects outside V7 mode"
-before_statuses=$(count_of ReleaseStatus)
+[ "$(count_class Effectivity)" = 0 ] || fail "effectivity objects outside V7 mode"
+before_statuses=$(count_class ReleaseStatus)
 dump_before=$("$QVSITE" dump ReleaseStatus)
 
 # 2. The same file again: no second status, the values as they were.
 upload -i=release_items.txt -cfg=release.cfg
-[ "$(count_of ReleaseStatus)" = "$before_statuses" ] || fail "second run made statuses"
+[ "$(count_class ReleaseStatus)" = "$before_statuses" ] || fail "second run made statuses"
 [ "$("$QVSITE" dump ReleaseStatus)" = "$dump_before" ] || fail "second run changed status values"
 [ ! -f release_items.rep ] || fail "clean rerun left a repeat file"
 
@@ -66,7 +63,7 @@ upload -i=release_items.txt -cfg=release.cfg
 upload -i=release_update.txt -cfg=release_update.cfg -m=UPDATE
 [ "$(statuses ItemRevision Bracket B)" = Released ] || fail "RX-100/B not renamed: $(statuses ItemRevision Bracket B)"
 [ "$(released_on ItemRevision Bracket B)" = "2026-06-15 09:00:00" ] || fail "RX-100/B release date"
-[ "$(count_of ReleaseStatus)" = "$before_statuses" ] || fail "LAST made a status"
+[ "$(count_class ReleaseStatus)" = "$before_statuses" ] || fail "LAST made a status"
 # Again: the latest status is no longer PreRelease; a warning, nothing changes, no repeat line.
 upload -i=release_update.txt -cfg=release_update.cfg -m=UPDATE
 expect_in release_update.log "The latest status is not 'PreRelease'"
@@ -81,11 +78,11 @@ b_uids=$(status_uids ItemRevision Housing B)
 [ "${b_uids%%,*}" = "$shared" ] && [ "${b_uids#*,}" != "$b_uids" ] || fail "RX-300/B: $b_uids"
 
 # 5. UNRELEASE KEEP LAST on B: the shared status leaves B but stays the others'; B keeps its own.
-statuses_now=$(count_of ReleaseStatus)
+statuses_now=$(count_class ReleaseStatus)
 upload -i=release_unrelease.txt -cfg=release_unrelease.cfg -m=UPDATE
 [ "$(status_uids ItemRevision Housing B)" = "${b_uids#*,}" ] || fail "RX-300/B after un-release: $(status_uids ItemRevision Housing B)"
 [ "$(status_uids ItemRevision Housing A)" = "$shared" ] || fail "the shared status left RX-300/A"
-[ "$(count_of ReleaseStatus)" = "$statuses_now" ] || fail "a status still listed elsewhere was deleted"
+[ "$(count_class ReleaseStatus)" = "$statuses_now" ] || fail "a status still listed elsewhere was deleted"
 no_dangling
 #    Without KEEP LAST on A: its only status goes, the item keeps it, the release date is cleared.
 sed 's/^UNRELEASE KEEP LAST = ON/UNRELEASE KEEP LAST = OFF/' release_unrelease.cfg > unrelease_all.cfg
@@ -99,9 +96,9 @@ no_dangling
 # 6. Check-out and check-in of a revision; the rerun of the check-out makes no second reservation.
 upload -i=release_checkout.txt -cfg=release_checkout.cfg -m=UPDATE
 dump_has OrdaReservation 'change_id = "ECO-17"' || fail "no reservation for RX-200/A"
-reservations=$(count_of OrdaReservation)
+reservations=$(count_class OrdaReservation)
 upload -i=release_checkout.txt -cfg=release_checkout.cfg -m=UPDATE
-[ "$(count_of OrdaReservation)" = "$reservations" ] || fail "second check-out made a reservation"
+[ "$(count_class OrdaReservation)" = "$reservations" ] || fail "second check-out made a reservation"
 upload -i=release_checkin.txt -cfg=release_checkin.cfg -m=UPDATE
 if dump_has OrdaReservation "ECO-17"; then fail "RX-200/A still checked out"; fi
 dump_has ItemRevision "sequence_id = 2" || fail "check-in gave no next sequence"
@@ -118,12 +115,12 @@ RX-200|A|AStatusNameThatIsLongerThan32Chars|
 RX-100|B|Released|NO-SUCH-ITEM
 RX-100|A|Released|
 DATA
-statuses_now=$(count_of ReleaseStatus)
+statuses_now=$(count_class ReleaseStatus)
 upload -i=fail.txt -cfg=fail.cfg -m=UPDATE
 expect_in fail.log "Status 'AStatusNameThatIsLongerThan32Chars' is longer than 32 characters!"
 expect_in fail.log "End Item 'NO-SUCH-ITEM' not found!"
 [ "$(grep -v '^!' fail.rep)" = "$(sed -n '2,3p' fail.txt)" ] || { cat fail.rep; fail "repeat file should hold lines 2 and 3"; }
-[ "$(count_of ReleaseStatus)" = "$statuses_now" ] || fail "a refused line made a status"
+[ "$(count_class ReleaseStatus)" = "$statuses_now" ] || fail "a refused line made a status"
 #    An UPDATE STATUS value that is not one of its words (here in lower case) changes nothing.
 printf 'UPDATE REVS = ON\nUPDATE STATUS = Last\nVIEW TYPE = view\n' > word.cfg
 printf '!|ItemID|RevID|Status\nRX-100|A|Obsolete\n' > word.txt
@@ -183,14 +180,14 @@ if dump_has OrdaReservation 'ItemRevision "Alice part"'; then fail "the bypass d
 printf '{"site": {"effectivity_mode_v7": true}}\n' > v7.json
 new_site --site-file v7.json
 upload -i=release_items.txt -cfg=release.cfg
-effs=$(count_of Effectivity)
-[ "$effs" -gt 0 ] && [ "$effs" = "$(count_of ReleaseStatus)" ] || fail "V7: $effs effectivities for $(count_of ReleaseStatus) statuses"
+effs=$(count_class Effectivity)
+[ "$effs" -gt 0 ] && [ "$effs" = "$(count_class ReleaseStatus)" ] || fail "V7: $effs effectivities for $(count_class ReleaseStatus) statuses"
 if dump_has ReleaseStatus "end_date = 2026-12-31"; then fail "V7: legacy end date written"; fi
 dump_has Effectivity "2026-12-31" || fail "V7: the end date is not in an effectivity"
 upload -i=release_items.txt -cfg=release.cfg
-[ "$(count_of Effectivity)" = "$effs" ] || fail "V7: the same file again left $(count_of Effectivity) effectivities"
+[ "$(count_class Effectivity)" = "$effs" ] || fail "V7: the same file again left $(count_class Effectivity) effectivities"
 new_site --site-file v7.json
 NUV_UPLOAD_SAVE_PRE_V7_EFF= upload -i=release_items.txt -cfg=release.cfg
-[ "$(count_of Effectivity)" = 0 ] || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: effectivity objects made"
+[ "$(count_class Effectivity)" = 0 ] || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: effectivity objects made"
 dump_has ReleaseStatus "end_date = 2026-12-31 00:00:00" || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: legacy fields not written"
 echo "release_status: all scenarios passed"

@@ -4,11 +4,8 @@
 set -euo pipefail
 E2E_TAG=relations
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
-EX="${NUV_SOURCE_DIR:?}/examples"
-cp "$EX"/items* "$EX"/relations* .
-"$QVSITE" init --site-file items_site.json >/dev/null
-run_upload -i=items_features.txt -cfg=items.cfg
-expect_rc 0
+items_example_site
+cp "$EX"/relations* .
 
 # The relations of one type, as "primary -> secondary" lines (names, revision ids not shown).
 relations_of() {
@@ -16,7 +13,6 @@ relations_of() {
         $1=="primary_object" {p=$3" "$4" "$5} $1=="secondary_object" {s=$3" "$4" "$5}
         $1=="relation_type" && $5==t {print p" -> "s}'
 }
-count_of() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 uid_of_rev() {  # uid of the revision ITEM/REV
     local item
     item=$("$QVSITE" dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}')
@@ -44,7 +40,7 @@ expect_in relations.log "Relations        EXISTING         -                    
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "ALREADY IN FOLDER"
 [ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "second run duplicated a relation"
-[ "$(count_of ORDA_custom)" = 1 ] || fail "second run duplicated the custom relation"
+[ "$(count_class ORDA_custom)" = 1 ] || fail "second run duplicated the custom relation"
 "$QVSITE" dump Folder | grep -c 'ItemRevision "Frame"' | grep -qx 1 || fail "folder holds the revision twice"
 
 # 3. The move: cut from the specifications, pasted as a reference; a second move finds nothing to cut.

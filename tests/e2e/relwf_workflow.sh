@@ -5,13 +5,9 @@
 set -euo pipefail
 E2E_TAG=workflow
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
-EX="${NUV_SOURCE_DIR:?}/examples"
-cp "$EX"/items* "$EX"/workflow* .
-"$QVSITE" init --site-file items_site.json >/dev/null
-run_upload -i=items_features.txt -cfg=items.cfg
-expect_rc 0
+items_example_site
+cp "$EX"/workflow* .
 
-count_of() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 # The dump of one process, from its heading to the next object.
 job_dump() { "$QVSITE" dump Job | awk -v n="\"$1\"" '/^Job /{p=0; buf=$0; next} {buf=buf"\n"$0} $1=="object_name" && $3==n {p=1; print buf; next} p {print}'; }
 
@@ -21,7 +17,7 @@ run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
 expect_rc 0
 expect_in workflow.log "(1) -> TARGET, (1) -> REFERENCE"
 expect_in workflow.log "WFProcess        CREATED          - Successfully: [2], 	Failed: [0], Errors: [0]"
-[ "$(count_of Job)" = 2 ] || fail "expected two processes"
+[ "$(count_class Job)" = 2 ] || fail "expected two processes"
 job_dump ECO-100 > eco100.txt
 expect_in eco100.txt 'object_desc = "Frame change"'
 expect_in eco100.txt 'ReleaseStatus "Released"'
@@ -40,7 +36,7 @@ run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
 expect_in workflow.log "WF PROCESS FOUND"
 expect_in workflow.log "ALREADY A TARGET"
 expect_in workflow.log "ALREADY A REFERENCE"
-[ "$(count_of Job)" = 2 ] || fail "second run made another process"
+[ "$(count_class Job)" = 2 ] || fail "second run made another process"
 [ "$(job_dump ECO-100 | grep -c 'attachment ')" = 2 ] || fail "attachments duplicated"
 
 # 3. Failing lines: an unknown template, a missing item, a process that is not there with
@@ -62,7 +58,7 @@ grep -v '^!' bad.rep > got.txt
 printf '%s\n' "ECO-200|NoSuchTemplate|EX-2001|A" "ECO-201|TwoStepReview|EX-9999|A" \
     "$LONG|TwoStepReview|EX-2001|A" > want.txt
 diff want.txt got.txt || fail "repeat file does not hold exactly the failed lines"
-[ "$(count_of Job)" = 3 ] || fail "only ECO-202 should have been created"
+[ "$(count_class Job)" = 3 ] || fail "only ECO-202 should have been created"
 
 printf 'CREATE WF PROCESS = OFF\n' > nocreate.cfg
 cat > nocreate.txt <<'DATA'
@@ -75,7 +71,7 @@ expect_in nocreate.log "WF PROCESS NOT FOUND"
 expect_in nocreate.log "WFProcess        NOT FOUND        -                    	Failed: [1]"
 [ "$(grep -vc '^!' nocreate.rep)" = 1 ] || fail "the missing process's line is not repeated"
 expect_in nocreate.rep "ECO-300|EX-2001|A"
-[ "$(count_of Job)" = 3 ] || fail "a process was made with CREATE WF PROCESS off"
+[ "$(count_class Job)" = 3 ] || fail "a process was made with CREATE WF PROCESS off"
 
 # 4. Report mode: found and missing processes are reported, nothing is stored or created.
 "$QVSITE" dump Job > before.txt
@@ -101,7 +97,7 @@ expect_in eco400.txt 'ItemRevision "Bolt"'
 expect_in eco400.txt 'Group "Engineering"'
 
 # 6. A creation that fails inside the platform leaves no process, task or status behind.
-JOBS=$(count_of Job); TASKS=$(count_of Task); STATUSES=$(count_of ReleaseStatus)
+JOBS=$(count_class Job); TASKS=$(count_class Task); STATUSES=$(count_class ReleaseStatus)
 cat > fault.txt <<'DATA'
 !|WFProcessName|ItemID|RevID|WFAttachType
 ECO-500|EX-2001|A|TARGET
@@ -111,9 +107,9 @@ QV_FAULT_INJECT="FLOW_create_process:store=920009" "$UPLOAD" -m=WORKFLOW -i=faul
 set -e
 expect_in fault.log "FLOW_create_process failed!"
 expect_in fault.log "WF PROCESS CREATE FAILED"
-[ "$(count_of Job)" = "$JOBS" ] || fail "failed creation left a process"
-[ "$(count_of Task)" = "$TASKS" ] || fail "failed creation left tasks"
-[ "$(count_of ReleaseStatus)" = "$STATUSES" ] || fail "failed creation left a status"
+[ "$(count_class Job)" = "$JOBS" ] || fail "failed creation left a process"
+[ "$(count_class Task)" = "$TASKS" ] || fail "failed creation left tasks"
+[ "$(count_class ReleaseStatus)" = "$STATUSES" ] || fail "failed creation left a status"
 expect_in fault.rep "ECO-500|EX-2001|A|TARGET"
 
 # 7. Participant columns of an item line: a user and a resource pool, the pool made once.
@@ -125,8 +121,8 @@ DATA
 printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > part.cfg
 run_upload -i=part.txt -cfg=part.cfg
 expect_in part.log "Finished Successfully."
-[ "$(count_of Participant)" = 4 ] || fail "expected four participants"
-[ "$(count_of ResourcePool)" = 1 ] || fail "the resource pool was not reused"
+[ "$(count_class Participant)" = 4 ] || fail "expected four participants"
+[ "$(count_class ResourcePool)" = 1 ] || fail "the resource pool was not reused"
 "$QVSITE" dump ResourcePool | grep -qF 'Role "Designer"' || fail "pool without its role"
 "$QVSITE" dump Participant | grep -qF 'assignee = ' || fail "participant without assignee"
 # 8. A folder's contents attached to a process: found (the one item filed there), empty, not found.

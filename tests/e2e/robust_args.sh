@@ -2,8 +2,9 @@
 # Arguments the program cannot use end the run before login with exit code 1;
 # every fatal end exits 1 with its message in the log; the password does not
 # stay in the process list.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 printf '!~ItemID~Name\nNU-A1~one\n' > d.txt
 printf 'ITEM TYPE = Item\n' > items.cfg
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Inputs written by someone else: over-long lines, NUL bytes and files that are
 # not regular files end with a clear error and nothing is invented or lost.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 item_ids() { "$QVSITE" dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p' | sort | tr '\n' ' '; }
 

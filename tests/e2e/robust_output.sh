@@ -2,8 +2,9 @@
 # Outputs never overwrite inputs or each other, are never written through a
 # planted symbolic link, are not shared by two runs at once, and the batch
 # stop file belongs to its own data file.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 printf '!~ItemID~Name\nNU-O1~one\n' > items.txt
 printf 'ITEM TYPE = Item\n' > items.cfg

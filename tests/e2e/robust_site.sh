@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A new site is its owner's alone, is made with its missing parent folders,
 # and a user who may not open it is told so.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 export QV_DATA="$WORK/deep/er/site"
 "$QVSITE" init >/dev/null
 [ -d "$WORK/deep/er" ] || fail "parent folders not made"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A chain of three batch runs over one file processes every data line exactly
 # once; the stop file carries the next start line and the last run removes it.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 {
     echo '!~ItemID~Name'

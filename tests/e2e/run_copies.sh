@@ -2,8 +2,9 @@
 # CSV and DELIM copies of the report rows (opened at the header by the
 # header-time setup): every CSV line parses as CSV with the columns in place,
 # also for texts with quotes and commas; the DELIM copy uses the separator.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 cat > copies.txt <<'DATA'
 LOG FILE FORMATS = CSV,DELIM

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Login with user, password and group; failures end with exit code 1; the
 # password never shows anywhere.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 printf '!~ItemID~Name\n' > d.txt
 
 run_upload -i=d.txt -noautologin -u=alice -p=alicepw1 -g=Engineering -debug=MAX

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A normal run: comments, options, header, data lines, the END-OF-FILE marker.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 cat > items.txt <<'DATA'
 # demo items

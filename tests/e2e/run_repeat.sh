@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A failing data line reaches the repeat file (once), after the header; a run
 # without a header ends with the no-header error and exit code 0.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 
 printf '!~ItemID~ItemType\nE2E-BAD~NoSuchItemType\r\n' > bad.txt
 run_upload -i=bad.txt

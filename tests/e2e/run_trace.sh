@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Trace switches: -debug= levels, DEBUG_FILE_NAME, the function lists.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 printf '!~ItemID~Name\nE2E-T1~Traced\n' > t.txt
 
 run_upload -i=t.txt

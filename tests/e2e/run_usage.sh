@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The help text, the usage hint and the ends before login.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 
 run_upload -h
 expect_rc 0

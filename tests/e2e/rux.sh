@@ -12,7 +12,6 @@ source "$(dirname "$0")/e2e_common.bash"
 cp "$NUV_SOURCE_DIR/examples/rux.cfg" "$NUV_SOURCE_DIR/examples/rux.txt" .
 
 snapshot() { for c in SiteGauge SiteHousing SiteMaker; do "$QVSITE" dump "$c"; done > "$1"; }
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 
 # 1. The example: two gauges, each with its maker and a new housing.
 run_upload -m=RUX -i=rux.txt -cfg=rux.cfg
@@ -33,7 +32,7 @@ run_upload -m=RUX -i=rux.txt -cfg=rux.cfg
 expect_rc 0
 expect_in rux.log "RuxObjs          UPDATED          - Successfully: [4]"
 expect_not_in rux.log "ERROR ("
-[ "$(count SiteGauge)" = 2 ] && [ "$(count SiteHousing)" = 2 ] || fail "the rerun created objects"
+[ "$(count_class SiteGauge)" = 2 ] && [ "$(count_class SiteHousing)" = 2 ] || fail "the rerun created objects"
 
 # 3. Report mode and UPDATE RUX OBJECTS = OFF change nothing.
 snapshot before.txt
@@ -65,13 +64,13 @@ expect_in bad.log ".CLASS 'SiteGauge' is already open on this line's nesting pat
 expect_in bad.log ".FIND value 'MK-9' of 'maker' names no object!"
 [ "$(grep -vc '^!' bad.rep)" = 4 ] || { cat bad.rep; fail "the four failing lines belong in the repeat file"; }
 expect_not_in bad.rep "G-204"
-[ "$(count SiteGauge)" = 3 ] || fail "failing lines left objects behind ($(count SiteGauge) gauges)"
+[ "$(count_class SiteGauge)" = 3 ] || fail "failing lines left objects behind ($(count_class SiteGauge) gauges)"
 sed -i -e 's/NoSuchClass/SiteHousing/' -e 's/|SiteGauge|H-4/|SiteHousing|H-4/' -e 's/MK-9/MK-2/' -e "s/$long/Bay 4/" bad.rep
 cp bad.rep fixed.txt
 run_upload -m=RUX -i=fixed.txt -cfg=rux.cfg
 expect_rc 0
 [ ! -f fixed.rep ] || { cat fixed.rep; fail "the corrected lines failed again"; }
-[ "$(count SiteGauge)" = 7 ] || fail "expected 7 gauges, got $(count SiteGauge)"
+[ "$(count_class SiteGauge)" = 7 ] || fail "expected 7 gauges, got $(count_class SiteGauge)"
 
 # 5. Key values holding a quote, "%", "_" or ";" match only themselves.
 cat > keys.txt <<'DATA'
@@ -137,7 +136,7 @@ expect_in typed.log "FOUND, UPDATED"
 expect_in typed.log "The date '20x6' does not match"
 [ "$(grep -vc '^!' typed.rep)" = 1 ] && expect_in typed.rep "20x6"
 "$QVSITE" dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
-before=$(count SiteGauge)
+before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
-[ "$(count SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
+[ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
 echo "rux: ok"

@@ -5,11 +5,11 @@
 # item exactly once, each line either uploaded or in its run's repeat file.
 # Kept short in the suite: SOAK_LINES (default 300) sets the file's length,
 # e.g. SOAK_LINES=20000 for the full soak.
-source "$(dirname "$0")/run_common.bash"
+source "$(dirname "$0")/e2e_common.bash"
 make_site
+add_user alice Engineering alicepw1
 lines="${SOAK_LINES:-300}"
 
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 ids_of() { "$QVSITE" dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p'; }
 
 { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-K$i~kill $i"; done; } > kill.txt
@@ -31,7 +31,7 @@ done
 [ "$(ids_of | grep -c '^NU-K')" -eq "$lines" ] || fail "items after the killed runs: $(ids_of | grep -c '^NU-K'), expected $lines"
 [ "$(ids_of | grep '^NU-K' | sort | uniq -d | wc -l)" -eq 0 ] || fail "an item id was made twice"
 for cls in ItemRevision ItemMaster ItemRevisionMaster; do
-    [ "$(count "$cls")" -eq "$lines" ] || fail "$cls: $(count "$cls"), expected $lines"
+    [ "$(count_class "$cls")" -eq "$lines" ] || fail "$cls: $(count_class "$cls"), expected $lines"
 done
 
 # Two runs at once over overlapping ids, each in its own folder.

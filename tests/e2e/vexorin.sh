@@ -9,7 +9,6 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 cp "$NUV_SOURCE_DIR/examples/vexorin.cfg" "$NUV_SOURCE_DIR/examples/vexorin.txt" .
 
-count() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
 uid_of_item() { "$QVSITE" dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}'; }
 uid_of_txo() { "$QVSITE" dump TaxoObject | awk -v id="\"$1\"" '/^TaxoObject /{u=$2} $1=="txo_id" && $3==id {print u}'; }
 
@@ -19,7 +18,7 @@ expect_rc 0
 expect_in vexorin.log "TXO CREATED, ATTR SET, ITEM CLASSIFIED"
 expect_in vexorin.log "VexorinTXO       CREATED          - Successfully: [3]"
 [ ! -f vexorin.rep ] || { cat vexorin.rep; fail "repeat file after a clean run"; }
-[ "$(count TaxoObject)" = 3 ] || fail "expected 3 TXOs, got $(count TaxoObject)"
+[ "$(count_class TaxoObject)" = 3 ] || fail "expected 3 TXOs, got $(count_class TaxoObject)"
 "$QVSITE" dump TaxoObject > dump.txt
 expect_in dump.txt '["40", "brass"]'
 
@@ -29,7 +28,7 @@ run_upload -m=VEXORIN -i=vexorin.txt -cfg=vexorin.cfg
 expect_rc 0
 expect_in vexorin.log "SINGLE TXO UPDATED"
 expect_not_in vexorin.log "ERROR ("
-[ "$(count TaxoObject)" = 3 ] || fail "rerun created TXOs"
+[ "$(count_class TaxoObject)" = 3 ] || fail "rerun created TXOs"
 "$QVSITE" dump TaxoObject > dump.txt
 expect_in dump.txt '["42", "bronze"]'
 
@@ -42,7 +41,7 @@ run_upload -m=VEXORIN -i=txo.txt -cfg=vexorin.cfg
 expect_in txo.log "TXO CREATED, ATTR SET"
 run_upload -m=VEXORIN -i=txo.txt -cfg=vexorin.cfg
 expect_in txo.log "TXO UPDATED"
-[ "$(count TaxoObject)" = 4 ] || fail "stand-alone TXO created twice"
+[ "$(count_class TaxoObject)" = 4 ] || fail "stand-alone TXO created twice"
 
 # 4. Deleting by uid: a uid that names an item is refused and deletes nothing; the TXO's uid works.
 item_uid=$(uid_of_item CL-3001)
@@ -58,7 +57,7 @@ expect_in del.log "TXO DELETE FAILED"
 expect_in del.log "TXO DELETED"
 expect_in del.log "Could not find TXO Tag with PUID = [AAAAAAAAAAAAAA]"
 [ -n "$(uid_of_item CL-3001)" ] || fail "an item was deleted through a TxoPUID"
-[ "$(count TaxoObject)" = 3 ] || fail "expected 3 TXOs after the delete, got $(count TaxoObject)"
+[ "$(count_class TaxoObject)" = 3 ] || fail "expected 3 TXOs after the delete, got $(count_class TaxoObject)"
 [ "$(grep -vc '^!' del.rep)" = 2 ] || { cat del.rep; fail "the two refused deletes belong in the repeat file"; }
 
 # 5. Failing lines: unknown class (twice: the repeat fails too), values that do not convert, an
@@ -82,7 +81,7 @@ expect_in bad.log "NO VEXORIN ID!"
 sed -i -e 's/999999/100100/' -e 's/|abc$/|3/' -e "s/$long/CL-4004/" -e 's/^CL-4005|A||/CL-4005|A|100100|/' bad.rep
 run_upload -m=VEXORIN -i=bad.rep -cfg=vexorin.cfg
 expect_not_in bad.log "ERROR ("
-[ "$(count TaxoObject)" = 8 ] || fail "corrected lines: expected 8 TXOs, got $(count TaxoObject)"
+[ "$(count_class TaxoObject)" = 8 ] || fail "corrected lines: expected 8 TXOs, got $(count_class TaxoObject)"
 
 # 6. Report mode changes nothing.
 "$QVSITE" dump TaxoObject > before.txt

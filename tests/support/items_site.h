@@ -17,6 +17,7 @@
 #include "qv_items.h"
 #include "qv_internal.h"
 #include "qv_store.h"
+#include "support/toolkit_helpers.h"
 
 class ItemsSite : public ::testing::Test
 {
@@ -104,17 +105,7 @@ protected:
     }
 
     /* Makes an object owned by the remote site (as a fixture would). */
-    static void make_remote(tag_t obj)
-    {
-        tag_t remote = st_find_one("Site", "name", "RemoteSite");
-        ASSERT_NE(remote, NULLTAG);
-        st_value v;
-        v.null = false;
-        v.n.push_back((int64_t)remote);
-        int cls = 0;
-        st_class_of(obj, &cls);
-        ASSERT_EQ(st_write_through(obj, st_attr_of_class(cls, "owning_site")->id, v), 0);
-    }
+    static void make_remote(tag_t obj) { qvtest::make_remote(obj); }
 };
 
 #endif

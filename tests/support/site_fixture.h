@@ -72,6 +72,24 @@ inline int set_password(const std::string &user, const std::string &password)
     return run(cmd);
 }
 
+/* Adds a user in a group to the site of QV_DATA and sets the user's password. */
+inline int add_user(const std::string &user, const std::string &group, const std::string &password)
+{
+    const char *dir = getenv("QV_DATA");
+    std::string cmd = "QV_DATA='" + std::string(dir ? dir : "") + "' '" + qvsite() + "' user add '" + user +
+                      "' --group '" + group + "'";
+    if (run(cmd) != 0) return -1;
+    return set_password(user, password);
+}
+
+/* Removes a site made by make_site together with the temporary folder around it. */
+inline void remove_site(const std::string &dir)
+{
+    if (dir.empty()) return;
+    std::string cmd = "rm -rf '" + dir.substr(0, dir.find_last_of('/')) + "'";
+    (void)!system(cmd.c_str());
+}
+
 } // namespace qvtest
 
 #endif

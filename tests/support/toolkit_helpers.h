@@ -10,7 +10,9 @@
 
 #include <hdk/hdk.h>
 
+#include "qv_internal.h"
 #include "qv_items.h"
+#include "qv_store.h"
 
 namespace qvtest
 {
@@ -46,6 +48,43 @@ inline tag_t master_of(tag_t obj)
     tag_t form = n > 0 ? e[0].object : NULLTAG;
     HEAP_free(e);
     return form;
+}
+
+/* A new object of a type of a class, made through a create input with one property set, saved
+ * and released. */
+inline tag_t make_object(const char *type, const char *cls, const char *prop, const char *value)
+{
+    tag_t t = NULLTAG, input = NULLTAG, obj = NULLTAG;
+    EXPECT_EQ(QVTYPE_find_type(type, cls, &t), 0) << type;
+    EXPECT_EQ(QVTYPE_construct_create_input(t, &input), 0);
+    EXPECT_EQ(set1(input, prop, value), 0);
+    EXPECT_EQ(QVTYPE_create_object(input, &obj), 0);
+    EXPECT_EQ(ENT_save(obj), 0);
+    EXPECT_EQ(ENT_refresh(obj, false), 0);
+    return obj;
+}
+
+/* A property's display value ("" when it has none). */
+inline std::string value_of(tag_t obj, const char *prop)
+{
+    char *value = nullptr;
+    EXPECT_EQ(ENT_UIF_ask_value(obj, prop, &value), 0);
+    std::string s = value != nullptr ? value : "";
+    HEAP_free(value);
+    return s;
+}
+
+/* Makes an object owned by the remote site (as a fixture would). */
+inline void make_remote(tag_t obj)
+{
+    tag_t remote = st_find_one("Site", "name", "RemoteSite");
+    ASSERT_NE(remote, NULLTAG);
+    st_value v;
+    v.null = false;
+    v.n.push_back((int64_t)remote);
+    int cls = 0;
+    st_class_of(obj, &cls);
+    ASSERT_EQ(st_write_through(obj, st_attr_of_class(cls, "owning_site")->id, v), 0);
 }
 
 /* A file's whole content, byte for byte ("" when it cannot be read). */

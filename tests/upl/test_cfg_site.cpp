@@ -4,33 +4,14 @@
 
 #include <hdk/hdk.h>
 
-#include "support/site_fixture.h"
+#include "support/site_session.h"
 
 namespace
 {
 
-class CfgSiteTest : public CfgTest
+class CfgSiteTest : public qvtest::OnSite<CfgTest>
 {
 protected:
-    void SetUp() override
-    {
-        CfgTest::SetUp();
-        site_ = qvtest::make_site();
-        ASSERT_FALSE(site_.empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
-    }
-
-    void TearDown() override
-    {
-        HDK_exit_module(true);
-        if (!site_.empty()) {
-            const std::string parent = site_.substr(0, site_.find_last_of('/'));
-            std::string cmd = "rm -rf '" + parent + "'";
-            (void)!system(cmd.c_str());
-        }
-        CfgTest::TearDown();
-    }
-
     // An item of the given type, made through a create input.
     static tag_t MakeItem(const char *type, const char *id)
     {
@@ -54,8 +35,6 @@ protected:
         HEAP_free(pszValue);
         return text;
     }
-
-    std::string site_;
 };
 
 // A name given twice is kept once, so that names and types stay in step.
@@ -182,11 +161,7 @@ TEST_F(CfgSiteDeathTest, UnknownItemRevisionRuleEndsTheRun)
 
 TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
 {
-    std::string out;
-    ASSERT_EQ(
-        qvtest::run("QV_DATA='" + site_ + "' '" + qvtest::qvsite() + "' user add alice --group Engineering", &out), 0)
-        << out;
-    ASSERT_EQ(qvtest::set_password("alice", "alicepw1"), 0);
+    ASSERT_EQ(qvtest::add_user("alice", "Engineering", "alicepw1"), 0);
     EXPECT_EXIT(
         {
             dup2(2, 1);

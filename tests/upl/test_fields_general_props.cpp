@@ -6,54 +6,24 @@
  * description of a found object.
  */
 #include "fields_test_support.h"
-#include "support/site_fixture.h"
+#include "support/site_session.h"
+#include "support/toolkit_helpers.h"
 
 #include <string>
 
 namespace
 {
 
-class GeneralPropsTest : public FieldsTest
+using qvtest::value_of;
+
+class GeneralPropsTest : public qvtest::OnSite<FieldsTest>
 {
 protected:
-    void SetUp() override
-    {
-        FieldsTest::SetUp();
-        ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(qvtest::run("QV_DATA='" + std::string(getenv("QV_DATA")) + "' '" + qvtest::qvsite() +
-                              "' user add bob --group Engineering"),
-                  0);
-        ASSERT_EQ(qvtest::set_password("bob", "secret"), 0);
-        ASSERT_EQ(HDK_auto_login(), 0);
-    }
-    void TearDown() override
-    {
-        HDK_exit_module(true);
-        FieldsTest::TearDown();
-    }
+    /* A second user, bob, who owns nothing the test makes. */
+    void prepare_site() override { ASSERT_EQ(qvtest::add_user("bob", "Engineering", "secret"), 0); }
 
     /* A new item, saved and released, as the logged-in user. */
-    static tag_t make_item(const char *pszId)
-    {
-        tag_t tType = NULLTAG, tInput = NULLTAG, tItem = NULLTAG;
-        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tType), 0);
-        EXPECT_EQ(QVTYPE_construct_create_input(tType, &tInput), 0);
-        const char *apszValues[] = {pszId};
-        EXPECT_EQ(QVTYPE_set_create_display_value(tInput, "item_id", 1, apszValues), 0);
-        EXPECT_EQ(QVTYPE_create_object(tInput, &tItem), 0);
-        EXPECT_EQ(ENT_save(tItem), 0);
-        EXPECT_EQ(ENT_refresh(tItem, false), 0);
-        return tItem;
-    }
-
-    static std::string value_of(tag_t tObject, const char *pszProp)
-    {
-        char *pszValue = NULL;
-        EXPECT_EQ(ENT_UIF_ask_value(tObject, pszProp, &pszValue), 0);
-        std::string sValue = pszValue != NULL ? pszValue : "";
-        HEAP_free(pszValue);
-        return sValue;
-    }
+    static tag_t make_item(const char *pszId) { return qvtest::make_object("Item", "Item", "item_id", pszId); }
 };
 
 TEST_F(GeneralPropsTest, ColonFieldIsSetLockedSavedAndReleased)

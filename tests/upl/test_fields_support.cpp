@@ -4,6 +4,7 @@
  * The fixture shared by the tests of the field model.
  */
 #include "fields_test_support.h"
+#include "support/upl_line.h"
 
 FieldsDispatch g_fieldsDispatch;
 
@@ -75,8 +76,5 @@ void FieldsTest::line(const char *pszLine)
 
 bool FieldsTest::has_error(const char *pszText) const
 {
-    for (int i = 0; i < *gpiLineErrorCount && i < NUV_UPL_MAX_LINE_MSGS; i++) {
-        if (strstr(gpaszErrorMessages[i], pszText) != NULL) return true;
-    }
-    return false;
+    return qvtest::upl_has_error(pszText);
 }

@@ -6,7 +6,7 @@
  * rows, and no column keeps a pointer into the values it was given.
  */
 #include "fields_test_support.h"
-#include "support/site_fixture.h"
+#include "support/site_session.h"
 
 #include <string>
 #include <vector>
@@ -14,24 +14,17 @@
 namespace
 {
 
-class TableColsTest : public FieldsTest
+class TableColsTest : public qvtest::OnSite<FieldsTest>
 {
 protected:
     void SetUp() override
     {
-        FieldsTest::SetUp();
-        ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        OnSite::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(SHEET_create2("TF1", "", "GenericForm", &m_tForm), 0);
         ASSERT_EQ(ENT_save(m_tForm), 0);
         ASSERT_EQ(ENT_refresh(m_tForm, false), 0);
     }
-    void TearDown() override
-    {
-        HDK_exit_module(true);
-        FieldsTest::TearDown();
-    }
-
     /* The texts of one column over the form's rows, in row order. */
     std::vector<std::string> column(const char *pszProp)
     {

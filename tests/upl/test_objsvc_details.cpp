@@ -16,41 +16,28 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
-#include "support/site_fixture.h"
+#include "support/site_session.h"
+#include "support/toolkit_helpers.h"
+#include "support/upl_line.h"
 #include "qv_internal.h"
 #include "qv_items.h"
 #include "qv_store.h"
 #include "upload_objects.h"
 
-/* Option texts of the configuration that the header and the searches read. */
-extern char *gpszNewlineTok;
-extern char *gpszMultiValueSeparator;
-extern char *gpszTableAttrValueSep;
-
 namespace
 {
 
-class ObjsvcDetails : public ::testing::Test
+using qvtest::make_remote;
+using qvtest::value_of;
+
+class ObjsvcDetails : public qvtest::OnSite<::testing::Test>
 {
 protected:
     void SetUp() override
     {
-        NUV_UPL_FLD_reset_field_model();
-        NUV_UPL_set_output_line(0);
-        NUV_UPL_clear_line();
-        *gpiLineErrorCount = 0;
-        *gpiLineWarningCount = 0;
-        giFileLineCount = 1;
-        giRepFile = 0;
-        static char szNewline[] = "%#10;", szComma[] = ",";
-        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
-        NUV_FREE(gpszMultiValueSeparator);
-        NUV_FREE(gpszFindFieldDataSeparator);
-        NUV_FREE(gpszTableAttrValueSep);
-        gpszNewlineTok = szNewline;
-        gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
-        ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        qvtest::upl_fresh_line();
+        qvtest::upl_comma_separators();
+        OnSite::SetUp();
         NUV_UPL_DETAILS_reset_caches();
         NUV_UPL_OBJ_reset_field_bo_data();
         giUpdateRemoteObjects = 0;
@@ -64,7 +51,7 @@ protected:
         giUpdateRemoteObjects = 0;
         giBypassRequired = 0;
         giSetBypassCfgFlag = 0;
-        HDK_exit_module(true);
+        OnSite::TearDown();
         NUV_UPL_OBJ_reset_field_bo_data();
         NUV_UPL_FLD_reset_field_model();
     }
@@ -76,68 +63,18 @@ protected:
     }
 
     /* The values of a data line, column by column (the header's separator is ","). */
-    static void data(const char *pszLine)
-    {
-        std::string s = pszLine;
-        int iField = 1;
-        size_t iStart = 0;
-        for (;;) {
-            size_t iComma = s.find(',', iStart);
-            std::string v = s.substr(iStart, iComma == std::string::npos ? std::string::npos : iComma - iStart);
-            snprintf(gaszFields[iField++], NUV_UPL_FIELD_VALUE_SIZE, "%s", v.c_str());
-            if (iComma == std::string::npos) break;
-            iStart = iComma + 1;
-        }
-    }
+    static void data(const char *pszLine) { qvtest::upl_split_line(pszLine); }
 
     static int errors() { return *gpiLineErrorCount; }
-    static bool has_error(const char *pszText)
-    {
-        for (int i = 0; i < *gpiLineErrorCount && i < NUV_UPL_MAX_LINE_MSGS; i++)
-            if (strstr(gpaszErrorMessages[i], pszText) != NULL) return true;
-        return false;
-    }
+    static bool has_error(const char *pszText) { return qvtest::upl_has_error(pszText); }
 
-    static tag_t make_item(const char *pszId)
-    {
-        tag_t tType = NULLTAG, tInput = NULLTAG, tItem = NULLTAG;
-        EXPECT_EQ(QVTYPE_find_type("Item", "Item", &tType), 0);
-        EXPECT_EQ(QVTYPE_construct_create_input(tType, &tInput), 0);
-        const char *apszValues[] = {pszId};
-        EXPECT_EQ(QVTYPE_set_create_display_value(tInput, "item_id", 1, apszValues), 0);
-        EXPECT_EQ(QVTYPE_create_object(tInput, &tItem), 0);
-        EXPECT_EQ(ENT_save(tItem), 0);
-        EXPECT_EQ(ENT_refresh(tItem, false), 0);
-        return tItem;
-    }
-
-    static std::string value_of(tag_t tObject, const char *pszProp)
-    {
-        char *pszValue = NULL;
-        EXPECT_EQ(ENT_UIF_ask_value(tObject, pszProp, &pszValue), 0);
-        std::string s = pszValue != NULL ? pszValue : "";
-        HEAP_free(pszValue);
-        return s;
-    }
+    static tag_t make_item(const char *pszId) { return qvtest::make_object("Item", "Item", "item_id", pszId); }
 
     static int state_of(tag_t tObject)
     {
         int iState = 0;
         EXPECT_EQ(RUX_ask_instance_state(tObject, &iState), 0);
         return iState;
-    }
-
-    /* Makes an object owned by the remote site, as a fixture would. */
-    static void make_remote(tag_t tObject)
-    {
-        tag_t tRemote = st_find_one("Site", "name", "RemoteSite");
-        ASSERT_NE(tRemote, NULLTAG);
-        st_value v;
-        v.null = false;
-        v.n.push_back((int64_t)tRemote);
-        int iClass = 0;
-        st_class_of(tObject, &iClass);
-        ASSERT_EQ(st_write_through(tObject, st_attr_of_class(iClass, "owning_site")->id, v), 0);
     }
 
     static std::string status() { return gpaszOutputValues[NUV_UPL_COL_STATUS]; }
@@ -372,17 +309,28 @@ protected:
         EXPECT_EQ(st_find_class(it_cls(pszClass), objs), 0);
         return (int)objs.size();
     }
+
+    /* Reads the header and starts a run's tree of business objects of a class in *pRoot (a
+     * static of the test: the tree is kept for the run, as the upload keeps its tree). */
+    static void start_tree(NUV_UPL_OBJ_bo_data_t *pRoot, const char *pszHeader, char *pszClass)
+    {
+        ASSERT_EQ(header(pszHeader), 0);
+        NUV_UPL_OBJ_bo_init_data_structure(pRoot);
+        pRoot->pszClassName = pszClass;
+    }
 };
+
+/* The header of the tests of a Document with its revision as a sub-object. */
+const char kDocumentHeader[] = "!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
+                               "RV:object_desc";
 
 /* Business objects from TypeCode:BOType columns: the tree is built once, every line makes its own
  * object from its own values, and a missing create value stops the line. */
 TEST_F(ObjsvcBusinessObjects, EachLineCreatesItsOwnObject)
 {
-    ASSERT_EQ(header("!,F:BOType,F:object_name.KEY,F:object_desc.MAND"), 0);
-    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
-    NUV_UPL_OBJ_bo_init_data_structure(&root);
-    char szClass[] = "Folder";
-    root.pszClassName = szClass;
+    static NUV_UPL_OBJ_bo_data_t root;
+    static char szClass[] = "Folder";
+    ASSERT_NO_FATAL_FAILURE(start_tree(&root, "!,F:BOType,F:object_name.KEY,F:object_desc.MAND", szClass));
 
     data("Folder,First,one");
     ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "F"), 0);
@@ -410,13 +358,9 @@ TEST_F(ObjsvcBusinessObjects, EachLineCreatesItsOwnObject)
 
 TEST_F(ObjsvcBusinessObjects, SubObjectsMadeWithTheRootAreNotMadeAgain)
 {
-    ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
-                     "RV:object_desc"),
-              0);
-    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
-    NUV_UPL_OBJ_bo_init_data_structure(&root);
-    char szClass[] = "Document";
-    root.pszClassName = szClass;
+    static NUV_UPL_OBJ_bo_data_t root;
+    static char szClass[] = "Document";
+    ASSERT_NO_FATAL_FAILURE(start_tree(&root, kDocumentHeader, szClass));
 
     data("Document,BO-1,DocumentRevision,DocumentRevision,A,first");
     ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "D"), 0);
@@ -438,13 +382,9 @@ TEST_F(ObjsvcBusinessObjects, SubObjectsMadeWithTheRootAreNotMadeAgain)
  * "revision" property cannot give) fails the line: its colon values are not dropped quietly. */
 TEST_F(ObjsvcBusinessObjects, SubObjectThatCannotBeMadeFailsTheLine)
 {
-    ASSERT_EQ(header("!,D:BOType,D:item_id.KEY,D:revision.BO_CI=RV,RV:BOType,RV:item_revision_id.KEY,"
-                     "RV:object_desc"),
-              0);
-    static NUV_UPL_OBJ_bo_data_t root; /* kept for the run, as the upload keeps its tree */
-    NUV_UPL_OBJ_bo_init_data_structure(&root);
-    char szClass[] = "Document";
-    root.pszClassName = szClass;
+    static NUV_UPL_OBJ_bo_data_t root;
+    static char szClass[] = "Document";
+    ASSERT_NO_FATAL_FAILURE(start_tree(&root, kDocumentHeader, szClass));
     data("Document,BO-3,DocumentRevision,DocumentRevision,B,lost");
     ASSERT_EQ(NUV_UPL_OBJ_bo_create_data_structures(NULL, &root, "D"), 0);
     root.citdCreateObjectData.ciodObjectData.tExistingObject = make_item("BO-3");

@@ -5,33 +5,14 @@
 #include <hdk/hdk.h>
 
 #include "nuv_upl_object_propagation.h"
-#include "support/site_fixture.h"
+#include "support/site_session.h"
 
 namespace
 {
 
-class PropagationPathTest : public CfgTest
+class PropagationPathTest : public qvtest::OnSite<CfgTest>
 {
 protected:
-    void SetUp() override
-    {
-        CfgTest::SetUp();
-        site_ = qvtest::make_site();
-        ASSERT_FALSE(site_.empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
-    }
-
-    void TearDown() override
-    {
-        HDK_exit_module(true);
-        if (!site_.empty()) {
-            const std::string parent = site_.substr(0, site_.find_last_of('/'));
-            std::string cmd = "rm -rf '" + parent + "'";
-            (void)!system(cmd.c_str());
-        }
-        CfgTest::TearDown();
-    }
-
     // Reads one value; returns its error count and its first TYPE step.
     static int Read(const char *pszPath, NUV_UPL_CFG_propagation_type_t **pptFirst)
     {
@@ -44,8 +25,6 @@ protected:
         *pptFirst = giTopPropagationTypeDataList[giTopPropagationTypeDataListCount - 1];
         return iErrors;
     }
-
-    std::string site_;
 };
 
 TEST_F(PropagationPathTest, TypeForms)

@@ -21,20 +21,18 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
 #include "nuv_upl_set_details.h"
-#include "support/site_fixture.h"
+#include "support/site_session.h"
+#include "support/toolkit_helpers.h"
+#include "support/upl_line.h"
 #include "upload_objects.h"
 #include "qv_internal.h"
 #include "upload_relations.h"
 #include "upload_workflow.h"
 
-extern char *gpszNewlineTok;
-extern char *gpszMultiValueSeparator;
-extern char *gpszTableAttrValueSep;
-
 namespace
 {
 
-class RelWf : public ::testing::Test
+class RelWf : public qvtest::OnSite<::testing::Test>
 {
 protected:
     void SetUp() override
@@ -42,23 +40,10 @@ protected:
         NUV_UPL_cfg_init_options();
         NUV_UPL_register_functions();
         NUV_UPL_modules_init();
-        NUV_UPL_FLD_reset_field_model();
-        NUV_UPL_set_output_line(0);
-        NUV_UPL_clear_line();
-        *gpiLineErrorCount = 0;
-        *gpiLineWarningCount = 0;
-        giFileLineCount = 1;
-        giRepFile = 0;
+        qvtest::upl_fresh_line();
         giReportFile = 0;
-        static char szNewline[] = "%#10;", szComma[] = ",";
-        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
-        NUV_FREE(gpszMultiValueSeparator);
-        NUV_FREE(gpszFindFieldDataSeparator);
-        NUV_FREE(gpszTableAttrValueSep);
-        gpszNewlineTok = szNewline;
-        gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
-        ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        qvtest::upl_comma_separators();
+        OnSite::SetUp();
         NUV_UPL_ITEMS_reset();
         NUV_UPL_DETAILS_reset_caches();
         NUV_UPL_OBJ_reset_field_bo_data();
@@ -69,7 +54,7 @@ protected:
         giWriteLineDisabled = 0;
         unsetenv("QV_FAULT_INJECT");
         qv_inject_reset();
-        HDK_exit_module(true);
+        OnSite::TearDown();
         NUV_UPL_FLD_reset_field_model();
     }
 
@@ -84,39 +69,17 @@ protected:
 
     static void data(const char *pszLine)
     {
-        std::string s = pszLine;
-        int iField = 1;
-        size_t iStart = 0;
-        for (;;) {
-            size_t iComma = s.find(',', iStart);
-            std::string v = s.substr(iStart, iComma == std::string::npos ? std::string::npos : iComma - iStart);
-            snprintf(gaszFields[iField++], NUV_UPL_FIELD_VALUE_SIZE, "%s", v.c_str());
-            if (iComma == std::string::npos) break;
-            iStart = iComma + 1;
-        }
+        qvtest::upl_split_line(pszLine);
         NUV_UPL_clear_line();
         *gpiLineErrorCount = 0;
     }
 
-    static bool has_error(const char *pszText)
-    {
-        for (int i = 0; i < *gpiLineErrorCount && i < NUV_UPL_MAX_LINE_MSGS; i++)
-            if (strstr(gpaszErrorMessages[i], pszText) != NULL) return true;
-        return false;
-    }
+    static bool has_error(const char *pszText) { return qvtest::upl_has_error(pszText); }
     static std::string column(int iColumn) { return gpaszOutputValues[iColumn]; }
 
     static tag_t make(const char *pszType, const char *pszProp, const char *pszValue)
     {
-        tag_t tType = NULLTAG, tInput = NULLTAG, tObject = NULLTAG;
-        EXPECT_EQ(QVTYPE_find_type(pszType, pszType, &tType), 0);
-        EXPECT_EQ(QVTYPE_construct_create_input(tType, &tInput), 0);
-        const char *apszValues[] = {pszValue};
-        EXPECT_EQ(QVTYPE_set_create_display_value(tInput, pszProp, 1, apszValues), 0);
-        EXPECT_EQ(QVTYPE_create_object(tInput, &tObject), 0);
-        EXPECT_EQ(ENT_save(tObject), 0);
-        EXPECT_EQ(ENT_refresh(tObject, false), 0);
-        return tObject;
+        return qvtest::make_object(pszType, pszType, pszProp, pszValue);
     }
     static tag_t item(const char *pszId) { return make("Item", "item_id", pszId); }
     static tag_t folder(const char *pszName) { return make("Folder", "object_name", pszName); }

@@ -1,0 +1,48 @@
+/* A test fixture on a fresh embedded site with the upload program's session on it: the site is
+ * made by the real `qvsite` command, the program logs in to it by automatic login (as the
+ * operating-system user who made it), and after the test it logs out and the site is removed. */
+#ifndef TESTS_SUPPORT_SITE_SESSION_H
+#define TESTS_SUPPORT_SITE_SESSION_H
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <hdk/hdk.h>
+
+#include "support/site_fixture.h"
+
+namespace qvtest
+{
+
+/* Base is the fixture whose set-up runs first (::testing::Test or an area's own fixture). */
+template <class Base> class OnSite : public Base
+{
+protected:
+    std::string site_;
+
+    /* The site's own definition (JSON) added to the built-in model; none by default. */
+    virtual std::string site_json() const { return ""; }
+    /* What the test needs on the site before the login (users, passwords); nothing by default. */
+    virtual void prepare_site() {}
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        site_ = make_site(site_json());
+        ASSERT_FALSE(site_.empty());
+        prepare_site();
+        ASSERT_EQ(HDK_auto_login(), 0);
+    }
+
+    void TearDown() override
+    {
+        HDK_exit_module(true);
+        remove_site(site_);
+        Base::TearDown();
+    }
+};
+
+} // namespace qvtest
+
+#endif
