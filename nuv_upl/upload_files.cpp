@@ -327,8 +327,7 @@ static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, cons
 {
     if (strlen(pszValue) >= iSize) {
         pszDest[0] = '\0';
-        NUV_STR_format(gszMsg, "The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         return 1;
     }
     NUV_STR_copy(pszDest, iSize, pszValue);
@@ -390,7 +389,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     }
     int iResult = NUV_DS_find_datasettype(pds);
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_find_datasettype failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -418,7 +417,7 @@ int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *
         }
         iResult = DSK_ask_object_type(ptObjects[i], szType);
         if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "Invalid Object Type !", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "Invalid Object Type !");
             break;
         }
         if (DSK_ask_name(ptObjects[i], szName) != 0) continue;
@@ -444,7 +443,7 @@ static int fl_search_by_name(NUV_DS_dataset_data_t *pds, int *piCandidates, tag_
     *piCandidates = 0;
     int iResult = NUV_RSRCH_find_datasets(pds->DatasetName, pds->DatasetType, &iHits, &ptHits);
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_datasets failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_RSRCH_find_datasets failed!");
         NUV_FREE(ptHits);
         return iResult;
     }
@@ -485,9 +484,8 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         if (iCandidates > 1) {
             NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
             fl_status(gszMsg);
-            NUV_STR_format(gszMsg, "Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
-                           pds->DatasetName, pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
+                                    pds->DatasetName, pds->DatasetType);
             return -1;
         }
     }
@@ -511,7 +509,7 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         fl_status("CREATE Failed");
         giDatasetsCreateFailed++;
         giImportFiles = 0;
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_create_dataset failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_create_dataset failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -547,7 +545,7 @@ int upl_files_set_dataset_id_rev(tag_t tDataset)
     int iAskFailed = 0;
     int iResult = NUV_HDK_CALL(PKG_ask_dataset_id_rev(tDataset, &pszOldID, &pszOldRev));
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_ask_dataset_id_rev failed", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "PKG_ask_dataset_id_rev failed");
         iAskFailed = 1;
     } else if (strcmp(fl_text(pszOldID), pszID) == 0 && strcmp(fl_text(pszOldRev), pszRev) == 0) {
         NUV_FREE(pszOldID);
@@ -558,7 +556,7 @@ int upl_files_set_dataset_id_rev(tag_t tDataset)
     NUV_FREE(pszOldRev);
     iResult = NUV_HDK_CALL(PKG_set_dataset_id_rev(tDataset, pszID, pszRev));
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_set_dataset_id_rev failed", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "PKG_set_dataset_id_rev failed");
         return iResult;
     }
     return iAskFailed ? -1 : 0;
@@ -588,12 +586,12 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
 
     int iResult = NUV_HDK_CALL(ENT_refresh(tObject, true));
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh with lock failed", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_refresh with lock failed");
         return iResult;
     }
     if (fl_value(iDescPos)[0] != '\0') {
         if (NUV_HDK_CALL(DSK_set_description(tObject, fl_value(iDescPos))) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "DSK_set_description failed", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "DSK_set_description failed");
             iFailed++;
         } else {
             (*piFieldsSet)++;
@@ -601,7 +599,7 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
     }
     if (fl_value(file_pos.NewDsetName)[0] != '\0') {
         if (NUV_HDK_CALL(DSK_set_name(tObject, fl_value(file_pos.NewDsetName))) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "DSK_set_name failed", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "DSK_set_name failed");
             iFailed++;
         } else {
             (*piFieldsSet)++;
@@ -624,7 +622,7 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
     if (NUV_UPL_process_general_properties(tDataset != NULLTAG ? "DSET" : "FORM", tObject, tParent, 0) != 0) iFailed++;
     iResult = tDataset != NULLTAG ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_save_myself failed", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "PKG_save_myself failed");
         iFailed++;
     }
     NUV_HDK_CALL(ENT_refresh(tObject, false));
@@ -644,12 +642,10 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
     NUV_UPL_get_access_data(pds->DSTag, &ad);
     if (!ad.iWriteAccess) {
         giDatasetsUpdateFailed++;
-        NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
         fl_status("NO WRITE ACCESS");
         if (ad.iSiteID != 0) {
-            NUV_STR_format(gszMsg, "OWNING SITE = '%s'", ad.szSiteName);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("OWNING SITE = '%s'", ad.szSiteName);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         }
         giImportFiles = 0;
@@ -672,7 +668,7 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
             giDatasetsReviseFailed++;
             giImportFiles = 0;
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
-            NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save failed!");
             FAULT_clear_errors();
             NUV_UPL_get_or_set_site(NULLTAG, 0);
             return iResult;
@@ -697,7 +693,7 @@ static int fl_set_site(tag_t tObject, tag_t tSite, const char *pszText)
 {
     int iResult = NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, pszText, __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, pszText);
         FAULT_clear_errors();
     }
     return iResult;
@@ -786,8 +782,7 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
         NUV_STG_find(pszVol, &tVolume);
     }
     if (tVolume == NULLTAG) {
-        NUV_STR_format(gszMsg, "WARNING: The volume [%.200s] does not exist", pszValue);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("WARNING: The volume [%.200s] does not exist", pszValue);
         giFilesImportErrors++;
         return 1;
     }
@@ -803,9 +798,8 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
     }
     FAULT_clear_errors();
     if (!iAccess) {
-        NUV_STR_format(gszMsg, "WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
-                       fl_text(gpszUser), fl_text(gpszGroup), pszVol);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
+                                fl_text(gpszUser), fl_text(gpszGroup), pszVol);
         giFilesImportErrors++;
         return 1;
     }
@@ -818,8 +812,7 @@ static void fl_switch_back(void)
 {
     int iResult = NUV_HDK_CALL(ORG_change_group(tLoginGroup, NULLTAG));
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not change back to the login group [%s]!", szLoginGroup);
-        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iResult, "Could not change back to the login group [%s]!", szLoginGroup);
         NUV_UPL_write_line();
         NUV_UPL_write_line_errors();
         NUV_STR_format(gszMsg, "\n** ERROR: Could not change back to the login group [%s] - exiting **\n\n",
@@ -868,9 +861,8 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
             } else {
                 FAULT_clear_errors();
-                NUV_STR_format(gszMsg, "WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
-                               fl_text(gpszUser));
-                NUV_UPL_store_error(gszMsg);
+                NUV_UPL_store_error_fmt("WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
+                                        fl_text(gpszUser));
                 if (iGroupHelpDue) {
                     iGroupHelpDue = 0;
                     char szHelp1[NUV_UPL_MSG_SIZE];
@@ -887,9 +879,8 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     if (strcmp(pszSource, "NO SET") == 0) return iSwitched;
     if (szVol[0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "VOL NOT SET", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!",
-                       szGroup);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("There is no volume set for group [%s].  You must set a volume for this group!",
+                                szGroup);
         return iSwitched;
     }
     if (NUV_HDK_CALL(STG_set_current_volume(NULLTAG, szVol)) == 0) {
@@ -947,7 +938,7 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
     } else if (iResult == 28006) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Delete old form(s) Failed", NUV_UPL_STORE_APPEND);
     } else if (iResult != 0 && iResult != -1 && iResult != 515110) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_remove_ref failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_remove_ref failed!");
         giRefsRemoveFailed++;
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",REM REF Failed", NUV_UPL_STORE_ADD);
     }
@@ -976,14 +967,13 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
     if (iSwitched) fl_switch_back();
     if (iResult != 0) {
         if (iResult == -1) {
-            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                           pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
+                                    pds->DatasetType);
             fl_status("IMPORT Failed (BAD REF)");
         } else {
             fl_status("IMPORT Failed");
         }
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_import_file failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_import_file failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -993,7 +983,7 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
     iResult = NUV_DS_add_ref(pds->DSTag, pds->FileRefName, pds->FileTag);
     if (iResult != 0) {
         giRefsCreateFailed++;
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_add_ref failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_add_ref failed!");
         FAULT_clear_errors();
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
     } else {
@@ -1010,8 +1000,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
 {
     if (pds->FormRefName[0] != '\0' && pds->FormType[0] != '\0' &&
         NUV_UPL_is_not_valid_type(pds->FormType, "Form", NULL)) {
-        NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pds->FormType);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("The Form Type [%s] does not exist!", pds->FormType);
         fl_status("FORM CREATE Failed");
         return -1;
     }
@@ -1020,9 +1009,8 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
     if (iResult == 0) {
         iResult = NUV_DS_get_ref_format(pds);
         if (iResult == -1) {
-            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                           pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
+                                    pds->DatasetType);
             fl_status("IMPORT Failed (BAD REF)");
             return -1;
         }
@@ -1031,7 +1019,7 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
         fl_status("IMPORT Failed");
         NUV_STR_format(gszMsg, "(%s)", pds->FileName);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_import_file failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_import_file failed!");
         FAULT_clear_errors();
     }
     return iResult;
@@ -1061,14 +1049,14 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         if (iResult != 0) {
             fl_status("FORM CREATE Failed");
             giFormsCreateFailed++;
-            NUV_UPL_store_hdk_errors(iResult, "Form create failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "Form create failed!");
             FAULT_clear_errors();
             return iResult;
         }
         giFormsCreated++;
         int iFieldsSet = 0;
         if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form System Details failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Set Form System Details failed!");
             giFormsCreateErrors++;
             fl_status("FORM CREATED (+Errors)");
         } else {
@@ -1080,23 +1068,23 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         if (giUpdateRemoteObjects) set_owning_site_on_object(pds->FormTag, NULLTAG);
         int iFieldsSet = 0;
         if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Form System Details Update failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Form System Details Update failed!");
             iErrors++;
         }
         iResult = NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
         if (iResult != 0) {
             fl_status("FORM UPDATE Failed");
             giFormsUpdateFailed++;
-            NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_refresh failed!");
             FAULT_clear_errors();
             return iResult;
         }
         if (pds->FormName[0] != '\0' && NUV_HDK_CALL(DSK_set_name(pds->FormTag, pds->FormName)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form Name failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Set Form Name failed!");
             iErrors++;
         }
         if (pds->FormDesc[0] != '\0' && NUV_HDK_CALL(DSK_set_description(pds->FormTag, pds->FormDesc)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form Description failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Set Form Description failed!");
             iErrors++;
         }
         iSave = 1;
@@ -1118,7 +1106,7 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
                 fl_status("FORM UPDATE Failed");
                 giFormsUpdateFailed++;
             }
-            NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save failed!");
             FAULT_clear_errors();
             return iResult;
         }
@@ -1129,7 +1117,7 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         } else if (!iNewForm) {
             fl_status("FORM UPDATE Failed");
             giFormsUpdateFailed++;
-            NUV_UPL_store_hdk_errors(retcode, "Form Update failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Form Update failed!");
         }
     }
     FAULT_clear_errors();
@@ -1146,7 +1134,7 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
         tag_t *ptFound = NULL;
         int iResult = NUV_DS_find_refs(pds->DSTag, pds->FormRefName, "OBJECT", pds->FormType, &iFound, &ptFound);
         if (iResult != 0 && iResult != -1) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_DS_find_ref failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_ref failed!");
             FAULT_clear_errors();
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
         }
@@ -1174,7 +1162,7 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
         int iAdd = NUV_DS_add_ref(pds->DSTag, pds->FormRefName, pds->FormTag);
         if (iAdd != 0) {
             giRefsCreateFailed++;
-            NUV_UPL_store_hdk_errors(iAdd, "NUV_DS_add_ref failed!", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iAdd, "NUV_DS_add_ref failed!");
             FAULT_clear_errors();
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
             return iAdd;
@@ -1186,20 +1174,33 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
 
 // ---- the dataset step ------------------------------------------------------------------------------
 
+// With a reference option that keeps existing references: whether the dataset already holds one
+// of this name. A kept reference is neither removed nor added, and the row says so. 1 when found.
+static int fl_keep_existing_ref(NUV_DS_dataset_data_t *pds, const char *pszRefName)
+{
+    int iRefType = 0;
+    tag_t tRef = NULLTAG;
+    NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pszRefName, &iRefType, &tRef));
+    FAULT_clear_errors();
+    if (tRef == NULLTAG) return 0;
+    gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszRefName, NUV_UPL_STORE_NEW);
+    fl_status("REF ALREADY EXISTS");
+    return 1;
+}
+
+// A reference row stands one level below its dataset.
+static void fl_write_ref_line(void)
+{
+    (*gpiOutputIndent)++;
+    NUV_UPL_write_line();
+    (*gpiOutputIndent)--;
+}
+
 static void fl_file_reference(NUV_DS_dataset_data_t *pds, int *piErrors)
 {
     nuv_upl_files_check_ref_option(giUpdateFileRefName);
-    if (gdaDSActions.LeaveRef) {
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pds->FileRefName, &iRefType, &tRef));
-        FAULT_clear_errors();
-        if (tRef != NULLTAG) {
-            gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FileRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF ALREADY EXISTS");
-        }
-    }
+    if (gdaDSActions.LeaveRef) fl_keep_existing_ref(pds, pds->FileRefName);
     if (gdaDSActions.AddRef) {
         if (nuv_upl_files_import_file(pds) != 0) {
             (*piErrors)++;
@@ -1208,32 +1209,18 @@ static void fl_file_reference(NUV_DS_dataset_data_t *pds, int *piErrors)
             giFilesImported++;
         }
     }
-    (*gpiOutputIndent)++;
-    NUV_UPL_write_line();
-    (*gpiOutputIndent)--;
+    fl_write_ref_line();
 }
 
 static void fl_form_reference(NUV_DS_dataset_data_t *pds)
 {
     nuv_upl_files_check_ref_option(giUpdateFormRefName);
-    if (gdaDSActions.LeaveRef) {
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pds->FormRefName, &iRefType, &tRef));
-        FAULT_clear_errors();
-        if (tRef != NULLTAG) {
-            gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF ALREADY EXISTS");
-        } else if (!gdaDSActions.AddRef) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF NOT FOUND");
-        }
+    if (gdaDSActions.LeaveRef && !fl_keep_existing_ref(pds, pds->FormRefName) && !gdaDSActions.AddRef) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
+        fl_status("REF NOT FOUND");
     }
     if (gdaDSActions.AddRef) nuv_upl_files_import_form(pds);
-    (*gpiOutputIndent)++;
-    NUV_UPL_write_line();
-    (*gpiOutputIndent)--;
+    fl_write_ref_line();
 }
 
 // The uid road: the DsetName column holds the dataset's persistent uid. 0 to go on, else the

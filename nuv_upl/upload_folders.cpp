@@ -252,11 +252,6 @@ static void fl_append_found(NUV_UPL_FL_folder_data_t *pfd, tag_t tFolder)
     pfd->ptFoundFolders = pt;
 }
 
-static void fl_store_hdk(int iCode, const char *pszText)
-{
-    NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
-}
-
 /* ---- report-row writers ---------------------------------------------------------------------- */
 
 void NUV_UPL_FL_write_folder_data(const NUV_UPL_FL_folder_data_t *pfd)
@@ -321,6 +316,14 @@ int NUV_UPL_FL_find_folders_in_folder(NUV_UPL_FL_folder_data_t *pfd)
                                         &pfd->ptFoundFolders, pfd->iCheckFolderType ? pfd->pszFolderType : NULL);
 }
 
+// Reports a value the folder query could not take; returns the code.
+static int fl_query_value_failed(int iStatus, const char *pszAttr, const char *pszValue, const char *pszClass)
+{
+    NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to add value '%s' = '%s' to folder query for class '%s'", pszAttr,
+                                 fl_text(pszValue), fl_text(pszClass));
+    return iStatus;
+}
+
 int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_search_for_folders");
@@ -335,29 +338,15 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
     memset(&enq, 0, sizeof(enq));
     iStatus = NUV_RSRCH_enq_init_data(&enq, pfd->pszFolderType);
     if (iStatus == 0) iStatus = NUV_RSRCH_enq_add_attr_string(&enq, "object_name", &pszName, &iType, &tAttr);
-    if (iStatus != 0) {
-        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "object_name",
-                       fl_text(pfd->pszFolderName), fl_text(pfd->pszFolderType));
-        fl_store_hdk(iStatus, gszMsg);
-        return iStatus;
-    }
+    if (iStatus != 0) return fl_query_value_failed(iStatus, "object_name", pfd->pszFolderName, pfd->pszFolderType);
     if (pfd->tOwner != NULLTAG &&
-        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_user", &pfd->tOwner, &iTypeOwner, &tAttrOwner)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_user",
-                       fl_text(pfd->pszOwner), fl_text(pfd->pszFolderType));
-        fl_store_hdk(iStatus, gszMsg);
-        return iStatus;
-    }
+        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_user", &pfd->tOwner, &iTypeOwner, &tAttrOwner)) != 0)
+        return fl_query_value_failed(iStatus, "owning_user", pfd->pszOwner, pfd->pszFolderType);
     if (pfd->tGroup != NULLTAG &&
-        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to add value '%s' = '%s' to folder query for class '%s'", "owning_group",
-                       fl_text(pfd->pszGroup), fl_text(pfd->pszFolderType));
-        fl_store_hdk(iStatus, gszMsg);
-        return iStatus;
-    }
+        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0)
+        return fl_query_value_failed(iStatus, "owning_group", pfd->pszGroup, pfd->pszFolderType);
     if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
-        NUV_STR_format(gszMsg, "Failed to run folder query for class '%s'", fl_text(pfd->pszFolderType));
-        fl_store_hdk(iStatus, gszMsg);
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run folder query for class '%s'", fl_text(pfd->pszFolderType));
         return iStatus;
     }
     NUV_FREE(pfd->ptFoundFolders);
@@ -421,7 +410,7 @@ int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc
     if (iStatus != 0) return iStatus;
     iStatus = NUV_QVO_create_folder(&ciod, pszName, pszDesc);
     if (iStatus != 0) {
-        fl_store_hdk(iStatus, "NUV_QVO_create_folder failed");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_QVO_create_folder failed");
         return iStatus;
     }
     *ptFolder = ciod.tNewObject;
@@ -433,7 +422,7 @@ int NUV_UPL_FL_create_folder(NUV_UPL_FL_folder_data_t *pfd)
     tag_t tFolder = NULLTAG;
     const int iStatus =
         NUV_UPL_FL_create_new_folder_object(pfd->pszFolderName, pfd->pszFolderDesc, pfd->pszFolderType, &tFolder);
-    if (iStatus != 0) fl_store_hdk(iStatus, "NUV_UPL_FL_create_new_folder_object failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_UPL_FL_create_new_folder_object failed!");
     if (tFolder != NULLTAG) fl_append_found(pfd, tFolder);
     return iStatus;
 }
@@ -457,7 +446,7 @@ static int fl_save_if_required(tag_t tFolder, const char *pszText)
     int iStatus = NUV_HDK_CALL(RUX_save_required(tFolder, &lRequired));
     if (iStatus == 0 && lRequired) {
         iStatus = NUV_HDK_CALL(ENT_save(tFolder));
-        if (iStatus != 0) fl_store_hdk(iStatus, pszText);
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, pszText);
     }
     return iStatus;
 }
@@ -501,7 +490,7 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
                 retcode = 0;
                 iLastFailed = 0;
             } else if (iStatus != 0) {
-                fl_store_hdk(iStatus, "DIR_insert_instances failed!");
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_insert_instances failed!");
                 iInsertErrors++;
                 iLastFailed = 1;
             } else {
@@ -514,7 +503,7 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
         if (iNewHere > 0 && !iLastFailed) {
             const int iStatus = NUV_HDK_CALL(ENT_save(ptParentFolders[p]));
             if (iStatus != 0) {
-                fl_store_hdk(iStatus, "ENT_save after DIR_insert failed!");
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save after DIR_insert failed!");
                 iSaveErrors++;
             } else {
                 iSavedParents++;
@@ -760,8 +749,7 @@ int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
             pszLastGroup = NUV_STR_dup(pfd->pszGroup);
             tLastGroup = pfd->tGroup;
         } else {
-            NUV_STR_format(gszMsg, "Invalid Group Name '%s'!", pfd->pszGroup);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("Invalid Group Name '%s'!", pfd->pszGroup);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "GROUP NOT FOUND", NUV_UPL_STORE_APPEND);
         }
     }
@@ -1168,9 +1156,9 @@ int NUV_UPL_folder_insert_object(tag_t tFolder, tag_t tObject, int iNewstuffFall
         return -1;
     }
     if (iResult != 0) {
-        fl_store_hdk(iResult, "DIR_insert failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "DIR_insert failed!");
     } else if ((iResult = NUV_HDK_CALL(ENT_save(tFolder))) != 0) {
-        fl_store_hdk(iResult, "ENT_save after DIR_insert failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save after DIR_insert failed!");
     }
     if (iResult > 0) {
         if (fLogFile != NULL) fprintf(fLogFile, "  ERROR: Insert failed!\n");
@@ -1181,7 +1169,7 @@ int NUV_UPL_folder_insert_object(tag_t tFolder, tag_t tObject, int iNewstuffFall
                 retcode = 0;
                 giAddedToNewstuff++;
             } else {
-                fl_store_hdk(iStatus, "DIR_user_update_newstuff_folder failed!");
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_user_update_newstuff_folder failed!");
             }
         }
     }
@@ -1194,7 +1182,7 @@ int NUV_UPL_FL_set_details(tag_t *ptFolder)
     const int iProps = NUV_UPL_process_general_properties("FL", *ptFolder, NULLTAG, 0);
     if (iProps > 0) return iProps;
     const int iStatus = NUV_HDK_CALL(ENT_save(*ptFolder));
-    if (iStatus != 0) fl_store_hdk(iStatus, "ENT_save after DIR_create failed!");
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save after DIR_create failed!");
     return iStatus;
 }
 
@@ -1257,7 +1245,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     } else {
         iResult = NUV_UPL_FL_create_new_folder_object(pszName, pszDesc, pszFolderType, ptFolder);
         if (iResult != 0) {
-            fl_store_hdk(iResult, "NUV_UPL_FL_create_new_folder_object failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_UPL_FL_create_new_folder_object failed!");
             giFoldersCreateFailed++;
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
@@ -1290,7 +1278,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
                 retcode = 0;
                 if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
             } else {
-                fl_store_hdk(iStatus, "DIR_user_update_newstuff_folder failed!");
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_user_update_newstuff_folder failed!");
             }
         } else if (tParent != NULLTAG) {
             iResult = NUV_UPL_folder_insert_object(tParent, *ptFolder, 0);
@@ -1383,9 +1371,8 @@ static int fl_folder_insert_line(void)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszID, NUV_UPL_STORE_NEW);
     if (strlen(pszID) >= sizeof(idItemLine.ItemID)) {
         // a cut id would name another item
-        NUV_STR_format(gszMsg, "Item ID '%.40s...' is longer than %d characters!", pszID,
-                       (int)sizeof(idItemLine.ItemID) - 1);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("Item ID '%.40s...' is longer than %d characters!", pszID,
+                                (int)sizeof(idItemLine.ItemID) - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "INSERT Failed", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
         return -1;
@@ -1394,12 +1381,11 @@ static int fl_folder_insert_line(void)
     int iStatus = NUV_RSRCH_find_item(idItemLine.ItemID, &idItemLine.ItemTag);
     if (iStatus != 0) {
         giItemsNotFound++;
-        fl_store_hdk(iStatus, "NUV_RSRCH_find_item failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_RSRCH_find_item failed!");
         return iStatus;
     }
     if (idItemLine.ItemTag == NULLTAG) {
-        NUV_STR_format(gszMsg, "Item '%s' does not exist!", idItemLine.ItemID);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("Item '%s' does not exist!", idItemLine.ItemID);
         giItemsNotFound++;
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "ITEM NOT FOUND", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
@@ -1457,8 +1443,7 @@ int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects)
     geFolderMode = iSavedMode;
     if (tFolder == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CONTENTS FOLDER NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "The Contents Folder '%s' was not found!", pszPath);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("The Contents Folder '%s' was not found!", pszPath);
         retcode = -1;
         return retcode;
     }
