@@ -80,12 +80,12 @@ static int giReadCfgFilesCalled = 0;
 // The item and revision of a DATASETS line.
 static NUV_UPL_item_data_t idItem;
 
-static const char *fl_value(int iPos)
+const char *nuv_upl_files_value(int iPos)
 {
     return gaszFields[iPos > 0 ? iPos : 0];
 }
 
-static const char *fl_text(const char *psz)
+const char *nuv_upl_files_text(const char *psz)
 {
     return psz != NULL ? psz : "";
 }
@@ -96,7 +96,7 @@ static void fl_set_text(char **ppsz, const char *pszValue)
     *ppsz = NUV_STR_dup(pszValue);
 }
 
-static void fl_status(const char *pszText)
+void nuv_upl_files_status(const char *pszText)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
@@ -337,27 +337,31 @@ static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, cons
 static const char *fl_value_or(int iPos, const char *pszDefault)
 {
     const char *pszValue = NUV_UPL_FLD_return_value_ptr(iPos);
-    return pszValue != NULL ? pszValue : fl_text(pszDefault);
+    return pszValue != NULL ? pszValue : nuv_upl_files_text(pszDefault);
 }
 
 // Fills the descriptor's texts from the line. Returns the number of values refused as too long.
 int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
 {
     int iRefused = 0;
-    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), fl_value(file_pos.DsetID), "DsetID");
-    iRefused += fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), fl_value(file_pos.DsetRev), "DsetRev");
-    iRefused += fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), fl_value(file_pos.DsetName), "DsetName");
-    iRefused += fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), fl_value(file_pos.DsetType), "DsetType");
+    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), nuv_upl_files_value(file_pos.DsetID), "DsetID");
+    iRefused +=
+        fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), nuv_upl_files_value(file_pos.DsetRev), "DsetRev");
+    iRefused +=
+        fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), nuv_upl_files_value(file_pos.DsetName), "DsetName");
+    iRefused +=
+        fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), nuv_upl_files_value(file_pos.DsetType), "DsetType");
     iRefused += fl_copy_whole(pds->FileRefName, sizeof(pds->FileRefName),
                               fl_value_or(file_pos.FileRefName, gpszFileRefName), "FileRef");
     iRefused += fl_copy_whole(pds->FormRefName, sizeof(pds->FormRefName),
                               fl_value_or(file_pos.FormRefName, gpszFormRefName), "FormRef");
-    iRefused += fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), fl_value(file_pos.DsetDesc), "DsetDesc");
-    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), fl_value(file_pos.File), "File");
+    iRefused +=
+        fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), nuv_upl_files_value(file_pos.DsetDesc), "DsetDesc");
+    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), nuv_upl_files_value(file_pos.File), "File");
     iRefused +=
         fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType), "FormType");
-    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), fl_value(form_pos.FormName), "FormName");
-    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), fl_value(form_pos.FormDesc), "FormDesc");
+    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), nuv_upl_files_value(form_pos.FormName), "FormName");
+    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), nuv_upl_files_value(form_pos.FormDesc), "FormDesc");
     return iRefused;
 }
 
@@ -365,7 +369,7 @@ int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
 static void fl_refuse_line(void)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
-    fl_status("VALUE TOO LONG");
+    nuv_upl_files_status("VALUE TOO LONG");
     NUV_UPL_write_line();
     giImportFiles = 0;
 }
@@ -378,7 +382,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     if (pds->DatasetType[0] == '\0') {
         const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
         if (pszType == NULL && gpszHandedType != NULL && gpszHandedType[0] != '\0') pszType = gpszHandedType;
-        if (pszType == NULL) pszType = fl_text(gpszDatasetType);
+        if (pszType == NULL) pszType = nuv_upl_files_text(gpszDatasetType);
         if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type") != 0) return -1;
     }
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
@@ -483,7 +487,7 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         if (iResult != 0) return iResult;
         if (iCandidates > 1) {
             NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
-            fl_status(gszMsg);
+            nuv_upl_files_status(gszMsg);
             NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
                                     pds->DatasetName, pds->DatasetType);
             return -1;
@@ -491,7 +495,7 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
     }
     if (tFound != NULLTAG) {
         gdaDSActions.AttachDataset = 0;
-        fl_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
+        nuv_upl_files_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
         pds->DSTag = tFound;
         NUV_UPL_FILES_update_dataset(pds);
         return 0;
@@ -500,20 +504,20 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         giDatasetsNotFound++;
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;
-        fl_status("NOT FOUND");
+        nuv_upl_files_status("NOT FOUND");
         return 0;
     }
     if (pds->DSTypeTag == NULLTAG) return 0;
     int iResult = NUV_DS_create_dataset(pds);
     if (iResult != 0) {
-        fl_status("CREATE Failed");
+        nuv_upl_files_status("CREATE Failed");
         giDatasetsCreateFailed++;
         giImportFiles = 0;
         NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_create_dataset failed!");
         FAULT_clear_errors();
         return iResult;
     }
-    fl_status("CREATED");
+    nuv_upl_files_status("CREATED");
     giDatasetsCreated++;
     gdaDSActions.NewDataset = gdaDSActions.AttachDataset = 1;
     gdaDSActions.ReviseDataset = gdaDSActions.LeaveRef = 0;
@@ -533,9 +537,9 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
 int upl_files_set_dataset_id_rev(tag_t tDataset)
 {
     NUV_TRACE_SCOPE("upl_files_set_dataset_id_rev");
-    if (file_pos.DsetID <= 0 || file_pos.DsetRev <= 0 || fl_value(file_pos.DsetID)[0] == '\0') return 0;
-    const char *pszID = fl_value(file_pos.DsetID);
-    const char *pszRev = fl_value(file_pos.DsetRev);
+    if (file_pos.DsetID <= 0 || file_pos.DsetRev <= 0 || nuv_upl_files_value(file_pos.DsetID)[0] == '\0') return 0;
+    const char *pszID = nuv_upl_files_value(file_pos.DsetID);
+    const char *pszRev = nuv_upl_files_value(file_pos.DsetRev);
     if (pszRev[0] == '\0') {
         NUV_UPL_store_error("No Dataset Revision value specified");
         return -1;
@@ -547,7 +551,7 @@ int upl_files_set_dataset_id_rev(tag_t tDataset)
     if (iResult != 0) {
         NUV_UPL_STORE_HDK_ERRORS(iResult, "PKG_ask_dataset_id_rev failed");
         iAskFailed = 1;
-    } else if (strcmp(fl_text(pszOldID), pszID) == 0 && strcmp(fl_text(pszOldRev), pszRev) == 0) {
+    } else if (strcmp(nuv_upl_files_text(pszOldID), pszID) == 0 && strcmp(nuv_upl_files_text(pszOldRev), pszRev) == 0) {
         NUV_FREE(pszOldID);
         NUV_FREE(pszOldRev);
         return 0;
@@ -589,21 +593,21 @@ int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, in
         NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_refresh with lock failed");
         return iResult;
     }
-    if (fl_value(iDescPos)[0] != '\0') {
-        if (NUV_HDK_CALL(DSK_set_description(tObject, fl_value(iDescPos))) != 0) {
+    if (nuv_upl_files_value(iDescPos)[0] != '\0') {
+        if (NUV_HDK_CALL(DSK_set_description(tObject, nuv_upl_files_value(iDescPos))) != 0) {
             NUV_UPL_STORE_HDK_ERRORS(retcode, "DSK_set_description failed");
             iFailed++;
         } else {
             (*piFieldsSet)++;
         }
     }
-    if (fl_value(file_pos.NewDsetName)[0] != '\0') {
-        if (NUV_HDK_CALL(DSK_set_name(tObject, fl_value(file_pos.NewDsetName))) != 0) {
+    if (nuv_upl_files_value(file_pos.NewDsetName)[0] != '\0') {
+        if (NUV_HDK_CALL(DSK_set_name(tObject, nuv_upl_files_value(file_pos.NewDsetName))) != 0) {
             NUV_UPL_STORE_HDK_ERRORS(retcode, "DSK_set_name failed");
             iFailed++;
         } else {
             (*piFieldsSet)++;
-            NUV_STR_format(gszMsg, "DS Name -> %s", fl_value(file_pos.NewDsetName));
+            NUV_STR_format(gszMsg, "DS Name -> %s", nuv_upl_files_value(file_pos.NewDsetName));
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
@@ -643,7 +647,7 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
     if (!ad.iWriteAccess) {
         giDatasetsUpdateFailed++;
         NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
-        fl_status("NO WRITE ACCESS");
+        nuv_upl_files_status("NO WRITE ACCESS");
         if (ad.iSiteID != 0) {
             NUV_UPL_store_error_fmt("OWNING SITE = '%s'", ad.szSiteName);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
@@ -655,10 +659,10 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
     int iFieldsSet = 0;
     if (nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet) != 0) {
         NUV_UPL_store_error("Error setting system details");
-        fl_status("UPDATE Failed");
+        nuv_upl_files_status("UPDATE Failed");
         giDatasetsUpdateFailed++;
     } else if (iFieldsSet > 0) {
-        fl_status("UPDATED");
+        nuv_upl_files_status("UPDATED");
         giDatasetsUpdated++;
     }
     if (gdaDSActions.ReviseDataset) {
@@ -799,7 +803,7 @@ static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
     FAULT_clear_errors();
     if (!iAccess) {
         NUV_UPL_store_error_fmt("WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
-                                fl_text(gpszUser), fl_text(gpszGroup), pszVol);
+                                nuv_upl_files_text(gpszUser), nuv_upl_files_text(gpszGroup), pszVol);
         giFilesImportErrors++;
         return 1;
     }
@@ -835,7 +839,7 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     char szGroup[33] = "";
     const char *pszSource = "BY DATA FILE";
     int iSwitched = 0;
-    const char *pszValue = fl_value(file_pos.Volume);
+    const char *pszValue = nuv_upl_files_value(file_pos.Volume);
     if (file_pos.Volume > 0 && pszValue[0] != '\0' && fl_volume_by_data_file(pszValue, szVol) != 0)
         pszSource = "NO SET";
     if (szVol[0] == '\0' && strcmp(pszSource, "NO SET") != 0) {
@@ -862,13 +866,13 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
             } else {
                 FAULT_clear_errors();
                 NUV_UPL_store_error_fmt("WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
-                                        fl_text(gpszUser));
+                                        nuv_upl_files_text(gpszUser));
                 if (iGroupHelpDue) {
                     iGroupHelpDue = 0;
                     char szHelp1[NUV_UPL_MSG_SIZE];
                     NUV_STR_format(szHelp1,
                                    "         Add the login user [%s] to this group to use the group's volume directory",
-                                   fl_text(gpszUser));
+                                   nuv_upl_files_text(gpszUser));
                     const char *apszHelp[] = {szHelp1, "         A repeat line has not been written for this WARNING.",
                                               "         These help messages will only appear once."};
                     fl_store_help(apszHelp, 3, 0);
@@ -896,17 +900,17 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
     giLineRepeated = 1;
     if (szGroup[0] != '\0')
         NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] of group [%s] for user/group [%s/%s].", szVol,
-                       szGroup, fl_text(gpszUser), fl_text(gpszGroup));
+                       szGroup, nuv_upl_files_text(gpszUser), nuv_upl_files_text(gpszGroup));
     else
-        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol, fl_text(gpszUser),
-                       fl_text(gpszGroup));
+        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol,
+                       nuv_upl_files_text(gpszUser), nuv_upl_files_text(gpszGroup));
     NUV_UPL_store_error(gszMsg);
     giLineRepeated = iSaved;
     if (iVolumeHelpDue) {
         iVolumeHelpDue = 0;
         char szHelp1[NUV_UPL_MSG_SIZE];
         NUV_STR_format(szHelp1, "         Grant access to this volume for user [%s] or add the user to the group [%s]!",
-                       fl_text(gpszUser), fl_text(gpszGroup));
+                       nuv_upl_files_text(gpszUser), nuv_upl_files_text(gpszGroup));
         const char *apszHelp[] = {szHelp1,
                                   "         Files will be stored in the default volume for the login user/group.",
                                   "         A repeat line has not been written for this WARNING.",
@@ -921,7 +925,7 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
 {
     int iRefsRemoved = 0;
     int iResult;
-    const char *pszOption = fl_text(gpszFileRefReplaceOption);
+    const char *pszOption = nuv_upl_files_text(gpszFileRefReplaceOption);
     if (strcmp(pszOption, "ALL REFS") == 0 && !giSameDataset) {
         iResult = NUV_DS_remove_refs(pds->DSTag, "", "", "", 1, &iRefsRemoved);
     } else if (strcmp(pszOption, "MATCH REF TYPE") == 0) {
@@ -947,9 +951,9 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
         giRefsRemoved += iRefsRemoved;
         if (iRefsRemoved > 1) {
             NUV_STR_format(gszMsg, "REM REFS(%d)", iRefsRemoved);
-            fl_status(gszMsg);
+            nuv_upl_files_status(gszMsg);
         } else {
-            fl_status("REM REF");
+            nuv_upl_files_status("REM REF");
         }
     }
 }
@@ -969,17 +973,17 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
         if (iResult == -1) {
             NUV_UPL_store_error_fmt("BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
                                     pds->DatasetType);
-            fl_status("IMPORT Failed (BAD REF)");
+            nuv_upl_files_status("IMPORT Failed (BAD REF)");
         } else {
-            fl_status("IMPORT Failed");
+            nuv_upl_files_status("IMPORT Failed");
         }
         NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_import_file failed!");
         FAULT_clear_errors();
         return iResult;
     }
-    fl_status("IMPORTED");
+    nuv_upl_files_status("IMPORTED");
     if (gdaDSActions.RemoveRef) fl_remove_old_refs(pds);
-    fl_status("ADD REF");
+    nuv_upl_files_status("ADD REF");
     iResult = NUV_DS_add_ref(pds->DSTag, pds->FileRefName, pds->FileTag);
     if (iResult != 0) {
         giRefsCreateFailed++;
@@ -996,12 +1000,12 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
 // A line's file that cannot be imported is refused before any dataset is made, so that the
 // corrected repeat line does the whole job: the path must name a readable regular file outside
 // the site folder, and the reference name must be one of the dataset type's.
-static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
+int nuv_upl_files_check_import_source(NUV_DS_dataset_data_t *pds)
 {
     if (pds->FormRefName[0] != '\0' && pds->FormType[0] != '\0' &&
         NUV_UPL_is_not_valid_type(pds->FormType, "Form", NULL)) {
         NUV_UPL_store_error_fmt("The Form Type [%s] does not exist!", pds->FormType);
-        fl_status("FORM CREATE Failed");
+        nuv_upl_files_status("FORM CREATE Failed");
         return -1;
     }
     if (pds->FileName[0] == '\0') return 0;
@@ -1011,12 +1015,12 @@ static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
         if (iResult == -1) {
             NUV_UPL_store_error_fmt("BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
                                     pds->DatasetType);
-            fl_status("IMPORT Failed (BAD REF)");
+            nuv_upl_files_status("IMPORT Failed (BAD REF)");
             return -1;
         }
     }
     if (iResult != 0) {
-        fl_status("IMPORT Failed");
+        nuv_upl_files_status("IMPORT Failed");
         NUV_STR_format(gszMsg, "(%s)", pds->FileName);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_import_file failed!");
@@ -1047,7 +1051,7 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         iResult = SHEET_create(szObjectName, szObjectDesc, pds->FormType, &pds->FormTag);
         if (iResult == 0) iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));
         if (iResult != 0) {
-            fl_status("FORM CREATE Failed");
+            nuv_upl_files_status("FORM CREATE Failed");
             giFormsCreateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(iResult, "Form create failed!");
             FAULT_clear_errors();
@@ -1058,9 +1062,9 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
             NUV_UPL_STORE_HDK_ERRORS(retcode, "Set Form System Details failed!");
             giFormsCreateErrors++;
-            fl_status("FORM CREATED (+Errors)");
+            nuv_upl_files_status("FORM CREATED (+Errors)");
         } else {
-            fl_status("FORM CREATED");
+            nuv_upl_files_status("FORM CREATED");
         }
         NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
         iNewForm = 1;
@@ -1073,7 +1077,7 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         }
         iResult = NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
         if (iResult != 0) {
-            fl_status("FORM UPDATE Failed");
+            nuv_upl_files_status("FORM UPDATE Failed");
             giFormsUpdateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_refresh failed!");
             FAULT_clear_errors();
@@ -1103,7 +1107,7 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
                 NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",Errors", NUV_UPL_STORE_ADD);
                 giFormsCreateErrors++;
             } else {
-                fl_status("FORM UPDATE Failed");
+                nuv_upl_files_status("FORM UPDATE Failed");
                 giFormsUpdateFailed++;
             }
             NUV_UPL_STORE_HDK_ERRORS(iResult, "ENT_save failed!");
@@ -1112,10 +1116,10 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         }
         NUV_HDK_CALL(ENT_refresh(pds->FormTag, false));
         if (!iNewForm && iErrors == 0) {
-            fl_status("FORM UPDATED");
+            nuv_upl_files_status("FORM UPDATED");
             giFormsUpdated++;
         } else if (!iNewForm) {
-            fl_status("FORM UPDATE Failed");
+            nuv_upl_files_status("FORM UPDATE Failed");
             giFormsUpdateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(retcode, "Form Update failed!");
         }
@@ -1141,10 +1145,10 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
         if (iFound == 1) {
             pds->FormTag = ptFound[0];
             gdaDSActions.AddRef = 0;
-            fl_status("REF FOUND");
+            nuv_upl_files_status("REF FOUND");
         } else if (iFound > 1) {
             int iRemoved = 0;
-            if (strcmp(fl_text(gpszFormRefReplaceOption), "ALL REFS") == 0)
+            if (strcmp(nuv_upl_files_text(gpszFormRefReplaceOption), "ALL REFS") == 0)
                 NUV_DS_remove_refs(pds->DSTag, pds->FormRefName, "", "", 1, &iRemoved);
             else
                 NUV_DS_remove_refs(pds->DSTag, pds->FormRefName, "OBJECT", pds->FormType, 1, &iRemoved);
@@ -1185,7 +1189,7 @@ static int fl_keep_existing_ref(NUV_DS_dataset_data_t *pds, const char *pszRefNa
     if (tRef == NULLTAG) return 0;
     gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszRefName, NUV_UPL_STORE_NEW);
-    fl_status("REF ALREADY EXISTS");
+    nuv_upl_files_status("REF ALREADY EXISTS");
     return 1;
 }
 
@@ -1217,7 +1221,7 @@ static void fl_form_reference(NUV_DS_dataset_data_t *pds)
     nuv_upl_files_check_ref_option(giUpdateFormRefName);
     if (gdaDSActions.LeaveRef && !fl_keep_existing_ref(pds, pds->FormRefName) && !gdaDSActions.AddRef) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-        fl_status("REF NOT FOUND");
+        nuv_upl_files_status("REF NOT FOUND");
     }
     if (gdaDSActions.AddRef) nuv_upl_files_import_form(pds);
     fl_write_ref_line();
@@ -1228,10 +1232,10 @@ static void fl_form_reference(NUV_DS_dataset_data_t *pds)
 static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t *pds, int *piStop)
 {
     *piStop = 1;
-    int iResult = NUV_UPL_OBJ_find_object_by_puid(file_pos.DsetName, "DsetName", fl_value(file_pos.DsetName),
+    int iResult = NUV_UPL_OBJ_find_object_by_puid(file_pos.DsetName, "DsetName", nuv_upl_files_value(file_pos.DsetName),
                                                   "Dataset...", 1, &pds->DSTag);
     if (iResult != 0) {
-        fl_status("DATASET TAG NOT FOUND");
+        nuv_upl_files_status("DATASET TAG NOT FOUND");
         NUV_UPL_write_line();
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
@@ -1283,7 +1287,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
                 giDatasetsNotFound++;
                 giImportFiles = 0;
                 NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-                fl_status("BAD DS TYPE");
+                nuv_upl_files_status("BAD DS TYPE");
                 NUV_UPL_write_line();
             }
             return iResult;
@@ -1300,7 +1304,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "NO DATASET TYPE", NUV_UPL_STORE_APPEND);
         }
         if (ds.DatasetName[0] == '\0' || iNoType) {
-            fl_status("INSUFFICIENT DATA");
+            nuv_upl_files_status("INSUFFICIENT DATA");
             NUV_UPL_write_line();
             return 0;
         }
@@ -1311,7 +1315,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             giDatasetsNotFound++;
             giImportFiles = 0;
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-            fl_status("BAD DS TYPE");
+            nuv_upl_files_status("BAD DS TYPE");
             NUV_UPL_write_line();
             return iResult;
         }
@@ -1327,7 +1331,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     }
 
     // A file that cannot be imported stops the line before anything is made or changed.
-    if (fl_check_import_source(&ds) != 0) {
+    if (nuv_upl_files_check_import_source(&ds) != 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_write_line();
@@ -1344,7 +1348,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
 
     if (giSameDataset) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_NEW);
-        fl_status("SAME DATASET");
+        nuv_upl_files_status("SAME DATASET");
         if (ds.DSTag == NULLTAG) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
             NUV_UPL_write_line();
@@ -1433,7 +1437,7 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     if (iLevel != rel_pos.otParentType) return 0;
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
     NUV_UPL_FILES_get_parent_object(pid, &dd);
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
@@ -1471,9 +1475,9 @@ void create_files(void)
     }
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
     init_item_data(&idItem);
-    if (item_pos.ID > 0 && (giAutoGenerateItemID || fl_value(item_pos.ID)[0] != '\0')) {
+    if (item_pos.ID > 0 && (giAutoGenerateItemID || nuv_upl_files_value(item_pos.ID)[0] != '\0')) {
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
         NUV_UPL_ITEMS_look_for_status_field();
         if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0) {

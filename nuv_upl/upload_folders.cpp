@@ -12,25 +12,16 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
-#include "nuv_lib.h"
-#include "nuv_data_upload.h"
-#include "nuv_upl_config.h"
-#include "nuv_upl_summary.h"
-#include "nuv_register_modules.h"
-#include "nuv_upl_field_functions.h"
-#include "nuv_upl_set_details.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_object_propagation.h"
 #include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
+#include "nuv_upl_summary.h"
+#include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 #include "upload_projects.h"
-#include "upload_folders.h"
-#include "nuv_upl_object_propagation.h"
-#include "nuv_upl_modules.h"
-#include "nuv_upl_property_values.h"
-#include "nuv_upl_summary.h"
-#include "upload_folders.h"
-#include "upload_objects.h"
 
 #include <hdk/dir.h>
 #include <hdk/dsk.h>
@@ -80,8 +71,8 @@ int giTopFolderSubFolderOption = 0;
 int giParentSubFolderOption = 0;
 int giFolderPathUpdateOption = 1;
 
-static int *gpiTopFolderFields = NULL;
-static int giTopFolderFieldsCount = 0;
+int *gpiTopFolderFields = NULL;
+int giTopFolderFieldsCount = 0;
 static int giCreateFoldersFirstCall = 1;
 
 #define FL_SUB_ATTACHED_OR_EXISTING 0
@@ -136,12 +127,12 @@ static const char *const gapszMultiChoices[] = {"NONE", "FIRST", "ALL"};
 static const char *const gapszSubChoices[] = {"ATTACHED OR EXISTING", "EXISTING", "ATTACHED ONLY", "NEW"};
 static const char *const gapszPathUpdateChoices[] = {"LAST", "ALL"};
 
-static int fl_is_empty(const char *s)
+int NUV_UPL_FL_is_empty(const char *s)
 {
     return s == NULL || s[0] == '\0';
 }
 
-static const char *fl_text(const char *s)
+const char *NUV_UPL_FL_text(const char *s)
 {
     return s != NULL ? s : "";
 }
@@ -256,8 +247,8 @@ static void fl_append_found(NUV_UPL_FL_folder_data_t *pfd, tag_t tFolder)
 
 void NUV_UPL_FL_write_folder_data(const NUV_UPL_FL_folder_data_t *pfd)
 {
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fl_text(pfd->pszFolderType), NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fl_text(pfd->pszFolderName), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, NUV_UPL_FL_text(pfd->pszFolderType), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pfd->pszFolderName), NUV_UPL_STORE_NEW);
 }
 
 void NUV_UPL_FL_write_folder_data_for_folder(tag_t tFolder)
@@ -265,8 +256,8 @@ void NUV_UPL_FL_write_folder_data_for_folder(tag_t tFolder)
     char *pszName = NULL, *pszType = NULL;
     NUV_HDK_CALL(DSK_ask_name2(tFolder, &pszName));
     NUV_HDK_CALL(DSK_ask_object_type2(tFolder, &pszType));
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fl_text(pszName), NUV_UPL_STORE_ADD);
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fl_text(pszType), NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pszName), NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, NUV_UPL_FL_text(pszType), NUV_UPL_STORE_ADD);
     NUV_FREE(pszName);
     NUV_FREE(pszType);
 }
@@ -288,12 +279,12 @@ int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder,
         char *pszType = NULL, *pszName = NULL;
         int iQualifies = 0;
         DSK_ask_object_type2(ptRefs[i], &pszType);
-        if (!fl_is_empty(pszFolderType))
+        if (!NUV_UPL_FL_is_empty(pszFolderType))
             iQualifies = pszType != NULL && strcmp(pszType, pszFolderType) == 0;
         else
             iQualifies = NUV_UPL_is_descended_from(ptRefs[i], "Folder");
         if (iQualifies && DSK_ask_name2(ptRefs[i], &pszName) == 0 && pszName != NULL &&
-            strcmp(pszName, fl_text(pszFolderName)) == 0)
+            strcmp(pszName, NUV_UPL_FL_text(pszFolderName)) == 0)
             vMatches.push_back(ptRefs[i]);
         NUV_FREE(pszType);
         NUV_FREE(pszName);
@@ -320,7 +311,7 @@ int NUV_UPL_FL_find_folders_in_folder(NUV_UPL_FL_folder_data_t *pfd)
 static int fl_query_value_failed(int iStatus, const char *pszAttr, const char *pszValue, const char *pszClass)
 {
     NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to add value '%s' = '%s' to folder query for class '%s'", pszAttr,
-                                 fl_text(pszValue), fl_text(pszClass));
+                                 NUV_UPL_FL_text(pszValue), NUV_UPL_FL_text(pszClass));
     return iStatus;
 }
 
@@ -346,7 +337,8 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0)
         return fl_query_value_failed(iStatus, "owning_group", pfd->pszGroup, pfd->pszFolderType);
     if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
-        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run folder query for class '%s'", fl_text(pfd->pszFolderType));
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run folder query for class '%s'",
+                                     NUV_UPL_FL_text(pfd->pszFolderType));
         return iStatus;
     }
     NUV_FREE(pfd->ptFoundFolders);
@@ -372,7 +364,7 @@ int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFo
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
             char *pszName = NULL;
             NUV_HDK_CALL(DSK_ask_name2(tFolder, &pszName));
-            NUV_STR_format(gszMsg, "'%s'", fl_text(pszName));
+            NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pszName));
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
             NUV_FREE(pszName);
         }
@@ -515,7 +507,7 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
         char *pszParentName = NULL;
         if (iObjectCount > 1) NUV_STR_format(szCount, "(%d) ", iObjectCount);
         if (pszParentNameIn == NULL) NUV_HDK_CALL(DSK_ask_name2(ptParentFolders[0], &pszParentName));
-        const char *pszName = pszParentNameIn != NULL ? pszParentNameIn : fl_text(pszParentName);
+        const char *pszName = pszParentNameIn != NULL ? pszParentNameIn : NUV_UPL_FL_text(pszParentName);
         if (iSavedParents > 1)
             NUV_STR_format(gszMsg, "%s-> %s (%d)", szCount, pszName, iSavedParents);
         else
@@ -597,7 +589,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
         case FL_MULTI_NONE:
             giStoreValueDisabled = 0;
             if (geFolderMode != NUV_FL_MODE_FOLDERS) {
-                NUV_STR_format(gszMsg, "'%s'", fl_text(pfd->pszFolderName));
+                NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pfd->pszFolderName));
                 fl_status(gszMsg);
             }
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
@@ -683,7 +675,7 @@ int NUV_UPL_FL_process_parent_folders(NUV_UPL_FL_folder_data_t *pfdParent, NUV_U
 // Splits a folder path into its level names: leading separators are skipped and a trailing one adds
 // nothing; an empty name between two names, a name over 128 characters or more levels than the
 // walk keeps are refused with the reason in pszError.
-static int fl_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize)
+int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize)
 {
     const char cSep = gpszFolderSep[0];
     const char *p = pszPath;
@@ -721,7 +713,7 @@ int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
     } else if (pfd->pszOwner == NULL) {
         pfd->tOwner = NULLTAG;
         tLastOwner = NULLTAG;
-    } else if (pfd->tOwner != NULLTAG && strcmp(pfd->pszOwner, fl_text(pszLastOwner)) == 0) {
+    } else if (pfd->tOwner != NULLTAG && strcmp(pfd->pszOwner, NUV_UPL_FL_text(pszLastOwner)) == 0) {
         pfd->tOwner = tLastOwner;
     } else {
         const int iStatus = NUV_ORG_find_user(pfd->pszOwner, &pfd->tOwner);
@@ -740,7 +732,7 @@ int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
     } else if (pfd->pszGroup == NULL) {
         pfd->tGroup = NULLTAG;
         tLastGroup = NULLTAG;
-    } else if (pfd->tGroup != NULLTAG && strcmp(pfd->pszGroup, fl_text(pszLastGroup)) == 0) {
+    } else if (pfd->tGroup != NULLTAG && strcmp(pfd->pszGroup, NUV_UPL_FL_text(pszLastGroup)) == 0) {
         pfd->tGroup = tLastGroup;
     } else {
         const int iStatus = NUV_HDK_CALL(ORG_find_group(pfd->pszGroup, &pfd->tGroup));
@@ -824,8 +816,10 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     pfd->pszFolderPath = pszPath != NULL ? fl_keep(pszPath) : NULL;
     pfd->pszFolderDesc = pszDesc != NULL ? fl_keep(pszDesc) : NULL;
     pfd->pszFolderType = fl_keep(pszType != NULL ? pszType : gpszFolderType);
-    pfd->pszOwner = pszOwner != NULL ? fl_keep(pszOwner) : (fl_is_empty(gpszDefaultOwner) ? NULL : gpszDefaultOwner);
-    pfd->pszGroup = pszGroup != NULL ? fl_keep(pszGroup) : (fl_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
+    pfd->pszOwner =
+        pszOwner != NULL ? fl_keep(pszOwner) : (NUV_UPL_FL_is_empty(gpszDefaultOwner) ? NULL : gpszDefaultOwner);
+    pfd->pszGroup =
+        pszGroup != NULL ? fl_keep(pszGroup) : (NUV_UPL_FL_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
 
     if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE)
         NUV_STR_format(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
@@ -838,14 +832,14 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
         NUV_UPL_store_error(gszFolderValuesError);
         giFolderValuesErrorStored = 1;
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fl_text(pszLabel), NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pszLabel), NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "TYPE NOT FOUND", NUV_UPL_STORE_APPEND);
         if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
         return -1;
     }
     if (gszFolderValuesError[0] == '\0' && pszPath != NULL) {
         std::vector<std::string> vNames;
-        fl_split_path(pszPath, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
+        NUV_UPL_FL_split_path(pszPath, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
         if (gszFolderValuesError[0] == '\0' && vNames.empty())
             NUV_STR_format(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
     }
@@ -860,14 +854,14 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
 int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_get_top_folders");
-    if (fl_is_empty(gpszTopFolder)) return 0;
+    if (NUV_UPL_FL_is_empty(gpszTopFolder)) return 0;
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TOP FOLDER", NUV_UPL_STORE_APPEND);
     NUV_FREE(pfd->ptFoundFolders);
     pfd->iFoundFoldersCount = 0;
     pfd->iProcessingFolders = 1;
     const char *pszName = gpszTopFolder;
     const char *pszDesc = gpszTopFolderDesc;
-    const char *pszType = !fl_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
+    const char *pszType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
     pfd->iNameField = folder_pos.TopFolderName;
     const char *pszValue;
     if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName)) != NULL) pszName = pszValue;
@@ -881,8 +875,8 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
     for (char *p : vTopTexts) NUV_FREE(p);
     vTopTexts.clear();
     vTopTexts.push_back(pfd->pszFolderName = NUV_STR_dup(pszName));
-    vTopTexts.push_back(pfd->pszFolderDesc = NUV_STR_dup(fl_text(pszDesc)));
-    vTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(fl_text(pszType)));
+    vTopTexts.push_back(pfd->pszFolderDesc = NUV_STR_dup(NUV_UPL_FL_text(pszDesc)));
+    vTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(NUV_UPL_FL_text(pszType)));
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
     pfd->iFolderCreate = giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
@@ -892,12 +886,14 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
         if (pfd->iGroupField == 0) pfd->iGroupField = folder_pos.TopFolderGroup;
         const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
         const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
-        if (pszOwner == NULL) pszOwner = !fl_is_empty(gpszTopFolderOwner) ? gpszTopFolderOwner : gpszDefaultOwner;
-        if (pszGroup == NULL) pszGroup = !fl_is_empty(gpszTopFolderGroup) ? gpszTopFolderGroup : gpszDefaultGroup;
-        pfd->pszOwner = fl_is_empty(pszOwner) ? NULL : NUV_STR_dup(pszOwner);
-        pfd->pszGroup = fl_is_empty(pszGroup) ? NULL : NUV_STR_dup(pszGroup);
+        if (pszOwner == NULL)
+            pszOwner = !NUV_UPL_FL_is_empty(gpszTopFolderOwner) ? gpszTopFolderOwner : gpszDefaultOwner;
+        if (pszGroup == NULL)
+            pszGroup = !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ? gpszTopFolderGroup : gpszDefaultGroup;
+        pfd->pszOwner = NUV_UPL_FL_is_empty(pszOwner) ? NULL : NUV_STR_dup(pszOwner);
+        pfd->pszGroup = NUV_UPL_FL_is_empty(pszGroup) ? NULL : NUV_STR_dup(pszGroup);
     } else {
-        pfd->pszOwner = fl_is_empty(gpszUser) ? NULL : NUV_STR_dup(gpszUser);
+        pfd->pszOwner = NUV_UPL_FL_is_empty(gpszUser) ? NULL : NUV_STR_dup(gpszUser);
         pfd->pszGroup = NULL;
     }
     if (pfd->pszOwner != NULL) vTopTexts.push_back(pfd->pszOwner);
@@ -923,7 +919,8 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
     std::vector<std::string> vNames;
     char szError[NUV_UPL_MSG_SIZE] = "";
     *ppfdDeepest = pfdFirst;
-    if (fl_split_path(pfdFirst->pszFolderPath, vNames, szError, sizeof(szError)) != 0 || vNames.empty()) return -1;
+    if (NUV_UPL_FL_split_path(pfdFirst->pszFolderPath, vNames, szError, sizeof(szError)) != 0 || vNames.empty())
+        return -1;
     pfdFirst->pszFolderName = fl_keep(vNames[0].c_str());
     pfdFirst->iCurrentPathIndex = 0;
     const int iLastRule = giFolderUpdate == 1 && giFolderPathUpdateOption == FL_PATH_UPDATE_LAST;
@@ -983,7 +980,7 @@ static void fl_resolve_first_level(void)
 {
     NUV_FREE(fdFolderData.pszObjTypeCode);
     fdFolderData.pszObjTypeCode = NUV_STR_dup("FL");
-    if (fl_is_empty(fdFolderData.pszFolderPath)) {
+    if (NUV_UPL_FL_is_empty(fdFolderData.pszFolderPath)) {
         if (fdTopFolderData.iFoundFoldersCount == 0)
             NUV_UPL_FL_get_folders(&fdFolderData);
         else
@@ -1038,8 +1035,9 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             fl_status("FOLDER NOT PROCESSED");
             if (iFoldersMode)
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME,
-                                           fl_text(fdFolderData.pszFolderPath != NULL ? fdFolderData.pszFolderPath
-                                                                                      : fdFolderData.pszFolderName),
+                                           NUV_UPL_FL_text(fdFolderData.pszFolderPath != NULL
+                                                               ? fdFolderData.pszFolderPath
+                                                               : fdFolderData.pszFolderName),
                                            NUV_UPL_STORE_NEW);
         }
         if (iFoldersMode) {
@@ -1214,7 +1212,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     tag_t tType = NULLTAG;
     int iResult = 0;
 
-    if (fl_is_empty(pszName)) return -1;
+    if (NUV_UPL_FL_is_empty(pszName)) return -1;
     NUV_HDK_CALL(QVTYPE_find_type(pszFolderType, "Folder", &tType));
     if (tType == NULLTAG) {
         giFoldersCreateFailed++;
@@ -1316,14 +1314,15 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             NUV_UPL_find_folder(gpszTopFolder, NULLTAG, &gtPathTopFolder, gpszTopFolderDesc, gpszTopFolderType);
         glPutInNewstuff = iSavedNewstuff;
         if (iStatus != 0) {
-            NUV_STR_format(gszMsg, "FATAL ERROR: Could not find/create the Top Folder [%s]!\n", fl_text(gpszTopFolder));
+            NUV_STR_format(gszMsg, "FATAL ERROR: Could not find/create the Top Folder [%s]!\n",
+                           NUV_UPL_FL_text(gpszTopFolder));
             write_msg();
             logout_and_exit();
         }
     }
     std::vector<std::string> vNames;
     char szError[NUV_UPL_MSG_SIZE] = "";
-    if (fl_split_path(fl_text(pszPath), vNames, szError, sizeof(szError)) != 0) {
+    if (NUV_UPL_FL_split_path(NUV_UPL_FL_text(pszPath), vNames, szError, sizeof(szError)) != 0) {
         // a name that is empty, too long, or a path deeper than the level cache: refused as a whole
         NUV_UPL_store_error(szError);
         return -1;
@@ -1340,7 +1339,8 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             const char *pszLineDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
             const int iLast = iLevel + 1 == vNames.size();
             NUV_STR_format(szDesc, "%s",
-                           folder_pos.FolderDesc > 0 && iLast ? fl_text(pszLineDesc) : fl_text(gpszDefaultFolderDesc));
+                           folder_pos.FolderDesc > 0 && iLast ? NUV_UPL_FL_text(pszLineDesc)
+                                                              : NUV_UPL_FL_text(gpszDefaultFolderDesc));
             if (geFolderMode == NUV_FL_MODE_CREATE)
                 for (size_t d = 0; d <= iLevel; d++)
                     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "..", NUV_UPL_STORE_ADD);
@@ -1564,10 +1564,10 @@ void check_fields_folders(void)
         fl_header_error("HEADER ERROR", "No Folder or Folder Path field defined\n",
                         "\nThe input file must include a 'Folder' or 'FolderPath' field or set in CFG!\n\n");
     if (gpszMode != NULL && strcmp(gpszMode, "FOLDER_CREATE") == 0) {
-        if (fl_is_empty(gpszTopFolder))
+        if (NUV_UPL_FL_is_empty(gpszTopFolder))
             fl_header_error("CONFIG ERROR", "A TOP FOLDER name must be specified\n",
                             "\nThe config file must include TOP FOLDER!\n\n");
-        if (fl_is_empty(gpszTopFolderType))
+        if (NUV_UPL_FL_is_empty(gpszTopFolderType))
             fl_header_error("CONFIG ERROR", "A TOP FOLDER Type must be specified\n",
                             "\nThe config file must include TOP FOLDER TYPE!\n\n");
     }
@@ -1649,7 +1649,8 @@ static void fl_choice(const char *pszValue, const char *pszKeyword, const char *
             return;
         }
     }
-    NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n", fl_text(pszValue), pszKeyword);
+    NUV_STR_format(gszMsg, "\n** ERROR: Invalid option value '%s' for option '%s'!\n", NUV_UPL_FL_text(pszValue),
+                   pszKeyword);
     write_msg();
     if (iCount == 3)
         NUV_STR_format(gszMsg, "          Valid options are: %s (default) | %s | %s\n", ppszChoices[0], ppszChoices[1],
@@ -1666,8 +1667,8 @@ static void fl_choice(const char *pszValue, const char *pszKeyword, const char *
 void set_defaults_folders(void)
 {
     NUV_TRACE_SCOPE("set_defaults_folders");
-    giFolderName = !fl_is_empty(gpszFolderName);
-    giFolderType = !fl_is_empty(gpszFolderType);
+    giFolderName = !NUV_UPL_FL_is_empty(gpszFolderName);
+    giFolderType = !NUV_UPL_FL_is_empty(gpszFolderType);
     geFolderMode = NUV_FL_MODE_INSERT;
     const char *pszMode = gpszMode != NULL ? gpszMode : "";
     int iName = 0, iStatus = 0;
