@@ -690,6 +690,61 @@ static int pj_cleanup_decision(tag_t tObject, int iParentCount, const tag_t *ptP
     return 1;
 }
 
+// The assignment itself: the object's list-modified date kept, the projects assigned, the POR
+// cleanup, the date put back and owning_project copied to the object's POR. It owns nothing; the
+// outcome is counted and reported, and the caller reads retcode.
+static void pj_assign_keeping_date(int iCount, const tag_t *ptProjects, tag_t tObject, int iLocalPOR, int iParentCount,
+                                   const tag_t *ptParents, int iAdded, tag_t tOwnPOR, const char *pszObjectString)
+{
+    int iHadOwnPOR = 1;
+    if (!giUpdateVOMPDate) {
+        const int iGet = NUV_UPL_project_get_set_vomp_date(0, tObject);
+        if (iGet == -1) {
+            iHadOwnPOR = 0;
+        } else if (iGet != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iGet, "Assign project failed!  Could not get existing VOMP date!");
+            giProjectObjsAssignFailed++;
+            return;
+        }
+    }
+    int iStatus = NUV_HDK_CALL(PGM_assign_objects(iCount, ptProjects, 1, &tObject));
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  PGM_assign_objects failed!");
+        giProjectObjsAssignFailed++;
+        return;
+    }
+    if (giProjectListPORCleanup && !iLocalPOR) {
+        tOwnPOR = NULLTAG;
+        const int iDelete = pj_cleanup_decision(tObject, iParentCount, ptParents, &tOwnPOR);
+        if (iDelete + iAdded != 0) {
+            if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
+            } else {
+                NUV_UPL_STORE_HDK_ERRORS_FMT(retcode, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
+                                             pszObjectString ? pszObjectString : "");
+            }
+            return;
+        }
+    }
+    if (giUpdateVOMPDate) {
+        giProjectObjsAssigned++;
+    } else {
+        iStatus = iHadOwnPOR ? NUV_UPL_project_get_set_vomp_date(1, tObject)
+                             : NUV_UPL_project_set_vomp_date(tObject, NULLTAG, NULL);
+        if (iStatus != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  Could not re-set existing VOMP date!");
+            giProjectObjsAssignFailed++;
+        } else {
+            giProjectObjsAssigned++;
+        }
+    }
+    iStatus = NUV_UPL_PROJ_copy_attr_to_por(tObject, tOwnPOR, "owning_project");
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Setting owning_project on POR failed!");
+        giProjectObjsAssignFailed++;
+    }
+}
+
 int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_assign_obj");
@@ -699,7 +754,6 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
     tag_t tOwnPOR = NULLTAG;
     int iActivatedCount = 0;
     tag_t *ptActivated = NULL;
-    int iHadOwnPOR = 1;
     int iResult = 0;
 
     giAssignCarriedByParent = 0;
@@ -783,55 +837,8 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             return 1;
         }
     }
-    do {
-        if (!giUpdateVOMPDate) {
-            const int iGet = NUV_UPL_project_get_set_vomp_date(0, tObject);
-            if (iGet == -1) {
-                iHadOwnPOR = 0;
-            } else if (iGet != 0) {
-                NUV_UPL_STORE_HDK_ERRORS(iGet, "Assign project failed!  Could not get existing VOMP date!");
-                giProjectObjsAssignFailed++;
-                break;
-            }
-        }
-        int iStatus = NUV_HDK_CALL(PGM_assign_objects(iCount, ptProjects, 1, &tObject));
-        if (iStatus != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  PGM_assign_objects failed!");
-            giProjectObjsAssignFailed++;
-            break;
-        }
-        if (giProjectListPORCleanup && !iLocalPOR) {
-            tOwnPOR = NULLTAG;
-            const int iDelete = pj_cleanup_decision(tObject, iParentCount, ptParents, &tOwnPOR);
-            if (iDelete + iAdded != 0) {
-                if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
-                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
-                } else {
-                    NUV_UPL_STORE_HDK_ERRORS_FMT(retcode,
-                                                 "POR CLEANUP: Error un-assigning all projects from object '%s'!",
-                                                 pszObjectString ? pszObjectString : "");
-                }
-                break;
-            }
-        }
-        if (giUpdateVOMPDate) {
-            giProjectObjsAssigned++;
-        } else {
-            iStatus = iHadOwnPOR ? NUV_UPL_project_get_set_vomp_date(1, tObject)
-                                 : NUV_UPL_project_set_vomp_date(tObject, NULLTAG, NULL);
-            if (iStatus != 0) {
-                NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  Could not re-set existing VOMP date!");
-                giProjectObjsAssignFailed++;
-            } else {
-                giProjectObjsAssigned++;
-            }
-        }
-        iStatus = NUV_UPL_PROJ_copy_attr_to_por(tObject, tOwnPOR, "owning_project");
-        if (iStatus != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iStatus, "Setting owning_project on POR failed!");
-            giProjectObjsAssignFailed++;
-        }
-    } while (0);
+    pj_assign_keeping_date(iCount, ptProjects, tObject, iLocalPOR, iParentCount, ptParents, iAdded, tOwnPOR,
+                           pszObjectString);
     iResult = retcode;
     if (iActivatedCount > 0) {
         int iDeact = 0;
