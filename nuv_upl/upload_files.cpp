@@ -577,6 +577,16 @@ static void fl_form_reference(NUV_DS_dataset_data_t *pds)
     fl_write_ref_line();
 }
 
+// Ends a line whose dataset type cannot be used: counted as not found, nothing imported.
+static void fl_bad_type_line(const NUV_DS_dataset_data_t *pds)
+{
+    giDatasetsNotFound++;
+    giImportFiles = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->DatasetType, NUV_UPL_STORE_NEW);
+    nuv_upl_files_status("BAD DS TYPE");
+    NUV_UPL_write_line();
+}
+
 // The uid road: the DsetName column holds the dataset's persistent uid. 0 to go on, else the
 // step's result with *piStop set.
 static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t *pds, int *piStop)
@@ -633,13 +643,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         int iStop = 0;
         iResult = fl_uid_road(pdd, &ds, &iStop);
         if (iStop) {
-            if (ds.DSTag != NULLTAG && iResult != 0) {
-                giDatasetsNotFound++;
-                giImportFiles = 0;
-                NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-                nuv_upl_files_status("BAD DS TYPE");
-                NUV_UPL_write_line();
-            }
+            if (ds.DSTag != NULLTAG && iResult != 0) fl_bad_type_line(&ds);
             return iResult;
         }
     } else {
@@ -662,11 +666,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         ds.DSTag = pdd->tDataset;
         iResult = nuv_upl_files_get_datasettype(&ds);
         if (iResult != 0) {
-            giDatasetsNotFound++;
-            giImportFiles = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-            nuv_upl_files_status("BAD DS TYPE");
-            NUV_UPL_write_line();
+            fl_bad_type_line(&ds);
             return iResult;
         }
         giSameDataset = 0;

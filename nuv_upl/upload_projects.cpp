@@ -393,40 +393,40 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
     return iStatus;
 }
 
+// Ends one team change of a member append: the change's failure, else the project saved. Writes the
+// failure (error and status) or the done status; 1 when the change or the save failed.
+static int pj_save_team_change(NUV_UPL_project_data_t *ppd, int iStatus, const char *pszChangeError,
+                               const char *pszChangeStatus, const char *pszSaveError, const char *pszDoneStatus)
+{
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, pszChangeError);
+        pj_status(pszChangeStatus);
+        return 1;
+    }
+    if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, pszSaveError);
+        pj_status("PRIV MEMBER SAVE Failed");
+        return 1;
+    }
+    pj_status(pszDoneStatus);
+    return 0;
+}
+
 int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_append_users");
     pj_team_t team = {0, NULL, 0, NULLTAG, {}};
     int iStatus = 0;
     if (!pj_take_team(ppd, &team, 0, &iStatus)) return iStatus;
-    int iFailed = 0;
-    iStatus = NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers));
-    if (iStatus != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iStatus, "PGM_add_members failed!");
-        pj_status("MEMBER ADD Failed");
-        iFailed = 1;
-    } else if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_Save failed (Append Members)");
-        pj_status("PRIV MEMBER SAVE Failed");
-        iFailed = 1;
-    } else {
-        pj_status("MEMBERS ADDED");
-    }
-    if (!iFailed && !team.vPrivileged.empty()) {
-        iStatus = NUV_HDK_CALL(
-            PGM_add_author_members(ppd->t_project_tag, (int)team.vPrivileged.size(), team.vPrivileged.data()));
-        if (iStatus != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iStatus, "PGM_add_author_members failed!");
-            pj_status("PRIV MEMBER ADD Failed");
-            iFailed = 1;
-        } else if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_Save failed (Append Priv Members)");
-            pj_status("PRIV MEMBER SAVE Failed");
-            iFailed = 1;
-        } else {
-            pj_status("PRIV MEMBERS ADDED");
-        }
-    }
+    int iFailed = pj_save_team_change(
+        ppd, NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers)),
+        "PGM_add_members failed!", "MEMBER ADD Failed", "ENT_Save failed (Append Members)", "MEMBERS ADDED");
+    if (!iFailed && !team.vPrivileged.empty())
+        iFailed = pj_save_team_change(ppd,
+                                      NUV_HDK_CALL(PGM_add_author_members(
+                                          ppd->t_project_tag, (int)team.vPrivileged.size(), team.vPrivileged.data())),
+                                      "PGM_add_author_members failed!", "PRIV MEMBER ADD Failed",
+                                      "ENT_Save failed (Append Priv Members)", "PRIV MEMBERS ADDED");
     NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, false));
     if (iFailed)
         giProjectTeamAssignFailed++;

@@ -20,6 +20,7 @@ printf 'TOP FOLDER = Library\n' > folders.cfg
 printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\nPUT FAILS IN NEWSTUFF = ON\n' > create.cfg
 printf 'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\n' > projects.cfg
 printf 'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN INACTIVE PROJECTS = ON\n' > inactive.cfg
+printf 'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT APPEND MEMBERS = ON\n' > append.cfg
 
 # One case: a name, the run's mode, configuration and data lines, the failing call, and the text of
 # the error line that names the failure.
@@ -61,4 +62,11 @@ check_error pj_assign PROJECTS projects.cfg '!|ProjID|ItemID|RevID\nPJ4|E100|A\n
     "PGM_assign_objects=515001" "Assign project failed!  PGM_assign_objects failed!"
 check_error pj_activate PROJECTS inactive.cfg '!|ProjID|ItemID|RevID\nDORMANT|E101|A\n' \
     "PGM_activate_project=515001" "Failed to activate project 'DORMANT (Dormant)'"
+# Members appended to a project of an earlier line: the members step and the privileged step.
+check_error pj_members PROJECTS append.cfg '!|ProjID|ProjMemberGroup|ProjPrivUser\nAP1|Engineering|\nAP1|Engineering|user1\n' \
+    "PGM_add_members=515001" "PGM_add_members failed!"
+expect_in pj_members.log "SAME PROJECT, MEMBER ADD Failed"
+check_error pj_priv PROJECTS append.cfg '!|ProjID|ProjMemberGroup|ProjPrivUser\nAP2|Engineering|\nAP2|Engineering|user1\n' \
+    "PGM_add_author_members=515001" "PGM_add_author_members failed!"
+expect_in pj_priv.log "SAME PROJECT, MEMBERS ADDED, PRIV MEMBER ADD Failed"
 echo "folders_projects_errors: ok"
