@@ -87,21 +87,21 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
 
     char szBuffer[256];
     switch (iMode) {
-    case 2: {
+    case TREE_attr_mode_logical: {
         logical lValue = false;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &lValue)) != 0) return retcode;
         NUV_STR_format(szBuffer, "%d", lValue ? 1 : 0);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
-    case 3: {
+    case TREE_attr_mode_int: {
         int iValue = 0;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &iValue)) != 0) return retcode;
         NUV_STR_format(szBuffer, "%d", iValue);
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
-    case 4: {
+    case TREE_attr_mode_tag: {
         tag_t tValue = NULLTAG;
         char *pszUid = NULL;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iAttr, &tValue)) != 0) return retcode;
@@ -114,7 +114,7 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
         *ppszValue = NUV_STR_dup(szBuffer);
         break;
     }
-    case 5: {
+    case TREE_attr_mode_double: {
         double dValue = 0.0;
         if (NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &dValue)) != 0) return retcode;
         /* Six decimals; a magnitude too large for the buffer is cut by snprintf, never overflows. */

@@ -413,21 +413,17 @@ static int pv_write_parent_copy(pv_state_t *ps, tag_t tObject, tag_t tCreateInpu
     return iResult;
 }
 
-/* The write of the prepared value; returns the setter's result. */
-static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszPropName,
-                    const char *pszObjTypeCode, int iFieldNo, NUV_UPL_field_props_t *pfp)
+/* The write of the prepared value: routes it to the setter its kind needs and returns that setter's
+ * result. *piReport is cleared for a route that reports its own errors; *piPlain asks for the
+ * message without the toolkit's error stack. */
+static int pv_write_value(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszPropName,
+                          const char *pszObjTypeCode, int iFieldNo, NUV_UPL_field_props_t *pfp, int *piReport,
+                          int *piPlain)
 {
-    int iResult = 0;
-    int iReport = 1;
-    int iPlain = 0;
-    int iDone = 0;
     const int iBomLine =
         pszObjTypeCode != NULL && (strcmp(pszObjTypeCode, "BL") == 0 || strcmp(pszObjTypeCode, "BLCTXT") == 0);
 
-    if (ps->iParent) {
-        iResult = pv_write_parent_copy(ps, tObject, tCreateInput, tObject2, pszPropName);
-        goto report;
-    }
+    if (ps->iParent) return pv_write_parent_copy(ps, tObject, tCreateInput, tObject2, pszPropName);
     if (!ps->iBlank && strcmp(ps->pszValue, "NULL") == 0) {
         ps->iBlank = 1;
         pv_set_value(ps, "");
@@ -439,14 +435,11 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
         pv_set_value(ps, "");
     }
     if (iBomLine) {
-        if (tCreateInput == NULLTAG) {
-            iResult = ps->iTagRef ? NUV_UPL_bom_set_occ_gen_prop(pszPropName, NULL, ps->tTag, tObject2)
-                                  : NUV_UPL_bom_set_occ_gen_prop(pszPropName, ps->pszValue, NULLTAG, tObject2);
-        } else {
-            iResult = ps->iTagRef ? pv_set_create_tag(tCreateInput, pszPropName, ps->tTag)
-                                  : pv_set_create_value(tCreateInput, pszPropName, ps->pszValue);
-        }
-        goto report;
+        if (tCreateInput == NULLTAG)
+            return ps->iTagRef ? NUV_UPL_bom_set_occ_gen_prop(pszPropName, NULL, ps->tTag, tObject2)
+                               : NUV_UPL_bom_set_occ_gen_prop(pszPropName, ps->pszValue, NULLTAG, tObject2);
+        return ps->iTagRef ? pv_set_create_tag(tCreateInput, pszPropName, ps->tTag)
+                           : pv_set_create_value(tCreateInput, pszPropName, ps->pszValue);
     }
     if (ps->iSpecialType == 1 && ps->pszSpecialName != NULL) {
         if (strcmp(ps->pszSpecialName, "PROJECT_LIST") == 0) {
@@ -458,22 +451,15 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
             else if (pfp != NULL && pfp->iRemoveField)
                 geProjListUpdateOption = NUV_UPL_PROJ_LIST_REMOVE;
             NUV_UPL_project_assign_obj_by_ids(ps->iBlank ? "NULL" : ps->pszValue, tObject);
-            iReport = 0;
-            goto done;
+            *piReport = 0;
+            return 0;
         }
-        if (strcmp(ps->pszSpecialName, "OWNER") == 0) {
-            iResult = NUV_HDK_CALL(RUX_set_owning_user(tObject, ps->tTag));
-            goto report;
-        }
-        if (strcmp(ps->pszSpecialName, "GROUP") == 0) {
-            iResult = NUV_HDK_CALL(RUX_set_owning_group(tObject, ps->tTag));
-            goto report;
-        }
+        if (strcmp(ps->pszSpecialName, "OWNER") == 0) return NUV_HDK_CALL(RUX_set_owning_user(tObject, ps->tTag));
+        if (strcmp(ps->pszSpecialName, "GROUP") == 0) return NUV_HDK_CALL(RUX_set_owning_group(tObject, ps->tTag));
     }
     if (ps->iParticipant || (ps->pszSpecialName != NULL && strcmp(ps->pszSpecialName, ".PARTICIPANT") == 0)) {
-        iResult = NUV_UPL_GEN_PROP_create_participants(tObject, pszPropName, ps->ptTags, ps->iTagCount, pfp);
-        iPlain = 1;
-        goto report;
+        *piPlain = 1;
+        return NUV_UPL_GEN_PROP_create_participants(tObject, pszPropName, ps->ptTags, ps->iTagCount, pfp);
     }
     if ((ps->pszTypeName == NULL || strcmp(ps->pszTypeName, "String") != 0) && ps->iListCount > 0) {
         char *pszJoined = NULL;
@@ -483,22 +469,24 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
     }
     if (ps->iBlank) {
         /* A new object has no object to clear: its create input gets the empty display text. */
-        if (tCreateInput != NULLTAG)
-            iResult = pv_set_create_value(tCreateInput, pszPropName, "");
-        else if (ps->iRux && ps->iRuxPrepared)
-            iResult = NUV_RUX_set_attr_value(&ps->rod, &ps->rad, "", gpszDateInFormat);
-        else
-            iResult = NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, ""));
-        goto report;
+        if (tCreateInput != NULLTAG) return pv_set_create_value(tCreateInput, pszPropName, "");
+        if (ps->iRux && ps->iRuxPrepared) return NUV_RUX_set_attr_value(&ps->rod, &ps->rad, "", gpszDateInFormat);
+        return NUV_HDK_CALL(ENT_UIF_set_value(tObject, pszPropName, ""));
     }
-    if (tCreateInput != NULLTAG) {
-        iResult = pv_write_create_input(ps, tCreateInput, pszPropName);
-        goto report;
-    }
-    iResult = pv_write_existing(ps, tObject, pszPropName, pfp, iFieldNo, &iDone);
-    if (iDone) goto done;
+    if (tCreateInput != NULLTAG) return pv_write_create_input(ps, tCreateInput, pszPropName);
+    int iDone = 0;
+    const int iResult = pv_write_existing(ps, tObject, pszPropName, pfp, iFieldNo, &iDone);
+    if (iDone) *piReport = 0;
+    return iResult;
+}
 
-report:
+/* The write of the prepared value and its error message; returns the setter's result. */
+static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszPropName,
+                    const char *pszObjTypeCode, int iFieldNo, NUV_UPL_field_props_t *pfp)
+{
+    int iReport = 1, iPlain = 0;
+    const int iResult = pv_write_value(ps, tObject, tCreateInput, tObject2, pszPropName, pszObjTypeCode, iFieldNo,
+                                       pfp, &iReport, &iPlain);
     if (iResult != 0 && iReport) {
         NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
         if (iPlain)
@@ -506,8 +494,6 @@ report:
         else
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
-done:
-    pv_free_state(ps);
     return iResult;
 }
 
@@ -647,10 +633,14 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
 
     pv_state_t st;
     memset(&st, 0, sizeof(st));
+    /* the prepared value is freed on every way out of the setter */
+    struct pv_state_owner_t {
+        pv_state_t *ps;
+        ~pv_state_owner_t() { pv_free_state(ps); }
+    } owner = {&st};
     st.pszValue = NUV_STR_dup(pszText);
     if (st.pszValue[0] == '\0') {
         if (!giSetEmptyFieldsToNull) {
-            pv_free_state(&st);
             return 0;
         }
         st.iBlank = 1;
@@ -697,7 +687,6 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
                 NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, st.pszValue);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             }
-            pv_free_state(&st);
             return iResult;
         }
     }
@@ -707,7 +696,6 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
     if (st.iSpecialType == 0 && tCreateInput == NULLTAG) {
         const int iResult = pv_value_type(&st, tObject, pszPropName, &iStop);
         if (iStop) {
-            pv_free_state(&st);
             return iResult;
         }
     }
@@ -723,7 +711,6 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
             if (pfp->iFileField) {
                 const int iResult = pv_value_file(&st, pfp, iFieldNo, pszPropName, &iStop);
                 if (iStop) {
-                    pv_free_state(&st);
                     return iResult;
                 }
             }
@@ -742,7 +729,6 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
             if (pfp->iParticipantField) st.iParticipant = 1;
             if (pfp->iLangField) st.iLang = 1;
             if (pfp->iIsMandField && giNewItem == 1 && tCreateInput == NULLTAG) {
-                pv_free_state(&st);
                 return 0;
             }
             if (pfp->iFindField) iFind = 1;
@@ -758,13 +744,11 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
                 pszPropName);
             NUV_UPL_store_error(gszMsg);
             const int iResult = st.iStepResult;
-            pv_free_state(&st);
             return iResult;
         }
         if (st.iDate || (st.pszTypeName != NULL && strcmp(st.pszTypeName, "Date") == 0)) {
             const int iResult = pv_convert_dates(&st, pszPropName, &iStop);
             if (iStop) {
-                pv_free_state(&st);
                 return iResult;
             }
         }
@@ -773,7 +757,6 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
          * stops the creation instead of letting the object be made without it. */
         if (st.iResolveErrors > 0) {
             const int iResult = st.iStepResult != 0 ? st.iStepResult : 1;
-            pv_free_state(&st);
             return iResult;
         }
     }
