@@ -11,15 +11,12 @@
 #include <hdk/hdk.h>
 
 #include "nuv_lib_rux_functions.h"
+#include "upload_folders.h"
 #include "upload_mfg_cc.h"
 
 extern char *gpszCCDefaultType;
 extern char *gpszSCDefaultType;
 extern char *gpszDatasetType;
-extern char *gpszFolderType;
-
-/* The references of the folder named by the line's FolderContents column (a new heap array). */
-int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptContents);
 
 /* The default attribute values configured for a persistent class (RUX DEFAULT ATTRS FOR CLASS). */
 int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_list_t *pList);

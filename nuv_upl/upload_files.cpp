@@ -1,8 +1,7 @@
 // The datasets upload (mode DATASETS): the module's options, columns and settings block, and the
-// dataset step of a line: find the parent, find, create or update the dataset, attach it, import
-// the line's disk file into a volume as a named reference, keep a form as a named reference, apply
-// check-in and check-out. The item upload (SEARCH FOR ITEMS BY) and the manufacturing upload call
-// the same step.
+// dataset step of a line: find the parent, find or create the dataset, attach it, have its details
+// and named references written (upload_files_update.cpp), apply check-in and check-out. The item
+// upload (SEARCH FOR ITEMS BY) and the manufacturing upload call the same step.
 #include <string.h>
 
 #include "nuv_data_upload.h"
@@ -68,24 +67,17 @@ static char szCachedFormat[33] = "";
 // The dataset type a caller hands in for the step in progress (manufacturing), or null.
 static const char *gpszHandedType = NULL;
 
-// File import: the login group, the last MATCH REF TYPE reference name, the once-only help lines.
-static tag_t tLoginGroup = NULLTAG;
-static char szLoginGroup[33] = "";
-static char LastFileRefName[129] = "";
-static int iGroupHelpDue = 1;
-static int iVolumeHelpDue = 1;
-
 static int giReadCfgFilesCalled = 0;
 
 // The item and revision of a DATASETS line.
 static NUV_UPL_item_data_t idItem;
 
-static const char *fl_value(int iPos)
+const char *nuv_upl_files_value(int iPos)
 {
     return gaszFields[iPos > 0 ? iPos : 0];
 }
 
-static const char *fl_text(const char *psz)
+const char *nuv_upl_files_text(const char *psz)
 {
     return psz != NULL ? psz : "";
 }
@@ -96,7 +88,7 @@ static void fl_set_text(char **ppsz, const char *pszValue)
     *ppsz = NUV_STR_dup(pszValue);
 }
 
-static void fl_status(const char *pszText)
+void nuv_upl_files_status(const char *pszText)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
@@ -327,8 +319,7 @@ static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, cons
 {
     if (strlen(pszValue) >= iSize) {
         pszDest[0] = '\0';
-        NUV_STR_format(gszMsg, "The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_error_fmt("The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         return 1;
     }
     NUV_STR_copy(pszDest, iSize, pszValue);
@@ -338,27 +329,31 @@ static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, cons
 static const char *fl_value_or(int iPos, const char *pszDefault)
 {
     const char *pszValue = NUV_UPL_FLD_return_value_ptr(iPos);
-    return pszValue != NULL ? pszValue : fl_text(pszDefault);
+    return pszValue != NULL ? pszValue : nuv_upl_files_text(pszDefault);
 }
 
 // Fills the descriptor's texts from the line. Returns the number of values refused as too long.
 int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
 {
     int iRefused = 0;
-    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), fl_value(file_pos.DsetID), "DsetID");
-    iRefused += fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), fl_value(file_pos.DsetRev), "DsetRev");
-    iRefused += fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), fl_value(file_pos.DsetName), "DsetName");
-    iRefused += fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), fl_value(file_pos.DsetType), "DsetType");
+    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), nuv_upl_files_value(file_pos.DsetID), "DsetID");
+    iRefused +=
+        fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), nuv_upl_files_value(file_pos.DsetRev), "DsetRev");
+    iRefused +=
+        fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), nuv_upl_files_value(file_pos.DsetName), "DsetName");
+    iRefused +=
+        fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), nuv_upl_files_value(file_pos.DsetType), "DsetType");
     iRefused += fl_copy_whole(pds->FileRefName, sizeof(pds->FileRefName),
                               fl_value_or(file_pos.FileRefName, gpszFileRefName), "FileRef");
     iRefused += fl_copy_whole(pds->FormRefName, sizeof(pds->FormRefName),
                               fl_value_or(file_pos.FormRefName, gpszFormRefName), "FormRef");
-    iRefused += fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), fl_value(file_pos.DsetDesc), "DsetDesc");
-    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), fl_value(file_pos.File), "File");
+    iRefused +=
+        fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), nuv_upl_files_value(file_pos.DsetDesc), "DsetDesc");
+    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), nuv_upl_files_value(file_pos.File), "File");
     iRefused +=
         fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType), "FormType");
-    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), fl_value(form_pos.FormName), "FormName");
-    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), fl_value(form_pos.FormDesc), "FormDesc");
+    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), nuv_upl_files_value(form_pos.FormName), "FormName");
+    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), nuv_upl_files_value(form_pos.FormDesc), "FormDesc");
     return iRefused;
 }
 
@@ -366,7 +361,7 @@ int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
 static void fl_refuse_line(void)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
-    fl_status("VALUE TOO LONG");
+    nuv_upl_files_status("VALUE TOO LONG");
     NUV_UPL_write_line();
     giImportFiles = 0;
 }
@@ -379,7 +374,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     if (pds->DatasetType[0] == '\0') {
         const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
         if (pszType == NULL && gpszHandedType != NULL && gpszHandedType[0] != '\0') pszType = gpszHandedType;
-        if (pszType == NULL) pszType = fl_text(gpszDatasetType);
+        if (pszType == NULL) pszType = nuv_upl_files_text(gpszDatasetType);
         if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type") != 0) return -1;
     }
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
@@ -390,7 +385,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     }
     int iResult = NUV_DS_find_datasettype(pds);
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_find_datasettype failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -418,7 +413,7 @@ int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *
         }
         iResult = DSK_ask_object_type(ptObjects[i], szType);
         if (iResult != 0) {
-            NUV_UPL_store_hdk_errors(iResult, "Invalid Object Type !", __FILE__, __LINE__);
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "Invalid Object Type !");
             break;
         }
         if (DSK_ask_name(ptObjects[i], szName) != 0) continue;
@@ -444,7 +439,7 @@ static int fl_search_by_name(NUV_DS_dataset_data_t *pds, int *piCandidates, tag_
     *piCandidates = 0;
     int iResult = NUV_RSRCH_find_datasets(pds->DatasetName, pds->DatasetType, &iHits, &ptHits);
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_datasets failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_RSRCH_find_datasets failed!");
         NUV_FREE(ptHits);
         return iResult;
     }
@@ -484,16 +479,15 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         if (iResult != 0) return iResult;
         if (iCandidates > 1) {
             NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
-            fl_status(gszMsg);
-            NUV_STR_format(gszMsg, "Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
-                           pds->DatasetName, pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
+            nuv_upl_files_status(gszMsg);
+            NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
+                                    pds->DatasetName, pds->DatasetType);
             return -1;
         }
     }
     if (tFound != NULLTAG) {
         gdaDSActions.AttachDataset = 0;
-        fl_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
+        nuv_upl_files_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
         pds->DSTag = tFound;
         NUV_UPL_FILES_update_dataset(pds);
         return 0;
@@ -502,20 +496,20 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         giDatasetsNotFound++;
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;
-        fl_status("NOT FOUND");
+        nuv_upl_files_status("NOT FOUND");
         return 0;
     }
     if (pds->DSTypeTag == NULLTAG) return 0;
     int iResult = NUV_DS_create_dataset(pds);
     if (iResult != 0) {
-        fl_status("CREATE Failed");
+        nuv_upl_files_status("CREATE Failed");
         giDatasetsCreateFailed++;
         giImportFiles = 0;
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_create_dataset failed!", __FILE__, __LINE__);
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_create_dataset failed!");
         FAULT_clear_errors();
         return iResult;
     }
-    fl_status("CREATED");
+    nuv_upl_files_status("CREATED");
     giDatasetsCreated++;
     gdaDSActions.NewDataset = gdaDSActions.AttachDataset = 1;
     gdaDSActions.ReviseDataset = gdaDSActions.LeaveRef = 0;
@@ -532,674 +526,35 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
     return 0;
 }
 
-int upl_files_set_dataset_id_rev(tag_t tDataset)
-{
-    NUV_TRACE_SCOPE("upl_files_set_dataset_id_rev");
-    if (file_pos.DsetID <= 0 || file_pos.DsetRev <= 0 || fl_value(file_pos.DsetID)[0] == '\0') return 0;
-    const char *pszID = fl_value(file_pos.DsetID);
-    const char *pszRev = fl_value(file_pos.DsetRev);
-    if (pszRev[0] == '\0') {
-        NUV_UPL_store_error("No Dataset Revision value specified");
-        return -1;
-    }
-    char *pszOldID = NULL;
-    char *pszOldRev = NULL;
-    int iAskFailed = 0;
-    int iResult = NUV_HDK_CALL(PKG_ask_dataset_id_rev(tDataset, &pszOldID, &pszOldRev));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_ask_dataset_id_rev failed", __FILE__, __LINE__);
-        iAskFailed = 1;
-    } else if (strcmp(fl_text(pszOldID), pszID) == 0 && strcmp(fl_text(pszOldRev), pszRev) == 0) {
-        NUV_FREE(pszOldID);
-        NUV_FREE(pszOldRev);
-        return 0;
-    }
-    NUV_FREE(pszOldID);
-    NUV_FREE(pszOldRev);
-    iResult = NUV_HDK_CALL(PKG_set_dataset_id_rev(tDataset, pszID, pszRev));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_set_dataset_id_rev failed", __FILE__, __LINE__);
-        return iResult;
-    }
-    return iAskFailed ? -1 : 0;
-}
-
-// ---- update and system details ----------------------------------------------------------------
-
-static int fl_pos_or(int iOwn, int iGeneral)
-{
-    return iOwn > 0 ? iOwn : iGeneral;
-}
-
-int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, int *piFieldsSet)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_set_sys_details");
-    const tag_t tObject = tDataset != NULLTAG ? tDataset : tForm;
-    NUV_UPL_sys_data_t sd;
-    int iFailed = 0;
-    init_object_system_data(&sd);
-    sd.OwnerFld = fl_pos_or(file_pos.DsetOwner, gsdSysData.OwnerFld);
-    sd.GroupFld = fl_pos_or(file_pos.DsetGroup, gsdSysData.GroupFld);
-    sd.CrtDateFld = fl_pos_or(file_pos.DsetCrtDate, gsdSysData.CrtDateFld);
-    sd.ModDateFld = fl_pos_or(file_pos.DsetModDate, gsdSysData.ModDateFld);
-    sd.ModByFld = fl_pos_or(file_pos.DsetModBy, gsdSysData.ModByFld);
-    sd.StatusFld = gsdSysData.StatusFld;
-    const int iDescPos = fl_pos_or(file_pos.DsetDesc, gsdSysData.DescFld);
-
-    int iResult = NUV_HDK_CALL(ENT_refresh(tObject, true));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh with lock failed", __FILE__, __LINE__);
-        return iResult;
-    }
-    if (fl_value(iDescPos)[0] != '\0') {
-        if (NUV_HDK_CALL(DSK_set_description(tObject, fl_value(iDescPos))) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "DSK_set_description failed", __FILE__, __LINE__);
-            iFailed++;
-        } else {
-            (*piFieldsSet)++;
-        }
-    }
-    if (fl_value(file_pos.NewDsetName)[0] != '\0') {
-        if (NUV_HDK_CALL(DSK_set_name(tObject, fl_value(file_pos.NewDsetName))) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "DSK_set_name failed", __FILE__, __LINE__);
-            iFailed++;
-        } else {
-            (*piFieldsSet)++;
-            NUV_STR_format(gszMsg, "DS Name -> %s", fl_value(file_pos.NewDsetName));
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-        }
-    }
-    if (tDataset != NULLTAG && upl_files_set_dataset_id_rev(tDataset) != 0) iFailed++;
-    if (tDataset != NULLTAG)
-        NUV_HDK_CALL(PKG_save_myself(tObject));
-    else
-        NUV_HDK_CALL(ENT_save(tObject));
-    if (set_object_system_data(tObject, &sd, piFieldsSet) != 0) iFailed++;
-    if (giOwnerSet == 0 && giSetOwnerByParent && tParent != NULLTAG && rel_pos.otParentType != 0) {
-        if (set_owner_by_object(tParent, tObject) != 0)
-            iFailed++;
-        else
-            (*piFieldsSet)++;
-    }
-    if (NUV_UPL_process_general_properties(tDataset != NULLTAG ? "DSET" : "FORM", tObject, tParent, 0) != 0) iFailed++;
-    iResult = tDataset != NULLTAG ? NUV_HDK_CALL(PKG_save_myself(tObject)) : NUV_HDK_CALL(ENT_save(tObject));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PKG_save_myself failed", __FILE__, __LINE__);
-        iFailed++;
-    }
-    NUV_HDK_CALL(ENT_refresh(tObject, false));
-    FAULT_clear_errors();
-    return iFailed;
-}
-
-int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FILES_update_dataset");
-    if (!gdaDSActions.UpdateDataset) {
-        giImportFiles = 0;
-        return 0;
-    }
-    NUV_UPL_access_data_t ad;
-    memset(&ad, 0, sizeof(ad));
-    NUV_UPL_get_access_data(pds->DSTag, &ad);
-    if (!ad.iWriteAccess) {
-        giDatasetsUpdateFailed++;
-        NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pds->DatasetType, pds->DatasetName);
-        NUV_UPL_store_error(gszMsg);
-        fl_status("NO WRITE ACCESS");
-        if (ad.iSiteID != 0) {
-            NUV_STR_format(gszMsg, "OWNING SITE = '%s'", ad.szSiteName);
-            NUV_UPL_store_error(gszMsg);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-        }
-        giImportFiles = 0;
-        return -1;
-    }
-    NUV_UPL_get_or_set_site(pds->DSTag, 1);
-    int iFieldsSet = 0;
-    if (nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet) != 0) {
-        NUV_UPL_store_error("Error setting system details");
-        fl_status("UPDATE Failed");
-        giDatasetsUpdateFailed++;
-    } else if (iFieldsSet > 0) {
-        fl_status("UPDATED");
-        giDatasetsUpdated++;
-    }
-    if (gdaDSActions.ReviseDataset) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", NEW VER", NUV_UPL_STORE_ADD);
-        int iResult = NUV_DS_revise_dataset(pds->DSTag, &pds->DSTag);
-        if (iResult != 0) {
-            giDatasetsReviseFailed++;
-            giImportFiles = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
-            NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            NUV_UPL_get_or_set_site(NULLTAG, 0);
-            return iResult;
-        }
-        tag_t tAnchor = NULLTAG;
-        int iHighest = 0;
-        char szVersion[32] = "(?)";
-        if (NUV_HDK_CALL(PKG_ask_dataset_anchor(pds->DSTag, &tAnchor)) == 0 &&
-            NUV_HDK_CALL(PKG_ask_anchor_highest_revision(tAnchor, &iHighest)) == 0)
-            NUV_STR_format(szVersion, "(%d)", iHighest);
-        FAULT_clear_errors();
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szVersion, NUV_UPL_STORE_ADD);
-        giDatasetsRevised++;
-    }
-    NUV_UPL_get_or_set_site(NULLTAG, 0);
-    return 0;
-}
-
-// ---- owning site ---------------------------------------------------------------------------------
-
-static int fl_set_site(tag_t tObject, tag_t tSite, const char *pszText)
-{
-    int iResult = NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, pszText, __FILE__, __LINE__);
-        FAULT_clear_errors();
-    }
-    return iResult;
-}
-
-int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FILES_set_dataset_site");
-    tag_t tAnchor = NULLTAG;
-    int iDSRevCount = 0;
-    if (fl_set_site(tDataset, tSite, "RUX_set_instance_location on dataset failed!") != 0) return retcode;
-    NUV_HDK_CALL(PKG_ask_dataset_anchor(tDataset, &tAnchor));
-    if (fl_set_site(tAnchor, tSite, "RUX_set_instance_location on dataset anchor failed!") != 0) return retcode;
-    NUV_HDK_CALL(PKG_ask_dataset_num_revs(tDataset, &iDSRevCount));
-    for (int i = 1; i <= iDSRevCount; i++) {
-        tag_t tVersion = NULLTAG;
-        NUV_HDK_CALL(PKG_ask_dataset_at(tDataset, i, &tVersion));
-        if (fl_set_site(tVersion, tSite, "RUX_set_instance_location on dataset rev failed!") != 0) return retcode;
-    }
-    retcode = 0;
-    return 0;
-}
-
-// ---- named-reference decisions and file import ----------------------------------------------------
-
-void nuv_upl_files_trace_ref_option(void)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_trace_ref_option");
-    NUV_TRACE("  CreateDataset = [%d]\n", gdaDSActions.CreateDataset);
-    NUV_TRACE("  UpdateDataset = [%d]\n", gdaDSActions.UpdateDataset);
-    NUV_TRACE("  ReviseDataset = [%d]\n", gdaDSActions.ReviseDataset);
-    NUV_TRACE("  AttachDataset = [%d]\n", gdaDSActions.AttachDataset);
-    NUV_TRACE("  NewDataset    = [%d]\n", gdaDSActions.NewDataset);
-    NUV_TRACE("  NewVersion    = [%d]\n", gdaDSActions.NewVersion);
-    NUV_TRACE("  RemoveRef     = [%d]\n", gdaDSActions.RemoveRef);
-    NUV_TRACE("  AddRef        = [%d]\n", gdaDSActions.AddRef);
-    NUV_TRACE("  LeaveRef      = [%d]\n", gdaDSActions.LeaveRef);
-}
-
-void nuv_upl_files_check_ref_option(int iRefOption)
-{
-    if (iRefOption == NUV_UPL_NEW_REF) {
-        gdaDSActions.RemoveRef = 0, gdaDSActions.AddRef = 1, gdaDSActions.LeaveRef = 1;
-    } else if (iRefOption == NUV_UPL_ADD_REF) {
-        gdaDSActions.RemoveRef = 0, gdaDSActions.AddRef = 1, gdaDSActions.LeaveRef = 0;
-    } else if (iRefOption == NUV_UPL_REPLACE_REF) {
-        gdaDSActions.RemoveRef = 1, gdaDSActions.AddRef = 1, gdaDSActions.LeaveRef = 0;
-    }
-    if (gdaDSActions.NewDataset) {
-        gdaDSActions.RemoveRef = 0, gdaDSActions.AddRef = 1;
-    } else if (!giUpdateDataset) {
-        gdaDSActions.RemoveRef = 0, gdaDSActions.AddRef = 0;
-    }
-    nuv_upl_files_trace_ref_option();
-}
-
-// Stores a warning and its help lines once, keeping them out of the repeat file; the help lines
-// carry the warning's own number.
-static void fl_store_help(const char *const *ppszLines, int iCount, int iStepBackFirst)
-{
-    const int iSaved = giLineRepeated;
-    giLineRepeated = 1;
-    if (iStepBackFirst) giErrorCount--;
-    for (int i = 0; i < iCount; i++) {
-        NUV_UPL_store_error(ppszLines[i]);
-        if (i < iCount - 1 || !iStepBackFirst) giErrorCount--;
-    }
-    giLineRepeated = iSaved;
-}
-
-static void fl_login_group(void)
-{
-    if (tLoginGroup != NULLTAG) return;
-    tag_t tMember = NULLTAG;
-    NUV_HDK_CALL(RUX_ask_member(&tMember));
-    NUV_HDK_CALL(ORG_ask_groupmember_group(tMember, &tLoginGroup));
-    NUV_HDK_CALL(NUV_ORG_ask_group_name(tLoginGroup, szLoginGroup));
-}
-
-// The volume of the Volume column: 0 with the name, or 1 when it cannot be used (warned).
-static int fl_volume_by_data_file(const char *pszValue, char *pszVol)
-{
-    tag_t tVolume = NULLTAG;
-    if (strlen(pszValue) < NUV_UPL_VOLUME_NAME_SIZE) {
-        NUV_STR_copy(pszVol, NUV_UPL_VOLUME_NAME_SIZE, pszValue);
-        NUV_STG_find(pszVol, &tVolume);
-    }
-    if (tVolume == NULLTAG) {
-        NUV_STR_format(gszMsg, "WARNING: The volume [%.200s] does not exist", pszValue);
-        NUV_UPL_store_error(gszMsg);
-        giFilesImportErrors++;
-        return 1;
-    }
-    tag_t tMember = NULLTAG;
-    tag_t tUser = NULLTAG;
-    int iAccess = 0;
-    NUV_HDK_CALL(RUX_ask_member(&tMember));
-    NUV_HDK_CALL(ORG_ask_groupmember_group(tMember, &tLoginGroup));
-    NUV_HDK_CALL(STG_check_access(tVolume, tLoginGroup, NULLTAG, &iAccess));
-    if (!iAccess) {
-        NUV_HDK_CALL(ORG_ask_groupmember_user(tMember, &tUser));
-        NUV_HDK_CALL(STG_check_access(tVolume, NULLTAG, tUser, &iAccess));
-    }
-    FAULT_clear_errors();
-    if (!iAccess) {
-        NUV_STR_format(gszMsg, "WARNING: Neither the login user [%s] or group [%s] have access to the volume [%s]!",
-                       fl_text(gpszUser), fl_text(gpszGroup), pszVol);
-        NUV_UPL_store_error(gszMsg);
-        giFilesImportErrors++;
-        return 1;
-    }
-    return 0;
-}
-
-// Switches back to the login group after an import in the owning group. Going on in the wrong group
-// would give later objects the wrong owning group, so a failure ends the run.
-static void fl_switch_back(void)
-{
-    int iResult = NUV_HDK_CALL(ORG_change_group(tLoginGroup, NULLTAG));
-    if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not change back to the login group [%s]!", szLoginGroup);
-        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-        NUV_UPL_write_line();
-        NUV_UPL_write_line_errors();
-        NUV_STR_format(gszMsg, "\n** ERROR: Could not change back to the login group [%s] - exiting **\n\n",
-                       szLoginGroup);
-        write_msg();
-        logout_and_exit();
-    }
-    if (giBypassRequired) {
-        NUV_STR_format(gszBypassReasons, "%s", "Changed back to login group");
-        giSetBypassCfgFlag = 3;
-        NUV_UPL_set_bypass();
-    }
-}
-
-// Chooses the volume for the import and, for a group volume, switches to the owning group.
-// Returns 1 when the group was switched.
-static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
-{
-    char szVol[NUV_UPL_VOLUME_NAME_SIZE] = "";
-    char szGroup[33] = "";
-    const char *pszSource = "BY DATA FILE";
-    int iSwitched = 0;
-    const char *pszValue = fl_value(file_pos.Volume);
-    if (file_pos.Volume > 0 && pszValue[0] != '\0' && fl_volume_by_data_file(pszValue, szVol) != 0)
-        pszSource = "NO SET";
-    if (szVol[0] == '\0' && strcmp(pszSource, "NO SET") != 0) {
-        tag_t tOwner = NULLTAG;
-        tag_t tGroup = NULLTAG;
-        char szUserID[33] = "";
-        NUV_HDK_CALL(ENT_ask_owner(pds->DSTag, &tOwner));
-        NUV_HDK_CALL(NUV_ORG_ask_user_default_volume(tOwner, szVol));
-        NUV_HDK_CALL(NUV_ORG_ask_user_identifier(tOwner, szUserID));
-        NUV_HDK_CALL(ENT_ask_group(pds->DSTag, &tGroup));
-        NUV_HDK_CALL(NUV_ORG_ask_group_name(tGroup, szGroup));
-        pszSource = "BY USER";
-        if (szVol[0] == '\0') {
-            NUV_HDK_CALL(NUV_ORG_ask_group_volume_name(tGroup, szVol));
-            pszSource = "BY GRP";
-        }
-        FAULT_clear_errors();
-        fl_login_group();
-        if (strcmp(pszSource, "BY GRP") == 0 && strcmp(szGroup, szLoginGroup) != 0) {
-            if (NUV_HDK_CALL(ORG_change_group(tGroup, NULLTAG)) == 0) {
-                iSwitched = 1;
-                NUV_STR_format(gszMsg, "SET GRP = %s", szGroup);
-                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-            } else {
-                FAULT_clear_errors();
-                NUV_STR_format(gszMsg, "WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
-                               fl_text(gpszUser));
-                NUV_UPL_store_error(gszMsg);
-                if (iGroupHelpDue) {
-                    iGroupHelpDue = 0;
-                    char szHelp1[NUV_UPL_MSG_SIZE];
-                    NUV_STR_format(szHelp1,
-                                   "         Add the login user [%s] to this group to use the group's volume directory",
-                                   fl_text(gpszUser));
-                    const char *apszHelp[] = {szHelp1, "         A repeat line has not been written for this WARNING.",
-                                              "         These help messages will only appear once."};
-                    fl_store_help(apszHelp, 3, 0);
-                }
-            }
-        }
-    }
-    if (strcmp(pszSource, "NO SET") == 0) return iSwitched;
-    if (szVol[0] == '\0') {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "VOL NOT SET", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "There is no volume set for group [%s].  You must set a volume for this group!",
-                       szGroup);
-        NUV_UPL_store_error(gszMsg);
-        return iSwitched;
-    }
-    if (NUV_HDK_CALL(STG_set_current_volume(NULLTAG, szVol)) == 0) {
-        NUV_STR_format(gszMsg, "SET VOL (%s) = %s", pszSource, szVol);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-        return iSwitched;
-    }
-    FAULT_clear_errors();
-    giFilesImportErrors++;
-    NUV_STR_format(gszMsg, "SET VOL (%s) = %s Failed", pszSource, szVol);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-    const int iSaved = giLineRepeated;
-    giLineRepeated = 1;
-    if (szGroup[0] != '\0')
-        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] of group [%s] for user/group [%s/%s].", szVol,
-                       szGroup, fl_text(gpszUser), fl_text(gpszGroup));
-    else
-        NUV_STR_format(gszMsg, "WARNING: Cannot set volume to [%s] for user/group [%s/%s].", szVol, fl_text(gpszUser),
-                       fl_text(gpszGroup));
-    NUV_UPL_store_error(gszMsg);
-    giLineRepeated = iSaved;
-    if (iVolumeHelpDue) {
-        iVolumeHelpDue = 0;
-        char szHelp1[NUV_UPL_MSG_SIZE];
-        NUV_STR_format(szHelp1, "         Grant access to this volume for user [%s] or add the user to the group [%s]!",
-                       fl_text(gpszUser), fl_text(gpszGroup));
-        const char *apszHelp[] = {szHelp1,
-                                  "         Files will be stored in the default volume for the login user/group.",
-                                  "         A repeat line has not been written for this WARNING.",
-                                  "         These help messages will only appear once."};
-        fl_store_help(apszHelp, 4, 1);
-    }
-    return iSwitched;
-}
-
-// Removes the old file references that the replace option names; counts and reports them.
-static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
-{
-    int iRefsRemoved = 0;
-    int iResult;
-    const char *pszOption = fl_text(gpszFileRefReplaceOption);
-    if (strcmp(pszOption, "ALL REFS") == 0 && !giSameDataset) {
-        iResult = NUV_DS_remove_refs(pds->DSTag, "", "", "", 1, &iRefsRemoved);
-    } else if (strcmp(pszOption, "MATCH REF TYPE") == 0) {
-        if (!giSameDataset) LastFileRefName[0] = '\0';
-        iResult = -1;
-        if (strcmp(pds->FileRefName, LastFileRefName) != 0)
-            iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "", "", 1, &iRefsRemoved);
-        NUV_STR_copy(LastFileRefName, sizeof(LastFileRefName), pds->FileRefName);
-    } else {
-        iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "FILE", pds->FileName, 1, &iRefsRemoved);
-    }
-    if (iResult == 14104) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Delete old file(s) Failed", NUV_UPL_STORE_APPEND);
-    } else if (iResult == 28006) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Delete old form(s) Failed", NUV_UPL_STORE_APPEND);
-    } else if (iResult != 0 && iResult != -1 && iResult != 515110) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_remove_ref failed!", __FILE__, __LINE__);
-        giRefsRemoveFailed++;
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",REM REF Failed", NUV_UPL_STORE_ADD);
-    }
-    FAULT_clear_errors();
-    if (iRefsRemoved > 0) {
-        giRefsRemoved += iRefsRemoved;
-        if (iRefsRemoved > 1) {
-            NUV_STR_format(gszMsg, "REM REFS(%d)", iRefsRemoved);
-            fl_status(gszMsg);
-        } else {
-            fl_status("REM REF");
-        }
-    }
-}
-
-int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_import_file");
-    const int iSwitched = fl_choose_volume(pds);
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FileRefName, NUV_UPL_STORE_NEW);
-    NUV_STR_copy(pds->FileExt, ".txt");
-    NUV_STR_format(gszMsg, "(%s)", pds->FileName);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "<Import file>", NUV_UPL_STORE_NEW);
-    int iResult = NUV_DS_import_file(pds);
-    if (iSwitched) fl_switch_back();
-    if (iResult != 0) {
-        if (iResult == -1) {
-            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                           pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
-            fl_status("IMPORT Failed (BAD REF)");
-        } else {
-            fl_status("IMPORT Failed");
-        }
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_import_file failed!", __FILE__, __LINE__);
-        FAULT_clear_errors();
-        return iResult;
-    }
-    fl_status("IMPORTED");
-    if (gdaDSActions.RemoveRef) fl_remove_old_refs(pds);
-    fl_status("ADD REF");
-    iResult = NUV_DS_add_ref(pds->DSTag, pds->FileRefName, pds->FileTag);
-    if (iResult != 0) {
-        giRefsCreateFailed++;
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_add_ref failed!", __FILE__, __LINE__);
-        FAULT_clear_errors();
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
-    } else {
-        giRefsCreated++;
-    }
-    NUV_UPL_unload_object(pds->FileTag);
-    return iResult;
-}
-
-// A line's file that cannot be imported is refused before any dataset is made, so that the
-// corrected repeat line does the whole job: the path must name a readable regular file outside
-// the site folder, and the reference name must be one of the dataset type's.
-static int fl_check_import_source(NUV_DS_dataset_data_t *pds)
-{
-    if (pds->FormRefName[0] != '\0' && pds->FormType[0] != '\0' &&
-        NUV_UPL_is_not_valid_type(pds->FormType, "Form", NULL)) {
-        NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pds->FormType);
-        NUV_UPL_store_error(gszMsg);
-        fl_status("FORM CREATE Failed");
-        return -1;
-    }
-    if (pds->FileName[0] == '\0') return 0;
-    int iResult = NUV_HDK_CALL(BLOB_check_import_file(pds->FileName));
-    if (iResult == 0) {
-        iResult = NUV_DS_get_ref_format(pds);
-        if (iResult == -1) {
-            NUV_STR_format(gszMsg, "BAD REF: Ref Type [%s] not found for dataset type [%s]", pds->FileRefName,
-                           pds->DatasetType);
-            NUV_UPL_store_error(gszMsg);
-            fl_status("IMPORT Failed (BAD REF)");
-            return -1;
-        }
-    }
-    if (iResult != 0) {
-        fl_status("IMPORT Failed");
-        NUV_STR_format(gszMsg, "(%s)", pds->FileName);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-        NUV_UPL_store_hdk_errors(iResult, "NUV_DS_import_file failed!", __FILE__, __LINE__);
-        FAULT_clear_errors();
-    }
-    return iResult;
-}
-
-// ---- form references --------------------------------------------------------------------------------
-
-int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_create_form");
-    char szObjectName[129];
-    char szObjectDesc[241];
-    int iErrors = 0;
-    int iNewForm = 0;
-    int iSave = 0;
-    int iResult;
-    NUV_STR_copy(szObjectName, pds->FormName[0] != '\0' ? pds->FormName : pds->DatasetName);
-    NUV_STR_copy(szObjectDesc, pds->FormDesc[0] != '\0' ? pds->FormDesc : pds->DatasetName);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szObjectName, NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-    NUV_STR_format(gszMsg, "(%s)", pds->FormType);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-
-    if (pds->FormTag == NULLTAG) {
-        iResult = SHEET_create(szObjectName, szObjectDesc, pds->FormType, &pds->FormTag);
-        if (iResult == 0) iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));
-        if (iResult != 0) {
-            fl_status("FORM CREATE Failed");
-            giFormsCreateFailed++;
-            NUV_UPL_store_hdk_errors(iResult, "Form create failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            return iResult;
-        }
-        giFormsCreated++;
-        int iFieldsSet = 0;
-        if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form System Details failed!", __FILE__, __LINE__);
-            giFormsCreateErrors++;
-            fl_status("FORM CREATED (+Errors)");
-        } else {
-            fl_status("FORM CREATED");
-        }
-        NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
-        iNewForm = 1;
-    } else if (giUpdateForms) {
-        if (giUpdateRemoteObjects) set_owning_site_on_object(pds->FormTag, NULLTAG);
-        int iFieldsSet = 0;
-        if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Form System Details Update failed!", __FILE__, __LINE__);
-            iErrors++;
-        }
-        iResult = NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
-        if (iResult != 0) {
-            fl_status("FORM UPDATE Failed");
-            giFormsUpdateFailed++;
-            NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            return iResult;
-        }
-        if (pds->FormName[0] != '\0' && NUV_HDK_CALL(DSK_set_name(pds->FormTag, pds->FormName)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form Name failed!", __FILE__, __LINE__);
-            iErrors++;
-        }
-        if (pds->FormDesc[0] != '\0' && NUV_HDK_CALL(DSK_set_description(pds->FormTag, pds->FormDesc)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "Set Form Description failed!", __FILE__, __LINE__);
-            iErrors++;
-        }
-        iSave = 1;
-    } else {
-        // A found form that may not be updated is left as it is, attribute columns or not.
-        return 0;
-    }
-    if (giFormFieldCount > 0) {
-        nuv_upload_form_fill_form(pds->FormTag);
-        iSave = 1;
-    }
-    if (iSave) {
-        iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));
-        if (iResult != 0) {
-            if (iNewForm) {
-                NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",Errors", NUV_UPL_STORE_ADD);
-                giFormsCreateErrors++;
-            } else {
-                fl_status("FORM UPDATE Failed");
-                giFormsUpdateFailed++;
-            }
-            NUV_UPL_store_hdk_errors(iResult, "ENT_save failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            return iResult;
-        }
-        NUV_HDK_CALL(ENT_refresh(pds->FormTag, false));
-        if (!iNewForm && iErrors == 0) {
-            fl_status("FORM UPDATED");
-            giFormsUpdated++;
-        } else if (!iNewForm) {
-            fl_status("FORM UPDATE Failed");
-            giFormsUpdateFailed++;
-            NUV_UPL_store_hdk_errors(retcode, "Form Update failed!", __FILE__, __LINE__);
-        }
-    }
-    FAULT_clear_errors();
-    NUV_UPL_get_or_set_site(pds->FormTag, 0);
-    return 0;
-}
-
-int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_import_form");
-    pds->FormTag = NULLTAG;
-    if (gdaDSActions.RemoveRef) {
-        int iFound = 0;
-        tag_t *ptFound = NULL;
-        int iResult = NUV_DS_find_refs(pds->DSTag, pds->FormRefName, "OBJECT", pds->FormType, &iFound, &ptFound);
-        if (iResult != 0 && iResult != -1) {
-            NUV_UPL_store_hdk_errors(iResult, "NUV_DS_find_ref failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
-        }
-        if (iFound == 1) {
-            pds->FormTag = ptFound[0];
-            gdaDSActions.AddRef = 0;
-            fl_status("REF FOUND");
-        } else if (iFound > 1) {
-            int iRemoved = 0;
-            if (strcmp(fl_text(gpszFormRefReplaceOption), "ALL REFS") == 0)
-                NUV_DS_remove_refs(pds->DSTag, pds->FormRefName, "", "", 1, &iRemoved);
-            else
-                NUV_DS_remove_refs(pds->DSTag, pds->FormRefName, "OBJECT", pds->FormType, 1, &iRemoved);
-            FAULT_clear_errors();
-            if (iRemoved > 0) gdaDSActions.AddRef = 1;
-            NUV_STR_format(gszMsg, "REM REF(%d),", iRemoved);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
-        }
-        if (iFound > 0) NUV_FREE(ptFound);
-    }
-    int iResult = nuv_upl_files_create_form(pds);
-    if (iResult != 0 && pds->FormTag == NULLTAG) return iResult;
-    if (gdaDSActions.AddRef) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",ADD REF", NUV_UPL_STORE_ADD);
-        int iAdd = NUV_DS_add_ref(pds->DSTag, pds->FormRefName, pds->FormTag);
-        if (iAdd != 0) {
-            giRefsCreateFailed++;
-            NUV_UPL_store_hdk_errors(iAdd, "NUV_DS_add_ref failed!", __FILE__, __LINE__);
-            FAULT_clear_errors();
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
-            return iAdd;
-        }
-        giRefsCreated++;
-    }
-    return iResult;
-}
-
 // ---- the dataset step ------------------------------------------------------------------------------
+
+// With a reference option that keeps existing references: whether the dataset already holds one
+// of this name. A kept reference is neither removed nor added, and the row says so. 1 when found.
+static int fl_keep_existing_ref(NUV_DS_dataset_data_t *pds, const char *pszRefName)
+{
+    int iRefType = 0;
+    tag_t tRef = NULLTAG;
+    NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pszRefName, &iRefType, &tRef));
+    FAULT_clear_errors();
+    if (tRef == NULLTAG) return 0;
+    gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszRefName, NUV_UPL_STORE_NEW);
+    nuv_upl_files_status("REF ALREADY EXISTS");
+    return 1;
+}
+
+// A reference row stands one level below its dataset.
+static void fl_write_ref_line(void)
+{
+    (*gpiOutputIndent)++;
+    NUV_UPL_write_line();
+    (*gpiOutputIndent)--;
+}
 
 static void fl_file_reference(NUV_DS_dataset_data_t *pds, int *piErrors)
 {
     nuv_upl_files_check_ref_option(giUpdateFileRefName);
-    if (gdaDSActions.LeaveRef) {
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pds->FileRefName, &iRefType, &tRef));
-        FAULT_clear_errors();
-        if (tRef != NULLTAG) {
-            gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FileRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF ALREADY EXISTS");
-        }
-    }
+    if (gdaDSActions.LeaveRef) fl_keep_existing_ref(pds, pds->FileRefName);
     if (gdaDSActions.AddRef) {
         if (nuv_upl_files_import_file(pds) != 0) {
             (*piErrors)++;
@@ -1208,32 +563,28 @@ static void fl_file_reference(NUV_DS_dataset_data_t *pds, int *piErrors)
             giFilesImported++;
         }
     }
-    (*gpiOutputIndent)++;
-    NUV_UPL_write_line();
-    (*gpiOutputIndent)--;
+    fl_write_ref_line();
 }
 
 static void fl_form_reference(NUV_DS_dataset_data_t *pds)
 {
     nuv_upl_files_check_ref_option(giUpdateFormRefName);
-    if (gdaDSActions.LeaveRef) {
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        NUV_HDK_CALL(PKG_ask_dataset_named_ref(pds->DSTag, pds->FormRefName, &iRefType, &tRef));
-        FAULT_clear_errors();
-        if (tRef != NULLTAG) {
-            gdaDSActions.RemoveRef = gdaDSActions.AddRef = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF ALREADY EXISTS");
-        } else if (!gdaDSActions.AddRef) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
-            fl_status("REF NOT FOUND");
-        }
+    if (gdaDSActions.LeaveRef && !fl_keep_existing_ref(pds, pds->FormRefName) && !gdaDSActions.AddRef) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
+        nuv_upl_files_status("REF NOT FOUND");
     }
     if (gdaDSActions.AddRef) nuv_upl_files_import_form(pds);
-    (*gpiOutputIndent)++;
+    fl_write_ref_line();
+}
+
+// Ends a line whose dataset type cannot be used: counted as not found, nothing imported.
+static void fl_bad_type_line(const NUV_DS_dataset_data_t *pds)
+{
+    giDatasetsNotFound++;
+    giImportFiles = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->DatasetType, NUV_UPL_STORE_NEW);
+    nuv_upl_files_status("BAD DS TYPE");
     NUV_UPL_write_line();
-    (*gpiOutputIndent)--;
 }
 
 // The uid road: the DsetName column holds the dataset's persistent uid. 0 to go on, else the
@@ -1241,10 +592,10 @@ static void fl_form_reference(NUV_DS_dataset_data_t *pds)
 static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t *pds, int *piStop)
 {
     *piStop = 1;
-    int iResult = NUV_UPL_OBJ_find_object_by_puid(file_pos.DsetName, "DsetName", fl_value(file_pos.DsetName),
+    int iResult = NUV_UPL_OBJ_find_object_by_puid(file_pos.DsetName, "DsetName", nuv_upl_files_value(file_pos.DsetName),
                                                   "Dataset...", 1, &pds->DSTag);
     if (iResult != 0) {
-        fl_status("DATASET TAG NOT FOUND");
+        nuv_upl_files_status("DATASET TAG NOT FOUND");
         NUV_UPL_write_line();
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
@@ -1292,13 +643,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         int iStop = 0;
         iResult = fl_uid_road(pdd, &ds, &iStop);
         if (iStop) {
-            if (ds.DSTag != NULLTAG && iResult != 0) {
-                giDatasetsNotFound++;
-                giImportFiles = 0;
-                NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-                fl_status("BAD DS TYPE");
-                NUV_UPL_write_line();
-            }
+            if (ds.DSTag != NULLTAG && iResult != 0) fl_bad_type_line(&ds);
             return iResult;
         }
     } else {
@@ -1313,7 +658,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "NO DATASET TYPE", NUV_UPL_STORE_APPEND);
         }
         if (ds.DatasetName[0] == '\0' || iNoType) {
-            fl_status("INSUFFICIENT DATA");
+            nuv_upl_files_status("INSUFFICIENT DATA");
             NUV_UPL_write_line();
             return 0;
         }
@@ -1321,11 +666,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         ds.DSTag = pdd->tDataset;
         iResult = nuv_upl_files_get_datasettype(&ds);
         if (iResult != 0) {
-            giDatasetsNotFound++;
-            giImportFiles = 0;
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
-            fl_status("BAD DS TYPE");
-            NUV_UPL_write_line();
+            fl_bad_type_line(&ds);
             return iResult;
         }
         giSameDataset = 0;
@@ -1340,7 +681,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     }
 
     // A file that cannot be imported stops the line before anything is made or changed.
-    if (fl_check_import_source(&ds) != 0) {
+    if (nuv_upl_files_check_import_source(&ds) != 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_FROM_NULL);
         NUV_UPL_write_line();
@@ -1357,7 +698,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
 
     if (giSameDataset) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_NEW);
-        fl_status("SAME DATASET");
+        nuv_upl_files_status("SAME DATASET");
         if (ds.DSTag == NULLTAG) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
             NUV_UPL_write_line();
@@ -1446,7 +787,7 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     if (iLevel != rel_pos.otParentType) return 0;
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
     NUV_UPL_FILES_get_parent_object(pid, &dd);
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
@@ -1484,9 +825,9 @@ void create_files(void)
     }
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
-    NUV_STR_copy(dd.szDatasetName, fl_value(file_pos.DsetName));
+    NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
     init_item_data(&idItem);
-    if (item_pos.ID > 0 && (giAutoGenerateItemID || fl_value(item_pos.ID)[0] != '\0')) {
+    if (item_pos.ID > 0 && (giAutoGenerateItemID || nuv_upl_files_value(item_pos.ID)[0] != '\0')) {
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
         NUV_UPL_ITEMS_look_for_status_field();
         if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0) {

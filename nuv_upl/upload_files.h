@@ -104,6 +104,14 @@ void nuv_upl_files_check_ref_option(int iRefOption);
 int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds);
 int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds);
 int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds);
+/* Refuses a line's file that cannot be imported before any dataset is made (upload_files_update.cpp). */
+int nuv_upl_files_check_import_source(NUV_DS_dataset_data_t *pds);
+/* The line's value at a column position; "" for no column (upload_files.cpp). */
+const char *nuv_upl_files_value(int iPos);
+/* The text, or "" for null (upload_files.cpp). */
+const char *nuv_upl_files_text(const char *psz);
+/* Appends to the row's status column (upload_files.cpp). */
+void nuv_upl_files_status(const char *pszText);
 
 /* ---- form engine ---------------------------------------------------------------------------------- */
 void NUV_UPL_FORM_init_form_data(NUV_UPL_FORM_data_t *pfd);

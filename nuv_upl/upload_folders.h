@@ -3,6 +3,11 @@
 #ifndef UPLOAD_FOLDERS_H
 #define UPLOAD_FOLDERS_H
 
+#include <stddef.h>
+
+#include <string>
+#include <vector>
+
 #include <hdk/base.h>
 
 struct NUV_UPL_item_data_s;
@@ -58,6 +63,7 @@ extern int geFolderMode;
 
 int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects);
 int NUV_UPL_FL_add_object_to_folder(tag_t tObject);
+// The references of the folder named by the line's FolderContents column (a new heap array).
 int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects);
 int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const char *pszParentNameIn, int iObjectCount,
                               tag_t *ptObjects, int iWriteFlag);
@@ -69,5 +75,38 @@ int create_folders2(void);
 
 // Forgets the engine's run state (a new run in the same process).
 void NUV_UPL_FL_reset_engine(void);
+
+// Options and header fields the FOLDERS engine reads (upload_folders.cpp).
+extern char *gpszFolderSep;
+extern char *gpszTopFolder;
+extern char *gpszTopFolderDesc;
+extern char *gpszFolderType;
+extern char *gpszTopFolderType;
+extern int giTopFolderForLoginUserOnly;
+extern char *gpszTopFolderOwner;
+extern char *gpszTopFolderGroup;
+extern int giFolderPathCheckFolderType;
+extern int giMultipleFoldersOption;
+extern int giMultipleTopFoldersOption;
+extern int giTopFolderSubFolderOption;
+extern int giParentSubFolderOption;
+extern int giFolderPathUpdateOption;
+extern int *gpiTopFolderFields;
+extern int giTopFolderFieldsCount;
+
+// A null or empty text (upload_folders.cpp).
+int NUV_UPL_FL_is_empty(const char *s);
+// The text, or "" for null (upload_folders.cpp).
+const char *NUV_UPL_FL_text(const char *s);
+
+// The parent's child folders with this name (and type when given), in the parent's order
+// (upload_folders_engine.cpp).
+int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder, int *piCount, tag_t **pptFolders,
+                                 const char *pszFolderType);
+// A new folder object of the type, with its mandatory create properties (upload_folders_engine.cpp).
+int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder);
+// Splits a folder path into its level names; 0, or -1 with the reason in pszError
+// (upload_folders_engine.cpp).
+int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize);
 
 #endif

@@ -64,11 +64,6 @@ static void pj_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
-static void pj_store_hdk(int iCode, const char *pszText)
-{
-    NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
-}
-
 static const char *pj_value(int iPos)
 {
     return iPos > 0 ? gaszFields[iPos] : "";
@@ -99,9 +94,8 @@ int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd)
     for (const auto &f : aFields) {
         const char *pszValue = pj_value(f.iPos);
         if (strlen(pszValue) >= f.iSize) {
-            NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
-                           (int)f.iSize - 1);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
+                                    (int)f.iSize - 1);
             iResult = -1;
             continue;
         }
@@ -133,7 +127,7 @@ int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd)
     if (iStatus != 0) {
         pj_status("PROJ CREATE Failed");
         giProjectsCreateFailed++;
-        pj_store_hdk(iStatus, "PGM_create_project failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "PGM_create_project failed!");
         return iStatus;
     }
     pj_status("PROJ CREATED");
@@ -157,7 +151,7 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
         if (p.pszValue[0] == '\0') continue;
         const int iStatus = NUV_HDK_CALL(ENT_set_value_string(ppd->t_project_tag, p.pszProp, p.pszValue));
         if (iStatus != 0) {
-            pj_store_hdk(iStatus, p.pszError);
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, p.pszError);
             iFailures++;
         } else {
             iChanges++;
@@ -168,7 +162,7 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     if (iChanges > 0) {
         const int iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
         if (iStatus != 0) {
-            pj_store_hdk(iStatus, "ENT_save failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
             iFailures++;
         }
     }
@@ -205,7 +199,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
             giPreviousProjectFailed = 1;
             pj_status("PROJ UPDATE Failed");
             giProjectsUpdateFailed++;
-            pj_store_hdk(iLock, "ENT_refresh failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
             return iLock;
         }
         const int iResult = NUV_UPL_project_set_details(ppd);
@@ -242,6 +236,21 @@ typedef struct pj_team_s {
     std::vector<tag_t> vPrivileged;
 } pj_team_t;
 
+// Reports a failed or empty lookup of a team name; 1 when the lookup failed, else 0.
+static int pj_lookup_failed(int iStatus, const tag_t *ptFound, const char *pszFailed, const char *pszNotFound,
+                            const char *pszName)
+{
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, pszFailed);
+        return 1;
+    }
+    if (*ptFound == NULLTAG) {
+        NUV_UPL_store_error_fmt(pszNotFound, pszName);
+        return 1;
+    }
+    return 0;
+}
+
 // Stage 1: the member names; returns the number of failed lookups, -1 when none is given.
 static int pj_lookup_names(tag_t *ptUser, tag_t *ptGroup, tag_t *ptRole)
 {
@@ -250,55 +259,21 @@ static int pj_lookup_names(tag_t *ptUser, tag_t *ptGroup, tag_t *ptRole)
     const char *pszGroup = pj_value(project_pos.ProjectMemberGroup);
     const char *pszRole = pj_value(project_pos.ProjectMemberRole);
     if (pszUser[0] == '\0' && pszGroup[0] == '\0' && pszRole[0] == '\0') return -1;
-    if (pszUser[0] != '\0') {
-        const int iStatus = NUV_ORG_find_user(pszUser, ptUser);
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "ORG_find_user failed!");
-            iFailures++;
-        } else if (*ptUser == NULLTAG) {
-            NUV_STR_format(gszMsg, "Could not find user [%s]", pszUser);
-            NUV_UPL_store_error(gszMsg);
-            iFailures++;
-        }
-    }
-    if (pszGroup[0] != '\0') {
-        const int iStatus = NUV_HDK_CALL(ORG_find_group(pszGroup, ptGroup));
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "ORG_find_group failed!");
-            iFailures++;
-        } else if (*ptGroup == NULLTAG) {
-            NUV_STR_format(gszMsg, "Could not find group [%s]", pszGroup);
-            NUV_UPL_store_error(gszMsg);
-            iFailures++;
-        }
-    }
-    if (pszRole[0] != '\0') {
-        const int iStatus = NUV_ORG_find_role(pszRole, ptRole);
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "ORG_find_role failed!");
-            iFailures++;
-        } else if (*ptRole == NULLTAG) {
-            NUV_STR_format(gszMsg, "Could not find role [%s]", pszRole);
-            NUV_UPL_store_error(gszMsg);
-            iFailures++;
-        }
-    }
+    if (pszUser[0] != '\0')
+        iFailures += pj_lookup_failed(NUV_ORG_find_user(pszUser, ptUser), ptUser, "ORG_find_user failed!",
+                                      "Could not find user [%s]", pszUser);
+    if (pszGroup[0] != '\0')
+        iFailures += pj_lookup_failed(NUV_HDK_CALL(ORG_find_group(pszGroup, ptGroup)), ptGroup,
+                                      "ORG_find_group failed!", "Could not find group [%s]", pszGroup);
+    if (pszRole[0] != '\0')
+        iFailures += pj_lookup_failed(NUV_ORG_find_role(pszRole, ptRole), ptRole, "ORG_find_role failed!",
+                                      "Could not find role [%s]", pszRole);
     return iFailures;
 }
 
 static int pj_find_user(const char *pszName, const char *pszNotFound, tag_t *ptUser)
 {
-    const int iStatus = NUV_ORG_find_user(pszName, ptUser);
-    if (iStatus != 0) {
-        pj_store_hdk(iStatus, "ORG_find_user failed!");
-        return 1;
-    }
-    if (*ptUser == NULLTAG) {
-        NUV_STR_format(gszMsg, pszNotFound, pszName);
-        NUV_UPL_store_error(gszMsg);
-        return 1;
-    }
-    return 0;
+    return pj_lookup_failed(NUV_ORG_find_user(pszName, ptUser), ptUser, "ORG_find_user failed!", pszNotFound, pszName);
 }
 
 // Stage 2: the members, the administrator (replacing form) and the privileged users.
@@ -317,13 +292,12 @@ static int pj_collect_team(pj_team_t *pt, tag_t tGroup, int iWithAdmin)
             ORG_find_groupmember_by_rolename(pszRole[0] ? pszRole : NULL, pszGroup[0] ? pszGroup : NULL,
                                              pszUser[0] ? pszUser : NULL, &pt->iMemberCount, &pt->ptMembers));
         if (iStatus != 0) {
-            pj_store_hdk(iStatus, "ORG_find_groupmember_by_rolename failed!");
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "ORG_find_groupmember_by_rolename failed!");
             iFailures++;
         } else if (pt->iMemberCount == 0) {
-            NUV_STR_format(gszMsg, "No Group Members found using Role/User/Group [%s/%s/%s]!",
-                           pszRole[0] ? pszRole : "NULL", pszUser[0] ? pszUser : "NULL",
-                           pszGroup[0] ? pszGroup : "NULL");
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("No Group Members found using Role/User/Group [%s/%s/%s]!",
+                                    pszRole[0] ? pszRole : "NULL", pszUser[0] ? pszUser : "NULL",
+                                    pszGroup[0] ? pszGroup : "NULL");
             iFailures++;
         }
     }
@@ -337,8 +311,7 @@ static int pj_collect_team(pj_team_t *pt, tag_t tGroup, int iWithAdmin)
         NUV_split_string(pszPriv, ",", &iCount, &ppszNames);
         if (iCount > NUV_PROJ_MAX_PRIV_USERS) {
             // more names than a project team takes: refused as a whole rather than cut
-            NUV_STR_format(gszMsg, "ProjPrivUser names %d users, more than %d!", iCount, NUV_PROJ_MAX_PRIV_USERS);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("ProjPrivUser names %d users, more than %d!", iCount, NUV_PROJ_MAX_PRIV_USERS);
             iFailures++;
         } else {
             for (int i = 0; i < iCount; i++) {
@@ -391,7 +364,7 @@ static int pj_take_team(NUV_UPL_project_data_t *ppd, pj_team_t *pt, int iAssign,
         pj_free_team(pt);
         pj_status(pszFailed);
         giProjectTeamAssignFailed++;
-        pj_store_hdk(iStatus, "ENT_refresh failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_refresh failed!");
         *piResult = iStatus;
         return 0;
     }
@@ -408,7 +381,7 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
                                            (int)team.vPrivileged.size(), team.vPrivileged.data()));
     if (iStatus == 0) iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
     if (iStatus != 0) {
-        pj_store_hdk(iStatus, "PGM_assign_team failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "PGM_assign_team failed!");
         giProjectTeamAssignFailed++;
         pj_status("TEAM ASSIGN Failed");
     } else {
@@ -420,40 +393,40 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
     return iStatus;
 }
 
+// Ends one team change of a member append: the change's failure, else the project saved. Writes the
+// failure (error and status) or the done status; 1 when the change or the save failed.
+static int pj_save_team_change(NUV_UPL_project_data_t *ppd, int iStatus, const char *pszChangeError,
+                               const char *pszChangeStatus, const char *pszSaveError, const char *pszDoneStatus)
+{
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, pszChangeError);
+        pj_status(pszChangeStatus);
+        return 1;
+    }
+    if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, pszSaveError);
+        pj_status("PRIV MEMBER SAVE Failed");
+        return 1;
+    }
+    pj_status(pszDoneStatus);
+    return 0;
+}
+
 int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_append_users");
     pj_team_t team = {0, NULL, 0, NULLTAG, {}};
     int iStatus = 0;
     if (!pj_take_team(ppd, &team, 0, &iStatus)) return iStatus;
-    int iFailed = 0;
-    iStatus = NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers));
-    if (iStatus != 0) {
-        pj_store_hdk(iStatus, "PGM_add_members failed!");
-        pj_status("MEMBER ADD Failed");
-        iFailed = 1;
-    } else if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
-        pj_store_hdk(iStatus, "ENT_Save failed (Append Members)");
-        pj_status("PRIV MEMBER SAVE Failed");
-        iFailed = 1;
-    } else {
-        pj_status("MEMBERS ADDED");
-    }
-    if (!iFailed && !team.vPrivileged.empty()) {
-        iStatus = NUV_HDK_CALL(
-            PGM_add_author_members(ppd->t_project_tag, (int)team.vPrivileged.size(), team.vPrivileged.data()));
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "PGM_add_author_members failed!");
-            pj_status("PRIV MEMBER ADD Failed");
-            iFailed = 1;
-        } else if ((iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0) {
-            pj_store_hdk(iStatus, "ENT_Save failed (Append Priv Members)");
-            pj_status("PRIV MEMBER SAVE Failed");
-            iFailed = 1;
-        } else {
-            pj_status("PRIV MEMBERS ADDED");
-        }
-    }
+    int iFailed = pj_save_team_change(
+        ppd, NUV_HDK_CALL(PGM_add_members(ppd->t_project_tag, team.iMemberCount, team.ptMembers)),
+        "PGM_add_members failed!", "MEMBER ADD Failed", "ENT_Save failed (Append Members)", "MEMBERS ADDED");
+    if (!iFailed && !team.vPrivileged.empty())
+        iFailed = pj_save_team_change(ppd,
+                                      NUV_HDK_CALL(PGM_add_author_members(
+                                          ppd->t_project_tag, (int)team.vPrivileged.size(), team.vPrivileged.data())),
+                                      "PGM_add_author_members failed!", "PRIV MEMBER ADD Failed",
+                                      "ENT_Save failed (Append Priv Members)", "PRIV MEMBERS ADDED");
     NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, false));
     if (iFailed)
         giProjectTeamAssignFailed++;
@@ -590,19 +563,16 @@ int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tPOR, const char *pszAttr
     NUV_RUX_init_object_data(&od, NULL, tPOR);
     int iResult = NUV_RUX_refresh(&od, true);
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Error locking object's POR to set property '%s'!", pszAttrName);
-        pj_store_hdk(iResult, gszMsg);
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iResult, "Error locking object's POR to set property '%s'!", pszAttrName);
     } else {
         iResult = NUV_RUX_copy_attr(tObject, pszAttrName, tPOR, pszAttrName, 0, false, 1);
         if (iResult == -1) {
-            NUV_STR_format(gszMsg, "Could not set property '%s' on object's POR!", pszAttrName);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("Could not set property '%s' on object's POR!", pszAttrName);
         } else if (iResult != 0) {
-            NUV_STR_format(gszMsg, "Error setting property '%s' on object's POR!", pszAttrName);
-            pj_store_hdk(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS_FMT(iResult, "Error setting property '%s' on object's POR!", pszAttrName);
         } else if ((iResult = NUV_RUX_save(&od)) != 0) {
-            NUV_STR_format(gszMsg, "Error saving object's POR after setting property '%s'!", pszAttrName);
-            pj_store_hdk(iResult, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS_FMT(iResult, "Error saving object's POR after setting property '%s'!",
+                                         pszAttrName);
         }
         NUV_RUX_refresh(&od, false);
     }
@@ -638,11 +608,10 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
                 }
                 iChanged++;
             } else {
-                NUV_STR_format(gszMsg,
-                               lActivate ? "Failed to activate project '%s (%s)'"
-                                         : "Failed to deactivate project '%s (%s)'",
-                               pszID ? pszID : "", pszName ? pszName : "");
-                pj_store_hdk(iStatus, gszMsg);
+                NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus,
+                                             lActivate ? "Failed to activate project '%s (%s)'"
+                                                       : "Failed to deactivate project '%s (%s)'",
+                                             pszID ? pszID : "", pszName ? pszName : "");
                 iFailed++;
             }
             // a project locked here is always given back, also after a failed change
@@ -721,6 +690,61 @@ static int pj_cleanup_decision(tag_t tObject, int iParentCount, const tag_t *ptP
     return 1;
 }
 
+// The assignment itself: the object's list-modified date kept, the projects assigned, the POR
+// cleanup, the date put back and owning_project copied to the object's POR. It owns nothing; the
+// outcome is counted and reported, and the caller reads retcode.
+static void pj_assign_keeping_date(int iCount, const tag_t *ptProjects, tag_t tObject, int iLocalPOR, int iParentCount,
+                                   const tag_t *ptParents, int iAdded, tag_t tOwnPOR, const char *pszObjectString)
+{
+    int iHadOwnPOR = 1;
+    if (!giUpdateVOMPDate) {
+        const int iGet = NUV_UPL_project_get_set_vomp_date(0, tObject);
+        if (iGet == -1) {
+            iHadOwnPOR = 0;
+        } else if (iGet != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iGet, "Assign project failed!  Could not get existing VOMP date!");
+            giProjectObjsAssignFailed++;
+            return;
+        }
+    }
+    int iStatus = NUV_HDK_CALL(PGM_assign_objects(iCount, ptProjects, 1, &tObject));
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  PGM_assign_objects failed!");
+        giProjectObjsAssignFailed++;
+        return;
+    }
+    if (giProjectListPORCleanup && !iLocalPOR) {
+        tOwnPOR = NULLTAG;
+        const int iDelete = pj_cleanup_decision(tObject, iParentCount, ptParents, &tOwnPOR);
+        if (iDelete + iAdded != 0) {
+            if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
+            } else {
+                NUV_UPL_STORE_HDK_ERRORS_FMT(retcode, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
+                                             pszObjectString ? pszObjectString : "");
+            }
+            return;
+        }
+    }
+    if (giUpdateVOMPDate) {
+        giProjectObjsAssigned++;
+    } else {
+        iStatus = iHadOwnPOR ? NUV_UPL_project_get_set_vomp_date(1, tObject)
+                             : NUV_UPL_project_set_vomp_date(tObject, NULLTAG, NULL);
+        if (iStatus != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "Assign project failed!  Could not re-set existing VOMP date!");
+            giProjectObjsAssignFailed++;
+        } else {
+            giProjectObjsAssigned++;
+        }
+    }
+    iStatus = NUV_UPL_PROJ_copy_attr_to_por(tObject, tOwnPOR, "owning_project");
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Setting owning_project on POR failed!");
+        giProjectObjsAssignFailed++;
+    }
+}
+
 int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_assign_obj");
@@ -730,7 +754,6 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
     tag_t tOwnPOR = NULLTAG;
     int iActivatedCount = 0;
     tag_t *ptActivated = NULL;
-    int iHadOwnPOR = 1;
     int iResult = 0;
 
     giAssignCarriedByParent = 0;
@@ -742,7 +765,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                 ? 1
                 : 0;
         if (!iLocalPOR && retcode != 0) {
-            pj_store_hdk(retcode, "Error from NUV_CHECK_is_descended_from_list!");
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "Error from NUV_CHECK_is_descended_from_list!");
             NUV_FREE(pszObjectString);
             return retcode;
         }
@@ -804,8 +827,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             if (lActive) continue;
             char *pszID = NULL;
             NUV_HDK_CALL(PGM_ask_id2(ptProjects[i], &pszID));
-            NUV_STR_format(gszMsg, "Project '%s' is inactive and cannot be assigned.", pszID ? pszID : "");
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_error_fmt("Project '%s' is inactive and cannot be assigned.", pszID ? pszID : "");
             NUV_FREE(pszID);
             iInactive++;
         }
@@ -815,55 +837,8 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             return 1;
         }
     }
-    do {
-        if (!giUpdateVOMPDate) {
-            const int iGet = NUV_UPL_project_get_set_vomp_date(0, tObject);
-            if (iGet == -1) {
-                iHadOwnPOR = 0;
-            } else if (iGet != 0) {
-                pj_store_hdk(iGet, "Assign project failed!  Could not get existing VOMP date!");
-                giProjectObjsAssignFailed++;
-                break;
-            }
-        }
-        int iStatus = NUV_HDK_CALL(PGM_assign_objects(iCount, ptProjects, 1, &tObject));
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "Assign project failed!  PGM_assign_objects failed!");
-            giProjectObjsAssignFailed++;
-            break;
-        }
-        if (giProjectListPORCleanup && !iLocalPOR) {
-            tOwnPOR = NULLTAG;
-            const int iDelete = pj_cleanup_decision(tObject, iParentCount, ptParents, &tOwnPOR);
-            if (iDelete + iAdded != 0) {
-                if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
-                    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
-                } else {
-                    NUV_STR_format(gszMsg, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
-                                   pszObjectString ? pszObjectString : "");
-                    pj_store_hdk(retcode, gszMsg);
-                }
-                break;
-            }
-        }
-        if (giUpdateVOMPDate) {
-            giProjectObjsAssigned++;
-        } else {
-            iStatus = iHadOwnPOR ? NUV_UPL_project_get_set_vomp_date(1, tObject)
-                                 : NUV_UPL_project_set_vomp_date(tObject, NULLTAG, NULL);
-            if (iStatus != 0) {
-                pj_store_hdk(iStatus, "Assign project failed!  Could not re-set existing VOMP date!");
-                giProjectObjsAssignFailed++;
-            } else {
-                giProjectObjsAssigned++;
-            }
-        }
-        iStatus = NUV_UPL_PROJ_copy_attr_to_por(tObject, tOwnPOR, "owning_project");
-        if (iStatus != 0) {
-            pj_store_hdk(iStatus, "Setting owning_project on POR failed!");
-            giProjectObjsAssignFailed++;
-        }
-    } while (0);
+    pj_assign_keeping_date(iCount, ptProjects, tObject, iLocalPOR, iParentCount, ptParents, iAdded, tOwnPOR,
+                           pszObjectString);
     iResult = retcode;
     if (iActivatedCount > 0) {
         int iDeact = 0;
@@ -922,8 +897,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
             if (tProject != NULLTAG) {
                 NUV_LST_add_unique_tag(&tProject, 1, &ptProjects, &iCount);
             } else {
-                NUV_STR_format(gszMsg, "Could not find project '%s'!", ppszIDs[i]);
-                NUV_UPL_store_error(gszMsg);
+                NUV_UPL_store_error_fmt("Could not find project '%s'!", ppszIDs[i]);
                 iNotFound++;
             }
             NUV_FREE(ppszIDs[i]);
@@ -954,9 +928,8 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
     }
     if (iRemove) {
         if (NUV_UPL_project_unassign_obj(iRemoveCount, ptRemove, tObject) != 0) {
-            NUV_STR_format(gszMsg, "Error un-assigning all projects from object '%s'!",
-                           pszObjectString ? pszObjectString : "");
-            pj_store_hdk(retcode, gszMsg);
+            NUV_UPL_STORE_HDK_ERRORS_FMT(retcode, "Error un-assigning all projects from object '%s'!",
+                                         pszObjectString ? pszObjectString : "");
         }
     }
     if (iAssign) {

@@ -154,4 +154,20 @@ expect_in tag.log "DATASET TAG NOT FOUND"
 [ "$(grep -vc '^!' tag.rep)" = 1 ] || fail "only the unknown uid belongs in the repeat file"
 "$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
 "$QVSITE" dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
+# 9. NEW REF on a found dataset: a form reference it already has is kept and the row says so; one it
+#    lacks is made and added.
+cat > newref.cfg <<'CFG'
+CREATE DATASET = ON
+UPDATE DATASET = ON
+UPDATE FORM REF NAME = NEW REF
+FORM TYPE = GenericForm
+CFG
+printf '!|DsetName|DsetType|FormRef|FormName\nNR1|Text|Text|Sheet1\nNR2|Text||\n' > newref.txt
+run_upload -i=newref.txt -cfg=newref.cfg -m=DATASETS
+printf '!|DsetName|DsetType|FormRef|FormName\nNR1|Text|Text|Sheet1\nNR2|Text|Text|Sheet2\n' > newref2.txt
+run_upload -i=newref2.txt -cfg=newref.cfg -m=DATASETS
+expect_rc 0
+grep -E '^ +\[0002\] +Text +REF ALREADY EXISTS' newref2.log >/dev/null || fail "kept form reference row: $(cat newref2.log)"
+expect_in newref2.log "FORM CREATED,ADD REF"
+[ "$("$QVSITE" dump GenericForm | grep -c 'object_name = "Sheet1"')" = 1 ] || fail "NEW REF made the kept form again"
 echo "dataset options e2e passed"

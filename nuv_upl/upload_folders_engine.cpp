@@ -1,0 +1,1017 @@
+// The FOLDERS engine of the folders module: it resolves the top folder and the folder levels a
+// line names (by path or by level fields), finds, creates and updates each level's folders, and
+// files the line's objects into the deepest ones. The add-to-folder service and the FOLDERS mode
+// run it once a line.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "nuv_data_upload.h"
+#include "nuv_lib.h"
+#include "nuv_trace.h"
+#include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
+#include "nuv_upl_set_details.h"
+#include "nuv_upl_status_functions.h"
+#include "nuv_upl_summary.h"
+#include "upload_folders.h"
+#include "upload_items.h"
+#include "upload_objects.h"
+
+#include <hdk/dir.h>
+#include <hdk/dsk.h>
+#include <hdk/ent.h>
+#include <hdk/fault.h>
+#include <hdk/org.h>
+#include <hdk/rux.h>
+
+#define FL_SUB_ATTACHED_OR_EXISTING 0
+#define FL_SUB_EXISTING             1
+#define FL_SUB_ATTACHED_ONLY        2
+#define FL_SUB_NEW                  3
+#define FL_MULTI_NONE               0
+#define FL_MULTI_FIRST              1
+#define FL_MULTI_ALL                2
+#define FL_PATH_UPDATE_LAST         0
+
+static int fl_status_col(void)
+{
+    return geFolderMode == NUV_FL_MODE_FOLDERS ? NUV_UPL_COL_STATUS : NUV_UPL_COL_NOTES;
+}
+
+static void fl_status(const char *pszText)
+{
+    NUV_UPL_store_column_value(fl_status_col(), pszText, NUV_UPL_STORE_APPEND);
+}
+
+/* ---- the FOLDERS engine's state --------------------------------------------------------------- */
+
+static NUV_UPL_FL_folder_data_t fdTopFolderData;
+static NUV_UPL_FL_folder_data_t fdFolderData;
+static NUV_UPL_FL_folder_data_t *pfdChildFolderData = NULL;
+static int iFirstTime = 1;
+static int iAttachObjectCount = 0;
+static tag_t *ptAttachObjects = NULL;
+static char *pszLastOwner = NULL;
+static tag_t tLastOwner = NULLTAG;
+static char *pszLastGroup = NULL;
+static tag_t tLastGroup = NULLTAG;
+// The texts and deeper level records of the folder values last processed; they live until a line
+// with other folder values replaces them, since the deepest record is used by the lines after it.
+// Never destroyed: the records stay reachable to the end of the run, whatever way it ends.
+static std::vector<char *> &gvFolderTexts = *new std::vector<char *>;
+static std::vector<NUV_UPL_FL_folder_data_t *> &gvLevelRecords = *new std::vector<NUV_UPL_FL_folder_data_t *>;
+// Why the current folder values cannot be used (empty level, too long); repeated on every line that
+// carries the same values, so that each of them is a row error.
+static char gszFolderValuesError[NUV_UPL_MSG_SIZE] = "";
+static int giFolderValuesErrorStored = 0;
+
+static char *fl_keep(const char *pszText)
+{
+    char *p = NUV_STR_dup(pszText != NULL ? pszText : "");
+    gvFolderTexts.push_back(p);
+    return p;
+}
+
+static void fl_free_level(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_FREE(pfd->ptFoundFolders);
+    pfd->iFoundFoldersCount = 0;
+    NUV_FREE(pfd->pszObjTypeCode);
+}
+
+static void fl_release_line_values(void)
+{
+    for (NUV_UPL_FL_folder_data_t *pfd : gvLevelRecords) {
+        fl_free_level(pfd);
+        delete pfd;
+    }
+    gvLevelRecords.clear();
+    for (char *p : gvFolderTexts) NUV_FREE(p);
+    gvFolderTexts.clear();
+    if (pfdChildFolderData != &fdTopFolderData) pfdChildFolderData = NULL;
+}
+
+void NUV_UPL_FL_init_folder_data(NUV_UPL_FL_folder_data_t *pfd)
+{
+    memset(pfd, 0, sizeof(*pfd));
+    pfd->iFolderCreate = giFolderCreate;
+    pfd->iFolderUpdate = giFolderUpdate;
+    pfd->pszObjTypeCode = NUV_STR_dup("FL");
+    pfd->emfMultiFolderOption = FL_MULTI_FIRST;
+    NUV_STR_copy(pfd->szCreateOptionName, "FOLDER CREATE");
+    NUV_STR_copy(pfd->szUpdateOptionName, "FOLDER UPDATE");
+    pfd->iProcessingFolders = 1;
+    pfd->iMaxOutputIndent = -1;
+    pfd->iCheckFolderType = giFolderPathCheckFolderType;
+}
+
+// Copies a level record into the next one; the found folders and the object type code stay the
+// source's (the target gets its own copies), so that each record frees only what it owns.
+void NUV_UPL_FL_copy_folder_data(const NUV_UPL_FL_folder_data_t *pfdSource, NUV_UPL_FL_folder_data_t *pfdTarget)
+{
+    const int iNameField = pfdTarget->iNameField;
+    const int iProcessing = pfdTarget->iProcessingFolders;
+    const int iMaxIndent = pfdTarget->iMaxOutputIndent;
+    const int iCheck = pfdTarget->iCheckFolderType;
+    NUV_FREE(pfdTarget->pszObjTypeCode);
+    NUV_FREE(pfdTarget->ptFoundFolders);
+    *pfdTarget = *pfdSource;
+    pfdTarget->pszObjTypeCode = NUV_STR_dup(pfdSource->pszObjTypeCode);
+    pfdTarget->ptFoundFolders = NULL;
+    pfdTarget->iFoundFoldersCount = 0;
+    if (pfdSource->iFoundFoldersCount > 0) {
+        const size_t n = sizeof(tag_t) * (size_t)pfdSource->iFoundFoldersCount;
+        pfdTarget->ptFoundFolders = (tag_t *)NUV_HEAP_alloc(n);
+        memcpy(pfdTarget->ptFoundFolders, pfdSource->ptFoundFolders, n);
+        pfdTarget->iFoundFoldersCount = pfdSource->iFoundFoldersCount;
+    }
+    pfdTarget->iNameField = iNameField;
+    pfdTarget->iProcessingFolders = iProcessing;
+    pfdTarget->iMaxOutputIndent = iMaxIndent;
+    pfdTarget->iCheckFolderType = iCheck;
+}
+
+static void fl_append_found(NUV_UPL_FL_folder_data_t *pfd, tag_t tFolder)
+{
+    tag_t *pt = (tag_t *)NUV_HEAP_realloc(pfd->ptFoundFolders, sizeof(tag_t) * (size_t)(pfd->iFoundFoldersCount + 1));
+    if (pt == NULL) return;
+    pt[pfd->iFoundFoldersCount++] = tFolder;
+    pfd->ptFoundFolders = pt;
+}
+
+/* ---- report-row writers ---------------------------------------------------------------------- */
+
+void NUV_UPL_FL_write_folder_data(const NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, NUV_UPL_FL_text(pfd->pszFolderType), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pfd->pszFolderName), NUV_UPL_STORE_NEW);
+}
+
+void NUV_UPL_FL_write_folder_data_for_folder(tag_t tFolder)
+{
+    char *pszName = NULL, *pszType = NULL;
+    NUV_HDK_CALL(DSK_ask_name2(tFolder, &pszName));
+    NUV_HDK_CALL(DSK_ask_object_type2(tFolder, &pszType));
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pszName), NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, NUV_UPL_FL_text(pszType), NUV_UPL_STORE_ADD);
+    NUV_FREE(pszName);
+    NUV_FREE(pszType);
+}
+
+/* ---- find, create, update, attach (one level) ------------------------------------------------ */
+
+// The parent's child folders with this name (and type when given), in the parent's order.
+int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder, int *piCount, tag_t **pptFolders,
+                                 const char *pszFolderType)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_search_folder_parent");
+    int iRefs = 0;
+    tag_t *ptRefs = NULL;
+    std::vector<tag_t> vMatches;
+    *piCount = 0;
+    *pptFolders = NULL;
+    NUV_HDK_CALL(DIR_ask_references(tParentFolder, 0, &iRefs, &ptRefs));
+    for (int i = 0; i < iRefs; i++) {
+        char *pszType = NULL, *pszName = NULL;
+        int iQualifies = 0;
+        DSK_ask_object_type2(ptRefs[i], &pszType);
+        if (!NUV_UPL_FL_is_empty(pszFolderType))
+            iQualifies = pszType != NULL && strcmp(pszType, pszFolderType) == 0;
+        else
+            iQualifies = NUV_UPL_is_descended_from(ptRefs[i], "Folder");
+        if (iQualifies && DSK_ask_name2(ptRefs[i], &pszName) == 0 && pszName != NULL &&
+            strcmp(pszName, NUV_UPL_FL_text(pszFolderName)) == 0)
+            vMatches.push_back(ptRefs[i]);
+        NUV_FREE(pszType);
+        NUV_FREE(pszName);
+    }
+    FAULT_clear_errors();
+    NUV_FREE(ptRefs);
+    if (!vMatches.empty()) {
+        *pptFolders = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t) * vMatches.size());
+        memcpy(*pptFolders, vMatches.data(), sizeof(tag_t) * vMatches.size());
+        *piCount = (int)vMatches.size();
+    }
+    return 0;
+}
+
+int NUV_UPL_FL_find_folders_in_folder(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_FREE(pfd->ptFoundFolders);
+    pfd->iFoundFoldersCount = 0;
+    return NUV_UPL_search_folder_parent(pfd->pszFolderName, pfd->tParentFolder, &pfd->iFoundFoldersCount,
+                                        &pfd->ptFoundFolders, pfd->iCheckFolderType ? pfd->pszFolderType : NULL);
+}
+
+// Reports a value the folder query could not take; returns the code.
+static int fl_query_value_failed(int iStatus, const char *pszAttr, const char *pszValue, const char *pszClass)
+{
+    NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to add value '%s' = '%s' to folder query for class '%s'", pszAttr,
+                                 NUV_UPL_FL_text(pszValue), NUV_UPL_FL_text(pszClass));
+    return iStatus;
+}
+
+int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_search_for_folders");
+    NUV_RSRCH_enq_data_t enq;
+    int iType = 0;
+    tag_t tAttr = NULLTAG;
+    int iTypeOwner = 0, iTypeGroup = 0;
+    tag_t tAttrOwner = NULLTAG, tAttrGroup = NULLTAG;
+    char *pszName = pfd->pszFolderName;
+    int iStatus;
+
+    memset(&enq, 0, sizeof(enq));
+    iStatus = NUV_RSRCH_enq_init_data(&enq, pfd->pszFolderType);
+    if (iStatus == 0) iStatus = NUV_RSRCH_enq_add_attr_string(&enq, "object_name", &pszName, &iType, &tAttr);
+    if (iStatus != 0) return fl_query_value_failed(iStatus, "object_name", pfd->pszFolderName, pfd->pszFolderType);
+    if (pfd->tOwner != NULLTAG &&
+        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_user", &pfd->tOwner, &iTypeOwner, &tAttrOwner)) != 0)
+        return fl_query_value_failed(iStatus, "owning_user", pfd->pszOwner, pfd->pszFolderType);
+    if (pfd->tGroup != NULLTAG &&
+        (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0)
+        return fl_query_value_failed(iStatus, "owning_group", pfd->pszGroup, pfd->pszFolderType);
+    if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
+        NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run folder query for class '%s'",
+                                     NUV_UPL_FL_text(pfd->pszFolderType));
+        return iStatus;
+    }
+    NUV_FREE(pfd->ptFoundFolders);
+    pfd->ptFoundFolders = enq.ptObjects;
+    pfd->iFoundFoldersCount = enq.iObjectCount;
+    return 0;
+}
+
+int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFolders)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_find_folders");
+    if (pfd->iNameField > 0 && fld_pos.Folder > 0 &&
+        NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder)) {
+        tag_t tFolder = NULLTAG;
+        const int iStatus = NUV_UPL_OBJ_find_object_by_puid(pfd->iNameField, gaszFieldNames[pfd->iNameField],
+                                                            gaszFields[pfd->iNameField], "Folder...", 0, &tFolder);
+        if (iStatus != 0 || tFolder == NULLTAG) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "FOLDER TAG NOT FOUND", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_error("Error getting folder by TAG!");
+            return iStatus != 0 ? iStatus : (retcode != 0 ? retcode : -1);
+        }
+        fl_append_found(pfd, tFolder);
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) {
+            char *pszName = NULL;
+            NUV_HDK_CALL(DSK_ask_name2(tFolder, &pszName));
+            NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pszName));
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_FREE(pszName);
+        }
+        pfd->iFolderCreate = 0;
+        return 0;
+    }
+    if (pfd->tParentFolder != NULLTAG) {
+        if (pfd->eParentSubFolderOption == FL_SUB_EXISTING) {
+            if (pfd->iFoundFoldersCount > 0) {
+                *piReUseCurrentFolders = 1;
+                return 0;
+            }
+            return NUV_UPL_FL_search_for_folders(pfd);
+        }
+        const int iStatus = NUV_UPL_FL_find_folders_in_folder(pfd);
+        if (pfd->iFoundFoldersCount > 0) return iStatus;
+        if (pfd->eParentSubFolderOption == FL_SUB_NEW) return iStatus;
+        if (pfd->eParentSubFolderOption == FL_SUB_ATTACHED_ONLY) {
+            *piReUseCurrentFolders = -1;
+            return iStatus;
+        }
+    }
+    return NUV_UPL_FL_search_for_folders(pfd);
+}
+
+int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_create_new_folder_object");
+    CREATE_INPUT_object_data_t ciod;
+    memset(&ciod, 0, sizeof(ciod));
+    NUV_QVO_create_folder_init(&ciod, pszType);
+    int iStatus = NUV_QVO_create_folder_input_objects(&ciod);
+    if (iStatus != 0) return iStatus;
+    iStatus = NUV_UPL_process_new_obj_mand_properties("FL", "Folder", pszType, ciod.tCreateInput, NULLTAG);
+    if (iStatus != 0) return iStatus;
+    iStatus = NUV_QVO_create_folder(&ciod, pszName, pszDesc);
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_QVO_create_folder failed");
+        return iStatus;
+    }
+    *ptFolder = ciod.tNewObject;
+    return 0;
+}
+
+int NUV_UPL_FL_create_folder(NUV_UPL_FL_folder_data_t *pfd)
+{
+    tag_t tFolder = NULLTAG;
+    const int iStatus =
+        NUV_UPL_FL_create_new_folder_object(pfd->pszFolderName, pfd->pszFolderDesc, pfd->pszFolderType, &tFolder);
+    if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_UPL_FL_create_new_folder_object failed!");
+    if (tFolder != NULLTAG) fl_append_found(pfd, tFolder);
+    return iStatus;
+}
+
+static void fl_resolve_top_keywords(NUV_UPL_FL_folder_data_t *pfd)
+{
+    if (pfd->tTopFolder == NULLTAG) return;
+    logical lLoaded = false;
+    tag_t tTopOwner = NULLTAG, tTopGroup = NULLTAG;
+    NUV_HDK_CALL(RUX_is_loaded(pfd->tTopFolder, &lLoaded));
+    if (!lLoaded) NUV_HDK_CALL(ENT_load(pfd->tTopFolder));
+    NUV_HDK_CALL(RUX_ask_owner(pfd->tTopFolder, &tTopOwner, &tTopGroup));
+    if (!lLoaded) NUV_HDK_CALL(ENT_unload(pfd->tTopFolder));
+    if (pfd->pszOwner != NULL && strcmp(pfd->pszOwner, "$TOP_OWNER") == 0) pfd->tOwner = tTopOwner;
+    if (pfd->pszGroup != NULL && strcmp(pfd->pszGroup, "$TOP_GROUP") == 0) pfd->tGroup = tTopGroup;
+}
+
+static int fl_save_if_required(tag_t tFolder, const char *pszText)
+{
+    logical lRequired = false;
+    int iStatus = NUV_HDK_CALL(RUX_save_required(tFolder, &lRequired));
+    if (iStatus == 0 && lRequired) {
+        iStatus = NUV_HDK_CALL(ENT_save(tFolder));
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, pszText);
+    }
+    return iStatus;
+}
+
+int NUV_UPL_FL_update_folder(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_update_folder");
+    int iOwnerFailed = 0;
+    fl_resolve_top_keywords(pfd);
+    if (pfd->tOwner != NULLTAG && pfd->tGroup != NULLTAG) {
+        tag_t tFolder = pfd->tCurrentFolder;
+        if (set_owner_on_object(&tFolder, pfd->tOwner, pfd->tGroup) != 0)
+            iOwnerFailed = 1;
+        else if (fl_save_if_required(tFolder, "ENT_save after set owner failed!") != 0)
+            iOwnerFailed = 1;
+    }
+    const int iProps =
+        NUV_UPL_process_general_properties(pfd->pszObjTypeCode, pfd->tCurrentFolder, pfd->tParentFolder, 1);
+    if (iProps > 0) return 1 + iOwnerFailed;
+    const int iStatus = fl_save_if_required(pfd->tCurrentFolder, "ENT_save after folder properties update failed!");
+    if (iStatus != 0) return iStatus;
+    return iOwnerFailed;
+}
+
+int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const char *pszParentNameIn, int iObjectCount,
+                              tag_t *ptObjects, int iWriteFlag)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_attach_objects");
+    if (iParentCount <= 0 || ptParentFolders == NULL || ptParentFolders[0] == NULLTAG || iObjectCount <= 0) return 0;
+    int iInserted = 0, iAlready = 0, iInsertErrors = 0, iSaveErrors = 0, iSavedParents = 0;
+    for (int p = 0; p < iParentCount; p++) {
+        int iNewHere = 0, iLastFailed = 0;
+        for (int o = 0; o < iObjectCount; o++) {
+            if (ptObjects[o] == NULLTAG) continue;
+            if (iWriteFlag > 0) NUV_UPL_OBJ_write_object_data(ptObjects[o]);
+            const int iStatus = NUV_HDK_CALL(DIR_insert(ptParentFolders[p], ptObjects[o], 9999));
+            if (iStatus == DIR_already_in_folder) {
+                iAlready++;
+                giFoldersAlreadyAtt++;
+                FAULT_clear_last_error(DIR_already_in_folder);
+                retcode = 0;
+                iLastFailed = 0;
+            } else if (iStatus != 0) {
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_insert_instances failed!");
+                iInsertErrors++;
+                iLastFailed = 1;
+            } else {
+                iInserted++;
+                iNewHere++;
+                giItemsInserted++;
+                iLastFailed = 0;
+            }
+        }
+        if (iNewHere > 0 && !iLastFailed) {
+            const int iStatus = NUV_HDK_CALL(ENT_save(ptParentFolders[p]));
+            if (iStatus != 0) {
+                NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save after DIR_insert failed!");
+                iSaveErrors++;
+            } else {
+                iSavedParents++;
+            }
+        }
+    }
+    if (iSavedParents > 0) {
+        char szCount[32] = "";
+        char *pszParentName = NULL;
+        if (iObjectCount > 1) NUV_STR_format(szCount, "(%d) ", iObjectCount);
+        if (pszParentNameIn == NULL) NUV_HDK_CALL(DSK_ask_name2(ptParentFolders[0], &pszParentName));
+        const char *pszName = pszParentNameIn != NULL ? pszParentNameIn : NUV_UPL_FL_text(pszParentName);
+        if (iSavedParents > 1)
+            NUV_STR_format(gszMsg, "%s-> %s (%d)", szCount, pszName, iSavedParents);
+        else
+            NUV_STR_format(gszMsg, "%s-> %s", szCount, pszName);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_FREE(pszParentName);
+    }
+    if (iInserted > 0) {
+        if (iInserted == 1 && iAlready == 0)
+            NUV_STR_format(gszMsg, "Attached");
+        else
+            NUV_STR_format(gszMsg, "%d Attached", iInserted);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    if (iAlready > 0) {
+        if (iAlready == 1 && iInserted == 0)
+            NUV_STR_format(gszMsg, "Already Attached");
+        else
+            NUV_STR_format(gszMsg, "%d Already Attached", iAlready);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    if (iInsertErrors > 1) {
+        NUV_STR_format(gszMsg, "%d Attach Errors", iInsertErrors);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    }
+    return iInsertErrors + iSaveErrors;
+}
+
+static int fl_attach_to_parent(NUV_UPL_FL_folder_data_t *pfd, int iCount, tag_t *ptFolders)
+{
+    return NUV_UPL_FL_attach_objects(1, &pfd->tParentFolder, NULL, iCount, ptFolders, 0);
+}
+
+/* ---- one level ------------------------------------------------------------------------------- */
+
+int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_get_folders");
+    int iReUse = 0;
+    int iStatus = NUV_UPL_FL_find_folders(pfd, &iReUse);
+    if (iStatus != 0) {
+        fl_status("FIND FOLDERS FAILED");
+        return iStatus;
+    }
+    if (iReUse == -1) {
+        fl_status("ATTACHED FOLDER NOT FOUND");
+        return 0;
+    }
+    if (pfd->iFoundFoldersCount == 0) {
+        if (!pfd->iFolderCreate) {
+            fl_status("FOLDER NOT FOUND");
+            NUV_STR_format(gszMsg, "%s is OFF", pfd->szCreateOptionName);
+            fl_status(gszMsg);
+            return 0;
+        }
+        iStatus = NUV_UPL_FL_create_folder(pfd);
+        if (iStatus != 0) {
+            giFoldersCreateFailed++;
+            fl_status("FOLDER CREATE FAILED");
+            return iStatus;
+        }
+        giFoldersCreated++;
+        fl_status("FOLDER CREATED");
+        pfd->tCurrentFolder = pfd->ptFoundFolders[pfd->iFoundFoldersCount - 1];
+        const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+        if (iUpdate != 0) {
+            giFoldersCreateErrors++;
+            fl_status("WITH ERRORS");
+        }
+        // A new folder goes into its parent even when its details failed: the deeper levels and
+        // the line's objects are filed into it, and a folder nobody can reach helps no one.
+        iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
+        return iUpdate != 0 ? iUpdate : iStatus;
+    }
+    const char *pszPlural = pfd->iFoundFoldersCount > 1 ? (iReUse == 1 ? "SAME FOLDERS" : "FOLDERS FOUND")
+                                                        : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
+    if (pfd->iFoundFoldersCount > 1) {
+        switch (pfd->emfMultiFolderOption) {
+        case FL_MULTI_NONE:
+            giStoreValueDisabled = 0;
+            if (geFolderMode != NUV_FL_MODE_FOLDERS) {
+                NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pfd->pszFolderName));
+                fl_status(gszMsg);
+            }
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
+                           pfd->iFoundFoldersCount, pszPlural);
+            fl_status(gszMsg);
+            pfd->iProcessingFolders = 0;
+            return -1;
+        case FL_MULTI_FIRST:
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: First only!" : "%d %s: Processing first only!",
+                           pfd->iFoundFoldersCount, pszPlural);
+            fl_status(gszMsg);
+            pfd->iFoundFoldersCount = 1;
+            break;
+        default:
+            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s" : "%d %s: Processing ALL!", pfd->iFoundFoldersCount,
+                           pszPlural);
+            fl_status(gszMsg);
+            break;
+        }
+    }
+    if (pfd->iFolderUpdate && iReUse != 1) {
+        int iFailures = 0;
+        const int iMany = pfd->iFoundFoldersCount > 1;
+        for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
+            pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+            if (i > 0 && geFolderMode == NUV_FL_MODE_FOLDERS) {
+                NUV_UPL_write_line();
+                NUV_UPL_FL_write_folder_data_for_folder(pfd->tCurrentFolder);
+            }
+            if (NUV_UPL_FL_update_folder(pfd) != 0) {
+                if (iMany)
+                    NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
+                else
+                    NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
+                fl_status(gszMsg);
+                giFoldersUpdateFailed++;
+                iFailures++;
+            } else {
+                if (iMany)
+                    NUV_STR_format(gszMsg, "FOLDER %d UPDATED", i + 1);
+                else
+                    NUV_STR_format(gszMsg, "FOLDER UPDATED");
+                fl_status(gszMsg);
+                giFoldersUpdated++;
+            }
+            iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
+            if (iStatus != 0) iFailures++;
+        }
+        return iFailures > 0 ? iFailures : iStatus;
+    }
+    if (pfd->iFoundFoldersCount == 1) fl_status(iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
+    if (iReUse != 1) {
+        NUV_STR_format(gszMsg, "%s is OFF", pfd->szUpdateOptionName);
+        fl_status(gszMsg);
+    }
+    return fl_attach_to_parent(pfd, pfd->iFoundFoldersCount, pfd->ptFoundFolders);
+}
+
+int NUV_UPL_FL_process_parent_folders(NUV_UPL_FL_folder_data_t *pfdParent, NUV_UPL_FL_folder_data_t *pfdChild)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_process_parent_folders");
+    int iFailures = 0;
+    for (int i = 0; i < pfdParent->iFoundFoldersCount; i++) {
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfdChild);
+        if (pfdParent->iFoundFoldersCount > 1) {
+            NUV_STR_format(gszMsg, "Parent %d", i + 1);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        }
+        pfdChild->tParentFolder = pfdParent->ptFoundFolders[i];
+        if (pfdParent->iIsTopFolder) pfdChild->tTopFolder = pfdParent->ptFoundFolders[i];
+        (*gpiOutputIndent)++;
+        if (pfdChild->iMaxOutputIndent < *gpiOutputIndent) pfdChild->iMaxOutputIndent = *gpiOutputIndent;
+        if (NUV_UPL_FL_get_folders(pfdChild) != 0) iFailures++;
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
+        (*gpiOutputIndent)--;
+        if (pfdChild->iProcessingFolders == 0 || pfdChild->iFoundFoldersCount == 0) break;
+    }
+    return iFailures;
+}
+
+/* ---- the line's folder values ---------------------------------------------------------------- */
+
+// Splits a folder path into its level names: leading separators are skipped and a trailing one adds
+// nothing; an empty name between two names, a name over 128 characters or more levels than the
+// walk keeps are refused with the reason in pszError.
+int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize)
+{
+    const char cSep = gpszFolderSep[0];
+    const char *p = pszPath;
+    vNames.clear();
+    while (*p == cSep) p++;
+    while (*p != '\0') {
+        const char *pEnd = strchr(p, cSep);
+        std::string sName = pEnd != NULL ? std::string(p, (size_t)(pEnd - p)) : std::string(p);
+        if (sName.empty()) {
+            NUV_STR_format(pszError, iErrorSize, "Empty folder name in folder path '%s'!", pszPath);
+            return 1;
+        }
+        if (sName.size() >= NUV_FL_NAME_SIZE) {
+            NUV_STR_format(pszError, iErrorSize, "Folder name '%.40s...' in folder path is longer than %d characters!",
+                           sName.c_str(), NUV_FL_NAME_SIZE - 1);
+            return 1;
+        }
+        vNames.push_back(sName);
+        if ((int)vNames.size() > NUV_FL_MAX_LEVELS) {
+            NUV_STR_format(pszError, iErrorSize, "Folder path '%.80s...' has more than %d levels!", pszPath,
+                           NUV_FL_MAX_LEVELS);
+            return 1;
+        }
+        if (pEnd == NULL) break;
+        p = pEnd + 1;
+    }
+    return 0;
+}
+
+int NUV_UPL_FL_get_user_and_group(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_get_user_and_group");
+    if (pfd->pszOwner != NULL && strcmp(pfd->pszOwner, "$TOP_OWNER") == 0) {
+        /* resolved from the top folder when the folder is updated */
+    } else if (pfd->pszOwner == NULL) {
+        pfd->tOwner = NULLTAG;
+        tLastOwner = NULLTAG;
+    } else if (pfd->tOwner != NULLTAG && strcmp(pfd->pszOwner, NUV_UPL_FL_text(pszLastOwner)) == 0) {
+        pfd->tOwner = tLastOwner;
+    } else {
+        const int iStatus = NUV_ORG_find_user(pfd->pszOwner, &pfd->tOwner);
+        if (iStatus == 0 && pfd->tOwner != NULLTAG) {
+            NUV_FREE(pszLastOwner);
+            pszLastOwner = NUV_STR_dup(pfd->pszOwner);
+            tLastOwner = pfd->tOwner;
+        } else {
+            NUV_STR_format(gszMsg, "Invalid User Name '%s'!", pfd->pszOwner);
+            NUV_UPL_store_hdk_errors(iStatus, gszMsg, __FILE__, __LINE__);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "USER NOT FOUND", NUV_UPL_STORE_APPEND);
+        }
+    }
+    if (pfd->pszGroup != NULL && strcmp(pfd->pszGroup, "$TOP_GROUP") == 0) {
+        /* resolved from the top folder when the folder is updated */
+    } else if (pfd->pszGroup == NULL) {
+        pfd->tGroup = NULLTAG;
+        tLastGroup = NULLTAG;
+    } else if (pfd->tGroup != NULLTAG && strcmp(pfd->pszGroup, NUV_UPL_FL_text(pszLastGroup)) == 0) {
+        pfd->tGroup = tLastGroup;
+    } else {
+        const int iStatus = NUV_HDK_CALL(ORG_find_group(pfd->pszGroup, &pfd->tGroup));
+        if (iStatus == 0 && pfd->tGroup != NULLTAG) {
+            NUV_FREE(pszLastGroup);
+            pszLastGroup = NUV_STR_dup(pfd->pszGroup);
+            tLastGroup = pfd->tGroup;
+        } else {
+            NUV_UPL_store_error_fmt("Invalid Group Name '%s'!", pfd->pszGroup);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "GROUP NOT FOUND", NUV_UPL_STORE_APPEND);
+        }
+    }
+    return 0;
+}
+
+static int fl_field_or(int iPrimary, int iSecondary)
+{
+    return iPrimary > 0 ? iPrimary : iSecondary;
+}
+
+int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFields, int *plGotSameFolderFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_get_folder_data");
+    pfd->emfMultiFolderOption = giMultipleFoldersOption;
+    pfd->eParentSubFolderOption = giParentSubFolderOption;
+    pfd->iNameField = fld_pos.Folder;
+
+    const char *pszName = NUV_UPL_FLD_return_value_ptr(fld_pos.Folder);
+    const char *pszPath = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderPath);
+    if (pszName == NULL && giFolderName) pszName = gpszFolderName;
+    if (pszPath == NULL && pszName != NULL && strstr(pszName, gpszFolderSep) != NULL) {
+        pszPath = pszName;
+        pszName = NULL;
+    }
+    const char *pszDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
+    const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
+    const char *pszLabel = pszPath != NULL ? pszPath : pszName;
+    if (pszName == NULL && pszPath == NULL) {
+        *plGotFolderFields = 0;
+        return 0;
+    }
+    if (pfd->iOwnerField == 0) pfd->iOwnerField = fl_field_or(folder_pos.FolderOwner, item_pos.Owner);
+    if (pfd->iGroupField == 0) pfd->iGroupField = fl_field_or(folder_pos.FolderGroup, item_pos.Group);
+    const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
+    const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
+    *plGotFolderFields = 1;
+
+    int iCount = 0;
+    int *piFields = NULL;
+    // Both name and path columns when the header has both: comparing the name alone would file a
+    // line with another path into the previous line's folders.
+    if (fld_pos.Folder > 0) NUV_UPL_FLD_add_field_to_list(fld_pos.Folder, &iCount, &piFields);
+    if (folder_pos.FolderPath > 0) NUV_UPL_FLD_add_field_to_list(folder_pos.FolderPath, &iCount, &piFields);
+    if (folder_pos.FolderType > 0) NUV_UPL_FLD_add_field_to_list(folder_pos.FolderType, &iCount, &piFields);
+    if (pfd->iOwnerField > 0) NUV_UPL_FLD_add_field_to_list(pfd->iOwnerField, &iCount, &piFields);
+    if (pfd->iGroupField > 0) NUV_UPL_FLD_add_field_to_list(pfd->iGroupField, &iCount, &piFields);
+    const int iSame =
+        iCount > 0 && !iFirstTime && pfdChildFolderData != NULL && NUV_UPL_are_same_field_values(iCount, piFields);
+    NUV_FREE(piFields);
+    if (iSame) {
+        *plGotSameFolderFields = 1;
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) {
+            NUV_UPL_FL_write_folder_data(pfd);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "SAME FOLDER DATA", NUV_UPL_STORE_APPEND);
+        }
+        return 0;
+    }
+
+    fl_release_line_values();
+    gszFolderValuesError[0] = '\0';
+    NUV_FREE(pfd->ptFoundFolders);
+    pfd->iFoundFoldersCount = 0;
+    pfd->iProcessingFolders = 1;
+    if (fld_pos.Folder > 0) NUV_UPL_store_field_value(fld_pos.Folder);
+    if (folder_pos.FolderPath > 0) NUV_UPL_store_field_value(folder_pos.FolderPath);
+    if (folder_pos.FolderType > 0) NUV_UPL_store_field_value(folder_pos.FolderType);
+    if (pfd->iOwnerField > 0) NUV_UPL_store_field_value(pfd->iOwnerField);
+    if (pfd->iGroupField > 0) NUV_UPL_store_field_value(pfd->iGroupField);
+    *plGotSameFolderFields = 0;
+    pfd->pszFolderName = fl_keep(pszName);
+    pfd->pszFolderPath = pszPath != NULL ? fl_keep(pszPath) : NULL;
+    pfd->pszFolderDesc = pszDesc != NULL ? fl_keep(pszDesc) : NULL;
+    pfd->pszFolderType = fl_keep(pszType != NULL ? pszType : gpszFolderType);
+    pfd->pszOwner =
+        pszOwner != NULL ? fl_keep(pszOwner) : (NUV_UPL_FL_is_empty(gpszDefaultOwner) ? NULL : gpszDefaultOwner);
+    pfd->pszGroup =
+        pszGroup != NULL ? fl_keep(pszGroup) : (NUV_UPL_FL_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
+
+    if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE)
+        NUV_STR_format(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
+                       NUV_FL_NAME_SIZE - 1);
+    else if (pszDesc != NULL && strlen(pszDesc) >= NUV_FL_DESC_SIZE)
+        NUV_STR_format(gszFolderValuesError, "Folder description is longer than %d characters!", NUV_FL_DESC_SIZE - 1);
+    if (pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL)) {
+        giFoldersCreateFailed++;
+        NUV_STR_format(gszFolderValuesError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
+        NUV_UPL_store_error(gszFolderValuesError);
+        giFolderValuesErrorStored = 1;
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_FL_text(pszLabel), NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "TYPE NOT FOUND", NUV_UPL_STORE_APPEND);
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
+        return -1;
+    }
+    if (gszFolderValuesError[0] == '\0' && pszPath != NULL) {
+        std::vector<std::string> vNames;
+        NUV_UPL_FL_split_path(pszPath, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
+        if (gszFolderValuesError[0] == '\0' && vNames.empty())
+            NUV_STR_format(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
+    }
+    if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfd);
+    if (gszFolderValuesError[0] != '\0') return -1;
+    NUV_UPL_FL_get_user_and_group(pfd);
+    return 0;
+}
+
+/* ---- top folder and folder path -------------------------------------------------------------- */
+
+int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_get_top_folders");
+    if (NUV_UPL_FL_is_empty(gpszTopFolder)) return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TOP FOLDER", NUV_UPL_STORE_APPEND);
+    NUV_FREE(pfd->ptFoundFolders);
+    pfd->iFoundFoldersCount = 0;
+    pfd->iProcessingFolders = 1;
+    const char *pszName = gpszTopFolder;
+    const char *pszDesc = gpszTopFolderDesc;
+    const char *pszType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
+    pfd->iNameField = folder_pos.TopFolderName;
+    const char *pszValue;
+    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName)) != NULL) pszName = pszValue;
+    if (folder_pos.TopFolderName > 0) NUV_UPL_store_field_value(folder_pos.TopFolderName);
+    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderDesc)) != NULL) pszDesc = pszValue;
+    if (folder_pos.TopFolderDesc > 0) NUV_UPL_store_field_value(folder_pos.TopFolderDesc);
+    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType)) != NULL) pszType = pszValue;
+    if (folder_pos.TopFolderType > 0) NUV_UPL_store_field_value(folder_pos.TopFolderType);
+    // The top folder's texts live for the run: later lines keep using its record.
+    static std::vector<char *> vTopTexts;
+    for (char *p : vTopTexts) NUV_FREE(p);
+    vTopTexts.clear();
+    vTopTexts.push_back(pfd->pszFolderName = NUV_STR_dup(pszName));
+    vTopTexts.push_back(pfd->pszFolderDesc = NUV_STR_dup(NUV_UPL_FL_text(pszDesc)));
+    vTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(NUV_UPL_FL_text(pszType)));
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
+    pfd->iFolderCreate = giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
+    pfd->iFolderUpdate = giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate;
+    if (!giTopFolderForLoginUserOnly) {
+        if (pfd->iOwnerField == 0) pfd->iOwnerField = folder_pos.TopFolderOwner;
+        if (pfd->iGroupField == 0) pfd->iGroupField = folder_pos.TopFolderGroup;
+        const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
+        const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
+        if (pszOwner == NULL)
+            pszOwner = !NUV_UPL_FL_is_empty(gpszTopFolderOwner) ? gpszTopFolderOwner : gpszDefaultOwner;
+        if (pszGroup == NULL)
+            pszGroup = !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ? gpszTopFolderGroup : gpszDefaultGroup;
+        pfd->pszOwner = NUV_UPL_FL_is_empty(pszOwner) ? NULL : NUV_STR_dup(pszOwner);
+        pfd->pszGroup = NUV_UPL_FL_is_empty(pszGroup) ? NULL : NUV_STR_dup(pszGroup);
+    } else {
+        pfd->pszOwner = NUV_UPL_FL_is_empty(gpszUser) ? NULL : NUV_STR_dup(gpszUser);
+        pfd->pszGroup = NULL;
+    }
+    if (pfd->pszOwner != NULL) vTopTexts.push_back(pfd->pszOwner);
+    if (pfd->pszGroup != NULL) vTopTexts.push_back(pfd->pszGroup);
+    NUV_UPL_FL_get_user_and_group(pfd);
+    NUV_FREE(pfd->pszObjTypeCode);
+    pfd->pszObjTypeCode = NUV_STR_dup("TOP_FL");
+    pfd->emfMultiFolderOption = giMultipleTopFoldersOption;
+    NUV_STR_copy(pfd->szCreateOptionName, "TOP FOLDER CREATE");
+    NUV_STR_copy(pfd->szUpdateOptionName, "TOP FOLDER UPDATE");
+    pfd->eParentSubFolderOption = giTopFolderSubFolderOption;
+    pfd->iIsTopFolder = 1;
+    const int iStatus = NUV_UPL_FL_get_folders(pfd);
+    if (iStatus != 0) giWriteLineDisabled = 0;
+    NUV_UPL_write_line();
+    return iStatus;
+}
+
+int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_folder_data_t *pfdFirst,
+                                   NUV_UPL_FL_folder_data_t **ppfdDeepest)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_process_folder_path");
+    std::vector<std::string> vNames;
+    char szError[NUV_UPL_MSG_SIZE] = "";
+    *ppfdDeepest = pfdFirst;
+    if (NUV_UPL_FL_split_path(pfdFirst->pszFolderPath, vNames, szError, sizeof(szError)) != 0 || vNames.empty())
+        return -1;
+    pfdFirst->pszFolderName = fl_keep(vNames[0].c_str());
+    pfdFirst->iCurrentPathIndex = 0;
+    const int iLastRule = giFolderUpdate == 1 && giFolderPathUpdateOption == FL_PATH_UPDATE_LAST;
+    int iResult;
+    if (pfdTop->iFoundFoldersCount > 0) {
+        const int eOwnOption = pfdFirst->eParentSubFolderOption;
+        pfdFirst->eParentSubFolderOption = pfdTop->eParentSubFolderOption;
+        if (iLastRule) {
+            pfdFirst->iFolderUpdate = 0;
+            NUV_STR_format(pfdFirst->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
+        }
+        iResult = NUV_UPL_FL_process_parent_folders(pfdTop, pfdFirst);
+        pfdFirst->eParentSubFolderOption = eOwnOption;
+    } else {
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfdFirst);
+        iResult = NUV_UPL_FL_get_folders(pfdFirst);
+    }
+    if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
+    if (iResult != 0) return iResult;
+    if (pfdFirst->iProcessingFolders == 0) return 0;
+
+    int iFailedLevels = 0;
+    NUV_UPL_FL_folder_data_t *pfdAbove = pfdFirst;
+    for (size_t i = 1; i < vNames.size(); i++) {
+        NUV_UPL_FL_folder_data_t *pfdLevel = new NUV_UPL_FL_folder_data_t;
+        NUV_UPL_FL_init_folder_data(pfdLevel);
+        NUV_UPL_FL_copy_folder_data(pfdAbove, pfdLevel);
+        gvLevelRecords.push_back(pfdLevel);
+        const int iLast = i + 1 == vNames.size();
+        pfdLevel->pszFolderName = fl_keep(vNames[i].c_str());
+        pfdLevel->iCurrentPathIndex = (int)i;
+        pfdLevel->tCurrentFolder = NULLTAG;
+        NUV_FREE(pfdLevel->ptFoundFolders);
+        pfdLevel->iFoundFoldersCount = 0;
+        if (iLastRule) {
+            pfdLevel->iFolderUpdate = iLast ? 1 : 0;
+            NUV_STR_format(pfdLevel->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
+        }
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) {
+            (*gpiOutputIndent)++;
+            if (pfdFirst->iMaxOutputIndent < *gpiOutputIndent) pfdFirst->iMaxOutputIndent = *gpiOutputIndent;
+        }
+        if (NUV_UPL_FL_process_parent_folders(pfdAbove, pfdLevel) != 0) iFailedLevels++;
+        if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
+        *ppfdDeepest = pfdLevel;
+        if (pfdLevel->iProcessingFolders == 0 || pfdLevel->iFoundFoldersCount == 0) break;
+        pfdAbove = pfdLevel;
+    }
+    if ((*ppfdDeepest)->iMaxOutputIndent > pfdFirst->iMaxOutputIndent)
+        pfdFirst->iMaxOutputIndent = (*ppfdDeepest)->iMaxOutputIndent;
+    return iFailedLevels;
+}
+
+/* ---- one line -------------------------------------------------------------------------------- */
+
+static void fl_resolve_first_level(void)
+{
+    NUV_FREE(fdFolderData.pszObjTypeCode);
+    fdFolderData.pszObjTypeCode = NUV_STR_dup("FL");
+    if (NUV_UPL_FL_is_empty(fdFolderData.pszFolderPath)) {
+        if (fdTopFolderData.iFoundFoldersCount == 0)
+            NUV_UPL_FL_get_folders(&fdFolderData);
+        else
+            NUV_UPL_FL_process_parent_folders(&fdTopFolderData, &fdFolderData);
+        pfdChildFolderData = &fdFolderData;
+    } else {
+        NUV_UPL_FL_process_folder_path(&fdTopFolderData, &fdFolderData, &pfdChildFolderData);
+    }
+}
+
+int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_process_folders");
+    const int iIndentAtStart = *gpiOutputIndent;
+    const int iFoldersMode = geFolderMode == NUV_FL_MODE_FOLDERS;
+    int lGotFolderFields = 1, lGotSameFolderFields = 0, lGotSameTopFolderFields = 1;
+    int iResult = 0;
+
+    giFolderValuesErrorStored = 0;
+    if (iFirstTime) {
+        NUV_UPL_FL_init_folder_data(&fdFolderData);
+        NUV_UPL_FL_init_folder_data(&fdTopFolderData);
+    }
+    if (!iFoldersMode) giWriteLineDisabled = giStoreValueDisabled = 1;
+    if (giTopFolderFieldsCount > 0)
+        lGotSameTopFolderFields = NUV_UPL_are_same_field_values(giTopFolderFieldsCount, gpiTopFolderFields);
+    if (iFirstTime || !lGotSameTopFolderFields) {
+        if (NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0) {
+            NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
+            write_msg();
+            logout_and_exit();
+        }
+    }
+    NUV_UPL_FL_get_folder_data(&fdFolderData, &lGotFolderFields, &lGotSameFolderFields);
+    iFirstTime = 0;
+    if (!lGotFolderFields) {
+        if (!iFoldersMode) giWriteLineDisabled = giStoreValueDisabled = 0;
+        return 0;
+    }
+    if (iFoldersMode) {
+        NUV_UPL_check_pending_batch_stop(lGotSameFolderFields);
+        if (giBatchCtrlForceStop) {
+            NUV_UPL_clear_line();
+            return 0;
+        }
+    }
+    if (!iFoldersMode) giStoreValueDisabled = 0;
+    if (gszFolderValuesError[0] != '\0') {
+        // values that name no usable folder: the line files nothing and says why
+        if (!giFolderValuesErrorStored) {
+            NUV_UPL_store_error(gszFolderValuesError);
+            fl_status("FOLDER NOT PROCESSED");
+            if (iFoldersMode)
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME,
+                                           NUV_UPL_FL_text(fdFolderData.pszFolderPath != NULL
+                                                               ? fdFolderData.pszFolderPath
+                                                               : fdFolderData.pszFolderName),
+                                           NUV_UPL_STORE_NEW);
+        }
+        if (iFoldersMode) {
+            NUV_UPL_write_line();
+            giOutputIndentReset = 1;
+        } else {
+            giWriteLineDisabled = 0;
+        }
+        *gpiOutputIndent = iIndentAtStart;
+        return 0;
+    }
+    if (!iFoldersMode) giStoreValueDisabled = 1;
+    if (!lGotSameFolderFields) {
+        fl_resolve_first_level();
+    } else {
+        *gpiOutputIndent = fdFolderData.iMaxOutputIndent - 1 > 0 ? fdFolderData.iMaxOutputIndent - 1 : 0;
+        giOutputIndentReset = 0;
+        if (fdTopFolderData.iFoundFoldersCount > 0 && !lGotSameTopFolderFields) {
+            // other top folders under the same folder values: the whole path is resolved again
+            // below them, so that no object is filed under the previous top folders
+            std::vector<char *> vKeep;
+            vKeep.swap(gvFolderTexts);
+            for (NUV_UPL_FL_folder_data_t *pfdOld : gvLevelRecords) {
+                fl_free_level(pfdOld);
+                delete pfdOld;
+            }
+            gvLevelRecords.clear();
+            gvFolderTexts.swap(vKeep);
+            NUV_FREE(fdFolderData.ptFoundFolders);
+            fdFolderData.iFoundFoldersCount = 0;
+            fdFolderData.iProcessingFolders = 1;
+            fl_resolve_first_level();
+        }
+    }
+    if (!iFoldersMode) giStoreValueDisabled = 0;
+    if (pfdChildFolderData != NULL && pfdChildFolderData->iFoundFoldersCount > 0 &&
+        pfdChildFolderData->iProcessingFolders == 1) {
+        int iCount = iObjectCount;
+        tag_t *ptObjs = ptObjects;
+        int iDescribe = 0;
+        if (iObjectCount <= 0) {
+            NUV_FREE(ptAttachObjects);
+            iAttachObjectCount = 0;
+            NUV_UPL_OBJ_find_general_field_objects(&iAttachObjectCount, &ptAttachObjects, 0);
+            *gpiOutputIndent = fdFolderData.iMaxOutputIndent + 1 > 0 ? fdFolderData.iMaxOutputIndent + 1 : 0;
+            iCount = iAttachObjectCount;
+            ptObjs = ptAttachObjects;
+            iDescribe = 1;
+        }
+        if (iCount > 0)
+            iResult = NUV_UPL_FL_attach_objects(pfdChildFolderData->iFoundFoldersCount,
+                                                pfdChildFolderData->ptFoundFolders, NULL, iCount, ptObjs, iDescribe);
+    }
+    if (iFoldersMode) {
+        NUV_UPL_write_line();
+        giOutputIndentReset = 1;
+    } else {
+        giWriteLineDisabled = 0;
+    }
+    *gpiOutputIndent = iIndentAtStart;
+    return iResult;
+}
+
+void NUV_UPL_FL_reset_engine(void)
+{
+    fl_release_line_values();
+    fl_free_level(&fdFolderData);
+    fl_free_level(&fdTopFolderData);
+    pfdChildFolderData = NULL;
+    iFirstTime = 1;
+    NUV_FREE(ptAttachObjects);
+    iAttachObjectCount = 0;
+    NUV_FREE(pszLastOwner);
+    NUV_FREE(pszLastGroup);
+    tLastOwner = tLastGroup = NULLTAG;
+    gszFolderValuesError[0] = '\0';
+}
