@@ -11,7 +11,9 @@
 
 #include <hdk/hdk.h>
 
-#include "nuv_upl_cc_deps.h"
+#include "nuv_lib_rux_functions.h"
+#include "upload_folders.h"
+#include "upload_mfg_cc.h"
 #include "nuv_upl_field_functions.h"
 #include "upload_items.h"
 

@@ -14,6 +14,8 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
 #include "upload_objects.h"
+#include "upload_files.h"
+#include "upload_mfg.h"
 #include "upload_relations.h"
 
 /* The value of a column of the current line; the empty value for no column. */

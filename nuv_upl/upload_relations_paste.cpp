@@ -18,6 +18,7 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "upload_relations.h"
+#include "upload_rux_objects.h"
 
 static void paste_status(const char *pszText)
 {

@@ -49,6 +49,8 @@ void NUV_UPL_RUX_init_rux_class_data(NUV_UPL_RUX_class_data_t *pruxClassData);
 void NUV_UPL_RUX_free_rux_class_data(NUV_UPL_RUX_class_data_t *pruxClassData);
 
 int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *pruxClassData);
+/* The default attribute values configured for a persistent class (RUX DEFAULT ATTRS FOR CLASS). */
+int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_list_t *pList);
 int NUV_UPL_RUX_get_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *pruxClassData);
 int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *pruxClassData);
 
