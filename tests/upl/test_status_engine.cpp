@@ -19,14 +19,11 @@
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
 #include "support/site_fixture.h"
+#include "support/upl_line.h"
 #include "qv_internal.h"
 #include "qv_items.h"
 #include "qv_store.h"
 #include "upload_items.h"
-
-extern char *gpszNewlineTok;
-extern char *gpszMultiValueSeparator;
-extern char *gpszTableAttrValueSep;
 
 namespace
 {
@@ -36,20 +33,9 @@ class StatusEngine : public ::testing::Test
 protected:
     void SetUp() override
     {
-        NUV_UPL_FLD_reset_field_model();
-        NUV_UPL_set_output_line(0);
-        NUV_UPL_clear_line();
-        *gpiLineErrorCount = 0;
-        *gpiLineWarningCount = 0;
-        giFileLineCount = 1;
-        giRepFile = 0;
-        static char szNewline[] = "%#10;", szComma[] = ",", szDate[] = "%d-%b-%Y %H:%M";
-        NUV_FREE(gpszNewlineTok); /* heap copies of an earlier set-up */
-        NUV_FREE(gpszMultiValueSeparator);
-        NUV_FREE(gpszFindFieldDataSeparator);
-        NUV_FREE(gpszTableAttrValueSep);
-        gpszNewlineTok = szNewline;
-        gpszMultiValueSeparator = gpszFindFieldDataSeparator = gpszTableAttrValueSep = szComma;
+        qvtest::upl_fresh_line();
+        qvtest::upl_comma_separators();
+        static char szDate[] = "%d-%b-%Y %H:%M";
         gpszDateInFormat = szDate;
         ASSERT_FALSE(qvtest::make_site().empty());
         ASSERT_EQ(HDK_auto_login(), 0);
