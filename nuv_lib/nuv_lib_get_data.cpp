@@ -81,8 +81,16 @@ int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **pp
 {
     NUV_TRACE_SCOPE("NUV_GET_bom_line_property");
     *ppszValue = NULL;
-    int iAttr = 0, iMode = 0;
+    int iAttr = 0;
     if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszProperty, &iAttr)) != 0) return retcode;
+    return NUV_GET_bom_line_attribute(tBomLine, iAttr, ppszValue);
+}
+
+int NUV_GET_bom_line_attribute(tag_t tBomLine, int iAttr, char **ppszValue)
+{
+    NUV_TRACE_SCOPE("NUV_GET_bom_line_attribute");
+    *ppszValue = NULL;
+    int iMode = 0;
     if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode)) != 0) return retcode;
 
     char szBuffer[256];

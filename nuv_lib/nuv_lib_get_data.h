@@ -59,6 +59,9 @@ typedef struct NUV_GET_gen_object_data_s {
 void NUV_GET_initialise_object_data(NUV_GET_object_data_t *pRecord);
 void NUV_GET_object_class(tag_t tObject, char **ppszClass);
 int NUV_GET_bom_line_property(tag_t tBomLine, const char *pszProperty, char **ppszValue);
+/* The text form of the value of a looked-up BOM-line attribute (heap): numbers and logicals as
+ * decimals, references as their uid. */
+int NUV_GET_bom_line_attribute(tag_t tBomLine, int iAttr, char **ppszValue);
 int NUV_GET_form_property(tag_t tForm, const char *pszProperty, char **ppszPropValue);
 /* pszSpec is cut at its separator in place. piIsDate is set to 1 for a date property. */
 int NUV_GET_dot_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, char *pszSpec, char **ppszPropValue,

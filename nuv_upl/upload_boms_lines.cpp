@@ -134,7 +134,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
         return -1;
     }
-    if (geBomUpdateMode == 1) {
+    if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {
         iResult = nuv_upl_bom_remove_occurrences(pid);
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,
@@ -143,7 +143,8 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
             NUV_UPL_BOMS_status("REMOVE OCCS Failed", NUV_UPL_STORE_APPEND);
             return -1;
         }
-    } else if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+    } else if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ||
+               geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES) {
         if (giBomsOccurrenceCount != 0) {
             iResult = bom_save_updated_bvr(pid->BvrTag);
             if (iResult != 0) return BOM_STEP_CHECK(iResult);
@@ -319,7 +320,7 @@ int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
         iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed", __FILE__, __LINE__);
     }
-    if (geBomUpdateMode == 2) {
+    if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) {
         nuv_upl_bom_close_window();
         iResult = nuv_upl_bom_create_window_main(pid);
     }
@@ -418,61 +419,13 @@ static logical bom_value_matches(const char *pszInput, const char *pszCandidate)
     return strcmp(pszInput, pszC) == 0;
 }
 
-/* The text form of a BOM-line attribute value (heap). */
-static int bom_read_attr_text(tag_t tBomLine, int iAttr, char **ppszValue)
-{
-    int iMode = 0;
-    int iResult = NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode));
-    if (iResult != 0) return iResult;
-    char szText[64];
-    switch (iMode) {
-    case 2: {
-        logical l = false;
-        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &l));
-        if (iResult == 0) {
-            NUV_STR_format(szText, "%d", l ? 1 : 0);
-            *ppszValue = NUV_STR_dup(szText);
-        }
-        return iResult;
-    }
-    case 3: {
-        int i = 0;
-        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &i));
-        if (iResult == 0) {
-            NUV_STR_format(szText, "%d", i);
-            *ppszValue = NUV_STR_dup(szText);
-        }
-        return iResult;
-    }
-    case 4: {
-        tag_t t = NULLTAG;
-        char *pszTag = NULL;
-        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iAttr, &t));
-        if (iResult == 0) iResult = NUV_HDK_CALL(RUX_tag_to_string(t, &pszTag));
-        if (iResult == 0) *ppszValue = NUV_STR_dup(pszTag);
-        NUV_FREE(pszTag);
-        return iResult;
-    }
-    case 5: {
-        double d = 0;
-        iResult = NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &d));
-        if (iResult == 0) {
-            NUV_STR_format(szText, "%lf", d);
-            *ppszValue = NUV_STR_dup(szText);
-        }
-        return iResult;
-    }
-    default: return NUV_HDK_CALL(TREE_line_ask_attribute_string(tBomLine, iAttr, ppszValue));
-    }
-}
-
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_occ_value");
     int iByName = 0;
     if (*piBomAttr == 0) *piBomAttr = bom_look_up_field_attr(pszAttr, &iByName);
     char *pszValue = NULL;
-    const int iResult = bom_read_attr_text(tBomLine, *piBomAttr, &pszValue);
+    const int iResult = NUV_GET_bom_line_attribute(tBomLine, *piBomAttr, &pszValue);
     if (iResult != 0) return iResult;
     if (iByName) {
         NUV_STR_format(gszMsg, "ITEM NAME = '%s'", pszValue != NULL ? pszValue : "");
@@ -605,7 +558,7 @@ void NUV_UPL_BOMS_resolve_names(void)
     int iByName = 0;
     if (NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue))
         bom_look_up_field_attr(gpszBomUpdatePreDeleteAttr, &iByName);
-    if (geBomUpdateMode == 2 || geBomUpdateMode == 3) {
+    if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES) {
         NUV_UPL_BOMS_build_occurrence_key();
         for (int i = 0; i < giBomsUpdateFieldCount; i++) {
             const int p = gpiBomsUpdateFieldIds[i];
