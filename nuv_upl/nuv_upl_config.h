@@ -83,6 +83,13 @@ extern char *gpszSetBomsPrecise;
 extern int giPreciseBomFlag;
 extern int giCreateBoms;
 extern int giUpdateBoms;
+/* BOM UPDATE OPTION: what an update run does with the occurrences of a parent's BOM. */
+enum {
+    NUV_UPL_BOM_ADD_OCCURRENCES = 0,
+    NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES = 1,
+    NUV_UPL_BOM_UPDATE_OCCURRENCES = 2,
+    NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES = 3
+};
 extern int geBomUpdateMode;
 extern char *gpszAlternatesListSeparator;
 extern char *gpszBomUpdateIDFields;
@@ -190,11 +197,23 @@ extern int giUpdateCICO;
 extern char *gpszCICOObjectsFilter;
 extern char *gpszCheckOutReason;
 extern char *gpszEffUpdateOption;
+/* EFFECTIVITY UPDATE OPTION: what a status's new effectivity does to the one it has. */
+#define NUV_EFF_UPDATE_ADD      0
+#define NUV_EFF_UPDATE_REPLACE  1
+#define NUV_EFF_UPDATE_LAST     2
+#define NUV_EFF_UPDATE_END_ITEM 3
+
 extern int geuoEffUpdateOption;
 extern int giUpdateVOMPDate;
 extern int giAssignInactiveProjects;
 extern int giProjectListPORCleanup;
 extern char *gpszProjListUpdateOption;
+/* The project-list update option in force (enumeration of PROJECT LIST UPDATE OPTION). */
+#define NUV_UPL_PROJ_LIST_APPEND  0
+#define NUV_UPL_PROJ_LIST_REMOVE  1
+#define NUV_UPL_PROJ_LIST_REPLACE 2
+#define NUV_UPL_PROJ_LIST_CLEAR   3 /* the value "NULL": every project of the object goes */
+
 extern int geProjListUpdateOptionFromCfg;
 extern int geProjListUpdateOption;
 extern char *gpszProjListCreatePORClasses;

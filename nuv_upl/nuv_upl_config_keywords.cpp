@@ -554,13 +554,13 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
     case CFG_K_BOM_UPDATE_OPTION:
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (strcmp(value, "REPLACE ALL OCCURRENCES") == 0) {
-            geBomUpdateMode = 1;
+            geBomUpdateMode = NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES;
         } else if (strcmp(value, "UPDATE OCCURRENCES") == 0) {
-            geBomUpdateMode = 2;
+            geBomUpdateMode = NUV_UPL_BOM_UPDATE_OCCURRENCES;
         } else if (strcmp(value, "UPDATE ALL OCCURRENCES") == 0) {
-            geBomUpdateMode = 3;
+            geBomUpdateMode = NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
         } else {
-            geBomUpdateMode = 0;
+            geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
         }
         return 0;
     case CFG_K_BOM_UPDATE_ADD_OCCURRENCES:
@@ -668,13 +668,13 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         cfg_set_text(&gpszEffUpdateOption, value);
         NUV_UPL_write_cfg_option(tag, keyword, value);
         if (strcmp(value, "REPLACE") == 0) {
-            geuoEffUpdateOption = 1;
+            geuoEffUpdateOption = NUV_EFF_UPDATE_REPLACE;
         } else if (strcmp(value, "ADD") == 0) {
-            geuoEffUpdateOption = 0;
+            geuoEffUpdateOption = NUV_EFF_UPDATE_ADD;
         } else if (strcmp(value, "UPDATE LAST") == 0) {
-            geuoEffUpdateOption = 2;
+            geuoEffUpdateOption = NUV_EFF_UPDATE_LAST;
         } else if (strcmp(value, "UPDATE END ITEM") == 0) {
-            geuoEffUpdateOption = 3;
+            geuoEffUpdateOption = NUV_EFF_UPDATE_END_ITEM;
         } else {
             NUV_STR_format(gszMsg, "\n** ERROR: Unknown %s option '%s'.  Use %s, %s, %s or %s  **\n",
                            "EFFECTIVITY UPDATE OPTION", value, "REPLACE", "ADD", "UPDATE LAST", "UPDATE END ITEM");
@@ -704,11 +704,11 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_set_text(&gpszProjListUpdateOption, value);
         if (strcmp(value, "APPEND") == 0 || strcmp(value, "ADD") == 0) {
-            geProjListUpdateOptionFromCfg = 0;
+            geProjListUpdateOptionFromCfg = NUV_UPL_PROJ_LIST_APPEND;
         } else if (strcmp(value, "REMOVE") == 0) {
-            geProjListUpdateOptionFromCfg = 1;
+            geProjListUpdateOptionFromCfg = NUV_UPL_PROJ_LIST_REMOVE;
         } else if (strcmp(value, "REPLACE") == 0) {
-            geProjListUpdateOptionFromCfg = 2;
+            geProjListUpdateOptionFromCfg = NUV_UPL_PROJ_LIST_REPLACE;
         }
         geProjListUpdateOption = geProjListUpdateOptionFromCfg;
         return 0;

@@ -30,11 +30,6 @@ struct NUV_UPL_item_data_s;
 #define NUV_UPL_REMOTE_ACCESS_DENIED  515177
 #define NUV_UPL_CI_REF_WITHOUT_OBJECT 39024
 
-/* The project-list update option in force (enumeration of PROJECT LIST UPDATE OPTION). */
-#define NUV_UPL_PROJ_LIST_APPEND  0
-#define NUV_UPL_PROJ_LIST_REMOVE  1
-#define NUV_UPL_PROJ_LIST_REPLACE 2
-
 /* 1 while .MAND columns may be set (the line handler and the mandatory pass change it). */
 extern int giSettingMandatoryAttributes;
 

@@ -44,10 +44,10 @@ static void cont(const char *text)
 static const char *bom_update_mode_name(int mode)
 {
     switch (mode) {
-    case 0: return "ADD OCCURRENCES";
-    case 1: return "REPLACE ALL OCCURRENCES";
-    case 2: return "UPDATE OCCURRENCES";
-    case 3: return "UPDATE ALL OCCURRENCES";
+    case NUV_UPL_BOM_ADD_OCCURRENCES: return "ADD OCCURRENCES";
+    case NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES: return "REPLACE ALL OCCURRENCES";
+    case NUV_UPL_BOM_UPDATE_OCCURRENCES: return "UPDATE OCCURRENCES";
+    case NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES: return "UPDATE ALL OCCURRENCES";
     default: return NULL;
     }
 }
@@ -240,8 +240,10 @@ static void bom_rows(void)
     if (pszBomUpdateMode != NULL) {
         row("BOM UPDATE OPTION", pszBomUpdateMode);
     }
-    NUV_STR_format(szText, "= %s (default) | %s | %s | %s", bom_update_mode_name(0), bom_update_mode_name(1),
-                   bom_update_mode_name(2), bom_update_mode_name(3));
+    NUV_STR_format(szText, "= %s (default) | %s | %s | %s", bom_update_mode_name(NUV_UPL_BOM_ADD_OCCURRENCES),
+                   bom_update_mode_name(NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES),
+                   bom_update_mode_name(NUV_UPL_BOM_UPDATE_OCCURRENCES),
+                   bom_update_mode_name(NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES));
     cont(szText);
     row("BOM SUBST CHILD OPTION", gpszBomSubstChildOption);
     NUV_STR_format(szText, "= %s (default) | %s", "SUBST", "REVISE");

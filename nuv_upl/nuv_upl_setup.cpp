@@ -320,7 +320,7 @@ void NUV_UPL_set_defaults(void)
     if (gpszMode != NULL && strcmp(gpszMode, "BOM_ADD") == 0) {
         NUV_TRACE("Mode is BOM_ADD!  Setting BOM update on in add_occs mode");
         giUpdateBoms = 1;
-        geBomUpdateMode = 0;
+        geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     }
     if (is_empty(gpszNewlineTok)) {
         NUV_FREE(gpszNewlineTok);

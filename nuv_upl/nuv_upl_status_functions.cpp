@@ -307,12 +307,13 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
         NUV_UPL_store_warning(gszMsg);
     }
     const int iCode = NUV_STATUS_update_option_code(gpszUpdateStatus);
-    if (iCode == 1 || iCode == 4 || iCode == 3 || iCode == 6 || giCreateStatus) {
+    if (iCode == NUV_STATUS_UPDATE_ADD || iCode == NUV_STATUS_UPDATE_LAST || iCode == NUV_STATUS_UPDATE_REPLACE_ALL ||
+        iCode == NUV_STATUS_UPDATE_BY_NAME || giCreateStatus) {
         siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
                        psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
                        psDetails->EndItemSet + (status_text_set(pszStatus) ? 1 : 0);
         if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
-    } else if (iCode == 0 && !giCreateStatus) {
+    } else if (iCode == NUV_STATUS_UPDATE_OFF && !giCreateStatus) {
         siUpdateStat = -1;
         NUV_TRACE("Both UPDATE and CREATE STATUS are OFF!!\n");
     }
@@ -353,7 +354,7 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
         if (giReportFile) {
             NUV_TRACE("Report mode: no status is changed\n");
             iResult = -1;
-        } else if (NUV_STATUS_update_option_code(gpszUpdateStatus) == -1) {
+        } else if (NUV_STATUS_update_option_code(gpszUpdateStatus) == NUV_STATUS_UPDATE_UNKNOWN) {
             NUV_STR_format(gszMsg, "Unknown UPDATE STATUS option '%s'", gpszUpdateStatus);
             NUV_UPL_store_error(gszMsg);
             iResult = -1;

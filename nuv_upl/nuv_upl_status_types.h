@@ -30,12 +30,6 @@
 #define NUV_CICO_REASON_MAX       240
 #define NUV_STATUS_WALK_MAX_DEPTH 64
 
-/* EFFECTIVITY UPDATE OPTION */
-#define NUV_EFF_UPDATE_ADD      0
-#define NUV_EFF_UPDATE_REPLACE  1
-#define NUV_EFF_UPDATE_LAST     2
-#define NUV_EFF_UPDATE_END_ITEM 3
-
 /* Range types of an effectivity. */
 #define NUV_EFF_RANGE_NONE   0
 #define NUV_EFF_RANGE_UNIT   1

@@ -201,10 +201,10 @@ int NUV_STATUS_create_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *
 int NUV_STATUS_update_option_code(const char *pszOption)
 {
     static const char *const apszWords[] = {"OFF", "ADD", "ADD UNIQUE", "REPLACE ALL", "LAST", "UNRELEASE", "BY NAME"};
-    if (pszOption == NULL) return -2;
+    if (pszOption == NULL) return NUV_STATUS_UPDATE_NONE;
     for (int i = 0; i < (int)(sizeof(apszWords) / sizeof(apszWords[0])); i++)
-        if (strcmp(pszOption, apszWords[i]) == 0) return i;
-    return -1;
+        if (strcmp(pszOption, apszWords[i]) == 0) return NUV_STATUS_UPDATE_OFF + i;
+    return NUV_STATUS_UPDATE_UNKNOWN;
 }
 
 static int release_date_of_object(tag_t tObject, NUV_STATUS_details_t *psd)
@@ -290,11 +290,11 @@ int NUV_STATUS_update_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *
     NUV_TRACE_SCOPE("NUV_STATUS_update_status_on_object");
     int iResult = 0;
     switch (NUV_STATUS_update_option_code(pudData->pszUpdateStatusOption)) {
-    case 1: /* ADD */
+    case NUV_STATUS_UPDATE_ADD:
         if (name_test(tObject, pudData)) iResult = create_on_object(tObject, pudData, 1);
         break;
-    case 2: /* ADD UNIQUE */ iResult = update_add_unique(tObject, pudData); break;
-    case 3: /* REPLACE ALL */
+    case NUV_STATUS_UPDATE_ADD_UNIQUE: iResult = update_add_unique(tObject, pudData); break;
+    case NUV_STATUS_UPDATE_REPLACE_ALL:
         iResult = NUV_STATUS_unrelease_object(tObject, pudData);
         if (iResult == 0) {
             iResult = create_on_object(tObject, pudData, 0);
@@ -305,12 +305,12 @@ int NUV_STATUS_update_status_on_object(tag_t tObject, NUV_STATUS_update_data_t *
             }
         }
         break;
-    case 4: /* LAST */ iResult = update_last(tObject, pudData); break;
-    case 5: /* UNRELEASE */
+    case NUV_STATUS_UPDATE_LAST: iResult = update_last(tObject, pudData); break;
+    case NUV_STATUS_UPDATE_UNRELEASE:
         iResult = NUV_STATUS_unrelease_object(tObject, pudData);
         if (iResult == 0) set_action_message(pudData, "UNRELEASED");
         break;
-    case 6: /* BY NAME */ iResult = update_by_name(tObject, pudData); break;
+    case NUV_STATUS_UPDATE_BY_NAME: iResult = update_by_name(tObject, pudData); break;
     default: /* OFF, none, or a word the front end refused */ break;
     }
     return iResult;

@@ -48,8 +48,20 @@ int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast);
 /* ---- older release functions --------------------------------------------------------------- */
 int NUV_STATUS_attach_status(tag_t tObject, tag_t tStatusTag);
 
-/* The UPDATE STATUS word as a number: 0 OFF, 1 ADD, 2 ADD UNIQUE, 3 REPLACE ALL, 4 LAST,
- * 5 UNRELEASE, 6 BY NAME; -1 for any other text (exact words only), -2 for none. */
+/* The UPDATE STATUS words, in the order of their codes. */
+enum {
+    NUV_STATUS_UPDATE_NONE = -2,    /* no UPDATE STATUS given        */
+    NUV_STATUS_UPDATE_UNKNOWN = -1, /* any other text (exact words only) */
+    NUV_STATUS_UPDATE_OFF = 0,
+    NUV_STATUS_UPDATE_ADD = 1,
+    NUV_STATUS_UPDATE_ADD_UNIQUE = 2,
+    NUV_STATUS_UPDATE_REPLACE_ALL = 3,
+    NUV_STATUS_UPDATE_LAST = 4,
+    NUV_STATUS_UPDATE_UNRELEASE = 5,
+    NUV_STATUS_UPDATE_BY_NAME = 6
+};
+
+/* The UPDATE STATUS word as its code above. */
 int NUV_STATUS_update_option_code(const char *pszOption);
 
 /* ---- shared by the status files ------------------------------------------------------------ */

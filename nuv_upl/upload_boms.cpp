@@ -361,7 +361,8 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {
         /* in UPDATE OCCURRENCES the details' save reopened the window: find the line again there */
-        const tag_t tLine = geBomUpdateMode == 2 ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
+        const tag_t tLine =
+            geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
         if (remove_alternates(tLine) != 0) f++;
         if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0)
             f++;
@@ -423,7 +424,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);
-        if (geBomUpdateMode == 2) break;
+        if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) break;
     }
     NUV_FREE(ptLines);
     if (n == 0) {
@@ -506,7 +507,7 @@ void create_bom_parent_child(void)
         NUV_UPL_BOMS_resolve_names();
     }
     gtBomsOcc = NULLTAG;
-    if (!giUpdateBoms) geBomUpdateMode = 0;
+    if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
@@ -592,7 +593,8 @@ void create_bom_parent_child(void)
         NUV_UPL_write_line();
         return;
     }
-    const int iUpdateMode = geBomUpdateMode == 2 || geBomUpdateMode == 3;
+    const int iUpdateMode =
+        geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     if (iUpdateMode && !iBadParent && !giBomsBvrCreated && idParent.BvrTag != NULLTAG) {
         iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
         if (iResult != 0) {

@@ -258,7 +258,7 @@ void set_defaults_files(void)
     giRefsCreated = giRefsCreateFailed = giRefsRemoved = giRefsRemoveFailed = 0;
     giFormsCreated = giFormsCreateFailed = giFormsCreateErrors = 0;
     giFormsUpdated = giFormsUpdateFailed = 0;
-    if (gpszMode != NULL && strcmp(gpszMode, "DATASETS") == 0) geMode = 9;
+    if (gpszMode != NULL && strcmp(gpszMode, "DATASETS") == 0) geMode = NUV_MODE_MODULE;
 }
 
 // The Datasets module needs nothing at start-up; the registry sets the dataset action flags.

@@ -176,11 +176,11 @@ void set_defaults_form(void)
     if (gpszMode != NULL && strcmp(gpszMode, "CREATE_FORMS") == 0) {
         giCreateForms = 1;
         giUpdateForms = 0;
-        geMode = 7;
+        geMode = NUV_MODE_FORMS_CREATE_UPDATE;
     } else if (gpszMode != NULL && strcmp(gpszMode, "UPDATE_FORMS") == 0) {
         giCreateForms = 0;
         giUpdateForms = 1;
-        geMode = 7;
+        geMode = NUV_MODE_FORMS_CREATE_UPDATE;
     }
     giFormsCreated = giFormsCreateFailed = giFormsCreateErrors = 0;
     giFormsUpdated = giFormsUpdateFailed = 0;

@@ -23,7 +23,7 @@ int NUV_UPL_mfg_structure_mapping(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_TRACE_SCOPE("NUV_UPL_mfg_structure_mapping");
     (void)ppdMfg;
     if (mfg_pos.ProcID != 0) item_pos.ID = mfg_pos.ProcID;
-    geMode = 1;
+    geMode = NUV_MODE_BOM;
     if (mfg_pos.ProcName != 0) item_pos.Name = mfg_pos.ProcName;
     giBomMode = 1;
     if (mfg_pos.ProcDesc != 0) item_pos.Desc = mfg_pos.ProcDesc;

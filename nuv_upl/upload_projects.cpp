@@ -881,7 +881,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
     int iNotFound = 0, iCount = 0, iLookedUp = 0;
     tag_t *ptProjects = NULL;
     if (strcmp(pszProjectIDs, "NULL") == 0) {
-        geProjListUpdateOption = 3;
+        geProjListUpdateOption = NUV_UPL_PROJ_LIST_CLEAR;
     } else if (pszLastProjectIDs != NULL && iLastProjectCount > 0 && strcmp(pszLastProjectIDs, pszProjectIDs) == 0) {
         NUV_TRACE("Got the same project list again!\n");
         ptProjects = ptLastProjectTags;
@@ -923,7 +923,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
             iAssign = 1;
         }
         break;
-    case 3: iRemove = 1; break;
+    case NUV_UPL_PROJ_LIST_CLEAR: iRemove = 1; break;
     default: break;
     }
     if (iRemove) {
