@@ -319,21 +319,21 @@ TEST_F(StatusEngine, DetailsFromColumns)
  * again from the start; a new list restarts the iteration; no list yields nothing. */
 TEST_F(StatusEngine, ReleaseRelationIterator)
 {
-    tag_t spec = NULLTAG, ref = NULLTAG, t = NULLTAG;
-    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_specification", &spec), 0);
-    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_reference", &ref), 0);
+    tag_t tFirstType = NULLTAG, tRefType = NULLTAG, t = NULLTAG;
+    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_specification", &tFirstType), 0);
+    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_reference", &tRefType), 0);
     EXPECT_EQ(NUV_STATUS_get_next_relation(&t), 0) << "no list stored";
     NUV_STATUS_revision_relations("ORDA_specification,NoSuchType,REF");
     for (int round = 0; round < 2; round++) {
         std::vector<tag_t> seen;
         while (NUV_STATUS_get_next_relation(&t)) seen.push_back(t);
-        EXPECT_EQ(seen, (std::vector<tag_t>{spec, NULLTAG, ref}));
+        EXPECT_EQ(seen, (std::vector<tag_t>{tFirstType, NULLTAG, tRefType}));
     }
     ASSERT_EQ(NUV_STATUS_get_next_relation(&t), 1);
     ASSERT_EQ(NUV_STATUS_get_next_relation(&t), 1);
     NUV_STATUS_revision_relations("SPEC");
     EXPECT_EQ(NUV_STATUS_get_next_relation(&t), 1);
-    EXPECT_EQ(t, spec) << "a new list starts from its first element";
+    EXPECT_EQ(t, tFirstType) << "a new list starts from its first element";
     EXPECT_EQ(NUV_STATUS_get_next_relation(&t), 0);
     EXPECT_STREQ(NUV_STATUS_revision_relations(""), "SPEC") << "an empty value keeps the stored list";
 }
@@ -455,11 +455,11 @@ TEST_F(StatusEngine, DatasetFormReferences)
     EXPECT_EQ(names(f2), "Released");
     EXPECT_EQ(names(plain), "") << "a named reference that is no form";
 
-    /* a revision with the dataset as specification: its forms are cleared with it */
-    tag_t spec = NULLTAG, rel = NULLTAG;
-    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_specification", &spec), 0);
+    /* a revision that holds the dataset by a release relation: its forms are cleared with it */
+    tag_t tRelType = NULLTAG, rel = NULLTAG;
+    ASSERT_EQ(NUV_REL_find_relation_type("ORDA_specification", &tRelType), 0);
     const tag_t rev = released("ItemRevision", {"Released"});
-    ASSERT_EQ(LNK_create_relation(rev, ds, spec, NULLTAG, &rel), 0);
+    ASSERT_EQ(LNK_create_relation(rev, ds, tRelType, NULLTAG, &rel), 0);
     ASSERT_EQ(LNK_save_relation(rel), 0);
     NUV_STATUS_revision_relations("ORDA_specification");
     giUnReleaseNamedRefs = 1;
