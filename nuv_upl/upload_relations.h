@@ -11,10 +11,8 @@
 
 #include <hdk/hdk.h>
 
-#include "nuv_lib_rux_functions.h"
-#include "upload_folders.h"
-#include "upload_mfg_cc.h"
 #include "nuv_upl_field_functions.h"
+#include "upload_mfg_cc.h"
 #include "upload_items.h"
 
 #define NUV_UPL_REL_NAME_SIZE   129 /* relation type names: 128 and the terminator */
