@@ -202,6 +202,20 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
     return 0;
 }
 
+/* An equality clause on a value the option does not have can never hold (or always holds, with
+ * "!="): most likely a typing error, said on the row. The clause is still made as written, since
+ * the option may gain the value later. */
+static void cond_check_value(const NUV_UPL_BOM_clause_data_t *pc)
+{
+    if (pc->iOperator != 5 && pc->iOperator != 6) return;
+    const char *pszValue = pc->pszValue != NULL ? pc->pszValue : "";
+    int iIndex = -1;
+    if (NUV_HDK_CALL(TREE_ask_index_of_opt_rev_value(pc->tOptionRev, pszValue, &iIndex)) != 0 || iIndex != -1) return;
+    NUV_STR_format(gszMsg, "Value '%s' not found for option '%s'", pszValue,
+                   pc->pszOptionName != NULL ? pc->pszOptionName : "");
+    NUV_UPL_store_warning(gszMsg);
+}
+
 int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_create_clause");
@@ -223,6 +237,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
         pcd->iErrorCount++;
     }
     if (pcd->iErrorCount != 0) return 0;
+    cond_check_value(pc);
     if (pc->tClause == NULLTAG) {
         iResult = NUV_HDK_CALL(TREE_variant_new_clause_list(pc->tWindow, &pc->tClause));
         if (iResult != 0) {
@@ -350,9 +365,26 @@ int NUV_UPL_legacy_ov_process_clause(NUV_UPL_BOM_condition_data_t *pcd)
     return iResult;
 }
 
+/* 1 when a "(" of the condition is never closed. Such a condition would be stored with another
+ * meaning than written (its group running to the end), so it is refused before anything is made;
+ * a ")" without its "(" is found by the walk. */
+static int cond_unclosed_bracket(const char *pszCondition)
+{
+    int iDepth = 0;
+    for (const char *p = pszCondition; *p != '\0'; p++) {
+        if (*p == '(') iDepth++;
+        if (*p == ')' && --iDepth < 0) return 0;
+    }
+    return iDepth > 0;
+}
+
 /* The walk over the condition text; see the file's header. */
 static int cond_walk(NUV_UPL_BOM_condition_data_t *pcd)
 {
+    if (cond_unclosed_bracket(pcd->pszCondition)) {
+        NUV_UPL_store_error("Condition has a '(' without a closing ')'!");
+        return -1;
+    }
     char *pszStart = pcd->pszCondition;
     int lSeparated = 0;
     for (char *p = pcd->pszCondition; *p != '\0'; p++) {

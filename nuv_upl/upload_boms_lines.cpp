@@ -2,7 +2,6 @@
 // found or made, the BOM window opened, saved and closed, existing occurrences matched by the
 // occurrence key, removed before an update, and new occurrences made (in a window or directly).
 #include <errno.h>
-#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -731,8 +730,12 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
 
 static int iOccAttr = 0;
 
+/* The most occurrences one line may make: each is an object of its own with a report row, and a
+ * quantity beyond this is a typing error rather than a structure the site can sensibly hold. */
+#define NUV_UPL_BOM_MAX_OCC_QTY 1000000
+
 /* The number of occurrences OccQty asks for: its leading integer, 0 giving 1; -1 when it cannot be
- * read as a count (a negative or out-of-range number). */
+ * used as a count (negative, or above the most one line may make). */
 static int bom_occ_count(void)
 {
     if (fld_pos.OccQty <= 0) return 1;
@@ -741,7 +744,7 @@ static int bom_occ_count(void)
     char *pszEnd = NULL;
     const long lValue = strtol(pszValue, &pszEnd, 10);
     if (pszEnd == pszValue) return 1;
-    if (errno == ERANGE || lValue < 0 || lValue > INT_MAX) return -1;
+    if (errno == ERANGE || lValue < 0 || lValue > NUV_UPL_BOM_MAX_OCC_QTY) return -1;
     return lValue == 0 ? 1 : (int)lValue;
 }
 
@@ -851,6 +854,18 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
+    /* the count is checked before anything is looked up or made: a bad one makes nothing */
+    const int iCount = bom_occ_count();
+    if (iCount < 0) {
+        NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
+        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!",
+                       gaszFields[fld_pos.OccQty], NUV_UPL_BOM_MAX_OCC_QTY);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
+        giOccsCreateFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
     if (pidChild->ItemTag == NULLTAG) {
         giWriteLineDisabled = 1;
         const int iResult = nuv_upl_bom_get_child(pidChild);
@@ -867,17 +882,6 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
         }
     }
     NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
-    const int iCount = bom_occ_count();
-    if (iCount < 0) {
-        /* a count that is negative or beyond the int range makes nothing: said so, never silent */
-        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 or more!",
-                       gaszFields[fld_pos.OccQty]);
-        NUV_UPL_store_error(gszMsg);
-        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
-        giOccsCreateFailed++;
-        NUV_UPL_write_line();
-        return -1;
-    }
     for (int i = 1; i <= iCount; i++) {
         if (i > 1) {
             NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);

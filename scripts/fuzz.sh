@@ -33,7 +33,7 @@ for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
     mkdir -p "$work/$t"
     (cd "$work" && "$OLDPWD/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
-        -artifact_prefix="$OLDPWD/build-fuzz/findings/$t-" -print_final_stats=1 \
+        -close_fd_mask=1 -artifact_prefix="$OLDPWD/build-fuzz/findings/$t-" -print_final_stats=1 \
         "$work/$t" "$OLDPWD/tests/fuzz/seeds/$t" >"$OLDPWD/build-fuzz/findings/$t.log" 2>&1) ||
         { grep -a -A40 -E "==ERROR|SUMMARY|deadly" "build-fuzz/findings/$t.log" | head -80; echo "fuzz: $t failed"; exit 1; }
     grep -a -E "^Done|stat::number_of_executed_units|stat::new_units_added" "build-fuzz/findings/$t.log" || true

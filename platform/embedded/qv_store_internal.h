@@ -123,6 +123,8 @@ struct sqlite3_stmt;
 
 /* The site database's file name inside the site folder. */
 #define ST_DB_NAME "site.db"
+/* The file in which a process waiting for the write lock flags itself (see the units of work). */
+#define ST_WAIT_FILE "site.wait"
 
 struct st_obj {
     tag_t tag = 0;

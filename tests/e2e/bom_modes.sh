@@ -178,6 +178,7 @@ PRT-1|A|PRT-1|A|1||
 SUB-1|A|TOP-1|A|1||
 PRT-2|A|PRT-1|A|1|-2|
 PRT-2|A|PRT-3|A|1|99999999999|
+PRT-2|A|PRT-3|A|1|1000001|
 PRT-2|A|PRT-4|A|1||$long
 PRT-2|A|$long|A|1||
 DATA
@@ -191,6 +192,8 @@ expect_in bad.log "cannot be put under itself"
 expect_in bad.log "already contains 'SUB-1', so 'TOP-1' cannot go under 'SUB-1'"
 expect_in bad.log "Invalid OccQty '-2'"
 expect_in bad.log "Invalid OccQty '99999999999'"
+# a quantity no site can sensibly hold is refused before any occurrence is made
+expect_in bad.log "Invalid OccQty '1000001': the number of occurrences must be 0 to 1000000!"
 expect_in bad.log "ASSY_set_seq_no failed!"
 "$BIN/qvsite" dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
 [ "$(grep -vc '^!' bad.rep)" -ge 9 ] || { cat bad.rep; fail "bad lines missing from the repeat file"; }

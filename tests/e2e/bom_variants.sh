@@ -173,4 +173,21 @@ expect_rc 0
 [ "$(count_class VariantOption)" = "$options_before" ] || fail "an option was made for a missing parent"
 "$QVSITE" dump VariantRule >rule4.txt
 expect_not_in rule4.txt '"GR"'
+
+# 8. An unclosed "(" would change the condition's meaning: refused, nothing stored. An equality on a
+#    value the option does not have is made as written, with a warning on its row.
+cat >brackets.txt <<'DATA'
+!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptCondition
+CAR-100~A~BR-1~A~1~CAR-100;colour;=;red&(CAR-100;colour;=;blue|CAR-100;colour;=;green
+CAR-100~A~BR-2~A~1~CAR-100;colour;=;pink
+DATA
+run_upload -m=BOM -i=brackets.txt -cfg=update.cfg
+expect_rc 0
+expect_in brackets.log "Condition has a '(' without a closing ')'!"
+expect_in brackets.log "Value 'pink' not found for option 'colour'"
+[ "$(grep -vc '^!' brackets.rep)" = 1 ] || { cat brackets.rep >&2; fail "repeat file of the bracket run"; }
+expect_in brackets.rep 'BR-1'
+texts >texts6.txt
+expect_in texts6.txt '"LOAD IF colour = pink"'
+expect_not_in texts6.txt 'colour = blue) OR'
 echo PASS

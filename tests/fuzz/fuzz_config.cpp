@@ -17,6 +17,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
+#include "fuzz_quiet.h"
 
 static const char *const apszSkipped[] = {
     "EFFECTIVITY UPDATE OPTION",
@@ -70,6 +71,7 @@ static int skipped(const char *pszLine)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz_quiet();
     static int iInit = 0;
     if (!iInit) {
         NUV_UPL_cfg_init_options();

@@ -15,9 +15,11 @@
 
 #include "nuv_date_utils.h"
 #include "nuv_wnt_strptime.h"
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz_quiet();
     std::string all(reinterpret_cast<const char *>(data), size);
     size_t iNul = all.find('\0');
     std::string format = iNul == std::string::npos ? "%Y-%m-%d %H:%M:%S" : all.substr(0, iNul);

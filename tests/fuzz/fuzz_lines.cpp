@@ -16,6 +16,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
+#include "fuzz_quiet.h"
 
 static void no_upload(void) {}
 
@@ -35,6 +36,7 @@ static void set_text(char **ppsz, const char *pszValue)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz_quiet();
     static int iInit = 0;
     if (!iInit) {
         NUV_UPL_cfg_init_options();

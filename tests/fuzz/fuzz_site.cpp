@@ -13,9 +13,11 @@
 #include <string>
 
 #include "qv_store.h"
+#include "fuzz_quiet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    fuzz_quiet();
     char szDir[] = "/tmp/nuv_fuzz_site.XXXXXX";
     if (mkdtemp(szDir) == NULL) return 0;
     std::string file = std::string(szDir) + ".json";

@@ -182,6 +182,42 @@ TEST_F(Structure, ViewRevisionEditsReachOpenWindowsThroughUpdatePse)
     FAULT_clear_errors();
 }
 
+/* A line added under a parent whose children were never listed is the one the listing later shows
+ * for its occurrence (no second handle), a cut before the listing leaves no line behind, and a
+ * predecessor set between such lines is found. */
+TEST_F(Structure, LinesAddedBeforeTheListingAreTheListedOnes)
+{
+    tag_t a = make_rev("A6"), b = make_rev("B6"), c = make_rev("C6"), d = make_rev("D6");
+    tag_t bvr = make_bvr(a);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    tag_t top = NULLTAG;
+    tag_t w = open_window(a, &top);
+    tag_t lb = NULLTAG, lc = NULLTAG, ld = NULLTAG;
+    ASSERT_EQ(TREE_line_add(top, item_of(b), NULLTAG, NULLTAG, &lb), 0);
+    ASSERT_EQ(TREE_line_add(top, item_of(c), NULLTAG, NULLTAG, &lc), 0);
+    ASSERT_EQ(TREE_line_add(top, item_of(d), NULLTAG, NULLTAG, &ld), 0);
+    ASSERT_EQ(TREE_line_cut(lc), 0);
+    ASSERT_EQ(TREE_line_add_predecessor(ld, lb), 0);
+    int n = 0;
+    tag_t *preds = nullptr;
+    ASSERT_EQ(TREE_line_list_predecessors(ld, &n, &preds), 0);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(preds[0], lb);
+    HEAP_free(preds);
+    tag_t *kids = nullptr;
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    std::vector<tag_t> listed(kids, kids + n);
+    HEAP_free(kids);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], lb);
+    EXPECT_EQ(listed[1], ld);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    EXPECT_EQ(occs(bvr).size(), 2u);
+    FAULT_clear_errors();
+}
+
 TEST_F(Structure, AbsoluteOccurrenceIdsAreKeptPerContext)
 {
     tag_t top_rev = make_rev("T5"), sub = make_rev("S5"), part = make_rev("P5");

@@ -77,6 +77,7 @@ static int cmd_init(int argc, char **argv)
     std::string admin = os_user();
     if (st_site_create(dir.c_str(), site_file, admin.c_str(), err) != 0) {
         fprintf(stderr, "qvsite: %s\n", err.c_str());
+        st_close();
         return 1;
     }
     printf("Site created in %s; administrator: %s\n", dir.c_str(), admin.c_str());

@@ -77,24 +77,119 @@ struct site_err {
     std::string msg;
 };
 
-/* Reads a JSON file; a parse error names the file and line. */
-bool read_json(const std::string &path, json &out, std::string &err)
+/* The message of the exception being handled: a refusal of our own, or a JSON value of the wrong
+ * kind met while the definition is read (a text where a list belongs, a number out of range). */
+static std::string caught_message(const char *pszWhere)
 {
-    std::ifstream f(path);
-    if (!f) {
+    try {
+        throw;
+    } catch (const site_err &e) {
+        return e.msg;
+    } catch (const std::exception &e) {
+        return std::string(pszWhere) + ": not a usable site definition (" + e.what() + ")";
+    }
+}
+
+/* A site file is a few hundred kilobytes; anything far larger is not one. */
+static const off_t SITE_FILE_MAX_BYTES = 64L * 1024 * 1024;
+/* Objects and arrays nest a few levels in a site definition. */
+static const int SITE_FILE_MAX_DEPTH = 64;
+
+/* Reads the whole of a regular file. A FIFO or device is refused before anything is read from it
+ * (it is opened without blocking, so a FIFO with no writer cannot hang the creation), and so is a
+ * file over the size limit. */
+static bool read_site_text(const std::string &path, std::string &text, std::string &err)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         err = "cannot read site file '" + path + "': " + strerror(errno);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    std::string text = ss.str();
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        err = path + ": not a regular file";
+        close(fd);
+        return false;
+    }
+    if (st.st_size > SITE_FILE_MAX_BYTES) {
+        err = path + ": larger than " + std::to_string((long long)SITE_FILE_MAX_BYTES) + " bytes, not a site file";
+        close(fd);
+        return false;
+    }
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = "cannot read site file '" + path + "': " + strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, (size_t)n);
+        if ((off_t)text.size() > SITE_FILE_MAX_BYTES) {
+            err = path + ": larger than " + std::to_string((long long)SITE_FILE_MAX_BYTES) + " bytes, not a site file";
+            close(fd);
+            return false;
+        }
+    }
+    close(fd);
+    return true;
+}
+
+/* The deepest nesting of objects and arrays in a JSON text, strings skipped; stops counting once
+ * past the limit, so a hostile file costs one pass. Returns the byte offset where the limit was
+ * passed, or npos. */
+static size_t json_too_deep(const std::string &text, int iLimit)
+{
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                i++;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > iLimit) return i;
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return std::string::npos;
+}
+
+static size_t line_of(const std::string &text, size_t byte)
+{
+    size_t line = 1;
+    for (size_t i = 0; i < byte && i < text.size(); i++)
+        if (text[i] == '\n') line++;
+    return line;
+}
+
+/* Reads a JSON file; every refusal (not a regular file, too large, nested too deep, not valid JSON,
+ * a number out of range) is a message that names the file, and the line where it can. */
+bool read_json(const std::string &path, json &out, std::string &err)
+{
+    std::string text;
+    if (!read_site_text(path, text, err)) return false;
+    const size_t deep = json_too_deep(text, SITE_FILE_MAX_DEPTH);
+    if (deep != std::string::npos) {
+        err = path + ":" + std::to_string(line_of(text, deep)) + ": nested deeper than " +
+              std::to_string(SITE_FILE_MAX_DEPTH) + " levels";
+        return false;
+    }
     try {
         out = json::parse(text);
     } catch (const json::parse_error &e) {
-        size_t line = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); i++)
-            if (text[i] == '\n') line++;
-        err = path + ":" + std::to_string(line) + ": not valid JSON (" + e.what() + ")";
+        err = path + ":" + std::to_string(line_of(text, e.byte)) + ": not valid JSON (" + e.what() + ")";
+        return false;
+    } catch (const json::exception &e) {
+        err = path + ": not a usable JSON value (" + e.what() + ")";
         return false;
     }
     if (!out.is_object()) {
@@ -700,6 +795,28 @@ static int make_parent_folders(const char *dir)
     return 0;
 }
 
+/* Takes away what a creation that failed had made, so that no half-made site is left: the database
+ * with its journal files, the wait file, the volume folders (only while empty) and the site folder
+ * itself when this creation made it. */
+static void abandon_new_site(const char *dir, const builder &b, bool made_dir)
+{
+    const std::string base = dir;
+    const std::string db = base + "/" + ST_DB_NAME;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) unlink((db + suffix).c_str());
+    unlink((base + "/" + ST_WAIT_FILE).c_str());
+    for (const json &v : b.volumes) {
+        if (!v.is_object() || !v.contains("name") || !v["name"].is_string()) continue;
+        const std::string name = v["name"].get<std::string>();
+        /* only names the creation could have made a folder for */
+        if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                                std::string::npos)
+            continue;
+        rmdir((base + "/volumes/" + name).c_str());
+    }
+    rmdir((base + "/volumes").c_str());
+    if (made_dir) rmdir(dir);
+}
+
 int st_site_create(const char *dir, const char *site_file, const char *admin_user, std::string &err)
 {
     err.clear();
@@ -707,6 +824,8 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         err = "no site folder given";
         return 920014;
     }
+    /* what a refusal names: the built-in files are ours, so a value of the wrong kind is the site file's */
+    const char *where = site_file && *site_file ? site_file : "the built-in site definition";
     builder b;
     std::vector<std::string> builtins;
     if (!list_builtin_files(builtins, err)) return 920014;
@@ -721,12 +840,13 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
             if (!read_json(site_file, s, err)) return 920014;
             merge(b, s, site_file);
         }
-    } catch (const site_err &e) {
-        err = e.msg;
+    } catch (...) {
+        err = caught_message(where);
         return 920014;
     }
     /* The site holds every user's password hash and all data: its folder is the owner's alone.
      * Missing parent folders are made as a shell's mkdir -p would. */
+    const bool made_dir = access(dir, F_OK) != 0;
     if (make_parent_folders(dir) != 0 || (mkdir(dir, 0700) != 0 && errno != EEXIST) || chmod(dir, 0700) != 0) {
         err = std::string("cannot create site folder '") + dir + "': " + strerror(errno);
         return 920014;
@@ -761,16 +881,17 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         write_schema(b);
         write_meta(b);
         exec(db, "COMMIT");
-    } catch (const site_err &e) {
-        err = e.msg;
+    } catch (...) {
+        err = caught_message(where);
         sqlite3_close(db);
-        unlink(path.c_str());
+        abandon_new_site(dir, b, made_dir);
         return 920014;
     }
     sqlite3_close(db);
     int rc = st_open(dir);
     if (rc) {
         err = "cannot open the new site database";
+        abandon_new_site(dir, b, made_dir);
         return rc;
     }
     /* a maintenance session (no user, every check off) owns the creation's locks */
@@ -781,12 +902,10 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
     try {
         populate(b, admin_user ? admin_user : "");
         if (st_mark_forget(mark) != 0) throw site_err{"cannot store the site's objects"};
-    } catch (const site_err &e) {
-        err = e.msg;
+    } catch (...) {
+        err = caught_message(where);
         st_close();
-        unlink(path.c_str());
-        unlink((path + "-wal").c_str());
-        unlink((path + "-shm").c_str());
+        abandon_new_site(dir, b, made_dir);
         return 920014;
     }
     return 0;

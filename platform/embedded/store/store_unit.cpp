@@ -39,7 +39,6 @@ static int step_stmt(const char *sql)
  * So a process waiting for the write lock says so, by a lock on one byte (its pid) of the
  * site's wait file; a process that has just committed lets such a waiter in first before it
  * goes on. Waiting is then bounded by one window plus one line. */
-#define ST_WAIT_FILE       "site.wait"
 #define ST_BUSY_GIVE_UP_US 60000000
 #define ST_YIELD_MAX_US    200000
 

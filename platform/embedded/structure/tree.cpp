@@ -35,6 +35,9 @@ struct line_t {
     bool substitute = false; /* a substitute line: occ is the occurrence, item/rev the stand-in */
     size_t log_seen = 0;
     std::vector<tag_t> children;
+    /* lines added under it while its children were not listed yet: listing them reuses these
+     * handles, so that adding a child never costs a listing of all the others */
+    std::vector<tag_t> added;
 };
 
 struct window_t {
@@ -179,10 +182,19 @@ void load_children(tag_t h)
     l->log_seen = bom_log_size(bvr);
     std::vector<tag_t> occs;
     bom_list_occurrences(bvr, occs);
+    std::unordered_map<tag_t, tag_t> early; /* occurrence -> line added before the listing */
+    for (tag_t a : l->added) {
+        const line_t *al = line_of(a);
+        if (al != nullptr) early.emplace(al->occ, a);
+    }
+    l->added.clear();
     std::vector<tag_t> kids;
     kids.reserve(occs.size());
     tag_t wh = l->window;
-    for (tag_t o : occs) kids.push_back(make_line(wh, h, o));
+    for (tag_t o : occs) {
+        auto it = early.find(o);
+        kids.push_back(it != early.end() ? it->second : make_line(wh, h, o));
+    }
     l = line_of(h); /* make_line may have moved the map's nodes' storage: look it up again */
     l->children = std::move(kids);
     g_by_bvr[bvr].push_back(h);
@@ -789,6 +801,7 @@ int TREE_refresh_window(tag_t window)
         }
     }
     t->children.clear();
+    t->added.clear();
     t->loaded = false;
     t->log_seen = 0;
     w->lines.push_back(top);
@@ -959,13 +972,13 @@ int TREE_line_add(tag_t parent, tag_t item, tag_t revision, tag_t view, tag_t *l
     if (bvr == NULLTAG)
         return qv_push_error(HDK_not_allowed,
                              "TREE_line_add: the parent line has no BOM view revision of the window's view type");
-    load_children(parent);
     tag_t occ = NULLTAG;
     if (int rc = bom_new_occurrence(bvr, child, view, &occ)) return rc;
     p = line_of(parent);
     tag_t h = make_line(p->window, parent, occ);
     p = line_of(parent);
-    p->children.push_back(h);
+    /* an unlisted parent keeps the new line aside: its listing will show the new occurrence */
+    (p->loaded ? p->children : p->added).push_back(h);
     edited(*p, bvr);
     *line = h;
     return 0;
@@ -998,7 +1011,10 @@ int TREE_line_cut(tag_t line)
     if (int rc = bom_delete_occurrence(bvr, l->occ)) return rc;
     edited(*l, bvr);
     line_t *p = line_of(l->parent);
-    if (p != nullptr) p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
+    if (p != nullptr) {
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
+        p->added.erase(std::remove(p->added.begin(), p->added.end(), line), p->added.end());
+    }
     forget_line(line);
     return 0;
 }
@@ -1052,6 +1068,10 @@ int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors)
     if (l->occ == NULLTAG) return 0;
     std::vector<tag_t> preds, out;
     it_get_tags(l->occ, "predecessors", preds);
+    if (!preds.empty()) {
+        load_children(l->parent); /* the siblings are where the predecessors are looked for */
+        l = line_of(line);
+    }
     const line_t *p = line_of(l->parent);
     if (p != nullptr && !preds.empty())
         for (tag_t k : p->children) {
