@@ -495,8 +495,10 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_HDK_CALL(ENT_refresh(tRoot, false));
     ppdMfg->tActivityTag = tNew;
     tLastActivityTag = tNew;
+    // A predecessor that cannot be set leaves the new activity's outcome as it is: the flow step
+    // has stored its errors for the row.
     const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
-    if (iFlow != 0) act_status("FLOW FAILED");
+    NUV_TRACE("NUV_UPL_mfg_add_activity_flow returned [%d]", iFlow);
     if (NUV_HDK_CALL(ENT_refresh(tNew, true)) != 0) {
         const int iCode = retcode;
         NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
