@@ -8,6 +8,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_summary.h"
 #include "upload_files.h"
 #include "upload_mfg.h"
@@ -351,6 +352,27 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     return 0;
 }
 
+// Sets every form attribute column of the line (F: and FD:) on a form as its display value; a date
+// column's value is first re-written in the platform's date format in the line's buffer. A value
+// that cannot be set is left to the trace. Nothing calls it: activity forms are filled by the forms
+// engine.
+int NUV_UPL_mfg_form_fill_form(tag_t tFormTag)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_form_fill_form");
+    for (int i = 0; i < giFormFieldCount; i++) {
+        const NUV_UPL_FORM_field_t *pf = &gaFormFields[i];
+        char *pszValue = gaszFields[pf->iFieldPos];
+        if (pf->iIsDate) {
+            char *pszDate = NULL;
+            if (NUV_UPL_format_date_field(pszValue, &pszDate) == 0 && pszDate != NULL)
+                NUV_STR_copy(pszValue, NUV_UPL_FIELD_VALUE_SIZE, pszDate);
+            NUV_FREE(pszDate);
+        }
+        NUV_HDK_CALL(ENT_UIF_set_value(tFormTag, pf->szAttrName, pszValue));
+    }
+    return 0;
+}
+
 /* ---- activities ------------------------------------------------------------------------------------ */
 
 // The form and dataset steps, one indent level deeper; the dataset step's result.
@@ -373,6 +395,13 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
     (*piCount)++;
     NUV_UPL_write_line();
     return iResult;
+}
+
+// The mode's create entry of old: it has no work of its own and nothing calls it.
+int NUV_UPL_mfg_create(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_create");
+    return 0;
 }
 
 int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
