@@ -4,7 +4,6 @@
  * The manufacturing activity services that no step of a line reaches, on real objects of a fresh
  * embedded site: the form attribute columns set on a form, and the create entry's trace.
  */
-#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -13,9 +12,9 @@
 
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
-#include "nuv_trace.h"
 #include "support/site_session.h"
 #include "support/toolkit_helpers.h"
+#include "support/trace_capture.h"
 #include "support/upl_line.h"
 #include "upload_files.h"
 #include "upload_mfg.h"
@@ -95,19 +94,8 @@ TEST_F(MfgActivities, ADateOfAnotherFormatIsLeftAsGiven)
 // The create entry has no work of its own: its trace lines and 0.
 TEST_F(MfgActivities, TheCreateEntryOnlyTraces)
 {
-    FILE *fp = tmpfile();
-    ASSERT_NE(fp, nullptr);
-    FILE *fpSaved = debug_file;
-    debug_file = fp;
-    debug_functions_trace = 1;
-    EXPECT_EQ(NUV_UPL_mfg_create(), 0);
-    debug_functions_trace = 0;
-    debug_file = fpSaved;
-    rewind(fp);
-    std::string strTrace;
-    char szLine[256];
-    while (fgets(szLine, sizeof(szLine), fp) != NULL) strTrace += szLine;
-    fclose(fp);
+    const std::string strTrace =
+        qvtest::trace_of(&debug_functions_trace, [] { EXPECT_EQ(NUV_UPL_mfg_create(), 0); });
     EXPECT_NE(strTrace.find("ENTER Function \"NUV_UPL_mfg_create()\""), std::string::npos) << strTrace;
     EXPECT_NE(strTrace.find("LEAVE Function \"NUV_UPL_mfg_create()\""), std::string::npos) << strTrace;
 }
