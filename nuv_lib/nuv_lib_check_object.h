@@ -32,6 +32,10 @@ int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, con
 #define NUV_CHECK_OP_LE 4
 #define NUV_CHECK_OP_GE 5
 
+/* The trace's dump of an object (only while tracing is on): class, tag, id string, and its name
+ * and type or, with DEBUG_OBJECT_MAX, its properties. */
+void NUV_CHECK_dump_object(tag_t tObject);
+
 /* Property conditions: 1 true, 0 false, -1 nothing checked (counts as true when combined). */
 int NUV_CHECK_object_properties(NUV_GET_object_data_t *pRecord, tag_t *ptObject, const char *pszText, char **ppszLines,
                                 int iLineCount);

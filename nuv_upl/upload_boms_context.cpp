@@ -46,11 +46,15 @@ static char *pred_item_id(tag_t tLine, int iAttr)
 int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOMLineTag)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_set_predecessor");
-    if (fld_pos.Predecessor <= 0 || pszPredecessor == NULL || pszPredecessor[0] == '\0') return 0;
+    if (fld_pos.Predecessor <= 0 || pszPredecessor == NULL || pszPredecessor[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_predecessor (No Predecessor supplied)");
+        return 0;
+    }
     int iAttr = 0;
     int iResult = NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iAttr));
     if (iResult != 0 || iAttr == 0) {
         NUV_UPL_store_hdk_errors(iResult, "TREE_line_look_up_attribute failed", __FILE__, __LINE__);
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_predecessor (Failed to get bomAttr_itemId attr ID)");
         return iResult;
     }
     tag_t tPred = NULLTAG;
@@ -71,6 +75,7 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
     if (tPred == NULLTAG) {
         NUV_STR_format(gszMsg, "Predecessor '%s' not found among the listed child lines - not set!", pszPredecessor);
         NUV_UPL_store_warning(gszMsg);
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_predecessor (Failed to Find Predecessor BOMLine by ItemID)");
         return 0;
     }
     int iCount = 0, iExists = 0;
@@ -83,7 +88,7 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
     }
     NUV_FREE(ptPreds);
     if (iExists) {
-        NUV_TRACE("Predecessor [%s] already exists - Skipping!", pszPredecessor);
+        NUV_TRACE("Predecessor [%s] already exists - Skipping!\n", pszPredecessor);
         return 0;
     }
     iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSuccessorBOMLineTag, tPred));
@@ -120,7 +125,7 @@ int nuv_upl_bom_set_occ_predecessor(const char *pszPredecessor, tag_t tParentLin
     }
     if (tPred == NULLTAG) return 0;
     if (tSucc == NULLTAG) {
-        NUV_TRACE("MAJOR ERROR - cannot find succcessor bomline tag!!!!!");
+        NUV_TRACE("MAJOR ERROR - cannot find succcessor bomline tag!!!!!\n");
         return 0;
     }
     iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSucc, tPred));
@@ -192,7 +197,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
             return iResult;
         }
     } else {
-        NUV_TRACE("Got same target parent item and rev [%s]/[%s]", pszParent, pszParentRev);
+        NUV_TRACE("Got same target parent item and rev [%s]/[%s]\n", pszParent, pszParentRev);
     }
     int iFieldCount = 0;
     char **ppszNames = NULL;
@@ -550,7 +555,7 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         NUV_FREE(ptEffs);
     }
     if (tEff != NULLTAG) {
-        if (giOccEffUpdate) NUV_TRACE("OCC EFF UPDATE not available yet!");
+        if (giOccEffUpdate) NUV_TRACE("OCC EFF UPDATE not available yet!\n");
         if (iAttachEff == 0) {
             NUV_UPL_BOMS_notes("EFF ATTACH IS OFF", NUV_UPL_STORE_APPEND);
             return 0;
@@ -625,22 +630,33 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
     } else {
         if (iEffFirstCall) {
             iEffFirstCall = 0;
-            NUV_TRACE("gpszOccEffMode              = [%s]", gpszOccEffMode != NULL ? gpszOccEffMode : "");
-            NUV_TRACE("giOccEffCreate              = [%d]", giOccEffCreate);
-            NUV_TRACE("giOccEffUpdate              = [%d]", giOccEffUpdate);
-            NUV_TRACE("giOccEffAllowMultiples      = [%d]", giOccEffAllowMultiples);
-            NUV_TRACE("gpszOccEffAttachOption      = [%s]",
+            NUV_TRACE("gpszOccEffMode              = [%s]\n", gpszOccEffMode != NULL ? gpszOccEffMode : "");
+            NUV_TRACE("giOccEffCreate              = [%d]\n", giOccEffCreate);
+            NUV_TRACE("giOccEffUpdate              = [%d]\n", giOccEffUpdate);
+            NUV_TRACE("giOccEffAllowMultiples      = [%d]\n", giOccEffAllowMultiples);
+            NUV_TRACE("gpszOccEffAttachOption      = [%s]\n",
                       gpszOccEffAttachOption != NULL ? gpszOccEffAttachOption : "");
+            NUV_TRACE("gpszOccEffUpdateDatesOption = [%s]\n",
+                      gpszOccEffUpdateDatesOption != NULL ? gpszOccEffUpdateDatesOption : "");
+            NUV_TRACE("gpszOccEffEndDateDefault    = [%s]\n",
+                      gpszOccEffEndDateDefault != NULL ? gpszOccEffEndDateDefault : "");
+            NUV_TRACE("gpszOccEffUpdateUnitsOption = [%s]\n",
+                      gpszOccEffUpdateUnitsOption != NULL ? gpszOccEffUpdateUnitsOption : "");
+            NUV_TRACE("gpszOccEffEndUnitDefault    = [%s]\n",
+                      gpszOccEffEndUnitDefault != NULL ? gpszOccEffEndUnitDefault : "");
             static const char *const apszProps[5] = {"bl_has_date_effectivity", "bl_occ_effectivity",
                                                      "bl_has_occ_effectivity", "bl_has_legacy_occ_effectivity",
                                                      "bl_has_unified_occ_effectivity"};
             for (int i = 0; i < 5; i++) NUV_HDK_CALL(TREE_line_look_up_attribute(apszProps[i], &aiEffAttrs[i]));
         }
         if (pidChild->tBomLineOccTag != NULLTAG && debug_trace_on) {
+            static const char *const apszLabels[5] = {"pszOccHasDateEff", "pszOccEffString", "bl_has_occ_effectivity",
+                                                      "bl_has_legacy_occ_effectivity",
+                                                      "bl_has_unified_occ_effectivity"};
             for (int i = 0; i < 5; i++) {
                 char *pszText = NULL;
                 NUV_HDK_CALL(TREE_line_ask_attribute_string(pidChild->tBomLineOccTag, aiEffAttrs[i], &pszText));
-                NUV_TRACE("occurrence effectivity property %d = [%s]", i, pszText != NULL ? pszText : "");
+                NUV_TRACE("%s = [%s]\n", apszLabels[i], pszText != NULL ? pszText : "");
                 NUV_FREE(pszText);
             }
         }

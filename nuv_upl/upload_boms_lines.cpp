@@ -550,6 +550,10 @@ void NUV_UPL_BOMS_build_occurrence_key(void)
     NUV_UPL_find_fields(NULL, NULL, "BOM_OCC_KEY", &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
     if (giBomsUpdateFieldCount == 0)
         NUV_UPL_find_fields(NULL, "ChildID", NULL, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
+    /* No column of that name (the manufacturing mode points the ChildID key field at OpID): the key
+     * is the column the ChildID key field reads, or an empty key would match every line. */
+    if (giBomsUpdateFieldCount == 0 && fld_pos.ChildID > 0)
+        NUV_UPL_FLD_add_field_to_list(fld_pos.ChildID, &giBomsUpdateFieldCount, &gpiBomsUpdateFieldIds);
 }
 
 void NUV_UPL_BOMS_resolve_names(void)

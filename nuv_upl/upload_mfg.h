@@ -113,6 +113,10 @@ int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, c
 int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg);
 int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg);
 int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg);
+/* The form attribute columns of the line set on a form (dates re-written first); always 0. */
+int NUV_UPL_mfg_form_fill_form(tag_t tFormTag);
+/* Traces its entry and leave and returns 0; no step calls it. */
+int NUV_UPL_mfg_create(void);
 int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundLine, tag_t *ptApprPathNode);
 
 /* The collaboration-context columns of the line: contexts, structure contexts, configuration

@@ -8,6 +8,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_summary.h"
 #include "upload_files.h"
 #include "upload_mfg.h"
@@ -351,6 +352,27 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     return 0;
 }
 
+// Sets every form attribute column of the line (F: and FD:) on a form as its display value; a date
+// column's value is first re-written in the platform's date format in the line's buffer. A value
+// that cannot be set is left to the trace. Nothing calls it: activity forms are filled by the forms
+// engine.
+int NUV_UPL_mfg_form_fill_form(tag_t tFormTag)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_form_fill_form");
+    for (int i = 0; i < giFormFieldCount; i++) {
+        const NUV_UPL_FORM_field_t *pf = &gaFormFields[i];
+        char *pszValue = gaszFields[pf->iFieldPos];
+        if (pf->iIsDate) {
+            char *pszDate = NULL;
+            if (NUV_UPL_format_date_field(pszValue, &pszDate) == 0 && pszDate != NULL)
+                NUV_STR_copy(pszValue, NUV_UPL_FIELD_VALUE_SIZE, pszDate);
+            NUV_FREE(pszDate);
+        }
+        NUV_HDK_CALL(ENT_UIF_set_value(tFormTag, pf->szAttrName, pszValue));
+    }
+    return 0;
+}
+
 /* ---- activities ------------------------------------------------------------------------------------ */
 
 // The form and dataset steps, one indent level deeper; the dataset step's result.
@@ -359,11 +381,13 @@ static int act_form_and_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     (*gpiOutputIndent)++;
     const int iForm = NUV_UPL_mfg_add_form_to_activity(ppdMfg);
     (*gpiOutputIndent)--;
-    NUV_TRACE("NUV_UPL_mfg_add_form_to_activity returned [%d]", iForm);
+    NUV_TRACE("NUV_UPL_mfg_add_form_to_activity returned [%d]\n", iForm);
+    NUV_TRACE("Activity Form Tag = [%u]\n", ppdMfg->tActivityFormTag);
     (*gpiOutputIndent)++;
     const int iDataset = NUV_UPL_mfg_activity_add_dataset(ppdMfg);
     (*gpiOutputIndent)--;
-    NUV_TRACE("NUV_UPL_mfg_activity_add_dataset returned [%d]", iDataset);
+    NUV_TRACE("NUV_UPL_mfg_activity_add_dataset returned [%d]\n", iDataset);
+    NUV_TRACE("Activity Dataset Tag = [%u]\n", ppdMfg->tActivityDatasetTag);
     return iDataset;
 }
 
@@ -375,12 +399,22 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
     return iResult;
 }
 
+// The mode's create entry of old: it has no work of its own and nothing calls it.
+int NUV_UPL_mfg_create(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_mfg_create");
+    return 0;
+}
+
 int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_get");
     NUV_UPL_clear_line();
     const char *pszName = gaszFields[mfg_pos.ActName];
-    if (pszName[0] == '\0') return 0;
+    if (pszName[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( No Activity Name! )");
+        return 0;
+    }
     if (NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
@@ -388,6 +422,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
 
     if (strcmp(pszName, szLastActivityName) == 0 && strcmp(ppdMfg->sz_op_id, szLastActivityOpID) == 0 &&
         strcmp(ppdMfg->sz_op_rev_id, szLastActivityOpRevID) == 0) {
+        NUV_TRACE("Found same activity [%s] in same op rev [%s/%s]\n", pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
         ppdMfg->tActivityTag = tLastActivityTag;
         if (tLastActivityTag != NULLTAG) {
             act_form_and_dataset(ppdMfg);
@@ -409,7 +445,13 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
-    const double dTime = gaszFields[mfg_pos.ActTime][0] != '\0' ? strtod(gaszFields[mfg_pos.ActTime], NULL) : 0.0;
+    double dTime = 0.0;
+    if (gaszFields[mfg_pos.ActTime][0] != '\0') {
+        dTime = strtod(gaszFields[mfg_pos.ActTime], NULL);
+        NUV_TRACE("Activity Time from input file [%s] = [%f]\n", gaszFields[mfg_pos.ActTime], dTime);
+    } else {
+        NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);
+    }
     const char *pszType = gaszFields[mfg_pos.ActType];
     if (pszType[0] != '\0') {
         tag_t tType = NULLTAG;
@@ -418,12 +460,14 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
             NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", pszType);
             NUV_UPL_store_error(gszMsg);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( Bad Activity Type  )");
             return act_failed_row("BAD/UNKNOWN TYPE", &giActivitiesCreateFailed, -4);
         }
         NUV_STR_copy(ppdMfg->sz_activity_type, pszType);
     } else {
         NUV_STR_copy(ppdMfg->sz_activity_type, gpszMEActivityType);
     }
+    NUV_TRACE("Using MEActivity Type [%s]\n", ppdMfg->sz_activity_type);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ppdMfg->sz_activity_type, NUV_UPL_STORE_NEW);
     if (ppdMfg->tOpRevTag == NULLTAG) {
         NUV_STR_format(gszMsg, "Activity '%s' has no operation revision to go under", pszName);
@@ -437,6 +481,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_error(gszMsg);
         return act_failed_row("NO ACTIVITY ROOT!", &giActivitiesCreateFailed, -1);
     }
+    NUV_TRACE("Found Root Activity Tag: [%d]\n", (int)tRoot);
     ppdMfg->tActivityTag = NULLTAG;
     NUV_UPL_mfg_activity_find(tRoot, pszName, &ppdMfg->tActivityTag);
     tLastActivityTag = ppdMfg->tActivityTag;
@@ -452,16 +497,20 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         if (NUV_HDK_CALL(ENT_refresh(tAct, true)) != 0) {
             const int iCode = retcode;
             NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(ENT_refresh failed");
             return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, iCode);
         }
         if (NUV_UPL_mfg_set_details(tAct, ppdMfg) != 0) {
             NUV_HDK_CALL(ENT_refresh(tAct, false));
             NUV_UPL_store_hdk_errors(retcode, "NUV_UPL_mfg_set_details (Activity) failed!", __FILE__, __LINE__);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(NUV_UPL_mfg_set_details (Activity) failed!)");
             return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
         }
         NUV_HDK_CALL(ENT_refresh(tAct, false));
-        if (NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg) != 0)
+        if (NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg) != 0) {
+            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (NUV_UPL_mfg_add_activity_flow failed!)");
             return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+        }
         act_failed_row("UPDATED", &giActivitiesUpdated, 0);
         return act_form_and_dataset(ppdMfg);
     }
@@ -470,6 +519,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
         NUV_UPL_write_line();
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;
     }
     tag_t tNew = NULLTAG;
@@ -479,6 +529,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_hdk_errors(iCode, "PLN_create_activity failed!", __FILE__, __LINE__);
         return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, iCode != 0 ? iCode : -1);
     }
+    NUV_TRACE("Created Activity Successfully: Tag [%u]\n", tNew);
     act_status("CREATED");
     giActivitiesCreated++;
     NUV_HDK_CALL(ENT_save(tRoot));
@@ -486,8 +537,10 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (NUV_HDK_CALL(DIR_insert(tRoot, tNew, 9999)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "DIR_insert failed to insert Activity!", __FILE__, __LINE__);
         NUV_HDK_CALL(ENT_refresh(tRoot, false));
+        NUV_TRACE("Activity Insert Failed, so do NOT attempt to add form to Activity!\n");
         return act_failed_row("INSERT FAILED", &giActivitiesInsertFailed, -1);
     }
+    NUV_TRACE("Inserted New Activity into Root Activity OK!\n");
     act_status("INSERTED");
     giActivitiesInserted++;
     NUV_HDK_CALL(ENT_lock(tNew));
@@ -495,12 +548,15 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_HDK_CALL(ENT_refresh(tRoot, false));
     ppdMfg->tActivityTag = tNew;
     tLastActivityTag = tNew;
+    // A predecessor that cannot be set leaves the new activity's outcome as it is: the flow step
+    // has stored its errors for the row.
     const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
-    if (iFlow != 0) act_status("FLOW FAILED");
+    NUV_TRACE("NUV_UPL_mfg_add_activity_flow returned [%d]\n", iFlow);
     if (NUV_HDK_CALL(ENT_refresh(tNew, true)) != 0) {
         const int iCode = retcode;
         NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
         NUV_UPL_write_line();
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(ENT_refresh failed");
         return iCode;
     }
     NUV_UPL_mfg_set_details(tNew, ppdMfg);

@@ -419,10 +419,10 @@ static void sc_attached_objects(tag_t tSC, tag_t tRelType, int *piCount, tag_t *
 {
     if (tRelType != NULLTAG) {
         NUV_HDK_CALL(LNK_list_secondary_objects_only(tSC, tRelType, piCount, pptObjects));
-        NUV_TRACE("Found [%d] LNK relations.", *piCount);
+        NUV_TRACE("Found [%d] LNK relations.\n", *piCount);
     } else {
         NUV_HDK_CALL(SHARECTX_context_ask_contents(tSC, piCount, pptObjects, SHARECTX_content_rel_any_stype));
-        NUV_TRACE("Found [%d] contents.", *piCount);
+        NUV_TRACE("Found [%d] contents.\n", *piCount);
     }
 }
 
@@ -455,7 +455,7 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
         NUV_STR_copy(t.szDesc, pszClass != NULL ? pszClass : "ITEM");
 
     if (tAttObject == NULLTAG) {
-        NUV_TRACE("NOT GOT AN ATTACH OBJECT!");
+        NUV_TRACE("NOT GOT AN ATTACH OBJECT!\n");
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, t.szKind, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszItemID, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, t.szStatus, NUV_UPL_STORE_NEW);
@@ -468,13 +468,13 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, t.szKind, NUV_UPL_STORE_NEW);
     if (NUV_HDK_CALL(DSK_ask_object_id_string(tAttObject, &pszObjectString)) == 0 && pszObjectString != NULL)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszObjectString, NUV_UPL_STORE_NEW);
-    NUV_TRACE("Attach object = %s [%s]", t.szKind, pszObjectString != NULL ? pszObjectString : "");
+    NUV_TRACE("Attach object = %s [%s]\n", t.szKind, pszObjectString != NULL ? pszObjectString : "");
     NUV_FREE(pszObjectString);
 
     tag_t tSCRelType = NULLTAG;
     const char *pszRelation = cc_value(rel_pos.RelationName);
     if (pszRelation != NULL) {
-        NUV_TRACE("Using LNK relation '%s'", pszRelation);
+        NUV_TRACE("Using LNK relation '%s'\n", pszRelation);
         if (get_rel_type(pszRelation, &tSCRelType) != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "BAD LNK TYPE", NUV_UPL_STORE_NEW);
             giScObjAttachFailed++;
@@ -486,9 +486,10 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
     retcode = 0;
     sc_attached_objects(psc->tSC, tSCRelType, &iContentsCount, &ptContents);
     const int iListed = retcode;
+    for (int i = 0; i < iContentsCount; i++) NUV_CHECK_dump_object(ptContents[i]);
     for (int i = 0; i < iContentsCount; i++) {
         if (ptContents[i] == tAttObject) {
-            NUV_TRACE("Object already attached!");
+            NUV_TRACE("Object already attached!\n");
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ATT OBJECT ALREADY ATTACHED", NUV_UPL_STORE_NEW);
             NUV_FREE(ptContents);
             return 0;

@@ -140,6 +140,16 @@ typedef struct mfg_counts_s {
     int *piCreated, *piCreateFailed, *piCreateErrors, *piUpdated, *piUpdateFailed, *piNotFound;
 } mfg_counts_t;
 
+// The reasons that the trace's leave line gives for the returns of one kind (NULL: a plain line).
+typedef struct mfg_leaves_s {
+    const char *pszBadType, *pszSameBad, *pszSameGood;
+    const char *pszItemLock;      // the lock for the item update
+    const char *pszRevUpdateLock; // the lock for the revision update
+    const char *pszRevCreateLock; // the lock of a revision just created for a found item
+    const char *pszNewItemLock;   // the lock of an item just created
+    const char *pszNewRevLock;    // the lock of that item's revision
+} mfg_leaves_t;
+
 // The differences between processes, operations and work areas.
 typedef struct mfg_kind_s {
     const char *pszFunction;
@@ -158,12 +168,14 @@ typedef struct mfg_kind_s {
     int iSaveNew;     // the new item is saved before its lock
     int iAddToFolder; // the new item goes to the line's folders
     mfg_counts_t cItem, cRev;
+    mfg_leaves_t lv;
 } mfg_kind_t;
 
 // The fields of the line record that one kind works on.
 typedef struct mfg_slot_s {
     tag_t *ptItem, *ptRev;
     char *pszID, *pszRevID, *pszType, *pszName;
+    const char *pszLeave; // the leave reason a step of the lookup chose
 } mfg_slot_t;
 
 static mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
@@ -201,7 +213,15 @@ static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
                                      {&giProcessesCreated, &giProcessesCreateFailed, &giProcessesCreateErrors,
                                       &giProcessesUpdated, &giProcessesUpdateFailed, &giProcessesNotFound},
                                      {&giProcRevsCreated, &giProcRevsCreateFailed, &giProcRevsCreateErrors,
-                                      &giProcRevsUpdated, &giProcRevsUpdateFailed, &giProcRevsNotFound}};
+                                      &giProcRevsUpdated, &giProcRevsUpdateFailed, &giProcRevsNotFound},
+                                     {"NUV_UPL_mfg_process_get( Bad Process Type  )",
+                                      "NUV_UPL_mfg_process_get( Same Bad Process/Rev )",
+                                      "NUV_UPL_mfg_process_get( Same Process/Rev )",
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process)",
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Revision",
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Revision",
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process",
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Rev"}};
 
 static const mfg_kind_t gkOperation = {"NUV_UPL_mfg_operation_get",
                                        "MEOP",
@@ -236,7 +256,15 @@ static const mfg_kind_t gkOperation = {"NUV_UPL_mfg_operation_get",
                                        {&giMEOPsCreated, &giMEOPsCreateFailed, &giMEOPsCreateErrors, &giMEOPsUpdated,
                                         &giMEOPsUpdateFailed, &giMEOPsNotFound},
                                        {&giMEOPRevsCreated, &giMEOPRevsCreateFailed, &giMEOPRevsCreateErrors,
-                                        &giMEOPRevsUpdated, &giMEOPRevsUpdateFailed, &giMEOPRevsNotFound}};
+                                        &giMEOPRevsUpdated, &giMEOPRevsUpdateFailed, &giMEOPRevsNotFound},
+                                       {"NUV_UPL_mfg_operation_get( Bad Operation Type  )",
+                                        "NUV_UPL_mfg_operation_get( Same Bad Op/Rev )",
+                                        "NUV_UPL_mfg_operation_get( Same Op/Rev )",
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed",
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed",
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation Revision",
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation",
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation Rev"}};
 
 static const mfg_kind_t gkWorkArea = {"NUV_UPL_mfg_workarea_get",
                                       "MEWorkarea",
@@ -271,7 +299,15 @@ static const mfg_kind_t gkWorkArea = {"NUV_UPL_mfg_workarea_get",
                                       {&giWorkAreasCreated, &giWorkAreasCreateFailed, &giWorkAreasCreateErrors,
                                        &giWorkAreasUpdated, &giWorkAreasUpdateFailed, &giWorkAreasNotFound},
                                       {&giWorkAreaRevsCreated, &giWorkAreaRevsCreateFailed, &giWorkAreaRevsCreateErrors,
-                                       &giWorkAreaRevsUpdated, &giWorkAreaRevsUpdateFailed, &giWorkAreaRevsNotFound}};
+                                       &giWorkAreaRevsUpdated, &giWorkAreaRevsUpdateFailed, &giWorkAreaRevsNotFound},
+                                      {"NUV_UPL_mfg_workarea_get( Bad WorkArea Type  )",
+                                       "NUV_UPL_mfg_workarea_get( Same Bad WorkArea/Rev )",
+                                       NULL,
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea)",
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Revision",
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Revision",
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea",
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Rev"}};
 
 static void mfg_status(const char *pszStatus)
 {
@@ -313,8 +349,10 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         return iItemResult;
     }
     if (*s->ptRev != NULLTAG) {
-        if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+        if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
+            s->pszLeave = k->lv.pszRevUpdateLock;
             return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
+        }
         const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
         if (iDetails > 0) {
             mfg_status("REV UPDATE FAILED");
@@ -341,8 +379,10 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
     pLast->tRev = *s->ptRev;
-    if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+    if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
+        s->pszLeave = k->lv.pszRevCreateLock;
         return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
+    }
     const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
@@ -383,13 +423,17 @@ static int mfg_create_item(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tRev = *s->ptRev;
 
-    if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0)
+    if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
+        s->pszLeave = k->lv.pszNewItemLock;
         return mfg_lock_failed(pLast, NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
+    }
     const int iItemDetails = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
     pLast->iFailed = 0;
-    if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0)
+    if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
+        s->pszLeave = k->lv.pszNewRevLock;
         return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
+    }
     const int iRevDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
@@ -422,6 +466,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
             NUV_UPL_store_error(gszMsg);
             NUV_UPL_write_line();
             (*k->cItem.piCreateFailed)++;
+            NUV_TRACE_LEAVE_AS(k->lv.pszBadType);
             return -4;
         }
         NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, pszTypeValue);
@@ -447,8 +492,10 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
             NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
             NUV_UPL_store_error(gszMsg);
             NUV_UPL_write_line();
+            NUV_TRACE_LEAVE_AS(k->lv.pszSameBad);
             return -2;
         }
+        if (k->lv.pszSameGood != NULL) NUV_TRACE_LEAVE_AS(k->lv.pszSameGood);
         if (k->pszSameGood == NULL) {
             NUV_UPL_clear_line();
         } else {
@@ -490,12 +537,18 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_format(gszMsg, "LATEST REV '%s'", s->pszRevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
-    if (*s->ptItem == NULLTAG) return mfg_create_item(k, s, pLast, ppdMfg);
+    if (*s->ptItem == NULLTAG) {
+        const int iCreated = mfg_create_item(k, s, pLast, ppdMfg);
+        if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
+        return iCreated;
+    }
 
     int iItemResult = 0;
     if (*k->piUpdate) {
-        if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0)
+        if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
+            NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
             return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
+        }
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
         if (iItemResult > 0) {
             mfg_status("UPDATE FAILED");
@@ -509,26 +562,28 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         mfg_status(k->pszFound);
         pLast->iFailed = 0;
     }
-    return mfg_found_item_revision(k, s, pLast, ppdMfg, iItemResult);
+    const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, iItemResult);
+    if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
+    return iResult;
 }
 
 int NUV_UPL_mfg_process_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tProcessTag,      &ppdMfg->tProcessRevTag, ppdMfg->sz_process_id,
-                    ppdMfg->sz_process_rev_id, ppdMfg->sz_process_type, ppdMfg->sz_process_name};
+                    ppdMfg->sz_process_rev_id, ppdMfg->sz_process_type, ppdMfg->sz_process_name, NULL};
     return mfg_object_get(&gkProcess, &s, &gLastProcess, ppdMfg);
 }
 
 int NUV_UPL_mfg_operation_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tOpTag,      &ppdMfg->tOpRevTag, ppdMfg->sz_op_id,
-                    ppdMfg->sz_op_rev_id, ppdMfg->sz_op_type, ppdMfg->sz_op_name};
+                    ppdMfg->sz_op_rev_id, ppdMfg->sz_op_type, ppdMfg->sz_op_name, NULL};
     return mfg_object_get(&gkOperation, &s, &gLastOp, ppdMfg);
 }
 
 int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tWorkAreaTag,      &ppdMfg->tWorkAreaRevTag, ppdMfg->sz_workarea_id,
-                    ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name};
+                    ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name, NULL};
     return mfg_object_get(&gkWorkArea, &s, &gLastWorkArea, ppdMfg);
 }

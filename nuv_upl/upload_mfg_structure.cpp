@@ -50,7 +50,7 @@ int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg)
 int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_link_structure_roots");
-    NUV_TRACE("root_mode = [%d]", iRootMode);
+    NUV_TRACE("root_mode = [%d]\n", iRootMode);
     const int iIdPos = iRootMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID;
     const int iRevPos = iRootMode == 0 ? mfg_pos.ProductTargetRevID : mfg_pos.PlantTargetRevID;
     const char *pszRelType = iRootMode == 0 ? "ORDA_METarget" : "ORDA_MEWorkArea";
@@ -105,7 +105,7 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         NUV_UPL_store_hdk_errors(retcode, "LNK_list_secondary_objects_only failed!", __FILE__, __LINE__);
     for (int i = 0; i < iCount; i++) {
         if (ptLinked[i] == tRootRev || !NUV_UPL_is_descended_from(ptLinked[i], "ItemRevision")) continue;
-        NUV_TRACE("FOUND ANOTHER LINKED ROOT TARGET!");
+        NUV_TRACE("FOUND ANOTHER LINKED ROOT TARGET!\n");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "MULTIPLE TARGET LINKS EXIST", NUV_UPL_STORE_APPEND);
         NUV_UPL_store_error("Only 1 target root can be linked to a process revision!");
         NUV_UPL_write_line();
@@ -176,7 +176,7 @@ static int mfg_search(tag_t tLine, mfg_match_t *pm, tag_t *ptPath, int iDepth, t
         NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
     int iResult = -1;
     for (int i = 0; i < iCount && iResult != 0; i++) {
-        NUV_TRACE("Checking line Occurrence [%d] of [%d]", i + 1, iCount);
+        NUV_TRACE("Checking line Occurrence [%d] of [%d]\n", i + 1, iCount);
         if (nuv_upl_bom_check_occ(ptChildren[i], &pm->iCount, &pm->ppszNames, pm->aiPositions, pm->aiAttrIds)) {
             *ptFound = ptChildren[i];
             *ptNode = NULLTAG;
@@ -221,6 +221,9 @@ int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundL
         tag_t atPath[64];
         mfg_line_tag(tTopBOMLineTag, "bl_item", &atPath[0]);
         iResult = mfg_search(tTopBOMLineTag, &m, atPath, 1, ptFoundLine, ptApprPathNode);
+        if (iResult == 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_find_bom_target (Target Found!)");
+    } else {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_find_bom_target (No Occurrence Target ID)");
     }
     mfg_match_free(&m);
     fld_pos.ChildID = iSavedChildID;
@@ -267,10 +270,11 @@ static int mfg_consume_failed(const char *pszStatus, int *piCount)
 
 // The windows and lines of one consumption (see NUV_UPL_mfg_bop_add_occ_types).
 static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, const char *pszOccType, tag_t tOccType,
-                       tag_t tRule, tag_t *ptProcessWindow, tag_t *ptTargetWindow)
+                       tag_t tRule, tag_t *ptProcessWindow, tag_t *ptTargetWindow, const char **ppszLeave)
 {
     if (NUV_HDK_CALL(PLN_create_bop_window(ptProcessWindow)) != 0 || *ptProcessWindow == NULLTAG) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_create_window failed!", __FILE__, __LINE__);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Failed to get BOP Window)";
         return mfg_consume_failed("BOP FAILED", &giOccsCreateFailed);
     }
     mfg_configure_window(*ptProcessWindow, tRule);
@@ -278,15 +282,18 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
     if (NUV_HDK_CALL(
             TREE_set_window_top_line(*ptProcessWindow, NULLTAG, ppdMfg->tProcessRevTag, NULLTAG, &tProcessTop)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_top_line failed on Process!", __FILE__, __LINE__);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Failed to Load Process BOP)";
         return mfg_consume_failed("PROCESS BOM FAILED", &giOccsCreateFailed);
     }
     if (NUV_HDK_CALL(TREE_create_window(ptTargetWindow)) != 0 || *ptTargetWindow == NULLTAG) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_create_window failed!", __FILE__, __LINE__);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Failed to get BOM Window)";
         return mfg_consume_failed("TARGET BOM FAILED", &giOccsCreateFailed);
     }
     mfg_configure_window(*ptTargetWindow, tRule);
     if (NUV_HDK_CALL(TREE_set_window_top_line(*ptTargetWindow, NULLTAG, tTargetRev, NULLTAG, &tTargetTop)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_set_window_top_line failed on Product/Plant!", __FILE__, __LINE__);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Failed to Load Product/Plant BOM)";
         return mfg_consume_failed("TARGET BOM FAILED", &giOccsCreateFailed);
     }
     tag_t tProcessLine = NULLTAG, tUnused = NULLTAG, tTargetLine = NULLTAG, tNode = NULLTAG;
@@ -294,12 +301,14 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
         NUV_STR_format(gszMsg, "The process line '%.128s' was not found under the process",
                        gaszFields[mfg_pos.ProcChildID]);
         NUV_UPL_store_error(gszMsg);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Process Target Occurrence Not Found!)";
         return mfg_consume_failed("PROCESS OCC NOT FOUND", &giOccsNotFound);
     }
     if (NUV_UPL_mfg_find_bom_target(tTargetTop, iMode, &tTargetLine, &tNode) != 0 || tTargetLine == NULLTAG) {
         NUV_STR_format(gszMsg, "The occurrence '%.128s' was not found under the target",
                        gaszFields[mfg_pos.TargetChildID]);
         NUV_UPL_store_error(gszMsg);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (Product/Plant Target Occurrence Not Found!)";
         return mfg_consume_failed("TARGET OCC NOT FOUND", &giOccsNotFound);
     }
     NUV_STR_format(gszMsg, "Consumed:(%.200s)%.200s",
@@ -313,10 +322,12 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
     tag_t tNewLine = NULLTAG;
     if (NUV_HDK_CALL(TREE_line_assign_child_line(tProcessLine, tTargetLine, pszOccType, &tNewLine)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_line_assign_child_line failed!", __FILE__, __LINE__);
+        *ppszLeave = "NUV_UPL_mfg_bop_add_occ_types (failed to add child line to process occurrence)";
         return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
     }
     // Without its appearance, or unsaved, the consumption is not made: the window closes unsaved.
     if (tNode == NULLTAG || NUV_HDK_CALL(PRC_line_link_to_appearance(tNewLine, tNode, true)) != 0) {
+        NUV_TRACE("Failed to Create APN!\n");
         NUV_UPL_store_error("Failed to Create APN");
         NUV_UPL_store_hdk_errors(retcode, "PRC_line_link_to_appearance failed!", __FILE__, __LINE__);
         return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
@@ -334,23 +345,38 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_bop_add_occ_types");
     NUV_UPL_clear_line();
-    NUV_TRACE(iMode == 0 ? "Target = Product Structure" : "Target = Plant Structure");
+    NUV_TRACE(iMode == 0 ? "Target = Product Structure\n" : "Target = Plant Structure\n");
     const char *pszRootID = gaszFields[iMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID];
     const char *pszRootRev = gaszFields[iMode == 0 ? mfg_pos.ProductTargetRevID : mfg_pos.PlantTargetRevID];
-    if (pszRootID[0] == '\0' || gaszFields[mfg_pos.TargetChildID][0] == '\0') return 99;
+    if (pszRootID[0] == '\0') {
+        NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (No Product ID!)"
+                                      : "NUV_UPL_mfg_bop_add_occ_types (No Plant ID!)");
+        return 99;
+    }
+    if (gaszFields[mfg_pos.TargetChildID][0] == '\0') {
+        NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (No Product Child ID!)"
+                                      : "NUV_UPL_mfg_bop_add_occ_types (No Plant Child ID!)");
+        return 99;
+    }
     tag_t tTarget = NULLTAG, tTargetRev = NULLTAG;
     NUV_HDK_CALL(NUV_RSRCH_find_item(pszRootID, &tTarget));
     if (tTarget == NULLTAG) {
         NUV_UPL_store_error("Target Item ID not Found");
+        NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (Product ID Not Found!)"
+                                      : "NUV_UPL_mfg_bop_add_occ_types (Plant ID Not Found!)");
         return 99;
     }
     NUV_HDK_CALL(NUV_RSRCH_find_revision(tTarget, pszRootRev, &tTargetRev));
     if (tTargetRev == NULLTAG) {
         NUV_UPL_store_error("Target Item Rev not Found");
+        NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (Product Rev Not Found!)"
+                                      : "NUV_UPL_mfg_bop_add_occ_types (Target Rev Not Found!)");
         return 99;
     }
     const char *pszOccType = gaszFields[fld_pos.OccType];
     if (pszOccType[0] == '\0') {
+        NUV_TRACE_LEAVE_AS(fld_pos.OccType == 0 ? "NUV_UPL_mfg_bop_add_occ_types (No Occurrence Type Specified!)"
+                                                : "NUV_UPL_mfg_bop_add_occ_types (No Occurrence Type!)");
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "???", NUV_UPL_STORE_NEW);
         NUV_UPL_store_error("No occurrence type (OccType) given for the consumed occurrence");
         return mfg_consume_failed("NO OCC TYPE", &giOccsCreateFailed);
@@ -359,6 +385,7 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
     tag_t tOccType = NULLTAG;
     if (NUV_HDK_CALL(ASSY_find_occurrence_type(pszOccType, &tOccType)) != 0 || tOccType == NULLTAG) {
         NUV_UPL_store_hdk_errors(retcode, "ASSY_find_occurrence_type Failed!", __FILE__, __LINE__);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_bop_add_occ_types (Failed to find Occurrence Type!)");
         return mfg_consume_failed("BAD OCC TYPE", &giOccsCreateFailed);
     }
     NUV_STR_format(gszMsg, "(%.200s)%.200s", gaszFields[mfg_pos.ProcID], gaszFields[mfg_pos.ProcChildID]);
@@ -366,11 +393,14 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
     tag_t tRule = NULLTAG;
     if (NUV_HDK_CALL(SCOPE_find(gpszRevRule != NULL ? gpszRevRule : "", &tRule)) != 0 || tRule == NULLTAG) {
         NUV_UPL_store_hdk_errors(retcode, "SCOPE_find failed on supplied Rev Rule!", __FILE__, __LINE__);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_bop_add_occ_types (Supplied Rev Rule Not Found!)");
         return mfg_consume_failed("BAD REV RULE", &giOccsCreateFailed);
     }
     tag_t tProcessWindow = NULLTAG, tTargetWindow = NULLTAG;
-    const int iResult =
-        mfg_consume(ppdMfg, iMode, tTargetRev, pszOccType, tOccType, tRule, &tProcessWindow, &tTargetWindow);
+    const char *pszLeave = NULL;
+    const int iResult = mfg_consume(ppdMfg, iMode, tTargetRev, pszOccType, tOccType, tRule, &tProcessWindow,
+                                    &tTargetWindow, &pszLeave);
+    if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);
     if (tProcessWindow != NULLTAG) NUV_HDK_CALL(PLN_close_bop_window(tProcessWindow));
     if (tTargetWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tTargetWindow));
     return iResult;

@@ -53,9 +53,14 @@ attr_of VariantRule BIKE-SOS object_desc | grep -qF '"Standard bike"' || fail "S
 relations | grep -qF 'CCObject "BIKE-CC" -> GenericForm "Bike line sheet"' || fail "the CC's form is not related to it"
 contexts_dump > first.dump
 
-# 2. The same file again: everything found, nothing created or attached twice, no error.
-run_upload -m=MFG -i=contexts.txt -cfg=contexts.cfg
+# 2. The same file again: everything found, nothing created or attached twice, no error. Traced: what
+#    a structure context holds already is dumped before the attach is decided.
+DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/trace.txt" DEBUG_FILE_REPLACE=1 run_upload -m=MFG -i=contexts.txt -cfg=contexts.cfg
 expect_rc 0
+for line in "| object class             [ItemRevision]" "| object_id_string         [BK-100/A" \
+    "| object_name              [FR-200/A-view]"; do
+    expect_in trace.txt "$line"
+done
 expect_in contexts.log "CC FOUND, CFG FOUND"
 [ "$(grep -c "ATT OBJECT ALREADY ATTACHED" contexts.log)" = 3 ] || fail "products attached again"
 expect_not_in contexts.log "CREATED"

@@ -58,9 +58,14 @@ node="$(consumed OP-110/A-view | awk '$1=="appearance" {print $3}')"
 consumed OP-120/A-view | grep -F -- 'ItemRevision "CELL-20"' >/dev/null || fail "CELL-20 not consumed by OP-120"
 dump_all >first.txt
 
-# 2. The same file again: everything is found, nothing is created or linked twice, no error.
-run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
+# 2. The same file again: everything is found, nothing is created or linked twice, no error. Traced:
+#    the occurrence searches of the consumptions say where they found their lines.
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/trace.txt" DEBUG_FILE_REPLACE=1 \
+    run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
+[ "$(grep -c 'LEAVE Function "NUV_UPL_mfg_find_bom_target (Target Found!)()"' trace.txt)" = 4 ] ||
+    fail "two process and two target lines found"
+grep -Eq '^ +Target = Plant Structure$' trace.txt || fail "trace line of the plant consumption"
 expect_not_in mfg.log "Errno"
 expect_not_in mfg.log "CREATED"
 [ "$(grep -c "OCC ALREADY CONSUMED" mfg.log)" = 2 ] || fail "the rerun consumed again"

@@ -56,4 +56,20 @@ expect_rc 0
 row_of form.log "Polish sheet" | grep -F "ATTACH Failed" | grep -F "(Errno" >/dev/null || fail "form attach failure row"
 "$QVSITE" dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
 grep -F "Polish sheet" form.rep >/dev/null || fail "failed form line not in the repeat file"
+
+# A new activity whose predecessors cannot be set is still created and inserted, and its row says
+# just that: the predecessor's error is stored with it and the line goes to the repeat file.
+while IFS='|' read -r act preds inject error; do
+    printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds\nPR-100|A|OP-120|A|%s|%s\n' "$act" "$preds" > flow.txt
+    QV_FAULT_INJECT="$inject" run_upload -m=MFG -i=flow.txt -cfg=mfg.cfg
+    expect_rc 0
+    row_of flow.log "$act" | grep -E "CREATED, INSERTED +- .*\(Errno" >/dev/null || fail "$act: activity row"
+    expect_not_in flow.log "FLOW FAILED"
+    expect_in flow.log "$error"
+    attr_of MEActivity OP-120/A contents | grep -F -- "MEActivity \"$act\"" >/dev/null || fail "$act not inserted"
+    grep -F "|$act|" flow.rep >/dev/null || fail "$act: line not in the repeat file"
+done <<'CASES'
+Buff|NoSuchActivity||Activity Predecessor 'NoSuchActivity' NOT FOUND!
+Wipe|Inspect|PLN_activity_add_predecessor=515001|Failed to add predecessor 'Inspect'
+CASES
 echo "mfg_faults: ok"
