@@ -13,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "support/site_fixture.h"
+#include "support/trace_capture.h"
 #include "qv_internal.h"
 #include "qv_items.h"
 
@@ -1169,33 +1170,21 @@ TEST_F(LibStore, FixedBufferWrappersCopyAndTrace)
     tag_t tRev = NULLTAG;
     ASSERT_EQ(PART_ask_latest_rev(tItem, &tRev), 0);
 
-    FILE *fp = tmpfile();
-    ASSERT_NE(fp, nullptr);
-    FILE *fpSaved = debug_file;
-    debug_file = fp;
-    debug_trace_on = 1;
-
-    char szBuf[NUV_NAME_BUF_SIZE] = "";
-    EXPECT_EQ(PART_ask_id(tItem, szBuf), 0);
-    EXPECT_STREQ(szBuf, "LS-FB1");
-    EXPECT_EQ(NUV_PART_ask_rev_id(tRev, szBuf), 0);
-    EXPECT_STREQ(szBuf, "A");
-    EXPECT_EQ(DSK_ask_name(tItem, szBuf), 0);
-    EXPECT_STREQ(szBuf, "LS wrapped");
-    EXPECT_EQ(NUV_DSK_ask_object_type(tItem, szBuf), 0);
-    EXPECT_STREQ(szBuf, "Item");
-    // A failed call leaves the buffer as it was.
-    snprintf(szBuf, sizeof(szBuf), "kept");
-    EXPECT_NE(PART_ask_id(NULLTAG, szBuf), 0);
-    EXPECT_STREQ(szBuf, "kept");
-
-    debug_trace_on = 0;
-    debug_file = fpSaved;
-    rewind(fp);
-    std::string strTrace;
-    char szLine[256];
-    while (fgets(szLine, sizeof(szLine), fp) != NULL) strTrace += szLine;
-    fclose(fp);
+    const std::string strTrace = qvtest::trace_of([&] {
+        char szBuf[NUV_NAME_BUF_SIZE] = "";
+        EXPECT_EQ(PART_ask_id(tItem, szBuf), 0);
+        EXPECT_STREQ(szBuf, "LS-FB1");
+        EXPECT_EQ(NUV_PART_ask_rev_id(tRev, szBuf), 0);
+        EXPECT_STREQ(szBuf, "A");
+        EXPECT_EQ(DSK_ask_name(tItem, szBuf), 0);
+        EXPECT_STREQ(szBuf, "LS wrapped");
+        EXPECT_EQ(NUV_DSK_ask_object_type(tItem, szBuf), 0);
+        EXPECT_STREQ(szBuf, "Item");
+        // A failed call leaves the buffer as it was.
+        snprintf(szBuf, sizeof(szBuf), "kept");
+        EXPECT_NE(PART_ask_id(NULLTAG, szBuf), 0);
+        EXPECT_STREQ(szBuf, "kept");
+    });
     EXPECT_NE(strTrace.find("\n    (NUV: PART_ask_rev_id2)\n"), std::string::npos);
     EXPECT_EQ(strTrace.rfind("    (NUV: PART_ask_id)\n", 0), 0u); // depth 0: two blanks, then the label
     EXPECT_NE(strTrace.find("  (NUV: DSK_ask_object_type2)"), std::string::npos);

@@ -4,8 +4,6 @@
  * The datasets module's instance loader and reservation report, on real objects of a fresh
  * embedded site.
  */
-#include <stdio.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,9 +12,9 @@
 #include <hdk/ent.h>
 #include <hdk/rux.h>
 
-#include "nuv_trace.h"
 #include "support/item_revs.h"
 #include "support/site_session.h"
+#include "support/trace_capture.h"
 #include "upload_files.h"
 
 namespace
@@ -38,23 +36,9 @@ protected:
         return iLock;
     }
     /* What NUV_UPL_set_checkin_out writes to the trace for one object. */
-    static std::string reservation_trace(tag_t t, int iResultExpected = 0)
+    static std::string reservation_trace(tag_t t)
     {
-        FILE *fp = tmpfile();
-        EXPECT_NE(fp, nullptr);
-        if (fp == nullptr) return "";
-        FILE *fpSaved = debug_file;
-        debug_file = fp;
-        debug_trace_on = 1;
-        EXPECT_EQ(NUV_UPL_set_checkin_out(t), iResultExpected);
-        debug_trace_on = 0;
-        debug_file = fpSaved;
-        rewind(fp);
-        std::string s;
-        char szLine[512];
-        while (fgets(szLine, sizeof(szLine), fp) != NULL) s += szLine;
-        fclose(fp);
-        return s;
+        return qvtest::trace_of([t] { EXPECT_EQ(NUV_UPL_set_checkin_out(t), 0); });
     }
     void TearDown() override
     {
