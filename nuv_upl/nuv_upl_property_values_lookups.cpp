@@ -242,9 +242,6 @@ int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
                                               int *piSpecialType, char **ppszSpecialName)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_process_special_property");
-    if (strcmp(pszValue, "NULL") == 0 && strcmp(pszPropName, "gov_classification") != 0 &&
-        strcmp(pszPropName, "license_list") != 0)
-        return 0;
     static const struct {
         const char *pszProp;
         const char *pszSpecial;
@@ -253,6 +250,18 @@ int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput,
                   {"project_ids", "PROJECT_LIST"},
                   {"project_list", "PROJECT_LIST"},
                   {"projects_list", "PROJECT_LIST"}};
+    /* "NULL" clears a property through the ordinary path, except where clearing means more than
+     * emptying the value: a classification, the licences, and the project list, whose projects are
+     * left through the project service so that the object's project relation and owning project go
+     * with them. */
+    if (strcmp(pszValue, "NULL") == 0 && strcmp(pszPropName, "gov_classification") != 0 &&
+        strcmp(pszPropName, "license_list") != 0) {
+        int iProjectList = 0;
+        for (const auto &named : aNamed)
+            if (strcmp(pszPropName, named.pszProp) == 0 && strcmp(named.pszSpecial, "PROJECT_LIST") == 0)
+                iProjectList = 1;
+        if (!iProjectList) return 0;
+    }
     for (const auto &named : aNamed) {
         if (strcmp(pszPropName, named.pszProp) == 0) {
             *piSpecialType = 1;

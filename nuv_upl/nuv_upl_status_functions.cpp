@@ -607,14 +607,10 @@ int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass)
     return iAllow;
 }
 
-int NUV_UPL_CICO_get_details(tag_t tObject)
+void NUV_UPL_CICO_trace_reservation(tag_t tObject, const char *pszHeading)
 {
-    logical lOut = false;
-    CALL(CHK_is_checked_out(tObject, &lOut));
-    NUV_TRACE(lOut ? "OBJECT IS ALREADY CHECKED OUT!\n" : "OBJECT IS NOT CHECKED OUT!\n");
-    if (!lOut || !debug_trace_on) return lOut ? 1 : 0;
     tag_t tReservation = NULLTAG;
-    if (CALL(CHK_ask_reservation_object(tObject, &tReservation)) != 0 || tReservation == NULLTAG) return 1;
+    if (CALL(CHK_ask_reservation_object(tObject, &tReservation)) != 0 || tReservation == NULLTAG) return;
     tag_t tUser = NULLTAG, tGroup = NULLTAG;
     char szUser[NUV_ORG_NAME_BUF_SIZE] = "", szGroup[NUV_NAME_BUF_SIZE] = "";
     char *pszChangeId = NULL, *pszReason = NULL;
@@ -624,17 +620,26 @@ int NUV_UPL_CICO_get_details(tag_t tObject)
     CALL(CHK_ask_change_id(tReservation, &pszChangeId));
     CALL(CHK_ask_reason(tReservation, &pszReason));
     CALL(CHK_ask_reservation_date(tReservation, &dDate));
-    NUV_TRACE("Current Reservation Details\n");
-    NUV_TRACE("===========================\n");
+    const int iRule = (int)strlen(pszHeading);
+    NUV_TRACE("%s\n", pszHeading);
+    NUV_TRACE("%.*s\n", iRule, "==================================================");
     NUV_TRACE("User    [%u]:[%s]\n", (unsigned)tUser, szUser);
     NUV_TRACE("Group   [%u]:[%s]\n", (unsigned)tGroup, szGroup);
     NUV_TRACE("ID      [%s]\n", pszChangeId != NULL ? pszChangeId : "");
     NUV_TRACE("Reason  [%s]\n", pszReason != NULL ? pszReason : "");
     NUV_TRACE("Date    [%d/%d/%d]\n", dDate.day, dDate.month, dDate.year);
-    NUV_TRACE("===========================\n");
+    NUV_TRACE("%.*s\n", iRule, "==================================================");
     NUV_FREE(pszChangeId);
     NUV_FREE(pszReason);
-    return 1;
+}
+
+int NUV_UPL_CICO_get_details(tag_t tObject)
+{
+    logical lOut = false;
+    CALL(CHK_is_checked_out(tObject, &lOut));
+    NUV_TRACE(lOut ? "OBJECT IS ALREADY CHECKED OUT!\n" : "OBJECT IS NOT CHECKED OUT!\n");
+    if (lOut && debug_trace_on) NUV_UPL_CICO_trace_reservation(tObject, "Current Reservation Details");
+    return lOut ? 1 : 0;
 }
 
 int NUV_UPL_CICO_set_checkin(tag_t tObject)

@@ -37,6 +37,9 @@ int NUV_UPL_CICO_set_details(tag_t tObject);
 void NUV_UPL_CICO_init_options(void);
 int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass);
 int NUV_UPL_CICO_get_details(tag_t tObject);
+// The object's reservation (user, group, change id, reason, date) under a heading, to the trace
+// only; nothing when the object has none.
+void NUV_UPL_CICO_trace_reservation(tag_t tObject, const char *pszHeading);
 int NUV_UPL_CICO_set_checkin(tag_t tObject);
 int NUV_UPL_CICO_set_checkout(tag_t tObject);
 int NUV_UPL_CICO_set_cancel_checkout(tag_t tObject);

@@ -214,6 +214,39 @@ int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
     return 0;
 }
 
+int nuv_load_instance(tag_t tInstance)
+{
+    NUV_TRACE_SCOPE("nuv_load_instance");
+    char *pszClass = NULL;
+    tag_t tClass = NULLTAG;
+    logical lLoaded = false;
+    NUV_GET_object_class(tInstance, &pszClass);
+    NUV_HDK_CALL(RUX_class_id_of_class(pszClass != NULL ? pszClass : "", &tClass));
+    NUV_FREE(pszClass);
+    NUV_HDK_CALL(RUX_is_loaded(tInstance, &lLoaded));
+    if (lLoaded) return NUV_HDK_CALL(RUX_refresh_instances(1, &tInstance, tClass, RUX_modify_lock));
+    return NUV_HDK_CALL(RUX_load_instances(1, &tInstance, tClass, RUX_modify_lock));
+}
+
+int NUV_UPL_set_checkin_out(tag_t tObject)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_set_checkin_out");
+    char *pszClass = NULL;
+    logical lCheckedOut = false;
+    NUV_GET_object_class(tObject, &pszClass);
+    NUV_TRACE("Class = [%s]\n", pszClass != NULL ? pszClass : "");
+    NUV_FREE(pszClass);
+    NUV_HDK_CALL(CHK_is_checked_out(tObject, &lCheckedOut));
+    if (lCheckedOut) {
+        NUV_UPL_CICO_trace_reservation(tObject, "Latest Reservation Details");
+    } else {
+        NUV_TRACE("Object NOT currently Checked Out\n");
+        /* only reported: the check-out itself is the check-in/check-out service's */
+        NUV_TRACE(giDatasetCheckOut ? "Checking object out.....\n" : "CHECK-OUT DATASET = OFF\n");
+    }
+    return 0;
+}
+
 // ---- named-reference decisions and file import ----------------------------------------------------
 
 void nuv_upl_files_trace_ref_option(void)

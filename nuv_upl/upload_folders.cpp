@@ -312,12 +312,18 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     return iResult;
 }
 
+/* The folder type of the line's folders: the FolderType value, else FOLDER TYPE, else "Folder". */
+static void fl_line_folder_type(char (&szType)[NUV_FL_NAME_SIZE])
+{
+    const char *pszLineType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
+    NUV_STR_copy(szType, pszLineType != NULL ? pszLineType : (giFolderType ? gpszFolderType : "Folder"));
+}
+
 int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
 {
     NUV_TRACE_SCOPE("NUV_UPL_process_folder_path");
     char szType[NUV_FL_NAME_SIZE];
-    const char *pszLineType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
-    NUV_STR_copy(szType, pszLineType != NULL ? pszLineType : (giFolderType ? gpszFolderType : "Folder"));
+    fl_line_folder_type(szType);
 
     if (gtPathTopFolder == NULLTAG) {
         const int iSavedNewstuff = glPutInNewstuff;
@@ -372,6 +378,58 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
     }
     *ptFolder = tFolder;
     return 0;
+}
+
+/* The folder of the previous NUV_UPL_folder_insert call and its name (a heap copy). */
+static char *gpszInsertFolderName = NULL;
+static tag_t gtInsertFolder = NULLTAG;
+
+static void fl_forget_insert_folder(void)
+{
+    NUV_FREE(gpszInsertFolderName);
+    gtInsertFolder = NULLTAG;
+}
+
+int NUV_UPL_folder_insert(const char *pszFolderName, tag_t tObject, const char *pszText)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_folder_insert");
+    const char *pszName = NUV_UPL_FL_text(pszFolderName);
+    NUV_TRACE("Folder = [%s], text = [%s]\n", pszName, NUV_UPL_FL_text(pszText));
+    if (gpszInsertFolderName == NULL || strcmp(pszName, gpszInsertFolderName) != 0) {
+        tag_t tFolder = NULLTAG;
+        int iStatus = 0;
+        if (!NUV_UPL_FL_is_empty(gpszFolderSep) && strstr(pszName, gpszFolderSep) != NULL) {
+            iStatus = NUV_UPL_process_folder_path(pszName, &tFolder);
+        } else {
+            char szType[NUV_FL_NAME_SIZE];
+            char szDesc[NUV_FL_DESC_SIZE];
+            fl_line_folder_type(szType);
+            NUV_STR_format(szDesc, "%s",
+                           folder_pos.FolderDesc > 0 ? NUV_UPL_FL_text(NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc))
+                                                     : NUV_UPL_FL_text(gpszDefaultFolderDesc));
+            iStatus = NUV_UPL_find_folder(pszName, NULLTAG, &tFolder, szDesc, szType);
+        }
+        /* A folder that was not found is not kept: the next call with this name looks again. */
+        fl_forget_insert_folder();
+        if (iStatus != 0) return iStatus;
+        gtInsertFolder = tFolder;
+    }
+    int iResult = NUV_UPL_folder_insert_object(gtInsertFolder, tObject, 1);
+    if (iResult > 0) {
+        giItemsInsertFailed++;
+    } else {
+        /* already in the folder counts as inserted */
+        giItemsInserted++;
+        iResult = 0;
+    }
+    char szNote[NUV_FL_NAME_SIZE + 8];
+    NUV_STR_format(szNote, "-> %s", pszName);
+    if (gpszMode != NULL && strstr(gpszMode, "FOLDER") != NULL)
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szNote, NUV_UPL_STORE_NEW);
+    else
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
+    if (gpszInsertFolderName == NULL) gpszInsertFolderName = NUV_STR_dup(pszName);
+    return iResult;
 }
 
 static int fl_folder_insert_line(void)
@@ -755,6 +813,7 @@ void init_folders(void)
     gtPathTopFolder = NULLTAG;
     memset(gaPathCache, 0, sizeof(gaPathCache));
     giDisplayNameCheckPending = 1;
+    fl_forget_insert_folder();
     NUV_UPL_FL_reset_engine();
     giItemsInserted = giItemsInsertFailed = 0;
     giFoldersCreated = giFoldersCreateFailed = giFoldersCreateErrors = 0;

@@ -71,6 +71,9 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder);
 int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, const char *pszDesc,
                         const char *pszFolderType);
 int NUV_UPL_folder_insert_object(tag_t tFolder, tag_t tObject, int iNewstuffFallback);
+// Puts one object into the folder named by a folder name or a path (the folder of the previous
+// call when the name is the same): 0, or the code of the lookup or the insertion that failed.
+int NUV_UPL_folder_insert(const char *pszFolderName, tag_t tObject, const char *pszText);
 int create_folders2(void);
 
 // Forgets the engine's run state (a new run in the same process).
@@ -103,6 +106,8 @@ const char *NUV_UPL_FL_text(const char *s);
 // (upload_folders_engine.cpp).
 int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder, int *piCount, tag_t **pptFolders,
                                  const char *pszFolderType);
+// The pattern of a folder step: writes its own trace lines and returns 0 (upload_folders_engine.cpp).
+int NUV_UPL_FL_xxx(void);
 // A new folder object of the type, with its mandatory create properties (upload_folders_engine.cpp).
 int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder);
 // Splits a folder path into its level names; 0, or -1 with the reason in pszError

@@ -162,6 +162,13 @@ void NUV_UPL_FL_write_folder_data_for_folder(tag_t tFolder)
     NUV_FREE(pszType);
 }
 
+/* The pattern of a folder step: its own trace lines, nothing else. */
+int NUV_UPL_FL_xxx(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_xxx");
+    return 0;
+}
+
 /* ---- find, create, update, attach (one level) ------------------------------------------------ */
 
 // The parent's child folders with this name (and type when given), in the parent's order.

@@ -340,6 +340,12 @@ int create_new_rev(NUV_UPL_item_data_t *pid)
  * ================================================================================================ */
 static int giAttachmentDecision = -1;
 
+/* ITEM RELEASE RELATIONS unset or "NONE": no related object of an item takes the line's status. */
+static int iu_no_item_release_relations(void)
+{
+    return gpszItemReleaseRelations == NULL || strcmp(gpszItemReleaseRelations, "NONE") == 0;
+}
+
 void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, char *pszStatus)
 {
     if (giNewItem) {
@@ -466,6 +472,8 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
     tag_t *ptViews = NULL;
     if (NUV_HDK_CALL(PART_list_bom_views(tItem, &iCount, &ptViews)) != 0) iCount = 0;
     int iFailed = 0;
+    /* The item's Name and Desc belong to the item: they never reach its BOM views. */
+    gsdSysData.iIgnoreNameAndDesc = 1;
     for (int i = 0; i < iCount; i++) {
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
@@ -493,6 +501,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
         }
         if (giVerbose) NUV_UPL_write_line();
     }
+    gsdSysData.iIgnoreNameAndDesc = 0;
     NUV_FREE(ptViews);
     NUV_FREE(fd.piColonFieldList);
     return iFailed;
@@ -502,7 +511,11 @@ int NUV_UPL_ITEM_update_item_lnk_attachments(NUV_UPL_item_data_t *pid)
 {
     if (giTopPropagationTypeDataListCount != 0) return 0;
     iu_set_prop_info(gattItemAttData.opiObjPropInfo, &gsdSysData, "ATTACHMENT", 1, pid->ItemTag, NULL);
-    return NUV_UPL_update_attachments(&gattItemAttData) != 0 ? 1 : 0;
+    /* The line's Name and Desc are the item's, not its related objects'. */
+    gsdSysData.iIgnoreNameAndDesc = 1;
+    const int iResult = NUV_UPL_update_attachments(&gattItemAttData);
+    gsdSysData.iIgnoreNameAndDesc = 0;
+    return iResult != 0 ? 1 : 0;
 }
 
 int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
@@ -512,12 +525,15 @@ int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
         giVerbose = 0;
     else if (giVerbose)
         (*gpiOutputIndent)++;
+    /* Without release relations the line's status is the item's (and its revision's) alone. */
+    if (iu_no_item_release_relations()) gsdSysData.iIgnoreStatus = 1;
     int iErrors = NUV_UPL_ITEM_update_item_master(pid->ItemTag);
     iErrors += NUV_UPL_ITEM_update_item_bom_views(pid->ItemTag);
     if (giUpdateItemAttachs && (gsdSysData.iFieldCount != 0 || giSetOwnerByParent || giUseParentStatus))
         iErrors += NUV_UPL_ITEM_update_item_lnk_attachments(pid);
     if (giVerbose) (*gpiOutputIndent)--;
     giVerbose = iSavedVerbose;
+    gsdSysData.iIgnoreStatus = 0;
     return iErrors;
 }
 
@@ -569,7 +585,7 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
     if (giAttachmentDecision < 0) {
         giAttachmentDecision = 1;
         if (!giUpdateItemAttachs) giAttachmentDecision = 0;
-        if (iTotal == 0 && (gpszItemReleaseRelations == NULL || strcmp(gpszItemReleaseRelations, "NONE") == 0))
+        if (iTotal == 0 && iu_no_item_release_relations())
             giAttachmentDecision = 0;
     }
     if (giAttachmentDecision == 1) iErrors += NUV_UPL_ITEM_update_item_attachments(pid);

@@ -1347,7 +1347,12 @@ int NUV_UPL_OBJ_set_object_data_item(NUV_UPL_item_data_t *pidItem, NUV_UPL_OBJ_f
     if (item_pos.ItemName != 0) gsdSysData.OverrideNameFld = item_pos.ItemName;
     if (item_pos.ItemDesc != 0) gsdSysData.OverrideDescFld = item_pos.ItemDesc;
     if (!giReleaseItem) gsdSysData.iIgnoreStatus = 1;
+    /* An item created on this line got its colon fields when it was made: setting them again
+     * would apply every value twice (a project list assigned twice, its errors stored twice). */
+    const int iColonFieldCount = pofd->iColonFieldCount;
+    if (giNewItem) pofd->iColonFieldCount = 0;
     int iResult = NUV_UPL_OBJ_set_object_data(pidItem->ItemTag, NULLTAG, pofd);
+    pofd->iColonFieldCount = iColonFieldCount;
     gsdSysData.OverrideNameFld = 0;
     gsdSysData.OverrideDescFld = 0;
     gsdSysData.iIgnoreStatus = 0;

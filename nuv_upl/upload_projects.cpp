@@ -672,8 +672,13 @@ int NUV_UPL_project_unassign_obj(int iCount, const tag_t *ptProjects, tag_t tObj
         }
     }
     const int iStatus = NUV_HDK_CALL(PGM_remove_objects(iCount, ptProjects, 1, &tObject));
-    // a POR deleted by the removal takes the date back as a no-op
-    if (iStatus == 0 && !giUpdateVOMPDate) NUV_UPL_project_get_set_vomp_date(1, tObject);
+    if (iStatus == 0 && !giUpdateVOMPDate) {
+        // an object that left its last project has lost its POR with it: no date is left to keep,
+        // and writing one to the deleted POR would fail a removal that succeeded
+        tag_t tOwnPOR = NULLTAG;
+        NUV_UPL_project_find_project_object_relation(tObject, &tOwnPOR);
+        if (tOwnPOR != NULLTAG) NUV_UPL_project_get_set_vomp_date(1, tObject);
+    }
     NUV_FREE(ptOwn);
     return retcode;
 }

@@ -12,20 +12,22 @@ namespace qvtest
 {
 
 /* Runs fn with one trace switch (debug_trace_on, debug_functions_trace, ...) on and the trace going
- * to a temporary file; returns what was written ("" when no file could be made). */
+ * to a temporary file; the switch and the output are put back afterwards. Returns what was written
+ * ("" when no file could be made). */
 template <class F> inline std::string trace_of(int *piSwitch, F fn)
 {
     FILE *fp = tmpfile();
     if (fp == nullptr) return "";
     FILE *fpSaved = debug_file;
+    const int iSaved = *piSwitch;
     debug_file = fp;
     *piSwitch = 1;
     fn();
-    *piSwitch = 0;
+    *piSwitch = iSaved;
     debug_file = fpSaved;
     rewind(fp);
     std::string strTrace;
-    char szLine[256];
+    char szLine[512];
     while (fgets(szLine, sizeof(szLine), fp) != NULL) strTrace += szLine;
     fclose(fp);
     return strTrace;
