@@ -316,22 +316,17 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
         NUV_UPL_store_error(szMsg);
         iErrors++;
     }
+    // A column that cannot be set is an error of the line, not of the object: the object is kept
+    // with the columns that could be set, and the corrected line finds and completes it.
     int iKeys = 0, iStd = 0;
-    const int iKeyResult = NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys);
+    if (NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys) != 0) iErrors++;
     iResult = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iStd);
+    if (iResult != 0) iErrors++;
     if (iKeys + iStd < 1) {
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED - NO FIELDS TO SET");
         forget_new_object(p);
         return iResult;
-    }
-    if (iKeyResult != 0 || iResult != 0) {
-        // A column that could not be set keeps the object from being saved half-made: the
-        // corrected line then creates it whole instead of finding a partial one.
-        giRuxObjsCreateFailed++;
-        rux_set_status("CREATE FAILED");
-        forget_new_object(p);
-        return iKeyResult != 0 ? iKeyResult : iResult;
     }
     iResult = NUV_RUX_save(&p->ruxRuxObjectData);
     if (iResult != 0) {
