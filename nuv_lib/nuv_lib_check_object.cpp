@@ -167,8 +167,7 @@ int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClas
 
 /* ---- property conditions -------------------------------------------------------------------- */
 
-/* Trace dump of an object about to be read (only while tracing). */
-static void dump_object(tag_t tObject)
+void NUV_CHECK_debug_object(tag_t tObject)
 {
     if (!debug_trace_on) return;
     FILE *fp = NUV_trace_out();
@@ -396,7 +395,7 @@ int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, c
     int iIsDate = 0;
 
     if (eRead == READ_PROPERTY) {
-        dump_object(tObject);
+        NUV_CHECK_debug_object(tObject);
         tag_t tProp = NULLTAG;
         if (NUV_HDK_CALL(FACET_ask_property_by_name(tObject, pszProperty, &tProp)) != 0) {
             NUV_TRACE_LEAVE_AS("NUV_CHECK_object_property (Invalid property, return 0)");
@@ -409,7 +408,7 @@ int NUV_CHECK_object_property(NUV_GET_object_data_t *pRecord, tag_t *ptObject, c
             NUV_HDK_CALL(FACETDESC_ask_value_type(tDesc, &iType)) == 0 && iType == 2)
             iIsDate = 1;
     } else if (eRead == READ_FORM) {
-        dump_object(tObject);
+        NUV_CHECK_debug_object(tObject);
         int iCount = 0;
         NUV_HDK_CALL(SHEET_ask_value(tObject, pszProperty, NUV_GET_DESC_SIZE, szForm, &iCount));
         szForm[NUV_GET_DESC_SIZE - 1] = '\0';

@@ -24,6 +24,11 @@ logical NUV_CHECK_is_descended_from_class_list(const char *pszChildClass, int iC
 int NUV_CHECK_type_and_class(tag_t tObject, const char *pszFilter, char *pszClassOut, char *pszTypeOut);
 int NUV_CHECK_class_type_clause(const char *pszClause, const char *pszClass, const char *pszType);
 
+/* The trace's dump of an object (only while tracing): its class and, for a workspace object, its
+ * tag, id string and name and type, or every property (those DEBUG_OBJECT_PROPS names) under
+ * DEBUG_OBJECT_MAX. An object that is not loaded is loaded for the dump and unloaded after it. */
+void NUV_CHECK_debug_object(tag_t tObject);
+
 /* Operator codes of the property conditions. */
 #define NUV_CHECK_OP_EQ 0
 #define NUV_CHECK_OP_NE 1

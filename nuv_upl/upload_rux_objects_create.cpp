@@ -467,6 +467,7 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p)
 {
     const tag_t tKeep = p->ruxRuxObjectData.tObject;
     p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
+    NUV_CHECK_debug_object(p->pgenParentObjects->tObject);
     if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
         rux_set_status("PARENT UPDATED");
         giRuxObjsUpdated++;

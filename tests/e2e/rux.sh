@@ -143,4 +143,16 @@ expect_in typed.log "The date '20x6' does not match"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 [ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
+# 10. With tracing on, the parent is dumped before UPDATE RUX OBJECTS = PARENT updates it, and the
+#     key enquiry says why it ended early (a .FIND key naming no object).
+sed 's/^UPDATE RUX OBJECTS = .*/UPDATE RUX OBJECTS = SiteGauge,PARENT/' par.cfg > parent.cfg
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/parent.trc" run_upload -m=RUX -i=par.txt -cfg=parent.cfg
+expect_in par.log "PARENT UPDATED"
+sed -n "1,/STORE VALUE 'PARENT UPDATED'/p" parent.trc | grep -F '| object' | tail -4 > parent_dump.txt || true
+expect_in parent_dump.txt '| object class             [ItemRevision]'
+expect_in parent_dump.txt '| object_id_string         [RX-1/A]'
+printf '!|SiteGauge:maker.KEY.FIND=SiteMaker,maker_id|SiteGauge:range_max\nMK-9|5\n' > findkey.txt
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/findkey.trc" run_upload -m=RUX -i=findkey.txt -cfg=rux.cfg
+expect_in findkey.log ".FIND key 'MK-9' names no object for class 'SiteGauge'!"
+expect_in findkey.trc 'LEAVE Function "NUV_UPL_RUX_find_object( .FIND OBJECT NOT FOUND )'
 echo "rux: ok"
