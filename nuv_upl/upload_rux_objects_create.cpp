@@ -445,6 +445,13 @@ int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
     return iResult;
 }
 
+// A template of the module's operations: it writes only its trace lines. No step calls it.
+int NUV_UPL_RUX_xxx(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_xxx");
+    return 0;
+}
+
 /* ---- finding, creating and updating the objects of a class ---- */
 
 // Relates one object to the line's current parent by the line's relation.
