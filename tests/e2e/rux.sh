@@ -143,6 +143,19 @@ expect_in typed.log "The date '20x6' does not match"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 [ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
+# A "*" is a wildcard of string keys only: in a number, logical or date key the line fails.
+while IFS='|' read -r attr value code; do
+    printf '!|SiteGauge:%s.KEY|SiteGauge:location\n%s|Bay 13\n' "$attr" "$value" > star.txt
+    run_upload -m=RUX -i=star.txt -cfg=rux.cfg
+    expect_in star.log "HDK 920$code"
+    [ "$(grep -vc '^!' star.rep)" = 1 ] || fail "the '*' in the $attr key did not fail its line"
+done <<'CASES'
+range_max|6*|005
+active|TR*|005
+calibrated|2026-04-*|010
+CASES
+[ "$(count_class SiteGauge)" = "$before" ] || fail "a '*' in a typed key created a gauge"
+
 # 10. With tracing on, the parent is dumped before UPDATE RUX OBJECTS = PARENT updates it, and the
 #     key enquiry says why it ended early (a .FIND key naming no object).
 sed 's/^UPDATE RUX OBJECTS = .*/UPDATE RUX OBJECTS = SiteGauge,PARENT/' par.cfg > parent.cfg
