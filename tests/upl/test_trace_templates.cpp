@@ -4,7 +4,6 @@
  * The functions that no step calls and that only write their trace lines: each returns 0 and
  * writes its enter and leave lines under its own trace name.
  */
-#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,22 +13,11 @@
 
 #include "nuv_lib.h"
 #include "nuv_upl_status_functions.h"
+#include "support/toolkit_helpers.h"
 #include "upload_rux_objects.h"
 
 namespace
 {
-
-std::string file_text(const std::string &strPath)
-{
-    std::string str;
-    FILE *fp = fopen(strPath.c_str(), "r");
-    if (fp == NULL) return str;
-    char szBuf[4096];
-    size_t n;
-    while ((n = fread(szBuf, 1, sizeof(szBuf), fp)) > 0) str.append(szBuf, n);
-    fclose(fp);
-    return str;
-}
 
 TEST(TraceTemplates, WriteOnlyTheirEnterAndLeaveLines)
 {
@@ -51,7 +39,7 @@ TEST(TraceTemplates, WriteOnlyTheirEnterAndLeaveLines)
     };
     for (const auto &c : cases) EXPECT_EQ(c.pfn(), 0) << c.pszTraceName;
     fflush(NUV_trace_out());
-    const std::string strTrace = file_text(szName);
+    const std::string strTrace = qvtest::read_file(szName);
     NUV_TRACE_reset();
     unsetenv("DEBUG_FUNCTIONS");
     unsetenv("DEBUG_FILE_NAME");
