@@ -782,3 +782,11 @@ int NUV_UPL_CICO_set_attachments(tag_t *ptObject)
     NUV_FREE(psAttachments);
     return iFailures > 0 ? -1 : 0;
 }
+
+// An empty function under the release engine's trace name: it writes only the engine's enter and
+// leave lines. No step calls it.
+int NUV_STATUS_xxx(void)
+{
+    NUV_TRACE_SCOPE("NUV_STATUS_update_object_status");
+    return 0;
+}

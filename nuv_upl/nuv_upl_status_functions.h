@@ -58,4 +58,7 @@ void status_empty_tags(tag_t **pptList, int *piCount);
 /* Frees the run's release state (the update record and the stored relation list). */
 void NUV_STATUS_free_run_state(void);
 
+/* Writes only the release engine's trace lines and returns 0; no step calls it. */
+int NUV_STATUS_xxx(void);
+
 #endif /* NUV_UPL_STATUS_FUNCTIONS_H */

@@ -447,26 +447,15 @@ static int walk_enter(tag_t tObject)
     return 1;
 }
 
-static void trace_object(tag_t tObject, const char *pszClass)
-{
-    if (!debug_trace_on) return;
-    char szObject[NUV_NAME_BUF_SIZE];
-    object_text(tObject, szObject, sizeof(szObject));
-    NUV_TRACE("--------------------------------------------------\n");
-    NUV_TRACE("| object class             [%s]\n", pszClass != NULL ? pszClass : "");
-    NUV_TRACE("| DEBUG OBJECT [%u]\n", (unsigned)tObject);
-    NUV_TRACE("| object_string            [%s]\n", szObject);
-    NUV_TRACE("--------------------------------------------------\n");
-}
-
 int NUV_STATUS_update_object_status(tag_t tObject, NUV_STATUS_update_data_t *pudData)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_update_object_status");
+    NUV_TRACE("\n");
+    NUV_CHECK_dump_object(tObject);
     if (!walk_enter(tObject)) return 0;
     tag_t tClass = NULLTAG;
     char *pszClass = NULL;
     if (CALL(RUX_class_of_instance(tObject, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
-    trace_object(tObject, pszClass);
     int iResult = 0;
     if (NUV_UPL_is_descended_from(tObject, "Item"))
         iResult = NUV_STATUS_update_item_status(tObject, pudData);

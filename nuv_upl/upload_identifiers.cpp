@@ -353,6 +353,47 @@ static int identifier_take_text(char *pszDest, size_t iSize, const char *pszValu
     return 0;
 }
 
+/* The description and name of a locked identifier from the first column present of each chain;
+ * *piSet counts what was set. A text too long for the identifier is refused, never stored cut.
+ * Returns the number of failures. */
+static int identifier_set_name_and_desc(tag_t tIdentifierTag, const int *aiDesc, const int *aiName, int iColumns,
+                                        int *piSet)
+{
+    char szDesc[241] = "";
+    char szName[129] = "";
+    int iFailed = identifier_take_text(szDesc, sizeof(szDesc), identifier_first_column(aiDesc, iColumns), "description");
+    iFailed += identifier_take_text(szName, sizeof(szName), identifier_first_column(aiName, iColumns), "name");
+    int iResult = 0;
+    if (szDesc[0] != '\0') {
+        if ((iResult = NUV_HDK_CALL(DSK_set_description(tIdentifierTag, szDesc))) == 0)
+            (*piSet)++;
+        else {
+            NUV_UPL_store_hdk_errors(iResult, "DSK_set_description failed!", __FILE__, __LINE__);
+            iFailed++;
+        }
+    }
+    if (szName[0] != '\0') {
+        if ((iResult = NUV_HDK_CALL(DSK_set_name(tIdentifierTag, szName))) == 0)
+            (*piSet)++;
+        else {
+            NUV_UPL_store_hdk_errors(iResult, "DSK_set_name failed!", __FILE__, __LINE__);
+            iFailed++;
+        }
+    }
+    return iFailed;
+}
+
+/* Locks an identifier for its details; the platform's code, with the errors stored, when it cannot. */
+static int identifier_lock(tag_t tIdentifierTag)
+{
+    const int iResult = NUV_HDK_CALL(ENT_refresh(tIdentifierTag, true));
+    if (iResult != 0) {
+        NUV_UPL_store_error("Could not get a write lock on the Indentifier!\n");
+        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed", __FILE__, __LINE__);
+    }
+    return iResult;
+}
+
 /* What distinguishes the details of an alternate id from those of a supplemental id. */
 typedef struct {
     const char *pszFunction;
@@ -374,8 +415,6 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     NUV_TRACE_SCOPE(pd->pszFunction);
     tag_t tClassID = NULLTAG;
     char *pszClass = NULL;
-    char szDesc[241] = "";
-    char szName[129] = "";
     char szObjType[129] = "";
     int iSet = 0, iFailed = 0, iResult = 0;
 
@@ -394,32 +433,9 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     NUV_FREE(pszClass);
     DSK_ask_object_type(tIdentifierTag, szObjType);
     NUV_TRACE("Object Type = [%s]\n", szObjType);
-    if ((iResult = NUV_HDK_CALL(ENT_refresh(tIdentifierTag, true))) != 0) {
-        NUV_UPL_store_error("Could not get a write lock on the Indentifier!\n");
-        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed", __FILE__, __LINE__);
-        return iResult;
-    }
+    if ((iResult = identifier_lock(tIdentifierTag)) != 0) return iResult;
     NUV_TRACE("%s", pd->pszHeading);
-    /* a name or description too long for the identifier is refused, never stored cut */
-    iFailed +=
-        identifier_take_text(szDesc, sizeof(szDesc), identifier_first_column(pd->aiDesc, pd->iColumns), "description");
-    iFailed += identifier_take_text(szName, sizeof(szName), identifier_first_column(pd->aiName, pd->iColumns), "name");
-    if (szDesc[0] != '\0') {
-        if ((iResult = NUV_HDK_CALL(DSK_set_description(tIdentifierTag, szDesc))) == 0)
-            iSet++;
-        else {
-            NUV_UPL_store_hdk_errors(iResult, "DSK_set_description failed!", __FILE__, __LINE__);
-            iFailed++;
-        }
-    }
-    if (szName[0] != '\0') {
-        if ((iResult = NUV_HDK_CALL(DSK_set_name(tIdentifierTag, szName))) == 0)
-            iSet++;
-        else {
-            NUV_UPL_store_hdk_errors(iResult, "DSK_set_name failed!", __FILE__, __LINE__);
-            iFailed++;
-        }
-    }
+    iFailed += identifier_set_name_and_desc(tIdentifierTag, pd->aiDesc, pd->aiName, pd->iColumns, &iSet);
     NUV_TRACE("Number of Properties set so far = [%d]\n", iSet);
     if (iSet > 0 && NUV_UPL_save(tIdentifierTag) != 0) {
         NUV_UPL_store_error("NUV_UPL_save failed after name and desc!");
@@ -500,6 +516,54 @@ int NUV_UPL_identifier_rev_set_details(NUV_UPL_item_data_t idItem, tag_t tIdenti
         &giIdentifierRevSysDataNotBuilt,
     };
     return identifier_set_details(&d, tIdentifierTag);
+}
+
+// The older form of the details, kept with the module: one routine for both kinds, told apart by
+// the object type. Name and description as above; then the item's last-modified-by and date
+// columns, and the owner and group either from the parent (SET OWNER BY PARENT, when the header
+// has neither an Owner nor a Group column) or from those columns. One save when anything was set;
+// no status and no colon-field properties. Returns the number of failed steps.
+int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_identifier_set_details_old");
+    char szObjType[129] = "";
+    DSK_ask_object_type(tIdentifierTag, szObjType);
+    NUV_TRACE("Object Type = [%s]\n", szObjType);
+    const int iRev = strcmp(szObjType, "IdentifierRev") == 0;
+    const int aiDesc[4] = {iRev ? giAltRevIDDescFld : giAltIDDescFld, iRev ? rev_pos.Desc : item_pos.Desc,
+                           iRev ? giAltIDDescFld : 0, iRev ? item_pos.Desc : 0};
+    const int aiName[4] = {iRev ? giAltRevIDNameFld : giAltIDNameFld, iRev ? rev_pos.Name : item_pos.Name,
+                           iRev ? giAltIDNameFld : 0, iRev ? item_pos.Name : 0};
+    const tag_t tParent = iRev ? idItem.RevTag : idItem.ItemTag;
+    int iResult = identifier_lock(tIdentifierTag);
+    if (iResult != 0) return iResult;
+    int iSet = 0;
+    int iFailed = identifier_set_name_and_desc(tIdentifierTag, aiDesc, aiName, iRev ? 4 : 2, &iSet);
+
+    NUV_UPL_sys_data_t sd;
+    init_object_system_data(&sd);
+    sd.CrtDateFld = item_pos.CrtDate;
+    sd.ModDateFld = item_pos.ModDate;
+    sd.ModByFld = item_pos.LastModBy;
+    const int iByParent = giSetOwnerByParent && item_pos.Owner == 0 && item_pos.Group == 0 && tParent != NULLTAG;
+    if (!iByParent) {
+        sd.OwnerFld = item_pos.Owner;
+        sd.GroupFld = item_pos.Group;
+    }
+    if (set_object_system_data(tIdentifierTag, &sd, &iSet) != 0) iFailed++;
+    if (iByParent) {
+        if (set_owner_by_object(tParent, tIdentifierTag) == 0)
+            iSet++;
+        else
+            iFailed++;
+    }
+    NUV_TRACE("Number of Properties set = [%d]\n", iSet);
+    if (iSet > 0 && NUV_UPL_save(tIdentifierTag) != 0) {
+        NUV_UPL_store_error("NUV_UPL_save failed!");
+        iFailed++;
+    }
+    NUV_HDK_CALL(ENT_refresh(tIdentifierTag, false));
+    return iFailed;
 }
 
 /* ---- finding and deciding ------------------------------------------------------------------------ */

@@ -29,5 +29,7 @@ int NUV_UPL_identifier_create(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_dat
 int NUV_UPL_identifier_revise(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppdIdentifier);
 int NUV_UPL_identifier_set_details(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag);
 int NUV_UPL_identifier_rev_set_details(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag);
+// The older form of the details of either kind; no step of the upload calls it.
+int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag);
 
 #endif

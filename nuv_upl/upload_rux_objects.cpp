@@ -636,8 +636,12 @@ int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
 // them. A .FIND key naming no object is a row error: nothing is searched, nor created later.
 int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_find_object");
     char szMsg[NUV_UPL_COL_SIZE];
-    if (p->plKeyFieldsList.count == 0) return no_key_fields(p);
+    if (p->plKeyFieldsList.count == 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object(no key fields)");
+        return no_key_fields(p);
+    }
     NUV_RSRCH_enq_data_t *ped = &p->edEnqData;
     if (ped->tEnq != NULLTAG) RUX_delete_enquiries(1, &ped->tEnq);
     ped->tEnq = ped->tPreviousEnq = ped->tLastEnq = NULLTAG;
@@ -660,17 +664,20 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error finding object got adding object tag to enquiry!", __FILE__,
                                          __LINE__);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_UPL_OBJ_find_object_for_field failed )");
                 return iResult;
             }
             if (*ptKey == NULLTAG) {
                 NUV_STR_format(szMsg, ".FIND key '%s' names no object for class '%s'!", gaszFields[pcf->iFieldNo],
                                rux_class_name_of(p));
                 rux_row_error(".FIND OBJECT NOT FOUND", szMsg);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( .FIND OBJECT NOT FOUND )");
                 return 1;
             }
             iResult = NUV_RSRCH_enq_add_attr_tag(ped, pad->pszAttrName, ptKey, &pad->iType, &pad->tAttrID);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error adding tag to enquiry!", __FILE__, __LINE__);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_RSRCH_enq_add_attr_tag failed )");
                 return iResult;
             }
         } else {
@@ -684,6 +691,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                                                           &iYear, &iHour, &iMinute, &iSecond));
                 if (iResult != 0) {
                     NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
+                    NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_RSRCH_enq_add_attr_string failed )");
                     return iResult;
                 }
                 NUV_STR_format(aszDateKeys[pcf->iFieldNo], "%04d-%02d-%02d %02d:%02d:%02d", iYear, iMonth + 1, iDay,
@@ -694,26 +702,35 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                                                     &pad->tAttrID);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_RSRCH_enq_add_attr_string failed )");
                 return iResult;
             }
         }
     }
-    if (p->iEnqAttrCount == 0) return 0;
+    if (p->iEnqAttrCount == 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( No attributes added to search on )");
+        return 0;
+    }
     tag_t tRun = ped->tLastEnq;
     tag_t tIds = NULLTAG;
     int iResult = 0;
     if (p->iChildCount != 0) {
         if ((iResult = NUV_HDK_CALL(RUX_create_enquiry_on_ids(p->iChildCount, p->ptChildren, &tIds))) != 0) {
             NUV_UPL_store_hdk_errors(iResult, "Error creating enquiry on IDs!", __FILE__, __LINE__);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( RUX_create_enquiry_on_ids failed )");
             return iResult;
         }
         if ((iResult = NUV_HDK_CALL(RUX_combine_enquiries(tIds, RUX_and, ped->tLastEnq, &tRun))) != 0) {
             NUV_UPL_store_hdk_errors(iResult, "Error combining IDs with attr enquiry!", __FILE__, __LINE__);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( RUX_combine_enquiries failed )");
             return iResult;
         }
     }
     iResult = NUV_HDK_CALL(RUX_execute_enquiry(tRun, &ped->iObjectCount, &ped->ptObjects));
-    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Error running enquiry!", __FILE__, __LINE__);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "Error running enquiry!", __FILE__, __LINE__);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( RUX_execute_enquiry failed )");
+    }
     if (p->iChildCount != 0) RUX_delete_enquiries(1, &tRun);
     return iResult;
 }

@@ -57,6 +57,9 @@ int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *pruxC
 int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *pruxClassData, const char *pszClassName);
 int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *pruxClassData, const char *pszLabel);
 
+/* A template that writes only its trace lines and returns 0; no step calls it. */
+int NUV_UPL_RUX_xxx(void);
+
 void NUV_UPL_RUX_register_application(const char *pszApp, const char *pszClass);
 void NUV_UPL_RUX_register_application_for_class(const char *pszClass);
 

@@ -316,22 +316,17 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
         NUV_UPL_store_error(szMsg);
         iErrors++;
     }
+    // A column that cannot be set is an error of the line, not of the object: the object is kept
+    // with the columns that could be set, and the corrected line finds and completes it.
     int iKeys = 0, iStd = 0;
-    const int iKeyResult = NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys);
+    if (NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys) != 0) iErrors++;
     iResult = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iStd);
+    if (iResult != 0) iErrors++;
     if (iKeys + iStd < 1) {
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED - NO FIELDS TO SET");
         forget_new_object(p);
         return iResult;
-    }
-    if (iKeyResult != 0 || iResult != 0) {
-        // A column that could not be set keeps the object from being saved half-made: the
-        // corrected line then creates it whole instead of finding a partial one.
-        giRuxObjsCreateFailed++;
-        rux_set_status("CREATE FAILED");
-        forget_new_object(p);
-        return iKeyResult != 0 ? iKeyResult : iResult;
     }
     iResult = NUV_RUX_save(&p->ruxRuxObjectData);
     if (iResult != 0) {
@@ -450,6 +445,13 @@ int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
     return iResult;
 }
 
+// A template of the module's operations: it writes only its trace lines. No step calls it.
+int NUV_UPL_RUX_xxx(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_xxx");
+    return 0;
+}
+
 /* ---- finding, creating and updating the objects of a class ---- */
 
 // Relates one object to the line's current parent by the line's relation.
@@ -472,6 +474,7 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p)
 {
     const tag_t tKeep = p->ruxRuxObjectData.tObject;
     p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
+    NUV_CHECK_dump_object(p->pgenParentObjects->tObject);
     if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
         rux_set_status("PARENT UPDATED");
         giRuxObjsUpdated++;

@@ -31,4 +31,14 @@ expect_rc 0
 expect_in on.txt 'ENTER Function "login()"'
 expect_in on.txt 'TURNED ON!'
 expect_not_in on.txt 'ENTER Function "nuv_data_upload()"'
+# The release engine dumps each object it is given before it releases it.
+printf '!~ItemID~Name~Status\nE2E-T2~Released one~Released\n' > rel.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nRELEASE REVS = ON\nCREATE STATUS = ON\n' > rel.cfg
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/rel.trc" run_upload -i=rel.txt -cfg=rel.cfg
+expect_rc 0
+grep -A12 'ENTER Function "NUV_STATUS_update_object_status()"' rel.trc > rel_dump.txt || true
+expect_in rel_dump.txt '-------------------------------------------------- (0)'
+expect_in rel_dump.txt '| object class             [ItemRevision]'
+expect_in rel_dump.txt '| object_id_string         [E2E-T2/A]'
+expect_in rel_dump.txt '| object_name              [Released one]'
 echo PASS

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Persistent-object mode end to end: the example creates gauges with a maker found by .FIND and a
 # nested housing; the same file again updates and creates nothing; failing lines (unknown .CLASS
-# class, a .CLASS cycle, a .FIND naming nothing, an over-long value) reach exactly the repeat file
-# and the corrected repeat file finishes the job; key values with SQL wildcards and quotes match
-# only themselves; UPDATE RUX OBJECTS = OFF updates nothing; report mode changes nothing; an
-# attribute the class lacks ends the run before any object is touched.
+# class, a .CLASS cycle, a .FIND naming nothing, an over-long value) reach exactly the repeat file,
+# keeping their gauges created with errors, and the corrected repeat file finishes the job; key
+# values with SQL wildcards and quotes match only themselves; UPDATE RUX OBJECTS = OFF updates
+# nothing; report mode changes nothing; an attribute the class lacks ends the run before any object
+# is touched.
 set -euo pipefail
 E2E_TAG=rux
 source "$(dirname "$0")/e2e_common.bash"
@@ -48,7 +49,8 @@ expect_in changed.log "UPDATE is OFF"
 snapshot after.txt
 cmp -s before.txt after.txt || { diff before.txt after.txt; fail "UPDATE RUX OBJECTS = OFF updated"; }
 
-# 4. Failing lines reach exactly the repeat file; the corrected repeat file finishes the job.
+# 4. Failing lines reach exactly the repeat file; the corrected repeat file finishes the job
+#    without making any gauge twice.
 long=$(printf 'L%.0s' $(seq 1 70))
 cat > bad.txt <<DATA
 !|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteGauge:location
@@ -64,7 +66,9 @@ expect_in bad.log ".CLASS 'SiteGauge' is already open on this line's nesting pat
 expect_in bad.log ".FIND value 'MK-9' of 'maker' names no object!"
 [ "$(grep -vc '^!' bad.rep)" = 4 ] || { cat bad.rep; fail "the four failing lines belong in the repeat file"; }
 expect_not_in bad.rep "G-204"
-[ "$(count_class SiteGauge)" = 3 ] || fail "failing lines left objects behind ($(count_class SiteGauge) gauges)"
+# Each failing line keeps its gauge (5 gauges, 3 housings) with the columns that could be set.
+expect_in bad.log "$(printf 'RuxObjs          CREATED          - Successfully: [8], \tFailed: [0], Errors: [4]')"
+[ "$(count_class SiteGauge)" = 7 ] || fail "expected the 7 gauges, got $(count_class SiteGauge)"
 sed -i -e 's/NoSuchClass/SiteHousing/' -e 's/|SiteGauge|H-4/|SiteHousing|H-4/' -e 's/MK-9/MK-2/' -e "s/$long/Bay 4/" bad.rep
 cp bad.rep fixed.txt
 run_upload -m=RUX -i=fixed.txt -cfg=rux.cfg
@@ -139,4 +143,29 @@ expect_in typed.log "The date '20x6' does not match"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 [ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"
+# A "*" is a wildcard of string keys only: in a number, logical or date key the line fails.
+while IFS='|' read -r attr value code; do
+    printf '!|SiteGauge:%s.KEY|SiteGauge:location\n%s|Bay 13\n' "$attr" "$value" > star.txt
+    run_upload -m=RUX -i=star.txt -cfg=rux.cfg
+    expect_in star.log "HDK 920$code"
+    [ "$(grep -vc '^!' star.rep)" = 1 ] || fail "the '*' in the $attr key did not fail its line"
+done <<'CASES'
+range_max|6*|005
+active|TR*|005
+calibrated|2026-04-*|010
+CASES
+[ "$(count_class SiteGauge)" = "$before" ] || fail "a '*' in a typed key created a gauge"
+
+# 10. With tracing on, the parent is dumped before UPDATE RUX OBJECTS = PARENT updates it, and the
+#     key enquiry says why it ended early (a .FIND key naming no object).
+sed 's/^UPDATE RUX OBJECTS = .*/UPDATE RUX OBJECTS = SiteGauge,PARENT/' par.cfg > parent.cfg
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/parent.trc" run_upload -m=RUX -i=par.txt -cfg=parent.cfg
+expect_in par.log "PARENT UPDATED"
+sed -n "1,/STORE VALUE 'PARENT UPDATED'/p" parent.trc | grep -F '| object' | tail -4 > parent_dump.txt || true
+expect_in parent_dump.txt '| object class             [ItemRevision]'
+expect_in parent_dump.txt '| object_id_string         [RX-1/A]'
+printf '!|SiteGauge:maker.KEY.FIND=SiteMaker,maker_id|SiteGauge:range_max\nMK-9|5\n' > findkey.txt
+DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/findkey.trc" run_upload -m=RUX -i=findkey.txt -cfg=rux.cfg
+expect_in findkey.log ".FIND key 'MK-9' names no object for class 'SiteGauge'!"
+expect_in findkey.trc 'LEAVE Function "NUV_UPL_RUX_find_object( .FIND OBJECT NOT FOUND )'
 echo "rux: ok"
