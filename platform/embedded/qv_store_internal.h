@@ -11,7 +11,8 @@
  *
  * Tables
  * ------
- *   qv_meta(key, value)           site facts, among them "uid_prefix" (8 characters).
+ *   qv_meta(key, value)           site facts, among them "uid_prefix" (8 characters); written when
+ *                                 the site is made, never after, so each is read once per open.
  *   qv_class(id, name, parent, app)
  *   qv_attr(id, class, name, type, max_len, ref_class, length, flags, def, lov)
  *                                 the schema as data: read once at open into st_g.classes and
@@ -121,6 +122,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -163,6 +165,13 @@ struct st_mark {
     long writes;
 };
 
+/* Hashes a name given as std::string or as text alike, so that a lookup by a literal name makes
+ * no string first. */
+struct st_name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
 /* A write in progress: whether it has a savepoint of its own ("tx"), and the database's count of
  * changed rows when it began, which tells whether a failed write left anything behind. */
 struct st_write_scope {
@@ -175,13 +184,14 @@ struct st_state_t {
     std::string dir;
     std::vector<st_class> classes;                                  /* index = class id */
     std::vector<std::unordered_map<uint32_t, int>> pos;             /* per class: attr -> position */
-    std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
+    std::vector<std::unordered_map<std::string, int, st_name_hash, std::equal_to<>>> attr_by_name; /* per class: name -> attr */
     std::vector<st_attr> attrs;                                     /* index = attr id */
     std::vector<std::vector<int>> rows_pos;                         /* per class: positions of row-kept lists */
     bool has_rows = false;
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
     std::string uid_prefix;
+    std::unordered_map<std::string, std::string> meta; /* site facts read so far */
     std::unordered_map<const char *, sqlite3_stmt *> stmts; /* by the address of their text */
 
     /* session */
