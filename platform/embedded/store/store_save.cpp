@@ -13,8 +13,22 @@
 /* Index maintenance                                                  */
 /* ------------------------------------------------------------------ */
 
-typedef std::set<std::pair<uint32_t, std::string>> idx_set;
-typedef std::set<std::pair<uint32_t, tag_t>> ref_set;
+/* Index entries of one object, sorted and without repeats (sort_entries), so that the entries to
+ * add and to remove are found by binary search: a vector grows in a few allocations where a set
+ * makes one per entry. */
+typedef std::vector<std::pair<uint32_t, std::string>> idx_set;
+typedef std::vector<std::pair<uint32_t, tag_t>> ref_set;
+
+template <typename V> static void sort_entries(V &v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+template <typename V> static bool has_entry(const V &v, const typename V::value_type &e)
+{
+    return std::binary_search(v.begin(), v.end(), e);
+}
 
 static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &idx, ref_set &refs)
 {
@@ -24,18 +38,20 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
         const st_value &v = vals[i];
         if (v.null || (a.flags & ST_ATTR_ROWS)) continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
-            for (const auto &s : v.s) idx.insert({a.id, s});
+            for (const auto &s : v.s) idx.emplace_back(a.id, s);
         if ((a.type == ST_TREF || a.type == ST_UREF) && !(a.flags & ST_ATTR_REF_SCAN))
             for (int64_t t : v.n)
-                if (t) refs.insert({a.id, (tag_t)t});
+                if (t) refs.emplace_back(a.id, (tag_t)t);
     }
+    sort_entries(idx);
+    sort_entries(refs);
 }
 
 static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &old_r, const idx_set &new_i,
                        const ref_set &new_r)
 {
     for (const auto &e : old_i)
-        if (!new_i.count(e)) {
+        if (!has_entry(new_i, e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_idx WHERE attr=? AND val=? AND tag=?");
             if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
@@ -44,7 +60,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_i)
-        if (!old_i.count(e)) {
+        if (!has_entry(old_i, e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_idx(attr, val, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
@@ -54,7 +70,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : old_r)
-        if (!new_r.count(e)) {
+        if (!has_entry(new_r, e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_ref WHERE target=? AND attr=? AND tag=?");
             if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
@@ -63,7 +79,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_r)
-        if (!old_r.count(e)) {
+        if (!has_entry(old_r, e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
