@@ -1,11 +1,11 @@
 /* The raw SQLite reference for the item benchmark: writes, for each of N lines, the rows the
  * object store writes for a created item line (four objects and two relations, one row each
  * with the values packed in it, plus the narrow index rows of their searched values and
- * references), with one commit per line and the store's own settings (WAL, synchronous NORMAL,
- * 4 KiB pages). Prints the lines per second. No program, no cache, no checks: what SQLite alone
- * costs for the same rows.
+ * references), with one commit per LINES_PER_COMMIT lines (default 1; N for one commit for all)
+ * and the store's own settings (WAL, synchronous NORMAL, 4 KiB pages). Prints the lines per
+ * second. No program, no cache, no checks: what SQLite alone costs for the same rows.
  *
- *   raw_items DB_FILE N
+ *   raw_items DB_FILE N [LINES_PER_COMMIT]
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,12 +68,15 @@ static void put_ref(sqlite3 *db, sqlite3_stmt *st, long target, int attr, long t
 
 int main(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        fprintf(stderr, "usage: raw_items DB_FILE N\n");
+        fprintf(stderr, "usage: raw_items DB_FILE N [LINES_PER_COMMIT]\n");
         return 2;
     }
     long n = atol(argv[2]);
+    long per_commit = argc == 4 ? atol(argv[3]) : 1;
+    if (per_commit < 1)
+        per_commit = 1;
     sqlite3 *db = NULL;
     if (sqlite3_open(argv[1], &db) != SQLITE_OK)
         die(db, "open");
@@ -101,7 +104,8 @@ int main(int argc, char **argv)
         snprintf(id, sizeof id, "BX%07ld", i);
         snprintf(name, sizeof name, "Bench item %ld", i);
         long tag0 = 100 + i * OBJECTS_PER_LINE;
-        step(db, begin);
+        if ((i - 1) % per_commit == 0)
+            step(db, begin);
         for (int k = 0; k < OBJECTS_PER_LINE; k++)
         {
             long tag = tag0 + k;
@@ -130,7 +134,8 @@ int main(int argc, char **argv)
             put_ref(db, ins_ref, tag0 + 1 + 2 * r, 25, tag0 + 4 + r, 14); /* secondary */
             put_ref(db, ins_ref, reltype, 26, tag0 + 4 + r, 14);          /* relation type */
         }
-        step(db, commit);
+        if (i % per_commit == 0 || i == n)
+            step(db, commit);
     }
     clock_gettime(CLOCK_MONOTONIC, &t1);
     double secs = (double)(t1.tv_sec - t0.tv_sec) + (double)(t1.tv_nsec - t0.tv_nsec) / 1e9;

@@ -220,6 +220,7 @@ void NUV_trace_enter(const char *pszName, const char *pszFile, int iLine)
         if (iMark == 1) debug_functions_trace = 1;
     }
 
+    const int iWrote = debug_functions_trace == 1 || (debug_lists_active && debug_function_lists);
     if (debug_functions_trace == 1) {
         fputc('\n', fp);
         trace_blanks(fp, iDepth * 2);
@@ -236,7 +237,8 @@ void NUV_trace_enter(const char *pszName, const char *pszFile, int iLine)
     } else if (iMark == -1) {
         debug_functions_trace = 0;
     }
-    fflush(fp);
+    /* Flushed only when something was written: a scope with tracing off costs no call. */
+    if (iWrote) fflush(fp);
 }
 
 void NUV_trace_leave(const char *pszName)
@@ -275,10 +277,11 @@ void NUV_trace_leave(const char *pszName)
         else
             fprintf(fp, "<-- (%02d) LEAVE Function \"%s()\"  }\n\n", iDepth, pszName);
     }
+    const int iWrote = debug_functions_trace == 1 || (debug_lists_active && debug_function_lists);
     if (iMark == -1) debug_functions_trace = debug_trace_on;
 
     if (debug_indent > 0) debug_indent--;
-    fflush(fp);
+    if (iWrote) fflush(fp);
 }
 
 /* ---- trace lines, check and free ------------------------------------------------------------ */

@@ -11,7 +11,8 @@
  *
  * Tables
  * ------
- *   qv_meta(key, value)           site facts, among them "uid_prefix" (8 characters).
+ *   qv_meta(key, value)           site facts, among them "uid_prefix" (8 characters); written when
+ *                                 the site is made, never after, so each is read once per open.
  *   qv_class(id, name, parent, app)
  *   qv_attr(id, class, name, type, max_len, ref_class, length, flags, def, lov)
  *                                 the schema as data: read once at open into st_g.classes and
@@ -63,7 +64,9 @@
  * blob as stored (to diff index entries and to restore pending changes), and its session
  * state (loaded, locked, dirty, new). Objects are read on demand (st_fetch). When the cache
  * outgrows its mark, clean unlocked entries are dropped and clean locked ones are "parked":
- * only their lock and load state stay, the values are read again when next used.
+ * their values are read again when next used, and with them the lock, which the row's
+ * lock_owner records; only a load state other than "loaded as its own class" is kept in
+ * memory, so the objects a long run creates and keeps locked cost nothing while parked.
  *
  * Sessions and locks
  * ------------------
@@ -78,11 +81,18 @@
  * -----------------------------------
  * A save writes the rows of the objects with changes (and new ones) and the difference
  * between their old and new index entries; changes that leave every value as stored write
- * nothing. Every write (save, write-through, lock, delete) is a savepoint "tx" of the open
- * write transaction, so it is all or nothing on its own; the first write opens the
- * transaction with BEGIN IMMEDIATE, which takes SQLite's write lock at once, so two writers
- * never deadlock upgrading a read. Outside a unit of work the outermost write commits at
- * once. Inside one (st_unit_begin, the upload's read loop) the transaction stays open: the
+ * nothing. Every write (save, write-through, lock, delete) is all or nothing on its own; the
+ * first write opens the transaction with BEGIN IMMEDIATE, which takes SQLite's write lock at
+ * once, so two writers never deadlock upgrading a read. Outside a unit of work, and inside one
+ * while a markpoint is open, each write is a savepoint "tx" of the transaction, and outside a
+ * unit the outermost write commits at once. Inside a unit with no markpoint, a savepoint per
+ * write would cost more than the write itself (SQLite copies every page the write touches that
+ * the transaction had touched before), so a data line has one savepoint, "ln", opened by its
+ * first write and released at its end. A save makes every check that can refuse it (the item
+ * id) before it writes anything, so only a database error can stop a write half done; such a
+ * write rolls back to "ln" and drops the cached state of everything the line touched: the line
+ * loses what it had written, never half a save. Inside one (st_unit_begin, the upload's read
+ * loop) the transaction stays open: the
  * program marks each data line's end, and the first line end at least the window (10 ms)
  * after the transaction began commits it, so whole lines are committed together and a kill
  * loses whole lines only. st_unit_commit commits at once (before anything outside the
@@ -112,6 +122,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -156,18 +167,33 @@ struct st_mark {
     long writes;
 };
 
+/* Hashes a name given as std::string or as text alike, so that a lookup by a literal name makes
+ * no string first. */
+struct st_name_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+/* A write in progress: whether it has a savepoint of its own ("tx"), and the database's count of
+ * changed rows when it began, which tells whether a failed write left anything behind. */
+struct st_write_scope {
+    bool savepoint;
+    int changes;
+};
+
 struct st_state_t {
     sqlite3 *db = nullptr;
     std::string dir;
     std::vector<st_class> classes;                                  /* index = class id */
     std::vector<std::unordered_map<uint32_t, int>> pos;             /* per class: attr -> position */
-    std::vector<std::unordered_map<std::string, int>> attr_by_name; /* per class: name -> attr */
+    std::vector<std::unordered_map<std::string, int, st_name_hash, std::equal_to<>>> attr_by_name; /* per class: name -> attr */
     std::vector<st_attr> attrs;                                     /* index = attr id */
     std::vector<std::vector<int>> rows_pos;                         /* per class: positions of row-kept lists */
     bool has_rows = false;
     std::unordered_map<std::string, int> class_by_lname;
     uint32_t pid_attr = 0;
     std::string uid_prefix;
+    std::unordered_map<std::string, std::string> meta; /* site facts read so far */
     std::unordered_map<const char *, sqlite3_stmt *> stmts; /* by the address of their text */
 
     /* session */
@@ -190,7 +216,10 @@ struct st_state_t {
 
     /* the write transaction and the unit of work */
     bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */
-    int sp_depth = 0;        /* "tx" savepoints open: writes in progress */
+    int sp_depth = 0;        /* writes in progress (nested st_tx_begin) */
+    std::vector<st_write_scope> scopes; /* one per write in progress, innermost last */
+    bool line_open = false;             /* the line's savepoint "ln" is open */
+    std::vector<tag_t> line_touch;      /* objects touched since it was opened */
     int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */
     bool unit_on = false;    /* saves wait for a line end to be committed */
     int64_t unit_window_us = 10000;

@@ -157,6 +157,38 @@ TEST_F(ConcurrencyTest, AnItemIdSavedByAnotherProcessIsRefusedInsideTheSaveAndNo
     EXPECT_EQ(0u, items_like("OTHER-1").size());
 }
 
+/* Inside a unit a line's saves share one savepoint: a save refused for its item id must leave
+ * nothing of itself and take nothing of the line's earlier saves with it, whether the id is taken
+ * by an earlier save of the line or by another new item of the same save. */
+TEST_F(ConcurrencyTest, ARefusedSaveInAUnitLeavesNothingOfItselfAndKeepsTheLine)
+{
+    ASSERT_EQ(0, HDK_auto_login());
+    ASSERT_EQ(0, UNIT_begin());
+    tag_t first = unsaved_item("LINE-1", "line-1");
+    ASSERT_NE(NULLTAG, first);
+    ASSERT_EQ(0, RUX_save_instances(1, &first, true));
+    struct {
+        const char *other, *id, *key;
+    } cases[] = {
+        {"OTHER-1", "Line-1", "line-1"}, /* taken by the line's earlier save */
+        {"TWIN-1", "twin-1", "twin-1"},  /* taken by the first item of the same save */
+    };
+    for (const auto &c : cases) {
+        tag_t objs[2] = {unsaved_item(c.other, c.other[0] == 'T' ? "twin-1" : "other-1"), unsaved_item(c.id, c.key)};
+        ASSERT_NE(NULLTAG, objs[0]);
+        ASSERT_NE(NULLTAG, objs[1]);
+        EXPECT_EQ(HDK_duplicate, RUX_save_instances(2, objs, true)) << c.id;
+        FAULT_clear_errors();
+    }
+    ASSERT_EQ(0, UNIT_line_end());
+    ASSERT_EQ(0, UNIT_end());
+    EXPECT_EQ(1u, items_like("LINE-1").size());
+    EXPECT_EQ(0u, items_like("Line-1").size());
+    EXPECT_EQ(0u, items_like("OTHER-1").size());
+    EXPECT_EQ(0u, items_like("TWIN-1").size());
+    EXPECT_EQ(0u, items_like("twin-1").size());
+}
+
 int g_pipe_to_parent[2], g_pipe_to_child[2];
 tag_t g_target;
 

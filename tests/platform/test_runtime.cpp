@@ -377,6 +377,39 @@ TEST_F(RuntimeTest, HeapRegistryIgnoresUnknownPointers)
     EXPECT_EQ(live_before, qv_heap_live_count());
 }
 
+/* Many live blocks freed in a scattered order: every block stays known until its own free, and
+ * each is freed exactly once, whatever the registry does to make room or close gaps. */
+TEST_F(RuntimeTest, HeapRegistryKeepsEveryBlockThroughGrowthAndScatteredFrees)
+{
+    const long unknown_before = qv_heap_unknown_free_count();
+    const size_t live_before = qv_heap_live_count();
+    const size_t count = 20000;
+    std::vector<int *> blocks;
+    for (size_t i = 0; i < count; i++) {
+        int *block = static_cast<int *>(HEAP_alloc(sizeof(int)));
+        ASSERT_NE(nullptr, block);
+        *block = (int)i;
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(live_before + count, qv_heap_live_count());
+    /* every third block first, then the rest backwards, each checked for its value */
+    for (size_t i = 0; i < count; i += 3) {
+        EXPECT_EQ((int)i, *blocks[i]);
+        HEAP_free(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    for (size_t i = count; i-- > 0;) {
+        if (blocks[i] == nullptr) continue;
+        EXPECT_EQ((int)i, *blocks[i]);
+        int *grown = static_cast<int *>(HEAP_realloc(blocks[i], 64));
+        ASSERT_NE(nullptr, grown);
+        EXPECT_EQ((int)i, *grown);
+        HEAP_free(grown);
+    }
+    EXPECT_EQ(live_before, qv_heap_live_count());
+    EXPECT_EQ(unknown_before, qv_heap_unknown_free_count());
+}
+
 /* ---- Fault injection ------------------------------------------------------------------------- */
 
 class FaultInjectionTest : public RuntimeTest

@@ -3,22 +3,91 @@
  * corruption. */
 #include <hdk/heap.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_set>
 
 #include "qv_internal.h"
 
 namespace
 {
 
-std::unordered_set<void *> &live_blocks()
+/* The registry of live blocks: an open-addressing table of addresses (linear probing, deletion
+ * by shifting the following entries back), so that registering a block allocates nothing; a
+ * node-based set would double the allocations of every caller. It is never freed: a block may be
+ * freed by code that runs after static destructors. */
+struct block_set {
+    void **slots = nullptr;
+    size_t cap = 0; /* a power of two, or 0 before the first block */
+    size_t count = 0;
+};
+
+block_set g_blocks;
+long unknown_frees = 0;
+
+size_t slot_of(const void *block, size_t mask)
 {
-    static std::unordered_set<void *> blocks;
-    return blocks;
+    uint64_t h = (uint64_t)(uintptr_t)block;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return (size_t)h & mask;
 }
 
-long unknown_frees = 0;
+bool grow_blocks(void)
+{
+    const size_t cap = g_blocks.cap ? g_blocks.cap * 2 : 1024;
+    void **slots = static_cast<void **>(std::calloc(cap, sizeof(void *)));
+    if (slots == nullptr) return false;
+    for (size_t i = 0; i < g_blocks.cap; i++) {
+        void *block = g_blocks.slots[i];
+        if (block == nullptr) continue;
+        size_t j = slot_of(block, cap - 1);
+        while (slots[j] != nullptr) j = (j + 1) & (cap - 1);
+        slots[j] = block;
+    }
+    std::free(g_blocks.slots);
+    g_blocks.slots = slots;
+    g_blocks.cap = cap;
+    return true;
+}
+
+bool register_block(void *block)
+{
+    if ((g_blocks.count + 1) * 4 > g_blocks.cap * 3 && !grow_blocks()) return false;
+    const size_t mask = g_blocks.cap - 1;
+    size_t i = slot_of(block, mask);
+    while (g_blocks.slots[i] != nullptr) {
+        if (g_blocks.slots[i] == block) return true;
+        i = (i + 1) & mask;
+    }
+    g_blocks.slots[i] = block;
+    g_blocks.count++;
+    return true;
+}
+
+/* false when the block is not registered. */
+bool unregister_block(void *block)
+{
+    if (g_blocks.cap == 0) return false;
+    const size_t mask = g_blocks.cap - 1;
+    size_t i = slot_of(block, mask);
+    while (g_blocks.slots[i] != block) {
+        if (g_blocks.slots[i] == nullptr) return false;
+        i = (i + 1) & mask;
+    }
+    /* Move back every later entry of the run whose home slot does not lie after the hole. */
+    for (size_t j = (i + 1) & mask; g_blocks.slots[j] != nullptr; j = (j + 1) & mask) {
+        const size_t home = slot_of(g_blocks.slots[j], mask);
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (between) continue;
+        g_blocks.slots[i] = g_blocks.slots[j];
+        i = j;
+    }
+    g_blocks.slots[i] = nullptr;
+    g_blocks.count--;
+    return true;
+}
 
 } // namespace
 
@@ -30,43 +99,42 @@ void *HEAP_alloc(size_t size)
         qv_push_error(HDK_bad_argument, "HEAP_alloc: out of memory for %zu bytes", size);
         return nullptr;
     }
-    live_blocks().insert(block);
+    if (!register_block(block)) {
+        std::free(block);
+        qv_push_error(HDK_bad_argument, "HEAP_alloc: out of memory for %zu bytes", size);
+        return nullptr;
+    }
     return block;
 }
 
 void *HEAP_realloc(void *block, size_t size)
 {
     if (block == nullptr) return HEAP_alloc(size);
-    auto &blocks = live_blocks();
-    auto it = blocks.find(block);
-    if (it == blocks.end()) {
+    if (!unregister_block(block)) {
         /* Growing a block the heap never handed out cannot be done safely. */
         unknown_frees++;
         qv_push_error(HDK_bad_argument, "HEAP_realloc: the block was not allocated by HEAP_alloc");
         return nullptr;
     }
-    /* Unregister first: after a successful realloc the old address must not be touched. */
-    blocks.erase(it);
+    /* Unregistered first: after a successful realloc the old address must not be touched. */
     void *grown = std::realloc(block, size == 0 ? 1 : size);
+    /* Either registration takes the slot just given up, so it never needs to grow the table. */
     if (grown == nullptr) {
-        blocks.insert(block); /* the old block stays valid */
+        register_block(block); /* the old block stays valid */
         qv_push_error(HDK_bad_argument, "HEAP_realloc: out of memory for %zu bytes", size);
         return nullptr;
     }
-    blocks.insert(grown);
+    register_block(grown);
     return grown;
 }
 
 void HEAP_free(void *block)
 {
     if (block == nullptr) return;
-    auto &blocks = live_blocks();
-    auto it = blocks.find(block);
-    if (it == blocks.end()) {
+    if (!unregister_block(block)) {
         unknown_frees++;
         return;
     }
-    blocks.erase(it);
     std::free(block);
 }
 
@@ -86,5 +154,5 @@ long qv_heap_unknown_free_count(void)
 
 size_t qv_heap_live_count(void)
 {
-    return live_blocks().size();
+    return g_blocks.count;
 }

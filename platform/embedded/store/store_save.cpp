@@ -13,8 +13,22 @@
 /* Index maintenance                                                  */
 /* ------------------------------------------------------------------ */
 
-typedef std::set<std::pair<uint32_t, std::string>> idx_set;
-typedef std::set<std::pair<uint32_t, tag_t>> ref_set;
+/* Index entries of one object, sorted and without repeats (sort_entries), so that the entries to
+ * add and to remove are found by binary search: a vector grows in a few allocations where a set
+ * makes one per entry. */
+typedef std::vector<std::pair<uint32_t, std::string>> idx_set;
+typedef std::vector<std::pair<uint32_t, tag_t>> ref_set;
+
+template <typename V> static void sort_entries(V &v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+template <typename V> static bool has_entry(const V &v, const typename V::value_type &e)
+{
+    return std::binary_search(v.begin(), v.end(), e);
+}
 
 static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &idx, ref_set &refs)
 {
@@ -24,18 +38,20 @@ static void index_entries(int cls, const std::vector<st_value> &vals, idx_set &i
         const st_value &v = vals[i];
         if (v.null || (a.flags & ST_ATTR_ROWS)) continue;
         if (a.type == ST_STRING && (a.flags & ST_ATTR_INDEXED))
-            for (const auto &s : v.s) idx.insert({a.id, s});
+            for (const auto &s : v.s) idx.emplace_back(a.id, s);
         if ((a.type == ST_TREF || a.type == ST_UREF) && !(a.flags & ST_ATTR_REF_SCAN))
             for (int64_t t : v.n)
-                if (t) refs.insert({a.id, (tag_t)t});
+                if (t) refs.emplace_back(a.id, (tag_t)t);
     }
+    sort_entries(idx);
+    sort_entries(refs);
 }
 
 static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &old_r, const idx_set &new_i,
                        const ref_set &new_r)
 {
     for (const auto &e : old_i)
-        if (!new_i.count(e)) {
+        if (!has_entry(new_i, e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_idx WHERE attr=? AND val=? AND tag=?");
             if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
@@ -44,7 +60,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_i)
-        if (!old_i.count(e)) {
+        if (!has_entry(old_i, e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_idx(attr, val, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st) return 920014;
             sqlite3_bind_int(st, 1, (int)e.first);
@@ -54,7 +70,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : old_r)
-        if (!new_r.count(e)) {
+        if (!has_entry(new_r, e)) {
             sqlite3_stmt *st = st_stmt("DELETE FROM qv_ref WHERE target=? AND attr=? AND tag=?");
             if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
@@ -63,7 +79,7 @@ static int apply_index(tag_t tag, int cls, const idx_set &old_i, const ref_set &
             if (int rc = st_step_done(st)) return rc;
         }
     for (const auto &e : new_r)
-        if (!old_r.count(e)) {
+        if (!has_entry(old_r, e)) {
             sqlite3_stmt *st = st_stmt("INSERT OR IGNORE INTO qv_ref(target, attr, tag, cls) VALUES(?, ?, ?, ?)");
             if (!st) return 920014;
             sqlite3_bind_int64(st, 1, e.second);
@@ -88,46 +104,51 @@ static std::string stored_type(tag_t tag)
     return v.s[0];
 }
 
+/* The text of a single string value of the object, "" when it has none. */
+static std::string single_text(const st_obj *o, const st_attr *a)
+{
+    if (!a) return "";
+    const st_value &v = o->vals[st_attr_pos(o->cls, a->id)];
+    return v.null || v.s.empty() ? "" : v.s[0];
+}
+
 /* An item id is unique across every session of the site, in any letter case (the folded id is
  * item_id_key). Other processes' items are only seen once committed, so the check made before
  * creation can race: it is made again here, inside the save's transaction, which holds the
  * database's write lock until the commit. Types the site keys by (item_key_types) share an id
- * only with items of their own type. */
-static int check_new_item_key(const st_obj *o)
+ * only with items of their own type. earlier are the new objects of the same save checked
+ * before this one: they are not written yet, so they are compared here. */
+static int check_new_item_key(const st_obj *o, const std::vector<st_obj *> &earlier)
 {
     const st_attr *key = st_attr_of_class(o->cls, "item_id_key");
     if (!key) return 0;
-    const st_value &v = o->vals[st_attr_pos(o->cls, key->id)];
-    if (v.null || v.s.empty() || v.s[0].empty()) return 0;
-    const st_attr *ot = st_attr_of_class(o->cls, "object_type");
-    std::string type =
-        ot && !o->vals[st_attr_pos(o->cls, ot->id)].null && !o->vals[st_attr_pos(o->cls, ot->id)].s.empty()
-            ? o->vals[st_attr_pos(o->cls, ot->id)].s[0]
-            : "";
+    const std::string k = single_text(o, key);
+    if (k.empty()) return 0;
+    const std::string type = single_text(o, st_attr_of_class(o->cls, "object_type"));
     bool keyed = !type.empty() && st_meta("site.item_key_types").find("\"" + type + "\"") != std::string::npos;
+    bool taken = false;
+    for (const st_obj *e : earlier)
+        if (single_text(e, st_attr_of_class(e->cls, "item_id_key")) == k &&
+            (!keyed || single_text(e, st_attr_of_class(e->cls, "object_type")) == type))
+            taken = true;
     sqlite3_stmt *st = st_stmt("SELECT tag FROM qv_idx WHERE attr=? AND val=? AND tag<>?");
     if (!st) return 920014;
     sqlite3_bind_int(st, 1, (int)key->id);
-    sqlite3_bind_text(st, 2, v.s[0].data(), (int)v.s[0].size(), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, k.data(), (int)k.size(), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, o->tag);
     std::vector<tag_t> others;
     while (sqlite3_step(st) == SQLITE_ROW) others.push_back((tag_t)sqlite3_column_int64(st, 0));
     sqlite3_reset(st);
     for (tag_t other : others)
-        if (!keyed || stored_type(other) == type) {
-            const st_attr *id = st_attr_of_class(o->cls, "item_id");
-            const st_value *pid = id ? &o->vals[st_attr_pos(o->cls, id->id)] : nullptr;
-            const std::string text = pid && !pid->null && !pid->s.empty() ? pid->s[0] : v.s[0];
-            return qv_push_error(HDK_duplicate, "The item id '%s' exists already", text.c_str());
-        }
-    return 0;
+        if (!keyed || stored_type(other) == type) taken = true;
+    if (!taken) return 0;
+    const std::string id = single_text(o, st_attr_of_class(o->cls, "item_id"));
+    return qv_push_error(HDK_duplicate, "The item id '%s' exists already", id.empty() ? k.c_str() : id.c_str());
 }
 
 /* Writes the object's row and index entries (inside a transaction). */
 static int write_row(st_obj *o, const std::string &blob, int64_t owner)
 {
-    if (!o->in_db)
-        if (int rc = check_new_item_key(o)) return rc;
     idx_set oi, ni;
     ref_set orf, nrf;
     if (o->in_db) {
@@ -321,6 +342,13 @@ int st_save(int n, const tag_t *tags, bool unload, bool check_access)
     }
     int rc = st_tx_begin();
     if (rc) return rc;
+    /* Every check that can refuse the save comes before its first write. */
+    std::vector<st_obj *> fresh;
+    for (size_t i = 0; i < todo.size() && rc == 0; i++)
+        if (!todo[i]->in_db) {
+            rc = check_new_item_key(todo[i], fresh);
+            fresh.push_back(todo[i]);
+        }
     std::vector<std::string> blobs(todo.size());
     for (size_t i = 0; i < todo.size() && rc == 0; i++) {
         st_obj *o = todo[i];

@@ -263,7 +263,7 @@ const st_attr *st_attr_of_class(int cls, const char *name)
     const st_class *c = st_class_by_id(cls);
     if (!c || !name || cls >= (int)st_g.attr_by_name.size()) return nullptr;
     const auto &names = st_g.attr_by_name[cls];
-    auto it = names.find(name);
+    auto it = names.find(std::string_view(name));
     return it == names.end() ? nullptr : &st_g.attrs[it->second];
 }
 
@@ -380,6 +380,7 @@ void st_close(void)
     st_g.attrs.clear();
     st_g.pos.clear();
     st_g.class_by_lname.clear();
+    st_g.meta.clear();
     st_g.next_tag = st_g.tag_limit = 0;
 }
 
@@ -387,15 +388,21 @@ void st_close(void)
 /* Meta, preferences, applications                                    */
 /* ------------------------------------------------------------------ */
 
+/* Site facts are written when the site is made and never change after: each is read once per
+ * open (a save asks for the item key types every time it stores a new item). */
 std::string st_meta(const char *key)
 {
     if (!st_g.db) return "";
+    auto it = st_g.meta.find(key);
+    if (it != st_g.meta.end()) return it->second;
     sqlite3_stmt *st = st_stmt("SELECT value FROM qv_meta WHERE key=?");
     if (!st) return "";
     sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
     std::string v;
-    if (sqlite3_step(st) == SQLITE_ROW) v = (const char *)sqlite3_column_text(st, 0);
+    int step = sqlite3_step(st);
+    if (step == SQLITE_ROW) v = (const char *)sqlite3_column_text(st, 0);
     sqlite3_reset(st);
+    if (step == SQLITE_ROW || step == SQLITE_DONE) st_g.meta.emplace(key, v);
     return v;
 }
 

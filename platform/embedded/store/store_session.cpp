@@ -422,11 +422,10 @@ int st_refresh(tag_t tag, int as, int lock, bool check_access)
 int st_unload(tag_t tag)
 {
     if (st_g.deleted.count(tag)) return 0;
-    auto it = st_g.cache.find(tag);
-    if (it == st_g.cache.end() && !st_g.parked.count(tag))
-        return st_fetch(tag) ? 0 : qv_push_error(920002, "Invalid object tag %u", tag);
-    st_obj *o = it != st_g.cache.end() ? it->second : st_fetch(tag);
+    const bool cached = st_g.cache.count(tag) != 0;
+    st_obj *o = st_fetch(tag);
     if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
+    if (!cached && !o->locked) return 0; /* nothing of it was held */
     st_touch(tag);
     if (!o->in_db) {
         /* never saved: nothing of it is kept */

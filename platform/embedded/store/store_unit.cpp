@@ -127,6 +127,8 @@ static int commit_write(void)
     int rc = step_stmt("COMMIT");
     if (rc) step_stmt("ROLLBACK");
     st_g.tx_open = false;
+    st_g.line_open = false; /* ended with the transaction */
+    st_g.line_touch.clear();
     yield_to_waiters();
     return rc;
 }
@@ -139,18 +141,59 @@ static int commit_if_free(void)
     return commit_write();
 }
 
-/* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end as a
- * savepoint of the open write transaction, so it is all or nothing on its own. The outermost
- * one opens the transaction; when it ends and neither a markpoint nor a unit of work holds
- * the transaction, it is committed at once. Savepoints all carry the name "tx": SQLite
- * releases or rolls back the innermost of that name, which is the nesting wanted. */
+/* Drops the cached state of the objects touched since a log position: the database is back as it
+ * was then, so they are read again as they now are (the locks this session holds stay held). */
+static void forget_touched(std::vector<tag_t> &log, size_t from)
+{
+    std::set<tag_t> touched(log.begin() + (long)from, log.end());
+    log.resize(from);
+    for (tag_t t : touched) {
+        st_forget(t);
+        st_g.deleted.erase(t);
+        int cls = 0;
+        std::string blob;
+        int64_t owner = 0;
+        if (st_read_row(t, &cls, blob, &owner) == 0 && owner == st_g.session && st_g.session) {
+            st_obj *o = st_fetch(t);
+            if (o) o->locked = true;
+        }
+    }
+    st_g.next_tag = st_g.tag_limit = 0; /* a tag block reserved since then is gone too */
+}
+
+/* A write of a line failed after it had changed rows: the line goes back to its start. */
+static int roll_line(void)
+{
+    int rc = step_stmt("ROLLBACK TO ln");
+    forget_touched(st_g.line_touch, 0);
+    st_syslog("A database write failed part way: the changes of the current line were rolled back");
+    return rc;
+}
+
+/* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end. The
+ * outermost one opens the transaction; when it ends and neither a markpoint nor a unit of work
+ * holds the transaction, it is committed at once. Inside a unit with no markpoint open the write
+ * joins its line's savepoint "ln"; otherwise it is a savepoint "tx" of its own. Those all carry the
+ * name "tx": SQLite releases or rolls back the innermost of that name, which is the nesting
+ * wanted. */
 int st_tx_begin(void)
 {
     if (int rc = open_write()) return rc;
-    if (int rc = step_stmt("SAVEPOINT tx")) {
-        commit_if_free();
-        return rc;
+    const bool in_line = st_g.unit_on && st_g.marks.empty();
+    if (in_line && !st_g.line_open) {
+        if (int rc = step_stmt("SAVEPOINT ln")) {
+            commit_if_free();
+            return rc;
+        }
+        st_g.line_open = true;
+        st_g.line_touch.clear();
+    } else if (!in_line) {
+        if (int rc = step_stmt("SAVEPOINT tx")) {
+            commit_if_free();
+            return rc;
+        }
     }
+    st_g.scopes.push_back({!in_line, sqlite3_total_changes(st_g.db)});
     st_g.sp_depth++;
     return 0;
 }
@@ -159,10 +202,16 @@ int st_tx_end(bool commit)
 {
     if (st_g.sp_depth <= 0) return 0;
     st_g.sp_depth--;
+    const st_write_scope scope = st_g.scopes.back();
+    st_g.scopes.pop_back();
     int rc = 0;
-    if (!commit) rc = step_stmt("ROLLBACK TO tx");
-    int rc2 = step_stmt("RELEASE tx");
-    if (!rc) rc = rc2;
+    if (scope.savepoint) {
+        if (!commit) rc = step_stmt("ROLLBACK TO tx");
+        int rc2 = step_stmt("RELEASE tx");
+        if (!rc) rc = rc2;
+    } else if (!commit && sqlite3_total_changes(st_g.db) != scope.changes) {
+        rc = roll_line();
+    }
     if (st_g.sp_depth == 0) {
         int rc3 = commit_if_free();
         if (!rc) rc = rc3;
@@ -190,7 +239,14 @@ int st_unit_commit(void)
 
 int st_unit_line_end(void)
 {
-    if (!st_g.tx_open || now_us() - st_g.tx_since_us < st_g.unit_window_us) return 0;
+    if (!st_g.tx_open) return 0;
+    /* The line is done: its savepoint goes (unless a markpoint inside it is still open). */
+    if (st_g.line_open && st_g.sp_depth == 0 && st_g.marks.empty()) {
+        if (int rc = step_stmt("RELEASE ln")) return rc;
+        st_g.line_open = false;
+        st_g.line_touch.clear();
+    }
+    if (now_us() - st_g.tx_since_us < st_g.unit_window_us) return 0;
     return st_unit_commit();
 }
 
@@ -221,6 +277,7 @@ void st_unit_at_exit(void)
 void st_touch(tag_t tag)
 {
     if (!st_g.marks.empty()) st_g.touch_log.push_back(tag);
+    if (st_g.line_open) st_g.line_touch.push_back(tag);
 }
 
 /* ------------------------------------------------------------------ */
@@ -267,22 +324,8 @@ int st_mark_roll(tag_t mark, bool *changed)
     int rc = st_exec(sql);
     st_g.marks.resize(i);
     commit_if_free();
-    /* Drop the cached state of everything touched since the mark; the
-     * database is back as it was, so they re-read on demand. */
-    std::set<tag_t> touched(st_g.touch_log.begin() + (long)m.log_pos, st_g.touch_log.end());
-    st_g.touch_log.resize(m.log_pos);
-    for (tag_t t : touched) {
-        st_forget(t);
-        st_g.deleted.erase(t);
-        int cls = 0;
-        std::string blob;
-        int64_t owner = 0;
-        if (st_read_row(t, &cls, blob, &owner) == 0 && owner == st_g.session && st_g.session) {
-            st_obj *o = st_fetch(t);
-            if (o) o->locked = true;
-        }
-    }
-    st_g.next_tag = st_g.tag_limit = 0; /* a tag block reserved since the mark is gone too */
+    /* Drop the cached state of everything touched since the mark. */
+    forget_touched(st_g.touch_log, m.log_pos);
     if (st_g.marks.empty()) st_g.touch_log.clear();
     return rc;
 }

@@ -160,7 +160,8 @@ st_obj *st_fetch(tag_t tag)
     if (st_g.deleted.count(tag)) return nullptr;
     int cls = 0;
     std::string blob;
-    if (st_read_row(tag, &cls, blob, nullptr) != 0) return nullptr;
+    int64_t owner = 0;
+    if (st_read_row(tag, &cls, blob, &owner) != 0) return nullptr;
     st_obj *o = new st_obj;
     o->tag = tag;
     o->cls = cls;
@@ -168,13 +169,19 @@ st_obj *st_fetch(tag_t tag)
     o->stored = std::move(blob);
     st_unpack(cls, o->stored, o->vals);
     if (!st_g.rows_pos[cls].empty()) st_rows_load(o, nullptr);
-    auto p = st_g.parked.find(tag);
-    if (p != st_g.parked.end()) {
+    /* The row says whether this session holds the lock; a locked object was loaded as its own
+     * class unless its parked state says otherwise. */
+    if (st_g.session && owner == st_g.session) {
         o->locked = true;
-        o->loaded = p->second.loaded;
-        o->loaded_as = p->second.loaded_as;
-        st_g.parked.erase(p);
+        o->loaded = true;
+        o->loaded_as = cls;
+        auto p = st_g.parked.find(tag);
+        if (p != st_g.parked.end()) {
+            o->loaded = p->second.loaded;
+            o->loaded_as = p->second.loaded_as;
+        }
     }
+    st_g.parked.erase(tag);
     st_g.cache[tag] = o;
     return o;
 }
@@ -217,12 +224,15 @@ void st_trim_cache(void)
             delete o;
             it = st_g.cache.erase(it);
         } else if (o->in_db && o->locked && !o->dirty && st_g.marks.empty()) {
-            /* Locked and saved (the objects a long run creates): only its lock and load state
-             * need keeping; the database has its values. */
-            st_parked p;
-            p.loaded = o->loaded;
-            p.loaded_as = o->loaded_as;
-            st_g.parked[o->tag] = p;
+            /* Locked and saved (the objects a long run creates): the database has its values
+             * and its lock; only a load state other than "loaded as its own class" is kept, so
+             * the objects a long run creates and keeps locked cost no memory. */
+            if (!o->loaded || o->loaded_as != o->cls) {
+                st_parked p;
+                p.loaded = o->loaded;
+                p.loaded_as = o->loaded_as;
+                st_g.parked[o->tag] = p;
+            }
             delete o;
             it = st_g.cache.erase(it);
         } else

@@ -1,7 +1,7 @@
 /* Units of work: an extension of the embedded toolkit, not a call of the platform's interface.
  *
  * Between UNIT_begin and UNIT_end, saves (and every call that persists itself) are not committed
- * one by one: each is its own savepoint of one open write transaction, and the toolkit commits
+ * one by one: each is all or nothing within one open write transaction, and the toolkit commits
  * whole data lines together. The program marks the end of each line with UNIT_line_end; the
  * first line end after a short fixed window since the first uncommitted save commits. Logout,
  * UNIT_commit, UNIT_end and every exit through exit() commit too. A process killed in between
