@@ -42,6 +42,11 @@ int it_cls(const char *name);
 bool it_is(tag_t obj, const char *cls_name);
 /* Attribute number of a class by name, 0 when none. */
 uint32_t it_attr(int cls, const char *name);
+
+/* 0 for an attribute callers may search or read; 920005 (pushed) for a secret one (a password
+ * hash): a secret value is never read back, compared or searched for, so that nobody can guess
+ * it piece by piece. */
+int it_refuse_secret(const st_attr *a);
 /* Canonical class name of an object, "" when invalid. */
 std::string it_class_name(tag_t obj);
 

@@ -37,6 +37,13 @@ std::string it_class_name(tag_t obj)
     return c ? c->name : "";
 }
 
+int it_refuse_secret(const st_attr *a)
+{
+    if (a == nullptr || !(a->flags & ST_ATTR_SECRET)) return 0;
+    return qv_push_error(HDK_wrong_value_type, "Attribute '%s' is secret: it is neither read nor searched",
+                         a->name.c_str());
+}
+
 /* Attribute number of obj's class, pushing 920002 / 515156 on failure. */
 static int attr_of_obj(tag_t obj, const char *attr, uint32_t *id)
 {
