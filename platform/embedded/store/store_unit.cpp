@@ -49,7 +49,7 @@ int st_wait_open(const char *dir)
 {
     st_wait_close();
     std::string path = std::string(dir) + "/" + ST_WAIT_FILE;
-    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     return st_g.wait_fd >= 0 ? 0 : -1; /* without it, processes still wait, in no order */
 }
 
