@@ -97,8 +97,9 @@ static int open_site(void)
         int code = 0;
         const char *why = nullptr;
         FAULT_ask_last_error(&code, &why);
-        fprintf(stderr, "qvsite: no usable site in '%s' (missing or damaged; create one with 'qvsite init')%s%s\n",
-                dir.c_str(), why ? ": " : "", why ? why : "");
+        /* the site's own text names the cause: no site yet, a read-only file system, a file or
+         * folder this user may not write, a damaged database */
+        fprintf(stderr, "qvsite: no usable site in '%s': %s\n", dir.c_str(), why ? why : "cannot open it");
         return 1;
     }
     /* a maintenance session: no user, every access check off */

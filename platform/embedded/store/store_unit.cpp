@@ -121,12 +121,13 @@ static int open_write(void)
 }
 
 /* Commits the open write transaction; a failed commit is rolled back, so the transaction
- * never stays open behind an error. */
+ * never stays open behind an error. SQLite may have rolled it back itself (a full disk): then
+ * a second rollback would only bury the commit's own error under "no transaction is active". */
 static int commit_write(void)
 {
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("COMMIT");
-    if (rc) step_stmt("ROLLBACK");
+    if (rc && !sqlite3_get_autocommit(st_g.db)) step_stmt("ROLLBACK");
     st_g.tx_open = false;
     yield_to_waiters();
     return rc;
