@@ -55,27 +55,6 @@ int newstuff_folder(tag_t user, tag_t *folder)
     return 0;
 }
 
-/* True when container is object itself or lies anywhere below it: filing object into container
- * would then make a folder contain itself, and a walk down the folders would never end. */
-bool would_contain_itself(tag_t container, tag_t object)
-{
-    std::vector<tag_t> todo{object};
-    std::vector<tag_t> seen;
-    while (!todo.empty()) {
-        tag_t t = todo.back();
-        todo.pop_back();
-        if (t == container) return true;
-        if (std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
-        seen.push_back(t);
-        int cls = 0;
-        if (st_class_of(t, &cls) != 0 || it_attr(cls, "contents") == 0) continue;
-        std::vector<tag_t> below;
-        it_get_tags(t, "contents", below);
-        todo.insert(todo.end(), below.begin(), below.end());
-    }
-    return false;
-}
-
 int refuse_cycle(tag_t container, tag_t object)
 {
     std::string outer, inner;
@@ -113,7 +92,8 @@ int DIR_insert(tag_t folder, tag_t object, int position)
     st_class_of(folder, &cls);
     const uint32_t contents = it_attr(cls, "contents");
     if (st_list_has(folder, contents, object)) return qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER");
-    if (would_contain_itself(folder, object)) return refuse_cycle(folder, object);
+    /* filed into itself or below itself, a folder would contain itself: no walk down would end */
+    if (it_reaches(object, folder, "contents")) return refuse_cycle(folder, object);
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0) return rc;
