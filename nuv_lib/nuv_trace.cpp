@@ -6,9 +6,12 @@
  */
 #include "nuv_trace.h"
 
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <hdk/hdk.h>
 
@@ -99,6 +102,24 @@ void NUV_TRACE_set_debug_level(const char *pszValue)
         debug_functions_trace = 1;
     }
 }
+/* The trace file, opened as every other output of the run: never through a symbolic link (one
+ * planted in a shared folder would make the run write into a file of its choosing), readable by
+ * the running user only, and only a regular file (a FIFO without a reader must not block the
+ * run). Emptied for a fresh trace only once it is known to be one. NULL when it cannot be used. */
+static FILE *open_trace_file(const char *pszName, int iReplace)
+{
+    int fd = open(pszName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (iReplace ? 0 : O_APPEND), 0600);
+    if (fd < 0) return NULL;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, iReplace ? 0 : O_APPEND) != 0 ||
+        (iReplace && ftruncate(fd, 0) != 0)) {
+        close(fd);
+        return NULL;
+    }
+    FILE *fp = fdopen(fd, iReplace ? "w" : "a");
+    if (fp == NULL) close(fd);
+    return fp;
+}
 
 void NUV_TRACE_read_environment(void)
 {
@@ -118,7 +139,7 @@ void NUV_TRACE_read_environment(void)
      * the file cannot be opened. */
     const char *pszFileName = getenv("DEBUG_FILE_NAME");
     if (pszFileName != NULL) {
-        FILE *fp = fopen(pszFileName, getenv("DEBUG_FILE_REPLACE") != NULL ? "w" : "a");
+        FILE *fp = open_trace_file(pszFileName, getenv("DEBUG_FILE_REPLACE") != NULL);
         if (fp != NULL) {
             if (s_iTraceFileOpened && debug_file != NULL) fclose(debug_file);
             debug_file = fp;

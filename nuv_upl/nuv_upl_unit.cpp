@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include <hdk/fault.h>
 #include <hdk/unit.h>
 
 #include "nuv_data_upload.h"
@@ -39,6 +40,16 @@ const int NUV_UPL_HELD_COUNT = (int)(sizeof(gappSlots) / sizeof(gappSlots[0]));
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;
+
+/* Why the site refused a commit, as its newest error says (a read-only file system, a full
+   disk...): the code alone tells the user nothing. */
+const char *commit_cause(void)
+{
+    int iCode = 0;
+    const char *pszText = NULL;
+    FAULT_ask_last_error(&iCode, &pszText);
+    return pszText != NULL && *pszText != '\0' ? pszText : "no reason given";
+}
 
 void release_upto(held_stream &h, size_t iUpto)
 {
@@ -130,7 +141,8 @@ void unit_finish(void)
         give_back(h);
     }
     if (iRc != 0) {
-        fprintf(stdout, "\n** ERROR: The last data lines could not be committed (error %d) **\n\n", iRc);
+        fprintf(stdout, "\n** ERROR: The last data lines could not be committed (error %d: %s) **\n\n", iRc,
+                commit_cause());
         fflush(stdout);
     }
 }
@@ -159,7 +171,7 @@ void NUV_UPL_unit_line_end(void)
         for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
         giUnitOn = 0;
         for (held_stream &h : gaHeld) give_back(h);
-        printf("\n** ERROR: Data lines could not be committed (error %d) - exiting **\n\n", iRc);
+        printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
         exit(1);
     }
     logical bPending = false;

@@ -42,6 +42,11 @@ int it_cls(const char *name);
 bool it_is(tag_t obj, const char *cls_name);
 /* Attribute number of a class by name, 0 when none. */
 uint32_t it_attr(int cls, const char *name);
+
+/* 0 for an attribute callers may search or read; 920005 (pushed) for a secret one (a password
+ * hash): a secret value is never read back, compared or searched for, so that nobody can guess
+ * it piece by piece. */
+int it_refuse_secret(const st_attr *a);
 /* Canonical class name of an object, "" when invalid. */
 std::string it_class_name(tag_t obj);
 
@@ -51,6 +56,10 @@ int it_get_int(tag_t obj, const char *attr, int *v);
 int it_get_tag(tag_t obj, const char *attr, tag_t *v);
 int it_get_log(tag_t obj, const char *attr, bool *v);
 int it_get_tags(tag_t obj, const char *attr, std::vector<tag_t> &v);
+/* True when target is from itself or is reached from it through the reference list attr, followed
+ * from object to object (an object whose class lacks attr ends its branch). For the links that
+ * must never close a loop: folder contents, activity predecessors. */
+bool it_reaches(tag_t from, tag_t target, const char *attr);
 int it_get_strs(tag_t obj, const char *attr, std::vector<std::string> &v);
 int it_get_ints(tag_t obj, const char *attr, std::vector<int64_t> &v);
 int it_get_value(tag_t obj, const char *attr, st_value &v);

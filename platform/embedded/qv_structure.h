@@ -13,7 +13,8 @@
 
 #include <hdk/base.h>
 
-/* The structure would contain itself: an assembly under itself, directly or deeper. */
+/* The structure would contain itself: an assembly under itself, or a folder filed into itself,
+ * directly or deeper. */
 #define QV_STRUCTURE_CYCLE 920017
 
 /* ---- pending occurrence edits (bom_state.cpp) ---- */

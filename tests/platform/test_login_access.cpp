@@ -154,6 +154,74 @@ TEST_F(LoginTest, WriteAccessOwnerGroupAdministratorAndBypass)
     ASSERT_EQ(0, HDK_exit_module(true));
 }
 
+/* Users, groups, roles, memberships and every other class without an owner are the site's own
+ * data: an ordinary user can neither make nor change nor delete them on any path, while the
+ * objects that belong to another object (a relation) stay hers to make. */
+TEST_F(LoginTest, SiteDataIsWrittenByAdministratorsOnly)
+{
+    ASSERT_EQ(0, HDK_init_module("user1", "s3cret one", ""));
+    tag_t user_cls = NULLTAG, sys_admin = NULLTAG, me = NULLTAG, admin = NULLTAG, dba = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("User", &user_cls));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("sys_admin", "User", &sys_admin));
+    ASSERT_EQ(0, ORG_find_user2("user1", &me));
+    ASSERT_EQ(0, ORG_find_user2("admin", &admin));
+    ASSERT_EQ(0, ORG_find_group("dba", &dba));
+
+    logical granted = true;
+    EXPECT_EQ(0, PRV_check_privilege(me, "WRITE", &granted));
+    EXPECT_FALSE(granted);
+    EXPECT_EQ(515001, RUX_refresh_instances_any_class(1, &me, RUX_modify_lock));
+    EXPECT_EQ(515001, ENT_refresh(me, true));
+    EXPECT_EQ(515001, RUX_delete_instances(1, &dba));
+    EXPECT_EQ(515001, RUX_delete_instances(1, &admin));
+    tag_t *members = nullptr;
+    int n = 0;
+    ASSERT_EQ(0, ORG_find_groupmember_by_rolename("Engineer", "Design", "user1", &n, &members));
+    ASSERT_EQ(1, n);
+    EXPECT_EQ(515001, RUX_refresh_instances_any_class(1, members, RUX_modify_lock));
+    HEAP_free(members);
+
+    tag_t made = NULLTAG;
+    ASSERT_EQ(0, RUX_create_instance(user_cls, &made));
+    ASSERT_EQ(0, RUX_set_attr_logical(1, &made, sys_admin, true));
+    EXPECT_EQ(515001, RUX_save_instances(1, &made, false));
+    ASSERT_EQ(0, RUX_unload_instances(1, &made));
+    EXPECT_EQ(920012, HDK_set_bypass(true)); /* still no administrator */
+
+    tag_t item = new_item("OWN-1"), other = new_item("OWN-2"), type = NULLTAG, rel = NULLTAG;
+    ASSERT_EQ(0, LNK_find_relation_type("ORDA_specification", &type));
+    EXPECT_EQ(0, LNK_create_relation(item, other, type, NULLTAG, &rel));
+    EXPECT_EQ(0, LNK_delete_relation(rel));
+    ASSERT_EQ(0, HDK_exit_module(true));
+
+    ASSERT_EQ(0, HDK_auto_login());
+    EXPECT_EQ(0, RUX_refresh_instances_any_class(1, &me, RUX_modify_lock));
+    EXPECT_EQ(0, RUX_refresh_instances_any_class(1, &me, RUX_no_lock));
+    ASSERT_EQ(0, HDK_exit_module(true));
+}
+
+/* A password hash is never read back nor searched for, by an ordinary user or an administrator:
+ * a search with wildcards would give it away piece by piece. */
+TEST_F(LoginTest, SecretAttributesAreNeitherReadNorSearched)
+{
+    ASSERT_EQ(0, HDK_auto_login());
+    tag_t user_cls = NULLTAG, hash = NULLTAG, user = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("User", &user_cls));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("password_hash", "User", &hash));
+    ASSERT_EQ(0, ORG_find_user2("user1", &user));
+    char *text = nullptr;
+    logical is_null = false, is_empty = false;
+    EXPECT_EQ(920005, RUX_ask_attr_string(user, hash, &text, &is_null, &is_empty));
+    EXPECT_EQ(nullptr, text);
+    const char *pattern = "$argon2id*";
+    tag_t enq = NULLTAG;
+    EXPECT_EQ(920005, RUX_create_enquiry_on_string(user_cls, hash, RUX_is_like, &pattern, &enq));
+    EXPECT_EQ(NULLTAG, enq);
+    ASSERT_EQ(0, RUX_enquiry_create("by_hash"));
+    EXPECT_EQ(920005, RUX_enquiry_set_attr_expr("by_hash", "e1", "User", "password_hash", RUX_enquiry_equal, "v1"));
+    ASSERT_EQ(0, HDK_exit_module(true));
+}
+
 TEST_F(LoginTest, RemoteObjectsRefuseApplicationLockAndSave)
 {
     ASSERT_EQ(0, HDK_auto_login());

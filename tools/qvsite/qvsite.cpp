@@ -6,11 +6,13 @@
  *   qvsite dump CLASS | qvsite dump --uid UID
  *   qvsite set-site UID SITE                 owning site of an object (fixtures); LOCAL = local
  */
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +47,49 @@ static std::string os_user(void)
     return u ? u : "";
 }
 
+/* The terminal's settings while a password is typed without echo; restored on every way out,
+ * an interrupt included, so that the terminal never stays silent. */
+static struct termios g_saved_tty;
+static volatile sig_atomic_t g_tty_changed = 0;
+
+static void restore_tty(void)
+{
+    if (g_tty_changed) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_tty);
+    g_tty_changed = 0;
+}
+
+static void restore_tty_and_die(int sig)
+{
+    restore_tty();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+/* One line of standard input. On a terminal it asks for it and does not show what is typed;
+ * from a pipe or a file it reads the first line as it is. False when nothing could be read. */
+static bool read_password(const char *name, char *buf, size_t size)
+{
+    bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved_tty) == 0;
+    if (tty) {
+        fprintf(stderr, "Password for %s: ", name);
+        struct termios quiet = g_saved_tty;
+        quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHONL);
+        signal(SIGINT, restore_tty_and_die);
+        signal(SIGTERM, restore_tty_and_die);
+        signal(SIGHUP, restore_tty_and_die);
+        signal(SIGQUIT, restore_tty_and_die);
+        signal(SIGTSTP, SIG_IGN);
+        g_tty_changed = 1;
+        if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) restore_tty();
+    }
+    bool got = fgets(buf, (int)size, stdin) != nullptr;
+    if (tty) {
+        restore_tty();
+        fputc('\n', stderr);
+    }
+    return got;
+}
+
 static int open_site(void)
 {
     std::string dir = site_dir();
@@ -52,8 +97,9 @@ static int open_site(void)
         int code = 0;
         const char *why = nullptr;
         FAULT_ask_last_error(&code, &why);
-        fprintf(stderr, "qvsite: no usable site in '%s' (missing or damaged; create one with 'qvsite init')%s%s\n",
-                dir.c_str(), why ? ": " : "", why ? why : "");
+        /* the site's own text names the cause: no site yet, a read-only file system, a file or
+         * folder this user may not write, a damaged database */
+        fprintf(stderr, "qvsite: no usable site in '%s': %s\n", dir.c_str(), why ? why : "cannot open it");
         return 1;
     }
     /* a maintenance session: no user, every access check off */
@@ -118,9 +164,8 @@ static int cmd_user(int argc, char **argv)
     }
     if (strcmp(argv[0], "passwd") == 0 && argc == 2) {
         if (open_site()) return 1;
-        if (isatty(0)) fprintf(stderr, "Password for %s: ", name);
         char buf[1024];
-        if (!fgets(buf, sizeof buf, stdin)) {
+        if (!read_password(name, buf, sizeof buf)) {
             fprintf(stderr, "qvsite: no password given on standard input\n");
             st_close();
             return 1;

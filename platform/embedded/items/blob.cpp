@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
+#include <ftw.h>
 #include <map>
 #include <string>
 #include <sys/stat.h>
@@ -57,9 +59,41 @@ std::string resolved(const char *path)
     return out;
 }
 
+dev_t g_find_dev;
+ino_t g_find_ino;
+
+int is_sought(const char *, const struct stat *sb, int, struct FTW *)
+{
+    return sb->st_dev == g_find_dev && sb->st_ino == g_find_ino ? 1 : 0;
+}
+
+/* True when the open file is one of the site's own (database and its journals, volume files,
+ * system log...). Decided on the file itself, not on the path it was opened by: a hard link
+ * elsewhere names the same file, and a path can be swapped between a check and the open. A file
+ * with a single name is the site's when that name, as the kernel gives it for the descriptor,
+ * lies in the site folder; one with more names is compared by device and inode with every file
+ * the site folder holds. Anything that cannot be decided counts as the site's. */
+bool is_site_file(int fd, const struct stat &sb)
+{
+    std::string site = resolved(st_dir());
+    if (site.empty()) return true;
+    if (sb.st_nlink <= 1) {
+        char link[64], name[PATH_MAX];
+        snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        ssize_t n = readlink(link, name, sizeof name - 1);
+        if (n > 0 && name[0] == '/') {
+            name[n] = '\0';
+            return strncmp(name, (site + "/").c_str(), site.size() + 1) == 0;
+        }
+    }
+    g_find_dev = sb.st_dev;
+    g_find_ino = sb.st_ino;
+    return nftw(site.c_str(), is_sought, 16, FTW_PHYS) != 0;
+}
+
 /* Opens a file to import: only a regular file, checked on the opened file, so that a directory,
- * device, FIFO or socket is refused without blocking; never a file inside the site folder
- * (database, volumes, logs), which is the platform's own storage. Returns the open descriptor. */
+ * device, FIFO or socket is refused without blocking; never one of the site's own files, which
+ * are the platform's storage. Returns the open descriptor. */
 int open_import_source(const char *path, int *fd)
 {
     *fd = -1;
@@ -71,9 +105,7 @@ int open_import_source(const char *path, int *fd)
         close(f);
         return qv_push_error(HDK_file_error, "'%s' is not a regular file", path);
     }
-    std::string site = resolved(st_dir());
-    std::string file = resolved(path);
-    if (file.empty() || site.empty() || file.compare(0, site.size() + 1, site + "/") == 0) {
+    if (is_site_file(f, sb)) {
         close(f);
         return qv_push_error(HDK_file_error, "'%s' lies inside the site folder and cannot be imported", path);
     }

@@ -8,6 +8,7 @@
 
 #include "qv_internal.h"
 #include "qv_items.h"
+#include "qv_structure.h"
 
 namespace
 {
@@ -54,6 +55,17 @@ int newstuff_folder(tag_t user, tag_t *folder)
     return 0;
 }
 
+int refuse_cycle(tag_t container, tag_t object)
+{
+    std::string outer, inner;
+    it_get_str(container, "object_name", outer);
+    it_get_str(object, "object_name", inner);
+    if (container == object)
+        return qv_push_error(QV_STRUCTURE_CYCLE, "Folder '%s' cannot be filed into itself", inner.c_str());
+    return qv_push_error(QV_STRUCTURE_CYCLE, "Folder '%s' cannot be filed into '%s', which it contains", inner.c_str(),
+                         outer.c_str());
+}
+
 } // namespace
 
 int DIR_ask_references(tag_t folder, int order, int *count, tag_t **contents)
@@ -80,6 +92,8 @@ int DIR_insert(tag_t folder, tag_t object, int position)
     st_class_of(folder, &cls);
     const uint32_t contents = it_attr(cls, "contents");
     if (st_list_has(folder, contents, object)) return qv_push_error(DIR_already_in_folder, "ALREADY IN FOLDER");
+    /* filed into itself or below itself, a folder would contain itself: no walk down would end */
+    if (it_reaches(object, folder, "contents")) return refuse_cycle(folder, object);
     bool took = false;
     rc = it_link_begin(folder, &took);
     if (rc != 0) return rc;

@@ -251,6 +251,7 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
                 ok = false;
                 break;
             }
+            if (int rc = it_refuse_secret(a)) return rc;
             st_value v;
             st_get(t, a->id, v);
             std::string text;

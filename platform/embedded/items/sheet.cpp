@@ -43,6 +43,7 @@ int SHEET_ask_value(tag_t form, const char *field, int limit, char *buffer, int 
     st_class_of(form, &cls);
     const st_attr *a = st_attr_of_class(cls, field);
     if (a == nullptr) return qv_push_error(RUX_no_such_attribute, "The form has no field '%s'", field);
+    if (int rc = it_refuse_secret(a)) return rc;
     std::string text;
     if (a->type == ST_STRING) {
         rc = it_get_str(form, field, text);

@@ -131,23 +131,6 @@ int check_activity(tag_t activity, const char *call)
     return it_check(activity, "MEActivity", call);
 }
 
-/* True when from reaches target through predecessor links. */
-bool reaches(tag_t from, tag_t target)
-{
-    std::vector<tag_t> todo{from}, seen;
-    while (!todo.empty()) {
-        tag_t a = todo.back();
-        todo.pop_back();
-        if (a == target) return true;
-        if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
-        seen.push_back(a);
-        std::vector<tag_t> preds;
-        it_get_tags(a, "predecessors", preds);
-        todo.insert(todo.end(), preds.begin(), preds.end());
-    }
-    return false;
-}
-
 int list_contents(tag_t activity, bool activities_only, int *count, tag_t **objects, const char *call)
 {
     *count = 0;
@@ -266,7 +249,7 @@ int PLN_activity_add_predecessor(tag_t successor, tag_t predecessor)
     it_get_tags(successor, "predecessors", v);
     if (std::find(v.begin(), v.end(), predecessor) != v.end()) return 0;
     if (successor == predecessor) return qv_push_error(HDK_bad_argument, "An activity cannot be its own predecessor");
-    if (reaches(predecessor, successor))
+    if (it_reaches(predecessor, successor, "predecessors"))
         return qv_push_error(HDK_bad_argument, "The predecessor link would close a loop in the activity flow");
     bool took = false;
     rc = it_link_begin(successor, &took);

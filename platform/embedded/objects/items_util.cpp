@@ -1,6 +1,7 @@
 /* Helpers shared by the business-object modules: attribute access by name, finding, the
  * lock-and-store pattern of link operations, heap copies. */
 #include <cstring>
+#include <unordered_set>
 
 #include <hdk/heap.h>
 
@@ -35,6 +36,13 @@ std::string it_class_name(tag_t obj)
     if (st_class_of(obj, &cls) != 0) return "";
     const st_class *c = st_class_by_id(cls);
     return c ? c->name : "";
+}
+
+int it_refuse_secret(const st_attr *a)
+{
+    if (a == nullptr || !(a->flags & ST_ATTR_SECRET)) return 0;
+    return qv_push_error(HDK_wrong_value_type, "Attribute '%s' is secret: it is neither read nor searched",
+                         a->name.c_str());
 }
 
 /* Attribute number of obj's class, pushing 920002 / 515156 on failure. */
@@ -102,6 +110,23 @@ int it_get_tags(tag_t obj, const char *attr, std::vector<tag_t> &v)
     if (rc == 0 && !sv.null)
         for (int64_t n : sv.n) v.push_back((tag_t)n);
     return rc;
+}
+
+bool it_reaches(tag_t from, tag_t target, const char *attr)
+{
+    std::vector<tag_t> todo{from};
+    std::unordered_set<tag_t> seen;
+    while (!todo.empty()) {
+        tag_t t = todo.back();
+        todo.pop_back();
+        if (t == target) return true;
+        int cls = 0;
+        if (!seen.insert(t).second || st_class_of(t, &cls) != 0 || it_attr(cls, attr) == 0) continue;
+        std::vector<tag_t> next;
+        it_get_tags(t, attr, next);
+        todo.insert(todo.end(), next.begin(), next.end());
+    }
+    return false;
 }
 
 int it_get_strs(tag_t obj, const char *attr, std::vector<std::string> &v)

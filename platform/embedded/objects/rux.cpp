@@ -13,6 +13,7 @@
 #include <hdk/rux.h>
 
 #include "qv_internal.h"
+#include "qv_items.h"
 #include "qv_store.h"
 #include "qv_structure.h"
 
@@ -141,6 +142,7 @@ static int read_one(tag_t obj, tag_t attr_tag, int kind, st_value &v, const st_a
         a = st_attr_by_id(st_pid_attr());
     } else if (int rc = obj_attr(obj, attr_tag, &a))
         return rc;
+    if (int rc = it_refuse_secret(a)) return rc;
     if (!type_fits(a->type, kind))
         return qv_push_error(920005, "Attribute '%s' holds another type of value", a->name.c_str());
     *pa = a;
@@ -944,6 +946,7 @@ static int enq_attr(tag_t cls_tag, tag_t attr_tag, enquiry &e)
     const st_attr *a = st_attr_of_tag(attr_tag);
     if (!a || !(st_is_descendant(e.cls, a->cls) || a->id == st_pid_attr()))
         return qv_push_error(515156, "Attribute not defined for class %s", st_class_by_id(e.cls)->name.c_str());
+    if (int rc = it_refuse_secret(a)) return rc;
     e.attr = a->id;
     return 0;
 }
@@ -1216,8 +1219,9 @@ int RUX_enquiry_set_attr_expr(const char *name, const char *expr_id, const char 
     if (!e) return qv_push_error(920015, "No enquiry '%s'", name ? name : "(null)");
     const st_class *c = st_class_by_name(cls);
     if (!c) return qv_push_error(920003, "No such class '%s'", cls ? cls : "(null)");
-    if (!st_attr_of_class(c->id, attr))
-        return qv_push_error(515156, "Attribute '%s' not defined for class '%s'", attr ? attr : "(null)", cls);
+    const st_attr *a = st_attr_of_class(c->id, attr);
+    if (!a) return qv_push_error(515156, "Attribute '%s' not defined for class '%s'", attr ? attr : "(null)", cls);
+    if (int rc = it_refuse_secret(a)) return rc;
     if (op != RUX_enquiry_equal) return qv_push_error(920009, "Unknown expression operator %d", op);
     if (!expr_id || !value_id) return qv_push_error(920009, "Bad arguments");
     named_expr x;

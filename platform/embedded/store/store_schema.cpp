@@ -324,9 +324,23 @@ int st_open(const char *dir)
     }
     if (!dir || !*dir) return qv_push_error(920014, "No site folder given (set QV_DATA)");
     std::string path = std::string(dir) + "/" + ST_DB_NAME;
-    if (access(path.c_str(), R_OK | W_OK) != 0) {
+    /* SQLite writes its journal files beside the database: the folder must be writable too. */
+    std::string denied;
+    if (access(path.c_str(), R_OK | W_OK) != 0)
+        denied = path;
+    else if (access(dir, W_OK | X_OK) != 0)
+        denied = dir;
+    else
+        for (const char *journal : {"-wal", "-shm"})
+            if (access((path + journal).c_str(), F_OK) == 0 && access((path + journal).c_str(), R_OK | W_OK) != 0) {
+                denied = path + journal;
+                break;
+            }
+    if (!denied.empty()) {
+        if (errno == EROFS)
+            return qv_push_error(920014, "The site in '%s' is on a read-only file system: it cannot be opened", dir);
         if (errno == EACCES)
-            return qv_push_error(920014, "permission denied on '%s': this user may not open the site", path.c_str());
+            return qv_push_error(920014, "permission denied on '%s': this user may not open the site", denied.c_str());
         return qv_push_error(920014, "No site in folder '%s' (run 'qvsite init' first)", dir);
     }
     sqlite3 *db = nullptr;
@@ -344,8 +358,9 @@ int st_open(const char *dir)
     if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA "
                 "wal_autocheckpoint=32768; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
         load_schema() != 0 || st_g.classes.size() < 2) {
+        std::string why = sqlite3_errcode(db) == SQLITE_OK ? "" : std::string(": ") + sqlite3_errmsg(db);
         st_close();
-        return qv_push_error(920014, "Site database '%s' is damaged or not a site", path.c_str());
+        return qv_push_error(920014, "Site database '%s' is damaged or not a site%s", path.c_str(), why.c_str());
     }
     /* row-kept lists: the table is made on first use of a site whose schema has such lists */
     if (st_g.has_rows &&

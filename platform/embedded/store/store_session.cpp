@@ -225,15 +225,45 @@ bool st_is_member(tag_t user, tag_t group)
     return false;
 }
 
+/* Classes without an owner whose objects are parts of another object (a relation, a status, a
+ * file, an occurrence, a row...): the calls that make and change them check the object they
+ * belong to. Every other class without an owner holds the site's own data (users, groups, roles,
+ * memberships, sites, volumes, types, rules, projects) and is written by administrators only. */
+static bool is_part_class(int cls)
+{
+    static const char *const parts[] = {"OrdaRelation",
+                                        "ProjectObjectRelation",
+                                        "ReleaseStatus",
+                                        "Effectivity",
+                                        "OrdaFile",
+                                        "OrdaReservation",
+                                        "PSOccurrence",
+                                        "Task",
+                                        "Participant",
+                                        "VariantOption",
+                                        "VariantOptionRev",
+                                        "VariantExpression",
+                                        "VariantExpressionBlock",
+                                        "ModularOption",
+                                        "MEAppearancePathNode",
+                                        "PublishLink",
+                                        "TableRow"};
+    for (const char *name : parts) {
+        const st_class *c = st_class_by_name(name);
+        if (c != nullptr && st_is_descendant(cls, c->id)) return true;
+    }
+    return false;
+}
+
 bool st_can_write(tag_t tag)
 {
     if (st_g.bypass || st_g.admin) return true;
     st_obj *o = st_fetch(tag);
     if (!o) return false;
-    if (!o->in_db) return true;
     const st_attr *ou = st_attr_of_class(o->cls, "owning_user");
     const st_attr *og = st_attr_of_class(o->cls, "owning_group");
-    if (!ou) return true;
+    if (!ou) return is_part_class(o->cls);
+    if (!o->in_db) return true;
     int p = st_attr_pos(o->cls, ou->id);
     tag_t owner = (!o->vals[p].null && !o->vals[p].n.empty()) ? (tag_t)o->vals[p].n[0] : NULLTAG;
     if (owner == NULLTAG || owner == st_g.user) return true;

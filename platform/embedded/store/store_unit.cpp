@@ -48,7 +48,7 @@ int st_wait_open(const char *dir)
 {
     st_wait_close();
     std::string path = std::string(dir) + "/" + ST_WAIT_FILE;
-    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    st_g.wait_fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     return st_g.wait_fd >= 0 ? 0 : -1; /* without it, processes still wait, in no order */
 }
 
@@ -120,12 +120,13 @@ static int open_write(void)
 }
 
 /* Commits the open write transaction; a failed commit is rolled back, so the transaction
- * never stays open behind an error. */
+ * never stays open behind an error. SQLite may have rolled it back itself (a full disk): then
+ * a second rollback would only bury the commit's own error under "no transaction is active". */
 static int commit_write(void)
 {
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("COMMIT");
-    if (rc) step_stmt("ROLLBACK");
+    if (rc && !sqlite3_get_autocommit(st_g.db)) step_stmt("ROLLBACK");
     st_g.tx_open = false;
     st_g.line_open = false; /* ended with the transaction */
     st_g.line_touch.clear();

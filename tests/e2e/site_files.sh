@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The site's own files and the run's private ones: a dataset File that is a hard link to the
+# site's database (or another of its files) outside the site folder is refused like the file
+# itself, while a hard link to an ordinary file imports; the trace file never follows a planted
+# link and, like the site's wait file, is readable by its owner only; qvsite user passwd reads a
+# password from a pipe and does not show one typed at a terminal.
+set -euo pipefail
+E2E_TAG=site_files
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+cp -r "$NUV_SOURCE_DIR/examples/datasets.cfg" "$NUV_SOURCE_DIR/examples/files" .
+mode_of() { stat -c %a "$1"; }
+
+# 1. Hard links. A line of the first data file runs first, so the database, its journal and the
+#    volume hold something worth taking; each link lies outside the site folder.
+printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nHL-1|A|Plain|Text|Text|files/notes.txt\n' > first.txt
+run_upload -i=first.txt -cfg=datasets.cfg -m=DATASETS
+expect_rc 0
+stored=$(find "$QV_DATA/volumes" -type f | head -n1)
+[ -n "$stored" ] || fail "no stored file in the volume"
+ln "$QV_DATA/site.db" db_link
+ln "$QV_DATA/syslog.txt" log_link 2>/dev/null || : > log_link
+ln "$stored" stored_link
+ln files/notes_b.txt plain_link
+cat > links.txt <<'DATA'
+!|ItemID|RevID|DsetName|DsetType|FileRef|File
+HL-2|A|Database|Text|Text|db_link
+HL-3|A|Stored|Text|Text|stored_link
+HL-4|A|Plain link|Text|Text|plain_link
+DATA
+[ -s log_link ] && printf 'HL-5|A|Log|Text|Text|log_link\n' >> links.txt
+files_before=$(count_class OrdaFile)
+run_upload -i=links.txt -cfg=datasets.cfg -m=DATASETS
+expect_rc 0
+expect_in links.log "'db_link' lies inside the site folder"
+expect_in links.log "'stored_link' lies inside the site folder"
+expect_not_in links.log "'plain_link' lies"
+expect_not_in links.rep "HL-4"
+[ "$(grep -vc '^!' links.rep)" = "$(($(grep -vc '^!' links.txt) - 1))" ] || { cat links.rep; fail "every link to a site file belongs in the repeat file"; }
+[ "$(count_class OrdaFile)" = $((files_before + 1)) ] || fail "a link to a site file was imported"
+
+# 2. The trace file: a planted symbolic link is not followed (its target stays as it was and the
+#    trace goes to standard error); a new trace file is its owner's only, whatever the umask.
+echo "precious" > target.txt
+ln -s target.txt trace.lnk
+printf '!~ItemID~Name\nTR-1~one\n' > d.txt
+set +e
+DEBUG_FILE_NAME=trace.lnk "$UPLOAD" -i=d.txt -debug=MAX >out.txt 2>err.txt
+set -e
+[ "$(cat target.txt)" = "precious" ] || fail "the trace followed the planted link"
+expect_in err.txt "ENTER Function"
+(umask 000 && DEBUG_FILE_NAME=trace.txt DEBUG_FILE_REPLACE=1 "$UPLOAD" -i=d.txt -debug=MAX >out.txt 2>err.txt) || true
+expect_in trace.txt "** TRACE_ON() - Log started **"
+[ "$(mode_of trace.txt)" = 600 ] || fail "trace file mode $(mode_of trace.txt)"
+[ "$(mode_of "$QV_DATA/site.wait")" = 600 ] || fail "site.wait mode $(mode_of "$QV_DATA/site.wait")"
+
+# 3. qvsite user passwd: from a pipe as before (the password then logs in); typed at a terminal
+#    (through script(1), where it is available) it is not echoed, and the terminal echoes again
+#    once the password is read.
+"$QVSITE" user add carol --group Engineering >/dev/null
+printf 'carolpw1\n' | "$QVSITE" user passwd carol >/dev/null
+run_upload -i=d.txt -noautologin -u=carol -p=carolpw1 -g=Engineering
+expect_rc 0
+if command -v script >/dev/null 2>&1; then
+    # typed once the prompt is there (a terminal drops what is typed ahead of it)
+    typist() {
+        for _ in $(seq 1 300); do grep -q "Password for" tty.txt 2>/dev/null && break; sleep 0.1; done
+        sleep 0.3
+        printf 'Typed-Secret-9\n'
+        sleep 1
+    }
+    typist | script -qec "'$QVSITE' user passwd carol; stty -a | grep -o -- '-\?echo ' | head -n1" /dev/null \
+        > tty.txt 2>&1 || true
+    expect_in tty.txt "Password for carol:"
+    expect_in tty.txt "Password of carol set"
+    expect_not_in tty.txt "Typed-Secret-9"
+    grep -q -- '-echo ' tty.txt && fail "the terminal stayed without echo"
+    run_upload -i=d.txt -noautologin -u=carol -p=Typed-Secret-9 -g=Engineering
+    expect_rc 0
+fi
+echo "site_files: ok"
