@@ -197,6 +197,15 @@ void NUV_UPL_ITEMS_reset(void)
 /* ------------------------------------------------------------------------------------------------
  * The ITEMS line entry
  * ------------------------------------------------------------------------------------------------ */
+/* Whether the line names the item of the previous line: by the revision's or the item's tag
+ * when that column is a tag field, else by item id and key fields. */
+static int it_is_same_item(const NUV_UPL_create_options_t *pco)
+{
+    if (giRevIsTagField > 0) return NUV_UPL_is_same_field_value(rev_pos.ID);
+    if (giItemIsTagField > 0) return NUV_UPL_is_same_field_value(item_pos.ID);
+    return NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
+}
+
 void create_item_no_bom(void)
 {
     NUV_TRACE_SCOPE("create_item_no_bom");
@@ -209,6 +218,12 @@ void create_item_no_bom(void)
         pifd->coOptions.piKeyFields = pifd->piKeyFields;
         giFirstItemsLine = 0;
     }
+    /* The lines of one item, and those of one workflow process, belong together: a batch ends
+     * only before a line that starts another, so that batches give what one run gives. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop((glCheckSameItem && it_is_same_item(&pifd->coOptions)) ||
+                                     NUV_UPL_WF_same_item_process());
+    if (giBatchCtrlForceStop) return;
     NUV_UPL_ITEMS_look_for_status_field();
     NUV_UPL_clear_line();
     if (gpszSearchForItemsBy == NULL || gpszSearchForItemsBy[0] == '\0') {
@@ -425,13 +440,8 @@ static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
 /* Step 5: is the line about the item (and revision) of the previous line? */
 static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
 {
-    if (giRevIsTagField) {
-        pl->iSameItem = pl->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
-    } else if (giItemIsTagField) {
-        pl->iSameItem = NUV_UPL_is_same_field_value(item_pos.ID);
-    } else {
-        pl->iSameItem = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
-    }
+    pl->iSameItem = it_is_same_item(pco);
+    if (giRevIsTagField) pl->iSameRev = pl->iSameItem;
     if (!pl->iSameItem) {
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
