@@ -17,19 +17,13 @@ awk -v n="$N" 'BEGIN { print "!|WFProcessName|ItemID|RevID|WFAttachType|WFInitia
 site_jobs() { "$QVSITE" dump Job | awk '$1 == "object_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_jobs() { awk '$3 ~ /^KW-[0-9]+$/ { print $3 }' wf.log | sort -u; }
 
-kills=0
 for round in 1 2 3 4 5 6 7 8; do
-    "$UPLOAD" -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg >out.txt 2>err.txt &
-    pid=$!
-    # somewhere between just started and well into the file
-    sleep "0.$((RANDOM % 5))$((RANDOM % 9 + 1))"
-    if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    killed_run -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
     [ -f wf.log ] || continue
     missing="$(comm -23 <(logged_jobs) <(site_jobs))"
     [ -z "$missing" ] || fail "round $round: the log shows processes the site does not have: $(echo $missing | head -c 200)"
 done
-[ "$kills" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
 
 run_upload -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
 expect_rc 0
@@ -38,4 +32,4 @@ expect_in wf.log "Finished Successfully."
 [ "$(site_jobs | uniq | wc -l)" -eq "$N" ] || fail "processes made twice"
 kinds="$("$QVSITE" dump Job | awk '$1 == "attachment" { n[$2]++ } END { print n["TARGET"] + 0, n["REFERENCE"] + 0 }')"
 [ "$kinds" = "$N $N" ] || fail "expected $N targets and $N references, got $kinds"
-echo "ok: $kills runs killed, log and site agreed each time; the rerun completed $N processes"
+echo "ok: $KILLS runs killed, log and site agreed each time; the rerun completed $N processes"
