@@ -393,6 +393,8 @@ void nuv_data_upload(void)
     /* A deferred stop that took effect on the last line of the file: that line was left for the
      * next batch, so the stop file must name it instead of the run ending as if it were done. */
     if (!giBatchStop && giBatchCtrlForceStop && giDataLineBatchFirst > 0) giBatchStop = NUV_UPL_check_for_batch_stop();
+    /* A workflow process left to be made settles its lines before they may be reported. */
+    NUV_UPL_WF_end_of_run();
 
     NUV_UPL_unit_stop();
     long clkEnd = NUV_UPL_clock_ms();
@@ -416,7 +418,6 @@ void nuv_data_upload(void)
     }
 
     nuv_upl_bom_count_last_parent();
-    NUV_UPL_WF_end_of_run();
     if (giBomFormat == 0) nuv_upl_bom_close_window();
 
     NUV_STR_format(gszMsg, "\n[%d] total lines read\n", giFileLineCount);

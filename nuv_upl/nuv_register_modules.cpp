@@ -187,6 +187,28 @@ void NUV_UPL_apply_item_mode_limits(void)
     }
 }
 
+void validate_mode(void)
+{
+    NUV_TRACE_SCOPE("validate_mode");
+    // The password preferences of the modes BOM (1), BOM_ADD (2) and the BOM update (3).
+    static const char *const apszPasswordPrefs[] = {NULL, "NUV_IMP_PW_Bom", "NUV_IMP_PW_Bom_Add",
+                                                    "NUV_IMP_PW_Bom_Update"};
+    if (geMode < 1 || geMode >= NUV_COUNT_OF(apszPasswordPrefs)) {
+        return;
+    }
+    char *pszPassword = NULL;
+    get_pref(apszPasswordPrefs[geMode], &pszPassword, 0);
+    check_mode_password(pszPassword);
+    NUV_FREE(pszPassword);
+}
+
+void check_mode_password(const char *pszPassword)
+{
+    NUV_TRACE_SCOPE("check_mode_password");
+    (void)pszPassword;
+    NUV_TRACE("Password not applicable for NT version");
+}
+
 // --- Registry ---
 
 void NUV_UPL_register_functions(void)

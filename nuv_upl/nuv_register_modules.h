@@ -60,6 +60,10 @@ void NUV_UPL_set_mode(void);
 // Switches item and revision creation off again when the run's item mode word is an update-only
 // word (UPDATE, UPDATE_FULL): option lines read after the mode cannot switch it back on.
 void NUV_UPL_apply_item_mode_limits(void);
+// The password of a BOM mode, from its optional preference; no step of a run asks for it.
+void validate_mode(void);
+// Accepts every password: this version checks none.
+void check_mode_password(const char *pszPassword);
 
 // Registry.
 void NUV_UPL_register_functions(void);

@@ -183,7 +183,9 @@ void get_pref(const char *name, char **value, int required)
         // A missing optional preference leaves no error behind for the next error report.
         FAULT_clear_last_error(iResult != 0 ? iResult : 1700);
     }
-    NUV_TRACE("Preference [%s] = [%s]\n", name, *value != NULL ? *value : "NULL");
+    // The password preferences (NUV_IMP_PW_...) keep their values out of the trace.
+    const char *pszShown = *value == NULL ? "NULL" : strstr(name, "_PW_") != NULL ? "********" : *value;
+    NUV_TRACE("Preference [%s] = [%s]\n", name, pszShown);
 }
 
 // Reads an optional preference into a setting and echoes it with the tag "PRF" when it has a value.

@@ -32,6 +32,7 @@ struct held_stream {
     FILE *pHeld = NULL;   /* ours, in *ppSlot while held */
     std::string sPending; /* bytes written and not yet released */
     size_t iMarked = 0;   /* bytes of finished lines */
+    size_t iHeldFrom = 0; /* under a hold: bytes before the lines held */
     bool bClosingOurs = false;
 };
 
@@ -40,6 +41,7 @@ const int NUV_UPL_HELD_COUNT = (int)(sizeof(gappSlots) / sizeof(gappSlots[0]));
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;
+int giUnitHold = 0;
 
 /* Why the site refused a commit, as its newest error says (a read-only file system, a full
    disk...): the code alone tells the user nothing. */
@@ -58,6 +60,7 @@ void release_upto(held_stream &h, size_t iUpto)
     fflush(h.pReal);
     h.sPending.erase(0, iUpto);
     h.iMarked = h.iMarked > iUpto ? h.iMarked - iUpto : 0;
+    h.iHeldFrom = h.iHeldFrom > iUpto ? h.iHeldFrom - iUpto : 0;
 }
 
 ssize_t held_write(void *pCookie, const char *pBuf, size_t iSize)
@@ -122,7 +125,7 @@ void mark_line_end(void)
 
 void release_marked(void)
 {
-    for (held_stream &h : gaHeld) release_upto(h, h.iMarked);
+    for (held_stream &h : gaHeld) release_upto(h, giUnitHold && h.iHeldFrom < h.iMarked ? h.iHeldFrom : h.iMarked);
 }
 
 /* Commits what is done and hands every stream back with all it holds. */
@@ -132,6 +135,11 @@ void unit_finish(void)
     giUnitOn = 0;
     int iRc = UNIT_end();
     for (held_stream &h : gaHeld) {
+        if (giUnitHold && iRc == 0 && h.pHeld != NULL) {
+            /* Lines still waiting for a later one are not done: they are not reported. */
+            fflush(h.pHeld);
+            if (h.iHeldFrom < h.sPending.size()) h.sPending.resize(h.iHeldFrom);
+        }
         if (iRc != 0 && h.pHeld != NULL) {
             /* Not committed: the lines since the last commit are not in the site, nor reported. */
             fflush(h.pHeld);
@@ -189,4 +197,13 @@ void NUV_UPL_unit_commit(void)
 void NUV_UPL_unit_stop(void)
 {
     unit_finish();
+}
+
+void NUV_UPL_unit_hold(int iHold)
+{
+    if (!giUnitOn || (iHold != 0) == (giUnitHold != 0)) return;
+    /* The hold begins with the current line: what the lines before it wrote is theirs. */
+    if (iHold)
+        for (held_stream &h : gaHeld) h.iHeldFrom = h.iMarked;
+    giUnitHold = iHold != 0;
 }

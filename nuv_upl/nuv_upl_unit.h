@@ -10,5 +10,9 @@ void NUV_UPL_unit_line_end(void);
 void NUV_UPL_unit_commit(void);
 /* After the read loop: commits, releases everything and writes straight out again. */
 void NUV_UPL_unit_stop(void);
+/* On: the lines from the current one on are not done yet (a later line finishes them), so their
+ * output stays held, committed or not, and a run that ends without turning the hold off never
+ * reports them. Off: they are done, and their output follows the commits again. */
+void NUV_UPL_unit_hold(int iHold);
 
 #endif

@@ -10,6 +10,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "upload_items.h"
 #include "upload_workflow.h"
 #include "nuv_upl_property_values.h"
@@ -197,6 +202,15 @@ void NUV_UPL_ITEMS_reset(void)
 /* ------------------------------------------------------------------------------------------------
  * The ITEMS line entry
  * ------------------------------------------------------------------------------------------------ */
+/* Whether the line names the item of the previous line: by the revision's or the item's tag
+ * when that column is a tag field, else by item id and key fields. */
+static int it_is_same_item(const NUV_UPL_create_options_t *pco)
+{
+    if (giRevIsTagField > 0) return NUV_UPL_is_same_field_value(rev_pos.ID);
+    if (giItemIsTagField > 0) return NUV_UPL_is_same_field_value(item_pos.ID);
+    return NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
+}
+
 void create_item_no_bom(void)
 {
     NUV_TRACE_SCOPE("create_item_no_bom");
@@ -209,6 +223,12 @@ void create_item_no_bom(void)
         pifd->coOptions.piKeyFields = pifd->piKeyFields;
         giFirstItemsLine = 0;
     }
+    /* The lines of one item, and those of one workflow process, belong together: a batch ends
+     * only before a line that starts another, so that batches give what one run gives. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop((glCheckSameItem && it_is_same_item(&pifd->coOptions)) ||
+                                     NUV_UPL_WF_same_item_process());
+    if (giBatchCtrlForceStop) return;
     NUV_UPL_ITEMS_look_for_status_field();
     NUV_UPL_clear_line();
     if (gpszSearchForItemsBy == NULL || gpszSearchForItemsBy[0] == '\0') {
@@ -425,13 +445,8 @@ static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
 /* Step 5: is the line about the item (and revision) of the previous line? */
 static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, it_line_t *pl)
 {
-    if (giRevIsTagField) {
-        pl->iSameItem = pl->iSameRev = NUV_UPL_is_same_field_value(rev_pos.ID);
-    } else if (giItemIsTagField) {
-        pl->iSameItem = NUV_UPL_is_same_field_value(item_pos.ID);
-    } else {
-        pl->iSameItem = NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
-    }
+    pl->iSameItem = it_is_same_item(pco);
+    if (giRevIsTagField) pl->iSameRev = pl->iSameItem;
     if (!pl->iSameItem) {
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
@@ -1231,19 +1246,56 @@ int NUV_UPL_ITEMS_generate_basic_item_id(const char *pszItemType, char **ppszID)
     return retcode;
 }
 
+static int it_draw_item_id(const char *pszItemType, int iBasic, char **ppszID)
+{
+    if (iBasic) return NUV_UPL_ITEMS_generate_basic_item_id(pszItemType, ppszID);
+    const int iResult =
+        NUV_HDK_CALL(IDGEN_next_value(pszItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", ppszID));
+    if (iResult != 0 || *ppszID == NULL) NUV_UPL_store_error("IDGEN_next_value failed!");
+    return iResult;
+}
+
+/* A report run changes nothing on the site, its id counters included: ids are drawn inside a
+ * markpoint that is rolled back. So that the report shows the ids a real run would give its
+ * lines in turn, the ids drawn for a type are kept and handed out in order; when they run out,
+ * twice as many are drawn afresh from the unchanged counter. */
+static int it_draw_report_item_id(const char *pszItemType, int iBasic, char **ppszID)
+{
+    static std::map<std::string, std::pair<size_t, std::vector<std::string>>> s_mDrawn;
+    auto &drawn = s_mDrawn[pszItemType];
+    int iResult = 0;
+    if (drawn.first >= drawn.second.size()) {
+        tag_t tMark = NULLTAG;
+        iResult = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+        if (iResult != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "RUX_place_markpoint failed!");
+            return iResult;
+        }
+        const size_t iWanted = 2 * drawn.first + 1;
+        drawn.second.clear();
+        while (iResult == 0 && drawn.second.size() < iWanted) {
+            char *pszID = NULL;
+            iResult = it_draw_item_id(pszItemType, iBasic, &pszID);
+            if (iResult == 0 && pszID != NULL) drawn.second.push_back(pszID);
+            if (pszID == NULL && iResult == 0) iResult = -1;
+            NUV_FREE(pszID);
+        }
+        logical lChanged = false;
+        if (NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged)) != 0)
+            NUV_UPL_STORE_HDK_ERRORS(retcode, "RUX_roll_to_markpoint failed!");
+        if (drawn.first >= drawn.second.size()) return iResult;
+    }
+    *ppszID = NUV_STR_dup(drawn.second[drawn.first++].c_str());
+    return 0;
+}
+
 int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_get_auto_gen_id");
     char *pszID = NULL;
-    int iResult = 0;
     const int iBasic = giAutoGenerateBasicItemID;
-    if (iBasic) {
-        iResult = NUV_UPL_ITEMS_generate_basic_item_id(pid->ItemType, &pszID);
-    } else {
-        iResult =
-            NUV_HDK_CALL(IDGEN_next_value(pid->ItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", &pszID));
-        if (iResult != 0 || pszID == NULL) NUV_UPL_store_error("IDGEN_next_value failed!");
-    }
+    int iResult = giReportFile ? it_draw_report_item_id(pid->ItemType, iBasic, &pszID)
+                               : it_draw_item_id(pid->ItemType, iBasic, &pszID);
     /* A generated id must fit the record's buffer; a longer one is refused, never cut. */
     if (iResult == 0 && pszID != NULL && strlen(pszID) >= NUV_UPL_ID_SIZE) {
         NUV_STR_format(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID,

@@ -19,6 +19,7 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 #include "upload_objects.h"
 #include "upload_workflow.h"
 
@@ -152,9 +153,19 @@ void set_defaults_workflow(void)
     if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
 }
 
+/* Forgets the record's open lines. */
+static void wf_free_open_lines(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_UPL_WF_open_line_t *polLines = (NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    for (int i = 0; i < pwf->plOpenLines.count; i++) NUV_FREE(polLines[i].pszLine);
+    NUV_LST_ptr_free(&pwf->plOpenLines);
+    NUV_LST_ptr_init(&pwf->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
+}
+
 /* Empties a record, releasing what it owns. */
 static void wf_clear_record(NUV_UPL_WF_data_t *pwf)
 {
+    if (pwf->plOpenLines.type_size != 0) wf_free_open_lines(pwf);
     NUV_FREE(pwf->ptTargets);
     NUV_FREE(pwf->ptReferences);
     NUV_FREE(pwf->ptAttachObjects);
@@ -162,6 +173,7 @@ static void wf_clear_record(NUV_UPL_WF_data_t *pwf)
     NUV_FREE(pwf->pszWFProcessDesc);
     NUV_FREE(pwf->pszWFProcessTpl);
     memset(pwf, 0, sizeof(*pwf));
+    NUV_LST_ptr_init(&pwf->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
 }
 
 void init_workflow(void)
@@ -256,7 +268,33 @@ void NUV_UPL_WF_init_workflow_data(NUV_UPL_WF_data_t *pwf)
     pwf->pszWFProcessTpl = wf_keep(wf_pos.WFProcessTpl, gpszWFProcessTpl);
 }
 
-/* A process that was marked for creation and is left behind: a warning row names it. */
+/* The open lines of a process that is not made are not done: each goes to the repeat file with
+ * an error of the current row, under its own line number, as if it had failed when it was read. */
+static void wf_repeat_open_lines(NUV_UPL_WF_data_t *pwf)
+{
+    if (pwf->plOpenLines.count == 0) return;
+    char *pszCurrent = NUV_STR_dup(gszInputLine);
+    const int iFileLine = giFileLineCount;
+    const int iRepeated = giLineRepeated;
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!",
+                   pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
+    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    for (int i = 0; i < pwf->plOpenLines.count; i++) {
+        NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
+        giFileLineCount = polLines[i].iFileLine;
+        giLineRepeated = 0;
+        NUV_UPL_store_error(szText);
+    }
+    NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
+    NUV_FREE(pszCurrent);
+    giFileLineCount = iFileLine;
+    giLineRepeated = iRepeated;
+    wf_free_open_lines(pwf);
+}
+
+/* A process that was marked for creation and is left behind: a row names it, with a warning, and
+ * its open lines go to the repeat file. */
 static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
 {
     if (!pwf->iPendingWFProcess || pwf->iInitiated || pwf->pszWFProcessName == NULL) return;
@@ -269,8 +307,27 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
                    pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
+    wf_repeat_open_lines(pwf);
     NUV_UPL_write_line();
     pwf->iPendingWFProcess = 0;
+}
+
+/* At the end of a line: a line whose objects wait for the process to be made stays open, and
+ * the output of the run is held from it on until the process is made or given up. */
+static void wf_line_done(NUV_UPL_WF_data_t *pwf)
+{
+    if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
+        if (!giLineRepeated) {
+            NUV_LST_ptr_add(&pwf->plOpenLines);
+            NUV_UPL_WF_open_line_t *pol =
+                (NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list + (pwf->plOpenLines.count - 1);
+            pol->iFileLine = giFileLineCount;
+            pol->pszLine = NUV_STR_dup(gszInputLine);
+        }
+    } else {
+        wf_free_open_lines(pwf);
+    }
+    NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
 }
 
 /* Names longer than the record allows are refused, never cut into another process's name. */
@@ -533,6 +590,8 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
         giWFProcessCreateFailed++;
+        /* The earlier lines of the name gave their objects to this creation: they failed with it. */
+        wf_repeat_open_lines(pwf);
         return iResult;
     }
     wf_status("WF PROCESS CREATED");
@@ -730,10 +789,14 @@ void create_workflow(void)
 {
     NUV_TRACE_SCOPE("create_workflow");
     NUV_UPL_WF_data_t *pwf = &s_wfLines;
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    /* The lines of one process belong together: a batch ends only before another process's line. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop(pszName[0] == '\0' || strcmp(pszName, s_szLastLineName) == 0);
+    if (giBatchCtrlForceStop) return;
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;
     giOutputIndentReset = 0;
-    const char *pszName = wf_value(wf_pos.WFProcessName);
     if (pszName[0] == '\0' || !wf_names_fit()) {
         giOutputIndentReset = 1;
         return;
@@ -759,6 +822,7 @@ void create_workflow(void)
         NUV_UPL_write_line();
     }
     s_tLastLineProcess = pwf->tWFProcess;
+    wf_line_done(pwf);
     NUV_UPL_unload_object(pwf->tAttachObject);
     NUV_UPL_unload_object(pwf->tRootTask);
     NUV_UPL_unload_object(pwf->tWFProcess);
@@ -798,13 +862,21 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
         NUV_UPL_WF_initiate_wf(pwf);
     }
     NUV_UPL_write_line();
+    wf_line_done(pwf);
     NUV_UPL_unload_object(pwf->tRootTask);
     pwf->tAttachObject = NULLTAG;
     return iResult;
+}
+
+int NUV_UPL_WF_same_item_process(void)
+{
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    return pszName[0] != '\0' && strcmp(pszName, s_szLastItemName) == 0;
 }
 
 void NUV_UPL_WF_end_of_run(void)
 {
     wf_warn_not_created(&s_wfLines);
     wf_warn_not_created(&s_wfItems);
+    NUV_UPL_unit_hold(0);
 }

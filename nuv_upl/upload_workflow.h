@@ -10,6 +10,7 @@
 
 #include <hdk/hdk.h>
 
+#include "nuv_lib_lists.h"
 #include "upload_items.h"
 #include "upload_relations.h"
 
@@ -38,8 +39,16 @@ extern char *gpszWFProcessTpl;
 extern char *gpszWFAttachType;
 extern char *gpszWFAttachObject;
 
+/* A line whose objects wait for a process still to be created, and its line number in the file. */
+typedef struct NUV_UPL_WF_open_line_s {
+    int iFileLine;
+    char *pszLine;
+} NUV_UPL_WF_open_line_t;
+
 /* One process carried from line to line. Name, description and template are the record's own
- * copies, taken from the first line of the name; attach type and object are the current line's. */
+ * copies, taken from the first line of the name; attach type and object are the current line's.
+ * The open lines are those of a process marked for creation that are not in the repeat file:
+ * they are done only once the process is made, and go to the repeat file when it is not. */
 typedef struct NUV_UPL_WF_data_s {
     int iCreateWFProcess;
     int iUpdateWFProcess;
@@ -61,6 +70,7 @@ typedef struct NUV_UPL_WF_data_s {
     tag_t *ptAttachObjects;
     tag_t *ptTargets;
     tag_t *ptReferences;
+    NUV_LST_ptr_list_t plOpenLines;
 } NUV_UPL_WF_data_t;
 
 void create_workflow(void);
@@ -75,7 +85,11 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwfData);
-/* At the end of the run: a process still marked for creation gets its warning row. */
+/* Whether the current item line names the process of the item line before it: a batch does not
+ * end between them. */
+int NUV_UPL_WF_same_item_process(void);
+/* At the end of the run: a process still marked for creation gets its row, and its open lines
+ * go to the repeat file. */
 void NUV_UPL_WF_end_of_run(void);
 
 #endif /* UPLOAD_WORKFLOW_H */

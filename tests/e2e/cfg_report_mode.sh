@@ -31,4 +31,20 @@ grep -qE "^     UPDATE CICO \(CHECK IN\|CHECK OUT\|CANCEL CHECK OUT\|OFF\) +=  \
 
 "$QVSITE" dump RUX_object > after.txt
 diff -u before.txt after.txt || fail "report mode changed the database"
+
+# Lines without an ItemID: the report shows the ids that a real run then gives them, in turn,
+# and leaves the id counter as it was.
+printf '%s\n' 'AUTO GENERATE ITEM ID = ON' 'CREATE ITEMS = ON' 'CREATE REVS = ON' > auto.cfg
+printf '%s\n' '!~ItemID~Name~RevID' '~First auto~A' '~Second auto~A' '~Third auto~A' > auto.txt
+shown_ids() { grep -o 'AUTO: [0-9A-Za-z-]*' auto.log | paste -sd, -; }
+run_upload -i=auto.txt -cfg=auto.cfg -report_file=auto.rpt
+expect_rc 0
+"$QVSITE" dump RUX_object > after.txt
+diff -u before.txt after.txt || fail "a report run with automatic ids changed the database"
+reported="$(shown_ids)"
+[ "$reported" = "AUTO: 000001,AUTO: 000002,AUTO: 000003" ] || fail "the report shows [$reported]"
+run_upload -i=auto.txt -cfg=auto.cfg
+expect_rc 0
+[ "$(shown_ids)" = "$reported" ] || fail "the real run gave [$(shown_ids)], the report showed [$reported]"
+[ "$(count_class Item)" = 3 ] || fail "expected three items from the real run"
 echo PASS

@@ -56,6 +56,17 @@ run_upload() {
     set -e
 }
 
+# Runs the program in the background and kills it at a random moment, from just started to well
+# into its file; KILLS counts the runs killed before they ended: killed_run ARGS...
+KILLS=0
+killed_run() {
+    "$UPLOAD" "$@" >out.txt 2>err.txt &
+    local pid=$!
+    sleep "0.$((RANDOM % 5))$((RANDOM % 9 + 1))"
+    if kill -9 "$pid" 2>/dev/null; then KILLS=$((KILLS + 1)); fi
+    wait "$pid" 2>/dev/null || true
+}
+
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
 expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
 expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }

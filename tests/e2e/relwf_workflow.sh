@@ -106,6 +106,9 @@ set +e
 QV_FAULT_INJECT="FLOW_create_process:store=920009" "$UPLOAD" -m=WORKFLOW -i=fault.txt -cfg=workflow.cfg >out.txt 2>err.txt
 set -e
 expect_in fault.log "FLOW_create_process failed!"
+grep -qE "FLOW_create_process failed! line \[[0-9]+\], file \[nuv_upl/upload_workflow.cpp\]" fault.log ||
+    fail "the error line does not name the source file by its place in the source tree"
+expect_in err.txt "FILE: nuv_upl/upload_workflow.cpp, LINE: "
 expect_in fault.log "WF PROCESS CREATE FAILED"
 [ "$(count_class Job)" = "$JOBS" ] || fail "failed creation left a process"
 [ "$(count_class Task)" = "$TASKS" ] || fail "failed creation left tasks"

@@ -14,19 +14,13 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON
 site_ids() { "$QVSITE" dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_created() { awk '/ITEM CREATED/ && $3 ~ /^K[0-9]+$/ { print $3 }' items.log | sort -u; }
 
-kills=0
 for round in 1 2 3 4 5 6 7 8; do
-    "$UPLOAD" -i=items.txt -cfg=items.cfg >out.txt 2>err.txt &
-    pid=$!
-    # somewhere between just started and well into the file
-    sleep "0.$(( RANDOM % 5 ))$(( RANDOM % 9 + 1 ))"
-    if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    killed_run -i=items.txt -cfg=items.cfg
     [ -f items.log ] || continue
     missing="$(comm -23 <(logged_created) <(site_ids))"
     [ -z "$missing" ] || fail "round $round: the log reports items the site does not have: $(echo $missing | head -c 200)"
 done
-[ "$kills" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
 
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0
@@ -37,4 +31,4 @@ unique="$(site_ids | uniq | wc -l)"
 [ "$unique" -eq "$N" ] || fail "items made twice: $total items, $unique ids"
 revs="$("$QVSITE" dump ItemRevision | grep -c '^ItemRevision ' || true)"
 [ "$revs" -eq "$N" ] || fail "expected $N revisions after the rerun, got $revs"
-echo "ok: $kills runs killed, log and site agreed each time; the rerun completed $N items"
+echo "ok: $KILLS runs killed, log and site agreed each time; the rerun completed $N items"

@@ -257,7 +257,8 @@ TEST_F(LibTrace, FailedCallAlwaysReportedAndKeptInRetcode)
 
     const std::string str = trace_text();
     EXPECT_NE(str.find("ERROR: 515156 ERROR MSG:"), std::string::npos);
-    EXPECT_NE(str.find("Function: fails(515156) FILE: "), std::string::npos);
+    // The source file by its place in the source tree, not by the build machine's path.
+    EXPECT_NE(str.find("Function: fails(515156) FILE: tests/lib/test_lib_trace.cpp, LINE: "), std::string::npos) << str;
     EXPECT_EQ(str.find("fails(0)"), std::string::npos);
     EXPECT_EQ(str.find("****"), std::string::npos);
 }

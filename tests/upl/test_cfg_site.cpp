@@ -159,6 +159,48 @@ TEST_F(CfgSiteDeathTest, UnknownItemRevisionRuleEndsTheRun)
         testing::ExitedWithCode(1), "Item rev rule 'No Such Rule' not found!");
 }
 
+// The BOM modes read their password preference and check nothing; the password itself never
+// reaches the trace, and the other modes read no preference at all.
+TEST_F(CfgSiteTest, ModePasswordsAreReadButNeverTraced)
+{
+    const char *apszPassword[] = {"s3cret-Mode-pw"};
+    const char *apszPrefs[] = {"NUV_IMP_PW_Bom", "NUV_IMP_PW_Bom_Add", "NUV_IMP_PW_Bom_Update"};
+    for (const char *pszPref : apszPrefs) ASSERT_EQ(CONF_set_char_values(pszPref, 1, apszPassword), 0);
+    const struct {
+        int geMode;
+        const char *pszPref; // NULL: none read
+    } cases[] = {{NUV_MODE_ITEMS, NULL},
+                 {NUV_MODE_BOM, "NUV_IMP_PW_Bom"},
+                 {NUV_MODE_BOM_ADD, "NUV_IMP_PW_Bom_Add"},
+                 {3, "NUV_IMP_PW_Bom_Update"},
+                 {NUV_MODE_WORKFLOW, NULL}};
+    for (const auto &c : cases) {
+        FILE *fp = tmpfile();
+        ASSERT_NE(fp, nullptr);
+        FILE *fpSaved = debug_file;
+        debug_file = fp;
+        debug_trace_on = 1;
+        geMode = c.geMode;
+        validate_mode();
+        debug_trace_on = 0;
+        debug_file = fpSaved;
+        rewind(fp);
+        std::string trace;
+        char szLine[512];
+        while (fgets(szLine, sizeof(szLine), fp) != NULL) trace += szLine;
+        fclose(fp);
+        EXPECT_EQ(trace.find("s3cret-Mode-pw"), std::string::npos) << c.geMode;
+        const size_t iRead = trace.find("Reading Preference \"");
+        if (c.pszPref == NULL) {
+            EXPECT_EQ(iRead, std::string::npos) << c.geMode;
+            EXPECT_EQ(trace.find("Password not applicable"), std::string::npos) << c.geMode;
+            continue;
+        }
+        EXPECT_NE(trace.find(std::string("Reading Preference \"") + c.pszPref + "\"\n"), std::string::npos) << trace;
+        EXPECT_NE(trace.find("Password not applicable for NT version"), std::string::npos) << trace;
+    }
+}
+
 TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
 {
     ASSERT_EQ(qvtest::add_user("alice", "Engineering", "alicepw1"), 0);
