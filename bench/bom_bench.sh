@@ -6,6 +6,8 @@
 #   tens    ten children per parent (bom_gen.sh), also an update run of the same file (UPDATE
 #           OCCURRENCES); items_bench.sh at N gives the item create rate they compare with;
 #   wide    one parent with N children (bom_gen.sh);
+#   chain, chainup  a chain N levels deep, listed from the top down or from the bottom up
+#           (bom_gen.sh; not in the default shapes);
 #   shared  parts shared as in real products (bom_shared_gen.sh): the run's rate as a ratio to the
 #           rate of the item upload just before it, and the rate of its last tenth of lines as a
 #           ratio to that of its first tenth (read from the log while the run writes it).
