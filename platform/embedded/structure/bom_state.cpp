@@ -96,21 +96,33 @@ void collect_fresh(fresh_by_child &out)
         }
 }
 
+/* The next occurrence a side follows. */
+tag_t take_occ(cycle_walk &w)
+{
+    tag_t o = w.occs.back();
+    w.occs.pop_back();
+    w.cost++;
+    return o;
+}
+
+/* Notes an item a side reached; true when the other side reached it too. */
+bool reach(cycle_walk &w, const cycle_walk &other, tag_t item)
+{
+    if (item == NULLTAG || !w.seen.insert(item).second) return false;
+    if (other.seen.count(item)) return true;
+    w.items.push_back(item);
+    return false;
+}
+
 /* One step down from the child: follows one occurrence to the item it holds, or lists the
    occurrences of every BOM view revision of the next item. True when it reaches an item the
    other side reached (a path from the child to the parent). */
 bool step_down(cycle_walk &w, const cycle_walk &other)
 {
     if (!w.occs.empty()) {
-        tag_t o = w.occs.back(), c = NULLTAG;
-        w.occs.pop_back();
-        w.cost++;
-        it_get_tag(o, "child_item", &c);
-        tag_t item = bom_item_of(c);
-        if (item == NULLTAG || !w.seen.insert(item).second) return false;
-        if (other.seen.count(item)) return true;
-        w.items.push_back(item);
-        return false;
+        tag_t c = NULLTAG;
+        it_get_tag(take_occ(w), "child_item", &c);
+        return reach(w, other, bom_item_of(c));
     }
     tag_t item = w.items.back();
     w.items.pop_back();
@@ -134,16 +146,10 @@ bool step_down(cycle_walk &w, const cycle_walk &other)
 bool step_up(cycle_walk &w, const cycle_walk &other, const fresh_by_child &fresh)
 {
     if (!w.occs.empty()) {
-        tag_t o = w.occs.back(), bvr = NULLTAG, rev = NULLTAG;
-        w.occs.pop_back();
-        w.cost++;
-        it_get_tag(o, "parent_bvr", &bvr);
+        tag_t bvr = NULLTAG, rev = NULLTAG;
+        it_get_tag(take_occ(w), "parent_bvr", &bvr);
         it_get_tag(bvr, "revision", &rev);
-        tag_t item = bom_item_of(rev);
-        if (item == NULLTAG || !w.seen.insert(item).second) return false;
-        if (other.seen.count(item)) return true;
-        w.items.push_back(item);
-        return false;
+        return reach(w, other, bom_item_of(rev));
     }
     tag_t item = w.items.back();
     w.items.pop_back();
