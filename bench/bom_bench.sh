@@ -1,33 +1,93 @@
 #!/usr/bin/env bash
-# Times BOM create runs against the item create rate of items_bench.sh in the same run.
-# usage: bench/bom_bench.sh BUILD_DIR [N...]
-# Per N: items_bench.sh at N, then per shape (tens: ten children per parent; wide: one parent with
-# N children) the items are uploaded into a fresh site and the BOM create run is timed (lines per
-# second, peak memory); for the tens shape also an update run of the same file (UPDATE OCCURRENCES).
+# Times BOM create runs against the item create rate measured in the same run.
+# usage: bench/bom_bench.sh BUILD_DIR [N...]        (shapes: BOM_SHAPES="tens wide shared")
+# Per N and shape the items are uploaded into a fresh site and the BOM create run is timed (lines
+# per second, peak memory):
+#   tens    ten children per parent (bom_gen.sh), also an update run of the same file (UPDATE
+#           OCCURRENCES); items_bench.sh at N gives the item create rate they compare with;
+#   wide    one parent with N children (bom_gen.sh);
+#   chain, chainup  a chain N levels deep, listed from the top down or from the bottom up
+#           (bom_gen.sh; not in the default shapes);
+#   shared  parts shared as in real products (bom_shared_gen.sh): the run's rate as a ratio to the
+#           rate of the item upload just before it, and the rate of its last tenth of lines as a
+#           ratio to that of its first tenth (read from the log while the run writes it).
 set -euo pipefail
 BIN="$(cd "${1:?usage: bom_bench.sh BUILD_DIR [N...]}" && pwd)"
 shift
 SIZES=("${@:-10000 100000}")
+SHAPES="${BOM_SHAPES:-tens wide shared}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 report() { # label N time-file
     read -r SECS KB < "$3"
     awk -v n="$2" -v s="$SECS" -v kb="$KB" -v l="$1" \
         'BEGIN { printf "N=%-7d %-12s %8.2f s  %9.0f lines/s  peak %7.1f MB\n", n, l, s, (s > 0 ? n / s : 0), kb / 1024 }'
 }
+# Follows a log while the program writes it and prints, once the program (pid) has ended, the
+# seconds its first tenth (from its first data line on) and its last tenth of n data lines took
+# (each data line's log entry starts with its input line number in parentheses).
+tenths() { # log n pid
+    perl -MTime::HiRes=time,sleep -e '
+        my ($log, $n, $pid) = @ARGV;
+        my ($seen, $off, $buf, %at) = (0, 0, "");
+        my @marks = (1, int($n / 10), int($n * 9 / 10), $n);
+        while (1) {
+            my $alive = kill(0, $pid) && !(open(my $st, "<", "/proc/$pid/stat") && <$st> =~ /^\d+ \(.*\) Z/);
+            # opened anew each time: the program may write the log to a new file after its start
+            if (open(my $fh, "<", $log)) {
+                my $now = time;
+                ($off, $buf) = (0, "") if -s $fh < $off;
+                sysseek($fh, $off, 0);
+                while (my $got = sysread($fh, my $chunk, 65536)) { $buf .= $chunk; $off += $got }
+                close $fh;
+                my $cut = rindex($buf, "\n");
+                if ($cut >= 0) {
+                    for (split /\n/, substr($buf, 0, $cut)) { $seen = $1 - 1 if /^\((\d+)\)/ && $1 - 1 > $seen }
+                    $buf = substr($buf, $cut + 1);
+                }
+                for my $m (@marks) { $at{$m} //= $now if $seen >= $m }
+            }
+            last unless $alive;
+            sleep 0.02;
+        }
+        $at{$_} //= time for @marks;
+        printf "%.3f %.3f\n", $at{$marks[1]} - $at{$marks[0]}, $at{$marks[3]} - $at{$marks[2]};
+    ' "$@"
+}
 for N in ${SIZES[@]}; do
-    bash "$HERE/items_bench.sh" "$BIN" "$N"
-    for SHAPE in tens wide; do
+    case " $SHAPES " in *" tens "*) bash "$HERE/items_bench.sh" "$BIN" "$N" ;; esac
+    for SHAPE in $SHAPES; do
         WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_bom_bench.XXXXXX")"
         export QV_DATA="$WORK/site"
         "$BIN/qvsite" init >/dev/null
-        bash "$HERE/bom_gen.sh" "$N" "$SHAPE" "$WORK/items.txt" "$WORK/bom.txt"
+        if [ "$SHAPE" = shared ]; then
+            bash "$HERE/bom_shared_gen.sh" "$N" "$WORK/items.txt" "$WORK/bom.txt"
+        else
+            bash "$HERE/bom_gen.sh" "$N" "$SHAPE" "$WORK/items.txt" "$WORK/bom.txt"
+        fi
         printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > "$WORK/create.cfg"
         printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > "$WORK/update.cfg"
-        ( cd "$WORK" && "$BIN/nuv_data_upload" -i=items.txt -cfg=create.cfg >/dev/null 2>&1 || true )
-        ( cd "$WORK" && /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
-              -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 || true )
+        ( cd "$WORK" && /usr/bin/time -f "%e %M" -o items_time.txt "$BIN/nuv_data_upload" -i=items.txt -cfg=create.cfg \
+              >/dev/null 2>&1 || true )
+        ( cd "$WORK" && exec /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
+              -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 ) &
+        PID=$!
+        if [ "$SHAPE" = shared ]; then
+            read -r FIRST LAST < <(tenths "$WORK/bom.log" "$N" "$PID")
+        fi
+        wait "$PID" || true
         report "bom-$SHAPE" "$N" "$WORK/time.txt"
         grep -q "Occs             CREATED          - Successfully: \[$N\]" "$WORK/bom.log" || echo "   (not every line made an occurrence: see $WORK/bom.log)"
+        if [ "$SHAPE" = shared ]; then
+            ITEMS=$(( $(wc -l < "$WORK/items.txt") - 1 ))
+            read -r ISECS _ < "$WORK/items_time.txt"
+            read -r SECS _ < "$WORK/time.txt"
+            awk -v n="$N" -v s="$SECS" -v m="$ITEMS" -v is="$ISECS" -v f="$FIRST" -v l="$LAST" 'BEGIN {
+                r = (s > 0 ? n / s : 0); ir = (is > 0 ? m / is : 0); t = n / 10
+                printf "N=%-7d %-12s items %d at %.0f items/s; BOM %.2f x the item create rate; " \
+                       "first tenth %.0f lines/s, last tenth %.0f lines/s: last/first %.2f\n",
+                    n, "bom-shared", m, ir, (ir > 0 ? r / ir : 0), (f > 0 ? t / f : 0), (l > 0 ? t / l : 0),
+                    (l > 0 ? f / l : 0) }'
+        fi
         if [ "$SHAPE" = tens ]; then
             ( cd "$WORK" && /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
                   -i=bom.txt -cfg=update.cfg >/dev/null 2>&1 || true )

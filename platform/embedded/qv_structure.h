@@ -32,6 +32,8 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs);
 int bom_flush(tag_t bvr);
 /* Drops the pending edits of bvr (lock released, changes lost). */
 void bom_drop(tag_t bvr);
+/* No line of an open window shows the children of bvr any more (its change log may go). */
+void bom_unfollowed(tag_t bvr);
 /* True when the BVR has pending edits. */
 bool bom_has_pending(tag_t bvr);
 /* Changes made through ASSY_ since a window line last looked: a running log per BVR. */

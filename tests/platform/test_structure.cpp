@@ -285,3 +285,113 @@ TEST_F(Structure, RevisionRulesAndLegacyEffectivityDates)
     ASSERT_EQ(SCOPE_effectivity_find("E-6", &found), 0);
     EXPECT_EQ(found, eff);
 }
+
+namespace
+{
+
+/* Puts child (an item or revision) under bvr through the view revision's lock and saves it;
+   returns the creation's code and gives the new occurrence in *occ. */
+int add_child(tag_t bvr, tag_t child, tag_t *occ = nullptr)
+{
+    EXPECT_EQ(ENT_refresh(bvr, true), 0);
+    tag_t *made = nullptr;
+    int rc = ASSY_create_occurrences(bvr, child, NULLTAG, 1, &made);
+    if (rc == 0 && occ != nullptr) *occ = made[0];
+    HEAP_free(made);
+    EXPECT_EQ(ENT_save(bvr), 0);
+    EXPECT_EQ(ENT_refresh(bvr, false), 0);
+    FAULT_clear_errors();
+    return rc;
+}
+
+} // namespace
+
+TEST_F(Structure, TheCycleCheckFollowsDeepChainsSharedPartsEarlierRunsAndRemovals)
+{
+    /* a chain 300 levels deep, made from the bottom up: every new line's child holds the rest */
+    const int depth = 300;
+    std::vector<tag_t> revs, bvrs;
+    for (int i = 0; i < depth; ++i) {
+        revs.push_back(make_rev(("CH" + std::to_string(i)).c_str()));
+        bvrs.push_back(make_bvr(revs.back()));
+    }
+    for (int i = depth - 2; i >= 0; --i) ASSERT_EQ(add_child(bvrs[i], item_of(revs[i + 1])), 0) << i;
+    /* a part shared by many assemblies, one of them deep in the chain */
+    tag_t part = make_rev("SHARED"), part_bvr = make_bvr(part);
+    for (int i = 0; i < depth; i += 7) ASSERT_EQ(add_child(bvrs[i], item_of(part)), 0) << i;
+    tag_t other = make_rev("OTHER");
+    make_bvr(other);
+
+    struct {
+        tag_t bvr, child;
+        int rc;
+    } cases[] = {
+        {bvrs[depth - 1], item_of(revs[0]), QV_STRUCTURE_CYCLE},   /* bottom over top */
+        {bvrs[depth - 1], revs[150], QV_STRUCTURE_CYCLE},          /* through a revision, halfway */
+        {bvrs[0], item_of(revs[depth - 1]), 0},                   /* a shortcut down is no cycle */
+        {part_bvr, item_of(revs[0]), QV_STRUCTURE_CYCLE}, /* the chain holds the shared part */
+        {part_bvr, item_of(other), 0},
+        {bvrs[depth - 1], item_of(part), 0}, /* a second place for the shared part */
+    };
+    for (const auto &c : cases) EXPECT_EQ(add_child(c.bvr, c.child), c.rc) << st_uid_of(c.child);
+
+    /* what an earlier run stored counts as much as what this one made */
+    reopen();
+    EXPECT_EQ(add_child(bvrs[depth - 1], item_of(revs[1])), QV_STRUCTURE_CYCLE);
+    EXPECT_EQ(add_child(part_bvr, item_of(revs[0])), QV_STRUCTURE_CYCLE);
+
+    /* a removed line no longer holds its child, and putting it back is checked again */
+    tag_t a = make_rev("RA"), b = make_rev("RB"), c = make_rev("RC");
+    tag_t bvr_a = make_bvr(a), bvr_b = make_bvr(b), bvr_c = make_bvr(c);
+    tag_t b_to_c = NULLTAG;
+    ASSERT_EQ(add_child(bvr_a, item_of(b)), 0);
+    ASSERT_EQ(add_child(bvr_b, item_of(c), &b_to_c), 0);
+    EXPECT_EQ(add_child(bvr_c, item_of(a)), QV_STRUCTURE_CYCLE); /* A > B > C */
+    ASSERT_EQ(ENT_refresh(bvr_b, true), 0);
+    ASSERT_EQ(ASSY_delete_occurrence(bvr_b, b_to_c), 0);
+    /* the removal is pending, not saved: C may go under A, and the pending C > A keeps B > C out */
+    ASSERT_EQ(ENT_refresh(bvr_c, true), 0);
+    tag_t *made = nullptr;
+    ASSERT_EQ(ASSY_create_occurrences(bvr_c, item_of(a), NULLTAG, 1, &made), 0);
+    HEAP_free(made);
+    EXPECT_EQ(ASSY_create_occurrences(bvr_b, item_of(c), NULLTAG, 1, &made), QV_STRUCTURE_CYCLE);
+    EXPECT_EQ(made, nullptr);
+    FAULT_clear_errors();
+    ASSERT_EQ(ENT_save(bvr_b), 0);
+    ASSERT_EQ(ENT_save(bvr_c), 0);
+    ASSERT_EQ(ENT_refresh(bvr_b, false), 0);
+    ASSERT_EQ(ENT_refresh(bvr_c, false), 0);
+    reopen();
+    EXPECT_EQ(add_child(bvr_b, item_of(c)), QV_STRUCTURE_CYCLE); /* stored C > A > B */
+    EXPECT_EQ(occs(bvr_b).size(), 0u);
+    EXPECT_EQ(occs(bvr_c).size(), 1u);
+}
+
+TEST_F(Structure, AViewRevisionKeepsNoChangeLogOnceNoWindowShowsIt)
+{
+    tag_t a = make_rev("LG1"), b = make_rev("LG2"), c = make_rev("LG3");
+    tag_t bvr = make_bvr(a);
+    /* edits while no window shows the view revision leave nothing to follow */
+    ASSERT_EQ(add_child(bvr, item_of(b)), 0);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    tag_t *made = nullptr;
+    ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(c), NULLTAG, 1, &made), 0);
+    HEAP_free(made);
+    EXPECT_EQ(bom_log_size(bvr), 0u);
+    /* a window that shows it follows its edits until it closes */
+    tag_t top = NULLTAG;
+    tag_t w = open_window(a, &top);
+    int n = 0;
+    tag_t *kids = nullptr;
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    EXPECT_EQ(n, 2);
+    HEAP_free(kids);
+    ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(b), NULLTAG, 1, &made), 0);
+    HEAP_free(made);
+    EXPECT_EQ(bom_log_size(bvr), 1u);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    EXPECT_EQ(bom_log_size(bvr), 0u);
+    ASSERT_EQ(ENT_refresh(bvr, false), 0);
+    EXPECT_EQ(occs(bvr).size(), 3u);
+}

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <deque>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -1008,19 +1009,29 @@ struct facet {
     std::string name;
 };
 
-std::map<tag_t, facet> g_facets;
+/* Property handles are read right after they are asked for: only the most recent ones are kept,
+ * oldest forgotten first, so a long run that asks for one per line keeps its memory flat. */
+const size_t k_facets_kept = 4096;
+std::unordered_map<tag_t, facet> g_facets;
+std::deque<tag_t> g_facet_order;
 
 } // namespace
 
 void ent_drop_facets(void)
 {
     g_facets.clear();
+    g_facet_order.clear();
 }
 
 static tag_t new_facet(tag_t object, const std::string &name)
 {
     tag_t h = st_new_handle();
     g_facets[h] = facet{object, name};
+    g_facet_order.push_back(h);
+    while (g_facet_order.size() > k_facets_kept) {
+        g_facets.erase(g_facet_order.front());
+        g_facet_order.pop_front();
+    }
     return h;
 }
 

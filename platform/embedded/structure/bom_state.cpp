@@ -25,8 +25,6 @@ struct bvr_state {
 
 std::unordered_map<tag_t, bvr_state> g_bvrs;
 std::unordered_set<tag_t> g_deleted;
-/* Items above an item (itself included), by item; see bom_check_cycle. */
-std::unordered_map<tag_t, std::unordered_set<tag_t>> g_above;
 
 bvr_state &state_of(tag_t bvr)
 {
@@ -36,6 +34,18 @@ bvr_state &state_of(tag_t bvr)
 void remember(bvr_state &s, tag_t occ)
 {
     if (s.touched_set.insert(occ).second) s.touched.push_back(occ);
+}
+
+/* Once no open window follows a view revision its change log is of no use, and once nothing of
+   it is pending either its whole entry goes (the find number is read again from the view
+   revision), so a long run keeps nothing per line or per parent. */
+void settle(std::unordered_map<tag_t, bvr_state>::iterator it)
+{
+    if (tree_bvr_in_window(it->first)) return;
+    bvr_state &s = it->second;
+    s.log.clear();
+    s.log.shrink_to_fit();
+    if (s.touched.empty() && s.fresh.empty() && s.deleted.empty() && !s.max_seq_dirty) g_bvrs.erase(it);
 }
 
 } // namespace
@@ -48,37 +58,149 @@ tag_t bom_item_of(tag_t obj)
     return item;
 }
 
-/* The items whose structures hold item (directly or deeper), found through where-used. */
-static void items_above(tag_t item, std::unordered_set<tag_t> &above)
+namespace
 {
-    std::vector<tag_t> todo{item};
-    above.insert(item);
-    while (!todo.empty()) {
-        tag_t x = todo.back();
-        todo.pop_back();
-        std::vector<tag_t> targets{x}, revs, occs;
-        it_find_ref("ItemRevision", "items_tag", x, revs);
-        targets.insert(targets.end(), revs.begin(), revs.end());
-        for (tag_t t : targets) {
-            it_find_ref("PSOccurrence", "child_item", t, occs);
-            /* occurrences made in this session and not stored yet */
-            for (auto &kv : g_bvrs)
-                for (tag_t o : kv.second.fresh) {
-                    tag_t c = NULLTAG;
-                    it_get_tag(o, "child_item", &c);
-                    if (c == t) occs.push_back(o);
-                }
-            for (tag_t o : occs) {
-                if (g_deleted.count(o)) continue;
-                tag_t bvr = NULLTAG, rev = NULLTAG;
-                it_get_tag(o, "parent_bvr", &bvr);
-                it_get_tag(bvr, "revision", &rev);
-                tag_t parent = bom_item_of(rev);
-                if (parent != NULLTAG && above.insert(parent).second) todo.push_back(parent);
-            }
+
+/* One side of the cycle search: the items it reached, those not looked into yet, the occurrences
+   found and not followed yet, and the reads it made so far. */
+struct cycle_walk {
+    std::unordered_set<tag_t> seen;
+    std::vector<tag_t> items;
+    std::vector<tag_t> occs;
+    size_t cost = 0;
+
+    explicit cycle_walk(tag_t item) : seen{item}, items{item} {}
+    bool done() const { return items.empty() && occs.empty(); }
+};
+
+/* The occurrences made in this session and not stored yet, by the item they hold (built once per
+   check, when the search upwards first needs them). */
+using fresh_by_child = std::unordered_map<tag_t, std::vector<tag_t>>;
+
+size_t fresh_count(void)
+{
+    size_t n = 0;
+    for (auto &kv : g_bvrs) n += kv.second.fresh.size();
+    return n;
+}
+
+void collect_fresh(fresh_by_child &out)
+{
+    for (auto &kv : g_bvrs)
+        for (tag_t o : kv.second.fresh) {
+            if (g_deleted.count(o)) continue;
+            tag_t c = NULLTAG;
+            it_get_tag(o, "child_item", &c);
+            tag_t item = bom_item_of(c);
+            if (item != NULLTAG) out[item].push_back(o);
+        }
+}
+
+/* The next occurrence a side follows. */
+tag_t take_occ(cycle_walk &w)
+{
+    tag_t o = w.occs.back();
+    w.occs.pop_back();
+    w.cost++;
+    return o;
+}
+
+/* Notes an item a side reached; true when the other side reached it too. */
+bool reach(cycle_walk &w, const cycle_walk &other, tag_t item)
+{
+    if (item == NULLTAG || !w.seen.insert(item).second) return false;
+    if (other.seen.count(item)) return true;
+    w.items.push_back(item);
+    return false;
+}
+
+/* One step down from the child: follows one occurrence to the item it holds, or lists the
+   occurrences of every BOM view revision of the next item. True when it reaches an item the
+   other side reached (a path from the child to the parent). */
+bool step_down(cycle_walk &w, const cycle_walk &other)
+{
+    if (!w.occs.empty()) {
+        tag_t c = NULLTAG;
+        it_get_tag(take_occ(w), "child_item", &c);
+        return reach(w, other, bom_item_of(c));
+    }
+    tag_t item = w.items.back();
+    w.items.pop_back();
+    std::vector<tag_t> revs, bvrs, occs;
+    it_find_ref("ItemRevision", "items_tag", item, revs);
+    w.cost += 1 + revs.size();
+    for (tag_t r : revs) {
+        it_find_ref("PSBOMViewRevision", "revision", r, bvrs);
+        w.cost += bvrs.size();
+        for (tag_t b : bvrs) {
+            bom_list_occurrences(b, occs);
+            w.cost += 1 + occs.size();
+            w.occs.insert(w.occs.end(), occs.begin(), occs.end());
         }
     }
+    return false;
 }
+
+/* One step up from the parent: follows one occurrence to the item whose structure holds it, or
+   lists the occurrences (stored and not yet stored) that hold the next item or a revision of it. */
+bool step_up(cycle_walk &w, const cycle_walk &other, const fresh_by_child &fresh)
+{
+    if (!w.occs.empty()) {
+        tag_t bvr = NULLTAG, rev = NULLTAG;
+        it_get_tag(take_occ(w), "parent_bvr", &bvr);
+        it_get_tag(bvr, "revision", &rev);
+        return reach(w, other, bom_item_of(rev));
+    }
+    tag_t item = w.items.back();
+    w.items.pop_back();
+    std::vector<tag_t> targets{item}, revs, occs;
+    it_find_ref("ItemRevision", "items_tag", item, revs);
+    targets.insert(targets.end(), revs.begin(), revs.end());
+    w.cost += 1 + revs.size();
+    for (tag_t t : targets) {
+        it_find_ref("PSOccurrence", "child_item", t, occs);
+        w.cost += 1 + occs.size();
+        for (tag_t o : occs)
+            if (!g_deleted.count(o)) w.occs.push_back(o);
+    }
+    auto f = fresh.find(item);
+    if (f != fresh.end()) w.occs.insert(w.occs.end(), f->second.begin(), f->second.end());
+    return false;
+}
+
+/* Whether the structure below child_item holds parent. Searches down from the child and up from
+   the parent by turns, each side given the turn while it has read no more than the other, and
+   stops when one side runs out or both meet: the work is bounded by the smaller of the child's
+   structure and the parent's where-used, whatever the size of the rest. Reads the store each
+   time, so it sees what other processes committed and never answers from a stale copy. */
+bool structure_holds(tag_t child_item, tag_t parent)
+{
+    if (child_item == parent) return true;
+    cycle_walk down(child_item), up(parent);
+    fresh_by_child fresh;
+    size_t fresh_unread = 0;
+    bool fresh_counted = false;
+    for (;;) {
+        if (down.done() || up.done()) return false;
+        if (down.cost > 0 && !fresh_counted) {
+            /* reading the pending occurrences is the first upward step's price */
+            fresh_unread = fresh_count();
+            fresh_counted = true;
+        }
+        if (down.cost <= up.cost + fresh_unread) {
+            if (step_down(down, up)) return true;
+            continue;
+        }
+        if (fresh_unread > 0) {
+            collect_fresh(fresh);
+            up.cost += fresh_unread;
+            fresh_unread = 0;
+        }
+        if (step_up(up, down, fresh)) return true;
+    }
+}
+
+} // namespace
 
 int bom_check_cycle(tag_t bvr, tag_t child)
 {
@@ -86,15 +208,7 @@ int bom_check_cycle(tag_t bvr, tag_t child)
     it_get_tag(bvr, "revision", &rev);
     tag_t parent = bom_item_of(rev), child_item = bom_item_of(child);
     if (parent == NULLTAG || child_item == NULLTAG) return 0;
-    auto it = g_above.find(parent);
-    if (it == g_above.end()) {
-        /* a new occurrence elsewhere may have changed what lies above other items: keep only
-           the entry that cannot have changed (the parent's own, refreshed here) */
-        g_above.clear();
-        it = g_above.emplace(parent, std::unordered_set<tag_t>()).first;
-        items_above(parent, it->second);
-    }
-    if (it->second.count(child_item) == 0) return 0;
+    if (!structure_holds(child_item, parent)) return 0;
     std::string pid, cid;
     it_get_str(parent, "item_id", pid);
     it_get_str(child_item, "item_id", cid);
@@ -119,20 +233,6 @@ int bom_new_occurrence(tag_t bvr, tag_t child, tag_t child_view, tag_t *occ)
     bvr_state &s = state_of(bvr);
     remember(s, o);
     s.fresh.push_back(o);
-    /* what lies above the parent is unchanged; every other entry may now be stale */
-    tag_t rev = NULLTAG;
-    it_get_tag(bvr, "revision", &rev);
-    tag_t parent = bom_item_of(rev);
-    if (g_above.size() > 1 || (g_above.size() == 1 && g_above.count(parent) == 0)) {
-        auto keep = g_above.find(parent);
-        if (keep == g_above.end())
-            g_above.clear();
-        else {
-            std::unordered_set<tag_t> mine = std::move(keep->second);
-            g_above.clear();
-            g_above.emplace(parent, std::move(mine));
-        }
-    }
     *occ = o;
     return 0;
 }
@@ -235,13 +335,7 @@ int bom_flush(tag_t bvr)
     s.touched.clear();
     s.touched_set.clear();
     s.fresh.clear();
-    /* no open window follows this view revision: its change log and, when nothing else is kept,
-       its whole entry go, so a long run keeps nothing per line or per parent */
-    if (!tree_bvr_in_window(bvr)) {
-        s.log.clear();
-        s.log.shrink_to_fit();
-        if (!s.max_seq_dirty) g_bvrs.erase(it);
-    }
+    settle(it);
     return 0;
 }
 
@@ -253,13 +347,19 @@ void bom_drop(tag_t bvr)
     for (tag_t o : s.touched) st_unload(o); /* a new one is discarded, a changed one loses its changes and lock */
     for (tag_t o : s.deleted) g_deleted.erase(o);
     for (tag_t o : s.fresh) g_deleted.erase(o);
-    if (!s.fresh.empty()) g_above.clear(); /* dropped occurrences may have been counted in it */
     s.touched.clear();
     s.touched_set.clear();
     s.fresh.clear();
     s.deleted.clear();
     s.max_seq = -1;
     s.max_seq_dirty = false;
+    settle(it);
+}
+
+void bom_unfollowed(tag_t bvr)
+{
+    auto it = g_bvrs.find(bvr);
+    if (it != g_bvrs.end()) settle(it);
 }
 
 size_t bom_log_size(tag_t bvr)
@@ -278,7 +378,9 @@ void bom_log_since(tag_t bvr, size_t from, std::vector<bom_change> &out)
 
 void bom_log(tag_t bvr, int op, tag_t occ)
 {
-    state_of(bvr).log.push_back(bom_change{op, occ});
+    /* a window line lists the occurrences as they are when it first shows them: only the view
+       revisions a line of an open window shows need the log */
+    if (tree_bvr_in_window(bvr)) state_of(bvr).log.push_back(bom_change{op, occ});
 }
 
 /* The numeric value of a find number, -1 when it is not a plain number. */
@@ -292,22 +394,21 @@ static long seq_number(const char *s)
 
 int bom_max_seq_no(tag_t bvr)
 {
-    bvr_state &s = state_of(bvr);
-    if (s.max_seq < 0) {
-        int v = 0;
-        st_value val;
-        if (it_get_value(bvr, "max_seq_no", val) == 0 && !val.null && !val.n.empty()) v = (int)val.n[0];
-        s.max_seq = v;
-    }
-    return s.max_seq;
+    auto it = g_bvrs.find(bvr);
+    if (it != g_bvrs.end() && it->second.max_seq >= 0) return it->second.max_seq;
+    int v = 0;
+    st_value val;
+    if (it_get_value(bvr, "max_seq_no", val) == 0 && !val.null && !val.n.empty()) v = (int)val.n[0];
+    if (it != g_bvrs.end()) it->second.max_seq = v;
+    return v;
 }
 
 void bom_note_seq_no(tag_t bvr, const char *seq_no)
 {
     long v = seq_number(seq_no);
     if (v < 0) return;
-    bvr_state &s = state_of(bvr);
     if (v > bom_max_seq_no(bvr)) {
+        bvr_state &s = state_of(bvr);
         s.max_seq = (int)v;
         s.max_seq_dirty = true;
     }
@@ -331,5 +432,4 @@ void bom_session_reset(void)
 {
     g_bvrs.clear();
     g_deleted.clear();
-    g_above.clear();
 }

@@ -200,18 +200,24 @@ void load_children(tag_t h)
     g_by_bvr[bvr].push_back(h);
 }
 
+/* Line h no longer shows the children of bvr; the last one to go lets the view revision's
+   session state go too. */
+void unfollow(tag_t bvr, tag_t h)
+{
+    auto it = g_by_bvr.find(bvr);
+    if (it == g_by_bvr.end()) return;
+    auto &v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), h), v.end());
+    if (!v.empty()) return;
+    g_by_bvr.erase(it);
+    bom_unfollowed(bvr);
+}
+
 void forget_line(tag_t h)
 {
     line_t *l = line_of(h);
     if (l == nullptr) return;
-    if (l->loaded && l->bvr != NULLTAG) {
-        auto it = g_by_bvr.find(l->bvr);
-        if (it != g_by_bvr.end()) {
-            auto &v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), h), v.end());
-            if (v.empty()) g_by_bvr.erase(it);
-        }
-    }
+    if (l->loaded && l->bvr != NULLTAG) unfollow(l->bvr, h);
     g_lines.erase(h);
 }
 
@@ -792,14 +798,7 @@ int TREE_refresh_window(tag_t window)
     for (tag_t l : old)
         if (l != top) forget_line(l);
     t = line_of(top);
-    if (t->loaded && t->bvr != NULLTAG) {
-        auto it = g_by_bvr.find(t->bvr);
-        if (it != g_by_bvr.end()) {
-            auto &v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), top), v.end());
-            if (v.empty()) g_by_bvr.erase(it);
-        }
-    }
+    if (t->loaded && t->bvr != NULLTAG) unfollow(t->bvr, top);
     t->children.clear();
     t->added.clear();
     t->loaded = false;
