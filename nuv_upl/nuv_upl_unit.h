@@ -2,6 +2,8 @@
 #ifndef NUV_UPL_UNIT_H
 #define NUV_UPL_UNIT_H
 
+#include <cstdio>
+
 /* Before the first data line: saves join units of work, line output is held. */
 void NUV_UPL_unit_start(void);
 /* After each line: commits when the window has passed, releases the output of committed lines. */
@@ -10,5 +12,12 @@ void NUV_UPL_unit_line_end(void);
 void NUV_UPL_unit_commit(void);
 /* After the read loop: commits, releases everything and writes straight out again. */
 void NUV_UPL_unit_stop(void);
+
+/* Flushes an output file; a write that failed ends the run, naming the file and the reason. */
+void NUV_UPL_check_output(FILE *f, const char *pszFile);
+/* Writes a text to an output file, ending the run the same way when it cannot be written. */
+void NUV_UPL_put_output(FILE *f, const char *pszFile, const char *pszText);
+/* Flushes and closes an output file (*ppFile becomes none), ending the run the same way. */
+void NUV_UPL_close_output(FILE **ppFile, const char *pszFile);
 
 #endif
