@@ -878,6 +878,13 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
         NUV_UPL_write_line();
         return -1;
     }
+    /* A quantity that cannot be set makes no occurrence: the corrected line then adds it once. */
+    if (!nuv_upl_bom_qty_valid()) {
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
+        giOccsCreateFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
     for (int i = 1; i <= iCount; i++) {
         if (i > 1) {
             NUV_STR_format(gszMsg, "ADD OCCURRENCE %d", i);

@@ -409,7 +409,10 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
-    const double dTime = gaszFields[mfg_pos.ActTime][0] != '\0' ? strtod(gaszFields[mfg_pos.ActTime], NULL) : 0.0;
+    double dTime = 0.0;
+    if (mfg_pos.ActTime > 0 && gaszFields[mfg_pos.ActTime][0] != '\0' &&
+        NUV_UPL_FLD_number_value(mfg_pos.ActTime, 0.0, &dTime) != 0)
+        return act_failed_row("BAD TIME", &giActivitiesCreateFailed, -4);
     const char *pszType = gaszFields[mfg_pos.ActType];
     if (pszType[0] != '\0') {
         tag_t tType = NULLTAG;
