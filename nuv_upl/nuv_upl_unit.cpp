@@ -102,7 +102,7 @@ const char *reason_text(int iErrno)
     exit(1);
 }
 
-/* The first iUpto bytes go to the real file; a file that takes them not ends the run. */
+/* The first iUpto bytes go to the real file; a file that does not take them ends the run. */
 void release_upto(held_stream &h, size_t iUpto)
 {
     if (h.pReal == NULL || iUpto == 0) return;
