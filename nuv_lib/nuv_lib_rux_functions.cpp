@@ -382,6 +382,18 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_at
     return iResult;
 }
 
+/* A text that is no number of the attribute's kind is refused on the error stack, never written as 0
+ * or infinity. */
+static int rux_not_a_number(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszKind)
+{
+    char szText[512];
+    NUV_STR_format(szText, "'%.200s' is not %s for '%.100s'", pszValue, pszKind,
+                   ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "");
+    FAULT_store_error_s1(FAULT_severity_error, HDK_wrong_value_type, szText);
+    retcode = HDK_wrong_value_type;
+    return HDK_wrong_value_type;
+}
+
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
                            const char *pszDateFormat)
 {
@@ -392,7 +404,9 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
 
     switch (ppadAttrData->iType) {
     case RUX_int_type: {
-        int iValue = pszValue != NULL ? (int)strtol(pszValue, NULL, 10) : 0;
+        int iValue = 0;
+        if (pszValue != NULL && pszValue[0] != '\0' && NUV_STR_to_int(pszValue, &iValue) != 0)
+            return rux_not_a_number(ppadAttrData, pszValue, "a whole number");
         return NUV_RUX_set_attr_ints(ppodData, ppadAttrData, 1, &iValue);
     }
     case RUX_string_type: {
@@ -412,7 +426,9 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
         return NUV_RUX_set_attr_logicals(ppodData, ppadAttrData, 1, &lValue);
     }
     case RUX_double_type: {
-        double dValue = pszValue != NULL ? strtod(pszValue, NULL) : 0.0;
+        double dValue = 0.0;
+        if (pszValue != NULL && pszValue[0] != '\0' && NUV_STR_to_double(pszValue, &dValue) != 0)
+            return rux_not_a_number(ppadAttrData, pszValue, "a number");
         return NUV_RUX_set_attr_doubles(ppodData, ppadAttrData, 1, &dValue);
     }
     case RUX_typed_reference_type:

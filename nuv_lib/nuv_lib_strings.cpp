@@ -7,6 +7,10 @@
 #include "nuv_lib_strings.h"
 
 #include <ctype.h>
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -135,4 +139,25 @@ int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray)
 int NUV_STR_equal(const char *pszA, const char *pszB)
 {
     return strcmp(pszA, pszB) == 0 ? 1 : 0;
+}
+
+int NUV_STR_to_double(const char *pszText, double *pdValue)
+{
+    if (pszText == NULL || pszText[0] == '\0') return 1;
+    char *pszEnd = NULL;
+    const double dValue = strtod(pszText, &pszEnd);
+    if (pszEnd == pszText || *pszEnd != '\0' || !isfinite(dValue)) return 1;
+    *pdValue = dValue;
+    return 0;
+}
+
+int NUV_STR_to_int(const char *pszText, int *piValue)
+{
+    if (pszText == NULL || pszText[0] == '\0') return 1;
+    char *pszEnd = NULL;
+    errno = 0;
+    const long lValue = strtol(pszText, &pszEnd, 10);
+    if (pszEnd == pszText || *pszEnd != '\0' || errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
+    *piValue = (int)lValue;
+    return 0;
 }

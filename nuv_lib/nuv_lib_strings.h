@@ -69,4 +69,9 @@ int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray);
 /* 1 when the two texts are equal byte for byte, else 0. */
 int NUV_STR_equal(const char *pszA, const char *pszB);
 
+/* The whole text as a finite decimal number, or as an int in range: 0 with the value, 1 (value left
+ * alone) for anything else: NULL, empty, letters, trailing text, infinite, not a number, too large. */
+int NUV_STR_to_double(const char *pszText, double *pdValue);
+int NUV_STR_to_int(const char *pszText, int *piValue);
+
 #endif /* NUV_LIB_STRINGS_H */

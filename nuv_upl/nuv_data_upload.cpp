@@ -448,10 +448,7 @@ void nuv_data_upload(void)
         logout_and_exit();
     }
 
-    if (fRepFile != NULL) {
-        fclose(fRepFile);
-        fRepFile = NULL;
-    }
+    NUV_UPL_close_output(&fRepFile, gszRepFile);
     if (giRepLineCount == 1) {
         NUV_TRACE("No repeat lines written.  Removing repeat file [%s]\n", gszRepFile[0] ? gszRepFile : "NULL");
         if (gszRepFile[0] != '\0') remove(gszRepFile);
@@ -485,18 +482,11 @@ void nuv_data_upload_exit(void)
         write_msg();
     }
 
-    if (fLogFile != NULL) {
-        fclose(fLogFile);
-        fLogFile = NULL;
-    }
-    if (giCSVOutput && fCSVFile != NULL) {
-        fclose(fCSVFile);
-        fCSVFile = NULL;
-    }
-    if (giDelimOutput && fDelimFile != NULL) {
-        fclose(fDelimFile);
-        fDelimFile = NULL;
-    }
+    NUV_UPL_close_output(&fLogFile, gszLogFile);
+    if (giCSVOutput) NUV_UPL_close_output(&fCSVFile, gszCSVFile);
+    if (giDelimOutput) NUV_UPL_close_output(&fDelimFile, gszDelimFile);
+    NUV_UPL_close_output(&fNewItemIDsFile, gszNewItemIDsFile);
+    NUV_UPL_close_output(&fReportFile, gszReportFile);
 
     if (pszDefConfiguratorContextID != NULL) {
         NUV_FREE(pszDefConfiguratorContextID);
@@ -1279,8 +1269,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
            earlier run's results. */
         NUV_TRACE("Can't rename existing file!");
         if (*ppFile != NULL) {
-            fclose(*ppFile);
-            *ppFile = NULL;
+            NUV_UPL_close_output(ppFile, pszOld);
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
             if (*ppFile == NULL) {
                 NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n",
@@ -1306,8 +1295,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     int iWasOpen = *ppFile != NULL;
     if (iWasOpen) {
         NUV_TRACE("Closing file.");
-        fclose(*ppFile);
-        *ppFile = NULL;
+        NUV_UPL_close_output(ppFile, pszOld);
     }
     int iResult = rename(pszOld, pszNew);
     if (iResult == 0) {
@@ -1379,19 +1367,24 @@ int NUV_UPL_check_for_batch_stop(void)
         /* The next batch starts after the lines done: they must be in the site first. */
         NUV_UPL_unit_commit();
         FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "w", 0);
-        if (f != NULL) {
-            if (gpszInputFile != NULL) {
-                char szKey[PATH_MAX];
-                batch_data_file_key(szKey, sizeof(szKey));
-                fprintf(f, "%s = %s\n", NUV_UPL_BATCH_DATA_FILE, szKey);
-            }
-            fprintf(f, "%s = %d\n", "BATCH START LINE", iNextStart);
-            fclose(f);
-        } else {
+        if (f == NULL) {
+            /* Without it the next run would start at the first line again: a driver looping
+               while the stop file exists must see the batch fail. */
             NUV_STR_format(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
                            NUV_UPL_BATCH_STOP_FILE);
             write_msg();
+            exit(1);
         }
+        char szLine[PATH_MAX + 64];
+        if (gpszInputFile != NULL) {
+            char szKey[PATH_MAX];
+            batch_data_file_key(szKey, sizeof(szKey));
+            NUV_STR_format(szLine, "%s = %s\n", NUV_UPL_BATCH_DATA_FILE, szKey);
+            NUV_UPL_put_output(f, NUV_UPL_BATCH_STOP_FILE, szLine);
+        }
+        NUV_STR_format(szLine, "%s = %d\n", "BATCH START LINE", iNextStart);
+        NUV_UPL_put_output(f, NUV_UPL_BATCH_STOP_FILE, szLine);
+        NUV_UPL_close_output(&f, NUV_UPL_BATCH_STOP_FILE);
     } else {
         NUV_TRACE(
             "NUV_UPL_check_for_batch_stop: Got a Start or Batch No arg as master!  So not creating BATCH STOP file!");

@@ -3,6 +3,7 @@
 // the table here and sets the option globals (nuv_upl_config.cpp). Also the settings echo and the
 // two small helpers the modules use for their own options.
 #include "nuv_upl_config.h"
+#include "nuv_upl_unit.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -485,10 +486,7 @@ static void cfg_set_wildcard(const char *keyword, const char *value, const char 
 // unbuffered; an earlier stream of it is closed first.
 static void cfg_open_new_item_ids_file(void)
 {
-    if (fNewItemIDsFile != NULL) {
-        fclose(fNewItemIDsFile);
-        fNewItemIDsFile = NULL;
-    }
+    NUV_UPL_close_output(&fNewItemIDsFile, gszNewItemIDsFile);
     fNewItemIDsFile = NUV_UPL_open_output_file(gszNewItemIDsFile, "w", 1);
     if (fNewItemIDsFile == NULL) {
         printf("\n** ERROR: Could not open new item IDs file %s for writing - exiting **\n\n", gszNewItemIDsFile);

@@ -68,6 +68,19 @@ static void fld_free_string_array(int iCount, char **ppszArray)
     NUV_FREE(ppszArray);
 }
 
+/* The record of a column's .FIND class and attributes, freed and cleared. */
+static void fld_free_find_data(NUV_UPL_field_props_t *pfp)
+{
+    NUV_UPL_find_field_data_t *pffd = pfp->pffFindFieldData;
+    if (pffd == NULL) return;
+    NUV_FREE(pffd->pszClassName);
+    fld_free_string_array(pffd->iAttrCount, pffd->ppszAttrNames);
+    NUV_FREE(pffd->ptAttrFieldIDs);
+    NUV_FREE(pffd->piAttrFieldTypes);
+    NUV_FREE(pffd);
+    pfp->pffFindFieldData = NULL;
+}
+
 /* Appends one int to a platform-heap int list; leaves list and count alone when the heap fails. */
 static void fld_append_int(int **ppiList, int *piCount, int iValue)
 {
@@ -505,6 +518,8 @@ static int fld_apply_modifier(NUV_UPL_field_props_t *pfp, int iModifier, const c
     case MOD_MAND: pfp->iIsMandField = 1; break;
     case MOD_FIND:
         pfp->iFindField = 1;
+        /* A second .FIND on the column replaces the first. */
+        fld_free_find_data(pfp);
         fld_set_text(&pfp->pszFindString, pszText);
         NUV_TRACE("      Find data  = %s\n", pszText);
         if (fld_is_set(gpszFindFieldDataSeparator) && strstr(pszText, gpszFindFieldDataSeparator) != NULL) {
@@ -1226,14 +1241,7 @@ void fld_reset_header_state(void)
 /* The records a column owns. pszFieldValue only borrows a value of its table column. */
 static void fld_free_props(NUV_UPL_field_props_t *pfp)
 {
-    NUV_UPL_find_field_data_t *pffd = pfp->pffFindFieldData;
-    if (pffd != NULL) {
-        NUV_FREE(pffd->pszClassName);
-        fld_free_string_array(pffd->iAttrCount, pffd->ppszAttrNames);
-        NUV_FREE(pffd->ptAttrFieldIDs);
-        NUV_FREE(pffd->piAttrFieldTypes);
-        NUV_FREE(pffd);
-    }
+    fld_free_find_data(pfp);
     char **appszTexts[] = {&pfp->pszFieldText,  &pfp->pszClassName,   &pfp->pszBOTypeName,  &pfp->pszLangID,
                            &pfp->pszFindString, &pfp->pszAttrName,    &pfp->pszOnClassName, &pfp->pszObjectTypeLabel,
                            &pfp->pszTableName,  &pfp->pszTableColAttr};

@@ -207,6 +207,26 @@ void NUV_UPL_get_field_value(int p, const char *pszValue)
     }
 }
 
+int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue)
+{
+    const char *pszValue = gaszFields[iFieldNo];
+    double dValue = 0.0;
+    if (NUV_STR_to_double(pszValue, &dValue) != 0) {
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not a number!", pszValue,
+                       gfdFieldData[iFieldNo].szFullFieldText);
+        NUV_UPL_store_error(gszMsg);
+        return 1;
+    }
+    if (dValue < dMin) {
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' must be %g or more!", pszValue,
+                       gfdFieldData[iFieldNo].szFullFieldText, dMin);
+        NUV_UPL_store_error(gszMsg);
+        return 1;
+    }
+    *pdValue = dValue;
+    return 0;
+}
+
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken)
 {
     if (pszValue == NULL || !fld_is_set(pszToken)) return pszValue;
@@ -273,6 +293,26 @@ static int fld_validation(void)
     return 1;
 }
 
+/* Values after the header's last column are not used; the row says so rather than losing them
+   unseen. A line merely ending in separators has none. */
+static void fld_warn_surplus_values(const char *pszRest)
+{
+    static char szRest[NUV_UPL_INPUT_LINE_SIZE];
+    NUV_STR_copy(szRest, sizeof(szRest), pszRest);
+    char *pszCursor = szRest;
+    int iCount = 0;
+    int iText = 0;
+    while (*pszCursor != '\0') {
+        const char *pszValue = NUV_STR_next_token(&pszCursor, gszFieldSeparator);
+        iCount++;
+        if (pszValue[0] != '\0') iText = 1;
+    }
+    if (!iText) return;
+    NUV_STR_format(gszMsg, "Line has %d value(s) more than the header has columns, not used: '%.400s'", iCount,
+                   pszRest);
+    NUV_UPL_store_warning(gszMsg);
+}
+
 void process_line(void)
 {
     NUV_TRACE_SCOPE("process_line");
@@ -304,6 +344,7 @@ void process_line(void)
         NUV_TRACE("        Array location: [%d] \tValue: [%s]\n", p, gaszFields[p]);
     }
 
+    fld_warn_surplus_values(pszCursor);
     NUV_UPL_FLD_process_default_values_line();
 
     if (giDataValidation != 0 && !fld_validation()) {

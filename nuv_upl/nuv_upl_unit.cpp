@@ -11,11 +11,21 @@
    collect in a buffer. At every line end the buffers are marked; whatever precedes the mark is
    released to the real file as soon as nothing of those lines is left uncommitted. A stream
    the program closes or reopens meanwhile is released and closed with it, and the new one is
-   taken in at the next line end. */
+   taken in at the next line end.
+
+   The other way round, a line must not be committed when its output cannot be written (a full
+   disk): before every commit the disk room for the marked bytes is reserved in each file. When
+   that fails, the lines since the last commit are rolled back with their output and the run
+   ends. Every write, flush and close of an output file is checked; the first failure ends the
+   run with the file's name and the system's reason on the screen. */
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <hdk/fault.h>
 #include <hdk/unit.h>
@@ -27,21 +37,32 @@ namespace
 {
 
 struct held_stream {
-    FILE **ppSlot = NULL; /* the program's variable for the stream */
-    FILE *pReal = NULL;   /* the real stream, written at release */
-    FILE *pHeld = NULL;   /* ours, in *ppSlot while held */
-    std::string sPending; /* bytes written and not yet released */
-    size_t iMarked = 0;   /* bytes of finished lines */
-    size_t iHeldFrom = 0; /* under a hold: bytes before the lines held */
+    FILE **ppSlot = NULL;         /* the program's variable for the stream */
+    const char *pszName = NULL;   /* the file's name for messages; none for the screen */
+    FILE *pReal = NULL;           /* the real stream, written at release */
+    FILE *pHeld = NULL;           /* ours, in *ppSlot while held */
+    std::string sPending;         /* bytes written and not yet released */
+    size_t iMarked = 0;           /* bytes of finished lines */
+    size_t iHeldFrom = 0;         /* under a hold: bytes before the lines held */
+    size_t iReserved = 0;         /* disk room taken for the first pending bytes */
+    bool bNoReserve = false;      /* the file cannot reserve room (not a plain file, or its disk) */
     bool bClosingOurs = false;
 };
 
-FILE **const gappSlots[] = {&stdout, &fLogFile, &fRepFile, &fCSVFile, &fDelimFile, &fNewItemIDsFile};
-const int NUV_UPL_HELD_COUNT = (int)(sizeof(gappSlots) / sizeof(gappSlots[0]));
+/* The screen is held with the files, but a screen that cannot be written ends nothing. */
+struct slot_t {
+    FILE **ppSlot;
+    const char *pszName;
+};
+const slot_t gaSlots[] = {{&stdout, NULL},         {&fLogFile, gszLogFile},     {&fRepFile, gszRepFile},
+                          {&fCSVFile, gszCSVFile}, {&fDelimFile, gszDelimFile}, {&fNewItemIDsFile, gszNewItemIDsFile}};
+const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;
 int giUnitHold = 0;
+int giFailing = 0; /* a failed write is ending the run: what is released meanwhile is not checked */
+int giInExit = 0;  /* the hook on the way out runs: the end may not call exit() again */
 
 /* Why the site refused a commit, as its newest error says (a read-only file system, a full
    disk...): the code alone tells the user nothing. */
@@ -53,14 +74,94 @@ const char *commit_cause(void)
     return pszText != NULL && *pszText != '\0' ? pszText : "no reason given";
 }
 
+void give_back(held_stream &h);
+
+const char *reason_text(int iErrno)
+{
+    return iErrno != 0 ? strerror(iErrno) : "write error";
+}
+
+/* A write that could not be done. The lines whose output is not written yet are not kept: what
+   they saved is rolled back and their held output dropped (their disk room given back), so that
+   the site and the files agree and a rerun redoes them. */
+[[noreturn]] void output_failed(const char *pszName, int iErrno)
+{
+    char szReason[256];
+    snprintf(szReason, sizeof(szReason), "%s", reason_text(iErrno));
+    giFailing = 1;
+    if (giUnitOn) {
+        giUnitOn = 0;
+        logical bPending = false;
+        UNIT_ask_pending(&bPending);
+        if (bPending) UNIT_rollback();
+        for (held_stream &h : gaHeld) {
+            if (h.pReal != NULL && h.iReserved > 0) {
+                struct stat st;
+                int fd = fileno(h.pReal);
+                if (fstat(fd, &st) == 0)
+                    fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, st.st_size, (off_t)h.iReserved);
+            }
+            if (h.pHeld == NULL) continue;
+            fflush(h.pHeld);
+            h.sPending.clear();
+            h.iMarked = h.iReserved = 0;
+            give_back(h);
+        }
+    }
+    printf("\n** ERROR: Could not write to file '%s' (%s) - exiting **\n\n", pszName != NULL ? pszName : "",
+           szReason);
+    fflush(stdout);
+    if (giInExit) _exit(1);
+    exit(1);
+}
+
+/* The first iUpto bytes go to the real file; a file that does not take them ends the run. */
 void release_upto(held_stream &h, size_t iUpto)
 {
     if (h.pReal == NULL || iUpto == 0) return;
-    fwrite(h.sPending.data(), 1, iUpto, h.pReal);
-    fflush(h.pReal);
+    errno = 0;
+    size_t iDone = fwrite(h.sPending.data(), 1, iUpto, h.pReal);
+    int iFlushed = fflush(h.pReal);
+    if ((iDone != iUpto || iFlushed != 0 || ferror(h.pReal)) && h.pszName != NULL && !giFailing) {
+        int iErrno = errno;
+        h.sPending.clear();
+        h.iMarked = h.iReserved = 0;
+        output_failed(h.pszName, iErrno);
+    }
     h.sPending.erase(0, iUpto);
     h.iMarked = h.iMarked > iUpto ? h.iMarked - iUpto : 0;
     h.iHeldFrom = h.iHeldFrom > iUpto ? h.iHeldFrom - iUpto : 0;
+    h.iReserved = h.iReserved > iUpto ? h.iReserved - iUpto : 0;
+}
+
+/* Takes the disk room for the marked bytes before their lines are committed, so that writing
+   them after the commit cannot run out of space. 0 or the system's error. */
+int reserve_marked(held_stream &h)
+{
+    if (h.pReal == NULL || h.pszName == NULL || h.bNoReserve || h.iMarked <= h.iReserved) return 0;
+    int fd = fileno(h.pReal);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        h.bNoReserve = true;
+        return 0;
+    }
+    /* The real stream is flushed after every release, so the file ends where the next bytes go. */
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, (off_t)h.iMarked) != 0) {
+        if (errno == EOPNOTSUPP || errno == ENOSYS) {
+            h.bNoReserve = true; /* then only the checked writes after the commit are left */
+            return 0;
+        }
+        return errno;
+    }
+    h.iReserved = h.iMarked;
+    return 0;
+}
+
+void reserve_all(void)
+{
+    for (held_stream &h : gaHeld) {
+        if (int iErrno = reserve_marked(h)) output_failed(h.pszName, iErrno);
+    }
 }
 
 ssize_t held_write(void *pCookie, const char *pBuf, size_t iSize)
@@ -75,10 +176,15 @@ int held_close(void *pCookie)
     held_stream &h = *static_cast<held_stream *>(pCookie);
     release_upto(h, h.sPending.size());
     int iRet = 0;
-    if (!h.bClosingOurs && h.pReal != NULL) iRet = fclose(h.pReal);
+    if (!h.bClosingOurs && h.pReal != NULL) {
+        errno = 0;
+        iRet = fclose(h.pReal);
+        h.pReal = NULL;
+        if (iRet != 0 && h.pszName != NULL && !giFailing) output_failed(h.pszName, errno);
+    }
     h.pReal = NULL;
     h.pHeld = NULL;
-    h.iMarked = 0;
+    h.iMarked = h.iReserved = 0;
     return iRet;
 }
 
@@ -92,13 +198,16 @@ void take_in(held_stream &h)
         fclose(h.pHeld);
         h.bClosingOurs = false;
     }
+    /* What was written straight out before must have reached the file. */
+    if (h.pszName != NULL) NUV_UPL_check_output(pCurrent, h.pszName);
     cookie_io_functions_t io = {NULL, held_write, NULL, held_close};
     FILE *pHeld = fopencookie(&h, "w", io);
     if (pHeld == NULL) return; /* not held: it keeps writing straight through */
     h.pReal = pCurrent;
     h.pHeld = pHeld;
     h.sPending.clear();
-    h.iMarked = 0;
+    h.iMarked = h.iReserved = 0;
+    h.bNoReserve = false;
     *h.ppSlot = pHeld;
 }
 
@@ -128,10 +237,23 @@ void release_marked(void)
     for (held_stream &h : gaHeld) release_upto(h, giUnitHold && h.iHeldFrom < h.iMarked ? h.iHeldFrom : h.iMarked);
 }
 
+/* The files written straight out: the report file always, the others while not held. A failed
+   write leaves its error mark on the stream. */
+void check_unheld(void)
+{
+    if (fReportFile != NULL && ferror(fReportFile)) NUV_UPL_check_output(fReportFile, gszReportFile);
+    for (const slot_t &s : gaSlots) {
+        FILE *f = *s.ppSlot;
+        if (s.pszName != NULL && f != NULL && ferror(f)) NUV_UPL_check_output(f, s.pszName);
+    }
+}
+
 /* Commits what is done and hands every stream back with all it holds. */
 void unit_finish(void)
 {
     if (!giUnitOn) return;
+    mark_line_end();
+    reserve_all();
     giUnitOn = 0;
     int iRc = UNIT_end();
     for (held_stream &h : gaHeld) {
@@ -143,7 +265,6 @@ void unit_finish(void)
         if (iRc != 0 && h.pHeld != NULL) {
             /* Not committed: the lines since the last commit are not in the site, nor reported. */
             fflush(h.pHeld);
-            h.sPending.resize(h.iMarked < h.sPending.size() ? h.iMarked : h.sPending.size());
             h.sPending.clear();
         }
         give_back(h);
@@ -155,23 +276,63 @@ void unit_finish(void)
     }
 }
 
+void unit_finish_at_exit(void)
+{
+    giInExit = 1;
+    unit_finish();
+}
+
 } // namespace
+
+void NUV_UPL_check_output(FILE *f, const char *pszFile)
+{
+    if (f == NULL) return;
+    errno = 0;
+    if (fflush(f) != 0 || ferror(f)) output_failed(pszFile, errno);
+}
+
+void NUV_UPL_put_output(FILE *f, const char *pszFile, const char *pszText)
+{
+    errno = 0;
+    if (fputs(pszText, f) == EOF) output_failed(pszFile, errno);
+}
+
+void NUV_UPL_close_output(FILE **ppFile, const char *pszFile)
+{
+    FILE *f = *ppFile;
+    if (f == NULL) return;
+    *ppFile = NULL;
+    errno = 0;
+    int iFailed = fflush(f) != 0 || ferror(f);
+    int iErrno = errno;
+    errno = 0;
+    if (fclose(f) != 0 && !iFailed) {
+        iFailed = 1;
+        iErrno = errno;
+    }
+    if (iFailed) output_failed(pszFile, iErrno);
+}
 
 void NUV_UPL_unit_start(void)
 {
     if (giUnitOn) return;
     if (UNIT_begin() != 0) return; /* saves then commit one by one, output goes straight out */
-    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) gaHeld[i].ppSlot = gappSlots[i];
+    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
+        gaHeld[i].ppSlot = gaSlots[i].ppSlot;
+        gaHeld[i].pszName = gaSlots[i].pszName;
+    }
     giUnitOn = 1;
     static int iExitHook = 0;
-    if (!iExitHook) iExitHook = atexit(unit_finish) == 0;
+    if (!iExitHook) iExitHook = atexit(unit_finish_at_exit) == 0;
     mark_line_end();
 }
 
 void NUV_UPL_unit_line_end(void)
 {
+    check_unheld();
     if (!giUnitOn) return;
     mark_line_end();
+    reserve_all();
     int iRc = UNIT_line_end();
     if (iRc != 0) {
         /* The site refused the commit: the lines since the last one are lost, and so is
@@ -191,6 +352,7 @@ void NUV_UPL_unit_commit(void)
 {
     if (!giUnitOn) return;
     mark_line_end();
+    reserve_all();
     if (UNIT_commit() == 0) release_marked();
 }
 

@@ -2,6 +2,8 @@
 #ifndef NUV_UPL_UNIT_H
 #define NUV_UPL_UNIT_H
 
+#include <cstdio>
+
 /* Before the first data line: saves join units of work, line output is held. */
 void NUV_UPL_unit_start(void);
 /* After each line: commits when the window has passed, releases the output of committed lines. */
@@ -14,5 +16,12 @@ void NUV_UPL_unit_stop(void);
  * output stays held, committed or not, and a run that ends without turning the hold off never
  * reports them. Off: they are done, and their output follows the commits again. */
 void NUV_UPL_unit_hold(int iHold);
+
+/* Flushes an output file; a write that failed ends the run, naming the file and the reason. */
+void NUV_UPL_check_output(FILE *f, const char *pszFile);
+/* Writes a text to an output file, ending the run the same way when it cannot be written. */
+void NUV_UPL_put_output(FILE *f, const char *pszFile, const char *pszText);
+/* Flushes and closes an output file (*ppFile becomes none), ending the run the same way. */
+void NUV_UPL_close_output(FILE **ppFile, const char *pszFile);
 
 #endif

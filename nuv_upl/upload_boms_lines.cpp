@@ -858,13 +858,16 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
-    /* the count is checked before anything is looked up or made: a bad one makes nothing */
+    /* The count and the quantity are checked before anything is looked up or made: a bad one
+     * makes no occurrence, and the corrected line then adds it once. */
     const int iCount = bom_occ_count();
-    if (iCount < 0) {
+    if (iCount < 0 || !nuv_upl_bom_qty_valid()) {
         NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!",
-                       gaszFields[fld_pos.OccQty], NUV_UPL_BOM_MAX_OCC_QTY);
-        NUV_UPL_store_error(gszMsg);
+        if (iCount < 0) {
+            NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!",
+                           gaszFields[fld_pos.OccQty], NUV_UPL_BOM_MAX_OCC_QTY);
+            NUV_UPL_store_error(gszMsg);
+        }
         NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
         giOccsCreateFailed++;
         NUV_UPL_write_line();

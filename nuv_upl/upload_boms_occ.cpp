@@ -43,6 +43,25 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
     return iResult;
 }
 
+/* The Qty column's quantity: NULL clears it (-1), anything else must be a number, never negative;
+   otherwise a row error naming the column and 1. */
+static int bom_qty_of(double *pdQty)
+{
+    if (strcmp(gaszFields[fld_pos.Qty], "NULL") == 0) {
+        *pdQty = -1.0;
+        return 0;
+    }
+    return NUV_UPL_FLD_number_value(fld_pos.Qty, 0.0, pdQty);
+}
+
+int nuv_upl_bom_qty_valid(void)
+{
+    if (fld_pos.Qty <= 0) return 1;
+    const char *v = gaszFields[fld_pos.Qty];
+    double dQty = 0.0;
+    return v[0] == '\0' || v[0] == 'A' || bom_qty_of(&dQty) == 0;
+}
+
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_set_occ_data");
@@ -55,10 +74,14 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
             iResult = NUV_HDK_CALL(ASSY_set_occurrence_flag(tBvrTag, tOccTag, ASSY_qty_as_required));
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_flag failed!", __FILE__, __LINE__);
         } else if (v[0] != '\0') {
-            double dQty = strcmp(v, "NULL") == 0 ? -1.0 : strtod(v, NULL);
-            if (!isfinite(dQty)) dQty = 0.0;
-            iResult = NUV_HDK_CALL(ASSY_set_occurrence_qty(tBvrTag, tOccTag, dQty));
-            if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_qty failed!", __FILE__, __LINE__);
+            double dQty = -1.0;
+            if (bom_qty_of(&dQty) != 0) {
+                iResult = -1;
+            } else {
+                iResult = NUV_HDK_CALL(ASSY_set_occurrence_qty(tBvrTag, tOccTag, dQty));
+                if (iResult != 0)
+                    NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_qty failed!", __FILE__, __LINE__);
+            }
         }
         iFailed += iResult != 0;
     }

@@ -104,7 +104,9 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_SEQ_get_rev_seq");
     *ptSeqRev = tRev;
     if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
-    const int iWanted = atoi(gaszFields[rev_pos.RevSeqID]);
+    const char *pszWanted = gaszFields[rev_pos.RevSeqID];
+    int iWanted = 0;
+    NUV_STR_to_int(pszWanted, &iWanted); /* no whole number leaves 0, refused below */
     int iCurrent = 0;
     int iResult = NUV_HDK_CALL(ENT_ask_value_int(tRev, "sequence_id", &iCurrent));
     if (iResult != 0) {
@@ -113,7 +115,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     }
     if (iWanted < 1) {
         it_seq_note("SEQ ID '%d' INVALID", iWanted);
-        NUV_STR_format(gszMsg, "The Sequence ID '%d' is invalid!  It must be 1 or more.", iWanted);
+        NUV_STR_format(gszMsg, "The Sequence ID '%.100s' is invalid!  It must be 1 or more.", pszWanted);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }

@@ -447,7 +447,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
 
     double dTime = 0.0;
     if (gaszFields[mfg_pos.ActTime][0] != '\0') {
-        dTime = strtod(gaszFields[mfg_pos.ActTime], NULL);
+        if (mfg_pos.ActTime > 0 && NUV_UPL_FLD_number_value(mfg_pos.ActTime, 0.0, &dTime) != 0)
+            return act_failed_row("BAD TIME", &giActivitiesCreateFailed, -4);
         NUV_TRACE("Activity Time from input file [%s] = [%f]\n", gaszFields[mfg_pos.ActTime], dTime);
     } else {
         NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);

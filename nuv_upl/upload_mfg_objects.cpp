@@ -101,9 +101,11 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
         }
     }
     // Activity time.
+    double dTime = 0.0;
     if (iIsAct && mfg_pos.ActTime != 0 && gaszFields[mfg_pos.ActTime][0] != '\0') {
-        const double dTime = strtod(gaszFields[mfg_pos.ActTime], NULL);
-        if (NUV_HDK_CALL(ENT_set_value_double(tObjectTag, "time", dTime)) != 0) {
+        if (NUV_UPL_FLD_number_value(mfg_pos.ActTime, 0.0, &dTime) != 0) {
+            iFailed++;
+        } else if (NUV_HDK_CALL(ENT_set_value_double(tObjectTag, "time", dTime)) != 0) {
             NUV_UPL_store_hdk_errors(retcode, "ENT_set_value_double for time failed on Activity!", __FILE__, __LINE__);
             iFailed++;
         } else if (NUV_HDK_CALL(ENT_save(tObjectTag)) != 0) {

@@ -146,6 +146,10 @@ std::string hook_unique_token(void);
 /* Volumes (stg.cpp): the folder receiving imports of this session, created when missing. */
 int stg_current_volume(tag_t *volume, std::string &dir);
 int stg_volume_dir(tag_t volume, std::string &dir);
+/* A file just stored in a volume, before its object is committed: listed for the sweep. */
+void stg_note_stored_file(const std::string &path);
+/* At login: removes the volume files of processes gone before their objects were committed. */
+void stg_session_begin(void);
 
 /* Session state of single modules (see qv_items_session_reset). */
 void qv_ci_release_all(void);

@@ -243,6 +243,8 @@ int st_unit_commit(void);
 int st_unit_end(void);
 /* Saves done and not yet committed. */
 bool st_unit_pending(void);
+/* Rolls back what the unit holds uncommitted and ends it; drops the cached objects. */
+int st_unit_rollback(void);
 
 /* -------- markpoints -------- */
 int st_mark_place(tag_t *mark);

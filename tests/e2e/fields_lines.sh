@@ -62,4 +62,20 @@ run_upload -i=rev_tag.txt -validation=1
 expect_not_in out.txt "must include an 'ItemID' field"
 expect_in out.txt "VALIDATION: Validating field values without import!"
 
+# 7. Values beyond the header's last column are named in a row warning, never dropped unseen; the
+#    line still runs with the values its columns have. A line merely ending in separators has none.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > surplus.cfg
+cat > surplus.txt <<'DATA'
+!|ItemID|RevID|Name|I:object_desc
+SV-1|A|na|me|the real description|and more
+SV-2|A|two|desc two||
+DATA
+run_upload -i=surplus.txt -cfg=surplus.cfg
+expect_rc 0
+expect_in surplus.log "WARNING (1): [2] Line has 2 value(s) more than the header has columns, not used: 'the real description|and more'"
+expect_not_in surplus.log "WARNING (2)"
+expect_not_in surplus.log "Finished Successfully."
+[ "$(attr_of Item SV-1 object_name item_id)" = '"na"' ] || fail "SV-1 name: $(attr_of Item SV-1 object_name item_id)"
+[ "$(attr_of Item SV-2 object_desc item_id)" = '"desc two"' ] || fail "SV-2 desc: $(attr_of Item SV-2 object_desc item_id)"
+
 echo PASS

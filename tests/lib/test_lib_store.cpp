@@ -359,7 +359,7 @@ TEST_F(LibStore, SetSingleValuesFromText)
         const char *pszAttr;
         const char *pszValue;
     } cases[] = {
-        {"t_string", "hello"}, {"t_int", "12abc"},       {"t_double", "1.5e3"},
+        {"t_string", "hello"}, {"t_int", "12"},          {"t_double", "1.5e3"},
         {"t_logical", "true"}, {"t_date", "2024-03-05"},
     };
     for (const Case &c : cases) {
@@ -372,6 +372,14 @@ TEST_F(LibStore, SetSingleValuesFromText)
         EXPECT_FALSE(d.od.lLoadedHere);
     }
     EXPECT_EQ(read_string(tRec, "t_string", "LibTestRecord"), "hello");
+    EXPECT_EQ(read_int(tRec, "t_int"), 12);
+    // A text that is no number of the attribute's kind is refused and changes nothing.
+    for (const Case &c : {Case{"t_int", "12abc"}, Case{"t_int", "99999999999"}, Case{"t_double", "1e309"},
+                          Case{"t_double", "abc"}}) {
+        Described d = describe(tRec, c.pszAttr);
+        EXPECT_EQ(NUV_RUX_set_attr_value(&d.od, &d.ad, c.pszValue, NULL), HDK_wrong_value_type) << c.pszValue;
+        FAULT_clear_errors();
+    }
     EXPECT_EQ(read_int(tRec, "t_int"), 12);
     double dValue = 0;
     logical lNull = false, lEmpty = false, lValue = false;

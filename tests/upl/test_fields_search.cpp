@@ -47,6 +47,16 @@ TEST_F(SearchTest, SecondRegistrationKeepsTheFirstSearchRecord)
     EXPECT_EQ(gfdFieldData[1].pfofdFindObjectsFieldData, pfofd);
 }
 
+TEST_F(SearchTest, SecondFindModifierReplacesTheFirst)
+{
+    /* The first record is freed (the sanitizer build fails on a leak), the second one is kept. No
+       site is open here, so both classes are reported unknown; the records are made all the same. */
+    header("!|ItemID|I:n.FIND=Item,item_id.FIND=ItemRevision,item_revision_id");
+    const NUV_UPL_find_field_data_t *pffd = gfdFieldData[2].pfpFieldProps->pffFindFieldData;
+    ASSERT_NE(pffd, nullptr);
+    EXPECT_STREQ(pffd->pszClassName, "ItemRevision");
+}
+
 /* ---- previous values ---- */
 
 TEST_F(SearchTest, PreviousValueComparison)

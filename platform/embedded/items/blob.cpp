@@ -179,6 +179,7 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     if (rc == 0) {
         std::string want = hook_sanitise_file_name(stored_name && *stored_name ? stored_name : original);
         rc = create_unique(dir, want, name, &fd);
+        if (rc == 0) stg_note_stored_file(dir + "/" + name);
     }
     if (rc != 0) {
         close(src);

@@ -2,8 +2,13 @@
  * imports of the session go to the current volume: the one set with STG_set_current_volume, else
  * the user's default volume, else the site's default. */
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <hdk/stg.h>
@@ -15,6 +20,96 @@ namespace
 {
 
 tag_t g_current_volume = NULLTAG;
+
+/* Files copied into a volume ahead of their objects.
+ *
+ * An import copies the file into its volume before the file object is saved, and inside a unit
+ * of work that save stays uncommitted for a while: a process killed meanwhile would leave a
+ * volume file that no object names, and a rerun imports the file again under a new name. So each
+ * process lists the files it stores in a journal of its own in the site folder, locked for as
+ * long as the process holds it. A journal nobody holds (its process is gone) is swept at the next
+ * login: every listed file that no file object names is removed, then the journal. A process
+ * sweeps its own journal at logout too, for the files of saves that were rolled back. */
+const char *const k_journal_prefix = "imports.";
+const char *const k_journal_suffix = ".pending";
+
+int g_journal_fd = -1;
+std::string g_journal_path;
+
+std::string journal_path_of(pid_t pid)
+{
+    return std::string(st_dir()) + "/" + k_journal_prefix + std::to_string((long)pid) + k_journal_suffix;
+}
+
+/* This process's journal, opened and locked once; -1 when it cannot be (imports still work). */
+int own_journal(void)
+{
+    std::string path = journal_path_of(getpid());
+    if (g_journal_fd >= 0 && path == g_journal_path) return g_journal_fd;
+    if (g_journal_fd >= 0) close(g_journal_fd);
+    g_journal_fd = -1;
+    for (int i = 0; i < 3; ++i) {
+        int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        struct stat held, named;
+        /* A sweeper may have removed the file between our open and our lock: then open again. */
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            g_journal_fd = fd;
+            g_journal_path = path;
+            return fd;
+        }
+        close(fd);
+    }
+    return -1;
+}
+
+/* Removes the listed files that no file object names. Only files inside the site's volumes. */
+void sweep_listed(const std::string &journal)
+{
+    FILE *f = fopen(journal.c_str(), "r");
+    if (f == nullptr) return;
+    std::string site = std::string(st_dir()) + "/";
+    char line[4096];
+    while (fgets(line, sizeof line, f) != nullptr) {
+        std::string path(line);
+        if (!path.empty() && path.back() == '\n') path.pop_back();
+        size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || path.compare(0, site.size(), site) != 0 ||
+            path.find("..") != std::string::npos)
+            continue;
+        std::string name = path.substr(slash + 1);
+        if (name.empty() || hook_sanitise_file_name(name) != name) continue;
+        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unlink(path.c_str());
+    }
+    fclose(f);
+}
+
+/* Sweeps the journals whose processes are gone. */
+void sweep_left_journals(void)
+{
+    DIR *d = opendir(st_dir());
+    if (d == nullptr) return;
+    std::string prefix = k_journal_prefix, suffix = k_journal_suffix;
+    std::vector<std::string> found;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > prefix.size() + suffix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+            n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(std::string(st_dir()) + "/" + n);
+    }
+    closedir(d);
+    for (const std::string &journal : found) {
+        if (journal == g_journal_path && g_journal_fd >= 0) continue;
+        int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) { /* nobody holds it: its process is gone */
+            sweep_listed(journal);
+            unlink(journal.c_str());
+        }
+        close(fd);
+    }
+}
 
 bool has_access(tag_t volume, tag_t group, tag_t user)
 {
@@ -39,6 +134,27 @@ bool has_access(tag_t volume, tag_t group, tag_t user)
 void stg_session_reset(void)
 {
     g_current_volume = NULLTAG;
+    if (g_journal_fd >= 0) {
+        sweep_listed(g_journal_path);
+        unlink(g_journal_path.c_str());
+        close(g_journal_fd);
+        g_journal_fd = -1;
+        g_journal_path.clear();
+    }
+}
+
+void stg_session_begin(void)
+{
+    sweep_left_journals();
+}
+
+void stg_note_stored_file(const std::string &path)
+{
+    int fd = own_journal();
+    if (fd < 0) return;
+    std::string line = path + "\n";
+    ssize_t done = write(fd, line.data(), line.size());
+    (void)done; /* a line not noted only leaves the file behind after a kill, as before */
 }
 
 int stg_volume_dir(tag_t volume, std::string &dir)

@@ -35,3 +35,9 @@ int UNIT_ask_pending(logical *pending)
     *pending = st_unit_pending() ? true : false;
     return 0;
 }
+
+int UNIT_rollback(void)
+{
+    QV_INJECT("UNIT_rollback");
+    return st_unit_rollback();
+}

@@ -19,6 +19,7 @@
 void rux_drop_enquiries(void);
 void ent_drop_facets(void);
 void qv_items_session_reset(void);
+void stg_session_begin(void);
 
 namespace
 {
@@ -81,6 +82,7 @@ int login(const char *user_id, const char *password, const char *group_name, boo
     int64_t sa = 0;
     st_get_int(user, "sys_admin", &sa);
     if (int rc = st_session_begin(user, group, member, sa != 0)) return rc;
+    stg_session_begin();
     std::string fmt = st_meta("text.DefaultDateFormat");
     if (!fmt.empty()) qv_set_default_date_format(fmt.c_str());
     return 0;

@@ -258,6 +258,23 @@ int st_unit_end(void)
     return rc;
 }
 
+/* The lines since the last commit are not to be kept: the whole transaction goes, with the
+ * savepoints and markpoints inside it, and so does every cached object (some may have been
+ * made or changed in it). Tags reserved in it are given up. */
+int st_unit_rollback(void)
+{
+    st_g.unit_on = false;
+    if (!st_g.tx_open) return 0;
+    int rc = step_stmt("ROLLBACK");
+    st_g.tx_open = false;
+    st_g.sp_depth = 0;
+    st_g.marks.clear();
+    st_g.touch_log.clear();
+    st_g.next_tag = st_g.tag_limit = 0;
+    st_clear_cache();
+    return rc;
+}
+
 /* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save
  * holds is rolled back, the rest committed. */
 void st_unit_at_exit(void)

@@ -21,5 +21,8 @@ int UNIT_commit(void);
 int UNIT_end(void);
 /* Whether saves were done that are not yet committed. */
 int UNIT_ask_pending(logical *pending);
+/* Drops the lines since the last commit and ends the unit: for a way out on which they must not
+ * be kept (their output could not be written). The session's loaded objects are dropped too. */
+int UNIT_rollback(void);
 
 #endif

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Numeric columns take numbers only: letters, trailing text, values too large for their kind and
+# negative quantities are row errors naming the column, never stored as 0 or infinity.
+E2E_TAG=numbers
+source "$(dirname "$0")/e2e_common.bash"
+"$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
+
+# 1. A whole-number attribute of a persistent object.
+printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n' > rux.cfg
+cat > gauges.txt <<'DATA'
+!|SiteGauge:gauge_id.KEY|SiteGauge:range_max
+N-1|abc
+N-2|12x
+N-3|99999999999
+N-4|1e309
+N-5|40
+DATA
+run_upload -m=RUX -i=gauges.txt -cfg=rux.cfg
+for v in abc 12x 99999999999 1e309; do
+    expect_in gauges.log "'$v' is not a whole number for 'range_max'"
+done
+[ "$(grep -vc '^!' gauges.rep)" = 4 ] || { cat gauges.rep; fail "the four bad lines belong in the repeat file"; }
+"$QVSITE" dump SiteGauge > gauges.dump
+expect_in gauges.dump 'range_max = 40'
+expect_not_in gauges.dump 'range_max = 0'
+
+# 2. BOM quantities: a number of 0 or more, or NULL.
+printf '!|ItemID|RevID|Name\nNP-1|A|parent\nNC-1|A|child\n' > items.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+run_upload -i=items.txt -cfg=bom.cfg
+expect_rc 0
+cat > bom.txt <<'DATA'
+!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo
+NP-1|A|NC-1|A|abc|10
+NP-1|A|NC-1|A|1e309|20
+NP-1|A|NC-1|A|-2|30
+NP-1|A|NC-1|A|2.5|40
+DATA
+run_upload -m=BOM -i=bom.txt -cfg=bom.cfg -bf=parent_child
+expect_in bom.log "Value 'abc' of column 'Qty' is not a number!"
+expect_in bom.log "Value '1e309' of column 'Qty' is not a number!"
+expect_in bom.log "Value '-2' of column 'Qty' must be 0 or more!"
+# The bad lines made no occurrence (a corrected rerun adds each once); the good one has its quantity.
+qtys="$("$QVSITE" dump PSOccurrence | awk '$1 == "qty" {print $3}' | tr '\n' ' ')"
+[ "$qtys" = "2.5 " ] || fail "expected one occurrence of quantity 2.5, got: $qtys"
+[ "$(grep -vc '^!' bom.rep)" = 3 ] || { cat bom.rep; fail "the three bad lines belong in the repeat file"; }
+echo PASS
