@@ -56,7 +56,9 @@ key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*
 key alone;User:password_hash.KEY;$argon2id$v=19$zz*
 find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*
 CASES
-[ "$(count_class SiteBadge)" = 0 ] || fail "a refused .FIND line made a badge"
+# the .FIND line's badge is kept without its holder (created with errors): no user was found for it
+"$QVSITE" dump SiteBadge > badges.txt
+grep -qE 'holder = [A-Za-z0-9]+ User' badges.txt && { cat badges.txt; fail "a refused .FIND set a holder"; }
 
 # 3. Her own objects: a badge held by bob, found by his user id.
 printf '!|SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,user_id\nB-2|bob\n' > badge.txt

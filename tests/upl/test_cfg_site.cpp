@@ -5,6 +5,7 @@
 #include <hdk/hdk.h>
 
 #include "support/site_session.h"
+#include "support/trace_capture.h"
 
 namespace
 {
@@ -175,20 +176,8 @@ TEST_F(CfgSiteTest, ModePasswordsAreReadButNeverTraced)
                  {3, "NUV_IMP_PW_Bom_Update"},
                  {NUV_MODE_WORKFLOW, NULL}};
     for (const auto &c : cases) {
-        FILE *fp = tmpfile();
-        ASSERT_NE(fp, nullptr);
-        FILE *fpSaved = debug_file;
-        debug_file = fp;
-        debug_trace_on = 1;
         geMode = c.geMode;
-        validate_mode();
-        debug_trace_on = 0;
-        debug_file = fpSaved;
-        rewind(fp);
-        std::string trace;
-        char szLine[512];
-        while (fgets(szLine, sizeof(szLine), fp) != NULL) trace += szLine;
-        fclose(fp);
+        const std::string trace = qvtest::trace_of(&debug_trace_on, [] { validate_mode(); });
         EXPECT_EQ(trace.find("s3cret-Mode-pw"), std::string::npos) << c.geMode;
         const size_t iRead = trace.find("Reading Preference \"");
         if (c.pszPref == NULL) {
