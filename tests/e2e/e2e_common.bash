@@ -35,7 +35,7 @@ make_site() {
     # The template's name: the site file's content, the built-in definitions, the build and the user.
     local key template
     key=$({ [ $# -eq 0 ] || cat "$2"; cat "$NUV_SOURCE_DIR"/platform/site/*.json
-        stat -L -c '%n %s %Y' "$QVSITE" "$BIN/libhdk.so"; id -u; } | sha1sum | cut -c1-16)
+        stat -L -c '%n %s %Y' "$QVSITE" "$BIN"/lib*.so 2>/dev/null || true; id -u; } | sha1sum | cut -c1-16)
     template="$E2E_SITES/$key"
     mkdir -p "$E2E_SITES"
     (
