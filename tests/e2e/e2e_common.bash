@@ -18,13 +18,12 @@ cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A fresh site whose administrator is the operating-system user (automatic login); the arguments
-# go to qvsite init (--site-file FILE).
-# A creation costs many times a copy (most under the sanitizers), so each kind of site is made once
-# per test run in a template folder of the build directory and copied from there: a site stores no
-# path of its own folder, so the copy is what qvsite init would have made here. Anything unusual (a
-# site folder already there, other arguments, a changed site definition folder, fault injection)
-# goes to qvsite init itself, and so does a site file that init refuses, so that its message shows.
-# E2E_SITES is emptied before the scenarios of a test run (the e2e_sites fixture).
+# go to qvsite init (--site-file FILE). A creation costs many times a copy (most under the
+# sanitizers), so each kind of site is made once per test run in a template folder of the build
+# directory (emptied by the e2e_sites test fixture) and copied from there: a site stores no path of
+# its own folder, so the copy is what qvsite init would have made here. Anything unusual (a site
+# folder already there, other arguments, a changed site definition folder, fault injection) goes to
+# qvsite init itself, and so does a site file that init refuses, so that its message shows.
 E2E_SITES="$BIN/e2e_sites"
 make_site() {
     if [ -e "$QV_DATA" ] || [ -n "${QV_FAULT_INJECT:-}" ] || [ -n "${QV_SITE_DEFINITION_DIR:-}" ] ||
