@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (build-fuzz/) and runs each one for
-# a fixed time from its seed corpus in tests/fuzz/seeds/<target>/.
+# a fixed time from its seed corpus in tests/fuzz/seeds/<target>/, as many at
+# once as there are cores.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     default 45 seconds, every target
 # With FUZZ_RUNS=N each target runs N inputs from the fixed seed FUZZ_SEED
 # (default 1) instead, so a run gives the same result on every machine; SECONDS
@@ -29,13 +30,32 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/nuv_fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 limit=(-max_total_time="$seconds")
 [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds")
+# The targets run side by side, one a core, each in a folder of its own (the config target writes
+# its include file into the current folder) and with a log of its own; the results follow in order.
+root=$PWD
+cores=$(nproc)
 for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
-    mkdir -p "$work/$t"
-    (cd "$work" && "$OLDPWD/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
-        -close_fd_mask=1 -artifact_prefix="$OLDPWD/build-fuzz/findings/$t-" -print_final_stats=1 \
-        "$work/$t" "$OLDPWD/tests/fuzz/seeds/$t" >"$OLDPWD/build-fuzz/findings/$t.log" 2>&1) ||
-        { grep -a -A40 -E "==ERROR|SUMMARY|deadly" "build-fuzz/findings/$t.log" | head -80; echo "fuzz: $t failed"; exit 1; }
-    grep -a -E "^Done|stat::number_of_executed_units|stat::new_units_added" "build-fuzz/findings/$t.log" || true
+    while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
+    mkdir -p "$work/$t" "$work/$t.cwd"
+    (rc=0
+     cd "$work/$t.cwd"
+     "$root/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
+         -close_fd_mask=1 -artifact_prefix="$root/build-fuzz/findings/$t-" -print_final_stats=1 \
+         "$work/$t" "$root/tests/fuzz/seeds/$t" >"$root/build-fuzz/findings/$t.log" 2>&1 || rc=$?
+     echo "$rc" >"$work/$t.rc") &
 done
-echo "fuzz: ${#targets[@]} passed, 0 failed"
+wait
+failed=0
+for t in "${targets[@]}"; do
+    if [ "$(cat "$work/$t.rc" 2>/dev/null)" = 0 ]; then
+        echo "== $t"
+        grep -a -E "^Done|stat::number_of_executed_units|stat::new_units_added" "build-fuzz/findings/$t.log" || true
+    else
+        grep -a -A40 -E "==ERROR|SUMMARY|deadly" "build-fuzz/findings/$t.log" | head -80
+        echo "fuzz: $t failed"
+        failed=$((failed + 1))
+    fi
+done
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
+[ "$failed" = 0 ]

@@ -22,7 +22,10 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
-jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+# Twice as many test jobs as cores (at most 16): the end-to-end scenarios spend part of their time
+# waiting (sleeps, fsync, locks, one process starting the next) rather than computing, and a core
+# left idle meanwhile is what makes a run on a small machine slow. The build keeps one job a core.
+jobs=$((2 * $(nproc))); [ "$jobs" -gt 16 ] && jobs=16
 if ! ctest --test-dir "$dir" --output-on-failure -j"$jobs"; then
   if [ "$sanitize" = 1 ] && [ "$detect_leaks" != 0 ]; then
     echo "test.sh: leak detection is on. A test whose output says 'ERROR: LeakSanitizer: detected memory" >&2

@@ -18,8 +18,39 @@ cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A fresh site whose administrator is the operating-system user (automatic login); the arguments
-# go to qvsite init (--site-file FILE).
-make_site() { "$QVSITE" init "$@" >/dev/null; }
+# go to qvsite init (--site-file FILE). A creation costs many times a copy (most under the
+# sanitizers), so each kind of site is made once per test run in a template folder of the build
+# directory (emptied by the e2e_sites test fixture) and copied from there: a site stores no path of
+# its own folder, so the copy is what qvsite init would have made here. Anything unusual (a site
+# folder already there, other arguments, a changed site definition folder, fault injection) goes to
+# qvsite init itself, and so does a site file that init refuses, so that its message shows.
+E2E_SITES="$BIN/e2e_sites"
+make_site() {
+    if [ -e "$QV_DATA" ] || [ -n "${QV_FAULT_INJECT:-}" ] || [ -n "${QV_SITE_DEFINITION_DIR:-}" ] ||
+        { [ $# -ne 0 ] && { [ $# -ne 2 ] || [ "$1" != --site-file ] || [ ! -f "$2" ]; }; }; then
+        "$QVSITE" init "$@" >/dev/null
+        return
+    fi
+    # The template's name: the site file's content, the built-in definitions, the build and the user.
+    local key template
+    key=$({ [ $# -eq 0 ] || cat "$2"; cat "$NUV_SOURCE_DIR"/platform/site/*.json
+        stat -L -c '%n %s %Y' "$QVSITE" "$BIN"/lib*.so 2>/dev/null || true; id -u; } | sha1sum | cut -c1-16)
+    template="$E2E_SITES/$key"
+    mkdir -p "$E2E_SITES"
+    (
+        flock 9
+        if [ ! -e "$template/made" ]; then
+            rm -rf "$template"
+            mkdir -p "$template"
+            QV_DATA="$template/site" "$QVSITE" init "$@" >/dev/null 2>&1 && touch "$template/made"
+        fi
+    ) 9>"$E2E_SITES/$key.lock"
+    if [ -e "$template/made" ]; then
+        cp -a "$template/site" "$QV_DATA"
+    else
+        "$QVSITE" init "$@" >/dev/null
+    fi
+}
 # Adds an ordinary user in a group, with a password: add_user USER GROUP PASSWORD.
 add_user() {
     "$QVSITE" user add "$1" --group "$2" >/dev/null
