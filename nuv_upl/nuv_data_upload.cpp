@@ -403,18 +403,18 @@ void nuv_data_upload(void)
     if (!giBatchStop) {
         trace_block(" END OF DATA FILE. }");
         if (giBatchStopFileForeign) {
-            NUV_TRACE("BATCH STOP file of another data file: left alone.");
+            NUV_TRACE("BATCH STOP file of another data file: left alone.\n");
         } else if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
-            NUV_TRACE("Found BATCH STOP file '%s'. Removing...", NUV_UPL_BATCH_STOP_FILE);
+            NUV_TRACE("Found BATCH STOP file '%s'. Removing...\n", NUV_UPL_BATCH_STOP_FILE);
             remove(NUV_UPL_BATCH_STOP_FILE);
             NUV_STR_format(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
             write_msg();
         } else {
-            NUV_TRACE("No BATCH STOP file.");
+            NUV_TRACE("No BATCH STOP file.\n");
         }
     } else {
         trace_block("BATCH STOP! }");
-        NUV_TRACE("Not removing batch stop file.");
+        NUV_TRACE("Not removing batch stop file.\n");
     }
 
     nuv_upl_bom_count_last_parent();
@@ -924,7 +924,7 @@ void check_args(void)
     /* Configuration file */
     gpszConfigFile = HDK_ask_cli_argument("-cfg=");
     if (gpszConfigFile == NULL) {
-        NUV_TRACE("No config file specified");
+        NUV_TRACE("No config file specified\n");
     } else {
         fConfigFile =
             open_input(gpszConfigFile, "\n** ERROR: Cannot open config file %s for reading - exiting **\n(%s)\n\n");
@@ -1127,7 +1127,7 @@ void NUV_UPL_read_batch_stop_file(void)
     giBatchStopFileForeign = 0;
 
     if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
-        NUV_TRACE("Found BATCH STOP file. Processing...");
+        NUV_TRACE("Found BATCH STOP file. Processing...\n");
         NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
         write_msg();
         char szError[256];
@@ -1147,12 +1147,12 @@ void NUV_UPL_read_batch_stop_file(void)
         }
         fclose(f);
     } else {
-        NUV_TRACE("No BATCH STOP file found.");
+        NUV_TRACE("No BATCH STOP file found.\n");
     }
 
     if (giDataLineBatchSize > 0 && giDataLineStart == 0 && giDataLineBatchNo == 0) {
         giDataLineStart = 1;
-        NUV_TRACE("Got a batch size and no batch no or start line, so defaulting start line to 1!");
+        NUV_TRACE("Got a batch size and no batch no or start line, so defaulting start line to 1!\n");
     }
 }
 
@@ -1183,7 +1183,7 @@ void NUV_UPL_get_batch_start_and_end(int iRename)
         NUV_STR_format(gszMsg, "Processing data lines from %d to %d...\n\n", giDataLineBatchFirst, giDataLineBatchLast);
         write_msg();
         if (iRename) {
-            NUV_TRACE("RENAMING FILES FOR BATCH!!");
+            NUV_TRACE("RENAMING FILES FOR BATCH!!\n");
             NUV_UPL_rename_file_for_batch(&fLogFile, gszLogFile, &giFileOutRenamed);
             NUV_UPL_rename_file_for_batch(&fRepFile, gszRepFile, &giRepFileRenamed);
             NUV_UPL_rename_file_for_batch(&fNewItemIDsFile, gszNewItemIDsFile, &giNewItemIDsFileRenamed);
@@ -1267,7 +1267,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     if (file_exists(pszNew)) {
         /* The existing file is continued, not emptied: it may hold an
            earlier run's results. */
-        NUV_TRACE("Can't rename existing file!");
+        NUV_TRACE("Can't rename existing file!\n");
         if (*ppFile != NULL) {
             NUV_UPL_close_output(ppFile, pszOld);
             *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
@@ -1277,7 +1277,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
                 write_msg();
                 logout_and_exit();
             }
-            NUV_TRACE("Existing File opened for writing");
+            NUV_TRACE("Existing File opened for writing\n");
         }
         NUV_STR_format(gszMsg, "Existing file '%s' opened for batch.  But, start of log still in '%s'!\n", pszNew,
                        pszOld);
@@ -1285,21 +1285,21 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         return 0;
     }
 
-    NUV_TRACE("Ok, New File not found.");
+    NUV_TRACE("Ok, New File not found.\n");
     if (!file_exists(pszOld)) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file(Orig File not found)");
         return 0;
     }
-    NUV_TRACE("Ok, Orig File exists");
+    NUV_TRACE("Ok, Orig File exists\n");
 
     int iWasOpen = *ppFile != NULL;
     if (iWasOpen) {
-        NUV_TRACE("Closing file.");
+        NUV_TRACE("Closing file.\n");
         NUV_UPL_close_output(ppFile, pszOld);
     }
     int iResult = rename(pszOld, pszNew);
     if (iResult == 0) {
-        NUV_TRACE("File rename successful.");
+        NUV_TRACE("File rename successful.\n");
         NUV_STR_format(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen) {
@@ -1311,11 +1311,11 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
             }
         }
     } else {
-        NUV_TRACE("File rename failed!");
+        NUV_TRACE("File rename failed!\n");
         NUV_STR_format(gszMsg, "WARNING: Failed to rename file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen) {
-            NUV_TRACE("Rename had failed so re-open orig file!");
+            NUV_TRACE("Rename had failed so re-open orig file!\n");
             *ppFile = NUV_UPL_open_output_file(pszOld, "a", 1);
             if (*ppFile == NULL) {
                 NUV_STR_format(
@@ -1338,19 +1338,19 @@ int NUV_UPL_check_for_batch_stop(void)
     int iNextStart = 0;
     if (giBatchCtrlPendingStop) {
         if (!giBatchCtrlForceStop) {
-            NUV_TRACE("NUV_UPL_check_for_batch_stop: No Force Stop set!  So do not stop!");
+            NUV_TRACE("NUV_UPL_check_for_batch_stop: No Force Stop set!  So do not stop!\n");
             return 0;
         }
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got Force Stop set!  So stop!");
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got Force Stop set!  So stop!\n");
         iNextStart = giDataLineCount;
     } else if (giDataLineCount == giDataLineBatchLast) {
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Reached End Line!");
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Reached End Line!\n");
         if (giBatchCtrlNoAutoStop) {
             giBatchCtrlPendingStop = 1;
-            NUV_TRACE("NUV_UPL_check_for_batch_stop: But in a None Auto Stop mode!  Setting Pending Stop");
+            NUV_TRACE("NUV_UPL_check_for_batch_stop: But in a None Auto Stop mode!  Setting Pending Stop\n");
             return 0;
         }
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Stopping!");
+        NUV_TRACE("NUV_UPL_check_for_batch_stop: Stopping!\n");
         iNextStart = giDataLineCount + 1;
     } else {
         return 0;
@@ -1396,9 +1396,9 @@ void NUV_UPL_check_pending_batch_stop(int iDontStop)
 {
     if (!giBatchCtrlPendingStop) return;
     if (iDontStop) {
-        NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, but don't stop!");
+        NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, but don't stop!\n");
         return;
     }
-    NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, force stop!");
+    NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, force stop!\n");
     giBatchCtrlForceStop = 1;
 }

@@ -206,7 +206,7 @@ void check_mode_password(const char *pszPassword)
 {
     NUV_TRACE_SCOPE("check_mode_password");
     (void)pszPassword;
-    NUV_TRACE("Password not applicable for NT version");
+    NUV_TRACE("Password not applicable for NT version\n");
 }
 
 // --- Registry ---
@@ -387,7 +387,7 @@ void NUV_UPL_modules_read_cfg(const char *option, const char *value, const char 
     for (int i = 0; i < giNumModuleFunctions; i++) {
         *used = gaModuleFunctions[i].read_cfg(option, value, tag);
         if (*used != 0) {
-            NUV_TRACE("Used.");
+            NUV_TRACE("Used.\n");
             break;
         }
     }

@@ -582,7 +582,7 @@ int NUV_UPL_read_include_config_file(const char *name)
     NUV_TRACE_SCOPE("NUV_UPL_read_include_config_file");
     NUV_TRACE("Read cfg include file '%s'...\n", name != NULL ? name : "");
     if (name == NULL) {
-        NUV_TRACE("No include config file specified.");
+        NUV_TRACE("No include config file specified.\n");
         return 0;
     }
 
@@ -645,7 +645,7 @@ void read_config_file(void)
 {
     NUV_TRACE_SCOPE("read_config_file");
     if (gpszConfigFile == NULL || fConfigFile == NULL) {
-        NUV_TRACE("No config file specified.");
+        NUV_TRACE("No config file specified.\n");
         return;
     }
     cfg_push_open_file(gpszConfigFile);

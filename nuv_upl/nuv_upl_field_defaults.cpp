@@ -126,10 +126,10 @@ int NUV_UPL_FLD_process_defaults_header(void)
     for (int i = 0; i < giDefaultValuesFieldsExtraCount; i++) {
         char *pszName = NUV_STR_trim(gppszDefaultValuesExtraFields[i]);
         if (NUV_STR_in_array(pszName, giDefaultValuesFieldsCount, gppszDefaultValuesFields)) {
-            NUV_TRACE("Ok, found in defaults header line, so ignore extra value from cfg!");
+            NUV_TRACE("Ok, found in defaults header line, so ignore extra value from cfg!\n");
             continue;
         }
-        NUV_TRACE("Adding New default values field '%s'!", pszName);
+        NUV_TRACE("Adding New default values field '%s'!\n", pszName);
         int iFieldNo = 0;
         iErrors += NUV_UPL_FLD_add_header_field(pszName, &iFieldNo);
         if (iFieldNo == 0) continue;
@@ -186,7 +186,7 @@ int NUV_UPL_FLD_process_default_values_line(void)
         NUV_TRACE("Current value = [%s]\n", gaszFields[p]);
         NUV_TRACE("Default value = [%s]\n", gppszDefaultValues[i]);
         if (gaszFields[p][0] == '\0') {
-            NUV_TRACE("SETTING DEFAULT VALUE!");
+            NUV_TRACE("SETTING DEFAULT VALUE!\n");
             NUV_STR_copy(gaszFields[p], NUV_UPL_FIELD_VALUE_SIZE, gppszDefaultValues[i]);
         }
     }

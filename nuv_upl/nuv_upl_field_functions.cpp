@@ -138,7 +138,7 @@ int process_header(void)
             NUV_split_string(gszInputLine, gszFieldSeparator, &iCount, &ppszPieces);
         }
         NUV_TRACE("iFieldCount = [%d]\n", iCount);
-        NUV_TRACE("Initialising field specific arrays...");
+        NUV_TRACE("Initialising field specific arrays...\n");
 
         memset(gaiParentKeyFields, 0, sizeof(gaiParentKeyFields));
         memset(gaiChildKeyFields, 0, sizeof(gaiChildKeyFields));
@@ -214,7 +214,7 @@ static int fld_check_update_id_field(const char *pszOption, const char *pszName,
             iErrors++;
             continue;
         }
-        NUV_TRACE("%s", pszTrace);
+        NUV_TRACE("%s\n", pszTrace);
         piPositions[*piCount] = iFieldNo;
         NUV_STR_HDK_array_add_string(pppszNames, piCount, pszName, NULL);
         NUV_TRACE("Now got [%d] BOM Update ID Fields.\n", *piCount);
@@ -288,7 +288,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     }
 
     if (NUV_UPL_process_dot_field_header(pszHeading, p) != 0) {
-        NUV_TRACE("Got error from NUV_UPL_process_dot_field_header.");
+        NUV_TRACE("Got error from NUV_UPL_process_dot_field_header.\n");
         return 1;
     }
 
@@ -312,7 +312,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     NUV_TRACE("gsdSysData.iFieldCount = [%d]\n", gsdSysData.iFieldCount);
     if (!iUsed) {
         if (strchr(pszName, ':') != NULL) {
-            NUV_TRACE("Found a COLON Field.");
+            NUV_TRACE("Found a COLON Field.\n");
             if (!fld_colon_field_fits(pszName, p)) {
                 NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_process_header_field(colon field too long)");
                 return 1;
@@ -352,7 +352,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
 void NUV_UPL_FLD_store_attribute_field_list(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_store_attribute_field_list");
-    NUV_TRACE("Storing colon field pointers to main field list...");
+    NUV_TRACE("Storing colon field pointers to main field list...\n");
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = (NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         if (pcf->iFieldNo < 1 || pcf->iFieldNo >= NUV_UPL_MAX_FIELDS) continue;
@@ -660,7 +660,7 @@ int NUV_UPL_process_dot_field_header(const char *pszHeading, int p)
     }
     if (pfp->iKeyField) {
         if (fld_is_set(pfp->pszObjectTypeLabel)) {
-            NUV_TRACE("Got a KEY field with FieldID label = '%s'.  Not storing as main KEY field!",
+            NUV_TRACE("Got a KEY field with FieldID label = '%s'.  Not storing as main KEY field!\n",
                       pfp->pszObjectTypeLabel);
         } else if (pfp->iChildField) {
             fld_add_key_field(gaiChildKeyFields, p, "Stored child key [%d] = [%d]\n");
@@ -769,19 +769,19 @@ static int fld_special_key_field(int p, const char *n)
     } else if (strcmp(n, "Name") == 0) {
         item_pos.Name = p;
         fld_set_sys(&gsdSysData.NameFld, p);
-        NUV_TRACE("        Item Name set to Name");
+        NUV_TRACE("        Item Name set to Name\n");
         if (rev_pos.Name == 0) {
             rev_pos.Name = p;
             gsdSysData.iFieldCount++;
-            NUV_TRACE("        Rev Name set to Name");
+            NUV_TRACE("        Rev Name set to Name\n");
         }
     } else if (strcmp(n, "Desc") == 0) {
         item_pos.Desc = p;
         fld_set_sys(&gsdSysData.DescFld, p);
-        NUV_TRACE("        Item Desc set to Desc");
+        NUV_TRACE("        Item Desc set to Desc\n");
         if (rev_pos.Desc == 0) {
             rev_pos.Desc = p;
-            NUV_TRACE("        Rev Desc set to Desc");
+            NUV_TRACE("        Rev Desc set to Desc\n");
         }
     } else if (strcmp(n, "ItemName") == 0) {
         item_pos.ItemName = p;
@@ -990,7 +990,7 @@ void NUV_UPL_process_colon_field_header(const char *pszHeading, int p)
 
     if (pcf->name[0] != '\0' && strstr("project_list,projects_list,project_ids", pcf->name) != NULL) {
         giProjectListFieldFound = 1;
-        NUV_TRACE("Found a project list field property");
+        NUV_TRACE("Found a project list field property\n");
     }
 }
 
@@ -1069,7 +1069,7 @@ int NUV_UPL_is_system_keyword_field(const char *pszName, int p, NUV_UPL_sys_data
 
 void init_object_system_data(NUV_UPL_sys_data_t *psd)
 {
-    if (debug_trace_on) NUV_trace_line("init_object_system_data()");
+    if (debug_trace_on) NUV_trace_line("init_object_system_data()\n");
     memset(psd, 0, sizeof(*psd));
     psd->StatusFld = -1;
 }
@@ -1135,7 +1135,7 @@ int NUV_UPL_process_a_find_field(NUV_UPL_field_props_t *pfp)
 void NUV_UPL_OBJ_init_find_object_field_data(NUV_UPL_find_objects_field_data_t *pfofd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_init_find_object_field_data");
-    NUV_TRACE("NUV_UPL_OBJ_init_find_object_field_data   *** INIT STRUCT ***");
+    NUV_TRACE("NUV_UPL_OBJ_init_find_object_field_data   *** INIT STRUCT ***\n");
     memset(pfofd, 0, sizeof(*pfofd));
 }
 
@@ -1147,7 +1147,7 @@ int NUV_UPL_FLD_check_for_general_field(int p)
     if (strcmp(pszName, "FormName") != 0) return 0;
     NUV_TRACE("Got a '%s' field.\n", pszName);
     if (gpszMode != NULL && strcmp(gpszMode, "FORMS") == 0) {
-        NUV_TRACE("But ignoring on forms mode!");
+        NUV_TRACE("But ignoring on forms mode!\n");
         return 0;
     }
     return 1;
@@ -1170,7 +1170,7 @@ int NUV_UPL_FLD_process_search_field(int p)
     int iCheckItem = 1;
     const NUV_UPL_field_props_t *pfp = pfd->pfpFieldProps;
     if (pfp == NULL) {
-        NUV_TRACE("Not a dot prop, so can't be a special search field!");
+        NUV_TRACE("Not a dot prop, so can't be a special search field!\n");
     } else {
         NUV_TRACE("Object Type Code label = [%s]\n", pfp->pszObjectTypeLabel != NULL ? pfp->pszObjectTypeLabel : "");
         NUV_TRACE("Is TAG  field = [%d]\n", pfp->iTagField);
@@ -1178,28 +1178,28 @@ int NUV_UPL_FLD_process_search_field(int p)
         NUV_TRACE("Is QRY  field = [%d]\n", pfp->iQryField);
         NUV_TRACE("Is KEY  field = [%d]\n", pfp->iKeyField);
         if (pfp->iTagField) {
-            NUV_TRACE("TAG Field!");
+            NUV_TRACE("TAG Field!\n");
             iMode = NUV_UPL_OSM_TAG;
         } else if (pfp->iFindField) {
-            NUV_TRACE("FIND Field!");
+            NUV_TRACE("FIND Field!\n");
             iMode = NUV_UPL_OSM_FIND;
         } else if (pfp->iQryField) {
-            NUV_TRACE("QRY Field!");
+            NUV_TRACE("QRY Field!\n");
             iMode = NUV_UPL_OSM_QRY;
         } else if (pfp->iKeyField) {
-            NUV_TRACE("KEY Field!");
+            NUV_TRACE("KEY Field!\n");
             if (fld_is_set(pfp->pszObjectTypeLabel)) {
-                NUV_TRACE("With Object Type Code Label!  Storing as search mode 'mfk'.");
+                NUV_TRACE("With Object Type Code Label!  Storing as search mode 'mfk'.\n");
                 iMode = NUV_UPL_OSM_MFK;
             } else {
-                NUV_TRACE("But no object type search code defined.  So leave as a normal KEY field.");
+                NUV_TRACE("But no object type search code defined.  So leave as a normal KEY field.\n");
             }
         }
         if (strcmp(pfd->szAttrName, "Object") == 0) {
-            NUV_TRACE("Got an object search field.");
+            NUV_TRACE("Got an object search field.\n");
             fld_append_int(&gpiGeneralObjectFields, &giGeneralObjectFieldsCount, p);
             if (iMode == NUV_UPL_OSM_NONE) {
-                NUV_TRACE("Defaulting to a TAG Field!");
+                NUV_TRACE("Defaulting to a TAG Field!\n");
                 iMode = NUV_UPL_OSM_TAG;
             }
             iCheckItem = 0;
@@ -1209,7 +1209,7 @@ int NUV_UPL_FLD_process_search_field(int p)
     }
     if (iCheckItem) {
         if (pfd->szAttrName[0] != '\0' && strstr("ItemID|ParentID|ChildID|EffEndItem", pfd->szAttrName) != NULL) {
-            NUV_TRACE("Got an item ID search field.");
+            NUV_TRACE("Got an item ID search field.\n");
             fld_append_int(&gpiGeneralObjectFields, &giGeneralObjectFieldsCount, p);
             iMode = NUV_UPL_OSM_ITEM;
         } else if (NUV_UPL_FLD_check_for_general_field(p)) {
@@ -1225,7 +1225,7 @@ int NUV_UPL_FLD_process_search_field(int p)
             pfd->pfofdFindObjectsFieldData = pfofd;
         }
     } else {
-        NUV_TRACE("Not a search field.");
+        NUV_TRACE("Not a search field.\n");
     }
     NUV_TRACE("osmSearchMode = [%d]\n", iMode);
     return 0;

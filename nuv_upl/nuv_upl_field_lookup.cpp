@@ -60,20 +60,20 @@ static int fld_count_modifier_pairs(const fld_filter_t *pfColumn, const fld_filt
     int iMatches = 0;
     for (int i = 0; i < pfColumn->iCount; i++) {
         char *pszMod = pfColumn->ppszItems[i];
-        NUV_TRACE(" Modifier %02d = [%s]", i + 1, pszMod);
+        NUV_TRACE(" Modifier %02d = [%s]\n", i + 1, pszMod);
         char *pszEquals = iNameOnly ? strchr(pszMod, '=') : NULL;
         if (pszEquals != NULL) *pszEquals = '\0';
         for (int j = 0; j < pfFilter->iCount; j++) {
-            NUV_TRACE(" Match Modifier %02d = [%s]", j + 1, pfFilter->ppszItems[j]);
+            NUV_TRACE(" Match Modifier %02d = [%s]\n", j + 1, pfFilter->ppszItems[j]);
             if (strcmp(pszMod, pfFilter->ppszItems[j]) == 0) {
-                NUV_TRACE(" Mods Filter - MODIFIER MATCH");
+                NUV_TRACE(" Mods Filter - MODIFIER MATCH\n");
                 iMatches++;
             }
         }
         if (pszEquals != NULL) *pszEquals = '=';
     }
-    NUV_TRACE("Modifier Match count = [%d]", iMatches);
-    NUV_TRACE("Modifier Check count = [%d]", pfFilter->iCount);
+    NUV_TRACE("Modifier Match count = [%d]\n", iMatches);
+    NUV_TRACE("Modifier Check count = [%d]\n", pfFilter->iCount);
     return iMatches;
 }
 
@@ -99,41 +99,41 @@ static int fld_column_matches(int p, const fld_filter_t *pfCodes, const fld_filt
     const NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
     if (pfCodes->iCount > 0) {
         if (pfd->patColonField == NULL) {
-            NUV_TRACE(" Code Filter - no match (no colon field data!)");
+            NUV_TRACE(" Code Filter - no match (no colon field data!)\n");
             return 0;
         }
-        NUV_TRACE(" Type Code   = [%s]", pfd->patColonField->obj_type_code);
+        NUV_TRACE(" Type Code   = [%s]\n", pfd->patColonField->obj_type_code);
         if (!NUV_STR_in_array(pfd->patColonField->obj_type_code, pfCodes->iCount, pfCodes->ppszItems)) {
-            NUV_TRACE(" Code Filter - no match (code not found)");
+            NUV_TRACE(" Code Filter - no match (code not found)\n");
             return 0;
         }
-        NUV_TRACE(" Code Filter - MATCH");
+        NUV_TRACE(" Code Filter - MATCH\n");
     }
     if (pfProps->iCount > 0) {
         const char *pszKind = NULL;
         const char *pszProp = fld_prop_name(p, &pszKind);
         NUV_TRACE(pszKind, pszProp);
         if (!NUV_STR_in_array(pszProp, pfProps->iCount, pfProps->ppszItems)) {
-            NUV_TRACE(" Prop Filter - no match (prop not found)");
+            NUV_TRACE(" Prop Filter - no match (prop not found)\n");
             return 0;
         }
-        NUV_TRACE(" Prop filter - MATCH");
+        NUV_TRACE(" Prop filter - MATCH\n");
     }
     if (pfMods->iCount > 0) {
         if (strchr(pfd->szFullFieldText, '.') == NULL || pfd->pfpFieldProps == NULL) {
-            NUV_TRACE(" Mods Filter - no match (not a dot field)");
+            NUV_TRACE(" Mods Filter - no match (not a dot field)\n");
             return 0;
         }
         fld_filter_t fColumn;
         fld_column_modifiers(p, &fColumn);
-        NUV_TRACE(" Modifiers   = [%s]", strchr(pfd->szFullFieldText, '.') + 1);
+        NUV_TRACE(" Modifiers   = [%s]\n", strchr(pfd->szFullFieldText, '.') + 1);
         int iMatches = fld_count_modifier_pairs(&fColumn, pfMods, 0);
         fld_filter_free(&fColumn);
         if (iMatches != pfMods->iCount) {
-            NUV_TRACE(" Mods Filter - no match (not all mods matched)");
+            NUV_TRACE(" Mods Filter - no match (not all mods matched)\n");
             return 0;
         }
-        NUV_TRACE(" Mods Filter - ALL MATCHED");
+        NUV_TRACE(" Mods Filter - ALL MATCHED\n");
     }
     return 1;
 }
@@ -142,9 +142,9 @@ static int fld_column_matches(int p, const fld_filter_t *pfCodes, const fld_filt
 static void fld_trace_filters(const char *pszTypeCodeFilter, const char *pszPropNameFilter,
                               const char *pszModNameFilter)
 {
-    NUV_TRACE("Code Prop filter = [%s]", pszTypeCodeFilter != NULL ? pszTypeCodeFilter : "");
-    NUV_TRACE("Prop Name filter = [%s]", pszPropNameFilter != NULL ? pszPropNameFilter : "");
-    NUV_TRACE("Modifiers filter = [%s]", pszModNameFilter != NULL ? pszModNameFilter : "");
+    NUV_TRACE("Code Prop filter = [%s]\n", pszTypeCodeFilter != NULL ? pszTypeCodeFilter : "");
+    NUV_TRACE("Prop Name filter = [%s]\n", pszPropNameFilter != NULL ? pszPropNameFilter : "");
+    NUV_TRACE("Modifiers filter = [%s]\n", pszModNameFilter != NULL ? pszModNameFilter : "");
 }
 
 /* A list passed with a negative count is started empty. */
@@ -159,7 +159,7 @@ static void fld_list_start(int *piFieldsCount, int **ppiFields)
 /* Column p matched every filter: its field number joins the list. */
 static void fld_store_match(int p, int *piFieldsCount, int **ppiFields, int *piFound)
 {
-    NUV_TRACE("GOT OVERALL MATCH!  Storing field ID.");
+    NUV_TRACE("GOT OVERALL MATCH!  Storing field ID.\n");
     fld_list_add(gfdFieldData[p].iFieldNo, piFieldsCount, ppiFields);
     (*piFound)++;
 }
@@ -167,7 +167,7 @@ static void fld_store_match(int p, int *piFieldsCount, int **ppiFields, int *piF
 /* The close of a field search: the count traced and the filters freed. */
 static int fld_find_done(int iFound, fld_filter_t *pfCodes, fld_filter_t *pfProps, fld_filter_t *pfMods)
 {
-    NUV_TRACE("iFieldsFound = [%d]", iFound);
+    NUV_TRACE("iFieldsFound = [%d]\n", iFound);
     fld_filter_free(pfCodes);
     fld_filter_free(pfProps);
     fld_filter_free(pfMods);
@@ -188,12 +188,12 @@ int NUV_UPL_find_fields(const char *pszTypeCodeFilter, const char *pszPropNameFi
     fld_filter_split(&fMods, pszModNameFilter, pszModSep);
 
     int iFound = 0;
-    NUV_TRACE("giMaxFields = [%d]", giMaxFields);
+    NUV_TRACE("giMaxFields = [%d]\n", giMaxFields);
     if (fCodes.iCount > 0 || fProps.iCount > 0 || fMods.iCount > 0) {
         for (int p = 1; p <= giMaxFields; p++) {
-            NUV_TRACE("Field [%02d] = [%s]", p, gfdFieldData[p].szFullFieldText);
+            NUV_TRACE("Field [%02d] = [%s]\n", p, gfdFieldData[p].szFullFieldText);
             if (gfdFieldData[p].iIgnoreField) {
-                NUV_TRACE(" - IGNORED");
+                NUV_TRACE(" - IGNORED\n");
                 continue;
             }
             if (!fld_column_matches(p, &fCodes, &fProps, &fMods)) continue;
@@ -216,7 +216,7 @@ int NUV_UPL_FLD_match_field(int iFieldNo, int iTypeCodeFilterCount, char **ppszT
     }
     int iMatch = 0;
     if (iTypeCodeFilterCount > 0) {
-        NUV_TRACE(" Type Code   = [%s]", pfd->patColonField->obj_type_code);
+        NUV_TRACE(" Type Code   = [%s]\n", pfd->patColonField->obj_type_code);
         if (!NUV_STR_in_array(pfd->patColonField->obj_type_code, iTypeCodeFilterCount, ppszTypeCodeFilters)) {
             NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_match_field (Code Filter - no match (code not found)!)");
             return 0;
@@ -255,7 +255,7 @@ int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields, cons
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_sub_fields");
     fld_trace_filters(pszTypeCodeFilter, pszPropNameFilter, pszModNameFilter);
-    NUV_TRACE("iStartFieldCount = [%d]", iStartFieldCount);
+    NUV_TRACE("iStartFieldCount = [%d]\n", iStartFieldCount);
     fld_list_start(piFieldsCount, ppiFields);
 
     fld_filter_t fCodes, fProps, fMods;
@@ -267,13 +267,13 @@ int NUV_UPL_find_sub_fields(int iStartFieldCount, const int *piStartFields, cons
     for (int i = 0; i < iStartFieldCount && piStartFields != NULL; i++) {
         int p = piStartFields[i];
         if (p == -1) {
-            NUV_TRACE("Blanked out field (-1) - IGNORE");
+            NUV_TRACE("Blanked out field (-1) - IGNORE\n");
             continue;
         }
         if (p < 1 || p >= NUV_UPL_MAX_FIELDS) continue;
-        NUV_TRACE("Index (%d) [Field No: %02d] = [%s]", i, p, gfdFieldData[p].szFullFieldText);
+        NUV_TRACE("Index (%d) [Field No: %02d] = [%s]\n", i, p, gfdFieldData[p].szFullFieldText);
         if (gfdFieldData[p].patColonField == NULL) {
-            NUV_TRACE(" Code Filter - no match (no colon field data!)");
+            NUV_TRACE(" Code Filter - no match (no colon field data!)\n");
             continue;
         }
         fld_filter_t fColumn;
@@ -291,15 +291,15 @@ int NUV_UPL_FLD_find_field(const char *pszFieldText)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_find_field");
     if (pszFieldText == NULL) return 0;
-    NUV_TRACE("Looking for field [%s] in [%d] fields...", pszFieldText, giMaxFields);
+    NUV_TRACE("Looking for field [%s] in [%d] fields...\n", pszFieldText, giMaxFields);
     for (int p = 1; p <= giMaxFields; p++) {
-        NUV_TRACE("Field [%d] = [%s]", p, gaszFieldNames[p]);
+        NUV_TRACE("Field [%d] = [%s]\n", p, gaszFieldNames[p]);
         if (strcmp(gaszFieldNames[p], pszFieldText) == 0) {
             NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_find_field( found )");
             return p;
         }
     }
-    NUV_TRACE("Field [%s] not found!", pszFieldText);
+    NUV_TRACE("Field [%s] not found!\n", pszFieldText);
     NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_find_field( not found )");
     return 0;
 }
@@ -307,7 +307,7 @@ int NUV_UPL_FLD_find_field(const char *pszFieldText)
 int NUV_UPL_find_field(const char *pszFieldText)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_field");
-    NUV_TRACE("NUV_UPL_find_field -> NUV_UPL_FLD_find_field");
+    NUV_TRACE("NUV_UPL_find_field -> NUV_UPL_FLD_find_field\n");
     return NUV_UPL_FLD_find_field(pszFieldText);
 }
 
@@ -369,12 +369,12 @@ int NUV_UPL_general_prop_code_exists(const char *pszObjTypeCode)
         NUV_TRACE_LEAVE_AS("NUV_UPL_general_prop_code_exists(No colon fields)!");
         return 0;
     }
-    NUV_TRACE("Look for code [%s]", pszObjTypeCode != NULL ? pszObjTypeCode : "");
+    NUV_TRACE("Look for code [%s]\n", pszObjTypeCode != NULL ? pszObjTypeCode : "");
     for (int i = 0; i < gplColonFieldsList.count && pszObjTypeCode != NULL; i++) {
         const NUV_UPL_colon_field_t *pcf = fld_colon_field(i);
-        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
+        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         if (strcmp(pcf->obj_type_code, pszObjTypeCode) == 0) {
-            NUV_TRACE("Found code!");
+            NUV_TRACE("Found code!\n");
             return 1;
         }
     }
@@ -389,12 +389,12 @@ int NUV_UPL_find_general_property_field(const char *pszObjTypeCode, const char *
         return 0;
     }
     if (pszObjTypeCode == NULL || pszPropName == NULL) return 0;
-    NUV_TRACE("Look for code:prop [%s]:[%s]", pszObjTypeCode, pszPropName);
+    NUV_TRACE("Look for code:prop [%s]:[%s]\n", pszObjTypeCode, pszPropName);
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pcf = fld_colon_field(i);
-        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
+        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         if (strcmp(pcf->obj_type_code, pszObjTypeCode) == 0 && strcmp(pcf->name, pszPropName) == 0) {
-            NUV_TRACE("Found code and prop at field [%d]!", pcf->iFieldNo);
+            NUV_TRACE("Found code and prop at field [%d]!\n", pcf->iFieldNo);
             return pcf->iFieldNo;
         }
     }
@@ -404,23 +404,23 @@ int NUV_UPL_find_general_property_field(const char *pszObjTypeCode, const char *
 char *NUV_UPL_FLD_return_value_ptr(int iFieldNo)
 {
     if (iFieldNo < 1 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NULL;
-    NUV_TRACE("NUV_UPL_FLD_return_value_ptr( Fld : %d = '%s' )", iFieldNo, gaszFields[iFieldNo]);
+    NUV_TRACE("NUV_UPL_FLD_return_value_ptr( Fld : %d = '%s' )\n", iFieldNo, gaszFields[iFieldNo]);
     return gaszFields[iFieldNo][0] != '\0' ? gaszFields[iFieldNo] : NULL;
 }
 
 char *NUV_UPL_FLD_add_field_to_list(int iFieldNo, int *piFieldsCount, int **ppiFields)
 {
-    NUV_TRACE("NUV_UPL_FLD_add_field_to_list( Field = [%d], Current Count = [%d] )", iFieldNo, *piFieldsCount);
+    NUV_TRACE("NUV_UPL_FLD_add_field_to_list( Field = [%d], Current Count = [%d] )\n", iFieldNo, *piFieldsCount);
     if (iFieldNo < 1 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NULL;
     fld_list_add(iFieldNo, piFieldsCount, ppiFields);
-    NUV_TRACE("NUV_UPL_FLD_add_field_to_list( Val = '%s', Count = %d )", gaszFields[iFieldNo], *piFieldsCount);
+    NUV_TRACE("NUV_UPL_FLD_add_field_to_list( Val = '%s', Count = %d )\n", gaszFields[iFieldNo], *piFieldsCount);
     return gaszFields[iFieldNo];
 }
 
 void NUV_UPL_FLD_blank_fields_by_list(int iMainCount, int *piMainFields, int iSubCount, const int *piSubFields)
 {
-    NUV_TRACE("NUV_UPL_FLD_blank_fields_by_list: Main List count = [%d]", iMainCount);
-    NUV_TRACE("NUV_UPL_FLD_blank_fields_by_list: Sub  List count = [%d]", iSubCount);
+    NUV_TRACE("NUV_UPL_FLD_blank_fields_by_list: Main List count = [%d]\n", iMainCount);
+    NUV_TRACE("NUV_UPL_FLD_blank_fields_by_list: Sub  List count = [%d]\n", iSubCount);
     for (int i = 0; i < iMainCount; i++) {
         for (int j = 0; j < iSubCount; j++) {
             if (piMainFields[i] == piSubFields[j]) {

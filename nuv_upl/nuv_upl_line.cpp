@@ -44,7 +44,7 @@ static void fld_header_line(void)
             write_msg();
             fld_fatal("evaluate_line(process_header failed)");
         }
-        NUV_TRACE("Got header field problems, but not exiting with validation on.");
+        NUV_TRACE("Got header field problems, but not exiting with validation on.\n");
     }
     giHeaderFound = 1;
     NUV_TRACE("Found [%d] Item Master Attributes\n", giItemMasterAttCount);
@@ -52,11 +52,11 @@ static void fld_header_line(void)
     NUV_TRACE("Found [%d] Occurrence Notes\n", giOccNotesAttCount);
 
     if (gCurrentModule.check_fields != NULL) {
-        NUV_TRACE("Run Module Check Fields");
+        NUV_TRACE("Run Module Check Fields\n");
         gCurrentModule.check_fields();
     } else if (item_pos.ID == 0) {
         if (rev_pos.ID != 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) == 1) {
-            NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!");
+            NUV_TRACE("Not got an ItemID field, but have got RevID.TAG :-)!\n");
         } else {
             NUV_STR_format(gszMsg, "\nThe input file must include an 'ItemID' field !\n\n");
             write_msg();
@@ -70,7 +70,7 @@ static void fld_header_line(void)
             write_msg();
             fld_fatal("evaluate_line(process_defaults_header failed)");
         }
-        NUV_TRACE("Got defaults header field problems, but not exiting with validation on.");
+        NUV_TRACE("Got defaults header field problems, but not exiting with validation on.\n");
     }
 
     if (giBomMode && (gpszMode == NULL || strcmp(gpszMode, "MFG") != 0)) {
@@ -129,7 +129,7 @@ static void fld_line_before_header(void)
         iStoreDefaultsLine = 0;
         return;
     }
-    NUV_TRACE("Check if line is a cfg option...");
+    NUV_TRACE("Check if line is a cfg option...\n");
     /* The option handler cuts the line it is given; the message shows the line as read. */
     static char szLine[NUV_UPL_INPUT_LINE_SIZE];
     NUV_STR_copy(szLine, sizeof(szLine), gszInputLine);
@@ -179,7 +179,7 @@ static int fld_store_value(int p, const char *pszValue)
 {
     if (p < 0 || p >= NUV_UPL_MAX_FIELDS) return 0;
     if (gfdFieldData[p].iIgnoreField) {
-        NUV_TRACE("NUV_UPL_get_field_value( %d (IGNORED!), '%s' )", p, pszValue != NULL ? pszValue : "");
+        NUV_TRACE("NUV_UPL_get_field_value( %d (IGNORED!), '%s' )\n", p, pszValue != NULL ? pszValue : "");
         return 0;
     }
     NUV_TRACE("NUV_UPL_get_field_value( %d (%-35s), '%s' )\n", p, gfdFieldData[p].szFullFieldText,
@@ -332,7 +332,7 @@ void process_line(void)
         if (pszToken[0] != '\0') {
             NUV_UPL_replace_newline_token(pszToken, gpszNewlineTok);
         } else {
-            NUV_TRACE("Empty value!");
+            NUV_TRACE("Empty value!\n");
         }
         if (fld_store_value(p, pszToken)) {
             /* A cut value would be uploaded as if it were whole: the line is refused instead. */
@@ -358,7 +358,7 @@ void process_line(void)
 
     giLineRepeated = 0;
     if (gCurrentModule.create != NULL) {
-        NUV_TRACE("Run Module Execute");
+        NUV_TRACE("Run Module Execute\n");
         gCurrentModule.create();
     } else if (giBomMode) {
         NUV_TRACE("\nB O M   U P L O A D...\n");
@@ -432,7 +432,7 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
 
         const NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
         if (pfofd == NULL) continue;
-        NUV_TRACE("This field has Find Objects Field Data defined!");
+        NUV_TRACE("This field has Find Objects Field Data defined!\n");
         NUV_TRACE("pfofdFindObjectsFieldData->iQryFieldsCount = [%d]\n", pfofd->iQryFieldsCount);
         if (pfofd->iQryFieldsCount <= 0) continue;
         if (s_aiQryVisiting[p]) {
@@ -443,7 +443,7 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
         int iSame = NUV_UPL_are_same_field_values(pfofd->iQryFieldsCount, pfofd->piQryFields);
         s_aiQryVisiting[p] = 0;
         if (!iSame) {
-            NUV_TRACE("Not all query fields are the same, so must be searching for different object(s)!");
+            NUV_TRACE("Not all query fields are the same, so must be searching for different object(s)!\n");
             return 0;
         }
     }

@@ -82,25 +82,25 @@ int NUV_UPL_get_object_data(NUV_UPL_object_data_t *pod, int iSetColumns)
     if (pod->tClass != NULLTAG && NUV_HDK_CALL(RUX_name_of_class(pod->tClass, &pszText)) == 0) {
         fld_take_text(pod->szClass, sizeof(pod->szClass), pszText);
     }
-    NUV_TRACE("Class   = [%s]", pod->szClass);
+    NUV_TRACE("Class   = [%s]\n", pod->szClass);
     pod->iIsDSK = fld_is_descendant(s_tWorkspaceObjectClass, pod->tClass) ? 1 : 0;
-    NUV_TRACE("Is DSK = [%d]", pod->iIsDSK);
+    NUV_TRACE("Is DSK = [%d]\n", pod->iIsDSK);
 
     if (pod->iIsDSK) {
         NUV_HDK_CALL(DSK_ask_object_type(pod->tTag, pod->szType));
-        NUV_TRACE("Type    = [%s]", pod->szType);
+        NUV_TRACE("Type    = [%s]\n", pod->szType);
         if (iSetColumns) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pod->szType, NUV_UPL_STORE_NEW);
         NUV_HDK_CALL(DSK_ask_name(pod->tTag, pod->szName));
-        NUV_TRACE("Name    = [%s]", pod->szName);
+        NUV_TRACE("Name    = [%s]\n", pod->szName);
 
         pod->iIsItem = fld_is_descendant(s_tItemClass, pod->tClass) ? 1 : 0;
-        NUV_TRACE("Is Item = [%d]", pod->iIsItem);
+        NUV_TRACE("Is Item = [%d]\n", pod->iIsItem);
         if (pod->iIsItem) {
             NUV_HDK_CALL(PART_ask_id(pod->tTag, pod->szItemID));
             if (iSetColumns) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pod->szItemID, NUV_UPL_STORE_NEW);
         } else {
             pod->iIsRev = fld_is_descendant(s_tItemRevisionClass, pod->tClass) ? 1 : 0;
-            NUV_TRACE("Is Rev  = [%d]", pod->iIsRev);
+            NUV_TRACE("Is Rev  = [%d]\n", pod->iIsRev);
             if (pod->iIsRev) {
                 NUV_HDK_CALL(PART_ask_item_of_rev(pod->tTag, &pod->tItem));
                 if (pod->tItem != NULLTAG) NUV_HDK_CALL(PART_ask_id(pod->tItem, pod->szItemID));
@@ -119,7 +119,7 @@ int NUV_UPL_get_object_data(NUV_UPL_object_data_t *pod, int iSetColumns)
     }
 
     iResult = NUV_UPL_get_access_data(pod->tTag, &pod->adAccessData);
-    NUV_TRACE("NUV_UPL_get_access_data iResult = [%d]", iResult);
+    NUV_TRACE("NUV_UPL_get_access_data iResult = [%d]\n", iResult);
     return iResult;
 }
 
@@ -130,7 +130,7 @@ int NUV_UPL_is_descended_from(tag_t tObject, const char *pszClassName)
     NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass));
     char *pszChild = NULL;
     if (tClass != NULLTAG) NUV_HDK_CALL(RUX_name_of_class(tClass, &pszChild));
-    NUV_TRACE("NUV_UPL_is_descended_from: Child class = [%s]", pszChild != NULL ? pszChild : "");
+    NUV_TRACE("NUV_UPL_is_descended_from: Child class = [%s]\n", pszChild != NULL ? pszChild : "");
     NUV_FREE(pszChild);
 
     tag_t tAncestor = NULLTAG;
@@ -141,14 +141,14 @@ int NUV_UPL_is_descended_from(tag_t tObject, const char *pszClassName)
         return 0;
     }
     int iAnswer = fld_is_descendant(tAncestor, tClass) ? 1 : 0;
-    NUV_TRACE("NUV_UPL_is_descended_from: Is Descended from [%s] = [%d]", pszClassName, iAnswer);
+    NUV_TRACE("NUV_UPL_is_descended_from: Is Descended from [%s] = [%d]\n", pszClassName, iAnswer);
     return iAnswer;
 }
 
 int NUV_UPL_is_descended_from_class(const char *pszClassName, const char *pszAncestorName)
 {
     NUV_TRACE_SCOPE("NUV_UPL_is_descended_from_class");
-    NUV_TRACE("NUV_UPL_is_descended_from_class: Child class = [%s]", pszClassName != NULL ? pszClassName : "");
+    NUV_TRACE("NUV_UPL_is_descended_from_class: Child class = [%s]\n", pszClassName != NULL ? pszClassName : "");
     tag_t tClass = NULLTAG;
     /* Asked without the call check: a first class that does not exist simply is no descendant. */
     if (RUX_class_id_of_class(pszClassName, &tClass) != 0) {
@@ -158,7 +158,7 @@ int NUV_UPL_is_descended_from_class(const char *pszClassName, const char *pszAnc
     tag_t tAncestor = NULLTAG;
     NUV_HDK_CALL(RUX_class_id_of_class(pszAncestorName, &tAncestor));
     int iAnswer = fld_is_descendant(tAncestor, tClass) ? 1 : 0;
-    NUV_TRACE("NUV_UPL_is_descended_from_class: Is Descended from [%s] = [%d]",
+    NUV_TRACE("NUV_UPL_is_descended_from_class: Is Descended from [%s] = [%d]\n",
               pszAncestorName != NULL ? pszAncestorName : "", iAnswer);
     return iAnswer;
 }
@@ -174,19 +174,19 @@ int describe_obj(tag_t *ptObject)
     char *pszText = NULL;
     NUV_HDK_CALL(RUX_class_of_instance(*ptObject, &tClass));
     if (tClass != NULLTAG) NUV_HDK_CALL(RUX_name_of_class(tClass, &pszText));
-    NUV_TRACE("Class     = [%s]", pszText != NULL ? pszText : "");
+    NUV_TRACE("Class     = [%s]\n", pszText != NULL ? pszText : "");
     NUV_FREE(pszText);
     int iIsDSK = fld_is_descendant(s_tDescribeWorkspaceClass, tClass) ? 1 : 0;
-    NUV_TRACE("Is DSK   = [%d]", iIsDSK);
+    NUV_TRACE("Is DSK   = [%d]\n", iIsDSK);
     if (iIsDSK) {
         NUV_HDK_CALL(DSK_ask_object_type2(*ptObject, &pszText));
-        NUV_TRACE("Type      = [%s]", pszText != NULL ? pszText : "");
+        NUV_TRACE("Type      = [%s]\n", pszText != NULL ? pszText : "");
         NUV_FREE(pszText);
         NUV_HDK_CALL(DSK_ask_name2(*ptObject, &pszText));
-        NUV_TRACE("Name      = [%s]", pszText != NULL ? pszText : "");
+        NUV_TRACE("Name      = [%s]\n", pszText != NULL ? pszText : "");
         NUV_FREE(pszText);
         NUV_HDK_CALL(DSK_ask_object_id_string(*ptObject, &pszText));
-        NUV_TRACE("Id String = [%s]", pszText != NULL ? pszText : "");
+        NUV_TRACE("Id String = [%s]\n", pszText != NULL ? pszText : "");
         NUV_FREE(pszText);
     }
     return 0;
@@ -196,13 +196,13 @@ void NUV_UPL_unload_object(tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_unload_object");
     if (tObject == NULLTAG) {
-        NUV_TRACE("NUV_UPL_unload_object: NULLTAG");
+        NUV_TRACE("NUV_UPL_unload_object: NULLTAG\n");
         return;
     }
     logical lLoaded = false;
     NUV_HDK_CALL(RUX_is_loaded(tObject, &lLoaded));
     if (!lLoaded) {
-        NUV_TRACE("NUV_UPL_unload_object: Object is not loaded");
+        NUV_TRACE("NUV_UPL_unload_object: Object is not loaded\n");
         return;
     }
     if (debug_trace_on) {
@@ -210,7 +210,7 @@ void NUV_UPL_unload_object(tag_t tObject)
         char *pszClass = NULL;
         NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass));
         if (tClass != NULLTAG) NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
-        NUV_TRACE("NUV_UPL_unload_object: Unload [%s]", pszClass != NULL ? pszClass : "");
+        NUV_TRACE("NUV_UPL_unload_object: Unload [%s]\n", pszClass != NULL ? pszClass : "");
         NUV_FREE(pszClass);
     }
     NUV_HDK_CALL(ENT_unload(tObject));
@@ -219,7 +219,7 @@ void NUV_UPL_unload_object(tag_t tObject)
 void NUV_UPL_unload_objects(int iCount, const tag_t *ptObjects)
 {
     NUV_TRACE_SCOPE("NUV_UPL_unload_objects");
-    NUV_TRACE("Unload [%d] objects...", iCount);
+    NUV_TRACE("Unload [%d] objects...\n", iCount);
     for (int i = 0; i < iCount && ptObjects != NULL; i++) NUV_UPL_unload_object(ptObjects[i]);
 }
 
@@ -242,17 +242,17 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, const NUV_U
     const char *pszCode = pcf->obj_type_code;
     if (pszCode[0] != '(') {
         if (pszObjTypeCode[0] != '\0' && strcmp(pszCode, pszObjTypeCode) == 0) {
-            NUV_TRACE("Set prop by Code");
+            NUV_TRACE("Set prop by Code\n");
             *ppszCode = pszObjTypeCode;
             return 1;
         }
         if (strcmp(pszCode, pod->szType) == 0) {
-            NUV_TRACE("Set prop by Type");
+            NUV_TRACE("Set prop by Type\n");
             *ppszCode = pod->szType;
             return 1;
         }
         if (strcmp(pszCode, pod->szClass) == 0) {
-            NUV_TRACE("Set prop by Class");
+            NUV_TRACE("Set prop by Class\n");
             *ppszCode = pod->szClass;
             return 1;
         }
@@ -263,9 +263,9 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, const NUV_U
     NUV_STR_HDK_extract_bracket_value(pszCode, &pszPrefix, &pszClass);
     int iApplies = 0;
     if (!fld_is_set(pszClass)) {
-        NUV_TRACE("Bracket value is blank.");
+        NUV_TRACE("Bracket value is blank.\n");
     } else if (NUV_UPL_is_descended_from(tObject, pszClass)) {
-        NUV_TRACE("Set prop by Class");
+        NUV_TRACE("Set prop by Class\n");
         *ppszCode = pod->szClass;
         iApplies = 1;
     }
@@ -299,7 +299,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
     tag_t tSite = NULLTAG;
     if (iLockAndSave) {
         if (!pod->adAccessData.iWriteAccess) {
-            NUV_TRACE("NO WRITE ACCESS...");
+            NUV_TRACE("NO WRITE ACCESS...\n");
             if (pod->iIsItem) {
                 NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szItemID);
             } else if (pod->iIsRev) {
@@ -372,7 +372,7 @@ static void fld_table_col_fields(NUV_UPL_field_props_t *pfp, int iFieldNo)
 {
     if (pfp->iTableColFieldsCount > 0) return;
     if (pfp->iTableColField) {
-        NUV_TRACE("Main field is a TABLE_COL field, so add it's field to process as a col attr.");
+        NUV_TRACE("Main field is a TABLE_COL field, so add it's field to process as a col attr.\n");
         NUV_UPL_FLD_add_field_to_list(iFieldNo, &pfp->iTableColFieldsCount, &pfp->piTableColFields);
     }
     int iFound = NUV_UPL_find_fields(pfp->pszTableName, NULL, NULL, &pfp->iTableColFieldsCount, &pfp->piTableColFields);
@@ -397,10 +397,10 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
 
     int iReplace = 1;
     if (tObject == s_tLastTableObject) {
-        NUV_TRACE("SAME OBJECT - do not replace all table rows (APPEND)");
+        NUV_TRACE("SAME OBJECT - do not replace all table rows (APPEND)\n");
         iReplace = 0;
     } else if (pfp->iAppendField) {
-        NUV_TRACE("GOT AN APPEND FIELD - do not replace all table rows (APPEND)");
+        NUV_TRACE("GOT AN APPEND FIELD - do not replace all table rows (APPEND)\n");
         iReplace = 0;
     }
     s_tLastTableObject = tObject;
@@ -415,7 +415,7 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
             NUV_TRACE("REPLACING existing table rows - deleting %d rows...\n", iCurrentRowCount);
             NUV_HDK_CALL(ENT_delete_table_rows(tObject, pszPropName, 0, iCurrentRowCount));
         } else {
-            NUV_TRACE("No rows to delete!");
+            NUV_TRACE("No rows to delete!\n");
         }
     }
 
@@ -431,7 +431,7 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
         if (pfpCol == NULL) continue;
         const char *pszColAttr = pfpCol->pszAttrName != NULL ? pfpCol->pszAttrName : "";
         if (pfpCol->iTableColField) {
-            NUV_TRACE("Using attr name from TABLE_COL modifier.");
+            NUV_TRACE("Using attr name from TABLE_COL modifier.\n");
             pszColAttr = pfpCol->pszTableColAttr;
         }
         NUV_TRACE("COL Fld [%d](%d) : '%s' = '%s'\n", c + 1, p, pszColAttr, gaszFields[p]);

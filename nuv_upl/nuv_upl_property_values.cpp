@@ -612,7 +612,7 @@ static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, N
         if (tCreateInput == NULLTAG) return 0;
         if (strcmp(pszPropName, "object_type") == 0) return 0;
     } else if (pfp->iIsMandField && giSettingMandatoryAttributes == 0) {
-        NUV_TRACE("Got a .MAND field, but not setting mandatory attributes!");
+        NUV_TRACE("Got a .MAND field, but not setting mandatory attributes!\n");
         return 0;
     }
     return 1;

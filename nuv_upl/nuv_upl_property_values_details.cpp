@@ -47,7 +47,7 @@ static const char *pvd_mand_code(const NUV_UPL_colon_field_t *pcf, const char *p
         NUV_STR_HDK_extract_bracket_value(pszCode, &pszPrefix, &pszClass);
         const char *pszResult = NULL;
         if (pszClass == NULL || pszClass[0] == '\0') {
-            NUV_TRACE("Bracket value is blank.");
+            NUV_TRACE("Bracket value is blank.\n");
         } else {
             tag_t tClass = NULLTAG;
             if (RUX_class_id_of_class(pszClass, &tClass) != 0 || tClass == NULLTAG) {
@@ -62,15 +62,15 @@ static const char *pvd_mand_code(const NUV_UPL_colon_field_t *pcf, const char *p
         return pszResult;
     }
     if (pszTypeCode[0] != '\0' && strcmp(pszCode, pszTypeCode) == 0) {
-        NUV_TRACE("Set prop by Code");
+        NUV_TRACE("Set prop by Code\n");
         return pszTypeCode;
     }
     if (strcmp(pszCode, pszTypeName) == 0) {
-        NUV_TRACE("Set prop by Type");
+        NUV_TRACE("Set prop by Type\n");
         return pszTypeName;
     }
     if (strcmp(pszCode, pszClassName) == 0) {
-        NUV_TRACE("Set prop by Class");
+        NUV_TRACE("Set prop by Class\n");
         return pszClassName;
     }
     return NULL;
@@ -84,8 +84,8 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
     const char *pszCode0 = pszTypeCode != NULL ? pszTypeCode : "";
     const char *pszClass0 = pszClassName != NULL ? pszClassName : "";
     const char *pszType0 = pszTypeName != NULL ? pszTypeName : "";
-    NUV_TRACE("Looking for properties for object type code [%s]", pszCode0);
-    NUV_TRACE("There are [%d] property fields defined.", gplColonFieldsList.count);
+    NUV_TRACE("Looking for properties for object type code [%s]\n", pszCode0);
+    NUV_TRACE("There are [%d] property fields defined.\n", gplColonFieldsList.count);
     int iFailures = 0;
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pcf = &((const NUV_UPL_colon_field_t *)gplColonFieldsList.list)[i];
@@ -93,10 +93,10 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
                                                ? gfdFieldData[pcf->iFieldNo].pfpFieldProps
                                                : NULL;
         const int iMand = pfp != NULL && pfp->iIsMandField;
-        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d], Mandatory = [%d]", i + 1, pcf->obj_type_code, pcf->name,
+        NUV_TRACE("Field [%d] = [%s][%s] at pos [%d], Mandatory = [%d]\n", i + 1, pcf->obj_type_code, pcf->name,
                   pcf->iFieldNo, iMand);
         if (!iMand) {
-            NUV_TRACE("Not a mandatory field!  Next...");
+            NUV_TRACE("Not a mandatory field!  Next...\n");
             continue;
         }
         giSettingMandatoryAttributes = 1;
@@ -259,7 +259,7 @@ int NUV_UPL_get_access_data(tag_t tObject, NUV_UPL_access_data_t *padAccessData)
     }
     if (!giUpdateRemoteObjects) {
         padAccessData->iWriteAccess = 0;
-        NUV_TRACE("ACCESS DENIED: UPDATE REMOTE OBJECTS is OFF, so ACCESS DENIED on remote object!");
+        NUV_TRACE("ACCESS DENIED: UPDATE REMOTE OBJECTS is OFF, so ACCESS DENIED on remote object!\n");
         iResult = NUV_UPL_REMOTE_ACCESS_DENIED;
     }
     return iResult;
@@ -274,7 +274,7 @@ int set_item_rev_project(NUV_UPL_item_data_t *pidItemData, const char *pszObject
     if (project_pos.ProjectID <= 0 || gaszFields[project_pos.ProjectID][0] == '\0') return 0;
     const char *pszAssignTo = gpszProjectsAssignToType != NULL ? gpszProjectsAssignToType : "ITEM";
     if (strcmp(pszObjectWord, pszAssignTo) != 0) {
-        NUV_TRACE("Need to assign to [%s], not [%s]", pszAssignTo, pszObjectWord);
+        NUV_TRACE("Need to assign to [%s], not [%s]\n", pszAssignTo, pszObjectWord);
         return 0;
     }
     NUV_UPL_project_data_t pd;

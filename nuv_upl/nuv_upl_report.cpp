@@ -143,13 +143,13 @@ void write_msg(void)
     printf("%s", gszMsg);
     fflush(stdout);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
-    NUV_TRACE("write_msg: [MSG] %s", gszMsg);
+    NUV_TRACE("write_msg: [MSG] %s\n", gszMsg);
 }
 
 void record_msg(void)
 {
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
-    NUV_TRACE("record_msg: [MSG] %s", gszMsg);
+    NUV_TRACE("record_msg: [MSG] %s\n", gszMsg);
 }
 
 /* ------------------------------------------------------------------------
@@ -299,7 +299,7 @@ void NUV_UPL_set_output_line(int iLine)
         pLine->iIndent = 0;
         pLine->iErrorCount = 0;
         pLine->iWarningCount = 0;
-        NUV_TRACE("NEW Line!  Clear values!");
+        NUV_TRACE("NEW Line!  Clear values!\n");
         /* Cleared directly: the new line must start empty even while
            storing is disabled. */
         for (int i = 0; i < NUV_UPL_COL_COUNT; i++) pLine->aszValues[i][0] = '\0';
@@ -309,14 +309,14 @@ void NUV_UPL_set_output_line(int iLine)
 void NUV_UPL_new_output_line(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_new_output_line");
-    NUV_TRACE("NUV_UPL_new_output_line()");
+    NUV_TRACE("NUV_UPL_new_output_line()\n");
     NUV_UPL_set_output_line(0);
 }
 
 void NUV_UPL_add_output_line(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_add_output_line");
-    NUV_TRACE("NUV_UPL_add_output_line: Currently giCurrentOutputLine = [%d], with [%d] output lines define!",
+    NUV_TRACE("NUV_UPL_add_output_line: Currently giCurrentOutputLine = [%d], with [%d] output lines define!\n",
               giCurrentOutputLine, giOutputLineCount);
     NUV_UPL_set_output_line(giCurrentOutputLine + 1);
 }
@@ -363,7 +363,7 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
     NUV_TRACE_SCOPE("NUV_UPL_write_line_store");
 
     if (iStore) {
-        NUV_TRACE("Storing output values...");
+        NUV_TRACE("Storing output values...\n");
         char **ppszValues = (char **)NUV_HEAP_alloc(NUV_UPL_COL_COUNT * sizeof(char *));
         for (int i = 0; i < NUV_UPL_COL_COUNT; i++) {
             ppszValues[i] = NUV_STR_dup(gpaszOutputValues[i] != NULL ? gpaszOutputValues[i] : "");
@@ -371,10 +371,10 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
         }
         NUV_UPL_clear_line();
         if (pppszSlot != NULL) {
-            NUV_TRACE("Using supplied array.");
+            NUV_TRACE("Using supplied array.\n");
             *pppszSlot = ppszValues;
         } else {
-            NUV_TRACE("Using own stored array.");
+            NUV_TRACE("Using own stored array.\n");
             /* A value saved earlier and never restored is released first. */
             if (gppszStoredValues != NULL) {
                 for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(gppszStoredValues[i]);
@@ -385,13 +385,13 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
         return;
     }
 
-    NUV_TRACE("Re-storing output values...");
+    NUV_TRACE("Re-storing output values...\n");
     char **ppszValues = NULL;
     if (pppszSlot != NULL) {
-        NUV_TRACE("Using supplied array.");
+        NUV_TRACE("Using supplied array.\n");
         ppszValues = *pppszSlot;
     } else {
-        NUV_TRACE("Using own stored array.");
+        NUV_TRACE("Using own stored array.\n");
         ppszValues = gppszStoredValues;
     }
     if (ppszValues == NULL) {
@@ -475,7 +475,7 @@ void NUV_UPL_write_line(void)
         NUV_STR_format(gszMsg, "(%0*d)", col_width_digits(w[5]), giFileLineCount);
         if (giOutputIndentReset) {
             *gpiOutputIndent = 0;
-            NUV_TRACE("Output Line Indent RESET!");
+            NUV_TRACE("Output Line Indent RESET!\n");
         }
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_LINE, gszMsg, NUV_UPL_STORE_NEW);
@@ -591,7 +591,7 @@ static void copy_line_to_repeat_file(const char *pszWho)
 {
     if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
         fprintf(fRepFile, "%s\n", gszInputLine);
-        NUV_TRACE("%s: Line written to repeat file", pszWho);
+        NUV_TRACE("%s: Line written to repeat file\n", pszWho);
         giRepLineCount++;
         giLineRepeated = 1;
     }

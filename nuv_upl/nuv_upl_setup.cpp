@@ -284,7 +284,7 @@ void NUV_UPL_set_defaults(void)
     if (!is_empty(gpszItemRevRule)) {
         find_rev_rule(gpszItemRevRule, &gtItemRevRule, "\n** ERROR: Item rev rule '%s' not found!\n\n");
     } else {
-        NUV_TRACE("No item rev rule defined.");
+        NUV_TRACE("No item rev rule defined.\n");
     }
 
     if (giBomMode) {
@@ -320,7 +320,7 @@ void NUV_UPL_set_defaults(void)
     }
 
     if (gpszMode != NULL && strcmp(gpszMode, "BOM_ADD") == 0) {
-        NUV_TRACE("Mode is BOM_ADD!  Setting BOM update on in add_occs mode");
+        NUV_TRACE("Mode is BOM_ADD!  Setting BOM update on in add_occs mode\n");
         giUpdateBoms = 1;
         geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     }
@@ -457,7 +457,7 @@ void NUV_UPL_report_mode_setup(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_report_mode_setup");
     if (!giReportFile) {
-        NUV_TRACE("No report file specified.");
+        NUV_TRACE("No report file specified.\n");
         return;
     }
     report_mode_line("\n*********************************************************************\n");

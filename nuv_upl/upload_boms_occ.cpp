@@ -202,7 +202,7 @@ static int iGotBLCTXTFields = -1;
 
 void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad)
 {
-    NUV_TRACE("NUV_UPL_bom_init_attach_data()");
+    NUV_TRACE("NUV_UPL_bom_init_attach_data()\n");
     poad->iDskRelationField = -1;
     poad->iDskItemIDField = -1;
     poad->iDskRevIDField = -1;
@@ -258,7 +258,7 @@ int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_gen_prop");
     if (!strcmp(pszProp, "AttachRelationName") || !strcmp(pszProp, "AttachItemID") || !strcmp(pszProp, "AttachRevID")) {
-        NUV_TRACE("Ignore special property [%s]", pszProp);
+        NUV_TRACE("Ignore special property [%s]\n", pszProp);
         return retcode;
     }
     int iPropAttr = 0;
@@ -562,7 +562,7 @@ static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubst
     subst_columns(&iItemCol, &iRevCol);
     *piDone = 0;
     if (iItemCol == fld_pos.ChildID && iRevCol == 0) {
-        NUV_TRACE("Got no Subst child Item or Rev ID - so nothing to do!");
+        NUV_TRACE("Got no Subst child Item or Rev ID - so nothing to do!\n");
         *piDone = 1;
         return 0;
     }
@@ -658,7 +658,7 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     } else if (pidSubst->RevTag != NULLTAG) {
         if (!giReviseChildUseExisting)
             return subst_refuse("SUBST REV EXISTS", "SUBST REV '%s / %s' already exists!", pidSubst);
-        NUV_TRACE("Use existing rev.");
+        NUV_TRACE("Use existing rev.\n");
         return 0;
     } else if (iRevCol > 0) {
         return subst_refuse("SUBST REV NOT FOUND", "SUBST REV '%s / %s' not found!", pidSubst);
@@ -698,7 +698,7 @@ int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_
     NUV_TRACE_SCOPE("substitute_child");
     (void)tBvrTag;
     if (pidSubst->ItemTag == NULLTAG && pidSubst->RevTag == NULLTAG) {
-        NUV_TRACE("No item or rev tag supplied, so nothing to do!");
+        NUV_TRACE("No item or rev tag supplied, so nothing to do!\n");
         return 0;
     }
     if (pidSubst->RevTag != NULLTAG) {
@@ -735,7 +735,7 @@ int nuv_upl_bom_substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
     else if (strcmp(pszOption, "REVISE") == 0)
         iResult = nuv_upl_bom_substitute_child_revise(tBvrTag, pidChild, &idSubst);
     else
-        NUV_TRACE("UNKNOWN SUBSTITUTE CHILD OPTION [%s]", pszOption);
+        NUV_TRACE("UNKNOWN SUBSTITUTE CHILD OPTION [%s]\n", pszOption);
     if (iResult != 0) return iResult;
     return substitute_child(tBvrTag, pidChild, &idSubst);
 }

@@ -41,7 +41,7 @@ static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
 {
     const int iPrev = iSeq - 1;
     if (iPrev < 1) {
-        NUV_TRACE("No previous seq to set to immune!");
+        NUV_TRACE("No previous seq to set to immune!\n");
         return 0;
     }
     tag_t tPrev = NULLTAG;
@@ -69,7 +69,7 @@ static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
         logical lOut = false;
         NUV_HDK_CALL(CHK_is_checked_out(tRev, &lOut));
         if (lOut) {
-            NUV_TRACE("REV IS ALREADY CHECKED OUT!  Need to check in before checking out to new seq ID");
+            NUV_TRACE("REV IS ALREADY CHECKED OUT!  Need to check in before checking out to new seq ID\n");
             iResult = NUV_HDK_CALL(CHK_checkin(tRev));
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_SEQ_create_by_check_outs Check-In failed!", __FILE__,

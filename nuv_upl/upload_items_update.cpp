@@ -82,10 +82,10 @@ static int iu_item_desc_field(void)
     if (giNewItemDescFld == 0) {
         if (item_pos.Desc > 0) {
             giNewItemDescFld = item_pos.Desc;
-            NUV_TRACE("Using standard 'Desc' field at pos %d", giNewItemDescFld);
+            NUV_TRACE("Using standard 'Desc' field at pos %d\n", giNewItemDescFld);
         } else {
             giNewItemDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
-            NUV_TRACE("Using 'I:object_desc' field at pos %d", giNewItemDescFld);
+            NUV_TRACE("Using 'I:object_desc' field at pos %d\n", giNewItemDescFld);
             if (giNewItemDescFld <= 0) giNewItemDescFld = -1;
         }
     }
@@ -244,7 +244,7 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
     char szWord[NUV_UPL_ID_SIZE + 32];
     if (pid->RevID[0] == '\0') {
         NUV_STR_copy(pid->RevID, gpszDefaultRev != NULL ? gpszDefaultRev : "A");
-        NUV_TRACE("Defaulting Rev ID (Fld %d) to [%s]", pco->iRevField, pid->RevID);
+        NUV_TRACE("Defaulting Rev ID (Fld %d) to [%s]\n", pco->iRevField, pid->RevID);
         NUV_STR_format(szWord, "ITEM (%s) CREATE", pid->RevID);
     } else {
         NUV_STR_copy(szWord, "ITEM CREATE");
@@ -778,7 +778,7 @@ int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation)
     tag_t *ptCopies = NULL;
     const int iResult =
         NUV_HDK_CALL(PART_perform_deepcopy(pid->RevTag, pszOperation, pid->BORevTag, &iCount, &ptCopies));
-    NUV_TRACE("Deep copy (%s) copied %d objects", pszOperation, iCount);
+    NUV_TRACE("Deep copy (%s) copied %d objects\n", pszOperation, iCount);
     NUV_FREE(ptCopies);
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_perform_deepcopy failed!", __FILE__, __LINE__);
     return iResult;

@@ -577,7 +577,7 @@ void create_mfg(void)
             mfg_missing_parent(mfg_pos.ActName, "MEActivity", "OpID");
         else if (iHasOp) {
             const int iActivity = NUV_UPL_mfg_activity_get(&md);
-            NUV_TRACE("NUV_UPL_mfg_activity_get returned [%d]", iActivity);
+            NUV_TRACE("NUV_UPL_mfg_activity_get returned [%d]\n", iActivity);
         }
         (*gpiOutputIndent)--;
     }
@@ -586,7 +586,7 @@ void create_mfg(void)
         NUV_UPL_mfg_workarea_get(&md);
     if (giLinkOpToProcess && iHasProcess && iHasOp) {
         NUV_UPL_mfg_structure_mapping(&md);
-        NUV_TRACE("Building Process/Operation Structure!");
+        NUV_TRACE("Building Process/Operation Structure!\n");
         create_bom_parent_child();
     }
     if (giLinkProductToProcess && iHasProcess) {

@@ -170,7 +170,7 @@ int NUV_UPL_CC_set_sc_cfg_context(NUV_UPL_CC_sc_data_t *pscData)
     if (pcfg->pszCfgContextName == NULL) return 0;
     if (strcmp(pcfg->pszCfgContextName, "$SC_NAME") == 0) {
         pcfg->pszCfgContextNewName = pscData->pszSCName;
-        NUV_TRACE("Setting Cfg Context name = %s = [%s]", pcfg->pszCfgContextName, pscData->pszSCName);
+        NUV_TRACE("Setting Cfg Context name = %s = [%s]\n", pcfg->pszCfgContextName, pscData->pszSCName);
     }
     NUV_HDK_CALL(SHARECTX_context_ask_config_context(pscData->tSC, &pcfg->tCfgContext));
     const int iFound = pcfg->tCfgContext != NULLTAG;
@@ -180,7 +180,7 @@ int NUV_UPL_CC_set_sc_cfg_context(NUV_UPL_CC_sc_data_t *pscData)
         if (NUV_HDK_CALL(ENT_ask_value_string(pcfg->tCfgContext, "object_name", &pszName)) == 0 && pszName != NULL) {
             NUV_STR_copy(pcfg->szCfgContextNameCopy, pszName);
             pcfg->pszCfgContextName = pcfg->szCfgContextNameCopy;
-            NUV_TRACE("Existing Cfg Name = [%s]", pszName);
+            NUV_TRACE("Existing Cfg Name = [%s]\n", pszName);
         }
         NUV_FREE(pszName);
     }
@@ -203,9 +203,9 @@ int NUV_UPL_CC_set_sc_cfg_context(NUV_UPL_CC_sc_data_t *pscData)
             }
         }
     } else if (iFound) {
-        NUV_TRACE("SC CFG ALREADY ATTACHED");
+        NUV_TRACE("SC CFG ALREADY ATTACHED\n");
     } else {
-        NUV_TRACE("giCreateCfgContext is OFF");
+        NUV_TRACE("giCreateCfgContext is OFF\n");
     }
     if (giVerbose) {
         NUV_UPL_write_line();

@@ -75,7 +75,7 @@ int NUV_UPL_CC_set_cfg_context_sos(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgD
     if (vrData.tOptRule != NULLTAG && debug_trace_on) {
         char szExisting[NUV_NAME_BUF_SIZE] = "";
         NUV_HDK_CALL(DSK_ask_name(vrData.tOptRule, szExisting));
-        NUV_TRACE("Existing SOS name = [%s]", szExisting);
+        NUV_TRACE("Existing SOS name = [%s]\n", szExisting);
     }
 
     NUV_UPL_item_data_t idContextItem;
@@ -108,7 +108,7 @@ int NUV_UPL_CC_set_cfg_context_sos(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgD
         const int iAttach = sos_attach(pccCfgData, pszName);
         if (iAttach != 0) iResult = iAttach;
     } else if (vrData.tOptRule != NULLTAG) {
-        NUV_TRACE("SOS ALREADY ATTACHED");
+        NUV_TRACE("SOS ALREADY ATTACHED\n");
         cc_status("OPTRULE ALREADY ATTACHED");
     }
     return iResult;

@@ -364,11 +364,11 @@ int NUV_UPL_RUX_build_attr_list_from_string_list(NUV_UPL_RUX_class_data_t *p, NU
         pszAttr = NUV_STR_trim(pszAttr);
         NUV_TRACE("Attr [%d] = [%s], def = [%s]\n", i, pszAttr, pszValue != NULL ? pszValue : "NULL");
         if (pszAttr[0] == '\0') {
-            NUV_TRACE("NULL Attr!");
+            NUV_TRACE("NULL Attr!\n");
             break;
         }
         if (strcmp(pszAttr, "BOType") == 0) {
-            NUV_TRACE("BOType Attr!");
+            NUV_TRACE("BOType Attr!\n");
             break;
         }
         NUV_LST_ptr_add(plAttrs);
@@ -401,7 +401,7 @@ int NUV_UPL_RUX_get_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
         NUV_UPL_RUX_build_attr_list_from_string_list(p, &p->plDefFieldsAttrList, pnl->plList.count,
                                                      (char **)pnl->plList.list);
     } else {
-        NUV_TRACE("List not found.");
+        NUV_TRACE("List not found.\n");
     }
     NUV_FREE(pszUpper);
     return 0;

@@ -222,7 +222,7 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
         int iResult = 0;
         NUV_RUX_attr_data_t *pad = described_attr(p, pcf, rux_attr_at(plAttrs, i), &adFresh, &iResult);
         if (pad == NULL) {
-            NUV_TRACE("NUV_UPL_RUX_set_details(Bad attr)!");
+            NUV_TRACE("NUV_UPL_RUX_set_details(Bad attr)!\n");
             return iResult;
         }
         if (pfp != NULL && pfp->iClassField) {
@@ -302,7 +302,7 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
         NUV_STR_format(szMsg, "Failed to create '%s'!", rux_class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
         p->ruxRuxObjectData.tObject = NULLTAG;
-        NUV_TRACE("NUV_UPL_RUX_create_object(create empty failed)");
+        NUV_TRACE("NUV_UPL_RUX_create_object(create empty failed)\n");
         return iResult;
     }
     p->ruxRuxObjectData.lNewObject = true;
@@ -391,7 +391,7 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Failed to lock '%s'!", rux_class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        NUV_TRACE("NUV_UPL_RUX_update_object(lock failed)");
+        NUV_TRACE("NUV_UPL_RUX_update_object(lock failed)\n");
         return iResult;
     }
     int iSet = 0;
@@ -526,7 +526,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             if (iCreate) return 0;
             rux_row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
             rux_set_notes("CREATE is OFF");
-            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(no children)");
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(no children)\n");
             return 1;
         }
     }
@@ -535,7 +535,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
         rux_row_error("NOT FOUND", szMsg);
         *piResult = iResult;
-        NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)");
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)\n");
         return 1;
     }
     return 0;
@@ -550,7 +550,7 @@ static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int i
         rux_set_status(szMsg);
         NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
         NUV_UPL_store_error(szMsg);
-        NUV_TRACE("NUV_UPL_RUX_get_rux_objects( Too many objects to update )");
+        NUV_TRACE("NUV_UPL_RUX_get_rux_objects( Too many objects to update )\n");
         return -1;
     }
     int iResult = 0, iUpdated = 0, iFailed = 0;
@@ -648,7 +648,7 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     if (p->edEnqData.iObjectCount <= 0) {
         const int iResult = NUV_UPL_RUX_get_object_from_tag(p);
         if (iResult != 0) {
-            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)");
+            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)\n");
             return iResult;
         }
     }

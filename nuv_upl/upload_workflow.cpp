@@ -372,7 +372,7 @@ int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
     }
     NUV_FREE(ptFound);
     if (pwf->tWFProcess != NULLTAG && NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask)) != 0)
-        NUV_TRACE("No root task: %d", retcode);
+        NUV_TRACE("No root task: %d\n", retcode);
     return 0;
 }
 
@@ -436,7 +436,7 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
             pwf->tWFProcess = NULLTAG;
             logical lChanged = false;
             const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
-            NUV_TRACE("Rolled back, changed = %d", (int)lChanged);
+            NUV_TRACE("Rolled back, changed = %d\n", (int)lChanged);
             if (iRoll != 0) NUV_UPL_STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
         } else {
             NUV_HDK_CALL(RUX_forget_markpoint(tMark));
@@ -565,13 +565,13 @@ int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwf)
 
     char szName[NUV_UPL_OBJ_TEXT_SIZE] = "";
     FLOW_ask_name(pwf->tRootTask, szName);
-    NUV_TRACE("Root task [%s]", szName);
+    NUV_TRACE("Root task [%s]\n", szName);
     const int iLock = NUV_HDK_CALL(ENT_refresh(pwf->tWFProcess, true));
     if (iLock != 0) return iLock;
     wf_responsible_party(pwf);
     const int iSave = NUV_HDK_CALL(ENT_save(pwf->tWFProcess));
     /* The lock taken here is given back on every way out. */
-    if (NUV_HDK_CALL(ENT_refresh(pwf->tWFProcess, false)) != 0) NUV_TRACE("Unlock failed: %d", retcode);
+    if (NUV_HDK_CALL(ENT_refresh(pwf->tWFProcess, false)) != 0) NUV_TRACE("Unlock failed: %d\n", retcode);
     if (iSave != 0) return iSave;
     return iResult;
 }

@@ -25,6 +25,10 @@ expect_rc 0
 expect_in trace.txt "** TRACE_ON() - Log started **"
 expect_in trace.txt '  ****  HDK_auto_login()'
 expect_in trace.txt '[MSG] '
+# Every body line of the trace stands on a line of its own: none runs into the next.
+for l in 'No BATCH STOP file found.' 'No config file specified' 'No config file specified.' 'NEW Line!  Clear values!'; do
+  grep -qxE " +$(printf '%s' "$l" | sed 's/[.!]/\\&/g')" trace.txt || { cat trace.txt >&2; fail "trace line '$l' not on a line of its own"; }
+done
 
 DEBUG_MAX=1 DEBUG_FUNCTIONS_ON=login DEBUG_FILE_NAME="$WORK/on.txt" DEBUG_FILE_REPLACE=1 run_upload -i=t.txt
 expect_rc 0
