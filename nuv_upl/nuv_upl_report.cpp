@@ -586,10 +586,18 @@ void NUV_UPL_write_line_errors(void)
  * Error and warning store
  * ------------------------------------------------------------------------ */
 
-/* The first error of a data line copies the line to the repeat file. */
+void (*gpfnRepeatEarlierLines)(void) = NULL;
+
+/* The first error of a data line copies the line to the repeat file, after the earlier lines of
+ * its group that fail with it, so that the file keeps the data file's order. */
 static void copy_line_to_repeat_file(const char *pszWho)
 {
     if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
+        if (gpfnRepeatEarlierLines != NULL) {
+            void (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
+            gpfnRepeatEarlierLines = NULL;
+            pfnEarlier();
+        }
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file\n", pszWho);
         giRepLineCount++;

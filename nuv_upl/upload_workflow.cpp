@@ -293,6 +293,15 @@ static void wf_repeat_open_lines(NUV_UPL_WF_data_t *pwf)
     wf_free_open_lines(pwf);
 }
 
+/* The record whose process is being made: should the making fail, its open lines go to the
+ * repeat file ahead of the line that failed it. */
+static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
+
+static void wf_repeat_creating_lines(void)
+{
+    if (s_pwfCreating != NULL) wf_repeat_open_lines(s_pwfCreating);
+}
+
 /* A process that was marked for creation and is left behind: a row names it, with a warning, and
  * its open lines go to the repeat file. */
 static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
@@ -585,12 +594,18 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
                                NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    /* The earlier lines of the name give their objects to this creation: they fail with it, and
+     * reach the repeat file before this line. */
+    s_pwfCreating = pwf;
+    gpfnRepeatEarlierLines = wf_repeat_creating_lines;
     int iResult = NUV_UPL_WF_create_wf_process(pwf);
+    gpfnRepeatEarlierLines = NULL;
+    s_pwfCreating = NULL;
     pwf->iPendingWFProcess = 0;
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
         giWFProcessCreateFailed++;
-        /* The earlier lines of the name gave their objects to this creation: they failed with it. */
+        /* A line already in the repeat file (or a run without one) takes them here. */
         wf_repeat_open_lines(pwf);
         return iResult;
     }

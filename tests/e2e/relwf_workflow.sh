@@ -150,4 +150,23 @@ expect_in fc.log "The Contents Folder 'NoSuchFolder' was not found!"
 job_dump ECO-600 | grep -qF 'attachment ' || fail "the folder's item was not attached to ECO-600"
 [ "$("$QVSITE" dump Folder | grep -c '^Folder ' || true)" = "$FOLDERS" ] || fail "the lookup made a folder"
 expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
+# 9. A process made on its last line whose making fails: its earlier lines fail with it and reach
+#    the repeat file in the data file's order, so that the corrected repeat file, run again with
+#    UPDATE WF PROCESS off, makes the process with the objects of every line.
+printf 'CREATE WF PROCESS = ON\n' > late.cfg
+cat > late.txt <<'DATA'
+!|WFProcessName|WFProcessTpl|ItemID|RevID|WFInitiate
+ECO-700|NoSuchTemplate|EX-2001|A|NO
+ECO-700|NoSuchTemplate|EX-2002|A|NO
+ECO-700|NoSuchTemplate|EX-2001|B|YES
+DATA
+run_upload -m=WORKFLOW -i=late.txt -cfg=late.cfg
+expect_in late.log "WF PROCESS CREATE FAILED"
+expect_in late.log "WF process 'ECO-700' was not created: the objects of this line are not attached!"
+expect_rep late.rep late.txt
+sed 's/NoSuchTemplate/TwoStepReview/' late.rep > late_fixed.txt
+run_upload -m=WORKFLOW -i=late_fixed.txt -cfg=late.cfg
+expect_rc 0
+expect_in late_fixed.log "(3) -> TARGET"
+[ "$(job_dump ECO-700 | grep -c 'attachment TARGET')" = 3 ] || fail "the corrected rerun left objects out of ECO-700"
 echo "workflow scenarios passed"
