@@ -76,13 +76,6 @@ void check_args_form(void)
     }
 }
 
-/* The form modes need a form type; the other modes only use one when a line names forms. */
-static int is_forms_mode(void)
-{
-    return gpszMode != NULL && (strcmp(gpszMode, "CREATE_FORMS") == 0 || strcmp(gpszMode, "UPDATE_FORMS") == 0 ||
-                                strcmp(gpszMode, "FORMS") == 0);
-}
-
 void form_read_preferences(void)
 {
     NUV_TRACE_SCOPE("form_read_preferences");
@@ -92,7 +85,10 @@ void form_read_preferences(void)
         if (gpszFormType != NULL && gpszFormType[0] != '\0')
             NUV_UPL_write_cfg_option("PRF", "NUV_IMP_Form_Type", gpszFormType);
     }
-    if ((gpszFormType == NULL || gpszFormType[0] == '\0') && is_forms_mode()) {
+    /* At the first header line the forms modes still carry the module mode number: -ft= is read
+     * after this and a FormType column later still, and check_fields_form refuses a run that has
+     * none of the three. Only a forms run that has already set its mode number ends here. */
+    if ((gpszFormType == NULL || gpszFormType[0] == '\0') && geMode == NUV_MODE_FORMS_CREATE_UPDATE) {
         NUV_STR_format(gszMsg, "\nA form Type must be supplied in form mode using -ft.\n\n");
         write_msg();
         exit_with_usage_hint();

@@ -84,4 +84,38 @@ run_upload -i=plain.txt -cfg=forms.cfg -m=FORMS
 expect_rc 0
 [ "$(count_class GenericForm)" = 5 ] || fail "a form without parent was not created once"
 [ "$(form_attr 'Loose form' int_value)" = 6 ] || fail "the second line did not update the form"
+grep -qE "GenericForm +Loose form +FORM CREATED" plain.log || { cat plain.log; fail "the new form's row does not name it"; }
+
+# 7. The form type comes from -ft=, from a FormType column or from FORM TYPE, in each forms mode;
+#    with none of them the run ends at the header. Every row names its form, found, missing or not.
+grep -v '^FORM TYPE' forms.cfg > notype.cfg
+for way in arg column option; do
+    n=0
+    for mode in CREATE_FORMS UPDATE_FORMS FORMS; do
+        n=$((n + 1))
+        args=(-cfg=notype.cfg)
+        header='!|ItemID|RevID|FormName|F:int_value'
+        line="EX-4001|A|By $way|$n"
+        case $way in
+        arg) args+=(-ft=GenericForm) ;;
+        column) header='!|ItemID|RevID|FormName|FormType|F:int_value'; line="EX-4001|A|By $way|GenericForm|$n" ;;
+        option) args=(-cfg=forms.cfg) ;;
+        esac
+        printf '%s\n%s\n' "$header" "$line" > way.txt
+        run_upload -i=way.txt "-m=$mode" "${args[@]}"
+        expect_rc 0
+        expect_in way.log "Finished Successfully."
+        [ "$(form_attr "By $way" int_value)" = "$n" ] || fail "$mode, form type by $way: int_value $(form_attr "By $way" int_value)"
+    done
+done
+printf '!|ItemID|RevID|FormName\nEX-4001|A|By arg\n' > found.txt
+run_upload -i=found.txt -m=CREATE_FORMS -ft=GenericForm -cfg=notype.cfg
+grep -qE "GenericForm +By arg +FORM FOUND" found.log || { cat found.log; fail "the found form's row does not name it"; }
+printf '!|ItemID|RevID|FormName\nEX-4001|A|Not there\n' > missing.txt
+run_upload -i=missing.txt -m=UPDATE_FORMS -ft=GenericForm -cfg=notype.cfg
+grep -qE "GenericForm +Not there +FORM NOT FOUND" missing.log || { cat missing.log; fail "the missing form's row does not name it"; }
+printf '!|ItemID|RevID|FormName\nEX-4001|A|No type\n' > none.txt
+run_upload -i=none.txt -m=CREATE_FORMS -cfg=notype.cfg
+[ "$RC" -ne 0 ] || fail "a forms run without any form type went on"
+expect_in out.txt "ERROR: There is no form type defined!"
 echo "forms e2e passed"
