@@ -340,8 +340,9 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
     }
     std::vector<std::string> vNames;
     char szError[NUV_UPL_MSG_SIZE] = "";
-    if (NUV_UPL_FL_split_path(NUV_UPL_FL_text(pszPath), vNames, szError, sizeof(szError)) != 0) {
-        // a name that is empty, too long, or a path deeper than the level cache: refused as a whole
+    if (NUV_UPL_FL_split_path(NUV_UPL_FL_text(pszPath), 1, vNames, szError, sizeof(szError)) != 0) {
+        // a name that is empty (A//B, A/ /B: the folders after it would be silently left out), too
+        // long, or a path deeper than the level cache: refused as a whole
         NUV_UPL_store_error(szError);
         return -1;
     }

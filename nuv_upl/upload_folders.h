@@ -110,8 +110,9 @@ int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder,
 int NUV_UPL_FL_xxx(void);
 // A new folder object of the type, with its mandatory create properties (upload_folders_engine.cpp).
 int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder);
-// Splits a folder path into its level names; 0, or -1 with the reason in pszError
-// (upload_folders_engine.cpp).
-int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize);
+// Splits a folder path into its level names, each without its surrounding blanks when iTrimNames
+// is set; 0, or -1 with the reason in pszError (upload_folders_engine.cpp).
+int NUV_UPL_FL_split_path(const char *pszPath, int iTrimNames, std::vector<std::string> &vNames, char *pszError,
+                          size_t iErrorSize);
 
 #endif

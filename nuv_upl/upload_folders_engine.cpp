@@ -582,7 +582,17 @@ int NUV_UPL_FL_process_parent_folders(NUV_UPL_FL_folder_data_t *pfdParent, NUV_U
 // Splits a folder path into its level names: leading separators are skipped and a trailing one adds
 // nothing; an empty name between two names, a name over 128 characters or more levels than the
 // walk keeps are refused with the reason in pszError.
-int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames, char *pszError, size_t iErrorSize)
+/* A name without the blanks and tabs around it (and line feeds at its end). */
+static std::string fl_trimmed(const std::string &sName)
+{
+    const size_t iFirst = sName.find_first_not_of(" \t");
+    if (iFirst == std::string::npos) return std::string();
+    const size_t iLast = sName.find_last_not_of(" \t\n");
+    return sName.substr(iFirst, iLast - iFirst + 1);
+}
+
+int NUV_UPL_FL_split_path(const char *pszPath, int iTrimNames, std::vector<std::string> &vNames, char *pszError,
+                          size_t iErrorSize)
 {
     const char cSep = gpszFolderSep[0];
     const char *p = pszPath;
@@ -591,6 +601,11 @@ int NUV_UPL_FL_split_path(const char *pszPath, std::vector<std::string> &vNames,
     while (*p != '\0') {
         const char *pEnd = strchr(p, cSep);
         std::string sName = pEnd != NULL ? std::string(p, (size_t)(pEnd - p)) : std::string(p);
+        if (iTrimNames) {
+            sName = fl_trimmed(sName);
+            /* blanks after the last separator add nothing, like the separator alone */
+            if (sName.empty() && pEnd == NULL) break;
+        }
         if (sName.empty()) {
             NUV_STR_format(pszError, iErrorSize, "Empty folder name in folder path '%s'!", pszPath);
             return 1;
@@ -746,7 +761,7 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     }
     if (gszFolderValuesError[0] == '\0' && pszPath != NULL) {
         std::vector<std::string> vNames;
-        NUV_UPL_FL_split_path(pszPath, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
+        NUV_UPL_FL_split_path(pszPath, 0, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
         if (gszFolderValuesError[0] == '\0' && vNames.empty())
             NUV_STR_format(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
     }
@@ -826,7 +841,7 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
     std::vector<std::string> vNames;
     char szError[NUV_UPL_MSG_SIZE] = "";
     *ppfdDeepest = pfdFirst;
-    if (NUV_UPL_FL_split_path(pfdFirst->pszFolderPath, vNames, szError, sizeof(szError)) != 0 || vNames.empty())
+    if (NUV_UPL_FL_split_path(pfdFirst->pszFolderPath, 0, vNames, szError, sizeof(szError)) != 0 || vNames.empty())
         return -1;
     pfdFirst->pszFolderName = fl_keep(vNames[0].c_str());
     pfdFirst->iCurrentPathIndex = 0;

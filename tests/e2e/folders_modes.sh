@@ -139,6 +139,30 @@ expect_rep create.rep expected.rep
 run_upload -i=create.txt -cfg=create.cfg -m=FOLDER_CREATE
 [ "$(count_folders Q1)" = 1 ] || fail "Q1 made twice"
 
+# Blanks around a name of a path are no part of it: a path that differs only by them finds the same
+# folders. A name of blanks alone is refused like an empty one, with the line in the repeat file;
+# blanks after the last separator add nothing, like the separator alone.
+cat > blanks.txt <<'DATA'
+!|Folder|FolderDesc
+2027 / H1 |
+2027/ /H2|
+2027/H1|
+ 2027 /H3/  |
+DATA
+before=$(count_class Folder)
+run_upload -i=blanks.txt -cfg=create.cfg -m=FOLDER_CREATE
+expect_rc 0
+"$QVSITE" dump Folder > folders_dump.txt
+! grep -qE '^  object_name = "( .*|.* |)"$' folders_dump.txt || fail "a folder name kept blanks"
+[ $(($(count_class Folder) - before)) = 3 ] || fail "$(($(count_class Folder) - before)) folders made, not 2027, H1 and H3"
+for name in 2027 H1 H3; do
+    [ "$(count_folders "$name")" = 1 ] || fail "folder $name: $(count_folders "$name") made"
+done
+[ "$(count_folders H2)" = 0 ] || fail "the path with a blank name made H2"
+expect_in blanks.log "Empty folder name in folder path '2027/ /H2'!"
+printf '!|Folder|FolderDesc\n2027/ /H2|\n' > expected.rep
+expect_rep blanks.rep expected.rep
+
 cat > insert.txt <<DATA
 !|ItemID|Folder
 F100|Archive/2026/Q1
