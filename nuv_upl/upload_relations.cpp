@@ -64,6 +64,9 @@ void usage_rel(void)
     printf(" (rel)   -rel=RelName       ,  where RelName = Name of Relation to populate\n");
     printf("            CFG OPTION         %s\n", "RELATION NAME");
     printf("\n");
+    printf(" (rel)   -newrel=NewRelName ,  where NewRelName = Name of New Relation to populate\n");
+    printf("            CFG OPTION         %s\n", "NEW RELATION NAME");
+    printf("\n");
 }
 
 void check_args_rel(void)
@@ -75,12 +78,16 @@ void check_args_rel(void)
         const char *pszLabel;
     } s_aArgs[] = {{"-rel=", &gpszRelName, "Relation"},
                    {"-pt=", &gpszRelParentType, "Parent Type"},
-                   {"-ct=", &gpszRelChildType, "Child Type"}};
+                   {"-ct=", &gpszRelChildType, "Child Type"},
+                   {"-newrel=", &gpszNewRelName, "New Relation"}};
     for (const auto &a : s_aArgs) {
         const char *pszValue = HDK_ask_cli_argument(a.pszArg);
         if (pszValue == NULL) continue;
+        NUV_FREE(*a.ppszGlobal);
         *a.ppszGlobal = NUV_STR_dup(pszValue);
         NUV_UPL_write_cfg_option("CLA", a.pszLabel, pszValue);
+        /* a new relation name moves the line's children, as NEW RELATION NAME does */
+        if (a.ppszGlobal == &gpszNewRelName) giNewRelation = 1;
     }
 }
 

@@ -570,7 +570,7 @@ static int fnd_object_by_puid(NUV_UPL_OBJ_gen_obj_data_t *pgen, int iPUIDField, 
     tag_t tObject = NULLTAG;
     char *pszClass = NULL;
     const int iResult = NUV_RUX_get_object_from_puid(pszPUID, &tObject, &pszClass);
-    NUV_STR_format(szText, "Failed to get object from %s PUID!", iParent ? "parent" : "child");
+    NUV_STR_copy(szText, iParent ? "Failed to get object from parent PUID!" : "Failed to get object from child PUID!");
     if (iResult != 0) {
         NUV_UPL_STORE_HDK_ERRORS(iResult, szText);
         NUV_FREE(pszClass);

@@ -298,6 +298,7 @@ int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatu
         paste_status("ALREADY IN FOLDER");
         return 0;
     }
+    NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_REL_create_relation Failed!");
     paste_set_text(pszStatus, "FOLDER PASTE FAILED");
     paste_status("FOLDER PASTE FAILED");
     giRelationsPasteFailed++;

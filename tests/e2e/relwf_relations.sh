@@ -53,6 +53,20 @@ run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
 expect_in relations_move.log "NO RELATIONS FOUND"
 [ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "second move duplicated the reference"
 
+# -newrel= names the new relation as NEW RELATION NAME does: the reference moves back to the
+# specifications, and again to the references; a relation type that does not exist ends the run.
+printf 'RELATION NAME = ORDA_reference\n' > back.cfg
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=back.cfg -newrel=ORDA_specification
+expect_rc 0
+expect_in relations_move.log "ORDA_specification (PASTE)"
+[ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 0 ] || fail "-newrel= left the reference"
+[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "-newrel= did not paste the specification"
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=back.cfg -newrel=NoSuchRelation
+[ "$RC" -ne 0 ] || fail "an unknown -newrel= relation type did not end the run"
+expect_in out.txt "ERROR: Could not find New relation type [NoSuchRelation]!"
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
+[ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "the relation did not move back"
+
 # 4. Failing lines go to the repeat file, exactly; the good line in between is pasted.
 LONG=$(printf 'R%.0s' $(seq 1 140))
 cat > bad.txt <<DATA
@@ -140,4 +154,12 @@ expect_in relations_folder.log "CUT FROM FOLDER"
 if "$QVSITE" dump Folder | grep -qF 'contents = [' && "$QVSITE" dump Folder | grep 'contents = \[' | grep -qF 'ItemRevision "Frame"'; then
     fail "revision still in the folder"
 fi
+# 9. A folder paste that the platform refuses: the row has both errors and "FOLDER PASTE FAILED",
+#    and the line goes to the repeat file.
+printf '!|ParentType|ParentName|ParentOwner|ChildID|ChildRev\nFolder|Home|alice|EX-2001|B\n' > fpaste.txt
+QV_FAULT_INJECT="DIR_insert=515001" run_upload -m=RELATIONS -i=fpaste.txt -cfg=relations.cfg
+expect_in fpaste.log "FOLDER PASTE FAILED"
+expect_in fpaste.log "DIR_insert failed!"
+expect_in fpaste.log "NUV_REL_create_relation Failed!"
+expect_rep fpaste.rep fpaste.txt
 echo "relations scenarios passed"
