@@ -391,8 +391,13 @@ static int fl_choose_volume(NUV_DS_dataset_data_t *pds)
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
             } else {
                 FAULT_clear_errors();
+                /* The import goes on in the login group: the warning keeps the line out of the
+                 * repeat file, whose rerun would import the file again. */
+                const int iSaved = giLineRepeated;
+                giLineRepeated = 1;
                 NUV_UPL_store_error_fmt("WARNING: Could not change group to [%s] for the login user [%s]", szGroup,
                                         nuv_upl_files_text(gpszUser));
+                giLineRepeated = iSaved;
                 if (iGroupHelpDue) {
                     iGroupHelpDue = 0;
                     char szHelp1[NUV_UPL_MSG_SIZE];

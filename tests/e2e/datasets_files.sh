@@ -166,6 +166,8 @@ run_upload -i=remote.txt -cfg=version.cfg -m=DATASETS
 expect_in remote.log "NO WRITE ACCESS"
 expect_in remote.log "OWNING SITE = 'RemoteSite'"
 [ "$(ds_attr 'Assembly notes' version)" = 2 ] || fail "a remote dataset was changed"
+# nor is its file imported: no import row
+expect_not_in remote.log "IMPORTED"
 printf 'UPDATE REMOTE OBJECTS = ON\n' >> version.cfg
 run_upload -i=remote.txt -cfg=version.cfg -m=DATASETS
 expect_rc 0

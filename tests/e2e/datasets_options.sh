@@ -138,6 +138,16 @@ QV_FAULT_INJECT="ORG_change_group=920013@2" run_upload -i=grp2.txt -cfg=grp.cfg 
 expect_in out.txt "Could not change back to the login group [dba] - exiting"
 expect_in grp2.log "Could not change back to the login group [dba]!"
 "$QVSITE" dump Dataset | grep -q 'object_name = "G4"' && fail "the run went on after a failed switch back"
+# A switch to the owning group that fails: the import goes on in the login group and the line,
+# whose warning says so, stays out of the repeat file (a rerun would import the file again).
+printf '!|DsetName|DsetOwner|DsetGroup|File\nG5|novol|Design|in/a.txt\n' > grp3.txt
+QV_FAULT_INJECT="ORG_change_group=920013@1" run_upload -i=grp3.txt -cfg=grp.cfg -m=DATASETS
+expect_rc 0
+expect_in grp3.log "WARNING: Could not change group to [Design] for the login user ["
+expect_in grp3.log "A repeat line has not been written for this WARNING."
+"$QVSITE" dump Dataset > datasets.txt
+expect_in datasets.txt 'object_name = "G5"'
+if [ -f grp3.rep ] && grep -q '^G5|' grp3.rep; then fail "the group-switch warning put the line in the repeat file"; fi
 # 8. DsetName.TAG: the dataset is named by its uid; the same uid twice is the same dataset, a uid of
 #    nothing is a row error and goes to the repeat file.
 uid=$("$QVSITE" dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
