@@ -143,12 +143,16 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
         const char *pszValue;
         const char *pszProp;
         const char *pszError;
+        const char *pszEmpty;
     } aProps[] = {
-        {ppd->sz_project_name, "project_name", "set project_name failed!"},
-        {ppd->sz_project_desc, "project_desc", "set project_desc failed!"},
+        {ppd->sz_project_name, "project_name", "set project_name failed!", "No Project name supplied."},
+        {ppd->sz_project_desc, "project_desc", "set project_desc failed!", "No Project description supplied."},
     };
     for (const auto &p : aProps) {
-        if (p.pszValue[0] == '\0') continue;
+        if (p.pszValue[0] == '\0') {
+            NUV_TRACE("%s\n", p.pszEmpty);
+            continue;
+        }
         const int iStatus = NUV_HDK_CALL(ENT_set_value_string(ppd->t_project_tag, p.pszProp, p.pszValue));
         if (iStatus != 0) {
             NUV_UPL_STORE_HDK_ERRORS(iStatus, p.pszError);
@@ -494,10 +498,14 @@ static void pj_trace_date(date_t dDate)
 
 int NUV_UPL_project_get_vomp_date(tag_t tObject, tag_t *ptPOR, date_t *pdDate)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_project_get_vomp_date");
     if (gtVompAttrGet == NULLTAG)
         NUV_HDK_CALL(RUX_attr_id_of_attr("proj_list_mod_date", "ProjectObjectRelation", &gtVompAttrGet));
     const int iFind = NUV_UPL_project_find_project_object_relation(tObject, ptPOR);
-    if (*ptPOR == NULLTAG) return iFind != 0 ? iFind : -1;
+    if (*ptPOR == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_project_get_vomp_date(Could not find ProjectObjectRelation)");
+        return iFind != 0 ? iFind : -1;
+    }
     ENT_refresh(*ptPOR, false);
     logical lNull = false, lEmpty = false;
     int iStatus = NUV_HDK_CALL(RUX_ask_attr_date(*ptPOR, gtVompAttrGet, pdDate, &lNull, &lEmpty));
@@ -519,12 +527,16 @@ static int pj_date_is_null(const date_t *pd)
 
 int NUV_UPL_project_set_vomp_date(tag_t tObject, tag_t tPOR, const date_t *pdDate)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_project_set_vomp_date");
     if (pdDate != NULL) pj_trace_date(*pdDate);
     if (gtVompAttrSet == NULLTAG)
         NUV_HDK_CALL(RUX_attr_id_of_attr("proj_list_mod_date", "ProjectObjectRelation", &gtVompAttrSet));
     if (tPOR == NULLTAG) {
         const int iFind = NUV_UPL_project_find_project_object_relation(tObject, &tPOR);
-        if (tPOR == NULLTAG) return iFind;
+        if (tPOR == NULLTAG) {
+            NUV_TRACE_LEAVE_AS("NUV_UPL_project_set_vomp_date(Could not find ProjectObjectRelation)");
+            return iFind;
+        }
     }
     ENT_refresh(tPOR, true);
     int iStatus = pdDate != NULL ? NUV_HDK_CALL(RUX_set_attr_date(1, &tPOR, gtVompAttrSet, *pdDate))
@@ -556,7 +568,10 @@ int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tPOR, const char *pszAttr
     NUV_TRACE_SCOPE("NUV_UPL_PROJ_copy_attr_to_por");
     if (tPOR == NULLTAG) {
         const int iFind = NUV_UPL_project_find_project_object_relation(tObject, &tPOR);
-        if (tPOR == NULLTAG) return iFind;
+        if (tPOR == NULLTAG) {
+            NUV_TRACE_LEAVE_AS("NUV_UPL_PROJ_copy_attr_to_por(No ProjectObjectRelation on object)");
+            return iFind;
+        }
     }
     NUV_RUX_object_data_t od;
     memset(&od, 0, sizeof(od));
@@ -772,6 +787,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
         if (!iLocalPOR && retcode != 0) {
             NUV_UPL_STORE_HDK_ERRORS(retcode, "Error from NUV_CHECK_is_descended_from_list!");
             NUV_FREE(pszObjectString);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj(Error from NUV_CHECK_is_descended_from_list! )");
             return retcode;
         }
     }
@@ -783,6 +799,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             if (iFailed > 0) {
                 NUV_FREE(ptParents);
                 NUV_FREE(pszObjectString);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj(error adding to propagation PORs!)");
                 return iFailed;
             }
         }
@@ -808,6 +825,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                 NUV_FREE(ptHave);
                 NUV_FREE(ptParents);
                 NUV_FREE(pszObjectString);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj(already in another object's parent POR!)");
                 return 0;
             }
         }
@@ -822,6 +840,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
             NUV_FREE(ptActivated);
             NUV_FREE(ptParents);
             NUV_FREE(pszObjectString);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj(Project activate failed)");
             return iAct;
         }
     } else {
@@ -839,6 +858,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
         if (iInactive > 0) {
             NUV_FREE(ptParents);
             NUV_FREE(pszObjectString);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj( Inactive project(s) found )");
             return 1;
         }
     }
@@ -880,7 +900,10 @@ int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, NUV_UPL_item_da
 int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_assign_obj_by_ids");
-    if (pszProjectIDs == NULL || pszProjectIDs[0] == '\0') return 0;
+    if (pszProjectIDs == NULL || pszProjectIDs[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj_by_ids(No project ID!)");
+        return 0;
+    }
     char *pszObjectString = NULL;
     NUV_HDK_CALL(ENT_ask_value_string(tObject, "object_string", &pszObjectString));
     int iNotFound = 0, iCount = 0, iLookedUp = 0;

@@ -144,4 +144,15 @@ run_upload -i=vomp_null.txt -cfg=items.cfg
 expect_rc 0
 expect_in vomp_null.log "Finished Successfully."
 [ "$(attr_of Item IL5 project_list item_id)" = "[]" ] || fail "NULL with the date kept left IL5 in LIST-A"
+
+# 7. The trace names why a step did nothing: an empty description, an inactive project, a POR to
+#    keep the date of that is not there yet.
+printf '!|ProjID|ProjName|ItemID|RevID\nTRACED|Traced|PT100|A\nDORMANT||PT101|A\n' > traced.txt
+run_upload -i=traced.txt -cfg=projects.cfg -m=PROJECTS -debug=3
+expect_in err.txt "No Project description supplied."
+expect_in err.txt 'LEAVE Function "NUV_UPL_project_assign_obj( Inactive project(s) found )()"'
+printf '!|ItemID|RevID|I:project_list\nIL6|A|LIST-A\n' > vomp_traced.txt
+run_upload -i=vomp_traced.txt -cfg=items.cfg -debug=3
+expect_rc 0
+expect_in err.txt 'LEAVE Function "NUV_UPL_project_get_vomp_date(Could not find ProjectObjectRelation)()"'
 echo "PASS"
