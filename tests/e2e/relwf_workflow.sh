@@ -169,4 +169,13 @@ run_upload -m=WORKFLOW -i=late_fixed.txt -cfg=late.cfg
 expect_rc 0
 expect_in late_fixed.log "(3) -> TARGET"
 [ "$(job_dump ECO-700 | grep -c 'attachment TARGET')" = 3 ] || fail "the corrected rerun left objects out of ECO-700"
+# The same with the item lines of the item mode.
+sed 's/ECO-700/ECO-701/' late.txt > late_items.txt
+run_upload -i=late_items.txt -cfg=late.cfg
+expect_in late_items.log "WF PROCESS CREATE FAILED"
+expect_rep late_items.rep late_items.txt
+sed 's/NoSuchTemplate/TwoStepReview/' late_items.rep > late_items_fixed.txt
+run_upload -i=late_items_fixed.txt -cfg=late.cfg
+expect_rc 0
+[ "$(job_dump ECO-701 | grep -c 'attachment TARGET')" = 3 ] || fail "the corrected item rerun left objects out of ECO-701"
 echo "workflow scenarios passed"
