@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
@@ -41,6 +44,26 @@ static char *pred_item_id(tag_t tLine, int iAttr)
         return NUV_STR_dup("NULL");
     }
     return pszValue;
+}
+
+/* Whether following predecessor links from tFrom (through its predecessors, theirs, and so on)
+ * reaches tTarget. Each line is visited once, so a loop already in the structure ends the walk. */
+static int pred_reaches(tag_t tFrom, tag_t tTarget)
+{
+    std::vector<tag_t> vSeen(1, tFrom);
+    for (size_t iNext = 0; iNext < vSeen.size(); iNext++) {
+        int iPreds = 0;
+        tag_t *ptPreds = NULL;
+        if (NUV_HDK_CALL(TREE_line_list_predecessors(vSeen[iNext], &iPreds, &ptPreds)) != 0) iPreds = 0;
+        int iFound = 0;
+        for (int i = 0; i < iPreds && !iFound; i++) {
+            iFound = ptPreds[i] == tTarget;
+            if (std::find(vSeen.begin(), vSeen.end(), ptPreds[i]) == vSeen.end()) vSeen.push_back(ptPreds[i]);
+        }
+        NUV_FREE(ptPreds);
+        if (iFound) return 1;
+    }
+    return 0;
 }
 
 int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOMLineTag)
@@ -90,6 +113,15 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
     if (iExists) {
         NUV_TRACE("Predecessor [%s] already exists - Skipping!\n", pszPredecessor);
         return 0;
+    }
+    /* a line that already comes (directly or through others) after this one cannot come before it:
+       the link would make a loop of lines each waiting for the other */
+    if (pred_reaches(tPred, tSuccessorBOMLineTag)) {
+        NUV_STR_format(gszMsg, "Predecessor '%s' already follows this line: the link would close a loop - not set!",
+                       pszPredecessor);
+        NUV_UPL_store_error(gszMsg);
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_predecessor (Predecessor link would close a loop)");
+        return -1;
     }
     iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSuccessorBOMLineTag, tPred));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_line_add_predecessor failed!", __FILE__, __LINE__);
