@@ -43,15 +43,15 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
     return iResult;
 }
 
-/* The Qty column's quantity: NULL clears it (-1), anything else must be a number, never negative;
-   otherwise a row error naming the column and 1. */
+/* The Qty column's quantity: NULL clears it (-1), anything else is the number the value begins
+   with ("2.5 pcs" is 2.5), never negative; a value without one is a row error naming the column (1). */
 static int bom_qty_of(double *pdQty)
 {
     if (strcmp(gaszFields[fld_pos.Qty], "NULL") == 0) {
         *pdQty = -1.0;
         return 0;
     }
-    return NUV_UPL_FLD_number_value(fld_pos.Qty, 0.0, pdQty);
+    return NUV_UPL_BOMS_number(fld_pos.Qty, pdQty);
 }
 
 int nuv_upl_bom_qty_valid(void)
