@@ -20,7 +20,7 @@
 extern tag_t gtViewType;
 
 /* Driver, arguments and help */
-void create_bom_parent_child(void);
+int create_bom_parent_child(void);
 void check_args_bom(void);
 void get_view_type(void);
 void usage_bom(void);

@@ -70,10 +70,12 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         iToPrecise = 0;
     else
         return;
-    const char *pszWay = iToPrecise ? "precise" : "imprecise";
     int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
+        if (iToPrecise)
+            NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set precise", pid->ItemID, pid->RevID);
+        else
+            NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set imprecise", pid->ItemID, pid->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
@@ -83,7 +85,10 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ASSY_set_bvr_imprecise(pid->BvrTag));
     iResult = NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
+        if (iToPrecise)
+            NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to precise", pid->ItemID, pid->RevID);
+        else
+            NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to imprecise", pid->ItemID, pid->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
