@@ -243,13 +243,6 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
         poad->iDskRevIDField = NUV_UPL_find_general_property_field(pszObjTypeCode, "AttachRevID");
     }
     int iFailed = 0;
-    if (tBomLineOcc == NULLTAG) {
-        /* an occurrence made on the view revision directly has no line to carry these */
-        NUV_STR_format(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
-                       pszObjTypeCode);
-        NUV_UPL_store_error(gszMsg);
-        return 1;
-    }
     if (NUV_UPL_process_general_properties(pszObjTypeCode, NULLTAG, tBomLineOcc, iLockAndSave) != 0) iFailed++;
     if (poad->iDskRelationField > 0) {
         poad->tBOMWindow = tBOMWindow;
