@@ -2,12 +2,15 @@
 // revision of the configured view type is found, created or prepared by the update option; the
 // child is added as occurrences, or matched against the existing ones and updated, substituted or
 // deleted; every occurrence gets the line's details. Also the BOM services of other uploads.
+#include <ctype.h>
 #include <errno.h>
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <string>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
@@ -111,6 +114,39 @@ int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn)
     return 0;
 }
 
+/* The decimal number a text begins with (after blanks and a sign: digits, a fraction, an exponent);
+ * 1 when it begins with none. The span is read on its own, so "0x10" reads 0 and "inf" nothing. */
+static int bom_leading_number(const char *pszText, double *pdValue)
+{
+    const char *p = pszText;
+    while (isspace((unsigned char)*p)) p++;
+    const char *q = p + (*p == '+' || *p == '-');
+    if (!isdigit((unsigned char)q[0]) && !(q[0] == '.' && isdigit((unsigned char)q[1]))) return 1;
+    while (isdigit((unsigned char)*q)) q++;
+    if (*q == '.') {
+        q++;
+        while (isdigit((unsigned char)*q)) q++;
+    }
+    if (*q == 'e' || *q == 'E') {
+        const char *e = q + 1 + (q[1] == '+' || q[1] == '-');
+        if (isdigit((unsigned char)*e)) {
+            while (isdigit((unsigned char)*e)) e++;
+            q = e;
+        }
+    }
+    const std::string sNumber(p, q);
+    const double dValue = strtod(sNumber.c_str(), NULL);
+    if (!isfinite(dValue)) return 1;
+    *pdValue = dValue;
+    return 0;
+}
+
+int NUV_UPL_BOMS_number(int iPos, double *pdValue)
+{
+    if (bom_leading_number(gaszFields[iPos], pdValue) == 0 && *pdValue >= 0.0) return 0;
+    return NUV_UPL_FLD_number_value(iPos, 0.0, pdValue);
+}
+
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc)
 {
     NUV_UPL_unload_object(pid->ItemTag);
@@ -202,22 +238,24 @@ static int *piChildKeyFields = NULL;
 static tag_t tPrevChildItem = NULLTAG;
 static tag_t tPrevChildRev = NULLTAG;
 
-/* Finds or makes the line's item and revision by the options; a failed lookup stores the error of
- * which object is missing (by the counters the lookup raised), naming the role. */
-static int bom_look_up_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, const char *pszRole)
+/* Which object a failed lookup left missing, by the counters the item service raised. */
+enum bom_missing_e { BOM_MISSING_NONE, BOM_MISSING_ITEM, BOM_MISSING_REV, BOM_MISSING_OTHER };
+
+/* Finds or makes the line's item and revision by the options; *peMissing tells the caller which
+ * error to store when the lookup failed and left a tag null. */
+static int bom_look_up_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, bom_missing_e *peMissing)
 {
     const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
     const int iResult = nuv_upl_get_item_data(pid, pco, szStatus);
+    *peMissing = BOM_MISSING_NONE;
     if (iResult == 0 || (pid->ItemTag != NULLTAG && pid->RevTag != NULLTAG)) return 0;
-    if (giItemsNotFound > iItemsBefore) {
-        NUV_STR_format(gszMsg, "%s ITEM '%s' does not exist!", pszRole, pid->ItemID);
-    } else if (giRevsNotFound > iRevsBefore) {
-        NUV_STR_format(gszMsg, "%s REV  '%s / %s' does not exist!", pszRole, pid->ItemID, pid->RevID);
-    } else {
-        NUV_STR_format(gszMsg, "%s ERROR with '%s / %s'!", pszRole, pid->ItemID, pid->RevID);
-    }
-    NUV_UPL_store_error(gszMsg);
+    if (giItemsNotFound > iItemsBefore)
+        *peMissing = BOM_MISSING_ITEM;
+    else if (giRevsNotFound > iRevsBefore)
+        *peMissing = BOM_MISSING_REV;
+    else
+        *peMissing = BOM_MISSING_OTHER;
     return iResult;
 }
 
@@ -239,7 +277,17 @@ int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFi
     coParent.UpdateItem = iNoChild && giUpdateItems;
     coParent.UpdateRev = iNoChild && giUpdateRevs;
     init_item_data(pid);
-    return bom_look_up_item(pid, &coParent, "PARENT");
+    bom_missing_e eMissing;
+    const int iResult = bom_look_up_item(pid, &coParent, &eMissing);
+    if (eMissing == BOM_MISSING_NONE) return iResult;
+    if (eMissing == BOM_MISSING_ITEM)
+        NUV_STR_format(gszMsg, "PARENT ITEM '%s' does not exist!", pid->ItemID);
+    else if (eMissing == BOM_MISSING_REV)
+        NUV_STR_format(gszMsg, "PARENT REV  '%s / %s' does not exist!", pid->ItemID, pid->RevID);
+    else
+        NUV_STR_format(gszMsg, "PARENT ERROR with '%s / %s'!", pid->ItemID, pid->RevID);
+    NUV_UPL_store_error(gszMsg);
+    return iResult;
 }
 
 int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
@@ -277,10 +325,19 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
     NUV_UPL_store_field_values(iChildKeyFieldsCount, piChildKeyFields);
     const logical lSaved = glCheckSameItem;
     glCheckSameItem = false;
-    const int iResult = bom_look_up_item(pid, &coChild, "CHILD");
+    bom_missing_e eMissing;
+    const int iResult = bom_look_up_item(pid, &coChild, &eMissing);
     glCheckSameItem = lSaved;
     tPrevChildItem = pid->ItemTag;
     tPrevChildRev = pid->RevTag;
+    if (eMissing == BOM_MISSING_NONE) return iResult;
+    if (eMissing == BOM_MISSING_ITEM)
+        NUV_STR_format(gszMsg, "CHILD ITEM '%s' does not exist!", pid->ItemID);
+    else if (eMissing == BOM_MISSING_REV)
+        NUV_STR_format(gszMsg, "CHILD REV  '%s / %s' does not exist!", pid->ItemID, pid->RevID);
+    else
+        NUV_STR_format(gszMsg, "CHILD ERROR with '%s / %s'!", pid->ItemID, pid->RevID);
+    NUV_UPL_store_error(gszMsg);
     return iResult;
 }
 
@@ -496,7 +553,7 @@ static void bom_bad_parent_child_row(void)
     NUV_UPL_write_line();
 }
 
-void create_bom_parent_child(void)
+int create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
     giBatchCtrlNoAutoStop = 1;
@@ -519,7 +576,10 @@ void create_bom_parent_child(void)
         iSameParentCount = 0;
         iLastLineHadChild = 0;
         NUV_UPL_check_pending_batch_stop(0);
-        if (giBatchCtrlForceStop) return;
+        if (giBatchCtrlForceStop) {
+            NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
+            return 0;
+        }
         bom_close_tallies();
         if (!iFirstParent) {
             NUV_UPL_get_or_set_site(NULLTAG, 0);
@@ -566,7 +626,7 @@ void create_bom_parent_child(void)
         }
         if (iHasChild) bom_bad_parent_child_row();
         NUV_UPL_unload_object(idParent.BvrTag);
-        return;
+        return -1;
     }
 
     int iNeedBvr = 0;
@@ -591,7 +651,7 @@ void create_bom_parent_child(void)
     if (strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") == 0 && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) &&
         NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) {
         NUV_UPL_write_line();
-        return;
+        return 0;
     }
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
@@ -607,7 +667,7 @@ void create_bom_parent_child(void)
         NUV_UPL_write_line();
         if (iHasChild) bom_bad_parent_child_row();
         NUV_UPL_unload_object(idParent.BvrTag);
-        return;
+        return -1;
     }
     if ((iSameParentCount == 0 || gtBomsWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
         (iUpdateMode || iHasOption || iHasCondition || iHasRule || !giUsePSCreateOcc)) {
@@ -621,7 +681,7 @@ void create_bom_parent_child(void)
             (*gpiOutputIndent)--;
         }
         NUV_UPL_write_line();
-        return;
+        return iResult;
     }
     NUV_UPL_write_line();
     giOutputIndentReset = 0;
@@ -637,7 +697,7 @@ void create_bom_parent_child(void)
             giBadChildren++;
             giOccsCreateFailed++;
             NUV_UPL_write_line();
-            return;
+            return -1;
         }
     } else {
         giWriteLineDisabled = 1;
@@ -647,7 +707,7 @@ void create_bom_parent_child(void)
             NUV_UPL_write_line();
             giBadChildren++;
             giOccsCreateFailed++;
-            return;
+            return iResult;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {
             nuv_upl_bom_find_bvr(&idChild);
@@ -676,6 +736,7 @@ void create_bom_parent_child(void)
     }
     gtBomsOcc = NULLTAG;
     NUV_UPL_clear_line();
+    return iResult;
 }
 
 /* ================================================================================================

@@ -20,7 +20,7 @@
 extern tag_t gtViewType;
 
 /* Driver, arguments and help */
-void create_bom_parent_child(void);
+int create_bom_parent_child(void);
 void check_args_bom(void);
 void get_view_type(void);
 void usage_bom(void);
@@ -57,6 +57,10 @@ int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine);
 #define BOM_STEP_CHECK(code) NUV_UPL_BOMS_step_check((code), __func__, __LINE__)
 [[noreturn]] void NUV_UPL_BOMS_fatal_property(const char *pszFormat, const char *pszName);
 int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
+/* A numeric BOM column read as its value's leading number, never negative: 0 with the number; a
+ * value that begins with no number (or a negative one) is left to the numeric check, which stores the
+ * row error naming the column (1). */
+int NUV_UPL_BOMS_number(int iPos, double *pdValue);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
 

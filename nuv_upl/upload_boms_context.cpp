@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
@@ -41,6 +44,26 @@ static char *pred_item_id(tag_t tLine, int iAttr)
         return NUV_STR_dup("NULL");
     }
     return pszValue;
+}
+
+/* Whether following predecessor links from tFrom (through its predecessors, theirs, and so on)
+ * reaches tTarget. Each line is visited once, so a loop already in the structure ends the walk. */
+static int pred_reaches(tag_t tFrom, tag_t tTarget)
+{
+    std::vector<tag_t> vSeen(1, tFrom);
+    for (size_t iNext = 0; iNext < vSeen.size(); iNext++) {
+        int iPreds = 0;
+        tag_t *ptPreds = NULL;
+        if (NUV_HDK_CALL(TREE_line_list_predecessors(vSeen[iNext], &iPreds, &ptPreds)) != 0) iPreds = 0;
+        int iFound = 0;
+        for (int i = 0; i < iPreds && !iFound; i++) {
+            iFound = ptPreds[i] == tTarget;
+            if (std::find(vSeen.begin(), vSeen.end(), ptPreds[i]) == vSeen.end()) vSeen.push_back(ptPreds[i]);
+        }
+        NUV_FREE(ptPreds);
+        if (iFound) return 1;
+    }
+    return 0;
 }
 
 int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOMLineTag)
@@ -90,6 +113,15 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
     if (iExists) {
         NUV_TRACE("Predecessor [%s] already exists - Skipping!\n", pszPredecessor);
         return 0;
+    }
+    /* a line that already comes (directly or through others) after this one cannot come before it:
+       the link would make a loop of lines each waiting for the other */
+    if (pred_reaches(tPred, tSuccessorBOMLineTag)) {
+        NUV_STR_format(gszMsg, "Predecessor '%s' already follows this line: the link would close a loop - not set!",
+                       pszPredecessor);
+        NUV_UPL_store_error(gszMsg);
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_predecessor (Predecessor link would close a loop)");
+        return -1;
     }
     iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSuccessorBOMLineTag, tPred));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_line_add_predecessor failed!", __FILE__, __LINE__);
@@ -157,7 +189,14 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
     const char *pszParent = NUV_UPL_BOMS_value(fld_pos.TargetParentID);
     const char *pszParentRev = NUV_UPL_BOMS_value(fld_pos.TargetParentRev);
     const char *pszChild = NUV_UPL_BOMS_value(fld_pos.TargetChildID);
-    if (pszParent[0] == '\0' || pszChild[0] == '\0') return 0;
+    if (pszParent[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_bom_set_publish_link (No TargetParentID supplied)");
+        return 0;
+    }
+    if (pszChild[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_bom_set_publish_link (No TargetChildID supplied)");
+        return 0;
+    }
     if (szPreviousTargetParentID[0] == '\0' || strcmp(pszParent, szPreviousTargetParentID) != 0 ||
         strcmp(pszParentRev, szPreviousTargetParentRev) != 0 || tTargetParentBOMWindow == NULLTAG) {
         NUV_UPL_BOMS_pl_close_target();
@@ -261,7 +300,10 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
 int nuv_upl_bom_set_absoccid(tag_t tBOMWindowTag, tag_t tContextTopBOMLineTag, const char *pszAbsOccID, tag_t tChildTag)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_set_absoccid");
-    if (pszAbsOccID == NULL || pszAbsOccID[0] == '\0') return 0;
+    if (pszAbsOccID == NULL || pszAbsOccID[0] == '\0') {
+        NUV_TRACE("No AbsOcc ID, so leave and do nothing\n");
+        return 0;
+    }
     if (strlen(pszAbsOccID) > 128) {
         NUV_STR_format(gszMsg, "Error setting AbdOccID '%.40s...': longer than 128 characters!", pszAbsOccID);
         NUV_UPL_store_error(gszMsg);
@@ -345,7 +387,18 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     const char *pszCtxItem = NUV_UPL_BOMS_value(fld_pos.ContextItemID);
     const char *pszCtxRev = NUV_UPL_BOMS_value(fld_pos.ContextItemRevID);
     const char *pszCtxAbs = NUV_UPL_BOMS_value(fld_pos.ContextAbsOccID);
-    if (pszCtxItem[0] == '\0' || pszCtxRev[0] == '\0' || pszCtxAbs[0] == '\0') return 99;
+    if (pszCtxItem[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_incontext_absoccid (NO CONTEXT ITEM ID)");
+        return 99;
+    }
+    if (pszCtxRev[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_incontext_absoccid (NO CONTEXT ITEM REV ID)");
+        return 99;
+    }
+    if (pszCtxAbs[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("nuv_upl_bom_set_incontext_absoccid (NO CONTEXT ABSOCCID)");
+        return 99;
+    }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "InCtxt AbsOcc", NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "(%s)%s", pszCtxItem, NUV_UPL_BOMS_value(fld_pos.ChildID));
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
@@ -650,15 +703,15 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
             for (int i = 0; i < 5; i++) NUV_HDK_CALL(TREE_line_look_up_attribute(apszProps[i], &aiEffAttrs[i]));
         }
         if (pidChild->tBomLineOccTag != NULLTAG && debug_trace_on) {
-            static const char *const apszLabels[5] = {"pszOccHasDateEff", "pszOccEffString", "bl_has_occ_effectivity",
-                                                      "bl_has_legacy_occ_effectivity",
-                                                      "bl_has_unified_occ_effectivity"};
-            for (int i = 0; i < 5; i++) {
-                char *pszText = NULL;
-                NUV_HDK_CALL(TREE_line_ask_attribute_string(pidChild->tBomLineOccTag, aiEffAttrs[i], &pszText));
-                NUV_TRACE("%s = [%s]\n", apszLabels[i], pszText != NULL ? pszText : "");
-                NUV_FREE(pszText);
-            }
+            char *apszTexts[5] = {NULL, NULL, NULL, NULL, NULL};
+            for (int i = 0; i < 5; i++)
+                NUV_HDK_CALL(TREE_line_ask_attribute_string(pidChild->tBomLineOccTag, aiEffAttrs[i], &apszTexts[i]));
+            NUV_TRACE("pszOccHasDateEff = [%s]\n", apszTexts[0] != NULL ? apszTexts[0] : "");
+            NUV_TRACE("pszOccEffString = [%s]\n", apszTexts[1] != NULL ? apszTexts[1] : "");
+            NUV_TRACE("bl_has_occ_effectivity = [%s]\n", apszTexts[2] != NULL ? apszTexts[2] : "");
+            NUV_TRACE("bl_has_legacy_occ_effectivity = [%s]\n", apszTexts[3] != NULL ? apszTexts[3] : "");
+            NUV_TRACE("bl_has_unified_occ_effectivity = [%s]\n", apszTexts[4] != NULL ? apszTexts[4] : "");
+            for (int i = 0; i < 5; i++) NUV_FREE(apszTexts[i]);
         }
         if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0)
             iResult = NUV_UPL_bom_set_occ_effectivity_legacy(tBvrTag, pidChild->tOccTag, &sDetails);

@@ -70,10 +70,12 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         iToPrecise = 0;
     else
         return;
-    const char *pszWay = iToPrecise ? "precise" : "imprecise";
     int iResult = NUV_UPL_refresh(pid->BvrTag, 1);
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set %s", pid->ItemID, pid->RevID, pszWay);
+        if (iToPrecise)
+            NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set precise", pid->ItemID, pid->RevID);
+        else
+            NUV_STR_format(gszMsg, "Could not refresh BVR for '%s / %s' to set imprecise", pid->ItemID, pid->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
@@ -83,7 +85,10 @@ void nuv_upl_bom_check_if_bvr_is_precise(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ASSY_set_bvr_imprecise(pid->BvrTag));
     iResult = NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
     if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to %s", pid->ItemID, pid->RevID, pszWay);
+        if (iToPrecise)
+            NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to precise", pid->ItemID, pid->RevID);
+        else
+            NUV_STR_format(gszMsg, "Could not toggle BVR for '%s / %s' to imprecise", pid->ItemID, pid->RevID);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return;
     }
@@ -738,17 +743,28 @@ static int iOccAttr = 0;
  * quantity beyond this is a typing error rather than a structure the site can sensibly hold. */
 #define NUV_UPL_BOM_MAX_OCC_QTY 1000000
 
-/* The number of occurrences OccQty asks for: its leading integer, 0 giving 1; -1 when it cannot be
- * used as a count (negative, or above the most one line may make). */
+/* The number of occurrences OccQty asks for: its leading integer ("3 pcs" is 3, "2.7" is 2), 0 and
+ * an empty value giving 1; -1 with the row error stored when it cannot be used as a count (no
+ * number at all, negative, or above the most one line may make). */
 static int bom_occ_count(void)
 {
-    if (fld_pos.OccQty <= 0) return 1;
+    if (fld_pos.OccQty <= 0 || gaszFields[fld_pos.OccQty][0] == '\0') return 1;
     const char *pszValue = gaszFields[fld_pos.OccQty];
     errno = 0;
     char *pszEnd = NULL;
-    const long lValue = strtol(pszValue, &pszEnd, 10);
-    if (pszEnd == pszValue) return 1;
-    if (errno == ERANGE || lValue < 0 || lValue > NUV_UPL_BOM_MAX_OCC_QTY) return -1;
+    long lValue = strtol(pszValue, &pszEnd, 10);
+    if (pszEnd == pszValue) {
+        /* no leading digit (".5", or no number at all): read as the column's number */
+        double dValue = 0.0;
+        if (NUV_UPL_BOMS_number(fld_pos.OccQty, &dValue) != 0) return -1;
+        lValue = dValue > NUV_UPL_BOM_MAX_OCC_QTY ? NUV_UPL_BOM_MAX_OCC_QTY + 1L : (long)dValue;
+    }
+    if (errno == ERANGE || lValue < 0 || lValue > NUV_UPL_BOM_MAX_OCC_QTY) {
+        NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!", pszValue,
+                       NUV_UPL_BOM_MAX_OCC_QTY);
+        NUV_UPL_store_error(gszMsg);
+        return -1;
+    }
     return lValue == 0 ? 1 : (int)lValue;
 }
 
@@ -863,11 +879,6 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     const int iCount = bom_occ_count();
     if (iCount < 0 || !nuv_upl_bom_qty_valid()) {
         NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
-        if (iCount < 0) {
-            NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!",
-                           gaszFields[fld_pos.OccQty], NUV_UPL_BOM_MAX_OCC_QTY);
-            NUV_UPL_store_error(gszMsg);
-        }
         NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
         giOccsCreateFailed++;
         NUV_UPL_write_line();

@@ -43,15 +43,15 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
     return iResult;
 }
 
-/* The Qty column's quantity: NULL clears it (-1), anything else must be a number, never negative;
-   otherwise a row error naming the column and 1. */
+/* The Qty column's quantity: NULL clears it (-1), anything else is the number the value begins
+   with ("2.5 pcs" is 2.5), never negative; a value without one is a row error naming the column (1). */
 static int bom_qty_of(double *pdQty)
 {
     if (strcmp(gaszFields[fld_pos.Qty], "NULL") == 0) {
         *pdQty = -1.0;
         return 0;
     }
-    return NUV_UPL_FLD_number_value(fld_pos.Qty, 0.0, pdQty);
+    return NUV_UPL_BOMS_number(fld_pos.Qty, pdQty);
 }
 
 int nuv_upl_bom_qty_valid(void)
@@ -223,10 +223,16 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
     }
     NUV_UPL_BOM_occ_attach_data_t *poad = NULL;
     if (strcmp(pszObjTypeCode, "BL") == 0) {
-        if (iGotBLFields <= 0) return 0;
+        if (iGotBLFields <= 0) {
+            NUV_TRACE("No BL fields defined!\n");
+            return 0;
+        }
         poad = &oadBLAttachData;
     } else if (strcmp(pszObjTypeCode, "BLCTXT") == 0) {
-        if (iGotBLCTXTFields <= 0) return 0;
+        if (iGotBLCTXTFields <= 0) {
+            NUV_TRACE("No BLCTXT fields defined!\n");
+            return 0;
+        }
         poad = &oadBLCTXTAttachData;
     } else {
         return 0;
@@ -237,13 +243,6 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
         poad->iDskRevIDField = NUV_UPL_find_general_property_field(pszObjTypeCode, "AttachRevID");
     }
     int iFailed = 0;
-    if (tBomLineOcc == NULLTAG) {
-        /* an occurrence made on the view revision directly has no line to carry these */
-        NUV_STR_format(gszMsg, "%s properties need the occurrence's BOM line: turn USE PS CREATE OCC off!",
-                       pszObjTypeCode);
-        NUV_UPL_store_error(gszMsg);
-        return 1;
-    }
     if (NUV_UPL_process_general_properties(pszObjTypeCode, NULLTAG, tBomLineOcc, iLockAndSave) != 0) iFailed++;
     if (poad->iDskRelationField > 0) {
         poad->tBOMWindow = tBOMWindow;
@@ -367,8 +366,14 @@ int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_in_context_props");
     if (iGotBLCTXTFieldsCtx < 0) iGotBLCTXTFieldsCtx = NUV_UPL_general_prop_code_exists("BLCTXT");
-    if (NUV_UPL_BOMS_value(fld_pos.ContextItemID)[0] == '\0') return 0;
-    if (iGotBLCTXTFieldsCtx == 0) return 0;
+    if (NUV_UPL_BOMS_value(fld_pos.ContextItemID)[0] == '\0') {
+        NUV_TRACE("No Context ItemID or Context Item ID Empty\n");
+        return 0;
+    }
+    if (iGotBLCTXTFieldsCtx == 0) {
+        NUV_TRACE("No BLCTXT fields, so leave as do nothing\n");
+        return 0;
+    }
     NUV_UPL_item_data_t idContextItem;
     init_item_data(&idContextItem);
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
@@ -573,6 +578,8 @@ static int subst_common(NUV_UPL_item_data_t *pidSubst, int iCheckKey, int iSubst
     }
     const NUV_UPL_field_props_t *pfp = iItemCol > 0 ? gfdFieldData[iItemCol].pfpFieldProps : NULL;
     const int iIsKey = iCheckKey && pfp != NULL && pfp->iKeyField;
+    if (iIsKey)
+        NUV_TRACE("Substitute Child field [%d] is a .KEY field so not checking for same item ID as child!\n", iItemCol);
     *piSameItem = !iIsKey && strcmp(pidSubst->ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) == 0;
     if (*piSameItem && iRevCol > 0 && fld_pos.ChildRev > 0 &&
         strcmp(pidSubst->RevID, gaszFields[fld_pos.ChildRev]) == 0) {

@@ -587,7 +587,8 @@ void create_mfg(void)
     if (giLinkOpToProcess && iHasProcess && iHasOp) {
         NUV_UPL_mfg_structure_mapping(&md);
         NUV_TRACE("Building Process/Operation Structure!\n");
-        create_bom_parent_child();
+        const int iBomResult = create_bom_parent_child();
+        NUV_TRACE("create_bom_parent_child returned [%d]\n", iBomResult);
     }
     if (giLinkProductToProcess && iHasProcess) {
         (*gpiOutputIndent)++;

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Predecessors of BOM lines under UPDATE ALL OCCURRENCES: a link is added to the line named in the
+# Predecessor column; a line is never its own predecessor; a predecessor that is not among the
+# parent's lines is a warning; a link that would close a loop (two occurrences of one item naming
+# that item, or a ring through several lines) is a row error and nothing is linked.
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+
+# The predecessor links of P1's occurrences, one "seq <- seq of each predecessor" a line, sorted.
+links() { "$QVSITE" dump PSOccurrence | awk '
+    /^PSOccurrence /{u=$2} $1=="seq_no" {gsub(/"/, "", $3); seq[u]=$3}
+    $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
+    END {for (u in seq) {s=seq[u] " <-"; n=split(preds[u], a, ", ")
+         for (i=1; i<=n; i++) {split(a[i], w, " "); s=s " " seq[w[1]]} print s}}' | sort; }
+
+cat > create.cfg <<'CFG'
+CREATE ITEMS = ON
+CREATE REVS = ON
+CREATE BOMS = ON
+VIEW TYPE = view
+CFG
+cat > create.txt <<'DATA'
+!|ParentID|ParentRev|ChildID|ChildRev|SeqNo
+P1|A|C1|A|10
+P1|A|C1|A|20
+P1|A|C2|A|30
+P1|A|C3|A|40
+P1|A|C4|A|50
+DATA
+run_upload -m=BOM -bf=parent_child -i=create.txt -cfg=create.cfg
+expect_rc 0
+[ "$(count_class PSOccurrence)" = 5 ] || fail "expected 5 occurrences"
+
+cat > update.cfg <<'CFG'
+UPDATE BOMS = ON
+BOM UPDATE OPTION = UPDATE ALL OCCURRENCES
+VIEW TYPE = view
+CFG
+# 1. The line names its own item while the parent holds it twice: both occurrences are matched, the
+#    first takes the second as its predecessor, and the second would take the first back: refused.
+# 2. C3 after C2 and C4 after C3 are linked; C2 after C4 would close the ring C2, C3, C4: refused.
+# 3. The one C2 line naming C2 finds no line but itself, and C3 naming an item not in the
+#    structure finds none: warnings, nothing linked, no error.
+cat > update.txt <<'DATA'
+!|ParentID|ParentRev|ChildID|ChildRev|Predecessor
+P1|A|C1|A|C1
+P1|A|C3|A|C2
+P1|A|C4|A|C3
+P1|A|C2|A|C4
+P1|A|C2|A|C2
+P1|A|C3|A|NOPE
+DATA
+run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
+expect_rc 0
+want='10 <- 20
+20 <-
+30 <-
+40 <- 30
+50 <- 40'
+[ "$(links)" = "$want" ] || { cat update.log >&2; fail "predecessor links: $(links)"; }
+expect_in update.log "ERROR (1): [2, 2] Predecessor 'C1' already follows this line: the link would close a loop - not set!"
+expect_in update.log "ERROR (2): [5, 3] Predecessor 'C4' already follows this line: the link would close a loop - not set!"
+expect_in update.log "WARNING (1): [6] Predecessor 'C2' not found among the listed child lines - not set!"
+expect_in update.log "WARNING (2): [7] Predecessor 'NOPE' not found among the listed child lines - not set!"
+expect_not_in update.log "TREE_line_add_predecessor failed!"
+expect_in update.log "Occs             UPDATED          - Successfully: [5], 	Failed: [2]"
+# only the two refused lines are to be repeated
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nP1|A|C1|A|C1\nP1|A|C2|A|C4\n' > want.rep
+expect_rep update.rep want.rep
+
+# The same file again: the links made stand (found by item id), the refusals are refused again.
+run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
+expect_rc 0
+[ "$(links)" = "$want" ] || fail "predecessor links after the second run: $(links)"
+expect_rep update.rep want.rep
+echo PASS
