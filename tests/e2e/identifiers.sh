@@ -60,7 +60,7 @@ sed -i -e 's/NoSuchContext/Supplier/' -e 's/|SUP-77001|/|SUP-88004|/' -e "s/$lon
     -e 's/ID-2002|A||/ID-2002|A|SUP-88002|/' bad.rep
 run_upload -m=IDENTIFIERS -i=bad.rep -cfg=identifiers.cfg
 expect_rc 0
-[ ! -f bad.rep.rep ] && [ ! -f bad.rep ] || true
+[ ! -f bad.rep.rep ] || { cat bad.rep.rep; fail "repeat file after the corrected lines"; }
 expect_not_in bad.log "ERROR ("
 [ "$(count_class Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count_class Identifier)"
 
