@@ -18,6 +18,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
+#include "support/item_revs.h"
 #include "support/site_fixture.h"
 #include "support/upl_line.h"
 #include "qv_internal.h"
@@ -206,6 +207,43 @@ TEST_F(StatusEngine, UnreleaseDeletesOnlyWhatItTookOff)
     EXPECT_TRUE(st_tag_valid(before[2])) << "kept";
     EXPECT_EQ(names(other), "Shared");
     EXPECT_EQ(*gpiLineErrorCount, 0);
+}
+
+/* An item line that un-releases the item un-releases its revisions too, unless the line names
+ * its revision: all of them, or the latest with UPDATE LATEST REV; the Status column says which. */
+TEST_F(StatusEngine, ItemUnreleaseNotesWhichRevisions)
+{
+    const int iItems = giUnreleaseItems, iRevs = giUnreleaseRevs, iLatest = giUpdateLatestRev;
+    giUnreleaseItems = giUnreleaseRevs = 1;
+    const struct {
+        const char *header;
+        std::vector<std::string> values;
+        int latest;
+        const char *note;
+        const char *rev_statuses;
+    } cases[] = {
+        {"!,ItemID,Status", {"UI-1", "UNRELEASE"}, 0, ", ALL Revs [UNRELEASE]", ""},
+        {"!,ItemID,Status", {"UI-2", "UNRELEASE"}, 1, ", LATEST Rev [UNRELEASE]", ""},
+        {"!,ItemID,RevID,Status", {"UI-3", "A", "UNRELEASE"}, 0, "", "Released"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.values[0]);
+        const tag_t rev = qvtest::make_rev(c.values[0].c_str());
+        options("LAST", NULL, 1, 0, 0);
+        ASSERT_EQ(set_object_status(rev, "Released", today()), 0);
+        ASSERT_EQ(names(rev), "Released");
+        ASSERT_EQ(header(c.header), 0);
+        data(c.values);
+        NUV_UPL_clear_line();
+        giUpdateLatestRev = c.latest;
+        EXPECT_EQ(set_item_status(qvtest::item_of(rev), 0), 0);
+        EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], c.note);
+        EXPECT_EQ(names(rev), c.rev_statuses);
+        EXPECT_STREQ(gpszReleaseStatusMsg, "UNRELEASE");
+    }
+    giUnreleaseItems = iItems;
+    giUnreleaseRevs = iRevs;
+    giUpdateLatestRev = iLatest;
 }
 
 /* Revisions of one item released one after another without a ReleaseDate get dates 60 seconds
