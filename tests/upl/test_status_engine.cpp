@@ -16,10 +16,12 @@
 #include "nuv_lib_relation_functions.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
 #include "support/item_revs.h"
 #include "support/site_fixture.h"
+#include "support/trace_capture.h"
 #include "support/upl_line.h"
 #include "qv_internal.h"
 #include "qv_items.h"
@@ -244,6 +246,46 @@ TEST_F(StatusEngine, ItemUnreleaseNotesWhichRevisions)
     giUnreleaseItems = iItems;
     giUnreleaseRevs = iRevs;
     giUpdateLatestRev = iLatest;
+}
+
+/* The check-in/out class gate: each class answers by its own update option and traces which one
+ * it read, whole on its line. */
+TEST_F(StatusEngine, CicoClassGateReadsTheOptionOfTheClass)
+{
+    int *const apiOptions[] = {&giUpdateDataset, &giUpdateForms, &giUpdateItems, &giUpdateRevs, &giUpdateBoms};
+    int aiSaved[5];
+    for (int i = 0; i < 5; i++) aiSaved[i] = *apiOptions[i];
+    const struct {
+        const char *cls;
+        int *option;
+        const char *checking, *on, *off;
+    } cases[] = {
+        {"Dataset", &giUpdateDataset, "Checking (Dataset) Update options...", "UPDATE DATASET = ON",
+         "UPDATE DATASET = OFF"},
+        {"Form", &giUpdateForms, "Checking (Form) Update options...", "UPDATE FORMS = ON", "UPDATE FORMS = OFF"},
+        {"Item", &giUpdateItems, "Checking (Item) Update options...", "UPDATE ITEMS = ON", "UPDATE ITEMS = OFF"},
+        {"ItemRevision", &giUpdateRevs, "Checking (ItemRevision) Update options...", "UPDATE REVS = ON",
+         "UPDATE REVS = OFF"},
+        {"PSBOMView", &giUpdateBoms, "Checking (BOMView) Update options...", "UPDATE BOMS = ON", "UPDATE BOMS = OFF"},
+    };
+    for (const auto &c : cases) {
+        const tag_t t = make(c.cls, "Gate");
+        for (int iOn : {1, 0}) {
+            SCOPED_TRACE(std::string(c.cls) + (iOn ? " on" : " off"));
+            /* every other option has the opposite value: only the class's own option may decide */
+            for (int *pi : apiOptions) *pi = pi == c.option ? iOn : !iOn;
+            int iAllow = -1;
+            const std::string trace =
+                qvtest::trace_of(&debug_trace_on, [&] { iAllow = NUV_UPL_CICO_ask_object_update_status(t, c.cls); });
+            EXPECT_EQ(iAllow, iOn);
+            /* the line after the checking line, without its indent */
+            const size_t iAt = trace.find(std::string(" ") + c.checking + "\n");
+            ASSERT_NE(iAt, std::string::npos) << trace;
+            const size_t iNext = trace.find_first_not_of(' ', trace.find('\n', iAt) + 1);
+            EXPECT_EQ(trace.substr(iNext, trace.find('\n', iNext) - iNext), iOn ? c.on : c.off);
+        }
+    }
+    for (int i = 0; i < 5; i++) *apiOptions[i] = aiSaved[i];
 }
 
 /* Revisions of one item released one after another without a ReleaseDate get dates 60 seconds
