@@ -400,10 +400,12 @@ static int entry_status(int iBasedOn, int iStatusField, char *pszStatus)
 }
 
 /* The release date of an entry: the ReleaseDate column, else now. 1 when now was taken, 0 for
- * the column, -1 when the column's value cannot be used (its row error is stored). */
-static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
+ * the column, -1 when the column's value cannot be used (its row error is stored). The date's
+ * text for the trace goes to pszText (NUV_DATE_TEXT_SIZE bytes): the column's value, or now. */
+static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate, char *pszText)
 {
     *pdDate = null_date;
+    pszText[0] = '\0';
     const char *pszValue = field_value(fld_pos.ReleaseDate);
     if (!iBasedOn && fld_pos.ReleaseDate > 0 && status_text_set(pszValue)) {
         if (strlen(pszValue) > NUV_STATUS_DATE_TEXT_MAX) {
@@ -412,10 +414,17 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate)
             NUV_UPL_store_error(gszMsg);
             return -1;
         }
+        NUV_STR_format(pszText, NUV_DATE_TEXT_SIZE, "%s", pszValue);
         return read_date_field(fld_pos.ReleaseDate, pdDate) == 0 ? 0 : -1;
     }
     NUV_date_today(pdDate);
+    NUV_date_format(pdDate, 0, pszText);
     return 1;
+}
+
+static void trace_release(const char *pszStatus, const char *pszRelDate)
+{
+    NUV_TRACE("Release status = [%s], Release Date = [%s]\n", pszStatus, pszRelDate);
 }
 
 static int stored_failure(int iCode, const char *pszText)
@@ -450,11 +459,10 @@ static int release_entry(tag_t tObject, const char *pszStatus, NUV_date_rec_t dR
 }
 
 /* The Status column notes which revisions of the item were un-released too. */
-static void note_unreleased_revs(const char *pszWhich, const char *pszStatus)
+static void note_unreleased_revs(const char *pszNote)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ", ", NUV_UPL_STORE_ADD);
-    NUV_STR_format(gszMsg, "%s [%s]", pszWhich, pszStatus);
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszNote, NUV_UPL_STORE_ADD);
 }
 
 int set_item_status(tag_t tItem, int iBasedOnFlag)
@@ -469,6 +477,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
         }
         int iResult = unrelease_entry(tItem, NUV_STATUS_clear_status_from_item, "Un-Releasing item failed!");
         if (iResult != 0 || !giUnreleaseRevs) return iResult;
+        char szNote[NUV_STATUS_NAME_MAX + 16];
         if (rev_pos.ID > 0 && status_text_set(field_value(rev_pos.ID))) return 0;
         if (giUpdateLatestRev) {
             tag_t tRev = NULLTAG;
@@ -476,7 +485,8 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
                 return stored_failure(iResult, "PART_ask_latest_rev failed!");
             if ((iResult = NUV_STATUS_clear_status_from_rev(tRev, giUnreleaseKeepLast)) != 0)
                 return stored_failure(iResult, "Un-Releasing latest rev failed!");
-            note_unreleased_revs("LATEST Rev", szStatus);
+            NUV_STR_format(szNote, "LATEST Rev [%s]", szStatus);
+            note_unreleased_revs(szNote);
             return 0;
         }
         int iRevs = 0;
@@ -487,7 +497,8 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
             iResult = NUV_STATUS_clear_status_from_rev(ptRevs[i], giUnreleaseKeepLast);
         NUV_FREE(ptRevs);
         if (iResult != 0) return stored_failure(iResult, "Un-Releasing item rev failed!");
-        note_unreleased_revs("ALL Revs", szStatus);
+        NUV_STR_format(szNote, "ALL Revs [%s]", szStatus);
+        note_unreleased_revs(szNote);
         return 0;
     }
     if (!giReleaseItem && !giReleaseBasedOnItem) {
@@ -495,7 +506,9 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
         return -1;
     }
     NUV_date_rec_t dRelDate;
-    if (entry_release_date(iBasedOnFlag, &dRelDate) < 0) return -1;
+    char szRelDate[NUV_DATE_TEXT_SIZE];
+    if (entry_release_date(iBasedOnFlag, &dRelDate, szRelDate) < 0) return -1;
+    trace_release(szStatus, szRelDate);
     return release_entry(tItem, szStatus, dRelDate, "Releasing item errored!");
 }
 
@@ -512,8 +525,10 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
         return unrelease_entry(tRev, NUV_STATUS_clear_status_from_rev, "Un-Releasing revision failed!");
     }
     NUV_date_rec_t dRelDate;
-    const int iToday = entry_release_date(iBasedOnFlag, &dRelDate);
+    char szRelDate[NUV_DATE_TEXT_SIZE];
+    const int iToday = entry_release_date(iBasedOnFlag, &dRelDate, szRelDate);
     if (iToday < 0) return -1;
+    trace_release(szStatus, szRelDate);
     if (iToday == 1) {
         /* revisions of one item released one after another get increasing dates */
         tag_t tItem = NULLTAG;
@@ -545,7 +560,9 @@ int set_object_status_by_field(tag_t tObject, int iStatusField)
         return unrelease_entry(tObject, NUV_STATUS_clear_status_from_item, "Un-Releasing object failed!");
     }
     NUV_date_rec_t dRelDate;
-    if (entry_release_date(0, &dRelDate) < 0) return -1;
+    char szRelDate[NUV_DATE_TEXT_SIZE];
+    if (entry_release_date(0, &dRelDate, szRelDate) < 0) return -1;
+    trace_release(szStatus, szRelDate);
     return set_object_status(tObject, szStatus, dRelDate);
 }
 
@@ -573,13 +590,6 @@ void NUV_UPL_CICO_init_options(void)
     NUV_TRACE("gcoCICOOptions.iCICOMode   = [%d]\n", gcoCICOOptions.iCICOMode);
 }
 
-static int update_option_traced(const char *pszKind, const char *pszOption, int iValue)
-{
-    NUV_TRACE("Checking (%s) Update options...\n", pszKind);
-    NUV_TRACE("%s = %s\n", pszOption, iValue ? "ON" : "OFF");
-    return iValue ? 1 : 0;
-}
-
 int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass)
 {
     NUV_TRACE_SCOPE("NUV_UPL_CICO_ask_object_update_status");
@@ -588,21 +598,32 @@ int NUV_UPL_CICO_ask_object_update_status(tag_t tObject, const char *pszClass)
         NUV_TRACE_LEAVE_AS("NUV_UPL_CICO_ask_object_update_status (Unable to read object Class)");
         return 0;
     }
-    if (NUV_UPL_is_descended_from(tObject, "Dataset"))
-        iAllow = update_option_traced("Dataset", "UPDATE DATASET", giUpdateDataset);
-    else if (NUV_UPL_is_descended_from(tObject, "Form"))
-        iAllow = update_option_traced("Form", "UPDATE FORMS", giUpdateForms);
-    else if (strcmp(pszClass, "Folder") == 0) {
+    if (NUV_UPL_is_descended_from(tObject, "Dataset")) {
+        NUV_TRACE("Checking (Dataset) Update options...\n");
+        iAllow = giUpdateDataset ? 1 : 0;
+        NUV_TRACE(iAllow ? "UPDATE DATASET = ON\n" : "UPDATE DATASET = OFF\n");
+    } else if (NUV_UPL_is_descended_from(tObject, "Form")) {
+        NUV_TRACE("Checking (Form) Update options...\n");
+        iAllow = giUpdateForms ? 1 : 0;
+        NUV_TRACE(iAllow ? "UPDATE FORMS = ON\n" : "UPDATE FORMS = OFF\n");
+    } else if (strcmp(pszClass, "Folder") == 0) {
         NUV_TRACE("Default Folder Option = ON\n");
         iAllow = 1;
-    } else if (NUV_UPL_is_descended_from(tObject, "Item"))
-        iAllow = update_option_traced("Item", "UPDATE ITEMS", giUpdateItems);
-    else if (NUV_UPL_is_descended_from(tObject, "ItemRevision"))
-        iAllow = update_option_traced("ItemRevision", "UPDATE REVS", giUpdateRevs);
-    else if (strstr(pszClass, "PSBOMView") != NULL)
-        iAllow = update_option_traced("BOMView", "UPDATE BOMS", giUpdateBoms == 1);
-    else
+    } else if (NUV_UPL_is_descended_from(tObject, "Item")) {
+        NUV_TRACE("Checking (Item) Update options...\n");
+        iAllow = giUpdateItems ? 1 : 0;
+        NUV_TRACE(iAllow ? "UPDATE ITEMS = ON\n" : "UPDATE ITEMS = OFF\n");
+    } else if (NUV_UPL_is_descended_from(tObject, "ItemRevision")) {
+        NUV_TRACE("Checking (ItemRevision) Update options...\n");
+        iAllow = giUpdateRevs ? 1 : 0;
+        NUV_TRACE(iAllow ? "UPDATE REVS = ON\n" : "UPDATE REVS = OFF\n");
+    } else if (strstr(pszClass, "PSBOMView") != NULL) {
+        NUV_TRACE("Checking (BOMView) Update options...\n");
+        iAllow = giUpdateBoms == 1 ? 1 : 0;
+        NUV_TRACE(iAllow ? "UPDATE BOMS = ON\n" : "UPDATE BOMS = OFF\n");
+    } else {
         NUV_TRACE("Unsupported Class = [%s], ignoring!\n", pszClass);
+    }
     NUV_TRACE("Allow Update = [%d]\n", iAllow);
     return iAllow;
 }
@@ -748,6 +769,8 @@ int NUV_UPL_CICO_set_details(tag_t tObject)
         else if (gcoCICOOptions.iCICOMode == 2 &&
                  (NUV_UPL_is_descended_from(tObject, "Dataset") || giPropagationActive))
             iResult = NUV_UPL_CICO_set_cancel_checkout(tObject);
+        else if (gcoCICOOptions.iCICOMode == 2)
+            NUV_TRACE("Object is not a dataset - Noting to do!\n");
         else
             NUV_TRACE("gcoCICOOptions.iCICOMode = [%d], Nothing to do!\n", gcoCICOOptions.iCICOMode);
     } else if (gcoCICOOptions.iCreateCICO == 1) {

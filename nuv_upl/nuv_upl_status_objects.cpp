@@ -479,8 +479,11 @@ int NUV_STATUS_create_status(NUV_STATUS_details_t *psDetails, tag_t *ptStatusTag
 {
     NUV_TRACE_SCOPE("NUV_STATUS_create_status");
     if (stStatusClass == NULLTAG) CALL(RUX_class_id_of_class(NUV_STATUS_CLASS_REL_STATUS, &stStatusClass));
+    NUV_TRACE("Status Name = [%s]\n", psDetails->Name != NULL ? psDetails->Name : "NULL");
+    NUV_TRACE("Release Status Class ID = [%d]\n", (int)stStatusClass);
     if (!status_text_set(psDetails->Name)) return retcode;
     const int iCode = CALL(RUX_create_instance(stStatusClass, ptStatusTag));
+    NUV_TRACE("Status object tag = [%d]\n", (int)*ptStatusTag);
     if (iCode != 0) return iCode;
     /* a new status gets every detail; the flag is given back, so that later writes of the same
      * walk keep to the line's own flags */
@@ -491,9 +494,41 @@ int NUV_STATUS_create_status(NUV_STATUS_details_t *psDetails, tag_t *ptStatusTag
     return iResult;
 }
 
+static const char *text_or_null(const char *pszText)
+{
+    return pszText != NULL ? pszText : "NULL";
+}
+
+/* The details a status is given, each value behind its set flag, and the three dates as day,
+ * month and year. */
+static void trace_status_details(tag_t tStatusTag, const NUV_STATUS_details_t *psDetails)
+{
+    if (!debug_trace_on) return;
+    char szReleaseDate[NUV_DATE_TEXT_SIZE] = "";
+    if (psDetails->ReleaseDateStr == NULL) NUV_date_format(&psDetails->ReleaseDate, 0, szReleaseDate);
+    NUV_TRACE("Status Object Tag = [%d]\n", (int)tStatusTag);
+    NUV_TRACE("Name         [%d] = [%s]\n", psDetails->NameSet, text_or_null(psDetails->Name));
+    NUV_TRACE("ReleaseDate  [%d] = [%s]\n", psDetails->ReleaseDateSet,
+              psDetails->ReleaseDateStr != NULL ? psDetails->ReleaseDateStr : szReleaseDate);
+    NUV_TRACE("UnitStart    [%d] = [%d]\n", psDetails->UnitStartSet, psDetails->UnitStart);
+    NUV_TRACE("UnitEnd      [%d] = [%d]\n", psDetails->UnitEndSet, psDetails->UnitEnd);
+    NUV_TRACE("EffStartDate [%d] = [%s]\n", psDetails->EffStartDateSet, text_or_null(psDetails->EffStartDateStr));
+    NUV_TRACE("EffEndDate   [%d] = [%s]\n", psDetails->EffEndDateSet, text_or_null(psDetails->EffEndDateStr));
+    NUV_TRACE("EndItem      [%d] = [%u]\n", psDetails->EndItemSet, (unsigned)psDetails->EffEndItemTag);
+    NUV_TRACE("AuditFileTag [%d] = [%d]\n", psDetails->AuditFileTagSet, (int)psDetails->AuditFileTag);
+    NUV_TRACE("SET ALL = [%d]\n", psDetails->SetAll);
+    NUV_TRACE("EffStartDate = [%d][%d][%d]\n", psDetails->EffStartDate.day, psDetails->EffStartDate.month,
+              psDetails->EffStartDate.year);
+    NUV_TRACE("EffEndDate   = [%d][%d][%d]\n", psDetails->EffEndDate.day, psDetails->EffEndDate.month,
+              psDetails->EffEndDate.year);
+    NUV_TRACE("ReleaseDate  = [%d][%d][%d]\n", psDetails->ReleaseDate.day, psDetails->ReleaseDate.month,
+              psDetails->ReleaseDate.year);
+}
+
 int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, logical lLock)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_set_status_details");
+    trace_status_details(tStatusTag, psDetails);
     const int iFlags = psDetails->EndItemSet + psDetails->EffEndDateSet + psDetails->EffStartDateSet +
                        psDetails->UnitEndSet + psDetails->UnitStartSet + psDetails->NameSet +
                        psDetails->ReleaseDateSet + psDetails->SetAll + psDetails->AuditFileTagSet;
@@ -565,6 +600,7 @@ int NUV_STATUS_ask_status_release_date(tag_t tStatusTag, NUV_date_rec_t *pdDate,
     logical lNull = false, lEmpty = false;
     if (CALL(RUX_ask_attr_date(tStatusTag, stRsReleaseDate, pdDate, &lNull, &lEmpty)) != 0) *pdDate = null_date;
     date_text(pdDate, ppszDate);
+    NUV_TRACE("Returning retcode = [%d], Release date = [%s]\n", retcode, text_or_null(*ppszDate));
     return retcode;
 }
 

@@ -376,6 +376,8 @@ int NUV_STATUS_delete_status_list(int iStatusCount, tag_t *ptStatusList)
 {
     if (iStatusCount <= 0) return 0;
     const int iCode = RUX_delete_instances(iStatusCount, ptStatusList);
+    NUV_TRACE("RUX_delete_instances returned [%d]\n", iCode);
+    if (iCode != 0) NUV_TRACE("Removing error from stack...\n");
     if (iCode == NUV_STATUS_STILL_REFERENCED) {
         /* a status another object still lists (USE PARENT STATUS) stays: nothing dangles */
         FAULT_clear_errors();
@@ -716,19 +718,35 @@ static int siStoredCount = 0;
 static int siStoredRemoved = 0;
 static int siStored = 0;
 
+/* The class name of an object, for the trace only: no call is made while the trace is off, and
+ * the reads leave the last result as it was. */
+static void trace_class_name(tag_t tObject)
+{
+    if (!debug_trace_on) return;
+    const int iLast = retcode;
+    tag_t tClass = NULLTAG;
+    char *pszClass = NULL;
+    if (CALL(RUX_class_of_instance(tObject, &tClass)) == 0) CALL(RUX_name_of_class(tClass, &pszClass));
+    NUV_TRACE("Class name = [%s]\n", pszClass != NULL ? pszClass : "NULL");
+    NUV_FREE(pszClass);
+    retcode = iLast;
+}
+
 /* Removes the object's statuses but the last iKeepLast; the number removed in *piRemoved. */
 static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_clear_status");
     *piRemoved = 0;
     status_wso_attr_ids();
+    NUV_TRACE("Object Tag = [%d], Keep last = [%d]\n", (int)tObject, iKeepLast);
     if (tObject == NULLTAG) return retcode;
     CALL(ENT_refresh(tObject, false));
     int iCount = 0;
     if (CALL(RUX_length_of_attr(tObject, gtWsoStatusList, &iCount)) != 0) return retcode;
     int iKeep = iKeepLast < 0 ? 0 : iKeepLast;
     if (iKeep > iCount) iKeep = iCount;
-    NUV_TRACE("Statuses found = [%d], Using KeepLast value = [%d]\n", iCount, iKeep);
+    NUV_TRACE("Statuses found = [%d]\n", iCount);
+    NUV_TRACE("Using KeepLast value = [%d]\n", iKeep);
     if (iCount == 0) return 0;
     tag_t tSite = NULLTAG;
     int iResult = NUV_UPL_refresh_this(tObject, true, &tSite);
@@ -736,6 +754,7 @@ static int clear_status(tag_t tObject, int iKeepLast, int *piRemoved)
     if (iCount - iKeep > 0) {
         iResult = CALL(RUX_remove_from_attr(1, &tObject, gtWsoStatusList, 0, iCount - iKeep));
         if (iResult == 0) iResult = NUV_UPL_save_this(tObject, tSite);
+        trace_class_name(tObject);
     }
     CALL(ENT_refresh(tObject, false));
     /* a failed removal keeps the object's release date: it is still released */
@@ -798,13 +817,17 @@ static int clear_top_object(tag_t tObject, int iKeepLast)
 int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_clear_status_from_item");
+    NUV_TRACE("Item Tag = [%d], Keep last = [%d]\n", (int)tItem, iKeepLast);
     if (tItem == NULLTAG) return retcode;
     int iFirst = clear_top_object(tItem, iKeepLast);
     int iCount = 0;
     PART_attachment_t *psAttachments = NULL;
     if (CALL(PART_list_rev_attachs_of_type(tItem, PART_item_master_atth, &iCount, &psAttachments)) != 0) iCount = 0;
-    for (int i = 0; i < iCount; i++)
+    NUV_TRACE("Attachments Found = [%d]\n", iCount);
+    for (int i = 0; i < iCount; i++) {
+        NUV_TRACE("Attachment [%d] of [%d] - [%d]\n", i + 1, iCount, (int)psAttachments[i].object);
         status_keep_first(&iFirst, NUV_STATUS_clear_status(psAttachments[i].object, iKeepLast));
+    }
     NUV_FREE(psAttachments);
     FAULT_clear_errors();
     NUV_STATUS_delete_status_objects(tItem, 1);
@@ -826,6 +849,7 @@ static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
 int NUV_STATUS_clear_status_from_rev(tag_t tRev, int iKeepLast)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_clear_status_from_rev");
+    NUV_TRACE("Rev Tag = [%d], Keep last = [%d]\n", (int)tRev, iKeepLast);
     if (tRev == NULLTAG) return retcode;
     int iFirst = clear_top_object(tRev, iKeepLast);
     tag_t tRelType = NULLTAG;
@@ -834,17 +858,29 @@ int NUV_STATUS_clear_status_from_rev(tag_t tRev, int iKeepLast)
         int iCount = 0;
         tag_t *ptObjects = NULL;
         if (NUV_REL_get_relations(tRev, NULL, tRelType, &iCount, &ptObjects) != 0) iCount = 0;
+        NUV_TRACE("Attachments Found = [%d]\n", iCount);
         for (int i = 0; i < iCount; i++) {
             status_keep_first(&iFirst, NUV_STATUS_clear_status(ptObjects[i], iKeepLast));
-            if (giUnReleaseNamedRefs && NUV_UPL_is_descended_from(ptObjects[i], "Dataset"))
+            trace_class_name(ptObjects[i]);
+            const int iDataset = NUV_UPL_is_descended_from(ptObjects[i], "Dataset");
+            if (giUnReleaseNamedRefs && iDataset) {
+                NUV_TRACE("Found a dataset, looking for Form attachments...\n");
                 status_keep_first(&iFirst, clear_dataset_forms(ptObjects[i], iKeepLast));
+            } else {
+                NUV_TRACE("giUnReleaseNamedRefs = [%d]\n", giUnReleaseNamedRefs);
+                if (iDataset) NUV_TRACE("Found a dataset, SKIPPING looking for Form attachments...\n");
+            }
         }
         NUV_FREE(ptObjects);
     }
     int iBVRs = 0;
     tag_t *ptBVRs = NULL;
     if (CALL(PART_rev_list_bom_view_revs(tRev, &iBVRs, &ptBVRs)) != 0) iBVRs = 0;
-    for (int i = 0; i < iBVRs; i++) status_keep_first(&iFirst, NUV_STATUS_clear_status(ptBVRs[i], iKeepLast));
+    NUV_TRACE("BOM View Revisions found = [%d]\n", iBVRs);
+    for (int i = 0; i < iBVRs; i++) {
+        NUV_TRACE("BVR [%d] of [%d] - [%d]\n", i + 1, iBVRs, (int)ptBVRs[i]);
+        status_keep_first(&iFirst, NUV_STATUS_clear_status(ptBVRs[i], iKeepLast));
+    }
     NUV_FREE(ptBVRs);
     NUV_STATUS_delete_status_objects(tRev, 1);
     retcode = iFirst;

@@ -106,8 +106,13 @@ expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"
 
 # What qvsite dump lists under a class name.
 dump() { "$QVSITE" dump "$1"; }
-# The number of objects that qvsite dump lists under a class name.
-count_class() { "$QVSITE" dump "$1" | grep -c "^$1 " || true; }
+# The number of objects that qvsite dump lists under a class name; a dump that fails (no site, a
+# damaged one, an unknown class) fails the test rather than counting as none.
+count_class() {
+    local d
+    d=$("$QVSITE" dump "$1") || fail "qvsite dump $1 failed"
+    grep -c "^$1 " <<<"$d" || true
+}
 # The dump block of the first object of a class whose attribute (object_name unless a third
 # argument names another) has a value: block_of CLASS VALUE [ATTRIBUTE].
 block_of() { dump "$1" | awk -v k="${3:-object_name}" -v v="\"$2\"" '

@@ -13,8 +13,8 @@ ids() { "$QVSITE" dump "$1" | awk '$1=="idfr_id"{print $3}' | sort | tr '\n' ' '
 # 1. The example: two alternate ids, three supplemental ids (one made by revising).
 run_upload -m=IDENTIFIERS -i=identifiers.txt -cfg=identifiers.cfg
 expect_rc 0
-expect_in identifiers.log "CREATED"
-expect_in identifiers.log "REVISED IDENTIFIER"
+expect_not_in identifiers.log "WITH ERRORS"
+expect_in identifiers.log "REVISED IDENTIFIER, UPDATED IDENTIFIER"
 expect_in identifiers.log "Identifiers      CREATED          - Successfully: [2]"
 expect_in identifiers.log "Identifier Revs  CREATED          - Successfully: [1]"
 [ ! -f identifiers.rep ] || { cat identifiers.rep; fail "repeat file after a clean run"; }
@@ -60,7 +60,7 @@ sed -i -e 's/NoSuchContext/Supplier/' -e 's/|SUP-77001|/|SUP-88004|/' -e "s/$lon
     -e 's/ID-2002|A||/ID-2002|A|SUP-88002|/' bad.rep
 run_upload -m=IDENTIFIERS -i=bad.rep -cfg=identifiers.cfg
 expect_rc 0
-[ ! -f bad.rep.rep ] && [ ! -f bad.rep ] || true
+[ ! -f bad.rep.rep ] || { cat bad.rep.rep; fail "repeat file after the corrected lines"; }
 expect_not_in bad.log "ERROR ("
 [ "$(count_class Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count_class Identifier)"
 

@@ -114,6 +114,7 @@ printf '!|ItemID|RevID|I:project_list.REPLACE\nIL1|A|LIST-B\nIL2|A|NOSUCH\n' > r
 run_upload -i=replace.txt -cfg=items.cfg
 expect_in replace.log "Could not find project 'NOSUCH'!"
 [ "$(attr_of Item IL1 project_list item_id | grep -c 'LIST-A')" = 0 ] || fail "REPLACE kept LIST-A"
+attr_of Item IL1 project_list item_id | grep -F 'Project "LIST-B"' >/dev/null || fail "REPLACE lost LIST-B"
 attr_of Item IL2 project_list item_id | grep -F 'LIST-A' >/dev/null || fail "REPLACE with an unknown id stripped IL2"
 printf '!|ItemID|RevID|I:project_list.REMOVE\nIL3|A|LIST-A\n' > remove.txt
 run_upload -i=remove.txt -cfg=items.cfg

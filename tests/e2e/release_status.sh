@@ -139,7 +139,7 @@ after=$("$QVSITE" dump WorkspaceObject; "$QVSITE" dump ReleaseStatus; "$QVSITE" 
 [ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") | head; fail "report mode changed the site"; }
 
 # 9. Check-in/check-out decisions on one revision, one small run each:
-#    options | reservations afterwards | a word the verbose row shows (or -)
+#    options | reservations afterwards | the note the verbose row ends with (or -)
 printf '!|ItemID|RevID\nRX-301|A\n' > cico.txt
 reservations_of_cover() { "$QVSITE" dump OrdaReservation | grep -c 'ItemRevision "Cover"' || true; }
 while IFS='|' read -r options want word; do
@@ -150,11 +150,11 @@ while IFS='|' read -r options want word; do
 done <<'TABLE'
 UPDATE CICO = OFF|0|-
 UPDATE CICO = CHECK OUT|0|-
-CREATE CICO = ON|1|CHECKED-OUT
-CREATE CICO = ON\nUPDATE CICO = OFF|1|ALREADY CHECKED-OUT
+CREATE CICO = ON|1|, CHECKED-OUT
+CREATE CICO = ON\nUPDATE CICO = OFF|1|, ALREADY CHECKED-OUT
 UPDATE CICO = CANCEL CHECK OUT|1|-
 UPDATE CICO = CHECK|1|-
-UPDATE CICO = CHECK IN|0|CHECKED-IN
+UPDATE CICO = CHECK IN|0|, CHECKED-IN
 TABLE
 
 # 10. Another user's reservation: alice checks her revision out; the administrator cannot lock it

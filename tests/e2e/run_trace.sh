@@ -45,4 +45,25 @@ expect_in rel_dump.txt '-------------------------------------------------- (0)'
 expect_in rel_dump.txt '| object class             [ItemRevision]'
 expect_in rel_dump.txt '| object_id_string         [E2E-T2/A]'
 expect_in rel_dump.txt '| object_name              [Released one]'
+# A trace line that stands whole on a line of its own (after its indent): expect_line FILE TEXT.
+expect_line() { awk -v t="$2" '{sub(/^ +/, "")} $0 == t {f=1} END {exit !f}' "$1" || fail "trace line '$2' not in $1"; }
+# The release front end traces the status and today's date; the new status traces its details.
+grep -qE '^ +Release status = \[Released\], Release Date = \[[ 0-9]{2}-[A-Z][a-z]{2}-[0-9]{4} [0-9:]{8}\]$' rel.trc ||
+    fail "no release line with today's date in rel.trc"
+expect_line rel.trc 'Status Name = [Released]'
+expect_line rel.trc 'Name         [1] = [Released]'
+expect_line rel.trc 'SET ALL = [1]'
+# A traced un-release of the revision: the check-out gate of its class, the statuses found on it
+# and the deletion of the one taken off.
+printf '!~ItemID~RevID~Status\nE2E-T2~A~UNRELEASE\n' > unrel.txt
+printf 'UPDATE REVS = ON\nUNRELEASE REVS = ON\nCREATE CICO = ON\n' > unrel.cfg
+DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/unrel.trc" run_upload -m=UPDATE -i=unrel.txt -cfg=unrel.cfg
+expect_rc 0
+expect_in unrel.log 'Rev [UNRELEASE]'
+expect_line unrel.trc 'Checking (ItemRevision) Update options...'
+expect_line unrel.trc 'UPDATE REVS = ON'
+expect_line unrel.trc 'Statuses found = [1]'
+expect_line unrel.trc 'Using KeepLast value = [0]'
+expect_line unrel.trc 'Class name = [ItemRevision]'
+expect_line unrel.trc 'RUX_delete_instances returned [0]'
 echo PASS

@@ -54,7 +54,7 @@ protected:
             tag_t tForm = NULLTAG;
             ASSERT_EQ(SHEET_create2(i < 3 ? "THREE" : "ONE", "", "GenericForm", &tForm), 0);
             ASSERT_EQ(ENT_save(tForm), 0);
-            if (i < 3) atForms.push_back(tForm);
+            atForms.push_back(tForm);
         }
         ASSERT_EQ(header("!,ItemID,RevID,ChildType,ChildName,BL:AttachRelationName,Predecessor,AbsOccID"), 0);
         data("!ATT-1,A,GenericForm,THREE,,P-2,ABS-9");
@@ -91,6 +91,17 @@ protected:
         return iForms;
     }
 
+    /* Removes the relations of the line's revision, so that a case shows only what it relates. */
+    void unrelate_all() const
+    {
+        int n = 0;
+        LNK_relation_t *prl = NULL;
+        ASSERT_EQ(LNK_list_secondary_objects(tRev, NULLTAG, &n, &prl), 0);
+        for (int i = 0; i < n; i++) EXPECT_EQ(LNK_delete_relation(prl[i].relation), 0);
+        HEAP_free(prl);
+        EXPECT_EQ(related(), 0);
+    }
+
     static std::string status() { return gpaszOutputValues[NUV_UPL_COL_STATUS]; }
 };
 
@@ -101,15 +112,17 @@ TEST_F(BomAttachTest, MultiChildOptionDecidesWhatIsAttached)
         const char *pszName;
         const char *pszStatus;
         bool lError;
+        int iRelated; /* forms related to the line's revision by this case */
     } aCases[] = {
-        {2, "THREE", "RELATION PASTED, REL 1 of 3, RELATION PASTED, REL 2 of 3, RELATION PASTED, REL 3 of 3", false},
-        {1, "THREE", "RELATION PASTED, STOP ON ATTACH OBJECT 1 of 3", false},
-        {0, "THREE", "TOO MANY ATTACH OBJECTS [3]", true},
-        {2, "NONE", "NO ATTACH OBJECTS FOUND", true},
-        {0, "ONE", "RELATION PASTED", false},
+        {2, "THREE", "RELATION PASTED, REL 1 of 3, RELATION PASTED, REL 2 of 3, RELATION PASTED, REL 3 of 3", false, 3},
+        {1, "THREE", "RELATION PASTED, STOP ON ATTACH OBJECT 1 of 3", false, 1},
+        {0, "THREE", "TOO MANY ATTACH OBJECTS [3]", true, 0},
+        {2, "NONE", "NO ATTACH OBJECTS FOUND", true, 0},
+        {0, "ONE", "RELATION PASTED", false, 1},
     };
     for (const Case &c : aCases) {
         SCOPED_TRACE(c.pszStatus);
+        unrelate_all();
         NUV_UPL_clear_line();
         *gpiLineErrorCount = 0;
         data(("!ATT-1,A,GenericForm," + std::string(c.pszName) + ",,P-2,ABS-9").c_str());
@@ -119,8 +132,7 @@ TEST_F(BomAttachTest, MultiChildOptionDecidesWhatIsAttached)
         EXPECT_EQ(attach(), 0);
         EXPECT_EQ(status(), c.pszStatus);
         EXPECT_EQ(errors() > 0, c.lError);
-        /* the first case relates all three forms to the line's revision; later ones add none */
-        EXPECT_EQ(related(), 3);
+        EXPECT_EQ(related(), c.iRelated);
     }
 }
 

@@ -281,7 +281,7 @@ TEST_F(ObjsvcDetails, ObjectColumnFindsByUid)
     EXPECT_EQ(NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1), 0);
     ASSERT_EQ(iCount, 1);
     EXPECT_EQ(ptObjects[0], tItem);
-    EXPECT_NE(status().find("FOUND"), std::string::npos);
+    EXPECT_EQ(status(), "FOUND");
     HEAP_free(ptObjects);
 
     NUV_UPL_clear_line();
@@ -290,7 +290,7 @@ TEST_F(ObjsvcDetails, ObjectColumnFindsByUid)
     ptObjects = NULL;
     NUV_UPL_OBJ_find_general_field_objects(&iCount, &ptObjects, 1);
     EXPECT_EQ(iCount, 0);
-    EXPECT_NE(status().find("NOT FOUND"), std::string::npos);
+    EXPECT_EQ(status(), "NOT FOUND");
     EXPECT_GT(errors(), 0);
 }
 

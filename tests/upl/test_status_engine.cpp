@@ -16,9 +16,12 @@
 #include "nuv_lib_relation_functions.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
+#include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_functions.h"
+#include "support/item_revs.h"
 #include "support/site_fixture.h"
+#include "support/trace_capture.h"
 #include "support/upl_line.h"
 #include "qv_internal.h"
 #include "qv_items.h"
@@ -206,6 +209,83 @@ TEST_F(StatusEngine, UnreleaseDeletesOnlyWhatItTookOff)
     EXPECT_TRUE(st_tag_valid(before[2])) << "kept";
     EXPECT_EQ(names(other), "Shared");
     EXPECT_EQ(*gpiLineErrorCount, 0);
+}
+
+/* An item line that un-releases the item un-releases its revisions too, unless the line names
+ * its revision: all of them, or the latest with UPDATE LATEST REV; the Status column says which. */
+TEST_F(StatusEngine, ItemUnreleaseNotesWhichRevisions)
+{
+    const int iItems = giUnreleaseItems, iRevs = giUnreleaseRevs, iLatest = giUpdateLatestRev;
+    giUnreleaseItems = giUnreleaseRevs = 1;
+    const struct {
+        const char *header;
+        std::vector<std::string> values;
+        int latest;
+        const char *note;
+        const char *rev_statuses;
+    } cases[] = {
+        {"!,ItemID,Status", {"UI-1", "UNRELEASE"}, 0, ", ALL Revs [UNRELEASE]", ""},
+        {"!,ItemID,Status", {"UI-2", "UNRELEASE"}, 1, ", LATEST Rev [UNRELEASE]", ""},
+        {"!,ItemID,RevID,Status", {"UI-3", "A", "UNRELEASE"}, 0, "", "Released"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.values[0]);
+        const tag_t rev = qvtest::make_rev(c.values[0].c_str());
+        options("LAST", NULL, 1, 0, 0);
+        ASSERT_EQ(set_object_status(rev, "Released", today()), 0);
+        ASSERT_EQ(names(rev), "Released");
+        ASSERT_EQ(header(c.header), 0);
+        data(c.values);
+        NUV_UPL_clear_line();
+        giUpdateLatestRev = c.latest;
+        EXPECT_EQ(set_item_status(qvtest::item_of(rev), 0), 0);
+        EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], c.note);
+        EXPECT_EQ(names(rev), c.rev_statuses);
+        EXPECT_STREQ(gpszReleaseStatusMsg, "UNRELEASE");
+    }
+    giUnreleaseItems = iItems;
+    giUnreleaseRevs = iRevs;
+    giUpdateLatestRev = iLatest;
+}
+
+/* The check-in/out class gate: each class answers by its own update option and traces which one
+ * it read, whole on its line. */
+TEST_F(StatusEngine, CicoClassGateReadsTheOptionOfTheClass)
+{
+    int *const apiOptions[] = {&giUpdateDataset, &giUpdateForms, &giUpdateItems, &giUpdateRevs, &giUpdateBoms};
+    int aiSaved[5];
+    for (int i = 0; i < 5; i++) aiSaved[i] = *apiOptions[i];
+    const struct {
+        const char *cls;
+        int *option;
+        const char *checking, *on, *off;
+    } cases[] = {
+        {"Dataset", &giUpdateDataset, "Checking (Dataset) Update options...", "UPDATE DATASET = ON",
+         "UPDATE DATASET = OFF"},
+        {"Form", &giUpdateForms, "Checking (Form) Update options...", "UPDATE FORMS = ON", "UPDATE FORMS = OFF"},
+        {"Item", &giUpdateItems, "Checking (Item) Update options...", "UPDATE ITEMS = ON", "UPDATE ITEMS = OFF"},
+        {"ItemRevision", &giUpdateRevs, "Checking (ItemRevision) Update options...", "UPDATE REVS = ON",
+         "UPDATE REVS = OFF"},
+        {"PSBOMView", &giUpdateBoms, "Checking (BOMView) Update options...", "UPDATE BOMS = ON", "UPDATE BOMS = OFF"},
+    };
+    for (const auto &c : cases) {
+        const tag_t t = make(c.cls, "Gate");
+        for (int iOn : {1, 0}) {
+            SCOPED_TRACE(std::string(c.cls) + (iOn ? " on" : " off"));
+            /* every other option has the opposite value: only the class's own option may decide */
+            for (int *pi : apiOptions) *pi = pi == c.option ? iOn : !iOn;
+            int iAllow = -1;
+            const std::string trace =
+                qvtest::trace_of(&debug_trace_on, [&] { iAllow = NUV_UPL_CICO_ask_object_update_status(t, c.cls); });
+            EXPECT_EQ(iAllow, iOn);
+            /* the line after the checking line, without its indent */
+            const size_t iAt = trace.find(std::string(" ") + c.checking + "\n");
+            ASSERT_NE(iAt, std::string::npos) << trace;
+            const size_t iNext = trace.find_first_not_of(' ', trace.find('\n', iAt) + 1);
+            EXPECT_EQ(trace.substr(iNext, trace.find('\n', iNext) - iNext), iOn ? c.on : c.off);
+        }
+    }
+    for (int i = 0; i < 5; i++) *apiOptions[i] = aiSaved[i];
 }
 
 /* Revisions of one item released one after another without a ReleaseDate get dates 60 seconds
