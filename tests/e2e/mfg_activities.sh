@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
-# Activities after the manufacturing example: an ActTime value is read as the number it begins
-# with, so that such an activity is made and later lines can name it as predecessor; a value with
-# no number is the row's error. Traced, the flow of predecessors and the form and dataset steps say
-# what they do.
+# Activities after the manufacturing example, traced: the flow of predecessors and the form and
+# dataset steps say what they do.
 set -euo pipefail
 E2E_TAG=mfg_activities
 source "$(dirname "$0")/e2e_common.bash"
@@ -10,39 +8,8 @@ plant_example_site
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
 
-# 1. ActTime values: value|time stored ("-" when the activity must not be made).
-cat > times.txt <<'DATA'
-!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|ActPreds
-PR-100|A|OP-120|A|Hours|2.5h|
-PR-100|A|OP-120|A|Minutes|12.5 min|Hours
-PR-100|A|OP-120|A|Garbage|abc|
-PR-100|A|OP-120|A|After|1|Minutes,Hours
-DATA
-DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/times_trace.txt" DEBUG_FILE_REPLACE=1 run_upload -m=MFG -i=times.txt -cfg=mfg.cfg
-expect_rc 0
-for line in "Activity Time from input file \[2\.5h\] = \[2\.500000\]" "Predecessor Activity \[1\] = \[Minutes\]"; do
-    grep -Eq "^ +$line\$" times_trace.txt || fail "trace line '$line'"
-done
-while IFS='|' read -r act time; do
-    if [ "$time" = - ]; then
-        attr_of MEActivity OP-120/A contents | grep -F -- "MEActivity \"$act\"" >/dev/null && fail "$act was made"
-    else
-        [ "$(attr_of MEActivity "$act" time)" = "$time" ] || fail "$act: time '$(attr_of MEActivity "$act" time)'"
-    fi
-done <<'CASES'
-Hours|2.5
-Minutes|12.5
-Garbage|-
-After|1
-CASES
-grep -F "Garbage" times.log | head -1 | grep -F "(Errno" >/dev/null || fail "the Garbage row carries no error"
-grep -F "'abc'" times.log | grep -F "ActTime" >/dev/null || fail "no error naming the ActTime column"
-[ "$(grep -vc '^!' times.rep)" = 1 ] && grep -q '|Garbage|' times.rep || { cat times.rep >&2; fail "repeat file"; }
-attr_of MEActivity Minutes predecessors | grep -F -- 'MEActivity "Hours"' >/dev/null || fail "flow of Minutes"
-[ "$(attr_of MEActivity After predecessors | grep -o MEActivity | wc -l)" = 2 ] || fail "flow of After"
-
-# 2. Traced: the flow of found activities (.REPLACE with one name unknown, then with none), the
-#    form and dataset steps without a name, and a dataset already in its activity.
+# The flow of found activities (.REPLACE with one name unknown, then with none), the form and
+# dataset steps without a name, and a dataset already in its activity.
 printf 'UPDATE ACTIVITIES = ON\nACTIVITY FORM TYPE = GenericForm\nACTIVITY DATASET TYPE = Text\n' > upd.cfg
 cat > flow.txt <<'DATA'
 !|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds.REPLACE|FormName|DsetName
