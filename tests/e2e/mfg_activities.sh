@@ -40,4 +40,11 @@ done
     'MEActivity "Prepare frame";MEActivity "Mount wheels";' ] || fail "flow of Tighten: $(attr_of MEActivity Tighten predecessors)"
 # The dataset already in Mount wheels reads as the dataset flow reads a dataset it finds.
 grep -F "Wheel instructions" flow.log | grep -F "ALREADY EXISTS" >/dev/null || fail "found dataset row"
+# A dataset step whose activity's contents cannot be listed says so on leaving.
+printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|DsetName\nPR-100|A|OP-110|A|Sand|Sand notes\n' > list.txt
+QV_FAULT_INJECT="PLN_activity_list_all_children=515001" DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 \
+    DEBUG_FILE_NAME="$WORK/list_trace.txt" DEBUG_FILE_REPLACE=1 run_upload -m=MFG -i=list.txt -cfg=upd.cfg
+expect_rc 0
+expect_in list_trace.txt 'LEAVE Function "NUV_UPL_mfg_activity_find_attachment( list children failed )()"  }'
+expect_in list.log "PLN_activity_list_all_children failed!"
 echo "mfg_activities: ok"
