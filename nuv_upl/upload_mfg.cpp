@@ -49,14 +49,15 @@ typedef struct mfg_option_s {
     int *piSwitch;
     char **ppszType;
     const char *pszClass;    // MFG_OPT_TYPE: the class the type must belong to
-    const char *pszTypeText; // MFG_OPT_TYPE: the name used in the message of an unknown type
+    const char *pszNoTypeMsg; // MFG_OPT_TYPE: the message of an unknown type, with the value for %s
 } mfg_option_t;
 
 // The 41 keywords, in the order they are compared.
 static const mfg_option_t gaMfgOptions[] = {
     {"CREATE PROCESSES", MFG_OPT_SWITCH, &giCreateProcesses, NULL, NULL, NULL},
     {"UPDATE PROCESSES", MFG_OPT_SWITCH, &giUpdateProcesses, NULL, NULL, NULL},
-    {"PROCESS TYPE", MFG_OPT_TYPE, NULL, &gpszMEProcessType, "MEProcess", "MEProcess"},
+    {"PROCESS TYPE", MFG_OPT_TYPE, NULL, &gpszMEProcessType, "MEProcess",
+     "\n\nERROR: The MEProcess Type [%s] does not exist!\n\n"},
     {"CREATE PROCESS REVS", MFG_OPT_SWITCH, &giCreateProcessRevs, NULL, NULL, NULL},
     {"UPDATE PROCESS REVS", MFG_OPT_SWITCH, &giUpdateProcessRevs, NULL, NULL, NULL},
     {"LINK OP TO PROCESS", MFG_OPT_LINK_OP, &giLinkOpToProcess, NULL, NULL, NULL},
@@ -64,21 +65,25 @@ static const mfg_option_t gaMfgOptions[] = {
     {"UPDATE OPERATIONS", MFG_OPT_SWITCH, &giUpdateOperations, NULL, NULL, NULL},
     {"CREATE OPERATION REVS", MFG_OPT_SWITCH, &giCreateOperationRevs, NULL, NULL, NULL},
     {"UPDATE OEPRATION REVS", MFG_OPT_SWITCH, &giUpdateOperationRevs, NULL, NULL, NULL},
-    {"OPERATION TYPE", MFG_OPT_TYPE, NULL, &gpszMEOpType, "MEOP", "MEOperation"},
+    {"OPERATION TYPE", MFG_OPT_TYPE, NULL, &gpszMEOpType, "MEOP", "\n\nERROR: The MEOperation Type [%s] does not exist!\n\n"},
     {"CREATE ACTIVITIES", MFG_OPT_SWITCH, &giCreateActivities, NULL, NULL, NULL},
     {"UPDATE ACTIVITIES", MFG_OPT_SWITCH, &giUpdateActivities, NULL, NULL, NULL},
-    {"ACTIVITY TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityType, "MEActivity", "MEActivity"},
+    {"ACTIVITY TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityType, "MEActivity",
+     "\n\nERROR: The MEActivity Type [%s] does not exist!\n\n"},
     {"CREATE WORKAREAS", MFG_OPT_SWITCH, &giCreateWorkAreas, NULL, NULL, NULL},
     {"UPDATE WORKAREAS", MFG_OPT_SWITCH, &giUpdateWorkAreas, NULL, NULL, NULL},
     {"CREATE WORKAREA REVS", MFG_OPT_SWITCH, &giCreateWorkAreaRevs, NULL, NULL, NULL},
     {"UPDATE WORKAREA REVS", MFG_OPT_SWITCH, &giUpdateWorkAreaRevs, NULL, NULL, NULL},
-    {"WORKAREA TYPE", MFG_OPT_TYPE, NULL, &gpszMEWorkAreaType, "MEWorkarea", "MEWorkArea"},
-    {"ACTIVITY FORM TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityFormType, "Form", "MEActivity Form"},
+    {"WORKAREA TYPE", MFG_OPT_TYPE, NULL, &gpszMEWorkAreaType, "MEWorkarea",
+     "\n\nERROR: The MEWorkArea Type [%s] does not exist!\n\n"},
+    {"ACTIVITY FORM TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityFormType, "Form",
+     "\n\nERROR: The MEActivity Form Type [%s] does not exist!\n\n"},
     {"CREATE ACTIVITY FORMS", MFG_OPT_SWITCH, &giCreateActivityForms, NULL, NULL, NULL},
     {"UPDATE ACTIVITY FORMS", MFG_OPT_SWITCH, &giUpdateActivityForms, NULL, NULL, NULL},
     {"CREATE ACTIVITY DATASETS", MFG_OPT_SWITCH, &giCreateActivityDatasets, NULL, NULL, NULL},
     {"UPDATE ACTIVITY DATASETS", MFG_OPT_SWITCH, &giUpdateActivityDatasets, NULL, NULL, NULL},
-    {"ACTIVITY DATASET TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityDatasetType, "Dataset", "MEActivity Dataset"},
+    {"ACTIVITY DATASET TYPE", MFG_OPT_TYPE, NULL, &gpszMEActivityDatasetType, "Dataset",
+     "\n\nERROR: The MEActivity Dataset Type [%s] does not exist!\n\n"},
     {"LINK PRODUCT TO PROCESS", MFG_OPT_SWITCH, &giLinkProductToProcess, NULL, NULL, NULL},
     {"LINK PLANT TO PROCESS", MFG_OPT_SWITCH, &giLinkPlantToProcess, NULL, NULL, NULL},
     {"CREATE CC ALWAYS", MFG_OPT_SWITCH, &giCreateCCAlways, NULL, NULL, NULL},
@@ -290,7 +295,7 @@ static void mfg_read_type_option(const mfg_option_t *pOpt, const char *value, co
     NUV_UPL_write_cfg_option(tag, pOpt->pszKeyword, value);
     NUV_HDK_CALL(QVTYPE_find_type(value, pOpt->pszClass, &tType));
     if (tType == NULLTAG) {
-        NUV_STR_format(gszMsg, "\n\nERROR: The %s Type [%s] does not exist!\n\n", pOpt->pszTypeText, value);
+        NUV_STR_format(gszMsg, pOpt->pszNoTypeMsg, value);
         write_msg();
         logout_and_exit();
     }

@@ -31,7 +31,10 @@ static void act_status(const char *pszStatus)
 int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_find");
-    if (tMEOpRootActivityTag == NULLTAG) return 0;
+    if (tMEOpRootActivityTag == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_find (No ActivityRoot)");
+        return 0;
+    }
     int iCount = 0;
     tag_t *ptChildren = NULL;
     const int iRc = NUV_HDK_CALL(PLN_activity_list_activity_children(tMEOpRootActivityTag, &iCount, &ptChildren));
@@ -88,12 +91,78 @@ static int act_remove_pred(tag_t tSuccessor, tag_t tPred, const char *pszName)
     return 1;
 }
 
+// The predecessor an element names: its tag and name, or a stored error and 1 when there is none.
+static int act_find_pred(const char *pszElem, int iIsTag, const char *pszField, tag_t tRootActivity, tag_t *ptPred,
+                         char *pszPredName)
+{
+    if (iIsTag) {
+        if (NUV_UPL_OBJ_find_object_by_puid(mfg_pos.ActPreds, pszField, pszElem, "MEActivity...", 0, ptPred) != 0 ||
+            *ptPred == NULLTAG) {
+            NUV_STR_format(gszMsg, "Could not find activity predecessor tag '%s'", pszElem);
+            NUV_UPL_store_error(gszMsg);
+            return 1;
+        }
+        DSK_ask_name(*ptPred, pszPredName);
+        return 0;
+    }
+    NUV_UPL_mfg_activity_find(tRootActivity, pszElem, ptPred);
+    NUV_STR_copy(pszPredName, NUV_MFG_TEXT_SIZE, pszElem);
+    if (*ptPred != NULLTAG) return 0;
+    NUV_TRACE("No Activity Flow Predecessor found [%s]\n", pszElem);
+    NUV_STR_format(gszMsg, "Activity Predecessor '%s' NOT FOUND!", pszElem);
+    NUV_UPL_store_error(gszMsg);
+    return 1;
+}
+
+// Removes every present predecessor of the successor (the first element of a replacing list).
+static int act_remove_all_preds(tag_t tSuccessor, int iPresent, const tag_t *ptPresent)
+{
+    int iFailed = 0;
+    NUV_TRACE("On first predecessor with replace set.  Removing all existing predecessors...\n");
+    for (int j = 0; j < iPresent; j++) {
+        char szName[NUV_MFG_TEXT_SIZE] = "";
+        DSK_ask_name(ptPresent[j], szName);
+        NUV_TRACE("List of Predecessors [%d/%d], Tag = [%d]\n", j + 1, iPresent, (int)ptPresent[j]);
+        NUV_TRACE("Removing Predecessor Activity [%d] = [%s]\n", j + 1, szName);
+        iFailed += act_remove_pred(tSuccessor, ptPresent[j], szName);
+    }
+    return iFailed;
+}
+
+// Compares the present predecessors by name with the element's: a match is removed when the
+// element removes, and turns the addition off (the link is there already).
+static int act_match_preds(tag_t tSuccessor, int iPresent, const tag_t *ptPresent, const char *pszPredName,
+                           int iRemove, int *piAdd)
+{
+    int iFailed = 0;
+    for (int j = 0; j < iPresent; j++) {
+        char szName[NUV_MFG_TEXT_SIZE] = "";
+        if (DSK_ask_name(ptPresent[j], szName) != 0) continue;
+        NUV_TRACE("Predecessor Activity [%d] = [%s]\n", j + 1, szName);
+        if (strcmp(szName, pszPredName) != 0) continue;
+        NUV_TRACE("MATCH with '%s'\n", pszPredName);
+        if (iRemove) iFailed += act_remove_pred(tSuccessor, ptPresent[j], pszPredName);
+        if (*piAdd) {
+            NUV_TRACE(" --> Predecessor Found [%s].  Turning off ADD.\n", pszPredName);
+            *piAdd = 0;
+        }
+    }
+    return iFailed;
+}
+
 int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRootActivity, NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_add_activity_flow");
     static int iModifiersKnown = 0, iIsTag = 0, iIsReplace = 0, iIsRemove = 0;
-    if (tRootActivity == NULLTAG) return -1;
-    if (mfg_pos.ActPreds == 0 || pszPredecessorValueIn == NULL || pszPredecessorValueIn[0] == '\0') return 0;
+    if (tRootActivity == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_activity_flow (No Root Activity Tag)");
+        return -1;
+    }
+    if (mfg_pos.ActPreds == 0 || pszPredecessorValueIn == NULL || pszPredecessorValueIn[0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_activity_flow (No Predecessor supplied)");
+        return 0;
+    }
+    NUV_TRACE("pszPredecessorValueIn = [%s]\n", pszPredecessorValueIn);
     const char *pszField = gfdFieldData[mfg_pos.ActPreds].szFullFieldText;
     if (!iModifiersKnown) {
         iModifiersKnown = 1;
@@ -102,57 +171,56 @@ int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRoot
         iIsRemove = NUV_UPL_FLD_has_a_field_modifier(pszField, mfg_pos.ActPreds, "REMOVE");
     }
     const tag_t tSuccessor = ppdMfg->tActivityTag;
+    char szSuccessorName[NUV_MFG_TEXT_SIZE] = "";
+    DSK_ask_name(tSuccessor, szSuccessorName);
+    NUV_TRACE("szSuccessorName = [%s]\n", szSuccessorName);
     int iCount = 0, iFailed = 0;
     char **ppszPreds = NULL;
     NUV_split_string(pszPredecessorValueIn, ",", &iCount, &ppszPreds);
+    NUV_TRACE("iPredListCount = [%d]\n", iCount);
+    NUV_TRACE("iPredFieldIsTag = [%d]\n", iIsTag);
+    NUV_TRACE("iPredFieldIsReplace = [%d]\n", iIsReplace);
+    NUV_TRACE("iPredFieldIsRemove  = [%d]\n", iIsRemove);
     for (int i = 0; i < iCount; i++) {
         const char *pszElem = ppszPreds[i];
+        NUV_TRACE("Processing predecessor %d = '%s'\n", i + 1, pszElem);
         const int iNull = strcmp(pszElem, "NULL") == 0;
         const int iReplace = iNull || (!iIsRemove && iIsReplace);
         const int iRemove = !iNull && iIsRemove;
         int iAdd = !iNull && !iIsRemove;
+        NUV_TRACE("iAddPred     = [%d]\n", iAdd);
+        NUV_TRACE("iRemovePred  = [%d]\n", iRemove);
+        NUV_TRACE("iReplacePred = [%d]\n", iReplace);
         tag_t tPred = NULLTAG;
         char szPredName[NUV_MFG_TEXT_SIZE] = "";
-        if (!iNull) {
-            if (iIsTag) {
-                if (NUV_UPL_OBJ_find_object_by_puid(mfg_pos.ActPreds, pszField, pszElem, "MEActivity...", 0, &tPred) !=
-                        0 ||
-                    tPred == NULLTAG) {
-                    NUV_STR_format(gszMsg, "Could not find activity predecessor tag '%s'", pszElem);
-                    NUV_UPL_store_error(gszMsg);
-                    iFailed++;
-                    continue;
-                }
-                DSK_ask_name(tPred, szPredName);
-            } else {
-                NUV_UPL_mfg_activity_find(tRootActivity, pszElem, &tPred);
-                NUV_STR_copy(szPredName, pszElem);
-                if (tPred == NULLTAG) {
-                    NUV_STR_format(gszMsg, "Activity Predecessor '%s' NOT FOUND!", pszElem);
-                    NUV_UPL_store_error(gszMsg);
-                    iFailed++;
-                    continue;
-                }
-            }
+        if (!iNull && act_find_pred(pszElem, iIsTag, pszField, tRootActivity, &tPred, szPredName) != 0) {
+            iFailed++;
+            continue;
         }
+        if (iAdd)
+            NUV_TRACE("Attempting to Add Activity Flow:  Successor [%s] -> Predecessor [%s]\n", szSuccessorName,
+                      szPredName);
+        else if (iRemove)
+            NUV_TRACE("Attempting to Remove Activity Flow:  Successor [%s] -> Predecessor [%s]\n", szSuccessorName,
+                      szPredName);
+        else
+            NUV_TRACE("Neither Add or Remove is set!\n");
         int iPresent = 0;
         tag_t *ptPresent = NULL;
         if (NUV_HDK_CALL(PLN_activity_list_predecessors(tSuccessor, &iPresent, &ptPresent)) != 0) iPresent = 0;
+        NUV_TRACE("Found [%d] existing predecessors for the current successor\n", iPresent);
         if (iReplace && i == 0) {
-            for (int j = 0; j < iPresent; j++) {
-                char szName[NUV_MFG_TEXT_SIZE] = "";
-                DSK_ask_name(ptPresent[j], szName);
-                iFailed += act_remove_pred(tSuccessor, ptPresent[j], szName);
-            }
-        } else if (!iReplace) {
-            for (int j = 0; j < iPresent; j++) {
-                char szName[NUV_MFG_TEXT_SIZE] = "";
-                if (DSK_ask_name(ptPresent[j], szName) != 0 || strcmp(szName, szPredName) != 0) continue;
-                if (iRemove) iFailed += act_remove_pred(tSuccessor, ptPresent[j], szPredName);
-                if (iAdd) iAdd = 0;
-            }
+            iFailed += act_remove_all_preds(tSuccessor, iPresent, ptPresent);
+        } else {
+            NUV_TRACE("Not REPLACE or i > 0\n");
+            if (iReplace || tPred == NULLTAG)
+                NUV_TRACE("REPLACE set or No pred tag\n");
+            else
+                iFailed += act_match_preds(tSuccessor, iPresent, ptPresent, szPredName, iRemove, &iAdd);
         }
-        if (iAdd && NUV_HDK_CALL(PLN_activity_add_predecessor(tSuccessor, tPred)) != 0) {
+        if (!iAdd) {
+            NUV_TRACE("ADD is off\n");
+        } else if (NUV_HDK_CALL(PLN_activity_add_predecessor(tSuccessor, tPred)) != 0) {
             NUV_STR_format(gszMsg, "Failed to add predecessor '%s'", szPredName);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
             iFailed++;
@@ -174,6 +242,7 @@ int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, c
     const int iRc = NUV_HDK_CALL(PLN_activity_list_all_children(tActivity, &iCount, &ptContents));
     if (iRc != 0) {
         NUV_UPL_store_hdk_errors(iRc, "PLN_activity_list_all_children failed!", __FILE__, __LINE__);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_find_attachment( list children failed )");
         return iRc;
     }
     for (int i = 0; i < iCount; i++) {
@@ -200,7 +269,10 @@ int NUV_UPL_mfg_activity_find_attachment(tag_t tActivity, const char *pszType, c
 int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_form_find");
-    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    if (ppdMfg->tActivityTag == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_form_find (No Activity)");
+        return 0;
+    }
     int iCount = 0;
     tag_t *ptContents = NULL;
     int iRc = NUV_HDK_CALL(PLN_activity_list_all_children(ppdMfg->tActivityTag, &iCount, &ptContents));
@@ -223,7 +295,8 @@ int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg)
     return iRc;
 }
 
-// The name and type of the line's form or dataset; -1 after the row when one of them cannot be used.
+// The name and type of the line's form or dataset: 0 when both can be used; after the row, -1 for a
+// name that is too long, 1 for a missing type.
 static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, char *pszName, char *pszType,
                              const char *pszObjType, const char *pszNoType)
 {
@@ -243,7 +316,7 @@ static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, 
     NUV_STR_format(gszMsg, "%s '%s' has no type: give a column or the option", pszObjType, pszName);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line();
-    return -1;
+    return 1;
 }
 
 // Puts a new form or dataset into the activity; the row tells how it went.
@@ -272,12 +345,20 @@ static int act_attach(NUV_UPL_mfg_data_t *ppdMfg, tag_t tObject, const char *psz
 int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_add_form_to_activity");
-    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    if (ppdMfg->tActivityTag == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Activity)");
+        return 0;
+    }
     NUV_UPL_clear_line();
-    if (gaszFields[form_pos.FormName][0] == '\0') return 0;
-    if (act_name_and_type(form_pos.FormName, form_pos.FormType, gpszMEActivityFormType, ppdMfg->sz_activity_form_name,
-                          ppdMfg->sz_activity_form_type, "Form", "NO ACTIVITY FORM TYPE") != 0)
-        return -1;
+    if (gaszFields[form_pos.FormName][0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Form Name)");
+        return 0;
+    }
+    const int iUsable = act_name_and_type(form_pos.FormName, form_pos.FormType, gpszMEActivityFormType,
+                                          ppdMfg->sz_activity_form_name, ppdMfg->sz_activity_form_type, "Form",
+                                          "NO ACTIVITY FORM TYPE");
+    if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Activity Form Type)");
+    if (iUsable != 0) return -1;
     ppdMfg->tActivityFormTag = NULLTAG;
     NUV_UPL_mfg_activity_form_find(ppdMfg);
     NUV_UPL_FORM_data_t fd;
@@ -299,7 +380,10 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
     }
     const int iRc = act_attach(ppdMfg, fd.tForm, "Attach form to activity failed!", "ATTACH Failed", "ATTACHED",
                                &giActFormsAttached, &giActFormsAttachFailed);
-    if (iRc != 0) return iRc;
+    if (iRc != 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity( insert failed )");
+        return iRc;
+    }
     NUV_UPL_write_line();
     return 0;
 }
@@ -307,13 +391,20 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
 int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_add_dataset");
-    if (ppdMfg->tActivityTag == NULLTAG) return 0;
+    if (ppdMfg->tActivityTag == NULLTAG) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Activity)");
+        return 0;
+    }
     NUV_UPL_clear_line();
-    if (gaszFields[file_pos.DsetName][0] == '\0') return 0;
-    if (act_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
-                          ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type, "Dataset",
-                          "NO ACTIVITY DATASET TYPE") != 0)
-        return -1;
+    if (gaszFields[file_pos.DsetName][0] == '\0') {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Dataset Name)");
+        return 0;
+    }
+    const int iUsable = act_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
+                                          ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type,
+                                          "Dataset", "NO ACTIVITY DATASET TYPE");
+    if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Activity Dataset Type)");
+    if (iUsable != 0) return -1;
     ppdMfg->tActivityDatasetTag = NULLTAG;
     NUV_UPL_mfg_activity_find_attachment(ppdMfg->tActivityTag, ppdMfg->sz_activity_dataset_type,
                                          ppdMfg->sz_activity_dataset_name, &ppdMfg->tActivityDatasetTag);
@@ -331,10 +422,12 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     if (!giVerbose) giWriteLineDisabled = 0;
     ppdMfg->tActivityDatasetTag = dd.tDataset;
     if (!dd.iNewDataset || dd.tDataset == NULLTAG) {
-        // A dataset already in the activity, left as it is by the flow, still reads as found.
+        // The flow takes a dataset already in the activity as the line's without a search, and so
+        // without the word its search gives a found dataset: the row gets that word here.
         if (dd.tDataset != NULLTAG && dd.tDataset == tInActivity) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppdMfg->sz_activity_dataset_name, NUV_UPL_STORE_FROM_NULL);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "DATASET FOUND", NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, giCreateActivityDatasets ? "ALREADY EXISTS" : "FOUND",
+                                       NUV_UPL_STORE_FROM_NULL);
         }
         NUV_UPL_write_line();
         return iResult;
@@ -345,7 +438,10 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     }
     const int iRc = act_attach(ppdMfg, dd.tDataset, "Attach dataset to activity failed!", "ATTACH TO ACTIVITY FAILED",
                                "ATTACHED TO ACTIVITY", &giActDsetsAttached, &giActDsetsAttachFailed);
-    if (iRc != 0) return iRc;
+    if (iRc != 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset( insert failed )");
+        return iRc;
+    }
     NUV_STR_format(gszMsg, "-> %s", gaszFields[mfg_pos.ActName]);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();

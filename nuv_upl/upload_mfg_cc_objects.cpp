@@ -37,11 +37,11 @@ static int cc_group_column(int iOwn)
     return iOwn > 0 ? iOwn : gsdSysData.GroupFld;
 }
 
-/* The release-status step of a CC or SC; a context without its own status column gets none.
- * Returns 1 when it failed (its error stored). */
+/* The release-status step of a CC or SC: its own status column, else the line's Status column or
+ * RELEASE STATUS (the release step's fallback for a position of 0). Returns 1 when it failed (its
+ * error stored). */
 static int cc_set_status(tag_t tObject, int iStatusColumn, const char *pszError)
 {
-    if (iStatusColumn <= 0) return 0;
     const int iResult = set_object_status_by_field(tObject, iStatusColumn);
     if (iResult > 0) {
         NUV_UPL_store_error(pszError);

@@ -3,6 +3,8 @@
 // bill of process.
 #include <string.h>
 
+#include <vector>
+
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_lib_rux_searches.h"
@@ -47,14 +49,49 @@ int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg)
 
 /* ---- product and plant root links ------------------------------------------------------------------ */
 
+// The leave reason of a line without a complete root id and revision id.
+static const char *mfg_root_leave_reason(const char *pszRootID, const char *pszRootRev)
+{
+    if (pszRootID[0] == '\0')
+        return pszRootRev[0] == '\0'
+                   ? "NUV_UPL_mfg_link_structure_roots (No Target Root ID & No Target Root Rev ID!)"
+                   : "NUV_UPL_mfg_link_structure_roots (No Target Root ID!)";
+    return "NUV_UPL_mfg_link_structure_roots (No Target Root Rev ID!)";
+}
+
+// True when the process revision already has an item revision other than the root under the
+// relation type: a process revision has one root of each kind.
+static int mfg_other_root_linked(tag_t tProcessRev, tag_t tRelType, tag_t tRootRev)
+{
+    int iCount = 0, iFound = 0;
+    tag_t *ptLinked = NULL;
+    if (NUV_HDK_CALL(LNK_list_secondary_objects_only(tProcessRev, tRelType, &iCount, &ptLinked)) != 0)
+        NUV_UPL_store_hdk_errors(retcode, "LNK_list_secondary_objects_only failed!", __FILE__, __LINE__);
+    for (int i = 0; i < iCount && !iFound; i++) {
+        tag_t tClass = NULLTAG;
+        char *pszClass = NULL;
+        if (NUV_HDK_CALL(RUX_class_of_instance(ptLinked[i], &tClass)) == 0 &&
+            NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass)) == 0)
+            NUV_TRACE("Object class = [%s]\n", pszClass);
+        NUV_FREE(pszClass);
+        iFound = ptLinked[i] != tRootRev && NUV_UPL_is_descended_from(ptLinked[i], "ItemRevision");
+    }
+    NUV_FREE(ptLinked);
+    return iFound;
+}
+
 int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_link_structure_roots");
     NUV_TRACE("root_mode = [%d]\n", iRootMode);
+    NUV_TRACE(iRootMode == 0 ? "Connecting Product Root...\n" : "Connecting Plant Root...\n");
     const int iIdPos = iRootMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID;
     const int iRevPos = iRootMode == 0 ? mfg_pos.ProductTargetRevID : mfg_pos.PlantTargetRevID;
     const char *pszRelType = iRootMode == 0 ? "ORDA_METarget" : "ORDA_MEWorkArea";
-    if (gaszFields[iIdPos][0] == '\0' || gaszFields[iRevPos][0] == '\0') return 0;
+    if (gaszFields[iIdPos][0] == '\0' || gaszFields[iRevPos][0] == '\0') {
+        NUV_TRACE_LEAVE_AS(mfg_root_leave_reason(gaszFields[iIdPos], gaszFields[iRevPos]));
+        return 0;
+    }
 
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, iRootMode == 0 ? "Link Product" : "Link Plant", NUV_UPL_STORE_NEW);
     // A cut root id could name another root: a longer one is refused.
@@ -81,6 +118,7 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         giMfgTargetNotFound++;
         return 0;
     }
+    if (iRootMode != 0) NUV_TRACE("Checking for Plant Relation Type = [%s]\n", pszRelType);
     tag_t tRelType = NULLTAG;
     NUV_HDK_CALL(LNK_find_relation_type(pszRelType, &tRelType));
     if (tRelType == NULLTAG) {
@@ -90,27 +128,27 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         NUV_STR_format(gszMsg, "The relation type '%s' does not exist", pszRelType);
         NUV_UPL_store_error(gszMsg);
         NUV_UPL_write_line();
+        NUV_TRACE_LEAVE_AS(iRootMode == 0
+                               ? "NUV_UPL_mfg_link_structure_roots (Target Relation Type Not Found for product_root)"
+                               : "NUV_UPL_mfg_link_structure_roots (Target Relation Type Not Found for plant_root)");
         return -1;
     }
     tag_t tRel = NULLTAG;
     NUV_HDK_CALL(LNK_find_relation(ppdMfg->tProcessRevTag, tRootRev, tRelType, &tRel));
     if (tRel != NULLTAG) {
+        NUV_TRACE("Target relation already exists.\nNo Need to link Target to Process Root again!\n");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "LINK FOUND", NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();
         return 0;
     }
-    int iCount = 0;
-    tag_t *ptLinked = NULL;
-    if (NUV_HDK_CALL(LNK_list_secondary_objects_only(ppdMfg->tProcessRevTag, tRelType, &iCount, &ptLinked)) != 0)
-        NUV_UPL_store_hdk_errors(retcode, "LNK_list_secondary_objects_only failed!", __FILE__, __LINE__);
-    for (int i = 0; i < iCount; i++) {
-        if (ptLinked[i] == tRootRev || !NUV_UPL_is_descended_from(ptLinked[i], "ItemRevision")) continue;
+    // Another root refuses the link without an error: the row and its count say why.
+    if (mfg_other_root_linked(ppdMfg->tProcessRevTag, tRelType, tRootRev)) {
         NUV_TRACE("FOUND ANOTHER LINKED ROOT TARGET!\n");
+        NUV_TRACE("Only 1 target root can be linked!\n\n");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "MULTIPLE TARGET LINKS EXIST", NUV_UPL_STORE_APPEND);
-        NUV_UPL_store_error("Only 1 target root can be linked to a process revision!");
         NUV_UPL_write_line();
         giMfgTargetNotFound++;
-        NUV_FREE(ptLinked);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_link_structure_roots (A different root target is already linked!)");
         return -1;
     }
     const char *pszStatus = "LINKED";
@@ -127,7 +165,6 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         giMfgTargetLinkRootFailed++;
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();
-    NUV_FREE(ptLinked);
     return 0;
 }
 
@@ -136,7 +173,6 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
 // The fields by which one search identifies an occurrence: the BOM key fields it points at its own
 // columns and its own match list, so that the BOM upload's list and positions stay as they were.
 typedef struct mfg_match_s {
-    int iMode;
     int iCount;
     char **ppszNames;
     int aiPositions[NUV_UPL_MAX_UPDATE_ID_FIELDS];
@@ -167,38 +203,74 @@ static int mfg_line_tag(tag_t tLine, const char *pszAttr, tag_t *ptValue)
     return NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, iAttr, ptValue));
 }
 
-// Depth-first search below a line; a line whose item is already on the path is not entered again.
-static int mfg_search(tag_t tLine, mfg_match_t *pm, tag_t *ptPath, int iDepth, tag_t *ptFound, tag_t *ptNode)
+// One level of the search: the child lines of a line, the next one to test, and the line's item.
+typedef struct mfg_search_level_s {
+    tag_t *ptChildren;
+    int iCount;
+    int iNext;
+    tag_t tItem;
+} mfg_search_level_t;
+
+// A level for the child lines of a line (none when they cannot be listed).
+static mfg_search_level_t mfg_search_level(tag_t tLine, tag_t tItem)
 {
-    int iCount = 0;
-    tag_t *ptChildren = NULL;
-    if (NUV_HDK_CALL(TREE_line_ask_child_lines(tLine, &iCount, &ptChildren)) != 0)
+    mfg_search_level_t lv = {NULL, 0, 0, tItem};
+    if (NUV_HDK_CALL(TREE_line_ask_child_lines(tLine, &lv.iCount, &lv.ptChildren)) != 0)
         NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+    return lv;
+}
+
+// True when the item is that of a line on the path from the top: entering it again would go round
+// for ever.
+static int mfg_item_on_path(const std::vector<mfg_search_level_t> &path, tag_t tItem)
+{
+    for (const mfg_search_level_t &lv : path)
+        if (lv.tItem == tItem) return 1;
+    return 0;
+}
+
+static int mfg_line_has_children(tag_t tLine)
+{
+    int iAttr = 0;
+    logical lHasChildren = false;
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iAttr)) == 0)
+        NUV_HDK_CALL(TREE_line_ask_attribute_logical(tLine, iAttr, &lHasChildren));
+    return lHasChildren ? 1 : 0;
+}
+
+// Depth-first search in pre-order below a line: a line is tested before its children, its children
+// before its next sibling; the line found comes with its appearance path node. The levels are kept
+// on the heap, so a structure of any depth is searched; a line whose item is already on the path is
+// not entered again.
+static int mfg_search(tag_t tTop, mfg_match_t *pm, tag_t *ptFound, tag_t *ptNode)
+{
+    tag_t tTopItem = NULLTAG;
+    mfg_line_tag(tTop, "bl_item", &tTopItem);
+    std::vector<mfg_search_level_t> path;
+    path.push_back(mfg_search_level(tTop, tTopItem));
     int iResult = -1;
-    for (int i = 0; i < iCount && iResult != 0; i++) {
-        NUV_TRACE("Checking line Occurrence [%d] of [%d]\n", i + 1, iCount);
-        if (nuv_upl_bom_check_occ(ptChildren[i], &pm->iCount, &pm->ppszNames, pm->aiPositions, pm->aiAttrIds)) {
-            *ptFound = ptChildren[i];
+    while (!path.empty()) {
+        mfg_search_level_t &lv = path.back();
+        if (lv.iNext >= lv.iCount) {
+            NUV_FREE(lv.ptChildren);
+            path.pop_back();
+            continue;
+        }
+        const tag_t tLine = lv.ptChildren[lv.iNext++];
+        NUV_TRACE("Checking line Occurrence [%d] of [%d]\n", lv.iNext, lv.iCount);
+        if (nuv_upl_bom_check_occ(tLine, &pm->iCount, &pm->ppszNames, pm->aiPositions, pm->aiAttrIds)) {
+            *ptFound = tLine;
             *ptNode = NULLTAG;
-            // Only a product or plant occurrence is consumed through its appearance.
-            if (pm->iMode != 2) NUV_HDK_CALL(PLN_get_meapprpathnode_from_bomline(ptChildren[i], ptNode));
+            NUV_HDK_CALL(PLN_get_meapprpathnode_from_bomline(tLine, ptNode));
             iResult = 0;
             break;
         }
         tag_t tItem = NULLTAG;
-        mfg_line_tag(ptChildren[i], "bl_item", &tItem);
-        int iOnPath = iDepth >= 64;
-        for (int d = 0; d < iDepth && !iOnPath; d++) iOnPath = ptPath[d] == tItem;
-        if (iOnPath) continue;
-        int iAttr = 0;
-        logical lHasChildren = false;
-        if (NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iAttr)) == 0)
-            NUV_HDK_CALL(TREE_line_ask_attribute_logical(ptChildren[i], iAttr, &lHasChildren));
-        if (!lHasChildren) continue;
-        ptPath[iDepth] = tItem;
-        iResult = mfg_search(ptChildren[i], pm, ptPath, iDepth + 1, ptFound, ptNode);
+        mfg_line_tag(tLine, "bl_item", &tItem);
+        if (mfg_item_on_path(path, tItem) || !mfg_line_has_children(tLine)) continue;
+        path.push_back(mfg_search_level(tLine, tItem));
     }
-    NUV_FREE(ptChildren);
+    for (mfg_search_level_t &lv : path) NUV_FREE(lv.ptChildren);
     return iResult;
 }
 
@@ -210,7 +282,6 @@ int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundL
     const int iSavedChildID = fld_pos.ChildID, iSavedSeqNo = fld_pos.SeqNo, iSavedAbsOccID = fld_pos.AbsOccID;
     mfg_match_t m;
     memset(&m, 0, sizeof(m));
-    m.iMode = iMode;
     mfg_match_add(&m, "ChildID", iIdPos, &fld_pos.ChildID);
     if (iMode != 2) {
         mfg_match_add(&m, "SeqNo", mfg_pos.TargetChildSeqNo, &fld_pos.SeqNo);
@@ -218,9 +289,7 @@ int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundL
     }
     int iResult = 0;
     if (gaszFields[iIdPos][0] != '\0') {
-        tag_t atPath[64];
-        mfg_line_tag(tTopBOMLineTag, "bl_item", &atPath[0]);
-        iResult = mfg_search(tTopBOMLineTag, &m, atPath, 1, ptFoundLine, ptApprPathNode);
+        iResult = mfg_search(tTopBOMLineTag, &m, ptFoundLine, ptApprPathNode);
         if (iResult == 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_find_bom_target (Target Found!)");
     } else {
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_find_bom_target (No Occurrence Target ID)");
