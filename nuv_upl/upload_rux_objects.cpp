@@ -453,8 +453,8 @@ int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_l
 
 /* ---- class field lists ---- */
 
-void rux_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
-                                const NUV_LST_ptr_list_t *plAttrs)
+void NUV_UPL_RUX_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
+                                        const NUV_LST_ptr_list_t *plAttrs)
 {
     if (!debug_trace_on) return;
     NUV_TRACE("%s List...\n", pszLabel);
@@ -573,8 +573,8 @@ int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *p)
         else
             NUV_UPL_RUX_add_field_list(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, pcf);
     }
-    rux_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
-    rux_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
     NUV_LST_NAMED_store(&gplClassKeyFieldsLists, p->pszClassName, &p->plKeyFieldsList, sizeof(NUV_UPL_colon_field_t));
     NUV_LST_NAMED_store(&gplClassStdFieldsLists, p->pszClassName, &p->plStdFieldsList, sizeof(NUV_UPL_colon_field_t));
     NUV_LST_NAMED_store(&gplClassKeyFieldsAttrLists, p->pszClassName, &p->plKeyFieldsAttrList,
@@ -608,7 +608,11 @@ static int no_key_fields(NUV_UPL_RUX_class_data_t *p)
 // The objects that the line's "pid" key columns name by persistent uid.
 int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
 {
-    if (p->plKeyFieldsList.count == 0) return no_key_fields(p);
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_get_object_from_tag");
+    if (p->plKeyFieldsList.count == 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_object_from_tag(no key fields)");
+        return no_key_fields(p);
+    }
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
         const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
@@ -617,6 +621,7 @@ int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
                                                             NULL, p->pszClassName, 0, &p->ruxRuxObjectData.tObject);
         if (iResult != 0) {
             rux_row_error("ERROR GETTING OBJECT FROM PID", "Error getting object from PID!");
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_object_from_tag (Error getting object from PID");
             return iResult;
         }
         add_found_object(p, p->ruxRuxObjectData.tObject);
