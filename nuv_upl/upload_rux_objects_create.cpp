@@ -896,7 +896,10 @@ void create_rux(void)
     if (iFound == -2) {
         NUV_UPL_RUX_process_class(p, NULL);
     } else if (iFound != 0) {
-        /* the finder stored what went wrong */
+        // The line is not processed. A finder that failed without storing an error (a parent item
+        // that does not exist leaves only its status words) has found no parent: the line fails
+        // as such, so that it is counted and repeated rather than passed over.
+        if (*gpiLineErrorCount == 0) rux_row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
     } else if (genRuxParents.iObjectCount <= 0) {
         rux_row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
     } else if (genRuxParents.iObjectCount > 1 && giRelMultiParentOption == 0) {
