@@ -495,7 +495,8 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p)
 
 // Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
 // the caller is to stop with *piResult, the reason in *ppszLeave; 0 to go on. *piAttached: -1 no
-// parent search, 0 nothing among the children, 1 found among them.
+// parent search, 0 nothing among the children, 1 found among them. A search that failed says
+// nothing of the objects: the row keeps the search's errors and no "NOT FOUND".
 static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult,
                           const char **ppszLeave)
 {
@@ -517,7 +518,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             p->iChildCount = 0;
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", rux_class_name_of(p));
-                rux_row_error("NOT FOUND", szMsg);
+                NUV_UPL_store_error(szMsg);
                 *piResult = iResult;
                 *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
                 return 1;
@@ -543,7 +544,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
     const int iResult = NUV_UPL_RUX_find_object(p);
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
-        rux_row_error("NOT FOUND", szMsg);
+        NUV_UPL_store_error(szMsg);
         *piResult = iResult;
         *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
         return 1;
