@@ -186,14 +186,16 @@ void usage_rux(void)
 
 /* ---- application registration ---- */
 
-[[noreturn]] static void registration_failed(const char *pszContext, const char *pszVerb, const char *pszApp,
-                                             const char *pszClass)
+// A failed registration step: its errors for the row, the message naming the application (and the
+// class when there is one), then the end of the process.
+[[noreturn]] static void registration_failed(const char *pszContext, const char *pszForClass, const char *pszAlone,
+                                             const char *pszApp, const char *pszClass)
 {
     NUV_UPL_store_hdk_errors(retcode, pszContext, __FILE__, __LINE__);
     if (pszClass != NULL)
-        NUV_STR_format(gszMsg, "\nERROR: Could not %s application '%s' for class '%s'!\n\n", pszVerb, pszApp, pszClass);
+        NUV_STR_format(gszMsg, pszForClass, pszApp, pszClass);
     else
-        NUV_STR_format(gszMsg, "\nERROR: Could not %s application '%s'!\n\n", pszVerb, pszApp);
+        NUV_STR_format(gszMsg, pszAlone, pszApp);
     write_msg();
     NUV_UPL_write_line_errors();
     NUV_STR_format(gszMsg, "Exiting...\n\n");
@@ -211,9 +213,13 @@ void NUV_UPL_RUX_register_application(const char *pszApp, const char *pszClass)
     int iAppId = 0;
     int iAppCode = 0;
     if (NUV_HDK_CALL(RUX_register_application(pszApp, pszApp, &iAppId, &iAppCode)) != 0)
-        registration_failed("RUX_register_application failed!", "register", pszApp, pszClass);
+        registration_failed("RUX_register_application failed!",
+                            "\nERROR: Could not register application '%s' for class '%s'!\n\n",
+                            "\nERROR: Could not register application '%s'!\n\n", pszApp, pszClass);
     if (NUV_HDK_CALL(RUX_identify_application(iAppId, iAppCode, true)) != 0)
-        registration_failed("RUX_identify_application failed!", "identify", pszApp, pszClass);
+        registration_failed("RUX_identify_application failed!",
+                            "\nERROR: Could not identify application '%s' for class '%s'!\n\n",
+                            "\nERROR: Could not identify application '%s'!\n\n", pszApp, pszClass);
     if (pszClass != NULL)
         NUV_STR_format(gszMsg, "Application '%s' enabled for class '%s'.\n\n", pszApp, pszClass);
     else
