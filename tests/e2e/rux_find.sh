@@ -15,19 +15,20 @@ row() { grep -F "$2" "$1" | grep '^(' || true; }
 
 # 1. A labelled .FIND (.FIND=MK, the class in the column's value, the attributes in the MK:
 #    columns) whose class names no class: the message names the class on a line of its own, the
-#    search fails at its clause with the stored error, and the next line (a real class) still runs.
-printf '!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:maker.FIND=MK|MK:maker_id\nG-302|5|NoSuchClass|MK-1\nG-303|6|SiteMaker|MK-1\n' > label.txt
+#    search fails at its clause with the stored error (again on the next line of that class, which
+#    looks nothing up anew), and the line after them (a real class) still runs.
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:maker.FIND=MK|MK:maker_id\nG-302|5|NoSuchClass|MK-1\nG-304|7|NoSuchClass|MK-2\nG-303|6|SiteMaker|MK-1\n' > label.txt
 run_upload -m=RUX -i=label.txt -cfg=rux.cfg
 expect_rc 0
 for f in out.txt label.log; do
     grep -qx "\*\* ERROR: Invalid class 'NoSuchClass'!" "$f" || { cat "$f"; fail "no message line for the unknown class in $f"; }
 done
 expect_in label.log "Failed to add value 'maker_id' = 'MK-1' to .FIND field query for class 'NoSuchClass'"
+expect_in label.log "Failed to add value 'maker_id' = 'MK-2' to .FIND field query for class 'NoSuchClass'"
 row label.log G-303 | grep -q 'ATTACHED, CREATED ' || fail "the line after the unknown class did not run"
 [ "$(attr_of SiteGauge G-303 maker gauge_id)" = "$(attr_of SiteGauge G-100 maker gauge_id)" ] || fail "G-303 lacks its maker MK-1"
 [ "$(attr_of SiteGauge G-302 maker gauge_id)" = null ] || fail "the unknown class gave G-302 a maker"
-[ "$(grep -vc '^!' label.rep)" = 1 ] || { cat label.rep; fail "only the unknown class's line belongs in the repeat file"; }
-expect_in label.rep "G-302|5|NoSuchClass|MK-1"
+expect_rep label.rep <(grep -v G-303 label.txt)
 
 # 2. A .FIND value naming two makers (MK-*) is a failed lookup: the columns after it are not set,
 #    on a new gauge (kept with its key, created with errors) and on a found one (update failed);
