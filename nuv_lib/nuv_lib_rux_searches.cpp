@@ -334,7 +334,9 @@ int NUV_RSRCH_enq_init_data(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszCla
     return retcode;
 }
 
-/* ANDs the clause just made to the clauses before it. */
+/* ANDs the clause just made to the clauses before it. Only a clause that was made is joined: a
+ * clause refused by the platform (an unknown or secret attribute, say) leaves the clauses before it
+ * as they were, and its caller gets the refusal's own code rather than that of joining nothing. */
 static void combine_clause(NUV_RSRCH_enq_data_t *pedEnqData)
 {
     if (pedEnqData->tPreviousEnq != NULLTAG) {
@@ -361,8 +363,9 @@ int NUV_RSRCH_enq_add_attr_string(NUV_RSRCH_enq_data_t *pedEnqData, const char *
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_add_attr_string");
     lookup_attribute(pedEnqData, pszAttrName, piAttrType, ptAttrID);
     const int iRelation = (*ppszValue != NULL && strchr(*ppszValue, '*') != NULL) ? RUX_is_like : RUX_is_equal_to;
-    NUV_HDK_CALL(RUX_create_enquiry_on_string(pedEnqData->tClass, *ptAttrID, iRelation, ppszValue, &pedEnqData->tEnq));
-    combine_clause(pedEnqData);
+    if (NUV_HDK_CALL(RUX_create_enquiry_on_string(pedEnqData->tClass, *ptAttrID, iRelation, ppszValue,
+                                                  &pedEnqData->tEnq)) == 0)
+        combine_clause(pedEnqData);
     return retcode;
 }
 
@@ -371,8 +374,9 @@ int NUV_RSRCH_enq_add_attr_tag(NUV_RSRCH_enq_data_t *pedEnqData, const char *psz
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_add_attr_tag");
     lookup_attribute(pedEnqData, pszAttrName, piAttrType, ptAttrID);
-    NUV_HDK_CALL(RUX_create_enquiry_on_tag(pedEnqData->tClass, *ptAttrID, RUX_is_equal_to, ptValue, &pedEnqData->tEnq));
-    combine_clause(pedEnqData);
+    if (NUV_HDK_CALL(RUX_create_enquiry_on_tag(pedEnqData->tClass, *ptAttrID, RUX_is_equal_to, ptValue,
+                                               &pedEnqData->tEnq)) == 0)
+        combine_clause(pedEnqData);
     return retcode;
 }
 
@@ -380,8 +384,7 @@ int NUV_RSRCH_enq_add_ids_to_filter(NUV_RSRCH_enq_data_t *pedEnqData, int iIDsCo
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_enq_add_ids_to_filter");
     NUV_TRACE("IDs count: %d\n", iIDsCount);
-    NUV_HDK_CALL(RUX_create_enquiry_on_ids(iIDsCount, ptIDs, &pedEnqData->tEnq));
-    combine_clause(pedEnqData);
+    if (NUV_HDK_CALL(RUX_create_enquiry_on_ids(iIDsCount, ptIDs, &pedEnqData->tEnq)) == 0) combine_clause(pedEnqData);
     return retcode;
 }
 

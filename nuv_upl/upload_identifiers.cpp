@@ -105,10 +105,10 @@ void record_settings_identifiers(void)
 }
 
 /* The run ends on a header without one of the required columns, naming the first missing one. */
-static void identifiers_header_error(const char *pszScreen, const char *pszField)
+static void identifiers_header_error(const char *pszScreen, const char *pszMessage)
 {
     printf("\nHEADER ERROR\n\n%s", pszScreen);
-    NUV_STR_format(gszMsg, "\nThe input file must include a '%s' field!\n\n", pszField);
+    NUV_STR_format(gszMsg, "%s", pszMessage);
     write_msg();
     logout_and_exit();
 }
@@ -119,9 +119,14 @@ void check_fields_identifiers(void)
     NUV_STR_append(gszBypassReasons, "Alternate ID Load requires bypass.");
     giBypassRequired = 1;
     NUV_TRACE("AlternateID Found at Field [%d].\n", giAltIDFld);
-    if (giAltIDFld == 0) identifiers_header_error("No Alternate ID field defined\n", "AlternateID");
-    if (giAltRevIDFld == 0) identifiers_header_error("No Alternate Rev ID field defined\n", "AlternateRevID");
-    if (item_pos.ID == 0) identifiers_header_error("No Item ID field defined\n", "ItemID");
+    if (giAltIDFld == 0)
+        identifiers_header_error("No Alternate ID field defined\n",
+                                 "\nThe input file must include a 'AlternateID' field!\n\n");
+    if (giAltRevIDFld == 0)
+        identifiers_header_error("No Alternate Rev ID field defined\n",
+                                 "\nThe input file must include a 'AlternateRevID' field!\n\n");
+    if (item_pos.ID == 0)
+        identifiers_header_error("No Item ID field defined\n", "\nThe input file must include a 'ItemID' field!\n\n");
 }
 
 /* A heap copy of value replaces *ppsz. */

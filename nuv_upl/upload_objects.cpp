@@ -535,7 +535,7 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
 
     int iStatus = NUV_HDK_CALL(RUX_class_id_of_class(pffd->pszClassName, &pffd->tClassId));
     if (iStatus != 0) {
-        NUV_STR_format(gszMsg, "** ERROR: Invalid class '%s'!", pffd->pszClassName);
+        NUV_STR_format(gszMsg, "** ERROR: Invalid class '%s'!\n", pffd->pszClassName);
         write_msg();
         return iStatus;
     }
@@ -559,7 +559,7 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
         else
             iStatus = retcode;
         if (iStatus != 0) {
-            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s'!", pszName, pffd->pszClassName);
+            NUV_STR_format(gszMsg, "** ERROR: Invalid attribute '%s' in class '%s'!\n", pszName, pffd->pszClassName);
             write_msg();
             iFailed++;
         }
@@ -640,8 +640,13 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
             if (tRevFound != NULLTAG) append_tag(pptObjects, piCount, tRevFound);
             return 0;
         }
-        iStatus = NUV_RSRCH_enq_add_attr_string(&enq, pszName, &ppszValues[i], &pffd->piAttrFieldTypes[i],
-                                                &pffd->ptAttrFieldIDs[i]);
+        // A labelled description whose class was not found has no id and type arrays: the clause
+        // builder then looks the attribute up in that class itself, and the clause fails.
+        int iNoType = 0;
+        tag_t tNoId = NULLTAG;
+        iStatus = NUV_RSRCH_enq_add_attr_string(&enq, pszName, &ppszValues[i],
+                                                pffd->piAttrFieldTypes != NULL ? &pffd->piAttrFieldTypes[i] : &iNoType,
+                                                pffd->ptAttrFieldIDs != NULL ? &pffd->ptAttrFieldIDs[i] : &tNoId);
         if (iStatus != 0) {
             NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus,
                                          "Failed to add value '%s' = '%.200s' to .FIND field query for class '%s'",

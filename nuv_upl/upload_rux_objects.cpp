@@ -186,14 +186,16 @@ void usage_rux(void)
 
 /* ---- application registration ---- */
 
-[[noreturn]] static void registration_failed(const char *pszContext, const char *pszVerb, const char *pszApp,
-                                             const char *pszClass)
+// A failed registration step: its errors for the row, the message naming the application (and the
+// class when there is one), then the end of the process.
+[[noreturn]] static void registration_failed(const char *pszContext, const char *pszForClass, const char *pszAlone,
+                                             const char *pszApp, const char *pszClass)
 {
     NUV_UPL_store_hdk_errors(retcode, pszContext, __FILE__, __LINE__);
     if (pszClass != NULL)
-        NUV_STR_format(gszMsg, "\nERROR: Could not %s application '%s' for class '%s'!\n\n", pszVerb, pszApp, pszClass);
+        NUV_STR_format(gszMsg, pszForClass, pszApp, pszClass);
     else
-        NUV_STR_format(gszMsg, "\nERROR: Could not %s application '%s'!\n\n", pszVerb, pszApp);
+        NUV_STR_format(gszMsg, pszAlone, pszApp);
     write_msg();
     NUV_UPL_write_line_errors();
     NUV_STR_format(gszMsg, "Exiting...\n\n");
@@ -211,9 +213,13 @@ void NUV_UPL_RUX_register_application(const char *pszApp, const char *pszClass)
     int iAppId = 0;
     int iAppCode = 0;
     if (NUV_HDK_CALL(RUX_register_application(pszApp, pszApp, &iAppId, &iAppCode)) != 0)
-        registration_failed("RUX_register_application failed!", "register", pszApp, pszClass);
+        registration_failed("RUX_register_application failed!",
+                            "\nERROR: Could not register application '%s' for class '%s'!\n\n",
+                            "\nERROR: Could not register application '%s'!\n\n", pszApp, pszClass);
     if (NUV_HDK_CALL(RUX_identify_application(iAppId, iAppCode, true)) != 0)
-        registration_failed("RUX_identify_application failed!", "identify", pszApp, pszClass);
+        registration_failed("RUX_identify_application failed!",
+                            "\nERROR: Could not identify application '%s' for class '%s'!\n\n",
+                            "\nERROR: Could not identify application '%s'!\n\n", pszApp, pszClass);
     if (pszClass != NULL)
         NUV_STR_format(gszMsg, "Application '%s' enabled for class '%s'.\n\n", pszApp, pszClass);
     else
@@ -453,8 +459,8 @@ int NUV_UPL_RUX_get_class_attr_defaults(const char *pszClassName, NUV_RUX_attr_l
 
 /* ---- class field lists ---- */
 
-void rux_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
-                                const NUV_LST_ptr_list_t *plAttrs)
+void NUV_UPL_RUX_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
+                                        const NUV_LST_ptr_list_t *plAttrs)
 {
     if (!debug_trace_on) return;
     NUV_TRACE("%s List...\n", pszLabel);
@@ -573,8 +579,8 @@ int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *p)
         else
             NUV_UPL_RUX_add_field_list(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, pcf);
     }
-    rux_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
-    rux_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
     NUV_LST_NAMED_store(&gplClassKeyFieldsLists, p->pszClassName, &p->plKeyFieldsList, sizeof(NUV_UPL_colon_field_t));
     NUV_LST_NAMED_store(&gplClassStdFieldsLists, p->pszClassName, &p->plStdFieldsList, sizeof(NUV_UPL_colon_field_t));
     NUV_LST_NAMED_store(&gplClassKeyFieldsAttrLists, p->pszClassName, &p->plKeyFieldsAttrList,
@@ -608,7 +614,11 @@ static int no_key_fields(NUV_UPL_RUX_class_data_t *p)
 // The objects that the line's "pid" key columns name by persistent uid.
 int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
 {
-    if (p->plKeyFieldsList.count == 0) return no_key_fields(p);
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_get_object_from_tag");
+    if (p->plKeyFieldsList.count == 0) {
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_object_from_tag(no key fields)");
+        return no_key_fields(p);
+    }
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
         const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
@@ -617,6 +627,7 @@ int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
                                                             NULL, p->pszClassName, 0, &p->ruxRuxObjectData.tObject);
         if (iResult != 0) {
             rux_row_error("ERROR GETTING OBJECT FROM PID", "Error getting object from PID!");
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_object_from_tag (Error getting object from PID");
             return iResult;
         }
         add_found_object(p, p->ruxRuxObjectData.tObject);

@@ -202,10 +202,13 @@ static NUV_RUX_attr_data_t *described_attr(NUV_UPL_RUX_class_data_t *p, const NU
 }
 
 // Sets the line's values of a list of columns on the record's object. A value that cannot be set
-// (also a .FIND naming no object) is a row error; the later columns are still tried.
+// (also a .FIND naming no object) is a row error; the later columns are still tried. A .FIND
+// lookup that fails (it names more than one object, or the search fails) and an attribute that
+// cannot be described end the list there.
 int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
                             int *piSetCount)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_set_details");
     int iFailed = 0;
     char szMsg[NUV_UPL_COL_SIZE];
     for (int i = 0; i < plFields->count; i++) {
@@ -222,7 +225,7 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
         int iResult = 0;
         NUV_RUX_attr_data_t *pad = described_attr(p, pcf, rux_attr_at(plAttrs, i), &adFresh, &iResult);
         if (pad == NULL) {
-            NUV_TRACE("NUV_UPL_RUX_set_details(Bad attr)!\n");
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_set_details(Bad attr)!");
             return iResult;
         }
         if (pfp != NULL && pfp->iClassField) {
@@ -233,7 +236,10 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
                                                         &tFound);
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "Error finding object when setting object tag!", __FILE__, __LINE__);
-            } else if (tFound == NULLTAG) {
+                NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_set_details( NUV_UPL_OBJ_find_object_for_field failed )");
+                return iResult;
+            }
+            if (tFound == NULLTAG) {
                 NUV_STR_format(szMsg, ".FIND value '%s' of '%s' names no object!", pszValue, pad->pszAttrName);
                 rux_row_error(".FIND OBJECT NOT FOUND", szMsg);
                 iResult = 1;
@@ -292,6 +298,7 @@ static void forget_new_object(NUV_UPL_RUX_class_data_t *p)
 
 int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_create_object");
     char szMsg[NUV_UPL_COL_SIZE];
     int iErrors = 0;
     NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
@@ -302,7 +309,7 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
         NUV_STR_format(szMsg, "Failed to create '%s'!", rux_class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
         p->ruxRuxObjectData.tObject = NULLTAG;
-        NUV_TRACE("NUV_UPL_RUX_create_object(create empty failed)\n");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_create_object(create empty failed)");
         return iResult;
     }
     p->ruxRuxObjectData.lNewObject = true;
@@ -383,6 +390,7 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
 
 int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_update_object");
     char szMsg[NUV_UPL_COL_SIZE];
     const tag_t tObject = p->ruxRuxObjectData.tObject;
     NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, tObject);
@@ -391,7 +399,7 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Failed to lock '%s'!", rux_class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        NUV_TRACE("NUV_UPL_RUX_update_object(lock failed)\n");
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_update_object(lock failed)");
         return iResult;
     }
     int iSet = 0;
@@ -486,9 +494,11 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p)
 }
 
 // Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
-// the caller is to stop with *piResult, 0 to go on; *piAttached: -1 no parent search, 0 nothing
-// among the children, 1 found among them.
-static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult)
+// the caller is to stop with *piResult, the reason in *ppszLeave; 0 to go on. *piAttached: -1 no
+// parent search, 0 nothing among the children, 1 found among them. A search that failed says
+// nothing of the objects: the row keeps the search's errors and no "NOT FOUND".
+static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult,
+                          const char **ppszLeave)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     *piResult = 0;
@@ -508,8 +518,9 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             p->iChildCount = 0;
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", rux_class_name_of(p));
-                rux_row_error("NOT FOUND", szMsg);
+                NUV_UPL_store_error(szMsg);
                 *piResult = iResult;
+                *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
                 return 1;
             }
             p->iChildCount = p->edEnqData.iObjectCount;
@@ -526,33 +537,26 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             if (iCreate) return 0;
             rux_row_error("NO SECONDARY OBJECTS FOUND", "NO SECONDARY OBJECTS FOUND");
             rux_set_notes("CREATE is OFF");
-            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(no children)\n");
+            *ppszLeave = "NUV_UPL_RUX_get_rux_objects(no children)";
             return 1;
         }
     }
     const int iResult = NUV_UPL_RUX_find_object(p);
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
-        rux_row_error("NOT FOUND", szMsg);
+        NUV_UPL_store_error(szMsg);
         *piResult = iResult;
-        NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)\n");
+        *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
         return 1;
     }
     return 0;
 }
 
+// Updates the objects found (UPDATE MULTI RUX OBJECTS OPTION FIRST or ALL when there are several).
 static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int iAttached)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     const int n = p->edEnqData.iObjectCount;
-    if (n >= 2 && giUpdateMultiRuxObjsOption == 0) {
-        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d]", n);
-        rux_set_status(szMsg);
-        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
-        NUV_UPL_store_error(szMsg);
-        NUV_TRACE("NUV_UPL_RUX_get_rux_objects( Too many objects to update )\n");
-        return -1;
-    }
     int iResult = 0, iUpdated = 0, iFailed = 0;
     for (int i = 0; i < n; i++) {
         p->ruxRuxObjectData.tObject = p->edEnqData.ptObjects[i];
@@ -595,6 +599,7 @@ static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int i
 
 int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
 {
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_get_rux_objects");
     char szMsg[NUV_UPL_COL_SIZE];
     if ((p->pszClassName == NULL || p->pszClassName[0] == '\0' || strcmp(p->pszClassName, "*") == 0) &&
         p->edEnqData.iObjectCount >= 1) {
@@ -648,7 +653,7 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     if (p->edEnqData.iObjectCount <= 0) {
         const int iResult = NUV_UPL_RUX_get_object_from_tag(p);
         if (iResult != 0) {
-            NUV_TRACE("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)\n");
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_get_object_from_tag failed)");
             return iResult;
         }
     }
@@ -667,12 +672,20 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     if (iFind) {
         if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
         int iResult = 0;
-        if (find_for_class(p, iCreate, &iAttached, &iResult)) return iResult;
+        const char *pszLeave = NULL;
+        if (find_for_class(p, iCreate, &iAttached, &iResult, &pszLeave)) {
+            NUV_TRACE_LEAVE_AS(pszLeave);
+            return iResult;
+        }
         const int n = p->edEnqData.iObjectCount;
         if (n >= 1) {
             rux_set_status(iAttached == 1 ? "ATTACHED FOUND" : "FOUND");
-            NUV_STR_format(szMsg, n == 1 ? "Found [%d] object" : "Found [%d] objects", n);
-            rux_set_notes(szMsg);
+            if (n == 1) {
+                rux_set_notes("Found [1] object");
+            } else {
+                NUV_STR_format(szMsg, "Found [%d] objects", n);
+                rux_set_notes(szMsg);
+            }
             if (!iUpdate) rux_set_notes("UPDATE is OFF");
             p->iNewObject = 0;
             iCreate = 0;
@@ -693,8 +706,17 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
             NUV_UPL_FL_add_object_to_folder(p->ruxRuxObjectData.tObject);
         return iResult;
     }
-    if (iUpdate) return update_found(p, pszLabel, iAttached);
-    return 0;
+    if (!iUpdate) return 0;
+    const int n = p->edEnqData.iObjectCount;
+    if (n >= 2 && giUpdateMultiRuxObjsOption == 0) {
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d]", n);
+        rux_set_status(szMsg);
+        NUV_STR_format(szMsg, "TOO MANY OBJECTS [%d].  Check option '%s'.", n, "UPDATE MULTI RUX OBJECTS OPTION");
+        NUV_UPL_store_error(szMsg);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_get_rux_objects( Too many objects to update )");
+        return -1;
+    }
+    return update_found(p, pszLabel, iAttached);
 }
 
 /* ---- one class, its parents and one data line ---- */
@@ -786,8 +808,8 @@ int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassN
             p->lIsDsk = true;
         if (p->bodBOData.iBOFieldID >= 0 && p->bodBOData.pszClassName == NULL) take_bo_structures(p);
     }
-    rux_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
-    rux_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Key", &p->plKeyFieldsList, &p->plKeyFieldsAttrList);
+    NUV_UPL_RUX_debug_class_field_list("Std", &p->plStdFieldsList, &p->plStdFieldsAttrList);
     char szName[RUX_NAME_SIZE];
     object_label(p, szName, sizeof(szName));
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, rux_class_name_of(p), NUV_UPL_STORE_NEW);
@@ -875,7 +897,10 @@ void create_rux(void)
     if (iFound == -2) {
         NUV_UPL_RUX_process_class(p, NULL);
     } else if (iFound != 0) {
-        /* the finder stored what went wrong */
+        // The line is not processed. A finder that failed without storing an error (a parent item
+        // that does not exist leaves only its status words) has found no parent: the line fails
+        // as such, so that it is counted and repeated rather than passed over.
+        if (*gpiLineErrorCount == 0) rux_row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
     } else if (genRuxParents.iObjectCount <= 0) {
         rux_row_error("NO PARENTS FOUND", "NO PARENTS FOUND");
     } else if (genRuxParents.iObjectCount > 1 && giRelMultiParentOption == 0) {

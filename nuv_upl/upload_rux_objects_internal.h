@@ -31,7 +31,8 @@ const NUV_UPL_field_props_t *rux_props_of(const NUV_UPL_colon_field_t *pcf);
 int rux_has_prop_modifier(const NUV_UPL_field_props_t *pfp);
 /* Points a class record at a class: its object data and its key enquiry. */
 void rux_set_up_class(NUV_UPL_RUX_class_data_t *p, char *pszClassName);
-void rux_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
-                                const NUV_LST_ptr_list_t *plAttrs);
+/* Writes a class's pair of field and attribute lists to the trace (only while tracing is on). */
+void NUV_UPL_RUX_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
+                                        const NUV_LST_ptr_list_t *plAttrs);
 
 #endif /* UPLOAD_RUX_OBJECTS_INTERNAL_H */

@@ -82,4 +82,21 @@ cmp -s before.txt after.txt || fail "report mode changed identifiers"
 printf 'ALTERNATE ID CONTEXT = Nowhere\n' > nowhere.cfg
 run_upload -m=IDENTIFIERS -i=more.txt -cfg=nowhere.cfg
 expect_in out.txt "The Identifier Context [Nowhere] does not exist!"
+
+# 6. A header without one of the required columns ends the run naming the first missing one, on
+#    the screen and in the log: header | the screen's reason | the column named.
+while IFS=';' read -r header reason column; do
+    printf '%s\nX|01\n' "$header" > head.txt
+    run_upload -m=IDENTIFIERS -i=head.txt
+    expect_rc 1
+    grep -qx "$reason" out.txt || { cat out.txt; fail "$header: no line '$reason'"; }
+    for f in out.txt head.log; do
+        grep -qx "The input file must include a '$column' field!" "$f" || { cat "$f"; fail "$header: $column not named in $f"; }
+    done
+done <<'CASES'
+!|ItemID|AlternateRevID;No Alternate ID field defined;AlternateID
+!|RevID;No Alternate ID field defined;AlternateID
+!|AlternateID|ItemID;No Alternate Rev ID field defined;AlternateRevID
+!|AlternateID|AlternateRevID;No Item ID field defined;ItemID
+CASES
 echo "identifiers: ok"

@@ -105,7 +105,8 @@ expect_in keys.log "Could not get attribute details for attr 'colour' in class '
 snapshot after.txt
 cmp -s before.txt after.txt || fail "a header error touched objects"
 # 7. Parents: a gauge made under an item revision is related to it and found among its children
-#    on a rerun; a line whose parent is not there fails and goes to the repeat file.
+#    on a rerun; a line whose parent item is not there finds no parent: it fails, with its row, and
+#    goes to the repeat file.
 printf '!|ItemID|ItemName\nRX-1|Rig one\n' > items.txt
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
 run_upload -m=ITEMS -i=items.txt -cfg=items.cfg
@@ -115,8 +116,9 @@ cp rux.cfg par.cfg
 echo "RELATION NAME = ORDA_specification" >> par.cfg
 run_upload -m=RUX -i=par.txt -cfg=par.cfg
 expect_in par.log "CREATED, RELATION PASTED"
-expect_in par.log "PARENT ITEM NOT FOUND"
-[ "$(grep -vc '^!' par.rep)" = 1 ] && expect_in par.rep "RX-9"
+expect_in par.log "PARENT ITEM NOT FOUND, NO PARENTS FOUND"
+expect_in par.log "] NO PARENTS FOUND"
+expect_rep par.rep <(printf '!|ItemID|RevID|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nRX-9|A|G-901|6\n')
 run_upload -m=RUX -i=par.txt -cfg=par.cfg
 expect_in par.log "ATTACHED FOUND, UPDATED"
 [ "$(grep -c '"G-900"' <("$QVSITE" dump SiteGauge))" = 1 ] || fail "the gauge under the parent was made twice"
@@ -138,7 +140,7 @@ printf '!|SiteGauge:range_max.KEY|SiteGauge:calibrated.KEY|SiteGauge:active.KEY|
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 expect_in typed.log "FOUND, UPDATED"
 expect_in typed.log "The date '20x6' does not match"
-[ "$(grep -vc '^!' typed.rep)" = 1 ] && expect_in typed.rep "20x6"
+expect_rep typed.rep <(head -1 typed.txt; grep -F '20x6' typed.txt)
 "$QVSITE" dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg

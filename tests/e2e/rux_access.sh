@@ -41,20 +41,23 @@ expect_rc 1
 expect_in bypass.log "Unable to activate bypass"
 
 # 2. Password hashes are no search key, neither as .KEY (with wildcards) nor through .FIND: the
-#    line fails with the secret-attribute code, whatever the hash.
+#    line fails with the secret-attribute code, whatever the hash. A refused key is reported as the
+#    refusal alone: no "NOT FOUND" in the row's status and no error of a search that never ran.
 printf 'CREATE RUX OBJECTS = SiteBadge\nUPDATE RUX OBJECTS = SiteBadge\n' > badge.cfg
-while IFS=';' read -r label header value; do
+while IFS=';' read -r label header value row; do
     printf '!|%s\n%s\n' "$header" "$value" > secret.txt
     as_alice -i=secret.txt -cfg=badge.cfg
     expect_rc 0
     expect_in secret.log "920005"
     expect_in secret.log "Attribute 'password_hash' is secret"
     expect_not_in secret.log "FOUND, UPDATED"
+    expect_not_in secret.log "No such enquiry"
+    grep '^(0002)' secret.log | grep -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
     [ "$(grep -vc '^!' secret.rep)" = 1 ] || fail "$label: the line belongs in the repeat file"
 done <<'CASES'
-key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*
-key alone;User:password_hash.KEY;$argon2id$v=19$zz*
-find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*
+key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +- +\(Errno
+key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +- +\(Errno
+find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATED WITH ERRORS
 CASES
 # the .FIND line's badge is kept without its holder (created with errors): no user was found for it
 "$QVSITE" dump SiteBadge > badges.txt

@@ -23,7 +23,7 @@ while IFS='|' read -r cause bad good error attr; do
     expect_in "$cause.log" "$error"
     expect_not_in "$cause.log" "CREATE FAILED"
     expect_in "$cause.log" "$(printf 'RuxObjs          CREATED          - Successfully: [1], \tFailed: [0], Errors: [1]')"
-    [ "$(grep -vc '^!' "$cause.rep")" = 1 ] && expect_in "$cause.rep" "$line"
+    expect_rep "$cause.rep" <(head -1 "$cause.txt"; echo "$line")
     [ "$(count_class SiteGauge)" = $((before + 1)) ] || fail "$cause: the gauge was not kept"
     # Kept with every column that could be set, without the one that could not.
     [ "$(attr_of SiteGauge "$id" range_max gauge_id)" = 77 ] || fail "$cause: range_max not set"

@@ -348,6 +348,38 @@ TEST_F(LibStore, EnquiryBuilderClausesAndReboundValues)
     NUV_FREE(edRev.ptObjects);
 }
 
+// A clause the platform refuses is not joined to the clauses before it: the caller gets the
+// refusal's own code (not that of joining a clause that does not exist), and the clauses made so
+// far stay as they were.
+TEST_F(LibStore, EnquiryBuilderRefusedClauseLeavesTheOthers)
+{
+    const tag_t tA = item("LS-E7", "LS enq gamma");
+    item("LS-E8", "LS enq delta");
+
+    NUV_RSRCH_enq_data_t ed;
+    ASSERT_EQ(NUV_RSRCH_enq_init_data(&ed, "Item"), 0);
+    char szName[64] = "LS enq gamma";
+    char *pszName = szName;
+    int iType = 0;
+    tag_t tAttr = NULLTAG;
+    ASSERT_EQ(NUV_RSRCH_enq_add_attr_string(&ed, "object_name", &pszName, &iType, &tAttr), 0);
+    const tag_t tFirst = ed.tLastEnq;
+
+    char szValue[] = "x";
+    char *pszValue = szValue;
+    int iNoType = 0;
+    tag_t tNoAttr = NULLTAG;
+    const int iRefused = NUV_RSRCH_enq_add_attr_string(&ed, "no_such_attr", &pszValue, &iNoType, &tNoAttr);
+    EXPECT_NE(iRefused, 0);
+    EXPECT_NE(iRefused, 920015); // no such enquiry: the join of a clause that was never made
+    EXPECT_EQ(ed.tLastEnq, tFirst);
+    EXPECT_EQ(ed.tPreviousEnq, tFirst);
+    ASSERT_EQ(NUV_RSRCH_enq_run(&ed), 0);
+    ASSERT_EQ(ed.iObjectCount, 1);
+    EXPECT_EQ(ed.ptObjects[0], tA);
+    NUV_FREE(ed.ptObjects);
+}
+
 // ---- typed attribute values ----------------------------------------------------------------------
 
 TEST_F(LibStore, SetSingleValuesFromText)
