@@ -162,6 +162,10 @@ int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid);
 
 /* ---- revision sequences -------------------------------------------------------------------------- */
 int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev);
+int NUV_UPL_ITEM_SEQ_get_current_seq_id(tag_t tRev, int *piSeqID);
+int NUV_UPL_ITEMS_SEQ_create_by_check_outs(tag_t tRev, int iCurrentSeq, int iWantedSeq);
+int NUV_UPL_ITEMS_SEQ_find_rev_seq(tag_t tRev, int iSeq, tag_t *ptFound);
+int NUV_UPL_ITEMS_SEQ_set_prev_seq_immune(tag_t tRev, int iSeq);
 
 /* ---- item update, revision update ---------------------------------------------------------------- */
 int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus);
