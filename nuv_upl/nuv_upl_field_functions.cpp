@@ -257,6 +257,21 @@ static int fld_colon_field_fits(const char *pszName, int p)
     return 0;
 }
 
+/* The earlier column whose heading names the same key or module column as column p (the names before
+ * the modifiers equal), else 0. Such a column has one position only, so the later one would take it
+ * silently; Object columns are the exception: every one of them is a general object column. */
+static int fld_earlier_column_of_same_name(int p, const char *pszName)
+{
+    if (strcmp(pszName, "Object") == 0) return 0;
+    const size_t iLen = strcspn(gaszFieldNames[p], ".");
+    for (int q = 1; q < p; q++) {
+        if (gfdFieldData[q].iIgnoreField) continue;
+        if (strcspn(gaszFieldNames[q], ".") == iLen && strncmp(gaszFieldNames[q], gaszFieldNames[p], iLen) == 0)
+            return q;
+    }
+    return 0;
+}
+
 int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_header_field");
@@ -310,6 +325,14 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     int iUsed = NUV_UPL_FLD_check_for_key_field(p, pszName);
     NUV_TRACE("iUsed = [%d]\n", iUsed);
     NUV_TRACE("gsdSysData.iFieldCount = [%d]\n", gsdSysData.iFieldCount);
+    const int iEarlier = iUsed ? fld_earlier_column_of_same_name(p, pszName) : 0;
+    if (iEarlier != 0) {
+        NUV_STR_format(gszMsg, "\n** ERROR: Identifier '%s' in header at position %d is already at position %d **\n\n",
+                       pszName, p, iEarlier);
+        write_msg();
+        if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
+        iResult = 1;
+    }
     if (!iUsed) {
         if (strchr(pszName, ':') != NULL) {
             NUV_TRACE("Found a COLON Field.\n");
