@@ -604,15 +604,10 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
-        NUV_UPL_get_object_data(&od, 0);
+        /* The revision row is named after the revision itself (type, "item / rev"), also when the
+         * revision came from a tag column and no search wrote the row. */
+        NUV_UPL_get_object_data(&od, 1);
         NUV_STR_copy(pid->RevType, od.szType);
-        /* A revision row that carries words is named after the revision. */
-        if (gpaszOutputValues[NUV_UPL_COL_STATUS][0] != '\0') {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
-            char szName[2 * NUV_UPL_ID_SIZE + 4];
-            NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-        }
     }
     const int iResult = nuv_upl_revise_item(pid, pco);
     if (iResult < 0) giItemLineFailures++;
