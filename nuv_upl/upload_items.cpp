@@ -1125,15 +1125,11 @@ int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)
  * ------------------------------------------------------------------------------------------------ */
 static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus);
 
-int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pcoIgnored,
-                                   const char *pszViewType, NUV_UPL_obj_status_flags_t *posItem,
-                                   NUV_UPL_obj_status_flags_t *posRev)
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_existing_item_data");
-    (void)pcoIgnored;
-    (void)posItem;
-    (void)posRev;
-    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    char szOwnStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    if (pszStatus == NULL) pszStatus = szOwnStatus;
     NUV_UPL_create_options_t co;
     memset(&co, 0, sizeof(co));
     co.UseLatestRev = pid->RevID[0] == '\0' ? giUpdateLatestRev : 0;
@@ -1142,18 +1138,20 @@ int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_opti
     co.iKeyFieldsCount = 0;
     int iUpdateItem = 0, iUpdateRev = 0;
     giStoreValueDisabled = 1;
-    int iResult = nuv_upl_find_item(pid, &co, szStatus, &iUpdateItem, &iUpdateRev);
+    int iResult = nuv_upl_find_item(pid, &co, pszStatus, &iUpdateItem, &iUpdateRev);
     if (pid->ItemTag == NULLTAG) {
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
         giStoreValueDisabled = 0;
         return iResult;
     }
     DSK_ask_object_type(pid->ItemTag, pid->ItemType);
-    if (iResult == 0) iResult = nuv_upl_find_rev(pid, &co, szStatus, &iUpdateRev);
+    if (iResult == 0) iResult = nuv_upl_find_rev(pid, &co, pszStatus, &iUpdateRev);
     if (pid->RevTag == NULLTAG) {
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV NOT FOUND");
         giStoreValueDisabled = 0;
         return iResult;
     }
-    if (iResult == 0 && pszViewType != NULL) iResult = it_find_bvr(pid, pszViewType, szStatus);
+    if (iResult == 0 && pszViewType != NULL) iResult = it_find_bvr(pid, pszViewType, pszStatus);
     giStoreValueDisabled = 0;
     return iResult;
 }
