@@ -155,7 +155,8 @@ void NUV_TRACE_read_environment(void)
         char szReason[128] = "";
         FILE *fp = open_trace_file(pszFileName, getenv("DEBUG_FILE_REPLACE") != NULL, szReason, sizeof(szReason));
         if (fp == NULL) {
-            fprintf(stderr, "** WARNING: Trace file '%s' (DEBUG_FILE_NAME) refused: %s - tracing to standard error **\n",
+            fprintf(stderr,
+                    "** WARNING: Trace file '%s' (DEBUG_FILE_NAME) refused: %s - tracing to standard error **\n",
                     pszFileName, szReason);
         } else {
             if (s_iTraceFileOpened && debug_file != NULL) fclose(debug_file);

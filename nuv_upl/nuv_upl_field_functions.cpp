@@ -1062,14 +1062,20 @@ int NUV_UPL_is_system_keyword_field(const char *pszName, int p, NUV_UPL_sys_data
         const char *pszKeyword;
         const char *pszAlso;
         size_t iOffset;
-        const char *pszTrace;
+        const char *pszTrace; /* with the name and the value; none for Name and Desc */
     } aKeywords[] = {
-        {"CreateDate", "creation_date", offsetof(NUV_UPL_sys_data_t, CrtDateFld), "Create Date Field"},
-        {"ModifyDate", "last_mod_date", offsetof(NUV_UPL_sys_data_t, ModDateFld), "Last Mod Date Field"},
-        {"Owner", "owning_user", offsetof(NUV_UPL_sys_data_t, OwnerFld), "Owner Field"},
-        {"Group", "owning_group", offsetof(NUV_UPL_sys_data_t, GroupFld), "Group Field"},
-        {"LastModBy", "last_mod_user", offsetof(NUV_UPL_sys_data_t, ModByFld), "Last Mod By Field"},
-        {"Status", "release_status_list", offsetof(NUV_UPL_sys_data_t, StatusFld), "Release Status Field"},
+        {"CreateDate", "creation_date", offsetof(NUV_UPL_sys_data_t, CrtDateFld),
+         "NUV_UPL_is_system_keyword_field: Create Date Field: '%s' = '%s'\n"},
+        {"ModifyDate", "last_mod_date", offsetof(NUV_UPL_sys_data_t, ModDateFld),
+         "NUV_UPL_is_system_keyword_field: Last Mod Date Field: '%s' = '%s'\n"},
+        {"Owner", "owning_user", offsetof(NUV_UPL_sys_data_t, OwnerFld),
+         "NUV_UPL_is_system_keyword_field: Owner Field: '%s' = '%s'\n"},
+        {"Group", "owning_group", offsetof(NUV_UPL_sys_data_t, GroupFld),
+         "NUV_UPL_is_system_keyword_field: Group Field: '%s' = '%s'\n"},
+        {"LastModBy", "last_mod_user", offsetof(NUV_UPL_sys_data_t, ModByFld),
+         "NUV_UPL_is_system_keyword_field: Last Mod By Field: '%s' = '%s'\n"},
+        {"Status", "release_status_list", offsetof(NUV_UPL_sys_data_t, StatusFld),
+         "NUV_UPL_is_system_keyword_field: Release Status Field: '%s' = '%s'\n"},
         {"Name", NULL, offsetof(NUV_UPL_sys_data_t, NameFld), NULL},
         {"Desc", NULL, offsetof(NUV_UPL_sys_data_t, DescFld), NULL},
     };
@@ -1080,7 +1086,7 @@ int NUV_UPL_is_system_keyword_field(const char *pszName, int p, NUV_UPL_sys_data
         }
         if (psd != NULL) *(int *)((char *)psd + aKeywords[i].iOffset) = p;
         if (aKeywords[i].pszTrace != NULL) {
-            NUV_TRACE("NUV_UPL_is_system_keyword_field: %s: '%s' = '%s'\n", aKeywords[i].pszTrace, pszName, pszValue);
+            NUV_TRACE(aKeywords[i].pszTrace, pszName, pszValue);
         } else {
             NUV_TRACE("NUV_UPL_is_system_keyword_field: Found %s field.\n", pszName);
         }

@@ -378,8 +378,8 @@ TEST_F(LibStore, SetSingleValuesFromText)
     EXPECT_EQ(NUV_RUX_set_attr_value(&dLeading.od, &dLeading.ad, "13abc", NULL), 0);
     EXPECT_EQ(read_int(tRec, "t_int"), 13);
     // A text that begins with no number, or one out of range, is refused and changes nothing.
-    for (const Case &c : {Case{"t_int", "abc"}, Case{"t_int", "99999999999"}, Case{"t_double", "1e309"},
-                          Case{"t_double", "abc"}}) {
+    for (const Case &c :
+         {Case{"t_int", "abc"}, Case{"t_int", "99999999999"}, Case{"t_double", "1e309"}, Case{"t_double", "abc"}}) {
         Described d = describe(tRec, c.pszAttr);
         EXPECT_EQ(NUV_RUX_set_attr_value(&d.od, &d.ad, c.pszValue, NULL), HDK_wrong_value_type) << c.pszValue;
         FAULT_clear_errors();
