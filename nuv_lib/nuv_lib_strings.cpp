@@ -141,23 +141,53 @@ int NUV_STR_equal(const char *pszA, const char *pszB)
     return strcmp(pszA, pszB) == 0 ? 1 : 0;
 }
 
+/* The length of the decimal number that begins the text after its leading blanks: an optional sign,
+ * digits with an optional decimal point, then an optional exponent; 0 when no digit is there. The
+ * library's own conversion would also take hexadecimal, "inf" and "nan", which no data file means. */
+static size_t str_decimal_length(const char *pszText)
+{
+    size_t i = 0;
+    if (pszText[i] == '+' || pszText[i] == '-') i++;
+    size_t iDigits = 0;
+    while (isdigit((unsigned char)pszText[i])) i++, iDigits++;
+    if (pszText[i] == '.') {
+        i++;
+        while (isdigit((unsigned char)pszText[i])) i++, iDigits++;
+    }
+    if (iDigits == 0) return 0;
+    if (pszText[i] == 'e' || pszText[i] == 'E') {
+        size_t iExp = i + 1;
+        if (pszText[iExp] == '+' || pszText[iExp] == '-') iExp++;
+        if (isdigit((unsigned char)pszText[iExp])) {
+            while (isdigit((unsigned char)pszText[iExp])) iExp++;
+            i = iExp;
+        }
+    }
+    return i;
+}
+
 int NUV_STR_to_double(const char *pszText, double *pdValue)
 {
-    if (pszText == NULL || pszText[0] == '\0') return 1;
-    char *pszEnd = NULL;
-    const double dValue = strtod(pszText, &pszEnd);
-    if (pszEnd == pszText || *pszEnd != '\0' || !isfinite(dValue)) return 1;
+    if (pszText == NULL) return 1;
+    while (isspace((unsigned char)*pszText)) pszText++;
+    const size_t iLen = str_decimal_length(pszText);
+    if (iLen == 0) return 1;
+    char *pszNumber = strndup(pszText, iLen);
+    if (pszNumber == NULL) return 1;
+    const double dValue = strtod(pszNumber, NULL);
+    free(pszNumber);
+    if (!isfinite(dValue)) return 1;
     *pdValue = dValue;
     return 0;
 }
 
 int NUV_STR_to_int(const char *pszText, int *piValue)
 {
-    if (pszText == NULL || pszText[0] == '\0') return 1;
+    if (pszText == NULL) return 1;
     char *pszEnd = NULL;
     errno = 0;
     const long lValue = strtol(pszText, &pszEnd, 10);
-    if (pszEnd == pszText || *pszEnd != '\0' || errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
+    if (pszEnd == pszText || errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
     *piValue = (int)lValue;
     return 0;
 }

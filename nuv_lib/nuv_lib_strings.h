@@ -69,8 +69,10 @@ int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray);
 /* 1 when the two texts are equal byte for byte, else 0. */
 int NUV_STR_equal(const char *pszA, const char *pszB);
 
-/* The whole text as a finite decimal number, or as an int in range: 0 with the value, 1 (value left
- * alone) for anything else: NULL, empty, letters, trailing text, infinite, not a number, too large. */
+/* The decimal number that begins the text (leading blanks skipped, an optional sign; for the double
+ * a fraction and an exponent too), whatever follows it ("2.5h" gives 2.5): 0 with the value; 1 (value
+ * left alone) when the text begins with no number (NULL, empty, letters, "inf", "nan") or the number
+ * is out of range (infinite as a double, beyond an int). */
 int NUV_STR_to_double(const char *pszText, double *pdValue);
 int NUV_STR_to_int(const char *pszText, int *piValue);
 

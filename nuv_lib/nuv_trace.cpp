@@ -6,6 +6,7 @@
  */
 #include "nuv_trace.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdlib.h>
@@ -105,19 +106,31 @@ void NUV_TRACE_set_debug_level(const char *pszValue)
 /* The trace file, opened as every other output of the run: never through a symbolic link (one
  * planted in a shared folder would make the run write into a file of its choosing), readable by
  * the running user only, and only a regular file (a FIFO without a reader must not block the
- * run). Emptied for a fresh trace only once it is known to be one. NULL when it cannot be used. */
-static FILE *open_trace_file(const char *pszName, int iReplace)
+ * run). Emptied for a fresh trace only once it is known to be one. NULL when it cannot be used,
+ * with the reason in pszReason. */
+static FILE *open_trace_file(const char *pszName, int iReplace, char *pszReason, size_t iReasonSize)
 {
     int fd = open(pszName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (iReplace ? 0 : O_APPEND), 0600);
-    if (fd < 0) return NULL;
+    if (fd < 0) {
+        snprintf(pszReason, iReasonSize, "%s", errno == ELOOP ? "it is a symbolic link" : strerror(errno));
+        return NULL;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, iReplace ? 0 : O_APPEND) != 0 ||
-        (iReplace && ftruncate(fd, 0) != 0)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        snprintf(pszReason, iReasonSize, "it is not a regular file");
+        close(fd);
+        return NULL;
+    }
+    if (fcntl(fd, F_SETFL, iReplace ? 0 : O_APPEND) != 0 || (iReplace && ftruncate(fd, 0) != 0)) {
+        snprintf(pszReason, iReasonSize, "%s", strerror(errno));
         close(fd);
         return NULL;
     }
     FILE *fp = fdopen(fd, iReplace ? "w" : "a");
-    if (fp == NULL) close(fd);
+    if (fp == NULL) {
+        snprintf(pszReason, iReasonSize, "%s", strerror(errno));
+        close(fd);
+    }
     return fp;
 }
 
@@ -135,12 +148,17 @@ void NUV_TRACE_read_environment(void)
         debug_spy = debug_trace_hdk = debug_trace_uf = 1;
     }
 
-    /* Trace output: a named file (fresh or appended), else standard error, without a word when
-     * the file cannot be opened. */
+    /* Trace output: a named file (fresh or appended), else standard error; a file that cannot be
+     * used is named on standard error with the reason, so that the trace is not looked for there. */
     const char *pszFileName = getenv("DEBUG_FILE_NAME");
     if (pszFileName != NULL) {
-        FILE *fp = open_trace_file(pszFileName, getenv("DEBUG_FILE_REPLACE") != NULL);
-        if (fp != NULL) {
+        char szReason[128] = "";
+        FILE *fp = open_trace_file(pszFileName, getenv("DEBUG_FILE_REPLACE") != NULL, szReason, sizeof(szReason));
+        if (fp == NULL) {
+            fprintf(stderr,
+                    "** WARNING: Trace file '%s' (DEBUG_FILE_NAME) refused: %s - tracing to standard error **\n",
+                    pszFileName, szReason);
+        } else {
             if (s_iTraceFileOpened && debug_file != NULL) fclose(debug_file);
             debug_file = fp;
             s_iTraceFileOpened = 1;

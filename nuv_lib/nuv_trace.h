@@ -137,6 +137,10 @@ private:
  *   if (NUV_HDK_CALL(PART_find_item(pszId, &tItem)) != 0) ...                                    */
 #define NUV_HDK_CALL(call)                                                                                             \
     ((debug_trace_hdk ? NUV_trace_hdk_text(#call) : (void)0), NUV_check_result((call), #call, __FILE__, __LINE__))
+/* The same under a call text of the caller's: the call as the trace has always named it, where the
+ * source passes its arguments in another shape. */
+#define NUV_HDK_CALL_AS(call, text)                                                                                    \
+    ((debug_trace_hdk ? NUV_trace_hdk_text(text) : (void)0), NUV_check_result((call), (text), __FILE__, __LINE__))
 
 /* Frees a platform-heap pointer that is not NULL and sets it to NULL. */
 #define NUV_FREE(p)                                                                                                    \

@@ -171,7 +171,9 @@ int HDK_user_main(int argc, char **argv)
     static_assert(sizeof(NUV_date_rec_t) == sizeof(date_t), "the date record mirrors the platform's date");
     date_t dStart;
     memcpy(&dStart, &gdProgramStartClock, sizeof(dStart));
-    if (NUV_HDK_CALL(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock)) != 0) {
+    if (NUV_HDK_CALL_AS(CAL_date_to_string(dStart, gszProgramStartDateFormatFile, &gpszProgramStartClock),
+                        "CAL_date_to_string( gdProgramStartClock, gszProgramStartDateFormatFile, "
+                        "&gpszProgramStartClock)") != 0) {
         NUV_STR_format(gszMsg, "ERROR: Failed to get program start date file string for format '%s'\n",
                        gszProgramStartDateFormatFile);
         write_msg();
@@ -889,7 +891,7 @@ void check_args(void)
     NUV_STR_format(gszMsg, "VERSION   %s   (Compiled %s %s)\n\n", NUV_UPL_VERSION, __DATE__, __TIME__);
     record_msg();
     char *pszQvVersionString = NULL;
-    NUV_HDK_CALL(HDK_ask_version_string(&pszQvVersionString));
+    NUV_HDK_CALL_AS(HDK_ask_version_string(&pszQvVersionString), "HDK_ask_version_string( &pszQvVersionString )");
     NUV_STR_format(gszMsg, "Quenvale Version: %s (64bit)\n", text_or_null(pszQvVersionString));
     record_msg();
     NUV_FREE(pszQvVersionString);
@@ -1133,8 +1135,10 @@ void NUV_UPL_read_batch_stop_file(void)
         char szError[256];
         FILE *f = NUV_UPL_open_input_file(NUV_UPL_BATCH_STOP_FILE, szError, sizeof(szError));
         if (f == NULL) {
-            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading (%s) - exiting **\n\n",
-                           NUV_UPL_BATCH_STOP_FILE, szError);
+            NUV_STR_format(gszMsg, "BATCH STOP file '%s': %s\n", NUV_UPL_BATCH_STOP_FILE, szError);
+            write_msg();
+            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
+                           NUV_UPL_BATCH_STOP_FILE);
             write_msg();
             exit(1);
         }

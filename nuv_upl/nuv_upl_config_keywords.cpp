@@ -395,9 +395,10 @@ static int cfg_is_all_or_none(const char *name)
 }
 
 // UPDATE ITEM, REV and DSET ATTACHMENT RELATIONS. A name given twice is kept once, so that the
-// name list and the type list stay in step (position i of both belongs to the same relation).
-static void cfg_set_attachment_relations(const char *keyword, const char *value, const char *kind, char **ppszCopy,
-                                         NUV_UPL_attachment_data_t *pAttData)
+// name list and the type list stay in step (position i of both belongs to the same relation). The
+// trace format takes the number of names.
+static void cfg_set_attachment_relations(const char *keyword, const char *value, const char *pszCountTrace,
+                                         char **ppszCopy, NUV_UPL_attachment_data_t *pAttData)
 {
     int iCount = 0;
     char **ppszNames = NULL;
@@ -421,7 +422,7 @@ static void cfg_set_attachment_relations(const char *keyword, const char *value,
     }
     iCount = iUnique;
 
-    NUV_TRACE("There are [%d] %s relations defined.\n", iCount, kind);
+    NUV_TRACE(pszCountTrace, iCount);
 
     tag_t *ptTypes = pAttData->ptRelationTypesList;
     NUV_UPL_get_relation_types(iCount, ppszNames, keyword, &ptTypes);
@@ -623,15 +624,18 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
         return 0;
     case CFG_K_UPDATE_ITEM_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
-        cfg_set_attachment_relations(keyword, value, "item", &gpszItemAttachmentRelations, &gattItemAttData);
+        cfg_set_attachment_relations(keyword, value, "There are [%d] item relations defined.\n",
+                                     &gpszItemAttachmentRelations, &gattItemAttData);
         return 0;
     case CFG_K_UPDATE_REV_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
-        cfg_set_attachment_relations(keyword, value, "rev", &gpszRevAttachmentRelations, &gattRevAttData);
+        cfg_set_attachment_relations(keyword, value, "There are [%d] rev relations defined.\n",
+                                     &gpszRevAttachmentRelations, &gattRevAttData);
         return 0;
     case CFG_K_UPDATE_DSET_ATTACHMENT_RELATIONS:
         NUV_UPL_write_cfg_option(tag, keyword, value);
-        cfg_set_attachment_relations(keyword, value, "dataset", &gpszDsetAttachmentRelations, &gattDsetAttData);
+        cfg_set_attachment_relations(keyword, value, "There are [%d] dataset relations defined.\n",
+                                     &gpszDsetAttachmentRelations, &gattDsetAttData);
         return 0;
     case CFG_K_PUBLISH_LINK_DATA_FLAGS:
         cfg_set_text(&gpszPublishLinkDataFlags, value);

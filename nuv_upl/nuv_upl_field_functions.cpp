@@ -257,6 +257,21 @@ static int fld_colon_field_fits(const char *pszName, int p)
     return 0;
 }
 
+/* The earlier column whose heading names the same key or module column as column p (the names before
+ * the modifiers equal), else 0. Such a column has one position only, so the later one would take it
+ * silently; Object columns are the exception: every one of them is a general object column. */
+static int fld_earlier_column_of_same_name(int p, const char *pszName)
+{
+    if (strcmp(pszName, "Object") == 0) return 0;
+    const size_t iLen = strcspn(gaszFieldNames[p], ".");
+    for (int q = 1; q < p; q++) {
+        if (gfdFieldData[q].iIgnoreField) continue;
+        if (strcspn(gaszFieldNames[q], ".") == iLen && strncmp(gaszFieldNames[q], gaszFieldNames[p], iLen) == 0)
+            return q;
+    }
+    return 0;
+}
+
 int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_header_field");
@@ -310,6 +325,14 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     int iUsed = NUV_UPL_FLD_check_for_key_field(p, pszName);
     NUV_TRACE("iUsed = [%d]\n", iUsed);
     NUV_TRACE("gsdSysData.iFieldCount = [%d]\n", gsdSysData.iFieldCount);
+    const int iEarlier = iUsed ? fld_earlier_column_of_same_name(p, pszName) : 0;
+    if (iEarlier != 0) {
+        NUV_STR_format(gszMsg, "\n** ERROR: Identifier '%s' in header at position %d is already at position %d **\n\n",
+                       pszName, p, iEarlier);
+        write_msg();
+        if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
+        iResult = 1;
+    }
     if (!iUsed) {
         if (strchr(pszName, ':') != NULL) {
             NUV_TRACE("Found a COLON Field.\n");
@@ -1039,14 +1062,20 @@ int NUV_UPL_is_system_keyword_field(const char *pszName, int p, NUV_UPL_sys_data
         const char *pszKeyword;
         const char *pszAlso;
         size_t iOffset;
-        const char *pszTrace;
+        const char *pszTrace; /* with the name and the value; none for Name and Desc */
     } aKeywords[] = {
-        {"CreateDate", "creation_date", offsetof(NUV_UPL_sys_data_t, CrtDateFld), "Create Date Field"},
-        {"ModifyDate", "last_mod_date", offsetof(NUV_UPL_sys_data_t, ModDateFld), "Last Mod Date Field"},
-        {"Owner", "owning_user", offsetof(NUV_UPL_sys_data_t, OwnerFld), "Owner Field"},
-        {"Group", "owning_group", offsetof(NUV_UPL_sys_data_t, GroupFld), "Group Field"},
-        {"LastModBy", "last_mod_user", offsetof(NUV_UPL_sys_data_t, ModByFld), "Last Mod By Field"},
-        {"Status", "release_status_list", offsetof(NUV_UPL_sys_data_t, StatusFld), "Release Status Field"},
+        {"CreateDate", "creation_date", offsetof(NUV_UPL_sys_data_t, CrtDateFld),
+         "NUV_UPL_is_system_keyword_field: Create Date Field: '%s' = '%s'\n"},
+        {"ModifyDate", "last_mod_date", offsetof(NUV_UPL_sys_data_t, ModDateFld),
+         "NUV_UPL_is_system_keyword_field: Last Mod Date Field: '%s' = '%s'\n"},
+        {"Owner", "owning_user", offsetof(NUV_UPL_sys_data_t, OwnerFld),
+         "NUV_UPL_is_system_keyword_field: Owner Field: '%s' = '%s'\n"},
+        {"Group", "owning_group", offsetof(NUV_UPL_sys_data_t, GroupFld),
+         "NUV_UPL_is_system_keyword_field: Group Field: '%s' = '%s'\n"},
+        {"LastModBy", "last_mod_user", offsetof(NUV_UPL_sys_data_t, ModByFld),
+         "NUV_UPL_is_system_keyword_field: Last Mod By Field: '%s' = '%s'\n"},
+        {"Status", "release_status_list", offsetof(NUV_UPL_sys_data_t, StatusFld),
+         "NUV_UPL_is_system_keyword_field: Release Status Field: '%s' = '%s'\n"},
         {"Name", NULL, offsetof(NUV_UPL_sys_data_t, NameFld), NULL},
         {"Desc", NULL, offsetof(NUV_UPL_sys_data_t, DescFld), NULL},
     };
@@ -1057,7 +1086,7 @@ int NUV_UPL_is_system_keyword_field(const char *pszName, int p, NUV_UPL_sys_data
         }
         if (psd != NULL) *(int *)((char *)psd + aKeywords[i].iOffset) = p;
         if (aKeywords[i].pszTrace != NULL) {
-            NUV_TRACE("NUV_UPL_is_system_keyword_field: %s: '%s' = '%s'\n", aKeywords[i].pszTrace, pszName, pszValue);
+            NUV_TRACE(aKeywords[i].pszTrace, pszName, pszValue);
         } else {
             NUV_TRACE("NUV_UPL_is_system_keyword_field: Found %s field.\n", pszName);
         }

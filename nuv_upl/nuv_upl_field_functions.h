@@ -263,8 +263,9 @@ extern int giDefaultValuesCount;
 void evaluate_line(void);
 void process_line(void);
 void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
-/* The value of a numeric column read as a finite number of at least dMin: 0 with the number, or a
- * row error naming the column and 1 (letters, trailing text, too large, below the least). */
+/* The number that begins the value of a numeric column ("2.5h" gives 2.5), finite and at least dMin:
+ * 0 with the number, or a row error naming the column and 1 (no number at all, too large, below the
+ * least). */
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);

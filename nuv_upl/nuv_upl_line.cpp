@@ -457,7 +457,7 @@ void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int i
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "(", NUV_UPL_STORE_APPEND);
     for (int i = 0; i < iFieldsCount && piFields != NULL; i++) {
         int p = fld_position(piFields[i]);
-        NUV_STR_format(gszMsg, "%.199s=%.800s", gfdFieldData[p].szAttrName, gaszFields[p]);
+        NUV_STR_format(gszMsg, "%s=%s", gfdFieldData[p].szAttrName, gaszFields[p]);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, i == 0 ? NUV_UPL_STORE_ADD : NUV_UPL_STORE_APPEND);
         const NUV_UPL_find_objects_field_data_t *pfofd = gfdFieldData[p].pfofdFindObjectsFieldData;
         if (pfofd == NULL) continue;

@@ -300,13 +300,15 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
     if (iLockAndSave) {
         if (!pod->adAccessData.iWriteAccess) {
             NUV_TRACE("NO WRITE ACCESS...\n");
-            if (pod->iIsItem) {
-                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szItemID);
-            } else if (pod->iIsRev) {
-                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s/%s'!", pod->szType, pod->szItemID, pod->szRevID);
-            } else {
-                NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
-            }
+            /* The object as the report row names it: an item by its id, a revision as "item / rev". */
+            char szDisplay[2 * sizeof(pod->szItemID) + 4];
+            if (pod->iIsItem)
+                NUV_STR_copy(szDisplay, pod->szItemID);
+            else if (pod->iIsRev)
+                NUV_STR_format(szDisplay, "%s / %s", pod->szItemID, pod->szRevID);
+            else
+                NUV_STR_copy(szDisplay, pod->szName);
+            NUV_STR_format(gszMsg, "ACCESS DENIED on %s '%s'!", pod->szType, szDisplay);
             NUV_UPL_store_error(gszMsg);
             if (pod->adAccessData.iSiteID != 0) {
                 NUV_STR_format(gszMsg, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);

@@ -164,7 +164,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
             NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option item not found)");
             return -1;
         }
-        const int iResult = NUV_UPL_get_existing_item_data(&idOption, NULL, gpszViewType, NULL, NULL);
+        const int iResult = NUV_UPL_get_existing_item_data(&idOption, gpszViewType, NULL);
         if (iResult != 0 || idOption.ItemTag == NULLTAG) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");

@@ -207,7 +207,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
             giBomLinksCreateErrors++;
             return -1;
         }
-        int iResult = NUV_UPL_get_existing_item_data(&idTargetParent, NULL, gpszViewType, NULL, NULL);
+        int iResult = NUV_UPL_get_existing_item_data(&idTargetParent, gpszViewType, NULL);
         if (iResult != 0 || idTargetParent.BvrTag == NULLTAG) {
             const char *pszStatus = idTargetParent.ItemTag == NULLTAG  ? "ITEM NOT FOUND"
                                     : idTargetParent.RevTag == NULLTAG ? "REV NOT FOUND"

@@ -604,15 +604,10 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         NUV_UPL_object_data_t od;
         NUV_UPL_init_object_data(&od);
         od.tTag = pid->RevTag;
-        NUV_UPL_get_object_data(&od, 0);
+        /* The revision row is named after the revision itself (type, "item / rev"), also when the
+         * revision came from a tag column and no search wrote the row. */
+        NUV_UPL_get_object_data(&od, 1);
         NUV_STR_copy(pid->RevType, od.szType);
-        /* A revision row that carries words is named after the revision. */
-        if (gpaszOutputValues[NUV_UPL_COL_STATUS][0] != '\0') {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
-            char szName[2 * NUV_UPL_ID_SIZE + 4];
-            NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-        }
     }
     const int iResult = nuv_upl_revise_item(pid, pco);
     if (iResult < 0) giItemLineFailures++;
@@ -1130,15 +1125,11 @@ int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)
  * ------------------------------------------------------------------------------------------------ */
 static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus);
 
-int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pcoIgnored,
-                                   const char *pszViewType, NUV_UPL_obj_status_flags_t *posItem,
-                                   NUV_UPL_obj_status_flags_t *posRev)
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_existing_item_data");
-    (void)pcoIgnored;
-    (void)posItem;
-    (void)posRev;
-    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    char szOwnStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    if (pszStatus == NULL) pszStatus = szOwnStatus;
     NUV_UPL_create_options_t co;
     memset(&co, 0, sizeof(co));
     co.UseLatestRev = pid->RevID[0] == '\0' ? giUpdateLatestRev : 0;
@@ -1147,18 +1138,20 @@ int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_opti
     co.iKeyFieldsCount = 0;
     int iUpdateItem = 0, iUpdateRev = 0;
     giStoreValueDisabled = 1;
-    int iResult = nuv_upl_find_item(pid, &co, szStatus, &iUpdateItem, &iUpdateRev);
+    int iResult = nuv_upl_find_item(pid, &co, pszStatus, &iUpdateItem, &iUpdateRev);
     if (pid->ItemTag == NULLTAG) {
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
         giStoreValueDisabled = 0;
         return iResult;
     }
     DSK_ask_object_type(pid->ItemTag, pid->ItemType);
-    if (iResult == 0) iResult = nuv_upl_find_rev(pid, &co, szStatus, &iUpdateRev);
+    if (iResult == 0) iResult = nuv_upl_find_rev(pid, &co, pszStatus, &iUpdateRev);
     if (pid->RevTag == NULLTAG) {
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV NOT FOUND");
         giStoreValueDisabled = 0;
         return iResult;
     }
-    if (iResult == 0 && pszViewType != NULL) iResult = it_find_bvr(pid, pszViewType, szStatus);
+    if (iResult == 0 && pszViewType != NULL) iResult = it_find_bvr(pid, pszViewType, pszStatus);
     giStoreValueDisabled = 0;
     return iResult;
 }

@@ -120,8 +120,10 @@ int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *p
 int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
 
 /* ---- existing-item lookups for other modules ---------------------------------------------------- */
-int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, const char *pszViewType,
-                                   NUV_UPL_obj_status_flags_t *posItem, NUV_UPL_obj_status_flags_t *posRev);
+/* The existing item, revision and (with a view type) BOM view revision of the record's ids; nothing is
+ * created or written into the row. The status text (NUV_UPL_STATUS_TEXT_SIZE; NULL when the caller
+ * does not read it) gets "ITEM NOT FOUND", "REV NOT FOUND", "BVR NOT FOUND" or "BVR FOUND". */
+int NUV_UPL_get_existing_item_data(NUV_UPL_item_data_t *pid, const char *pszViewType, char *pszStatus);
 int NUV_UPL_get_existing_item_data_inc_keys(NUV_UPL_item_fields_data_t *pifd);
 /* The run's create and update switches and the item and revision id columns, into gcoCreateOptions
  * (before a mode other than the item upload finds or makes the item of a line). */
@@ -162,6 +164,10 @@ int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid);
 
 /* ---- revision sequences -------------------------------------------------------------------------- */
 int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev);
+int NUV_UPL_ITEM_SEQ_get_current_seq_id(tag_t tRev, int *piSeqID);
+int NUV_UPL_ITEMS_SEQ_create_by_check_outs(tag_t tRev, int iCurrentSeq, int iWantedSeq);
+int NUV_UPL_ITEMS_SEQ_find_rev_seq(tag_t tRev, int iSeq, tag_t *ptFound);
+int NUV_UPL_ITEMS_SEQ_set_prev_seq_immune(tag_t tRev, int iSeq);
 
 /* ---- item update, revision update ---------------------------------------------------------------- */
 int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus);

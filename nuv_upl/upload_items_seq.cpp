@@ -27,7 +27,12 @@ static void it_seq_note(const char *pszFormat, int iSeq)
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
 }
 
-static int it_seq_find(tag_t tRev, int iSeq, tag_t *ptFound)
+int NUV_UPL_ITEM_SEQ_get_current_seq_id(tag_t tRev, int *piSeqID)
+{
+    return NUV_HDK_CALL(ENT_ask_value_int(tRev, "sequence_id", piSeqID));
+}
+
+int NUV_UPL_ITEMS_SEQ_find_rev_seq(tag_t tRev, int iSeq, tag_t *ptFound)
 {
     *ptFound = NULLTAG;
     tag_t tItem = NULLTAG;
@@ -37,7 +42,9 @@ static int it_seq_find(tag_t tRev, int iSeq, tag_t *ptFound)
     return NUV_RSRCH_find_revision_sequence(tItem, szRevID, iSeq, ptFound);
 }
 
-static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
+/* Makes the sequence before iSeq immune. A refusal is noted and its errors stored on the row, but the
+ * line goes on: the result is the lookup's, never the platform's refusal. */
+int NUV_UPL_ITEMS_SEQ_set_prev_seq_immune(tag_t tRev, int iSeq)
 {
     const int iPrev = iSeq - 1;
     if (iPrev < 1) {
@@ -45,7 +52,7 @@ static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
         return 0;
     }
     tag_t tPrev = NULLTAG;
-    const int iFind = it_seq_find(tRev, iPrev, &tPrev);
+    const int iFind = NUV_UPL_ITEMS_SEQ_find_rev_seq(tRev, iPrev, &tPrev);
     if (tPrev == NULLTAG) return iFind;
     int iResult = NUV_HDK_CALL(PART_rev_sequence_make_immune(tPrev));
     if (iResult == 48136) {
@@ -54,15 +61,15 @@ static int it_seq_set_prev_immune(tag_t tRev, int iSeq)
     }
     if (iResult == 0) {
         it_seq_note("SEQ ID '%d' IMMUNE", iPrev);
-        return 0;
+    } else {
+        it_seq_note("SET PREV SEQ ID '%d' IMMUNE FAILED!", iPrev);
+        NUV_STR_format(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
     }
-    it_seq_note("SET PREV SEQ ID '%d' IMMUNE FAILED!", iPrev);
-    NUV_STR_format(gszMsg, "Failed to set previous Seq ID '%d' immune!", iPrev);
-    NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-    return iResult;
+    return iFind;
 }
 
-static int it_seq_check_outs(tag_t tRev, int iCurrent, int iWanted)
+int NUV_UPL_ITEMS_SEQ_create_by_check_outs(tag_t tRev, int iCurrent, int iWanted)
 {
     int iResult = 0;
     while (iCurrent < iWanted) {
@@ -106,9 +113,9 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
     const char *pszWanted = gaszFields[rev_pos.RevSeqID];
     int iWanted = 0;
-    NUV_STR_to_int(pszWanted, &iWanted); /* no whole number leaves 0, refused below */
+    NUV_STR_to_int(pszWanted, &iWanted); /* a value without a number leaves 0, refused below */
     int iCurrent = 0;
-    int iResult = NUV_HDK_CALL(ENT_ask_value_int(tRev, "sequence_id", &iCurrent));
+    int iResult = NUV_UPL_ITEM_SEQ_get_current_seq_id(tRev, &iCurrent);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "Error getting current sequence ID for rev", __FILE__, __LINE__);
         return iResult;
@@ -124,13 +131,13 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
             it_seq_note("SEQ ID '%d' NOT CREATED (Create Seq ID id off)", iWanted);
             return 0;
         }
-        iResult = it_seq_check_outs(tRev, iCurrent, iWanted);
+        iResult = NUV_UPL_ITEMS_SEQ_create_by_check_outs(tRev, iCurrent, iWanted);
         it_seq_note(iResult != 0 ? "SEQ ID '%d' ERROR" : "SEQ ID '%d'", iWanted);
         return iResult;
     }
     if (iWanted < iCurrent) {
         tag_t tOld = NULLTAG;
-        const int iFind = it_seq_find(tRev, iWanted, &tOld);
+        const int iFind = NUV_UPL_ITEMS_SEQ_find_rev_seq(tRev, iWanted, &tOld);
         if (tOld == NULLTAG) {
             it_seq_note("SEQ ID '%d' TOO OLD", iWanted);
             NUV_STR_format(gszMsg, "The old Sequence ID '%d' is too old and does not exist!  Latest ID is '%d'.",
@@ -145,7 +152,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
         }
         *ptSeqRev = tOld;
     }
-    iResult = giSetPrevRevSeqImmune ? it_seq_set_prev_immune(*ptSeqRev, iWanted) : 0;
+    iResult = giSetPrevRevSeqImmune ? NUV_UPL_ITEMS_SEQ_set_prev_seq_immune(*ptSeqRev, iWanted) : 0;
     it_seq_note("SEQ ID '%d'", iWanted);
     return iResult;
 }

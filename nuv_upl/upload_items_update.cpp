@@ -139,17 +139,18 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
 }
 
 /* An item id the platform holds in another letter case: the line's note names the existing id and
- * two messages (warnings or errors, by pfStore) say why the item was not found as written. */
-static void iu_duplicate_found(NUV_UPL_item_data_t *pid, const char *pszNote, const char *pszExistingLabel,
+ * two messages (warnings or errors, by pfStore) say why the item was not found as written. Both
+ * formats take the existing id. */
+static void iu_duplicate_found(NUV_UPL_item_data_t *pid, const char *pszNoteFormat, const char *pszExistingFormat,
                                const char *pszExisting, void (*pfStore)(const char *))
 {
     pid->iDuplicateItem = 1;
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_STR_format(szText, "%s '%s'", pszNote, pszExisting);
+    NUV_STR_format(szText, pszNoteFormat, pszExisting);
     iu_notes(szText);
     NUV_STR_format(szText, "The item ID '%s' was not found using case sensitive search.", pid->ItemID);
     pfStore(szText);
-    NUV_STR_format(szText, "%s = '%s'.", pszExistingLabel, pszExisting);
+    NUV_STR_format(szText, pszExistingFormat, pszExisting);
     pfStore(szText);
 }
 
@@ -166,7 +167,7 @@ static int iu_duplicate_item(NUV_UPL_item_data_t *pid)
     char szExisting[NUV_UPL_ID_SIZE] = "";
     const int iAsk = PART_ask_id(tItem, szExisting);
     if (iAsk != 0) return iAsk;
-    iu_duplicate_found(pid, "Duplicate ID", "Actual existing item ID", szExisting, NUV_UPL_store_warning);
+    iu_duplicate_found(pid, "Duplicate ID '%s'", "Actual existing item ID = '%s'.", szExisting, NUV_UPL_store_warning);
     if (giUseItemsWithDiffCase) {
         NUV_UPL_store_warning("Continuing with this item!");
         pid->ItemTag = tItem;
@@ -194,7 +195,8 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
         NUV_FREE(ptIds);
         return iAsk;
     }
-    iu_duplicate_found(pid, "Duplicate Identifier ID", "Due to existing Identifier ID", pszId, NUV_UPL_store_error);
+    iu_duplicate_found(pid, "Duplicate Identifier ID '%s'", "Due to existing Identifier ID = '%s'.", pszId,
+                       NUV_UPL_store_error);
     NUV_UPL_store_error("Can't continue with this item!");
     NUV_FREE(pszId);
     NUV_FREE(ptIds);
@@ -277,22 +279,30 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
 int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_rev_object");
+    /* The revision's own columns stand apart from the item's; without them the revision takes the
+     * item's (which the revision positions then also hold). */
     if (giNewRevDescFld == 0) {
-        if (rev_pos.Desc > 0)
+        if (rev_pos.Desc > 0 && rev_pos.Desc != item_pos.Desc) {
             giNewRevDescFld = rev_pos.Desc;
-        else if (item_pos.Desc > 0)
+            NUV_TRACE("Using standard 'RevDesc' field at pos %d\n", giNewRevDescFld);
+        } else if (item_pos.Desc > 0) {
             giNewRevDescFld = item_pos.Desc;
-        else
+            NUV_TRACE("Using standard 'Desc' field at pos %d\n", giNewRevDescFld);
+        } else {
             giNewRevDescFld = NUV_UPL_find_general_property_field("I", "object_desc");
+        }
         if (giNewRevDescFld <= 0) giNewRevDescFld = -1;
     }
     if (giNewRevNameFld == 0) {
-        if (rev_pos.Name > 0)
+        if (rev_pos.Name > 0 && rev_pos.Name != item_pos.Name) {
             giNewRevNameFld = rev_pos.Name;
-        else if (item_pos.Name > 0)
+            NUV_TRACE("Using standard 'RevName' field at pos %d\n", giNewRevNameFld);
+        } else if (item_pos.Name > 0) {
             giNewRevNameFld = item_pos.Name;
-        else
+            NUV_TRACE("Using standard 'Name' field at pos %d\n", giNewRevNameFld);
+        } else {
             giNewRevNameFld = -1;
+        }
     }
     const char *pszDesc = iu_create_value(giNewRevDescFld, "");
     const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
@@ -1081,7 +1091,7 @@ static void iu_rename_tag_list(tag_t tOwner, NUV_UPL_item_data_t *pid, int iCoun
 
 /* The own name of an item or revision: changed when it equals the old item id. */
 static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *pszOldItemID, int iNameColumn,
-                          int iUpdate, const char *pszWord, const char *pszFailText, int iRevLevel)
+                          int iUpdate, const char *pszFailText, int iRevLevel)
 {
     char szOldName[NUV_UPL_ID_SIZE] = "";
     if (DSK_ask_name(tObject, szOldName) != 0) szOldName[0] = '\0';
@@ -1092,9 +1102,9 @@ static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *p
             const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
             char szNote[NUV_UPL_ID_SIZE + 32];
             if (iResult == 0)
-                NUV_STR_format(szNote, "%s NAME -> [%s]", pszWord, pszNewItemID);
+                NUV_STR_format(szNote, iRevLevel ? "REV NAME -> [%s]" : "ITEM NAME -> [%s]", pszNewItemID);
             else
-                NUV_STR_format(szNote, "%s NAME -> FAILED", pszWord);
+                NUV_STR_copy(szNote, iRevLevel ? "REV NAME -> FAILED" : "ITEM NAME -> FAILED");
             if (giVerbose) iu_notes(szNote);
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, pszFailText, __FILE__, __LINE__);
         }
@@ -1112,7 +1122,7 @@ int NUV_UPL_rev_id_update(NUV_UPL_item_data_t *pid)
     NUV_TRACE_SCOPE("NUV_UPL_rev_id_update");
     char szNewItem[NUV_UPL_ID_SIZE] = "";
     PART_ask_id(pid->ItemTag, szNewItem);
-    iu_rename_own(pid->RevTag, szNewItem, pid->OldItemID, rev_pos.Name > 0 || item_pos.Name > 0, giUpdateRevs, "REV",
+    iu_rename_own(pid->RevTag, szNewItem, pid->OldItemID, rev_pos.Name > 0 || item_pos.Name > 0, giUpdateRevs,
                   "Failed to update revision name with new Item ID\n", 1);
     iu_rename_attachments(pid->RevTag, pid, giUpdateRevAttachs, 0);
     int iCount = 0;
@@ -1128,7 +1138,7 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
     NUV_TRACE_SCOPE("NUV_UPL_item_id_update");
     char szNewItem[NUV_UPL_ID_SIZE] = "";
     PART_ask_id(pid->ItemTag, szNewItem);
-    iu_rename_own(pid->ItemTag, szNewItem, pid->OldItemID, item_pos.Name > 0, giUpdateItems, "ITEM",
+    iu_rename_own(pid->ItemTag, szNewItem, pid->OldItemID, item_pos.Name > 0, giUpdateItems,
                   "Failed to update item name with new Item ID\n", 0);
     iu_rename_attachments(pid->ItemTag, pid, giUpdateItemAttachs, 1);
     int iCount = 0;

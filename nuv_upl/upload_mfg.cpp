@@ -327,9 +327,7 @@ void process_fld_mfg(const char *field, int position, int *used)
 {
     for (const mfg_column_t &col : gaMfgColumns) {
         if (strcmp(field, col.pszName) != 0) continue;
-        *col.piPos = position;
-        *used = 1;
-        NUV_TRACE("        %s at position: \t[%d]\n", col.pszName, position);
+        NUV_UPL_print_field_position(position, col.piPos, col.pszName, used);
         return;
     }
 }

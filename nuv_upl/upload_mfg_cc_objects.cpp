@@ -395,11 +395,11 @@ static tag_t sc_attach_object(const char *pszClass, const char *pszType, sc_atta
     gszLastStoredValue[0] = '\0';
     tag_t tObject = NULLTAG;
     if (pszClass != NULL && strcmp(pszClass, "BVR") == 0) {
-        NUV_UPL_get_existing_item_data(&idItem, NULL, pszType != NULL ? pszType : gpszViewType, NULL, NULL);
+        NUV_UPL_get_existing_item_data(&idItem, pszType != NULL ? pszType : gpszViewType, NULL);
         tObject = idItem.BvrTag;
         if (tObject != NULLTAG) NUV_STR_copy(pt->szKind, idItem.BvTypeName);
     } else {
-        NUV_UPL_get_existing_item_data(&idItem, NULL, NULL, NULL, NULL);
+        NUV_UPL_get_existing_item_data(&idItem, NULL, NULL);
         if (idItem.ItemTag != NULLTAG)
             tObject = (pszClass != NULL && strcmp(pszClass, "REV") == 0) ? idItem.RevTag : idItem.ItemTag;
         if (tObject != NULLTAG) {

@@ -828,6 +828,7 @@ int NUV_UPL_OBJ_update_colon_props_by_field_list(NUV_UPL_object_data_t *podObjec
                                                  int iFieldCount, int *piFieldList)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_update_colon_props_by_field_list");
+    NUV_UPL_FLD_debug_field_list(iFieldCount, piFieldList);
     int iSum = 0;
     if (podObjectData == NULL) {
         NUV_UPL_object_data_t odLocal;

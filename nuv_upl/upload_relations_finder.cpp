@@ -237,7 +237,7 @@ int NUV_UPL_OBJ_find_item_rev(NUV_UPL_item_data_t *pid, int iItemIDField, int iR
     NUV_STR_copy(pid->RevID, pszRevID);
     pid->ItemTag = NULLTAG;
     pid->RevTag = NULLTAG;
-    const int iResult = NUV_UPL_get_existing_item_data(pid, NULL, NULL, NULL, NULL);
+    const int iResult = NUV_UPL_get_existing_item_data(pid, NULL, NULL);
     if (pszStatus != NULL) {
         NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%s",
                        pid->ItemTag == NULLTAG  ? "ITEM NOT FOUND"

@@ -78,4 +78,18 @@ expect_not_in surplus.log "Finished Successfully."
 [ "$(attr_of Item SV-1 object_name item_id)" = '"na"' ] || fail "SV-1 name: $(attr_of Item SV-1 object_name item_id)"
 [ "$(attr_of Item SV-2 object_desc item_id)" = '"desc two"' ] || fail "SV-2 desc: $(attr_of Item SV-2 object_desc item_id)"
 
+# 8. A column named twice is a header error naming both positions, modifiers or not, and no line
+#    is read; Ignore columns and Object columns may repeat, and NewName is a column of its own.
+printf '!|ItemID|RevID|Name|ItemID.UPPER|Qty|Qty\nD1|A|x|D2|1|2\n' > twice.txt
+run_upload -i=twice.txt
+expect_rc 1
+expect_in out.txt "** ERROR: Identifier 'ItemID' in header at position 4 is already at position 1 **"
+expect_in out.txt "** ERROR: Identifier 'Qty' in header at position 6 is already at position 5 **"
+expect_in out.txt "** ERROR: There were 2 error(s) processing the header! **"
+[ -z "$(block_of Item D1 item_id)$(block_of Item D2 item_id)" ] || fail "a header with a repeated column still created an item"
+printf 'DATA VALIDATION IMPORT=OFF\n!|ItemID|Name|NewName|IgnoreA|IgnoreA|Object|Object\nD3|x|y|||||\n' > repeatable.txt
+run_upload -i=repeatable.txt -validation=1
+expect_not_in out.txt "is already at position"
+expect_not_in out.txt "error(s) processing the header"
+
 echo PASS

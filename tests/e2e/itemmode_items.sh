@@ -114,4 +114,13 @@ expect_in remote.log "ITEM OWNING SITE = '$REMOTE_SITE'"
 [ "$(item_attr A101 object_name)" = '"Plate"' ] || fail "a remote-owned item was changed: $(item_attr A101 object_name)"
 [ -f remote.rep ] || fail "the refused line is not in the repeat file"
 
+# 8. A revision named by its tag: its row is named after the revision, type and "item / rev", also
+#    when the tag column alone found it.
+UID_B200_A="$(block_of ItemRevision "Good one" | awk 'NR == 1 {print $2}')"
+[ -n "$UID_B200_A" ] || fail "no revision named 'Good one'"
+printf '!|RevID.TAG|Name\n%s|By tag\n' "$UID_B200_A" > bytag.txt
+run_upload -i=bytag.txt -cfg=items.cfg
+expect_rc 0
+grep -qE '^ +\[0002\] +ItemRevision +B200 / A +REV UPDATED' bytag.log || { cat bytag.log; fail "the revision row is not named after the revision"; }
+
 echo "PASS"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Numeric columns take numbers only: letters, trailing text, values too large for their kind and
-# negative quantities are row errors naming the column, never stored as 0 or infinity.
+# Numeric columns read the number a value begins with ("12x" is 12); a value with no number at all,
+# one too large for its kind and a negative quantity are row errors naming the column, never stored
+# as 0 or infinity.
 E2E_TAG=numbers
 source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
@@ -16,13 +17,13 @@ N-4|1e309
 N-5|40
 DATA
 run_upload -m=RUX -i=gauges.txt -cfg=rux.cfg
-for v in abc 12x 99999999999 1e309; do
+for v in abc 99999999999; do
     expect_in gauges.log "'$v' is not a whole number for 'range_max'"
 done
-[ "$(grep -vc '^!' gauges.rep)" = 4 ] || { cat gauges.rep; fail "the four bad lines belong in the repeat file"; }
-"$QVSITE" dump SiteGauge > gauges.dump
-expect_in gauges.dump 'range_max = 40'
-expect_not_in gauges.dump 'range_max = 0'
+[ "$(grep -vc '^!' gauges.rep)" = 2 ] || { cat gauges.rep; fail "the two bad lines belong in the repeat file"; }
+# 12x is 12, and 1e309 the whole number 1 it begins with.
+ranges="$("$QVSITE" dump SiteGauge | awk '$1 == "range_max" && $3 != "null" {print $3}' | sort -n | tr '\n' ' ')"
+[ "$ranges" = "1 12 40 " ] || fail "expected the ranges 1 12 40, got: $ranges"
 
 # 2. BOM quantities: a number of 0 or more, or NULL.
 printf '!|ItemID|RevID|Name\nNP-1|A|parent\nNC-1|A|child\n' > items.txt
@@ -34,14 +35,16 @@ cat > bom.txt <<'DATA'
 NP-1|A|NC-1|A|abc|10
 NP-1|A|NC-1|A|1e309|20
 NP-1|A|NC-1|A|-2|30
-NP-1|A|NC-1|A|2.5|40
+NP-1|A|NC-1|A|2.5 pcs|40
+NP-1|A|NC-1|A|as required|50
 DATA
 run_upload -m=BOM -i=bom.txt -cfg=bom.cfg -bf=parent_child
 expect_in bom.log "Value 'abc' of column 'Qty' is not a number!"
 expect_in bom.log "Value '1e309' of column 'Qty' is not a number!"
 expect_in bom.log "Value '-2' of column 'Qty' must be 0 or more!"
+expect_in bom.log "Value 'as required' of column 'Qty' is not a number!"
 # The bad lines made no occurrence (a corrected rerun adds each once); the good one has its quantity.
 qtys="$("$QVSITE" dump PSOccurrence | awk '$1 == "qty" {print $3}' | tr '\n' ' ')"
 [ "$qtys" = "2.5 " ] || fail "expected one occurrence of quantity 2.5, got: $qtys"
-[ "$(grep -vc '^!' bom.rep)" = 3 ] || { cat bom.rep; fail "the three bad lines belong in the repeat file"; }
+[ "$(grep -vc '^!' bom.rep)" = 4 ] || { cat bom.rep; fail "the four bad lines belong in the repeat file"; }
 echo PASS

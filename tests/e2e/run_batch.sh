@@ -43,4 +43,11 @@ expect_rc 0
 expect_in out.txt "Processing data lines from 4 to 6..."
 [ ! -e NDU_BATCH_STOP.TXT ] || fail "stop file written for -batch_no="
 ls chain_3_0002_*.log >/dev/null 2>&1 || fail "no log for batch 2"
+# A stop file that cannot be read ends the run before any line, naming the file and why.
+mkdir NDU_BATCH_STOP.TXT
+run_upload -i=chain.txt -batch_size=3
+expect_rc 1
+expect_in out.txt "** ERROR: Cannot open BATCH STOP file 'NDU_BATCH_STOP.TXT' for reading - exiting **"
+expect_in out.txt "BATCH STOP file 'NDU_BATCH_STOP.TXT': "
+rmdir NDU_BATCH_STOP.TXT
 echo PASS

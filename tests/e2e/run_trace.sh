@@ -30,6 +30,19 @@ for l in 'No BATCH STOP file found.' 'No config file specified' 'No config file 
   grep -qxE " +$(printf '%s' "$l" | sed 's/[.!]/\\&/g')" trace.txt || { cat trace.txt >&2; fail "trace line '$l' not on a line of its own"; }
 done
 
+# A new revision of the traced item with a system colon field: the platform-call text of the
+# version query, the system field, the name column of the new revision and the dump of the colon
+# columns that the object services apply.
+printf '!~ItemID~RevID~Name~I:owning_group\nE2E-T1~B~Second~\n' > rev.txt
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > rev.cfg
+DEBUG_MAX=1 DEBUG_FILE_NAME="$WORK/rev.trc" DEBUG_FILE_REPLACE=1 run_upload -i=rev.txt -cfg=rev.cfg
+expect_rc 0
+expect_in rev.trc '****  HDK_ask_version_string( &pszQvVersionString )'
+expect_in rev.trc "NUV_UPL_is_system_keyword_field: Group Field: 'owning_group' = ''"
+expect_in rev.trc "Using standard 'Name' field at pos 3"
+expect_in rev.trc 'Debugging field [0](4) of [1]'
+expect_in rev.trc 'Field [1] = [I][owning_group][I:owning_group] at pos [4]'
+
 DEBUG_MAX=1 DEBUG_FUNCTIONS_ON=login DEBUG_FILE_NAME="$WORK/on.txt" DEBUG_FILE_REPLACE=1 run_upload -i=t.txt
 expect_rc 0
 expect_in on.txt 'ENTER Function "login()"'

@@ -40,7 +40,8 @@ expect_not_in links.rep "HL-4"
 [ "$(count_class OrdaFile)" = $((files_before + 1)) ] || fail "a link to a site file was imported"
 
 # 2. The trace file: a planted symbolic link is not followed (its target stays as it was and the
-#    trace goes to standard error); a new trace file is its owner's only, whatever the umask.
+#    trace goes to standard error, which says why); a folder is refused likewise; a new trace file
+#    is its owner's only, whatever the umask.
 echo "precious" > target.txt
 ln -s target.txt trace.lnk
 printf '!~ItemID~Name\nTR-1~one\n' > d.txt
@@ -49,6 +50,10 @@ DEBUG_FILE_NAME=trace.lnk "$UPLOAD" -i=d.txt -debug=MAX >out.txt 2>err.txt
 set -e
 [ "$(cat target.txt)" = "precious" ] || fail "the trace followed the planted link"
 expect_in err.txt "ENTER Function"
+expect_in err.txt "** WARNING: Trace file 'trace.lnk' (DEBUG_FILE_NAME) refused: it is a symbolic link - tracing to standard error **"
+mkdir trace.dir
+DEBUG_FILE_NAME=trace.dir "$UPLOAD" -i=d.txt >out.txt 2>err.txt || true
+expect_in err.txt "** WARNING: Trace file 'trace.dir' (DEBUG_FILE_NAME) refused: "
 (umask 000 && DEBUG_FILE_NAME=trace.txt DEBUG_FILE_REPLACE=1 "$UPLOAD" -i=d.txt -debug=MAX >out.txt 2>err.txt) || true
 expect_in trace.txt "** TRACE_ON() - Log started **"
 [ "$(mode_of trace.txt)" = 600 ] || fail "trace file mode $(mode_of trace.txt)"

@@ -391,7 +391,7 @@ TEST_F(LibStore, SetSingleValuesFromText)
         const char *pszAttr;
         const char *pszValue;
     } cases[] = {
-        {"t_string", "hello"}, {"t_int", "12"},          {"t_double", "1.5e3"},
+        {"t_string", "hello"}, {"t_int", "12"},          {"t_double", "1.5e3 mm"},
         {"t_logical", "true"}, {"t_date", "2024-03-05"},
     };
     for (const Case &c : cases) {
@@ -405,14 +405,18 @@ TEST_F(LibStore, SetSingleValuesFromText)
     }
     EXPECT_EQ(read_string(tRec, "t_string", "LibTestRecord"), "hello");
     EXPECT_EQ(read_int(tRec, "t_int"), 12);
-    // A text that is no number of the attribute's kind is refused and changes nothing.
-    for (const Case &c : {Case{"t_int", "12abc"}, Case{"t_int", "99999999999"}, Case{"t_double", "1e309"},
-                          Case{"t_double", "abc"}}) {
+    // A number followed by text is the number ("1.5e3 mm" above is 1500).
+    Described dLeading = describe(tRec, "t_int");
+    EXPECT_EQ(NUV_RUX_set_attr_value(&dLeading.od, &dLeading.ad, "13abc", NULL), 0);
+    EXPECT_EQ(read_int(tRec, "t_int"), 13);
+    // A text that begins with no number, or one out of range, is refused and changes nothing.
+    for (const Case &c :
+         {Case{"t_int", "abc"}, Case{"t_int", "99999999999"}, Case{"t_double", "1e309"}, Case{"t_double", "abc"}}) {
         Described d = describe(tRec, c.pszAttr);
         EXPECT_EQ(NUV_RUX_set_attr_value(&d.od, &d.ad, c.pszValue, NULL), HDK_wrong_value_type) << c.pszValue;
         FAULT_clear_errors();
     }
-    EXPECT_EQ(read_int(tRec, "t_int"), 12);
+    EXPECT_EQ(read_int(tRec, "t_int"), 13);
     double dValue = 0;
     logical lNull = false, lEmpty = false, lValue = false;
     RUX_ask_attr_double(tRec, attr("t_double", "LibTestRecord"), &dValue, &lNull, &lEmpty);

@@ -162,6 +162,50 @@ TEST(LibPlainStrings, CaseReplaceAndEquality)
     EXPECT_EQ(NUV_STR_equal("abc", "abc"), 1);
 }
 
+// A numeric value reads as the number it begins with; only a value that begins with no number, or a
+// number out of range, is refused (and leaves the output alone).
+TEST(LibPlainStrings, LeadingNumbers)
+{
+    struct Case {
+        const char *pszText;
+        int iDoubleResult;
+        double dValue;
+        int iIntResult;
+        int iValue;
+    };
+    const Case cases[] = {
+        {"2.5h", 0, 2.5, 0, 2},
+        {"12.5 min", 0, 12.5, 0, 12},
+        {"  40", 0, 40.0, 0, 40},
+        {"-3x", 0, -3.0, 0, -3},
+        {"+7", 0, 7.0, 0, 7},
+        {".5", 0, 0.5, 1, 0},
+        {"1e3kg", 0, 1000.0, 0, 1},
+        {"1e", 0, 1.0, 0, 1},
+        {"0x1A", 0, 0.0, 0, 0},
+        {"abc", 1, 0.0, 1, 0},
+        {"as required", 1, 0.0, 1, 0},
+        {"", 1, 0.0, 1, 0},
+        {"-", 1, 0.0, 1, 0},
+        {"inf", 1, 0.0, 1, 0},
+        {"nan", 1, 0.0, 1, 0},
+        {"1e309", 1, 0.0, 0, 1},
+        {"99999999999", 0, 99999999999.0, 1, 0},
+    };
+    for (const Case &c : cases) {
+        double dValue = -99.0;
+        EXPECT_EQ(NUV_STR_to_double(c.pszText, &dValue), c.iDoubleResult) << c.pszText;
+        EXPECT_DOUBLE_EQ(dValue, c.iDoubleResult == 0 ? c.dValue : -99.0) << c.pszText;
+        int iValue = -99;
+        EXPECT_EQ(NUV_STR_to_int(c.pszText, &iValue), c.iIntResult) << c.pszText;
+        EXPECT_EQ(iValue, c.iIntResult == 0 ? c.iValue : -99) << c.pszText;
+    }
+    double dValue = 0.0;
+    int iValue = 0;
+    EXPECT_EQ(NUV_STR_to_double(NULL, &dValue), 1);
+    EXPECT_EQ(NUV_STR_to_int(NULL, &iValue), 1);
+}
+
 TEST(LibHeapStrings, CopiesAndJoins)
 {
     char *psz = NUV_STR_dup(NULL);

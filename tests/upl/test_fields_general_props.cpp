@@ -6,6 +6,7 @@
  * description of a found object.
  */
 #include "fields_test_support.h"
+#include "support/item_revs.h"
 #include "support/site_session.h"
 #include "support/toolkit_helpers.h"
 
@@ -43,14 +44,20 @@ TEST_F(GeneralPropsTest, ColonFieldIsSetLockedSavedAndReleased)
 TEST_F(GeneralPropsTest, WithoutWriteAccessNothingIsSetAndTheCallerIsTold)
 {
     tag_t tItem = make_item("GP2");
-    ASSERT_EQ(header("!,ItemID,I:object_desc"), 0);
+    tag_t tRev = qvtest::make_rev("GP2R");
+    ASSERT_EQ(header("!,ItemID,I:object_desc,R:object_desc"), 0);
     HDK_exit_module(true);
     ASSERT_EQ(HDK_init_module("bob", "secret", "Engineering"), 0);
 
-    data("GP2,changed");
+    /* The object is named as the report row names it: the item by its id, the revision as
+       "item / rev". */
+    data("GP2,changed,changed");
     EXPECT_NE(NUV_UPL_process_general_properties("I", tItem, NULLTAG, 1), 0);
     EXPECT_TRUE(has_error("ACCESS DENIED on Item 'GP2'!"));
     EXPECT_EQ(value_of(tItem, "object_desc"), "");
+    EXPECT_NE(NUV_UPL_process_general_properties("R", tRev, NULLTAG, 1), 0);
+    EXPECT_TRUE(has_error("ACCESS DENIED on ItemRevision 'GP2R / A'!"));
+    EXPECT_EQ(value_of(tRev, "object_desc"), "");
 }
 
 TEST_F(GeneralPropsTest, ObjectDataDescribesAnItemAndFillsTheRow)

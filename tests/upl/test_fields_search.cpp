@@ -128,7 +128,7 @@ TEST_F(SearchTest, FindFieldsByCodePropertyAndModifiers)
 {
     ASSERT_EQ(header("!,ItemID.KEY.PARENT,ParentID,Name,I:object_desc,R:object_desc.UPPER,X.KEY.KEY,"
                      "ItemID.key,I:n.FIND=abc,IgnoreMe.KEY"),
-              1); /* X; modifier names are not case-sensitive, so .key is .KEY */
+              2); /* X, and ItemID named twice; modifier names are not case-sensitive, so .key is .KEY */
     struct {
         const char *pszCodes;
         const char *pszProps;
