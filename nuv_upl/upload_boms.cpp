@@ -83,6 +83,7 @@ void NUV_UPL_BOMS_notes(const char *pszText, int iMode)
 int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine)
 {
     if (iCode == 0) return 0;
+    NUV_TRACE("CHECK: Status = [%d], giRepFile = [%d], giLineRepeated = [%d]\n", iCode, giRepFile, giLineRepeated);
     if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
         fprintf(fRepFile, "%s\n", gszInputLine);
         giRepLineCount++;

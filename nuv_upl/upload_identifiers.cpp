@@ -471,6 +471,7 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
         iFailed++;
     }
     int iGeneral = NUV_UPL_process_general_properties(pd->pszCode, tIdentifierTag, pd->tParent, 0);
+    NUV_TRACE("NUV_UPL_process_general_properties returned [%d]\n", iGeneral);
     if (iGeneral != 0) iFailed++;
     if (NUV_UPL_save(tIdentifierTag) != 0) {
         NUV_UPL_store_error("NUV_UPL_save failed on general props!");

@@ -162,6 +162,7 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
         }
     }
     const int g = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
+    NUV_TRACE("NUV_UPL_process_general_properties returned [%d]\n", g);
     if (g != 0) iFailures++;
     if (iChanges > 0) {
         const int iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));

@@ -101,4 +101,14 @@ for line in "No BL fields defined!" "No AbsOcc ID, so leave and do nothing" \
     "pszOccHasDateEff = \[(true|false)?\]" "bl_has_unified_occ_effectivity = \[(true|false)?\]"; do
     grep -Eq "^ +$line\$" trace.txt || fail "trace line '$line'"
 done
+# 5. A BOM step that fails (here the second refresh, of the parent's revision) copies its line to
+#    the repeat file and traces the check that did so.
+printf '!|ParentID|ParentRev|ChildID|ChildRev\nP3|A|EX-1|A\n' > failing.txt
+QV_FAULT_INJECT="ENT_refresh=515001@2" DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/check.txt" \
+    DEBUG_FILE_REPLACE=1 run_upload -m=BOM -bf=parent_child -i=failing.txt -cfg=traced.cfg
+expect_rc 0
+grep -Eq "^ +CHECK: Status = \[515001\], giRepFile = \[1\], giLineRepeated = \[0\]$" check.txt ||
+    fail "no CHECK trace line of a failed BOM step"
+printf '!|ParentID|ParentRev|ChildID|ChildRev\nP3|A|EX-1|A\n' > failing.expected
+expect_rep failing.rep failing.expected
 echo PASS

@@ -151,6 +151,7 @@ expect_in vomp_null.log "Finished Successfully."
 printf '!|ProjID|ProjName|ItemID|RevID\nTRACED|Traced|PT100|A\nDORMANT||PT101|A\n' > traced.txt
 run_upload -i=traced.txt -cfg=projects.cfg -m=PROJECTS -debug=3
 expect_in err.txt "No Project description supplied."
+grep -Eq "^ +NUV_UPL_process_general_properties returned \[0\]$" err.txt || fail "no trace of the project's general properties"
 expect_in err.txt 'LEAVE Function "NUV_UPL_project_assign_obj( Inactive project(s) found )()"'
 printf '!|ItemID|RevID|I:project_list\nIL6|A|LIST-A\n' > vomp_traced.txt
 run_upload -i=vomp_traced.txt -cfg=items.cfg -debug=3
