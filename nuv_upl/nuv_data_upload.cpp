@@ -19,6 +19,7 @@
 #include "upload_workflow.h"
 
 #include <chrono>
+#include <string>
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -1217,32 +1218,30 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
     const char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszName, '.');
     if (pszDot == NULL) return;
 
+    if (giDataLineBatchNo == 0 && giDataLineStart == 0) return;
     char szExt[NUV_UPL_FILE_NAME_SIZE];
-    char szSuffix[NUV_UPL_FILE_NAME_SIZE * 2];
     NUV_STR_copy(szExt, pszDot + 1);
-    int iBaseLen = (int)(pszDot - pszName);
-
-    if (giDataLineBatchNo != 0)
-        NUV_STR_format(szSuffix, "_%d_%04d_%s.%s", giDataLineBatchSize, giDataLineBatchNo,
-                       text_or_null(gpszProgramStartClock), szExt);
-    else if (giDataLineStart != 0)
-        NUV_STR_format(szSuffix, "_%d_%07d_%s.%s", giDataLineBatchSize, giDataLineStart,
-                       text_or_null(gpszProgramStartClock), szExt);
-    else
-        return;
+    size_t iBaseLen = (size_t)(pszDot - pszName);
+    const char *pszClock = text_or_null(gpszProgramStartClock);
+    /* base, batch size, batch number (or start line), start time, extension */
+    auto batch_name = [&](char *pszOut, size_t iOut, const char *pszBase) {
+        if (giDataLineBatchNo != 0)
+            return snprintf(pszOut, iOut, "%s_%d_%04d_%s.%s", pszBase, giDataLineBatchSize, giDataLineBatchNo, pszClock,
+                            szExt);
+        return snprintf(pszOut, iOut, "%s_%d_%07d_%s.%s", pszBase, giDataLineBatchSize, giDataLineStart, pszClock, szExt);
+    };
 
     /* A name that would not fit loses the end of its base, never its batch
        part or extension, so that every batch keeps a name of its own. */
     size_t iSize = batch_name_size(pszName);
-    size_t iSuffixLen = strlen(szSuffix);
-    if (iSuffixLen >= iSize) {
+    const int iSuffixLen = batch_name(NULL, 0, "");
+    if (iSuffixLen < 0 || (size_t)iSuffixLen >= iSize) {
         NUV_TRACE_LEAVE_AS("add_batch_to_file_name(batch name too long!)");
         return;
     }
-    if ((size_t)iBaseLen + iSuffixLen >= iSize) iBaseLen = (int)(iSize - 1 - iSuffixLen);
-
-    /* The base stays in place; the batch part and extension follow it. */
-    NUV_STR_copy(pszName + iBaseLen, iSize - (size_t)iBaseLen, szSuffix);
+    if (iBaseLen + (size_t)iSuffixLen >= iSize) iBaseLen = iSize - 1 - (size_t)iSuffixLen;
+    const std::string sBase(pszName, iBaseLen);
+    batch_name(pszName, iSize, sBase.c_str());
     NUV_TRACE("New File Name = [%s]\n", pszName);
     *piFileRenamed = 1;
 }
