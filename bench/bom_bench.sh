@@ -10,7 +10,9 @@
 #           (bom_gen.sh; not in the default shapes);
 #   shared  parts shared as in real products (bom_shared_gen.sh): the run's rate as a ratio to the
 #           rate of the item upload just before it, and the rate of its last tenth of lines as a
-#           ratio to that of its first tenth (read from the log while the run writes it).
+#           ratio to that of its first tenth (read from the log while the run writes it);
+#   random  N lines between N/3 items drawn at random (bom_random_gen.sh; not in the default
+#           shapes), a structure linked across the whole site; reported as shared is.
 set -euo pipefail
 BIN="$(cd "${1:?usage: bom_bench.sh BUILD_DIR [N...]}" && pwd)"
 shift
@@ -61,6 +63,8 @@ for N in ${SIZES[@]}; do
         "$BIN/qvsite" init >/dev/null
         if [ "$SHAPE" = shared ]; then
             bash "$HERE/bom_shared_gen.sh" "$N" "$WORK/items.txt" "$WORK/bom.txt"
+        elif [ "$SHAPE" = random ]; then
+            bash "$HERE/bom_random_gen.sh" "$N" "$WORK/items.txt" "$WORK/bom.txt"
         else
             bash "$HERE/bom_gen.sh" "$N" "$SHAPE" "$WORK/items.txt" "$WORK/bom.txt"
         fi
@@ -71,21 +75,25 @@ for N in ${SIZES[@]}; do
         ( cd "$WORK" && exec /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
               -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 ) &
         PID=$!
-        if [ "$SHAPE" = shared ]; then
+        if [ "$SHAPE" = shared ] || [ "$SHAPE" = random ]; then
             read -r FIRST LAST < <(tenths "$WORK/bom.log" "$N" "$PID")
         fi
         wait "$PID" || true
         report "bom-$SHAPE" "$N" "$WORK/time.txt"
-        grep -q "Occs             CREATED          - Successfully: \[$N\]" "$WORK/bom.log" || echo "   (not every line made an occurrence: see $WORK/bom.log)"
-        if [ "$SHAPE" = shared ]; then
+        if [ "$SHAPE" = random ]; then
+            echo "   $(grep -m1 'Occs  *CREATED' "$WORK/bom.log" || true)   (the failed lines would close a loop)"
+        else
+            grep -q "Occs             CREATED          - Successfully: \[$N\]" "$WORK/bom.log" || echo "   (not every line made an occurrence: see $WORK/bom.log)"
+        fi
+        if [ "$SHAPE" = shared ] || [ "$SHAPE" = random ]; then
             ITEMS=$(( $(wc -l < "$WORK/items.txt") - 1 ))
             read -r ISECS _ < "$WORK/items_time.txt"
             read -r SECS _ < "$WORK/time.txt"
-            awk -v n="$N" -v s="$SECS" -v m="$ITEMS" -v is="$ISECS" -v f="$FIRST" -v l="$LAST" 'BEGIN {
+            awk -v n="$N" -v s="$SECS" -v m="$ITEMS" -v is="$ISECS" -v f="$FIRST" -v l="$LAST" -v shape="$SHAPE" 'BEGIN {
                 r = (s > 0 ? n / s : 0); ir = (is > 0 ? m / is : 0); t = n / 10
                 printf "N=%-7d %-12s items %d at %.0f items/s; BOM %.2f x the item create rate; " \
                        "first tenth %.0f lines/s, last tenth %.0f lines/s: last/first %.2f\n",
-                    n, "bom-shared", m, ir, (ir > 0 ? r / ir : 0), (f > 0 ? t / f : 0), (l > 0 ? t / l : 0),
+                    n, "bom-" shape, m, ir, (ir > 0 ? r / ir : 0), (f > 0 ? t / f : 0), (l > 0 ? t / l : 0),
                     (l > 0 ? f / l : 0) }'
         fi
         if [ "$SHAPE" = tens ]; then

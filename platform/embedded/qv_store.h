@@ -207,6 +207,13 @@ int st_get_localized(tag_t tag, uint32_t attr, std::vector<std::pair<std::string
 
 /* Convenience */
 int st_get_tag(tag_t tag, const char *attr, tag_t *v);
+/* The same value, read from the object's row alone when it is not in the cache (and not put
+ * there): for searches that pass over many objects once, such as a structure's cycle check. */
+int st_peek_tag(tag_t tag, const char *attr, tag_t *v);
+/* Such a search reads on one snapshot, taken once: begin answers whether it opened one (no write
+ * may happen before the matching end). */
+bool st_read_snapshot_begin(void);
+void st_read_snapshot_end(bool begun);
 int st_get_string(tag_t tag, const char *attr, std::string &v);
 int st_get_int(tag_t tag, const char *attr, int64_t *v);
 int st_set_tag_by_name(tag_t tag, const char *attr, tag_t v);

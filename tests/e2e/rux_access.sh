@@ -9,11 +9,15 @@ source "$(dirname "$0")/e2e_common.bash"
 cat > badge_site.json <<'EOF'
 {"classes": [{"name": "SiteBadge", "parent": "WorkspaceObject", "attributes": [
   {"name": "badge_id", "type": "string", "max": 64, "index": true},
-  {"name": "holder", "type": "ref", "class": "User"}]}]}
+  {"name": "holder", "type": "ref", "class": "User"}]},
+ {"name": "SiteLink", "parent": "OrdaRelation", "attributes": [
+  {"name": "link_code", "type": "string", "max": 32, "index": true}]}],
+ "groups": [{"name": "Plant", "volume": "volume1"}]}
 EOF
 make_site --site-file badge_site.json
 add_user alice Engineering alicepw1
 add_user bob Engineering bobpw123
+add_user carl Plant carlpw12
 as_alice() { run_upload -m=RUX "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
 users() { dump User | grep -E '^  (user_id|sys_admin) ' | paste - - ; }
 
@@ -69,4 +73,49 @@ as_alice -i=badge.txt -cfg=badge.cfg
 expect_rc 0
 [ ! -f badge.rep ] || { cat badge.rep; fail "the badge line failed"; }
 block_of SiteBadge B-2 badge_id | grep -q 'holder = .* User "bob"' || fail "the badge is not held by bob"
+# 4. Objects without an owner that belong to another user's object: carl (another group) makes a
+#    link between his items and a structure; alice can neither retarget his link, nor change it or
+#    his occurrence through a general object column, nor make a link from his item. Each line
+#    fails with the access code and his objects stay as they were; her own link is made.
+as_carl() { run_upload "$@" -noautologin -u=carl -p=carlpw12 -g=Plant; }
+printf '!|ItemID|RevID|Name\nCA-1|A|carl-one\nCA-2|A|carl-two\n' > carl_items.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+as_carl -i=carl_items.txt -cfg=bom.cfg
+expect_rc 0
+printf '!|ItemID|RevID|Name\nAL-1|A|her-one\nAL-2|A|her-two\n' > her_items.txt
+run_upload -i=her_items.txt -cfg=bom.cfg -noautologin -u=alice -p=alicepw1 -g=Engineering
+expect_rc 0
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nCA-1|A|CA-2|A|2|10\n' > carl_bom.txt
+as_carl -m=BOM -bf=parent_child -i=carl_bom.txt -cfg=bom.cfg
+expect_rc 0
+printf 'CREATE RUX OBJECTS = SiteLink\nUPDATE RUX OBJECTS = SiteLink,PSOccurrence\n' > link.cfg
+link_cols='SiteLink:link_code.KEY|SiteLink:primary_object.FIND=Item,item_id|SiteLink:secondary_object.FIND=Item,item_id|SiteLink:relation_type.FIND=RelationType,name'
+printf '!|%s\nL-1|CA-1|CA-2|ORDA_specification\n' "$link_cols" > carl_link.txt
+as_carl -m=RUX -i=carl_link.txt -cfg=link.cfg
+expect_rc 0
+[ ! -f carl_link.rep ] || { cat carl_link.rep; fail "carl could not link his own items"; }
+his() { dump SiteLink; dump PSOccurrence; }
+his > before.txt
+grep -q 'primary_object = .*Item "carl-one"' before.txt || { cat before.txt; fail "carl's link was not made"; }
+grep -q 'qty = 2' before.txt || { cat before.txt; fail "carl's occurrence was not made"; }
+link_uid=$(dump SiteLink | awk '/^SiteLink /{print $2; exit}')
+occ_uid=$(dump PSOccurrence | awk '/^PSOccurrence /{print $2; exit}')
+printf '!|%s\nL-1|AL-1|AL-2|ORDA_specification\nL-2|CA-1|AL-1|ORDA_specification\n' "$link_cols" > moves.txt
+printf '!|SiteLink:link_code.KEY|Object|*:link_code\n|%s|TAKEN\n' "$link_uid" > general.txt
+printf '!|SiteLink:link_code.KEY|Object|*:qty\n|%s|99\n' "$occ_uid" > occ.txt
+for f in moves general occ; do
+    as_alice -i=$f.txt -cfg=link.cfg
+    expect_rc 0
+    expect_in $f.log "515001"
+    expect_not_in $f.log "Finished Successfully"
+    [ "$(grep -vc '^!' $f.rep)" = "$(grep -vc '^!' $f.txt)" ] || { cat $f.rep; fail "$f: every line belongs in the repeat file"; }
+done
+his > after.txt
+cmp -s before.txt after.txt || { diff before.txt after.txt; fail "alice changed carl's link or occurrence"; }
+[ "$(count_class SiteLink)" = 1 ] || { dump SiteLink; fail "alice made a link from carl's item"; }
+printf '!|%s\nL-3|AL-1|AL-2|ORDA_specification\n' "$link_cols" > her_link.txt
+as_alice -i=her_link.txt -cfg=link.cfg
+expect_rc 0
+[ ! -f her_link.rep ] || { cat her_link.rep; fail "alice could not link her own items"; }
+block_of SiteLink L-3 link_code | grep -q 'primary_object = .*Item "her-one"' || fail "her own link was not made"
 echo "rux_access: ok"

@@ -151,4 +151,48 @@ TEST(Qvsite, UsersPasswordsAndDumps)
     EXPECT_NE(std::string::npos, out.find("already exists"));
 }
 
+/* A reference shows the referenced object's first indexed text, but never a secret one: the
+ * secret stays out of every block, its own and those that point at it. */
+TEST(Qvsite, ReferencesShowNoSecret)
+{
+    std::string dir = qvtest::make_site(R"({"classes": [
+      {"name": "Token", "parent": "RUX_object", "attributes": [
+        {"name": "pin", "type": "string", "max": 32, "index": true, "secret": true},
+        {"name": "label", "type": "string", "max": 32, "index": true}]},
+      {"name": "TokenHolder", "parent": "RUX_object", "attributes": [
+        {"name": "token", "type": "ref", "class": "Token"},
+        {"name": "tokens", "type": "ref", "class": "Token", "list": true}]}]})");
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(0, HDK_auto_login());
+    tag_t token_cls = NULLTAG, holder_cls = NULLTAG, pin = NULLTAG, label = NULLTAG, one = NULLTAG, many = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("Token", &token_cls));
+    ASSERT_EQ(0, RUX_class_id_of_class("TokenHolder", &holder_cls));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("pin", "Token", &pin));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("label", "Token", &label));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("token", "TokenHolder", &one));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("tokens", "TokenHolder", &many));
+    tag_t token = NULLTAG, bare = NULLTAG, holder = NULLTAG;
+    ASSERT_EQ(0, RUX_create_instance(token_cls, &token));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &token, pin, "PIN-4711"));
+    ASSERT_EQ(0, RUX_set_attr_string(1, &token, label, "front door"));
+    ASSERT_EQ(0, RUX_create_instance(token_cls, &bare)); /* a secret and no other name */
+    ASSERT_EQ(0, RUX_set_attr_string(1, &bare, pin, "PIN-0815"));
+    ASSERT_EQ(0, RUX_create_instance(holder_cls, &holder));
+    ASSERT_EQ(0, RUX_set_attr_tag(1, &holder, one, bare));
+    const tag_t both[] = {token, bare};
+    ASSERT_EQ(0, RUX_set_attr_tags(1, &holder, many, 0, 2, both));
+    const tag_t all[] = {token, bare, holder};
+    ASSERT_EQ(0, RUX_save_instances(3, all, true));
+    ASSERT_EQ(0, HDK_exit_module(true));
+
+    int rc = 0;
+    std::string out = qvsite_in(dir, "dump TokenHolder", &rc);
+    EXPECT_EQ(0, rc) << out;
+    EXPECT_EQ(std::string::npos, out.find("PIN-")) << out;
+    EXPECT_NE(std::string::npos, out.find("Token \"front door\"")) << out;
+    out = qvsite_in(dir, "dump Token", &rc);
+    EXPECT_EQ(0, rc) << out;
+    EXPECT_EQ(std::string::npos, out.find("PIN-")) << out;
+}
+
 } // namespace

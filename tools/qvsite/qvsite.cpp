@@ -211,7 +211,8 @@ static std::string quote(const std::string &s)
     return r + "\"";
 }
 
-/* A reference shows its uid, class and first indexed name, so dumps read well. */
+/* A reference shows its uid, class and first indexed name, so dumps read well; never a secret
+ * one, which the referenced object's own block leaves out too. */
 static std::string ref_text(tag_t t)
 {
     if (!t) return "null";
@@ -221,7 +222,7 @@ static std::string ref_text(tag_t t)
     std::string r = st_uid_of(t) + " " + c->name;
     for (int a : c->attrs) {
         const st_attr *at = st_attr_by_id((uint32_t)a);
-        if (at->type == ST_STRING && (at->flags & ST_ATTR_INDEXED)) {
+        if (at->type == ST_STRING && (at->flags & ST_ATTR_INDEXED) && !(at->flags & ST_ATTR_SECRET)) {
             std::string v;
             st_get_string(t, at->name.c_str(), v);
             if (!v.empty()) return r + " " + quote(v);

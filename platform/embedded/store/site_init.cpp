@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -95,6 +96,14 @@ static const off_t SITE_FILE_MAX_BYTES = 64L * 1024 * 1024;
 /* Objects and arrays nest a few levels in a site definition. */
 static const int SITE_FILE_MAX_DEPTH = 64;
 
+/* Values (objects, arrays and scalars) in one site file. The built-in definitions hold under
+ * 2 000 and a site with many objects some tens of thousands; each parsed value costs about a
+ * hundred bytes, so the bound keeps a file within the byte limit from taking gigabytes. */
+static const size_t SITE_FILE_MAX_VALUES = 500000;
+
+/* How much of a name from a site file a message shows. */
+static const size_t SITE_NAME_SHOWN = 64;
+
 /* Reads the whole of a regular file. A FIFO or device is refused before anything is read from it
  * (it is opened without blocking, so a FIFO with no writer cannot hang the creation), and so is a
  * file over the size limit. */
@@ -138,13 +147,17 @@ static bool read_site_text(const std::string &path, std::string &text, std::stri
     return true;
 }
 
-/* The deepest nesting of objects and arrays in a JSON text, strings skipped; stops counting once
- * past the limit, so a hostile file costs one pass. Returns the byte offset where the limit was
- * passed, or npos. */
-static size_t json_too_deep(const std::string &text, int iLimit)
+/* One pass over a JSON text, strings skipped, before it is parsed: the deepest nesting of objects
+ * and arrays, and the number of values (every value but the first of a container follows a comma,
+ * so openings plus commas plus one bound it). Stops at the first limit passed, so a hostile file
+ * costs one pass and no memory. Returns the byte offset where a limit was passed, or npos;
+ * *too_deep tells which. */
+static size_t json_too_big(const std::string &text, int depth_limit, size_t value_limit, bool *too_deep)
 {
     int depth = 0;
+    size_t values = 1;
     bool in_string = false;
+    *too_deep = false;
     for (size_t i = 0; i < text.size(); i++) {
         const char c = text[i];
         if (in_string) {
@@ -155,7 +168,13 @@ static size_t json_too_deep(const std::string &text, int iLimit)
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > iLimit) return i;
+            if (++depth > depth_limit) {
+                *too_deep = true;
+                return i;
+            }
+            if (++values > value_limit) return i;
+        } else if (c == ',') {
+            if (++values > value_limit) return i;
         } else if (c == ']' || c == '}') {
             depth--;
         }
@@ -171,20 +190,84 @@ static size_t line_of(const std::string &text, size_t byte)
     return line;
 }
 
-/* Reads a JSON file; every refusal (not a regular file, too large, nested too deep, not valid JSON,
- * a number out of range) is a message that names the file, and the line where it can. */
+/* A name from a site file as a message shows it: at most SITE_NAME_SHOWN bytes (cut before a
+ * UTF-8 continuation byte, "..." added), control characters as \xNN, so an overlong or odd name
+ * neither floods the message nor cuts it short. */
+std::string shown(const std::string &name)
+{
+    std::string r;
+    for (size_t i = 0; i < name.size(); i++) {
+        const unsigned char c = (unsigned char)name[i];
+        if (r.size() >= SITE_NAME_SHOWN && (c & 0xC0) != 0x80) return r + "...";
+        if (c < 0x20 || c == 0x7F) {
+            char b[8];
+            snprintf(b, sizeof b, "\\x%02x", c);
+            r += b;
+        } else
+            r.push_back((char)c);
+    }
+    return r;
+}
+
+/* Thrown by the parse callback: a duplicate key or a text with a NUL character. */
+struct json_refusal {
+    std::string what;
+};
+
+/* Checks every key and text as the parser meets it: a key twice in one object (the parser would
+ * silently keep the last) and a NUL character in a key or a text (every name and value reaches
+ * the toolkit's callers as a C string, which would end at the NUL) are refused. */
+struct json_checker {
+    std::vector<std::set<std::string>> keys; /* the keys of each open object, innermost last */
+
+    static bool has_nul(const std::string &s) { return s.find('\0') != std::string::npos; }
+
+    bool operator()(int, json::parse_event_t event, json &parsed)
+    {
+        switch (event) {
+        case json::parse_event_t::object_start: keys.emplace_back(); break;
+        case json::parse_event_t::object_end:
+            if (!keys.empty()) keys.pop_back();
+            break;
+        case json::parse_event_t::key: {
+            const std::string &k = parsed.get_ref<const std::string &>();
+            if (has_nul(k)) throw json_refusal{"the key '" + shown(k) + "' holds a NUL character"};
+            if (!keys.empty() && !keys.back().insert(k).second)
+                throw json_refusal{"the key '" + shown(k) + "' appears twice in one object"};
+            break;
+        }
+        case json::parse_event_t::value:
+            if (parsed.is_string() && has_nul(parsed.get_ref<const std::string &>()))
+                throw json_refusal{"the text '" + shown(parsed.get_ref<const std::string &>()) +
+                                   "' holds a NUL character"};
+            break;
+        default: break;
+        }
+        return true;
+    }
+};
+
+/* Reads a JSON file; every refusal (not a regular file, too large, nested too deep or holding too
+ * many values, not valid JSON, a number out of range, a key twice in one object, a NUL in a text)
+ * is a message that names the file, and the line where it can. */
 bool read_json(const std::string &path, json &out, std::string &err)
 {
     std::string text;
     if (!read_site_text(path, text, err)) return false;
-    const size_t deep = json_too_deep(text, SITE_FILE_MAX_DEPTH);
-    if (deep != std::string::npos) {
-        err = path + ":" + std::to_string(line_of(text, deep)) + ": nested deeper than " +
-              std::to_string(SITE_FILE_MAX_DEPTH) + " levels";
+    bool too_deep = false;
+    const size_t big = json_too_big(text, SITE_FILE_MAX_DEPTH, SITE_FILE_MAX_VALUES, &too_deep);
+    if (big != std::string::npos) {
+        err = path + ":" + std::to_string(line_of(text, big)) +
+              (too_deep ? ": nested deeper than " + std::to_string(SITE_FILE_MAX_DEPTH) + " levels"
+                        : ": more than " + std::to_string(SITE_FILE_MAX_VALUES) + " values");
         return false;
     }
     try {
-        out = json::parse(text);
+        json_checker check;
+        out = json::parse(text, std::ref(check));
+    } catch (const json_refusal &e) {
+        err = path + ": " + e.what;
+        return false;
     } catch (const json::parse_error &e) {
         err = path + ":" + std::to_string(line_of(text, e.byte)) + ": not valid JSON (" + e.what() + ")";
         return false;
@@ -245,7 +328,7 @@ void merge(builder &b, const json &j, const std::string &file)
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string key = it.key();
         const json &v = it.value();
-        std::string where = file + ": key '" + key + "'";
+        std::string where = file + ": key '" + shown(key) + "'";
         if (key == "site" || key == "texts" || key == "preferences") {
             need(v.is_object(), where, "must be an object");
             json &dst = key == "site" ? b.site : key == "texts" ? b.texts : b.prefs;
@@ -263,7 +346,7 @@ void merge(builder &b, const json &j, const std::string &file)
                 std::string w = file + ": classes[" + std::to_string(i) + "]";
                 need(c.is_object() && c.contains("name") && c["name"].is_string(), w, "needs a \"name\" text");
                 std::string name = c["name"].get<std::string>();
-                w += " (" + name + ")";
+                w += " (" + shown(name) + ")";
                 need(!name.empty() && name.size() <= 128, w, "class names have 1 to 128 characters");
                 json attrs = c.value("attributes", json::array());
                 need(attrs.is_array(), w, "\"attributes\" must be an array");
@@ -295,7 +378,7 @@ void merge(builder &b, const json &j, const std::string &file)
                                               : b.objects;
             for (auto &e : v) dst.push_back(e);
         } else
-            throw site_err{file + ": unknown key '" + key + "'"};
+            throw site_err{file + ": unknown key '" + shown(key) + "'"};
     }
 }
 
@@ -324,7 +407,7 @@ void write_schema(builder &b)
         int parent = 0;
         if (!c.parent.empty()) {
             auto p = ids.find(lower(c.parent));
-            need(p != ids.end(), c.where, "unknown parent class '" + c.parent + "' (parents come first)");
+            need(p != ids.end(), c.where, "unknown parent class '" + shown(c.parent) + "' (parents come first)");
             parent = p->second;
         }
         ids[lower(c.name)] = (int)i + 1;
@@ -360,7 +443,7 @@ void write_schema(builder &b)
             std::string w = c.where + ".attributes[" + std::to_string(k) + "]";
             need(a.is_object() && a.contains("name") && a["name"].is_string(), w, "needs a \"name\" text");
             std::string name = a["name"].get<std::string>();
-            w += " (" + name + ")";
+            w += " (" + shown(name) + ")";
             need(!name.empty() && name.size() <= 128, w, "attribute names have 1 to 128 characters");
             need(names.insert(name).second && name != "pid", w, "attribute defined twice");
             int type = type_code(a.value("type", std::string()));
@@ -375,7 +458,7 @@ void write_schema(builder &b)
             if (type == ST_TREF) {
                 need(a.contains("class") && a["class"].is_string(), w, "references need a \"class\"");
                 auto p = ids.find(lower(a["class"].get<std::string>()));
-                need(p != ids.end(), w, "unknown referenced class '" + a["class"].get<std::string>() + "'");
+                need(p != ids.end(), w, "unknown referenced class '" + shown(a["class"].get<std::string>()) + "'");
                 ref_cls = p->second;
             }
             if (a.value("list", false)) length = -1;
@@ -451,7 +534,7 @@ void write_meta(builder &b)
     put_meta(b.db, "format", "1");
     for (auto it = b.site.begin(); it != b.site.end(); ++it) put_meta(b.db, "site." + it.key(), text_of(it.value()));
     for (auto it = b.texts.begin(); it != b.texts.end(); ++it) {
-        need(it.value().is_string(), "texts", "key '" + it.key() + "' must be a text");
+        need(it.value().is_string(), "texts", "key '" + shown(it.key()) + "' must be a text");
         put_meta(b.db, "text." + it.key(), it.value().get<std::string>());
     }
     sqlite3_stmt *st = nullptr;
@@ -459,8 +542,8 @@ void write_meta(builder &b)
     for (auto it = b.prefs.begin(); it != b.prefs.end(); ++it) {
         json vals = it.value();
         if (vals.is_string()) vals = json::array({vals});
-        need(vals.is_array(), "preferences", "key '" + it.key() + "' must be a text or an array of texts");
-        for (auto &e : vals) need(e.is_string(), "preferences", "key '" + it.key() + "' must hold texts only");
+        need(vals.is_array(), "preferences", "key '" + shown(it.key()) + "' must be a text or an array of texts");
+        for (auto &e : vals) need(e.is_string(), "preferences", "key '" + shown(it.key()) + "' must hold texts only");
         std::string s = vals.dump();
         sqlite3_bind_text(st, 1, it.key().c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, s.c_str(), -1, SQLITE_TRANSIENT);
@@ -486,7 +569,7 @@ void write_meta(builder &b)
 tag_t must_find(const char *cls, const char *attr, const std::string &value, const std::string &where)
 {
     tag_t t = st_find_one(cls, attr, value.c_str());
-    need(t != NULLTAG, where, std::string("no ") + cls + " '" + value + "'");
+    need(t != NULLTAG, where, std::string("no ") + cls + " '" + shown(value) + "'");
     return t;
 }
 
@@ -548,14 +631,14 @@ st_value json_value(const st_attr &a, const json &v, const std::string &where)
 tag_t make(const char *cls, const json &values, const std::string &where)
 {
     const st_class *c = st_class_by_name(cls);
-    need(c != nullptr, where, std::string("unknown class '") + cls + "'");
+    need(c != nullptr, where, std::string("unknown class '") + shown(cls) + "'");
     tag_t t = NULLTAG;
     need(st_create(c->id, &t) == 0, where, "cannot create object");
     for (auto it = values.begin(); it != values.end(); ++it) {
         const st_attr *a = st_attr_of_class(c->id, it.key().c_str());
-        need(a != nullptr, where, "class " + c->name + " has no attribute '" + it.key() + "'");
+        need(a != nullptr, where, "class " + c->name + " has no attribute '" + shown(it.key()) + "'");
         need(st_set(t, a->id, json_value(*a, it.value(), where)) == 0, where,
-             "value of '" + it.key() + "' refused (type or length)");
+             "value of '" + shown(it.key()) + "' refused (type or length)");
     }
     need(st_save(1, &t, true, false) == 0, where, "cannot store object");
     return t;
@@ -599,7 +682,7 @@ tag_t make_user(const json &u, const std::string &where)
     need(u.is_object() && u.contains("id") && u["id"].is_string(), where, "a user needs an \"id\" text");
     std::string id = u["id"].get<std::string>();
     need(!id.empty() && id.size() <= 32, where, "user ids have 1 to 32 characters");
-    need(st_find_one("User", "user_id", id.c_str()) == NULLTAG, where, "user '" + id + "' defined twice");
+    need(st_find_one("User", "user_id", id.c_str()) == NULLTAG, where, "user '" + shown(id) + "' defined twice");
     std::string group = u.value("group", std::string("Engineering"));
     tag_t g = must_find("Group", "name", group, where);
     (void)g;

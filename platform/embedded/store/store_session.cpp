@@ -225,44 +225,95 @@ bool st_is_member(tag_t user, tag_t group)
     return false;
 }
 
-/* Classes without an owner whose objects are parts of another object (a relation, a status, a
- * file, an occurrence, a row...): the calls that make and change them check the object they
- * belong to. Every other class without an owner holds the site's own data (users, groups, roles,
+/* Classes without an owner whose objects belong to another object (a relation, a status, a
+ * file, an occurrence, a row...): who may write that object may create, change and delete them,
+ * whatever the path (a RUX write, a module call). A rule without held_by names the owner in the
+ * part's own attribute; one with held_by makes the owner every object of that class whose
+ * attribute lists the part. A part may follow several rules (an effectivity of a status or of an
+ * occurrence) and an owner may itself be a part (an effectivity's status), so the check climbs.
+ * Every other class without an owner holds the site's own data (users, groups, roles,
  * memberships, sites, volumes, types, rules, projects) and is written by administrators only. */
-static bool is_part_class(int cls)
+struct part_rule {
+    const char *cls;
+    const char *attr;
+    const char *held_by;
+};
+static const part_rule k_parts[] = {
+    {"OrdaRelation", "primary_object", nullptr},
+    {"ProjectObjectRelation", "top_level_proj_obj", nullptr},
+    {"OrdaReservation", "reserved_object", nullptr},
+    {"PSOccurrence", "parent_bvr", nullptr},
+    {"TableRow", "table_owner", nullptr},
+    {"VariantOption", "owning_item", nullptr},
+    {"VariantOptionRev", "revision", nullptr},
+    {"ModularOption", "module_item", nullptr},
+    {"PublishLink", "source", nullptr},
+    {"MEAppearancePathNode", "path", nullptr},
+    {"ReleaseStatus", "release_status_list", "WorkspaceObject"},
+    {"Effectivity", "effectivities", "ReleaseStatus"},
+    {"Effectivity", "effectivities", "PSOccurrence"},
+    {"Effectivity", "legacy_effectivity", "PSOccurrence"},
+    {"OrdaFile", "ref_objects", "Dataset"},
+    {"Task", "root_task", "Job"},
+    {"Task", "subtasks", "Task"},
+    {"Participant", "participants", "ItemRevision"},
+    {"VariantExpressionBlock", "variant_data", "PSOccurrence"},
+    {"VariantExpressionBlock", "variant_expression_block", "ItemRevision"},
+    {"VariantExpression", "expressions", "VariantExpressionBlock"},
+    {"VariantExpression", "declaration", "VariantOption"},
+    {"VariantExpression", "condition", "VariantExpression"},
+};
+
+/* Collects the objects a part belongs to: its own references as they now are (pending values
+ * included, so a new part or a changed owner reference is judged by the owner it would get) and
+ * the stored objects that hold it. False when the class is no part class. */
+static bool part_owners(const st_obj *o, std::vector<tag_t> &owners)
 {
-    static const char *const parts[] = {"OrdaRelation",
-                                        "ProjectObjectRelation",
-                                        "ReleaseStatus",
-                                        "Effectivity",
-                                        "OrdaFile",
-                                        "OrdaReservation",
-                                        "PSOccurrence",
-                                        "Task",
-                                        "Participant",
-                                        "VariantOption",
-                                        "VariantOptionRev",
-                                        "VariantExpression",
-                                        "VariantExpressionBlock",
-                                        "ModularOption",
-                                        "MEAppearancePathNode",
-                                        "PublishLink",
-                                        "TableRow"};
-    for (const char *name : parts) {
-        const st_class *c = st_class_by_name(name);
-        if (c != nullptr && st_is_descendant(cls, c->id)) return true;
+    bool part = false;
+    for (const part_rule &r : k_parts) {
+        const st_class *c = st_class_by_name(r.cls);
+        if (c == nullptr || !st_is_descendant(o->cls, c->id)) continue;
+        part = true;
+        if (r.held_by == nullptr) {
+            const st_attr *a = st_attr_of_class(o->cls, r.attr);
+            if (a == nullptr) continue;
+            const st_value &v = o->vals[st_attr_pos(o->cls, a->id)];
+            if (v.null) continue;
+            for (int64_t t : v.n)
+                if (t != 0) owners.push_back((tag_t)t);
+            continue;
+        }
+        const st_class *h = st_class_by_name(r.held_by);
+        const st_attr *a = h != nullptr ? st_attr_of_class(h->id, r.attr) : nullptr;
+        if (a == nullptr || !o->in_db) continue;
+        std::vector<tag_t> found;
+        st_find_ref(h->id, a->id, o->tag, found);
+        owners.insert(owners.end(), found.begin(), found.end());
     }
-    return false;
+    return part;
 }
 
-bool st_can_write(tag_t tag)
+/* A chain of parts deeper than this (a task's parent tasks, an expression's conditions) is
+ * refused rather than followed: no structure the toolkit makes comes near it. */
+static const int k_part_depth = 32;
+
+static bool can_write_at(tag_t tag, int depth)
 {
-    if (st_g.bypass || st_g.admin) return true;
     st_obj *o = st_fetch(tag);
     if (!o) return false;
     const st_attr *ou = st_attr_of_class(o->cls, "owning_user");
     const st_attr *og = st_attr_of_class(o->cls, "owning_group");
-    if (!ou) return is_part_class(o->cls);
+    if (!ou) {
+        std::vector<tag_t> owners;
+        if (!part_owners(o, owners)) return false;
+        /* A part nothing holds yet (a status made before it is added to an object) is free:
+         * adding it to an object writes that object, which is checked. */
+        for (tag_t owner : owners) {
+            if (st_g.deleted.count(owner)) continue; /* going with its parts in this session */
+            if (owner == tag || depth >= k_part_depth || !can_write_at(owner, depth + 1)) return false;
+        }
+        return true;
+    }
     if (!o->in_db) return true;
     int p = st_attr_pos(o->cls, ou->id);
     tag_t owner = (!o->vals[p].null && !o->vals[p].n.empty()) ? (tag_t)o->vals[p].n[0] : NULLTAG;
@@ -273,6 +324,12 @@ bool st_can_write(tag_t tag)
         if (grp && st_is_member(st_g.user, grp)) return true;
     }
     return false;
+}
+
+bool st_can_write(tag_t tag)
+{
+    if (st_g.bypass || st_g.admin) return true;
+    return can_write_at(tag, 0);
 }
 
 /* ------------------------------------------------------------------ */

@@ -220,6 +220,20 @@ int st_tx_end(bool commit)
     return rc;
 }
 
+/* A read-only search that reads many rows between two writes: outside a transaction each of its
+ * statements would take and drop SQLite's read lock (system calls on the shared-memory file)
+ * itself, which costs more than the read. Inside a write transaction there is nothing to do. */
+bool st_read_snapshot_begin(void)
+{
+    if (st_g.tx_open || !sqlite3_get_autocommit(st_g.db)) return false;
+    return step_stmt("BEGIN") == 0;
+}
+
+void st_read_snapshot_end(bool begun)
+{
+    if (begun && !st_g.tx_open && !sqlite3_get_autocommit(st_g.db)) step_stmt("COMMIT");
+}
+
 void st_unit_begin(void)
 {
     st_g.unit_on = true;

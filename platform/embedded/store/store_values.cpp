@@ -258,12 +258,47 @@ bool st_tag_deleted(tag_t tag)
     return st_g.deleted.count(tag) != 0;
 }
 
+/* The class column of an object's row, 0 when there is none: an object's class never changes, so
+ * asking for it needs neither its values nor a cache entry. */
+static int stored_class(tag_t tag)
+{
+    sqlite3_stmt *st = st_stmt("SELECT class FROM qv_obj WHERE tag=?");
+    if (!st) return 0;
+    sqlite3_bind_int64(st, 1, tag);
+    int cls = 0;
+    if (sqlite3_step(st) == SQLITE_ROW) cls = sqlite3_column_int(st, 0);
+    sqlite3_reset(st);
+    return st_class_by_id(cls) ? cls : 0;
+}
+
 int st_class_of(tag_t tag, int *cls)
 {
     *cls = 0;
-    st_obj *o = st_fetch(tag);
-    if (!o) return 920002;
-    *cls = o->cls;
+    if (tag == NULLTAG || tag > ST_MAX_OBJECT_TAG || !st_g.db) return 920002;
+    auto it = st_g.cache.find(tag);
+    if (it != st_g.cache.end()) {
+        *cls = it->second->cls;
+        return 0;
+    }
+    if (st_g.deleted.count(tag)) return 920002;
+    *cls = stored_class(tag);
+    return *cls ? 0 : 920002;
+}
+
+int st_peek_tag(tag_t tag, const char *attr, tag_t *v)
+{
+    *v = NULLTAG;
+    if (tag == NULLTAG || tag > ST_MAX_OBJECT_TAG || !st_g.db || st_g.deleted.count(tag)) return 920002;
+    if (st_g.cache.count(tag)) return st_get_tag(tag, attr, v);
+    int cls = 0;
+    std::string blob;
+    if (st_read_row(tag, &cls, blob, nullptr) != 0) return 920002;
+    const st_attr *a = st_attr_of_class(cls, attr);
+    if (!a) return 515156;
+    if (a->flags & ST_ATTR_ROWS) return st_get_tag(tag, attr, v); /* kept in rows of its own */
+    st_value val;
+    st_blob_value(blob, a->id, val);
+    if (!val.null && !val.n.empty()) *v = (tag_t)val.n[0];
     return 0;
 }
 

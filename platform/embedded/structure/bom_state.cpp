@@ -50,11 +50,15 @@ void settle(std::unordered_map<tag_t, bvr_state>::iterator it)
 
 } // namespace
 
+/* Reads the class column and the one reference it needs, never the whole object: the cycle check
+   calls it for every object its search passes. */
 tag_t bom_item_of(tag_t obj)
 {
-    if (it_is(obj, "Item")) return obj;
+    int cls = 0;
+    if (obj == NULLTAG || st_class_of(obj, &cls) != 0) return NULLTAG;
+    if (st_is_descendant(cls, it_cls("Item"))) return obj;
     tag_t item = NULLTAG;
-    if (it_is(obj, "ItemRevision")) it_get_tag(obj, "items_tag", &item);
+    if (st_is_descendant(cls, it_cls("ItemRevision"))) st_peek_tag(obj, "items_tag", &item);
     return item;
 }
 
@@ -121,7 +125,7 @@ bool step_down(cycle_walk &w, const cycle_walk &other)
 {
     if (!w.occs.empty()) {
         tag_t c = NULLTAG;
-        it_get_tag(take_occ(w), "child_item", &c);
+        st_peek_tag(take_occ(w), "child_item", &c);
         return reach(w, other, bom_item_of(c));
     }
     tag_t item = w.items.back();
@@ -147,8 +151,8 @@ bool step_up(cycle_walk &w, const cycle_walk &other, const fresh_by_child &fresh
 {
     if (!w.occs.empty()) {
         tag_t bvr = NULLTAG, rev = NULLTAG;
-        it_get_tag(take_occ(w), "parent_bvr", &bvr);
-        it_get_tag(bvr, "revision", &rev);
+        st_peek_tag(take_occ(w), "parent_bvr", &bvr);
+        st_peek_tag(bvr, "revision", &rev);
         return reach(w, other, bom_item_of(rev));
     }
     tag_t item = w.items.back();
@@ -208,7 +212,10 @@ int bom_check_cycle(tag_t bvr, tag_t child)
     it_get_tag(bvr, "revision", &rev);
     tag_t parent = bom_item_of(rev), child_item = bom_item_of(child);
     if (parent == NULLTAG || child_item == NULLTAG) return 0;
-    if (!structure_holds(child_item, parent)) return 0;
+    const bool snapshot = st_read_snapshot_begin();
+    const bool holds = structure_holds(child_item, parent);
+    st_read_snapshot_end(snapshot);
+    if (!holds) return 0;
     std::string pid, cid;
     it_get_str(parent, "item_id", pid);
     it_get_str(child_item, "item_id", cid);
