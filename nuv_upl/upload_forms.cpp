@@ -548,9 +548,9 @@ int nuv_upload_form_find_form(NUV_UPL_item_data_t *pid, char *pszMessage)
     NUV_UPL_FORM_data_t fd;
     NUV_UPL_FORM_init_form_data(&fd);
     NUV_STR_format(fd.szFormName, "%.32s", fm_value(form_pos.FormName));
-    const char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
-    const char *pszType = pszLineType != NULL ? pszLineType : (gpszFormType != NULL ? gpszFormType : "");
-    fd.pszFormType = (char *)pszType;
+    char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
+    fd.pszFormType = pszLineType != NULL ? pszLineType : gpszFormType;
+    const char *pszType = fd.pszFormType != NULL ? fd.pszFormType : "";
     tag_t tFound = NULLTAG;
     int iCount = 0;
     tag_t *ptForms = NULL;
