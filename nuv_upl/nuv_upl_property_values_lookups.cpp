@@ -325,10 +325,10 @@ int NUV_UPL_GEN_PROP_set_ip_classification(tag_t tObject, tag_t tCreateInput, co
 }
 
 /* Appends "'id'" to the note, after ", " unless it is the first entry. */
-static void pvl_note_add(char *pszNote, size_t iSize, int iFirst, const char *pszId, const char *pszSuffix)
+static void pvl_note_add(char *pszNote, size_t iSize, int iFirst, const char *pszId)
 {
     const size_t n = strlen(pszNote);
-    if (n < iSize) NUV_STR_format(pszNote + n, iSize - n, "%s'%s'%s", iFirst ? "" : ", ", pszId, pszSuffix);
+    if (n < iSize) NUV_STR_format(pszNote + n, iSize - n, "%s'%s'", iFirst ? "" : ", ", pszId);
 }
 
 int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *pszPropName, const char *pszValue,
@@ -379,7 +379,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
             }
             if (iDoRemove) {
                 if (NUV_HDK_CALL(CLR_remove_license_object(ptCurrent[i], tObject)) == 0) {
-                    pvl_note_add(szNote, sizeof(szNote), iRemoved == 0, pszIdText, "");
+                    pvl_note_add(szNote, sizeof(szNote), iRemoved == 0, pszIdText);
                     iRemoved++;
                 } else {
                     char szErr[NUV_UPL_LINE_MSG_SIZE];
@@ -407,7 +407,10 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
                 for (int k = 0; k < iCurrentIds; k++)
                     if (strcmp(ppszCurrentIds[k], ppszNames[j]) == 0) iExists = 1;
                 if (iExists) {
-                    pvl_note_add(szNote, sizeof(szNote), 1, ppszNames[j], "(exists)");
+                    /* noted right after the note so far, with no separator */
+                    char szSoFar[sizeof(szNote)];
+                    NUV_STR_copy(szSoFar, szNote);
+                    NUV_STR_format(szNote, "%s'%s'(exists)", szSoFar, ppszNames[j]);
                     iSet++;
                     continue;
                 }
@@ -428,7 +431,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
                 NUV_UPL_store_error(szErr);
                 continue;
             }
-            pvl_note_add(szNote, sizeof(szNote), iSet == 0, ppszNames[j], "");
+            pvl_note_add(szNote, sizeof(szNote), iSet == 0, ppszNames[j]);
             iSet++;
         }
         if (tCreateInput != NULLTAG && iNew > 0 &&

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
@@ -78,15 +79,19 @@ static char *var_modular_definition(void)
         strlen(pszName) + strlen(pszDef) + strlen(pszVals) + strlen(pszType) + strlen(pszVis) + strlen(pszDesc) + 46;
     char *pszText = (char *)HEAP_alloc(iSize);
     if (pszText == NULL) return NULL;
-    std::string s = std::string(pszVis) + " '" + pszName + "' " + pszType + " \"" + pszDesc + "\"";
-    if (pszVals[0] != '\0') s = s + " = " + pszVals;
+    NUV_STR_format(pszText, iSize, "%s '%s' %s %s%s%s", pszVis, pszName, pszType, "\"", pszDesc, "\"");
+    /* the values and the default are appended to the text so far */
+    size_t n = strlen(pszText);
+    if (pszVals[0] != '\0') {
+        NUV_STR_format(pszText + n, iSize - n, " = %s", pszVals);
+        n = strlen(pszText);
+    }
     if (pszDef[0] != '\0') {
         if (strcmp(pszType, "string") == 0)
-            s = s + " default \"" + pszDef + "\"";
+            NUV_STR_format(pszText + n, iSize - n, " default %s%s%s", "\"", pszDef, "\"");
         else
-            s = s + " default " + pszDef;
+            NUV_STR_format(pszText + n, iSize - n, " default %s", pszDef);
     }
-    NUV_STR_copy(pszText, iSize, s.c_str());
     return pszText;
 }
 
@@ -310,8 +315,11 @@ static int var_set_set_if(NUV_UPL_BOM_condition_data_t *pcd, tag_t tOption, tag_
     tag_t tCond = NULLTAG, tExpr = NULLTAG, tAssign = NULLTAG;
     int iResult = var_condition_expression(pcd, var_field(fld_pos.LVarOptSetIfCond), &tCond);
     if (iResult == 0) iResult = NUV_HDK_CALL(TREE_variant_expr_set_if(tCond, tOption, iIndex, &tExpr, &tAssign));
-    if (iResult == 0 && giOAndVCheckForRule)
-        var_remove_matching(tBlock, "SET ", "SET " + sOption + " TO " + pszValue + " IF", 0);
+    if (iResult == 0 && giOAndVCheckForRule) {
+        std::vector<char> aSearch(sOption.size() + strlen(pszValue) + sizeof("SET  TO  IF"));
+        NUV_STR_format(aSearch.data(), aSearch.size(), "SET %s TO %s IF", sOption.c_str(), pszValue);
+        var_remove_matching(tBlock, "SET ", aSearch.data(), 0);
+    }
     if (iResult == 0) iResult = var_add_expression(tBlock, tExpr);
     if (iResult != 0) {
         NUV_UPL_store_error("Error setting Set If condition!");

@@ -127,4 +127,9 @@ int nuv_upload_form_fill_form(tag_t tForm);
 void NUV_UPL_FORM_find_form_fields(void);
 int create_form2(void);
 
+/* ---- older lookups through the line's item record (no step of a line calls them) ------------- */
+int nuv_upload_form_find_item(NUV_UPL_item_data_t *pid, char *pszMessage);
+int nuv_upload_form_find_rev(NUV_UPL_item_data_t *pid, char *pszMessage);
+int nuv_upload_form_find_form(NUV_UPL_item_data_t *pid, char *pszMessage);
+
 #endif /* UPLOAD_FILES_H */

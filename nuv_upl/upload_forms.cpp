@@ -265,24 +265,34 @@ int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
     return iFailed;
 }
 
-int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
+// The workspace forms of the record's name and type (of any form type when it has none); a failed
+// search finds none. Returns the count; the array is the caller's.
+static int fm_search(const NUV_UPL_FORM_data_t *pfd, tag_t **pptForms)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_FORM_form_search");
     DSK_search_criteria_t criteria;
     int iCount = 0;
-    tag_t *ptForms = NULL;
+    *pptForms = NULL;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
     NUV_STR_copy(criteria.name, pfd->szFormName);
     if (pfd->pszFormType != NULL && pfd->pszFormType[0] != '\0')
         NUV_STR_copy(criteria.type, pfd->pszFormType);
     else
         NUV_STR_copy(criteria.class_name, "Form");
-    int iResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptForms));
+    const int iResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, pptForms));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "DSK_search failed!", __FILE__, __LINE__);
         FAULT_clear_errors();
+        NUV_FREE(*pptForms);
         iCount = 0;
     }
+    return iCount;
+}
+
+int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FORM_form_search");
+    tag_t *ptForms = NULL;
+    const int iCount = fm_search(pfd, &ptForms);
     if (iCount > 1) {
         NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS FOUND!", iCount);
         fm_status(pszMessage, NUV_UPL_STORE_APPEND);
@@ -449,6 +459,131 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         NUV_UPL_FL_add_object_to_folder(pfd->tForm);
     }
     return fm_end(pfd, iResult);
+}
+
+// ---- older lookups through the line's item record --------------------------------------------------
+// The lookups of the earlier form upload: no step of a line calls them (the form lines use the item
+// service and the form engine); they stay consistent with the engine's search and relation scan.
+
+// A failed toolkit call reported the older way: its errors are stored (which copies the line to
+// the repeat file once) and the failing step is traced with its source line. Returns the code.
+static int fm_old_failure(int iCode, const char *pszText, const char *pszFunction, int iLine)
+{
+    NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, iLine);
+    FAULT_clear_errors();
+    NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
+    NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
+    return iCode;
+}
+
+// An item or revision that is not there: the row, the error, the caller's message and a failure of
+// the forms CREATED row.
+static int fm_old_not_found(const char *pszError, char *pszMessage, const char *pszText)
+{
+    fm_status("NOT FOUND", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error(pszError);
+    NUV_STR_copy(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, pszText);
+    giFormsCreateFailed++;
+    return -1;
+}
+
+int nuv_upload_form_find_item(NUV_UPL_item_data_t *pid, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("nuv_upload_form_find_item");
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Item", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
+    fm_status("HDK Error", NUV_UPL_STORE_NEW);
+    const int iResult = NUV_RSRCH_find_item(pid->ItemID, &pid->ItemTag);
+    if (iResult != 0) return fm_old_failure(iResult, "NUV_RSRCH_find_item failed!", "NUV_RSRCH_find_item", __LINE__);
+    if (pid->ItemTag == NULLTAG) {
+        NUV_STR_format(gszMsg, "Could not find item [%s]", pid->ItemID);
+        return fm_old_not_found(gszMsg, pszMessage, "NO ITEM FOUND - ERROR");
+    }
+    fm_status("FOUND", NUV_UPL_STORE_NEW);
+    return 0;
+}
+
+// Without a revision id the item's latest revision is taken and its id noted.
+static int fm_old_latest_rev(NUV_UPL_item_data_t *pid, char *pszMessage)
+{
+    int iResult = NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
+    if (iResult != 0) return fm_old_failure(iResult, "PART_ask_latest_rev failed!", "PART_ask_latest_rev", __LINE__);
+    if (pid->RevTag == NULLTAG) {
+        NUV_STR_format(gszMsg, "Could not find latest rev for item [%s]", pid->ItemID);
+        return fm_old_not_found(gszMsg, pszMessage, "NO REV FOUND - ERROR");
+    }
+    iResult = NUV_HDK_CALL(PART_ask_rev_id(pid->RevTag, pid->RevID));
+    if (iResult != 0) return fm_old_failure(iResult, "PART_ask_rev_id failed!", "PART_ask_rev_id", __LINE__);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->RevID, NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "LATEST REV,", NUV_UPL_STORE_NEW);
+    fm_status("FOUND", NUV_UPL_STORE_NEW);
+    NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "LATEST REV '%s'", pid->RevID);
+    return 0;
+}
+
+int nuv_upload_form_find_rev(NUV_UPL_item_data_t *pid, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("nuv_upload_form_find_rev");
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Rev", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+    fm_status("HDK Error", NUV_UPL_STORE_NEW);
+    if (pid->RevID[0] == '\0') return fm_old_latest_rev(pid, pszMessage);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->RevID, NUV_UPL_STORE_ADD);
+    const int iResult = NUV_RSRCH_find_rev(pid->ItemID, pid->RevID, &pid->RevTag);
+    if (iResult != 0) return fm_old_failure(iResult, "NUV_RSRCH_find_rev failed!", "NUV_RSRCH_find_rev", __LINE__);
+    if (pid->RevTag == NULLTAG) {
+        NUV_STR_format(gszMsg, "Could not find item rev [%s/%s]", pid->ItemID, pid->RevID);
+        return fm_old_not_found(gszMsg, pszMessage, "NO REV FOUND - ERROR");
+    }
+    fm_status("FOUND", NUV_UPL_STORE_NEW);
+    return 0;
+}
+
+// The line's form (name cut to 32 characters; type from the line or FORM TYPE) found in the
+// workspace when the line has no parent kind, else among the objects that the relation of the line
+// (or RELATION TYPE) attaches to the record's item or revision. Found: the record's FormTag.
+int nuv_upload_form_find_form(NUV_UPL_item_data_t *pid, char *pszMessage)
+{
+    NUV_TRACE_SCOPE("nuv_upload_form_find_form");
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_FORM_init_form_data(&fd);
+    NUV_STR_format(fd.szFormName, "%.32s", fm_value(form_pos.FormName));
+    char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
+    fd.pszFormType = pszLineType != NULL ? pszLineType : gpszFormType;
+    const char *pszType = fd.pszFormType != NULL ? fd.pszFormType : "";
+    tag_t tFound = NULLTAG;
+    int iCount = 0;
+    tag_t *ptForms = NULL;
+    if (rel_pos.otParentType == NUV_UPL_OT_NONE) {
+        iCount = fm_search(&fd, &ptForms);
+        if (iCount > 1) {
+            NUV_STR_format(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, "[%d] FORMS EXIST!", iCount);
+            fm_status(pszMessage, NUV_UPL_STORE_NEW);
+            NUV_STR_format(gszMsg, "Found [%d] forms with the name [%s] and of type [%s]\n", iCount, fd.szFormName,
+                           pszType);
+            NUV_UPL_store_error(gszMsg);
+            NUV_FREE(ptForms);
+            pid->FormTag = NULLTAG;
+            return -1;
+        }
+        if (iCount == 1) tFound = ptForms[0];
+    } else if (rel_pos.otParentType == NUV_UPL_OT_ITEM || rel_pos.otParentType == NUV_UPL_OT_REV) {
+        const tag_t tParent = rel_pos.otParentType == NUV_UPL_OT_ITEM ? pid->ItemTag : pid->RevTag;
+        const char *pszRel = rel_pos.RelationName > 0 ? fm_value(rel_pos.RelationName) : gpszRelName;
+        NUV_REL_find_relations(tParent, pszRel != NULL ? pszRel : "", NULLTAG, pszType, fd.szFormName, "", "", &iCount,
+                               &ptForms);
+        /* without a form type any form of the name will do, but only a form */
+        for (int i = 0; i < iCount && tFound == NULLTAG; i++)
+            if (NUV_CHECK_is_descended_from(ptForms[i], "Form")) tFound = ptForms[i];
+        if (tFound != NULLTAG) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType[0] != '\0' ? pszType : "Form", NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fd.szFormName, NUV_UPL_STORE_NEW);
+        }
+    }
+    NUV_FREE(ptForms);
+    pid->FormTag = tFound;
+    NUV_STR_copy(pszMessage, NUV_UPL_STATUS_TEXT_SIZE, tFound != NULLTAG ? "FORM EXISTS" : "NO FORM");
+    return 0;
 }
 
 // ---- form lines ----------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@ typedef struct NUV_UPL_item_data_s {
     logical iDuplicateItem;
     int iNewItemID;
     int iNewRevID;
+    tag_t FormTag; /* the form found on the item or revision by the older form lookup */
 } NUV_UPL_item_data_t;
 
 /* What the item service may do for a line and where the line's item columns are. */

@@ -89,14 +89,14 @@ int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary
 }
 
 /* The relation class of a relation type under RELATION KELVARD OVERRIDE: the ON_CLASS class of the
- * NewRelation or RelationName column when one names it (settled once), else the class named like
- * the relation type, else the base relation class. Each relation type has its own class. */
+ * NewRelation or RelationName column when one names it (settled on the first call, while the
+ * buffer still reads "NOT_SET"), else the class named like the relation type, else the base
+ * relation class. Each relation type has its own class. */
 static void paste_relation_class(tag_t tRelType, char *pszClass, size_t iSize)
 {
-    static int s_iOnClassChecked = 0;
-    static char s_szOnClass[NUV_UPL_REL_NAME_SIZE] = "";
-    if (!s_iOnClassChecked) {
-        s_iOnClassChecked = 1;
+    static char s_szOnClass[NUV_UPL_REL_NAME_SIZE] = "NOT_SET";
+    if (strcmp(s_szOnClass, "NOT_SET") == 0) {
+        s_szOnClass[0] = '\0';
         const int aiColumns[] = {rel_pos.NewRelation, rel_pos.RelationName};
         for (int iCol : aiColumns) {
             if (iCol <= 0 || gfdFieldData[iCol].pfpFieldProps == NULL) continue;

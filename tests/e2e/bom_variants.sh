@@ -158,6 +158,12 @@ for want in '"DEFAULT colour TO black"' '"SET size TO 18 IF colour = red"' '"LOA
 done
 "$QVSITE" dump VariantRule >rule3.txt
 expect_in rule3.txt 'values = ["green"]'
+# the set-if given again replaces the one the option holds
+{ head -1 fixed.txt; grep '~size~~~18~' fixed.txt; } >setif.txt
+run_upload -m=BOM -i=setif.txt -cfg=update.cfg
+expect_rc 0
+texts >texts_setif.txt
+[ "$(grep -c '"SET size TO 18 IF colour = red"' texts_setif.txt)" = 1 ] || fail "the set-if was added again, not replaced"
 
 # 7. Option lines under a parent that cannot be found are reported against it and applied nowhere.
 printf '%s\n' "CREATE ITEMS = OFF" "CREATE REVS = OFF" "UPDATE LEGACY VARIANT OPTION = ON" >ghost.cfg

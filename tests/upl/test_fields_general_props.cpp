@@ -6,6 +6,7 @@
  * description of a found object.
  */
 #include "fields_test_support.h"
+#include "nuv_upl_property_values.h"
 #include "support/item_revs.h"
 #include "support/site_session.h"
 #include "support/toolkit_helpers.h"
@@ -83,6 +84,22 @@ TEST_F(GeneralPropsTest, ObjectDataDescribesAnItemAndFillsTheRow)
     EXPECT_TRUE(has_error("Error checking for parent class 'NoSuchClass'"));
     EXPECT_EQ(NUV_UPL_is_descended_from_class("NoSuchClass", "Item"), 0);
     EXPECT_EQ(NUV_UPL_is_descended_from_class("ItemRevision", "WorkspaceObject"), 1);
+}
+
+// Supplied licences: one the object already holds is noted "(exists)" right after the one before
+// it, with no separator, and the others are added.
+TEST_F(GeneralPropsTest, LicenceAlreadyHeldIsNotedAsExisting)
+{
+    tag_t tItem = make_item("GP9"), tHeld = NULLTAG;
+    ASSERT_EQ(CLR_find_license("LIC-B", &tHeld), 0);
+    ASSERT_EQ(CLR_add_license_object(tHeld, tItem), 0);
+    EXPECT_EQ(NUV_UPL_GEN_PROP_set_license(tItem, NULLTAG, "license_list", "LIC-A,LIC-B", NULL), 0);
+    EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_NOTES], "Licenses 'LIC-A''LIC-B'(exists) set!");
+    int iCount = 0;
+    tag_t *ptLicences = NULL;
+    ASSERT_EQ(DSK_ask_licenses(tItem, &iCount, &ptLicences), 0);
+    EXPECT_EQ(iCount, 2);
+    HEAP_free(ptLicences);
 }
 
 } // namespace
