@@ -294,30 +294,30 @@ char *NUV_date_format_styles(const NUV_date_rec_t *pRec, int iTimeStyle, int iDa
     if (iTimeStyle == 12 || iDateStyle == 12) {
         iIso = 1;
         iDateStyle = 13;
-        NUV_STR_format(szTimeFmt, "%%H:%%M:%%S");
+        NUV_STR_copy(szTimeFmt, "%H:%M:%S");
     } else {
         switch (iTimeStyle) {
         case 0: break;
-        case 2: NUV_STR_format(szTimeFmt, "%%H:%%M"); break;
-        case 3: NUV_STR_format(szTimeFmt, "%%I:%%M %%p"); break;
+        case 2: NUV_STR_copy(szTimeFmt, "%H:%M"); break;
+        case 3: NUV_STR_copy(szTimeFmt, "%I:%M %p"); break;
         case 4:
-        case 14: NUV_STR_format(szTimeFmt, "%%H:%%M:%%S"); break;
-        default: NUV_STR_format(szTimeFmt, "%%X"); break;
+        case 14: NUV_STR_copy(szTimeFmt, "%H:%M:%S"); break;
+        default: NUV_STR_copy(szTimeFmt, "%X"); break;
         }
     }
 
     const char *pszMonth = pRec->month < 12 ? s_apszMonths[pRec->month] : "";
     switch (iDateStyle) {
     case 0: break;
-    case 5: NUV_STR_format(szDateFmt, "%%m/%%d/%%y"); break;
+    case 5: NUV_STR_copy(szDateFmt, "%m/%d/%y"); break;
     case 6: NUV_STR_format(szDateFmt, "%cd-%s-%cy", '%', pszMonth, '%'); break;
-    case 7: NUV_STR_format(szDateFmt, "%%m/%%d/%%Y"); break;
+    case 7: NUV_STR_copy(szDateFmt, "%m/%d/%Y"); break;
     case 8: NUV_STR_format(szDateFmt, "%cd-%s-%cY", '%', pszMonth, '%'); break;
-    case 9: NUV_STR_format(szDateFmt, "%%Y/%%m/%%d"); break;
-    case 10: NUV_STR_format(szDateFmt, "%%m--%%d--%%y"); break;
-    case 11: NUV_STR_format(szDateFmt, "%%m--%%d--%%Y"); break;
-    case 13: NUV_STR_format(szDateFmt, "%%Y-%%m-%%d"); break;
-    default: NUV_STR_format(szDateFmt, "%%x"); break;
+    case 9: NUV_STR_copy(szDateFmt, "%Y/%m/%d"); break;
+    case 10: NUV_STR_copy(szDateFmt, "%m--%d--%y"); break;
+    case 11: NUV_STR_copy(szDateFmt, "%m--%d--%Y"); break;
+    case 13: NUV_STR_copy(szDateFmt, "%Y-%m-%d"); break;
+    default: NUV_STR_copy(szDateFmt, "%x"); break;
     }
 
     struct tm tmRec;

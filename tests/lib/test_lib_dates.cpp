@@ -113,9 +113,20 @@ TEST(LibDates, FormatsAndCompare)
     psz = NUV_date_format_styles(&r, 2, 8);
     EXPECT_STREQ(psz, "05-Jan-2024 09:30");
     NUV_FREE(psz);
-    psz = NUV_date_format_styles(&r, 0, 11);
-    EXPECT_STREQ(psz, "01--05--2024");
-    NUV_FREE(psz);
+    /* time style, date style, text (the C locale's %p) */
+    const struct {
+        int iTime, iDate;
+        const char *pszText;
+    } aStyles[] = {
+        {0, 11, "01--05--2024"}, {3, 0, "09:30 AM"},  {0, 5, "01/05/24"},       {0, 6, "05-Jan-24"},
+        {0, 7, "01/05/2024"},    {0, 9, "2024/01/05"}, {0, 10, "01--05--24"},    {4, 13, "2024-01-05 09:30:00"},
+        {14, 9, "2024/01/05 09:30:00"},
+    };
+    for (const auto &c : aStyles) {
+        psz = NUV_date_format_styles(&r, c.iTime, c.iDate);
+        EXPECT_STREQ(psz, c.pszText) << c.iTime << "/" << c.iDate;
+        NUV_FREE(psz);
+    }
 
     EXPECT_EQ(NUV_date_compare_nocase("abc", "ABC"), 0);
     EXPECT_GT(NUV_date_compare_nocase("abd", "ABC"), 0);
