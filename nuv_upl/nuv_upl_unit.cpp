@@ -13,11 +13,19 @@
    the program closes or reopens meanwhile is released and closed with it, and the new one is
    taken in at the next line end.
 
+   Lines that belong together (the children of one BOM parent, the lines of one folder, of one
+   workflow process, of one item) form a group: no commit falls inside it, and a run that ends
+   before the group is complete rolls it back with its output. A killed run, or one that ends on
+   a full disk, loses whole groups only, and a rerun of the file makes them whole. A group is held
+   in the open write transaction however many lines it has: SQLite spills its pages to the
+   write-ahead log beyond its cache, so what grows in memory is the group's held output only.
+
    The other way round, a line must not be committed when its output cannot be written (a full
    disk): before every commit the disk room for the marked bytes is reserved in each file. When
    that fails, the lines since the last commit are rolled back with their output and the run
    ends. Every write, flush and close of an output file is checked; the first failure ends the
    run with the file's name and the system's reason on the screen. */
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +52,7 @@ struct held_stream {
     std::string sPending;         /* bytes written and not yet released */
     size_t iMarked = 0;           /* bytes of finished lines */
     size_t iHeldFrom = 0;         /* under a hold: bytes before the lines held */
+    size_t iGroupFrom = 0;        /* in a group: bytes before its lines */
     size_t iReserved = 0;         /* disk room taken for the first pending bytes */
     bool bNoReserve = false;      /* the file cannot reserve room (not a plain file, or its disk) */
     bool bClosingOurs = false;
@@ -61,6 +70,7 @@ const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;
 int giUnitHold = 0;
+int giGroupOn = 0;
 int giFailing = 0; /* a failed write is ending the run: what is released meanwhile is not checked */
 int giInExit = 0;  /* the hook on the way out runs: the end may not call exit() again */
 
@@ -131,6 +141,7 @@ void release_upto(held_stream &h, size_t iUpto)
     h.sPending.erase(0, iUpto);
     h.iMarked = h.iMarked > iUpto ? h.iMarked - iUpto : 0;
     h.iHeldFrom = h.iHeldFrom > iUpto ? h.iHeldFrom - iUpto : 0;
+    h.iGroupFrom = h.iGroupFrom > iUpto ? h.iGroupFrom - iUpto : 0;
     h.iReserved = h.iReserved > iUpto ? h.iReserved - iUpto : 0;
 }
 
@@ -276,10 +287,53 @@ void unit_finish(void)
     }
 }
 
+/* A way out inside a group: the group is not complete, so the toolkit rolls it back at the
+   unit's end, and the lines of it done so far are not reported. What the line in progress wrote
+   (why the run ends) still is. */
 void unit_finish_at_exit(void)
 {
     giInExit = 1;
+    if (giUnitOn && giGroupOn) {
+        for (held_stream &h : gaHeld) {
+            if (h.pHeld == NULL || h.iMarked <= h.iGroupFrom) continue;
+            fflush(h.pHeld);
+            const size_t iDropped = h.iMarked - h.iGroupFrom;
+            h.sPending.erase(h.iGroupFrom, iDropped);
+            h.iHeldFrom = h.iHeldFrom > h.iMarked ? h.iHeldFrom - iDropped : std::min(h.iHeldFrom, h.iGroupFrom);
+            h.iMarked = h.iGroupFrom;
+        }
+        giGroupOn = 0;
+    }
     unit_finish();
+}
+
+/* The site refused the commit: the lines since the last one are lost, and so is their output.
+   Going on would report lines the site does not have. */
+[[noreturn]] void commit_refused(int iRc)
+{
+    for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
+    giUnitOn = 0;
+    for (held_stream &h : gaHeld) give_back(h);
+    printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
+    exit(1);
+}
+
+/* Commits the lines done, their output's disk room taken first, and releases their output. */
+void commit_done(void)
+{
+    reserve_all();
+    if (int iRc = UNIT_commit()) commit_refused(iRc);
+    logical bPending = false;
+    UNIT_ask_pending(&bPending);
+    if (!bPending) release_marked();
+}
+
+/* Commits when the window since the first uncommitted save has passed. */
+void commit_if_due(void)
+{
+    logical bDue = false;
+    UNIT_ask_commit_due(&bDue);
+    if (bDue) commit_done();
 }
 
 } // namespace
@@ -332,32 +386,37 @@ void NUV_UPL_unit_line_end(void)
     check_unheld();
     if (!giUnitOn) return;
     mark_line_end();
-    reserve_all();
-    int iRc = UNIT_line_end();
-    if (iRc != 0) {
-        /* The site refused the commit: the lines since the last one are lost, and so is
-           their output. Going on would report lines the site does not have. */
-        for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
-        giUnitOn = 0;
-        for (held_stream &h : gaHeld) give_back(h);
-        printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
-        exit(1);
-    }
-    logical bPending = false;
-    UNIT_ask_pending(&bPending);
-    if (!bPending) release_marked();
+    if (int iRc = UNIT_line_end()) commit_refused(iRc);
+    commit_if_due();
 }
 
 void NUV_UPL_unit_commit(void)
 {
     if (!giUnitOn) return;
     mark_line_end();
-    reserve_all();
-    if (UNIT_commit() == 0) release_marked();
+    commit_done();
+}
+
+void NUV_UPL_unit_group(int iContinues)
+{
+    if (!giUnitOn || (iContinues && giGroupOn)) return;
+    if (UNIT_group_begin() != 0) return; /* the lines go on in the group before */
+    /* The group before is complete: what its lines wrote is theirs, and may be committed. */
+    for (held_stream &h : gaHeld) {
+        if (h.pHeld != NULL) fflush(h.pHeld);
+        h.iGroupFrom = h.sPending.size();
+    }
+    giGroupOn = 1;
+    commit_if_due();
 }
 
 void NUV_UPL_unit_stop(void)
 {
+    if (giUnitOn && giGroupOn) {
+        /* The read loop is done: the last group is complete. */
+        UNIT_group_end();
+        giGroupOn = 0;
+    }
     unit_finish();
 }
 

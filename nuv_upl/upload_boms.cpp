@@ -25,6 +25,7 @@
 #include "upload_items.h"
 #include "upload_objects.h"
 #include "upload_relations.h"
+#include "nuv_upl_unit.h"
 
 /* The occurrence effectivity mode (preference SCOPEOccEffMode, read when the header has EffID). */
 char *gpszOccEffMode = NULL;
@@ -513,6 +514,8 @@ void create_bom_parent_child(void)
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
     int iResult = 0;
+    /* The lines of one parent are committed together: a run that ends among them leaves none. */
+    NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
         iSameParentCount++;
     } else {

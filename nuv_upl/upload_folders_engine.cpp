@@ -20,6 +20,7 @@
 #include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
+#include "nuv_upl_unit.h"
 
 #include <hdk/dir.h>
 #include <hdk/dsk.h>
@@ -928,6 +929,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         return 0;
     }
     if (iFoldersMode) {
+        NUV_UPL_unit_group(lGotSameFolderFields);
         NUV_UPL_check_pending_batch_stop(lGotSameFolderFields);
         if (giBatchCtrlForceStop) {
             NUV_UPL_clear_line();

@@ -128,8 +128,9 @@ static int commit_write(void)
     int rc = step_stmt("COMMIT");
     if (rc && !sqlite3_get_autocommit(st_g.db)) step_stmt("ROLLBACK");
     st_g.tx_open = false;
-    st_g.line_open = false; /* ended with the transaction */
+    st_g.line_open = st_g.group_open = false; /* ended with the transaction */
     st_g.line_touch.clear();
+    st_g.group_touch.clear();
     yield_to_waiters();
     return rc;
 }
@@ -171,6 +172,20 @@ static int roll_line(void)
     return rc;
 }
 
+/* The first write of a group opens its savepoint "gp", outside the line's "ln" and any markpoint,
+ * so that the group can go back to its start as a whole. */
+static int open_group(void)
+{
+    if (!st_g.unit_on || !st_g.group_on || st_g.group_open) return 0;
+    if (int rc = step_stmt("SAVEPOINT gp")) {
+        commit_if_free();
+        return rc;
+    }
+    st_g.group_open = true;
+    st_g.group_touch.clear();
+    return 0;
+}
+
 /* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end. The
  * outermost one opens the transaction; when it ends and neither a markpoint nor a unit of work
  * holds the transaction, it is committed at once. Inside a unit with no markpoint open the write
@@ -180,6 +195,7 @@ static int roll_line(void)
 int st_tx_begin(void)
 {
     if (int rc = open_write()) return rc;
+    if (int rc = open_group()) return rc;
     const bool in_line = st_g.unit_on && st_g.marks.empty();
     if (in_line && !st_g.line_open) {
         if (int rc = step_stmt("SAVEPOINT ln")) {
@@ -230,32 +246,89 @@ bool st_unit_pending(void)
     return st_g.tx_open;
 }
 
-/* Commits the lines of the open unit. A markpoint or a save still in progress keeps the
- * transaction open: the commit then waits for the next line end. */
+/* Commits the lines of the open unit. A markpoint, a save still in progress or a group not yet
+ * ended keeps the transaction open: the commit then waits for the next line end. */
 int st_unit_commit(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open) return 0;
     return commit_write();
 }
 
+/* The line is done: its savepoint goes (unless a markpoint inside it is still open). Nothing is
+ * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)
 {
-    if (!st_g.tx_open) return 0;
-    /* The line is done: its savepoint goes (unless a markpoint inside it is still open). */
-    if (st_g.line_open && st_g.sp_depth == 0 && st_g.marks.empty()) {
+    if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (int rc = step_stmt("RELEASE ln")) return rc;
+    st_g.line_open = false;
+    st_g.line_touch.clear();
+    return 0;
+}
+
+/* Whether the lines done are to be committed now: the window has passed since the first
+ * uncommitted save, and nothing holds the transaction open. */
+bool st_unit_commit_due(void)
+{
+    return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open &&
+           now_us() - st_g.tx_since_us >= st_g.unit_window_us;
+}
+
+/* The lines so far are done: the savepoints of the line and of the group go, their saves stay
+ * in the transaction. Not while a save or a markpoint is open inside them: the group then goes
+ * on (a larger group is only committed later). */
+static int close_group(void)
+{
+    if (st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (st_g.group_open) {
+        if (int rc = step_stmt("RELEASE gp")) return rc; /* "ln" inside it goes with it */
+        st_g.group_open = st_g.line_open = false;
+        st_g.group_touch.clear();
+        st_g.line_touch.clear();
+    } else if (st_g.line_open) {
         if (int rc = step_stmt("RELEASE ln")) return rc;
         st_g.line_open = false;
         st_g.line_touch.clear();
     }
-    if (now_us() - st_g.tx_since_us < st_g.unit_window_us) return 0;
-    return st_unit_commit();
+    return 0;
+}
+
+/* A group begins (ending the one before): the line that begins it may already have written, and
+ * what it wrote stays with the lines before. */
+int st_unit_group_begin(void)
+{
+    int rc = close_group();
+    st_g.group_on = st_g.unit_on && rc == 0 && st_g.sp_depth == 0 && st_g.marks.empty();
+    return rc;
+}
+
+int st_unit_group_end(void)
+{
+    int rc = close_group();
+    if (st_g.sp_depth == 0 && st_g.marks.empty()) st_g.group_on = false;
+    return rc;
+}
+
+/* A group still open is not complete: it goes back to its start, with the cached state of what
+ * it touched. */
+static int drop_group(void)
+{
+    st_g.group_on = false;
+    if (!st_g.group_open) return 0;
+    int rc = step_stmt("ROLLBACK TO gp");
+    int rc2 = step_stmt("RELEASE gp");
+    st_g.group_open = st_g.line_open = false;
+    st_g.line_touch.clear();
+    forget_touched(st_g.group_touch, 0);
+    st_syslog("A run ended inside a group of lines: the group was rolled back");
+    return rc ? rc : rc2;
 }
 
 int st_unit_end(void)
 {
-    int rc = st_unit_commit();
+    int rc = st_g.sp_depth == 0 && st_g.marks.empty() ? drop_group() : 0;
+    int rc2 = st_unit_commit();
     st_g.unit_on = false;
-    return rc;
+    return rc ? rc : rc2;
 }
 
 /* The lines since the last commit are not to be kept: the whole transaction goes, with the
@@ -263,10 +336,13 @@ int st_unit_end(void)
  * made or changed in it). Tags reserved in it are given up. */
 int st_unit_rollback(void)
 {
-    st_g.unit_on = false;
+    st_g.unit_on = st_g.group_on = false;
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("ROLLBACK");
     st_g.tx_open = false;
+    st_g.line_open = st_g.group_open = false;
+    st_g.line_touch.clear();
+    st_g.group_touch.clear();
     st_g.sp_depth = 0;
     st_g.marks.clear();
     st_g.touch_log.clear();
@@ -275,8 +351,8 @@ int st_unit_rollback(void)
     return rc;
 }
 
-/* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save
- * holds is rolled back, the rest committed. */
+/* Every way out through exit() keeps the lines done: what a markpoint, an unfinished save or an
+ * unfinished group holds is rolled back, the rest committed. */
 void st_unit_at_exit(void)
 {
     if (!st_g.db) return;
@@ -296,6 +372,7 @@ void st_touch(tag_t tag)
 {
     if (!st_g.marks.empty()) st_g.touch_log.push_back(tag);
     if (st_g.line_open) st_g.line_touch.push_back(tag);
+    if (st_g.group_open) st_g.group_touch.push_back(tag);
 }
 
 /* ------------------------------------------------------------------ */
@@ -307,6 +384,7 @@ int st_mark_place(tag_t *mark)
     *mark = NULLTAG;
     if (!st_g.db) return qv_push_error(920001, "Not logged in");
     if (int rc = open_write()) return rc;
+    if (int rc = open_group()) return rc;
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;
