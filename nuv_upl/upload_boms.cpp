@@ -643,6 +643,8 @@ void create_bom_parent_child(void)
             return;
         }
     } else {
+        /* a line whose occurrence values are refused makes nothing, not even its child item */
+        if (!nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID))) return;
         giWriteLineDisabled = 1;
         iResult = nuv_upl_bom_get_child(&idChild);
         giWriteLineDisabled = 0;
