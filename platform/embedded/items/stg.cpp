@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -159,13 +160,17 @@ void sweep_listed(const std::string &journal)
     std::vector<std::string> lines = journal_lines(journal);
     if (lines.empty()) return;
     std::set<std::string> volumes = volume_dirs();
+    std::map<std::string, std::string> resolved; /* the lines share a few folders */
     std::vector<std::pair<std::string, std::string>> unnamed; /* listed path, resolved path */
     for (const std::string &path : lines) {
         size_t slash = path.find_last_of('/');
         if (slash == std::string::npos) continue;
         std::string name = path.substr(slash + 1);
         if (name.empty() || hook_sanitise_file_name(name) != name) continue;
-        std::string dir = resolved_dir(path.substr(0, slash));
+        std::string listed_dir = path.substr(0, slash);
+        auto known = resolved.find(listed_dir);
+        if (known == resolved.end()) known = resolved.emplace(listed_dir, resolved_dir(listed_dir)).first;
+        const std::string &dir = known->second;
         if (volumes.count(dir) == 0) continue;
         std::string real = dir + "/" + name;
         struct stat sb;
