@@ -15,17 +15,17 @@
 
    Lines that belong together (the children of one BOM parent, the lines of one folder, of one
    workflow process, of one item) form a group: no commit falls inside it, and a run that ends
-   before the group is complete rolls it back with its output. A killed run, or one that ends on
-   a full disk, loses whole groups only, and a rerun of the file makes them whole. A group is held
-   in the open write transaction however many lines it has: SQLite spills its pages to the
-   write-ahead log beyond its cache, so what grows in memory is the group's held output only.
+   before the group is complete rolls back the lines since the last commit with their output, as
+   a kill would. A killed run, or one that ends on a full disk, loses whole groups only, and a
+   rerun of the file makes them whole. A group is held in the open write transaction however many
+   lines it has: SQLite spills its pages to the write-ahead log beyond its cache, so what grows in
+   memory is the group's held output (a few hundred bytes a line) only.
 
    The other way round, a line must not be committed when its output cannot be written (a full
    disk): before every commit the disk room for the marked bytes is reserved in each file. When
    that fails, the lines since the last commit are rolled back with their output and the run
    ends. Every write, flush and close of an output file is checked; the first failure ends the
    run with the file's name and the system's reason on the screen. */
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +52,6 @@ struct held_stream {
     std::string sPending;         /* bytes written and not yet released */
     size_t iMarked = 0;           /* bytes of finished lines */
     size_t iHeldFrom = 0;         /* under a hold: bytes before the lines held */
-    size_t iGroupFrom = 0;        /* in a group: bytes before its lines */
     size_t iReserved = 0;         /* disk room taken for the first pending bytes */
     bool bNoReserve = false;      /* the file cannot reserve room (not a plain file, or its disk) */
     bool bClosingOurs = false;
@@ -141,7 +140,6 @@ void release_upto(held_stream &h, size_t iUpto)
     h.sPending.erase(0, iUpto);
     h.iMarked = h.iMarked > iUpto ? h.iMarked - iUpto : 0;
     h.iHeldFrom = h.iHeldFrom > iUpto ? h.iHeldFrom - iUpto : 0;
-    h.iGroupFrom = h.iGroupFrom > iUpto ? h.iGroupFrom - iUpto : 0;
     h.iReserved = h.iReserved > iUpto ? h.iReserved - iUpto : 0;
 }
 
@@ -287,20 +285,19 @@ void unit_finish(void)
     }
 }
 
-/* A way out inside a group: the group is not complete, so the toolkit rolls it back at the
-   unit's end, and the lines of it done so far are not reported. What the line in progress wrote
+/* A way out inside a group: the group is not complete. The lines since the last commit are rolled
+   back with it, as a kill would lose them, and are not reported; what the line in progress wrote
    (why the run ends) still is. */
 void unit_finish_at_exit(void)
 {
     giInExit = 1;
     if (giUnitOn && giGroupOn) {
+        UNIT_rollback();
         for (held_stream &h : gaHeld) {
-            if (h.pHeld == NULL || h.iMarked <= h.iGroupFrom) continue;
+            if (h.pHeld == NULL) continue;
             fflush(h.pHeld);
-            const size_t iDropped = h.iMarked - h.iGroupFrom;
-            h.sPending.erase(h.iGroupFrom, iDropped);
-            h.iHeldFrom = h.iHeldFrom > h.iMarked ? h.iHeldFrom - iDropped : std::min(h.iHeldFrom, h.iGroupFrom);
-            h.iMarked = h.iGroupFrom;
+            h.sPending.erase(0, h.iMarked);
+            h.iMarked = h.iHeldFrom = 0;
         }
         giGroupOn = 0;
     }
@@ -401,12 +398,8 @@ void NUV_UPL_unit_group(int iContinues)
 {
     if (!giUnitOn || (iContinues && giGroupOn)) return;
     if (UNIT_group_begin() != 0) return; /* the lines go on in the group before */
-    /* The group before is complete: what its lines wrote is theirs, and may be committed. */
-    for (held_stream &h : gaHeld) {
-        if (h.pHeld != NULL) fflush(h.pHeld);
-        h.iGroupFrom = h.sPending.size();
-    }
     giGroupOn = 1;
+    /* The group before is complete: its lines may be committed. */
     commit_if_due();
 }
 

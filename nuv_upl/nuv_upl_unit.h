@@ -13,7 +13,8 @@ void NUV_UPL_unit_commit(void);
 /* At the start of a line of a mode whose lines form groups (the children of one parent, ...):
  * whether the line continues the group of the line before. A line that does not begins a new
  * group; the lines before it are complete and may be committed. No commit falls inside a group,
- * and a run that ends inside one rolls it back with its output. */
+ * and a run that ends inside one rolls it back, with the lines since the last commit and their
+ * output, as a kill would. */
 void NUV_UPL_unit_group(int iContinues);
 /* After the read loop: ends the last group, commits, releases everything and writes straight out
  * again. */

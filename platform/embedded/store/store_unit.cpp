@@ -130,7 +130,6 @@ static int commit_write(void)
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false; /* ended with the transaction */
     st_g.line_touch.clear();
-    st_g.group_touch.clear();
     yield_to_waiters();
     return rc;
 }
@@ -172,18 +171,14 @@ static int roll_line(void)
     return rc;
 }
 
-/* The first write of a group opens its savepoint "gp", outside the line's "ln" and any markpoint,
- * so that the group can go back to its start as a whole. */
-static int open_group(void)
+/* The first write of a group holds the transaction open until the group ends. No savepoint marks
+ * the group's start: SQLite's cost of a savepoint held open grows with every page written under
+ * it, and a group may run to many thousands of lines. As no commit falls inside a group, the
+ * transaction holds the group and, before it, whole lines only: a group that cannot complete goes
+ * with the transaction. */
+static void open_group(void)
 {
-    if (!st_g.unit_on || !st_g.group_on || st_g.group_open) return 0;
-    if (int rc = step_stmt("SAVEPOINT gp")) {
-        commit_if_free();
-        return rc;
-    }
-    st_g.group_open = true;
-    st_g.group_touch.clear();
-    return 0;
+    if (st_g.unit_on && st_g.group_on) st_g.group_open = true;
 }
 
 /* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end. The
@@ -195,7 +190,7 @@ static int open_group(void)
 int st_tx_begin(void)
 {
     if (int rc = open_write()) return rc;
-    if (int rc = open_group()) return rc;
+    open_group();
     const bool in_line = st_g.unit_on && st_g.marks.empty();
     if (in_line && !st_g.line_open) {
         if (int rc = step_stmt("SAVEPOINT ln")) {
@@ -273,22 +268,18 @@ bool st_unit_commit_due(void)
            now_us() - st_g.tx_since_us >= st_g.unit_window_us;
 }
 
-/* The lines so far are done: the savepoints of the line and of the group go, their saves stay
- * in the transaction. Not while a save or a markpoint is open inside them: the group then goes
+/* The lines so far are done: the line's savepoint goes, its saves stay in the transaction, and
+ * they may be committed. Not while a save or a markpoint is open inside them: the group then goes
  * on (a larger group is only committed later). */
 static int close_group(void)
 {
     if (st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
-    if (st_g.group_open) {
-        if (int rc = step_stmt("RELEASE gp")) return rc; /* "ln" inside it goes with it */
-        st_g.group_open = st_g.line_open = false;
-        st_g.group_touch.clear();
-        st_g.line_touch.clear();
-    } else if (st_g.line_open) {
+    if (st_g.line_open) {
         if (int rc = step_stmt("RELEASE ln")) return rc;
         st_g.line_open = false;
         st_g.line_touch.clear();
     }
+    st_g.group_open = false;
     return 0;
 }
 
@@ -308,27 +299,18 @@ int st_unit_group_end(void)
     return rc;
 }
 
-/* A group still open is not complete: it goes back to its start, with the cached state of what
- * it touched. */
-static int drop_group(void)
-{
-    st_g.group_on = false;
-    if (!st_g.group_open) return 0;
-    int rc = step_stmt("ROLLBACK TO gp");
-    int rc2 = step_stmt("RELEASE gp");
-    st_g.group_open = st_g.line_open = false;
-    st_g.line_touch.clear();
-    forget_touched(st_g.group_touch, 0);
-    st_syslog("A run ended inside a group of lines: the group was rolled back");
-    return rc ? rc : rc2;
-}
-
+/* A group that has written and is still open is not complete: the transaction goes, with the lines
+ * before the group since the last commit, as a kill would take them. */
 int st_unit_end(void)
 {
-    int rc = st_g.sp_depth == 0 && st_g.marks.empty() ? drop_group() : 0;
-    int rc2 = st_unit_commit();
+    st_g.group_on = false;
+    if (st_g.group_open) {
+        st_syslog("A run ended inside a group of lines: the lines since the last commit were rolled back");
+        return st_unit_rollback();
+    }
+    int rc = st_unit_commit();
     st_g.unit_on = false;
-    return rc ? rc : rc2;
+    return rc;
 }
 
 /* The lines since the last commit are not to be kept: the whole transaction goes, with the
@@ -342,7 +324,6 @@ int st_unit_rollback(void)
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false;
     st_g.line_touch.clear();
-    st_g.group_touch.clear();
     st_g.sp_depth = 0;
     st_g.marks.clear();
     st_g.touch_log.clear();
@@ -351,8 +332,9 @@ int st_unit_rollback(void)
     return rc;
 }
 
-/* Every way out through exit() keeps the lines done: what a markpoint, an unfinished save or an
- * unfinished group holds is rolled back, the rest committed. */
+/* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save holds
+ * is rolled back, the rest committed; an unfinished group takes the lines since the last commit
+ * with it. */
 void st_unit_at_exit(void)
 {
     if (!st_g.db) return;
@@ -372,7 +354,6 @@ void st_touch(tag_t tag)
 {
     if (!st_g.marks.empty()) st_g.touch_log.push_back(tag);
     if (st_g.line_open) st_g.line_touch.push_back(tag);
-    if (st_g.group_open) st_g.group_touch.push_back(tag);
 }
 
 /* ------------------------------------------------------------------ */
@@ -384,7 +365,7 @@ int st_mark_place(tag_t *mark)
     *mark = NULLTAG;
     if (!st_g.db) return qv_push_error(920001, "Not logged in");
     if (int rc = open_write()) return rc;
-    if (int rc = open_group()) return rc;
+    open_group();
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;

@@ -8,9 +8,10 @@
  * in between loses the saves of the lines since the last commit, whole lines only.
  *
  * Lines that belong together (the children of one parent, say) form a group: from UNIT_group_begin
- * to UNIT_group_end (or the next UNIT_group_begin) no commit falls inside them, and a group still
- * open when the unit ends (UNIT_end, logout, exit) is rolled back to its start. So a run that ends
- * early, or is killed, loses whole groups only.
+ * to UNIT_group_end (or the next UNIT_group_begin) no commit falls inside them, and a group that
+ * has written and is still open when the unit ends (UNIT_end, logout, exit) is rolled back with the
+ * lines since the last commit, as a kill would lose them. So a run that ends early, or is killed,
+ * loses whole groups only.
  */
 #ifndef HDK_UNIT_H
 #define HDK_UNIT_H
@@ -30,8 +31,8 @@ int UNIT_group_end(void);
 /* Commits the lines done now (before something outside the process must see them); nothing while
  * a group, a markpoint or a save in progress holds them. */
 int UNIT_commit(void);
-/* Rolls back a group still open, commits the rest and ends the unit: saves are committed one by
- * one again. */
+/* Commits the lines done and ends the unit: saves are committed one by one again. A group still
+ * open that has written is rolled back instead, with the lines since the last commit. */
 int UNIT_end(void);
 /* Whether saves were done that are not yet committed. */
 int UNIT_ask_pending(logical *pending);
