@@ -13,6 +13,14 @@
    the program closes or reopens meanwhile is released and closed with it, and the new one is
    taken in at the next line end.
 
+   Lines that belong together (the children of one BOM parent, the lines of one folder, of one
+   workflow process, of one item) form a group: no commit falls inside it, and a run that ends
+   before the group is complete rolls back the lines since the last commit with their output, as
+   a kill would. A killed run, or one that ends on a full disk, loses whole groups only, and a
+   rerun of the file makes them whole. A group is held in the open write transaction however many
+   lines it has: SQLite spills its pages to the write-ahead log beyond its cache, so what grows in
+   memory is the group's held output (a few hundred bytes a line) only.
+
    The other way round, a line must not be committed when its output cannot be written (a full
    disk): before every commit the disk room for the marked bytes is reserved in each file. When
    that fails, the lines since the last commit are rolled back with their output and the run
@@ -61,6 +69,7 @@ const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;
 int giUnitHold = 0;
+int giGroupOn = 0;
 int giFailing = 0; /* a failed write is ending the run: what is released meanwhile is not checked */
 int giInExit = 0;  /* the hook on the way out runs: the end may not call exit() again */
 
@@ -276,10 +285,52 @@ void unit_finish(void)
     }
 }
 
+/* A way out inside a group: the group is not complete. The lines since the last commit are rolled
+   back with it, as a kill would lose them, and are not reported; what the line in progress wrote
+   (why the run ends) still is. */
 void unit_finish_at_exit(void)
 {
     giInExit = 1;
+    if (giUnitOn && giGroupOn) {
+        UNIT_rollback();
+        for (held_stream &h : gaHeld) {
+            if (h.pHeld == NULL) continue;
+            fflush(h.pHeld);
+            h.sPending.erase(0, h.iMarked);
+            h.iMarked = h.iHeldFrom = 0;
+        }
+        giGroupOn = 0;
+    }
     unit_finish();
+}
+
+/* The site refused the commit: the lines since the last one are lost, and so is their output.
+   Going on would report lines the site does not have. */
+[[noreturn]] void commit_refused(int iRc)
+{
+    for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
+    giUnitOn = 0;
+    for (held_stream &h : gaHeld) give_back(h);
+    printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
+    exit(1);
+}
+
+/* Commits the lines done, their output's disk room taken first, and releases their output. */
+void commit_done(void)
+{
+    reserve_all();
+    if (int iRc = UNIT_commit()) commit_refused(iRc);
+    logical bPending = false;
+    UNIT_ask_pending(&bPending);
+    if (!bPending) release_marked();
+}
+
+/* Commits when the window since the first uncommitted save has passed. */
+void commit_if_due(void)
+{
+    logical bDue = false;
+    UNIT_ask_commit_due(&bDue);
+    if (bDue) commit_done();
 }
 
 } // namespace
@@ -332,32 +383,33 @@ void NUV_UPL_unit_line_end(void)
     check_unheld();
     if (!giUnitOn) return;
     mark_line_end();
-    reserve_all();
-    int iRc = UNIT_line_end();
-    if (iRc != 0) {
-        /* The site refused the commit: the lines since the last one are lost, and so is
-           their output. Going on would report lines the site does not have. */
-        for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
-        giUnitOn = 0;
-        for (held_stream &h : gaHeld) give_back(h);
-        printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
-        exit(1);
-    }
-    logical bPending = false;
-    UNIT_ask_pending(&bPending);
-    if (!bPending) release_marked();
+    if (int iRc = UNIT_line_end()) commit_refused(iRc);
+    commit_if_due();
 }
 
 void NUV_UPL_unit_commit(void)
 {
     if (!giUnitOn) return;
     mark_line_end();
-    reserve_all();
-    if (UNIT_commit() == 0) release_marked();
+    commit_done();
+}
+
+void NUV_UPL_unit_group(int iContinues)
+{
+    if (!giUnitOn || (iContinues && giGroupOn)) return;
+    if (UNIT_group_begin() != 0) return; /* the lines go on in the group before */
+    giGroupOn = 1;
+    /* The group before is complete: its lines may be committed. */
+    commit_if_due();
 }
 
 void NUV_UPL_unit_stop(void)
 {
+    if (giUnitOn && giGroupOn) {
+        /* The read loop is done: the last group is complete. */
+        UNIT_group_end();
+        giGroupOn = 0;
+    }
     unit_finish();
 }
 

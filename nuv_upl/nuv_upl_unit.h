@@ -10,7 +10,14 @@ void NUV_UPL_unit_start(void);
 void NUV_UPL_unit_line_end(void);
 /* Commits the lines done now and releases their output (before other processes must see them). */
 void NUV_UPL_unit_commit(void);
-/* After the read loop: commits, releases everything and writes straight out again. */
+/* At the start of a line of a mode whose lines form groups (the children of one parent, ...):
+ * whether the line continues the group of the line before. A line that does not begins a new
+ * group; the lines before it are complete and may be committed. No commit falls inside a group,
+ * and a run that ends inside one rolls it back, with the lines since the last commit and their
+ * output, as a kill would. */
+void NUV_UPL_unit_group(int iContinues);
+/* After the read loop: ends the last group, commits, releases everything and writes straight out
+ * again. */
 void NUV_UPL_unit_stop(void);
 /* On: the lines from the current one on are not done yet (a later line finishes them), so their
  * output stays held, committed or not, and a run that ends without turning the hold off never

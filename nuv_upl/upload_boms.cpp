@@ -28,6 +28,7 @@
 #include "upload_items.h"
 #include "upload_objects.h"
 #include "upload_relations.h"
+#include "nuv_upl_unit.h"
 
 /* The occurrence effectivity mode (preference SCOPEOccEffMode, read when the header has EffID). */
 char *gpszOccEffMode = NULL;
@@ -571,6 +572,8 @@ int create_bom_parent_child(void)
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
     int iResult = 0;
+    /* The lines of one parent are committed together: a run that ends among them leaves none. */
+    NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
         iSameParentCount++;
     } else {
@@ -701,6 +704,8 @@ int create_bom_parent_child(void)
             return -1;
         }
     } else {
+        /* a line whose occurrence values are refused makes nothing, not even its child item */
+        if (!nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID))) return -1;
         giWriteLineDisabled = 1;
         iResult = nuv_upl_bom_get_child(&idChild);
         giWriteLineDisabled = 0;

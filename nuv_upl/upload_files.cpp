@@ -459,6 +459,25 @@ static int fl_search_by_name(NUV_DS_dataset_data_t *pds, int *piCandidates, tag_
     return 0;
 }
 
+/* A dataset made for a parent that refuses it would stay behind, unattached, with its file: the
+ * parent's write access is checked before anything is made. True when it is refused. */
+static int fl_parent_refused(const NUV_DS_dataset_data_t *pds)
+{
+    if (pds->ParentTag == NULLTAG) return 0;
+    NUV_UPL_object_data_t od;
+    memset(&od, 0, sizeof(od));
+    od.tTag = pds->ParentTag;
+    NUV_UPL_get_object_data(&od, 0);
+    if (od.adAccessData.iWriteAccess) return 0;
+    if (od.iIsItem)
+        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", od.szType, od.szItemID);
+    else if (od.iIsRev)
+        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s/%s'!", od.szType, od.szItemID, od.szRevID);
+    else
+        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", od.szType, od.szName);
+    return 1;
+}
+
 int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType)
 {
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
@@ -500,6 +519,13 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         return 0;
     }
     if (pds->DSTypeTag == NULLTAG) return 0;
+    if (fl_parent_refused(pds)) {
+        nuv_upl_files_status("NO WRITE ACCESS");
+        giDatasetsCreateFailed++;
+        giImportFiles = 0;
+        gdaDSActions.AttachDataset = 0;
+        return -1;
+    }
     int iResult = NUV_DS_create_dataset(pds);
     if (iResult != 0) {
         nuv_upl_files_status("CREATE Failed");

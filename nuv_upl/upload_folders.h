@@ -63,6 +63,10 @@ extern int geFolderMode;
 
 int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects);
 int NUV_UPL_FL_add_object_to_folder(tag_t tObject);
+/* Whether the line's folder values would be refused by the folder step (stored as its error, the
+ * status "FOLDER NOT PROCESSED"): asked before the line makes the object to file, so that a
+ * refused line makes nothing. */
+int NUV_UPL_FL_values_refused(void);
 // The references of the folder named by the line's FolderContents column (a new heap array).
 int NUV_UPL_FL_get_folder_contents(int *piCount, tag_t **pptObjects);
 int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const char *pszParentNameIn, int iObjectCount,

@@ -20,6 +20,7 @@
 #include "upload_folders.h"
 #include "upload_items.h"
 #include "upload_objects.h"
+#include "nuv_upl_unit.h"
 
 #include <hdk/dir.h>
 #include <hdk/dsk.h>
@@ -675,6 +676,53 @@ static int fl_field_or(int iPrimary, int iSecondary)
     return iPrimary > 0 ? iPrimary : iSecondary;
 }
 
+/* What is wrong with a line's folder values as they stand (a name or description too long, a path
+ * naming no usable folder), in pszError; "" when nothing. */
+static void fl_values_error(const char *pszName, const char *pszPath, const char *pszDesc, char *pszError,
+                            size_t iSize)
+{
+    pszError[0] = '\0';
+    if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE) {
+        snprintf(pszError, iSize, "Folder name '%.40s...' is longer than %d characters!", pszName,
+                 NUV_FL_NAME_SIZE - 1);
+    } else if (pszDesc != NULL && strlen(pszDesc) >= NUV_FL_DESC_SIZE) {
+        snprintf(pszError, iSize, "Folder description is longer than %d characters!", NUV_FL_DESC_SIZE - 1);
+    } else if (pszPath != NULL) {
+        std::vector<std::string> vNames;
+        NUV_UPL_FL_split_path(pszPath, 0, vNames, pszError, iSize);
+        if (pszError[0] == '\0' && vNames.empty()) snprintf(pszError, iSize, "Folder path '%s' names no folder!", pszPath);
+    }
+}
+
+/* The folder name and path columns of the line (a name holding the separator is a path), NULL when
+ * the line has neither. */
+static void fl_name_and_path(const char **ppszName, const char **ppszPath)
+{
+    *ppszName = NUV_UPL_FLD_return_value_ptr(fld_pos.Folder);
+    *ppszPath = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderPath);
+    if (*ppszName == NULL && giFolderName) *ppszName = gpszFolderName;
+    if (*ppszPath == NULL && *ppszName != NULL && strstr(*ppszName, gpszFolderSep) != NULL) {
+        *ppszPath = *ppszName;
+        *ppszName = NULL;
+    }
+}
+
+int NUV_UPL_FL_values_refused(void)
+{
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
+    if (pszName == NULL && pszPath == NULL) return 0;
+    const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
+    char szError[sizeof(gszFolderValuesError)];
+    fl_values_error(pszName, pszPath, NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc), szError, sizeof(szError));
+    if (szError[0] == '\0' && pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL))
+        NUV_STR_format(szError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
+    if (szError[0] == '\0') return 0;
+    NUV_UPL_store_error(szError);
+    fl_status("FOLDER NOT PROCESSED");
+    return 1;
+}
+
 int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFields, int *plGotSameFolderFields)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_get_folder_data");
@@ -682,13 +730,8 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     pfd->eParentSubFolderOption = giParentSubFolderOption;
     pfd->iNameField = fld_pos.Folder;
 
-    const char *pszName = NUV_UPL_FLD_return_value_ptr(fld_pos.Folder);
-    const char *pszPath = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderPath);
-    if (pszName == NULL && giFolderName) pszName = gpszFolderName;
-    if (pszPath == NULL && pszName != NULL && strstr(pszName, gpszFolderSep) != NULL) {
-        pszPath = pszName;
-        pszName = NULL;
-    }
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
     const char *pszDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
     const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
     const char *pszLabel = pszPath != NULL ? pszPath : pszName;
@@ -743,11 +786,7 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     pfd->pszGroup =
         pszGroup != NULL ? fl_keep(pszGroup) : (NUV_UPL_FL_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
 
-    if (pszName != NULL && strlen(pszName) >= NUV_FL_NAME_SIZE)
-        NUV_STR_format(gszFolderValuesError, "Folder name '%.40s...' is longer than %d characters!", pszName,
-                       NUV_FL_NAME_SIZE - 1);
-    else if (pszDesc != NULL && strlen(pszDesc) >= NUV_FL_DESC_SIZE)
-        NUV_STR_format(gszFolderValuesError, "Folder description is longer than %d characters!", NUV_FL_DESC_SIZE - 1);
+    fl_values_error(pszName, NULL, pszDesc, gszFolderValuesError, sizeof(gszFolderValuesError));
     if (pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL)) {
         giFoldersCreateFailed++;
         NUV_STR_format(gszFolderValuesError, "Invalid Folder type '%s' specified in field FolderType!", pszType);
@@ -759,12 +798,8 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
         if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_write_line();
         return -1;
     }
-    if (gszFolderValuesError[0] == '\0' && pszPath != NULL) {
-        std::vector<std::string> vNames;
-        NUV_UPL_FL_split_path(pszPath, 0, vNames, gszFolderValuesError, sizeof(gszFolderValuesError));
-        if (gszFolderValuesError[0] == '\0' && vNames.empty())
-            NUV_STR_format(gszFolderValuesError, "Folder path '%s' names no folder!", pszPath);
-    }
+    if (gszFolderValuesError[0] == '\0')
+        fl_values_error(NULL, pszPath, NULL, gszFolderValuesError, sizeof(gszFolderValuesError));
     if (geFolderMode == NUV_FL_MODE_FOLDERS) NUV_UPL_FL_write_folder_data(pfd);
     if (gszFolderValuesError[0] != '\0') return -1;
     NUV_UPL_FL_get_user_and_group(pfd);
@@ -943,6 +978,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         return 0;
     }
     if (iFoldersMode) {
+        NUV_UPL_unit_group(lGotSameFolderFields);
         NUV_UPL_check_pending_batch_stop(lGotSameFolderFields);
         if (giBatchCtrlForceStop) {
             NUV_UPL_clear_line();

@@ -34,6 +34,7 @@
 #include "upload_folders.h"
 #include "upload_projects.h"
 #include "nuv_upl_status_functions.h"
+#include "nuv_upl_unit.h"
 
 NUV_UPL_item_fields_data_t ifdItemFieldsData;
 NUV_UPL_create_options_t gcoCreateOptions = {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, NULL};
@@ -224,10 +225,13 @@ void create_item_no_bom(void)
         giFirstItemsLine = 0;
     }
     /* The lines of one item, and those of one workflow process, belong together: a batch ends
-     * only before a line that starts another, so that batches give what one run gives. */
+     * only before a line that starts another, so that batches give what one run gives, and they
+     * are committed together. */
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop((glCheckSameItem && it_is_same_item(&pifd->coOptions)) ||
-                                     NUV_UPL_WF_same_item_process());
+    const int iSameGroup =
+        (glCheckSameItem && it_is_same_item(&pifd->coOptions)) || NUV_UPL_WF_same_item_process();
+    NUV_UPL_unit_group(iSameGroup);
+    NUV_UPL_check_pending_batch_stop(iSameGroup);
     if (giBatchCtrlForceStop) return;
     NUV_UPL_ITEMS_look_for_status_field();
     NUV_UPL_clear_line();

@@ -213,6 +213,7 @@ int create_new_item(NUV_UPL_item_data_t *pid)
         NUV_UPL_store_error(gszMsg);
         return NUV_UPL_INVALID_ITEM_TYPE;
     }
+    if (NUV_UPL_FL_values_refused()) return -1;
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);

@@ -805,9 +805,12 @@ void create_workflow(void)
     NUV_TRACE_SCOPE("create_workflow");
     NUV_UPL_WF_data_t *pwf = &s_wfLines;
     const char *pszName = wf_value(wf_pos.WFProcessName);
-    /* The lines of one process belong together: a batch ends only before another process's line. */
+    /* The lines of one process belong together: a batch ends only before another process's line,
+     * and they are committed together. */
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(pszName[0] == '\0' || strcmp(pszName, s_szLastLineName) == 0);
+    const int iSameProcess = pszName[0] == '\0' || strcmp(pszName, s_szLastLineName) == 0;
+    NUV_UPL_unit_group(iSameProcess);
+    NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;

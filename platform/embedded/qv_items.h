@@ -146,7 +146,7 @@ std::string hook_unique_token(void);
 /* Volumes (stg.cpp): the folder receiving imports of this session, created when missing. */
 int stg_current_volume(tag_t *volume, std::string &dir);
 int stg_volume_dir(tag_t volume, std::string &dir);
-/* A file just stored in a volume, before its object is committed: listed for the sweep. */
+/* A file about to be stored in a volume (noted before it is made): listed for the sweep. */
 void stg_note_stored_file(const std::string &path);
 /* At login: removes the volume files of processes gone before their objects were committed. */
 void stg_session_begin(void);

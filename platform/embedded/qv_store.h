@@ -242,10 +242,15 @@ bool st_like(const char *pattern, const char *text, char any, char one);
 
 /* -------- units of work -------- */
 /* From st_unit_begin on, saves are not committed one by one: they join one open write
- * transaction, committed by st_unit_line_end once the window has passed since it began
- * (whole lines only), by st_unit_commit, and by st_unit_end, logout, close and exit. */
+ * transaction, committed by st_unit_commit (whole lines only; once st_unit_commit_due says the
+ * window has passed since it began), and by st_unit_end, logout, close and exit. Lines between
+ * st_unit_group_begin and st_unit_group_end form a group: no commit falls inside it, and
+ * st_unit_end (so logout, close and exit) rolls back the transaction of a group still open. */
 void st_unit_begin(void);
 int st_unit_line_end(void);
+bool st_unit_commit_due(void);
+int st_unit_group_begin(void);
+int st_unit_group_end(void);
 int st_unit_commit(void);
 int st_unit_end(void);
 /* Saves done and not yet committed. */

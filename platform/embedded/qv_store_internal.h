@@ -220,6 +220,8 @@ struct st_state_t {
     std::vector<st_write_scope> scopes; /* one per write in progress, innermost last */
     bool line_open = false;             /* the line's savepoint "ln" is open */
     std::vector<tag_t> line_touch;      /* objects touched since it was opened */
+    bool group_on = false;              /* lines form a group: committed together or not at all */
+    bool group_open = false;            /* the group has written: no commit until it ends */
     int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */
     bool unit_on = false;    /* saves wait for a line end to be committed */
     int64_t unit_window_us = 10000;

@@ -373,4 +373,34 @@ TEST_F(ConcurrencyTest, ExitCommitsTheOpenUnit)
     EXPECT_EQ(1u, items_like("E-*").size());
 }
 
+/* Two groups: the first complete, the second left open by exit(). A commit asked for inside a
+ * group waits for its end, and a markpoint inside the group goes back with it. */
+int groups_until_exit(int)
+{
+    if (UNIT_begin() != 0 || UNIT_group_begin() != 0) return 30;
+    if (save_item("G-1a") == NULLTAG || UNIT_line_end() != 0 || save_item("G-1b") == NULLTAG) return 31;
+    if (UNIT_line_end() != 0 || UNIT_group_begin() != 0 || UNIT_commit() != 0) return 32;
+    if (save_item("G-2a") == NULLTAG || UNIT_line_end() != 0) return 33;
+    logical due = true;
+    usleep(30000); /* past the window */
+    if (UNIT_ask_commit_due(&due) != 0 || due) return 34; /* the open group holds the commit */
+    if (UNIT_commit() != 0) return 35;
+    tag_t mark = NULLTAG;
+    if (RUX_place_markpoint(&mark) != 0 || save_item("G-2b") == NULLTAG || RUX_forget_markpoint(mark) != 0) return 36;
+    exit(0); /* inside the second group */
+}
+
+TEST_F(ConcurrencyTest, ExitRollsBackAnOpenGroupAndKeepsTheGroupsDone)
+{
+    pid_t worker = fork();
+    if (worker == 0) {
+        int rc = HDK_auto_login();
+        _exit(rc ? rc : groups_until_exit(0));
+    }
+    ASSERT_EQ(0, wait_status(worker));
+    ASSERT_EQ(0, HDK_auto_login());
+    EXPECT_EQ(2u, items_like("G-1*").size()) << "the complete group is kept";
+    EXPECT_TRUE(items_like("G-2*").empty()) << "the open group is rolled back whole";
+}
+
 } // namespace

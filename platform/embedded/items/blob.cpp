@@ -35,7 +35,10 @@ std::string base_name(const char *path)
 }
 
 /* Creates dir/name exclusively; when the name is taken, a token before the extension makes it
- * unique. A few tries at most, whatever the number of files of that name. */
+ * unique. A few tries at most, whatever the number of files of that name. Each name is noted in
+ * the process's journal before the file is made, so that no kill leaves a volume file that no
+ * journal lists (a name noted but taken by another file is never swept while a live process lists
+ * it, and a committed file object keeps its file anyway). */
 int create_unique(const std::string &dir, const std::string &name, std::string &chosen, int *fd)
 {
     size_t dot = name.find_last_of('.');
@@ -43,6 +46,7 @@ int create_unique(const std::string &dir, const std::string &name, std::string &
     std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
     for (int i = 0; i < 8; ++i) {
         chosen = i == 0 ? name : stem + "_" + hook_unique_token() + ext;
+        stg_note_stored_file(dir + "/" + chosen);
         *fd = open((dir + "/" + chosen).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (*fd >= 0) return 0;
         if (errno != EEXIST) break;
@@ -179,7 +183,6 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
     if (rc == 0) {
         std::string want = hook_sanitise_file_name(stored_name && *stored_name ? stored_name : original);
         rc = create_unique(dir, want, name, &fd);
-        if (rc == 0) stg_note_stored_file(dir + "/" + name);
     }
     if (rc != 0) {
         close(src);

@@ -3,8 +3,11 @@
  * the user's default volume, else the site's default. */
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,9 +30,10 @@ tag_t g_current_volume = NULLTAG;
  * of work that save stays uncommitted for a while: a process killed meanwhile would leave a
  * volume file that no object names, and a rerun imports the file again under a new name. So each
  * process lists the files it stores in a journal of its own in the site folder, locked for as
- * long as the process holds it. A journal nobody holds (its process is gone) is swept at the next
- * login: every listed file that no file object names is removed, then the journal. A process
- * sweeps its own journal at logout too, for the files of saves that were rolled back. */
+ * long as the process holds it, each line written before its file is made. A journal nobody holds
+ * (its process is gone) is swept at the next login: every listed file that no file object names
+ * is removed, then the journal. A process sweeps its own journal at logout too, for the files of
+ * saves that were rolled back. */
 const char *const k_journal_prefix = "imports.";
 const char *const k_journal_suffix = ".pending";
 
@@ -39,6 +43,20 @@ std::string g_journal_path;
 std::string journal_path_of(pid_t pid)
 {
     return std::string(st_dir()) + "/" + k_journal_prefix + std::to_string((long)pid) + k_journal_suffix;
+}
+
+/* The folder of a volume inside the site folder (not made); -1 when the volume has none usable. */
+int volume_dir_of(tag_t volume, std::string &dir)
+{
+    dir.clear();
+    std::string path, name;
+    it_get_str(volume, "path", path);
+    it_get_str(volume, "name", name);
+    if (path.empty()) path = "volumes/" + name;
+    /* the path is the site's own; still never leave the site folder */
+    if (path.find("..") != std::string::npos || name.empty()) return -1;
+    dir = std::string(st_dir()) + "/" + path;
+    return 0;
 }
 
 /* This process's journal, opened and locked once; -1 when it cannot be (imports still work). */
@@ -64,25 +82,105 @@ int own_journal(void)
     return -1;
 }
 
-/* Removes the listed files that no file object names. Only files inside the site's volumes. */
-void sweep_listed(const std::string &journal)
+/* The journal's lines: one volume file each, as dir + "/" + name. */
+std::vector<std::string> journal_lines(const std::string &journal)
 {
+    std::vector<std::string> lines;
     FILE *f = fopen(journal.c_str(), "r");
-    if (f == nullptr) return;
-    std::string site = std::string(st_dir()) + "/";
+    if (f == nullptr) return lines;
     char line[4096];
     while (fgets(line, sizeof line, f) != nullptr) {
         std::string path(line);
         if (!path.empty() && path.back() == '\n') path.pop_back();
-        size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos || path.compare(0, site.size(), site) != 0 ||
-            path.find("..") != std::string::npos)
-            continue;
-        std::string name = path.substr(slash + 1);
-        if (name.empty() || hook_sanitise_file_name(name) != name) continue;
-        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unlink(path.c_str());
+        lines.push_back(path);
     }
     fclose(f);
+    return lines;
+}
+
+std::string resolved_dir(const std::string &dir)
+{
+    char *r = realpath(dir.c_str(), nullptr);
+    std::string out = r != nullptr ? r : "";
+    free(r);
+    return out;
+}
+
+/* The resolved folders of the site's volumes; never the site folder itself, which holds the
+ * database. */
+std::set<std::string> volume_dirs(void)
+{
+    std::set<std::string> dirs;
+    std::string site = resolved_dir(st_dir());
+    std::vector<tag_t> volumes;
+    if (site.empty() || st_find_class(it_cls("Volume"), volumes) != 0) return dirs;
+    for (tag_t v : volumes) {
+        std::string dir;
+        if (volume_dir_of(v, dir) != 0) continue;
+        std::string real = resolved_dir(dir);
+        if (!real.empty() && real != site) dirs.insert(real);
+    }
+    return dirs;
+}
+
+/* The volume files listed by the journals that live processes hold (but the one given): a name
+ * noted there may be a file that process is storing, or is about to. */
+std::set<std::string> listed_by_live_journals(const std::string &except)
+{
+    std::set<std::string> listed;
+    DIR *d = opendir(st_dir());
+    if (d == nullptr) return listed;
+    std::string prefix = k_journal_prefix, suffix = k_journal_suffix;
+    std::vector<std::string> found;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > prefix.size() + suffix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+            n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+            found.push_back(std::string(st_dir()) + "/" + n);
+    }
+    closedir(d);
+    for (const std::string &journal : found) {
+        if (journal == except) continue;
+        int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        bool live = flock(fd, LOCK_SH | LOCK_NB) != 0;
+        if (!live) flock(fd, LOCK_UN);
+        close(fd);
+        if (!live) continue;
+        for (const std::string &path : journal_lines(journal)) listed.insert(path);
+    }
+    return listed;
+}
+
+/* Removes the listed files that no file object names: only a plain file of a toolkit-made name
+ * directly inside one of the site's volume folders (a journal line naming anything else, the
+ * database say, is ignored), and none that a live process's journal lists too. */
+void sweep_listed(const std::string &journal)
+{
+    std::vector<std::string> lines = journal_lines(journal);
+    if (lines.empty()) return;
+    std::set<std::string> volumes = volume_dirs();
+    std::map<std::string, std::string> resolved; /* the lines share a few folders */
+    std::vector<std::pair<std::string, std::string>> unnamed; /* listed path, resolved path */
+    for (const std::string &path : lines) {
+        size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos) continue;
+        std::string name = path.substr(slash + 1);
+        if (name.empty() || hook_sanitise_file_name(name) != name) continue;
+        std::string listed_dir = path.substr(0, slash);
+        auto known = resolved.find(listed_dir);
+        if (known == resolved.end()) known = resolved.emplace(listed_dir, resolved_dir(listed_dir)).first;
+        const std::string &dir = known->second;
+        if (volumes.count(dir) == 0) continue;
+        std::string real = dir + "/" + name;
+        struct stat sb;
+        if (lstat(real.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
+        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unnamed.emplace_back(path, real);
+    }
+    if (unnamed.empty()) return;
+    std::set<std::string> live = listed_by_live_journals(journal);
+    for (const auto &u : unnamed)
+        if (live.count(u.first) == 0) unlink(u.second.c_str());
 }
 
 /* Sweeps the journals whose processes are gone. */
@@ -153,25 +251,25 @@ void stg_note_stored_file(const std::string &path)
     int fd = own_journal();
     if (fd < 0) return;
     std::string line = path + "\n";
+    /* one write to the descriptor: the line is the system's once it returns, whatever kills us */
     ssize_t done = write(fd, line.data(), line.size());
-    (void)done; /* a line not noted only leaves the file behind after a kill, as before */
+    (void)done; /* a line not noted only leaves the file behind after a kill */
 }
 
 int stg_volume_dir(tag_t volume, std::string &dir)
 {
-    dir.clear();
-    std::string path, name;
-    it_get_str(volume, "path", path);
-    it_get_str(volume, "name", name);
-    if (path.empty()) path = "volumes/" + name;
-    /* the path is the site's own; still never leave the site folder */
-    if (path.find("..") != std::string::npos || name.empty())
+    if (volume_dir_of(volume, dir) != 0) {
+        std::string name;
+        it_get_str(volume, "name", name);
         return qv_push_error(HDK_file_error, "Volume '%s' has no usable folder", name.c_str());
-    dir = std::string(st_dir()) + "/" + path;
+    }
     std::string parent = dir.substr(0, dir.find_last_of('/'));
     mkdir(parent.c_str(), 0700);
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        std::string name;
+        it_get_str(volume, "name", name);
         return qv_push_error(HDK_file_error, "Cannot create the folder of volume '%s'", name.c_str());
+    }
     return 0;
 }
 

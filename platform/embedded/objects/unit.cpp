@@ -18,6 +18,24 @@ int UNIT_line_end(void)
     return st_unit_line_end();
 }
 
+int UNIT_ask_commit_due(logical *due)
+{
+    *due = st_unit_commit_due() ? true : false;
+    return 0;
+}
+
+int UNIT_group_begin(void)
+{
+    QV_INJECT("UNIT_group_begin");
+    return st_unit_group_begin();
+}
+
+int UNIT_group_end(void)
+{
+    QV_INJECT("UNIT_group_end");
+    return st_unit_group_end();
+}
+
 int UNIT_commit(void)
 {
     QV_INJECT("UNIT_commit");

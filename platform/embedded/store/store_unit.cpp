@@ -128,7 +128,7 @@ static int commit_write(void)
     int rc = step_stmt("COMMIT");
     if (rc && !sqlite3_get_autocommit(st_g.db)) step_stmt("ROLLBACK");
     st_g.tx_open = false;
-    st_g.line_open = false; /* ended with the transaction */
+    st_g.line_open = st_g.group_open = false; /* ended with the transaction */
     st_g.line_touch.clear();
     yield_to_waiters();
     return rc;
@@ -171,6 +171,16 @@ static int roll_line(void)
     return rc;
 }
 
+/* The first write of a group holds the transaction open until the group ends. No savepoint marks
+ * the group's start: SQLite's cost of a savepoint held open grows with every page written under
+ * it, and a group may run to many thousands of lines. As no commit falls inside a group, the
+ * transaction holds the group and, before it, whole lines only: a group that cannot complete goes
+ * with the transaction. */
+static void open_group(void)
+{
+    if (st_g.unit_on && st_g.group_on) st_g.group_open = true;
+}
+
 /* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end. The
  * outermost one opens the transaction; when it ends and neither a markpoint nor a unit of work
  * holds the transaction, it is committed at once. Inside a unit with no markpoint open the write
@@ -180,6 +190,7 @@ static int roll_line(void)
 int st_tx_begin(void)
 {
     if (int rc = open_write()) return rc;
+    open_group();
     const bool in_line = st_g.unit_on && st_g.marks.empty();
     if (in_line && !st_g.line_open) {
         if (int rc = step_stmt("SAVEPOINT ln")) {
@@ -244,29 +255,73 @@ bool st_unit_pending(void)
     return st_g.tx_open;
 }
 
-/* Commits the lines of the open unit. A markpoint or a save still in progress keeps the
- * transaction open: the commit then waits for the next line end. */
+/* Commits the lines of the open unit. A markpoint, a save still in progress or a group not yet
+ * ended keeps the transaction open: the commit then waits for the next line end. */
 int st_unit_commit(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open) return 0;
     return commit_write();
 }
 
+/* The line is done: its savepoint goes (unless a markpoint inside it is still open). Nothing is
+ * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)
 {
-    if (!st_g.tx_open) return 0;
-    /* The line is done: its savepoint goes (unless a markpoint inside it is still open). */
-    if (st_g.line_open && st_g.sp_depth == 0 && st_g.marks.empty()) {
+    if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (int rc = step_stmt("RELEASE ln")) return rc;
+    st_g.line_open = false;
+    st_g.line_touch.clear();
+    return 0;
+}
+
+/* Whether the lines done are to be committed now: the window has passed since the first
+ * uncommitted save, and nothing holds the transaction open. */
+bool st_unit_commit_due(void)
+{
+    return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open &&
+           now_us() - st_g.tx_since_us >= st_g.unit_window_us;
+}
+
+/* The lines so far are done: the line's savepoint goes, its saves stay in the transaction, and
+ * they may be committed. Not while a save or a markpoint is open inside them: the group then goes
+ * on (a larger group is only committed later). */
+static int close_group(void)
+{
+    if (st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (st_g.line_open) {
         if (int rc = step_stmt("RELEASE ln")) return rc;
         st_g.line_open = false;
         st_g.line_touch.clear();
     }
-    if (now_us() - st_g.tx_since_us < st_g.unit_window_us) return 0;
-    return st_unit_commit();
+    st_g.group_open = false;
+    return 0;
 }
 
+/* A group begins (ending the one before): the line that begins it may already have written, and
+ * what it wrote stays with the lines before. */
+int st_unit_group_begin(void)
+{
+    int rc = close_group();
+    st_g.group_on = st_g.unit_on && rc == 0 && st_g.sp_depth == 0 && st_g.marks.empty();
+    return rc;
+}
+
+int st_unit_group_end(void)
+{
+    int rc = close_group();
+    if (st_g.sp_depth == 0 && st_g.marks.empty()) st_g.group_on = false;
+    return rc;
+}
+
+/* A group that has written and is still open is not complete: the transaction goes, with the lines
+ * before the group since the last commit, as a kill would take them. */
 int st_unit_end(void)
 {
+    st_g.group_on = false;
+    if (st_g.group_open) {
+        st_syslog("A run ended inside a group of lines: the lines since the last commit were rolled back");
+        return st_unit_rollback();
+    }
     int rc = st_unit_commit();
     st_g.unit_on = false;
     return rc;
@@ -277,10 +332,12 @@ int st_unit_end(void)
  * made or changed in it). Tags reserved in it are given up. */
 int st_unit_rollback(void)
 {
-    st_g.unit_on = false;
+    st_g.unit_on = st_g.group_on = false;
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("ROLLBACK");
     st_g.tx_open = false;
+    st_g.line_open = st_g.group_open = false;
+    st_g.line_touch.clear();
     st_g.sp_depth = 0;
     st_g.marks.clear();
     st_g.touch_log.clear();
@@ -289,8 +346,9 @@ int st_unit_rollback(void)
     return rc;
 }
 
-/* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save
- * holds is rolled back, the rest committed. */
+/* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save holds
+ * is rolled back, the rest committed; an unfinished group takes the lines since the last commit
+ * with it. */
 void st_unit_at_exit(void)
 {
     if (!st_g.db) return;
@@ -321,6 +379,7 @@ int st_mark_place(tag_t *mark)
     *mark = NULLTAG;
     if (!st_g.db) return qv_push_error(920001, "Not logged in");
     if (int rc = open_write()) return rc;
+    open_group();
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;

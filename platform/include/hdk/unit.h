@@ -1,11 +1,17 @@
 /* Units of work: an extension of the embedded toolkit, not a call of the platform's interface.
  *
  * Between UNIT_begin and UNIT_end, saves (and every call that persists itself) are not committed
- * one by one: each is all or nothing within one open write transaction, and the toolkit commits
- * whole data lines together. The program marks the end of each line with UNIT_line_end; the
- * first line end after a short fixed window since the first uncommitted save commits. Logout,
- * UNIT_commit, UNIT_end and every exit through exit() commit too. A process killed in between
- * loses the saves of the lines since the last commit, whole lines only.
+ * one by one: each is all or nothing within one open write transaction, and the program commits
+ * whole data lines together. It marks the end of each line with UNIT_line_end and commits with
+ * UNIT_commit when UNIT_ask_commit_due says a short fixed window has passed since the first
+ * uncommitted save. Logout, UNIT_end and every exit through exit() commit too. A process killed
+ * in between loses the saves of the lines since the last commit, whole lines only.
+ *
+ * Lines that belong together (the children of one parent, say) form a group: from UNIT_group_begin
+ * to UNIT_group_end (or the next UNIT_group_begin) no commit falls inside them, and a group that
+ * has written and is still open when the unit ends (UNIT_end, logout, exit) is rolled back with the
+ * lines since the last commit, as a kill would lose them. So a run that ends early, or is killed,
+ * loses whole groups only.
  */
 #ifndef HDK_UNIT_H
 #define HDK_UNIT_H
@@ -13,11 +19,20 @@
 #include <hdk/base.h>
 
 int UNIT_begin(void);
-/* Marks the end of a data line; commits the lines done when the window has passed. */
+/* Marks the end of a data line; commits nothing. */
 int UNIT_line_end(void);
-/* Commits the lines done now (before something outside the process must see them). */
+/* Whether the lines done are due to be committed: the window has passed, and no group, markpoint
+ * or save in progress holds them. */
+int UNIT_ask_commit_due(logical *due);
+/* The lines from the current one on form a group (a group still open ends first). */
+int UNIT_group_begin(void);
+/* The open group is complete: its lines may be committed. */
+int UNIT_group_end(void);
+/* Commits the lines done now (before something outside the process must see them); nothing while
+ * a group, a markpoint or a save in progress holds them. */
 int UNIT_commit(void);
-/* Commits and ends the unit: saves are committed one by one again. */
+/* Commits the lines done and ends the unit: saves are committed one by one again. A group still
+ * open that has written is rolled back instead, with the lines since the last commit. */
 int UNIT_end(void);
 /* Whether saves were done that are not yet committed. */
 int UNIT_ask_pending(logical *pending);

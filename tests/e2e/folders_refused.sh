@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# An item line whose folder values are refused makes nothing: not the item, not its revision. The
+# summary counts the lines failed, they go to the repeat file, and the corrected lines make each
+# item once, filed.
+E2E_TAG=flrefused
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+
+long="$(printf 'N%.0s' $(seq 1 129))"
+printf 'TOP FOLDER = Library\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+cat > items.txt <<DATA
+!|ItemID|RevID|Name|Folder|FolderType
+FN1|A|Nut|Std//Nuts|Folder
+FN2|A|Washer|Std/Washers|NoSuchType
+FN3|A|Pin|$long|Folder
+FN4|A|Bolt|Std/Bolts|Folder
+DATA
+item_ids() { "$QVSITE" dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
+
+run_upload -i=items.txt -cfg=items.cfg
+expect_rc 0
+expect_in items.log "Empty folder name in folder path 'Std//Nuts'!"
+expect_in items.log "Invalid Folder type 'NoSuchType' specified in field FolderType!"
+expect_in items.log "is longer than 128 characters!"
+expect_in items.log "Items            CREATED          - Successfully: [1], 	Failed: [3]"
+[ "$(item_ids)" = "FN4 " ] || fail "the refused lines left items: $(item_ids)"
+[ "$(count_class ItemRevision)" -eq 1 ] || fail "the refused lines left revisions: $(count_class ItemRevision)"
+[ "$(grep -vc '^!' items.rep)" -eq 3 ] || fail "repeat file: $(cat items.rep)"
+
+printf '!|ItemID|RevID|Name|Folder|FolderType\nFN1|A|Nut|Std/Nuts|Folder\n' > fixed.txt
+run_upload -i=fixed.txt -cfg=items.cfg
+expect_rc 0
+expect_in fixed.log "ITEM CREATED"
+[ ! -f fixed.rep ] || fail "repeat file after the corrected line: $(cat fixed.rep)"
+[ "$(item_ids)" = "FN1 FN4 " ] || fail "after the corrected line: $(item_ids)"
+echo "ok: the refused folder lines made nothing; the corrected line made its item once"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A BOM create run of parents with ten children each, killed at random moments: after each kill
+# every parent has all ten children or none (no commit falls among a parent's lines). A run on a
+# full disk ends the same way. A final rerun of the same file, with CREATE BOMS only, completes
+# every parent still missing.
+E2E_TAG=killbom
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+
+P=2000
+awk -v p="$P" 'BEGIN { print "!|ItemID|RevID|Name"
+    for (i = 1; i <= p; i++) printf "KP%04d|A|Parent %d\n", i, i
+    for (i = 1; i <= p * 10; i++) printf "KC%05d|A|Child %d\n", i, i }' > items.txt
+awk -v p="$P" 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo"
+    for (i = 1; i <= p * 10; i++) printf "KP%04d|A|KC%05d|A|1|%d\n", int((i - 1) / 10) + 1, i, 10 * i }' > bom.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+printf 'CREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+run_upload -i=items.txt -cfg=items.cfg
+expect_rc 0
+
+# Children per parent view revision, as "count parent", one a line.
+children() { "$QVSITE" dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for (p in n) print n[p], p }'; }
+check_whole() {
+    local partial
+    partial="$(children | awk '$1 != 10')"
+    [ -z "$partial" ] || fail "$1: parents with part of their children: $(echo $partial | head -c 200)"
+}
+
+# A full disk for the log, when the program may mount one.
+if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=24k tmpfs small 2>/dev/null; then
+    trap 'umount "$WORK/small" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    run_upload -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg -o=small/full.log -r=full.rep
+    [ "$RC" -eq 1 ] || { tail -5 out.txt; fail "full disk: exit code $RC, expected 1"; }
+    expect_in out.txt "Could not write to file 'small/full.log' (No space left on device)"
+    check_whole "full disk"
+    umount small
+fi
+
+for round in 1 2 3 4; do
+    killed_run -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
+    check_whole "round $round"
+done
+[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+
+# The rerun makes the parents still missing, all of their children each; those already whole
+# refuse the line as before (their BOM exists).
+whole="$(children | wc -l)"
+[ "$whole" -lt "$P" ] || fail "every parent was made before the rerun: nothing left to complete"
+run_upload -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
+expect_rc 0
+expect_in bom.log "BVs              CREATED          - Successfully: [$((P - whole))]"
+expect_in bom.log "Occs             CREATED          - Successfully: [$(((P - whole) * 10))]"
+check_whole "rerun"
+[ "$(children | wc -l)" -eq "$P" ] || fail "expected $P parents with children after the rerun, got $(children | wc -l)"
+echo "ok: $KILLS runs killed, each parent whole or absent; the rerun completed $P parents"
