@@ -123,15 +123,13 @@ std::set<std::string> volume_dirs(void)
     return dirs;
 }
 
-/* The volume files listed by the journals that live processes hold (but the one given): a name
- * noted there may be a file that process is storing, or is about to. */
-std::set<std::string> listed_by_live_journals(const std::string &except)
+/* The journals in the site folder, of live processes and dead ones alike. */
+std::vector<std::string> journals_in_site(void)
 {
-    std::set<std::string> listed;
-    DIR *d = opendir(st_dir());
-    if (d == nullptr) return listed;
-    std::string prefix = k_journal_prefix, suffix = k_journal_suffix;
     std::vector<std::string> found;
+    DIR *d = opendir(st_dir());
+    if (d == nullptr) return found;
+    std::string prefix = k_journal_prefix, suffix = k_journal_suffix;
     while (struct dirent *e = readdir(d)) {
         std::string n = e->d_name;
         if (n.size() > prefix.size() + suffix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
@@ -139,6 +137,15 @@ std::set<std::string> listed_by_live_journals(const std::string &except)
             found.push_back(std::string(st_dir()) + "/" + n);
     }
     closedir(d);
+    return found;
+}
+
+/* The volume files listed by the journals that live processes hold (but the one given): a name
+ * noted there may be a file that process is storing, or is about to. */
+std::set<std::string> listed_by_live_journals(const std::string &except)
+{
+    std::set<std::string> listed;
+    std::vector<std::string> found = journals_in_site();
     for (const std::string &journal : found) {
         if (journal == except) continue;
         int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
@@ -186,17 +193,7 @@ void sweep_listed(const std::string &journal)
 /* Sweeps the journals whose processes are gone. */
 void sweep_left_journals(void)
 {
-    DIR *d = opendir(st_dir());
-    if (d == nullptr) return;
-    std::string prefix = k_journal_prefix, suffix = k_journal_suffix;
-    std::vector<std::string> found;
-    while (struct dirent *e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n.size() > prefix.size() + suffix.size() && n.compare(0, prefix.size(), prefix) == 0 &&
-            n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-            found.push_back(std::string(st_dir()) + "/" + n);
-    }
-    closedir(d);
+    std::vector<std::string> found = journals_in_site();
     for (const std::string &journal : found) {
         if (journal == g_journal_path && g_journal_fd >= 0) continue;
         int fd = open(journal.c_str(), O_RDONLY | O_CLOEXEC);
