@@ -15,13 +15,17 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET
 stored_files() { find "$QV_DATA/volumes" -type f -printf '%f\n' | sort; }
 named_files() { "$QVSITE" dump OrdaFile | awk '$1 == "stored_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 
+# Each run is killed after a random wait of up to top hundredths of a second; a run that ends
+# before its kill halves the longest wait, so that a fast machine still sees runs killed midway.
 kills=0
-for round in 1 2 3 4 5 6; do
+top=80
+for round in 1 2 3 4 5 6 7 8 9 10; do
     "$UPLOAD" -i=ds.txt -cfg=ds.cfg -m=DATASETS >out.txt 2>err.txt &
     pid=$!
-    sleep "0.$(( RANDOM % 6 + 2 ))$(( RANDOM % 9 + 1 ))"
-    if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); fi
+    sleep "$(printf '0.%02d' $(( RANDOM % top + 1 )))"
+    if kill -9 "$pid" 2>/dev/null; then kills=$((kills + 1)); else top=$(( top > 4 ? top / 2 : 2 )); fi
     wait "$pid" 2>/dev/null || true
+    [ "$kills" -lt 6 ] || break
 done
 [ "$kills" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
 
