@@ -111,7 +111,7 @@ dump() { "$QVSITE" dump "$1"; }
 count_class() {
     local d
     d=$("$QVSITE" dump "$1") || fail "qvsite dump $1 failed"
-    grep -c "^$1 " <<<"$d" || true
+    awk -v c="$1 " 'index($0, c) == 1 { n++ } END { print n + 0 }' <<<"$d"
 }
 # The dump block of the first object of a class whose attribute (object_name unless a third
 # argument names another) has a value: block_of CLASS VALUE [ATTRIBUTE].

@@ -90,7 +90,7 @@ as_carl -m=BOM -bf=parent_child -i=carl_bom.txt -cfg=bom.cfg
 expect_rc 0
 printf 'CREATE RUX OBJECTS = SiteLink\nUPDATE RUX OBJECTS = SiteLink,PSOccurrence\n' > link.cfg
 link_cols='SiteLink:link_code.KEY|SiteLink:primary_object.FIND=Item,item_id|SiteLink:secondary_object.FIND=Item,item_id|SiteLink:relation_type.FIND=RelationType,name'
-printf '!|%s\nL-1|CA-1|CA-2|ORDA_specification\n' "$link_cols" > carl_link.txt
+printf '!|%s\nL-1|CA-1|CA-2|ORDA_reference\n' "$link_cols" > carl_link.txt
 as_carl -m=RUX -i=carl_link.txt -cfg=link.cfg
 expect_rc 0
 [ ! -f carl_link.rep ] || { cat carl_link.rep; fail "carl could not link his own items"; }
@@ -100,7 +100,7 @@ grep -q 'primary_object = .*Item "carl-one"' before.txt || { cat before.txt; fai
 grep -q 'qty = 2' before.txt || { cat before.txt; fail "carl's occurrence was not made"; }
 link_uid=$(dump SiteLink | awk '/^SiteLink /{print $2; exit}')
 occ_uid=$(dump PSOccurrence | awk '/^PSOccurrence /{print $2; exit}')
-printf '!|%s\nL-1|AL-1|AL-2|ORDA_specification\nL-2|CA-1|AL-1|ORDA_specification\n' "$link_cols" > moves.txt
+printf '!|%s\nL-1|AL-1|AL-2|ORDA_reference\nL-2|CA-1|AL-1|ORDA_reference\n' "$link_cols" > moves.txt
 printf '!|SiteLink:link_code.KEY|Object|*:link_code\n|%s|TAKEN\n' "$link_uid" > general.txt
 printf '!|SiteLink:link_code.KEY|Object|*:qty\n|%s|99\n' "$occ_uid" > occ.txt
 for f in moves general occ; do
@@ -113,7 +113,7 @@ done
 his > after.txt
 cmp -s before.txt after.txt || { diff before.txt after.txt; fail "alice changed carl's link or occurrence"; }
 [ "$(count_class SiteLink)" = 1 ] || { dump SiteLink; fail "alice made a link from carl's item"; }
-printf '!|%s\nL-3|AL-1|AL-2|ORDA_specification\n' "$link_cols" > her_link.txt
+printf '!|%s\nL-3|AL-1|AL-2|ORDA_reference\n' "$link_cols" > her_link.txt
 as_alice -i=her_link.txt -cfg=link.cfg
 expect_rc 0
 [ ! -f her_link.rep ] || { cat her_link.rep; fail "alice could not link her own items"; }

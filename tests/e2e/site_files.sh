@@ -52,7 +52,8 @@ set -e
 expect_in err.txt "ENTER Function"
 expect_in err.txt "** WARNING: Trace file 'trace.lnk' (DEBUG_FILE_NAME) refused: it is a symbolic link - tracing to standard error **"
 mkdir trace.dir
-DEBUG_FILE_NAME=trace.dir "$UPLOAD" -i=d.txt >out.txt 2>err.txt || true
+DEBUG_FILE_NAME=trace.dir run_upload -i=d.txt
+expect_rc 0
 expect_in err.txt "** WARNING: Trace file 'trace.dir' (DEBUG_FILE_NAME) refused: "
 (umask 000 && DEBUG_FILE_NAME=trace.txt DEBUG_FILE_REPLACE=1 "$UPLOAD" -i=d.txt -debug=MAX >out.txt 2>err.txt) || true
 expect_in trace.txt "** TRACE_ON() - Log started **"

@@ -70,7 +70,7 @@ protected:
     static tag_t attach(tag_t tParent, tag_t tChild)
     {
         tag_t tType = NULLTAG, tRel = NULLTAG;
-        EXPECT_EQ(LNK_find_relation_type("ORDA_specification", &tType), 0);
+        EXPECT_EQ(LNK_find_relation_type("ORDA_reference", &tType), 0);
         EXPECT_EQ(NUV_REL_create_relation(tParent, tChild, tType, &tRel), 0);
         return tRel;
     }
@@ -166,7 +166,7 @@ TEST_F(FormsOlderLookups, FormAttachedToTheRevision)
     id_.ItemTag = qvtest::item_of(tRev);
     id_.RevTag = tRev;
     rel_pos.otParentType = NUV_UPL_OT_REV;
-    static char szRel[] = "ORDA_specification", szType[] = "GenericForm", szOther[] = "ItemRevisionMaster";
+    static char szRel[] = "ORDA_reference", szType[] = "GenericForm", szOther[] = "ItemRevisionMaster";
     gpszRelName = szRel;
 
     struct {
