@@ -53,18 +53,19 @@ run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
 expect_in relations_move.log "NO RELATIONS FOUND"
 [ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "second move duplicated the reference"
 
-# -newrel= names the new relation as NEW RELATION NAME does: the reference moves back under the
-# example's RELATION NAME, and again to the references; a relation type that does not exist ends the run.
+# -newrel= names the new relation as NEW RELATION NAME does: the reference moves to the
+# manifestations, and again to the references; a relation type that does not exist ends the run.
 printf 'RELATION NAME = ORDA_reference\n' > back.cfg
-run_upload -m=RELATIONS -i=relations_move.txt -cfg=back.cfg -newrel=ORDA_specification
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=back.cfg -newrel=ORDA_manifestation
 expect_rc 0
-expect_in relations_move.log "ORDA_specification (PASTE)"
+expect_in relations_move.log "ORDA_manifestation (PASTE)"
 [ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 0 ] || fail "-newrel= left the reference"
-[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "-newrel= did not paste under the new relation type"
+[ "$(relations_of OrdaRelation ORDA_manifestation | wc -l)" = 1 ] || fail "-newrel= did not paste under the new relation type"
 run_upload -m=RELATIONS -i=relations_move.txt -cfg=back.cfg -newrel=NoSuchRelation
 [ "$RC" -ne 0 ] || fail "an unknown -newrel= relation type did not end the run"
 expect_in out.txt "ERROR: Could not find New relation type [NoSuchRelation]!"
-run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
+printf 'RELATION NAME = ORDA_manifestation\nNEW RELATION NAME = ORDA_reference\n' > again.cfg
+run_upload -m=RELATIONS -i=relations_move.txt -cfg=again.cfg
 [ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "the relation did not move back"
 
 # 4. Failing lines go to the repeat file, exactly; the good line in between is pasted.
