@@ -43,7 +43,7 @@ expect_in noid.log "The input file must include an 'ItemID' field"
 printf 'SET BYPASS = ON\n!~ItemID~Name\nNU-BY~x\n' > bypass.txt
 run_upload -i=bypass.txt -noautologin -u=alice -p=alicepw1 -g=Engineering
 expect_rc 1
-"$QVSITE" dump Item | grep -q '"NU-BY"' && fail "a refused bypass still uploaded"
+dump_has Item '"NU-BY"' && fail "a refused bypass still uploaded"
 
 # A fresh site defines every preference the program reads: no error lines on a plain run.
 run_upload -i=d.txt
