@@ -13,6 +13,14 @@ relations_of() {
         $1=="primary_object" {p=$3" "$4" "$5} $1=="secondary_object" {s=$3" "$4" "$5}
         $1=="relation_type" && $5==t {print p" -> "s}'
 }
+# The contents line of a user's Home folder; a user without one fails the test.
+home_contents() {
+    local c
+    c=$(dump Folder | awk -v u="\"$1\"" '/^Folder /{f=0} $1=="object_name" && $3=="\"Home\"" {f=1}
+        f && $1=="owning_user" {o=$5} f && o==u && $1=="contents" {print}')
+    [ -n "$c" ] || fail "no Home folder of $1"
+    printf '%s\n' "$c"
+}
 uid_of_rev() {  # uid of the revision ITEM/REV
     local item
     item=$(dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}')
@@ -30,8 +38,7 @@ dump_has ORDA_custom 'note = "Cover fits the stiffer frame"' || fail "relation n
 
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "PASTED TO FOLDER"
-dump Folder | awk '/^Folder /{f=0} $1=="object_name" && $3=="\"Home\"" {f=1} f && $1=="owning_user" {o=$5} f && $1=="contents" {print o, $0}' |
-    grep -F '"alice"' | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
+home_contents alice | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
 
 # 2. The same files again: nothing made twice.
 run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
@@ -152,9 +159,7 @@ relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> 
 printf 'INCLUDE = relations.cfg\nCUT RELATIONS = ON\n' > cut.cfg
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=cut.cfg
 expect_in relations_folder.log "CUT FROM FOLDER"
-if dump_has Folder 'contents = [' && dump Folder | grep 'contents = \[' | grep -qF 'ItemRevision "Frame"'; then
-    fail "revision still in the folder"
-fi
+if home_contents alice | grep -qF 'ItemRevision "Frame"'; then fail "revision still in alice's Home folder"; fi
 # 9. A folder paste that the platform refuses: the row has both errors and "FOLDER PASTE FAILED",
 #    and the line goes to the repeat file.
 printf '!|ParentType|ParentName|ParentOwner|ChildID|ChildRev\nFolder|Home|alice|EX-2001|B\n' > fpaste.txt
