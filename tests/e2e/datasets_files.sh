@@ -43,7 +43,8 @@ dump_has ItemRevision 'EX-3001' || fail "no revision"
 # attached to the revision by the configured relation
 expect_in datasets.log "ORDA_specification(Rev)"
 # stored names are the toolkit's, never a path from the line
-find "$QV_DATA/volumes" -type f -name '*files*' | grep -q . && fail "a stored name carries the line's path"
+stored=$(find "$QV_DATA/volumes" -type f -name '*files*')
+[ -z "$stored" ] || fail "a stored name carries the line's path: $stored"
 
 # 2. The same file again: nothing created, imported or stored twice.
 run_upload -i=datasets.txt -cfg=datasets.cfg -m=DATASETS

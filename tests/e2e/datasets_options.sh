@@ -82,8 +82,9 @@ run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
 expect_in rep.log "REM REF"
 dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && $1=="ref_names"{print; exit}' | grep -qx '  ref_names = \["Text"\]' ||
     fail "REPLACE REF piled up references"
-ls "$QV_DATA/volumes/volume1" | grep -q '^Rep_Text.*\.txt$' || fail "no .txt for a file without extension"
-ls "$QV_DATA/volumes/volume1" | grep -q 'dir' && fail "the folder's dot made the extension"
+stored=$(ls "$QV_DATA/volumes/volume1")
+grep -q '^Rep_Text.*\.txt$' <<<"$stored" || fail "no .txt for a file without extension"
+grep -q 'dir' <<<"$stored" && fail "the folder's dot made the extension"
 
 # 5. Dataset names with "/", ".." and a leading dot never reach a stored path.
 cat > names.txt <<'DATA'
@@ -95,7 +96,8 @@ DATA
 run_upload -i=names.txt -cfg=plain.cfg -m=DATASETS
 expect_rc 0
 [ ! -e "$QV_DATA/escape_Text.txt" ] && [ ! -e "$WORK/escape_Text.txt" ] || fail "a name escaped the volume"
-ls -A "$QV_DATA/volumes/volume1" | grep -q '^\.' && fail "a hidden stored file"
+stored=$(ls -A "$QV_DATA/volumes/volume1")
+grep -q '^\.' <<<"$stored" && fail "a hidden stored file"
 [ "$(find "$QV_DATA/volumes" -type f | wc -l)" = "$(count_class OrdaFile)" ] || fail "stored files and file objects differ"
 
 # 6. A found form reference with UPDATE FORMS off is left alone, attribute columns or not.

@@ -109,7 +109,11 @@ killed_run() {
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
 expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
+# A file that is not there fails: it holds no text only when it could be read.
+expect_not_in() {
+    [ -f "$1" ] || fail "no $1 to read"
+    if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi
+}
 # A repeat file is exactly the expected one: expect_rep FILE EXPECTED.
 expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
 
