@@ -8,7 +8,7 @@ make_site
 
 dump_all() { for c in Item ItemRevision PSBOMView PSBOMViewRevision PSOccurrence Effectivity; do dump $c; done; }
 # The occurrences of a parent view revision as "child qty seq type notes", one a line, sorted.
-occs_of() { "$BIN/qvsite" dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     /^PSOccurrence /{if (m) print c, q, s, t, n; m=0; c=q=s=t=n="-"}
     $1=="parent_bvr" && $NF==bvr {m=1}
     $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=$3} $1=="occ_type" {t=$NF} $1=="note_texts" {n=$3}
@@ -52,10 +52,10 @@ got="$(occs_of SUB-1)"
 want='"PRT-1" 2 "10" "Reference" ["left
 "PRT-2" 1.5 "20" null []'
 [ "$got" = "$want" ] || fail "SUB-1 occurrences: $got"
-"$BIN/qvsite" dump PSOccurrence | grep -qF 'abs_occ_ids = ["ABS-7"]' || fail "absolute occurrence id not set"
-"$BIN/qvsite" dump PSOccurrence | grep -qE 'substitutes = \[.*Item "Alternate"\]' || fail "alternate not set"
-"$BIN/qvsite" dump Effectivity | grep -qF 'effectivity_id = "EFF-1"' || fail "effectivity not created"
-"$BIN/qvsite" dump Effectivity | grep -qF 'date_ranges = [2026-01-01' || fail "effectivity dates not set"
+dump_has PSOccurrence 'abs_occ_ids = ["ABS-7"]' || fail "absolute occurrence id not set"
+dump PSOccurrence | grep -qE 'substitutes = \[.*Item "Alternate"\]' || fail "alternate not set"
+dump_has Effectivity 'effectivity_id = "EFF-1"' || fail "effectivity not created"
+dump_has Effectivity 'date_ranges = [2026-01-01' || fail "effectivity dates not set"
 
 # 2. The same file again: the view revisions exist and updates are off, so nothing is created.
 run_upload -i=bom.txt -cfg=bom.cfg -m=BOM -bf=parent_child
@@ -157,7 +157,7 @@ CFG
 run_upload -i=fix.txt -cfg=fix.cfg -m=BOM -bf=parent_child
 expect_in fix.log "OCCURRENCE UPDATED"
 [ ! -f fix.rep ] || fail "corrected repeat file failed again"
-"$BIN/qvsite" dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep -q '"Reference"' || fail "correction not applied"
+dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep -q '"Reference"' || fail "correction not applied"
 
 # 6. Bad input: each line gets a row error and goes to the repeat file; nothing crashes.
 long="$(printf 'X%.0s' $(seq 1 140))"
@@ -195,7 +195,7 @@ expect_in bad.log "Invalid OccQty '99999999999'"
 # a quantity no site can sensibly hold is refused before any occurrence is made
 expect_in bad.log "Invalid OccQty '1000001': the number of occurrences must be 0 to 1000000!"
 expect_in bad.log "ASSY_set_seq_no failed!"
-"$BIN/qvsite" dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
+dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
 [ "$(grep -vc '^!' bad.rep)" -ge 9 ] || { cat bad.rep; fail "bad lines missing from the repeat file"; }
 
 # 6b. Over-long texts, an unknown BOM-line property: row errors, never cut.
@@ -213,7 +213,7 @@ expect_in bad2.log "longer than 128 characters!"
 expect_in bad2.log "ASSY_set_occurrence_note_text failed!"
 expect_in bad2.log "Error setting property 'no_such_property' = 'x'!"
 [ "$(grep -vc '^!' bad2.rep)" = 4 ] || { cat bad2.rep; fail "over-long lines missing from the repeat file"; }
-"$BIN/qvsite" dump PSOccurrence | grep -qF 'YYYYYYYYYY' && fail "an over-long text was stored"
+dump_has PSOccurrence 'YYYYYYYYYY' && fail "an over-long text was stored"
 
 # 6c. An unknown BOM-line name in the configuration ends the run before any line changed anything.
 cat > badattr.cfg <<'CFG'
@@ -233,7 +233,7 @@ diff -q before_fatal.txt after_fatal.txt >/dev/null || fail "the fatal end chang
 # 6d. A view revision owned by another site under UPDATE REMOTE OBJECTS: a further line of the
 #     parent's first line cannot save into it; a further line of the parent blanks its owning
 #     site for the line, and the line's end writes it back.
-bvr_uid="$("$BIN/qvsite" dump PSBOMViewRevision | awk '/^PSBOMViewRevision /{u=$2} $1=="object_name" && $3=="\"SUB-1/A-view\"" {print u}')"
+bvr_uid="$(dump PSBOMViewRevision | awk '/^PSBOMViewRevision /{u=$2} $1=="object_name" && $3=="\"SUB-1/A-view\"" {print u}')"
 "$BIN/qvsite" set-site "$bvr_uid" RemoteSite >/dev/null
 cat > remote.cfg <<'CFG'
 UPDATE BOMS = ON
@@ -250,8 +250,8 @@ run_upload -i=remote.txt -cfg=remote.cfg -m=BOM -bf=parent_child
 expect_in remote.log "is owned by another site"
 [ "$(occs_of SUB-1 | wc -l)" = $((before_occs + 1)) ] || { cat remote.log; fail "remote view revision: occurrence not added"; }
 occs_of SUB-1 | grep -qF '"PRT-4" 6' || fail "the further line's occurrence is missing"
-"$BIN/qvsite" dump --uid "$bvr_uid" | grep -qF 'owning_site = ' || fail "no owning site in the dump"
-"$BIN/qvsite" dump --uid "$bvr_uid" | grep 'owning_site' | grep -qF 'RemoteSite' || fail "owning site not restored"
+dump_has --uid "$bvr_uid" 'owning_site = ' || fail "no owning site in the dump"
+dump --uid "$bvr_uid" | grep 'owning_site' | grep -qF 'RemoteSite' || fail "owning site not restored"
 
 # 7. Report mode changes nothing.
 dump_all >before.txt

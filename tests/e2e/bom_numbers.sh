@@ -7,7 +7,7 @@ source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 # P's occurrences as "child qty as-required seq", one a line, sorted.
-occs() { "$QVSITE" dump PSOccurrence | awk '
+occs() { dump PSOccurrence | awk '
     /^PSOccurrence /{if (c) print c, q, a, s; c=q=a=s=""}
     $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="qty_as_required" {a=$3} $1=="seq_no" {s=$3}
     END {if (c) print c, q, a, s}' | tr -d '"' | sort; }

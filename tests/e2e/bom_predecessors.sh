@@ -7,7 +7,7 @@ source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 # The predecessor links of P1's occurrences, one "seq <- seq of each predecessor" a line, sorted.
-links() { "$QVSITE" dump PSOccurrence | awk '
+links() { dump PSOccurrence | awk '
     /^PSOccurrence /{u=$2} $1=="seq_no" {gsub(/"/, "", $3); seq[u]=$3}
     $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
     END {for (u in seq) {s=seq[u] " <-"; n=split(preds[u], a, ", ")

@@ -8,7 +8,7 @@ make_site
 
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nQP1|A|QC1|A|1|10\nQP1|A|QC2|A|abc|20\nQP1|A|QC3|A|-2|30\n' > bom.txt
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
-item_ids() { "$QVSITE" dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
+item_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
 
 run_upload -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
 expect_rc 0

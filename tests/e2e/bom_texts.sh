@@ -76,7 +76,7 @@ run_upload -m=BOM -bf=parent_child -i=direct.txt -cfg=direct.cfg
 expect_rc 0
 expect_in direct.log "Error setting property 'bl_sequence_no' = '70'!"
 expect_in direct.log "Occs             CREATED          - Successfully: [1], 	Failed: [0], Errors: [1]"
-dump PSOccurrence | grep -qF 'PSBOMViewRevision "P2/A-view"' || fail "the occurrence was not made"
+dump_has PSOccurrence 'PSBOMViewRevision "P2/A-view"' || fail "the occurrence was not made"
 
 # 4. A traced run: each occurrence step that has nothing to do says why.
 grep -v 'USE PS CREATE OCC' direct.cfg > traced.cfg

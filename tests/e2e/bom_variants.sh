@@ -10,10 +10,10 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
 cp "$EX/bom_variants.cfg" "$EX/bom_variants.txt" .
 
-texts() { "$QVSITE" dump VariantExpression | sed -n 's/^  text = //p' | sort; }
+texts() { dump VariantExpression | sed -n 's/^  text = //p' | sort; }
 counts() { for c in VariantOption VariantOptionRev VariantExpression VariantExpressionBlock VariantRule ModularOption PSOccurrence; do echo "$c=$(count_class $c)"; done; }
-dump_all() { for c in VariantOption VariantOptionRev VariantExpression VariantExpressionBlock VariantRule ModularOption PSOccurrence ItemRevision; do "$QVSITE" dump $c; done; }
-values_of() { "$QVSITE" dump VariantOptionRev | awk -v o="\"$1\"" '$1=="option" {m=($NF==o)} m && $1=="values" {sub(/^  values = /, ""); print; m=0}'; }
+dump_all() { for c in VariantOption VariantOptionRev VariantExpression VariantExpressionBlock VariantRule ModularOption PSOccurrence ItemRevision; do dump $c; done; }
+values_of() { dump VariantOptionRev | awk -v o="\"$1\"" '$1=="option" {m=($NF==o)} m && $1=="values" {sub(/^  values = /, ""); print; m=0}'; }
 
 # 1. Create run.
 run_upload -m=BOM -i=bom_variants.txt -cfg=bom_variants.cfg
@@ -30,11 +30,11 @@ for want in '"DEFAULT colour TO red"' '"SET size TO 14 IF colour = green"' \
     expect_in texts1.txt "$want"
 done
 [ "$(values_of colour)" = '["red", "blue", "green"]' ] || fail "colour values: $(values_of colour)"
-"$QVSITE" dump VariantRule >rule.txt
+dump VariantRule >rule.txt
 expect_in rule.txt 'values = ["red", "14", "electric"]'
-"$QVSITE" dump PSOccurrence >occ.txt
+dump PSOccurrence >occ.txt
 expect_in occ.txt 'mvl_condition = "trim = lux"'
-"$QVSITE" dump ModularOption >mod.txt
+dump ModularOption >mod.txt
 expect_in mod.txt "definition = \"public 'trim' string \\\"Trim level\\\" = basic,lux default \\\"basic\\\"\""
 counts >counts1.txt
 
@@ -91,13 +91,13 @@ expect_in texts3.txt '"DEFAULT size TO 16"'
 expect_not_in texts3.txt 'roof'
 expect_not_in texts3.txt 'rim'
 [ "$(grep -c '"DEFAULT colour' texts3.txt)" = 1 ] || fail "more than one default of colour"
-"$QVSITE" dump VariantOption >opts.txt
+dump VariantOption >opts.txt
 expect_in opts.txt 'name = "finish"' # still named by the error-if: refused, nothing dangles
 expect_not_in opts.txt 'name = "roof"'
 expect_not_in opts.txt 'name = "rim"'
-"$QVSITE" dump ModularOption >mod2.txt
+dump ModularOption >mod2.txt
 expect_in mod2.txt "definition = \"private 'trim' integer \\\"\\\" = 1,2\""
-"$QVSITE" dump VariantRule >rule2.txt
+dump VariantRule >rule2.txt
 expect_in rule2.txt 'values = ["blue"]'
 # the refused delete is the one error line of the repeat file
 [ "$(grep -vc '^!' update.rep)" = 1 ] || { cat update.rep >&2; fail "repeat file of the update run"; }
@@ -132,7 +132,7 @@ done
 expect_not_in bad.log "L Option default/rules set"
 [ "$(grep -vc '^!' bad.rep)" = 11 ] || { cat bad.rep >&2; fail "the repeat file does not hold exactly the failing lines"; }
 # nothing that the failing lines named was set on the new occurrences
-"$QVSITE" dump PSOccurrence >occ_bad.txt
+dump PSOccurrence >occ_bad.txt
 [ "$(grep -c 'variant_data = [A-Za-z0-9]* VariantExpressionBlock' occ_bad.txt)" = 1 ] || fail "a failing condition was stored"
 [ "$(grep -c 'mvl_condition = "' occ_bad.txt)" = 1 ] || fail "a refused modular condition was stored"
 texts >texts4.txt
@@ -148,7 +148,7 @@ sed -e 's/CAR-100;colour;=~/CAR-100;colour;=;red~/' -e 's/\[CAR-100\]colour~/[CA
 run_upload -m=BOM -i=fixed.txt -cfg=update.cfg
 expect_rc 0
 expect_in fixed.log "Finished Successfully."
-"$QVSITE" dump PSOccurrence >occ_fixed.txt
+dump PSOccurrence >occ_fixed.txt
 [ "$(grep -c 'variant_data = [A-Za-z0-9]* VariantExpressionBlock' occ_fixed.txt)" = 6 ] || fail "load-ifs of the corrected lines"
 expect_in occ_fixed.txt 'mvl_condition = "trim = 2"'
 texts >texts5.txt
@@ -156,7 +156,7 @@ for want in '"DEFAULT colour TO black"' '"SET size TO 18 IF colour = red"' '"LOA
     '"LOAD IF colour = red AND size = 16"' '"LOAD IF fuel = diesel"'; do
     expect_in texts5.txt "$want"
 done
-"$QVSITE" dump VariantRule >rule3.txt
+dump VariantRule >rule3.txt
 expect_in rule3.txt 'values = ["green"]'
 # the set-if given again replaces the one the option holds
 { head -1 fixed.txt; grep '~size~~~18~' fixed.txt; } >setif.txt
@@ -177,7 +177,7 @@ run_upload -m=BOM -i=ghost.txt -cfg=ghost.cfg
 expect_rc 0
 [ "$(grep -vc '^!' ghost.rep)" = 2 ] || { cat ghost.rep >&2; fail "the lines of a missing parent are not in the repeat file"; }
 [ "$(count_class VariantOption)" = "$options_before" ] || fail "an option was made for a missing parent"
-"$QVSITE" dump VariantRule >rule4.txt
+dump VariantRule >rule4.txt
 expect_not_in rule4.txt '"GR"'
 
 # 8. An unclosed "(" would change the condition's meaning: refused, nothing stored. An equality on a

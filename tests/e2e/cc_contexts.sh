@@ -97,7 +97,7 @@ diff <(sed -n '2,$p' bad.rep) expected.rep || fail "the repeat file holds other 
 [ "$(count_class CCObject)" = 2 ] || fail "LINE-2 made once (and no CC for the refused names)"
 [ "$(refs_of CCObject LINE-2 structure_contexts)" = 'StructureContext "Cell C";StructureContext "Cell D";' ] ||
     fail "LINE-2 SCs: $(refs_of CCObject LINE-2 structure_contexts)"
-dump StructureContext | grep -qF "$LONG" && fail "an over-long SC name was used"
+dump_has StructureContext "$LONG" && fail "an over-long SC name was used"
 [ "$(refs_of StructureContext "Cell C" contents)" = '' ] || fail "nothing goes into Cell C"
 
 # The corrected repeat file finishes the job.
@@ -109,7 +109,7 @@ expect_rc 0
 [ "$(refs_of CCObject LINE-3 structure_contexts)" = 'StructureContext "Cell A";StructureContext "Cell B";' ] ||
     fail "LINE-3 SCs: $(refs_of CCObject LINE-3 structure_contexts)"
 [ "$(refs_of StructureContext "Cell C" contents)" = 'Item "SD-400";ItemRevision "FR-200";' ] || fail "Cell C contents"
-dump PlantContext | grep -qF '"Cell A"' || fail "Cell A as a plant context"
+dump_has PlantContext '"Cell A"' || fail "Cell A as a plant context"
 
 # 4. Report mode changes nothing.
 contexts_dump > before.dump
@@ -139,7 +139,7 @@ expect_in opts.log "CREATE CC STRUCTURE is off"
 expect_in opts.log "SC 1 UPDATED, CFG FOUND"
 expect_in opts.log "SC 2 UPDATED, CFG FOUND"
 [ "$(refs_of CCObject EMPTY-CC structure_contexts)" = '' ] || fail "the empty CC got an SC"
-dump StructureContext | grep -qF '"Cell X"' && fail "an SC was made for an empty CC"
+dump_has StructureContext '"Cell X"' && fail "an SC was made for an empty CC"
 attr_of PlantContext "Bike plant" object_desc | grep -qF '"Walked"' || fail "the walk did not update the plant SC"
 # A CC that earlier lines did not get (an unknown type on them) is looked for with the line's own
 # columns, and the line's SC goes into it even when its name repeats the earlier lines' SC.
@@ -175,7 +175,7 @@ expect_in rel.log "CC NOT FOUND"
 # a silent lookup stores its error and leaves the finder's own rows to be written
 expect_in rel.log "Invalid CC type 'NoSuchCCType'!"
 [ "$(grep -c "CC NOT FOUND" rel.log)" = 2 ] || fail "the finder's row after a failed lookup"
-dump CCObject | grep -qF '"NO-SUCH-CC"' && fail "the relations upload created a CC"
+dump_has CCObject '"NO-SUCH-CC"' && fail "the relations upload created a CC"
 relations | grep -qF 'ItemRevision "BK-100" -> PlantContext "Bike plant"' ||
     { dump OrdaRelation | tail -20; cat rel.log; fail "no relation to the SC found through its CC"; }
 cat > wf.txt <<'DATA'
@@ -186,7 +186,7 @@ printf 'CREATE WF PROCESS = ON\n' > wf.cfg
 run_upload -m=WORKFLOW -i=wf.txt -cfg=wf.cfg
 expect_rc 0
 expect_not_in wf.log "Errno"
-dump Job | grep -qF 'CCObject "BIKE-CC"' || fail "the CC is not attached to the process"
+dump_has Job 'CCObject "BIKE-CC"' || fail "the CC is not attached to the process"
 # 7. Platform failures are rows with errors and repeat-file lines, never success: a CC that cannot be
 #    created, a CC whose structure contexts cannot be listed, a revision rule that cannot be saved.
 printf '!|CCName|SCName|CCCfgContext|CCRevRule\nFAIL-CC|Cell F||\n' > fail1.txt

@@ -7,9 +7,13 @@ E2E_TAG=cc_status
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
 
-# The status names of the first object of a class with that name, joined by ",".
-statuses() { attr_of "$1" "$2" release_status_list | grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' |
-    paste -sd, - || true; }
+# The status names of the first object of a class with that name, joined by ","; an object that is
+# not on the site fails the test rather than reading as one without statuses.
+statuses() {
+    [ -n "$(block_of "$1" "$2")" ] || fail "no $1 named '$2' on the site"
+    attr_of "$1" "$2" release_status_list | grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' |
+        paste -sd, - || true
+}
 
 # A file per case; the CC and SC are new in each.
 upload_case() {

@@ -32,7 +32,7 @@ while read -r mode creates; do
     # shellcheck disable=SC2086
     run_upload -i=m.txt -cfg=create_on.cfg $( [ "$mode" = none ] || echo "-m=$mode" )
     expect_rc 0
-    if "$QVSITE" dump Item | grep -q "\"$id\""; then got=yes; else got=no; fi
+    if dump_has Item "\"$id\""; then got=yes; else got=no; fi
     [ "$got" = "$creates" ] || fail "mode $mode with CREATE ITEMS = ON: item created = $got"
 done <<'MODES'
 CREATE yes

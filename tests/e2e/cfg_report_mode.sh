@@ -3,7 +3,7 @@
 # settings report shows the switches OFF, and the site's database is left as it was.
 source "$(dirname "$0")/e2e_common.bash"
 make_site
-"$QVSITE" dump RUX_object > before.txt
+dump RUX_object > before.txt
 
 cat > report.cfg <<'CFG'
 CREATE ITEMS = ON
@@ -29,7 +29,7 @@ grep -qE "^     UPDATE CICO \(CHECK IN\|CHECK OUT\|CANCEL CHECK OUT\|OFF\) +=  \
     fail "UPDATE CICO text not kept"
 [ -e report.out ] || fail "report file not created"
 
-"$QVSITE" dump RUX_object > after.txt
+dump RUX_object > after.txt
 diff -u before.txt after.txt || fail "report mode changed the database"
 
 # Lines without an ItemID: the report shows the ids that a real run then gives them, in turn,
@@ -39,7 +39,7 @@ printf '%s\n' '!~ItemID~Name~RevID' '~First auto~A' '~Second auto~A' '~Third aut
 shown_ids() { grep -o 'AUTO: [0-9A-Za-z-]*' auto.log | paste -sd, -; }
 run_upload -i=auto.txt -cfg=auto.cfg -report_file=auto.rpt
 expect_rc 0
-"$QVSITE" dump RUX_object > after.txt
+dump RUX_object > after.txt
 diff -u before.txt after.txt || fail "a report run with automatic ids changed the database"
 reported="$(shown_ids)"
 [ "$reported" = "AUTO: 000001,AUTO: 000002,AUTO: 000003" ] || fail "the report shows [$reported]"

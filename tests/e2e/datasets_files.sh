@@ -12,15 +12,15 @@ cp -r "$NUV_SOURCE_DIR/examples/datasets.cfg" "$NUV_SOURCE_DIR/examples/datasets
 
 volume_files() { find "$QV_DATA/volumes" -type f | wc -l; }
 # The stored path of every file object whose original name is $1.
-stored_paths() { "$QVSITE" dump OrdaFile | awk -v n="\"$1\"" -v dir="$QV_DATA/volumes" '
+stored_paths() { dump OrdaFile | awk -v n="\"$1\"" -v dir="$QV_DATA/volumes" '
     /^OrdaFile /{o=""; s=""} $1=="original_file_name"{o=$3} $1=="stored_name"{s=$3}
     $1=="volume" && o==n {gsub(/"/,"",s); v=$NF; gsub(/"/,"",v); print dir "/" v "/" s}'; }
 # One attribute of the dataset called $1, from its latest version (the highest version number).
-ds_attr() { "$QVSITE" dump Dataset | awk -v n="  object_name = \"$1\"" -v a="  $2 = " '
+ds_attr() { dump Dataset | awk -v n="  object_name = \"$1\"" -v a="  $2 = " '
     function done() { if (m && ver + 0 >= best) { best = ver + 0; out = v; got = 1 } }
     /^Dataset /{done(); m=0; v=""; ver=0} $0==n {m=1} index($0,a)==1 {v=substr($0,length(a)+1)}
     $1=="version" {ver=$3} END {done(); if (got) print out}'; }
-snapshot() { { "$QVSITE" dump Dataset; "$QVSITE" dump OrdaFile; "$QVSITE" dump Form; "$QVSITE" dump Item;
+snapshot() { { dump Dataset; dump OrdaFile; dump Form; dump Item;
                find "$QV_DATA/volumes" -type f | sort; } > "$1"; }
 
 # 1. The example: three datasets under two revisions, two files into one dataset, a form reference.
@@ -39,11 +39,12 @@ done
 [ "$(ds_attr 'Assembly notes' ref_names)" = '["Text", "Attachment"]' ] || fail "Assembly notes refs: $(ds_attr 'Assembly notes' ref_names)"
 [ "$(ds_attr 'Frame drawing' ref_names)" = '["PDF_Reference", "Text"]' ] || fail "Frame drawing refs"
 ds_attr 'Frame drawing' ref_objects | grep -q 'GenericForm "Drawing data"' || fail "form reference missing"
-"$QVSITE" dump ItemRevision | grep -q 'EX-3001' || fail "no revision"
+dump_has ItemRevision 'EX-3001' || fail "no revision"
 # attached to the revision by the configured relation
 expect_in datasets.log "ORDA_specification(Rev)"
 # stored names are the toolkit's, never a path from the line
-find "$QV_DATA/volumes" -type f -name '*files*' | grep -q . && fail "a stored name carries the line's path"
+stored=$(find "$QV_DATA/volumes" -type f -name '*files*')
+[ -z "$stored" ] || fail "a stored name carries the line's path: $stored"
 
 # 2. The same file again: nothing created, imported or stored twice.
 run_upload -i=datasets.txt -cfg=datasets.cfg -m=DATASETS
@@ -155,7 +156,7 @@ ds_attr 'Assembly notes' ref_objects | grep -q '"Assembly_notes_Attachment' || f
 
 # 6. A dataset owned by another site: refused without UPDATE REMOTE OBJECTS; with it, updated and
 #    the dataset, its anchor and every version keep their site.
-uid=$("$QVSITE" dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Assembly notes\"" {m=u}
+uid=$(dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Assembly notes\"" {m=u}
     $1=="version" && m==u && $3+0 > best {best=$3+0; out=u} END {print out}')
 "$QVSITE" set-site "$uid" RemoteSite >/dev/null
 cat > remote.txt <<'DATA'
@@ -173,7 +174,7 @@ run_upload -i=remote.txt -cfg=version.cfg -m=DATASETS
 expect_rc 0
 expect_in remote.log "NEW VER(3)"
 [ "$(ds_attr 'Assembly notes' object_desc)" = '"Changed elsewhere"' ] || fail "remote dataset not updated"
-sites=$("$QVSITE" dump Dataset | awk '/^Dataset /{s=""} $1=="owning_site"{s=$0} $0=="  object_name = \"Assembly notes\"" {print s}')
+sites=$(dump Dataset | awk '/^Dataset /{s=""} $1=="owning_site"{s=$0} $0=="  object_name = \"Assembly notes\"" {print s}')
 [ "$(printf '%s\n' "$sites" | wc -l)" = 3 ] || fail "expected three versions: $sites"
 printf '%s\n' "$sites" | grep -vq 'RemoteSite' && fail "a version lost its site: $sites"
 echo "datasets e2e passed"

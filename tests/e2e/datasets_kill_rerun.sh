@@ -13,7 +13,7 @@ awk -v n="$N" 'BEGIN { print "!|ItemID|RevID|DsetName|DsetType|FileRef|File"
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FILE REF NAME = NEW REF\n' > ds.cfg
 
 stored_files() { find "$QV_DATA/volumes" -type f -printf '%f\n' | sort; }
-named_files() { "$QVSITE" dump OrdaFile | awk '$1 == "stored_name" { gsub(/"/, "", $3); print $3 }' | sort; }
+named_files() { dump OrdaFile | awk '$1 == "stored_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 
 # Each run is killed after a random wait of up to top hundredths of a second; a run that ends
 # before its kill halves the longest wait, so that a fast machine still sees runs killed midway.

@@ -40,7 +40,7 @@ expect_in one.log "FILE REF REPLACE OPTION             =  [MATCH FILE NAME]"
 expect_in one.log "UPDATE FORM REF NAME                =  [ADD REF]"
 expect_in one.log "DATASET CHECK-IN-OUT REASON         =  [audit]"
 expect_in one.log "DATASET TYPE                        =  [Text]"
-"$QVSITE" dump Dataset | grep -q 'object_type = "Text"' || fail "-ds_type= did not win"
+dump_has Dataset 'object_type = "Text"' || fail "-ds_type= did not win"
 
 # 2. Header checks: no DsetName column; no DsetType column and no DATASET TYPE.
 printf '!|File\nin/a.txt\n' > noname.txt
@@ -80,10 +80,11 @@ DATA
 run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
 run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
 expect_in rep.log "REM REF"
-"$QVSITE" dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && $1=="ref_names"{print; exit}' | grep -qx '  ref_names = \["Text"\]' ||
+dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && $1=="ref_names"{print; exit}' | grep -qx '  ref_names = \["Text"\]' ||
     fail "REPLACE REF piled up references"
-ls "$QV_DATA/volumes/volume1" | grep -q '^Rep_Text.*\.txt$' || fail "no .txt for a file without extension"
-ls "$QV_DATA/volumes/volume1" | grep -q 'dir' && fail "the folder's dot made the extension"
+stored=$(ls "$QV_DATA/volumes/volume1")
+grep -q '^Rep_Text.*\.txt$' <<<"$stored" || fail "no .txt for a file without extension"
+grep -q 'dir' <<<"$stored" && fail "the folder's dot made the extension"
 
 # 5. Dataset names with "/", ".." and a leading dot never reach a stored path.
 cat > names.txt <<'DATA'
@@ -95,7 +96,8 @@ DATA
 run_upload -i=names.txt -cfg=plain.cfg -m=DATASETS
 expect_rc 0
 [ ! -e "$QV_DATA/escape_Text.txt" ] && [ ! -e "$WORK/escape_Text.txt" ] || fail "a name escaped the volume"
-ls -A "$QV_DATA/volumes/volume1" | grep -q '^\.' && fail "a hidden stored file"
+stored=$(ls -A "$QV_DATA/volumes/volume1")
+grep -q '^\.' <<<"$stored" && fail "a hidden stored file"
 [ "$(find "$QV_DATA/volumes" -type f | wc -l)" = "$(count_class OrdaFile)" ] || fail "stored files and file objects differ"
 
 # 6. A found form reference with UPDATE FORMS off is left alone, attribute columns or not.
@@ -110,13 +112,13 @@ cat > form.txt <<'DATA'
 WithForm|Text|Text|Sheet|first
 DATA
 run_upload -i=form.txt -cfg=form.cfg -m=DATASETS
-"$QVSITE" dump GenericForm | grep -q 'text_value = "first"' || fail "form reference not filled"
+dump_has GenericForm 'text_value = "first"' || fail "form reference not filled"
 sed -i 's/first/second/' form.txt
 printf 'UPDATE FORMS = OFF\n' >> form.cfg
 run_upload -i=form.txt -cfg=form.cfg -m=DATASETS
 expect_in form.log "REF FOUND"
 expect_not_in form.log "FORM UPDATED"
-"$QVSITE" dump GenericForm | grep -q 'text_value = "first"' || fail "UPDATE FORMS off changed the form"
+dump_has GenericForm 'text_value = "first"' || fail "UPDATE FORMS off changed the form"
 
 # 7. Group volume: an owner without a volume of its own imports into the owning group's volume under
 #    that group; a failed switch back to the login group ends the run.
@@ -137,7 +139,7 @@ printf '!|DsetName|DsetOwner|DsetGroup|File\nG3|novol|Design|in/a.txt\nG4|novol|
 QV_FAULT_INJECT="ORG_change_group=920013@2" run_upload -i=grp2.txt -cfg=grp.cfg -m=DATASETS
 expect_in out.txt "Could not change back to the login group [dba] - exiting"
 expect_in grp2.log "Could not change back to the login group [dba]!"
-"$QVSITE" dump Dataset | grep -q 'object_name = "G4"' && fail "the run went on after a failed switch back"
+dump_has Dataset 'object_name = "G4"' && fail "the run went on after a failed switch back"
 # A switch to the owning group that fails: the import goes on in the login group and the line,
 # whose warning says so, stays out of the repeat file (a rerun would import the file again).
 printf '!|DsetName|DsetOwner|DsetGroup|File\nG5|novol|Design|in/a.txt\n' > grp3.txt
@@ -145,12 +147,12 @@ QV_FAULT_INJECT="ORG_change_group=920013@1" run_upload -i=grp3.txt -cfg=grp.cfg 
 expect_rc 0
 expect_in grp3.log "WARNING: Could not change group to [Design] for the login user ["
 expect_in grp3.log "A repeat line has not been written for this WARNING."
-"$QVSITE" dump Dataset > datasets.txt
+dump Dataset > datasets.txt
 expect_in datasets.txt 'object_name = "G5"'
 if [ -f grp3.rep ] && grep -q '^G5|' grp3.rep; then fail "the group-switch warning put the line in the repeat file"; fi
 # 8. DsetName.TAG: the dataset is named by its uid; the same uid twice is the same dataset, a uid of
 #    nothing is a row error and goes to the repeat file.
-uid=$("$QVSITE" dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
+uid=$(dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
 cat > tag.cfg <<'CFG'
 UPDATE DATASET = ON
 DATASET TYPE = Text
@@ -162,8 +164,8 @@ run_upload -i=tag.txt -cfg=tag.cfg -m=DATASETS
 expect_in tag.log "SAME DATASET"
 expect_in tag.log "DATASET TAG NOT FOUND"
 [ "$(grep -vc '^!' tag.rep)" = 1 ] || fail "only the unknown uid belongs in the repeat file"
-"$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
-"$QVSITE" dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
+dump_has --uid "$uid" 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
+dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
 # 9. NEW REF on a found dataset: a form reference it already has is kept and the row says so; one it
 #    lacks is made and added.
 cat > newref.cfg <<'CFG'
@@ -179,5 +181,5 @@ run_upload -i=newref2.txt -cfg=newref.cfg -m=DATASETS
 expect_rc 0
 grep -E '^ +\[0002\] +Text +REF ALREADY EXISTS' newref2.log >/dev/null || fail "kept form reference row: $(cat newref2.log)"
 expect_in newref2.log "FORM CREATED,ADD REF"
-[ "$("$QVSITE" dump GenericForm | grep -c 'object_name = "Sheet1"')" = 1 ] || fail "NEW REF made the kept form again"
+[ "$(dump_lines GenericForm 'object_name = "Sheet1"')" = 1 ] || fail "NEW REF made the kept form again"
 echo "dataset options e2e passed"

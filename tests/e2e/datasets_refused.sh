@@ -14,7 +14,12 @@ expect_rc 0
 printf 'text\n' > one.txt
 printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nR100|A|Alice set|Text|Text|one.txt\n' > ds.txt
 printf 'CREATE DATASET = ON\n' > ds.cfg
-stored_files() { find "$QV_DATA/volumes" -type f 2>/dev/null | wc -l; }
+# The files in the site's volumes; a volume folder that cannot be read fails the test.
+stored_files() {
+    local f
+    f=$(find "$QV_DATA/volumes" -type f) || fail "the volumes of the site cannot be read"
+    [ -z "$f" ] && echo 0 || wc -l <<<"$f"
+}
 
 for run in 1 2; do
     run_upload -i=ds.txt -cfg=ds.cfg -m=DATASETS -u=alice -p=alice-pass-1 -noautologin

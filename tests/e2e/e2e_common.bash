@@ -15,7 +15,16 @@ trap 'rm -rf "$WORK"' EXIT
 export QV_DATA="$WORK/site"
 cd "$WORK"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure ends the test even where it is met in a subshell (a pipeline, a $(...)), whose own exit
+# would only make that command's status, which an `&&`, `||` or `if` around it then reads as an
+# answer: the scenario's shell is told to exit as soon as the command it runs has ended.
+E2E_PID=$$
+trap 'exit 1' USR1
+fail() {
+    echo "FAIL: $*" >&2
+    if [ "$BASHPID" != "$E2E_PID" ]; then kill -USR1 "$E2E_PID"; fi
+    exit 1
+}
 
 # A fresh site whose administrator is the operating-system user (automatic login); the arguments
 # go to qvsite init (--site-file FILE). A creation costs many times a copy (most under the
@@ -100,19 +109,33 @@ killed_run() {
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }
 expect_in() { grep -qF -- "$2" "$1" || { echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' not in $1"; }; }
-expect_not_in() { if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi; }
+# A file that is not there fails: it holds no text only when it could be read.
+expect_not_in() {
+    [ -f "$1" ] || fail "no $1 to read"
+    if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi
+}
 # A repeat file is exactly the expected one: expect_rep FILE EXPECTED.
 expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
 
-# What qvsite dump lists under a class name.
-dump() { "$QVSITE" dump "$1"; }
-# The number of objects that qvsite dump lists under a class name; a dump that fails (no site, a
-# damaged one, an unknown class) fails the test rather than counting as none.
-count_class() {
+# What qvsite dump lists under a class name (or for --uid UID), byte for byte. A dump that fails (no
+# site, a damaged one, an unknown class or uid) fails the test, wherever the dump is read, rather
+# than reading as a site without the objects looked for.
+dump() {
     local d
-    d=$("$QVSITE" dump "$1") || fail "qvsite dump $1 failed"
-    awk -v c="$1 " 'index($0, c) == 1 { n++ } END { print n + 0 }' <<<"$d"
+    d=$("$QVSITE" dump "$@" && echo .) || fail "qvsite dump $* failed"
+    printf '%s' "${d%.}"
 }
+# Whether that dump holds a text: dump_has CLASS TEXT, or dump_has --uid UID TEXT. The text is
+# looked for in the whole dump once it is read, so that neither side of a pipe cuts the other short.
+dump_has() {
+    local d
+    d=$(dump "${@:1:$#-1}")
+    grep -qF -- "${!#}" <<<"$d"
+}
+# The number of lines of the dump of a class that hold a text: dump_lines CLASS TEXT.
+dump_lines() { dump "$1" | awk -v t="$2" 'index($0, t) { n++ } END { print n + 0 }'; }
+# The number of objects that qvsite dump lists under a class name.
+count_class() { dump "$1" | awk -v c="$1 " 'index($0, c) == 1 { n++ } END { print n + 0 }'; }
 # The dump block of the first object of a class whose attribute (object_name unless a third
 # argument names another) has a value: block_of CLASS VALUE [ATTRIBUTE].
 block_of() { dump "$1" | awk -v k="${3:-object_name}" -v v="\"$2\"" '

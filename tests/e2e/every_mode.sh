@@ -28,24 +28,23 @@ items() { # item ids: each with revision A
     run_upload -i=items.txt -cfg=items.cfg
     expect_rc 0
 }
-has() { "$QVSITE" dump "$1" | grep -qF -- "$2"; } # class, text of the dump
 
 # One function per mode word: makes its example, runs the mode, checks the site.
 row_items() {
     items EM-1
-    has Item 'item_id = "EM-1"'
+    dump_has Item 'item_id = "EM-1"'
 }
 row_bom() {
     items EM-1 EM-2
     printf 'CREATE BOMS = ON\nUPDATE BOMS = ON\n' > m.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nEM-1|A|EM-2|A|2\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg -bf=parent_child
-    has PSOccurrence 'Item "EM-2"' || has PSOccurrence 'ItemRevision "Part EM-2"' || has PSOccurrence 'EM-2'
+    dump_has PSOccurrence 'Item "EM-2"' || dump_has PSOccurrence 'ItemRevision "Part EM-2"' || dump_has PSOccurrence 'EM-2'
 }
 row_bom_variants() {
     cp "$NUV_SOURCE_DIR/examples/bom_variants.cfg" "$NUV_SOURCE_DIR/examples/bom_variants.txt" .
     run_upload -m=BOM -i=bom_variants.txt -cfg=bom_variants.cfg
-    has VariantOption '"colour"'
+    dump_has VariantOption '"colour"'
 }
 row_forms() {
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\nUPDATE FORMS = ON\n' > m.cfg
@@ -56,20 +55,20 @@ row_forms() {
         sed -i 's/Bench results/Bench results, checked/' m.txt
     fi
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    if [ "$1" = update_forms ]; then has GenericForm 'object_desc = "Bench results, checked"'; else has GenericForm 'object_name = "Test report"'; fi
+    if [ "$1" = update_forms ]; then dump_has GenericForm 'object_desc = "Bench results, checked"'; else dump_has GenericForm 'object_name = "Test report"'; fi
 }
 row_relations() {
     items EM-1 EM-2
     printf 'RELATION NAME = ORDA_custom\n' > m.cfg
     printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:note\nEM-1|A|EM-2|A|fits\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has ORDA_custom 'note = "fits"'
+    dump_has ORDA_custom 'note = "fits"'
 }
 row_folder_create() {
     printf 'TOP FOLDER = Archive\n' > m.cfg
     printf '!|Folder|FolderDesc\n2026/Q1|First quarter\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Folder 'object_desc = "First quarter"'
+    dump_has Folder 'object_desc = "First quarter"'
 }
 row_folder_insert() {
     items EM-1
@@ -78,59 +77,59 @@ row_folder_insert() {
     run_upload -m=FOLDER_CREATE -i=f.txt -cfg=m.cfg
     printf '!|ItemID|Folder\nEM-1|Archive/2026/Q1\n' > m.txt
     run_upload -m="$1" -i=m.txt
-    has Folder 'Item "Part EM-1"'
+    dump_has Folder 'Item "Part EM-1"'
 }
 row_folders() {
     items EM-1
     printf 'TOP FOLDER = Imports\n' > m.cfg
     printf '!|FolderPath|ItemID\nParts/Mechanical|EM-1\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Folder 'Item "Part EM-1"'
+    dump_has Folder 'Item "Part EM-1"'
 }
 row_datasets() {
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\n' > m.cfg
     printf '!|ItemID|RevID|DsetName|DsetType|DsetDesc\nEM-1|A|Assembly notes|Text|How to assemble\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Dataset 'object_desc = "How to assemble"'
+    dump_has Dataset 'object_desc = "How to assemble"'
 }
 row_projects() {
     printf 'CREATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > m.cfg
     printf '!|ProjID|ProjName|ItemID|RevID\nALPHA|Alpha|EM-1|A\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Project 'project_id = "ALPHA"'
+    dump_has Project 'project_id = "ALPHA"'
 }
 row_vexorin() {
     items EM-1
     cp "$NUV_SOURCE_DIR/examples/vexorin.cfg" m.cfg
     printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002\nEM-1|A|100100|25|steel\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has TaxoObject '"steel"'
+    dump_has TaxoObject '"steel"'
 }
 row_identifiers() {
     items EM-1
     cp "$NUV_SOURCE_DIR/examples/identifiers.cfg" m.cfg
     printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName\nEM-1|A|SUP-1|01|Bolt\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Identifier 'idfr_id = "SUP-1"'
+    dump_has Identifier 'idfr_id = "SUP-1"'
 }
 row_mfg() {
     items EM-1
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > m.cfg
     printf '!|ItemID|RevID|CCName\nEM-1|A|CC-1\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg -bf=parent_child
-    has CCObject '"CC-1"'
+    dump_has CCObject '"CC-1"'
 }
 row_workflow() {
     items EM-1
     printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' > m.cfg
     printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate\nECO-1|Change|EM-1|A|TARGET|YES\n' > m.txt
     run_upload -m="$1" -i=m.txt -cfg=m.cfg
-    has Job 'object_name = "ECO-1"'
+    dump_has Job 'object_name = "ECO-1"'
 }
 row_rux() {
     cp "$NUV_SOURCE_DIR/examples/rux.cfg" "$NUV_SOURCE_DIR/examples/rux.txt" .
     run_upload -m="$1" -i=rux.txt -cfg=rux.cfg
-    has SiteGauge 'gauge_id = "G-100"'
+    dump_has SiteGauge 'gauge_id = "G-100"'
 }
 
 # mode word -> row function

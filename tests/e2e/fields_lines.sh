@@ -89,7 +89,11 @@ expect_in out.txt "** ERROR: There were 2 error(s) processing the header! **"
 [ -z "$(block_of Item D1 item_id)$(block_of Item D2 item_id)" ] || fail "a header with a repeated column still created an item"
 printf 'DATA VALIDATION IMPORT=OFF\n!|ItemID|Name|NewName|IgnoreA|IgnoreA|Object|Object\nD3|x|y|||||\n' > repeatable.txt
 run_upload -i=repeatable.txt -validation=1
+expect_rc 0
 expect_not_in out.txt "is already at position"
 expect_not_in out.txt "error(s) processing the header"
+[ -f repeatable_field_report.txt ] || fail "the header with repeatable columns was not read"
+expect_in repeatable_field_report.txt "[  5] IgnoreA                        : ''"
+expect_in repeatable_field_report.txt "[  7] Object                         : ''"
 
 echo PASS

@@ -8,8 +8,8 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 
 # The names of the objects in the folder of that name (one line, as the dump shows them).
-contents_of() { "$QVSITE" dump Folder | awk -v n="\"$1\"" '$1=="object_name" {m=($3==n)} m && $1=="contents" {sub(/^  contents = /, ""); print}'; }
-count_folders() { "$QVSITE" dump Folder | grep -c "^  object_name = \"$1\"$" || true; }
+contents_of() { dump Folder | awk -v n="\"$1\"" '$1=="object_name" {m=($3==n)} m && $1=="contents" {sub(/^  contents = /, ""); print}'; }
+count_folders() { dump Folder | awk -v l="  object_name = \"$1\"" '$0 == l { n++ } END { print n + 0 }'; }
 
 # 1. Item lines with a Folder column: each new item is filed into its folder below the top folder.
 cat > items.cfg <<'CFG'
@@ -106,7 +106,7 @@ contents_of Two | grep -F >/dev/null 'Item "Board"' || fail "the next batch did 
 [ ! -f NDU_BATCH_STOP.TXT ] || fail "stop file left after the last batch"
 
 # 4. Report mode changes nothing.
-before="$("$QVSITE" dump Folder)"
+before="$(dump Folder)"
 cat > report.txt <<'DATA'
 !|FolderPath|FolderType|ItemID
 Std/Washers|Folder|F100
@@ -114,7 +114,7 @@ DATA
 run_upload -i=report.txt -cfg=folders.cfg -m=FOLDERS -report_file=report.out
 expect_rc 0
 expect_in report.log "FOLDER NOT FOUND"
-[ "$before" = "$("$QVSITE" dump Folder)" ] || fail "report mode changed the folders"
+[ "$before" = "$(dump Folder)" ] || fail "report mode changed the folders"
 
 # 5. FOLDER_CREATE builds paths below the top folder; FOLDER_INSERT files items by id.
 cat > create.cfg <<'CFG'
@@ -133,7 +133,7 @@ expect_in create.log "-> Newstuff"
 expect_in create.log "FOLDER CREATE Failed"
 contents_of 2026 | grep -F >/dev/null 'Folder "Q1"' || fail "2026: $(contents_of 2026)"
 contents_of 2026 | grep -F >/dev/null 'Folder "Q2"' || fail "2026: $(contents_of 2026)"
-"$QVSITE" dump Folder | grep -F >/dev/null 'object_desc = "First quarter"' || fail "description of the last level"
+dump Folder | grep -F >/dev/null 'object_desc = "First quarter"' || fail "description of the last level"
 printf '!|Folder|FolderDesc\n2026//Q3|\n' > expected.rep
 expect_rep create.rep expected.rep
 run_upload -i=create.txt -cfg=create.cfg -m=FOLDER_CREATE
@@ -152,7 +152,7 @@ DATA
 before=$(count_class Folder)
 run_upload -i=blanks.txt -cfg=create.cfg -m=FOLDER_CREATE
 expect_rc 0
-"$QVSITE" dump Folder > folders_dump.txt
+dump Folder > folders_dump.txt
 ! grep -qE '^  object_name = "( .*|.* |)"$' folders_dump.txt || fail "a folder name kept blanks"
 [ $(($(count_class Folder) - before)) = 3 ] || fail "$(($(count_class Folder) - before)) folders made, not 2027, H1 and H3"
 for name in 2027 H1 H3; do

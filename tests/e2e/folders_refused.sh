@@ -15,7 +15,7 @@ FN2|A|Washer|Std/Washers|NoSuchType
 FN3|A|Pin|$long|Folder
 FN4|A|Bolt|Std/Bolts|Folder
 DATA
-item_ids() { "$QVSITE" dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
+item_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
 
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0

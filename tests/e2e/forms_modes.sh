@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 cp "$NUV_SOURCE_DIR/examples/forms.cfg" "$NUV_SOURCE_DIR/examples/forms.txt" .
 
 # One attribute of the form called $1.
-form_attr() { "$QVSITE" dump GenericForm | awk -v n="  object_name = \"$1\"" -v a="  $2 = " '
+form_attr() { dump GenericForm | awk -v n="  object_name = \"$1\"" -v a="  $2 = " '
     /^GenericForm /{if (m) print v; m=0; v=""} $0==n {m=1} index($0,a)==1 {v=substr($0,length(a)+1)}
     END {if (m) print v}'; }
 

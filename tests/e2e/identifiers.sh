@@ -8,7 +8,7 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 cp "$NUV_SOURCE_DIR/examples/identifiers.cfg" "$NUV_SOURCE_DIR/examples/identifiers.txt" .
 
-ids() { "$QVSITE" dump "$1" | awk '$1=="idfr_id"{print $3}' | sort | tr '\n' ' '; }
+ids() { dump "$1" | awk '$1=="idfr_id"{print $3}' | sort | tr '\n' ' '; }
 
 # 1. The example: two alternate ids, three supplemental ids (one made by revising).
 run_upload -m=IDENTIFIERS -i=identifiers.txt -cfg=identifiers.cfg
@@ -20,7 +20,7 @@ expect_in identifiers.log "Identifier Revs  CREATED          - Successfully: [1]
 [ ! -f identifiers.rep ] || { cat identifiers.rep; fail "repeat file after a clean run"; }
 [ "$(ids IdentifierRev)" = '"01" "01" "02" ' ] || fail "supplemental ids: $(ids IdentifierRev)"
 [ "$(count_class Identifier)" = 2 ] || fail "expected 2 alternate ids, got $(count_class Identifier)"
-"$QVSITE" dump Identifier > dump.txt
+dump Identifier > dump.txt
 expect_in dump.txt '"Supplier part of the bolt"'
 expect_in dump.txt '"Second supplier issue"' 
 
@@ -65,8 +65,8 @@ expect_not_in bad.log "ERROR ("
 [ "$(count_class Identifier)" = 7 ] || fail "corrected lines: expected 7 alternate ids, got $(count_class Identifier)"
 
 # 4. Report mode changes nothing.
-"$QVSITE" dump Identifier > before.txt
-"$QVSITE" dump IdentifierRev >> before.txt
+dump Identifier > before.txt
+dump IdentifierRev >> before.txt
 cat > more.txt <<'DATA'
 !|ItemID|RevID|AlternateID|AlternateRevID
 ID-1001|A|SUP-77001|09
@@ -74,8 +74,8 @@ ID-3001|A|SUP-99001|01
 DATA
 run_upload -m=IDENTIFIERS -i=more.txt -cfg=identifiers.cfg -report_file=report.txt
 expect_rc 0
-"$QVSITE" dump Identifier > after.txt
-"$QVSITE" dump IdentifierRev >> after.txt
+dump Identifier > after.txt
+dump IdentifierRev >> after.txt
 cmp -s before.txt after.txt || fail "report mode changed identifiers"
 
 # 5. A context option naming no context ends the run.

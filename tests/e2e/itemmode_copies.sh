@@ -6,7 +6,7 @@ E2E_TAG=copies
 source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-has_id() { "$BIN/qvsite" dump Item | grep -qF "item_id = \"$1\""; }
+has_id() { dump_has Item "item_id = \"$1\""; }
 
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > base.cfg
 
@@ -37,7 +37,7 @@ R100|A|B
 DATA
 run_upload -i=revise.txt -cfg=revise.cfg
 expect_in revise.log "New Rev [B]"
-"$BIN/qvsite" dump ItemRevision | grep -qF 'item_revision_id = "B"' || fail "revision B not made"
+dump_has ItemRevision 'item_revision_id = "B"' || fail "revision B not made"
 
 # 3. Save As: CREATE ITEMS with a NewItemID column copies the item to a new id.
 printf 'CREATE ITEMS = ON\nUPDATE ITEMS = ON\nVIEW TYPE = view\n' > saveas.cfg
@@ -58,7 +58,7 @@ DATA
 run_upload -i=idchg.txt -cfg=idchg.cfg
 expect_in idchg.log "ID -> [S200]"
 has_id S200 || fail "item id not changed"
-"$BIN/qvsite" dump Form | grep -qF '"S200"' || fail "item master form not renamed"
+dump_has Form '"S200"' || fail "item master form not renamed"
 
 # 5. A run killed part-way and run again leaves every item exactly once, each with its revision.
 { echo '!|ItemID|RevID|Name'; for i in $(seq 1 3000); do echo "K$i|A|Killed run $i"; done; } > kill.txt
@@ -70,8 +70,8 @@ kill -9 "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 set -e
 run_upload -i=kill.txt -cfg=base.cfg
-items=$("$BIN/qvsite" dump Item | grep -c 'item_id = "K')
-revs=$("$BIN/qvsite" dump ItemRevision | grep -c 'object_name = "Killed run')
+items=$(dump Item | grep -c 'item_id = "K')
+revs=$(dump ItemRevision | grep -c 'object_name = "Killed run')
 [ "$items" = 3000 ] || fail "expected 3000 K items after the rerun, got $items"
 [ "$revs" = 3000 ] || fail "expected 3000 K revisions after the rerun, got $revs"
 

@@ -5,7 +5,7 @@ E2E_TAG=items
 source "$(dirname "$0")/e2e_common.bash"
 "$BIN/qvsite" init >/dev/null
 
-item_attr() { "$BIN/qvsite" dump Item | awk -v id="\"$1\"" -v a="$2" '
+item_attr() { dump Item | awk -v id="\"$1\"" -v a="$2" '
     /^Item /{if (m) print v; m=0; v=""} $1=="item_id" && $3==id {m=1} $1==a {v=$3}
     END {if (m) print v}'; }
 
@@ -33,7 +33,7 @@ expect_in items.log "Items            CREATED          - Successfully: [2], 	Fai
 expect_in items.log "Revs             CREATED          - Successfully: [1], 	Failed: [0], Errors: [0]"
 [ "$(count_class Item)" = 2 ] || fail "expected 2 items, got $(count_class Item)"
 [ "$(count_class ItemRevision)" = 3 ] || fail "expected 3 revisions, got $(count_class ItemRevision)"
-"$BIN/qvsite" dump Form | grep -qF '"A101/B"' || fail "no revision master form A101/B"
+dump_has Form '"A101/B"' || fail "no revision master form A101/B"
 [ ! -f items.rep ] || fail "repeat file left after a clean run"
 
 # 2. The same file again: everything found and updated, nothing created twice.
@@ -102,7 +102,7 @@ expect_in denied.log "REV ACCESS DENIED"
 REMOTE_SITE="$(sed -n '/"remote_sites"/,/]/p' "${NUV_SOURCE_DIR:?}/platform/site/builtin.json" \
     | sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' | head -n 1)"
 [ -n "$REMOTE_SITE" ] || fail "the built-in site has no remote site"
-UID_A101="$("$BIN/qvsite" dump Item | awk '/^Item /{u=$2} $1=="item_id" && $3=="\"A101\"" {print u}')"
+UID_A101="$(dump Item | awk '/^Item /{u=$2} $1=="item_id" && $3=="\"A101\"" {print u}')"
 "$BIN/qvsite" set-site "$UID_A101" "$REMOTE_SITE" >/dev/null
 cat > remote.txt <<'DATA'
 !|ItemID|RevID|Name

@@ -16,9 +16,13 @@ CFG
 cp items.cfg relations.cfg
 echo "ITEM RELEASE RELATIONS = ORDA_master_form" >> relations.cfg
 
-# The status names that the item master form of an item id lists (comma-separated, empty for none).
-master_statuses() { attr_of ItemMaster "$1" release_status_list | grep -o 'ReleaseStatus "[^"]*"' |
-    sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true; }
+# The status names that the item master form of an item id lists (comma-separated, empty for none);
+# a master form that is not on the site fails the test rather than reading as one without statuses.
+master_statuses() {
+    [ -n "$(block_of ItemMaster "$1")" ] || fail "no item master form '$1' on the site"
+    attr_of ItemMaster "$1" release_status_list | grep -o 'ReleaseStatus "[^"]*"' |
+        sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true
+}
 # The report row of an item line, from the log.
 item_row() { grep -F "Item                      $2 " "$1" || true; }
 

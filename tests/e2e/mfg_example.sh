@@ -54,7 +54,7 @@ consumed OP-110/A-view | grep -F -- 'ItemRevision "FR-200"' >/dev/null || fail "
 consumed OP-110/A-view | grep -F -- 'OccurrenceType "MeConsummed"' >/dev/null || fail "occurrence type"
 node="$(consumed OP-110/A-view | awk '$1=="appearance" {print $3}')"
 [ -n "$node" ] || fail "no appearance on the consumed occurrence"
-"$QVSITE" dump --uid "$node" | grep -F -- 'Item "BK-100"' >/dev/null || fail "appearance path of FR-200"
+dump --uid "$node" | grep -F -- 'Item "BK-100"' >/dev/null || fail "appearance path of FR-200"
 consumed OP-120/A-view | grep -F -- 'ItemRevision "CELL-20"' >/dev/null || fail "CELL-20 not consumed by OP-120"
 dump_all >first.txt
 

@@ -8,7 +8,7 @@ source "$(dirname "$0")/e2e_common.bash"
 plant_example_site
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
-consumed_count() { "$QVSITE" dump PSOccurrence | grep -c 'OccurrenceType "MeConsummed"' || true; }
+consumed_count() { dump_lines PSOccurrence 'OccurrenceType "MeConsummed"'; }
 before="$(consumed_count)"
 # The row of a data line that holds a text, with the row's error count after it.
 row_of() { grep -F -- "$2" "$1" | head -1; }
@@ -54,7 +54,7 @@ printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|FormName\nPR-100|A|OP-120|A|Poli
 QV_FAULT_INJECT="DIR_insert=515001@2" run_upload -m=MFG -i=form.txt -cfg=mfg.cfg
 expect_rc 0
 row_of form.log "Polish sheet" | grep -F "ATTACH Failed" | grep -F "(Errno" >/dev/null || fail "form attach failure row"
-"$QVSITE" dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
+dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
 grep -F "Polish sheet" form.rep >/dev/null || fail "failed form line not in the repeat file"
 
 # A new activity whose predecessors cannot be set is still created and inserted, and its row says

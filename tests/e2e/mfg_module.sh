@@ -52,7 +52,7 @@ printf 'ITEM TYPE = Item\nPROCESS TYPE = Nope\n' > item.cfg
 printf '!|ItemID\nNU-MFG-1\n' > item.txt
 run_upload -i=item.txt -cfg=item.cfg
 expect_in out.txt "ERROR: The MEProcess Type [Nope] does not exist!"
-"$QVSITE" dump Item | grep -q '"NU-MFG-1"' && fail "an item run went on after a bad PROCESS TYPE"
+dump_has Item '"NU-MFG-1"' && fail "an item run went on after a bad PROCESS TYPE"
 
 # Help for the group MFG.
 run_upload -h=MFG
@@ -69,5 +69,5 @@ printf '!|ProcID|ProcRevID\nNU-P1|A\n' > proc.txt
 run_upload -i=proc.txt -cfg=opts.cfg -m=MFG -noautologin -u=alice -p=alicepw1 -g=Engineering
 expect_in out.txt "Unable to activate bypass for MFG (MFG Load requires bypass.)"
 [ "$RC" -ne 0 ] || fail "a refused bypass ended with exit code 0"
-[ "$("$QVSITE" dump MEProcess | grep -c '^MEProcess ' || true)" = 0 ] || fail "a refused run created a process"
+[ "$(count_class MEProcess)" = 0 ] || fail "a refused run created a process"
 echo "mfg_module: ok"

@@ -17,7 +17,7 @@ as_alice() { upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
 # One line per workspace object that has statuses or a date_released:
 #   CLASS NAME REVID|- [STATUS UIDS AND NAMES] DATE
 objects() {
-    "$QVSITE" dump WorkspaceObject | awk '
+    dump WorkspaceObject | awk '
         function out() { if (cls != "") print cls, name, (rev == "" ? "-" : rev), "[" st "]", dr }
         /^[A-Za-z]/ { out(); cls = $1; name = ""; rev = ""; st = ""; dr = "" }
         $1 == "object_name" { name = $3 } $1 == "item_revision_id" { rev = $3 }
@@ -25,17 +25,22 @@ objects() {
         $1 == "date_released" { dr = $3 ($4 == "" ? "" : " " $4) }
         END { out() }'
 }
+# The line of one object: row_of CLASS NAME REV (- for none); an object that is not on the site
+# fails the test rather than reading as one without statuses.
+row_of() {
+    local r
+    r=$(objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 == n && $3 == (r == "-" ? "-" : "\"" r "\"")')
+    [ -n "$r" ] || fail "no $1 '$2' revision '$3' on the site"
+    printf '%s\n' "$r"
+}
 # Status names of one object: statuses CLASS NAME REV
-statuses() { objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 == n && $3 == (r == "-" ? "-" : "\"" r "\"")' |
-    grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true; }
-status_uids() { objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 == n && $3 == (r == "-" ? "-" : "\"" r "\"")' |
-    grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | paste -sd, - || true; }
-released_on() { objects | awk -v c="$1" -v n="\"$2\"" -v r="$3" '$1 == c && $2 == n && $3 == (r == "-" ? "-" : "\"" r "\"") { print $NF == "null" ? "null" : $(NF-1) " " $NF }'; }
-dump_has() { local d; d=$("$QVSITE" dump "$1"); grep -qF -- "$2" <<<"$d"; }
+statuses() { row_of "$@" | grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true; }
+status_uids() { row_of "$@" | grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | paste -sd, - || true; }
+released_on() { row_of "$@" | awk '{ print $NF == "null" ? "null" : $(NF-1) " " $NF }'; }
 # Every status an object lists exists: nothing dangles after an un-release.
 no_dangling() {
     local listed
-    listed=$("$QVSITE" dump WorkspaceObject | grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | sort -u)
+    listed=$(dump WorkspaceObject | grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | sort -u)
     for uid in $listed; do "$QVSITE" dump --uid "$uid" >/dev/null 2>&1 || fail "status $uid listed but gone"; done
 }
 
@@ -51,12 +56,12 @@ expect_in release_items.log "REV CREATED               - Rev [PreRelease]"
 dump_has ReleaseStatus "end_date = 2026-12-31 00:00:00" || fail "legacy effectivity end date not written"
 [ "$(count_class Effectivity)" = 0 ] || fail "effectivity objects outside V7 mode"
 before_statuses=$(count_class ReleaseStatus)
-dump_before=$("$QVSITE" dump ReleaseStatus)
+dump_before=$(dump ReleaseStatus)
 
 # 2. The same file again: no second status, the values as they were.
 upload -i=release_items.txt -cfg=release.cfg
 [ "$(count_class ReleaseStatus)" = "$before_statuses" ] || fail "second run made statuses"
-[ "$("$QVSITE" dump ReleaseStatus)" = "$dump_before" ] || fail "second run changed status values"
+[ "$(dump ReleaseStatus)" = "$dump_before" ] || fail "second run changed status values"
 [ ! -f release_items.rep ] || fail "clean rerun left a repeat file"
 
 # 3. LAST with UPDATE STATUS NAME: the PreRelease status of RX-100/B becomes Released.
@@ -124,24 +129,24 @@ expect_in fail.log "End Item 'NO-SUCH-ITEM' not found!"
 #    An UPDATE STATUS value that is not one of its words (here in lower case) changes nothing.
 printf 'UPDATE REVS = ON\nUPDATE STATUS = Last\nVIEW TYPE = view\n' > word.cfg
 printf '!|ItemID|RevID|Status\nRX-100|A|Obsolete\n' > word.txt
-before=$("$QVSITE" dump ReleaseStatus)
+before=$(dump ReleaseStatus)
 upload -i=word.txt -cfg=word.cfg -m=UPDATE
 expect_in word.log "Unknown UPDATE STATUS option 'Last'"
 expect_in word.rep "RX-100|A|Obsolete"
-[ "$("$QVSITE" dump ReleaseStatus)" = "$before" ] || fail "an unknown UPDATE STATUS word changed a status"
+[ "$(dump ReleaseStatus)" = "$before" ] || fail "an unknown UPDATE STATUS word changed a status"
 
 # 8. Report mode changes no status, release date or reservation.
 printf 'UPDATE REVS = ON\nCREATE CICO = ON\nVIEW TYPE = view\n' > report.cfg
 printf '!|ItemID|RevID|Status|ReleaseDate\nRX-100|A|Obsolete|05-May-2026 10:00\nRX-300|A|UNRELEASE|\n' > report.txt
-before=$("$QVSITE" dump WorkspaceObject; "$QVSITE" dump ReleaseStatus; "$QVSITE" dump OrdaReservation)
+before=$(dump WorkspaceObject; dump ReleaseStatus; dump OrdaReservation)
 upload -i=report.txt -cfg=report.cfg -m=UPDATE -report_file=report_out.txt
-after=$("$QVSITE" dump WorkspaceObject; "$QVSITE" dump ReleaseStatus; "$QVSITE" dump OrdaReservation)
+after=$(dump WorkspaceObject; dump ReleaseStatus; dump OrdaReservation)
 [ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") | head; fail "report mode changed the site"; }
 
 # 9. Check-in/check-out decisions on one revision, one small run each:
 #    options | reservations afterwards | the note the verbose row ends with (or -)
 printf '!|ItemID|RevID\nRX-301|A\n' > cico.txt
-reservations_of_cover() { "$QVSITE" dump OrdaReservation | grep -c 'ItemRevision "Cover"' || true; }
+reservations_of_cover() { dump_lines OrdaReservation 'ItemRevision "Cover"'; }
 while IFS='|' read -r options want word; do
     printf 'UPDATE REVS = ON\nVERBOSE OUTPUT = ON\nVIEW TYPE = view\n%b\n' "$options" > cico.cfg
     upload -i=cico.txt -cfg=cico.cfg -m=UPDATE

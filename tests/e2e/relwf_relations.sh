@@ -9,14 +9,22 @@ cp "$EX"/relations* .
 
 # The relations of one type, as "primary -> secondary" lines (names, revision ids not shown).
 relations_of() {
-    "$QVSITE" dump "$1" | awk -v t="\"$2\"" '
+    dump "$1" | awk -v t="\"$2\"" '
         $1=="primary_object" {p=$3" "$4" "$5} $1=="secondary_object" {s=$3" "$4" "$5}
         $1=="relation_type" && $5==t {print p" -> "s}'
 }
+# The contents line of a user's Home folder; a user without one fails the test.
+home_contents() {
+    local c
+    c=$(dump Folder | awk -v u="\"$1\"" '/^Folder /{f=0} $1=="object_name" && $3=="\"Home\"" {f=1}
+        f && $1=="owning_user" {o=$5} f && o==u && $1=="contents" {print}')
+    [ -n "$c" ] || fail "no Home folder of $1"
+    printf '%s\n' "$c"
+}
 uid_of_rev() {  # uid of the revision ITEM/REV
     local item
-    item=$("$QVSITE" dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}')
-    "$QVSITE" dump ItemRevision | awk -v r="\"$2\"" -v i="$item" '
+    item=$(dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}')
+    dump ItemRevision | awk -v r="\"$2\"" -v i="$item" '
         /^ItemRevision /{u=$2; rev=""} $1=="item_revision_id" {rev=$3} $1=="items_tag" && $3==i && rev==r {print u}'
 }
 
@@ -25,13 +33,12 @@ run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
 expect_rc 0
 expect_in relations.log "RELATION PASTED"
 expect_in relations.log "Relations        PASTED           - Successfully: [2]"
-"$QVSITE" dump ORDA_custom | grep -qF 'note = "Cover fits the stiffer frame"' || fail "relation note not set"
+dump_has ORDA_custom 'note = "Cover fits the stiffer frame"' || fail "relation note not set"
 [ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "expected one specification relation"
 
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "PASTED TO FOLDER"
-"$QVSITE" dump Folder | awk '/^Folder /{f=0} $1=="object_name" && $3=="\"Home\"" {f=1} f && $1=="owning_user" {o=$5} f && $1=="contents" {print o, $0}' |
-    grep -F '"alice"' | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
+home_contents alice | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
 
 # 2. The same files again: nothing made twice.
 run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
@@ -41,7 +48,7 @@ run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "ALREADY IN FOLDER"
 [ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "second run duplicated a relation"
 [ "$(count_class ORDA_custom)" = 1 ] || fail "second run duplicated the custom relation"
-"$QVSITE" dump Folder | grep -c 'ItemRevision "Frame"' | grep -qx 1 || fail "folder holds the revision twice"
+[ "$(dump_lines Folder 'ItemRevision "Frame"')" = 1 ] || fail "folder holds the revision twice"
 
 # 3. The move: cut from the specifications, pasted as a reference; a second move finds nothing to cut.
 run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
@@ -115,8 +122,8 @@ expect_in puid.log "is not a uid"
 expect_not_in puid.rep "$P|ItemRevision|$C|ItemRevision..."
 
 # 6. Report mode finds and reports, and changes nothing.
-"$QVSITE" dump OrdaRelation > before.txt
-"$QVSITE" dump Folder >> before.txt
+dump OrdaRelation > before.txt
+dump Folder >> before.txt
 cat > report.txt <<'DATA'
 !|ItemID|RevID|ChildID|ChildRev
 EX-2002|A|EX-2001|A
@@ -126,8 +133,8 @@ expect_rc 0
 expect_in report.log "RELATION DOES NOT EXIST"
 run_upload -m=RELATIONS -i=report.txt -cfg=relations.cfg -report_file=report.rpt
 expect_in report.log "RELATION NOT FOUND"
-"$QVSITE" dump OrdaRelation > after.txt
-"$QVSITE" dump Folder >> after.txt
+dump OrdaRelation > after.txt
+dump Folder >> after.txt
 diff before.txt after.txt >/dev/null || fail "report mode changed the site"
 
 # 7. A parent owned by another site is refused; under UPDATE REMOTE OBJECTS it is pasted and keeps
@@ -144,7 +151,7 @@ expect_in remote.log "ATTACH Failed"
 printf 'INCLUDE = relations.cfg\nUPDATE REMOTE OBJECTS = ON\n' > remote.cfg
 run_upload -m=RELATIONS -i=remote.txt -cfg=remote.cfg
 expect_in remote.log "RELATION PASTED"
-"$QVSITE" dump --uid "$R" | grep -q 'owning_site = .*Site "Harbor"' || fail "remote site not restored"
+dump --uid "$R" | grep -q 'owning_site = .*Site "Harbor"' || fail "remote site not restored"
 relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
     fail "relation under the remote parent missing"
 
@@ -152,9 +159,7 @@ relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> 
 printf 'INCLUDE = relations.cfg\nCUT RELATIONS = ON\n' > cut.cfg
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=cut.cfg
 expect_in relations_folder.log "CUT FROM FOLDER"
-if "$QVSITE" dump Folder | grep -qF 'contents = [' && "$QVSITE" dump Folder | grep 'contents = \[' | grep -qF 'ItemRevision "Frame"'; then
-    fail "revision still in the folder"
-fi
+if home_contents alice | grep -qF 'ItemRevision "Frame"'; then fail "revision still in alice's Home folder"; fi
 # 9. A folder paste that the platform refuses: the row has both errors and "FOLDER PASTE FAILED",
 #    and the line goes to the repeat file.
 printf '!|ParentType|ParentName|ParentOwner|ChildID|ChildRev\nFolder|Home|alice|EX-2001|B\n' > fpaste.txt

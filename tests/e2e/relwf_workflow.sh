@@ -9,7 +9,7 @@ items_example_site
 cp "$EX"/workflow* .
 
 # The dump of one process, from its heading to the next object.
-job_dump() { "$QVSITE" dump Job | awk -v n="\"$1\"" '/^Job /{p=0; buf=$0; next} {buf=buf"\n"$0} $1=="object_name" && $3==n {p=1; print buf; next} p {print}'; }
+job_dump() { dump Job | awk -v n="\"$1\"" '/^Job /{p=0; buf=$0; next} {buf=buf"\n"$0} $1=="object_name" && $3==n {p=1; print buf; next} p {print}'; }
 
 # 1. The example: ECO-100 with a target and a reference, started on its second line with alice
 #    responsible and the template's release status; ECO-101 from its own template.
@@ -74,13 +74,13 @@ expect_in nocreate.rep "ECO-300|EX-2001|A"
 [ "$(count_class Job)" = 3 ] || fail "a process was made with CREATE WF PROCESS off"
 
 # 4. Report mode: found and missing processes are reported, nothing is stored or created.
-"$QVSITE" dump Job > before.txt
-"$QVSITE" dump Task >> before.txt
+dump Job > before.txt
+dump Task >> before.txt
 run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg -report_file=report.rpt
 expect_rc 0
 expect_in workflow.log "WF PROCESS FOUND"
-"$QVSITE" dump Job > after.txt
-"$QVSITE" dump Task >> after.txt
+dump Job > after.txt
+dump Task >> after.txt
 diff before.txt after.txt >/dev/null || fail "report mode changed the site"
 
 # 5. An item line in the item mode creates its process with the new revision as target.
@@ -126,8 +126,8 @@ run_upload -i=part.txt -cfg=part.cfg
 expect_in part.log "Finished Successfully."
 [ "$(count_class Participant)" = 4 ] || fail "expected four participants"
 [ "$(count_class ResourcePool)" = 1 ] || fail "the resource pool was not reused"
-"$QVSITE" dump ResourcePool | grep -qF 'Role "Designer"' || fail "pool without its role"
-"$QVSITE" dump Participant | grep -qF 'assignee = ' || fail "participant without assignee"
+dump_has ResourcePool 'Role "Designer"' || fail "pool without its role"
+dump_has Participant 'assignee = ' || fail "participant without assignee"
 # 8. A folder's contents attached to a process: found (the one item filed there), empty, not found.
 printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > fc.cfg
 printf '!|Folder\nBox\nEmpty\n' > fc_create.txt
@@ -141,14 +141,14 @@ ECO-600|TwoStepReview|Box
 ECO-601|TwoStepReview|Empty
 ECO-602|TwoStepReview|NoSuchFolder
 DATA
-FOLDERS=$("$QVSITE" dump Folder | grep -c '^Folder ' || true)
+FOLDERS=$(count_class Folder)
 run_upload -m=WORKFLOW -i=fc.txt -cfg=fc.cfg
 expect_in fc.log "CONTENTS FOLDER FOUND (1)"
 expect_in fc.log "EMPTY CONTENTS FOLDER"
 expect_in fc.log "CONTENTS FOLDER NOT FOUND"
 expect_in fc.log "The Contents Folder 'NoSuchFolder' was not found!"
 job_dump ECO-600 | grep -qF 'attachment ' || fail "the folder's item was not attached to ECO-600"
-[ "$("$QVSITE" dump Folder | grep -c '^Folder ' || true)" = "$FOLDERS" ] || fail "the lookup made a folder"
+[ "$(count_class Folder)" = "$FOLDERS" ] || fail "the lookup made a folder"
 expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
 # 9. A process made on its last line whose making fails: its earlier lines fail with it and reach
 #    the repeat file in the data file's order, so that the corrected repeat file, run again with

@@ -43,7 +43,7 @@ expect_in noid.log "The input file must include an 'ItemID' field"
 printf 'SET BYPASS = ON\n!~ItemID~Name\nNU-BY~x\n' > bypass.txt
 run_upload -i=bypass.txt -noautologin -u=alice -p=alicepw1 -g=Engineering
 expect_rc 1
-"$QVSITE" dump Item | grep -q '"NU-BY"' && fail "a refused bypass still uploaded"
+dump_has Item '"NU-BY"' && fail "a refused bypass still uploaded"
 
 # A fresh site defines every preference the program reads: no error lines on a plain run.
 run_upload -i=d.txt
@@ -66,8 +66,12 @@ pid=$!
 while kill -0 "$pid" 2>/dev/null && [ ! -s many.log ]; do sleep 0.01; done
 seen=0; looked=0
 while kill -0 "$pid" 2>/dev/null; do
-    if tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null | grep -q Sekr1tPw; then seen=1; fi
-    looked=$((looked + 1))
+    # only an argument list that could be read counts as looked at (an ended run leaves none)
+    args=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || args=
+    if [ -n "$args" ]; then
+        looked=$((looked + 1))
+        case "$args" in *Sekr1tPw*) seen=1 ;; esac
+    fi
     sleep 0.05
 done
 wait "$pid" || true

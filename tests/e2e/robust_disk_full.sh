@@ -23,7 +23,7 @@ make_data() { awk -v p="$1" 'BEGIN { print "!|ItemID|RevID|Name|ItemType"
     for (i = 1; i <= 2000; i++)
         if (i % 2) printf "%s%05d|A|Item %d|Item\n", p, i, i
         else printf "%s%05d|A|Line %d of a name long enough to fill the repeat file soon|NoSuchType\n", p, i, i }'; }
-site_ids() { "$QVSITE" dump Item | awk -v p="$1" '$1 == "item_id" { gsub(/"/, "", $3); if (index($3, p) == 1) print $3 }' | sort; }
+site_ids() { dump Item | awk -v p="$1" '$1 == "item_id" { gsub(/"/, "", $3); if (index($3, p) == 1) print $3 }' | sort; }
 logged_created() { awk -v p="$2" '/ITEM CREATED/ && index($3, p) == 1 { print $3 }' "$1" | sort -u; }
 # The file lines of the failed lines the log reports, and those of the repeat file's lines.
 logged_failed() { sed -n 's/^\tERROR ([0-9]*): \[\([0-9]*\), .*/\1/p' "$1" | sort -u | wc -l; }

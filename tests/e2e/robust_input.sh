@@ -5,7 +5,7 @@ source "$(dirname "$0")/e2e_common.bash"
 make_site
 add_user alice Engineering alicepw1
 
-item_ids() { "$QVSITE" dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p' | sort | tr '\n' ' '; }
+item_ids() { dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p' | sort | tr '\n' ' '; }
 
 # A data line longer than the line buffer is one failed line, copied whole to
 # the repeat file; its tail is never read as a line of its own.
@@ -29,7 +29,7 @@ run_upload -i=nul.txt
 expect_rc 0
 expect_in nul.log "Data line 1 holds a NUL byte"
 expect_not_in out.txt "Finished Successfully"
-"$QVSITE" dump Item | grep -q '"NU-0001"' && fail "the line with a NUL byte was uploaded"
+dump_has Item '"NU-0001"' && fail "the line with a NUL byte was uploaded"
 cmp -s <(sed -n 2p nul.txt) <(sed -n 2p nul.rep) || fail "the repeat file does not hold the NUL line byte for byte"
 
 # Before the header the same lines are configuration: a fatal error, nothing applied.
@@ -84,7 +84,7 @@ ln -s ../secret.txt values/link.txt
 printf 'NU-V6~v~link.txt\n' >> vf.txt
 run_upload -i=vf.txt -cfg=values.cfg
 expect_rc 0
-"$QVSITE" dump Item > items.txt
+dump Item > items.txt
 grep -q '"inside text' items.txt || fail "value file inside the root not read"
 expect_not_in items.txt "outside secret"
 expect_not_in items.txt "missing.txt"

@@ -22,7 +22,7 @@ for v in abc 99999999999; do
 done
 [ "$(grep -vc '^!' gauges.rep)" = 2 ] || { cat gauges.rep; fail "the two bad lines belong in the repeat file"; }
 # 12x is 12, and 1e309 the whole number 1 it begins with.
-ranges="$("$QVSITE" dump SiteGauge | awk '$1 == "range_max" && $3 != "null" {print $3}' | sort -n | tr '\n' ' ')"
+ranges="$(dump SiteGauge | awk '$1 == "range_max" && $3 != "null" {print $3}' | sort -n | tr '\n' ' ')"
 [ "$ranges" = "1 12 40 " ] || fail "expected the ranges 1 12 40, got: $ranges"
 
 # 2. BOM quantities: a number of 0 or more, or NULL.
@@ -44,7 +44,7 @@ expect_in bom.log "Value '1e309' of column 'Qty' is not a number!"
 expect_in bom.log "Value '-2' of column 'Qty' must be 0 or more!"
 expect_in bom.log "Value 'as required' of column 'Qty' is not a number!"
 # The bad lines made no occurrence (a corrected rerun adds each once); the good one has its quantity.
-qtys="$("$QVSITE" dump PSOccurrence | awk '$1 == "qty" {print $3}' | tr '\n' ' ')"
+qtys="$(dump PSOccurrence | awk '$1 == "qty" {print $3}' | tr '\n' ' ')"
 [ "$qtys" = "2.5 " ] || fail "expected one occurrence of quantity 2.5, got: $qtys"
 [ "$(grep -vc '^!' bom.rep)" = 4 ] || { cat bom.rep; fail "the four bad lines belong in the repeat file"; }
 echo PASS

@@ -78,7 +78,7 @@ run_upload -i=b.txt
 expect_rc 0
 expect_in out.txt "belongs to the data file '$PWD/a.txt', not to this one: left alone."
 cmp -s NDU_BATCH_STOP.TXT stop.keep || fail "b.txt's run changed a.txt's stop file"
-"$QVSITE" dump Item | grep -q '"NU-B3"' || fail "b.txt was not uploaded whole"
+dump_has Item '"NU-B3"' || fail "b.txt was not uploaded whole"
 run_upload -i=a.txt -batch_size=1
 expect_rc 0
 expect_in out.txt "Starting at data line 2"

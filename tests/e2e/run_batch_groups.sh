@@ -66,7 +66,7 @@ grep -v '^!' never.want | diff -u - got.txt >&2 || fail "batches repeat other li
 #    The example's second line names the item of the first again and leaves its status alone.
 # CLASS NAME REV [STATUS NAMES] of every item and revision.
 releases() {
-    "$QVSITE" dump WorkspaceObject | awk '
+    dump WorkspaceObject | awk '
         function out() { if (cls == "Item" || cls == "ItemRevision") print cls, name, rev, "[" st "]" }
         /^[A-Za-z]/ { out(); cls = $1; name = ""; rev = "-"; st = "" }
         $1 == "object_name" { name = $3 } $1 == "item_revision_id" { rev = $3 }

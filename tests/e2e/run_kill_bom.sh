@@ -19,7 +19,7 @@ run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0
 
 # Children per parent view revision, as "count parent", one a line.
-children() { "$QVSITE" dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for (p in n) print n[p], p }'; }
+children() { dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for (p in n) print n[p], p }'; }
 check_whole() {
     local partial
     partial="$(children | awk '$1 != 10')"

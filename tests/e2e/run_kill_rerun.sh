@@ -11,7 +11,7 @@ awk -v n="$N" 'BEGIN { print "!|ItemID|RevID|Name"
     for (i = 1; i <= n; i++) printf "K%05d|A|Killed item %d\n", i, i }' > items.txt
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > items.cfg
 
-site_ids() { "$QVSITE" dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort; }
+site_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_created() { awk '/ITEM CREATED/ && $3 ~ /^K[0-9]+$/ { print $3 }' items.log | sort -u; }
 
 for round in 1 2 3 4 5 6 7 8; do
@@ -29,6 +29,6 @@ total="$(site_ids | wc -l)"
 unique="$(site_ids | uniq | wc -l)"
 [ "$total" -eq "$N" ] || fail "expected $N items after the rerun, got $total"
 [ "$unique" -eq "$N" ] || fail "items made twice: $total items, $unique ids"
-revs="$("$QVSITE" dump ItemRevision | grep -c '^ItemRevision ' || true)"
+revs="$(count_class ItemRevision)"
 [ "$revs" -eq "$N" ] || fail "expected $N revisions after the rerun, got $revs"
 echo "ok: $KILLS runs killed, log and site agreed each time; the rerun completed $N items"

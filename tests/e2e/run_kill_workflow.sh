@@ -14,7 +14,7 @@ awk -v n="$N" 'BEGIN { print "!|WFProcessName|ItemID|RevID|WFAttachType|WFInitia
         printf "KW-%05d|EX-2001|B|TARGET|NO\n", i
         printf "KW-%05d|EX-2002|A|REFERENCE|YES\n", i } }' > wf.txt
 
-site_jobs() { "$QVSITE" dump Job | awk '$1 == "object_name" { gsub(/"/, "", $3); print $3 }' | sort; }
+site_jobs() { dump Job | awk '$1 == "object_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_jobs() { awk '$3 ~ /^KW-[0-9]+$/ { print $3 }' wf.log | sort -u; }
 
 for round in 1 2 3 4 5 6 7 8; do
@@ -30,6 +30,6 @@ expect_rc 0
 expect_in wf.log "Finished Successfully."
 [ "$(site_jobs | wc -l)" -eq "$N" ] || fail "expected $N processes after the rerun, got $(site_jobs | wc -l)"
 [ "$(site_jobs | uniq | wc -l)" -eq "$N" ] || fail "processes made twice"
-kinds="$("$QVSITE" dump Job | awk '$1 == "attachment" { n[$2]++ } END { print n["TARGET"] + 0, n["REFERENCE"] + 0 }')"
+kinds="$(dump Job | awk '$1 == "attachment" { n[$2]++ } END { print n["TARGET"] + 0, n["REFERENCE"] + 0 }')"
 [ "$kinds" = "$N $N" ] || fail "expected $N targets and $N references, got $kinds"
 echo "ok: $KILLS runs killed, log and site agreed each time; the rerun completed $N processes"

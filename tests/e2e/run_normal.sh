@@ -50,6 +50,6 @@ printf '!~ItemID~Name\r\nE2E-W1~One\r\n' > win.txt
 run_upload -i=win.txt
 expect_rc 0
 expect_in out.txt "TIMING: Total data lines read     : 1"
-if grep -q $'\r' win.log; then fail "carriage return in the log"; fi
+expect_not_in win.log $'\r'
 
 echo PASS

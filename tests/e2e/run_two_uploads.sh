@@ -34,6 +34,6 @@ slow=$(( a < b ? a : b ))
 [ "$slow" -ge $(( N / 5 )) ] || fail "one upload starved: $a and $b lines created when the first finished"
 
 for f in a b; do expect_in "$f.log" "Finished Successfully."; done
-total="$("$QVSITE" dump Item | grep -c '^Item ' || true)"
+total="$(count_class Item)"
 [ "$total" -eq $(( 2 * N )) ] || fail "expected $(( 2 * N )) items, got $total"
 echo "ok: $a and $b lines created when the first upload finished"

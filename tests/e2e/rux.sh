@@ -12,14 +12,14 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
 cp "$NUV_SOURCE_DIR/examples/rux.cfg" "$NUV_SOURCE_DIR/examples/rux.txt" .
 
-snapshot() { for c in SiteGauge SiteHousing SiteMaker; do "$QVSITE" dump "$c"; done > "$1"; }
+snapshot() { for c in SiteGauge SiteHousing SiteMaker; do dump "$c"; done > "$1"; }
 
 # 1. The example: two gauges, each with its maker and a new housing.
 run_upload -m=RUX -i=rux.txt -cfg=rux.cfg
 expect_rc 0
 expect_in rux.log "RuxObjs          CREATED          - Successfully: [4]"
 [ ! -f rux.rep ] || { cat rux.rep; fail "repeat file after a clean run"; }
-"$QVSITE" dump SiteGauge > dump1.txt
+dump SiteGauge > dump1.txt
 expect_in dump1.txt 'range_max = 250'
 expect_in dump1.txt 'calibrated = 2026-04-15'
 expect_in dump1.txt 'active = true'
@@ -88,7 +88,7 @@ expect_rc 0
 expect_in keys.log "RuxObjs          CREATED          - Successfully: [3]"
 run_upload -m=RUX -i=keys.txt -cfg=rux.cfg
 expect_in keys.log "RuxObjs          UPDATED          - Successfully: [3]"
-"$QVSITE" dump SiteGauge > dump5.txt
+dump SiteGauge > dump5.txt
 expect_in dump5.txt 'range_max = 250'
 
 # 6. An attribute that the class lacks, in a column or in the defaults, ends the run through the
@@ -121,7 +121,7 @@ expect_in par.log "] NO PARENTS FOUND"
 expect_rep par.rep <(printf '!|ItemID|RevID|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nRX-9|A|G-901|6\n')
 run_upload -m=RUX -i=par.txt -cfg=par.cfg
 expect_in par.log "ATTACHED FOUND, UPDATED"
-[ "$(grep -c '"G-900"' <("$QVSITE" dump SiteGauge))" = 1 ] || fail "the gauge under the parent was made twice"
+[ "$(dump_lines SiteGauge '"G-900"')" = 1 ] || fail "the gauge under the parent was made twice"
 
 # 8. REGISTER APPLICATIONS in another mode: each application is registered and enabled once; a
 #    second run finds them registered and says nothing.
@@ -141,7 +141,7 @@ run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 expect_in typed.log "FOUND, UPDATED"
 expect_in typed.log "The date '20x6' does not match"
 expect_rep typed.rep <(head -1 typed.txt; grep -F '20x6' typed.txt)
-"$QVSITE" dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
+dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 [ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"

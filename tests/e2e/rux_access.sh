@@ -64,7 +64,7 @@ key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +- +\(Errno
 find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATED WITH ERRORS
 CASES
 # the .FIND line's badge is kept without its holder (created with errors): no user was found for it
-"$QVSITE" dump SiteBadge > badges.txt
+dump SiteBadge > badges.txt
 grep -qE 'holder = [A-Za-z0-9]+ User' badges.txt && { cat badges.txt; fail "a refused .FIND set a holder"; }
 
 # 3. Her own objects: a badge held by bob, found by his user id.

@@ -9,7 +9,7 @@ E2E_TAG=rux_workspace
 source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init --site-file "$NUV_SOURCE_DIR/examples/rux_site.json" >/dev/null
 "$QVSITE" user add kim --group dba >/dev/null
-manuals() { "$QVSITE" dump SiteManual; }
+manuals() { dump SiteManual; }
 
 # 1. Business objects through their create input: made once, updated on the rerun.
 printf 'CREATE RUX OBJECTS = SiteManual\n' > bo.cfg
@@ -39,7 +39,7 @@ M-4|Manual four|nobody||
 DATA
 run_upload -m=RUX -i=ws.txt -cfg=ws.cfg
 expect_in ws.log "-> Bay, Attached"
-"$QVSITE" dump Folder > folders.txt
+dump Folder > folders.txt
 expect_in folders.txt 'SiteManual "Manual three"'
 manuals > d2.txt
 grep -A30 '"Manual three"' d2.txt | grep -q 'owning_user = .*User "kim"' || fail "owner of the new object not set"
@@ -47,7 +47,7 @@ grep -A30 '"Manual three"' d2.txt | grep -q 'object_desc = "Third manual"' || fa
 grep -B3 -A30 '"Manual one"' d2.txt | grep -q 'object_desc = "First manual"' || fail ".PROP column not set on update"
 [ "$(grep -vc '^!' ws.rep)" = 1 ] && expect_in ws.rep "M-4" || { cat ws.rep; fail "only the bad owner belongs in the repeat file"; }
 run_upload -m=RUX -i=ws.txt -cfg=ws.cfg
-[ "$(grep -c '"Manual three"' <(manuals))" = 1 ] || fail "the rerun made the filed object again"
+[ "$(dump_lines SiteManual '"Manual three"')" = 1 ] || fail "the rerun made the filed object again"
 
 # 3. General object columns: a line naming an object by uid works on it under the class "*";
 #    the next line, naming none, works on the main class again.
@@ -56,7 +56,7 @@ printf '!|SiteManual:manual_code.KEY|SiteManual:pages|Object|*:pages\n||%s|55\nM
 run_upload -m=RUX -i=gen.txt -cfg=bo.cfg
 expect_rc 0
 [ ! -f gen.rep ] || { cat gen.rep; fail "general object lines failed"; }
-"$QVSITE" dump --uid "$uid" | grep -q 'pages = 55' || fail "the object named by uid was not updated"
+dump_has --uid "$uid" 'pages = 55' || fail "the object named by uid was not updated"
 manuals | grep -q '"M-9"' || fail "the line after a general object line did not make its object"
 
 # 4. A nested object of an existing object: its current reference is kept and updated; with
@@ -67,11 +67,11 @@ expect_rc 0
 printf '!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteHousing:material\nG-100|SiteHousing|H-1|copper\n' > keep.txt
 run_upload -m=RUX -i=keep.txt -cfg=rux.cfg
 expect_in keep.log "EXISTING, UPDATED"
-"$QVSITE" dump SiteHousing | grep -q 'material = "copper"' || fail "the existing nested object was not updated"
+dump_has SiteHousing 'material = "copper"' || fail "the existing nested object was not updated"
 sed 's/CLASS|/CLASS.REPLACE|/; s/H-1|copper/H-7|tin/' keep.txt > repl.txt
 run_upload -m=RUX -i=repl.txt -cfg=rux.cfg
 expect_in repl.log "REPLACE, CREATED, ATTACHED"
-"$QVSITE" dump SiteGauge | grep -A9 '"G-100"' | grep -q 'housing = .*SiteHousing "H-7"' || fail ".REPLACE did not replace the reference"
+dump SiteGauge | grep -A9 '"G-100"' | grep -q 'housing = .*SiteHousing "H-7"' || fail ".REPLACE did not replace the reference"
 
 # 5. A nested class with a BOType column of its own is made through its create input too, on every
 #    line that opens it; the rerun updates it.
@@ -79,10 +79,10 @@ printf '!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:BOType|Site
 run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
 expect_rc 0
 [ ! -f nbo.rep ] || { cat nbo.rep; fail "nested business objects failed"; }
-"$QVSITE" dump SiteGauge | grep -A9 '"G-501"' | grep -q 'housing = .*SiteHousing "H-51"' || fail "nested business object not referenced"
+dump SiteGauge | grep -A9 '"G-501"' | grep -q 'housing = .*SiteHousing "H-51"' || fail "nested business object not referenced"
 sed -i 's/gold/iron/' nbo.txt
 run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
 expect_in nbo.log "EXISTING, UPDATED"
-"$QVSITE" dump SiteHousing | grep -A2 '"H-50"' | grep -q 'material = "iron"' || fail "nested business object not updated"
+dump SiteHousing | grep -A2 '"H-50"' | grep -q 'material = "iron"' || fail "nested business object not updated"
 [ "$(count_class SiteHousing)" = 5 ] || fail "nested business objects made twice ($(count_class SiteHousing))"
 echo "rux_workspace: ok"

@@ -10,7 +10,7 @@ make_site
 add_user alice Engineering alicepw1
 lines="${SOAK_LINES:-300}"
 
-ids_of() { "$QVSITE" dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p'; }
+ids_of() { dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p'; }
 
 { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-K$i~kill $i"; done; } > kill.txt
 runs=0

@@ -9,8 +9,8 @@ source "$(dirname "$0")/e2e_common.bash"
 "$QVSITE" init >/dev/null
 cp "$NUV_SOURCE_DIR/examples/vexorin.cfg" "$NUV_SOURCE_DIR/examples/vexorin.txt" .
 
-uid_of_item() { "$QVSITE" dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}'; }
-uid_of_txo() { "$QVSITE" dump TaxoObject | awk -v id="\"$1\"" '/^TaxoObject /{u=$2} $1=="txo_id" && $3==id {print u}'; }
+uid_of_item() { dump Item | awk -v id="\"$1\"" '/^Item /{u=$2} $1=="item_id" && $3==id {print u}'; }
+uid_of_txo() { dump TaxoObject | awk -v id="\"$1\"" '/^TaxoObject /{u=$2} $1=="txo_id" && $3==id {print u}'; }
 
 # 1. The example: three items classified, each by a TXO with its values.
 run_upload -m=VEXORIN -i=vexorin.txt -cfg=vexorin.cfg
@@ -19,7 +19,7 @@ expect_in vexorin.log "TXO CREATED, ATTR SET, ITEM CLASSIFIED"
 expect_in vexorin.log "VexorinTXO       CREATED          - Successfully: [3]"
 [ ! -f vexorin.rep ] || { cat vexorin.rep; fail "repeat file after a clean run"; }
 [ "$(count_class TaxoObject)" = 3 ] || fail "expected 3 TXOs, got $(count_class TaxoObject)"
-"$QVSITE" dump TaxoObject > dump.txt
+dump TaxoObject > dump.txt
 expect_in dump.txt '["40", "brass"]'
 
 # 2. The same file again: the single TXO of each item is updated, nothing created, no error.
@@ -29,7 +29,7 @@ expect_rc 0
 expect_in vexorin.log "SINGLE TXO UPDATED"
 expect_not_in vexorin.log "ERROR ("
 [ "$(count_class TaxoObject)" = 3 ] || fail "rerun created TXOs"
-"$QVSITE" dump TaxoObject > dump.txt
+dump TaxoObject > dump.txt
 expect_in dump.txt '["42", "bronze"]'
 
 # 3. A stand-alone TXO by id: created once, found again on a rerun.
@@ -84,10 +84,10 @@ expect_not_in bad.log "ERROR ("
 [ "$(count_class TaxoObject)" = 8 ] || fail "corrected lines: expected 8 TXOs, got $(count_class TaxoObject)"
 
 # 6. Report mode changes nothing.
-"$QVSITE" dump TaxoObject > before.txt
+dump TaxoObject > before.txt
 run_upload -m=VEXORIN -i=vexorin.txt -cfg=vexorin.cfg -report_file=report.txt
 expect_rc 0
-"$QVSITE" dump TaxoObject > after.txt
+dump TaxoObject > after.txt
 cmp -s before.txt after.txt || fail "report mode changed classification objects"
 
 # 7. UNCLASSIFY takes the item's classification off; the TXO stays.

@@ -30,22 +30,7 @@ tag_t find_rev(tag_t item, const char *rev_id)
     return rev;
 }
 
-/* Whether the toolkit turns a create input into a reference text (needed for compound creates). */
-bool create_input_texts_work()
-{
-    tag_t type = NULLTAG, ci = NULLTAG;
-    char *text = nullptr;
-    if (QVTYPE_find_type("Folder", "Folder", &type) != 0 || QVTYPE_construct_create_input(type, &ci) != 0) return false;
-    int rc = ENT_tag_to_string(ci, &text);
-    HEAP_free(text);
-    FAULT_clear_errors();
-    return rc == 0;
-}
-
 } // namespace
-
-#define NEEDS_COMPOUND_CREATE()                                                                                        \
-    if (!create_input_texts_work()) GTEST_SKIP() << "the toolkit does not turn create inputs into texts yet"
 
 class ObjsvcCreate : public ItemsSite
 {
@@ -61,7 +46,6 @@ protected:
 
 TEST_F(ObjsvcCreate, OneCreateAndOneSavePersistTheWholeItem)
 {
-    NEEDS_COMPOUND_CREATE();
     int items = count_of("Item"), revs = count_of("ItemRevision"), forms = count_of("Form");
     tag_t item = make_item("A100", "Bracket", "");
     ASSERT_NE(item, NULLTAG);
@@ -82,7 +66,6 @@ TEST_F(ObjsvcCreate, OneCreateAndOneSavePersistTheWholeItem)
 
 TEST_F(ObjsvcCreate, InputsBuiltFirstCarryTheCallersValues)
 {
-    NEEDS_COMPOUND_CREATE();
     CREATE_INPUT_item_data_t cid;
     ASSERT_EQ(NUV_QVO_create_item_init(&cid, "Document"), 0);
     ASSERT_EQ(NUV_QVO_create_item_input_objects(&cid), 0);
@@ -109,7 +92,6 @@ TEST_F(ObjsvcCreate, TypeLookupsFailWithTheirOwnCodes)
 
 TEST_F(ObjsvcCreate, NewRevisionWithItsMasterNamedAfterTheIds)
 {
-    NEEDS_COMPOUND_CREATE();
     tag_t item = make_item("A102", "Shaft", "d");
     CREATE_INPUT_item_data_t cid;
     ASSERT_EQ(NUV_QVO_create_item_init(&cid, "Document"), 0);
@@ -142,7 +124,6 @@ TEST_F(ObjsvcCreate, NullTagIsSetWhateverAnEarlierCallLeft)
 
 TEST_F(ObjsvcCreate, TreeDefinesEveryNodeAndCreatesTheRootOnce)
 {
-    NEEDS_COMPOUND_CREATE();
     static CREATE_INPUT_type_data_t root, rev, revMaster; /* a tree lives for the run */
     ASSERT_EQ(NUV_QVO_create_by_type_init(&root, NULL), 0);
     ASSERT_EQ(NUV_QVO_create_by_type_init(&rev, NULL), 0);

@@ -212,7 +212,9 @@ TEST_F(StatusEngine, UnreleaseDeletesOnlyWhatItTookOff)
 }
 
 /* An item line that un-releases the item un-releases its revisions too, unless the line names
- * its revision: all of them, or the latest with UPDATE LATEST REV; the Status column says which. */
+ * its revision: all of them, or the latest with UPDATE LATEST REV; the Status column says which.
+ * Each item has three released revisions, so that which of them lost their status tells the
+ * cases apart. */
 TEST_F(StatusEngine, ItemUnreleaseNotesWhichRevisions)
 {
     const int iItems = giUnreleaseItems, iRevs = giUnreleaseRevs, iLatest = giUpdateLatestRev;
@@ -222,25 +224,34 @@ TEST_F(StatusEngine, ItemUnreleaseNotesWhichRevisions)
         std::vector<std::string> values;
         int latest;
         const char *note;
-        const char *rev_statuses;
+        const char *rev_statuses; /* of revisions A;B;C afterwards */
     } cases[] = {
-        {"!,ItemID,Status", {"UI-1", "UNRELEASE"}, 0, ", ALL Revs [UNRELEASE]", ""},
-        {"!,ItemID,Status", {"UI-2", "UNRELEASE"}, 1, ", LATEST Rev [UNRELEASE]", ""},
-        {"!,ItemID,RevID,Status", {"UI-3", "A", "UNRELEASE"}, 0, "", "Released"},
+        {"!,ItemID,Status", {"UI-1", "UNRELEASE"}, 0, ", ALL Revs [UNRELEASE]", ";;;"},
+        {"!,ItemID,Status", {"UI-2", "UNRELEASE"}, 1, ", LATEST Rev [UNRELEASE]", "Released;Released;;"},
+        {"!,ItemID,RevID,Status", {"UI-3", "A", "UNRELEASE"}, 0, "", "Released;Released;Released;"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.values[0]);
-        const tag_t rev = qvtest::make_rev(c.values[0].c_str());
+        std::vector<tag_t> revs = {qvtest::make_rev(c.values[0].c_str())};
+        for (const char *pszRevId : {"B", "C"}) {
+            tag_t tRev = NULLTAG;
+            ASSERT_EQ(PART_copy_rev(revs.back(), pszRevId, &tRev), 0);
+            revs.push_back(tRev);
+        }
         options("LAST", NULL, 1, 0, 0);
-        ASSERT_EQ(set_object_status(rev, "Released", today()), 0);
-        ASSERT_EQ(names(rev), "Released");
+        for (tag_t tRev : revs) {
+            ASSERT_EQ(set_object_status(tRev, "Released", today()), 0);
+            ASSERT_EQ(names(tRev), "Released");
+        }
         ASSERT_EQ(header(c.header), 0);
         data(c.values);
         NUV_UPL_clear_line();
         giUpdateLatestRev = c.latest;
-        EXPECT_EQ(set_item_status(qvtest::item_of(rev), 0), 0);
+        EXPECT_EQ(set_item_status(qvtest::item_of(revs[0]), 0), 0);
         EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], c.note);
-        EXPECT_EQ(names(rev), c.rev_statuses);
+        std::string sAfter;
+        for (tag_t tRev : revs) sAfter += names(tRev) + ";";
+        EXPECT_EQ(sAfter, c.rev_statuses);
         EXPECT_STREQ(gpszReleaseStatusMsg, "UNRELEASE");
     }
     giUnreleaseItems = iItems;
