@@ -200,7 +200,7 @@ TEST_F(BomLineResultTest, LineResultIsNotTheWindows)
     ASSERT_EQ(header("!,ItemID,RevID,ChildID"), 0);
     set_option(&gpszViewType, "view");
     const int iUsePS = giUsePSCreateOcc, iUpdateBoms = giUpdateBoms;
-    giUpdateBoms = 1; /* the parent's view revision exists */
+    giUpdateBoms = 1;     /* the parent's view revision exists */
     giUsePSCreateOcc = 0; /* every line of a parent with a view revision wants the main window */
     setenv("QV_FAULT_INJECT", "TREE_create_window=515001", 1);
     qv_inject_reset();
