@@ -1000,7 +1000,7 @@ void login(void)
         NUV_HDK_CALL(HDK_initialize_text_services(0));
         iResult = NUV_HDK_CALL(HDK_auto_login());
     } else {
-        NUV_TRACE("%s\n", "NOT using auto login!\n");
+        NUV_TRACE("%s", "NOT using auto login!\n");
         iResult = NUV_HDK_CALL(HDK_init_module(gpszUser, gpszPassword, gpszGroup));
     }
 

@@ -214,7 +214,7 @@ static int fld_check_update_id_field(const char *pszOption, const char *pszName,
             iErrors++;
             continue;
         }
-        NUV_TRACE("%s\n", pszTrace);
+        NUV_TRACE("%s", pszTrace);
         piPositions[*piCount] = iFieldNo;
         NUV_STR_HDK_array_add_string(pppszNames, piCount, pszName, NULL);
         NUV_TRACE("Now got [%d] BOM Update ID Fields.\n", *piCount);

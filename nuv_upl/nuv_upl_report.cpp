@@ -143,13 +143,13 @@ void write_msg(void)
     printf("%s", gszMsg);
     fflush(stdout);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
-    NUV_TRACE("write_msg: [MSG] %s\n", gszMsg);
+    NUV_TRACE("write_msg: [MSG] %s", gszMsg);
 }
 
 void record_msg(void)
 {
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
-    NUV_TRACE("record_msg: [MSG] %s\n", gszMsg);
+    NUV_TRACE("record_msg: [MSG] %s", gszMsg);
 }
 
 /* ------------------------------------------------------------------------

@@ -410,6 +410,16 @@ int NUV_STATUS_init_update_data(NUV_STATUS_update_data_t *pudData)
     return 0;
 }
 
+/* The object of a dataset's named reference at index j; NULLTAG when it cannot be read. */
+static tag_t dataset_named_ref(tag_t tDataset, int j)
+{
+    char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
+    int iRefType = 0;
+    tag_t tRef = NULLTAG;
+    if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0) return NULLTAG;
+    return tRef;
+}
+
 /* The Form named references of a dataset, in their order; the caller frees *pptForms. */
 static void dataset_forms(tag_t tDataset, int *piCount, tag_t **pptForms)
 {
@@ -418,12 +428,8 @@ static void dataset_forms(tag_t tDataset, int *piCount, tag_t **pptForms)
     int iRefs = 0;
     CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
     for (int j = 0; j < iRefs; j++) {
-        char szRefName[NUV_ORG_NAME_BUF_SIZE] = "";
-        int iRefType = 0;
-        tag_t tRef = NULLTAG;
-        if (CALL(PKG_find_dataset_named_ref(tDataset, j, szRefName, &iRefType, &tRef)) != 0 || tRef == NULLTAG)
-            continue;
-        if (NUV_UPL_is_descended_from(tRef, "Form")) status_append_tags(pptForms, piCount, 1, &tRef);
+        tag_t tRef = dataset_named_ref(tDataset, j);
+        if (tRef != NULLTAG && NUV_UPL_is_descended_from(tRef, "Form")) status_append_tags(pptForms, piCount, 1, &tRef);
     }
 }
 
@@ -835,14 +841,19 @@ int NUV_STATUS_clear_status_from_item(tag_t tItem, int iKeepLast)
     return iFirst;
 }
 
-/* The Form named references of a dataset. */
+/* The Form named references of a dataset; the trace names the class of every reference, so that
+ * one can see why a file reference was left alone. */
 static int clear_dataset_forms(tag_t tDataset, int iKeepLast)
 {
-    int iFirst = 0, iForms = 0;
-    tag_t *ptForms = NULL;
-    dataset_forms(tDataset, &iForms, &ptForms);
-    for (int j = 0; j < iForms; j++) status_keep_first(&iFirst, NUV_STATUS_clear_status(ptForms[j], iKeepLast));
-    NUV_FREE(ptForms);
+    int iFirst = 0, iRefs = 0;
+    CALL(PKG_ask_dataset_ref_count(tDataset, &iRefs));
+    for (int j = 0; j < iRefs; j++) {
+        const tag_t tRef = dataset_named_ref(tDataset, j);
+        if (tRef == NULLTAG) continue;
+        trace_class_name(tRef);
+        if (NUV_UPL_is_descended_from(tRef, "Form"))
+            status_keep_first(&iFirst, NUV_STATUS_clear_status(tRef, iKeepLast));
+    }
     return iFirst;
 }
 

@@ -285,7 +285,7 @@ void print_summary(const char *name, const char *action, int successes, int fail
         NUV_STR_format(szRow, "%-16s %-16s - Successfully: [%d], \tFailed: [%d], Errors: [%d]\n", name, action,
                        successes, failures, errors);
     }
-    NUV_TRACE("print_summary: %s\n", szRow);
+    NUV_TRACE("print_summary: %s", szRow);
     if (fLogFile != NULL) {
         fputs(szRow, fLogFile);
     }

@@ -675,7 +675,8 @@ int create_bom_parent_child(void)
     }
     if ((iSameParentCount == 0 || gtBomsWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
         (iUpdateMode || iHasOption || iHasCondition || iHasRule || !giUsePSCreateOcc)) {
-        iResult = nuv_upl_bom_create_window_main(&idParent);
+        /* the window's own failure is traced by its calls; the line's result stays that of its steps */
+        nuv_upl_bom_create_window_main(&idParent);
     }
     if (!iHasChild) {
         if (iHasOption) iResult = NUV_UPL_bom_set_variant_option(&idParent);

@@ -82,8 +82,6 @@ void form_read_preferences(void)
     if (gpszFormType == NULL || gpszFormType[0] == '\0') {
         NUV_FREE(gpszFormType);
         get_pref("NUV_IMP_Form_Type", &gpszFormType, 0);
-        if (gpszFormType != NULL && gpszFormType[0] != '\0')
-            NUV_UPL_write_cfg_option("PRF", "NUV_IMP_Form_Type", gpszFormType);
     }
     /* At the first header line the forms modes still carry the module mode number: -ft= is read
      * after this and a FormType column later still, and check_fields_form refuses a run that has
@@ -93,6 +91,8 @@ void form_read_preferences(void)
         write_msg();
         exit_with_usage_hint();
     }
+    if (gpszFormType != NULL && gpszFormType[0] != '\0')
+        NUV_UPL_write_cfg_option("PRF", "NUV_IMP_Form_Type", gpszFormType);
 }
 
 void record_settings_form(void)
@@ -421,12 +421,10 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
                 fm_status("FORM UPDATE FAILED", NUV_UPL_STORE_APPEND);
             }
         } else {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
             fm_status("FORM FOUND", NUV_UPL_STORE_APPEND);
         }
         return fm_end(pfd, iResult);
     }
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
     if (!pfd->iCreateForm) {
         fm_status("FORM NOT FOUND", NUV_UPL_STORE_APPEND);
         giFormsNotFound++;

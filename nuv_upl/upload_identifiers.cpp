@@ -439,7 +439,7 @@ static int identifier_set_details(const NUV_UPL_identifier_details_t *pd, tag_t 
     DSK_ask_object_type(tIdentifierTag, szObjType);
     NUV_TRACE("Object Type = [%s]\n", szObjType);
     if ((iResult = identifier_lock(tIdentifierTag)) != 0) return iResult;
-    NUV_TRACE("%s\n", pd->pszHeading);
+    NUV_TRACE("%s", pd->pszHeading);
     iFailed += identifier_set_name_and_desc(tIdentifierTag, pd->aiDesc, pd->aiName, pd->iColumns, &iSet);
     NUV_TRACE("Number of Properties set so far = [%d]\n", iSet);
     if (iSet > 0 && NUV_UPL_save(tIdentifierTag) != 0) {

@@ -212,7 +212,7 @@ static int it_is_same_item(const NUV_UPL_create_options_t *pco)
     return NUV_UPL_ITEMS_is_same_item(pco->iItemField, pco->iKeyFieldsCount, pco->piKeyFields);
 }
 
-void create_item_no_bom(void)
+int create_item_no_bom(void)
 {
     NUV_TRACE_SCOPE("create_item_no_bom");
     NUV_UPL_item_fields_data_t *pifd = &ifdItemFieldsData;
@@ -232,26 +232,27 @@ void create_item_no_bom(void)
         (glCheckSameItem && it_is_same_item(&pifd->coOptions)) || NUV_UPL_WF_same_item_process();
     NUV_UPL_unit_group(iSameGroup);
     NUV_UPL_check_pending_batch_stop(iSameGroup);
-    if (giBatchCtrlForceStop) return;
+    if (giBatchCtrlForceStop) return 0;
     NUV_UPL_ITEMS_look_for_status_field();
     NUV_UPL_clear_line();
     if (gpszSearchForItemsBy == NULL || gpszSearchForItemsBy[0] == '\0') {
         char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
         pifd->pidItemData->ItemID[0] = '\0';
-        nuv_upl_get_item_data(pifd->pidItemData, &pifd->coOptions, szStatus);
+        const int iResult = nuv_upl_get_item_data(pifd->pidItemData, &pifd->coOptions, szStatus);
         NUV_UPL_store_field_value(item_pos.ID);
         NUV_UPL_store_field_value(rev_pos.ID);
         NUV_UPL_store_field_values(pifd->iKeyFieldsCount, pifd->piKeyFields);
-        return;
+        return iResult;
     }
     NUV_LST_ptr_list_t plItems;
     NUV_LST_ptr_init(&plItems, (int)sizeof(NUV_UPL_item_data_t));
     int iHits = 0;
     tag_t *ptHits = NULL;
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
-    NUV_UPL_ITEMS_process_multi_items(&plItems, &iHits, &ptHits, &pifd->coOptions, szStatus);
+    const int iResult = NUV_UPL_ITEMS_process_multi_items(&plItems, &iHits, &ptHits, &pifd->coOptions, szStatus);
     NUV_FREE(ptHits);
     NUV_LST_ptr_free(&plItems);
+    return iResult;
 }
 
 /* ------------------------------------------------------------------------------------------------

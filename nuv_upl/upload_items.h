@@ -102,7 +102,7 @@ extern int giItemLineFailures;
 extern logical glCheckSameItem;
 
 /* ---- item line entry, records and options ------------------------------------------------------ */
-void create_item_no_bom(void);
+int create_item_no_bom(void);
 void init_item_data(NUV_UPL_item_data_t *pid);
 void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int iRevField);
 void set_default_item_create_options(void);

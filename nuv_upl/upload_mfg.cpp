@@ -592,16 +592,22 @@ void create_mfg(void)
         NUV_TRACE("Building Process/Operation Structure!\n");
         const int iBomResult = create_bom_parent_child();
         NUV_TRACE("create_bom_parent_child returned [%d]\n", iBomResult);
+    } else {
+        NUV_TRACE("Not building Process/Operation Structure: LINK OP TO PROCESS = [%d], process = [%d], "
+                  "operation = [%d]\n",
+                  giLinkOpToProcess, iHasProcess, iHasOp);
     }
     if (giLinkProductToProcess && iHasProcess) {
         (*gpiOutputIndent)++;
-        NUV_UPL_mfg_link_structure_roots(&md, 0);
+        const int iRootResult = NUV_UPL_mfg_link_structure_roots(&md, 0);
         (*gpiOutputIndent)--;
+        NUV_TRACE("NUV_UPL_mfg_link_structure_roots (product) returned [%d]\n", iRootResult);
     }
     if (giLinkPlantToProcess && iHasProcess) {
         (*gpiOutputIndent)++;
-        NUV_UPL_mfg_link_structure_roots(&md, 1);
+        const int iRootResult = NUV_UPL_mfg_link_structure_roots(&md, 1);
         (*gpiOutputIndent)--;
+        NUV_TRACE("NUV_UPL_mfg_link_structure_roots (plant) returned [%d]\n", iRootResult);
     }
     for (int iMode = 0; iMode <= 1; iMode++) {
         if (NUV_UPL_mfg_bop_add_occ_types(&md, iMode) == 99)
@@ -609,7 +615,10 @@ void create_mfg(void)
         else
             NUV_UPL_write_line();
     }
-    if (gaszFields[mfg_pos.ProcID][0] != '\0' && gaszFields[mfg_pos.ProcRevID][0] != '\0') NUV_UPL_mfg_ic_get(&md);
+    if (gaszFields[mfg_pos.ProcID][0] != '\0' && gaszFields[mfg_pos.ProcRevID][0] != '\0')
+        NUV_UPL_mfg_ic_get(&md);
+    else
+        NUV_TRACE("Not calling NUV_UPL_mfg_ic_get: no ProcID or no ProcRevID on the line\n");
     const int iResetWas = giOutputIndentReset;
     giOutputIndentReset = 0;
     NUV_UPL_CC_process_cc_data(&md);

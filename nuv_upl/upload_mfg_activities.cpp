@@ -408,7 +408,6 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     ppdMfg->tActivityDatasetTag = NULLTAG;
     NUV_UPL_mfg_activity_find_attachment(ppdMfg->tActivityTag, ppdMfg->sz_activity_dataset_type,
                                          ppdMfg->sz_activity_dataset_name, &ppdMfg->tActivityDatasetTag);
-    const tag_t tInActivity = ppdMfg->tActivityDatasetTag;
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     dd.tDataset = ppdMfg->tActivityDatasetTag;
@@ -422,13 +421,6 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     if (!giVerbose) giWriteLineDisabled = 0;
     ppdMfg->tActivityDatasetTag = dd.tDataset;
     if (!dd.iNewDataset || dd.tDataset == NULLTAG) {
-        // The flow takes a dataset already in the activity as the line's without a search, and so
-        // without the word its search gives a found dataset: the row gets that word here.
-        if (dd.tDataset != NULLTAG && dd.tDataset == tInActivity) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ppdMfg->sz_activity_dataset_name, NUV_UPL_STORE_FROM_NULL);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, giCreateActivityDatasets ? "ALREADY EXISTS" : "FOUND",
-                                       NUV_UPL_STORE_FROM_NULL);
-        }
         NUV_UPL_write_line();
         return iResult;
     }

@@ -163,12 +163,15 @@ cat > remote.txt <<'DATA'
 !|ItemID|RevID|DsetName|DsetType|DsetDesc|FileRef|File
 EX-3001|A|Assembly notes|Text|Changed elsewhere|Attachment|files/notes_b.txt
 DATA
+files_before=$(count_class OrdaFile) stored_before=$(volume_files)
 run_upload -i=remote.txt -cfg=version.cfg -m=DATASETS
 expect_in remote.log "NO WRITE ACCESS"
 expect_in remote.log "OWNING SITE = 'RemoteSite'"
 [ "$(ds_attr 'Assembly notes' version)" = 2 ] || fail "a remote dataset was changed"
-# nor is its file imported: no import row
+# nor is its file imported: no import row, no file object or stored file that nothing references
 expect_not_in remote.log "IMPORTED"
+[ "$(count_class OrdaFile)" = "$files_before" ] && [ "$(volume_files)" = "$stored_before" ] ||
+    fail "a refused dataset left files: $(count_class OrdaFile) file objects, $(volume_files) stored"
 printf 'UPDATE REMOTE OBJECTS = ON\n' >> version.cfg
 run_upload -i=remote.txt -cfg=version.cfg -m=DATASETS
 expect_rc 0

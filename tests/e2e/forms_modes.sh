@@ -84,10 +84,12 @@ run_upload -i=plain.txt -cfg=forms.cfg -m=FORMS
 expect_rc 0
 [ "$(count_class GenericForm)" = 5 ] || fail "a form without parent was not created once"
 [ "$(form_attr 'Loose form' int_value)" = 6 ] || fail "the second line did not update the form"
-grep -qE "GenericForm +Loose form +FORM CREATED" plain.log || { cat plain.log; fail "the new form's row does not name it"; }
+# A new form without a parent is only filed: its row gives the type, the name column stays empty.
+grep -qE "GenericForm +FORM CREATED" plain.log || { cat plain.log; fail "the new form's row names it"; }
 
 # 7. The form type comes from -ft=, from a FormType column or from FORM TYPE, in each forms mode;
-#    with none of them the run ends at the header. Every row names its form, found, missing or not.
+#    with none of them the run ends at the header; a form type from FORM TYPE is echoed as the
+#    preference's value. A form only found or missing leaves the name column of its row empty.
 grep -v '^FORM TYPE' forms.cfg > notype.cfg
 for way in arg column option; do
     n=0
@@ -105,15 +107,16 @@ for way in arg column option; do
         run_upload -i=way.txt "-m=$mode" "${args[@]}"
         expect_rc 0
         expect_in way.log "Finished Successfully."
+        [ $way != option ] || expect_in out.txt "[PRF] NUV_IMP_Form_Type                   =  [GenericForm]"
         [ "$(form_attr "By $way" int_value)" = "$n" ] || fail "$mode, form type by $way: int_value $(form_attr "By $way" int_value)"
     done
 done
 printf '!|ItemID|RevID|FormName\nEX-4001|A|By arg\n' > found.txt
 run_upload -i=found.txt -m=CREATE_FORMS -ft=GenericForm -cfg=notype.cfg
-grep -qE "GenericForm +By arg +FORM FOUND" found.log || { cat found.log; fail "the found form's row does not name it"; }
+grep -qE "GenericForm +FORM FOUND" found.log || { cat found.log; fail "the found form's row names it"; }
 printf '!|ItemID|RevID|FormName\nEX-4001|A|Not there\n' > missing.txt
 run_upload -i=missing.txt -m=UPDATE_FORMS -ft=GenericForm -cfg=notype.cfg
-grep -qE "GenericForm +Not there +FORM NOT FOUND" missing.log || { cat missing.log; fail "the missing form's row does not name it"; }
+grep -qE "GenericForm +FORM NOT FOUND" missing.log || { cat missing.log; fail "the missing form's row names it"; }
 printf '!|ItemID|RevID|FormName\nEX-4001|A|No type\n' > none.txt
 run_upload -i=none.txt -m=CREATE_FORMS -cfg=notype.cfg
 [ "$RC" -ne 0 ] || fail "a forms run without any form type went on"

@@ -38,8 +38,24 @@ done
 # "Nowhere" is not found: nothing is removed; Mount wheels is added; the later NULL does nothing.
 [ "$(attr_of MEActivity Tighten predecessors | grep -o 'MEActivity "[^"]*"' | tr '\n' ';')" = \
     'MEActivity "Prepare frame";MEActivity "Mount wheels";' ] || fail "flow of Tighten: $(attr_of MEActivity Tighten predecessors)"
-# The dataset already in Mount wheels reads as the dataset flow reads a dataset it finds.
-grep -F "Wheel instructions" flow.log | grep -F "ALREADY EXISTS" >/dev/null || fail "found dataset row"
+# The dataset already in Mount wheels is handed to the dataset flow as the line's: its row under the
+# activity gives the dataset type alone, no name and no word of a search.
+grep -A1 -E "MEActivity +Mount wheels +UPDATED" flow.log | tail -1 | grep -qE '^ +\[[0-9]+\] +Text +- $' ||
+    { cat flow.log; fail "the row of the dataset already in its activity"; }
+# No structure is built without LINK OP TO PROCESS, and the driver says so.
+grep -qE "^ +Not building Process/Operation Structure: LINK OP TO PROCESS = \[0\], process = \[1\], operation = \[1\]$" \
+    trace.txt || fail "no trace of the structure left unbuilt"
+# The root links' results reach the trace; a line without a ProcRevID value skips the hook.
+cp upd.cfg links.cfg
+printf 'LINK PRODUCT TO PROCESS = ON\nLINK PLANT TO PROCESS = ON\n' >> links.cfg
+printf '!|ProcID|ProcRevID|OpID|OpRevID\nPR-100||OP-110|A\n' > links.txt
+DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/links_trace.txt" DEBUG_FILE_REPLACE=1 run_upload -m=MFG -i=links.txt -cfg=links.cfg
+expect_rc 0
+for line in "NUV_UPL_mfg_link_structure_roots \(product\) returned \[0\]" \
+    "NUV_UPL_mfg_link_structure_roots \(plant\) returned \[0\]" \
+    "Not calling NUV_UPL_mfg_ic_get: no ProcID or no ProcRevID on the line"; do
+    grep -Eq "^ +$line\$" links_trace.txt || fail "trace line '$line'"
+done
 # A dataset step whose activity's contents cannot be listed says so on leaving.
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|DsetName\nPR-100|A|OP-110|A|Sand|Sand notes\n' > list.txt
 QV_FAULT_INJECT="PLN_activity_list_all_children=515001" DEBUG_FUNCTIONS=1 DEBUG_TRACE=1 \

@@ -53,7 +53,9 @@ row_of badact.log "SAME BAD ACTIVITY" | grep -F "(Errno" >/dev/null || fail "SAM
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|FormName\nPR-100|A|OP-120|A|Polish|Polish sheet\n' > form.txt
 QV_FAULT_INJECT="DIR_insert=515001@2" run_upload -m=MFG -i=form.txt -cfg=mfg.cfg
 expect_rc 0
-row_of form.log "Polish sheet" | grep -F "ATTACH Failed" | grep -F "(Errno" >/dev/null || fail "form attach failure row"
+# The row of the form step gives its type and its words (a form without a parent is not named).
+row_of form.log "ATTACH Failed" | grep -E "GenericForm +FORM CREATED, ATTACH Failed" | grep -F "(Errno" >/dev/null ||
+    fail "form attach failure row"
 dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
 grep -F "Polish sheet" form.rep >/dev/null || fail "failed form line not in the repeat file"
 

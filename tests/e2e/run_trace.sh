@@ -30,6 +30,29 @@ for l in 'No BATCH STOP file found.' 'No config file specified' 'No config file 
   grep -qxE " +$(printf '%s' "$l" | sed 's/[.!]/\\&/g')" trace.txt || { cat trace.txt >&2; fail "trace line '$l' not on a line of its own"; }
 done
 
+# A message and a summary row bring their own line end, and the trace adds none: between such a
+# line and the next one stands no empty line, or the single one that opens an ENTER or LEAVE line
+# (ends_its_line_once FILE REGEX, for the first line that matches).
+ends_its_line_once() {
+    RE="$2" awk '
+        f && /^ *$/ {k++; next}
+        f {bad = k > (/^ *(-->|<--) \(/ ? 1 : 0); seen = 1; exit}
+        $0 ~ ENVIRON["RE"] {f = 1; k = 0}
+        END {exit (!seen || bad)}' "$1" || { cat "$1" >&2; fail "'$2' not in $1 or not ended once"; }
+}
+ends_its_line_once trace.txt 'record_msg: \[MSG\] Log file for user'
+ends_its_line_once trace.txt '^READING DATA FILE\.\.\.$'
+ends_its_line_once trace.txt 'print_summary: Items +CREATED'
+# The login without the automatic one, and the columns that BOM and PRED UPDATE ID FIELDS name.
+printf 'BOM UPDATE ID FIELDS = SeqNo\nPRED UPDATE ID FIELDS = SeqNo\n' > ids.cfg
+printf '!~ItemID~RevID~ChildID~SeqNo\nE2E-T1~A~~10\n' > ids.txt
+DEBUG_MAX=1 DEBUG_FILE_NAME="$WORK/ids.trc" DEBUG_FILE_REPLACE=1 \
+    run_upload -m=BOM -bf=parent_child -i=ids.txt -cfg=ids.cfg -noautologin -u=alice -p=alicepw1 -g=Engineering
+expect_rc 0
+ends_its_line_once ids.trc '^ +NOT using auto login!$'
+ends_its_line_once ids.trc '^ +\(This is a BOM Update Field\)$'
+ends_its_line_once ids.trc '^ +\(This is a Predecessor Update Field\)$'
+
 # A new revision of the traced item with a system colon field: the platform-call text of the
 # version query, the system field, the name column of the new revision and the dump of the colon
 # columns that the object services apply.

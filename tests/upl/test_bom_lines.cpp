@@ -5,11 +5,13 @@
  * attachment window, the objects found by the relations upload's child search on the line's
  * ChildType and ChildName (what RELATION MULTI CHILD OPTION does with several found objects, the
  * row's words, the relations made on the line's revision); the older
- * predecessor and absolute-occurrence-id setters and the typed occurrence create.
+ * predecessor and absolute-occurrence-id setters and the typed occurrence create; the result of a
+ * BOM line whose main window cannot be opened.
  */
 #include "fields_test_support.h"
 #include "support/item_revs.h"
 #include "support/site_fixture.h"
+#include "support/site_session.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "nuv_upl_modules.h"
 #include "upload_boms.h"
 #include "upload_relations.h"
+#include "qv_internal.h"
 
 namespace
 {
@@ -176,6 +179,40 @@ TEST_F(BomAttachTest, OlderSettersFindTheLinesByOccurrence)
     tag_t tParentBvr = NULLTAG;
     ASSERT_EQ(ENT_ask_value_tag(tOcc, "parent_bvr", &tParentBvr), 0);
     EXPECT_EQ(tParentBvr, tBvr);
+}
+
+/* A line of a parent whose main window cannot be opened: the line's result is that of its own
+ * steps (the parent and its view revision were found), not the window's failure. The first line
+ * finds the view revision; the second, of the same parent and without a child, only tries the
+ * window. */
+using BomLineResultTest = qvtest::OnSite<FieldsTest>;
+
+TEST_F(BomLineResultTest, LineResultIsNotTheWindows)
+{
+    const tag_t tParentRev = make_rev("WIN-1");
+    make_rev("WIN-2");
+    tag_t tType = NULLTAG, tItem = NULLTAG, tView = NULLTAG, tBvr = NULLTAG;
+    ASSERT_EQ(PART_ask_item_of_rev(tParentRev, &tItem), 0);
+    ASSERT_EQ(ASSY_find_view_type("view", &tType), 0);
+    ASSERT_EQ(ASSY_create_bom_view(tType, "", "", tItem, &tView), 0);
+    ASSERT_EQ(ASSY_create_bvr(tView, "", "", false, tParentRev, &tBvr), 0);
+    ASSERT_EQ(ENT_save(tBvr), 0);
+    ASSERT_EQ(header("!,ItemID,RevID,ChildID"), 0);
+    set_option(&gpszViewType, "view");
+    const int iUsePS = giUsePSCreateOcc, iUpdateBoms = giUpdateBoms;
+    giUpdateBoms = 1;     /* the parent's view revision exists */
+    giUsePSCreateOcc = 0; /* every line of a parent with a view revision wants the main window */
+    setenv("QV_FAULT_INJECT", "TREE_create_window=515001", 1);
+    qv_inject_reset();
+    data("WIN-1,A,WIN-2");
+    create_bom_parent_child();
+    data("WIN-1,A,");
+    EXPECT_EQ(create_bom_parent_child(), 0);
+    EXPECT_EQ(NUV_UPL_bom_main_window(), NULLTAG) << "the window was opened";
+    unsetenv("QV_FAULT_INJECT");
+    qv_inject_reset();
+    giUsePSCreateOcc = iUsePS;
+    giUpdateBoms = iUpdateBoms;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/item_revs.h"
 #include "support/site_session.h"
 #include "support/toolkit_helpers.h"
+#include "support/trace_capture.h"
 #include "support/upl_line.h"
 #include "upload_identifiers.h"
 
@@ -91,6 +92,27 @@ TEST_F(IdentifierDetailsOld, EachKindTakesItsNameAndDescriptionColumns)
         ASSERT_EQ(ENT_refresh(c.tObject, false), 0); /* what was saved */
         EXPECT_EQ(value_of(c.tObject, "object_name"), c.pszName);
         EXPECT_EQ(value_of(c.tObject, "object_desc"), c.pszDesc);
+    }
+}
+
+// The trace heading of each kind's property stage brings its own line ends: no empty line follows.
+TEST_F(IdentifierDetailsOld, PropertyHeadingsEndTheirLineOnce)
+{
+    qvtest::upl_split_line("Hex bolt");
+    giAltIDNameFld = 1;
+    struct {
+        int (*pfn)(NUV_UPL_item_data_t, tag_t);
+        tag_t tObject;
+        const char *pszHeading;
+    } cases[] = {
+        {NUV_UPL_identifier_set_details, tAltId_, "\nSETTING IDENTIFIER PROPERTIES\n"},
+        {NUV_UPL_identifier_rev_set_details, tSupplId_, "\nSETTING IDENTIFIER REV PROPERTIES\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszHeading);
+        const std::string strTrace = qvtest::trace_of(&debug_trace_on, [&] { c.pfn(item_, c.tObject); });
+        EXPECT_NE(strTrace.find(c.pszHeading), std::string::npos) << strTrace;
+        EXPECT_EQ(strTrace.find(std::string(c.pszHeading) + "\n"), std::string::npos) << strTrace;
     }
 }
 

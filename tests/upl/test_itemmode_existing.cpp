@@ -58,4 +58,23 @@ TEST_F(ExistingItemTest, StatusTextNamesTheStepThatFoundNothing)
     EXPECT_STREQ(id.ItemType, "Item");
 }
 
+// An ITEMS line gives the item service's result back: 0 for an item found, the failure of an item
+// that is not there while items are not created.
+TEST_F(ExistingItemTest, ItemsLineReturnsTheServiceResult)
+{
+    qvtest::make_rev("EX2");
+    ASSERT_EQ(header("!,ItemID,RevID"), 0);
+    const int iCreate = giCreateItems;
+    giCreateItems = 0;
+    struct {
+        const char *pszLine;
+        int iResult;
+    } cases[] = {{"EX2,A", 0}, {"NOPE,A", 1}};
+    for (const auto &c : cases) {
+        data(c.pszLine);
+        EXPECT_EQ(create_item_no_bom(), c.iResult) << c.pszLine;
+    }
+    giCreateItems = iCreate;
+}
+
 } // namespace

@@ -554,7 +554,12 @@ TEST_F(StatusEngine, DatasetFormReferences)
     ASSERT_EQ(LNK_save_relation(rel), 0);
     NUV_STATUS_revision_relations("ORDA_specification");
     giUnReleaseNamedRefs = 1;
-    EXPECT_EQ(NUV_STATUS_clear_status_from_rev(rev, 0), 0);
+    const std::string strTrace =
+        qvtest::trace_of(&debug_trace_on, [&] { EXPECT_EQ(NUV_STATUS_clear_status_from_rev(rev, 0), 0); });
+    /* the trace names the class of every named reference, the one left alone too */
+    const size_t iRefs = strTrace.find("Found a dataset, looking for Form attachments...\n");
+    ASSERT_NE(iRefs, std::string::npos) << strTrace;
+    EXPECT_NE(strTrace.find("Class name = [Folder]\n", iRefs), std::string::npos) << strTrace;
     EXPECT_EQ(names(rev), "");
     EXPECT_EQ(names(ds), "");
     EXPECT_EQ(names(f1), "");
