@@ -568,6 +568,15 @@ int create_bom_parent_child(void)
     gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
+    /* The values of the line are checked before its parent is looked up or made: a refused line
+       makes nothing (no parent item, revision or BOM view revision either) and leaves the driver
+       as the line before left it, so the corrected line later runs as if it had never been there. */
+    const int iUpdateMode =
+        geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
+    const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
+    if (iHasChild && strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") != 0 &&
+        !nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID), iUpdateMode))
+        return -1;
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
@@ -618,7 +627,6 @@ int create_bom_parent_child(void)
     const int iHasCondition =
         NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptCondition)[0] != '\0';
     const int iHasRule = NUV_UPL_BOMS_value(fld_pos.LVarRuleName)[0] != '\0';
-    const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
 
     if (iBadParent) {
         NUV_UPL_write_line();
@@ -657,8 +665,6 @@ int create_bom_parent_child(void)
         NUV_UPL_write_line();
         return 0;
     }
-    const int iUpdateMode =
-        geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     if (iUpdateMode && !iBadParent && !giBomsBvrCreated && idParent.BvrTag != NULLTAG) {
         iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
         if (iResult != 0) {
@@ -705,8 +711,21 @@ int create_bom_parent_child(void)
             return -1;
         }
     } else {
-        /* a line whose occurrence values are refused makes nothing, not even its child item */
-        if (!nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID))) return -1;
+        /* occurrences made on an existing view revision (directly, or alternates added to a line
+           the window has saved) need its lock: taken once, released when the parent closes, and
+           taken before the child is looked up, so that a view revision the user may not write
+           leaves no new child item behind */
+        if (!giBomsBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
+            if (NUV_UPL_refresh(idParent.BvrTag, 1) != 0) {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+                NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+                giBomsParentBvrUpdateFailCount++;
+                giOccsCreateFailed++;
+                NUV_UPL_write_line();
+                return -1;
+            }
+            sgtLockedBvr = idParent.BvrTag;
+        }
         giWriteLineDisabled = 1;
         iResult = nuv_upl_bom_get_child(&idChild);
         giWriteLineDisabled = 0;
@@ -726,12 +745,6 @@ int create_bom_parent_child(void)
         iResult = nuv_upl_bom_update_child(&idParent, &idChild);
         (*gpiOutputIndent)--;
     } else {
-        /* edits of occurrences on an existing view revision (made directly, or alternates added to a
-           line the window has saved) need its lock: taken once, released when the parent closes */
-        if (!giBomsBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
-            iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
-            if (iResult == 0) sgtLockedBvr = idParent.BvrTag;
-        }
         iResult = nuv_upl_bom_add_child(&idParent, &idChild);
     }
     if (gtBomsOcc != NULLTAG) {

@@ -871,18 +871,20 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
-/* The count and the quantity are checked before anything is looked up or made (the child item
- * included): a bad one makes nothing, the line is reported failed, and the corrected line then
- * adds the occurrence once. */
-int nuv_upl_bom_occ_values_ok(const char *pszChildID)
+/* The count and the quantity are checked before anything is looked up or made (the parent and
+ * the child item included): a bad one makes nothing, the line is reported failed as the addition
+ * or the update it asked for, and the corrected line then makes or updates the occurrence once. */
+int nuv_upl_bom_occ_values_ok(const char *pszChildID, int iUpdate)
 {
     const int iCount = bom_occ_count();
     if (iCount >= 0 && nuv_upl_bom_qty_valid()) return 1;
-    if (pszChildID != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszChildID, NUV_UPL_STORE_ADD);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszChildID, NUV_UPL_STORE_ADD);
     /* the count or the quantity stored its own row error */
-    NUV_UPL_BOMS_status("ADD OCCURRENCE", NUV_UPL_STORE_APPEND);
-    NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_ADD);
-    giOccsCreateFailed++;
+    NUV_UPL_BOMS_status(iUpdate ? "OCCURRENCE UPDATE Failed" : "ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
+    if (iUpdate)
+        giOccsUpdateFailed++;
+    else
+        giOccsCreateFailed++;
     NUV_UPL_write_line();
     return 0;
 }
@@ -890,8 +892,7 @@ int nuv_upl_bom_occ_values_ok(const char *pszChildID)
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
-    if (!nuv_upl_bom_occ_values_ok(NULL)) return -1;
-    const int iCount = bom_occ_count();
+    const int iCount = bom_occ_count(); /* checked with the line's other values: never refused here */
     if (pidChild->ItemTag == NULLTAG) {
         giWriteLineDisabled = 1;
         const int iResult = nuv_upl_bom_get_child(pidChild);

@@ -201,6 +201,24 @@ static NUV_RUX_attr_data_t *described_attr(NUV_UPL_RUX_class_data_t *p, const NU
     return padFresh;
 }
 
+// A file object's stored name and volume say which file of the volumes is its own: the toolkit sets
+// them when it stores the file. A line that wrote them would point the file object at another file
+// (another user's) and leave its own file named by nothing, so no line writes them, an
+// administrator's neither: the column is a row error, the line's other columns are still set.
+static int rux_file_location_refused(const NUV_UPL_RUX_class_data_t *p, const char *pszAttr)
+{
+    if (strcmp(pszAttr, "stored_name") != 0 && strcmp(pszAttr, "volume") != 0) return 0;
+    const tag_t tObject = p->ruxRuxObjectData.tObject;
+    if (tObject != NULLTAG ? !NUV_UPL_is_descended_from(tObject, "OrdaFile")
+                           : !NUV_UPL_is_descended_from_class(rux_class_name_of(p), "OrdaFile"))
+        return 0;
+    char szMsg[NUV_UPL_COL_SIZE];
+    NUV_STR_format(szMsg, "The '%s' of a file object is set only when its file is stored, never by a data line!",
+                   pszAttr);
+    rux_row_error("NOT SET", szMsg);
+    return 1;
+}
+
 // Sets the line's values of a list of columns on the record's object. A value that cannot be set
 // (also a .FIND naming no object) is a row error; the later columns are still tried. A .FIND
 // lookup that fails (it names more than one object, or the search fails) and an attribute that
@@ -216,6 +234,10 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
         const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
         const char *pszValue = gaszFields[pcf->iFieldNo];
         if (pszValue[0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0) continue;
+        if (rux_file_location_refused(p, pcf->name)) {
+            iFailed = 1;
+            continue;
+        }
         if (rux_has_prop_modifier(pfp) || pcf->iIsSystemField != 0) {
             p->iSetProperties = 1;
             continue;

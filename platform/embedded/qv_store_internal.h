@@ -271,6 +271,9 @@ void st_trim_cache(void);
 void st_clear_cache(void);
 /* The value checks of a write: type, length, references (pushes the error). */
 int st_check_value(const st_attr &a, const st_value &v);
+/* 515001 when the value adds to the object a part (an effectivity, a file object...) that
+ * another object holds and the user may not write (store_session.cpp). */
+int st_check_part_refs(const st_obj *o, uint32_t attr, const st_value &v);
 
 /* -------- row-kept lists (store_rows.cpp) -------- */
 /* Brings the object's row-kept lists in line with the database after its packed values were read;

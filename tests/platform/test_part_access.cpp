@@ -1,7 +1,8 @@
 /* Objects without an owner that belong to another object (relations, statuses, reservations,
  * occurrences, rows, files, tasks...) follow that object's write access, class by class: another
- * user's part is neither locked, nor deleted, nor made anew for his object, nor moved onto it,
- * while the owner, an administrator and a user on her own objects keep every right. */
+ * user's part is neither locked, nor deleted, nor made anew for his object, nor moved onto it, nor
+ * taken by her object as well, while the owner, an administrator and a user on her own objects
+ * keep every right. */
 #include <gtest/gtest.h>
 
 #include <hdk/hdk.h>
@@ -131,7 +132,16 @@ TEST_F(PartAccess, AnotherUsersPartsAreRefusedOnEveryPath)
         /* her own part stays writable */
         EXPECT_EQ(0, RUX_refresh_instances_any_class(1, &own, RUX_modify_lock));
         EXPECT_EQ(0, RUX_refresh_instances_any_class(1, &own, RUX_no_lock));
-        if (c.held) continue;
+        /* nor does her object take his part as well: held twice, it would need her object's write
+           access too, and he could no longer change it (the owner's check below) */
+        if (c.held) {
+            tag_t holder = my_owners[i];
+            ASSERT_EQ(0, RUX_refresh_instances_any_class(1, &holder, RUX_modify_lock));
+            EXPECT_EQ(515001, link(c, holder, part));
+            EXPECT_EQ(0, RUX_save_instances(1, &holder, false));
+            EXPECT_EQ(0, RUX_refresh_instances_any_class(1, &holder, RUX_no_lock));
+            continue;
+        }
         /* neither a new part for his object nor her own part moved onto it */
         tag_t made = NULLTAG;
         ASSERT_EQ(0, RUX_create_instance(class_id(c.cls), &made));

@@ -122,6 +122,7 @@ int st_append_through(tag_t tag, uint32_t attr, tag_t value)
     one.null = false;
     one.n.push_back((int64_t)value);
     if (int rc = st_check_value(a, one)) return rc;
+    if (int rc = st_check_part_refs(o, attr, one)) return rc;
     int rc = st_tx_begin();
     if (rc) return rc;
     sqlite3_stmt *st = st_stmt("INSERT INTO qv_list(tag, attr, val) VALUES(?, ?, ?)");

@@ -2,6 +2,7 @@
  * rule, and row locks taken, refused and released. */
 #include "qv_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -330,6 +331,36 @@ bool st_can_write(tag_t tag)
 {
     if (st_g.bypass || st_g.admin) return true;
     return can_write_at(tag, 0);
+}
+
+/* A part that an object already holds is that object's: were another object to take it as well,
+ * every later change of the part would need that one's write access too, and its owner would lose
+ * the right to change his own part. So whoever adds a reference to a part must be able to write
+ * the part as it is held now; a part nothing holds yet is free (adding it writes the holder only).
+ * Only references new to the value are judged: a list written back with a part it already holds
+ * passes. */
+int st_check_part_refs(const st_obj *o, uint32_t attr, const st_value &v)
+{
+    if (v.null || v.n.empty() || st_g.bypass || st_g.admin) return 0;
+    const st_attr &a = st_g.attrs[attr];
+    const st_value &old = o->vals[st_attr_pos(o->cls, attr)];
+    for (const part_rule &r : k_parts) {
+        if (r.held_by == nullptr || a.name != r.attr) continue;
+        const st_class *h = st_class_by_name(r.held_by);
+        const st_class *c = st_class_by_name(r.cls);
+        if (h == nullptr || c == nullptr || !st_is_descendant(o->cls, h->id)) continue;
+        const st_attr *ha = st_attr_of_class(h->id, r.attr);
+        if (ha == nullptr || ha->id != attr) continue;
+        for (int64_t t : v.n) {
+            if (t == 0 || (!old.null && std::find(old.n.begin(), old.n.end(), t) != old.n.end())) continue;
+            int cls = 0;
+            if (st_class_of((tag_t)t, &cls) != 0 || !st_is_descendant(cls, c->id)) continue;
+            if (!can_write_at((tag_t)t, 0))
+                return qv_push_error(515001, "No write access to %s %s, which another object holds",
+                                     st_g.classes[cls].name.c_str(), st_uid_of((tag_t)t).c_str());
+        }
+    }
+    return 0;
 }
 
 /* ------------------------------------------------------------------ */

@@ -396,6 +396,7 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
     if (p < 0) return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     const st_attr &a = st_g.attrs[attr];
     if (int rc = st_check_value(a, v)) return rc;
+    if (int rc = st_check_part_refs(o, attr, v)) return rc;
     st_touch(tag);
     o->vals[p] = v;
     if (a.length == -1 && !v.null && v.s.empty() && v.n.empty())

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Two users of different groups on one site. Another user's view revision, effectivity and file
+# object stay his: alice's BOM_ADD line on bob's structure makes no child item, her BOM line that
+# names his effectivity by its id and her dataset that takes his file object as its own reference
+# are refused with the access error, and bob then still changes his effectivity and his file
+# object. A file object's stored name and volume are never written by a line, not even by an
+# administrator's.
+set -euo pipefail
+E2E_TAG=parts_owners
+source "$(dirname "$0")/e2e_common.bash"
+printf '{"groups": [{"name": "Plant", "volume": "volume1"}]}\n' > plant_site.json
+make_site --site-file plant_site.json
+add_user alice Engineering alicepw1
+add_user bob Plant bobpw123
+as_alice() { run_upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
+as_bob() { run_upload "$@" -noautologin -u=bob -p=bobpw123 -g=Plant; }
+uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v {print u; exit}' k="$2"; }
+
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nBP|A|BC|A|1|10|EFF-B\n' > his_bom.txt
+as_bob -m=BOM -bf=parent_child -i=his_bom.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f his_bom.rep ] || { cat his_bom.log; fail "bob could not make his structure"; }
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nAP|A|AC|A|1|10\n' > her_bom.txt
+as_alice -m=BOM -bf=parent_child -i=her_bom.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f her_bom.rep ] || { cat her_bom.log; fail "alice could not make her structure"; }
+
+# 1. Her BOM_ADD line on his view revision is refused before its new child item is made.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nBP|A|NEW-1|A|1|20\n' > add.txt
+as_alice -m=BOM_ADD -bf=parent_child -i=add.txt -cfg=bom.cfg
+expect_rc 0
+expect_in add.log "515001"
+expect_rep add.rep add.txt
+[ -z "$(uid_of Item item_id NEW-1)" ] || fail "the refused line made the child item NEW-1"
+
+# 2. His effectivity, named by its id on her own BOM line, is not attached to her occurrence.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nAP|A|AC2|A|1|20|EFF-B\n' > eff.txt
+as_alice -m=BOM_ADD -bf=parent_child -i=eff.txt -cfg=bom.cfg
+expect_rc 0
+expect_in eff.log "Failed to attach effectivity ID 'EFF-B'!"
+expect_in eff.log "515001"
+eff_uid=$(uid_of Effectivity effectivity_id EFF-B)
+[ -n "$eff_uid" ] || fail "bob's effectivity is missing"
+[ "$(dump PSOccurrence | grep -c "$eff_uid")" -eq 1 ] || { dump PSOccurrence; fail "his effectivity has another holder"; }
+
+# 3. His file object, found by its pid, does not become a reference of her dataset.
+printf 'his file\n' > his.txt
+printf 'her file\n' > her.txt
+printf 'CREATE DATASET = ON\n' > ds.cfg
+printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nBP|A|His set|Text|Text|his.txt\n' > his_ds.txt
+as_bob -m=DATASETS -i=his_ds.txt -cfg=ds.cfg
+expect_rc 0
+printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nAP|A|Her set|Text|Text|her.txt\n' > her_ds.txt
+as_alice -m=DATASETS -i=her_ds.txt -cfg=ds.cfg
+expect_rc 0
+his_file=$(uid_of OrdaFile original_file_name his.txt)
+her_file=$(uid_of OrdaFile original_file_name her.txt)
+[ -n "$his_file" ] && [ -n "$her_file" ] || { dump OrdaFile; fail "the file objects were not made"; }
+printf 'UPDATE RUX OBJECTS = Dataset,OrdaFile,Effectivity\n' > rux.cfg
+printf '!|Dataset:object_name.KEY|Dataset:ref_objects.FIND=OrdaFile,pid\nHer set|%s\n' "$his_file" > refs.txt
+as_alice -m=RUX -i=refs.txt -cfg=rux.cfg
+expect_rc 0
+expect_in refs.log "515001"
+expect_rep refs.rep refs.txt
+[ "$(dump Dataset | grep -c "$his_file")" -eq 1 ] || { dump Dataset; fail "his file object has another holder"; }
+
+# 4. bob still changes his own effectivity and file object.
+printf '!|Effectivity:effectivity_id.KEY|Effectivity:effectivity_protection\nEFF-B|TRUE\n' > his_eff.txt
+as_bob -m=RUX -i=his_eff.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f his_eff.rep ] || { cat his_eff.log; fail "bob could not change his effectivity"; }
+attr_of Effectivity EFF-B effectivity_protection effectivity_id | grep -qx true || fail "his effectivity unchanged"
+printf '!|OrdaFile:original_file_name.KEY|Object|*:original_file_name\n|%s|his-renamed.txt\n' "$his_file" > his_file.txt
+as_bob -m=RUX -i=his_file.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f his_file.rep ] || { cat his_file.log; fail "bob could not change his file object"; }
+[ "$(uid_of OrdaFile original_file_name his-renamed.txt)" = "$his_file" ] || fail "his file object unchanged"
+
+# 5. Stored name and volume of a file object: refused for her own file and for the administrator.
+his_stored=$(attr_of OrdaFile his-renamed.txt stored_name original_file_name)
+dump OrdaFile > files_before.txt
+while IFS=';' read -r who column value; do
+    printf '!|OrdaFile:original_file_name.KEY|Object|*:%s\n|%s|%s\n' "$column" "$her_file" "$value" > loc.txt
+    if [ "$who" = alice ]; then as_alice -m=RUX -i=loc.txt -cfg=rux.cfg; else run_upload -m=RUX -i=loc.txt -cfg=rux.cfg; fi
+    expect_rc 0
+    name=${column%%.*}
+    expect_in loc.log "The '$name' of a file object is set only when its file is stored, never by a data line!"
+    expect_rep loc.rep loc.txt
+    dump OrdaFile | cmp -s - files_before.txt || { dump OrdaFile | diff files_before.txt - ; fail "$who: $column changed"; }
+done <<CASES
+alice;stored_name;${his_stored//\"/}
+admin;stored_name;${his_stored//\"/}
+admin;volume.FIND=Volume,name;volume1
+CASES
+echo "parts_owners: ok"
