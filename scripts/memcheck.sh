@@ -4,7 +4,8 @@
 # example pair (examples/) and all item, BOM and release scenarios. Any report fails the run: the
 # scenario's own check (memcheck's exit code differs from the program's) and, for a run whose exit
 # code the scenario does not look at, the report file memcheck leaves. Leaks are the leak
-# sanitizer's business (scripts/test.sh --sanitize), not this run's.
+# sanitizer's business (scripts/test.sh --sanitize), not this run's. Where an uninitialised value
+# came from is not traced (it doubles the time); add --track-origins=yes to NUV_WRAP to see it.
 # It uses the plain build in build/ (optimised, with debug information), made if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ cmake --build "$dir" -j"$(nproc)"
 reports="$PWD/$dir/memcheck"
 rm -rf "$reports"
 mkdir -p "$reports"
-export NUV_WRAP="valgrind --tool=memcheck --leak-check=no --error-exitcode=97 --track-origins=yes --quiet --log-file=$reports/%q{MEMCHECK_SCENARIO}.%p.txt"
+export NUV_WRAP="valgrind --tool=memcheck --leak-check=no --error-exitcode=97 --quiet --log-file=$reports/%q{MEMCHECK_SCENARIO}.%p.txt"
 
 # The example pairs, each run by the scenario named beside it; then every item, BOM and release
 # scenario. A scenario named twice runs once.

@@ -99,14 +99,13 @@ run_upload() {
 # of a second: killed_run LOG ARGS..., LOG being the log the run writes. A kill proves something
 # only when it landed mid-run: KILLS counts the runs whose log was begun and stopped short of the
 # run's end. A run that ended first halves the longest wait, so that a fast machine still sees runs
-# killed midway; one killed before its log was begun doubles it again (up to the first one). A run
-# that ends on its own must end well (exit code 0).
+# killed midway; one killed before its log was begun doubles it, so that a slow one (or a run under
+# a memory checker) does too. A run that ends on its own must end well (exit code 0).
 KILLS=0
 KILL_TOP=50
 killed_run() {
     local log="$1" rc
     shift
-    [ -n "${KILL_FIRST_TOP:-}" ] || KILL_FIRST_TOP=$KILL_TOP
     rm -f "$log"
     "$UPLOAD" "$@" >out.txt 2>err.txt &
     local pid=$! hundredths=$((RANDOM % KILL_TOP + 1))
@@ -115,7 +114,7 @@ killed_run() {
     wait "$pid" 2>/dev/null && rc=0 || rc=$?
     if [ "$rc" -ne 137 ] && [ "$rc" -ne 0 ]; then cat out.txt err.txt >&2; fail "a run to be killed ended with $rc"; fi
     if [ ! -f "$log" ]; then
-        KILL_TOP=$((2 * KILL_TOP > KILL_FIRST_TOP ? KILL_FIRST_TOP : 2 * KILL_TOP))
+        KILL_TOP=$((2 * KILL_TOP))
     elif grep -qE '^Finished (Successfully\.|with )' "$log"; then
         KILL_TOP=$((KILL_TOP > 2 ? KILL_TOP / 2 : 1))
     else
