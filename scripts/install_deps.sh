@@ -4,11 +4,17 @@
 # scripts/test.sh and .ci/run, so that each works on a fresh machine.
 #   scripts/install_deps.sh            the build and test packages
 #   scripts/install_deps.sh --fuzz     also clang and its libFuzzer runtime
+#   scripts/install_deps.sh --memcheck also valgrind (scripts/memcheck.sh)
+# The flags combine.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev libsodium-dev nlohmann-json3-dev libgtest-dev util-linux)
-if [ "${1:-}" = "--fuzz" ]; then
-    pkgs+=(clang-14 libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+    case "$flag" in
+    --fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;
+    --memcheck) pkgs+=(valgrind) ;;
+    *) echo "install_deps.sh: unknown flag $flag" >&2; exit 2 ;;
+    esac
+done
 need=()
 for p in "${pkgs[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || need+=("$p")

@@ -136,6 +136,8 @@ struct sqlite3_stmt;
 #define ST_DB_NAME "site.db"
 /* The file in which a process waiting for the write lock flags itself (see the units of work). */
 #define ST_WAIT_FILE "site.wait"
+/* Inside a unit of work, the saves of the lines done are committed this long after the first. */
+#define ST_UNIT_WINDOW_US 10000
 
 struct st_obj {
     tag_t tag = 0;
@@ -224,7 +226,7 @@ struct st_state_t {
     bool group_open = false;            /* the group has written: no commit until it ends */
     int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */
     bool unit_on = false;    /* saves wait for a line end to be committed */
-    int64_t unit_window_us = 10000;
+    int64_t unit_window_us = ST_UNIT_WINDOW_US; /* from the first uncommitted save to its commit */
 
     /* taking turns with other writers */
     int wait_fd = -1;     /* the site's wait file */

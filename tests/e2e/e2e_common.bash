@@ -12,6 +12,14 @@ E2E_TAG="${E2E_TAG:-$(basename "$0" .sh)}"
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_${E2E_TAG}.XXXXXX")"
 trap 'rm -rf "$WORK"' EXIT
+# NUV_WRAP, a command line, runs every upload under it (scripts/memcheck.sh: a memory checker):
+# UPLOAD is then a small script beside the work folder that starts the program through it.
+if [ -n "${NUV_WRAP:-}" ]; then
+    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$NUV_WRAP" "$UPLOAD" >"$WORK.upload"
+    chmod +x "$WORK.upload"
+    UPLOAD="$WORK.upload"
+    trap 'rm -rf "$WORK" "$WORK.upload"' EXIT
+fi
 export QV_DATA="$WORK/site"
 cd "$WORK"
 
@@ -96,15 +104,31 @@ run_upload() {
     set -e
 }
 
-# Runs the program in the background and kills it at a random moment, from just started to well
-# into its file; KILLS counts the runs killed before they ended: killed_run ARGS...
+# Runs the program in the background and kills it after a random wait of up to KILL_TOP hundredths
+# of a second: killed_run LOG ARGS..., LOG being the log the run writes. A kill proves something
+# only when it landed mid-run: KILLS counts the runs whose log was begun and stopped short of the
+# run's end. A run that ended first halves the longest wait, so that a fast machine still sees runs
+# killed midway; one killed before its log was begun doubles it, so that a slow one (or a run under
+# a memory checker) does too. A run that ends on its own must end well (exit code 0).
 KILLS=0
+KILL_TOP=50
 killed_run() {
+    local log="$1" rc
+    shift
+    rm -f "$log"
     "$UPLOAD" "$@" >out.txt 2>err.txt &
-    local pid=$!
-    sleep "0.$((RANDOM % 5))$((RANDOM % 9 + 1))"
-    if kill -9 "$pid" 2>/dev/null; then KILLS=$((KILLS + 1)); fi
-    wait "$pid" 2>/dev/null || true
+    local pid=$! hundredths=$((RANDOM % KILL_TOP + 1))
+    sleep "$((hundredths / 100)).$(printf "%02d" $((hundredths % 100)))"
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null && rc=0 || rc=$?
+    if [ "$rc" -ne 137 ] && [ "$rc" -ne 0 ]; then cat out.txt err.txt >&2; fail "a run to be killed ended with $rc"; fi
+    if [ ! -f "$log" ]; then
+        KILL_TOP=$((2 * KILL_TOP))
+    elif grep -qE '^Finished (Successfully\.|with )' "$log"; then
+        KILL_TOP=$((KILL_TOP > 2 ? KILL_TOP / 2 : 1))
+    else
+        KILLS=$((KILLS + 1))
+    fi
 }
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }

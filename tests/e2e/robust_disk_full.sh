@@ -29,10 +29,12 @@ logged_created() { awk -v p="$2" '/ITEM CREATED/ && index($3, p) == 1 { print $3
 logged_failed() { sed -n 's/^\tERROR ([0-9]*): \[\([0-9]*\), .*/\1/p' "$1" | sort -u | wc -l; }
 repeated() { grep -vc '^!' "$1" || true; }
 
+# Every line is committed at its end (no window of time): the output a commit holds is one line's,
+# far less than the disk, so the disk fills part-way through on any machine, however fast.
 while IFS='|' read -r label prefix full log rep; do
     rm -f small/*
     make_data "$prefix" > "$prefix.txt"
-    run_upload -i="$prefix.txt" -cfg=items.cfg -o="$log" -r="$rep"
+    QV_UNIT_WINDOW_US=0 run_upload -i="$prefix.txt" -cfg=items.cfg -o="$log" -r="$rep"
     [ "$RC" -eq 1 ] || { tail -5 out.txt; fail "$label: exit code $RC, expected 1"; }
     expect_in out.txt "Could not write to file '$full' (No space left on device)"
     created="$(logged_created "$log" "$prefix")"

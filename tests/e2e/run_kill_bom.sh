@@ -37,7 +37,7 @@ if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=24k tmpfs small 2
 fi
 
 for round in 1 2 3 4; do
-    killed_run -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
+    killed_run bom.log -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
     check_whole "round $round"
 done
 [ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"

@@ -15,7 +15,7 @@ site_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' |
 logged_created() { awk '/ITEM CREATED/ && $3 ~ /^K[0-9]+$/ { print $3 }' items.log | sort -u; }
 
 for round in 1 2 3 4 5 6 7 8; do
-    killed_run -i=items.txt -cfg=items.cfg
+    killed_run items.log -i=items.txt -cfg=items.cfg
     [ -f items.log ] || continue
     missing="$(comm -23 <(logged_created) <(site_ids))"
     [ -z "$missing" ] || fail "round $round: the log reports items the site does not have: $(echo $missing | head -c 200)"

@@ -18,7 +18,7 @@ site_jobs() { dump Job | awk '$1 == "object_name" { gsub(/"/, "", $3); print $3 
 logged_jobs() { awk '$3 ~ /^KW-[0-9]+$/ { print $3 }' wf.log | sort -u; }
 
 for round in 1 2 3 4 5 6 7 8; do
-    killed_run -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
+    killed_run wf.log -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
     [ -f wf.log ] || continue
     missing="$(comm -23 <(logged_jobs) <(site_jobs))"
     [ -z "$missing" ] || fail "round $round: the log shows processes the site does not have: $(echo $missing | head -c 200)"

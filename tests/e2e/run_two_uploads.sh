@@ -14,7 +14,6 @@ done
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > two.cfg
 
 created() { grep -c 'ITEM CREATED' "$1.log" 2>/dev/null || true; }
-finished() { grep -q 'Logged out.' "$1.out" 2>/dev/null; }
 
 "$UPLOAD" -i=a.txt -cfg=two.cfg >a.out 2>a.err &
 pa=$!
@@ -22,10 +21,7 @@ pa=$!
 pb=$!
 
 # When the first one is done, the other must be well under way, not still waiting at its start.
-for _ in $(seq 1 1200); do
-    if finished a || finished b; then break; fi
-    sleep 0.05
-done
+wait -n "$pa" "$pb" || true
 a="$(created a)"
 b="$(created b)"
 wait "$pa" || fail "first upload failed: $(tail -5 a.out)"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Soak: an item file killed with SIGKILL at random moments and run again until
+# Soak: an item file killed with SIGKILL midway at random moments, then run again until
 # it is done leaves every item exactly once, with its revision and master
 # forms; two processes uploading overlapping files into one site leave every
 # item exactly once, each line either uploaded or in its run's repeat file.
@@ -13,21 +13,13 @@ lines="${SOAK_LINES:-300}"
 ids_of() { dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p'; }
 
 { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-K$i~kill $i"; done; } > kill.txt
-runs=0
-while :; do
-    runs=$((runs + 1))
-    [ "$runs" -le 30 ] || fail "not done after 30 runs"
-    "$UPLOAD" -i=kill.txt >out.txt 2>err.txt &
-    pid=$!
-    if [ "$runs" -le 3 ]; then
-        sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"
-        sleep $((RANDOM % 3))
-        kill -KILL "$pid" 2>/dev/null || true
-    fi
-    set +e; wait "$pid"; rc=$?; set -e
-    [ "$rc" -eq 0 ] && break
-    [ "$rc" -eq 137 ] || { cat out.txt err.txt >&2; fail "run $runs ended with $rc"; }
+for round in $(seq 1 10); do
+    killed_run kill.log -i=kill.txt
+    [ "$KILLS" -lt 3 ] || break
 done
+[ "$KILLS" -gt 0 ] || fail "no run was killed midway (each ended before its kill)"
+run_upload -i=kill.txt
+expect_rc 0
 [ "$(ids_of | grep -c '^NU-K')" -eq "$lines" ] || fail "items after the killed runs: $(ids_of | grep -c '^NU-K'), expected $lines"
 [ "$(ids_of | grep '^NU-K' | sort | uniq -d | wc -l)" -eq 0 ] || fail "an item id was made twice"
 for cls in ItemRevision ItemMaster ItemRevisionMaster; do

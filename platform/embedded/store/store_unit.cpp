@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <set>
@@ -245,9 +246,16 @@ void st_read_snapshot_end(bool begun)
     if (begun && !st_g.tx_open && !sqlite3_get_autocommit(st_g.db)) step_stmt("COMMIT");
 }
 
+/* QV_UNIT_WINDOW_US sets the commit window in microseconds, for tests: 0 commits at every line
+ * end, so that what one commit holds (and the output the program holds with it) is a known
+ * number of lines rather than whatever the machine did in the window. */
 void st_unit_begin(void)
 {
     st_g.unit_on = true;
+    const char *window = getenv("QV_UNIT_WINDOW_US");
+    char *end = NULL;
+    const long long us = window != NULL ? strtoll(window, &end, 10) : -1;
+    st_g.unit_window_us = us >= 0 && end != window && *end == '\0' ? us : ST_UNIT_WINDOW_US;
 }
 
 bool st_unit_pending(void)
