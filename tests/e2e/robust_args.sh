@@ -58,24 +58,33 @@ expect_rc 0
 expect_in d.log "Invalid value [MAYBE] for config option [UPDATE ITEMS]: use ON or OFF"
 expect_in d.log "Config line without '=' [CREATE ITEMS ON]"
 
-# The password is wiped from the argument list as soon as the run starts.
-{ echo '!~ItemID~Name'; for i in $(seq 1 3000); do echo "NU-P$i~p"; done; } > many.txt
-"$UPLOAD" -i=many.txt -noautologin -u=alice -p=Sekr1tPw -g=Engineering >out.txt 2>err.txt &
-pid=$!
-# From the moment the log is open (the arguments have been read) on.
-while kill -0 "$pid" 2>/dev/null && [ ! -s many.log ]; do sleep 0.01; done
+# The password is wiped from the argument list as soon as the run starts. The argument list is
+# read from the moment the log is open (the arguments have been read) until the run ends; a run that
+# ended before it could be read once proves nothing, so it is tried again with four times the lines.
+look_at_args() {
+    local lines=$1 pid args
+    rm -f many.log
+    { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-P$lines-$i~p"; done; } > many.txt
+    "$UPLOAD" -i=many.txt -noautologin -u=alice -p=Sekr1tPw -g=Engineering >out.txt 2>err.txt &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null && [ ! -s many.log ]; do sleep 0.01; done
+    while kill -0 "$pid" 2>/dev/null; do
+        # only an argument list that could be read counts as looked at (an ended run leaves none)
+        args=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || args=
+        if [ -n "$args" ]; then
+            looked=$((looked + 1))
+            case "$args" in *Sekr1tPw*) seen=1 ;; esac
+        fi
+        sleep 0.05
+    done
+    wait "$pid" || true
+}
 seen=0; looked=0
-while kill -0 "$pid" 2>/dev/null; do
-    # only an argument list that could be read counts as looked at (an ended run leaves none)
-    args=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || args=
-    if [ -n "$args" ]; then
-        looked=$((looked + 1))
-        case "$args" in *Sekr1tPw*) seen=1 ;; esac
-    fi
-    sleep 0.05
+for lines in 3000 12000 48000; do
+    look_at_args "$lines"
+    [ "$looked" -gt 0 ] && break
 done
-wait "$pid" || true
-[ "$looked" -gt 0 ] || fail "the run ended before the process list could be read"
+[ "$looked" -gt 0 ] || fail "every run ended before the process list could be read"
 [ "$seen" -eq 0 ] || fail "the password was readable in the process list"
 expect_not_in many.log "Sekr1tPw"
 echo PASS

@@ -68,12 +68,12 @@ printf 'carolpw1\n' | "$QVSITE" user passwd carol >/dev/null
 run_upload -i=d.txt -noautologin -u=carol -p=carolpw1 -g=Engineering
 expect_rc 0
 if command -v script >/dev/null 2>&1; then
-    # typed once the prompt is there (a terminal drops what is typed ahead of it)
+    # typed once the prompt is there: the prompt comes once echo is off and what was typed ahead
+    # of it is dropped; the input stays open until the password is set (at most 30 s each)
     typist() {
         for _ in $(seq 1 300); do grep -q "Password for" tty.txt 2>/dev/null && break; sleep 0.1; done
-        sleep 0.3
         printf 'Typed-Secret-9\n'
-        sleep 1
+        for _ in $(seq 1 300); do grep -q "Password of carol set" tty.txt 2>/dev/null && break; sleep 0.1; done
     }
     typist | script -qec "'$QVSITE' user passwd carol; stty -a | grep -o -- '-\?echo ' | head -n1" /dev/null \
         > tty.txt 2>&1 || true

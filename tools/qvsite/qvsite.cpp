@@ -71,7 +71,6 @@ static bool read_password(const char *name, char *buf, size_t size)
 {
     bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &g_saved_tty) == 0;
     if (tty) {
-        fprintf(stderr, "Password for %s: ", name);
         struct termios quiet = g_saved_tty;
         quiet.c_lflag &= ~(tcflag_t)(ECHO | ECHONL);
         signal(SIGINT, restore_tty_and_die);
@@ -81,6 +80,9 @@ static bool read_password(const char *name, char *buf, size_t size)
         signal(SIGTSTP, SIG_IGN);
         g_tty_changed = 1;
         if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) restore_tty();
+        /* asked only once echo is off and what was typed ahead is flushed: what is typed after
+         * the prompt is read and never shown */
+        fprintf(stderr, "Password for %s: ", name);
     }
     bool got = fgets(buf, (int)size, stdin) != nullptr;
     if (tty) {
