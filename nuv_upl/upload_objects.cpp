@@ -900,6 +900,7 @@ void NUV_UPL_OBJ_bo_init_data_structure(NUV_UPL_OBJ_bo_data_t *pbod)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_init_data_structure");
     pbod->iLevel = 0;
+    pbod->pszClassName = NULL;
     pbod->iBOFieldID = -1;
     pbod->pszBOType = NULL;
     pbod->iCreateFieldCount = 0;
