@@ -37,9 +37,7 @@ static void fld_clear_access_data(NUV_UPL_access_data_t *pad)
 
 void NUV_UPL_init_object_data(NUV_UPL_object_data_t *pod)
 {
-    pod->tTag = NULLTAG;
     pod->tItem = NULLTAG;
-    pod->tClass = NULLTAG;
     pod->szItemID[0] = '\0';
     pod->szRevID[0] = '\0';
     pod->szName[0] = '\0';

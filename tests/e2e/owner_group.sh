@@ -15,7 +15,9 @@ make_site --site-file "$EX/bom_site.json"
 
 LINES=3 # lines (items) per case
 # case | run | item | Owner | Group | item, revision and master forms | BOM view | message
-# run: A plain, D with DEFAULT OWNER carl and DEFAULT GROUP Design, R with the set refused.
+# run: A plain, D with DEFAULT OWNER carl and DEFAULT GROUP Design, R with the set refused, V with
+# the Owner column dana and the owner and group of the case in the BOM-view columns BV:owning_user
+# and BV:owning_group, which take the place of Owner and Group on the BOM views.
 # item: new (made by the run) or old (made before it with a BOM view, owned by root in dba).
 CASES='
 n_owner|A|new|bob||bob/Engineering|-|
@@ -33,6 +35,8 @@ d_owner|D|old|bob||bob/Design|bob/Design|
 d_group|D|old||Engineering|carl/Engineering|carl/Engineering|
 d_new|D|new|||carl/Design|-|
 r_refused|R|old|bob|Design|root/dba|root/dba|ENT_set_ownership failed!
+v_pair|V|old|bob|Design|dana/Design|bob/Design|
+v_owner|V|old|carl||dana/Design|carl/Engineering|
 '
 cases() { grep -v '^$' <<<"$CASES"; }
 ids() { for n in $(seq "$LINES"); do echo "$1-$n"; done; }
@@ -51,13 +55,16 @@ expect_rc 0
 
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' >A.cfg
 cp A.cfg R.cfg
+cp A.cfg V.cfg
 { cat A.cfg; printf 'DEFAULT OWNER = carl\nDEFAULT GROUP = Design\n'; } >D.cfg
-for run in A D R; do
+for run in A D R V; do
     {
-        echo '!~ItemID~RevID~Owner~Group'
+        if [ "$run" = V ]; then echo '!~ItemID~RevID~Owner~BV:owning_user~BV:owning_group'; else echo '!~ItemID~RevID~Owner~Group'; fi
         while IFS='|' read -r name r kind owner group _; do
             [ "$r" = "$run" ] || continue
-            for id in $(ids "$name"); do echo "$id~A~$owner~$group"; done
+            for id in $(ids "$name"); do
+                if [ "$run" = V ]; then echo "$id~A~dana~$owner~$group"; else echo "$id~A~$owner~$group"; fi
+            done
         done < <(cases)
     } >"$run.txt"
     if [ "$run" = R ]; then
