@@ -544,6 +544,7 @@ void NUV_GET_init_gen_object_data(NUV_GET_gen_object_data_t *pRecord)
     pRecord->iIsDSK = 1;
     pRecord->iIsItem = 0;
     pRecord->iIsRev = 0;
+    memset(&pRecord->adAccessData, 0, sizeof(pRecord->adAccessData));
 }
 
 int NUV_GET_ensure_object_is_loaded(tag_t tObject)

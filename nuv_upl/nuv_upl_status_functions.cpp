@@ -112,6 +112,11 @@ void NUV_STATUS_init_details(NUV_STATUS_details_t *psDetails)
     psDetails->iNoOfValues = 0;
     psDetails->lGotRangeText = false;
     psDetails->lLineValueRefused = false;
+    /* The range handed to the effectivity calls: filled from the dates or units above once the
+     * line's range is known. */
+    psDetails->aiUnits[0] = psDetails->aiUnits[1] = 0;
+    psDetails->adDates[0] = psDetails->adDates[1] = null_date;
+    psDetails->woesOEStatus = EFFECTIVITY_closed;
 }
 
 void NUV_STATUS_clear_details(NUV_STATUS_details_t *psDetails)

@@ -206,6 +206,8 @@ void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad)
     poad->iDskRelationField = -1;
     poad->iDskItemIDField = -1;
     poad->iDskRevIDField = -1;
+    poad->tBOMWindow = NULLTAG;
+    poad->tParentLine = NULLTAG;
     poad->tParentOcc = NULLTAG;
 }
 

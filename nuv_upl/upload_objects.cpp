@@ -900,6 +900,7 @@ void NUV_UPL_OBJ_bo_init_data_structure(NUV_UPL_OBJ_bo_data_t *pbod)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_init_data_structure");
     pbod->iLevel = 0;
+    pbod->pszClassName = NULL;
     pbod->iBOFieldID = -1;
     pbod->pszBOType = NULL;
     pbod->iCreateFieldCount = 0;
@@ -1252,6 +1253,10 @@ void NUV_UPL_OBJ_init_object_field_data(NUV_UPL_OBJ_field_data_t *pofd)
     pofd->piColonFieldList = NULL;
     pofd->iColonFieldCount = 0;
     pofd->iSysFieldCount = 0;
+    /* The records live on the caller's stack: a position left unset would send the owner and
+     * group of the line to whatever column the stack happened to hold. */
+    pofd->iColonOwningUserField = 0;
+    pofd->iColonOwningGroupField = 0;
     NUV_UPL_OBJ_init_object_prop_data(&pofd->opiObjPropInfo);
 }
 

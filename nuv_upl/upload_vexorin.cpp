@@ -262,6 +262,7 @@ int NUV_UPL_vexorin_init_data(NUV_UPL_vexorin_data_t *pvd)
     pvd->t_taxo_class_tag = NULLTAG;
     pvd->t_txo_tag = NULLTAG;
     pvd->t_wso_tag = NULLTAG;
+    pvd->pidItem = NULL;
     return 0;
 }
 
