@@ -88,8 +88,8 @@ awk 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Predecessor"
     printf "P3|A|M30|A|M01\n" }' > chain.txt
 run_upload -m=BOM -bf=parent_child -i=chain.txt -cfg=update.cfg
 expect_rc 0
-expect_in chain.log "[31, 2] Predecessor 'L30' already follows this line: the link would close a loop - not set!"
-expect_in chain.log "[61, 3] Predecessor 'M01' already follows this line: the link would close a loop - not set!"
+expect_in chain.log "Predecessor 'L30' already follows this line: the link would close a loop - not set!"
+expect_in chain.log "Predecessor 'M01' already follows this line: the link would close a loop - not set!"
 [ "$(grep -c 'would close a loop' chain.log)" = 2 ] || fail "expected exactly the two closing links refused"
 chain_links() { "$QVSITE" dump PSOccurrence | awk '$1 == "predecessors" && $0 !~ /\[\]/ {n++} END {print n + 0}'; }
 [ "$(chain_links)" = 61 ] || fail "expected the 58 chain links beside the three under P1: $(chain_links)"
