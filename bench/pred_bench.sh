@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times a BOM update that links a chain of predecessors against the same update without them.
 # usage: bench/pred_bench.sh BUILD_DIR [N...]          (default N = 10000)
-# Per N: a fresh site with one parent of N children (bom_gen.sh wide, not timed), then two timed
-# runs under UPDATE ALL OCCURRENCES over the same lines: the reference without a Predecessor column,
-# and the chain, each child naming the one before it as its predecessor. Prints both times and
-# their ratio, and the predecessor links the chain run left in the site (must be N - 1).
+# Per N: a fresh site with one parent of N children (bom_gen.sh wide, not timed), then runs under
+# UPDATE ALL OCCURRENCES over the same lines: one without a Predecessor column that warms the site
+# (the first update after the create costs several times more; not timed), the reference, the
+# same again and timed, and the chain, each child naming the one before it as its predecessor.
+# Prints both times, their ratio, and the predecessor links the chain left in the site (N - 1).
 set -euo pipefail
 BIN="$(cd "${1:?usage: pred_bench.sh BUILD_DIR [N...]}" && pwd)"
 shift
@@ -23,6 +24,7 @@ for N in ${SIZES[@]}; do
         {print $1"|"$2"|"$3"|"$4"|"$5"|"prev; prev = $3}' "$WORK/bom.txt" > "$WORK/chain.txt"
     ( cd "$WORK" && "$BIN/nuv_data_upload" -i=items.txt -cfg=create.cfg >/dev/null 2>&1 || true
       "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 || true
+      "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=plain.txt -cfg=update.cfg >/dev/null 2>&1 || true
       /usr/bin/time -f "%e" -o plain_time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=plain.txt \
           -cfg=update.cfg >/dev/null 2>&1 || true
       /usr/bin/time -f "%e" -o chain_time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=chain.txt \
