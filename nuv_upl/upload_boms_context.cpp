@@ -9,6 +9,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "nuv_data_upload.h"
@@ -51,6 +53,7 @@ static char *pred_item_id(tag_t tLine, int iAttr)
 static int pred_reaches(tag_t tFrom, tag_t tTarget)
 {
     std::vector<tag_t> vSeen(1, tFrom);
+    std::unordered_set<tag_t> setSeen(vSeen.begin(), vSeen.end());
     for (size_t iNext = 0; iNext < vSeen.size(); iNext++) {
         int iPreds = 0;
         tag_t *ptPreds = NULL;
@@ -58,11 +61,146 @@ static int pred_reaches(tag_t tFrom, tag_t tTarget)
         int iFound = 0;
         for (int i = 0; i < iPreds && !iFound; i++) {
             iFound = ptPreds[i] == tTarget;
-            if (std::find(vSeen.begin(), vSeen.end(), ptPreds[i]) == vSeen.end()) vSeen.push_back(ptPreds[i]);
+            if (setSeen.insert(ptPreds[i]).second) vSeen.push_back(ptPreds[i]);
         }
         NUV_FREE(ptPreds);
         if (iFound) return 1;
     }
+    return 0;
+}
+
+/* The predecessor links of the occurrences met so far, kept as they are added, with an order of the
+ * occurrences in which every predecessor comes before its successors. A new link that agrees with
+ * the order cannot close a loop, so the common case (a line naming one listed before it) costs no
+ * walk at all; one that disagrees is searched only among the occurrences that lie between the two
+ * in the order, and the order is mended around them. Occurrences, not lines, are the keys: the
+ * parent's lines are listed anew for every data line. The index may hold links that the structure
+ * lost (a cut occurrence, a change not saved), never fewer than it has, so a loop it finds is
+ * checked against the structure itself before a line is refused. */
+static struct {
+    std::unordered_map<tag_t, int> mapNode; /* occurrence -> node */
+    std::vector<int> vOrder;                /* node -> its place in the order */
+    std::vector<std::vector<int>> vSuccs, vPreds;
+    int iPlaces;   /* places given so far */
+    int iUnusable; /* the structure already holds a loop: every link is walked */
+} s_pred;
+
+static void pred_index_clear(void)
+{
+    s_pred.mapNode.clear();
+    s_pred.vOrder.clear();
+    s_pred.vSuccs.clear();
+    s_pred.vPreds.clear();
+    s_pred.iPlaces = 0;
+    s_pred.iUnusable = 0;
+}
+
+static tag_t pred_occurrence(tag_t tLine)
+{
+    tag_t tOcc = NULLTAG;
+    NUV_HDK_CALL(ENT_ask_value_tag(tLine, "bl_occurrence", &tOcc));
+    return tOcc;
+}
+
+static int pred_node(tag_t tOcc)
+{
+    const auto it = s_pred.mapNode.find(tOcc);
+    return it != s_pred.mapNode.end() ? it->second : -1;
+}
+
+static int pred_new_node(tag_t tOcc)
+{
+    const int n = (int)s_pred.vOrder.size();
+    s_pred.mapNode[tOcc] = n;
+    s_pred.vOrder.push_back(s_pred.iPlaces++);
+    s_pred.vSuccs.emplace_back();
+    s_pred.vPreds.emplace_back();
+    return n;
+}
+
+/* The nodes reached from iStart along vNext (successors or predecessors) whose place lies within
+ * [iLow, iHigh]; 1 when iStop is among them. */
+static int pred_search(int iStart, const std::vector<std::vector<int>> &vNext, int iLow, int iHigh, int iStop,
+                       std::vector<int> *pvFound)
+{
+    std::vector<int> vStack(1, iStart);
+    std::unordered_set<int> setSeen(vStack.begin(), vStack.end());
+    while (!vStack.empty()) {
+        const int n = vStack.back();
+        vStack.pop_back();
+        pvFound->push_back(n);
+        for (int m : vNext[n]) {
+            if (m == iStop) return 1;
+            if (s_pred.vOrder[m] < iLow || s_pred.vOrder[m] > iHigh || !setSeen.insert(m).second) continue;
+            vStack.push_back(m);
+        }
+    }
+    return 0;
+}
+
+/* Adds the link "iPred comes before iSucc" unless it closes a loop among the links held (1). */
+static int pred_index_link(int iPred, int iSucc)
+{
+    if (iPred == iSucc) return 1;
+    const int iLow = s_pred.vOrder[iSucc], iHigh = s_pred.vOrder[iPred];
+    if (iHigh > iLow) {
+        std::vector<int> vAfter, vBefore;
+        if (pred_search(iSucc, s_pred.vSuccs, iLow, iHigh, iPred, &vAfter)) return 1;
+        pred_search(iPred, s_pred.vPreds, iLow, iHigh, -1, &vBefore);
+        /* the nodes that must come before the predecessor's place now take the first of the places
+         * the two groups held, the ones after the successor the rest, each group in its order */
+        const auto byOrder = [](int a, int b) { return s_pred.vOrder[a] < s_pred.vOrder[b]; };
+        std::sort(vBefore.begin(), vBefore.end(), byOrder);
+        std::sort(vAfter.begin(), vAfter.end(), byOrder);
+        std::vector<int> vPlaces;
+        for (int n : vBefore) vPlaces.push_back(s_pred.vOrder[n]);
+        for (int n : vAfter) vPlaces.push_back(s_pred.vOrder[n]);
+        std::sort(vPlaces.begin(), vPlaces.end());
+        size_t k = 0;
+        for (int n : vBefore) s_pred.vOrder[n] = vPlaces[k++];
+        for (int n : vAfter) s_pred.vOrder[n] = vPlaces[k++];
+    }
+    s_pred.vSuccs[iPred].push_back(iSucc);
+    s_pred.vPreds[iSucc].push_back(iPred);
+    return 0;
+}
+
+/* Takes the listed child lines that the index does not hold yet into it, with the links the
+ * structure gives them. */
+static void pred_index_take_listed(void)
+{
+    std::vector<tag_t> vNew;
+    for (int i = 0; i < giBomsOccurrenceCount; i++) {
+        const tag_t tOcc = pred_occurrence(gptBomsOccurrenceTags[i]);
+        if (tOcc == NULLTAG || pred_node(tOcc) >= 0) continue;
+        pred_new_node(tOcc);
+        vNew.push_back(gptBomsOccurrenceTags[i]);
+    }
+    for (tag_t tLine : vNew) {
+        int iPreds = 0;
+        tag_t *ptPreds = NULL;
+        if (NUV_HDK_CALL(TREE_line_list_predecessors(tLine, &iPreds, &ptPreds)) != 0) iPreds = 0;
+        const int iSucc = pred_node(pred_occurrence(tLine));
+        for (int i = 0; i < iPreds && !s_pred.iUnusable; i++) {
+            const int iPred = pred_node(pred_occurrence(ptPreds[i]));
+            if (iPred < 0 || pred_index_link(iPred, iSucc) != 0) s_pred.iUnusable = 1;
+        }
+        NUV_FREE(ptPreds);
+    }
+}
+
+/* Whether the link "tPred comes before tSucc" would close a loop; when it does not, the index holds
+ * it from now on. */
+static int pred_closes_loop(tag_t tPred, tag_t tSucc)
+{
+    const tag_t tPredOcc = pred_occurrence(tPred), tSuccOcc = pred_occurrence(tSucc);
+    if (!s_pred.iUnusable && (pred_node(tPredOcc) < 0 || pred_node(tSuccOcc) < 0)) pred_index_take_listed();
+    const int iPred = pred_node(tPredOcc), iSucc = pred_node(tSuccOcc);
+    if (s_pred.iUnusable || iPred < 0 || iSucc < 0) return pred_reaches(tPred, tSucc);
+    if (pred_index_link(iPred, iSucc) == 0) return 0;
+    if (pred_reaches(tPred, tSucc)) return 1;
+    /* the loop runs through links the structure no longer has: the index starts again */
+    pred_index_clear();
     return 0;
 }
 
@@ -116,7 +254,7 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
     }
     /* a line that already comes (directly or through others) after this one cannot come before it:
        the link would make a loop of lines each waiting for the other */
-    if (pred_reaches(tPred, tSuccessorBOMLineTag)) {
+    if (pred_closes_loop(tPred, tSuccessorBOMLineTag)) {
         NUV_STR_format(gszMsg, "Predecessor '%s' already follows this line: the link would close a loop - not set!",
                        pszPredecessor);
         NUV_UPL_store_error(gszMsg);
@@ -162,6 +300,8 @@ int nuv_upl_bom_set_occ_predecessor(const char *pszPredecessor, tag_t tParentLin
     }
     iResult = NUV_HDK_CALL(TREE_line_add_predecessor(tSucc, tPred));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_line_add_predecessor failed!", __FILE__, __LINE__);
+    /* a link the index did not see: it is read again from the structure */
+    pred_index_clear();
     return iResult;
 }
 
@@ -728,4 +868,5 @@ void NUV_UPL_BOMS_context_reset(void)
     NUV_UPL_BOMS_pl_close_target();
     iEffFirstCall = 1;
     memset(giPredUpdateAttrIds, 0, sizeof(giPredUpdateAttrIds));
+    pred_index_clear();
 }

@@ -83,6 +83,8 @@ void check_args_rel(void)
     for (const auto &a : s_aArgs) {
         const char *pszValue = HDK_ask_cli_argument(a.pszArg);
         if (pszValue == NULL) continue;
+        /* an empty new relation names no move: ignored, as the empty NEW RELATION NAME keyword is */
+        if (a.ppszGlobal == &gpszNewRelName && pszValue[0] == '\0') continue;
         NUV_FREE(*a.ppszGlobal);
         *a.ppszGlobal = NUV_STR_dup(pszValue);
         NUV_UPL_write_cfg_option("CLA", a.pszLabel, pszValue);

@@ -527,35 +527,69 @@ static int cut_find_children(NUV_UPL_OBJ_gen_obj_data_t *pgenChild, int *piFatal
     return 0;
 }
 
-/* Pastes a cut child again under the new relation, or back where it was when that is no type. */
-static void cut_repaste(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
+/* What the line does with one child it found under a parent: cut it, cut it and paste it again
+ * under a new relation type, or leave it where it is. */
+enum cut_action_e { CUT_ONLY, CUT_MOVE, CUT_KEEP };
+
+/* A move needs a new relation type that differs from the relation the child hangs by (a folder's
+ * contents hang by none): cutting a relation and making it again under its own type would only
+ * lose its attributes. So a new relation that is empty, that names the child's own relation, or
+ * that is no type moves nothing; the child is then cut when CUT RELATIONS asks for it, else left.
+ * A new relation that is no type leaves the child in any case, since the line cannot be done. */
+static int cut_action(const NUV_UPL_OBJ_gen_obj_data_t *pgenParent, const NUV_UPL_OBJ_gen_obj_data_t *pgenChild,
+                      char *pszNewRel, tag_t *ptNewType)
 {
-    char szNewRel[NUV_UPL_REL_NAME_SIZE] = "";
-    tag_t tNewType = NULLTAG;
-    const int iRel =
-        NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, szNewRel, &tNewType);
-    /* A child found directly (by id or uid) has no description yet: its type and name are asked. */
+    pszNewRel[0] = '\0';
+    *ptNewType = NULLTAG;
+    if (!giNewRelation) return CUT_ONLY;
+    if (NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, pszNewRel, ptNewType) !=
+            0 ||
+        (pszNewRel[0] != '\0' && *ptNewType == NULLTAG)) {
+        char szText[NUV_UPL_REL_NAME_SIZE + 32];
+        NUV_STR_format(szText, "INVALID RELATION %s", pszNewRel);
+        paste_status(szText);
+        return CUT_KEEP;
+    }
+    const int iMove = *ptNewType != NULLTAG &&
+                      (pgenParent->otObjectType == NUV_UPL_OT_FOLDER || *ptNewType != pgenChild->tOwningRelationType);
+    if (iMove) return CUT_MOVE;
+    return giCutRelations ? CUT_ONLY : CUT_KEEP;
+}
+
+/* The child's type and name start its row; a child found directly (by id or uid) has no
+ * description yet, so they are asked. */
+static void cut_child_columns(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
+{
     if (pgenChild->szObjectType[0] == '\0' && pgenChild->szObjectName[0] == '\0') {
         DSK_ask_object_type(pgenChild->tObject, pgenChild->szObjectType);
         DSK_ask_name(pgenChild->tObject, pgenChild->szObjectName);
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pgenChild->szObjectType, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pgenChild->szObjectName, NUV_UPL_STORE_NEW);
-    if (iRel != 0 || tNewType == NULLTAG) {
-        char szText[NUV_UPL_REL_NAME_SIZE + 32];
-        NUV_STR_format(szText, "INVALID RELATION %s", szNewRel);
-        paste_status(szText);
-        paste_add_note("%s (RE-PASTE)", pgenChild->szOwningRelationType);
-        /* A child cut from a folder goes back into the folder. */
-        if (pgenParent->otObjectType == NUV_UPL_OT_FOLDER)
-            NUV_UPL_REL_paste_folder_object(pgenParent->tObject, pgenChild->tObject, pgenChild->szStatus);
-        else
-            NUV_UPL_REL_paste_lnk_object(pgenParent->tObject, pgenChild->tObject, pgenChild->tOwningRelationType,
-                                         pgenChild->szStatus);
+}
+
+/* A child the line does not move stays where it is: it is pasted where it hangs, which finds it
+ * there and leaves it (the row says so and counts it as existing). */
+static void cut_keep(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
+{
+    cut_child_columns(pgenChild);
+    if (pgenParent->otObjectType == NUV_UPL_OT_FOLDER) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "FOLDER (PASTE)", NUV_UPL_STORE_APPEND);
+        NUV_UPL_REL_paste_folder_object(pgenParent->tObject, pgenChild->tObject, pgenChild->szStatus);
     } else {
-        paste_add_note("%s (PASTE)", szNewRel);
-        NUV_UPL_REL_paste_lnk_object(pgenParent->tObject, pgenChild->tObject, tNewType, pgenChild->szStatus);
+        paste_add_note("%s (PASTE)", pgenChild->szOwningRelationType);
+        NUV_UPL_REL_paste_lnk_object(pgenParent->tObject, pgenChild->tObject, pgenChild->tOwningRelationType,
+                                     pgenChild->szStatus);
     }
+}
+
+/* Pastes a cut child again under its new relation. */
+static void cut_repaste(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, NUV_UPL_OBJ_gen_obj_data_t *pgenChild,
+                        const char *pszNewRel, tag_t tNewType)
+{
+    cut_child_columns(pgenChild);
+    paste_add_note("%s (PASTE)", pszNewRel);
+    NUV_UPL_REL_paste_lnk_object(pgenParent->tObject, pgenChild->tObject, tNewType, pgenChild->szStatus);
     NUV_UPL_write_line();
 }
 
@@ -607,6 +641,17 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
                 NUV_UPL_store_error("Error getting object!");
                 continue;
             }
+            char szNewRel[NUV_UPL_REL_NAME_SIZE];
+            tag_t tNewType = NULLTAG;
+            const int iAction = cut_action(pgenParent, pgenChild, szNewRel, &tNewType);
+            if (iAction == CUT_KEEP) {
+                cut_keep(pgenParent, pgenChild);
+                if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST)
+                    paste_count_word("STOP ON CHILD 1 of %d", iChildren, 0);
+                NUV_UPL_write_line();
+                if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST) break;
+                continue;
+            }
             int iCut;
             if (pgenParent->otObjectType == NUV_UPL_OT_FOLDER) {
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "FOLDER (CUT)", NUV_UPL_STORE_APPEND);
@@ -625,7 +670,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST)
                 paste_count_word("STOP ON CHILD 1 of %d", iChildren, 0);
             NUV_UPL_write_line();
-            if (giNewRelation) cut_repaste(pgenParent, pgenChild);
+            if (iAction == CUT_MOVE) cut_repaste(pgenParent, pgenChild, szNewRel, tNewType);
             if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST) break;
         }
         (*gpiOutputIndent)--;

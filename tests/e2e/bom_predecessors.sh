@@ -73,4 +73,26 @@ run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
 expect_rc 0
 [ "$(links)" = "$want" ] || fail "predecessor links after the second run: $(links)"
 expect_rep update.rep want.rep
+# A loop through a long chain: under P2 each line follows the one made before it, under P3 each
+# line comes before the one made before it (against the order the lines are listed in); the last
+# line of each file would close the chain into a ring: refused, and the other links all made.
+awk 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|SeqNo"
+    for (i = 1; i <= 30; i++) printf "P2|A|L%02d|A|%d\n", i, 10 * i
+    for (i = 1; i <= 30; i++) printf "P3|A|M%02d|A|%d\n", i, 10 * i }' > chain_create.txt
+run_upload -m=BOM -bf=parent_child -i=chain_create.txt -cfg=create.cfg
+expect_rc 0
+awk 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Predecessor"
+    for (i = 2; i <= 30; i++) printf "P2|A|L%02d|A|L%02d\n", i, i - 1
+    printf "P2|A|L01|A|L30\n"
+    for (i = 29; i >= 1; i--) printf "P3|A|M%02d|A|M%02d\n", i, i + 1
+    printf "P3|A|M30|A|M01\n" }' > chain.txt
+run_upload -m=BOM -bf=parent_child -i=chain.txt -cfg=update.cfg
+expect_rc 0
+expect_in chain.log "Predecessor 'L30' already follows this line: the link would close a loop - not set!"
+expect_in chain.log "Predecessor 'M01' already follows this line: the link would close a loop - not set!"
+[ "$(grep -c 'would close a loop' chain.log)" = 2 ] || fail "expected exactly the two closing links refused"
+chain_links() { "$QVSITE" dump PSOccurrence | awk '$1 == "predecessors" && $0 !~ /\[\]/ {n++} END {print n + 0}'; }
+[ "$(chain_links)" = 61 ] || fail "expected the 58 chain links beside the three under P1: $(chain_links)"
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nP2|A|L01|A|L30\nP3|A|M30|A|M01\n' > want.rep
+expect_rep chain.rep want.rep
 echo PASS

@@ -168,4 +168,32 @@ expect_in fpaste.log "FOLDER PASTE FAILED"
 expect_in fpaste.log "DIR_insert failed!"
 expect_in fpaste.log "NUV_REL_create_relation Failed!"
 expect_rep fpaste.rep fpaste.txt
+
+# 10. A move that names no other relation type leaves the relation as it is, its note kept: an empty
+#     -newrel=, the new relation naming the line's own type (option or column), an empty NewRelation
+#     column with no NEW RELATION NAME, and a NewRelation that is no type.
+custom_uid() { "$QVSITE" dump ORDA_custom | awk '/^ORDA_custom /{print $2}'; }
+CUSTOM=$(custom_uid)
+[ -n "$CUSTOM" ] || fail "no custom relation to move"
+printf 'RELATION NAME = ORDA_custom\n' > custom.cfg
+printf 'INCLUDE = custom.cfg\nNEW RELATION NAME = ORDA_custom\n' > custom_same.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev\nEX-2001|B|EX-2002|A\n' > keep.txt
+printf '!|ItemID|RevID|ChildID|ChildRev|NewRelation\nEX-2001|B|EX-2002|A|ORDA_custom\n' > keep_col.txt
+printf '!|ItemID|RevID|ChildID|ChildRev|NewRelation\nEX-2001|B|EX-2002|A|\n' > keep_empty.txt
+printf '!|ItemID|RevID|ChildID|ChildRev|NewRelation\nEX-2001|B|EX-2002|A|NoSuchRelation\n' > keep_bad.txt
+while IFS=';' read -r file cfg arg words; do
+    run_upload -m=RELATIONS -i="$file.txt" -cfg="$cfg" $arg
+    expect_rc 0
+    expect_not_in "$file.log" "RELATION CUT"
+    expect_not_in "$file.log" "RELATION PASTED"
+    for w in $words; do expect_in "$file.log" "${w//_/ }"; done
+    [ "$(custom_uid)" = "$CUSTOM" ] || fail "$file $cfg $arg: the custom relation was made again"
+    "$QVSITE" dump ORDA_custom | grep -qF 'note = "Cover fits the stiffer frame"' || fail "$file $cfg $arg: note lost"
+done <<'CASES'
+keep;custom.cfg;-newrel=;RELATION_EXISTS
+keep;custom_same.cfg;;RELATION_EXISTS
+keep_col;custom.cfg;;RELATION_EXISTS
+keep_empty;custom.cfg;;RELATION_EXISTS
+keep_bad;custom.cfg;;INVALID_RELATION_NoSuchRelation
+CASES
 echo "relations scenarios passed"
