@@ -900,9 +900,9 @@ static void abandon_new_site(const char *dir, const builder &b, bool made_dir)
     if (made_dir) rmdir(dir);
 }
 
-/* Closes the new database after a refusal. A refusal met while a statement was being stepped leaves
- * it prepared, and a connection with a statement left does not close: it would keep its memory for
- * the life of the process. */
+/* Closes the new database after a refusal. A refusal thrown while the schema or the site's settings
+ * are written leaves the statement in use prepared, and a connection with a prepared statement does
+ * not close: it would keep its memory for the life of the process. */
 static void close_refused_db(sqlite3 *db)
 {
     while (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(st);
