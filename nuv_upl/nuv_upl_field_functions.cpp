@@ -257,19 +257,52 @@ static int fld_colon_field_fits(const char *pszName, int p)
     return 0;
 }
 
-/* The earlier column whose heading names the same key or module column as column p (the names before
- * the modifiers equal), else 0. Such a column has one position only, so the later one would take it
- * silently; Object columns are the exception: every one of them is a general object column. */
+static int fld_texts_differ(const char *pszA, const char *pszB)
+{
+    return strcmp(pszA != NULL ? pszA : "", pszB != NULL ? pszB : "") != 0;
+}
+
+/* Two colon columns of one property that their .LANG languages or their .TABLE_COL columns tell
+ * apart: each sets a value of its own (the localized value of its language, its column of the
+ * table), so neither takes the other's place. */
+static int fld_colon_columns_told_apart(int p, int q)
+{
+    const NUV_UPL_field_props_t *pfpP = gapfpFieldProps[p];
+    const NUV_UPL_field_props_t *pfpQ = gapfpFieldProps[q];
+    if (pfpP == NULL || pfpQ == NULL) return 0;
+    if (pfpP->iLangField && pfpQ->iLangField && fld_texts_differ(pfpP->pszLangID, pfpQ->pszLangID)) return 1;
+    return pfpP->iTableColField && pfpQ->iTableColField &&
+           fld_texts_differ(pfpP->pszTableColAttr, pfpQ->pszTableColAttr);
+}
+
+/* The earlier column whose heading names the same column as column p (the names before the
+ * modifiers equal), else 0. A key or module column has one position only, and a colon column one
+ * value on the object, so the later one would take its place silently; Object columns are the
+ * exception: every one of them is a general object column. */
 static int fld_earlier_column_of_same_name(int p, const char *pszName)
 {
     if (strcmp(pszName, "Object") == 0) return 0;
+    const int iColon = strchr(pszName, ':') != NULL;
     const size_t iLen = strcspn(gaszFieldNames[p], ".");
     for (int q = 1; q < p; q++) {
         if (gfdFieldData[q].iIgnoreField) continue;
-        if (strcspn(gaszFieldNames[q], ".") == iLen && strncmp(gaszFieldNames[q], gaszFieldNames[p], iLen) == 0)
+        if (strcspn(gaszFieldNames[q], ".") == iLen && strncmp(gaszFieldNames[q], gaszFieldNames[p], iLen) == 0 &&
+            !(iColon && fld_colon_columns_told_apart(p, q)))
             return q;
     }
     return 0;
+}
+
+/* A heading naming a column that an earlier heading names already is a header error. */
+static int fld_refuse_repeated_column(int p, const char *pszName)
+{
+    const int iEarlier = fld_earlier_column_of_same_name(p, pszName);
+    if (iEarlier == 0) return 0;
+    NUV_STR_format(gszMsg, "\n** ERROR: Identifier '%s' in header at position %d is already at position %d **\n\n",
+                   pszName, p, iEarlier);
+    write_msg();
+    if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
+    return 1;
 }
 
 int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
@@ -325,14 +358,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
     int iUsed = NUV_UPL_FLD_check_for_key_field(p, pszName);
     NUV_TRACE("iUsed = [%d]\n", iUsed);
     NUV_TRACE("gsdSysData.iFieldCount = [%d]\n", gsdSysData.iFieldCount);
-    const int iEarlier = iUsed ? fld_earlier_column_of_same_name(p, pszName) : 0;
-    if (iEarlier != 0) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Identifier '%s' in header at position %d is already at position %d **\n\n",
-                       pszName, p, iEarlier);
-        write_msg();
-        if (giDataValidation != 0 && fValidationFile != NULL) fprintf(fValidationFile, "%s", gszMsg);
-        iResult = 1;
-    }
+    if (iUsed) iResult = fld_refuse_repeated_column(p, pszName);
     if (!iUsed) {
         if (strchr(pszName, ':') != NULL) {
             NUV_TRACE("Found a COLON Field.\n");
@@ -344,6 +370,7 @@ int NUV_UPL_FLD_process_header_field(int p, char *pszHeading)
             iResult = NUV_UPL_FLD_check_for_special_colon_fld(p, pszName, &iSpecialUsed);
             NUV_TRACE("iUsed   = [%d]\n", iSpecialUsed);
             NUV_TRACE("iErrors = [%d]\n", iResult);
+            iResult += fld_refuse_repeated_column(p, pszName);
             NUV_UPL_process_colon_field_header(pszName, p);
         } else if (fld_is_set(gpszBomUpdateDeleteField) && strcmp(pszName, gpszBomUpdateDeleteField) == 0) {
             giBomDeleteFieldPos = p;

@@ -339,11 +339,14 @@ void NUV_UPL_RUX_free_rux_class_data(NUV_UPL_RUX_class_data_t *p)
     p->edEnqData.iObjectCount = 0;
 }
 
+// The code "*" of the general object columns names no class: its record keeps the name for its
+// columns, and its objects come from the line's Object columns, so no class is looked up for it.
 void rux_set_up_class(NUV_UPL_RUX_class_data_t *p, char *pszClassName)
 {
     p->pszClassName = pszClassName;
-    NUV_RUX_init_object_data(&p->ruxRuxObjectData, pszClassName, NULLTAG);
-    NUV_RSRCH_enq_init_data(&p->edEnqData, pszClassName);
+    const char *pszClass = strcmp(pszClassName, "*") != 0 ? pszClassName : NULL;
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, pszClass, NULLTAG);
+    NUV_RSRCH_enq_init_data(&p->edEnqData, pszClass);
 }
 
 /* ---- default attributes of a class ---- */
@@ -568,7 +571,7 @@ int NUV_UPL_RUX_get_class_field_lists(NUV_UPL_RUX_class_data_t *p)
             char *pszClass = gpszRuxPrimaryClass != NULL && gpszRuxPrimaryClass[0] != '\0' ? gpszRuxPrimaryClass
                                                                                            : pcf->obj_type_code;
             rux_set_up_class(p, pszClass);
-            NUV_UPL_RUX_register_application_for_class(pszClass);
+            if (strcmp(pszClass, "*") != 0) NUV_UPL_RUX_register_application_for_class(pszClass);
         }
         if (strcmp(p->pszClassName, "*") != 0 && p->ruxRuxObjectData.pszClassName == NULL)
             NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);

@@ -824,7 +824,8 @@ int NUV_UPL_RUX_process_class(NUV_UPL_RUX_class_data_t *p, const char *pszClassN
         if (gtWorkspaceClass == NULLTAG) NUV_HDK_CALL(RUX_class_id_of_class("WorkspaceObject", &gtWorkspaceClass));
         tag_t tClass = NULLTAG;
         logical lDescends = false;
-        if (gtWorkspaceClass != NULLTAG && NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 &&
+        if (gtWorkspaceClass != NULLTAG && strcmp(p->pszClassName, "*") != 0 &&
+            NUV_HDK_CALL(RUX_class_id_of_class(p->pszClassName, &tClass)) == 0 &&
             tClass != NULLTAG && NUV_HDK_CALL(RUX_is_descendant(gtWorkspaceClass, tClass, &lDescends)) == 0 &&
             lDescends)
             p->lIsDsk = true;

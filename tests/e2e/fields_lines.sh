@@ -96,4 +96,30 @@ expect_not_in out.txt "error(s) processing the header"
 expect_in repeatable_field_report.txt "[  5] IgnoreA                        : ''"
 expect_in repeatable_field_report.txt "[  7] Object                         : ''"
 
+# 9. A colon column named twice is the same header error, in the item, forms and persistent-object
+#    modes, and nothing is made; two languages or two table columns of one property are two columns.
+cp "$EX/forms.cfg" .
+printf 'CREATE RUX OBJECTS = Item\n' > rux.cfg
+items_before=$(count_class Item)
+forms_before=$(count_class GenericForm)
+while IFS='#' read -r args header line error; do
+    printf '%s\n%s\n' "$header" "$line" > colon_twice.txt
+    # shellcheck disable=SC2086 # the mode and configuration arguments
+    run_upload -i=colon_twice.txt $args
+    expect_rc 1
+    expect_in out.txt "** ERROR: Identifier '$error **"
+    expect_in out.txt "** ERROR: There were 1 error(s) processing the header! **"
+    [ "$(count_class Item)" = "$items_before" ] || fail "$header: a header with a repeated column made an item"
+    [ "$(count_class GenericForm)" = "$forms_before" ] || fail "$header: a header with a repeated column made a form"
+done <<'CASES'
+#!|ItemID|I:object_desc|I:object_desc#CT-1|one|two#I:object_desc' in header at position 3 is already at position 2
+#!|ItemID|I:object_desc|Name|I:object_desc.UPPER#CT-2|one|n|two#I:object_desc' in header at position 4 is already at position 2
+-m=FORMS -cfg=forms.cfg#!|ItemID|RevID|FormName|F:text_value|F:text_value#CT-3|A|Form 3|one|two#F:text_value' in header at position 5 is already at position 4
+-m=RUX -cfg=rux.cfg#!|Item:item_id.KEY|Item:object_name|Item:item_id.KEY#CT-4|Four|CT-5#Item:item_id' in header at position 3 is already at position 1
+CASES
+printf 'DATA VALIDATION IMPORT=OFF\n!|ItemID|I:object_name.LANG=de|I:object_name.LANG=fr|I:rows.TABLE_COL=a|I:rows.TABLE_COL=b\nD4|x|y|1|2\n' > told_apart.txt
+run_upload -i=told_apart.txt -validation=1
+expect_not_in out.txt "is already at position"
+expect_not_in out.txt "error(s) processing the header"
+
 echo PASS

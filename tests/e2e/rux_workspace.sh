@@ -58,6 +58,14 @@ expect_rc 0
 [ ! -f gen.rep ] || { cat gen.rep; fail "general object lines failed"; }
 dump_has --uid "$uid" 'pages = 55' || fail "the object named by uid was not updated"
 manuals | grep -q '"M-9"' || fail "the line after a general object line did not make its object"
+# A header of general object columns alone works without a word of error on the screen.
+printf '!|Object|*:object_desc\n%s|Named by uid\n' "$uid" > genonly.txt
+run_upload -m=RUX -i=genonly.txt -cfg=bo.cfg
+expect_rc 0
+expect_in out.txt "Finished Successfully"
+expect_not_in out.txt "ERROR"
+expect_not_in err.txt "ERROR"
+"$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "Named by uid"' || fail "general object columns alone did not update the object"
 
 # 4. A nested object of an existing object: its current reference is kept and updated; with
 #    .REPLACE a new one is found or made and referenced instead.

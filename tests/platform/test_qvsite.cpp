@@ -4,9 +4,13 @@
 
 #include <hdk/hdk.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
+#include "qv_store.h"
 #include "support/site_fixture.h"
 
 namespace
@@ -149,6 +153,37 @@ TEST(Qvsite, UsersPasswordsAndDumps)
     out = qvsite_in(dir, "init", &rc);
     EXPECT_NE(0, rc);
     EXPECT_NE(std::string::npos, out.find("already exists"));
+}
+
+/* A site file refused while its classes, preferences or objects are written gives back every byte
+ * of the database's memory and leaves no database file: a connection left open by a refusal would
+ * hold its page cache for the life of the process. */
+TEST(Qvsite, ARefusedSiteFileFreesTheDatabase)
+{
+    std::string tmp = qvtest::temp_dir();
+    const char *files[] = {
+        R"({"classes": [{"name": "W", "parent": "I&em"}]})",
+        R"({"classes": [{"name": "W", "parent": "Item", "attributes": [{"name": "a", "type": "colour"}]}]})",
+        R"({"preferences": {"P": 5}})",
+        R"({"texts": {"T": 5}})",
+        R"({"users": [{"id": "u", "group": "NoSuchGroup"}]})",
+    };
+    /* SQLite keeps some memory for the process from its first connection on */
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &db));
+    sqlite3_close(db);
+    int n = 0;
+    for (const char *text : files) {
+        const std::string name = tmp + "/s" + std::to_string(++n);
+        std::ofstream(name + ".json") << text;
+        const sqlite3_int64 before = sqlite3_memory_used();
+        std::string err;
+        EXPECT_NE(0, st_site_create(name.c_str(), (name + ".json").c_str(), "admin", err)) << text;
+        EXPECT_FALSE(err.empty()) << text;
+        st_close();
+        EXPECT_EQ(before, sqlite3_memory_used()) << text << "\n" << err;
+        EXPECT_NE(0, access((name + "/site.db").c_str(), F_OK)) << text;
+    }
 }
 
 /* A reference shows the referenced object's first indexed text, but never a secret one: the

@@ -130,6 +130,30 @@ TEST_F(HeaderTest, ColonFieldsOfEveryCode)
     EXPECT_EQ(NUV_UPL_find_general_property_field("IM", "user_data_1"), 4);
 }
 
+TEST_F(HeaderTest, AColonColumnNamedTwiceIsOneErrorUnlessALanguageOrATableColumnTellsThemApart)
+{
+    struct {
+        const char *pszLine;
+        int iErrors;
+    } aCases[] = {
+        {"!,ItemID,I:object_desc,I:object_desc", 1},
+        {"!,ItemID,I:object_desc,I:object_desc.UPPER", 1},
+        {"!,ItemID,F:text_value,F:text_value,F:text_value", 2},
+        {"!,Item:item_id.KEY,Item:item_id.KEY", 1},
+        {"!,Object,*:pages,Object,*:pages", 1},
+        {"!,ItemID,I:object_name.LANG=de,I:object_name.LANG=de", 1},
+        {"!,ItemID,I:rows.TABLE_COL=a,I:rows.TABLE_COL=a", 1},
+        {"!,ItemID,I:object_name.LANG=de,I:object_name.LANG=fr", 0},
+        {"!,ItemID,I:rows.TABLE_COL=a,I:rows.TABLE_COL=b", 0},
+        {"!,ItemID,I:object_desc,R:object_desc,I:object_desc_2", 0},
+        {"!,ItemID,I:object_desc,I:Ignore,I:Ignore", 0},
+    };
+    for (const auto &c : aCases) {
+        NUV_UPL_FLD_reset_field_model();
+        EXPECT_EQ(header(c.pszLine), c.iErrors) << c.pszLine;
+    }
+}
+
 TEST_F(HeaderTest, ProjectListPropertyIsNoticed)
 {
     ASSERT_EQ(header("!,ItemID,I:project_ids"), 0);

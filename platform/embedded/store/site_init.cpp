@@ -900,6 +900,15 @@ static void abandon_new_site(const char *dir, const builder &b, bool made_dir)
     if (made_dir) rmdir(dir);
 }
 
+/* Closes the new database after a refusal. A refusal thrown while the schema or the site's settings
+ * are written leaves the statement in use prepared, and a connection with a prepared statement does
+ * not close: it would keep its memory for the life of the process. */
+static void close_refused_db(sqlite3 *db)
+{
+    while (sqlite3_stmt *st = sqlite3_next_stmt(db, nullptr)) sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 int st_site_create(const char *dir, const char *site_file, const char *admin_user, std::string &err)
 {
     err.clear();
@@ -966,7 +975,7 @@ int st_site_create(const char *dir, const char *site_file, const char *admin_use
         exec(db, "COMMIT");
     } catch (...) {
         err = caught_message(where);
-        sqlite3_close(db);
+        close_refused_db(db);
         abandon_new_site(dir, b, made_dir);
         return 920014;
     }
