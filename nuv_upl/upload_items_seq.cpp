@@ -4,7 +4,6 @@
  * The item service's revision sequences: the revision of a line that names a sequence id, found
  * among the revision's sequences or reached by checking it out and in again.
  */
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -114,7 +113,7 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
     const char *pszWanted = gaszFields[rev_pos.RevSeqID];
     int iWanted = 0;
-    if (NUV_UPL_FLD_whole_number_value(rev_pos.RevSeqID, INT_MIN, &iWanted) != 0) return -1;
+    NUV_STR_to_int(pszWanted, &iWanted); /* a value without a number leaves 0, refused below */
     int iCurrent = 0;
     int iResult = NUV_UPL_ITEM_SEQ_get_current_seq_id(tRev, &iCurrent);
     if (iResult != 0) {
