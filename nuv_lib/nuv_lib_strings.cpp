@@ -166,6 +166,8 @@ static size_t str_decimal_length(const char *pszText)
     return i;
 }
 
+/* A decimal number closer to zero than the smallest normal double ("1e-400") is out of range as
+ * much as one beyond the largest: reading it as 0 would store a value the data file does not hold. */
 int NUV_STR_to_double(const char *pszText, double *pdValue)
 {
     if (pszText == NULL) return 1;
@@ -174,20 +176,25 @@ int NUV_STR_to_double(const char *pszText, double *pdValue)
     if (iLen == 0) return 1;
     char *pszNumber = strndup(pszText, iLen);
     if (pszNumber == NULL) return 1;
+    errno = 0;
     const double dValue = strtod(pszNumber, NULL);
+    const int iRange = errno;
     free(pszNumber);
-    if (!isfinite(dValue)) return 1;
-    *pdValue = dValue;
+    if (iRange == ERANGE || !isfinite(dValue)) return 1;
+    *pdValue = dValue + 0.0; /* "-0" is 0 */
     return 0;
 }
 
+/* Read with the double's span rule restricted to digits: base 10 only, so "0x10" is 0. */
 int NUV_STR_to_int(const char *pszText, int *piValue)
 {
     if (pszText == NULL) return 1;
-    char *pszEnd = NULL;
+    while (isspace((unsigned char)*pszText)) pszText++;
+    const char *pszDigits = pszText + (*pszText == '+' || *pszText == '-');
+    if (!isdigit((unsigned char)*pszDigits)) return 1;
     errno = 0;
-    const long lValue = strtol(pszText, &pszEnd, 10);
-    if (pszEnd == pszText || errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
+    const long lValue = strtol(pszText, NULL, 10);
+    if (errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
     *piValue = (int)lValue;
     return 0;
 }

@@ -263,10 +263,11 @@ extern int giDefaultValuesCount;
 void evaluate_line(void);
 void process_line(void);
 void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
-/* The number that begins the value of a numeric column ("2.5h" gives 2.5), finite and at least dMin:
- * 0 with the number, or a row error naming the column and 1 (no number at all, too large, below the
- * least). */
+/* The number that begins the value of a numeric column ("2.5h" gives 2.5), in range and at least
+ * dMin: 0 with the number, or a row error naming the column and 1 (no number at all, out of range,
+ * below the least). The whole-number form reads the leading integer ("2.5h" gives 2) of an int. */
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue);
+int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);
 

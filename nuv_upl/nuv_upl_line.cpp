@@ -227,6 +227,26 @@ int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue)
     return 0;
 }
 
+int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue)
+{
+    const char *pszValue = gaszFields[iFieldNo];
+    int iValue = 0;
+    if (NUV_STR_to_int(pszValue, &iValue) != 0) {
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not a whole number!", pszValue,
+                       gfdFieldData[iFieldNo].szFullFieldText);
+        NUV_UPL_store_error(gszMsg);
+        return 1;
+    }
+    if (iValue < iMin) {
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' must be %d or more!", pszValue,
+                       gfdFieldData[iFieldNo].szFullFieldText, iMin);
+        NUV_UPL_store_error(gszMsg);
+        return 1;
+    }
+    *piValue = iValue;
+    return 0;
+}
+
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken)
 {
     if (pszValue == NULL || !fld_is_set(pszToken)) return pszValue;

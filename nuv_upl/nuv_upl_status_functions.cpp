@@ -10,6 +10,7 @@
  */
 #include "nuv_upl_status_functions.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -133,10 +134,14 @@ void NUV_STATUS_clear_details(NUV_STATUS_details_t *psDetails)
     psDetails->ReleaseDate = null_date;
 }
 
-/* The leading decimal number of a text; 0 for none. */
-static int leading_int(const char *psz)
+/* The whole number a unit column begins with, 0 for an empty value; a value with no whole number or
+ * one beyond an int is a row error naming the column and refuses the line. */
+static int read_line_unit(int iField, NUV_STATUS_details_t *psDetails)
 {
-    return (int)strtol(psz, NULL, 10);
+    int iValue = 0;
+    if (field_value(iField)[0] != '\0' && NUV_UPL_FLD_whole_number_value(iField, INT_MIN, &iValue) != 0)
+        psDetails->lLineValueRefused = true;
+    return iValue;
 }
 
 /* A date column of the line into a date; a value that does not convert refuses the line. */
@@ -222,11 +227,11 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
                 replace_text(&psDetails->EffStartDateStr, pszValue);
                 psDetails->lGotRangeText = true;
             } else {
-                psDetails->UnitStart = leading_int(pszValue);
+                psDetails->UnitStart = read_line_unit(fld_pos.UnitStart, psDetails);
             }
         }
         if (fld_pos.UnitEnd) {
-            psDetails->UnitEnd = leading_int(field_value(fld_pos.UnitEnd));
+            psDetails->UnitEnd = read_line_unit(fld_pos.UnitEnd, psDetails);
             psDetails->UnitEndSet = 1;
         }
         if (fld_pos.EffEndItem && status_text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)

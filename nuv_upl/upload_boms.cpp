@@ -2,15 +2,10 @@
 // revision of the configured view type is found, created or prepared by the update option; the
 // child is added as occurrences, or matched against the existing ones and updated, substituted or
 // deleted; every occurrence gets the line's details. Also the BOM services of other uploads.
-#include <ctype.h>
-#include <errno.h>
 #include <limits.h>
-#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <string>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
@@ -116,36 +111,8 @@ int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn)
     return 0;
 }
 
-/* The decimal number a text begins with (after blanks and a sign: digits, a fraction, an exponent);
- * 1 when it begins with none. The span is read on its own, so "0x10" reads 0 and "inf" nothing. */
-static int bom_leading_number(const char *pszText, double *pdValue)
-{
-    const char *p = pszText;
-    while (isspace((unsigned char)*p)) p++;
-    const char *q = p + (*p == '+' || *p == '-');
-    if (!isdigit((unsigned char)q[0]) && !(q[0] == '.' && isdigit((unsigned char)q[1]))) return 1;
-    while (isdigit((unsigned char)*q)) q++;
-    if (*q == '.') {
-        q++;
-        while (isdigit((unsigned char)*q)) q++;
-    }
-    if (*q == 'e' || *q == 'E') {
-        const char *e = q + 1 + (q[1] == '+' || q[1] == '-');
-        if (isdigit((unsigned char)*e)) {
-            while (isdigit((unsigned char)*e)) e++;
-            q = e;
-        }
-    }
-    const std::string sNumber(p, q);
-    const double dValue = strtod(sNumber.c_str(), NULL);
-    if (!isfinite(dValue)) return 1;
-    *pdValue = dValue;
-    return 0;
-}
-
 int NUV_UPL_BOMS_number(int iPos, double *pdValue)
 {
-    if (bom_leading_number(gaszFields[iPos], pdValue) == 0 && *pdValue >= 0.0) return 0;
     return NUV_UPL_FLD_number_value(iPos, 0.0, pdValue);
 }
 

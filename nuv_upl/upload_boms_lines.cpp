@@ -1,7 +1,6 @@
 // The BOM upload's views and lines: the parent's BOM view revision of the configured view type is
 // found or made, the BOM window opened, saved and closed, existing occurrences matched by the
 // occurrence key, removed before an update, and new occurrences made (in a window or directly).
-#include <errno.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -750,22 +749,20 @@ static int bom_occ_count(void)
 {
     if (fld_pos.OccQty <= 0 || gaszFields[fld_pos.OccQty][0] == '\0') return 1;
     const char *pszValue = gaszFields[fld_pos.OccQty];
-    errno = 0;
-    char *pszEnd = NULL;
-    long lValue = strtol(pszValue, &pszEnd, 10);
-    if (pszEnd == pszValue) {
-        /* no leading digit (".5", or no number at all): read as the column's number */
+    int iValue = 0;
+    if (NUV_STR_to_int(pszValue, &iValue) != 0) {
+        /* no leading digit (".5", or no number at all) or beyond an int: read as the column's number */
         double dValue = 0.0;
         if (NUV_UPL_BOMS_number(fld_pos.OccQty, &dValue) != 0) return -1;
-        lValue = dValue > NUV_UPL_BOM_MAX_OCC_QTY ? NUV_UPL_BOM_MAX_OCC_QTY + 1L : (long)dValue;
+        iValue = dValue > NUV_UPL_BOM_MAX_OCC_QTY ? NUV_UPL_BOM_MAX_OCC_QTY + 1 : (int)dValue;
     }
-    if (errno == ERANGE || lValue < 0 || lValue > NUV_UPL_BOM_MAX_OCC_QTY) {
+    if (iValue < 0 || iValue > NUV_UPL_BOM_MAX_OCC_QTY) {
         NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!", pszValue,
                        NUV_UPL_BOM_MAX_OCC_QTY);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }
-    return lValue == 0 ? 1 : (int)lValue;
+    return iValue == 0 ? 1 : iValue;
 }
 
 int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)

@@ -79,4 +79,14 @@ int qv_parse_date(const char *text, const char *format, date_t *date);
    The null date formats as "". The result is cut to the buffer. */
 int qv_format_date(date_t date, const char *format, char *buffer, size_t size);
 
+/* ---- Numbers --------------------------------------------------------------------------------- */
+
+/* The number a display text begins with, after blanks: an optional sign and decimal digits (for a
+   double also a fraction and an exponent); what follows is not read ("2.5h" is 2.5, "7 pcs" 7, "0x10"
+   0). False when the text begins with no number ("abc", "nan", "inf") or the number is out of range:
+   outside min..max, or a double beyond the largest or closer to zero than the smallest normal one
+   ("1e400", "1e-400"). "-0" is 0. */
+bool qv_read_int(const char *text, long long min, long long max, long long *value);
+bool qv_read_double(const char *text, double *value);
+
 #endif

@@ -174,7 +174,9 @@ TEST_F(ItemsSite, CreateInputValuesAreCheckedWhenSet)
         int code;
     } cases[] = {
         {"int_value", "12", 0},
-        {"int_value", "12abc", 920005},
+        {"int_value", "12abc", 0}, /* the number the text begins with */
+        {"int_value", "abc", 920005},
+        {"int_value", "2147483648", 920005},
         {"double_value", "2.5", 0},
         {"double_value", "two", 920005},
         {"date_value", "31-Jan-2024 10:00", 0},

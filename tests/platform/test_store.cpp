@@ -744,7 +744,7 @@ TEST_F(StoreTest, PropertiesTypesDisplayValuesAndTables)
         EXPECT_EQ(c.type, type) << c.prop;
         HEAP_free(tname);
     }
-    EXPECT_EQ(920005, ENT_UIF_set_value(form, "int_value", "4x"));
+    EXPECT_EQ(920005, ENT_UIF_set_value(form, "int_value", "x4"));
     tag_t prop = NULLTAG;
     EXPECT_EQ(38015, FACET_ask_property_by_name(form, "no_such", &prop));
     ASSERT_EQ(0, FACET_ask_property_by_name(form, "int_value", &prop));

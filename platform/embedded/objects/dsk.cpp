@@ -113,7 +113,9 @@ bool parse_int(const std::string &s, int64_t *v)
     if (s.empty()) return false;
     for (char c : s)
         if (!isdigit((unsigned char)c)) return false;
-    *v = atoll(s.c_str());
+    long long n = 0;
+    if (!qv_read_int(s.c_str(), 0, INT32_MAX, &n)) return false; /* a unit is an int serial number */
+    *v = n;
     return true;
 }
 

@@ -790,20 +790,18 @@ int ENT_UIF_ask_value(tag_t object, const char *property, char **display)
 static int parse_elem(int type, const std::string &text, st_value &v, const char *name)
 {
     const char *s = text.c_str();
-    char *end = nullptr;
     switch (type) {
     case ST_STRING: v.s.push_back(text); return 0;
     case ST_INT: {
-        errno = 0;
-        long long n = strtoll(s, &end, 10);
-        if (end == s || *end || errno || n < INT32_MIN || n > INT32_MAX)
+        long long n = 0;
+        if (!qv_read_int(s, INT32_MIN, INT32_MAX, &n))
             return qv_push_error(920005, "'%s' is not an integer for '%s'", s, name);
         v.n.push_back(n);
         return 0;
     }
     case ST_DOUBLE: {
-        double d = strtod(s, &end);
-        if (end == s || *end || !std::isfinite(d))
+        double d = 0.0;
+        if (!qv_read_double(s, &d))
             return qv_push_error(920005, "'%s' is not a number for '%s'", s, name);
         v.n.push_back(dbl_bits(d));
         return 0;

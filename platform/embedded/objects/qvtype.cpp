@@ -95,9 +95,8 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, cons
         case ST_STRING: v.s.push_back(t); break;
         case ST_INT: {
             if (t.empty()) continue;
-            char *end = nullptr;
-            long long n = strtoll(t.c_str(), &end, 10);
-            if (end == t.c_str() || *end != '\0')
+            long long n = 0;
+            if (!qv_read_int(t.c_str(), INT32_MIN, INT32_MAX, &n))
                 return qv_push_error(HDK_wrong_value_type, "'%s' is not an integer for '%s'", t.c_str(),
                                      a->name.c_str());
             v.n.push_back(n);
@@ -105,9 +104,8 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, cons
         }
         case ST_DOUBLE: {
             if (t.empty()) continue;
-            char *end = nullptr;
-            double d = strtod(t.c_str(), &end);
-            if (end == t.c_str() || *end != '\0')
+            double d = 0.0;
+            if (!qv_read_double(t.c_str(), &d))
                 return qv_push_error(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(), a->name.c_str());
             int64_t bits = 0;
             memcpy(&bits, &d, sizeof bits);

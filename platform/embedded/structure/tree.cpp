@@ -477,11 +477,10 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     } else if (*t == '\0') {
         v.null = true;
     } else {
-        char *end = nullptr;
         switch (a->type) {
         case ST_DOUBLE: {
-            double d = strtod(t, &end);
-            if (end == t || *end != '\0' || !std::isfinite(d))
+            double d = 0.0;
+            if (!qv_read_double(t, &d))
                 return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no number for '%s'", call, t, name);
             int64_t bits;
             memcpy(&bits, &d, sizeof bits);
@@ -489,8 +488,8 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
             break;
         }
         case ST_INT: {
-            long long n = strtoll(t, &end, 10);
-            if (end == t || *end != '\0' || n < INT32_MIN || n > INT32_MAX)
+            long long n = 0;
+            if (!qv_read_int(t, INT32_MIN, INT32_MAX, &n))
                 return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no integer for '%s'", call, t, name);
             v.n.push_back(n);
             break;
