@@ -11,8 +11,7 @@ make_site --site-file "$EX/bom_site.json"
 # not on the site fails the test rather than reading as one without statuses.
 statuses() {
     [ -n "$(block_of "$1" "$2")" ] || fail "no $1 named '$2' on the site"
-    attr_of "$1" "$2" release_status_list | grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' |
-        paste -sd, - || true
+    attr_of "$1" "$2" release_status_list | joined_matches 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //g; s/"//g'
 }
 
 # A file per case; the CC and SC are new in each.

@@ -119,7 +119,8 @@ killed_run() {
     "$UPLOAD" "$@" >out.txt 2>err.txt &
     local pid=$! hundredths=$((RANDOM % KILL_TOP + 1))
     sleep "$((hundredths / 100)).$(printf "%02d" $((hundredths % 100)))"
-    kill -9 "$pid" 2>/dev/null || true
+    # a run that ended before its kill leaves nothing to kill: its log below tells, not kill
+    kill -9 "$pid" 2>/dev/null || :
     wait "$pid" 2>/dev/null && rc=0 || rc=$?
     if [ "$rc" -ne 137 ] && [ "$rc" -ne 0 ]; then cat out.txt err.txt >&2; fail "a run to be killed ended with $rc"; fi
     if [ ! -f "$log" ]; then
@@ -159,6 +160,9 @@ dump_has() {
 # The number of lines of the dump of a class that hold a text: dump_lines CLASS TEXT.
 dump_lines() { dump "$1" | awk -v t="$2" 'index($0, t) { n++ } END { print n + 0 }'; }
 # The number of objects that qvsite dump lists under a class name.
+# The parts of standard input that match a grep pattern, joined by ","; an empty line when none
+# does. Only grep's "no match" passes: a grep that could not run fails the pipeline.
+joined_matches() { { grep -o -- "$1" || [ $? -eq 1 ]; } | paste -sd, -; }
 count_class() { dump "$1" | awk -v c="$1 " 'index($0, c) == 1 { n++ } END { print n + 0 }'; }
 # The dump block of the first object of a class whose attribute (object_name unless a third
 # argument names another) has a value: block_of CLASS VALUE [ATTRIBUTE].

@@ -20,8 +20,8 @@ echo "ITEM RELEASE RELATIONS = ORDA_master_form" >> relations.cfg
 # a master form that is not on the site fails the test rather than reading as one without statuses.
 master_statuses() {
     [ -n "$(block_of ItemMaster "$1")" ] || fail "no item master form '$1' on the site"
-    attr_of ItemMaster "$1" release_status_list | grep -o 'ReleaseStatus "[^"]*"' |
-        sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true
+    attr_of ItemMaster "$1" release_status_list | joined_matches 'ReleaseStatus "[^"]*"' |
+        sed 's/ReleaseStatus //g; s/"//g'
 }
 # The report row of an item line, from the log.
 item_row() { grep -F "Item                      $2 " "$1" || true; }

@@ -34,8 +34,8 @@ row_of() {
     printf '%s\n' "$r"
 }
 # Status names of one object: statuses CLASS NAME REV
-statuses() { row_of "$@" | grep -o 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //; s/"//g' | paste -sd, - || true; }
-status_uids() { row_of "$@" | grep -o '[A-Za-z0-9]\{14\} ReleaseStatus' | cut -d' ' -f1 | paste -sd, - || true; }
+statuses() { row_of "$@" | joined_matches 'ReleaseStatus "[^"]*"' | sed 's/ReleaseStatus //g; s/"//g'; }
+status_uids() { row_of "$@" | joined_matches '[A-Za-z0-9]\{14\} ReleaseStatus' | sed 's/ ReleaseStatus//g'; }
 released_on() { row_of "$@" | awk '{ print $NF == "null" ? "null" : $(NF-1) " " $NF }'; }
 # Every status an object lists exists: nothing dangles after an un-release.
 no_dangling() {

@@ -65,7 +65,7 @@ look_at_args() {
     local lines=$1 pid args
     rm -f many.log
     { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-P$lines-$i~p"; done; } > many.txt
-    "$UPLOAD" -i=many.txt -noautologin -u=alice -p=Sekr1tPw -g=Engineering >out.txt 2>err.txt &
+    "$UPLOAD" -i=many.txt -cfg=many.cfg -noautologin -u=alice -p=alicepw1 -g=Engineering >out.txt 2>err.txt &
     pid=$!
     while kill -0 "$pid" 2>/dev/null && [ ! -s many.log ]; do sleep 0.01; done
     while kill -0 "$pid" 2>/dev/null; do
@@ -73,12 +73,13 @@ look_at_args() {
         args=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline") || args=
         if [ -n "$args" ]; then
             looked=$((looked + 1))
-            case "$args" in *Sekr1tPw*) seen=1 ;; esac
+            case "$args" in *alicepw1*) seen=1 ;; esac
         fi
         sleep 0.05
     done
-    wait "$pid" || true
+    wait "$pid" || fail "the run as alice failed: $(tail -5 many.log)"
 }
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > many.cfg
 seen=0; looked=0
 for lines in 3000 12000 48000; do
     look_at_args "$lines"
@@ -86,5 +87,6 @@ for lines in 3000 12000 48000; do
 done
 [ "$looked" -gt 0 ] || fail "every run ended before the process list could be read"
 [ "$seen" -eq 0 ] || fail "the password was readable in the process list"
-expect_not_in many.log "Sekr1tPw"
+expect_in many.log "Finished Successfully."
+expect_not_in many.log "alicepw1"
 echo PASS

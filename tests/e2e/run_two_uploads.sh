@@ -21,7 +21,8 @@ pa=$!
 pb=$!
 
 # When the first one is done, the other must be well under way, not still waiting at its start.
-wait -n "$pa" "$pb" || true
+wait -n "$pa" "$pb" || fail "the upload that ended first failed"
+
 a="$(created a)"
 b="$(created b)"
 wait "$pa" || fail "first upload failed: $(tail -5 a.out)"
