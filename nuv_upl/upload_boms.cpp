@@ -129,6 +129,7 @@ void NUV_UPL_BOMS_free_children(void)
 {
     NUV_FREE(gptBomsOccurrenceTags);
     giBomsOccurrenceCount = 0;
+    giBomsListingSerial++;
 }
 
 /* ================================================================================================
@@ -314,7 +315,7 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
  * Occurrence update
  * ================================================================================================ */
 
-static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0;
+static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0, iUpdItemIdAttr = 0;
 
 /* The line's delete column asks for a delete (an unset value counts as empty). */
 static int bom_delete_asked(void)
@@ -405,6 +406,26 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     return f;
 }
 
+/* The places of the listed lines that can match the line's occurrence key, when a key column
+ * compares the item id and the line gives it a value to equal ("NULL" equals an empty id); -1 when
+ * every line must be tested. */
+static int bom_update_candidates(tag_t tBvr, int **ppiPlaces)
+{
+    *ppiPlaces = NULL;
+    if (iUpdItemIdAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iUpdItemIdAttr));
+    for (int k = 0; iUpdItemIdAttr != 0 && k < giBomsUpdateFieldCount; k++) {
+        const int p = gpiBomsUpdateFieldIds[k];
+        const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+        const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
+        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || gfdFieldData[p].iBomAttrID != iUpdItemIdAttr ||
+            strcmp(gaszFields[p], "*") == 0)
+            continue;
+        return NUV_UPL_BOMS_find_by_item_id(tBvr, strcmp(gaszFields[p], "NULL") == 0 ? "" : gaszFields[p],
+                                            ppiPlaces);
+    }
+    return -1;
+}
+
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
@@ -432,8 +453,12 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
     const int iCount = giBomsOccurrenceCount;
     tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
     if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    /* the lines that can match, in listing order: those of the item the key names, else all */
+    int *piPlaces = NULL;
+    const int iPlaces = bom_update_candidates(pidParent->BvrTag, &piPlaces);
     int n = 0;
-    for (int i = 0; i < iCount; i++) {
+    for (int k = 0; k < (iPlaces >= 0 ? iPlaces : iCount); k++) {
+        const int i = iPlaces >= 0 ? piPlaces[k] : k;
         pidChild->tBomLineOccTag = ptLines[i];
         if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], giBomsUpdateFieldCount, gpiBomsUpdateFieldIds)) continue;
         n++;
@@ -446,12 +471,15 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
             NUV_STR_format(gszMsg, "(%d)", n);
             NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
         }
+        const int iDeletedBefore = giOccsDeleted;
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
+        NUV_UPL_BOMS_find_updated(i, ptLines[i], giOccsDeleted != iDeletedBefore);
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);
         if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) break;
     }
+    NUV_FREE(piPlaces);
     NUV_FREE(ptLines);
     if (n == 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
@@ -572,6 +600,7 @@ int create_bom_parent_child(void)
         }
         iFirstParent = 0;
         giBomsBvrCreated = 0;
+        NUV_UPL_BOMS_find_reset();
         const logical lSaved = glCheckSameItem;
         glCheckSameItem = false;
         giWriteLineDisabled = 1;
@@ -750,4 +779,5 @@ void NUV_UPL_BOMS_reset(void)
     tPrevChildItem = tPrevChildRev = NULLTAG;
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
+    NUV_UPL_BOMS_find_reset();
 }
