@@ -347,9 +347,10 @@ static void stored_after_flush(tag_t bvr, uint64_t before, const std::vector<tag
         g_stored.erase(it);
         return;
     }
-    if (!gone.empty()) {
-        std::unordered_set<tag_t> drop(gone.begin(), gone.end());
-        v.erase(std::remove_if(v.begin(), v.end(), [&](tag_t o) { return drop.count(o) != 0; }), v.end());
+    /* a save deletes an occurrence or two: found by a binary search in the ascending list */
+    for (tag_t o : gone) {
+        auto pos = std::lower_bound(v.begin(), v.end(), o);
+        if (pos != v.end() && *pos == o) v.erase(pos);
     }
     v.insert(v.end(), added.begin(), added.end());
     it->second.epoch = st_rows_epoch();
