@@ -10,13 +10,9 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON
 printf 'CREATE BOMS = ON\nUPDATE BOMS = ON\n' > bom_keys.cfg
 printf 'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > bom_occs.cfg
 printf 'CREATE RUX OBJECTS = Item\n' > rux.cfg
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > occs.cfg
 cp "$EX/forms.cfg" "$EX/bom_site.json" .
-cat > projects_site.json <<'JSON'
-{"objects": [
- {"class": "Project", "values": {"project_id": "P1", "project_name": "P one", "project_desc": "", "is_active": true}},
- {"class": "Project", "values": {"project_id": "P2", "project_name": "P two", "project_desc": "", "is_active": true}}
-]}
-JSON
+projects_site_file projects_site.json P1 P2
 # A property of the same name in two classes, so that .ON_CLASS names whose attribute is written.
 cat > grade_site.json <<'JSON'
 {"classes": [
@@ -25,33 +21,30 @@ cat > grade_site.json <<'JSON'
 ]}
 JSON
 
-# Sites the data lines of the pairs start from.
+# Sites the data lines of the pairs start from: a fresh one, or one made from a site file with
+# one upload run on it (site_after SITE_FILE DATA_LINES ARGS...).
 plain_site() { make_site; }
 grade_site() { make_site --site-file grade_site.json; }
+site_after() {
+    make_site --site-file "$1"
+    printf '%b' "$2" > setup.txt
+    shift 2
+    run_upload -i=setup.txt "$@"
+    expect_rc 0
+}
 # Parent KP-1 and children KC-1 and KC-2, each with the description that keys it.
 keyed_items_site() {
-    make_site --site-file bom_site.json
-    printf '!|ItemID|RevID|I:object_desc\nKP-1|A|pdesc\nKC-1|A|cdesc\nKC-2|A|cdesc\n' > keyed.txt
-    run_upload -i=keyed.txt -cfg=items.cfg
-    expect_rc 0
+    site_after bom_site.json '!|ItemID|RevID|I:object_desc\nKP-1|A|pdesc\nKC-1|A|cdesc\nKC-2|A|cdesc\n' -cfg=items.cfg
 }
 # Parent KP-2 holding child KC-1 twice, with the find numbers 10 and 20.
 two_occurrences_site() {
-    make_site --site-file bom_site.json
-    printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nKP-2|A|KC-1|A|1|10\nKP-2|A|KC-1|A|1|20\n' > occs.txt
-    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > occs.cfg
-    run_upload -m=BOM -i=occs.txt -cfg=occs.cfg
-    expect_rc 0
+    site_after bom_site.json '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nKP-2|A|KC-1|A|1|10\nKP-2|A|KC-1|A|1|20\n' \
+        -m=BOM -cfg=occs.cfg
 }
 # Item PJ-1 in project P1.
-project_site() {
-    make_site --site-file projects_site.json
-    printf '!|ItemID|RevID|I:project_list\nPJ-1|A|P1\n' > assign.txt
-    run_upload -i=assign.txt -cfg=items.cfg
-    expect_rc 0
-}
+project_site() { site_after projects_site.json '!|ItemID|RevID|I:project_list\nPJ-1|A|P1\n' -cfg=items.cfg; }
 
-# What each accepted pair's data line did, as its Parts say.
+# What each accepted pair's data line did.
 # The parent is found by its description key and the child by its own: only the line whose two
 # keys both match makes an occurrence, and a wrong key on either side finds no item there.
 parents_and_children_keyed_apart() {
