@@ -440,13 +440,15 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
         iSet += iMore;
         if (NUV_UPL_save_object(tObject, tSite) != 0) iErrors++;
     }
-    if (iSet <= 0 && p->iSetProperties <= 0) {
-        rux_set_status("NO FIELDS TO SET");
-        iResult = 0;
-    } else if (iErrors != 0) {
+    // A value that could not be set fails the update even when it was the line's only value (a
+    // refused column is not counted as set): the line's error is stored, so it is no success.
+    if (iErrors != 0) {
         rux_set_status("UPDATE FAILED");
         rux_set_notes("ATTR Errors");
         iResult = iErrors;
+    } else if (iSet <= 0 && p->iSetProperties <= 0) {
+        rux_set_status("NO FIELDS TO SET");
+        iResult = 0;
     } else if (iSave != 0) {
         iResult = iSave;
     } else {
