@@ -387,12 +387,11 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
     pciod->tExistingObject = NULLTAG;
     const int iResult = NUV_UPL_OBJ_bo_create_objects(&p->bodBOData);
     if (iResult != 0) {
-        char szMsg[NUV_UPL_COL_SIZE];
+        // The create service has stored the cause of every failure: a value the line lacks (nothing
+        // was saved) or the platform's errors of the create. Storing more would add the text of a
+        // code no call reported, or the platform's errors a second time.
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED");
-        NUV_STR_format(szMsg, "Failed to save '%s'!",
-                       p->bodBOData.pszClassName != NULL ? p->bodBOData.pszClassName : "");
-        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
         if (pciod->tNewObject != NULLTAG) RUX_unload_instances(1, &pciod->tNewObject);
         pciod->tNewObject = NULLTAG;
         p->ruxRuxObjectData.tObject = NULLTAG;
