@@ -1195,6 +1195,17 @@ void NUV_UPL_OBJ_init_find_object_field_data(NUV_UPL_find_objects_field_data_t *
     memset(pfofd, 0, sizeof(*pfofd));
 }
 
+// A FormName column finds the object it names in general, except in the three forms modes: there
+// it names the line's form, which would otherwise be looked up as its own parent.
+static int fld_is_forms_mode(void)
+{
+    static const char *const apszFormsModes[] = {"FORMS", "CREATE_FORMS", "UPDATE_FORMS"};
+    if (gpszMode == NULL) return 0;
+    for (const char *pszMode : apszFormsModes)
+        if (strcmp(gpszMode, pszMode) == 0) return 1;
+    return 0;
+}
+
 int NUV_UPL_FLD_check_for_general_field(int p)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_check_for_general_field");
@@ -1202,7 +1213,7 @@ int NUV_UPL_FLD_check_for_general_field(int p)
     NUV_TRACE("Field [%d] = [%s]\n", p, pszName);
     if (strcmp(pszName, "FormName") != 0) return 0;
     NUV_TRACE("Got a '%s' field.\n", pszName);
-    if (gpszMode != NULL && strcmp(gpszMode, "FORMS") == 0) {
+    if (fld_is_forms_mode()) {
         NUV_TRACE("But ignoring on forms mode!\n");
         return 0;
     }
