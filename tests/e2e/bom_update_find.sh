@@ -21,12 +21,7 @@ links_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     END {for (i=1; i<=n; i++) {u=order[i]; k=split(preds[u], a, ", ")
          for (j=1; j<=k; j++) {split(a[j], w, " "); s=s (s=="" ? "" : ",") seq[u] "<-" seq[w[1]]}} print s}'; }
 
-cat > create.cfg <<'CFG'
-CREATE ITEMS = ON
-CREATE REVS = ON
-CREATE BOMS = ON
-VIEW TYPE = view
-CFG
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > create.cfg
 # Every parent holds X twice (find numbers 10 and 30) between Y and Z; V is only an item.
 {
     echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
