@@ -473,7 +473,9 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         }
         const int iDeletedBefore = giOccsDeleted;
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
-        NUV_UPL_BOMS_find_updated(i, ptLines[i], giOccsDeleted != iDeletedBefore);
+        /* in UPDATE OCCURRENCES the details' save closed the window the line was listed in */
+        NUV_UPL_BOMS_find_updated(i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : ptLines[i],
+                                  giOccsDeleted != iDeletedBefore);
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);

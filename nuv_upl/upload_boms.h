@@ -72,7 +72,7 @@ extern int giBomsListingSerial;
  * looked at one by one. */
 int NUV_UPL_BOMS_find_by_item_id(tag_t tBvr, const char *pszItemID, int **ppiPlaces);
 /* The update changed the line at that place: it deleted its occurrence, or may have replaced its
- * child. */
+ * child (tLine: the line, NULLTAG when its window is closed). */
 void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted);
 /* The first listed line other than tSkip whose item id is pszItemID (a line whose id cannot be
  * read counts as "NULL"), when the index follows the listing of the parent being updated;

@@ -180,17 +180,14 @@ void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted)
         s_find.vGone.push_back(iPlace);
         return;
     }
-    /* a replaced child changes the line's item id: read it while the line is still shown */
-    char *pszValue = NULL;
-    if (NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, s_iItemIdAttr, &pszValue)) == 0 && pszValue != NULL) {
-        if (s_find.vUnread[(size_t)iPlace] || s_find.vIds[(size_t)iPlace] != pszValue) {
-            find_unfile(iPlace);
-            find_read_id(iPlace, tLine);
-        }
-    } else {
+    /* a replaced child changes the line's item id: read it while the window still shows the line,
+     * else from the next listing */
+    if (tLine == NULLTAG) {
         s_find.vStale.push_back(iPlace);
+        return;
     }
-    NUV_FREE(pszValue);
+    find_unfile(iPlace);
+    find_read_id(iPlace, tLine);
 }
 
 tag_t NUV_UPL_BOMS_find_predecessor(const char *pszItemID, tag_t tSkip, int *piServed)
