@@ -144,7 +144,11 @@ tag_t st_new_handle(void)
 
 tag_t st_new_handles(size_t n)
 {
-    if (st_g.next_handle < ST_TRANSIENT_BASE) st_g.next_handle = ST_TRANSIENT_BASE;
+    /* Handles count up from the base. A run that used up the range (a parent of some 46 000
+     * lines updated line by line lists them all after each line) starts at the base again, never
+     * among the objects' tags: the handles made that long ago belong to windows long closed. */
+    if (st_g.next_handle < ST_TRANSIENT_BASE || n > (size_t)(0xFFFFFFFFu - st_g.next_handle))
+        st_g.next_handle = ST_TRANSIENT_BASE;
     const tag_t first = st_g.next_handle + 1;
     st_g.next_handle += (tag_t)n;
     return first;
