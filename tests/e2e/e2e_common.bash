@@ -74,6 +74,21 @@ add_user() {
     printf '%s\n' "$3" | "$QVSITE" user passwd "$1" >/dev/null
 }
 
+# A site file of active projects, each named after its id: projects_site_file FILE ID...
+projects_site_file() {
+    local file="$1" id sep=""
+    shift
+    {
+        printf '{"objects": [\n'
+        for id in "$@"; do
+            printf '%s {"class": "Project", "values": {"project_id": "%s", "project_name": "%s", "project_desc": "", "is_active": true}}' \
+                "$sep" "$id" "$id"
+            sep=$',\n'
+        done
+        printf '\n]}\n'
+    } >"$file"
+}
+
 # The item example on a fresh site: its files copied here, the site made from its site file and
 # its features uploaded.
 items_example_site() {
