@@ -29,6 +29,23 @@ values() { dump "$1" | awk -v a="$2" '$1 == a {print $3}' | sort -g | paste -sd'
 # The data lines of a repeat file.
 repeated() { [ -f "$1" ] || fail "no repeat file $1"; grep -v '^!' "$1" | paste -sd' ' -; }
 
+# Runs NAME.txt twice: after each run the class holds exactly the key values wanted, the repeat file
+# the refused lines and the log each message; the second run makes nothing.
+# two_runs NAME CLASS ATTRIBUTE WANTED REPEATED MESSAGE...
+two_runs() {
+    local name=$1 class=$2 attr=$3 want=$4 rep=$5 run message
+    shift 5
+    for run in 1 2; do
+        run_upload -m=RUX -i="$name.txt" -cfg=rux.cfg
+        expect_rc 0
+        [ "$(values "$class" "$attr")" = "$want" ] ||
+            { cat "$name.log" >&2; fail "run $run: $class $(values "$class" "$attr"), expected $want"; }
+        [ "$(repeated "$name.rep")" = "$rep" ] || fail "run $run: repeat file $(repeated "$name.rep")"
+        for message in "$@"; do expect_in "$name.log" "$message"; done
+    done
+    expect_not_in "$name.log" "CREATED"
+}
+
 # 1. Whole-number keys: each run of the same file finds the objects of the first and makes none;
 #    the refused keys make nothing on either run and are repeated.
 cat > gauges.txt <<DATA
@@ -41,18 +58,10 @@ nan|e
 ٣|f
 $DIGITS400|g
 DATA
-for run in 1 2; do
-    run_upload -m=RUX -i=gauges.txt -cfg=rux.cfg
-    expect_rc 0
-    [ "$(values SiteGauge gauge_no)" = "0 1 2 7" ] ||
-        { cat gauges.log >&2; fail "run $run: gauges $(values SiteGauge gauge_no), expected 0 1 2 7"; }
-    [ "$(repeated gauges.rep)" = "nan|e ٣|f $DIGITS400|g" ] || fail "run $run: repeat file $(repeated gauges.rep)"
-    expect_in gauges.log "'nan' is not a whole number for 'gauge_no'"
-    expect_in gauges.log "'٣' is not a whole number for 'gauge_no'"
-    expect_in gauges.log "'${DIGITS400:0:200}' is out of range for 'gauge_no'" # the text is cut at 200
-done
+two_runs gauges SiteGauge gauge_no "0 1 2 7" "nan|e ٣|f $DIGITS400|g" \
+    "'nan' is not a whole number for 'gauge_no'" "'٣' is not a whole number for 'gauge_no'" \
+    "'${DIGITS400:0:200}' is out of range for 'gauge_no'" # the text is cut at 200
 expect_in gauges.log "RuxObjs          UPDATED          - Successfully: [4]"
-expect_not_in gauges.log "CREATED"
 # "7.0" is the key 7: it updates that gauge.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n7.0|seven\n' > seven.txt
 run_upload -m=RUX -i=seven.txt -cfg=rux.cfg
@@ -80,17 +89,8 @@ nan|d
 1e400|e
 1e-400|f
 DATA
-for run in 1 2; do
-    run_upload -m=RUX -i=shims.txt -cfg=rux.cfg
-    expect_rc 0
-    [ "$(values SiteShim thickness)" = "0 0.001 2.5" ] ||
-        { cat shims.log >&2; fail "run $run: shims $(values SiteShim thickness), expected 0 0.001 2.5"; }
-    [ "$(repeated shims.rep)" = "nan|d 1e400|e 1e-400|f" ] || fail "run $run: repeat file $(repeated shims.rep)"
-    expect_in shims.log "'nan' is not a number for 'thickness'"
-    expect_in shims.log "'1e400' is out of range for 'thickness'"
-    expect_in shims.log "'1e-400' is out of range for 'thickness'"
-done
-expect_not_in shims.log "CREATED"
+two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f" "'nan' is not a number for 'thickness'" \
+    "'1e400' is out of range for 'thickness'" "'1e-400' is out of range for 'thickness'"
 
 # 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,code\n100|7 pcs\n101|8\n' > find.txt
