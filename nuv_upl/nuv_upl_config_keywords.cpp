@@ -297,7 +297,8 @@ static int cfg_number(const char *tag, const char *keyword, const char *value, i
     int iValue = 0;
     const int iRead = NUV_STR_to_int(value, &iValue);
     if (iRead == NUV_STR_OUT_OF_RANGE || iValue < iMin || iValue > iMax) {
-        NUV_STR_format(gszMsg, "\n** ERROR: [%s] Value [%.400s] of config option [%s] is out of range: use %d to %d **\n\n",
+        NUV_STR_format(gszMsg,
+                       "\n** ERROR: [%s] Value [%.400s] of config option [%s] is out of range: use %d to %d **\n\n",
                        tag, value, keyword, iMin, iMax);
         write_msg();
         return 1;
