@@ -111,6 +111,22 @@ plant_example_site() {
     expect_rc 0
 }
 
+# Runs the program as another user (nobody, in no group), HOME set to a folder given first:
+# as_other_user HOME ARGS... That user may not be able to enter the build folder (a checkout in a
+# private folder, run as root): the program runs from a copy in the work folder, its library beside
+# it. The work folder must be open to that user (chmod 755 "$WORK").
+as_other_user() {
+    local home="$1" bin="$WORK/other_bin"
+    shift
+    if [ ! -d "$bin" ]; then
+        mkdir "$bin"
+        cp "$BIN/nuv_data_upload" "$BIN"/lib*.so "$bin/"
+        chmod 755 "$bin" "$bin"/*
+    fi
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" LD_LIBRARY_PATH="$bin" \
+        "$bin/nuv_data_upload" "$@"
+}
+
 # Runs the program; screen in out.txt, trace and errors in err.txt, exit code in RC.
 run_upload() {
     set +e
