@@ -24,6 +24,16 @@ SHAPES="${BOM_SHAPES:-tens wide shared}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 WIDE_COSTS="$(mktemp "${TMPDIR:-/tmp}/nuv_bom_bench_wide.XXXXXX")"
 trap 'rm -f "$WIDE_COSTS"' EXIT
+# Runs a command and writes its wall time in seconds (to the microsecond: a run of a thousand
+# lines takes a few hundredths of a second) and its peak memory in KB to out-file.
+timed() { # out-file command...
+    local out="$1" t0 t1
+    shift
+    t0=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$out.kb" "$@" >/dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    printf '%d.%06d %s\n' $(( (t1 - t0) / 1000000000 )) $(( (t1 - t0) / 1000 % 1000000 )) "$(cat "$out.kb")" > "$out"
+}
 report() { # label N time-file
     read -r SECS KB < "$3"
     awk -v n="$2" -v s="$SECS" -v kb="$KB" -v l="$1" \
@@ -77,8 +87,7 @@ for N in ${SIZES[@]}; do
         printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > "$WORK/update.cfg"
         ( cd "$WORK" && /usr/bin/time -f "%e %M" -o items_time.txt "$BIN/nuv_data_upload" -i=items.txt -cfg=create.cfg \
               >/dev/null 2>&1 || true )
-        ( cd "$WORK" && exec /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
-              -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 ) &
+        ( cd "$WORK" && timed time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=bom.txt -cfg=create.cfg ) &
         PID=$!
         if [ "$SHAPE" = shared ] || [ "$SHAPE" = random ]; then
             read -r FIRST LAST < <(tenths "$WORK/bom.log" "$N" "$PID")
@@ -107,8 +116,7 @@ for N in ${SIZES[@]}; do
             for OPTION in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
                 rm -rf "$WORK/site" && cp -r "$WORK/site.created" "$WORK/site"
                 printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\nVIEW TYPE = view\n' "$OPTION" > "$WORK/wide.cfg"
-                ( cd "$WORK" && /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM \
-                      -bf=parent_child -i=bom.txt -cfg=wide.cfg >/dev/null 2>&1 || true )
+                ( cd "$WORK" && timed time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=bom.txt -cfg=wide.cfg )
                 LABEL=$([ "$OPTION" = "UPDATE OCCURRENCES" ] && echo update-occs || echo update-all)
                 report "wide-$LABEL" "$N" "$WORK/time.txt"
                 grep -q "Occs             UPDATED          - Successfully: \[$N\]" "$WORK/bom.log" ||

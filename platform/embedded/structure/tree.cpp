@@ -242,10 +242,12 @@ void load_children(tag_t h)
     l->children.resize(occs.size());
     if (!occs.empty()) {
         const tag_t first = st_new_handles(occs.size());
-        for (size_t i = 0; i < occs.size(); ++i) {
+        for (size_t i = 0; i < occs.size(); ++i) l->children[i] = first + (tag_t)i;
+        for (size_t i = 0; !early.empty() && i < occs.size(); ++i) {
             auto it = early.find(occs[i]);
-            l->children[i] = it != early.end() ? it->second : first + (tag_t)i;
-            if (it != early.end()) occs[i] = NULLTAG; /* shown by the line made before */
+            if (it == early.end()) continue;
+            l->children[i] = it->second;
+            occs[i] = NULLTAG; /* shown by the line made before */
         }
         listing_t ls;
         ls.window = l->window;
