@@ -23,13 +23,18 @@ parts_of() {
 }
 # The uids of every object of a class whose attribute names the part: holders_of CLASS ATTRIBUTE UID.
 holders_of() { dump "$1" | awk -v a="$2" -v t="$3" '/^[A-Za-z]/ {u=$2} $1==a && index($0, t " ") {print u}'; }
-# The occurrence of the BOM view revision of ITEM/REV, by its uid: occ_of ITEM REV.
-occ_of() {
-    local item rev bvr
+# The uid of the revision ITEM/REV, empty when there is none: rev_of ITEM REV.
+rev_of() {
+    local item
     item=$(uid_of Item item_id "$1")
     [ -n "$item" ] || return 0
-    rev=$(dump ItemRevision | awk -v i="$item" -v r="\"$2\"" '/^[A-Za-z]/ {u=$2; m=0}
-        $1=="items_tag" && $3==i {m++} $1=="item_revision_id" && $3==r {m++} m==2 {print u; m=0}')
+    dump ItemRevision | awk -v i="$item" -v r="\"$2\"" '/^[A-Za-z]/ {u=$2; m=0}
+        $1=="items_tag" && $3==i {m++} $1=="item_revision_id" && $3==r {m++} m==2 {print u; m=0}'
+}
+# The occurrence of the BOM view revision of ITEM/REV, by its uid: occ_of ITEM REV.
+occ_of() {
+    local rev bvr
+    rev=$(rev_of "$1" "$2")
     [ -n "$rev" ] || return 0
     bvr=$(with_ref PSBOMViewRevision revision "$rev")
     [ -n "$bvr" ] || return 0
@@ -106,13 +111,14 @@ expect_in her_eff.log "EFF 'EFF-B' ALREADY ATTACHED"
 
 # 2. A Save As whose deep copy fails leaves no item AS2; its repeat file then makes it, once.
 printf '!|ItemID|RevID|NewItemID|NewRevID\nBP|A|AS2|A\n' > saveas2.txt
+revs=$(dump ItemRevision | grep -c '^  item_revision_id = ')
 QV_FAULT_INJECT="PART_perform_deepcopy=515001" as_alice -i=saveas2.txt -cfg=saveas.cfg
 expect_rc 0
 expect_in saveas2.log "PART_perform_deepcopy failed!"
 expect_in saveas2.log "Error copying item!"
 expect_rep saveas2.rep saveas2.txt
 [ -z "$(uid_of Item item_id AS2)" ] || fail "the failed Save As left the item AS2"
-[ -z "$(uid_of ItemRevision object_name AS2/A)" ] || fail "the failed Save As left the revision AS2/A"
+[ "$(dump ItemRevision | grep -c '^  item_revision_id = ')" -eq "$revs" ] || fail "the failed Save As left a revision"
 cp saveas2.rep again2.txt
 as_alice -i=again2.txt -cfg=saveas.cfg
 expect_rc 0
@@ -129,7 +135,7 @@ expect_rc 0
 expect_in revise.log "PART_perform_deepcopy failed!"
 expect_in revise.log "Error copying revision!"
 expect_rep revise.rep revise.txt
-[ -z "$(uid_of ItemRevision object_name AS1/B)" ] || fail "the failed Revise left the revision AS1/B"
+[ -n "$(rev_of AS1 A)" ] && [ -z "$(rev_of AS1 B)" ] || fail "the failed Revise left the revision AS1/B"
 cp revise.rep again3.txt
 as_alice -i=again3.txt -cfg=revise.cfg
 expect_rc 0
