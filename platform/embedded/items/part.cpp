@@ -159,7 +159,8 @@ int copy_parts(st_value &v, copy_set &set, int depth)
         auto found = set.made.find((tag_t)t);
         if (found == set.made.end()) {
             if (depth >= k_copy_depth)
-                return qv_push_error(HDK_bad_argument, "Parts nested deeper than %d levels are not copied", k_copy_depth);
+                return qv_push_error(HDK_bad_argument, "Parts nested deeper than %d levels are not copied",
+                                     k_copy_depth);
             tag_t part = NULLTAG;
             if (int rc = copy_instance((tag_t)t, set, &part, depth + 1)) return rc;
             found = set.made.emplace((tag_t)t, part).first;
