@@ -6,13 +6,8 @@
 set -euo pipefail
 E2E_TAG=copies_owners
 source "$(dirname "$0")/e2e_common.bash"
-printf '{"groups": [{"name": "Plant", "volume": "volume1"}]}\n' > plant_site.json
-make_site --site-file plant_site.json
-add_user alice Engineering alicepw1
-add_user bob Plant bobpw123
-as_alice() { run_upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
-as_bob() { run_upload "$@" -noautologin -u=bob -p=bobpw123 -g=Plant; }
-uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v {print u; exit}' k="$2"; }
+two_groups_site
+
 # The uids of the objects of a class whose attribute names an object: with_ref CLASS ATTRIBUTE UID.
 with_ref() { dump "$1" | awk -v a="$2" -v t="$3" '/^[A-Za-z]/ {u=$2} $1==a && $3==t {print u}'; }
 # The uids of the parts that an attribute of an object names, one a line: parts_of UID ATTRIBUTE.
