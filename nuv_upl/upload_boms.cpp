@@ -315,7 +315,7 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
  * Occurrence update
  * ================================================================================================ */
 
-static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0, iUpdItemIdAttr = 0;
+static int iBomLnAttr = 0, iRevTypeAttr = 0, iUpdOccAttr = 0;
 
 /* The line's delete column asks for a delete (an unset value counts as empty). */
 static int bom_delete_asked(void)
@@ -407,21 +407,20 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
 }
 
 /* The places of the listed lines that can match the line's occurrence key, when a key column
- * compares the item id and the line gives it a value to equal ("NULL" equals an empty id); -1 when
- * every line must be tested. */
+ * compares a BOM-line value that is kept indexed (the item id, the find number) and the line gives
+ * it a value to equal ("NULL" equals an empty one); -1 when every line must be tested. */
 static int bom_update_candidates(tag_t tBvr, int **ppiPlaces)
 {
     *ppiPlaces = NULL;
-    if (iUpdItemIdAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iUpdItemIdAttr));
-    for (int k = 0; iUpdItemIdAttr != 0 && k < giBomsUpdateFieldCount; k++) {
+    for (int k = 0; k < giBomsUpdateFieldCount; k++) {
         const int p = gpiBomsUpdateFieldIds[k];
         const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
         const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
-        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || gfdFieldData[p].iBomAttrID != iUpdItemIdAttr ||
-            strcmp(gaszFields[p], "*") == 0)
-            continue;
-        return NUV_UPL_BOMS_find_by_item_id(tBvr, strcmp(gaszFields[p], "NULL") == 0 ? "" : gaszFields[p],
-                                            ppiPlaces);
+        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || strcmp(gaszFields[p], "*") == 0) continue;
+        const int iPlaces = NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
+                                                    strcmp(gaszFields[p], "NULL") == 0 ? "" : gaszFields[p],
+                                                    ppiPlaces);
+        if (iPlaces >= 0) return iPlaces;
     }
     return -1;
 }

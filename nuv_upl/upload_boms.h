@@ -66,13 +66,14 @@ void NUV_UPL_BOMS_free_children(void);
 /* Raised whenever the listed child lines above are freed: a listing is known by it. */
 extern int giBomsListingSerial;
 
-/* The listed child lines of the parent being updated, found by item id (upload_boms_find.cpp).
- * The places in the listing (ascending) of the lines whose item id is pszItemID ("" also for a
- * line whose id cannot be read), as a heap array: their count, or -1 when the lines must be
- * looked at one by one. */
-int NUV_UPL_BOMS_find_by_item_id(tag_t tBvr, const char *pszItemID, int **ppiPlaces);
-/* The update changed the line at that place: it deleted its occurrence, or may have replaced its
- * child (tLine: the line, NULLTAG when its window is closed). */
+/* The listed child lines of the parent being updated, found by the value of a BOM-line attribute
+ * (upload_boms_find.cpp): the places in the listing (ascending) of the lines whose value of iAttr
+ * is pszValue ("" also for a line whose value cannot be read), as a heap array, and their count;
+ * -1 when no index is kept for iAttr (the item id and the find number have one) and the lines must
+ * be looked at one by one. */
+int NUV_UPL_BOMS_find_lines(int iAttr, tag_t tBvr, const char *pszValue, int **ppiPlaces);
+/* The update changed the line at that place: it deleted its occurrence, or may have changed its
+ * child or find number (tLine: the line, NULLTAG when its window is closed). */
 void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted);
 /* The first listed line other than tSkip whose item id is pszItemID (a line whose id cannot be
  * read counts as "NULL"), when the index follows the listing of the parent being updated;

@@ -25,7 +25,7 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\
 # Every parent holds X twice (find numbers 10 and 30) between Y and Z; V is only an item.
 {
     echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
-    for p in PA PB PC PD PE PF PG PH; do
+    for p in PA PB PC PD PE PF PG PH PI PJ; do
         printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
     done
 } > create.txt
@@ -33,7 +33,7 @@ printf '!|ItemID|RevID\nV|A\nW|A\n' > items.txt
 run_upload -i=items.txt -cfg=create.cfg
 run_upload -m=BOM -bf=parent_child -i=create.txt -cfg=create.cfg
 expect_rc 0
-[ "$(count_class PSOccurrence)" = 32 ] || fail "expected 32 occurrences"
+[ "$(count_class PSOccurrence)" = 40 ] || fail "expected 40 occurrences"
 
 update() { # option, extra config lines, data header, data lines...
     printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\nVIEW TYPE = view\n%s' "$1" "$2" > update.cfg
@@ -55,7 +55,7 @@ update "UPDATE OCCURRENCES" "BOM UPDATE ID FIELDS = ChildID,SeqNo
 " '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty' 'PC|A|X|A|30|9' 'PC|A|X|A|20|4'
 [ "$(occs_of PC)" = "X 1 10,Y 1 20,X 9 30,Z 1 40,X 4 20" ] || fail "PC: $(occs_of PC)"
 expect_in update.log "OCC NOT FOUND"
-[ "$(count_class PSOccurrence)" = 33 ] || fail "the X of find number 20 was not added once"
+[ "$(count_class PSOccurrence)" = 41 ] || fail "the X of find number 20 was not added once"
 
 # 2. Lines delete Y, then X: the lines after them still find Z and the X that is left (UPDATE
 #    OCCURRENCES; UPDATE ALL OCCURRENCES deleted both X, so the last line adds one).
@@ -81,11 +81,21 @@ for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
     [ "$(occs_of $p)" = "X 1 10,V 5 20,X 1 30,Z 1 40,W 6 null,Y 9 null" ] || fail "$p ($option): $(occs_of $p)"
 done
 
-# 4. A key value "*" matches every line that has an item id.
+# 4. A key of the find number alone: a line finds the occurrence of its number, another gives Y a
+#    new number, and later lines find Y by the new number and no longer by the old one.
+for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
+    p=PI
+    [ "$option" = "UPDATE OCCURRENCES" ] || p=PJ
+    update "$option" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
+        "$p|A|X|A|30||6" "$p|A|Y|A|20|25|" "$p|A|Y|A|25||7" "$p|A|W|A|20||8"
+    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 20" ] || fail "$p ($option): $(occs_of $p)"
+done
+
+# 5. A key value "*" matches every line that has an item id.
 update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'PH|A|*|A|2'
 [ "$(occs_of PH)" = "X 2 10,Y 2 20,X 2 30,Z 2 40" ] || fail "PH: $(occs_of PH)"
 
-# 5. The predecessor is the first line of the item named, never the line itself: Z after the first
+# 6. The predecessor is the first line of the item named, never the line itself: Z after the first
 #    X; the first X after the second; Y after the first X.
 update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor' 'PA|A|Z|A|X' 'PA|A|X|A|X' \
     'PA|A|Y|A|X'
