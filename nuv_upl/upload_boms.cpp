@@ -535,15 +535,12 @@ int create_bom_parent_child(void)
     gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
-    /* The values of the line are checked before its parent is looked up or made: a refused line
-       makes nothing (no parent item, revision or BOM view revision either) and leaves the driver
-       as the line before left it, so the corrected line later runs as if it had never been there. */
+    /* The values of the line were read before it came here (a refused line makes nothing, no parent
+       item, revision or BOM view revision either, and leaves the driver as the line before left it,
+       so the corrected line later runs as if it had never been there). */
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
-    if (iHasChild && strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") != 0 &&
-        !nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID), iUpdateMode))
-        return -1;
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
