@@ -18,7 +18,7 @@ N-5|40
 DATA
 run_upload -m=RUX -i=gauges.txt -cfg=rux.cfg
 for v in abc 99999999999; do
-    expect_in gauges.log "'$v' is not a whole number for 'range_max'"
+    expect_in gauges.log "Value '$v' of column 'SiteGauge:range_max' is not a whole number!"
 done
 [ "$(grep -vc '^!' gauges.rep)" = 2 ] || { cat gauges.rep; fail "the two bad lines belong in the repeat file"; }
 # 12x is 12, and 1e309 the whole number 1 it begins with.
