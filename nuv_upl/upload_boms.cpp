@@ -19,6 +19,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_boms_context.h"
 #include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
@@ -541,6 +542,11 @@ int create_bom_parent_child(void)
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
+    /* so is what the site must judge of the line's own parts, where it is cheap to find them */
+    if (NUV_UPL_BOMS_line_has_occurrence() && !NUV_UPL_bom_occ_effectivity_usable()) {
+        NUV_UPL_BOMS_line_refused();
+        return -1;
+    }
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);

@@ -802,6 +802,28 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
     return 0;
 }
 
+int NUV_UPL_bom_occ_effectivity_usable(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_occ_effectivity_usable");
+    const char *pszID = NUV_UPL_BOMS_value(fld_pos.EffID);
+    if (pszID[0] == '\0') return 1;
+    tag_t tEff = NULLTAG;
+    if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0) {
+        NUV_HDK_CALL(SCOPE_effectivity_find(pszID, &tEff));
+    } else {
+        int iCount = 0;
+        tag_t *ptEffs = NULL;
+        tag_t tInfo = NULLTAG;
+        if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) == 0 && iCount > 0)
+            tEff = ptEffs[0];
+        NUV_FREE(ptEffs);
+    }
+    if (tEff == NULLTAG || nuv_upl_check_access(tEff) == 0) return 1;
+    FAULT_store_error_s1(FAULT_severity_error, NUV_UPL_ACCESS_DENIED, pszID);
+    eff_error(NUV_UPL_ACCESS_DENIED, "Failed to attach effectivity ID '%s'!", pszID);
+    return 0;
+}
+
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity");
