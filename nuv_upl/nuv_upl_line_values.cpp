@@ -41,8 +41,8 @@ static int lv_class_exists(const char *pszClass)
 
 /* The class of the objects that a colon code writes: the line's item type and its revision type,
  * the form type, or a code that names a class itself; NULL when the code names none. */
-static const char *lv_class_of_code(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_field_props_t *pfp,
-                                    char *pszBuffer, size_t iSize)
+static const char *lv_class_of_code(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_field_props_t *pfp, char *pszBuffer,
+                                    size_t iSize)
 {
     if (pfp != NULL && pfp->iOnClassField && fld_is_set(pfp->pszOnClassName)) return pfp->pszOnClassName;
     const char *pszCode = pcf->obj_type_code;

@@ -542,8 +542,13 @@ int create_bom_parent_child(void)
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
-    /* so is what the site must judge of the line's own parts, where it is cheap to find them */
-    if (NUV_UPL_BOMS_line_has_occurrence() && !NUV_UPL_bom_occ_effectivity_usable()) {
+    /* so is what the site must judge of the line's own parts where they are cheap to find: another
+       user's effectivity, an option the condition names that is not there */
+    const char *pszCondition = NUV_UPL_BOMS_value(fld_pos.LVarOptCondition);
+    if (NUV_UPL_BOMS_line_has_occurrence() &&
+        (!NUV_UPL_bom_occ_effectivity_usable() ||
+         (pszCondition[0] != '\0' && NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] == '\0' &&
+          !NUV_UPL_legacy_ov_options_found(pszCondition)))) {
         NUV_UPL_BOMS_line_refused();
         return -1;
     }

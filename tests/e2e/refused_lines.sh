@@ -2,7 +2,8 @@
 # A line refused for a value that needs no object of the site to judge it (a number of a numeric
 # colon attribute, the BOM line's quantity, a find number too long, a date that is none) makes
 # nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
-# repeat file, run with the same options, then goes in whole and once. Shapes that stay allowed: a
+# repeat file, run with the same options, then goes in whole and once. So does a line whose load-if
+# condition names an option that is not there. Shapes that stay allowed: a
 # text attribute holding "nan", a "*" ChildID with both pre-delete options (still a pre-delete).
 set -euo pipefail
 E2E_TAG=refused_lines
@@ -101,7 +102,14 @@ DATA
 done
 block_of Effectivity CE5 effectivity_id | grep -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
 
-# 4. A "*" ChildID with both pre-delete options deletes the parent's occurrences as before, whatever
+# 4. A load-if condition naming an option its item does not have, on a new parent and on one with a
+#    structure: neither the parent nor the child is made, nor an occurrence.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\n' > cond.txt
+refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
+expect_in cond.log "Could not find option 'nosuch'."
+[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] || { dump PSOccurrence; fail "the corrected conditions"; }
+
+# 5. A "*" ChildID with both pre-delete options deletes the parent's occurrences as before, whatever
 #    its quantity says.
 cat > predelete.cfg <<'CFG'
 UPDATE BOMS = ON
