@@ -262,23 +262,67 @@ static int fld_texts_differ(const char *pszA, const char *pszB)
     return strcmp(pszA != NULL ? pszA : "", pszB != NULL ? pszB : "") != 0;
 }
 
-/* Two colon columns of one property that their .LANG languages or their .TABLE_COL columns tell
- * apart: each sets a value of its own (the localized value of its language, its column of the
- * table), so neither takes the other's place. */
+/* Whether one modifier, with its value, differs between two columns: given on one only, or given
+ * on both with other values. */
+static int fld_modifier_differs(int iFlagP, const char *pszValueP, int iFlagQ, const char *pszValueQ)
+{
+    if ((iFlagP != 0) != (iFlagQ != 0)) return 1;
+    return iFlagP && fld_texts_differ(pszValueP, pszValueQ);
+}
+
+/* The modifiers that choose which object a colon column writes or searches: the parent or the
+ * child side (.PARENT, .CHILD), the class of .ON_CLASS and the occurrence roles (.BOM_OCC_KEY,
+ * .BOM_OCC_NEW). */
+static int fld_colon_objects_differ(const NUV_UPL_field_props_t *pfpP, const NUV_UPL_field_props_t *pfpQ)
+{
+    return pfpP->iParentField != pfpQ->iParentField || pfpP->iChildField != pfpQ->iChildField ||
+           fld_modifier_differs(pfpP->iOnClassField, pfpP->pszOnClassName, pfpQ->iOnClassField, pfpQ->pszOnClassName) ||
+           pfpP->iBomOccKeyField != pfpQ->iBomOccKeyField || pfpP->iBomOccNewField != pfpQ->iBomOccNewField;
+}
+
+/* The modifiers that choose which value of the property a colon column writes: the localized value
+ * of a language (.LANG; a plain column writes the master value), a table (.TABLE_NAME) and a
+ * column of it (.TABLE_COL), and the participants of a type rather than a property (.PARTICIPANT). */
+static int fld_colon_values_differ(const NUV_UPL_field_props_t *pfpP, const NUV_UPL_field_props_t *pfpQ)
+{
+    return fld_modifier_differs(pfpP->iLangField, pfpP->pszLangID, pfpQ->iLangField, pfpQ->pszLangID) ||
+           fld_modifier_differs(pfpP->iTableNameField, pfpP->pszTableName, pfpQ->iTableNameField, pfpQ->pszTableName) ||
+           fld_modifier_differs(pfpP->iTableColField, pfpP->pszTableColAttr, pfpQ->iTableColField,
+                                pfpQ->pszTableColAttr) ||
+           pfpP->iParticipantField != pfpQ->iParticipantField;
+}
+
+/* The operations: a .KEY search (with the label that ties it to other columns) rather than a
+ * write, and the updates of a list: add (.APPEND, or .ADD, one flag), remove (.REMOVE), replace
+ * (.REPLACE, .REPLACE_ALL). */
+static int fld_colon_operations_differ(const NUV_UPL_field_props_t *pfpP, const NUV_UPL_field_props_t *pfpQ)
+{
+    return fld_modifier_differs(pfpP->iKeyField, pfpP->pszObjectTypeLabel, pfpQ->iKeyField, pfpQ->pszObjectTypeLabel) ||
+           pfpP->iAppendField != pfpQ->iAppendField || pfpP->iRemoveField != pfpQ->iRemoveField ||
+           pfpP->iReplaceField != pfpQ->iReplaceField || pfpP->iReplaceAllField != pfpQ->iReplaceAllField;
+}
+
+/* Two colon columns of one property are two columns when their modifiers make them write (or
+ * search) another object, another value of the property, or with another operation. The other
+ * modifiers only change how the value is read (.UPPER, .LOWER, .DATE, .FILE, .ARRAY, .TAG,
+ * .BY_VAL, .FIND, .QRY, .USER, .GROUP, .GROUP_MEMBER, .RESOURCE_POOL, .BRACKET_VALUE, and the
+ * .CLASS, .BO_CI or .BO_CREATE class of a referenced object), when it is written (.MAND), by which
+ * route (.RUX, .PROP) or where it is carried on to (.PROPAGATE): the value still lands on the one
+ * property, and the later column would take the earlier one's place. */
 static int fld_colon_columns_told_apart(int p, int q)
 {
     const NUV_UPL_field_props_t *pfpP = gapfpFieldProps[p];
     const NUV_UPL_field_props_t *pfpQ = gapfpFieldProps[q];
     if (pfpP == NULL || pfpQ == NULL) return 0;
-    if (pfpP->iLangField && pfpQ->iLangField && fld_texts_differ(pfpP->pszLangID, pfpQ->pszLangID)) return 1;
-    return pfpP->iTableColField && pfpQ->iTableColField &&
-           fld_texts_differ(pfpP->pszTableColAttr, pfpQ->pszTableColAttr);
+    return fld_colon_objects_differ(pfpP, pfpQ) || fld_colon_values_differ(pfpP, pfpQ) ||
+           fld_colon_operations_differ(pfpP, pfpQ);
 }
 
 /* The earlier column whose heading names the same column as column p (the names before the
- * modifiers equal), else 0. A key or module column has one position only, and a colon column one
- * value on the object, so the later one would take its place silently; Object columns are the
- * exception: every one of them is a general object column. */
+ * modifiers equal, and for colon columns modifiers that do not tell them apart), else 0. A key or
+ * module column has one position only, and a colon column one value on the object, so the later
+ * one would take its place silently; Object columns are the exception: every one of them is a
+ * general object column. */
 static int fld_earlier_column_of_same_name(int p, const char *pszName)
 {
     if (strcmp(pszName, "Object") == 0) return 0;
@@ -1195,6 +1239,17 @@ void NUV_UPL_OBJ_init_find_object_field_data(NUV_UPL_find_objects_field_data_t *
     memset(pfofd, 0, sizeof(*pfofd));
 }
 
+// A FormName column finds the object it names in general, except in the three forms modes: there
+// it names the line's form, which would otherwise be looked up as its own parent.
+static int fld_is_forms_mode(void)
+{
+    static const char *const apszFormsModes[] = {"FORMS", "CREATE_FORMS", "UPDATE_FORMS"};
+    if (gpszMode == NULL) return 0;
+    for (const char *pszMode : apszFormsModes)
+        if (strcmp(gpszMode, pszMode) == 0) return 1;
+    return 0;
+}
+
 int NUV_UPL_FLD_check_for_general_field(int p)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_check_for_general_field");
@@ -1202,7 +1257,7 @@ int NUV_UPL_FLD_check_for_general_field(int p)
     NUV_TRACE("Field [%d] = [%s]\n", p, pszName);
     if (strcmp(pszName, "FormName") != 0) return 0;
     NUV_TRACE("Got a '%s' field.\n", pszName);
-    if (gpszMode != NULL && strcmp(gpszMode, "FORMS") == 0) {
+    if (fld_is_forms_mode()) {
         NUV_TRACE("But ignoring on forms mode!\n");
         return 0;
     }

@@ -315,14 +315,23 @@ void unit_finish_at_exit(void)
     exit(1);
 }
 
+/* Releases the output of the lines done when none of them is left uncommitted: after a commit,
+   and after lines that changed nothing, which start no commit of their own. Held until some later
+   line commits, their output (megabytes in a rerun of lines that exist) would come out after
+   that commit, and a kill while it is written would hide the lines that commit made. */
+void release_if_committed(void)
+{
+    logical bPending = false;
+    UNIT_ask_pending(&bPending);
+    if (!bPending) release_marked();
+}
+
 /* Commits the lines done, their output's disk room taken first, and releases their output. */
 void commit_done(void)
 {
     reserve_all();
     if (int iRc = UNIT_commit()) commit_refused(iRc);
-    logical bPending = false;
-    UNIT_ask_pending(&bPending);
-    if (!bPending) release_marked();
+    release_if_committed();
 }
 
 /* Commits when the window since the first uncommitted save has passed. */
@@ -385,6 +394,8 @@ void NUV_UPL_unit_line_end(void)
     mark_line_end();
     if (int iRc = UNIT_line_end()) commit_refused(iRc);
     commit_if_due();
+    /* Inside a group the lines wait for its end: a group is reported whole or not at all. */
+    if (!giGroupOn) release_if_committed();
 }
 
 void NUV_UPL_unit_commit(void)
@@ -399,8 +410,10 @@ void NUV_UPL_unit_group(int iContinues)
     if (!giUnitOn || (iContinues && giGroupOn)) return;
     if (UNIT_group_begin() != 0) return; /* the lines go on in the group before */
     giGroupOn = 1;
-    /* The group before is complete: its lines may be committed. */
+    /* The group before is complete: its lines may be committed, and their output goes out before
+       the new group writes, however little of it was saved. */
     commit_if_due();
+    release_if_committed();
 }
 
 void NUV_UPL_unit_stop(void)

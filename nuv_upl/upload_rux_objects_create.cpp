@@ -387,12 +387,11 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
     pciod->tExistingObject = NULLTAG;
     const int iResult = NUV_UPL_OBJ_bo_create_objects(&p->bodBOData);
     if (iResult != 0) {
-        char szMsg[NUV_UPL_COL_SIZE];
+        // The create service has stored the cause of every failure: a value the line lacks (nothing
+        // was saved) or the platform's errors of the create. Storing more would add the text of a
+        // code no call reported, or the platform's errors a second time.
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED");
-        NUV_STR_format(szMsg, "Failed to save '%s'!",
-                       p->bodBOData.pszClassName != NULL ? p->bodBOData.pszClassName : "");
-        NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
         if (pciod->tNewObject != NULLTAG) RUX_unload_instances(1, &pciod->tNewObject);
         pciod->tNewObject = NULLTAG;
         p->ruxRuxObjectData.tObject = NULLTAG;
@@ -440,13 +439,15 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
         iSet += iMore;
         if (NUV_UPL_save_object(tObject, tSite) != 0) iErrors++;
     }
-    if (iSet <= 0 && p->iSetProperties <= 0) {
-        rux_set_status("NO FIELDS TO SET");
-        iResult = 0;
-    } else if (iErrors != 0) {
+    // A value that could not be set fails the update even when it was the line's only value (a
+    // refused column is not counted as set): the line's error is stored, so it is no success.
+    if (iErrors != 0) {
         rux_set_status("UPDATE FAILED");
         rux_set_notes("ATTR Errors");
         iResult = iErrors;
+    } else if (iSet <= 0 && p->iSetProperties <= 0) {
+        rux_set_status("NO FIELDS TO SET");
+        iResult = 0;
     } else if (iSave != 0) {
         iResult = iSave;
     } else {

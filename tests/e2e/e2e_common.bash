@@ -74,6 +74,21 @@ add_user() {
     printf '%s\n' "$3" | "$QVSITE" user passwd "$1" >/dev/null
 }
 
+# A site file of active projects, each named after its id: projects_site_file FILE ID...
+projects_site_file() {
+    local file="$1" id sep=""
+    shift
+    {
+        printf '{"objects": [\n'
+        for id in "$@"; do
+            printf '%s {"class": "Project", "values": {"project_id": "%s", "project_name": "%s", "project_desc": "", "is_active": true}}' \
+                "$sep" "$id" "$id"
+            sep=$',\n'
+        done
+        printf '\n]}\n'
+    } >"$file"
+}
+
 # The item example on a fresh site: its files copied here, the site made from its site file and
 # its features uploaded.
 items_example_site() {
@@ -94,6 +109,22 @@ plant_example_site() {
     expect_rc 0
     run_upload -m=BOM -i=mfg_plant.txt -cfg=bom.cfg
     expect_rc 0
+}
+
+# Runs the program as another user (nobody, in no group), HOME set to a folder given first:
+# as_other_user HOME ARGS... That user may not be able to enter the build folder (a checkout in a
+# private folder, run as root): the program runs from a copy in the work folder, its library beside
+# it. The work folder must be open to that user (chmod 755 "$WORK").
+as_other_user() {
+    local home="$1" bin="$WORK/other_bin"
+    shift
+    if [ ! -d "$bin" ]; then
+        mkdir "$bin"
+        cp "$BIN/nuv_data_upload" "$BIN"/lib*.so "$bin/"
+        chmod 755 "$bin" "$bin"/*
+    fi
+    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" LD_LIBRARY_PATH="$bin" \
+        "$bin/nuv_data_upload" "$@"
 }
 
 # Runs the program; screen in out.txt, trace and errors in err.txt, exit code in RC.

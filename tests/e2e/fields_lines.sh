@@ -98,6 +98,7 @@ expect_in repeatable_field_report.txt "[  7] Object                         : ''
 
 # 9. A colon column named twice is the same header error, in the item, forms and persistent-object
 #    modes, and nothing is made; two languages or two table columns of one property are two columns.
+#    (tests/e2e/fields_colon_pairs.sh holds the pairs that the modifiers tell apart or not.)
 cp "$EX/forms.cfg" .
 printf 'CREATE RUX OBJECTS = Item\n' > rux.cfg
 items_before=$(count_class Item)
@@ -117,9 +118,18 @@ done <<'CASES'
 -m=FORMS -cfg=forms.cfg#!|ItemID|RevID|FormName|F:text_value|F:text_value#CT-3|A|Form 3|one|two#F:text_value' in header at position 5 is already at position 4
 -m=RUX -cfg=rux.cfg#!|Item:item_id.KEY|Item:object_name|Item:item_id.KEY#CT-4|Four|CT-5#Item:item_id' in header at position 3 is already at position 1
 CASES
-printf 'DATA VALIDATION IMPORT=OFF\n!|ItemID|I:object_name.LANG=de|I:object_name.LANG=fr|I:rows.TABLE_COL=a|I:rows.TABLE_COL=b\nD4|x|y|1|2\n' > told_apart.txt
-run_upload -i=told_apart.txt -validation=1
+#    The line runs (a bad header would end the run with exit code 1) and each column sets its own
+#    value: the form's German and French descriptions, and the table's two columns in its rows.
+printf '!|ItemID|RevID|FormName|F:object_desc.LANG=de|F:object_desc.LANG=fr|F:line_items.TABLE_NAME=T|T:cells.TABLE_COL=pos|T:cells.TABLE_COL=text\nD4|A|Form D4|deutsch|francais||1,2|one,two\n' > told_apart.txt
+run_upload -m=FORMS -i=told_apart.txt -cfg=forms.cfg
+expect_rc 0
 expect_not_in out.txt "is already at position"
 expect_not_in out.txt "error(s) processing the header"
+expect_in told_apart.log "Finished Successfully."
+form=$(block_of GenericForm "Form D4")
+grep -xF '  object_desc@de = ["deutsch"]' <<<"$form" >/dev/null || fail "told apart: the German description is not set: $form"
+grep -xF '  object_desc@fr = ["francais"]' <<<"$form" >/dev/null || fail "told apart: the French description is not set: $form"
+[ "$(dump GenericFormRow | awk '$1=="pos" || $1=="text" {print $3}' | paste -sd, -)" = '1,"one",2,"two"' ] ||
+    fail "told apart: table rows $(dump GenericFormRow)"
 
 echo PASS

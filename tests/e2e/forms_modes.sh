@@ -121,4 +121,41 @@ printf '!|ItemID|RevID|FormName\nEX-4001|A|No type\n' > none.txt
 run_upload -i=none.txt -m=CREATE_FORMS -cfg=notype.cfg
 [ "$RC" -ne 0 ] || fail "a forms run without any form type went on"
 expect_in out.txt "ERROR: There is no form type defined!"
+
+# 8. CREATE_FORMS and UPDATE_FORMS without item or object columns: the FormName column names the
+#    line's form, which has no parent. It is created, then updated, and related to nothing; a form
+#    that UPDATE_FORMS does not find gets its own row and is not made.
+printf '!|FormName|F:int_value\nFree form|7\n' > free.txt
+run_upload -i=free.txt -m=CREATE_FORMS -cfg=notype.cfg -ft=GenericForm
+expect_rc 0
+expect_in free.log "Finished Successfully."
+grep -qE "GenericForm +FORM CREATED" free.log || { cat free.log; fail "CREATE_FORMS gave the free form no row"; }
+expect_in free.log "Forms            CREATED          - Successfully: [1]"
+[ "$(form_attr 'Free form' int_value)" = 7 ] || fail "CREATE_FORMS did not make the free form"
+printf '!|FormName|F:int_value\nFree form|8\nNo free form|9\n' > free.txt
+run_upload -i=free.txt -m=UPDATE_FORMS -cfg=notype.cfg -ft=GenericForm
+expect_rc 0
+grep -qE "GenericForm +Free form +FORM UPDATED" free.log || { cat free.log; fail "UPDATE_FORMS gave the free form no row"; }
+grep -qE "GenericForm +FORM NOT FOUND" free.log || { cat free.log; fail "the missing free form got no row"; }
+[ "$(form_attr 'Free form' int_value)" = 8 ] || fail "UPDATE_FORMS did not update the free form"
+[ "$(dump_lines GenericForm '"No free form"')" = 0 ] || fail "UPDATE_FORMS made a form"
+[ "$(dump_lines GenericForm '"Free form"')" = 1 ] || fail "the free form was made twice"
+[ "$(dump_lines OrdaRelation 'GenericForm "Free form"')" = 0 ] || fail "a form without parent was related to something"
+
+# 9. An Object column still names the form's parent in each forms mode; an Object value that names
+#    nothing is a row error and a repeat line, never a line that does nothing in silence.
+rev=$(dump ItemRevision | awk '/^ItemRevision /{u=$2} $1=="object_name" && $3=="\"EX-4002\""{print u; exit}')
+[ -n "$rev" ] || fail "no revision of EX-4002"
+for mode in CREATE_FORMS FORMS; do
+    printf '!|Object|FormName|F:int_value\n%s|Under %s|3\nNOSUCHUID|Lost %s|4\n' "$rev" $mode $mode > obj.txt
+    run_upload -i=obj.txt "-m=$mode" -cfg=forms.cfg
+    expect_rc 0
+    grep -qE "GenericForm +Under $mode +FORM CREATED, RELATION PASTED" obj.log || { cat obj.log; fail "$mode: no form under the object"; }
+    expect_in obj.log "Error getting object from tag 'NOSUCHUID' for 'Object'!"
+    expect_rep obj.rep <(head -1 obj.txt; tail -1 obj.txt)
+    under=$(dump OrdaRelation | awk -v f="GenericForm \"Under $mode\"" '$1=="primary_object" {p=index($0, "ItemRevision \"EX-4002\"")}
+        $1=="secondary_object" && p && index($0, f) {n++} END {print n+0}')
+    [ "$under" = 1 ] || fail "$mode: the form is not related to the object once but $under times"
+    [ "$(dump_lines GenericForm "\"Lost $mode\"")" = 0 ] || fail "$mode: a form without its object was made"
+done
 echo "forms e2e passed"

@@ -5,12 +5,7 @@
 E2E_TAG=items_projects
 source "$(dirname "$0")/e2e_common.bash"
 
-cat > site.json <<'JSON'
-{"objects": [
- {"class": "Project", "values": {"project_id": "P1", "project_name": "P one", "project_desc": "", "is_active": true}},
- {"class": "Project", "values": {"project_id": "P2", "project_name": "P two", "project_desc": "", "is_active": true}}
-]}
-JSON
+projects_site_file site.json P1 P2
 cat > items.cfg <<'CFG'
 CREATE ITEMS = ON
 CREATE REVS = ON

@@ -3,8 +3,9 @@
 # object stay his: alice's BOM_ADD line on bob's structure makes no child item, her BOM line that
 # names his effectivity by its id (refused before her new parent is made) and her dataset that
 # takes his file object as its own reference are refused with the access error, and bob then still
-# changes his effectivity and his file object. A file object's stored name and volume are never written by a line, not even by an
-# administrator's.
+# changes his effectivity and his file object. A file object's stored name and volume are never
+# written by a line, not even by an administrator's: a line whose only value is refused counts as a
+# failed update.
 set -euo pipefail
 E2E_TAG=parts_owners
 source "$(dirname "$0")/e2e_common.bash"
@@ -96,17 +97,35 @@ expect_rc 0
 # 5. Stored name and volume of a file object: refused for her own file and for the administrator.
 his_stored=$(attr_of OrdaFile his-renamed.txt stored_name original_file_name)
 dump OrdaFile > files_before.txt
-while IFS=';' read -r who column value; do
-    printf '!|OrdaFile:original_file_name.KEY|Object|*:%s\n|%s|%s\n' "$column" "$her_file" "$value" > loc.txt
+# who | how her file is found (by its pid in an Object column, or by its name as the class's key) | column | value
+while IFS=';' read -r who how column value; do
+    if [ "$how" = pid ]; then
+        printf '!|OrdaFile:original_file_name.KEY|Object|*:%s\n|%s|%s\n' "$column" "$her_file" "$value" > loc.txt
+    else
+        printf '!|OrdaFile:original_file_name.KEY|OrdaFile:%s\nher.txt|%s\n' "$column" "$value" > loc.txt
+    fi
     if [ "$who" = alice ]; then as_alice -m=RUX -i=loc.txt -cfg=rux.cfg; else run_upload -m=RUX -i=loc.txt -cfg=rux.cfg; fi
     expect_rc 0
     name=${column%%.*}
     expect_in loc.log "The '$name' of a file object is set only when its file is stored, never by a data line!"
+    # the refused value was the line's only one: the update failed, it did not succeed with nothing to set
+    expect_in loc.log "NOT SET, UPDATE FAILED"
+    expect_not_in loc.log "NO FIELDS TO SET"
+    expect_in loc.log "$(printf 'RuxObjs          UPDATED          - Successfully: [0], \tFailed: [1]')"
     expect_rep loc.rep loc.txt
     dump OrdaFile | cmp -s - files_before.txt || { dump OrdaFile | diff files_before.txt - ; fail "$who: $column changed"; }
 done <<CASES
-alice;stored_name;${his_stored//\"/}
-admin;stored_name;${his_stored//\"/}
-admin;volume.FIND=Volume,name;volume1
+alice;pid;stored_name;${his_stored//\"/}
+admin;pid;stored_name;${his_stored//\"/}
+admin;pid;volume.FIND=Volume,name;volume1
+alice;key;stored_name;${his_stored//\"/}
+admin;key;volume.FIND=Volume,name;volume1
 CASES
+# The same line without a value has nothing to set and nothing refused: an update that succeeds.
+printf '!|OrdaFile:original_file_name.KEY|OrdaFile:stored_name\nher.txt|\n' > none.txt
+run_upload -m=RUX -i=none.txt -cfg=rux.cfg
+expect_rc 0
+expect_in none.log "FOUND, NO FIELDS TO SET"
+expect_in none.log "$(printf 'RuxObjs          UPDATED          - Successfully: [1], \tFailed: [0]')"
+[ ! -f none.rep ] || { cat none.log; fail "a line with nothing to set went to the repeat file"; }
 echo "parts_owners: ok"

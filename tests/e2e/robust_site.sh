@@ -23,7 +23,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
     chmod 755 "$WORK"
     mkdir other && chmod 777 other && cp d.txt other/
     set +e
-    (cd other && setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$WORK/other" "$UPLOAD" -i=d.txt >../out.txt 2>&1)
+    (cd other && as_other_user "$WORK/other" -i=d.txt >../out.txt 2>&1)
     RC=$?
     set -e
     expect_rc 1

@@ -39,8 +39,7 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
     mkdir -m 777 other
     cp d.txt other/
     set +e
-    setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$WORK/other" \
-        "$UPLOAD" -i=other/d.txt -u=nobody -p=x -noautologin >out.txt 2>err.txt
+    as_other_user "$WORK/other" -i=other/d.txt -u=nobody -p=x -noautologin >out.txt 2>err.txt
     RC=$?
     set -e
     expect_rc 1

@@ -130,7 +130,11 @@ TEST_F(HeaderTest, ColonFieldsOfEveryCode)
     EXPECT_EQ(NUV_UPL_find_general_property_field("IM", "user_data_1"), 4);
 }
 
-TEST_F(HeaderTest, AColonColumnNamedTwiceIsOneErrorUnlessALanguageOrATableColumnTellsThemApart)
+/* Two colon columns of one property are one column, and a header error, unless a modifier that
+ * chooses the object, the value (language, table, participants) or the operation tells them
+ * apart; a modifier that changes only how the value is read, when or by which route it is written
+ * leaves them one column. */
+TEST_F(HeaderTest, AColonColumnNamedTwiceIsOneErrorUnlessAModifierChoosingWhatItDoesTellsThemApart)
 {
     struct {
         const char *pszLine;
@@ -147,6 +151,35 @@ TEST_F(HeaderTest, AColonColumnNamedTwiceIsOneErrorUnlessALanguageOrATableColumn
         {"!,ItemID,I:rows.TABLE_COL=a,I:rows.TABLE_COL=b", 0},
         {"!,ItemID,I:object_desc,R:object_desc,I:object_desc_2", 0},
         {"!,ItemID,I:object_desc,I:Ignore,I:Ignore", 0},
+        /* what chooses the object */
+        {"!,ParentID,I:object_desc.KEY.PARENT,ChildID,I:object_desc.KEY.CHILD", 0},
+        {"!,ParentID,I:object_desc.PARENT,I:object_desc", 0},
+        {"!,ParentID,I:object_desc.KEY.CHILD,ChildID,I:object_desc.CHILD.KEY", 1},
+        {"!,ParentID,ChildID,BL:bl_sequence_no.BOM_OCC_KEY,BL:bl_sequence_no.BOM_OCC_NEW", 0},
+        {"!,ParentID,ChildID,BL:bl_sequence_no.BOM_OCC_KEY,BL:bl_sequence_no.BOM_OCC_KEY.UPPER", 1},
+        /* (.ON_CLASS looks its class up on the site: the end-to-end pairs show it) */
+        /* what chooses the value: language, table, participants */
+        {"!,ItemID,I:object_desc,I:object_desc.LANG=de", 0},
+        {"!,ItemID,F:line_items.TABLE_NAME=A,F:line_items.TABLE_NAME=B", 0},
+        {"!,ItemID,F:line_items.TABLE_NAME=A,F:line_items.TABLE_NAME=A.UPPER", 1},
+        {"!,ItemID,R:Approver.PARTICIPANT.USER,R:Approver", 0},
+        {"!,ItemID,R:Approver.PARTICIPANT.USER,R:Approver.PARTICIPANT.GROUP", 1},
+        /* what chooses the operation: a search, add, remove, replace */
+        {"!,ItemID,I:project_list.APPEND,I:project_list.REMOVE", 0},
+        {"!,ItemID,I:project_list.REPLACE,I:project_list.ADD,I:project_list.REPLACE_ALL", 0},
+        {"!,ItemID,I:project_list.APPEND,I:project_list.ADD", 1},
+        {"!,Item:item_id.KEY,Item:item_id", 0},
+        {"!,ItemID,I:ref.KEY=A,I:ref.KEY=B", 0},
+        /* what only changes how the value is read, when or by which route it is written */
+        {"!,ItemID,I:object_desc.LOWER,I:object_desc.FILE.ARRAY", 1},
+        {"!,ItemID,I:last_mod_date.DATE,I:last_mod_date", 1},
+        {"!,ItemID,I:owning_user.USER,I:owning_user.GROUP_MEMBER", 1},
+        {"!,ItemID,I:owning_group.GROUP,I:owning_group.RESOURCE_POOL", 1},
+        {"!,ItemID,I:ref.TAG,I:ref.BY_VAL,I:ref.FIND=Thing", 2},
+        {"!,ItemID,I:ref.QRY=A,I:ref.BRACKET_VALUE", 1},
+        {"!,ItemID,I:object_desc.MAND,I:object_desc.PROPAGATE", 1},
+        {"!,ItemID,I:object_desc.RUX,I:object_desc.PROP", 1},
+        {"!,ItemID,I:ref.CLASS=A,I:ref.BO_CI=B,I:ref.BO_CREATE", 2},
     };
     for (const auto &c : aCases) {
         NUV_UPL_FLD_reset_field_model();

@@ -30,7 +30,7 @@ TEST_F(SearchTest, SearchModesOfTheColumns)
     EXPECT_EQ(search_mode(8), NUV_UPL_OSM_QRY);
     EXPECT_EQ(search_mode(9), NUV_UPL_OSM_FIND);
     EXPECT_EQ(search_mode(10), NUV_UPL_OSM_NONE);
-    /* General object columns: item ids, Object columns, FormName outside the FORMS mode. */
+    /* General object columns: item ids, Object columns, FormName outside the three forms modes. */
     ASSERT_EQ(giGeneralObjectFieldsCount, 5);
     int aiExpected[] = {1, 3, 4, 5, 10};
     for (int i = 0; i < 5; i++) EXPECT_EQ(gpiGeneralObjectFields[i], aiExpected[i]);
