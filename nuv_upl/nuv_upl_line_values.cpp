@@ -63,19 +63,18 @@ static int lv_single_attr_type(const char *pszClass, const char *pszAttr)
 {
     tag_t tClass = NULLTAG, tAttr = NULLTAG;
     if (!lv_class_exists(pszClass)) return 0;
-    if (RUX_class_id_of_class(pszClass, &tClass) != 0 || RUX_attr_id_of_attr(pszAttr, pszClass, &tAttr) != 0) {
-        FAULT_clear_last_error(retcode);
-        retcode = 0;
-        return 0;
-    }
+    /* an attribute the class lacks is no error of the line here: its own step reports it */
+    int iCode = RUX_class_id_of_class(pszClass, &tClass);
+    if (iCode == 0) iCode = RUX_attr_id_of_attr(pszAttr, pszClass, &tAttr);
     char **ppszNames = NULL;
     int *piTypes = NULL, *piMaxLengths = NULL, *piLengths = NULL, *piDescriptors = NULL, *piFailures = NULL;
     tag_t *ptRefClasses = NULL;
+    if (iCode == 0)
+        iCode = RUX_describe_attrs(tClass, 1, &tAttr, &ppszNames, &piTypes, &piMaxLengths, &ptRefClasses, &piLengths,
+                                   &piDescriptors, &piFailures);
+    if (iCode != 0) FAULT_clear_last_error(iCode);
     int iType = 0;
-    if (RUX_describe_attrs(tClass, 1, &tAttr, &ppszNames, &piTypes, &piMaxLengths, &ptRefClasses, &piLengths,
-                           &piDescriptors, &piFailures) == 0 &&
-        piTypes != NULL && piLengths != NULL && piLengths[0] == 1)
-        iType = piTypes[0];
+    if (iCode == 0 && piTypes != NULL && piLengths != NULL && piLengths[0] == 1) iType = piTypes[0];
     NUV_FREE(ppszNames);
     NUV_FREE(piTypes);
     NUV_FREE(piMaxLengths);
