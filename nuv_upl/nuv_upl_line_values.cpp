@@ -14,7 +14,6 @@
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_types.h"
-#include "upload_boms_lines.h"
 #include "upload_files.h"
 
 /* The type of the attribute a colon column names, by column: asked of the site once for each
@@ -61,28 +60,19 @@ static const char *lv_class_of_code(const NUV_UPL_colon_field_t *pcf, const NUV_
  * known (the step that writes the value then reports it) or the attribute holds a list. */
 static int lv_single_attr_type(const char *pszClass, const char *pszAttr)
 {
-    tag_t tClass = NULLTAG, tAttr = NULLTAG;
     if (!lv_class_exists(pszClass)) return 0;
+    NUV_RUX_object_data_t rod;
+    NUV_RUX_attr_data_t rad;
+    NUV_RUX_init_object_data(&rod, pszClass, NULLTAG);
+    NUV_RUX_init_attr_data(&rad);
     /* an attribute the class lacks is no error of the line here: its own step reports it */
-    int iCode = RUX_class_id_of_class(pszClass, &tClass);
-    if (iCode == 0) iCode = RUX_attr_id_of_attr(pszAttr, pszClass, &tAttr);
-    char **ppszNames = NULL;
-    int *piTypes = NULL, *piMaxLengths = NULL, *piLengths = NULL, *piDescriptors = NULL, *piFailures = NULL;
-    tag_t *ptRefClasses = NULL;
-    if (iCode == 0)
-        iCode = RUX_describe_attrs(tClass, 1, &tAttr, &ppszNames, &piTypes, &piMaxLengths, &ptRefClasses, &piLengths,
-                                   &piDescriptors, &piFailures);
-    if (iCode != 0) FAULT_clear_last_error(iCode);
-    int iType = 0;
-    if (iCode == 0 && piTypes != NULL && piLengths != NULL && piLengths[0] == 1) iType = piTypes[0];
-    NUV_FREE(ppszNames);
-    NUV_FREE(piTypes);
-    NUV_FREE(piMaxLengths);
-    NUV_FREE(ptRefClasses);
-    NUV_FREE(piLengths);
-    NUV_FREE(piDescriptors);
-    NUV_FREE(piFailures);
-    return iType;
+    const int iCode = RUX_attr_id_of_attr(pszAttr, pszClass, &rad.tAttrID);
+    if (iCode != 0) {
+        FAULT_clear_last_error(iCode);
+        return 0;
+    }
+    if (NUV_RUX_get_attr_data(&rod, &rad, pszAttr) != 0 || rad.iLength != 1) return 0;
+    return rad.iType;
 }
 
 /* Whether the column's value is written as it stands into the property its heading names: no
