@@ -144,13 +144,31 @@ static const char *cond_rev_id(const NUV_UPL_BOM_condition_data_t *pcd)
     return pszRevID;
 }
 
-/* Whether a lookup before the parent step can find a clause's option item as the clause step will:
- * a clause without a revision names the parent, known before its step only by the ParentID column. */
+/* Whether a clause's option item is the line's parent as its ParentID column names it. */
+static int cond_names_line_parent(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
+    return item_pos.ID > 0 && pc->pszItemID != NULL && strcmp(pc->pszItemID, gaszFields[item_pos.ID]) == 0;
+}
+
+/* Whether a lookup before the parent step cannot judge a clause that names the line's parent: the
+ * parent item is there without the line's revision, which the parent step may still make (a new
+ * parent item has no option yet, and so is judged). */
+static int cond_parent_rev_to_come(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    if (!pcd->iFindOnly || !cond_names_line_parent(pcd)) return 0;
+    tag_t tItem = NULLTAG;
+    const int iResult = NUV_UPL_ITEMS_find_item(pcd->cdClauseData.pszItemID, 0, NULL, &tItem);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return tItem != NULLTAG;
+}
+
+/* Whether a lookup before the parent step finds a clause's option item as the clause step will: a
+ * clause without a revision is looked up only when it names the line's parent. */
 static int cond_item_known(const NUV_UPL_BOM_condition_data_t *pcd)
 {
     const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
-    if (pc->pszRevID != NULL && pc->pszRevID[0] != '\0') return 1;
-    return item_pos.ID > 0 && pc->pszItemID != NULL && strcmp(pc->pszItemID, gaszFields[item_pos.ID]) == 0;
+    return (pc->pszRevID != NULL && pc->pszRevID[0] != '\0') || cond_names_line_parent(pcd);
 }
 
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
@@ -183,6 +201,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
             return -1;
         }
         const int iResult = NUV_UPL_get_existing_item_data(&idOption, gpszViewType, NULL);
+        if ((iResult != 0 || idOption.RevTag == NULLTAG) && cond_parent_rev_to_come(pcd)) return 1;
         if (iResult != 0 || idOption.ItemTag == NULLTAG) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
@@ -238,7 +257,9 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_create_clause");
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
     if (pcd->iFindOnly && !cond_item_known(pcd)) return 0;
-    if (NUV_UPL_legacy_ov_get_item_data(pcd) != 0) {
+    const int iItem = NUV_UPL_legacy_ov_get_item_data(pcd);
+    if (iItem > 0) return 0;
+    if (iItem != 0) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_create_clause (get item data failed");
         return -1;
     }

@@ -108,6 +108,12 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|
 refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
 expect_in cond.log "Could not find option 'nosuch'."
 [ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] || { dump PSOccurrence; fail "the corrected conditions"; }
+# A condition on an option the parent has, on a line that makes the parent's new revision, runs.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptName|LVarOptVal|LVarOptCondition\nOP1|A||||colour|red|\nOP1|B|OC1|A|1|||OP1;colour;=;red\n' > cond_ok.txt
+run_upload -m=BOM -bf=parent_child -i=cond_ok.txt -cfg=update.cfg
+expect_rc 0
+[ ! -f cond_ok.rep ] || { cat cond_ok.log; fail "a condition on the parent's own option was refused"; }
+[ "$(occs OP1/B)" = "OC1 1" ] || { dump PSOccurrence; fail "the new revision's conditioned occurrence"; }
 
 # 5. A "*" ChildID with both pre-delete options deletes the parent's occurrences as before, whatever
 #    its quantity says.
