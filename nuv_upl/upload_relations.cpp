@@ -522,13 +522,14 @@ int rel_attach_objects(tag_t tParent, tag_t tChild, char *pszStatus)
         if (rel_line_column_type(rel_pos.NewRelation, "NEW RELATION NOT FOUND", &tNewRelType) != 0) return -1;
     }
 
-    /* The child moves when a new relation in force differs from its relation; CUT RELATIONS alone
-     * only cuts, since there is no relation to paste it under. */
-    const int iMove = giNewRelation && tNewRelType != NULLTAG && strcmp(pszLineNewRel, pszLineRel) != 0;
+    /* The child hangs by the line's relation. It moves when a new relation in force differs from
+     * that; CUT RELATIONS alone only cuts, since there is no relation to paste it under; a new
+     * relation naming the line's own relation leaves it, so that the paste finds it there. */
+    const int iAction = NUV_UPL_REL_cut_action(tRelType, tNewRelType);
     tag_t tPasteType = tRelType;
-    if (iMove || giCutRelations) {
+    if (iAction != NUV_UPL_REL_CUT_KEEP) {
         if (NUV_UPL_REL_cut_lnk_object(tParent, tChild, tRelType, pszStatus) != 0) return 0;
-        if (!iMove) {
+        if (iAction == NUV_UPL_REL_CUT_ONLY) {
             tPasteType = NULLTAG;
         } else if (giPasteRelations) {
             NUV_UPL_write_line();

@@ -150,6 +150,10 @@ int nuv_upl_find_relation(tag_t tObject, const char *pszRelName, tag_t tRelType,
                           const char *pszObjName, const char *pszItemID, const char *pszRevID, tag_t *ptFound);
 
 /* ---- paste, cut and re-paste --------------------------------------------------------------------- */
+/* What a line with a cut or a new relation does with one child: cut it, cut it and paste it again
+ * under the new relation type, or leave it where it is. */
+enum NUV_UPL_REL_cut_action_e { NUV_UPL_REL_CUT_ONLY, NUV_UPL_REL_CUT_MOVE, NUV_UPL_REL_CUT_KEEP };
+int NUV_UPL_REL_cut_action(tag_t tHangsBy, tag_t tNewType);
 int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char *pszStatus);
 int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType, tag_t *ptRelation);
 int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,

@@ -527,33 +527,39 @@ static int cut_find_children(NUV_UPL_OBJ_gen_obj_data_t *pgenChild, int *piFatal
     return 0;
 }
 
-/* What the line does with one child it found under a parent: cut it, cut it and paste it again
- * under a new relation type, or leave it where it is. */
-enum cut_action_e { CUT_ONLY, CUT_MOVE, CUT_KEEP };
+/* A move needs a new relation type that differs from the relation the child hangs by (tHangsBy;
+ * NULLTAG for a folder's contents, which hang by none): cutting a relation and making it again
+ * under its own type would only lose its attributes, and cutting it without making it again would
+ * delete what the line names as the relation to have. So a new relation that names the child's own
+ * relation leaves the child where it is, with CUT RELATIONS as without it. Without a new relation
+ * (none configured, or an empty NewRelation value) the child is cut when CUT RELATIONS asks for
+ * it, else left. */
+int NUV_UPL_REL_cut_action(tag_t tHangsBy, tag_t tNewType)
+{
+    if (giNewRelation && tNewType != NULLTAG)
+        return tNewType != tHangsBy ? NUV_UPL_REL_CUT_MOVE : NUV_UPL_REL_CUT_KEEP;
+    return giCutRelations ? NUV_UPL_REL_CUT_ONLY : NUV_UPL_REL_CUT_KEEP;
+}
 
-/* A move needs a new relation type that differs from the relation the child hangs by (a folder's
- * contents hang by none): cutting a relation and making it again under its own type would only
- * lose its attributes. So a new relation that is empty, that names the child's own relation, or
- * that is no type moves nothing; the child is then cut when CUT RELATIONS asks for it, else left.
- * A new relation that is no type leaves the child in any case, since the line cannot be done. */
+/* The action on one child the line found under a parent; a new relation that is no type leaves
+ * the child in any case, since the line cannot be done. */
 static int cut_action(const NUV_UPL_OBJ_gen_obj_data_t *pgenParent, const NUV_UPL_OBJ_gen_obj_data_t *pgenChild,
                       char *pszNewRel, tag_t *ptNewType)
 {
     pszNewRel[0] = '\0';
     *ptNewType = NULLTAG;
-    if (!giNewRelation) return CUT_ONLY;
-    if (NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, pszNewRel, ptNewType) !=
-            0 ||
-        (pszNewRel[0] != '\0' && *ptNewType == NULLTAG)) {
+    if (giNewRelation &&
+        (NUV_UPL_REL_get_field_relation(rel_pos.NewRelation, gpszNewRelName, gtNewRelType, pszNewRel, ptNewType) !=
+             0 ||
+         (pszNewRel[0] != '\0' && *ptNewType == NULLTAG))) {
         char szText[NUV_UPL_REL_NAME_SIZE + 32];
         NUV_STR_format(szText, "INVALID RELATION %s", pszNewRel);
         paste_status(szText);
-        return CUT_KEEP;
+        return NUV_UPL_REL_CUT_KEEP;
     }
-    const int iMove = *ptNewType != NULLTAG &&
-                      (pgenParent->otObjectType == NUV_UPL_OT_FOLDER || *ptNewType != pgenChild->tOwningRelationType);
-    if (iMove) return CUT_MOVE;
-    return giCutRelations ? CUT_ONLY : CUT_KEEP;
+    const tag_t tHangsBy =
+        pgenParent->otObjectType == NUV_UPL_OT_FOLDER ? NULLTAG : pgenChild->tOwningRelationType;
+    return NUV_UPL_REL_cut_action(tHangsBy, *ptNewType);
 }
 
 /* The child's type and name start its row; a child found directly (by id or uid) has no
@@ -644,7 +650,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             char szNewRel[NUV_UPL_REL_NAME_SIZE];
             tag_t tNewType = NULLTAG;
             const int iAction = cut_action(pgenParent, pgenChild, szNewRel, &tNewType);
-            if (iAction == CUT_KEEP) {
+            if (iAction == NUV_UPL_REL_CUT_KEEP) {
                 cut_keep(pgenParent, pgenChild);
                 if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST)
                     paste_count_word("STOP ON CHILD 1 of %d", iChildren, 0);
@@ -670,7 +676,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
             if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST)
                 paste_count_word("STOP ON CHILD 1 of %d", iChildren, 0);
             NUV_UPL_write_line();
-            if (iAction == CUT_MOVE) cut_repaste(pgenParent, pgenChild, szNewRel, tNewType);
+            if (iAction == NUV_UPL_REL_CUT_MOVE) cut_repaste(pgenParent, pgenChild, szNewRel, tNewType);
             if (iChildren > 1 && giRelMultiChildOption == NUV_UPL_REL_MULTI_FIRST) break;
         }
         (*gpiOutputIndent)--;

@@ -170,13 +170,16 @@ expect_in fpaste.log "NUV_REL_create_relation Failed!"
 expect_rep fpaste.rep fpaste.txt
 
 # 10. A move that names no other relation type leaves the relation as it is, its note kept: an empty
-#     -newrel=, the new relation naming the line's own type (option or column), an empty NewRelation
-#     column with no NEW RELATION NAME, and a NewRelation that is no type.
+#     -newrel=, the new relation naming the line's own type (option, -newrel= or column), with and
+#     without CUT RELATIONS, an empty NewRelation column with no NEW RELATION NAME, and a NewRelation
+#     that is no type.
 custom_uid() { "$QVSITE" dump ORDA_custom | awk '/^ORDA_custom /{print $2}'; }
 CUSTOM=$(custom_uid)
 [ -n "$CUSTOM" ] || fail "no custom relation to move"
 printf 'RELATION NAME = ORDA_custom\n' > custom.cfg
 printf 'INCLUDE = custom.cfg\nNEW RELATION NAME = ORDA_custom\n' > custom_same.cfg
+printf 'INCLUDE = custom.cfg\nCUT RELATIONS = ON\n' > custom_cut.cfg
+printf 'INCLUDE = custom_same.cfg\nCUT RELATIONS = ON\n' > custom_same_cut.cfg
 printf '!|ItemID|RevID|ChildID|ChildRev\nEX-2001|B|EX-2002|A\n' > keep.txt
 printf '!|ItemID|RevID|ChildID|ChildRev|NewRelation\nEX-2001|B|EX-2002|A|ORDA_custom\n' > keep_col.txt
 printf '!|ItemID|RevID|ChildID|ChildRev|NewRelation\nEX-2001|B|EX-2002|A|\n' > keep_empty.txt
@@ -192,8 +195,41 @@ while IFS=';' read -r file cfg arg words; do
 done <<'CASES'
 keep;custom.cfg;-newrel=;RELATION_EXISTS
 keep;custom_same.cfg;;RELATION_EXISTS
+keep;custom_same_cut.cfg;;RELATION_EXISTS Finished_Successfully
+keep;custom_cut.cfg;-newrel=ORDA_custom;RELATION_EXISTS Finished_Successfully
 keep_col;custom.cfg;;RELATION_EXISTS
+keep_col;custom_cut.cfg;;RELATION_EXISTS Finished_Successfully
 keep_empty;custom.cfg;;RELATION_EXISTS
 keep_bad;custom.cfg;;INVALID_RELATION_NoSuchRelation
+keep_bad;custom_cut.cfg;;INVALID_RELATION_NoSuchRelation
+CASES
+# A child found by its uid that has no relation yet is related under the new relation naming the
+# line's own type, with CUT RELATIONS as without it; the next run finds it there.
+C=$(uid_of_rev EX-2001 A)
+printf '!|ItemID|RevID|ChildPUID|NewRelation\nEX-2001|B|%s|ORDA_custom\n' "$C" > keep_uid.txt
+for cfg in custom_cut.cfg custom.cfg; do
+    run_upload -m=RELATIONS -i=keep_uid.txt -cfg="$cfg"
+    expect_rc 0
+    expect_in keep_uid.log "Finished Successfully"
+    expect_not_in keep_uid.log "RELATION CUT"
+    [ "$(dump_lines ORDA_custom "secondary_object = $C ")" = 1 ] || { dump ORDA_custom; fail "$cfg: $C not related once"; }
+done
+expect_in keep_uid.log "RELATION EXISTS"
+
+# 11. The relation service of the other modes keeps the same rule: with CUT RELATIONS and the new
+#     relation naming the line's own, a new dataset and a new form are attached under it.
+printf 'note\n' > note.txt
+printf 'INCLUDE = custom_same_cut.cfg\nCREATE DATASET = ON\nCREATE FORMS = ON\nFORM TYPE = GenericForm\n' > attach.cfg
+printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nEX-2001|B|Fit notes|Text|Text|note.txt\n' > attach_ds.txt
+printf '!|ItemID|RevID|FormName|F:text_value\nEX-2001|B|Fit form|snug\n' > attach_form.txt
+while IFS=';' read -r mode file object; do
+    run_upload -m="$mode" -i="$file.txt" -cfg=attach.cfg
+    expect_rc 0
+    expect_in "$file.log" "RELATION PASTED"
+    expect_in "$file.log" "Finished Successfully"
+    [ "$(dump_lines ORDA_custom "$object")" = 1 ] || { dump ORDA_custom; fail "$mode: $object not attached"; }
+done <<'CASES'
+DATASETS;attach_ds;Dataset "Fit notes"
+FORMS;attach_form;GenericForm "Fit form"
 CASES
 echo "relations scenarios passed"

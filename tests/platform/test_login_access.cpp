@@ -154,6 +154,77 @@ TEST_F(LoginTest, WriteAccessOwnerGroupAdministratorAndBypass)
     ASSERT_EQ(0, HDK_exit_module(true));
 }
 
+/* Who owns an object is changed by its owner or an administrator only, whichever call writes the
+ * owning user or group: a member of the owning group may write the object, but not take it, give
+ * it away or move it. Writing the owner or group it has changes nothing and passes; an object
+ * never saved takes any owner. */
+TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
+{
+    ASSERT_EQ(0, qvtest::add_user("user2", "Engineering", "two"));
+    ASSERT_EQ(0, HDK_init_module("user2", "two", ""));
+    tag_t item = new_item("OWNED-1");
+    ASSERT_EQ(0, HDK_exit_module(true));
+
+    ASSERT_EQ(0, HDK_init_module("user1", "s3cret one", ""));
+    tag_t me = NULLTAG, owner = NULLTAG, engineering = NULLTAG, design = NULLTAG, attr = NULLTAG;
+    ASSERT_EQ(0, ORG_find_user2("user1", &me));
+    ASSERT_EQ(0, ORG_find_user2("user2", &owner));
+    ASSERT_EQ(0, ORG_find_group("Engineering", &engineering));
+    ASSERT_EQ(0, ORG_find_group("Design", &design));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("owning_user", "Item", &attr));
+    ASSERT_EQ(0, ENT_refresh(item, true)); /* a member of the owning group may write it */
+    struct {
+        const char *what;
+        int rc;
+        int call; /* 0 RUX_set_owning_user, 1 RUX_set_owning_group, 2 RUX_set_attr_tag, 3 ENT_set_ownership */
+        tag_t user, group;
+    } cases[] = {
+        {"take it", 920012, 0, me, NULLTAG},
+        {"move it", 920012, 1, NULLTAG, design},
+        {"take it as an attribute", 920012, 2, me, NULLTAG},
+        {"take it with its group", 920012, 3, me, engineering},
+        {"the owner it has", 0, 0, owner, NULLTAG},
+        {"the group it has", 0, 1, NULLTAG, engineering},
+        {"the owner it has as an attribute", 0, 2, owner, NULLTAG},
+        {"the owner and group it has", 0, 3, owner, engineering},
+    };
+    for (auto &c : cases) {
+        FAULT_clear_errors();
+        int rc = c.call == 0   ? RUX_set_owning_user(item, c.user)
+                 : c.call == 1 ? RUX_set_owning_group(item, c.group)
+                 : c.call == 2 ? RUX_set_attr_tag(1, &item, attr, c.user)
+                               : ENT_set_ownership(item, c.user, c.group);
+        EXPECT_EQ(c.rc, rc) << c.what;
+        tag_t user = NULLTAG, group = NULLTAG;
+        ASSERT_EQ(0, RUX_ask_owner(item, &user, &group));
+        EXPECT_EQ(owner, user) << c.what;
+        EXPECT_EQ(engineering, group) << c.what;
+    }
+    EXPECT_EQ(0, ENT_save(item));
+    tag_t cls = NULLTAG, fresh = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("Item", &cls));
+    ASSERT_EQ(0, RUX_create_instance(cls, &fresh));
+    EXPECT_EQ(0, RUX_set_owning_user(fresh, owner));
+    ASSERT_EQ(0, RUX_unload_instances(1, &fresh));
+    ASSERT_EQ(0, HDK_exit_module(true));
+
+    /* the owner gives it to user1; the administrator gives it back */
+    ASSERT_EQ(0, HDK_init_module("user2", "two", ""));
+    ASSERT_EQ(0, ENT_refresh(item, true));
+    EXPECT_EQ(0, RUX_set_owning_user(item, me));
+    EXPECT_EQ(0, ENT_save(item));
+    ASSERT_EQ(0, HDK_exit_module(true));
+    ASSERT_EQ(0, HDK_auto_login());
+    ASSERT_EQ(0, ENT_refresh(item, true));
+    EXPECT_EQ(0, ENT_set_ownership(item, owner, design));
+    EXPECT_EQ(0, ENT_save(item));
+    tag_t user = NULLTAG, group = NULLTAG;
+    ASSERT_EQ(0, RUX_ask_owner(item, &user, &group));
+    EXPECT_EQ(owner, user);
+    EXPECT_EQ(design, group);
+    ASSERT_EQ(0, HDK_exit_module(true));
+}
+
 /* Users, groups, roles, memberships and every other class without an owner are the site's own
  * data: an ordinary user can neither make nor change nor delete them on any path, while the
  * objects that belong to another object (a relation) stay hers to make. */

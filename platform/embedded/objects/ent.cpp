@@ -443,10 +443,6 @@ int ENT_set_ownership(tag_t object, tag_t user, tag_t group)
         return qv_push_error(920016, "Objects of class %s have no owner", st_class_by_id(cls)->name.c_str());
     if (!user || !group || !st_tag_valid(user) || !st_tag_valid(group))
         return qv_push_error(920002, "Invalid owning user or group");
-    tag_t owner = NULLTAG;
-    st_get_tag(object, "owning_user", &owner);
-    if (owner != st_session_user() && !st_session_admin() && !st_bypass())
-        return qv_push_error(920012, "Only the owner or an administrator changes the ownership");
     if (int rc = st_set_tag_by_name(object, "owning_user", user)) return rc;
     return st_set_tag_by_name(object, "owning_group", group);
 }

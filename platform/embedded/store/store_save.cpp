@@ -239,6 +239,7 @@ int st_write_through(tag_t tag, uint32_t attr, const st_value &v)
     if (p < 0) return qv_push_error(515156, "Attribute not defined for class %s", st_g.classes[o->cls].name.c_str());
     if (int rc = st_check_value(st_g.attrs[attr], v)) return rc;
     if (int rc = st_check_part_refs(o, attr, v)) return rc;
+    if (int rc = st_check_owner_change(o, attr, v)) return rc;
     st_touch(tag);
     o->vals[p] = v;
     if (!o->in_db) {

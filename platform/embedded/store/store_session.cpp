@@ -363,6 +363,35 @@ int st_check_part_refs(const st_obj *o, uint32_t attr, const st_value &v)
     return 0;
 }
 
+/* The owner of an object as it was last saved; NULLTAG for an ownerless one. */
+static tag_t saved_owner(const st_obj *o)
+{
+    const st_attr *ou = st_attr_of_class(o->cls, "owning_user");
+    if (ou == nullptr) return NULLTAG;
+    st_value v;
+    st_blob_value(o->stored, ou->id, v);
+    return (!v.null && !v.n.empty()) ? (tag_t)v.n[0] : NULLTAG;
+}
+
+/* Who owns an object is changed only by its owner or an administrator: a member of its group may
+ * write the object, but neither take it, give it away nor move it to another group, whichever
+ * call writes the owning user or group. The owner is the one saved, so that an owner who has just
+ * given his object to another user may still set its group in the same change. An object never
+ * saved takes any owner, and so does one without an owner, which anybody may write; a value equal
+ * to the present one changes nothing. */
+int st_check_owner_change(const st_obj *o, uint32_t attr, const st_value &v)
+{
+    if (!o->in_db || st_g.bypass || st_g.admin) return 0;
+    const std::string &name = st_g.attrs[attr].name;
+    if (name != "owning_user" && name != "owning_group") return 0;
+    const st_value &now = o->vals[st_attr_pos(o->cls, attr)];
+    if (now.null == v.null && now.n == v.n) return 0;
+    tag_t owner = saved_owner(o);
+    if (owner == NULLTAG || owner == st_g.user) return 0;
+    return qv_push_error(920012, "Only the owner or an administrator changes the %s of object %s", name.c_str(),
+                         st_uid_of(o->tag).c_str());
+}
+
 /* ------------------------------------------------------------------ */
 /* Locks                                                              */
 /* ------------------------------------------------------------------ */

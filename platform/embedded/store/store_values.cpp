@@ -397,6 +397,7 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v)
     const st_attr &a = st_g.attrs[attr];
     if (int rc = st_check_value(a, v)) return rc;
     if (int rc = st_check_part_refs(o, attr, v)) return rc;
+    if (int rc = st_check_owner_change(o, attr, v)) return rc;
     st_touch(tag);
     o->vals[p] = v;
     if (a.length == -1 && !v.null && v.s.empty() && v.n.empty())
