@@ -382,16 +382,44 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_at
     return iResult;
 }
 
-/* A text that is no number of the attribute's kind is refused on the error stack, never written as 0
- * or infinity. */
-static int rux_not_a_number(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszKind)
+/* A text that is no number of the attribute's kind, or one out of its range (iRead, the reader's
+ * result, says which), is refused on the error stack, never written as 0 or infinity. */
+static int rux_not_a_number(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, int iRead,
+                            const char *pszKind)
 {
     char szText[512];
-    NUV_STR_format(szText, "'%.200s' is not %s for '%.100s'", pszValue, pszKind,
-                   ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "");
+    const char *pszAttr = ppadAttrData->pszAttrName != NULL ? ppadAttrData->pszAttrName : "";
+    if (iRead == NUV_STR_OUT_OF_RANGE)
+        NUV_STR_format(szText, "'%.200s' is out of range for '%.100s'", pszValue, pszAttr);
+    else
+        NUV_STR_format(szText, "'%.200s' is not %s for '%.100s'", pszValue, pszKind, pszAttr);
     FAULT_store_error_s1(FAULT_severity_error, HDK_wrong_value_type, szText);
     retcode = HDK_wrong_value_type;
     return HDK_wrong_value_type;
+}
+
+/* The whole number and the decimal of a value text as the write reads them; an empty text is 0. */
+static int rux_read_int(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, int *piValue)
+{
+    if (pszValue == NULL || pszValue[0] == '\0') return 0;
+    const int iRead = NUV_STR_to_int(pszValue, piValue);
+    return iRead == 0 ? 0 : rux_not_a_number(ppadAttrData, pszValue, iRead, "a whole number");
+}
+
+static int rux_read_double(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, double *pdValue)
+{
+    if (pszValue == NULL || pszValue[0] == '\0') return 0;
+    const int iRead = NUV_STR_to_double(pszValue, pdValue);
+    return iRead == 0 ? 0 : rux_not_a_number(ppadAttrData, pszValue, iRead, "a number");
+}
+
+int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
+{
+    int iValue = 0;
+    double dValue = 0.0;
+    if (ppadAttrData->iType == RUX_int_type) return rux_read_int(ppadAttrData, pszValue, &iValue);
+    if (ppadAttrData->iType == RUX_double_type) return rux_read_double(ppadAttrData, pszValue, &dValue);
+    return 0;
 }
 
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
@@ -405,8 +433,8 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
     switch (ppadAttrData->iType) {
     case RUX_int_type: {
         int iValue = 0;
-        if (pszValue != NULL && pszValue[0] != '\0' && NUV_STR_to_int(pszValue, &iValue) != 0)
-            return rux_not_a_number(ppadAttrData, pszValue, "a whole number");
+        const int iRefused = rux_read_int(ppadAttrData, pszValue, &iValue);
+        if (iRefused != 0) return iRefused;
         return NUV_RUX_set_attr_ints(ppodData, ppadAttrData, 1, &iValue);
     }
     case RUX_string_type: {
@@ -427,8 +455,8 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
     }
     case RUX_double_type: {
         double dValue = 0.0;
-        if (pszValue != NULL && pszValue[0] != '\0' && NUV_STR_to_double(pszValue, &dValue) != 0)
-            return rux_not_a_number(ppadAttrData, pszValue, "a number");
+        const int iRefused = rux_read_double(ppadAttrData, pszValue, &dValue);
+        if (iRefused != 0) return iRefused;
         return NUV_RUX_set_attr_doubles(ppodData, ppadAttrData, 1, &dValue);
     }
     case RUX_typed_reference_type:

@@ -170,17 +170,17 @@ static size_t str_decimal_length(const char *pszText)
  * much as one beyond the largest: reading it as 0 would store a value the data file does not hold. */
 int NUV_STR_to_double(const char *pszText, double *pdValue)
 {
-    if (pszText == NULL) return 1;
+    if (pszText == NULL) return NUV_STR_NO_NUMBER;
     while (isspace((unsigned char)*pszText)) pszText++;
     const size_t iLen = str_decimal_length(pszText);
-    if (iLen == 0) return 1;
+    if (iLen == 0) return NUV_STR_NO_NUMBER;
     char *pszNumber = strndup(pszText, iLen);
-    if (pszNumber == NULL) return 1;
+    if (pszNumber == NULL) return NUV_STR_NO_NUMBER;
     errno = 0;
     const double dValue = strtod(pszNumber, NULL);
     const int iRange = errno;
     free(pszNumber);
-    if (iRange == ERANGE || !isfinite(dValue)) return 1;
+    if (iRange == ERANGE || !isfinite(dValue)) return NUV_STR_OUT_OF_RANGE;
     *pdValue = dValue + 0.0; /* "-0" is 0 */
     return 0;
 }
@@ -188,13 +188,13 @@ int NUV_STR_to_double(const char *pszText, double *pdValue)
 /* Read with the double's span rule restricted to digits: base 10 only, so "0x10" is 0. */
 int NUV_STR_to_int(const char *pszText, int *piValue)
 {
-    if (pszText == NULL) return 1;
+    if (pszText == NULL) return NUV_STR_NO_NUMBER;
     while (isspace((unsigned char)*pszText)) pszText++;
     const char *pszDigits = pszText + (*pszText == '+' || *pszText == '-');
-    if (!isdigit((unsigned char)*pszDigits)) return 1;
+    if (!isdigit((unsigned char)*pszDigits)) return NUV_STR_NO_NUMBER;
     errno = 0;
     const long lValue = strtol(pszText, NULL, 10);
-    if (errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return 1;
+    if (errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return NUV_STR_OUT_OF_RANGE;
     *piValue = (int)lValue;
     return 0;
 }

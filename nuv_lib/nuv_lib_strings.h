@@ -70,9 +70,12 @@ int NUV_STR_in_array(const char *pszText, int iCount, char **ppszArray);
 int NUV_STR_equal(const char *pszA, const char *pszB);
 
 /* The decimal number that begins the text (leading blanks skipped, an optional sign; for the double
- * a fraction and an exponent too), whatever follows it ("2.5h" gives 2.5): 0 with the value; 1 (value
- * left alone) when the text begins with no number (NULL, empty, letters, "inf", "nan") or the number
- * is out of range (infinite as a double, beyond an int). */
+ * a fraction and an exponent too), whatever follows it ("2.5h" gives 2.5): 0 with the value, else the
+ * value is left alone and the result says why: NUV_STR_NO_NUMBER when the text begins with no number
+ * (NULL, empty, letters, "inf", "nan"), NUV_STR_OUT_OF_RANGE when the number is beyond the type
+ * (infinite or closer to zero than a normal double, beyond an int). */
+#define NUV_STR_NO_NUMBER 1
+#define NUV_STR_OUT_OF_RANGE 2
 int NUV_STR_to_double(const char *pszText, double *pdValue);
 int NUV_STR_to_int(const char *pszText, int *piValue);
 

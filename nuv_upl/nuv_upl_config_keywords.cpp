@@ -5,6 +5,7 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_unit.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -24,7 +25,7 @@ enum cfg_parse_e {
     CFG_COPY,    // heap copy into a string global
     CFG_SWITCH2, // 1 when the value occurs in ON_WORDS, else 0
     CFG_SWITCH3, // 1 on, 0 off, else unchanged
-    CFG_NUMBER,  // leading digits (atoi)
+    CFG_NUMBER,  // a report column width (cfg_number)
     CFG_SPECIAL  // handled by its own code below
 };
 
@@ -282,6 +283,29 @@ static void cfg_switch3(int *piValue, const char *value)
     } else if (cfg_is_off(value)) {
         *piValue = 0;
     }
+}
+
+// The widest report column that can be used: a column's value is cut to this many characters, so a
+// wider one would only pad every row with blanks (and a width near the int's end takes seconds a row).
+#define CFG_MAX_COL_WIDTH (NUV_UPL_COL_SIZE - 1)
+
+// A number of a keyword, read as the data's numbers are: the number the value begins with, 0 for a
+// value without one (as the keyword always read it). A number outside iMin..iMax (or beyond an int) is
+// a configuration error naming the keyword: 1 with the message written and the setting unchanged.
+static int cfg_number(const char *tag, const char *keyword, const char *value, int iMin, int iMax, int *piValue)
+{
+    int iValue = 0;
+    const int iRead = NUV_STR_to_int(value, &iValue);
+    if (iRead == NUV_STR_OUT_OF_RANGE || iValue < iMin || iValue > iMax) {
+        NUV_STR_format(gszMsg,
+                       "\n** ERROR: [%s] Value [%.400s] of config option [%s] is out of range: use %d to %d **\n\n",
+                       tag, value, keyword, iMin, iMax);
+        write_msg();
+        return 1;
+    }
+    NUV_UPL_write_cfg_option(tag, keyword, value);
+    *piValue = iValue;
+    return 0;
 }
 
 const char *NUV_UPL_is_on_value(const char *value, int *on)
@@ -663,9 +687,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             NUV_TRACE("Validation Line Count is already defined as %d\n", giDataValidationLineCount);
             return 0;
         }
-        NUV_UPL_write_cfg_option(tag, keyword, value);
-        giDataValidationLineCount = atoi(value);
-        return 0;
+        return cfg_number(tag, keyword, value, 0, INT_MAX, &giDataValidationLineCount);
     case CFG_K_EFFECTIVITY_UPDATE_OPTION:
         cfg_set_text(&gpszEffUpdateOption, value);
         NUV_UPL_write_cfg_option(tag, keyword, value);
@@ -737,8 +759,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             NUV_TRACE("giDataLineBatchSize already = [%d]\n", giDataLineBatchSize);
             return 0;
         }
-        NUV_UPL_write_cfg_option(tag, keyword, value);
-        giDataLineBatchSize = atoi(value);
+        if (cfg_number(tag, keyword, value, 0, INT_MAX, &giDataLineBatchSize) != 0) return 1;
         if (giDataLineStart == 0) {
             giDataLineStart = 1;
             NUV_TRACE("Default giDataLineStart = [%d]\n", giDataLineStart);
@@ -750,9 +771,7 @@ static int cfg_handle_special(const cfg_keyword_t *pKeyword, const char *value, 
             NUV_TRACE("giDataLineStart already = [%d]\n", giDataLineStart);
             return 0;
         }
-        NUV_UPL_write_cfg_option(tag, keyword, value);
-        giDataLineStart = atoi(value);
-        return 0;
+        return cfg_number(tag, keyword, value, 0, INT_MAX, &giDataLineStart);
     case CFG_K_DEFAULT_VALUES_HEADER_LINE: NUV_UPL_FLD_store_defaults_header_line(value, tag); return 0;
     case CFG_K_DEFAULT_VALUES_DATA_LINE: NUV_UPL_FLD_store_defaults_data_line(value, tag); return 0;
     case CFG_K_HEADER_LINE:
@@ -858,10 +877,7 @@ int NUV_UPL_set_cfg_option(char *line, int source)
         NUV_UPL_write_cfg_option(tag, keyword, value);
         cfg_switch3(pKeyword->piValue, value);
         break;
-    case CFG_NUMBER:
-        NUV_UPL_write_cfg_option(tag, keyword, value);
-        *pKeyword->piValue = atoi(value);
-        break;
+    case CFG_NUMBER: iResult = cfg_number(tag, keyword, value, 0, CFG_MAX_COL_WIDTH, pKeyword->piValue); break;
     default: iResult = cfg_handle_special(pKeyword, value, tag, source); break;
     }
     if (pKeyword->pszDefaultField != NULL) {

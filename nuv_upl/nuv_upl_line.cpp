@@ -207,14 +207,26 @@ void NUV_UPL_get_field_value(int p, const char *pszValue)
     }
 }
 
+/* The row error of a value that the number reader refused (iRead its result): out of range, or no
+ * number of the column's kind ("a number", "a whole number"). */
+static void fld_number_refused(int iFieldNo, int iRead, const char *pszKind)
+{
+    if (iRead == NUV_STR_OUT_OF_RANGE)
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is out of range!", gaszFields[iFieldNo],
+                       gfdFieldData[iFieldNo].szFullFieldText);
+    else
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not %s!", gaszFields[iFieldNo],
+                       gfdFieldData[iFieldNo].szFullFieldText, pszKind);
+    NUV_UPL_store_error(gszMsg);
+}
+
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue)
 {
     const char *pszValue = gaszFields[iFieldNo];
     double dValue = 0.0;
-    if (NUV_STR_to_double(pszValue, &dValue) != 0) {
-        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not a number!", pszValue,
-                       gfdFieldData[iFieldNo].szFullFieldText);
-        NUV_UPL_store_error(gszMsg);
+    const int iRead = NUV_STR_to_double(pszValue, &dValue);
+    if (iRead != 0) {
+        fld_number_refused(iFieldNo, iRead, "a number");
         return 1;
     }
     if (dValue < dMin) {
@@ -231,10 +243,9 @@ int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue)
 {
     const char *pszValue = gaszFields[iFieldNo];
     int iValue = 0;
-    if (NUV_STR_to_int(pszValue, &iValue) != 0) {
-        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not a whole number!", pszValue,
-                       gfdFieldData[iFieldNo].szFullFieldText);
-        NUV_UPL_store_error(gszMsg);
+    const int iRead = NUV_STR_to_int(pszValue, &iValue);
+    if (iRead != 0) {
+        fld_number_refused(iFieldNo, iRead, "a whole number");
         return 1;
     }
     if (iValue < iMin) {

@@ -576,8 +576,7 @@ static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options
     it_decide_create_mode(pid, pco);
     if (pl->ppszItemRow != NULL) NUV_UPL_write_line_store(&pl->ppszItemRow, 0);
     const int iResult = nuv_upl_saveas_item(pid, pco);
-    if (iResult < 0) giItemLineFailures++;
-    if (iResult > 0) {
+    if (iResult != 0) {
         NUV_UPL_write_line();
         NUV_UPL_write_line_store(&pl->ppszRevRow, 0);
         return it_line_end(pl, iResult);
@@ -615,8 +614,7 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         NUV_STR_copy(pid->RevType, od.szType);
     }
     const int iResult = nuv_upl_revise_item(pid, pco);
-    if (iResult < 0) giItemLineFailures++;
-    if (iResult > 0) {
+    if (iResult != 0) {
         NUV_UPL_write_line();
         return it_line_end(pl, iResult);
     }

@@ -185,6 +185,9 @@ int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus);
 int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRevIDChanged);
 
 /* ---- revise and save-as ------------------------------------------------------------------------- */
+/* A Revise (a new revision) or a Save As (a new item) of the line's revision with its deep copy,
+ * when the create mode asks for it: 0 when done or not asked; the failing call's code, with
+ * nothing made, when the copy or its deep copy failed. */
 int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
 int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
 int nuv_upl_perform_deepcopy(NUV_UPL_item_data_t *pid, const char *pszOperation);

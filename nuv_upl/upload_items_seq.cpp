@@ -113,7 +113,8 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     if (rev_pos.RevSeqID <= 0 || gaszFields[rev_pos.RevSeqID][0] == '\0') return 0;
     const char *pszWanted = gaszFields[rev_pos.RevSeqID];
     int iWanted = 0;
-    NUV_STR_to_int(pszWanted, &iWanted); /* a value without a number leaves 0, refused below */
+    /* a value without a number, or one out of range, leaves 0, refused below */
+    const int iRead = NUV_STR_to_int(pszWanted, &iWanted);
     int iCurrent = 0;
     int iResult = NUV_UPL_ITEM_SEQ_get_current_seq_id(tRev, &iCurrent);
     if (iResult != 0) {
@@ -122,7 +123,10 @@ int NUV_UPL_ITEMS_SEQ_get_rev_seq(tag_t tRev, tag_t *ptSeqRev)
     }
     if (iWanted < 1) {
         it_seq_note("SEQ ID '%d' INVALID", iWanted);
-        NUV_STR_format(gszMsg, "The Sequence ID '%.100s' is invalid!  It must be 1 or more.", pszWanted);
+        if (iRead == NUV_STR_OUT_OF_RANGE)
+            NUV_STR_format(gszMsg, "The Sequence ID '%.100s' is out of range!", pszWanted);
+        else
+            NUV_STR_format(gszMsg, "The Sequence ID '%.100s' is invalid!  It must be 1 or more.", pszWanted);
         NUV_UPL_store_error(gszMsg);
         return -1;
     }

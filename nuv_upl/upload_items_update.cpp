@@ -809,14 +809,46 @@ static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
     }
 }
 
+/* The copy of a Revise (a new revision) or of a Save As (a new item and revision) and its deep
+ * copy, made as one: a markpoint placed before the copy is rolled back when either fails, so a
+ * failed copy leaves no new object and its line's repeat file can make it. After a failure the
+ * record's new tags are null, as after a refused copy. Returns 0 or the failing call's code, its
+ * errors stored. */
+static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    tag_t tMark = NULLTAG;
+    int iResult = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "RUX_place_markpoint failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    if (iSaveAs) {
+        iResult = NUV_HDK_CALL(PART_copy_item(pid->BORevTag, pid->ItemID, pid->RevID, &pid->ItemTag, &pid->RevTag));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_copy_item failed!", __FILE__, __LINE__);
+    } else {
+        iResult = NUV_HDK_CALL(PART_copy_rev(pid->BORevTag, pid->RevID, &pid->RevTag));
+        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_copy_rev failed!", __FILE__, __LINE__);
+    }
+    if (iResult == 0) iResult = nuv_upl_perform_deepcopy(pid, iSaveAs ? "SaveAs" : "Revise");
+    if (iResult == 0) {
+        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        return 0;
+    }
+    logical lChanged = false;
+    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+    if (iRoll != 0) NUV_UPL_store_hdk_errors(iRoll, "RUX_roll_to_markpoint failed!", __FILE__, __LINE__);
+    if (iSaveAs) pid->ItemTag = NULLTAG;
+    pid->RevTag = NULLTAG;
+    return iResult;
+}
+
 int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
 {
     if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_REVISE) return 0;
     NUV_TRACE_SCOPE("nuv_upl_revise_item");
     pid->BORevTag = pid->RevTag;
-    const int iCopy = NUV_HDK_CALL(PART_copy_rev(pid->BORevTag, pid->RevID, &pid->RevTag));
+    const int iCopy = iu_copy_whole(pid, 0);
     if (iCopy != 0) {
-        NUV_UPL_store_hdk_errors(iCopy, "PART_copy_rev failed!", __FILE__, __LINE__);
         iu_status("Error copying revision!");
         giRevsCreateFailed++;
         return iCopy;
@@ -825,13 +857,8 @@ int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
     char szNote[NUV_UPL_ID_SIZE + 16];
     NUV_STR_format(szNote, "New Rev [%s]", pid->RevID);
     iu_notes(szNote);
-    int iResult = 0;
-    if (nuv_upl_perform_deepcopy(pid, "Revise") != 0) {
-        giRevsCreateErrors++;
-        iResult = -1;
-    }
     iu_based_on_rev_status(pid);
-    return iResult;
+    return 0;
 }
 
 int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
@@ -840,9 +867,8 @@ int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
     NUV_TRACE_SCOPE("nuv_upl_saveas_item");
     pid->BOItemTag = pid->ItemTag;
     pid->BORevTag = pid->RevTag;
-    const int iCopy = NUV_HDK_CALL(PART_copy_item(pid->BORevTag, pid->ItemID, pid->RevID, &pid->ItemTag, &pid->RevTag));
+    const int iCopy = iu_copy_whole(pid, 1);
     if (iCopy != 0) {
-        NUV_UPL_store_hdk_errors(iCopy, "PART_copy_item failed!", __FILE__, __LINE__);
         iu_status("Error copying item!");
         giItemsCreateFailed++;
         return iCopy;
@@ -864,13 +890,8 @@ int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
             iu_notes(szStatusNote);
         }
     }
-    int iResult = 0;
-    if (nuv_upl_perform_deepcopy(pid, "SaveAs") != 0) {
-        giRevsCreateErrors++;
-        iResult = -1;
-    }
     iu_based_on_rev_status(pid);
-    return iResult;
+    return 0;
 }
 
 /* ================================================================================================

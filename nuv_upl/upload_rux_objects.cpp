@@ -646,6 +646,32 @@ int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
     return 0;
 }
 
+// A number key that its write would refuse ("nan", 400 digits) names no object: the line fails
+// before any search or creation, as an object made without its key would be made again by every
+// rerun. A key with the wildcard is left to the search, which refuses it for a number.
+int NUV_UPL_RUX_check_key_numbers(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_check_key_numbers");
+    for (int i = 0; i < p->plKeyFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
+        const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
+        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+        const char *pszValue = gaszFields[pcf->iFieldNo];
+        if (pad->pszAttrName == NULL || (pfp != NULL && pfp->iFindField) || strchr(pszValue, '*') != NULL) continue;
+        const int iResult = NUV_RUX_check_number_value(pad, pszValue);
+        if (iResult != 0) {
+            char szMsg[NUV_UPL_COL_SIZE];
+            NUV_STR_format(szMsg, "Key '%s' of '%s' is refused: no object is searched or made!", pad->pszAttrName,
+                           rux_class_name_of(p));
+            rux_set_status("BAD KEY VALUE");
+            NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_check_key_numbers(refused)");
+            return iResult;
+        }
+    }
+    return 0;
+}
+
 // Runs the key enquiry of the class, restricted to the parent's children when the record holds
 // them. A .FIND key naming no object is a row error: nothing is searched, nor created later.
 int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)

@@ -692,6 +692,10 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
         }
     }
     int iAttached = -1;
+    if (iFind || iCreate) {
+        const int iResult = NUV_UPL_RUX_check_key_numbers(p);
+        if (iResult != 0) return iResult;
+    }
     if (iFind) {
         if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
         int iResult = 0;

@@ -17,6 +17,8 @@ extern NUV_LST_ptr_list_t gplClassKeyFieldsLists;
 /* The objects of a line's class: the one a uid column names, or those its key enquiry finds. */
 int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p);
 int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p);
+/* 0 when every number key of the line can be written; else the row error is stored. */
+int NUV_UPL_RUX_check_key_numbers(NUV_UPL_RUX_class_data_t *p);
 
 /* The line's status and notes columns, appended to. */
 void rux_set_status(const char *pszText);

@@ -178,6 +178,9 @@ bool st_save_required(tag_t tag);
 /* -------- access -------- */
 bool st_can_write(tag_t tag); /* owner, group member, admin or bypass */
 bool st_is_member(tag_t user, tag_t group);
+/* Whether objects of the class hold the parts that the attribute names (an occurrence its
+ * effectivities and variant data, a variant block its expressions...): parts that belong to them. */
+bool st_holds_parts(int cls, uint32_t attr);
 
 /* -------- attribute values -------- */
 /* Writes the whole value (checks: attr of class 515156, writable 51003, type

@@ -57,6 +57,14 @@ tag_t bom_bvr_of_type(tag_t rev, tag_t view_type);
 /* Forgets the structure session state (logout). */
 void bom_session_reset(void);
 
+/* ---- names (assy.cpp) ---- */
+/* The name of an item's BOM view of a view type: "<item id>-<view type>", cut to the 128
+   characters of an object name. */
+std::string assy_view_name(tag_t item, tag_t view_type);
+/* The name of a revision's BOM view revision of a view: "<item id>/<rev id>-<view type>", cut
+   likewise. */
+std::string assy_bvr_name(tag_t revision, tag_t view);
+
 /* ---- windows and lines (tree.cpp) ---- */
 bool tree_is_window(tag_t handle);
 bool tree_is_line(tag_t handle);

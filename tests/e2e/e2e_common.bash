@@ -89,6 +89,19 @@ projects_site_file() {
     } >"$file"
 }
 
+# A fresh site with a second group, Plant: alice of Engineering and bob of Plant, who run the
+# program as themselves through as_alice and as_bob.
+two_groups_site() {
+    printf '{"groups": [{"name": "Plant", "volume": "volume1"}]}\n' > plant_site.json
+    make_site --site-file plant_site.json
+    add_user alice Engineering alicepw1
+    add_user bob Plant bobpw123
+}
+as_alice() { run_upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
+as_bob() { run_upload "$@" -noautologin -u=bob -p=bobpw123 -g=Plant; }
+# The uid of the first object of a class whose attribute has a text: uid_of CLASS ATTRIBUTE TEXT.
+uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v {print u; exit}' k="$2"; }
+
 # The item example on a fresh site: its files copied here, the site made from its site file and
 # its features uploaded.
 items_example_site() {

@@ -54,4 +54,10 @@ printf '!|ItemID|RevID|Name|RevSeqID\nS1|A|Fifth|latest\n' > invalid.txt
 run_upload -i=invalid.txt -cfg=seq.cfg
 expect_in invalid.log "The Sequence ID 'latest' is invalid!  It must be 1 or more."
 expect_in invalid.rep "S1|A|Fifth|latest"
+# A whole number past 32 bits is out of range.
+printf '!|ItemID|RevID|Name|RevSeqID\nS1|A|Sixth|99999999999\n' > range.txt
+run_upload -i=range.txt -cfg=seq.cfg
+expect_in range.log "The Sequence ID '99999999999' is out of range!"
+expect_in range.rep "S1|A|Sixth|99999999999"
+[ "$(seqs)" = "1:null 2:true 3:null " ] || fail "the refused lines changed the sequences: $(seqs)"
 echo PASS

@@ -9,13 +9,7 @@
 set -euo pipefail
 E2E_TAG=parts_owners
 source "$(dirname "$0")/e2e_common.bash"
-printf '{"groups": [{"name": "Plant", "volume": "volume1"}]}\n' > plant_site.json
-make_site --site-file plant_site.json
-add_user alice Engineering alicepw1
-add_user bob Plant bobpw123
-as_alice() { run_upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
-as_bob() { run_upload "$@" -noautologin -u=bob -p=bobpw123 -g=Plant; }
-uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v {print u; exit}' k="$2"; }
+two_groups_site
 
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nBP|A|BC|A|1|10|EFF-B\n' > his_bom.txt

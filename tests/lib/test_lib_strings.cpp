@@ -162,8 +162,8 @@ TEST(LibPlainStrings, CaseReplaceAndEquality)
     EXPECT_EQ(NUV_STR_equal("abc", "abc"), 1);
 }
 
-// A numeric value reads as the number it begins with; only a value that begins with no number, or a
-// number out of range, is refused (and leaves the output alone).
+// A numeric value reads as the number it begins with; only a value that begins with no number (1), or
+// a number out of range (2), is refused (and leaves the output alone).
 TEST(LibPlainStrings, LeadingNumbers)
 {
     struct Case {
@@ -189,8 +189,11 @@ TEST(LibPlainStrings, LeadingNumbers)
         {"-", 1, 0.0, 1, 0},
         {"inf", 1, 0.0, 1, 0},
         {"nan", 1, 0.0, 1, 0},
-        {"1e309", 1, 0.0, 0, 1},
-        {"99999999999", 0, 99999999999.0, 1, 0},
+        {"1e309", 2, 0.0, 0, 1},
+        {"-1e309", 2, 0.0, 0, -1},
+        {"1e-400", 2, 0.0, 0, 1},
+        {"99999999999", 0, 99999999999.0, 2, 0},
+        {"-99999999999", 0, -99999999999.0, 2, 0},
     };
     for (const Case &c : cases) {
         double dValue = -99.0;
@@ -202,8 +205,9 @@ TEST(LibPlainStrings, LeadingNumbers)
     }
     double dValue = 0.0;
     int iValue = 0;
-    EXPECT_EQ(NUV_STR_to_double(NULL, &dValue), 1);
-    EXPECT_EQ(NUV_STR_to_int(NULL, &iValue), 1);
+    EXPECT_EQ(NUV_STR_to_double(NULL, &dValue), NUV_STR_NO_NUMBER);
+    EXPECT_EQ(NUV_STR_to_int(NULL, &iValue), NUV_STR_NO_NUMBER);
+    EXPECT_EQ(NUV_STR_OUT_OF_RANGE, 2);
 }
 
 TEST(LibHeapStrings, CopiesAndJoins)

@@ -168,27 +168,39 @@ TEST_F(ItemsSite, CreateInputValuesAreCheckedWhenSet)
     tag_t ci = NULLTAG;
     ASSERT_EQ(QVTYPE_construct_create_input(type_of("GenericForm", "Form"), &ci), 0);
     std::string long_text(241, 'x');
+    /* why: the error text's word on a refused number, which tells a value out of range from one
+     * that is no number */
     struct {
         const char *prop;
         const char *value;
         int code;
+        const char *why;
     } cases[] = {
-        {"int_value", "12", 0},
-        {"int_value", "12abc", 0}, /* the number the text begins with */
-        {"int_value", "abc", 920005},
-        {"int_value", "2147483648", 920005},
-        {"double_value", "2.5", 0},
-        {"double_value", "two", 920005},
-        {"date_value", "31-Jan-2024 10:00", 0},
-        {"date_value", "yesterday", 920005},
-        {"text_value", long_text.c_str(), 920006},
-        {"no_such_property", "1", 515156},
-        {"approver", "AAAAAAAAAAAAAAAAAAAAAAAAAAA", 0},
-        {"approver", "not-a-uid", 920005},
-        {"pid", "AAAAAAAAAAAAAA", 920009},
+        {"int_value", "12", 0, nullptr},
+        {"int_value", "12abc", 0, nullptr}, /* the number the text begins with */
+        {"int_value", "abc", 920005, "'abc' is not an integer for 'int_value'"},
+        {"int_value", "2147483648", 920005, "'2147483648' is out of range for 'int_value'"},
+        {"int_value", "-2147483649 pcs", 920005, "'-2147483649 pcs' is out of range for 'int_value'"},
+        {"double_value", "2.5", 0, nullptr},
+        {"double_value", "two", 920005, "'two' is not a number for 'double_value'"},
+        {"double_value", "1e400", 920005, "'1e400' is out of range for 'double_value'"},
+        {"double_value", "-1e-400", 920005, "'-1e-400' is out of range for 'double_value'"},
+        {"date_value", "31-Jan-2024 10:00", 0, nullptr},
+        {"date_value", "yesterday", 920005, nullptr},
+        {"text_value", long_text.c_str(), 920006, nullptr},
+        {"no_such_property", "1", 515156, nullptr},
+        {"approver", "AAAAAAAAAAAAAAAAAAAAAAAAAAA", 0, nullptr},
+        {"approver", "not-a-uid", 920005, nullptr},
+        {"pid", "AAAAAAAAAAAAAA", 920009, nullptr},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(set1(ci, c.prop, c.value), c.code) << c.prop << "=" << c.value;
+        if (c.why != nullptr) {
+            int code = 0;
+            const char *text = nullptr;
+            ASSERT_EQ(0, FAULT_ask_last_error(&code, &text));
+            EXPECT_STREQ(c.why, text) << c.prop << "=" << c.value;
+        }
         FAULT_clear_errors();
     }
     tag_t form = NULLTAG;

@@ -246,8 +246,9 @@ TEST_F(StoreTest, EnquiriesMatchPatternsLiterallyAndIncludeSubclassesInTagOrder)
     EXPECT_EQ(std::vector<tag_t>{b}, find(doc_cls, a_item_id, RUX_is_like, "*"));
 }
 
-/* A string clause on a number, logical or date attribute compares the text read as the type;
- * a text that is no such value finds nothing, and a like-comparison is refused. */
+/* A string clause on a number, logical or date attribute compares the text read as the type (a
+ * number as a write reads it: the number the text begins with); a text that is no such value finds
+ * nothing, and a like-comparison is refused. */
 TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
 {
     tag_t a_limit = NULLTAG, a_created = NULLTAG, a_active = NULLTAG, proj_cls = NULLTAG;
@@ -264,8 +265,10 @@ TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
     ASSERT_EQ(0, RUX_set_attr_date(1, &a, a_created, d));
     ASSERT_EQ(0, RUX_save_instances(1, &a, true));
     EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_limit, RUX_is_equal_to, "7"));
-    EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, "7x").empty());
-    EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, "70").empty());
+    for (const char *same : {"7x", "7.0", " +7", "7e400"})
+        EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_limit, RUX_is_equal_to, same)) << same;
+    for (const char *other : {"70", "x7", "nan", "", "99999999999"})
+        EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, other).empty()) << other;
     EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_created, RUX_is_equal_to, "2026-03-01"));
     EXPECT_TRUE(find(item_cls, a_created, RUX_is_equal_to, "not a date").empty());
     const char *v = "7*";

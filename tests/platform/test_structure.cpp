@@ -395,3 +395,98 @@ TEST_F(Structure, AViewRevisionKeepsNoChangeLogOnceNoWindowShowsIt)
     ASSERT_EQ(ENT_refresh(bvr, false), 0);
     EXPECT_EQ(occs(bvr).size(), 3u);
 }
+
+namespace
+{
+
+tag_t tag_of(tag_t obj, const char *property)
+{
+    tag_t v = NULLTAG;
+    EXPECT_EQ(ENT_ask_value_tag(obj, property, &v), 0) << property;
+    return v;
+}
+
+std::string name_of(tag_t obj)
+{
+    char *v = nullptr;
+    EXPECT_EQ(ENT_ask_value_string(obj, "object_name", &v), 0);
+    std::string out = v != nullptr ? v : "";
+    HEAP_free(v);
+    return out;
+}
+
+/* The one view revision of a revision and the effectivity of each of its occurrences. */
+tag_t copied_bvr(tag_t rev, std::vector<tag_t> &effs)
+{
+    int n = 0;
+    tag_t *bvrs = nullptr;
+    EXPECT_EQ(PART_rev_list_bom_view_revs(rev, &n, &bvrs), 0);
+    tag_t bvr = n == 1 ? bvrs[0] : NULLTAG;
+    HEAP_free(bvrs);
+    EXPECT_NE(bvr, NULLTAG);
+    effs.clear();
+    for (tag_t occ : occs(bvr)) {
+        tag_t *list = nullptr;
+        EXPECT_EQ(ASSY_occ_eff_ask_effs(bvr, occ, &n, &list), 0);
+        EXPECT_EQ(n, 1);
+        if (n == 1) effs.push_back(list[0]);
+        HEAP_free(list);
+    }
+    return bvr;
+}
+
+} // namespace
+
+TEST_F(Structure, CopiesOfAStructureHoldCopiesOfItsPartsInTheirOwnViews)
+{
+    tag_t base = make_rev("CP1"), b = make_rev("CP2"), c = make_rev("CP3");
+    tag_t bvr = make_bvr(base), o1 = NULLTAG, o2 = NULLTAG, eff = NULLTAG;
+    ASSERT_EQ(add_child(bvr, item_of(b), &o1), 0);
+    ASSERT_EQ(add_child(bvr, item_of(c), &o2), 0);
+    /* one effectivity that both occurrences hold */
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    ASSERT_EQ(ASSY_occ_eff_create(bvr, o1, &eff), 0);
+    ASSERT_EQ(ASSY_occ_eff_set_id(bvr, o1, eff, "E-CP"), 0);
+    ASSERT_EQ(ENT_save(eff), 0);
+    ASSERT_EQ(ASSY_occ_eff_add_eff(bvr, o2, eff), 0);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(ENT_refresh(bvr, false), 0);
+    tag_t view = tag_of(bvr, "bom_view");
+
+    struct {
+        const char *operation, *item_id, *rev_id, *bvr_name;
+        bool same_item;
+    } cases[] = {{"SaveAs", "CP9", "A", "CP9/A-view", false}, {"Revise", "", "B", "CP1/B-view", true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.operation);
+        tag_t item = NULLTAG, rev = NULLTAG;
+        int rc =
+            k.same_item ? PART_copy_rev(base, k.rev_id, &rev) : PART_copy_item(base, k.item_id, k.rev_id, &item, &rev);
+        ASSERT_EQ(rc, 0);
+        int n = 0;
+        tag_t *copies = nullptr;
+        ASSERT_EQ(PART_perform_deepcopy(rev, k.operation, base, &n, &copies), 0);
+        HEAP_free(copies);
+        std::vector<tag_t> effs;
+        tag_t copy = copied_bvr(rev, effs);
+        EXPECT_EQ(name_of(copy), k.bvr_name);
+        /* a new item gets a view of its own; a new revision stays with its item's view */
+        tag_t copy_view = tag_of(copy, "bom_view");
+        EXPECT_EQ(tag_of(copy_view, "item"), item_of(rev));
+        EXPECT_EQ(copy_view == view, k.same_item);
+        if (!k.same_item) {
+            EXPECT_EQ(name_of(copy_view), "CP9-view");
+        }
+        /* the shared effectivity is copied once, and both copies hold that copy */
+        ASSERT_EQ(effs.size(), 2u);
+        EXPECT_NE(effs[0], eff);
+        EXPECT_EQ(effs[0], effs[1]);
+        char *id = nullptr;
+        ASSERT_EQ(ASSY_occ_eff_ask_id(copy, occs(copy)[0], effs[0], &id), 0);
+        EXPECT_STREQ(id, "E-CP");
+        HEAP_free(id);
+    }
+    std::vector<tag_t> effs;
+    copied_bvr(base, effs);
+    EXPECT_EQ(effs, (std::vector<tag_t>{eff, eff}));
+}

@@ -19,6 +19,7 @@
 
 #include "qv_internal.h"
 #include "qv_items.h"
+#include "qv_structure.h"
 
 namespace
 {
@@ -137,20 +138,56 @@ bool copied_attr(const std::string &name)
     return true;
 }
 
-/* A new unsaved instance of obj's class holding obj's copyable values. */
-int copy_instance(tag_t base, tag_t *copy)
+/* The new objects of a copy, in the order they are stored, and the copy made of each part and
+ * view: what two copied objects share is copied once, and their copies share that. */
+struct copy_set {
+    std::vector<tag_t> objs;
+    std::map<tag_t, tag_t> made;
+};
+
+/* Parts within parts (an expression's condition) deeper than this are refused, not followed. */
+const int k_copy_depth = 32;
+
+int copy_instance(tag_t base, copy_set &set, tag_t *copy, int depth = 0);
+
+/* Puts in the value a copy of each part it names in place of the part: a part belongs to the
+ * object that holds it, so a copy holds copies of its own, which its own owner may change. */
+int copy_parts(st_value &v, copy_set &set, int depth)
+{
+    for (int64_t &t : v.n) {
+        if (t == 0) continue;
+        auto found = set.made.find((tag_t)t);
+        if (found == set.made.end()) {
+            if (depth >= k_copy_depth)
+                return qv_push_error(HDK_bad_argument, "Parts nested deeper than %d levels are not copied",
+                                     k_copy_depth);
+            tag_t part = NULLTAG;
+            if (int rc = copy_instance((tag_t)t, set, &part, depth + 1)) return rc;
+            found = set.made.emplace((tag_t)t, part).first;
+        }
+        t = (int64_t)found->second;
+    }
+    return 0;
+}
+
+/* A new unsaved instance of obj's class holding obj's copyable values, with copies of the parts
+ * it holds; it and those copies join the set. */
+int copy_instance(tag_t base, copy_set &set, tag_t *copy, int depth)
 {
     *copy = NULLTAG;
     int cls = 0;
     int rc = st_class_of(base, &cls);
     if (rc == 0) rc = st_create(cls, copy);
     if (rc != 0) return rc;
+    set.objs.push_back(*copy);
     const st_class *c = st_class_by_id(cls);
     for (int a : c->attrs) {
         const st_attr *at = st_attr_by_id((uint32_t)a);
         if (at == nullptr || (at->flags & (ST_ATTR_PSEUDO | ST_ATTR_TABLE)) || !copied_attr(at->name)) continue;
         st_value v;
-        if (st_get(base, at->id, v) == 0) rc = st_set(*copy, at->id, v);
+        if (st_get(base, at->id, v) != 0) continue;
+        if (st_holds_parts(cls, at->id)) rc = copy_parts(v, set, depth);
+        if (rc == 0) rc = st_set(*copy, at->id, v);
         if (rc != 0) return rc;
     }
     return 0;
@@ -168,11 +205,10 @@ tag_t master_of(tag_t obj)
 }
 
 /* A new revision of item copied from base (not stored yet): the revision and its master. */
-int copy_revision(tag_t base, tag_t item, const std::string &rev_id, std::vector<tag_t> &objs, tag_t *new_rev)
+int copy_revision(tag_t base, tag_t item, const std::string &rev_id, copy_set &set, tag_t *new_rev)
 {
-    int rc = copy_instance(base, new_rev);
+    int rc = copy_instance(base, set, new_rev);
     if (rc != 0) return rc;
-    objs.push_back(*new_rev);
     rc = it_set_tag(*new_rev, "items_tag", item);
     if (rc == 0) rc = it_set_str(*new_rev, "item_revision_id", rev_id.c_str());
     if (rc == 0) rc = it_set_int(*new_rev, "sequence_id", 1);
@@ -180,15 +216,14 @@ int copy_revision(tag_t base, tag_t item, const std::string &rev_id, std::vector
     tag_t form = master_of(base);
     if (rc != 0 || form == NULLTAG) return rc;
     tag_t new_form = NULLTAG;
-    rc = copy_instance(form, &new_form);
+    rc = copy_instance(form, set, &new_form);
     if (rc != 0) return rc;
-    objs.push_back(new_form);
     std::string name = str_of(item, "item_id") + "/" + rev_id;
     rc = it_set_str(new_form, "object_name", name.c_str());
     tag_t rel = NULLTAG;
     if (rc == 0)
         rc = lnk_make_relation(*new_rev, new_form, lnk_type_by_name("ORDA_master_form_rev"), NULLTAG, &rel, false);
-    if (rc == 0) objs.push_back(rel);
+    if (rc == 0) set.objs.push_back(rel);
     return rc;
 }
 
@@ -199,10 +234,42 @@ void discard(const std::vector<tag_t> &objs)
 
 /* Ends a copy: after a sound build (rc 0) its new objects are stored; on any failure they are
  * all discarded. Returns the build's or the store's failure. */
-int store_or_discard(int rc, const std::vector<tag_t> &objs)
+int store_or_discard(int rc, const copy_set &set)
 {
-    if (rc == 0) rc = it_store_new(objs);
-    if (rc != 0) discard(objs);
+    if (rc == 0) rc = it_store_new(set.objs);
+    if (rc != 0) discard(set.objs);
+    return rc;
+}
+
+/* The BOM view that the copy of a view revision of base_view hangs off, for a new revision of
+ * item: base_view itself within its own item; for another item, that item's view of the same
+ * type, a copy of base_view when it has none yet. */
+int copy_view(tag_t base_view, tag_t item, copy_set &set, tag_t *view)
+{
+    *view = base_view;
+    tag_t base_item = NULLTAG, type = NULLTAG;
+    it_get_tag(base_view, "item", &base_item);
+    if (base_view == NULLTAG || base_item == item) return 0;
+    auto made = set.made.find(base_view);
+    if (made != set.made.end()) {
+        *view = made->second;
+        return 0;
+    }
+    it_get_tag(base_view, "view_type", &type);
+    std::vector<tag_t> views;
+    it_find_ref("PSBOMView", "item", item, views);
+    for (tag_t v : views) {
+        tag_t t = NULLTAG;
+        it_get_tag(v, "view_type", &t);
+        if (t == type) {
+            *view = v;
+            return 0;
+        }
+    }
+    int rc = copy_instance(base_view, set, view);
+    if (rc == 0) rc = it_set_tag(*view, "item", item);
+    if (rc == 0) rc = it_set_str(*view, "object_name", assy_view_name(item, type).c_str());
+    if (rc == 0) set.made.emplace(base_view, *view);
     return rc;
 }
 
@@ -636,10 +703,10 @@ int PART_copy_rev(tag_t base_revision, const char *new_rev_id, tag_t *new_revisi
         rev_id = part_next_rev_id(item, "");
     else if ((rc = check_rev_id_free(item, rev_id.c_str())) != 0)
         return rc;
-    std::vector<tag_t> objs;
+    copy_set set;
     tag_t rev = NULLTAG;
-    rc = copy_revision(base_revision, item, rev_id, objs, &rev);
-    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
+    rc = copy_revision(base_revision, item, rev_id, set, &rev);
+    if ((rc = store_or_discard(rc, set)) != 0) return rc;
     *new_revision = rev;
     return 0;
 }
@@ -658,29 +725,23 @@ int PART_copy_item(tag_t base_revision, const char *new_item_id, const char *new
     if (item_id.empty() && (rc = idgen_next_item_id(type.c_str(), item_id)) != 0) return rc;
     if ((rc = part_check_new_item_id(item_id.c_str(), type.c_str(), NULLTAG)) != 0) return rc;
     std::string rev_id = new_rev_id && *new_rev_id ? new_rev_id : part_default_rev_id();
-    std::vector<tag_t> objs;
+    copy_set set;
     tag_t new_item = NULLTAG;
-    rc = copy_instance(base_item, &new_item);
-    if (rc == 0) {
-        objs.push_back(new_item);
-        rc = it_set_str(new_item, "item_id", item_id.c_str());
-    }
+    rc = copy_instance(base_item, set, &new_item);
+    if (rc == 0) rc = it_set_str(new_item, "item_id", item_id.c_str());
     if (rc == 0) rc = part_set_item_id_key(new_item, item_id.c_str());
     tag_t form = rc == 0 ? master_of(base_item) : NULLTAG;
     if (form != NULLTAG) {
         tag_t new_form = NULLTAG, rel = NULLTAG;
-        rc = copy_instance(form, &new_form);
-        if (rc == 0) {
-            objs.push_back(new_form);
-            rc = it_set_str(new_form, "object_name", item_id.c_str());
-        }
+        rc = copy_instance(form, set, &new_form);
+        if (rc == 0) rc = it_set_str(new_form, "object_name", item_id.c_str());
         if (rc == 0)
             rc = lnk_make_relation(new_item, new_form, lnk_type_by_name("ORDA_master_form"), NULLTAG, &rel, false);
-        if (rc == 0) objs.push_back(rel);
+        if (rc == 0) set.objs.push_back(rel);
     }
     tag_t rev = NULLTAG;
-    if (rc == 0) rc = copy_revision(base_revision, new_item, rev_id, objs, &rev);
-    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
+    if (rc == 0) rc = copy_revision(base_revision, new_item, rev_id, set, &rev);
+    if ((rc = store_or_discard(rc, set)) != 0) return rc;
     *item = new_item;
     *revision = rev;
     return 0;
@@ -697,7 +758,8 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
     if (operation == nullptr || (strcmp(operation, "Revise") != 0 && strcmp(operation, "SaveAs") != 0))
         return qv_push_error(HDK_bad_argument, "PART_perform_deepcopy: unknown operation '%s'",
                              operation ? operation : "");
-    std::vector<tag_t> objs, copied;
+    copy_set set;
+    std::vector<tag_t> copied;
     /* relations of the carried-over types, to the same secondaries (once) */
     tag_t item = NULLTAG;
     it_get_tag(new_revision, "items_tag", &item);
@@ -720,7 +782,7 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
             tag_t rel = NULLTAG;
             rc = lnk_make_relation(new_revision, sec, type, user_data, &rel, false);
             if (rc != 0) break;
-            objs.push_back(rel);
+            set.objs.push_back(rel);
             copied.push_back(sec);
         }
     }
@@ -731,33 +793,29 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
     for (size_t i = 0; rc == 0 && i < bvrs.size(); ++i) {
         tag_t view = NULLTAG;
         it_get_tag(bvrs[i], "bom_view", &view);
+        rc = copy_view(view, item, set, &view);
         bool exists = false;
         for (tag_t h : have_bvrs) {
             tag_t hv = NULLTAG;
             it_get_tag(h, "bom_view", &hv);
             exists = exists || hv == view;
         }
-        if (exists) continue;
+        if (rc != 0 || exists) continue;
         tag_t bvr = NULLTAG;
-        rc = copy_instance(bvrs[i], &bvr);
-        if (rc == 0) {
-            objs.push_back(bvr);
-            rc = it_set_tag(bvr, "bom_view", view);
-        }
+        rc = copy_instance(bvrs[i], set, &bvr);
+        if (rc == 0) rc = it_set_tag(bvr, "bom_view", view);
         if (rc == 0) rc = it_set_tag(bvr, "revision", new_revision);
+        if (rc == 0) rc = it_set_str(bvr, "object_name", assy_bvr_name(new_revision, view).c_str());
         if (rc == 0) copied.push_back(bvr);
         std::vector<tag_t> occs;
         it_find_ref("PSOccurrence", "parent_bvr", bvrs[i], occs);
         for (size_t k = 0; rc == 0 && k < occs.size(); ++k) {
             tag_t occ = NULLTAG;
-            rc = copy_instance(occs[k], &occ);
-            if (rc == 0) {
-                objs.push_back(occ);
-                rc = it_set_tag(occ, "parent_bvr", bvr);
-            }
+            rc = copy_instance(occs[k], set, &occ);
+            if (rc == 0) rc = it_set_tag(occ, "parent_bvr", bvr);
         }
     }
-    if ((rc = store_or_discard(rc, objs)) != 0) return rc;
+    if ((rc = store_or_discard(rc, set)) != 0) return rc;
     *count = (int)copied.size();
     *copies = it_heap_tags(copied);
     return 0;

@@ -791,14 +791,14 @@ static int parse_elem(int type, const std::string &text, st_value &v, const char
     case ST_INT: {
         long long n = 0;
         if (!qv_read_int(s, INT32_MIN, INT32_MAX, &n))
-            return qv_push_error(920005, "'%s' is not an integer for '%s'", s, name);
+            return qv_push_error(920005, "'%s' %s for '%s'", s, qv_number_refusal(s, true), name);
         v.n.push_back(n);
         return 0;
     }
     case ST_DOUBLE: {
         double d = 0.0;
         if (!qv_read_double(s, &d))
-            return qv_push_error(920005, "'%s' is not a number for '%s'", s, name);
+            return qv_push_error(920005, "'%s' %s for '%s'", s, qv_number_refusal(s, false), name);
         v.n.push_back(dbl_bits(d));
         return 0;
     }

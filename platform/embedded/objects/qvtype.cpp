@@ -97,8 +97,8 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, cons
             if (t.empty()) continue;
             long long n = 0;
             if (!qv_read_int(t.c_str(), INT32_MIN, INT32_MAX, &n))
-                return qv_push_error(HDK_wrong_value_type, "'%s' is not an integer for '%s'", t.c_str(),
-                                     a->name.c_str());
+                return qv_push_error(HDK_wrong_value_type, "'%s' %s for '%s'", t.c_str(),
+                                     qv_number_refusal(t.c_str(), true), a->name.c_str());
             v.n.push_back(n);
             break;
         }
@@ -106,7 +106,8 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, cons
             if (t.empty()) continue;
             double d = 0.0;
             if (!qv_read_double(t.c_str(), &d))
-                return qv_push_error(HDK_wrong_value_type, "'%s' is not a number for '%s'", t.c_str(), a->name.c_str());
+                return qv_push_error(HDK_wrong_value_type, "'%s' %s for '%s'", t.c_str(),
+                                     qv_number_refusal(t.c_str(), false), a->name.c_str());
             int64_t bits = 0;
             memcpy(&bits, &d, sizeof bits);
             v.n.push_back(bits);

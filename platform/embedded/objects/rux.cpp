@@ -1015,21 +1015,21 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 
 /* Results are sorted ascending; null pointer means "no restriction". */
 /* The stored form of a value text for a number, logical or date attribute: integers and doubles
- * whole texts only, logicals true for "TRUE" (any case) or "1" and false otherwise, dates in the
- * toolkit's date texts. False when the text is no such value. */
+ * read as a write reads them (the number the text begins with, "7 pcs" is 7), so that a search
+ * finds what a write of the same text stored; logicals true for "TRUE" (any case) or "1" and false
+ * otherwise, dates in the toolkit's date texts. False when the text is no such value. */
 static bool typed_value_of_text(int type, const char *text, int64_t *value)
 {
-    char *end = nullptr;
     switch (type) {
     case ST_INT: {
-        const long long n = std::strtoll(text, &end, 10);
-        if (end == text || *end != '\0') return false;
+        long long n = 0;
+        if (!qv_read_int(text, INT32_MIN, INT32_MAX, &n)) return false;
         *value = n;
         return true;
     }
     case ST_DOUBLE: {
-        const double d = std::strtod(text, &end);
-        if (end == text || *end != '\0') return false;
+        double d = 0.0;
+        if (!qv_read_double(text, &d)) return false;
         *value = dbl_bits(d);
         return true;
     }

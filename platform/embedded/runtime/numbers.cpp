@@ -40,13 +40,19 @@ const char *skip_blanks(const char *text)
     return text;
 }
 
+/* Whether text begins with an integer: after blanks and a sign, a digit. */
+bool begins_with_int(const char *text)
+{
+    text = skip_blanks(text);
+    return isdigit((unsigned char)text[(text[0] == '+' || text[0] == '-') ? 1 : 0]) != 0;
+}
+
 } // namespace
 
 bool qv_read_int(const char *text, long long min, long long max, long long *value)
 {
     text = skip_blanks(text);
-    const char *digits = text + ((*text == '+' || *text == '-') ? 1 : 0);
-    if (!isdigit((unsigned char)*digits)) return false;
+    if (!begins_with_int(text)) return false;
     errno = 0;
     const long long n = strtoll(text, nullptr, 10);
     if (errno != 0 || n < min || n > max) return false;
@@ -65,4 +71,10 @@ bool qv_read_double(const char *text, double *value)
     if (errno == ERANGE || !std::isfinite(d)) return false;
     *value = d + 0.0; /* "-0" is 0 */
     return true;
+}
+
+const char *qv_number_refusal(const char *text, bool whole)
+{
+    if (whole) return begins_with_int(text) ? "is out of range" : "is not an integer";
+    return decimal_length(skip_blanks(text)) > 0 ? "is out of range" : "is not a number";
 }

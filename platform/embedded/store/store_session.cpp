@@ -339,18 +339,30 @@ bool st_can_write(tag_t tag)
  * the part as it is held now; a part nothing holds yet is free (adding it writes the holder only).
  * Only references new to the value are judged: a list written back with a part it already holds
  * passes. */
+/* Whether objects of a class hold, by the rule, the parts an attribute names. */
+static bool held_through(const part_rule &r, int cls, uint32_t attr)
+{
+    if (r.held_by == nullptr || st_g.attrs[attr].name != r.attr) return false;
+    const st_class *h = st_class_by_name(r.held_by);
+    if (h == nullptr || !st_is_descendant(cls, h->id)) return false;
+    const st_attr *ha = st_attr_of_class(h->id, r.attr);
+    return ha != nullptr && ha->id == attr;
+}
+
+bool st_holds_parts(int cls, uint32_t attr)
+{
+    for (const part_rule &r : k_parts)
+        if (held_through(r, cls, attr)) return true;
+    return false;
+}
+
 int st_check_part_refs(const st_obj *o, uint32_t attr, const st_value &v)
 {
     if (v.null || v.n.empty() || st_g.bypass || st_g.admin) return 0;
-    const st_attr &a = st_g.attrs[attr];
     const st_value &old = o->vals[st_attr_pos(o->cls, attr)];
     for (const part_rule &r : k_parts) {
-        if (r.held_by == nullptr || a.name != r.attr) continue;
-        const st_class *h = st_class_by_name(r.held_by);
         const st_class *c = st_class_by_name(r.cls);
-        if (h == nullptr || c == nullptr || !st_is_descendant(o->cls, h->id)) continue;
-        const st_attr *ha = st_attr_of_class(h->id, r.attr);
-        if (ha == nullptr || ha->id != attr) continue;
+        if (c == nullptr || !held_through(r, o->cls, attr)) continue;
         for (int64_t t : v.n) {
             if (t == 0 || (!old.null && std::find(old.n.begin(), old.n.end(), t) != old.n.end())) continue;
             int cls = 0;

@@ -121,6 +121,25 @@ static int create_stored(const char *cls, const std::string &name, tag_t *obj)
     return rc;
 }
 
+std::string assy_view_name(tag_t item, tag_t view_type)
+{
+    std::string id, type;
+    it_get_str(item, "item_id", id);
+    it_get_str(view_type, "name", type);
+    return (id + "-" + type).substr(0, 128);
+}
+
+std::string assy_bvr_name(tag_t revision, tag_t view)
+{
+    std::string id, rid, vname;
+    it_get_str(bom_item_of(revision), "item_id", id);
+    it_get_str(revision, "item_revision_id", rid);
+    tag_t type = NULLTAG;
+    it_get_tag(view, "view_type", &type);
+    it_get_str(type, "name", vname);
+    return (id + "/" + rid + "-" + vname).substr(0, 128);
+}
+
 int ASSY_create_bom_view(tag_t view_type, const char *, const char *, tag_t item, tag_t *view)
 {
     *view = NULLTAG;
@@ -129,11 +148,8 @@ int ASSY_create_bom_view(tag_t view_type, const char *, const char *, tag_t item
     if (rc == 0) rc = it_check(item, "Item", "ASSY_create_bom_view");
     if (rc == 0) rc = need_writable(item, "ASSY_create_bom_view");
     if (rc != 0) return rc;
-    std::string id, type;
-    it_get_str(item, "item_id", id);
-    it_get_str(view_type, "name", type);
     tag_t v = NULLTAG;
-    rc = create_stored("PSBOMView", id + "-" + type, &v);
+    rc = create_stored("PSBOMView", assy_view_name(item, view_type), &v);
     if (rc == 0) rc = it_set_tag(v, "view_type", view_type);
     if (rc == 0) rc = it_set_tag(v, "item", item);
     if (rc == 0) rc = it_store_new({v});
@@ -153,15 +169,8 @@ int ASSY_create_bvr(tag_t view, const char *, const char *, logical precise, tag
     if (rc == 0) rc = it_check(revision, "ItemRevision", "ASSY_create_bvr");
     if (rc == 0) rc = need_writable(revision, "ASSY_create_bvr");
     if (rc != 0) return rc;
-    std::string id, rid, vname;
-    tag_t item = bom_item_of(revision);
-    it_get_str(item, "item_id", id);
-    it_get_str(revision, "item_revision_id", rid);
-    tag_t type = NULLTAG;
-    it_get_tag(view, "view_type", &type);
-    it_get_str(type, "name", vname);
     tag_t b = NULLTAG;
-    rc = create_stored("PSBOMViewRevision", id + "/" + rid + "-" + vname, &b);
+    rc = create_stored("PSBOMViewRevision", assy_bvr_name(revision, view), &b);
     if (rc == 0) rc = it_set_tag(b, "bom_view", view);
     if (rc == 0) rc = it_set_tag(b, "revision", revision);
     if (rc == 0) rc = it_set_log(b, "precise", precise != 0);

@@ -481,7 +481,8 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
         case ST_DOUBLE: {
             double d = 0.0;
             if (!qv_read_double(t, &d))
-                return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no number for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' %s for '%s'", call, t, qv_number_refusal(t, false),
+                                     name);
             int64_t bits;
             memcpy(&bits, &d, sizeof bits);
             v.n.push_back(bits);
@@ -490,7 +491,8 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
         case ST_INT: {
             long long n = 0;
             if (!qv_read_int(t, INT32_MIN, INT32_MAX, &n))
-                return qv_push_error(HDK_wrong_value_type, "%s: '%s' is no integer for '%s'", call, t, name);
+                return qv_push_error(HDK_wrong_value_type, "%s: '%s' %s for '%s'", call, t, qv_number_refusal(t, true),
+                                     name);
             v.n.push_back(n);
             break;
         }

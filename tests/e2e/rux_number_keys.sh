@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Number keys of persistent objects are searched as they are written: the key search reads the
+# number a value begins with, so a rerun of the same file finds what the first run made and makes
+# nothing new ("2.5h" is the whole number 2, "7.0" finds 7, "2.5mm" the decimal 2.5). A key value
+# that its write refuses (no number, out of range) fails its line and makes nothing, on every run.
+# A .FIND search on a number attribute reads its value the same way ("7 pcs" finds code 7).
+set -euo pipefail
+E2E_TAG=rux_number_keys
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "SiteMaker", "parent": "RUX_object", "attributes": [
+    {"name": "maker_id", "type": "string", "max": 64, "index": true}, {"name": "code", "type": "int"}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_no", "type": "int"}, {"name": "note", "type": "string", "max": 64},
+    {"name": "maker", "type": "ref", "class": "SiteMaker"}]},
+  {"name": "SiteShim", "parent": "RUX_object", "attributes": [
+    {"name": "thickness", "type": "double"}, {"name": "note", "type": "string", "max": 64}]}],
+ "objects": [
+  {"class": "SiteMaker", "values": {"maker_id": "MK-7", "code": 7}},
+  {"class": "SiteMaker", "values": {"maker_id": "MK-8", "code": 8}}]}
+JSON
+make_site --site-file site.json
+printf 'CREATE RUX OBJECTS = SiteGauge,SiteShim\nUPDATE RUX OBJECTS = SiteGauge,SiteShim\n' > rux.cfg
+DIGITS400=$(printf '9%.0s' $(seq 400))
+
+# The sorted values of one attribute of a class, joined by blanks ("null" for none).
+values() { dump "$1" | awk -v a="$2" '$1 == a {print $3}' | sort -g | paste -sd' ' -; }
+# The data lines of a repeat file.
+repeated() { [ -f "$1" ] || fail "no repeat file $1"; grep -v '^!' "$1" | paste -sd' ' -; }
+
+# Runs NAME.txt twice: after each run the class holds exactly the key values wanted, the repeat file
+# the refused lines and the log each message; the second run makes nothing.
+# two_runs NAME CLASS ATTRIBUTE WANTED REPEATED MESSAGE...
+two_runs() {
+    local name=$1 class=$2 attr=$3 want=$4 rep=$5 run message
+    shift 5
+    for run in 1 2; do
+        run_upload -m=RUX -i="$name.txt" -cfg=rux.cfg
+        expect_rc 0
+        [ "$(values "$class" "$attr")" = "$want" ] ||
+            { cat "$name.log" >&2; fail "run $run: $class $(values "$class" "$attr"), expected $want"; }
+        [ "$(repeated "$name.rep")" = "$rep" ] || fail "run $run: repeat file $(repeated "$name.rep")"
+        for message in "$@"; do expect_in "$name.log" "$message"; done
+    done
+    expect_not_in "$name.log" "CREATED"
+}
+
+# 1. Whole-number keys: each run of the same file finds the objects of the first and makes none;
+#    the refused keys make nothing on either run and are repeated.
+cat > gauges.txt <<DATA
+!|SiteGauge:gauge_no.KEY|SiteGauge:note
+2.5h|a
+0x10|b
+1e400|c
+7|d
+nan|e
+٣|f
+$DIGITS400|g
+DATA
+two_runs gauges SiteGauge gauge_no "0 1 2 7" "nan|e ٣|f $DIGITS400|g" \
+    "'nan' is not a whole number for 'gauge_no'" "'٣' is not a whole number for 'gauge_no'" \
+    "'${DIGITS400:0:200}' is out of range for 'gauge_no'" # the text is cut at 200
+expect_in gauges.log "RuxObjs          UPDATED          - Successfully: [4]"
+# "7.0" is the key 7: it updates that gauge.
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n7.0|seven\n' > seven.txt
+run_upload -m=RUX -i=seven.txt -cfg=rux.cfg
+expect_rc 0
+[ "$(values SiteGauge gauge_no)" = "0 1 2 7" ] || fail "'7.0' made a gauge: $(values SiteGauge gauge_no)"
+dump_has SiteGauge 'note = "seven"' || fail "'7.0' did not update the gauge of key 7"
+
+# 2. CREATE RUX OBJECTS ALWAYS makes an object for each line without a search, but none for a line
+#    whose key is refused.
+printf 'CREATE RUX OBJECTS ALWAYS = SiteGauge\n' > always.cfg
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n40|h\nabc|i\n' > always.txt
+run_upload -m=RUX -i=always.txt -cfg=always.cfg
+expect_rc 0
+[ "$(values SiteGauge gauge_no)" = "0 1 2 7 40" ] || fail "always: gauges $(values SiteGauge gauge_no)"
+expect_not_in always.log "CREATED WITH ERRORS"
+[ "$(repeated always.rep)" = "abc|i" ] || fail "always: repeat file $(repeated always.rep)"
+
+# 3. Decimal keys.
+cat > shims.txt <<'DATA'
+!|SiteShim:thickness.KEY|SiteShim:note
+2.5mm|a
+-0|b
+1e-3 in|c
+nan|d
+1e400|e
+1e-400|f
+DATA
+two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f" "'nan' is not a number for 'thickness'" \
+    "'1e400' is out of range for 'thickness'" "'1e-400' is out of range for 'thickness'"
+
+# 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,code\n100|7 pcs\n101|8\n' > find.txt
+run_upload -m=RUX -i=find.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f find.rep ] || { cat find.log >&2; fail "a .FIND line failed"; }
+block() { dump SiteGauge | awk -v k="  gauge_no = $1" '/^SiteGauge /{m=0} $0==k {m=1} m && $1=="maker" {print}'; }
+[[ "$(block 100)" == *'SiteMaker "MK-7"'* ]] || fail "'7 pcs' did not find the maker of code 7: $(block 100)"
+[[ "$(block 101)" == *'SiteMaker "MK-8"'* ]] || fail "'8' did not find the maker of code 8: $(block 101)"
+echo PASS
