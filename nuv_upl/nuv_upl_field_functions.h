@@ -268,6 +268,11 @@ void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
  * below the least). The whole-number form reads the leading integer ("2.5h" gives 2) of an int. */
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue);
 int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue);
+/* Whether every value of the data line that can be judged without the site's objects can be used
+ * (numbers of numeric columns and colon attributes, dates of date columns, capped text lengths):
+ * read before the line makes or changes anything; each refused value stores a row error naming
+ * its column (1 / 0). */
+int NUV_UPL_FLD_line_values_ok(void);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);
 

@@ -50,6 +50,7 @@ void NUV_UPL_legacy_ov_init(NUV_UPL_BOM_condition_data_t *pcd)
     pcd->iOrValueStartClauseID = 0;
     pcd->iOrValueEndClauseID = 0;
     pcd->iCreateClause = 1;
+    pcd->iFindOnly = 0;
     pcd->tGlobalWindow = NULLTAG;
     pcd->pidParent = NULL;
     pcd->pidChild = NULL;
@@ -134,6 +135,42 @@ int NUV_UPL_legacy_ov_update_bracket_clause_ids(NUV_UPL_BOM_condition_data_t *pc
     return 0;
 }
 
+/* The revision of a clause's option item: a clause without one names the parent's revision, which a
+ * lookup made before the parent step takes from the line's own ParentRev. */
+static const char *cond_rev_id(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    const char *pszRevID = pcd->cdClauseData.pszRevID != NULL ? pcd->cdClauseData.pszRevID : "";
+    if (pcd->iFindOnly && pszRevID[0] == '\0' && rev_pos.ID > 0) return gaszFields[rev_pos.ID];
+    return pszRevID;
+}
+
+/* Whether a clause's option item is the line's parent as its ParentID column names it. */
+static int cond_names_line_parent(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
+    return item_pos.ID > 0 && pc->pszItemID != NULL && strcmp(pc->pszItemID, gaszFields[item_pos.ID]) == 0;
+}
+
+/* Whether a lookup before the parent step cannot judge a clause that names the line's parent: the
+ * parent item is there without the line's revision, which the parent step may still make (a new
+ * parent item has no option yet, and so is judged). */
+static int cond_parent_rev_to_come(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    if (!pcd->iFindOnly || !cond_names_line_parent(pcd)) return 0;
+    tag_t tItem = NULLTAG;
+    const int iResult = NUV_UPL_ITEMS_find_item(pcd->cdClauseData.pszItemID, 0, NULL, &tItem);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return tItem != NULLTAG;
+}
+
+/* Whether a lookup before the parent step finds a clause's option item as the clause step will: a
+ * clause without a revision is looked up only when it names the line's parent. */
+static int cond_item_known(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
+    return (pc->pszRevID != NULL && pc->pszRevID[0] != '\0') || cond_names_line_parent(pcd);
+}
+
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_get_item_data");
@@ -155,8 +192,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
     } else {
         NUV_UPL_item_data_t idOption;
         init_item_data(&idOption);
-        if (NUV_STR_copy(idOption.ItemID, pszItemID) != 0 ||
-            NUV_STR_copy(idOption.RevID, pc->pszRevID != NULL ? pc->pszRevID : "") != 0) {
+        if (NUV_STR_copy(idOption.ItemID, pszItemID) != 0 || NUV_STR_copy(idOption.RevID, cond_rev_id(pcd)) != 0) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
             NUV_UPL_store_error(gszMsg);
@@ -165,6 +201,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
             return -1;
         }
         const int iResult = NUV_UPL_get_existing_item_data(&idOption, gpszViewType, NULL);
+        if ((iResult != 0 || idOption.RevTag == NULLTAG) && cond_parent_rev_to_come(pcd)) return 1;
         if (iResult != 0 || idOption.ItemTag == NULLTAG) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
@@ -174,8 +211,7 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
             return -1;
         }
         if (idOption.RevTag == NULLTAG) {
-            NUV_STR_format(gszMsg, "Error finding option rev '%s/%s' for clause '%s'!", pszItemID,
-                           pc->pszRevID != NULL ? pc->pszRevID : "",
+            NUV_STR_format(gszMsg, "Error finding option rev '%s/%s' for clause '%s'!", pszItemID, cond_rev_id(pcd),
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
             NUV_UPL_store_error(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "OPTION REV NOT FOUND", NUV_UPL_STORE_APPEND);
@@ -220,7 +256,10 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_create_clause");
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
-    if (NUV_UPL_legacy_ov_get_item_data(pcd) != 0) {
+    if (pcd->iFindOnly && !cond_item_known(pcd)) return 0;
+    const int iItem = NUV_UPL_legacy_ov_get_item_data(pcd);
+    if (iItem > 0) return 0;
+    if (iItem != 0) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_create_clause (get item data failed");
         return -1;
     }
@@ -236,7 +275,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
         }
         pcd->iErrorCount++;
     }
-    if (pcd->iErrorCount != 0) return 0;
+    if (pcd->iErrorCount != 0 || pcd->iFindOnly) return 0;
     cond_check_value(pc);
     if (pc->tClause == NULLTAG) {
         iResult = NUV_HDK_CALL(TREE_variant_new_clause_list(pc->tWindow, &pc->tClause));
@@ -444,6 +483,7 @@ int NUV_UPL_legacy_ov_process_condition(NUV_UPL_BOM_condition_data_t *pcd)
     NUV_TRACE("Error count = [%d]\n", pcd->iErrorCount);
     /* a condition with a missing option would be stored weaker than written: nothing is built */
     if (pcd->iErrorCount != 0) return -1;
+    if (pcd->iFindOnly) return 0;
     if (pcd->cdClauseData.tClause == NULLTAG) {
         NUV_UPL_store_error("Condition has no clause!");
         return -1;
@@ -488,6 +528,19 @@ int NUV_UPL_legacy_ov_parse_condition(NUV_UPL_BOM_condition_data_t *pcd, const c
     int iResult = NUV_UPL_legacy_ov_process_condition(pcd);
     if (iResult == 0) iResult = NUV_UPL_legacy_ov_toggle_brackets(pcd);
     return iResult;
+}
+
+int NUV_UPL_legacy_ov_options_found(const char *pszText)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_options_found");
+    NUV_UPL_BOM_condition_data_t cd;
+    NUV_UPL_legacy_ov_init(&cd);
+    cd.iFindOnly = 1;
+    cd.pszConditionCopy = NUV_STR_dup(pszText != NULL ? pszText : "");
+    cd.pszCondition = cd.pszConditionCopy;
+    const int iResult = NUV_UPL_legacy_ov_process_condition(&cd);
+    NUV_UPL_legacy_ov_free(&cd);
+    return iResult == 0;
 }
 
 /* ================================================================================================

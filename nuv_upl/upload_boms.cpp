@@ -19,6 +19,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_boms_context.h"
 #include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
@@ -564,15 +565,22 @@ int create_bom_parent_child(void)
     gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
-    /* The values of the line are checked before its parent is looked up or made: a refused line
-       makes nothing (no parent item, revision or BOM view revision either) and leaves the driver
-       as the line before left it, so the corrected line later runs as if it had never been there. */
+    /* The values of the line were read before it came here (a refused line makes nothing, no parent
+       item, revision or BOM view revision either, and leaves the driver as the line before left it,
+       so the corrected line later runs as if it had never been there). */
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
-    if (iHasChild && strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") != 0 &&
-        !nuv_upl_bom_occ_values_ok(NUV_UPL_BOMS_value(fld_pos.ChildID), iUpdateMode))
+    /* so is what the site must judge of the line's own parts where they are cheap to find: another
+       user's effectivity, an option the condition names that is not there */
+    const char *pszCondition = NUV_UPL_BOMS_value(fld_pos.LVarOptCondition);
+    if (NUV_UPL_BOMS_line_has_occurrence() &&
+        (!NUV_UPL_bom_occ_effectivity_usable() ||
+         (pszCondition[0] != '\0' && NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] == '\0' &&
+          !NUV_UPL_legacy_ov_options_found(pszCondition)))) {
+        NUV_UPL_BOMS_line_refused();
         return -1;
+    }
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);

@@ -805,6 +805,32 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
     return 0;
 }
 
+int NUV_UPL_bom_occ_effectivity_usable(void)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_bom_occ_effectivity_usable");
+    const char *pszID = NUV_UPL_BOMS_value(fld_pos.EffID);
+    if (pszID[0] == '\0') return 1;
+    int iCount = 0;
+    tag_t *ptEffs = NULL;
+    if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0) {
+        tag_t tEff = NULLTAG;
+        NUV_HDK_CALL(SCOPE_effectivity_find(pszID, &tEff));
+        if (tEff != NULLTAG) NUV_LST_add_unique_tag(&tEff, 1, &ptEffs, &iCount);
+    } else {
+        tag_t tInfo = NULLTAG;
+        if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) != 0) iCount = 0;
+    }
+    /* none found is made for the line; one of them the user may write (the line's own occurrence
+       may hold it already) leaves the choice to the effectivity step */
+    int iUsable = iCount == 0;
+    for (int i = 0; i < iCount && !iUsable; i++) iUsable = nuv_upl_check_access(ptEffs[i]) == 0;
+    NUV_FREE(ptEffs);
+    if (iUsable) return 1;
+    FAULT_store_error_s1(FAULT_severity_error, NUV_UPL_ACCESS_DENIED, pszID);
+    eff_error(NUV_UPL_ACCESS_DENIED, "Failed to attach effectivity ID '%s'!", pszID);
+    return 0;
+}
+
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity");

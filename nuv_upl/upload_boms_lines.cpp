@@ -868,22 +868,54 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
-/* The count and the quantity are checked before anything is looked up or made (the parent and
- * the child item included): a bad one makes nothing, the line is reported failed as the addition
- * or the update it asked for, and the corrected line then makes or updates the occurrence once. */
-int nuv_upl_bom_occ_values_ok(const char *pszChildID, int iUpdate)
+/* The longest find number and effectivity id an occurrence takes. */
+#define NUV_UPL_BOM_SEQ_NO_MAX 32
+#define NUV_UPL_BOM_EFF_ID_MAX 128
+
+int NUV_UPL_BOMS_line_has_occurrence(void)
 {
-    const int iCount = bom_occ_count();
-    if (iCount >= 0 && nuv_upl_bom_qty_valid()) return 1;
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszChildID, NUV_UPL_STORE_ADD);
-    /* the count or the quantity stored its own row error */
+    const char *pszChild = NUV_UPL_BOMS_value(fld_pos.ChildID);
+    if (giBomFormat != 0 || pszChild[0] == '\0') return 0;
+    /* "*" names the occurrences to delete only with both pre-delete options; else it is a child id */
+    return strcmp(pszChild, "*") != 0 || !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) ||
+           !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue);
+}
+
+/* The count, the quantity, the find number and the effectivity id are read before anything is
+ * looked up or made (the parent and the child item included): a bad one makes nothing, and the
+ * corrected line then makes or updates the occurrence once. */
+int NUV_UPL_BOMS_occ_values_ok(void)
+{
+    int iOk = bom_occ_count() >= 0;
+    if (!nuv_upl_bom_qty_valid()) iOk = 0;
+    const char *pszSeqNo = NUV_UPL_BOMS_value(fld_pos.SeqNo);
+    if (strlen(pszSeqNo) > NUV_UPL_BOM_SEQ_NO_MAX) {
+        NUV_STR_format(gszMsg, "SeqNo '%.40s...' is longer than %d characters!", pszSeqNo, NUV_UPL_BOM_SEQ_NO_MAX);
+        NUV_UPL_store_error(gszMsg);
+        iOk = 0;
+    }
+    const char *pszEffID = NUV_UPL_BOMS_value(fld_pos.EffID);
+    if (strlen(pszEffID) > NUV_UPL_BOM_EFF_ID_MAX) {
+        NUV_STR_format(gszMsg, "EffID '%.40s...' is longer than %d characters!", pszEffID, NUV_UPL_BOM_EFF_ID_MAX);
+        NUV_UPL_store_error(gszMsg);
+        iOk = 0;
+    }
+    return iOk;
+}
+
+void NUV_UPL_BOMS_line_refused(void)
+{
+    if (!NUV_UPL_BOMS_line_has_occurrence()) return;
+    const int iUpdate = giUpdateBoms && (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ||
+                                         geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+    /* each refused value stored its own row error */
     NUV_UPL_BOMS_status(iUpdate ? "OCCURRENCE UPDATE Failed" : "ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
     if (iUpdate)
         giOccsUpdateFailed++;
     else
         giOccsCreateFailed++;
     NUV_UPL_write_line();
-    return 0;
 }
 
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)

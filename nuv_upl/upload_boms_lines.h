@@ -29,9 +29,6 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid);
 int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid);
 
 /* Creation */
-/* Whether the line's occurrence count and quantity are usable; when not, the line is reported
- * failed, naming the child given, as an occurrence update when iUpdate is set (1 / 0). */
-int nuv_upl_bom_occ_values_ok(const char *pszChildID, int iUpdate);
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc);

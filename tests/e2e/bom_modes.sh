@@ -194,7 +194,7 @@ expect_in bad.log "Invalid OccQty '-2'"
 expect_in bad.log "Invalid OccQty '99999999999'"
 # a quantity no site can sensibly hold is refused before any occurrence is made
 expect_in bad.log "Invalid OccQty '1000001': the number of occurrences must be 0 to 1000000!"
-expect_in bad.log "ASSY_set_seq_no failed!"
+expect_in bad.log "SeqNo 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...' is longer than 32 characters!"
 dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
 [ "$(grep -vc '^!' bad.rep)" -ge 9 ] || { cat bad.rep; fail "bad lines missing from the repeat file"; }
 

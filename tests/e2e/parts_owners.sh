@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Two users of different groups on one site. Another user's view revision, effectivity and file
 # object stay his: alice's BOM_ADD line on bob's structure makes no child item, her BOM line that
-# names his effectivity by its id and her dataset that takes his file object as its own reference
-# are refused with the access error, and bob then still changes his effectivity and his file
-# object. A file object's stored name and volume are never written by a line, not even by an
-# administrator's: a line whose only value is refused counts as a failed update.
+# names his effectivity by its id (refused before her new parent is made) and her dataset that
+# takes his file object as its own reference are refused with the access error, and bob then still
+# changes his effectivity and his file object. A file object's stored name and volume are never
+# written by a line, not even by an administrator's: a line whose only value is refused counts as a
+# failed update.
 set -euo pipefail
 E2E_TAG=parts_owners
 source "$(dirname "$0")/e2e_common.bash"
@@ -37,6 +38,22 @@ expect_in eff.log "515001"
 eff_uid=$(uid_of Effectivity effectivity_id EFF-B)
 [ -n "$eff_uid" ] || fail "bob's effectivity is missing"
 [ "$(dump PSOccurrence | grep -c "$eff_uid")" -eq 1 ] || { dump PSOccurrence; fail "his effectivity has another holder"; }
+# On a new parent the line is refused before the parent is made: no item, revision, view revision
+# or occurrence, and its corrected repeat file (her own effectivity) then goes in once.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nAP2|A|AC3|A|1|10|EFF-B\n' > eff_new.txt
+made_before="$(count_class Item) $(count_class ItemRevision) $(count_class PSBOMViewRevision) $(count_class PSOccurrence)"
+as_alice -m=BOM -bf=parent_child -i=eff_new.txt -cfg=bom.cfg
+expect_rc 0
+expect_in eff_new.log "Failed to attach effectivity ID 'EFF-B'!"
+expect_rep eff_new.rep eff_new.txt
+made_after="$(count_class Item) $(count_class ItemRevision) $(count_class PSBOMViewRevision) $(count_class PSOccurrence)"
+[ "$made_after" = "$made_before" ] || { cat eff_new.log; fail "the refused line made objects: $made_after, before $made_before"; }
+sed 's/|EFF-B$/|EFF-A/' eff_new.rep > eff_fixed.txt
+as_alice -m=BOM -bf=parent_child -i=eff_fixed.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f eff_fixed.rep ] || { cat eff_fixed.log; fail "the corrected line failed"; }
+[ "$(dump PSOccurrence | grep -c '"AP2/A-view"')" -eq 1 ] || { dump PSOccurrence; fail "expected one occurrence under AP2"; }
+[ -n "$(uid_of Effectivity effectivity_id EFF-A)" ] || fail "her effectivity was not made"
 
 # 3. His file object, found by its pid, does not become a reference of her dataset.
 printf 'his file\n' > his.txt

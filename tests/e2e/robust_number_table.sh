@@ -3,7 +3,9 @@
 # attribute of new and of existing items, form attributes, persistent-object attributes, BOM Qty
 # and OccQty, and the release units UnitStart and UnitEnd. Each value gives the same kind of outcome
 # in every column: the number it begins with, read back from the site, or a row error naming the
-# column, the line in the repeat file and nothing made or set for it.
+# column, the line in the repeat file and nothing made or set for it: a line that would make its
+# object makes none, and an existing object keeps no value from it. Every reader goes through the
+# dump helper, so a dump that fails fails the test instead of reading as an object not made.
 set -euo pipefail
 E2E_TAG=number_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -39,16 +41,18 @@ want() { sed -n "$1p" <<<"$TABLE" | cut -d'|' -f"$2"; }
 # The data lines of one column kind: PREFIX, then the line's fixed cells before and after the value.
 lines() { for k in $(seq "$N"); do printf "%s\n" "${2//@/$1$k}$(value "$k")${3-}"; done; }
 
-# Checks one column kind against the table: check KIND LOG REPEAT COLUMN WANT-FIELD READER, where
-# READER NAME prints what the site holds for the line named NAME ("-" for nothing).
+# Checks one column kind against the table: check KIND LOG REPEAT COLUMN WANT-FIELD READER REFUSED,
+# where READER NAME prints what the site holds for the line named NAME ("none" when the line's
+# object is not there, "-" when the object holds no value) and REFUSED is what it must print for a
+# refused line: "none" where the line would make its object, "-" where the object was there before.
 check() {
-    local kind=$1 log=$2 rep=$3 column=$4 field=$5 reader=$6 k v w got errs=""
+    local kind=$1 log=$2 rep=$3 column=$4 field=$5 reader=$6 refused_reads=$7 k v w got errs=""
     for k in $(seq "$N"); do
         v=$(value "$k")
         w=${WANT_OVERRIDE[$k]:-$(want "$k" "$field")}
         got=$($reader "$kind$k")
         if [ "$w" = E ]; then
-            [ "$got" = - ] || fail "$kind: '$v' made or set $got"
+            [ "$got" = "${REFUSED_OVERRIDE[$k]:-$refused_reads}" ] || fail "$kind: '$v' made or set $got"
             grep -F -- "'$v'" "$log" | grep -E "^	ERROR" | grep -qF -- "${ERR_OVERRIDE[$k]:-$column}" ||
                 { cat "$log" >&2; fail "$kind: no row error naming '$v' and $column"; }
             errs="$errs$kind$k|"
@@ -64,14 +68,21 @@ check() {
         fail "$kind: repeat file holds '$refused', expected '$errs'"
     WANT_OVERRIDE=()
     ERR_OVERRIDE=()
+    REFUSED_OVERRIDE=()
 }
-# Cells of the next check that differ from the table, by line: the value read, and the text of the
-# row error where it is not the column's name.
-declare -A WANT_OVERRIDE=() ERR_OVERRIDE=()
+# Cells of the next check that differ from the table, by line: the value read, the text of the row
+# error where it is not the column's name, and what a refused line reads where it keeps its object.
+declare -A WANT_OVERRIDE=() ERR_OVERRIDE=() REFUSED_OVERRIDE=()
 
-# An attribute of the object whose object_name is NAME, "-" when there is no such object or the
-# attribute is empty: attr_or_none CLASS ATTRIBUTE NAME.
-attr_or_none() { local a; a=$(attr_of "$1" "$3" "$2"); [ -n "$a" ] && [ "$a" != null ] && echo "$a" || echo -; }
+# An attribute of the object whose KEY attribute is NAME: "none" when there is no such object, "-"
+# when the attribute is empty: attr_or_none CLASS ATTRIBUTE NAME [KEY].
+attr_or_none() {
+    local b a
+    b=$(block_of "$1" "$3" "${4:-object_name}")
+    [ -n "$b" ] || { echo none; return; }
+    a=$(awk -v a="$2" '$1==a {sub(/^  [a-z_]+ = /, ""); print}' <<<"$b")
+    [ -n "$a" ] && [ "$a" != null ] && echo "$a" || echo -
+}
 item_whole() { attr_or_none Item n_whole "$1"; }
 item_dec() { attr_or_none Item n_dec "$1"; }
 
@@ -81,10 +92,8 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nVIEW TYPE = view
 { echo '!|ItemID|RevID|Name|I:n_dec'; lines ND '@|A|@|'; } > new_dec.txt
 run_upload -i=new_whole.txt -cfg=items.cfg
 run_upload -i=new_dec.txt -cfg=items.cfg
-new_item() { [ "$(count_item "$1")" = 1 ] && "$2" "$1" || echo -; }
-count_item() { dump Item | grep -cxF "  object_name = \"$1\"" || true; }
-check NW new_whole.log new_whole.rep n_whole 2 item_whole
-check ND new_dec.log new_dec.rep n_dec 3 item_dec
+check NW new_whole.log new_whole.rep n_whole 2 item_whole none
+check ND new_dec.log new_dec.rep n_dec 3 item_dec none
 
 # 2. Existing items: made first without the value, then updated.
 { echo '!|ItemID|RevID|Name'; for k in $(seq "$N"); do echo "UW$k|A|UW$k"; echo "UD$k|A|UD$k"; done; } > plain.txt
@@ -94,8 +103,8 @@ expect_rc 0
 { echo '!|ItemID|RevID|Name|I:n_dec'; lines UD '@|A|@|'; } > upd_dec.txt
 run_upload -i=upd_whole.txt -cfg=items.cfg
 run_upload -i=upd_dec.txt -cfg=items.cfg
-check UW upd_whole.log upd_whole.rep n_whole 2 item_whole
-check UD upd_dec.log upd_dec.rep n_dec 3 item_dec
+check UW upd_whole.log upd_whole.rep n_whole 2 item_whole -
+check UD upd_dec.log upd_dec.rep n_dec 3 item_dec -
 
 # 3. Forms without a parent.
 printf 'FORM TYPE = GenericForm\n' > forms.cfg
@@ -105,8 +114,8 @@ run_upload -i=form_whole.txt -cfg=forms.cfg -m=FORMS
 run_upload -i=form_dec.txt -cfg=forms.cfg -m=FORMS
 form_whole() { attr_or_none GenericForm int_value "$1"; }
 form_dec() { attr_or_none GenericForm double_value "$1"; }
-check FW form_whole.log form_whole.rep int_value 2 form_whole
-check FD form_dec.log form_dec.rep double_value 3 form_dec
+check FW form_whole.log form_whole.rep int_value 2 form_whole none
+check FD form_dec.log form_dec.rep double_value 3 form_dec none
 
 # 4. Persistent objects.
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n' > rux.cfg
@@ -114,12 +123,10 @@ printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n' > rux.
 { echo '!|SiteGauge:gauge_id.KEY|SiteGauge:n_dec'; lines RD '@|'; } > rux_dec.txt
 run_upload -m=RUX -i=rux_whole.txt -cfg=rux.cfg
 run_upload -m=RUX -i=rux_dec.txt -cfg=rux.cfg
-gauge_attr() { "$QVSITE" dump SiteGauge | awk -v id="  gauge_id = \"$2\"" -v a="$1" '
-    /^SiteGauge /{if (m) print v; m=0; v=""} $0==id {m=1} $1==a {v=$3} END {if (m) print v}'; }
-rux_whole() { local a; a=$(gauge_attr n_whole "$1"); [ -n "$a" ] && [ "$a" != null ] && echo "$a" || echo -; }
-rux_dec() { local a; a=$(gauge_attr n_dec "$1"); [ -n "$a" ] && [ "$a" != null ] && echo "$a" || echo -; }
-check RW rux_whole.log rux_whole.rep n_whole 2 rux_whole
-check RD rux_dec.log rux_dec.rep n_dec 3 rux_dec
+rux_whole() { attr_or_none SiteGauge n_whole "$1" gauge_id; }
+rux_dec() { attr_or_none SiteGauge n_dec "$1" gauge_id; }
+check RW rux_whole.log rux_whole.rep n_whole 2 rux_whole none
+check RD rux_dec.log rux_dec.rep n_dec 3 rux_dec none
 
 # 5. BOM lines: Qty is a decimal quantity, OccQty the whole number of occurrences (0 makes one).
 { echo '!|ItemID|RevID|Name'; echo 'BP|A|BP'; echo 'BP2|A|BP2'; for k in $(seq "$N"); do echo "BQ$k|A|BQ$k"; echo "BO$k|A|BO$k"; done; } > bom_items.txt
@@ -131,14 +138,14 @@ printf 'CREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
 run_upload -m=BOM -bf=parent_child -i=bom_qty.txt -cfg=bom.cfg
 run_upload -m=BOM -bf=parent_child -i=bom_occ.txt -cfg=bom.cfg
 # child item id -> "qty" of each occurrence, and the number of occurrences
-occs() { "$QVSITE" dump PSOccurrence | awk '
+occs() { dump PSOccurrence | awk '
     /^PSOccurrence /{if (c) print c, q; c=q=""} $1=="child_item" {c=$NF} $1=="qty" {q=$3} END {if (c) print c, q}' | tr -d '"'; }
-bom_qty() { local q; q=$(occs | awk -v c="$1" '$1==c {print $2}'); [ -n "$q" ] && echo "$q" || echo -; }
-bom_occ() { local n; n=$(occs | awk -v c="$1" '$1==c' | wc -l); [ "$n" -gt 0 ] && echo "$n" || echo -; }
-check BQ bom_qty.log bom_qty.rep Qty 3 bom_qty
+bom_qty() { local o; o=$(occs); awk -v c="$1" '$1==c {n++; q=$2} END {print n ? (q == "" ? "-" : q) : "none"}' <<<"$o"; }
+bom_occ() { local o; o=$(occs); awk -v c="$1" '$1==c {n++} END {print n ? n : "none"}' <<<"$o"; }
+check BQ bom_qty.log bom_qty.rep Qty 3 bom_qty none
 # a count of 0 makes one occurrence
 WANT_OVERRIDE=([4]=1 [10]=1)
-check BO bom_occ.log bom_occ.rep OccQty 2 bom_occ
+check BO bom_occ.log bom_occ.rep OccQty 2 bom_occ none
 
 # 6. Release units: UnitStart alone is an open unit range from it, UnitEnd closes one from 0. A
 #    UnitStart value with a comma or a hyphen is a unit range text of its own ("1,5" is units 1 and
@@ -148,7 +155,8 @@ cp "$EX"/release.cfg .
 { echo '!|ItemID|RevID|Name|Status|UnitStart|UnitEnd'; lines UE '@|A|@|Released|0|'; } > unit_end.txt
 run_upload -i=unit_start.txt -cfg=release.cfg
 run_upload -i=unit_end.txt -cfg=release.cfg
-# NAME -> the unit ranges of its revision's effectivities, "-" when the revision is not released
+# NAME -> the unit ranges of its revision's effectivities, "-" when the revision is not released,
+# "none" when there is no such revision
 units() {
     { dump ItemRevision; dump ReleaseStatus; dump Effectivity; } | awk -v want="\"$1\"" '
         function uids(   i, u, out) { out = ""; for (i = 3; i <= NF; i++) { u = $i; sub(/^\[/, "", u)
@@ -160,11 +168,14 @@ units() {
         cls == "Effectivity" && $1 == "unit_ranges" {sub(/^ *unit_ranges = /, ""); ur[uid] = $0}
         END { out = ""; n = split(st[rev], s, " ")
               for (i = 1; i <= n; i++) { m = split(ef[s[i]], e, " "); for (j = 1; j <= m; j++) out = out ur[e[j]] }
-              print (out == "" ? "-" : out) }'; }
-unit_start() { local u; u=$(units "$1"); [ "$u" = - ] && echo - || sed -E 's/^\[([0-9-]+), -1\]$/\1/; s/^\[([0-9-]+), \1\]$/\1/' <<<"$u"; }
-unit_end() { local u; u=$(units "$1"); [ "$u" = - ] && echo - || sed -E 's/^\[0, ([0-9-]+)\]$/\1/' <<<"$u"; }
+              print (rev == "" ? "none" : out == "" ? "-" : out) }'; }
+unit_start() { local u; u=$(units "$1"); case $u in -|none) echo "$u" ;;
+    *) sed -E 's/^\[([0-9-]+), -1\]$/\1/; s/^\[([0-9-]+), \1\]$/\1/' <<<"$u" ;; esac; }
+unit_end() { local u; u=$(units "$1"); case $u in -|none) echo "$u" ;; *) sed -E 's/^\[0, ([0-9-]+)\]$/\1/' <<<"$u" ;; esac; }
 WANT_OVERRIDE=([4]=E [7]=E [11]="[1, 1, 5, 5]")
 ERR_OVERRIDE=([4]="Error creating unit effectivity" [7]="Error creating unit effectivity")
-check US unit_start.log unit_start.rep UnitStart 2 unit_start
-check UE unit_end.log unit_end.rep UnitEnd 2 unit_end
+# a range text that does not parse is judged as the effectivity is made: the item stays unreleased
+REFUSED_OVERRIDE=([4]=- [7]=-)
+check US unit_start.log unit_start.rep UnitStart 2 unit_start none
+check UE unit_end.log unit_end.rep UnitEnd 2 unit_end none
 echo PASS

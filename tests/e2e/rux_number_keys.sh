@@ -59,8 +59,9 @@ nan|e
 $DIGITS400|g
 DATA
 two_runs gauges SiteGauge gauge_no "0 1 2 7" "nan|e ٣|f $DIGITS400|g" \
-    "'nan' is not a whole number for 'gauge_no'" "'٣' is not a whole number for 'gauge_no'" \
-    "'${DIGITS400:0:200}' is out of range for 'gauge_no'" # the text is cut at 200
+    "Value 'nan' of column 'SiteGauge:gauge_no.KEY' is not a whole number!" \
+    "Value '٣' of column 'SiteGauge:gauge_no.KEY' is not a whole number!" \
+    "Value '${DIGITS400:0:200}' of column 'SiteGauge:gauge_no.KEY' is out of range!" # the text is cut at 200
 expect_in gauges.log "RuxObjs          UPDATED          - Successfully: [4]"
 # "7.0" is the key 7: it updates that gauge.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n7.0|seven\n' > seven.txt
@@ -89,8 +90,10 @@ nan|d
 1e400|e
 1e-400|f
 DATA
-two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f" "'nan' is not a number for 'thickness'" \
-    "'1e400' is out of range for 'thickness'" "'1e-400' is out of range for 'thickness'"
+two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f" \
+    "Value 'nan' of column 'SiteShim:thickness.KEY' is not a number!" \
+    "Value '1e400' of column 'SiteShim:thickness.KEY' is out of range!" \
+    "Value '1e-400' of column 'SiteShim:thickness.KEY' is out of range!"
 
 # 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,code\n100|7 pcs\n101|8\n' > find.txt

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A line refused for a value that needs no object of the site to judge it (a number of a numeric
+# colon attribute, the BOM line's quantity, a find number too long, a date that is none) makes
+# nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
+# repeat file, run with the same options, then goes in whole and once. So does a line whose load-if
+# condition names an option that is not there. Shapes that stay allowed: a
+# text attribute holding "nan", a "*" ChildID with both pre-delete options (still a pre-delete).
+set -euo pipefail
+E2E_TAG=refused_lines
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+DIGITS400=$(printf '9%.0s' $(seq 400))
+SEQ33=$(printf 'S%.0s' $(seq 33))
+item_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | tr '\n' ' '; }
+# The number of objects of each class a line could make.
+counts() { for c in Item ItemRevision GenericForm PSBOMViewRevision PSOccurrence Effectivity; do
+    printf '%s=%s ' "$c" "$(count_class "$c")"; done; }
+# Runs a file whose every line is refused, then its corrected repeat file: refused_then_corrected
+# NAME SED-SCRIPT ARGS..., NAME.txt being the data file.
+refused_then_corrected() {
+    local name=$1 script=$2
+    shift 2
+    local before
+    before=$(counts)
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ -f "$name.rep" ] || { cat "$name.log"; fail "$name: no repeat file"; }
+    expect_rep "$name.rep" "$name.txt"
+    [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name: the refused lines made objects: $(counts), before: $before"; }
+    sed -e "$script" "$name.rep" > "${name}_fixed.txt"
+    run_upload -i="${name}_fixed.txt" "$@"
+    expect_rc 0
+    [ ! -f "${name}_fixed.rep" ] || { cat "${name}_fixed.log"; fail "$name: the corrected lines failed"; }
+    expect_in "${name}_fixed.log" "Finished Successfully."
+}
+
+# 1. Items: a whole number without a number or beyond an int, a decimal beyond a double, on the
+#    item and on the revision. A text attribute takes "nan" as it is.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\n' > items.cfg
+cat > items.txt <<DATA
+!|ItemID|RevID|Name|I:n_whole|I:n_dec|R:r_whole|I:object_desc
+RI1|A|RI1|nan|||
+RI2|A|RI2|$DIGITS400|||
+RI3|A|RI3||1e400||
+RI4|A|RI4|||nan|
+DATA
+refused_then_corrected items "s/|nan|||\$/|7|||/; s/|$DIGITS400|/|8|/; s/|1e400|/|9.5|/; s/|||nan|/|||6|nan/" -cfg=items.cfg
+[ "$(item_ids)" = "RI1 RI2 RI3 RI4 " ] || fail "items after the corrections: $(item_ids)"
+[ "$(attr_of Item RI1 n_whole)" = 7 ] && [ "$(attr_of Item RI2 n_whole)" = 8 ] && [ "$(attr_of Item RI3 n_dec)" = 9.5 ] ||
+    { dump Item; fail "the corrected values were not set"; }
+[ "$(attr_of ItemRevision RI4 r_whole)" = 6 ] || { dump ItemRevision; fail "the revision's value was not set"; }
+[ "$(attr_of Item RI4 object_desc)" = '"nan"' ] || { dump Item; fail "a text attribute did not take 'nan'"; }
+[ "$(count_class ItemRevision)" -eq 4 ] || fail "expected 4 revisions, got $(count_class ItemRevision)"
+
+# 2. Forms, with a parent item to make and without a parent.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > forms.cfg
+printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Form one|nan\nFP2|A|Form two|%s\n' "$DIGITS400" > forms.txt
+printf '!|FormName|F:int_value\nForm three|nan\nForm four|%s\n' "$DIGITS400" > loose.txt
+refused_then_corrected forms "s/|nan\$/|11/; s/|$DIGITS400\$/|12/" -cfg=forms.cfg -m=FORMS
+[ "$(count_class GenericForm)" -eq 2 ] || { dump GenericForm; fail "expected the 2 corrected forms"; }
+refused_then_corrected loose "s/|nan\$/|13/; s/|$DIGITS400\$/|14/" -cfg=forms.cfg -m=FORMS
+[ "$(count_class GenericForm)" -eq 4 ] || { dump GenericForm; fail "expected the 4 corrected forms"; }
+for f in "Form one 11" "Form two 12" "Form three 13" "Form four 14"; do
+    [ "$(attr_of GenericForm "${f% *}" int_value)" = "${f##* }" ] || { dump GenericForm; fail "${f% *}: value not set"; }
+done
+
+# 3. BOM lines, each of its own new parent: the quantity of the BOM line without a number, out of
+#    range or negative, a find number of 33 characters, an effectivity start that is no date, and a
+#    "*" child (without the pre-delete options an ordinary child id) with a quantity of "nan". Run
+#    once creating, once with UPDATE BOMS = ON, where the corrected file must not add a child twice.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > create.cfg
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nVIEW TYPE = view\n' > update.cfg
+# the child and quantity of every occurrence under the parents whose ids begin with a prefix
+occs() { dump PSOccurrence | awk -v p="\"$1" '/^PSOccurrence / {o=$2} $1 == "parent_bvr" {par[o]=$NF}
+    $1 == "child_item" {ch[o]=$NF} $1 == "qty" {q[o]=$3} END {for (o in ch) if (index(par[o], p) == 1) print ch[o], q[o]}' |
+    tr -d '"' | sort; }
+for mode in create update; do
+    P=$(tr a-z A-Z <<<"${mode:0:1}")
+    cat > "bom_$mode.txt" <<DATA
+!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity|SeqNo|EffID|EffStartDate
+${P}P1|A|${P}C1|A|nan|||
+${P}P2|A|${P}C2|A|1e400|||
+${P}P3|A|${P}C3|A|-5|||
+${P}P4|A|${P}C4|A||$SEQ33||
+${P}P5|A|${P}C5|A|||${P}E5|notadate
+${P}P6|A|*|A|nan|||
+DATA
+        bvrs=$(count_class PSBOMViewRevision)
+    refused_then_corrected "bom_$mode" \
+        "s/|nan|/|2|/; s/|1e400|/|3|/; s/|-5|/|5|/; s/|$SEQ33|/|40|/; s/|notadate\$/|15-Mar-2026 09:30/" \
+        -m=BOM -bf=parent_child -cfg="$mode.cfg"
+    [ "$(count_class PSBOMViewRevision)" -eq $((bvrs + 6)) ] || fail "$mode: expected 6 new view revisions"
+    # each parent holds its one child once, with its quantity
+    got=$(occs "${P}P")
+    want=$(printf '%s\n' "* 2" "${P}C1 2" "${P}C2 3" "${P}C3 5" "${P}C4 -1" "${P}C5 -1" | sort)
+    [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") >&2; fail "$mode: occurrences after the corrections"; }
+done
+block_of Effectivity CE5 effectivity_id | grep -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
+
+# 4. A load-if condition naming an option its item does not have, on a new parent and on one with a
+#    structure: neither the parent nor the child is made, nor an occurrence.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\n' > cond.txt
+refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
+expect_in cond.log "Could not find option 'nosuch'."
+[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] || { dump PSOccurrence; fail "the corrected conditions"; }
+# A condition on an option the parent has, on a line that makes the parent's new revision, runs.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptName|LVarOptVal|LVarOptCondition\nOP1|A||||colour|red|\nOP1|B|OC1|A|1|||OP1;colour;=;red\n' > cond_ok.txt
+run_upload -m=BOM -bf=parent_child -i=cond_ok.txt -cfg=update.cfg
+expect_rc 0
+[ ! -f cond_ok.rep ] || { cat cond_ok.log; fail "a condition on the parent's own option was refused"; }
+[ "$(occs OP1/B)" = "OC1 1" ] || { dump PSOccurrence; fail "the new revision's conditioned occurrence"; }
+
+# 5. A "*" ChildID with both pre-delete options deletes the parent's occurrences as before, whatever
+#    its quantity says.
+cat > predelete.cfg <<'CFG'
+UPDATE BOMS = ON
+BOM UPDATE OPTION = UPDATE OCCURRENCES
+BOM UPDATE PRE DELETE ATTR = bl_sequence_no
+BOM UPDATE PRE DELETE VALUE = *
+VIEW TYPE = view
+CFG
+printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity\nCP4|A|*|A|nan\n' > predelete.txt
+[ -n "$(occs CP4)" ] || fail "CP4 has no occurrence to delete"
+run_upload -m=BOM -bf=parent_child -i=predelete.txt -cfg=predelete.cfg
+expect_rc 0
+expect_in predelete.log "Pre deleting..."
+[ -z "$(occs CP4)" ] || { cat predelete.log; fail "the pre-delete left occurrences: $(occs CP4)"; }
+echo PASS
