@@ -5,7 +5,10 @@
 # per second, peak memory):
 #   tens    ten children per parent (bom_gen.sh), also an update run of the same file (UPDATE
 #           OCCURRENCES); items_bench.sh at N gives the item create rate they compare with;
-#   wide    one parent with N children (bom_gen.sh);
+#   wide    one parent with N children (bom_gen.sh), then the same file run again on the site as
+#           the create left it, once with UPDATE OCCURRENCES and once with UPDATE ALL OCCURRENCES:
+#           each update's rate as a ratio to the create's, and its cost per line; after the last N,
+#           the cost per line of each update at the largest N as a ratio to that at the smallest;
 #   chain, chainup  a chain N levels deep, listed from the top down or from the bottom up
 #           (bom_gen.sh; not in the default shapes);
 #   shared  parts shared as in real products (bom_shared_gen.sh): the run's rate as a ratio to the
@@ -19,6 +22,18 @@ shift
 SIZES=("${@:-10000 100000}")
 SHAPES="${BOM_SHAPES:-tens wide shared}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
+WIDE_COSTS="$(mktemp "${TMPDIR:-/tmp}/nuv_bom_bench_wide.XXXXXX")"
+trap 'rm -f "$WIDE_COSTS"' EXIT
+# Runs a command and writes its wall time in seconds (to the microsecond: a run of a thousand
+# lines takes a few hundredths of a second) and its peak memory in KB to out-file.
+timed() { # out-file command...
+    local out="$1" t0 t1
+    shift
+    t0=$(date +%s%N)
+    /usr/bin/time -f "%M" -o "$out.kb" "$@" >/dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    printf '%d.%06d %s\n' $(( (t1 - t0) / 1000000000 )) $(( (t1 - t0) / 1000 % 1000000 )) "$(cat "$out.kb")" > "$out"
+}
 report() { # label N time-file
     read -r SECS KB < "$3"
     awk -v n="$2" -v s="$SECS" -v kb="$KB" -v l="$1" \
@@ -72,8 +87,7 @@ for N in ${SIZES[@]}; do
         printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > "$WORK/update.cfg"
         ( cd "$WORK" && /usr/bin/time -f "%e %M" -o items_time.txt "$BIN/nuv_data_upload" -i=items.txt -cfg=create.cfg \
               >/dev/null 2>&1 || true )
-        ( cd "$WORK" && exec /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
-              -i=bom.txt -cfg=create.cfg >/dev/null 2>&1 ) &
+        ( cd "$WORK" && timed time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=bom.txt -cfg=create.cfg ) &
         PID=$!
         if [ "$SHAPE" = shared ] || [ "$SHAPE" = random ]; then
             read -r FIRST LAST < <(tenths "$WORK/bom.log" "$N" "$PID")
@@ -96,6 +110,24 @@ for N in ${SIZES[@]}; do
                     n, "bom-" shape, m, ir, (ir > 0 ? r / ir : 0), (f > 0 ? t / f : 0), (l > 0 ? t / l : 0),
                     (l > 0 ? f / l : 0) }'
         fi
+        if [ "$SHAPE" = wide ]; then
+            read -r CSECS _ < "$WORK/time.txt"
+            cp -r "$WORK/site" "$WORK/site.created"
+            for OPTION in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
+                rm -rf "$WORK/site" && cp -r "$WORK/site.created" "$WORK/site"
+                printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\nVIEW TYPE = view\n' "$OPTION" > "$WORK/wide.cfg"
+                ( cd "$WORK" && timed time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child -i=bom.txt -cfg=wide.cfg )
+                LABEL=$([ "$OPTION" = "UPDATE OCCURRENCES" ] && echo update-occs || echo update-all)
+                report "wide-$LABEL" "$N" "$WORK/time.txt"
+                grep -q "Occs             UPDATED          - Successfully: \[$N\]" "$WORK/bom.log" ||
+                    echo "   (not every line updated its occurrence: see $WORK/bom.log)"
+                read -r USECS _ < "$WORK/time.txt"
+                awk -v n="$N" -v c="$CSECS" -v u="$USECS" -v l="$LABEL" 'BEGIN {
+                    printf "N=%-7d %-17s rate %.2f x the create rate of the same lines; %.1f us per line\n",
+                        n, "wide-" l, (u > 0 ? c / u : 0), 1e6 * u / n }'
+                echo "$LABEL $N $USECS" >> "$WIDE_COSTS"
+            done
+        fi
         if [ "$SHAPE" = tens ]; then
             ( cd "$WORK" && /usr/bin/time -f "%e %M" -o time.txt "$BIN/nuv_data_upload" -m=BOM -bf=parent_child \
                   -i=bom.txt -cfg=update.cfg >/dev/null 2>&1 || true )
@@ -104,3 +136,9 @@ for N in ${SIZES[@]}; do
         rm -rf "$WORK"
     done
 done
+# The cost per line of each wide update at the largest N against that at the smallest.
+awk '{ if (!($1 in lo) || $2 < lo[$1]) { lo[$1] = $2; los[$1] = $3 }
+       if (!($1 in hi) || $2 > hi[$1]) { hi[$1] = $2; his[$1] = $3 } }
+     END { for (l in lo) if (hi[l] > lo[l] && los[l] > 0)
+               printf "wide-%-17s cost per line at N=%d / at N=%d: %.2f\n", l, hi[l], lo[l],
+                   (his[l] / hi[l]) / (los[l] / lo[l]) }' "$WIDE_COSTS"

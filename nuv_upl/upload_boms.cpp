@@ -130,6 +130,7 @@ void NUV_UPL_BOMS_free_children(void)
 {
     NUV_FREE(gptBomsOccurrenceTags);
     giBomsOccurrenceCount = 0;
+    giBomsListingSerial++;
 }
 
 /* ================================================================================================
@@ -406,6 +407,25 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     return f;
 }
 
+/* The places of the listed lines that can match the line's occurrence key, when a key column
+ * compares a BOM-line value that is kept indexed (the item id, the find number) and the line gives
+ * it a value to equal ("NULL" equals an empty one); -1 when every line must be tested. */
+static int bom_update_candidates(tag_t tBvr, int **ppiPlaces)
+{
+    *ppiPlaces = NULL;
+    for (int k = 0; k < giBomsUpdateFieldCount; k++) {
+        const int p = gpiBomsUpdateFieldIds[k];
+        const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+        const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
+        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || strcmp(gaszFields[p], "*") == 0) continue;
+        const int iPlaces = NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
+                                                    strcmp(gaszFields[p], "NULL") == 0 ? "" : gaszFields[p],
+                                                    ppiPlaces);
+        if (iPlaces >= 0) return iPlaces;
+    }
+    return -1;
+}
+
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
@@ -433,8 +453,12 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
     const int iCount = giBomsOccurrenceCount;
     tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
     if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    /* the lines that can match, in listing order: those of the item the key names, else all */
+    int *piPlaces = NULL;
+    const int iPlaces = bom_update_candidates(pidParent->BvrTag, &piPlaces);
     int n = 0;
-    for (int i = 0; i < iCount; i++) {
+    for (int k = 0; k < (iPlaces >= 0 ? iPlaces : iCount); k++) {
+        const int i = iPlaces >= 0 ? piPlaces[k] : k;
         pidChild->tBomLineOccTag = ptLines[i];
         if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], giBomsUpdateFieldCount, gpiBomsUpdateFieldIds)) continue;
         n++;
@@ -447,12 +471,17 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
             NUV_STR_format(gszMsg, "(%d)", n);
             NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
         }
+        const int iDeletedBefore = giOccsDeleted;
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
+        /* in UPDATE OCCURRENCES the details' save closed the window the line was listed in */
+        NUV_UPL_BOMS_find_updated(i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : ptLines[i],
+                                  giOccsDeleted != iDeletedBefore);
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);
         if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) break;
     }
+    NUV_FREE(piPlaces);
     NUV_FREE(ptLines);
     if (n == 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
@@ -580,6 +609,7 @@ int create_bom_parent_child(void)
         }
         iFirstParent = 0;
         giBomsBvrCreated = 0;
+        NUV_UPL_BOMS_find_reset();
         const logical lSaved = glCheckSameItem;
         glCheckSameItem = false;
         giWriteLineDisabled = 1;
@@ -758,4 +788,5 @@ void NUV_UPL_BOMS_reset(void)
     tPrevChildItem = tPrevChildRev = NULLTAG;
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
+    NUV_UPL_BOMS_find_reset();
 }

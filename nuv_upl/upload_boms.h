@@ -71,6 +71,23 @@ int NUV_UPL_BOMS_occ_values_ok(void);
 void NUV_UPL_BOMS_line_refused(void);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
+/* Raised whenever the listed child lines above are freed: a listing is known by it. */
+extern int giBomsListingSerial;
+
+/* The listed child lines of the parent being updated, found by the value of a BOM-line attribute
+ * (upload_boms_find.cpp): the places in the listing (ascending) of the lines whose value of iAttr
+ * is pszValue ("" also for a line whose value cannot be read), as a heap array, and their count;
+ * -1 when no index is kept for iAttr (the item id and the find number have one) and the lines must
+ * be looked at one by one. */
+int NUV_UPL_BOMS_find_lines(int iAttr, tag_t tBvr, const char *pszValue, int **ppiPlaces);
+/* The update changed the line at that place: it deleted its occurrence, or may have changed its
+ * child or find number (tLine: the line, NULLTAG when its window is closed). */
+void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted);
+/* The first listed line other than tSkip whose item id is pszItemID (a line whose id cannot be
+ * read counts as "NULL"), when the index follows the listing of the parent being updated;
+ * *piServed is 0 when the lines must be looked at one by one instead. */
+tag_t NUV_UPL_BOMS_find_predecessor(const char *pszItemID, tag_t tSkip, int *piServed);
+void NUV_UPL_BOMS_find_reset(void);
 
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);

@@ -219,7 +219,10 @@ int nuv_upl_bom_set_predecessor(const char *pszPredecessor, tag_t tSuccessorBOML
         return iResult;
     }
     tag_t tPred = NULLTAG;
-    for (int i = 0; i < giBomsOccurrenceCount && tPred == NULLTAG; i++) {
+    int iServed = 0;
+    if (giPredUpdateFieldCount == 0)
+        tPred = NUV_UPL_BOMS_find_predecessor(pszPredecessor, tSuccessorBOMLineTag, &iServed);
+    for (int i = 0; !iServed && i < giBomsOccurrenceCount && tPred == NULLTAG; i++) {
         const tag_t tLine = gptBomsOccurrenceTags[i];
         /* a line is never its own predecessor */
         if (tLine == tSuccessorBOMLineTag) continue;

@@ -136,6 +136,12 @@ void st_set_wild(char any, char one);
 
 /* Transient handles shared by all modules. */
 tag_t st_new_handle(void);
+/* n transient handles in a row; the first is returned. */
+tag_t st_new_handles(size_t n);
+/* A number that changes whenever an object row may have been added or removed since it was last
+ * asked: this session stored a new object, deleted one or rolled back, or another connection
+ * committed. What is read from rows of such a set stays right while it does not change. */
+uint64_t st_rows_epoch(void);
 
 /* -------- uids -------- */
 std::string st_uid_of(tag_t tag);

@@ -215,6 +215,9 @@ struct st_state_t {
     std::vector<tag_t> touch_log;
     long writes = 0;
     int mark_serial = 0;
+    /* grows whenever rows may have come or gone: see st_rows_epoch */
+    uint64_t rows_epoch = 0;
+    int64_t data_version = -1;
 
     /* the write transaction and the unit of work */
     bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */

@@ -28,6 +28,9 @@ int bom_delete_occurrence(tag_t bvr, tag_t occ);
 bool bom_is_deleted(tag_t occ);
 /* The occurrences of bvr in creation order: stored ones plus pending new, minus pending deleted. */
 void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs);
+/* The same list for a window's line: the stored part is read again only when rows may have come
+   or gone since it was last read (st_rows_epoch). */
+void bom_window_occurrences(tag_t bvr, std::vector<tag_t> &occs);
 /* Stores the pending edits of bvr (one st_save); 0 or the code. */
 int bom_flush(tag_t bvr);
 /* Drops the pending edits of bvr (lock released, changes lost). */

@@ -7,6 +7,7 @@
 #include <hdk/ent.h>
 #include <hdk/part.h>
 #include <hdk/qvtype.h>
+#include <hdk/rux.h>
 #include <hdk/scope.h>
 #include <hdk/tree.h>
 
@@ -435,6 +436,23 @@ tag_t copied_bvr(tag_t rev, std::vector<tag_t> &effs)
     return bvr;
 }
 
+/* The occurrences a window's top line lists, in order, and the listed line handles. */
+std::vector<tag_t> listed_occs(tag_t top, std::vector<tag_t> *lines = nullptr)
+{
+    int n = 0;
+    tag_t *kids = nullptr;
+    EXPECT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    std::vector<tag_t> out;
+    for (int i = 0; i < n; i++) {
+        tag_t occ = NULLTAG;
+        EXPECT_EQ(TREE_line_ask_attribute_tag(kids[i], attr("bl_occurrence"), &occ), 0);
+        out.push_back(occ);
+        if (lines != nullptr) lines->push_back(kids[i]);
+    }
+    HEAP_free(kids);
+    return out;
+}
+
 } // namespace
 
 TEST_F(Structure, CopiesOfAStructureHoldCopiesOfItsPartsInTheirOwnViews)
@@ -489,4 +507,85 @@ TEST_F(Structure, CopiesOfAStructureHoldCopiesOfItsPartsInTheirOwnViews)
     std::vector<tag_t> effs;
     copied_bvr(base, effs);
     EXPECT_EQ(effs, (std::vector<tag_t>{eff, eff}));
+}
+
+/* The child lines of a listing are lines of their window whether or not they were used before a
+ * cut, an edit through the view revision or the window's close; a window opened again on the same
+ * view revision lists what was saved since, and not what a markpoint rolled back. */
+TEST_F(Structure, ListedLinesFollowTheirWindowAndReopenedWindowsTheSavedStructure)
+{
+    tag_t a = make_rev("A9"), b = make_rev("B9"), c = make_rev("C9"), d = make_rev("D9"), e = make_rev("E9");
+    tag_t bvr = make_bvr(a);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    std::vector<tag_t> made;
+    for (tag_t r : {b, c, d}) {
+        tag_t *m = nullptr;
+        ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(r), NULLTAG, 1, &m), 0);
+        made.push_back(m[0]);
+        HEAP_free(m);
+    }
+    ASSERT_EQ(ENT_save(bvr), 0);
+
+    tag_t top = NULLTAG;
+    tag_t w = open_window(a, &top);
+    int n = 0;
+    tag_t *kids = nullptr;
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    ASSERT_EQ(n, 3);
+    std::vector<tag_t> first(kids, kids + n);
+    HEAP_free(kids);
+    /* the middle line, never read, is cut; the others keep their handles */
+    ASSERT_EQ(TREE_line_cut(first[1]), 0);
+    std::vector<tag_t> lines;
+    EXPECT_EQ(listed_occs(top, &lines), (std::vector<tag_t>{made[0], made[2]}));
+    EXPECT_EQ(lines, (std::vector<tag_t>{first[0], first[2]}));
+    tag_t gone = NULLTAG;
+    EXPECT_NE(TREE_line_ask_attribute_tag(first[1], attr("bl_occurrence"), &gone), 0);
+    /* an occurrence deleted through the view revision leaves the window's listing */
+    ASSERT_EQ(ASSY_delete_occurrence(bvr, made[2]), 0);
+    ASSERT_EQ(TREE_update_pse(bvr), 0);
+    EXPECT_EQ(listed_occs(top), (std::vector<tag_t>{made[0]}));
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    tag_t any = NULLTAG;
+    EXPECT_NE(TREE_line_ask_attribute_tag(first[0], attr("bl_occurrence"), &any), 0);
+
+    /* opened again: what was saved, with handles of its own */
+    w = open_window(a, &top);
+    lines.clear();
+    EXPECT_EQ(listed_occs(top, &lines), (std::vector<tag_t>{made[0]}));
+    EXPECT_NE(lines[0], first[0]);
+    ASSERT_EQ(TREE_close_window(w), 0);
+
+    /* an occurrence saved and rolled back with a markpoint is not listed; one saved is, last */
+    tag_t mark = NULLTAG;
+    ASSERT_EQ(RUX_place_markpoint(&mark), 0);
+    tag_t *m = nullptr;
+    ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(e), NULLTAG, 1, &m), 0);
+    HEAP_free(m);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    w = open_window(a, &top);
+    ASSERT_EQ(TREE_line_ask_child_lines(top, &n, &kids), 0);
+    ASSERT_EQ(n, 2);
+    const tag_t unread = kids[1];
+    HEAP_free(kids);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    /* a listed line never used goes with its window too */
+    EXPECT_NE(TREE_line_ask_attribute_tag(unread, attr("bl_occurrence"), &any), 0);
+    logical changed = false;
+    ASSERT_EQ(RUX_roll_to_markpoint(mark, &changed), 0);
+    w = open_window(a, &top);
+    EXPECT_EQ(listed_occs(top), (std::vector<tag_t>{made[0]}));
+    ASSERT_EQ(TREE_close_window(w), 0);
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(c), NULLTAG, 1, &m), 0);
+    const tag_t again = m[0];
+    HEAP_free(m);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    w = open_window(a, &top);
+    EXPECT_EQ(listed_occs(top), (std::vector<tag_t>{made[0], again}));
+    ASSERT_EQ(TREE_close_window(w), 0);
+    ASSERT_EQ(ENT_refresh(bvr, false), 0);
+    FAULT_clear_errors();
 }

@@ -166,7 +166,10 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
     sqlite3_bind_blob(st, 1, blob.data(), (int)blob.size(), SQLITE_STATIC);
     sqlite3_bind_int64(st, 2, owner);
     sqlite3_bind_int64(st, 3, o->tag);
-    if (!o->in_db) sqlite3_bind_int(st, 4, o->cls);
+    if (!o->in_db) {
+        sqlite3_bind_int(st, 4, o->cls);
+        st_g.rows_epoch++;
+    }
     if (int rc = st_step_done(st)) return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)
         return qv_push_error(920002, "Object %s no longer exists", st_uid_of(o->tag).c_str());
@@ -419,6 +422,7 @@ static int delete_row(st_obj *o)
     index_entries(o->cls, old, oi, orf);
     sqlite3_stmt *st = st_stmt("DELETE FROM qv_obj WHERE tag=?");
     if (!st) return 920014;
+    st_g.rows_epoch++;
     sqlite3_bind_int64(st, 1, o->tag);
     if (int rc = st_step_done(st)) return rc;
     st = st_stmt("DELETE FROM qv_l10n WHERE tag=?");

@@ -139,8 +139,32 @@ void st_set_wild(char any, char one)
 
 tag_t st_new_handle(void)
 {
-    if (st_g.next_handle < ST_TRANSIENT_BASE) st_g.next_handle = ST_TRANSIENT_BASE;
-    return ++st_g.next_handle;
+    return st_new_handles(1);
+}
+
+tag_t st_new_handles(size_t n)
+{
+    /* Handles count up from the base. A run that used up the range (a parent of some 46 000
+     * lines updated line by line lists them all after each line) starts at the base again, never
+     * among the objects' tags: the handles made that long ago belong to windows long closed. */
+    if (st_g.next_handle < ST_TRANSIENT_BASE || n > (size_t)(0xFFFFFFFFu - st_g.next_handle))
+        st_g.next_handle = ST_TRANSIENT_BASE;
+    const tag_t first = st_g.next_handle + 1;
+    st_g.next_handle += (tag_t)n;
+    return first;
+}
+
+uint64_t st_rows_epoch(void)
+{
+    sqlite3_stmt *st = st_g.db ? st_stmt("PRAGMA data_version") : nullptr;
+    int64_t version = -1;
+    if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+    if (st) sqlite3_reset(st);
+    if (version < 0 || version != st_g.data_version) {
+        st_g.data_version = version;
+        st_g.rows_epoch++;
+    }
+    return st_g.rows_epoch;
 }
 
 /* ------------------------------------------------------------------ */

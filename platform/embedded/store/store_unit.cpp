@@ -127,7 +127,10 @@ static int commit_write(void)
 {
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("COMMIT");
-    if (rc && !sqlite3_get_autocommit(st_g.db)) step_stmt("ROLLBACK");
+    if (rc && !sqlite3_get_autocommit(st_g.db)) {
+        step_stmt("ROLLBACK");
+        st_g.rows_epoch++;
+    }
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false; /* ended with the transaction */
     st_g.line_touch.clear();
@@ -167,6 +170,7 @@ static void forget_touched(std::vector<tag_t> &log, size_t from)
 static int roll_line(void)
 {
     int rc = step_stmt("ROLLBACK TO ln");
+    st_g.rows_epoch++;
     forget_touched(st_g.line_touch, 0);
     st_syslog("A database write failed part way: the changes of the current line were rolled back");
     return rc;
@@ -219,7 +223,10 @@ int st_tx_end(bool commit)
     st_g.scopes.pop_back();
     int rc = 0;
     if (scope.savepoint) {
-        if (!commit) rc = step_stmt("ROLLBACK TO tx");
+        if (!commit) {
+            rc = step_stmt("ROLLBACK TO tx");
+            st_g.rows_epoch++;
+        }
         int rc2 = step_stmt("RELEASE tx");
         if (!rc) rc = rc2;
     } else if (!commit && sqlite3_total_changes(st_g.db) != scope.changes) {
@@ -343,6 +350,7 @@ int st_unit_rollback(void)
     st_g.unit_on = st_g.group_on = false;
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("ROLLBACK");
+    st_g.rows_epoch++;
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false;
     st_g.line_touch.clear();
@@ -421,6 +429,7 @@ int st_mark_roll(tag_t mark, bool *changed)
     char sql[96];
     snprintf(sql, sizeof sql, "ROLLBACK TO mk%d; RELEASE mk%d", m.serial, m.serial);
     int rc = st_exec(sql);
+    st_g.rows_epoch++;
     st_g.marks.resize(i);
     commit_if_free();
     /* Drop the cached state of everything touched since the mark. */

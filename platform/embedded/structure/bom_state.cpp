@@ -26,6 +26,16 @@ struct bvr_state {
 std::unordered_map<tag_t, bvr_state> g_bvrs;
 std::unordered_set<tag_t> g_deleted;
 
+/* The stored occurrences of the view revisions windows listed last, with the row epoch they were
+   read at: a window re-opened on the same view revision (after every save in some update modes)
+   lists them again without reading every occurrence's row anew. */
+struct stored_listing {
+    uint64_t epoch = 0;
+    std::vector<tag_t> occs; /* ascending, as the store finds them */
+};
+std::unordered_map<tag_t, stored_listing> g_stored;
+const size_t k_stored_kept = 16;
+
 bvr_state &state_of(tag_t bvr)
 {
     return g_bvrs[bvr];
@@ -277,10 +287,24 @@ bool bom_is_deleted(tag_t occ)
     return g_deleted.count(occ) != 0;
 }
 
-void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
+/* The stored occurrences of bvr, read again only when rows may have come or gone since. */
+static const std::vector<tag_t> &stored_occurrences(tag_t bvr)
 {
-    occs.clear();
-    it_find_ref("PSOccurrence", "parent_bvr", bvr, occs);
+    const uint64_t epoch = st_rows_epoch();
+    auto it = g_stored.find(bvr);
+    if (it != g_stored.end() && it->second.epoch == epoch) return it->second.occs;
+    if (it == g_stored.end()) {
+        if (g_stored.size() >= k_stored_kept) g_stored.clear();
+        it = g_stored.emplace(bvr, stored_listing()).first;
+    }
+    it_find_ref("PSOccurrence", "parent_bvr", bvr, it->second.occs);
+    it->second.epoch = epoch;
+    return it->second.occs;
+}
+
+/* The pending edits of bvr applied to its stored occurrences. */
+static void with_pending(tag_t bvr, std::vector<tag_t> &occs)
+{
     auto it = g_bvrs.find(bvr);
     if (it != g_bvrs.end())
         for (tag_t o : it->second.fresh)
@@ -290,6 +314,19 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
                    occs.end());
 }
 
+void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
+{
+    occs.clear();
+    it_find_ref("PSOccurrence", "parent_bvr", bvr, occs);
+    with_pending(bvr, occs);
+}
+
+void bom_window_occurrences(tag_t bvr, std::vector<tag_t> &occs)
+{
+    occs = stored_occurrences(bvr);
+    with_pending(bvr, occs);
+}
+
 bool bom_has_pending(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
@@ -297,11 +334,35 @@ bool bom_has_pending(tag_t bvr)
            (!it->second.touched.empty() || !it->second.deleted.empty() || it->second.max_seq_dirty);
 }
 
+/* After this session stored bvr's pending edits: a stored listing that was right before is right
+   again with them (the new occurrences' tags are the highest, so they come last). */
+static void stored_after_flush(tag_t bvr, uint64_t before, const std::vector<tag_t> &gone,
+                               const std::vector<tag_t> &added)
+{
+    auto it = g_stored.find(bvr);
+    if (it == g_stored.end()) return;
+    std::vector<tag_t> &v = it->second.occs;
+    const bool ordered = added.empty() || v.empty() || added.front() > v.back();
+    if (it->second.epoch != before || !ordered || !std::is_sorted(added.begin(), added.end())) {
+        g_stored.erase(it);
+        return;
+    }
+    /* a save deletes an occurrence or two: found by a binary search in the ascending list */
+    for (tag_t o : gone) {
+        auto pos = std::lower_bound(v.begin(), v.end(), o);
+        if (pos != v.end() && *pos == o) v.erase(pos);
+    }
+    v.insert(v.end(), added.begin(), added.end());
+    it->second.epoch = st_rows_epoch();
+}
+
 int bom_flush(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
     if (it == g_bvrs.end()) return 0;
     bvr_state &s = it->second;
+    const uint64_t before = st_rows_epoch();
+    const std::vector<tag_t> removed = s.deleted;
     int rc = 0;
     if (!s.deleted.empty()) {
         rc = st_delete((int)s.deleted.size(), s.deleted.data(), false);
@@ -339,10 +400,12 @@ int bom_flush(tag_t bvr)
             rc = st_save((int)occs.size(), occs.data(), true, false);
         if (rc != 0) return rc;
     }
+    std::vector<tag_t> added;
+    added.swap(s.fresh);
     s.touched.clear();
     s.touched_set.clear();
-    s.fresh.clear();
     settle(it);
+    stored_after_flush(bvr, before, removed, added);
     return 0;
 }
 
@@ -437,6 +500,7 @@ tag_t bom_bvr_of_type(tag_t rev, tag_t view_type)
 
 void bom_session_reset(void)
 {
+    g_stored.clear();
     g_bvrs.clear();
     g_deleted.clear();
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -46,12 +47,23 @@ struct window_t {
     tag_t top = NULLTAG;
     bool absocc_mode = false;
     tag_t absocc_ctx = NULLTAG;
-    std::vector<tag_t> lines;         /* every line handle made in it */
+    std::vector<tag_t> lines;         /* every line made in it */
+    std::vector<tag_t> listings;      /* the listings of child lines made in it, by first handle */
     std::unordered_set<tag_t> edited; /* view revisions edited through its lines */
+};
+
+/* The child lines of one line as listed at once: child i is the handle first + i, which becomes a
+ * line of its own only when it is first used. Listing thousands of children (as a window re-opened
+ * after every save does) costs one copy of their occurrences, not the making of a line for each. */
+struct listing_t {
+    tag_t window = NULLTAG;
+    tag_t parent = NULLTAG;
+    std::vector<tag_t> occs; /* NULLTAG once that child is a line of its own, or gone */
 };
 
 std::unordered_map<tag_t, window_t> g_windows;
 std::unordered_map<tag_t, line_t> g_lines;
+std::map<tag_t, listing_t> g_listings; /* by the handle of their first child */
 /* Lines with listed children, by their view revision (TREE_update_pse). */
 std::unordered_map<tag_t, std::vector<tag_t>> g_by_bvr;
 
@@ -109,10 +121,42 @@ struct value_t {
     tag_t t = NULLTAG;
 };
 
+/* The listing that handed out handle h and h's place in it; false when none did. */
+bool listed_at(tag_t h, listing_t **ls, size_t *i)
+{
+    if (g_listings.empty()) return false;
+    auto it = g_listings.upper_bound(h);
+    if (it == g_listings.begin()) return false;
+    --it;
+    const size_t at = (size_t)(h - it->first);
+    if (at >= it->second.occs.size()) return false;
+    *ls = &it->second;
+    *i = at;
+    return true;
+}
+
+line_t *made_line(tag_t h, tag_t wh, tag_t parent, tag_t occ, tag_t sub);
+
 line_t *line_of(tag_t h)
 {
     auto it = g_lines.find(h);
-    return it == g_lines.end() ? nullptr : &it->second;
+    if (it != g_lines.end()) return &it->second;
+    listing_t *ls = nullptr;
+    size_t i = 0;
+    if (!listed_at(h, &ls, &i) || ls->occs[i] == NULLTAG) return nullptr;
+    const tag_t occ = ls->occs[i];
+    ls->occs[i] = NULLTAG;
+    return made_line(h, ls->window, ls->parent, occ, NULLTAG);
+}
+
+/* The occurrence a child line shows, without making a listed child a line of its own. */
+tag_t child_occ(tag_t h)
+{
+    auto it = g_lines.find(h);
+    if (it != g_lines.end()) return it->second.occ;
+    listing_t *ls = nullptr;
+    size_t i = 0;
+    return listed_at(h, &ls, &i) ? ls->occs[i] : NULLTAG;
 }
 
 window_t *window_of(tag_t h)
@@ -147,8 +191,8 @@ tag_t line_bvr(line_t &l)
     return l.bvr;
 }
 
-/* A new line in window w for occurrence occ (or a substitute object sub of it). */
-tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
+/* The line h in window w for occurrence occ (or a substitute object sub of it). */
+line_t *made_line(tag_t h, tag_t wh, tag_t parent, tag_t occ, tag_t sub)
 {
     window_t *w = window_of(wh);
     line_t l;
@@ -165,9 +209,16 @@ tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
         l.item = child;
         l.rev = scope_configured(w != nullptr ? w->rule : NULLTAG, child, nullptr);
     }
-    tag_t h = st_new_handle();
-    g_lines.emplace(h, std::move(l));
+    line_t *made = &g_lines.emplace(h, std::move(l)).first->second;
     if (w != nullptr) w->lines.push_back(h);
+    return made;
+}
+
+/* A new line in window w for occurrence occ (or a substitute object sub of it). */
+tag_t make_line(tag_t wh, tag_t parent, tag_t occ, tag_t sub = NULLTAG)
+{
+    tag_t h = st_new_handle();
+    made_line(h, wh, parent, occ, sub);
     return h;
 }
 
@@ -181,23 +232,39 @@ void load_children(tag_t h)
     if (bvr == NULLTAG) return;
     l->log_seen = bom_log_size(bvr);
     std::vector<tag_t> occs;
-    bom_list_occurrences(bvr, occs);
+    bom_window_occurrences(bvr, occs);
     std::unordered_map<tag_t, tag_t> early; /* occurrence -> line added before the listing */
     for (tag_t a : l->added) {
         const line_t *al = line_of(a);
         if (al != nullptr) early.emplace(al->occ, a);
     }
     l->added.clear();
-    std::vector<tag_t> kids;
-    kids.reserve(occs.size());
-    tag_t wh = l->window;
-    for (tag_t o : occs) {
-        auto it = early.find(o);
-        kids.push_back(it != early.end() ? it->second : make_line(wh, h, o));
+    l->children.resize(occs.size());
+    if (!occs.empty()) {
+        const tag_t first = st_new_handles(occs.size());
+        for (size_t i = 0; i < occs.size(); ++i) l->children[i] = first + (tag_t)i;
+        for (size_t i = 0; !early.empty() && i < occs.size(); ++i) {
+            auto it = early.find(occs[i]);
+            if (it == early.end()) continue;
+            l->children[i] = it->second;
+            occs[i] = NULLTAG; /* shown by the line made before */
+        }
+        listing_t ls;
+        ls.window = l->window;
+        ls.parent = h;
+        ls.occs = std::move(occs);
+        window_t *w = window_of(ls.window);
+        if (w != nullptr) w->listings.push_back(first);
+        g_listings.emplace(first, std::move(ls));
     }
-    l = line_of(h); /* make_line may have moved the map's nodes' storage: look it up again */
-    l->children = std::move(kids);
     g_by_bvr[bvr].push_back(h);
+}
+
+/* The listings of window w go (its lines are forgotten first). */
+void drop_listings(window_t &w)
+{
+    for (tag_t first : w.listings) g_listings.erase(first);
+    w.listings.clear();
 }
 
 /* Line h no longer shows the children of bvr; the last one to go lets the view revision's
@@ -215,10 +282,13 @@ void unfollow(tag_t bvr, tag_t h)
 
 void forget_line(tag_t h)
 {
-    line_t *l = line_of(h);
-    if (l == nullptr) return;
-    if (l->loaded && l->bvr != NULLTAG) unfollow(l->bvr, h);
-    g_lines.erase(h);
+    listing_t *ls = nullptr;
+    size_t i = 0;
+    if (listed_at(h, &ls, &i)) ls->occs[i] = NULLTAG;
+    auto it = g_lines.find(h);
+    if (it == g_lines.end()) return;
+    if (it->second.loaded && it->second.bvr != NULLTAG) unfollow(it->second.bvr, h);
+    g_lines.erase(it);
 }
 
 /* The key of a line's absolute occurrence id in its window's context: the context revision and
@@ -646,6 +716,7 @@ void tree_session_reset(void)
     var_session_reset();
     g_windows.clear();
     g_lines.clear();
+    g_listings.clear();
     g_by_bvr.clear();
 }
 
@@ -718,6 +789,7 @@ int TREE_set_window_top_line(tag_t window, tag_t item, tag_t revision, tag_t vie
     std::vector<tag_t> old;
     old.swap(w->lines);
     for (tag_t l : old) forget_line(l);
+    drop_listings(*w);
     w->absocc_ctx = NULLTAG;
     line_t l;
     l.window = window;
@@ -780,6 +852,7 @@ int TREE_close_window(tag_t window)
     for (tag_t bvr : w->edited)
         if (!st_is_locked(bvr) && !st_is_new(bvr)) bom_drop(bvr);
     for (tag_t l : w->lines) forget_line(l);
+    drop_listings(*w);
     g_windows.erase(window);
     var_window_closed(window);
     return 0;
@@ -798,6 +871,7 @@ int TREE_refresh_window(tag_t window)
     old.swap(w->lines);
     for (tag_t l : old)
         if (l != top) forget_line(l);
+    drop_listings(*w);
     t = line_of(top);
     if (t->loaded && t->bvr != NULLTAG) unfollow(t->bvr, top);
     t->children.clear();
@@ -825,10 +899,8 @@ int TREE_update_pse(tag_t bvr_or_window)
         l->log_seen = end;
         for (const bom_change &c : changes) {
             l = line_of(h);
-            auto pos = std::find_if(l->children.begin(), l->children.end(), [&](tag_t k) {
-                const line_t *kl = line_of(k);
-                return kl != nullptr && kl->occ == c.occ;
-            });
+            auto pos = std::find_if(l->children.begin(), l->children.end(),
+                                    [&](tag_t k) { return child_occ(k) == c.occ; });
             if (c.op == 2 && pos != l->children.end()) {
                 tag_t gone = *pos;
                 l->children.erase(pos);
@@ -1075,8 +1147,8 @@ int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors)
     const line_t *p = line_of(l->parent);
     if (p != nullptr && !preds.empty())
         for (tag_t k : p->children) {
-            const line_t *kl = line_of(k);
-            if (kl != nullptr && std::find(preds.begin(), preds.end(), kl->occ) != preds.end()) out.push_back(k);
+            const tag_t o = child_occ(k);
+            if (o != NULLTAG && std::find(preds.begin(), preds.end(), o) != preds.end()) out.push_back(k);
         }
     *count = (int)out.size();
     *predecessors = it_heap_tags(out);

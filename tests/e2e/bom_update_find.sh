@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Which existing occurrence a BOM update line finds, when the parent's lines change under the run:
+# the first in listing order (or all of them), by ChildID or by a key with the find number, after
+# an occurrence of the same parent was deleted, added or given another child by an earlier line of
+# the same file, by a key value "*", and the predecessor line found by item id.
+E2E_TAG=bom
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+
+# The occurrences of a parent as "child qty seq", one a line, in the order they were made.
+occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{if (m) print c, q, s; m=0; c=q=s="-"}
+    $1=="parent_bvr" && $NF==bvr {m=1}
+    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=$3}
+    END {if (m) print c, q, s}' | tr -d '"' | paste -sd, -; }
+# The predecessor links of a parent's occurrences as "seq<-seq", in the order they were made.
+links_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{u=$2} $1=="parent_bvr" && $NF==bvr {mine[u]=1; order[++n]=u}
+    $1=="seq_no" {gsub(/"/, "", $3); seq[u]=$3}
+    $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
+    END {for (i=1; i<=n; i++) {u=order[i]; k=split(preds[u], a, ", ")
+         for (j=1; j<=k; j++) {split(a[j], w, " "); s=s (s=="" ? "" : ",") seq[u] "<-" seq[w[1]]}} print s}'; }
+
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > create.cfg
+# Every parent holds X twice (find numbers 10 and 30) between Y and Z; V is only an item.
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in PA PB PC PD PE PF PG PH PI PJ; do
+        printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
+    done
+} > create.txt
+printf '!|ItemID|RevID\nV|A\nW|A\n' > items.txt
+run_upload -i=items.txt -cfg=create.cfg
+run_upload -m=BOM -bf=parent_child -i=create.txt -cfg=create.cfg
+expect_rc 0
+[ "$(count_class PSOccurrence)" = 40 ] || fail "expected 40 occurrences"
+
+update() { # option, extra config lines, data header, data lines...
+    printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\nVIEW TYPE = view\n%s' "$1" "$2" > update.cfg
+    local header="$3"
+    shift 3
+    { echo "$header"; printf '%s\n' "$@"; } > update.txt
+    run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
+    expect_rc 0
+}
+
+# 1. By ChildID, UPDATE OCCURRENCES takes the first X only; UPDATE ALL OCCURRENCES takes both, the
+#    second one's row noted "(2)"; a key with the find number takes the X it names.
+update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'PA|A|X|A|5' 'PA|A|Z|A|6'
+[ "$(occs_of PA)" = "X 5 10,Y 1 20,X 1 30,Z 6 40" ] || fail "PA: $(occs_of PA)"
+update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'PB|A|X|A|7'
+[ "$(occs_of PB)" = "X 7 10,Y 1 20,X 7 30,Z 1 40" ] || fail "PB: $(occs_of PB)"
+expect_in update.log "(2)"
+update "UPDATE OCCURRENCES" "BOM UPDATE ID FIELDS = ChildID,SeqNo
+" '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty' 'PC|A|X|A|30|9' 'PC|A|X|A|20|4'
+[ "$(occs_of PC)" = "X 1 10,Y 1 20,X 9 30,Z 1 40,X 4 20" ] || fail "PC: $(occs_of PC)"
+expect_in update.log "OCC NOT FOUND"
+[ "$(count_class PSOccurrence)" = 41 ] || fail "the X of find number 20 was not added once"
+
+# 2. Lines delete Y, then X: the lines after them still find Z and the X that is left (UPDATE
+#    OCCURRENCES; UPDATE ALL OCCURRENCES deleted both X, so the last line adds one).
+for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
+    p=PD
+    [ "$option" = "UPDATE OCCURRENCES" ] || p=PE
+    update "$option" "BOM UPDATE DELETE FIELD = Action
+BOM UPDATE DELETE VALUE = DELETE
+" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action' "$p|A|Y|A||DELETE" "$p|A|X|A|3|" "$p|A|Z|A|4|" \
+        "$p|A|X|A||DELETE" "$p|A|X|A|8|"
+    want="X 8 30,Z 4 40"
+    [ "$option" = "UPDATE OCCURRENCES" ] || want="Z 4 40,X 8 null"
+    [ "$(occs_of $p)" = "$want" ] || fail "$p ($option): $(occs_of $p)"
+done
+
+# 3. Lines add W, then find the W they added; a line gives Y the child V, and a later line finds it
+#    by V and no longer by Y.
+for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
+    p=PF
+    [ "$option" = "UPDATE OCCURRENCES" ] || p=PG
+    update "$option" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SubstChildID' "$p|A|W|A|2|" "$p|A|W|A|6|" \
+        "$p|A|Y|A||V" "$p|A|V|A|5|" "$p|A|Y|A|9|"
+    [ "$(occs_of $p)" = "X 1 10,V 5 20,X 1 30,Z 1 40,W 6 null,Y 9 null" ] || fail "$p ($option): $(occs_of $p)"
+done
+
+# 4. A key of the find number alone: a line finds the occurrence of its number, another gives Y a
+#    new number, and later lines find Y by the new number and no longer by the old one.
+for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
+    p=PI
+    [ "$option" = "UPDATE OCCURRENCES" ] || p=PJ
+    update "$option" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
+        "$p|A|X|A|30||6" "$p|A|Y|A|20|25|" "$p|A|Y|A|25||7" "$p|A|W|A|20||8"
+    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 20" ] || fail "$p ($option): $(occs_of $p)"
+done
+
+# 5. A key value "*" matches every line that has an item id.
+update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'PH|A|*|A|2'
+[ "$(occs_of PH)" = "X 2 10,Y 2 20,X 2 30,Z 2 40" ] || fail "PH: $(occs_of PH)"
+
+# 6. The predecessor is the first line of the item named, never the line itself: Z after the first
+#    X; the first X after the second; Y after the first X.
+update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor' 'PA|A|Z|A|X' 'PA|A|X|A|X' \
+    'PA|A|Y|A|X'
+[ "$(links_of PA)" = "10<-30,20<-10,40<-10" ] || fail "PA links: $(links_of PA)"
+echo "e2e bom_update_find: ok"
