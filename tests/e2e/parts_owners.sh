@@ -88,7 +88,8 @@ expect_rc 0
 [ ! -f his_file.rep ] || { cat his_file.log; fail "bob could not change his file object"; }
 [ "$(uid_of OrdaFile original_file_name his-renamed.txt)" = "$his_file" ] || fail "his file object unchanged"
 
-# 5. Stored name and volume of a file object: refused for her own file and for the administrator.
+# 5. Stored name and volume of a file object: refused for her own file and for the administrator,
+#    through .PROP too.
 his_stored=$(attr_of OrdaFile his-renamed.txt stored_name original_file_name)
 dump OrdaFile > files_before.txt
 # who | how her file is found (by its pid in an Object column, or by its name as the class's key) | column | value
@@ -114,6 +115,8 @@ admin;pid;stored_name;${his_stored//\"/}
 admin;pid;volume.FIND=Volume,name;volume1
 alice;key;stored_name;${his_stored//\"/}
 admin;key;volume.FIND=Volume,name;volume1
+alice;pid;stored_name.PROP;${his_stored//\"/}
+admin;key;stored_name.PROP;${his_stored//\"/}
 CASES
 # The same line without a value has nothing to set and nothing refused: an update that succeeds.
 printf '!|OrdaFile:original_file_name.KEY|OrdaFile:stored_name\nher.txt|\n' > none.txt
