@@ -103,11 +103,14 @@ done
 block_of Effectivity CE5 effectivity_id | grep -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
 
 # 4. A load-if condition naming an option its item does not have, on a new parent and on one with a
-#    structure: neither the parent nor the child is made, nor an occurrence.
-printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\n' > cond.txt
+#    structure, or naming another item without a revision (whose option the condition step looks
+#    for on no revision): neither the parent nor the child is made, nor an occurrence.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\nVP3|A|VC3|A|1|CP1;nosuch;=;x\n' > cond.txt
 refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
 expect_in cond.log "Could not find option 'nosuch'."
-[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] || { dump PSOccurrence; fail "the corrected conditions"; }
+expect_in cond.log "Error finding option rev 'CP1/' for clause 'CP1;nosuch;=;x'!"
+[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] && [ "$(occs VP3)" = "VC3 1" ] ||
+    { dump PSOccurrence; fail "the corrected conditions"; }
 # A condition on an option the parent has, on a line that makes the parent's new revision, runs.
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptName|LVarOptVal|LVarOptCondition\nOP1|A||||colour|red|\nOP1|B|OC1|A|1|||OP1;colour;=;red\n' > cond_ok.txt
 run_upload -m=BOM -bf=parent_child -i=cond_ok.txt -cfg=update.cfg
