@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A line refused for a value that needs no object of the site to judge it (a number of a numeric
-# colon attribute, the BOM line's quantity, a find number too long, a date that is none) makes
-# nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
+# colon attribute, a date of a date attribute, the BOM line's quantity, a find number too long, a
+# date that is none) makes nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
 # repeat file, run with the same options, then goes in whole and once. So does a line whose load-if
 # condition names an option that is not there. Shapes that stay allowed: a
 # text attribute holding "nan", a "*" ChildID with both pre-delete options (still a pre-delete).
@@ -10,8 +10,9 @@ E2E_TAG=refused_lines
 source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
 {"classes": [
-  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"}]},
-  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]}]}
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
+    {"name": "d_when", "type": "date"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_when", "type": "date"}]}]}
 JSON
 make_site --site-file site.json
 DIGITS400=$(printf '9%.0s' $(seq 400))
@@ -68,6 +69,22 @@ refused_then_corrected loose "s/|nan\$/|13/; s/|$DIGITS400\$/|14/" -cfg=forms.cf
 for f in "Form one 11" "Form two 12" "Form three 13" "Form four 14"; do
     [ "$(attr_of GenericForm "${f% *}" int_value)" = "${f##* }" ] || { dump GenericForm; fail "${f% *}: value not set"; }
 done
+
+# 2b. A date attribute whose value is no date of DATE FORMAT, on an item, a revision and a form
+#     (F: and FD: columns), with options that only create: the corrected lines set each date.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > create_items.cfg
+printf '!|ItemID|RevID|Name|I:d_when|R:r_when\nRD1|A|RD1|notadate|\nRD2|A|RD2||31-Feb-2026 10:00\n' > dates.txt
+refused_then_corrected dates "s/|notadate|/|15-Mar-2026 09:30|/; s/31-Feb/28-Feb/" -cfg=create_items.cfg
+expect_in dates.log "Error formatting date for 'd_when'!"
+expect_in dates.log "Error formatting date for 'r_when'!"
+[ "$(attr_of Item RD1 d_when)" = "2026-03-15 09:30:00" ] && [ "$(attr_of ItemRevision RD2 r_when)" = "2026-02-28 10:00:00" ] ||
+    { dump Item; dump ItemRevision; fail "the corrected dates were not set"; }
+printf '!|FormName|F:date_value\nForm five|notadate\n' > form_date.txt
+printf '!|FormName|FD:date_value\nForm six|32-Jan-2026 10:00\n' > form_fd.txt
+refused_then_corrected form_date "s/|notadate\$/|15-Mar-2026 09:30/" -cfg=forms.cfg -m=CREATE_FORMS
+refused_then_corrected form_fd "s/|32-Jan/|31-Jan/" -cfg=forms.cfg -m=CREATE_FORMS
+[ "$(attr_of GenericForm "Form five" date_value)" = "2026-03-15 09:30:00" ] &&
+    [ "$(attr_of GenericForm "Form six" date_value)" = "2026-01-31 10:00:00" ] || { dump GenericForm; fail "form dates not set"; }
 
 # 3. BOM lines, each of its own new parent: the quantity of the BOM line without a number, out of
 #    range or negative, a find number of 33 characters, an effectivity start that is no date, and a
