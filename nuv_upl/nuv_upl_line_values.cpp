@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "nuv_upl_fld_internal.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_status_types.h"
 #include "upload_files.h"
@@ -51,7 +52,7 @@ static const char *lv_class_of_code(const NUV_UPL_colon_field_t *pcf, const NUV_
         NUV_STR_format(pszBuffer, iSize, "%sRevision", pszItemType != NULL ? pszItemType : "");
         return lv_class_exists(pszBuffer) ? pszBuffer : "ItemRevision";
     }
-    if (strcmp(pszCode, "F") == 0)
+    if (strcmp(pszCode, "F") == 0 || strcmp(pszCode, "FD") == 0)
         return lv_value(form_pos.FormType)[0] != '\0' ? lv_value(form_pos.FormType) : gpszFormType;
     return pszCode;
 }
@@ -90,9 +91,37 @@ static int lv_written_as_is(int iPos, const NUV_UPL_field_props_t *pfp)
              pfp->pszFieldValue != NULL);
 }
 
-/* A colon column's number: an int or double attribute reads the number its value begins with;
- * the BOM line's quantity is the Qty column's number, never below 0. 1 when usable. */
-static int lv_colon_number_ok(int iPos, int iOccLine)
+/* Whether a colon code writes the line's item, revision or form (a persistent object of a class the
+ * code names is kept with errors for a date that is none, and its corrected line completes it). */
+static int lv_item_or_form_code(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_field_props_t *pfp)
+{
+    if (pfp != NULL && pfp->iOnClassField && fld_is_set(pfp->pszOnClassName)) return 0;
+    const char *pszCode = pcf->obj_type_code;
+    return strcmp(pszCode, "I") == 0 || strcmp(pszCode, "R") == 0 || strcmp(pszCode, "F") == 0 ||
+           strcmp(pszCode, "FD") == 0;
+}
+
+/* A date attribute's value, read by DATE FORMAT as its write reads it (after the case change its
+ * column asks for): 1 when it is a date, else a row error naming the attribute and 0. */
+static int lv_colon_date_ok(int iPos, const NUV_UPL_field_props_t *pfp, const char *pszAttr)
+{
+    static char s_szValue[NUV_UPL_FIELD_VALUE_SIZE];
+    NUV_STR_copy(s_szValue, sizeof(s_szValue), gaszFields[iPos]);
+    if (pfp != NULL && pfp->iUpperField) NUV_STR_to_upper(s_szValue);
+    if (pfp != NULL && pfp->iLowerField) NUV_STR_to_lower(s_szValue);
+    char szDate[NUV_UPL_DATE_TEXT_SIZE];
+    NUV_date_rec_t rec;
+    memset(&rec, 0, sizeof(rec));
+    if (NUV_UPL_reformat_date_string(s_szValue, szDate, &rec) == 0) return 1;
+    NUV_STR_format(gszMsg, "Error formatting date for '%s'!", pszAttr);
+    NUV_UPL_store_error(gszMsg);
+    return 0;
+}
+
+/* A colon column's number or date: an int or double attribute reads the number its value begins
+ * with, a date attribute the date; the BOM line's quantity is the Qty column's number, never below
+ * 0. 1 when usable. */
+static int lv_colon_value_ok(int iPos, int iOccLine)
 {
     const NUV_UPL_colon_field_t *pcf = gfdFieldData[iPos].patColonField;
     const NUV_UPL_field_props_t *pfp = gfdFieldData[iPos].pfpFieldProps;
@@ -116,6 +145,7 @@ static int lv_colon_number_ok(int iPos, int iOccLine)
     }
     if (pc->iType == RUX_int_type) return NUV_UPL_FLD_whole_number_value(iPos, INT_MIN, &iValue) == 0;
     if (pc->iType == RUX_double_type) return NUV_UPL_FLD_number_value(iPos, -DBL_MAX, &dValue) == 0;
+    if (pc->iType == RUX_date_type && lv_item_or_form_code(pcf, pfp)) return lv_colon_date_ok(iPos, pfp, pcf->name);
     return 1;
 }
 
@@ -156,7 +186,7 @@ int NUV_UPL_FLD_line_values_ok(void)
     if (!lv_status_values_ok()) iOk = 0;
     for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
         if (gfdFieldData[p].iIgnoreField || gfdFieldData[p].patColonField == NULL) continue;
-        if (!lv_colon_number_ok(p, iOccLine)) iOk = 0;
+        if (!lv_colon_value_ok(p, iOccLine)) iOk = 0;
     }
     if (!iOk) NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_line_values_ok (a value of the line is refused)");
     return iOk;

@@ -135,20 +135,22 @@ int NUV_UPL_legacy_ov_update_bracket_clause_ids(NUV_UPL_BOM_condition_data_t *pc
     return 0;
 }
 
-/* The revision of a clause's option item: a clause without one names the parent's revision, which a
- * lookup made before the parent step takes from the line's own ParentRev. */
-static const char *cond_rev_id(const NUV_UPL_BOM_condition_data_t *pcd)
-{
-    const char *pszRevID = pcd->cdClauseData.pszRevID != NULL ? pcd->cdClauseData.pszRevID : "";
-    if (pcd->iFindOnly && pszRevID[0] == '\0' && rev_pos.ID > 0) return gaszFields[rev_pos.ID];
-    return pszRevID;
-}
-
 /* Whether a clause's option item is the line's parent as its ParentID column names it. */
 static int cond_names_line_parent(const NUV_UPL_BOM_condition_data_t *pcd)
 {
     const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
     return item_pos.ID > 0 && pc->pszItemID != NULL && strcmp(pc->pszItemID, gaszFields[item_pos.ID]) == 0;
+}
+
+/* The revision of a clause's option item: a clause without one that names the line's parent names
+ * the parent's revision, which a lookup made before the parent step takes from the line's own
+ * ParentRev; one that names another item is looked up without a revision, as the clause step does. */
+static const char *cond_rev_id(const NUV_UPL_BOM_condition_data_t *pcd)
+{
+    const char *pszRevID = pcd->cdClauseData.pszRevID != NULL ? pcd->cdClauseData.pszRevID : "";
+    if (pcd->iFindOnly && pszRevID[0] == '\0' && rev_pos.ID > 0 && cond_names_line_parent(pcd))
+        return gaszFields[rev_pos.ID];
+    return pszRevID;
 }
 
 /* Whether a lookup before the parent step cannot judge a clause that names the line's parent: the
@@ -161,14 +163,6 @@ static int cond_parent_rev_to_come(const NUV_UPL_BOM_condition_data_t *pcd)
     const int iResult = NUV_UPL_ITEMS_find_item(pcd->cdClauseData.pszItemID, 0, NULL, &tItem);
     if (iResult != 0) FAULT_clear_last_error(iResult);
     return tItem != NULLTAG;
-}
-
-/* Whether a lookup before the parent step finds a clause's option item as the clause step will: a
- * clause without a revision is looked up only when it names the line's parent. */
-static int cond_item_known(const NUV_UPL_BOM_condition_data_t *pcd)
-{
-    const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
-    return (pc->pszRevID != NULL && pc->pszRevID[0] != '\0') || cond_names_line_parent(pcd);
 }
 
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
@@ -256,7 +250,6 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_create_clause");
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
-    if (pcd->iFindOnly && !cond_item_known(pcd)) return 0;
     const int iItem = NUV_UPL_legacy_ov_get_item_data(pcd);
     if (iItem > 0) return 0;
     if (iItem != 0) {

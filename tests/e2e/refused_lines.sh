@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A line refused for a value that needs no object of the site to judge it (a number of a numeric
-# colon attribute, the BOM line's quantity, a find number too long, a date that is none) makes
-# nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
+# colon attribute, a date of a date attribute, the BOM line's quantity, a find number too long, a
+# date that is none) makes nothing in any mode: no item, revision, form, parent, view revision or occurrence. Its corrected
 # repeat file, run with the same options, then goes in whole and once. So does a line whose load-if
 # condition names an option that is not there. Shapes that stay allowed: a
 # text attribute holding "nan", a "*" ChildID with both pre-delete options (still a pre-delete).
@@ -10,8 +10,9 @@ E2E_TAG=refused_lines
 source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
 {"classes": [
-  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"}]},
-  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]}]}
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
+    {"name": "d_when", "type": "date"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_when", "type": "date"}]}]}
 JSON
 make_site --site-file site.json
 DIGITS400=$(printf '9%.0s' $(seq 400))
@@ -69,6 +70,22 @@ for f in "Form one 11" "Form two 12" "Form three 13" "Form four 14"; do
     [ "$(attr_of GenericForm "${f% *}" int_value)" = "${f##* }" ] || { dump GenericForm; fail "${f% *}: value not set"; }
 done
 
+# 2b. A date attribute whose value is no date of DATE FORMAT, on an item, a revision and a form
+#     (F: and FD: columns), with options that only create: the corrected lines set each date.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > create_items.cfg
+printf '!|ItemID|RevID|Name|I:d_when|R:r_when\nRD1|A|RD1|notadate|\nRD2|A|RD2||31-Feb-2026 10:00\n' > dates.txt
+refused_then_corrected dates "s/|notadate|/|15-Mar-2026 09:30|/; s/31-Feb/28-Feb/" -cfg=create_items.cfg
+expect_in dates.log "Error formatting date for 'd_when'!"
+expect_in dates.log "Error formatting date for 'r_when'!"
+[ "$(attr_of Item RD1 d_when)" = "2026-03-15 09:30:00" ] && [ "$(attr_of ItemRevision RD2 r_when)" = "2026-02-28 10:00:00" ] ||
+    { dump Item; dump ItemRevision; fail "the corrected dates were not set"; }
+printf '!|FormName|F:date_value\nForm five|notadate\n' > form_date.txt
+printf '!|FormName|FD:date_value\nForm six|32-Jan-2026 10:00\n' > form_fd.txt
+refused_then_corrected form_date "s/|notadate\$/|15-Mar-2026 09:30/" -cfg=forms.cfg -m=CREATE_FORMS
+refused_then_corrected form_fd "s/|32-Jan/|31-Jan/" -cfg=forms.cfg -m=CREATE_FORMS
+[ "$(attr_of GenericForm "Form five" date_value)" = "2026-03-15 09:30:00" ] &&
+    [ "$(attr_of GenericForm "Form six" date_value)" = "2026-01-31 10:00:00" ] || { dump GenericForm; fail "form dates not set"; }
+
 # 3. BOM lines, each of its own new parent: the quantity of the BOM line without a number, out of
 #    range or negative, a find number of 33 characters, an effectivity start that is no date, and a
 #    "*" child (without the pre-delete options an ordinary child id) with a quantity of "nan". Run
@@ -103,11 +120,14 @@ done
 block_of Effectivity CE5 effectivity_id | grep -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
 
 # 4. A load-if condition naming an option its item does not have, on a new parent and on one with a
-#    structure: neither the parent nor the child is made, nor an occurrence.
-printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\n' > cond.txt
+#    structure, or naming another item without a revision (whose option the condition step looks
+#    for on no revision): neither the parent nor the child is made, nor an occurrence.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|1|VP1;nosuch;=;x\nCP1|A|VC2|A|1|CP1;nosuch;=;x\nVP3|A|VC3|A|1|CP1;nosuch;=;x\n' > cond.txt
 refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
 expect_in cond.log "Could not find option 'nosuch'."
-[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] || { dump PSOccurrence; fail "the corrected conditions"; }
+expect_in cond.log "Error finding option rev 'CP1/' for clause 'CP1;nosuch;=;x'!"
+[ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] && [ "$(occs VP3)" = "VC3 1" ] ||
+    { dump PSOccurrence; fail "the corrected conditions"; }
 # A condition on an option the parent has, on a line that makes the parent's new revision, runs.
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptName|LVarOptVal|LVarOptCondition\nOP1|A||||colour|red|\nOP1|B|OC1|A|1|||OP1;colour;=;red\n' > cond_ok.txt
 run_upload -m=BOM -bf=parent_child -i=cond_ok.txt -cfg=update.cfg
