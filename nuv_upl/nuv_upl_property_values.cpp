@@ -618,6 +618,26 @@ static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, N
     return 1;
 }
 
+/* A file object's stored name and volume say which file of the volumes is its own: the toolkit sets
+ * them when it stores the file. A line that wrote them would point the file object at another file
+ * (another user's) and leave its own file named by nothing, so no column writes them, an
+ * administrator's neither, whichever route it takes (colon, .PROP, a create input's object). The
+ * object, or before it exists its class, tells a file object. */
+int NUV_UPL_is_file_location(tag_t tObject, const char *pszClassName, const char *pszAttr)
+{
+    if (pszAttr == NULL || (strcmp(pszAttr, "stored_name") != 0 && strcmp(pszAttr, "volume") != 0)) return 0;
+    return tObject != NULLTAG ? NUV_UPL_is_descended_from(tObject, "OrdaFile")
+                              : NUV_UPL_is_descended_from_class(pszClassName, "OrdaFile");
+}
+
+void NUV_UPL_store_file_location_refusal(const char *pszAttr)
+{
+    char szMsg[NUV_UPL_COL_SIZE];
+    NUV_STR_format(szMsg, "The '%s' of a file object is set only when its file is stored, never by a data line!",
+                   pszAttr);
+    NUV_UPL_store_error(szMsg);
+}
+
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
                                                  const char *pszPropName, const char *pszObjTypeCode, int iFieldNo)
 {
@@ -644,6 +664,10 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
             return 0;
         }
         st.iBlank = 1;
+    }
+    if (tObject != NULLTAG && NUV_UPL_is_file_location(tObject, NULL, pszPropName)) {
+        NUV_UPL_store_file_location_refusal(pszPropName);
+        return 1;
     }
 
     /* Step 7: routes fixed by the column. */

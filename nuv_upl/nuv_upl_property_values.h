@@ -40,6 +40,10 @@ int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPr
                                 int iFieldNo);
 int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const char *pszPropName,
                                             const char *pszObjTypeCode, int iFieldNo);
+/* Whether an attribute is a file object's stored name or volume, which no column writes, and the
+ * row error that refuses such a column. */
+int NUV_UPL_is_file_location(tag_t tObject, const char *pszClassName, const char *pszAttr);
+void NUV_UPL_store_file_location_refusal(const char *pszAttr);
 int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue, int *piMaxLength,
                               int *piValueLength);
 

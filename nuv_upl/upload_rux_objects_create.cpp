@@ -201,21 +201,12 @@ static NUV_RUX_attr_data_t *described_attr(NUV_UPL_RUX_class_data_t *p, const NU
     return padFresh;
 }
 
-// A file object's stored name and volume say which file of the volumes is its own: the toolkit sets
-// them when it stores the file. A line that wrote them would point the file object at another file
-// (another user's) and leave its own file named by nothing, so no line writes them, an
-// administrator's neither: the column is a row error, the line's other columns are still set.
+// Such a column is a row error; the line's other columns are still set.
 static int rux_file_location_refused(const NUV_UPL_RUX_class_data_t *p, const char *pszAttr)
 {
-    if (strcmp(pszAttr, "stored_name") != 0 && strcmp(pszAttr, "volume") != 0) return 0;
-    const tag_t tObject = p->ruxRuxObjectData.tObject;
-    if (tObject != NULLTAG ? !NUV_UPL_is_descended_from(tObject, "OrdaFile")
-                           : !NUV_UPL_is_descended_from_class(rux_class_name_of(p), "OrdaFile"))
-        return 0;
-    char szMsg[NUV_UPL_COL_SIZE];
-    NUV_STR_format(szMsg, "The '%s' of a file object is set only when its file is stored, never by a data line!",
-                   pszAttr);
-    rux_row_error("NOT SET", szMsg);
+    if (!NUV_UPL_is_file_location(p->ruxRuxObjectData.tObject, rux_class_name_of(p), pszAttr)) return 0;
+    rux_set_status("NOT SET");
+    NUV_UPL_store_file_location_refusal(pszAttr);
     return 1;
 }
 
@@ -292,7 +283,9 @@ int NUV_UPL_RUX_set_system_and_prop_details(NUV_UPL_RUX_class_data_t *p, NUV_LST
         int iSet = 0;
         for (int i = 0; i < plFields->count; i++) {
             const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
-            if (!rux_has_prop_modifier(rux_props_of(pcf))) continue;
+            // a refused file location was reported as the columns were set
+            if (!rux_has_prop_modifier(rux_props_of(pcf)) || NUV_UPL_is_file_location(tObject, rux_class_name_of(p), pcf->name))
+                continue;
             const int iResult =
                 NUV_UPL_set_object_property(tObject, p->tCurrentParent, pcf->name, pcf->obj_type_code, pcf->iFieldNo);
             iSum += iResult;

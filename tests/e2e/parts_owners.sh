@@ -88,13 +88,19 @@ expect_rc 0
 [ ! -f his_file.rep ] || { cat his_file.log; fail "bob could not change his file object"; }
 [ "$(uid_of OrdaFile original_file_name his-renamed.txt)" = "$his_file" ] || fail "his file object unchanged"
 
-# 5. Stored name and volume of a file object: refused for her own file and for the administrator.
+# 5. Stored name and volume of a file object: refused for her own file and for the administrator,
+#    through .PROP and through a line of the class's create input (BOType) too.
 his_stored=$(attr_of OrdaFile his-renamed.txt stored_name original_file_name)
 dump OrdaFile > files_before.txt
-# who | how her file is found (by its pid in an Object column, or by its name as the class's key) | column | value
+# who | how her file is found (by its pid in an Object column, by its name as the class's key, or so
+# on a line of the create input) | column | value
 while IFS=';' read -r who how column value; do
+    status="NOT SET, UPDATE FAILED"
     if [ "$how" = pid ]; then
         printf '!|OrdaFile:original_file_name.KEY|Object|*:%s\n|%s|%s\n' "$column" "$her_file" "$value" > loc.txt
+    elif [ "$how" = bo ]; then
+        printf '!|OrdaFile:BOType|OrdaFile:original_file_name.KEY|OrdaFile:%s\nOrdaFile|her.txt|%s\n' "$column" "$value" > loc.txt
+        status="FOUND, UPDATE FAILED"
     else
         printf '!|OrdaFile:original_file_name.KEY|OrdaFile:%s\nher.txt|%s\n' "$column" "$value" > loc.txt
     fi
@@ -103,7 +109,7 @@ while IFS=';' read -r who how column value; do
     name=${column%%.*}
     expect_in loc.log "The '$name' of a file object is set only when its file is stored, never by a data line!"
     # the refused value was the line's only one: the update failed, it did not succeed with nothing to set
-    expect_in loc.log "NOT SET, UPDATE FAILED"
+    expect_in loc.log "$status"
     expect_not_in loc.log "NO FIELDS TO SET"
     expect_in loc.log "$(printf 'RuxObjs          UPDATED          - Successfully: [0], \tFailed: [1]')"
     expect_rep loc.rep loc.txt
@@ -114,6 +120,11 @@ admin;pid;stored_name;${his_stored//\"/}
 admin;pid;volume.FIND=Volume,name;volume1
 alice;key;stored_name;${his_stored//\"/}
 admin;key;volume.FIND=Volume,name;volume1
+alice;pid;stored_name.PROP;${his_stored//\"/}
+admin;key;stored_name.PROP;${his_stored//\"/}
+alice;bo;stored_name;${his_stored//\"/}
+admin;bo;stored_name;${his_stored//\"/}
+admin;bo;volume.FIND=Volume,name;volume1
 CASES
 # The same line without a value has nothing to set and nothing refused: an update that succeeds.
 printf '!|OrdaFile:original_file_name.KEY|OrdaFile:stored_name\nher.txt|\n' > none.txt
