@@ -59,7 +59,7 @@ refused_then_corrected items "s/|nan|||\$/|7|||/; s/|$DIGITS400|/|8|/; s/|1e400|
 [ "$(count_class ItemRevision)" -eq 4 ] || fail "expected 4 revisions, got $(count_class ItemRevision)"
 
 # 2. Forms, with a parent item to make and without a parent.
-printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > forms.cfg
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > forms.cfg
 printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Form one|nan\nFP2|A|Form two|%s\n' "$DIGITS400" > forms.txt
 printf '!|FormName|F:int_value\nForm three|nan\nForm four|%s\n' "$DIGITS400" > loose.txt
 refused_then_corrected forms "s/|nan\$/|11/; s/|$DIGITS400\$/|12/" -cfg=forms.cfg -m=FORMS
