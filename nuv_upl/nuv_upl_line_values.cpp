@@ -129,6 +129,8 @@ static int lv_colon_value_ok(int iPos, int iOccLine)
     if (pcf->ignore_as_prop_field || pszValue[0] == '\0' || strcmp(pszValue, "NULL") == 0 ||
         strcmp(pszValue, "$PARENT") == 0 || !lv_written_as_is(iPos, pfp))
         return 1;
+    /* a key with the wildcard is a search pattern: the search judges it (and refuses it for a number) */
+    if (pfp != NULL && pfp->iKeyField && strchr(pszValue, '*') != NULL) return 1;
     double dValue = 0.0;
     int iValue = 0;
     if (strcmp(pcf->obj_type_code, "BL") == 0) {

@@ -103,4 +103,15 @@ expect_rc 0
 block() { dump SiteGauge | awk -v k="  gauge_no = $1" '/^SiteGauge /{m=0} $0==k {m=1} m && $1=="maker" {print}'; }
 [[ "$(block 100)" == *'SiteMaker "MK-7"'* ]] || fail "'7 pcs' did not find the maker of code 7: $(block 100)"
 [[ "$(block 101)" == *'SiteMaker "MK-8"'* ]] || fail "'8' did not find the maker of code 8: $(block 101)"
+
+# 5. A wildcard in a number key is a search pattern, refused by the search as for any number key
+#    (920005), alone or after digits; nothing is made.
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n*|w\n5*|x\n' > wild.txt
+gauges_before=$(values SiteGauge gauge_no)
+run_upload -m=RUX -i=wild.txt -cfg=rux.cfg
+expect_rc 0
+[ "$(grep -c 'Attribute is not a string' wild.log)" = 2 ] || { cat wild.log >&2; fail "a wildcard key was not refused by its search"; }
+expect_not_in wild.log "Value '*' of column"
+[ "$(repeated wild.rep)" = "*|w 5*|x" ] || fail "wildcard keys: repeat file $(repeated wild.rep)"
+[ "$(values SiteGauge gauge_no)" = "$gauges_before" ] || fail "a wildcard key made a gauge: $(values SiteGauge gauge_no)"
 echo PASS
