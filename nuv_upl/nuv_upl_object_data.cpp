@@ -274,6 +274,32 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, const NUV_U
     return iApplies;
 }
 
+/* Whether the column of a colon field is a key of the BOM occurrence (.BOM_OCC_KEY). */
+static int fld_is_occ_key(int iFieldNo)
+{
+    const NUV_UPL_field_props_t *pfp = iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS ? gapfpFieldProps[iFieldNo] : NULL;
+    return pfp != NULL && pfp->iBomOccKeyField;
+}
+
+/* A key column of the BOM occurrence chooses the occurrence: it never overwrites what another column
+ * of the line sets on it (another column of the property with a value, the SeqNo column for the
+ * find number), whichever comes first. */
+static int fld_occ_key_yields(const NUV_UPL_colon_field_t *pcf)
+{
+    if (!fld_is_occ_key(pcf->iFieldNo)) return 0;
+    if (strcmp(pcf->obj_type_code, "BL") == 0 && strcmp(pcf->name, "bl_sequence_no") == 0 && fld_pos.SeqNo > 0 &&
+        gaszFields[fld_pos.SeqNo][0] != '\0')
+        return 1;
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        if (pq == pcf || fld_is_occ_key(pq->iFieldNo) || strcmp(pq->obj_type_code, pcf->obj_type_code) != 0 ||
+            strcmp(pq->name, pcf->name) != 0)
+            continue;
+        if (gaszFields[pq->iFieldNo][0] != '\0') return 1;
+    }
+    return 0;
+}
+
 int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod, const char *pszObjTypeCode,
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave)
 {
@@ -334,6 +360,10 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
         if (!fld_colon_field_applies(pcf, pod, pszObjTypeCode, tObject, &pszCode)) continue;
+        if (fld_occ_key_yields(pcf)) {
+            NUV_TRACE("Key field [%s] left to the column that sets it\n", pcf->name);
+            continue;
+        }
         /* The setter may store rows of its own; keep the field's texts apart from the list. */
         char szName[NUV_UPL_COLON_TEXT_SIZE];
         NUV_STR_copy(szName, sizeof(szName), pcf->name);

@@ -407,10 +407,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     return f;
 }
 
-/* The places of the listed lines that can match the line's occurrence key, when a key column
- * compares a BOM-line value that is kept indexed (the item id, the find number) and the line gives
- * it a value to equal ("NULL" equals an empty one); -1 when every line must be tested. */
-static int bom_update_candidates(tag_t tBvr, int **ppiPlaces)
+int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces)
 {
     *ppiPlaces = NULL;
     for (int k = 0; k < giBomsUpdateFieldCount; k++) {
@@ -445,6 +442,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
         return BOM_STEP_CHECK(iResult);
     }
+    const int iListing = NUV_UPL_BOMS_find_follow(pidParent->BvrTag);
     if (iBomLnAttr == 0) {
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iBomLnAttr));
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_rev_object_type", &iRevTypeAttr));
@@ -455,7 +453,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
     if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
     /* the lines that can match, in listing order: those of the item the key names, else all */
     int *piPlaces = NULL;
-    const int iPlaces = bom_update_candidates(pidParent->BvrTag, &piPlaces);
+    const int iPlaces = NUV_UPL_BOMS_update_candidates(pidParent->BvrTag, &piPlaces);
     int n = 0;
     for (int k = 0; k < (iPlaces >= 0 ? iPlaces : iCount); k++) {
         const int i = iPlaces >= 0 ? piPlaces[k] : k;
@@ -474,7 +472,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         const int iDeletedBefore = giOccsDeleted;
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
         /* in UPDATE OCCURRENCES the details' save closed the window the line was listed in */
-        NUV_UPL_BOMS_find_updated(i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : ptLines[i],
+        NUV_UPL_BOMS_find_updated(iListing, i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : ptLines[i],
                                   giOccsDeleted != iDeletedBefore);
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);

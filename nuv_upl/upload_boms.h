@@ -80,9 +80,19 @@ extern int giBomsListingSerial;
  * -1 when no index is kept for iAttr (the item id and the find number have one) and the lines must
  * be looked at one by one. */
 int NUV_UPL_BOMS_find_lines(int iAttr, tag_t tBvr, const char *pszValue, int **ppiPlaces);
-/* The update changed the line at that place: it deleted its occurrence, or may have changed its
- * child or find number (tLine: the line, NULLTAG when its window is closed). */
-void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted);
+/* The places (ascending) of the listed child lines that can match the data line's occurrence key,
+ * as a heap array, and their count, when a key column compares a BOM-line value that is kept
+ * indexed (the item id, the find number) and the line gives it a value to equal ("NULL" equals an
+ * empty one); -1 when every line must be tested. The lines are those of the last listing. */
+int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces);
+/* Brings the indexes kept for the parent of view revision tBvr in line with the listing of its
+ * child lines just made, whatever the data line's key; returns that listing's serial, by which the
+ * line then tells what it changed. */
+int NUV_UPL_BOMS_find_follow(tag_t tBvr);
+/* The update changed the line at place iPlace of listing iListing: it deleted its occurrence, or
+ * may have changed its child or find number (tLine: the line, NULLTAG when its window is closed).
+ * An index numbered by another listing is dropped. */
+void NUV_UPL_BOMS_find_updated(int iListing, int iPlace, tag_t tLine, int iDeleted);
 /* The first listed line other than tSkip whose item id is pszItemID (a line whose id cannot be
  * read counts as "NULL"), when the index follows the listing of the parent being updated;
  * *piServed is 0 when the lines must be looked at one by one instead. */

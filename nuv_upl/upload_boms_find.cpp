@@ -6,12 +6,17 @@
 // those of a look at every line, while the cost of a data line no longer grows with the number of
 // its parent's lines.
 //
-// An index follows what the update itself does to the listing: an occurrence deleted leaves its
-// place (applied before the next listing is used), the line an update changed (a replaced child, a
-// new find number) is read again, occurrences added come at the end of the next listing. Before it
-// serves a listing it checks that the listing still shows the occurrences it holds where it holds
-// them; anything else (a listing of another parent, fewer lines than it knows) reads the listing
-// anew.
+// An index is numbered by one listing, the last it was brought in line with, and every line of the
+// update brings it in line with the listing the line makes, whatever the line's key (a "*" line
+// too), before the line changes anything. What the update does to the lines is then told by place
+// in that same listing: an occurrence deleted leaves its place (applied when the next listing is
+// taken in), the line an update changed (a replaced child, a new find number) is read again,
+// occurrences added come at the end of the next listing. A change told by the place of a listing
+// the index is not numbered by cannot be placed: the index is dropped and read anew when next
+// used. Before it serves a listing it checks that the listing still shows the occurrences it holds
+// where it holds them; anything else (a listing of another parent, fewer lines than it knows) reads
+// the listing anew. A line the index cannot read is written to the trace only, as the matching
+// step's own reads are.
 #include <string.h>
 
 #include <algorithm>
@@ -31,7 +36,7 @@ struct bom_find_index_t {
     const char *pszAttr;              /* the BOM-line attribute whose values it keeps */
     int iAttr = 0;
     tag_t tBvr = NULLTAG;             /* the view revision whose child lines are indexed */
-    int iSerial = -1;                 /* the listing it was last brought in line with */
+    int iSerial = -1;                 /* the listing it is numbered by */
     std::vector<tag_t> vOccs;         /* the occurrence at each place */
     std::vector<std::string> vValues; /* the value at each place ("" when it cannot be read) */
     std::vector<char> vUnread;        /* 1 where the value could not be read */
@@ -56,25 +61,36 @@ bom_find_index_t *find_index_of(int iAttr)
     return NULL;
 }
 
+/* A failed read of a line: the call check wrote it to the trace; it is no error of the row, so its
+ * entry leaves the error stack (a later failure of the row would show it). */
+int find_trace_only(int iResult)
+{
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult;
+}
+
 tag_t find_line_occ(tag_t tLine)
 {
     tag_t tOcc = NULLTAG;
     if (s_iOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &s_iOccAttr));
-    if (NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, s_iOccAttr, &tOcc)) != 0) return NULLTAG;
+    if (find_trace_only(NUV_HDK_CALL(TREE_line_ask_attribute_tag(tLine, s_iOccAttr, &tOcc))) != 0) return NULLTAG;
     return tOcc;
 }
 
-/* Reads the value of the line at place i into the index (the place exists already). */
-void find_read(bom_find_index_t &x, int i, tag_t tLine)
+/* Reads the value of the line at place i into the index (the place exists already); a value that
+ * cannot be read is filed as empty, as the matching step compares it. Returns 1 when it could not. */
+int find_read(bom_find_index_t &x, int i, tag_t tLine)
 {
     char *pszValue = NULL;
     const int iFailed =
-        NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, x.iAttr, &pszValue)) != 0 || pszValue == NULL;
+        find_trace_only(NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, x.iAttr, &pszValue))) != 0 ||
+        pszValue == NULL;
     x.vValues[(size_t)i] = iFailed ? "" : pszValue;
     x.vUnread[(size_t)i] = (char)iFailed;
     NUV_FREE(pszValue);
     std::vector<int> &v = x.mapPlaces[x.vValues[(size_t)i]];
     v.insert(std::lower_bound(v.begin(), v.end(), i), i);
+    return iFailed;
 }
 
 void find_unfile(bom_find_index_t &x, int i)
@@ -135,7 +151,16 @@ void find_apply_gone(bom_find_index_t &x)
     x.vGone.clear();
 }
 
-/* Brings the index in line with the listing of the parent's child lines. */
+/* Whether the listed line at place i shows the occurrence the index holds there. */
+bool find_place_holds(const bom_find_index_t &x, int i)
+{
+    return i < giBomsOccurrenceCount && find_line_occ(gptBomsOccurrenceTags[i]) == x.vOccs[(size_t)i];
+}
+
+/* Brings the index in line with the listing of the parent's child lines: the deleted places leave,
+ * the changed lines are read again, the new lines come at the end. When the listing does not show
+ * what the index holds where it holds it (its count, its last line, a changed line), the index is
+ * read anew from the listing. */
 void find_sync(bom_find_index_t &x, tag_t tBvr)
 {
     if (x.iSerial == giBomsListingSerial && x.tBvr == tBvr) return;
@@ -144,8 +169,9 @@ void find_sync(bom_find_index_t &x, tag_t tBvr)
     } else {
         find_apply_gone(x);
         const int iKnown = (int)x.vOccs.size();
-        if (giBomsOccurrenceCount < iKnown ||
-            (iKnown > 0 && find_line_occ(gptBomsOccurrenceTags[iKnown - 1]) != x.vOccs[(size_t)iKnown - 1])) {
+        bool bInLine = giBomsOccurrenceCount >= iKnown && (iKnown == 0 || find_place_holds(x, iKnown - 1));
+        for (size_t k = 0; bInLine && k < x.vStale.size(); k++) bInLine = find_place_holds(x, x.vStale[k]);
+        if (!bInLine) {
             find_rebuild(x, tBvr);
         } else {
             for (int p : x.vStale) {
@@ -157,12 +183,6 @@ void find_sync(bom_find_index_t &x, tag_t tBvr)
         }
     }
     x.iSerial = giBomsListingSerial;
-}
-
-/* Whether the listed line at place i shows the occurrence the index holds there. */
-bool find_place_holds(const bom_find_index_t &x, int i)
-{
-    return i < giBomsOccurrenceCount && find_line_occ(gptBomsOccurrenceTags[i]) == x.vOccs[(size_t)i];
 }
 
 } // namespace
@@ -194,18 +214,30 @@ int NUV_UPL_BOMS_find_lines(int iAttr, tag_t tBvr, const char *pszValue, int **p
     return -1;
 }
 
-void NUV_UPL_BOMS_find_updated(int iPlace, tag_t tLine, int iDeleted)
+int NUV_UPL_BOMS_find_follow(tag_t tBvr)
+{
+    for (bom_find_index_t *x : {&s_byItem, &s_bySeq})
+        if (x->tBvr == tBvr && tBvr != NULLTAG) find_sync(*x, tBvr);
+    return giBomsListingSerial;
+}
+
+void NUV_UPL_BOMS_find_updated(int iListing, int iPlace, tag_t tLine, int iDeleted)
 {
     for (bom_find_index_t *x : {&s_byItem, &s_bySeq}) {
-        if (x->tBvr == NULLTAG || iPlace < 0 || iPlace >= (int)x->vOccs.size()) continue;
-        if (iDeleted) {
+        if (x->tBvr == NULLTAG) continue;
+        if (x->iSerial != iListing || iPlace < 0 || iPlace >= (int)x->vOccs.size()) {
+            /* a place of a listing the index is not numbered by: it cannot tell which line changed */
+            find_clear(*x);
+        } else if (iDeleted) {
             x->vGone.push_back(iPlace);
         } else if (tLine == NULLTAG) {
             /* its window is closed: the next listing shows the line again */
             x->vStale.push_back(iPlace);
         } else {
             find_unfile(*x, iPlace);
-            find_read(*x, iPlace, tLine);
+            /* a line that cannot be read now (its occurrence's deletion is not saved yet) is read
+               again from the next listing */
+            if (find_read(*x, iPlace, tLine)) x->vStale.push_back(iPlace);
         }
     }
 }
@@ -242,6 +274,10 @@ tag_t NUV_UPL_BOMS_find_predecessor(const char *pszItemID, tag_t tSkip, int *piS
 
 void NUV_UPL_BOMS_find_reset(void)
 {
-    find_clear(s_byItem);
-    find_clear(s_bySeq);
+    /* the attribute ids too: a later parent may be read in another session */
+    for (bom_find_index_t *x : {&s_byItem, &s_bySeq}) {
+        find_clear(*x);
+        x->iAttr = 0;
+    }
+    s_iOccAttr = 0;
 }

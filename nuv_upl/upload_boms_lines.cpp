@@ -316,16 +316,23 @@ int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid)
 int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_save_window");
-    NUV_HDK_CALL(ENT_save(pid->BvrTag));
-    int iResult = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    /* the view revision holds the occurrence edits of the line: a save that fails leaves them to be
+       dropped with its lock, so the line that made them has failed */
+    int iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ENT_save on BVR failed!", __FILE__, __LINE__);
+    /* the view itself holds none of them: its save is the line's result only without a window */
+    const int iBvSave = NUV_HDK_CALL(ENT_save(pid->BvTag));
+    if (iResult == 0 && gtBomsWindow == NULLTAG) iResult = iBvSave;
     if (gtBomsWindow != NULLTAG) {
         NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
-        iResult = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
-        if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed", __FILE__, __LINE__);
+        const int iWindowSave = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
+        if (iWindowSave != 0) NUV_UPL_store_hdk_errors(iWindowSave, "TREE_save_window failed", __FILE__, __LINE__);
+        if (iResult == 0) iResult = iWindowSave;
     }
     if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) {
         nuv_upl_bom_close_window();
-        iResult = nuv_upl_bom_create_window_main(pid);
+        const int iReopen = nuv_upl_bom_create_window_main(pid);
+        if (iResult == 0) iResult = iReopen;
     }
     retcode = iResult;
     return iResult;

@@ -2,7 +2,8 @@
 # Which existing occurrence a BOM update line finds, when the parent's lines change under the run:
 # the first in listing order (or all of them), by ChildID or by a key with the find number, after
 # an occurrence of the same parent was deleted, added or given another child by an earlier line of
-# the same file, by a key value "*", and the predecessor line found by item id.
+# the same file, by a key value "*", and the predecessor line found by item id; "*" lines after a
+# deletion, and a key column of the find number beside the column that gives the new one.
 E2E_TAG=bom
 source "$(dirname "$0")/e2e_common.bash"
 make_site
@@ -100,4 +101,68 @@ update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' '
 update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor' 'PA|A|Z|A|X' 'PA|A|X|A|X' \
     'PA|A|Y|A|X'
 [ "$(links_of PA)" = "10<-30,20<-10,40<-10" ] || fail "PA links: $(links_of PA)"
+
+# Parents of the later sections: X, Y, X, Z again (find numbers 10 to 40).
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in QA QB QC QD QE QF QH QI QJ QK; do
+        printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
+    done
+} > create2.txt
+run_upload -m=BOM -bf=parent_child -i=create2.txt -cfg=create.cfg
+expect_rc 0
+delete_cfg='BOM UPDATE DELETE FIELD = Action
+BOM UPDATE DELETE VALUE = DELETE
+'
+
+# 7. After a line deleted an occurrence, a "*" line changes the lines of the listing it sees, and
+#    the lines after it find them where that listing has them: both X get Qty 7 (UPDATE ALL
+#    OCCURRENCES); V, given to the first line left, is found by V (UPDATE OCCURRENCES).
+update "UPDATE ALL OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action' \
+    'QA|A|Y|A||DELETE' 'QA|A|*|A|5|' 'QA|A|X|A|7|'
+[ "$(occs_of QA)" = "X 7 10,X 7 30,Z 5 40" ] || fail "QA: $(occs_of QA)"
+update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action|SubstChildID' \
+    'QB|A|X|A|2||' 'QB|A|*|A||DELETE|' 'QB|A|*|A|||V' 'QB|A|V|A|7||'
+[ "$(occs_of QB)" = "V 7 20,X 1 30,Z 1 40" ] || fail "QB: $(occs_of QB)"
+expect_not_in update.log "OCC NOT FOUND"
+
+# 8. The predecessor after such lines: the line that holds V now (Z after it), and none for Y, which
+#    no line holds any more (a warning, no link).
+for p in QC QD; do
+    pred=V
+    [ $p = QC ] || pred=Y
+    update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action|SubstChildID|Predecessor' \
+        "$p|A|X|A|2|||" "$p|A|*|A||DELETE||" "$p|A|*|A|||V|" "$p|A|Z|A||||$pred"
+    want="40<-20"
+    [ $p = QC ] || want=""
+    [ "$(links_of $p)" = "$want" ] || fail "$p links: $(links_of $p)"
+done
+expect_in update.log "Predecessor 'Y' not found"
+
+# 9. BOM UPDATE ID FIELDS = ChildID,SeqNo: a "*" line with a find number finds the occurrence of
+#    that number after a deletion, also when an earlier line gave it its child or its number.
+update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = ChildID,SeqNo
+" '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty|Action|SubstChildID' \
+    'QE|A|Y|A|20||DELETE|' 'QE|A|*|A|30|||V' 'QE|A|V|A|30|7||'
+[ "$(occs_of QE)" = "X 1 10,V 7 30,Z 1 40" ] || fail "QE: $(occs_of QE)"
+update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = ChildID,SeqNo
+" '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty|Action|BL:bl_sequence_no.BOM_OCC_NEW' \
+    'QF|A|*|A|20||DELETE|' 'QF|A|Z|A|40|||45' 'QF|A|*|A|45|9||'
+[ "$(occs_of QF)" = "X 1 10,X 1 30,Z 9 45" ] || fail "QF: $(occs_of QF)"
+expect_not_in update.log "does not exist"
+
+# 10. A key column of the find number chooses the occurrence and leaves its new number to the column
+#     that gives it, whichever comes first in the header: .BOM_OCC_NEW before or after the key, or
+#     the SeqNo column.
+new_key='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_NEW|BL:bl_sequence_no.BOM_OCC_KEY|Qty'
+update "UPDATE OCCURRENCES" "" "$new_key" 'QH|A|X|A|15|10|3'
+[ "$(occs_of QH)" = "X 3 15,Y 1 20,X 1 30,Z 1 40" ] || fail "QH: $(occs_of QH)"
+update "UPDATE ALL OCCURRENCES" "" "$new_key" 'QK|A|X|A|15|10|3'
+[ "$(occs_of QK)" = "X 3 15,Y 1 20,X 1 30,Z 1 40" ] || fail "QK: $(occs_of QK)"
+update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
+    'QI|A|X|A|30|35|4'
+[ "$(occs_of QI)" = "X 1 10,Y 1 20,X 4 35,Z 1 40" ] || fail "QI: $(occs_of QI)"
+update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty' \
+    'QJ|A|Z|A|40|45|5'
+[ "$(occs_of QJ)" = "X 1 10,Y 1 20,X 1 30,Z 5 45" ] || fail "QJ: $(occs_of QJ)"
 echo "e2e bom_update_find: ok"
