@@ -272,6 +272,14 @@ static void qvo_take_form_type(int iStatus, char *pszFormType, char *pszBuffer, 
         NUV_STR_copy(pszBuffer, iSize, pszFormType);
 }
 
+int NUV_QVO_rev_type_of_item_type(const char *pszItemType, char *pszRevType, size_t iSize, tag_t *ptType)
+{
+    if (qvo_find_composed_type(pszRevType, iSize, "%sRevision", pszItemType, "Revision", ptType) != 0 &&
+        qvo_find_composed_type(pszRevType, iSize, "%s Revision", pszItemType, "Revision", ptType) != 0)
+        return -1;
+    return 0;
+}
+
 int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemType)
 {
     NUV_TRACE_SCOPE("NUV_QVO_create_item_init");
@@ -294,8 +302,7 @@ int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char
     NUV_STR_copy(pciidItemData->ciodItemData.szType, sizeof(pciidItemData->ciodItemData.szType), pszItemType);
     pciidItemData->ciodItemData.tType = tTypeTag;
 
-    if (qvo_find_composed_type(szRevType, sizeof(szRevType), "%sRevision", pszItemType, "Revision", &tTypeTag) != 0 &&
-        qvo_find_composed_type(szRevType, sizeof(szRevType), "%s Revision", pszItemType, "Revision", &tTypeTag) != 0) {
+    if (NUV_QVO_rev_type_of_item_type(pszItemType, szRevType, sizeof(szRevType), &tTypeTag) != 0) {
         NUV_TRACE_LEAVE_AS("NUV_QVO_create_item_init(Could not find a revision type!)");
         return -2;
     }

@@ -75,6 +75,9 @@ int NUV_QVO_TYPE_create_objects(CREATE_INPUT_type_data_t *pcitdCreateTypeData);
 int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParent, CREATE_INPUT_type_data_t *pcitdNode);
 
 /* ---- items and revisions ---- */
+/* The revision type of an item type: "<type>Revision", else "<type> Revision"; 0 with its name and
+ * tag, -1 when there is none. */
+int NUV_QVO_rev_type_of_item_type(const char *pszItemType, char *pszRevType, size_t iSize, tag_t *ptType);
 int NUV_QVO_create_item_init(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemType);
 int NUV_QVO_create_item_input_objects(CREATE_INPUT_item_data_t *pciidItemData);
 int NUV_QVO_create_item(CREATE_INPUT_item_data_t *pciidItemData, const char *pszItemID, const char *pszRevID,

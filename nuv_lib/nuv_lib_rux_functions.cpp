@@ -413,6 +413,16 @@ static int rux_read_double(const NUV_RUX_attr_data_t *ppadAttrData, const char *
     return iRead == 0 ? 0 : rux_not_a_number(ppadAttrData, pszValue, iRead, "a number");
 }
 
+int NUV_RUX_read_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
+{
+    int iValue = 0;
+    double dValue = 0.0;
+    if (pszValue == NULL || pszValue[0] == '\0') return 0;
+    if (ppadAttrData->iType == RUX_int_type) return NUV_STR_to_int(pszValue, &iValue);
+    if (ppadAttrData->iType == RUX_double_type) return NUV_STR_to_double(pszValue, &dValue);
+    return 0;
+}
+
 int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
 {
     int iValue = 0;

@@ -207,17 +207,20 @@ void NUV_UPL_get_field_value(int p, const char *pszValue)
     }
 }
 
-/* The row error of a value that the number reader refused (iRead its result): out of range, or no
- * number of the column's kind ("a number", "a whole number"). */
-static void fld_number_refused(int iFieldNo, int iRead, const char *pszKind)
+void NUV_UPL_FLD_store_number_refusal(int iFieldNo, const char *pszText, int iRead, const char *pszKind)
 {
     if (iRead == NUV_STR_OUT_OF_RANGE)
-        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is out of range!", gaszFields[iFieldNo],
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is out of range!", pszText,
                        gfdFieldData[iFieldNo].szFullFieldText);
     else
-        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not %s!", gaszFields[iFieldNo],
+        NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is not %s!", pszText,
                        gfdFieldData[iFieldNo].szFullFieldText, pszKind);
     NUV_UPL_store_error(gszMsg);
+}
+
+static void fld_number_refused(int iFieldNo, int iRead, const char *pszKind)
+{
+    NUV_UPL_FLD_store_number_refusal(iFieldNo, gaszFields[iFieldNo], iRead, pszKind);
 }
 
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue)

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "nuv_upl_fld_internal.h"
+#include "nuv_upl_property_values.h"
 #include "upload_objects.h"
 
 /* Class tags of the fill, and the one of the object description, looked up on first use. */
@@ -235,9 +236,10 @@ int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject
     return NUV_UPL_process_general_properties_with_obj_data(&odData, pszObjTypeCode, tObject, tObject2, iLockAndSave);
 }
 
-/* Whether a colon field applies to the object; gives the object type code to hand on. */
-static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_object_data_t *pod,
-                                   const char *pszObjTypeCode, tag_t tObject, const char **ppszCode)
+/* Whether a colon field applies to an object of a type and class (the object, or before it exists
+ * its class, descends from a class named in brackets); gives the object type code to hand on. */
+static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, tag_t tObject, const char *pszType,
+                                   const char *pszClass, const char *pszObjTypeCode, const char **ppszCode)
 {
     const char *pszCode = pcf->obj_type_code;
     if (pszCode[0] != '(') {
@@ -246,32 +248,50 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, const NUV_U
             *ppszCode = pszObjTypeCode;
             return 1;
         }
-        if (strcmp(pszCode, pod->szType) == 0) {
+        if (strcmp(pszCode, pszType) == 0) {
             NUV_TRACE("Set prop by Type\n");
-            *ppszCode = pod->szType;
+            *ppszCode = pszType;
             return 1;
         }
-        if (strcmp(pszCode, pod->szClass) == 0) {
+        if (strcmp(pszCode, pszClass) == 0) {
             NUV_TRACE("Set prop by Class\n");
-            *ppszCode = pod->szClass;
+            *ppszCode = pszClass;
             return 1;
         }
         return 0;
     }
     char *pszPrefix = NULL;
-    char *pszClass = NULL;
-    NUV_STR_HDK_extract_bracket_value(pszCode, &pszPrefix, &pszClass);
+    char *pszBracket = NULL;
+    NUV_STR_HDK_extract_bracket_value(pszCode, &pszPrefix, &pszBracket);
     int iApplies = 0;
-    if (!fld_is_set(pszClass)) {
+    if (!fld_is_set(pszBracket)) {
         NUV_TRACE("Bracket value is blank.\n");
-    } else if (NUV_UPL_is_descended_from(tObject, pszClass)) {
+    } else if (tObject != NULLTAG ? NUV_UPL_is_descended_from(tObject, pszBracket)
+                                  : NUV_UPL_is_descended_from_class(pszClass, pszBracket)) {
         NUV_TRACE("Set prop by Class\n");
-        *ppszCode = pod->szClass;
+        *ppszCode = pszClass;
         iApplies = 1;
     }
     NUV_FREE(pszPrefix);
-    NUV_FREE(pszClass);
+    NUV_FREE(pszBracket);
     return iApplies;
+}
+
+int NUV_UPL_FLD_general_values_ok(const char *pszObjTypeCode, const char *pszTypeName, const char *pszClassName)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FLD_general_values_ok");
+    if (pszTypeName == NULL || pszTypeName[0] == '\0') return 1;
+    if (pszObjTypeCode == NULL) pszObjTypeCode = "";
+    /* most types are classes of the same name */
+    if (pszClassName == NULL) pszClassName = pszTypeName;
+    int iOk = 1;
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        const char *pszCode = NULL;
+        if (!fld_colon_field_applies(pcf, NULLTAG, pszTypeName, pszClassName, pszObjTypeCode, &pszCode)) continue;
+        if (!NUV_UPL_property_value_ok(pszClassName, pcf->name, pszCode, pcf->iFieldNo)) iOk = 0;
+    }
+    return iOk;
 }
 
 /* Whether the column of a colon field is a key of the BOM occurrence (.BOM_OCC_KEY). */
@@ -359,7 +379,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
-        if (!fld_colon_field_applies(pcf, pod, pszObjTypeCode, tObject, &pszCode)) continue;
+        if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, &pszCode)) continue;
         if (fld_occ_key_yields(pcf)) {
             NUV_TRACE("Key field [%s] left to the column that sets it\n", pcf->name);
             continue;
@@ -513,6 +533,38 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
     }
     NUV_FREE(ptNewRows);
     return iErrors;
+}
+
+int NUV_UPL_FLD_table_col_values_ok(int iFieldNo, const char *pszRowClass)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FLD_table_col_values_ok");
+    NUV_UPL_field_props_t *pfp = (iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[iFieldNo] : NULL;
+    if (pfp == NULL || !fld_is_set(gpszTableAttrValueSep)) return 1;
+    fld_table_col_fields(pfp, iFieldNo);
+    int iOk = 1;
+    int iMaxValues = 0;
+    /* as the write: the first column's values make the rows, a later column's values beyond them are
+       not written */
+    for (int c = 0; c < pfp->iTableColFieldsCount; c++) {
+        int p = pfp->piTableColFields[c];
+        NUV_UPL_field_props_t *pfpCol = (p >= 1 && p < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[p] : NULL;
+        if (pfpCol == NULL) continue;
+        const char *pszColAttr = pfpCol->iTableColField ? pfpCol->pszTableColAttr
+                                 : pfpCol->pszAttrName != NULL ? pfpCol->pszAttrName
+                                                               : "";
+        int iValues = 0;
+        char **ppszValues = NULL;
+        NUV_split_string(gaszFields[p], gpszTableAttrValueSep, &iValues, &ppszValues);
+        if (c == 0) iMaxValues = iValues;
+        for (int v = 0; v < iValues && v < iMaxValues; v++) {
+            pfpCol->pszFieldValue = ppszValues[v];
+            if (!NUV_UPL_property_value_ok(pszRowClass, pszColAttr, NULL, p)) iOk = 0;
+        }
+        pfpCol->pszFieldValue = NULL;
+        for (int v = 0; v < iValues; v++) NUV_FREE(ppszValues[v]);
+        NUV_FREE(ppszValues);
+    }
+    return iOk;
 }
 
 void fld_reset_object_state(void)

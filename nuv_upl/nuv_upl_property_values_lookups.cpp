@@ -237,38 +237,60 @@ int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName, cons
 /* ------------------------------------------------------------------------------------------------
  * Special properties, classifications, licences
  * ------------------------------------------------------------------------------------------------ */
+/* The properties set by a route of their own, and the name of that route. */
+static const struct {
+    const char *pszProp;
+    const char *pszSpecial;
+} s_aNamedSpecials[] = {{"owning_user", "OWNER"},
+                        {"owning_group", "GROUP"},
+                        {"project_ids", "PROJECT_LIST"},
+                        {"project_list", "PROJECT_LIST"},
+                        {"projects_list", "PROJECT_LIST"}};
+/* The properties whose value is set by a service of its own, here and now. */
+static const char *const s_apszDoneSpecials[] = {"creation_date",      "last_mod_date",     "last_mod_user",
+                                                 "gov_classification", "ip_classification", "license_list"};
+
+/* The named route of a property, or NULL; NULL too for "NULL", which clears a property through the
+ * ordinary path, except where clearing means more than emptying the value: a classification, the
+ * licences, and the project list, whose projects are left through the project service so that the
+ * object's project relation and owning project go with them. */
+static const char *pvl_named_special(const char *pszPropName, const char *pszValue, int *piDone)
+{
+    *piDone = 0;
+    if (strcmp(pszValue, "NULL") == 0 && strcmp(pszPropName, "gov_classification") != 0 &&
+        strcmp(pszPropName, "license_list") != 0) {
+        int iProjectList = 0;
+        for (const auto &named : s_aNamedSpecials)
+            if (strcmp(pszPropName, named.pszProp) == 0 && strcmp(named.pszSpecial, "PROJECT_LIST") == 0)
+                iProjectList = 1;
+        if (!iProjectList) return NULL;
+    }
+    for (const auto &named : s_aNamedSpecials)
+        if (strcmp(pszPropName, named.pszProp) == 0) return named.pszSpecial;
+    for (const char *pszDone : s_apszDoneSpecials)
+        if (strcmp(pszPropName, pszDone) == 0) *piDone = 1;
+    return NULL;
+}
+
+int NUV_UPL_GEN_PROP_is_special_property(const char *pszPropName, const char *pszValue)
+{
+    int iDone = 0;
+    return pvl_named_special(pszPropName, pszValue, &iDone) != NULL || iDone;
+}
+
 int NUV_UPL_GEN_PROP_process_special_property(tag_t tObject, tag_t tCreateInput, const char *pszPropName,
                                               const char *pszValue, int iFieldNo, NUV_UPL_field_props_t *pfpProps,
                                               int *piSpecialType, char **ppszSpecialName)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_process_special_property");
-    static const struct {
-        const char *pszProp;
-        const char *pszSpecial;
-    } aNamed[] = {{"owning_user", "OWNER"},
-                  {"owning_group", "GROUP"},
-                  {"project_ids", "PROJECT_LIST"},
-                  {"project_list", "PROJECT_LIST"},
-                  {"projects_list", "PROJECT_LIST"}};
-    /* "NULL" clears a property through the ordinary path, except where clearing means more than
-     * emptying the value: a classification, the licences, and the project list, whose projects are
-     * left through the project service so that the object's project relation and owning project go
-     * with them. */
-    if (strcmp(pszValue, "NULL") == 0 && strcmp(pszPropName, "gov_classification") != 0 &&
-        strcmp(pszPropName, "license_list") != 0) {
-        int iProjectList = 0;
-        for (const auto &named : aNamed)
-            if (strcmp(pszPropName, named.pszProp) == 0 && strcmp(named.pszSpecial, "PROJECT_LIST") == 0)
-                iProjectList = 1;
-        if (!iProjectList) return 0;
+    int iDone = 0;
+    const char *pszSpecial = pvl_named_special(pszPropName, pszValue, &iDone);
+    if (pszSpecial != NULL) {
+        *piSpecialType = 1;
+        *ppszSpecialName = NUV_STR_dup(pszSpecial);
+        return 0;
     }
-    for (const auto &named : aNamed) {
-        if (strcmp(pszPropName, named.pszProp) == 0) {
-            *piSpecialType = 1;
-            *ppszSpecialName = NUV_STR_dup(named.pszSpecial);
-            return 0;
-        }
-    }
+    if (!iDone) return 0;
     tag_t tTarget = tObject;
     if (strcmp(pszPropName, "creation_date") == 0) {
         *piSpecialType = 2;

@@ -45,21 +45,33 @@ int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag)
 
 /* The Qty column's quantity: NULL clears it (-1), anything else is the number the value begins
    with ("2.5 pcs" is 2.5), never negative; a value without one is a row error naming the column (1). */
-static int bom_qty_of(double *pdQty)
+static int bom_qty_at(int iPos, double *pdQty)
 {
-    if (strcmp(gaszFields[fld_pos.Qty], "NULL") == 0) {
+    if (strcmp(gaszFields[iPos], "NULL") == 0) {
         *pdQty = -1.0;
         return 0;
     }
-    return NUV_UPL_BOMS_number(fld_pos.Qty, pdQty);
+    return NUV_UPL_BOMS_number(iPos, pdQty);
 }
 
+static int bom_qty_of(double *pdQty)
+{
+    return bom_qty_at(fld_pos.Qty, pdQty);
+}
+
+/* The quantity of the Qty column, and of a BL:bl_quantity column, which writes the same quantity of
+ * the BOM line and is read by the same rule. */
 int nuv_upl_bom_qty_valid(void)
 {
-    if (fld_pos.Qty <= 0) return 1;
-    const char *v = gaszFields[fld_pos.Qty];
     double dQty = 0.0;
-    return v[0] == '\0' || v[0] == 'A' || bom_qty_of(&dQty) == 0;
+    int iOk = 1;
+    if (fld_pos.Qty > 0) {
+        const char *v = gaszFields[fld_pos.Qty];
+        if (!(v[0] == '\0' || v[0] == 'A' || bom_qty_of(&dQty) == 0)) iOk = 0;
+    }
+    const int iBL = NUV_UPL_find_general_property_field("BL", "bl_quantity");
+    if (iBL > 0 && iBL < NUV_UPL_MAX_FIELDS && gaszFields[iBL][0] != '\0' && bom_qty_at(iBL, &dQty) != 0) iOk = 0;
+    return iOk;
 }
 
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)

@@ -849,6 +849,17 @@ void create_files(void)
         fl_refuse_line();
         return;
     }
+    /* so are the values of a dataset that the line makes or updates, and of its form, each as its
+       write reads it */
+    const char *pszDsetType = dsCheck.DatasetType[0] != '\0' ? dsCheck.DatasetType : gpszDatasetType;
+    if ((gdaDSActions.CreateDataset || gdaDSActions.UpdateDataset) &&
+        (!NUV_UPL_FLD_general_values_ok("DSET", pszDsetType, "Dataset") ||
+         (dsCheck.FormType[0] != '\0' && !NUV_UPL_FLD_general_values_ok("FORM", dsCheck.FormType, NULL)))) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
+        nuv_upl_files_status("VALUE REFUSED");
+        NUV_UPL_write_line();
+        return;
+    }
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));

@@ -844,6 +844,19 @@ void create_folders(void)
     }
     if (geFolderMode != NUV_FL_MODE_FOLDERS && giCreateFoldersFirstCall) NUV_UPL_write_line();
     giCreateFoldersFirstCall = 0;
+    /* the values of the folders that the line makes or updates, read before it makes any, each as its
+       write reads it */
+    char szType[NUV_FL_NAME_SIZE];
+    fl_line_folder_type(szType);
+    const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
+    if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : szType;
+    if (((giFolderCreate || giFolderUpdate) && !NUV_UPL_FLD_general_values_ok("FL", szType, NULL)) |
+        ((giTopFolderCreate || giTopFolderUpdate) && !NUV_UPL_FLD_general_values_ok("TOP_FL", pszTopType, NULL))) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE REFUSED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        return;
+    }
     if (geFolderMode == NUV_FL_MODE_FOLDERS)
         NUV_UPL_FL_process_folders(0, NULL);
     else

@@ -224,6 +224,36 @@ int nuv_upload_form_fill_form(tag_t tForm)
     return iResult;
 }
 
+/* The form type of the data line: its FormType column, else FORM TYPE; NULL when neither. */
+static char *fm_line_form_type(void)
+{
+    char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
+    return pszLineType != NULL ? pszLineType : gpszFormType;
+}
+
+/* Whether the values that the details of a form of the type write (its form fields, then its general
+ * properties) can be written, judged before the form is made or changed, each as its write reads it;
+ * 1 when they can, else their row errors are stored and 0. */
+static int fm_values_ok(const char *pszFormType)
+{
+    if (pszFormType == NULL || strcmp(pszFormType, "*") == 0) return 1;
+    int iOk = 1;
+    for (int i = 0; i < giFormFieldCount; i++) {
+        const NUV_UPL_FORM_field_t *pf = &gaFormFields[i];
+        NUV_UPL_field_props_t *pfp = gfdFieldData[pf->iFieldPos].pfpFieldProps;
+        date_t dDate;
+        /* a date field is read as a date as the fill reads it */
+        if (pf->iIsDate && pfp == NULL) {
+            if (gaszFields[pf->iFieldPos][0] != '\0' && read_date_field(pf->iFieldPos, &dDate) != 0) iOk = 0;
+            continue;
+        }
+        if (pf->iIsDate) pfp->iDateField = 1;
+        if (!NUV_UPL_property_value_ok(pszFormType, pf->szAttrName, NULL, pf->iFieldPos)) iOk = 0;
+    }
+    if (!NUV_UPL_FLD_general_values_ok("FORM", pszFormType, NULL)) iOk = 0;
+    return iOk;
+}
+
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FORM_set_details");
@@ -369,10 +399,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     NUV_TRACE_SCOPE("NUV_UPL_FORM_get_form");
     char szMessage[NUV_UPL_STATUS_TEXT_SIZE] = "";
     int iResult = 0;
-    if (pfd->pszFormType == NULL) {
-        char *pszLineType = NUV_UPL_FLD_return_value_ptr(form_pos.FormType);
-        pfd->pszFormType = pszLineType != NULL ? pszLineType : gpszFormType;
-    }
+    if (pfd->pszFormType == NULL) pfd->pszFormType = fm_line_form_type();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType != NULL ? pfd->pszFormType : "NULL",
                                NUV_UPL_STORE_NEW);
     if (pfd->szFormName[0] == '\0') return 0;
@@ -409,6 +436,15 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         if (iResult != 0) return fm_end(pfd, iResult);
     }
 
+    /* a form found and not updated takes none of the line's values; one to make or update is judged first */
+    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !fm_values_ok(pfd->pszFormType)) {
+        fm_status(pfd->tForm != NULLTAG ? "FORM UPDATE FAILED" : "FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
+        if (pfd->tForm != NULLTAG)
+            giFormsUpdateFailed++;
+        else
+            giFormsCreateFailed++;
+        return fm_end(pfd, -1);
+    }
     if (pfd->tForm != NULLTAG) {
         if (pfd->iUpdateForm) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
@@ -629,6 +665,13 @@ int create_form2(void)
     NUV_STR_copy(fd.szFormName, fm_value(form_pos.FormName));
     init_item_data(&item);
     if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
+        /* the parent item may be made by the line: the form's values are judged before it is */
+        if (!fm_values_ok(fm_line_form_type())) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
+            fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
+            giFormsCreateFailed++;
+            return -1;
+        }
         int iResult = NUV_UPL_get_item_data_quick(&item, gszMsg);
         if (iResult != 0 || item.ItemTag == NULLTAG) return iResult;
         fd.tParent = rel_pos.otParentType == 1 ? item.ItemTag : item.RevTag;

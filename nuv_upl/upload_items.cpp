@@ -84,10 +84,13 @@ void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int i
 {
     NUV_STR_copy(pid->ItemID, it_field(iItemField));
     if (iRevField > 0) NUV_STR_copy(pid->RevID, it_field(iRevField));
-    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0')
-        NUV_STR_copy(pid->ItemType, gaszFields[item_pos.Type]);
-    else
-        NUV_STR_copy(pid->ItemType, (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item");
+    NUV_STR_copy(pid->ItemType, NUV_UPL_ITEMS_line_item_type());
+}
+
+const char *NUV_UPL_ITEMS_line_item_type(void)
+{
+    if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0') return gaszFields[item_pos.Type];
+    return (gpszItemType != NULL && gpszItemType[0] != '\0') ? gpszItemType : "Item";
 }
 
 static void it_fill_options(NUV_UPL_create_options_t *pco)
@@ -775,6 +778,11 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
             giItemsNotFound++;
             return -1;
         }
+        /* the new item and its new revision take the line's values: judged before either is made */
+        if (geMode == NUV_MODE_ITEMS && !NUV_UPL_FLD_item_values_ok(1, 1)) {
+            it_status("ITEM CREATE Failed", NUV_UPL_STORE_APPEND);
+            return -1;
+        }
         iResult = NUV_UPL_ITEMS_create_item(pid, pco, pszStatus);
         if (giNewItem && !pid->iDuplicateItem) {
             if (*piUpdateItem == 0) *piUpdateItem = 1;
@@ -783,6 +791,9 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
         return iResult;
     }
     it_status((!giNewItem && pco->CreateItem && !pco->UpdateItem) ? "ITEM EXISTS" : "ITEM FOUND", NUV_UPL_STORE_APPEND);
+    /* a found item's values are written only when it is updated, its revision's when that is updated
+       (a new revision's are judged before it is made): judged before the line changes anything */
+    if (geMode == NUV_MODE_ITEMS && !NUV_UPL_FLD_item_values_ok(*piUpdateItem > 0, pco->UpdateRev)) return -1;
     if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0' && giCreateItems) {
         char szType[NUV_UPL_ID_SIZE] = "";
         if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
@@ -1093,6 +1104,11 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
         return -1;
     }
     NUV_FREE(pszType);
+    /* a new revision of a found item takes the line's revision values: judged before it is made */
+    if (geMode == NUV_MODE_ITEMS && !giNewItem && !pco->UpdateRev && !NUV_UPL_FLD_item_values_ok(0, 1)) {
+        it_status("REV CREATE Failed", NUV_UPL_STORE_APPEND);
+        return -1;
+    }
     it_status("REV CREATE", NUV_UPL_STORE_NEW);
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATE");
     const int iResult = create_new_rev(pid);

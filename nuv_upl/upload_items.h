@@ -105,6 +105,8 @@ extern logical glCheckSameItem;
 int create_item_no_bom(void);
 void init_item_data(NUV_UPL_item_data_t *pid);
 void initialise_item_data_values(NUV_UPL_item_data_t *pid, int iItemField, int iRevField);
+/* The item type of the data line's new items: its Type column, else ITEM TYPE, else "Item". */
+const char *NUV_UPL_ITEMS_line_item_type(void);
 void set_default_item_create_options(void);
 void NUV_UPL_ITEMS_init_create_options(NUV_UPL_create_options_t *pco);
 void NUV_UPL_ITEMS_init_obj_status_flags(NUV_UPL_obj_status_flags_t *pos);

@@ -550,6 +550,20 @@ static void mfg_missing_parent(int iPos, const char *pszKind, const char *pszMis
     NUV_UPL_write_line();
 }
 
+/* A line that links its operation under its process makes an occurrence: the occurrence's values
+ * (quantity, count, find number, effectivity id) are read before the line makes anything, by the
+ * BOM step's own readers, so that a refused line makes no process, operation or occurrence. */
+static int mfg_structure_values_ok(void)
+{
+    if (!giLinkOpToProcess || gaszFields[mfg_pos.ProcID][0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return 1;
+    if (NUV_UPL_BOMS_occ_values_ok()) return 1;
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.OpID], NUV_UPL_STORE_ADD);
+    NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
+    giOccsCreateFailed++;
+    NUV_UPL_write_line();
+    return 0;
+}
+
 void create_mfg(void)
 {
     NUV_TRACE_SCOPE("create_mfg");
@@ -561,6 +575,7 @@ void create_mfg(void)
         giMfgFirstLine = 0;
         NUV_UPL_FORM_find_form_fields();
     }
+    if (!mfg_structure_values_ok()) return;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {
         if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", md.sz_process_id, md.sz_process_rev_id))

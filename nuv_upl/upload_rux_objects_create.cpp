@@ -214,6 +214,51 @@ static int rux_file_location_refused(const NUV_UPL_RUX_class_data_t *p, const ch
 // (also a .FIND naming no object) is a row error; the later columns are still tried. A .FIND
 // lookup that fails (it names more than one object, or the search fails) and an attribute that
 // cannot be described end the list there.
+/* Whether a column of a class's list is written by the line as a value of the object's own: not
+ * empty, no uid, type or file location, and no .PROP or system column (set afterwards). */
+static int rux_writes_value(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_field_props_t *pfp)
+{
+    return !rux_has_prop_modifier(pfp) && pcf->iIsSystemField == 0;
+}
+
+static int rux_skips_column(const NUV_UPL_colon_field_t *pcf)
+{
+    return gaszFields[pcf->iFieldNo][0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0;
+}
+
+// Whether the values of a class list that the line writes into its object can be written, read as
+// their write reads them (a .PROP column by the property setter's dry run); before the object is
+// made or changed. 1 when they can, else their row errors are stored and 0.
+static int rux_values_ok(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs)
+{
+    NUV_TRACE_SCOPE("rux_values_ok");
+    if (strcmp(rux_class_name_of(p), "*") == 0) return 1;
+    int iOk = 1;
+    for (int i = 0; i < plFields->count; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
+        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+        if (rux_skips_column(pcf)) continue;
+        if (rux_has_prop_modifier(pfp)) {
+            /* written by the property setter, which judges it by its own dry run */
+            if (!NUV_UPL_property_value_ok(rux_class_name_of(p), pcf->name, pcf->obj_type_code, pcf->iFieldNo))
+                iOk = 0;
+            continue;
+        }
+        const NUV_RUX_attr_data_t *pad = rux_attr_at(plAttrs, i);
+        if (!rux_writes_value(pcf, pfp) || pad->pszAttrName == NULL || (pfp != NULL && (pfp->iClassField || pfp->iFindField)))
+            continue;
+        /* a key with the wildcard is a search pattern: the search judges it */
+        if (pfp != NULL && pfp->iKeyField && strchr(gaszFields[pcf->iFieldNo], '*') != NULL) continue;
+        const int iRead = NUV_RUX_read_number_value(pad, gaszFields[pcf->iFieldNo]);
+        if (iRead != 0) {
+            NUV_UPL_FLD_store_number_refusal(pcf->iFieldNo, gaszFields[pcf->iFieldNo], iRead,
+                                             pad->iType == RUX_int_type ? "a whole number" : "a number");
+            iOk = 0;
+        }
+    }
+    return iOk;
+}
+
 int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
                             int *piSetCount)
 {
@@ -224,12 +269,12 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
         const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
         const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
         const char *pszValue = gaszFields[pcf->iFieldNo];
-        if (pszValue[0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0) continue;
+        if (rux_skips_column(pcf)) continue;
         if (rux_file_location_refused(p, pcf->name)) {
             iFailed = 1;
             continue;
         }
-        if (rux_has_prop_modifier(pfp) || pcf->iIsSystemField != 0) {
+        if (!rux_writes_value(pcf, pfp)) {
             p->iSetProperties = 1;
             continue;
         }
@@ -686,6 +731,11 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     int iAttached = -1;
     if (iFind || iCreate) {
+        /* the keys are read as their write reads them, for the search as for a new object */
+        if (!rux_values_ok(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList)) {
+            rux_set_status(iCreate ? "CREATE FAILED" : "NOT FOUND");
+            return 1;
+        }
         const int iResult = NUV_UPL_RUX_check_key_numbers(p);
         if (iResult != 0) return iResult;
     }
@@ -717,6 +767,16 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
             }
             iUpdate = 0;
         }
+    }
+    /* the values of an object that is made or updated, judged before it is */
+    if ((iCreate || (iUpdate && p->edEnqData.iObjectCount > 0)) &&
+        !rux_values_ok(p, &p->plStdFieldsList, &p->plStdFieldsAttrList)) {
+        rux_set_status(iCreate ? "CREATE FAILED" : "UPDATE FAILED");
+        if (iCreate)
+            giRuxObjsCreateFailed++;
+        else
+            giRuxObjsUpdateFailed++;
+        return 1;
     }
     if (iCreate) {
         p->iNewObject = 1;

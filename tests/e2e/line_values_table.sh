@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# One table of values against the modes that write them: each value of a colon column is judged
+# before the line makes or changes anything, by the write's own reading of it (after the column's
+# modifiers, typed by the class the write resolves for the column's code). A refused line makes
+# nothing and its corrected repeat file then goes in once; a value the write takes runs; a value
+# the line never writes (a found object that is not updated) is not judged.
+#   refused: a number with no number, out of range, a date that is none, ".UPPER" making "NAN", a
+#            table cell that is no number, a BOM or MFG quantity with none
+#   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
+#            whose first cell is empty, a range text, a bad value on an object not updated
+set -euo pipefail
+E2E_TAG=line_values_table
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
+    {"name": "d_when", "type": "date"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
+JSON
+make_site --site-file site.json
+D400=$(printf '9%.0s' $(seq 400))
+# The number of objects of every class of the site, one "Class=n" a class, in one dump.
+counts() { dump RUX_object | awk '/^[A-Za-z]/ {n[$1]++} END {for (c in n) print c "=" n[c]}' | sort | tr '\n' ' '; }
+count_in() { grep -o "\b$1=[0-9]*" <<<"$2" | cut -d= -f2 || echo 0; }
+# refused NAME SED-SCRIPT NEW ARGS...: every line of NAME.txt is refused and makes nothing (no object
+# of any class); its repeat file corrected by the script then runs clean and makes exactly the NEW
+# objects ("Class+n ...") of those classes, once.
+refused() {
+    local name=$1 script=$2 new=$3 before now n
+    shift 3
+    before=$(counts)
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ -f "$name.rep" ] || { cat "$name.log"; fail "$name: nothing was refused"; }
+    expect_rep "$name.rep" "$name.txt"
+    [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name: refused lines made objects: $(counts) / $before"; }
+    sed -e "$script" "$name.rep" > "${name}_fixed.txt"
+    run_upload -i="${name}_fixed.txt" "$@"
+    expect_rc 0
+    [ ! -f "${name}_fixed.rep" ] || { cat "${name}_fixed.log"; fail "$name: the corrected lines failed"; }
+    now=$(counts)
+    for n in $new; do
+        [ "$(count_in "${n%+*}" "$now")" -eq $(( $(count_in "${n%+*}" "$before") + ${n#*+} )) ] ||
+            { cat "${name}_fixed.log"; fail "$name: ${n%+*} $(count_in "${n%+*}" "$before") -> $(count_in "${n%+*}" "$now"), expected +${n#*+}"; }
+    done
+}
+# runs NAME ARGS...: every line of NAME.txt runs without an error.
+runs() {
+    local name=$1
+    shift
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ ! -f "$name.rep" ] || { cat "$name.log"; fail "$name: a line that must run was refused"; }
+    expect_not_in "$name.log" "ERROR"
+}
+
+# ---- items: I:, R: and a case modifier ---------------------------------------------------------
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > items.cfg
+cat > items.txt <<DATA
+!|ItemID|RevID|I:n_whole|I:n_dec.UPPER|I:d_when|R:r_whole
+V1|A|nan|||
+V2|A|$D400|||
+V3|A||nan||
+V4|A|||notadate|
+V5|A||||abc
+DATA
+refused items "s/|nan|||\$/|1|||/; s/|$D400|/|2|/; s/||nan||\$/||3.5||/; s/|notadate|/|01-Jan-2026 00:00|/; s/|abc\$/|5/" \
+    "Item+5 ItemRevision+5" -cfg=items.cfg
+expect_in items.log "Value 'nan' of column 'I:n_whole' is not a whole number!"
+expect_in items.log "Value '${D400:0:200}' of column 'I:n_whole' is out of range!"
+expect_in items.log "Error formatting date for 'd_when'!"
+[ "$(attr_of Item V3 n_dec item_id)" = 3.5 ] || { dump Item; fail "V3's corrected value"; }
+cat > items_runs.txt <<DATA
+!|ItemID|RevID|I:n_whole|I:n_dec.UPPER|I:d_when|R:r_whole
+V1|A|NULL|null|NULL|NULL
+V6|A||||
+DATA
+runs items_runs -cfg=items.cfg
+[ "$(attr_of Item V1 n_whole item_id)" = null ] && [ "$(attr_of Item V1 n_dec item_id)" = null ] ||
+    { dump Item; fail "'NULL' and 'null' under .UPPER did not clear"; }
+# Not updated: a found item's values are never written, so they are not judged.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = OFF\nUPDATE REVS = OFF\n' > noupdate.cfg
+printf '!|ItemID|RevID|I:n_whole|R:r_whole\nV2|A|nan|nan\n' > items_found.txt
+runs items_found -cfg=noupdate.cfg
+expect_in items_found.log "ITEM EXISTS"
+
+# ---- forms in the three form modes, and a table column whose code is a class name ----------------
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > forms.cfg
+printf '!|FormName|F:int_value|F:double_value\nFm1|nan|\nFm2||1e400\n' > forms.txt
+refused forms "s/|nan|\$/|1|/; s/|1e400\$/|2.5/" "GenericForm+2" -cfg=forms.cfg -m=FORMS
+printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|abc\n' > forms_parent.txt
+refused forms_parent "s/|abc\$/|4/" "GenericForm+1 Item+1 ItemRevision+1" -cfg=forms.cfg -m=FORMS
+printf '!|FormName|F:int_value\nFm3|nan\n' > cforms.txt
+refused cforms "s/|nan\$/|3/" "GenericForm+1" -cfg=forms.cfg -m=CREATE_FORMS
+printf '!|FormName|F:int_value\nFm3|x9\n' > uforms.txt
+refused uforms "s/|x9\$/|9/" "" -cfg=forms.cfg -m=UPDATE_FORMS
+[ "$(attr_of GenericForm Fm3 int_value)" = 9 ] || { dump GenericForm; fail "the update's corrected value"; }
+# found and not updated: CREATE_FORMS does not judge the values of a form it finds
+printf '!|FormName|F:int_value\nFm3|nan\n' > cforms_found.txt
+runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
+printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb1|a,b|x,3\n' > table.txt
+refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -m=FORMS
+expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
+printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb2|a,b|,3\n' > table_runs.txt
+runs table_runs -cfg=forms.cfg -m=FORMS
+dump GenericFormRow | grep -q '^  pos = 3$' || { dump GenericFormRow; fail "the second row's pos"; }
+
+# ---- BOM and BOM_ADD: the occurrence's quantity and the items' values ---------------------------
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP1|A|BC1|A|nan|\nBP2|A|BC2|A||abc\n' > bom.txt
+refused bom "s/|nan|\$/|2|/; s/|abc\$/|6/" "Item+4 ItemRevision+4 PSOccurrence+2" -m=BOM -bf=parent_child -cfg=bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity\nBP3|A|BC3|A|-5\n' > bomadd.txt
+refused bomadd "s/|-5\$/|5/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM_ADD -bf=parent_child -cfg=bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A|NULL|NULL\nBP5|A|BC5|A||\n' > bom_runs.txt
+runs bom_runs -m=BOM -bf=parent_child -cfg=bom.cfg
+
+# ---- MFG: a structure line's occurrence --------------------------------------------------------
+printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~Qty\nP1~A~OP1~A~nan\nP2~A~OP2~A~-5\nP3~A~OP3~A~1e400\n' > mfg.txt
+refused mfg "s/~nan\$/~1/; s/~-5\$/~2/; s/~1e400\$/~3/" "MEProcess+3 MEOP+3 PSOccurrence+3" -m=MFG -bf=parent_child -cfg=mfg.cfg
+
+# ---- DATASETS and FOLDERS: codes that are no class name ----------------------------------------
+mkdir -p in && echo hello > in/a.txt
+printf 'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n' > ds.cfg
+printf '!|DsetName|File|DSET:ds_whole\nDs1|in/a.txt|nan\n' > ds.txt
+refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
+printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
+refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
+
+# ---- RUX: made objects are judged, a found object that is not updated is not -------------------
+printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\n1|nan\n2|1e400\n' > rux.txt
+refused rux "s/|nan\$/|1.5/; s/|1e400\$/|2.5/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\n1|nan\n' > rux_found.txt
+runs rux_found -m=RUX -cfg=rux.cfg
+expect_in rux_found.log "UPDATE is OFF"
+echo PASS
