@@ -279,8 +279,9 @@ int st_check_value(const st_attr &a, const st_value &v);
 /* 515001 when the value adds to the object a part (an effectivity, a file object...) that
  * another object holds and the user may not write (store_session.cpp). */
 int st_check_part_refs(const st_obj *o, uint32_t attr, const st_value &v);
-/* 920012 when the value changes the owning user or group of a saved object and the user is neither
- * its owner nor an administrator (store_session.cpp). */
+/* 920012 when the value changes the owning user, group or site of a saved object and the user is
+ * neither its owner nor an administrator, or leaves an object without its owning user
+ * (store_session.cpp). */
 int st_check_owner_change(const st_obj *o, uint32_t attr, const st_value &v);
 
 /* -------- row-kept lists (store_rows.cpp) -------- */

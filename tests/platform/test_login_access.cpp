@@ -154,10 +154,11 @@ TEST_F(LoginTest, WriteAccessOwnerGroupAdministratorAndBypass)
     ASSERT_EQ(0, HDK_exit_module(true));
 }
 
-/* Who owns an object is changed by its owner or an administrator only, whichever call writes the
- * owning user or group: a member of the owning group may write the object, but not take it, give
- * it away or move it. Writing the owner or group it has changes nothing and passes; an object
- * never saved takes any owner. */
+/* Who owns an object, and where, is changed by its owner or an administrator only, whichever call
+ * writes the owning user, group or site: a member of the owning group may write the object, but
+ * not take it, give it away or move it to another group or site. Writing the owner, group or site
+ * it has changes nothing and passes; an object never saved takes any owner; nobody but an
+ * administrator leaves it without an owning user. */
 TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
 {
     ASSERT_EQ(0, qvtest::add_user("user2", "Engineering", "two"));
@@ -167,6 +168,9 @@ TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
 
     ASSERT_EQ(0, HDK_init_module("user1", "s3cret one", ""));
     tag_t me = NULLTAG, owner = NULLTAG, engineering = NULLTAG, design = NULLTAG, attr = NULLTAG;
+    tag_t remote = NULLTAG, site_attr = NULLTAG;
+    ASSERT_EQ(0, ORG_find_site2("RemoteSite", &remote));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("owning_site", "Item", &site_attr));
     ASSERT_EQ(0, ORG_find_user2("user1", &me));
     ASSERT_EQ(0, ORG_find_user2("user2", &owner));
     ASSERT_EQ(0, ORG_find_group("Engineering", &engineering));
@@ -176,7 +180,8 @@ TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
     struct {
         const char *what;
         int rc;
-        int call; /* 0 RUX_set_owning_user, 1 RUX_set_owning_group, 2 RUX_set_attr_tag, 3 ENT_set_ownership */
+        int call; /* 0 RUX_set_owning_user, 1 RUX_set_owning_group, 2 RUX_set_attr_tag, 3 ENT_set_ownership,
+                     4 RUX_set_instance_location, 5 RUX_set_attr_tag of the owning site */
         tag_t user, group;
     } cases[] = {
         {"take it", 920012, 0, me, NULLTAG},
@@ -187,18 +192,27 @@ TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
         {"the group it has", 0, 1, NULLTAG, engineering},
         {"the owner it has as an attribute", 0, 2, owner, NULLTAG},
         {"the owner and group it has", 0, 3, owner, engineering},
+        {"move it to another site", 920012, 4, remote, NULLTAG},
+        {"move it to another site as an attribute", 920012, 5, remote, NULLTAG},
+        {"the site it has", 0, 4, NULLTAG, NULLTAG},
+        {"leave it without owner", 920012, 2, NULLTAG, NULLTAG},
     };
     for (auto &c : cases) {
         FAULT_clear_errors();
         int rc = c.call == 0   ? RUX_set_owning_user(item, c.user)
                  : c.call == 1 ? RUX_set_owning_group(item, c.group)
                  : c.call == 2 ? RUX_set_attr_tag(1, &item, attr, c.user)
-                               : ENT_set_ownership(item, c.user, c.group);
+                 : c.call == 3 ? ENT_set_ownership(item, c.user, c.group)
+                 : c.call == 4 ? RUX_set_instance_location(item, c.user)
+                               : RUX_set_attr_tag(1, &item, site_attr, c.user);
         EXPECT_EQ(c.rc, rc) << c.what;
-        tag_t user = NULLTAG, group = NULLTAG;
+        tag_t user = NULLTAG, group = NULLTAG, site = NULLTAG;
+        logical is_null = false, is_empty = false;
         ASSERT_EQ(0, RUX_ask_owner(item, &user, &group));
+        ASSERT_EQ(0, RUX_ask_attr_tag(item, site_attr, &site, &is_null, &is_empty));
         EXPECT_EQ(owner, user) << c.what;
         EXPECT_EQ(engineering, group) << c.what;
+        EXPECT_EQ(NULLTAG, site) << c.what;
     }
     EXPECT_EQ(0, ENT_save(item));
     tag_t cls = NULLTAG, fresh = NULLTAG;
@@ -208,9 +222,13 @@ TEST_F(LoginTest, OwnershipIsChangedByTheOwnerOrAnAdministratorOnly)
     ASSERT_EQ(0, RUX_unload_instances(1, &fresh));
     ASSERT_EQ(0, HDK_exit_module(true));
 
-    /* the owner gives it to user1; the administrator gives it back */
+    /* the owner may not leave it without owner, but moves it to another site and back and gives it
+     * to user1; the administrator gives it back */
     ASSERT_EQ(0, HDK_init_module("user2", "two", ""));
     ASSERT_EQ(0, ENT_refresh(item, true));
+    EXPECT_EQ(920012, RUX_set_attr_tag(1, &item, attr, NULLTAG));
+    EXPECT_EQ(0, RUX_set_instance_location(item, remote));
+    EXPECT_EQ(0, RUX_set_instance_location(item, NULLTAG));
     EXPECT_EQ(0, RUX_set_owning_user(item, me));
     EXPECT_EQ(0, ENT_save(item));
     ASSERT_EQ(0, HDK_exit_module(true));

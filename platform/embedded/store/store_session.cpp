@@ -409,23 +409,50 @@ static tag_t saved_owner(const st_obj *o)
     return (!v.null && !v.n.empty()) ? (tag_t)v.n[0] : NULLTAG;
 }
 
-/* Who owns an object is changed only by its owner or an administrator: a member of its group may
- * write the object, but neither take it, give it away nor move it to another group, whichever
- * call writes the owning user or group. The owner is the one saved, so that an owner who has just
- * given his object to another user may still set its group in the same change. An object never
- * saved takes any owner, and so does one without an owner, which anybody may write; a value equal
- * to the present one changes nothing. */
+/* Whether the session's user owns an object: its owning user as last saved, or, for a part (a
+ * relation, a status, an occurrence...), every object it belongs to. A part nothing holds yet is
+ * free, as for writing it, and so is an object never saved; an object without an owner is nobody's. */
+static bool owns_at(const st_obj *o, int depth)
+{
+    if (!o->in_db) return true;
+    if (st_attr_of_class(o->cls, "owning_user") != nullptr) {
+        tag_t owner = saved_owner(o);
+        return owner != NULLTAG && owner == st_g.user;
+    }
+    std::vector<tag_t> owners;
+    if (!part_owners(o, owners)) return false;
+    for (tag_t t : owners) {
+        if (st_g.deleted.count(t)) continue;
+        const st_obj *h = st_fetch(t);
+        if (h == nullptr || t == o->tag || depth >= k_part_depth || !owns_at(h, depth + 1)) return false;
+    }
+    return true;
+}
+
+/* Who owns an object, and where it is owned, is changed only by its owner or an administrator: a
+ * member of its group may write the object, but neither take it, give it away, move it to another
+ * group nor to another site, whichever call writes the owning user, group or site. The owner is
+ * the one saved, so that an owner who has just given his object to another user may still set its
+ * group in the same change. An object without an owner, which anybody may write, is given one by
+ * an administrator only, and nobody else leaves an object without its owning user: else whoever
+ * found it open would take it, and the owner would have opened it to everybody. An object never
+ * saved takes any owner; a value equal to the present one changes nothing. */
 int st_check_owner_change(const st_obj *o, uint32_t attr, const st_value &v)
 {
-    if (!o->in_db || st_g.bypass || st_g.admin) return 0;
+    if (st_g.bypass || st_g.admin) return 0;
     const std::string &name = st_g.attrs[attr].name;
-    if (name != "owning_user" && name != "owning_group") return 0;
+    if (name != "owning_user" && name != "owning_group" && name != "owning_site") return 0;
     const st_value &now = o->vals[st_attr_pos(o->cls, attr)];
     if (now.null == v.null && now.n == v.n) return 0;
-    tag_t owner = saved_owner(o);
-    if (owner == NULLTAG || owner == st_g.user) return 0;
+    const std::string uid = st_uid_of(o->tag);
+    if (name == "owning_user" && (v.null || v.n.empty() || v.n[0] == 0))
+        return qv_push_error(920012, "Only an administrator leaves the owning_user of object %s empty", uid.c_str());
+    if (owns_at(o, 0)) return 0;
+    if (st_attr_of_class(o->cls, "owning_user") != nullptr && saved_owner(o) == NULLTAG)
+        return qv_push_error(920012, "Only an administrator sets the %s of object %s, which has no owner",
+                             name.c_str(), uid.c_str());
     return qv_push_error(920012, "Only the owner or an administrator changes the %s of object %s", name.c_str(),
-                         st_uid_of(o->tag).c_str());
+                         uid.c_str());
 }
 
 /* ------------------------------------------------------------------ */
