@@ -19,6 +19,7 @@ expect_rc 0
 expect_in out.txt "[3] total lines read"
 expect_in out.txt "TIMING: Total data lines read     : 2"
 expect_in long.log "Data line 1 is longer than the line limit"
+header_first long.log
 [ "$(item_ids)" = "NU-L2 " ] || fail "items after the long line: $(item_ids)"
 [ "$(sed -n 2p long.rep)" = "$(sed -n 2p long.txt)" ] || fail "the repeat file does not hold the whole long line"
 [ "$(wc -l < long.rep)" -eq 2 ] || fail "repeat file has $(wc -l < long.rep) lines"

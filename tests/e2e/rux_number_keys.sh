@@ -88,10 +88,10 @@ expect_not_in always.log "CREATED WITH ERRORS"
 # 3. Decimal keys.
 cat > shims.txt <<'DATA'
 !|SiteShim:thickness.KEY|SiteShim:note
+nan|d
 2.5mm|a
 -0|b
 1e-3 in|c
-nan|d
 1e400|e
 1e-400|f
 NULL|n
@@ -101,6 +101,8 @@ two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f NULL|n" 
     "Value 'nan' of column 'SiteShim:thickness.KEY' is not a number!" \
     "Value '1e400' of column 'SiteShim:thickness.KEY' is out of range!" \
     "Value '1e-400' of column 'SiteShim:thickness.KEY' is out of range!"
+# The first line is refused and has no row: its error still stands under the column header.
+header_first shims.log
 
 # 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,code\n100|7 pcs\n101|8\n' > find.txt
