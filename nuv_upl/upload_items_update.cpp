@@ -203,17 +203,9 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     return NUV_UPL_ID_USED_BY_IDENTIFIER;
 }
 
-int create_new_item(NUV_UPL_item_data_t *pid)
+/* The new item and revision, their colon properties, and their saves. */
+static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
 {
-    NUV_TRACE_SCOPE("create_new_item");
-    tag_t tType = NULLTAG;
-    NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
-    if (tType == NULLTAG) {
-        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
-        NUV_UPL_store_error(gszMsg);
-        return NUV_UPL_INVALID_ITEM_TYPE;
-    }
-    if (NUV_UPL_FL_values_refused()) return -1;
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
@@ -233,12 +225,44 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     /* The item's save does not carry its revision: the revision's colon fields were set on the
      * revision itself and are saved with it, or they would be lost. */
     if (iSave == 0 && pid->RevTag != NULLTAG) iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iSave != 0) {
-        NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
-        return iSave;
+    if (iSave != 0) NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
+    return iSave;
+}
+
+/* A new item is made as one: a markpoint placed before it is rolled back when its save is refused
+ * (an owner the user may not give it, say), so a failed creation leaves no item, revision or
+ * folder entry behind and its repeat line makes the item, not "ITEM EXISTS". After a failure the
+ * record's tags are null and the line has no new item. */
+int create_new_item(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_new_item");
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
+    if (tType == NULLTAG) {
+        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_UPL_store_error(gszMsg);
+        return NUV_UPL_INVALID_ITEM_TYPE;
     }
-    giItemsCreated++;
-    return 0;
+    if (NUV_UPL_FL_values_refused()) return -1;
+    tag_t tMark = NULLTAG;
+    int iResult = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "RUX_place_markpoint failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    iResult = iu_create_and_save_item(pid);
+    if (iResult == 0 || !giNewItem) {
+        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        if (iResult == 0) giItemsCreated++;
+        return iResult;
+    }
+    logical lChanged = false;
+    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+    if (iRoll != 0) NUV_UPL_store_hdk_errors(iRoll, "RUX_roll_to_markpoint failed!", __FILE__, __LINE__);
+    giNewItem = 0;
+    pid->ItemTag = NULLTAG;
+    pid->RevTag = NULLTAG;
+    return iResult;
 }
 
 int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)

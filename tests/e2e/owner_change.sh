@@ -107,4 +107,26 @@ run_upload -m=RUX -i=admin.txt -cfg=rux.cfg
 expect_rc 0
 expect_in admin.log "Finished Successfully"
 [ "$(owner_of B-4)" = carl/Design ] || fail "B-4 is $(owner_of B-4), expected carl/Design"
+# 4. A new item whose save is refused leaves nothing: alice may not make one for bob in Design (the
+#    save's 515001). No item, revision or folder entry stays, so the repeat file is refused the
+#    same way (never "ITEM EXISTS"); the administrator's run of it then makes the item once.
+site_state() { count_class Item; count_class ItemRevision; dump Folder; }
+site_state > before_new.txt
+printf '!~ItemID~RevID~Name~I:owning_user.USER~I:owning_group.GROUP\nA-1~A~for bob~bob~Design\n' > for_bob.txt
+for run in 1 2; do
+    as_alice -i=for_bob.txt -cfg=item.cfg
+    expect_rc 0
+    expect_in for_bob.log "ITEM CREATE FAILED"
+    expect_in for_bob.log "No write access"
+    expect_not_in for_bob.log "ITEM EXISTS"
+    expect_rep for_bob.rep for_bob.txt
+    site_state | cmp -s - before_new.txt || { site_state | diff before_new.txt - >&2 || :; fail "run $run: the refused new item left objects"; }
+    cp for_bob.rep for_bob_next.txt
+    mv for_bob_next.txt for_bob.txt
+done
+run_upload -i=for_bob.txt -cfg=item.cfg
+expect_rc 0
+expect_in for_bob.log "Finished Successfully"
+[ "$(owner_of A-1)" = bob/Design ] || { owners; fail "the administrator's A-1 is $(owner_of A-1)"; }
+[ "$(owners | grep -c '^A-1')" = 2 ] || { owners; fail "A-1 is not made exactly once"; }
 echo "owner_change: ok"
