@@ -539,6 +539,8 @@ void NUV_UPL_write_line(void)
     write_row_text(gszRowBuffer);
 
     giLastOutputFileLine = giFileLineCount;
+    /* a row before any file line leaves no row behind: the next one starts with the header again */
+    if (giLastOutputFileLine == 0) giHeaderWritten = 0;
     NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
 
     NUV_UPL_clear_line();
