@@ -233,6 +233,11 @@ int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParen
         const char *pszValue = pciod->ppszPropertyValues != NULL ? pciod->ppszPropertyValues[i] : "";
         iStatus = NUV_QVO_add_property_string(pciod, pciod->ppszPropertyNames[i], pszValue);
     }
+    /* The sub records first: a node created on its own consumes its create input, so its own sub
+       records must be attached to it before, or they could not be attached at all and the node
+       would be made without them. */
+    for (int i = 0; iStatus == 0 && i < pcitdNode->iSubTypeCount; i++)
+        iStatus = NUV_QVO_TYPE_create_objects_define_data(pcitdNode, pcitdNode->ppcitdSubTypes[i]);
     if (iStatus == 0 && pcitdParent != NULL) {
         if (pciod->iCreateObject) {
             NUV_TRACE("--- CREATE OBJECT NOW ---\n");
@@ -243,8 +248,6 @@ int NUV_QVO_TYPE_create_objects_define_data(CREATE_INPUT_type_data_t *pcitdParen
             iStatus = NUV_QVO_add_property_tag(&pcitdParent->ciodObjectData, pcitdNode->pszSubTypeAttrName, tValue);
         }
     }
-    for (int i = 0; iStatus == 0 && i < pcitdNode->iSubTypeCount; i++)
-        iStatus = NUV_QVO_TYPE_create_objects_define_data(pcitdNode, pcitdNode->ppcitdSubTypes[i]);
     return iStatus;
 }
 

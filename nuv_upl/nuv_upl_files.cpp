@@ -174,11 +174,19 @@ int NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize)
     }
     s_iRawLen = (size_t)iRead;
     if (iSize == 0) return NUV_UPL_LINE_TOO_LONG;
-    size_t iCopy = s_iRawLen < iSize - 1 ? s_iRawLen : iSize - 1;
+    /* The limit counts the line's characters, not its end ("\n" or "\r\n"): a line of iSize - 1
+       characters is read whole, without its end when the buffer has no room left for it. */
+    size_t iText = s_iRawLen;
+    if (iText > 0 && s_pszRawLine[iText - 1] == '\n') {
+        iText--;
+        if (iText > 0 && s_pszRawLine[iText - 1] == '\r') iText--;
+    }
+    size_t iCopy = s_iRawLen < iSize ? s_iRawLen : iText;
+    if (iCopy > iSize - 1) iCopy = iSize - 1;
     memcpy(pszLine, s_pszRawLine, iCopy);
     pszLine[iCopy] = '\0';
     if (memchr(s_pszRawLine, '\0', s_iRawLen) != NULL) return NUV_UPL_LINE_NUL;
-    if (s_iRawLen >= iSize) return NUV_UPL_LINE_TOO_LONG;
+    if (iText >= iSize) return NUV_UPL_LINE_TOO_LONG;
     return NUV_UPL_LINE_OK;
 }
 

@@ -65,6 +65,9 @@ static int giOutputLinesReady = 0;
 
 /* The data-file line of the last written row; 0 before the first row. */
 static int giLastOutputFileLine = 0;
+/* Whether the report's column header is out: before the first row, or before the messages of the
+   first data line that has none (a refused line has no row). */
+static int giHeaderWritten = 0;
 
 /* The module's own slot of NUV_UPL_write_line_store. */
 static char **gppszStoredValues = NULL;
@@ -417,6 +420,8 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
  * ------------------------------------------------------------------------ */
 static void write_header_block(void)
 {
+    if (giHeaderWritten) return;
+    giHeaderWritten = 1;
     const int *w = gaiOutputColSize;
 
     NUV_STR_format(gszRowBuffer, "%-*s%-*s %-*s %-*s %-*s - %s", w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1],
@@ -466,7 +471,7 @@ void NUV_UPL_write_line(void)
 
     const int *w = gaiOutputColSize;
 
-    if (giLastOutputFileLine == 0) write_header_block();
+    write_header_block();
 
     /* The data-file line column. */
     if (giFileLineCount == giLastOutputFileLine) {
@@ -534,6 +539,8 @@ void NUV_UPL_write_line(void)
     write_row_text(gszRowBuffer);
 
     giLastOutputFileLine = giFileLineCount;
+    /* a row before any file line leaves no row behind: the next one starts with the header again */
+    if (giLastOutputFileLine == 0) giHeaderWritten = 0;
     NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
 
     NUV_UPL_clear_line();
@@ -546,6 +553,8 @@ void NUV_UPL_write_line_errors(void)
 
     int iErrors = *gpiLineErrorCount;
     if (iErrors > NUV_UPL_MAX_LINE_MSGS) iErrors = NUV_UPL_MAX_LINE_MSGS;
+    /* the messages of a data line stand under the column header, as its row would */
+    if ((iErrors > 0 || *gpiLineWarningCount > 0) && giDataLineCount > 0) write_header_block();
     NUV_TRACE("There are [%d] errors...\n", iErrors);
     if (iErrors > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
     for (int i = 0; i < iErrors; i++) {

@@ -165,6 +165,25 @@ static int cond_parent_rev_to_come(const NUV_UPL_BOM_condition_data_t *pcd)
     return tItem != NULLTAG;
 }
 
+/* The clause's option is not on its item: one error for the clause (with the platform's code when
+ * the lookup gave one), and the first time in the run how to make an option. The later clauses are
+ * still looked up, so that each missing option is said, but none is appended. */
+static void cond_option_not_found(NUV_UPL_BOM_condition_data_t *pcd, int iResult)
+{
+    const char *pszName = pcd->cdClauseData.pszOptionName != NULL ? pcd->cdClauseData.pszOptionName : "";
+    NUV_STR_format(gszMsg, "Could not find option '%s'.", pszName);
+    if (iResult != 0)
+        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+    else
+        NUV_UPL_store_error(gszMsg);
+    if (giShowOptionHint) {
+        NUV_UPL_store_error("To create an option for a parent leave ChildID blank and use");
+        NUV_UPL_store_error("LVarOptName, LVarOptDesc and LVarOptVal to define the option.");
+        giShowOptionHint = 0;
+    }
+    pcd->iErrorCount++;
+}
+
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_get_item_data");
@@ -196,6 +215,13 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
         }
         const int iResult = NUV_UPL_get_existing_item_data(&idOption, gpszViewType, NULL);
         if ((iResult != 0 || idOption.RevTag == NULLTAG) && cond_parent_rev_to_come(pcd)) return 1;
+        if ((iResult != 0 || idOption.ItemTag == NULLTAG) && pcd->iFindOnly && cond_names_line_parent(pcd)) {
+            /* the line makes its parent item, which has no option yet: the option is what is missing */
+            if (iResult != 0) FAULT_clear_last_error(iResult);
+            cond_option_not_found(pcd, 0);
+            NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option of a new parent)");
+            return 1;
+        }
         if (iResult != 0 || idOption.ItemTag == NULLTAG) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
@@ -258,16 +284,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
     }
     int iResult = NUV_HDK_CALL(TREE_window_find_option(
         pc->tWindow, pc->tItem, pc->pszOptionName != NULL ? pc->pszOptionName : "", &pc->tOption, &pc->tOptionRev));
-    if (iResult != 0) {
-        NUV_STR_format(gszMsg, "Could not find option '%s'.", pc->pszOptionName != NULL ? pc->pszOptionName : "");
-        NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-        if (giShowOptionHint) {
-            NUV_UPL_store_error("To create an option for a parent leave ChildID blank and use");
-            NUV_UPL_store_error("LVarOptName, LVarOptDesc and LVarOptVal to define the option.");
-            giShowOptionHint = 0;
-        }
-        pcd->iErrorCount++;
-    }
+    if (iResult != 0) cond_option_not_found(pcd, iResult);
     if (pcd->iErrorCount != 0 || pcd->iFindOnly) return 0;
     cond_check_value(pc);
     if (pc->tClause == NULLTAG) {

@@ -203,17 +203,30 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     return NUV_UPL_ID_USED_BY_IDENTIFIER;
 }
 
-int create_new_item(NUV_UPL_item_data_t *pid)
+/* A creation made as one: a markpoint placed before it, kept when the creation succeeds and rolled
+ * back when it fails, so that a failed creation leaves nothing behind. 0 or the code of the
+ * markpoint's placing, its errors stored. */
+static int iu_place_mark(tag_t *ptMark)
 {
-    NUV_TRACE_SCOPE("create_new_item");
-    tag_t tType = NULLTAG;
-    NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
-    if (tType == NULLTAG) {
-        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
-        NUV_UPL_store_error(gszMsg);
-        return NUV_UPL_INVALID_ITEM_TYPE;
+    const int iResult = NUV_HDK_CALL(RUX_place_markpoint(ptMark));
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "RUX_place_markpoint failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+static void iu_end_mark(tag_t tMark, int iKeep)
+{
+    if (iKeep) {
+        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        return;
     }
-    if (NUV_UPL_FL_values_refused()) return -1;
+    logical lChanged = false;
+    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+    if (iRoll != 0) NUV_UPL_store_hdk_errors(iRoll, "RUX_roll_to_markpoint failed!", __FILE__, __LINE__);
+}
+
+/* The new item and revision, their colon properties, and their saves. */
+static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
+{
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
@@ -233,12 +246,38 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     /* The item's save does not carry its revision: the revision's colon fields were set on the
      * revision itself and are saved with it, or they would be lost. */
     if (iSave == 0 && pid->RevTag != NULLTAG) iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iSave != 0) {
-        NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
-        return iSave;
+    if (iSave != 0) NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
+    return iSave;
+}
+
+/* A new item is made as one: a markpoint placed before it is rolled back when its save is refused
+ * (an owner the user may not give it, say), so a failed creation leaves no item, revision or
+ * folder entry behind and its repeat line makes the item, not "ITEM EXISTS". After a failure the
+ * record's tags are null and the line has no new item. */
+int create_new_item(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_new_item");
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(pid->ItemType, "Item", &tType));
+    if (tType == NULLTAG) {
+        NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
+        NUV_UPL_store_error(gszMsg);
+        return NUV_UPL_INVALID_ITEM_TYPE;
     }
-    giItemsCreated++;
-    return 0;
+    if (NUV_UPL_FL_values_refused()) return -1;
+    tag_t tMark = NULLTAG;
+    int iResult = iu_place_mark(&tMark);
+    if (iResult != 0) return iResult;
+    iResult = iu_create_and_save_item(pid);
+    iu_end_mark(tMark, iResult == 0 || !giNewItem);
+    if (iResult == 0) {
+        giItemsCreated++;
+    } else if (giNewItem) {
+        giNewItem = 0;
+        pid->ItemTag = NULLTAG;
+        pid->RevTag = NULLTAG;
+    }
+    return iResult;
 }
 
 int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
@@ -328,20 +367,39 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
     return 0;
 }
 
-int create_new_rev(NUV_UPL_item_data_t *pid)
+/* The new revision, its colon properties and its save. */
+static int iu_create_and_save_rev(NUV_UPL_item_data_t *pid)
 {
-    NUV_TRACE_SCOPE("create_new_rev");
-    int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
-    if (iResult != 0) return iResult;
-    iResult = NUV_UPL_ITEMS_create_new_rev_object(pid);
+    int iResult = NUV_UPL_ITEMS_create_new_rev_object(pid);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed!", __FILE__, __LINE__);
-        NUV_UPL_refresh(pid->ItemTag, 0);
         return iResult;
     }
     if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
     iResult = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
+    return iResult;
+}
+
+/* A new revision is made as one, as a new item is: one whose save is refused is rolled back, and
+ * the record has no revision after it. The item stays locked around the markpoint. */
+int create_new_rev(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("create_new_rev");
+    int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
+    if (iResult != 0) return iResult;
+    tag_t tMark = NULLTAG;
+    iResult = iu_place_mark(&tMark);
+    if (iResult == 0) {
+        const tag_t tRevBefore = pid->RevTag;
+        iResult = iu_create_and_save_rev(pid);
+        const int iMade = pid->RevTag != tRevBefore;
+        iu_end_mark(tMark, iResult == 0 || !iMade);
+        if (iResult != 0 && iMade) {
+            giNewRev = 0;
+            pid->RevTag = NULLTAG;
+        }
+    }
     NUV_UPL_refresh(pid->ItemTag, 0);
     return iResult;
 }
@@ -817,11 +875,8 @@ static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
 static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
 {
     tag_t tMark = NULLTAG;
-    int iResult = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "RUX_place_markpoint failed!", __FILE__, __LINE__);
-        return iResult;
-    }
+    int iResult = iu_place_mark(&tMark);
+    if (iResult != 0) return iResult;
     if (iSaveAs) {
         iResult = NUV_HDK_CALL(PART_copy_item(pid->BORevTag, pid->ItemID, pid->RevID, &pid->ItemTag, &pid->RevTag));
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_copy_item failed!", __FILE__, __LINE__);
@@ -830,13 +885,8 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_copy_rev failed!", __FILE__, __LINE__);
     }
     if (iResult == 0) iResult = nuv_upl_perform_deepcopy(pid, iSaveAs ? "SaveAs" : "Revise");
-    if (iResult == 0) {
-        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
-        return 0;
-    }
-    logical lChanged = false;
-    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
-    if (iRoll != 0) NUV_UPL_store_hdk_errors(iRoll, "RUX_roll_to_markpoint failed!", __FILE__, __LINE__);
+    iu_end_mark(tMark, iResult == 0);
+    if (iResult == 0) return 0;
     if (iSaveAs) pid->ItemTag = NULLTAG;
     pid->RevTag = NULLTAG;
     return iResult;

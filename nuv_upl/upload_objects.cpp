@@ -1140,6 +1140,37 @@ static void bo_read_back_created(NUV_UPL_OBJ_bo_data_t *pbod)
     }
 }
 
+/* The objects a rolled-back creation recorded in a subtree are gone: none may be attached, set or
+ * read back afterwards. */
+static void bo_forget_created(NUV_UPL_OBJ_bo_data_t *pbod)
+{
+    pbod->citdCreateObjectData.ciodObjectData.tNewObject = NULLTAG;
+    for (int i = 0; i < pbod->iSubTypeFieldCount; i++) bo_forget_created(pbod->ppbodSubTypes[i]);
+}
+
+/* A node's tree is made whole or not at all: the nodes created on their own before it (.BO_CREATE)
+ * are rolled back with it when any part of the creation fails, so that a failed line leaves no
+ * object and its rerun makes no second one. 0 or the failing code (a markpoint that cannot be
+ * placed makes nothing). */
+static int bo_create_whole(NUV_UPL_OBJ_bo_data_t *pbod)
+{
+    tag_t tMark = NULLTAG;
+    int iStatus = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    if (iStatus != 0) return iStatus;
+    iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
+    if (iStatus == 0) {
+        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        return 0;
+    }
+    /* the roll back's own failure goes to the trace: the row shows the creation's */
+    logical lChanged = false;
+    const int iCode = retcode;
+    if (RUX_roll_to_markpoint(tMark, &lChanged) != 0) NUV_TRACE("RUX_roll_to_markpoint failed!\n");
+    retcode = iCode;
+    bo_forget_created(pbod);
+    return iStatus;
+}
+
 int NUV_UPL_OBJ_bo_create_objects(NUV_UPL_OBJ_bo_data_t *pbod)
 {
     NUV_TRACE_SCOPE("NUV_UPL_OBJ_bo_create_objects");
@@ -1148,7 +1179,7 @@ int NUV_UPL_OBJ_bo_create_objects(NUV_UPL_OBJ_bo_data_t *pbod)
         NUV_UPL_store_error_fmt("Error populating data to create '%s'!", bo_type_value(pbod));
         return iStatus;
     }
-    iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
+    iStatus = bo_create_whole(pbod);
     if (iStatus != 0) {
         NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
         return iStatus;
@@ -1195,7 +1226,7 @@ int NUV_UPL_OBJ_bo_set_properties_co_data_structures(NUV_UPL_OBJ_bo_data_t *pbod
     int iResult = 0;
 
     if (tChildObject == NULLTAG) {
-        int iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
+        int iStatus = bo_create_whole(pbod);
         if (iStatus != 0) {
             NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to create '%s'!", bo_type_value(pbod));
             return iStatus;

@@ -5,6 +5,8 @@
 // registration of the applications that own the classes.
 #include "upload_rux_objects.h"
 
+#include <float.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -660,11 +662,15 @@ int NUV_UPL_RUX_check_key_numbers(NUV_UPL_RUX_class_data_t *p)
         if (pad->pszAttrName == NULL || (pfp != NULL && pfp->iFindField) || strchr(pszValue, '*') != NULL) continue;
         const int iResult = NUV_RUX_check_number_value(pad, pszValue);
         if (iResult != 0) {
-            char szMsg[NUV_UPL_COL_SIZE];
-            NUV_STR_format(szMsg, "Key '%s' of '%s' is refused: no object is searched or made!", pad->pszAttrName,
-                           rux_class_name_of(p));
-            rux_set_status("BAD KEY VALUE");
-            NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+            /* the row gets the column's usual value error, as any other refused value, in place of
+               the reader's own: the column's number reader is the write's and says why */
+            FAULT_clear_last_error(iResult);
+            int iValue = 0;
+            double dValue = 0.0;
+            if (pad->iType == RUX_int_type)
+                NUV_UPL_FLD_whole_number_value(pcf->iFieldNo, INT_MIN, &iValue);
+            else
+                NUV_UPL_FLD_number_value(pcf->iFieldNo, -DBL_MAX, &dValue);
             NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_check_key_numbers(refused)");
             return iResult;
         }

@@ -343,7 +343,14 @@ int NUV_UPL_RUX_set_system_and_prop_details(NUV_UPL_RUX_class_data_t *p, NUV_LST
         int n = 0;
         iSum += set_object_system_data(tObject, &p->sysDetails, &n);
         *piSetCount += n;
-        if (n >= 1 && NUV_RUX_save(&p->ruxRuxObjectData) != 0) iSum++;
+        const int iSave = n >= 1 ? NUV_RUX_save(&p->ruxRuxObjectData) : 0;
+        if (iSave != 0) {
+            /* a refused save (an owner the user may not give) is the line's error, as any other */
+            char szMsg[NUV_UPL_COL_SIZE];
+            NUV_STR_format(szMsg, "Failed to save '%s'!", rux_class_name_of(p));
+            NUV_UPL_store_hdk_errors(iSave, szMsg, __FILE__, __LINE__);
+            iSum++;
+        }
     }
     return iSum;
 }

@@ -183,6 +183,15 @@ expect_not_in() {
     [ -f "$1" ] || fail "no $1 to read"
     if grep -qF -- "$2" "$1"; then echo "--- $1:" >&2; cat "$1" >&2; fail "'$2' unexpectedly in $1"; fi
 }
+# The report's column header stands above the first line's messages, also when that line is
+# refused and has no row: header_first LOG.
+header_first() {
+    local header error
+    header=$(grep -n -m1 '^Line  *Action  *Obj Type' "$1" | cut -d: -f1)
+    error=$(grep -n -m1 -P '^\t(ERROR|WARNING) \(' "$1" | cut -d: -f1)
+    [ -n "$header" ] && [ -n "$error" ] || { cat "$1" >&2; fail "no column header or no message in $1"; }
+    [ "$header" -lt "$error" ] || { cat "$1" >&2; fail "a message stands above the column header in $1"; }
+}
 # A repeat file is exactly the expected one: expect_rep FILE EXPECTED.
 expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
 

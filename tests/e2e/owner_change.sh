@@ -107,4 +107,45 @@ run_upload -m=RUX -i=admin.txt -cfg=rux.cfg
 expect_rc 0
 expect_in admin.log "Finished Successfully"
 [ "$(owner_of B-4)" = carl/Design ] || fail "B-4 is $(owner_of B-4), expected carl/Design"
+# 4. A new item or revision whose save is refused leaves nothing: alice may not make one for bob in
+#    Design (the save's 515001), neither a new item nor a new revision of her own item H-1. No item,
+#    revision or folder entry stays, so the repeat file is refused the same way (never "ITEM
+#    EXISTS"); the administrator's run of it then makes each once.
+printf '!~ItemID~RevID~Name\nH-1~A~hers\n' > hers.txt
+as_alice -i=hers.txt -cfg=item.cfg
+expect_rc 0
+site_state() { count_class Item; count_class ItemRevision; dump Folder; }
+site_state > before_new.txt
+{
+    printf '!~ItemID~RevID~Name~I:owning_user.USER~I:owning_group.GROUP~R:owning_user.USER~R:owning_group.GROUP\n'
+    printf 'A-1~A~for bob~bob~Design~~\nH-1~B~hers~~~bob~Design\n'
+} > for_bob.txt
+for run in 1 2; do
+    as_alice -i=for_bob.txt -cfg=item.cfg
+    expect_rc 0
+    expect_in for_bob.log "ITEM CREATE FAILED"
+    expect_in for_bob.log "REV CREATE Failed"
+    expect_in for_bob.log "No write access"
+    expect_not_in for_bob.log "ITEM EXISTS"
+    expect_rep for_bob.rep for_bob.txt
+    site_state | cmp -s - before_new.txt || { site_state | diff before_new.txt - >&2 || :; fail "run $run: the refused new item left objects"; }
+    cp for_bob.rep for_bob_next.txt
+    mv for_bob_next.txt for_bob.txt
+done
+# A new persistent object keeps the columns that could be set ("CREATED WITH ERRORS"), but the
+# refused save of its owner is the line's error: stored, and the line repeated.
+printf 'CREATE RUX OBJECTS = Folder\n' > folder_rux.cfg
+printf '!|Folder:object_name.KEY|Folder:owning_user.USER|Folder:owning_group.GROUP\nF-1|bob|Design\n' > rux_for_bob.txt
+as_alice -m=RUX -i=rux_for_bob.txt -cfg=folder_rux.cfg
+expect_rc 0
+expect_in rux_for_bob.log "CREATED WITH ERRORS"
+expect_in rux_for_bob.log "Failed to save 'Folder'!"
+expect_in rux_for_bob.log "Finished with [1] error(s)!"
+expect_rep rux_for_bob.rep rux_for_bob.txt
+run_upload -i=for_bob.txt -cfg=item.cfg
+expect_rc 0
+expect_in for_bob.log "Finished Successfully"
+[ "$(owner_of A-1)" = bob/Design ] && [ "$(owner_of H-1/B)" = bob/Design ] ||
+    { owners; fail "the administrator's A-1 is $(owner_of A-1), H-1/B $(owner_of H-1/B)"; }
+[ "$(owners | grep -c '^A-1')" = 2 ] && [ "$(owners | grep -c '^H-1')" = 3 ] || { owners; fail "A-1 or H-1/B is not made exactly once"; }
 echo "owner_change: ok"

@@ -126,6 +126,10 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|LVarOptCondition\nVP1|A|VC1|A|
 refused_then_corrected cond 's/|[A-Z0-9]*;nosuch;=;x$/|/' -m=BOM -bf=parent_child -cfg=update.cfg
 expect_in cond.log "Could not find option 'nosuch'."
 expect_in cond.log "Error finding option rev 'CP1/' for clause 'CP1;nosuch;=;x'!"
+# The new parent VP1 is no missing item: like CP1 it lacks the option, and is told so.
+[ "$(grep -c "Could not find option 'nosuch'." cond.log)" = 2 ] || { cat cond.log; fail "the missing options"; }
+expect_not_in cond.log "Error finding option item"
+expect_not_in cond.log "OPTION ITEM NOT FOUND"
 [ "$(occs VP1)" = "VC1 1" ] && [ "$(occs CP1 | grep -c VC2)" = 1 ] && [ "$(occs VP3)" = "VC3 1" ] ||
     { dump PSOccurrence; fail "the corrected conditions"; }
 # A condition on an option the parent has, on a line that makes the parent's new revision, runs.

@@ -19,9 +19,37 @@ expect_rc 0
 expect_in out.txt "[3] total lines read"
 expect_in out.txt "TIMING: Total data lines read     : 2"
 expect_in long.log "Data line 1 is longer than the line limit"
+header_first long.log
 [ "$(item_ids)" = "NU-L2 " ] || fail "items after the long line: $(item_ids)"
 [ "$(sed -n 2p long.rep)" = "$(sed -n 2p long.txt)" ] || fail "the repeat file does not hold the whole long line"
 [ "$(wc -l < long.rep)" -eq 2 ] || fail "repeat file has $(wc -l < long.rep) lines"
+
+# The limit counts a line's characters, not its end: a line of 99 999 characters is read whole
+# with "\n", with "\r\n" and with no end at all; one of 100 000 is refused with either end.
+# edge_line ID LENGTH END: an item line of exactly LENGTH characters, its filler in Ignore columns.
+pad() { head -c "$1" /dev/zero | tr '\0' 'x'; }
+edge_line() {
+    local prefix="$1~Edge~"
+    printf '%s%s~%s~%s%b' "$prefix" "$(pad 49000)" "$(pad 49000)" "$(pad $(($2 - ${#prefix} - 98002)))" "$3"
+}
+{
+    printf '!~ItemID~Name~Ignore~Ignore~Ignore\n'
+    edge_line NU-E1 99999 '\n'
+    edge_line NU-E2 100000 '\n'
+    edge_line NU-E3 99999 '\r\n'
+    edge_line NU-E4 100000 '\r\n'
+    edge_line NU-E5 99998 '\r\n'
+    edge_line NU-E6 99999 ''
+} > edge.txt
+[ "$(sed -n 2p edge.txt | wc -c)" -eq 100000 ] || fail "the first edge line is not 99 999 characters and its end"
+run_upload -i=edge.txt
+expect_rc 0
+expect_in out.txt "TIMING: Total data lines read     : 6"
+[ "$(item_ids)" = "NU-E1 NU-E3 NU-E5 NU-E6 NU-L2 " ] || { cat edge.log >&2; fail "items of the edge lines: $(item_ids)"; }
+expect_in edge.log "Data line 2 is longer than the line limit (99999 characters)"
+expect_in edge.log "Data line 4 is longer than the line limit (99999 characters)"
+[ "$(grep -c 'is longer than the line limit' edge.log)" -eq 2 ] || fail "more than two edge lines refused"
+cmp -s <(sed -n '1p;3p;5p' edge.txt) edge.rep || fail "the repeat file does not hold the two long lines whole"
 
 # A NUL byte does not cut the line short: a row error, the line copied byte for byte.
 printf '!~ItemID~Name~Desc\nNU-0001~A~Na\0me~desc\nNU-0002~B~ok\n' > nul.txt

@@ -57,12 +57,17 @@ cat > gauges.txt <<DATA
 nan|e
 ٣|f
 $DIGITS400|g
+NULL|n
 DATA
-two_runs gauges SiteGauge gauge_no "0 1 2 7" "nan|e ٣|f $DIGITS400|g" \
+two_runs gauges SiteGauge gauge_no "0 1 2 7" "nan|e ٣|f $DIGITS400|g NULL|n" \
     "Value 'nan' of column 'SiteGauge:gauge_no.KEY' is not a whole number!" \
+    "Value 'NULL' of column 'SiteGauge:gauge_no.KEY' is not a whole number!" \
     "Value '٣' of column 'SiteGauge:gauge_no.KEY' is not a whole number!" \
     "Value '${DIGITS400:0:200}' of column 'SiteGauge:gauge_no.KEY' is out of range!" # the text is cut at 200
 expect_in gauges.log "RuxObjs          UPDATED          - Successfully: [4]"
+# "NULL" clears no key: it is refused as any other value that is no number, with no word of its own.
+expect_not_in gauges.log "BAD KEY VALUE"
+expect_not_in gauges.log "is refused: no object is searched or made"
 # "7.0" is the key 7: it updates that gauge.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:note\n7.0|seven\n' > seven.txt
 run_upload -m=RUX -i=seven.txt -cfg=rux.cfg
@@ -83,17 +88,21 @@ expect_not_in always.log "CREATED WITH ERRORS"
 # 3. Decimal keys.
 cat > shims.txt <<'DATA'
 !|SiteShim:thickness.KEY|SiteShim:note
+nan|d
 2.5mm|a
 -0|b
 1e-3 in|c
-nan|d
 1e400|e
 1e-400|f
+NULL|n
 DATA
-two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f" \
+two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f NULL|n" \
+    "Value 'NULL' of column 'SiteShim:thickness.KEY' is not a number!" \
     "Value 'nan' of column 'SiteShim:thickness.KEY' is not a number!" \
     "Value '1e400' of column 'SiteShim:thickness.KEY' is out of range!" \
     "Value '1e-400' of column 'SiteShim:thickness.KEY' is out of range!"
+# The first line is refused and has no row: its error still stands under the column header.
+header_first shims.log
 
 # 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,code\n100|7 pcs\n101|8\n' > find.txt
