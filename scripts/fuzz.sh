@@ -32,17 +32,23 @@ limit=(-max_total_time="$seconds")
 [ -n "${FUZZ_RUNS:-}" ] && limit=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}" -max_total_time="$seconds")
 # The targets run side by side, one a core, each in a folder of its own (the config target writes
 # its include file into the current folder) and with a log of its own; the results follow in order.
+# Each has a temporary folder (TMPDIR) of its own too, which it must leave empty: a target that
+# leaves something behind for an input would leave it for every one.
 root=$PWD
 cores=$(nproc)
 for t in "${targets[@]}"; do
     echo "== $t for ${seconds}s"
     while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
-    mkdir -p "$work/$t" "$work/$t.cwd"
+    mkdir -p "$work/$t" "$work/$t.cwd" "$work/$t.tmp"
     (rc=0
      cd "$work/$t.cwd"
-     "$root/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
+     TMPDIR="$work/$t.tmp" "$root/build-fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
          -close_fd_mask=1 -artifact_prefix="$root/build-fuzz/findings/$t-" -print_final_stats=1 \
          "$work/$t" "$root/tests/fuzz/seeds/$t" >"$root/build-fuzz/findings/$t.log" 2>&1 || rc=$?
+     if [ "$rc" = 0 ] && [ -n "$(ls -A "$work/$t.tmp")" ]; then
+         { echo "==ERROR: left in the temporary folder:"; ls -A "$work/$t.tmp"; } >>"$root/build-fuzz/findings/$t.log"
+         rc=1
+     fi
      echo "$rc" >"$work/$t.rc") &
 done
 wait

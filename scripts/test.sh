@@ -26,11 +26,32 @@ cmake --build "$dir" -j"$(nproc)"
 # waiting (sleeps, fsync, locks, one process starting the next) rather than computing, and a core
 # left idle meanwhile is what makes a run on a small machine slow. The build keeps one job a core.
 jobs=$((2 * $(nproc))); [ "$jobs" -gt 16 ] && jobs=16
-if ! ctest --test-dir "$dir" --output-on-failure -j"$jobs"; then
+# Each test removes the temporary folders it made, passed or failed. The run gets a temporary
+# folder (TMPDIR) of its own, empty at the start, which must be empty again at the end (other runs
+# on the machine do not touch it); NUV_KEEP_TEST_SITES=1 keeps the tests' folders, and this one,
+# for a look. Readable by all, as /tmp: some scenarios run the program as another user. No dot in
+# its name: a log file named without an extension takes its base name up to the path's last dot.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/nuv_test_XXXXXX")
+chmod 755 "$tmp"
+keep=0
+[ -n "${NUV_KEEP_TEST_SITES:-}" ] && [ "${NUV_KEEP_TEST_SITES}" != 0 ] && keep=1
+[ "$keep" = 1 ] || trap 'rm -rf "$tmp"' EXIT
+failed=0
+if ! TMPDIR="$tmp" ctest --test-dir "$dir" --output-on-failure -j"$jobs"; then
+  failed=1
   if [ "$sanitize" = 1 ] && [ "$detect_leaks" != 0 ]; then
     echo "test.sh: leak detection is on. A test whose output says 'ERROR: LeakSanitizer: detected memory" >&2
     echo "leaks' lost the memory its stack shows: free it where its owner is done with it. To see the" >&2
     echo "other failures meanwhile: NUV_DETECT_LEAKS=0 bash scripts/test.sh --sanitize" >&2
   fi
-  exit 1
 fi
+left=$(find "$tmp" -mindepth 1 -maxdepth 1 | wc -l)
+if [ "$keep" = 1 ]; then
+  echo "test.sh: NUV_KEEP_TEST_SITES is set: the tests' temporary folders ($left) are kept in $tmp"
+elif [ "$left" != 0 ]; then
+  echo "test.sh: the tests left $left temporary folder(s) or file(s) behind (qvtest_*: unit tests," >&2
+  echo "nuv_e2e_*: end-to-end scenarios); a test removes what it made, passed or failed:" >&2
+  find "$tmp" -mindepth 1 -maxdepth 1 | sed 's/^/  /' >&2
+  failed=1
+fi
+exit "$failed"

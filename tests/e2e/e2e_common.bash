@@ -11,14 +11,22 @@ EX="${NUV_SOURCE_DIR:?NUV_SOURCE_DIR not set}/examples" # the README's example f
 E2E_TAG="${E2E_TAG:-$(basename "$0" .sh)}"
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/nuv_e2e_${E2E_TAG}.XXXXXX")"
-trap 'rm -rf "$WORK"' EXIT
+# The work folder (and the wrapper beside it) goes when the scenario ends, passed or failed, unless
+# NUV_KEEP_TEST_SITES asks to keep it for a look. A scenario that sets its own exit trap calls this.
+e2e_cleanup() {
+    if [ -n "${NUV_KEEP_TEST_SITES:-}" ] && [ "$NUV_KEEP_TEST_SITES" != 0 ]; then
+        echo "NUV_KEEP_TEST_SITES: kept $WORK" >&2
+        return
+    fi
+    rm -rf "$WORK" "$WORK.upload"
+}
+trap e2e_cleanup EXIT
 # NUV_WRAP, a command line, runs every upload under it (scripts/memcheck.sh: a memory checker):
 # UPLOAD is then a small script beside the work folder that starts the program through it.
 if [ -n "${NUV_WRAP:-}" ]; then
     printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$NUV_WRAP" "$UPLOAD" >"$WORK.upload"
     chmod +x "$WORK.upload"
     UPLOAD="$WORK.upload"
-    trap 'rm -rf "$WORK" "$WORK.upload"' EXIT
 fi
 export QV_DATA="$WORK/site"
 cd "$WORK"

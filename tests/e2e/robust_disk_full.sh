@@ -14,7 +14,7 @@ if ! mount -t tmpfs -o size=48k tmpfs small 2>/dev/null; then
     echo "skip: cannot mount a tmpfs here"
     exit 0
 fi
-trap 'umount "$WORK/small" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'umount "$WORK/small" 2>/dev/null; e2e_cleanup' EXIT
 make_site
 
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg

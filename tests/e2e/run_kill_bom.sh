@@ -28,7 +28,7 @@ check_whole() {
 
 # A full disk for the log, when the program may mount one.
 if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=24k tmpfs small 2>/dev/null; then
-    trap 'umount "$WORK/small" 2>/dev/null || true; rm -rf "$WORK"' EXIT
+    trap 'umount "$WORK/small" 2>/dev/null || true; e2e_cleanup' EXIT
     run_upload -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg -o=small/full.log -r=full.rep
     [ "$RC" -eq 1 ] || { tail -5 out.txt; fail "full disk: exit code $RC, expected 1"; }
     expect_in out.txt "Could not write to file 'small/full.log' (No space left on device)"

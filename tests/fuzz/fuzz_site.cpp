@@ -18,19 +18,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz_quiet();
-    char szDir[] = "/tmp/nuv_fuzz_site.XXXXXX";
-    if (mkdtemp(szDir) == NULL) return 0;
-    std::string file = std::string(szDir) + ".json";
+    const char *pszTmp = getenv("TMPDIR");
+    std::string dir = std::string(pszTmp != NULL && *pszTmp ? pszTmp : "/tmp") + "/nuv_fuzz_site.XXXXXX";
+    if (mkdtemp(dir.data()) == NULL) return 0;
+    std::string file = dir + ".json";
     FILE *f = fopen(file.c_str(), "wb");
     if (f != NULL) {
         fwrite(data, 1, size, f);
         fclose(f);
-        std::string site = std::string(szDir) + "/site";
+        std::string site = dir + "/site";
         std::string err;
         st_site_create(site.c_str(), file.c_str(), "fuzz", err);
         st_close();
     }
-    std::string cmd = std::string("rm -rf '") + szDir + "' '" + file + "'";
+    std::string cmd = "rm -rf '" + dir + "' '" + file + "'";
     if (system(cmd.c_str()) != 0) return 0;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "nuv_lib.h"
+#include "support/site_fixture.h"
 
 namespace
 {
@@ -28,11 +29,11 @@ protected:
     {
         for (const char *psz : kTraceVariables) unsetenv(psz);
         NUV_TRACE_reset();
-        char szName[] = "/tmp/nuv_trace_XXXXXX";
-        int fd = mkstemp(szName);
+        std::string strName = qvtest::temp_root() + "/qvtest_trace_XXXXXX";
+        int fd = mkstemp(strName.data());
         ASSERT_GE(fd, 0);
         close(fd);
-        m_strFile = szName;
+        m_strFile = strName;
         setenv("DEBUG_FILE_NAME", m_strFile.c_str(), 1);
         setenv("DEBUG_FILE_REPLACE", "1", 1);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "qv_internal.h"
+#include "support/site_fixture.h"
 #include "support/toolkit_helpers.h"
 
 using qvtest::read_file;
@@ -482,12 +483,12 @@ TEST_F(FaultInjectionTest, NothingInjectedWithoutTheVariable)
 
 TEST_F(RuntimeTest, SystemLogInTheSiteFolder)
 {
-    char folder[] = "/tmp/qv_runtime_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string folder = qvtest::temp_dir();
+    ASSERT_FALSE(folder.empty());
     const char *old = std::getenv("QV_DATA");
     const std::string saved = old != nullptr ? old : "";
-    setenv("QV_DATA", folder, 1);
-    EXPECT_STREQ(folder, qv_data_dir());
+    setenv("QV_DATA", folder.c_str(), 1);
+    EXPECT_EQ(folder, qv_data_dir());
 
     ASSERT_EQ(0, DIAG_lprintf("\n\nNote %d\n", 1));
     ASSERT_EQ(0, DIAG_set_log_file_status(0));
@@ -497,7 +498,7 @@ TEST_F(RuntimeTest, SystemLogInTheSiteFolder)
     error.set_location("hdk_main", 142);
     error.write_to_syslog();
 
-    const std::string log = read_file(std::string(folder) + "/syslog.txt");
+    const std::string log = read_file(folder + "/syslog.txt");
     EXPECT_EQ(0u, log.find("\n\nNote 1\n"));
     EXPECT_EQ(std::string::npos, log.find("hidden"));
     EXPECT_NE(std::string::npos, log.find("920014: cannot start"));
@@ -518,8 +519,6 @@ TEST_F(RuntimeTest, SystemLogInTheSiteFolder)
         setenv("QV_DATA", saved.c_str(), 1);
     else
         unsetenv("QV_DATA");
-    std::remove((std::string(folder) + "/syslog.txt").c_str());
-    rmdir(folder);
 }
 
 TEST_F(RuntimeTest, StringCopyAndVersion)

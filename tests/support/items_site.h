@@ -17,6 +17,7 @@
 #include "qv_items.h"
 #include "qv_internal.h"
 #include "qv_store.h"
+#include "support/site_fixture.h"
 #include "support/toolkit_helpers.h"
 
 class ItemsSite : public ::testing::Test
@@ -30,9 +31,9 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qv_items_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = qvtest::temp_dir();
+        ASSERT_FALSE(dir.empty());
+        dir += "/site";
         in_dir = dir + ".in";
         mkdir(in_dir.c_str(), 0755);
         std::string err, file;
@@ -51,8 +52,7 @@ protected:
     {
         logout();
         st_close();
-        std::string cmd = "rm -rf '" + dir + "' '" + dir + ".json' '" + in_dir + "'";
-        (void)!system(cmd.c_str());
+        qvtest::remove_site(dir);
     }
 
     void login(const char *user_id)

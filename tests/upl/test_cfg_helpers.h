@@ -17,6 +17,7 @@
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
+#include "support/site_fixture.h"
 
 class CfgTest : public ::testing::Test
 {
@@ -93,14 +94,9 @@ class TempDir
 public:
     TempDir()
     {
-        char tmpl[] = "/tmp/cfgtestXXXXXX";
-        path_ = mkdtemp(tmpl);
+        path_ = qvtest::temp_dir();
     }
-    ~TempDir()
-    {
-        std::string cmd = "rm -rf '" + path_ + "'";
-        if (system(cmd.c_str()) != 0) {}
-    }
+    ~TempDir() { qvtest::remove_temp(path_); }
     const std::string &path() const { return path_; }
     std::string Write(const std::string &name, const std::string &content) const
     {

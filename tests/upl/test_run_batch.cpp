@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_run_support.h"
+#include "support/site_fixture.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -25,9 +26,8 @@ protected:
         char szCwd[4096];
         ASSERT_NE(getcwd(szCwd, sizeof(szCwd)), nullptr);
         sOldDir = szCwd;
-        char szTemplate[] = "/tmp/test_run_batch_XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        sDir = szTemplate;
+        sDir = qvtest::temp_dir();
+        ASSERT_FALSE(sDir.empty());
         ASSERT_EQ(chdir(sDir.c_str()), 0);
         gpszProgramStartClock = szStart;
     }
@@ -39,8 +39,7 @@ protected:
         giArgStartLine = giArgBatchNo = 0;
         giBatchCtrlPendingStop = giBatchCtrlForceStop = giBatchCtrlNoAutoStop = 0;
         EXPECT_EQ(chdir(sOldDir.c_str()), 0);
-        std::string sCmd = "rm -rf '" + sDir + "'";
-        EXPECT_EQ(system(sCmd.c_str()), 0);
+        qvtest::remove_temp(sDir);
     }
     static std::string read_file(const char *pszName)
     {
