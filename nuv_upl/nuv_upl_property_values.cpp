@@ -69,6 +69,15 @@ static void pv_free_state(pv_state_t *ps)
     NUV_FREE(ps->pszSpecialName);
 }
 
+/* A prepared value, freed on every way out of the function that holds it. */
+struct pv_state_owner_t {
+    pv_state_t st;
+    pv_state_owner_t() { memset(&st, 0, sizeof(st)); }
+    ~pv_state_owner_t() { pv_free_state(&st); }
+    pv_state_owner_t(const pv_state_owner_t &) = delete;
+    pv_state_owner_t &operator=(const pv_state_owner_t &) = delete;
+};
+
 static void pv_set_value(pv_state_t *ps, const char *pszText)
 {
     char *pszNew = NUV_STR_dup(pszText);
@@ -890,13 +899,8 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
 {
     NUV_TRACE_SCOPE("NUV_UPL_set_object_property_inc_create_input");
     if (iFieldNo < 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL) return 0;
-    pv_state_t st;
-    memset(&st, 0, sizeof(st));
-    /* the prepared value is freed on every way out of the setter */
-    struct pv_state_owner_t {
-        pv_state_t *ps;
-        ~pv_state_owner_t() { pv_free_state(ps); }
-    } owner = {&st};
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
     const pv_call_t call = {tObject, tCreateInput, pszPropName, pszObjTypeCode, iFieldNo, NULL};
     int iResult = 0;
     if (pv_prepare(&st, &call, &iResult) != PV_WRITE) return iResult;
@@ -910,12 +914,8 @@ int NUV_UPL_property_value_ok(const char *pszClassName, const char *pszPropName,
     if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL || pszClassName == NULL ||
         pszClassName[0] == '\0')
         return 1;
-    pv_state_t st;
-    memset(&st, 0, sizeof(st));
-    struct pv_state_owner_t {
-        pv_state_t *ps;
-        ~pv_state_owner_t() { pv_free_state(ps); }
-    } owner = {&st};
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
     const pv_call_t call = {NULLTAG, NULLTAG, pszPropName, pszObjTypeCode, iFieldNo, pszClassName};
     int iResult = 0;
     pv_prepare(&st, &call, &iResult);
