@@ -138,4 +138,45 @@ expect_rc 0
 expect_in again3.log "New Rev [B]"
 own_parts AS1 B
 
+# 4. Four effectivities now carry the id EFF-B: bob's and the copies of AS1/A, AS2/A and AS1/B, which
+#    are hers. Her line on a new parent naming EFF-B takes the first of hers, as it is found before
+#    her parent is made, and makes no other; bob's stays with his occurrence alone.
+effs_b=$(count_class Effectivity)
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nAN1|A|BC|A|1|10|EFF-B\n' > her_new.txt
+as_alice -m=BOM -bf=parent_child -i=her_new.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f her_new.rep ] || { cat her_new.log; fail "her line naming EFF-B on a new parent failed"; }
+expect_in her_new.log "EFF 'EFF-B' ALREADY EXISTS, EFF ATTACHED"
+her_first=$(parts_of "$(occ_of AS1 A)" effectivities)
+[ "$(parts_of "$(occ_of AN1 A)" effectivities)" = "$her_first" ] || { dump --uid "$(occ_of AN1 A)"; fail "AN1/A does not hold her first EFF-B, $her_first"; }
+[ "$(count_class Effectivity)" -eq "$effs_b" ] || fail "her line made another effectivity"
+one_holder "$his_parts" "$his_occ"
+
+# 5. The same in the legacy occurrence effectivity mode, where an occurrence holds one effectivity:
+#    on a site of that mode, her line names the id of bob's effectivity, which her Save As copied.
+export QV_DATA="$WORK/legacy"
+printf '{"groups": [{"name": "Plant", "volume": "volume1"}], "preferences": {"SCOPEOccEffMode": "legacy"}}\n' > legacy_site.json
+make_site --site-file legacy_site.json
+add_user alice Engineering alicepw1
+add_user bob Plant bobpw123
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nLP|A|LC|A|1|10|EFF-L\n' > his_legacy.txt
+as_bob -m=BOM -bf=parent_child -i=his_legacy.txt -cfg=bom.cfg
+expect_rc 0
+expect_in his_legacy.log "EFF 'EFF-L' CREATED, EFF ATTACHED"
+printf '!|ItemID|RevID|NewItemID|NewRevID\nLP|A|LS1|A\n' > saveas_legacy.txt
+as_alice -i=saveas_legacy.txt -cfg=saveas.cfg
+expect_rc 0
+[ ! -f saveas_legacy.rep ] || { cat saveas_legacy.log; fail "alice's Save As of his legacy structure failed"; }
+his_legacy=$(parts_of "$(occ_of LP A)" legacy_effectivity)
+her_legacy=$(parts_of "$(occ_of LS1 A)" legacy_effectivity)
+[ -n "$his_legacy" ] && [ -n "$her_legacy" ] && [ "$his_legacy" != "$her_legacy" ] ||
+    fail "expected two legacy effectivities EFF-L, his and hers: '$his_legacy' '$her_legacy'"
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nLN1|A|LC|A|1|10|EFF-L\n' > her_legacy.txt
+as_alice -m=BOM -bf=parent_child -i=her_legacy.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f her_legacy.rep ] || { cat her_legacy.log; fail "her line naming EFF-L on a new parent failed"; }
+expect_in her_legacy.log "EFF ATTACHED"
+[ "$(parts_of "$(occ_of LN1 A)" legacy_effectivity)" = "$her_legacy" ] || { dump --uid "$(occ_of LN1 A)"; fail "LN1/A does not hold her EFF-L"; }
+[ "$(holders_of PSOccurrence legacy_effectivity "$his_legacy")" = "$(occ_of LP A)" ] || fail "his EFF-L has another holder"
+
 echo "PASS"
