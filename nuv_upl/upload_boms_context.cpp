@@ -664,6 +664,38 @@ static int eff_error(int iCode, const char *pszFormat, const char *pszID)
     return iCode;
 }
 
+/* Whether the run's occurrences take legacy effectivities (the site's occurrence effectivity mode). */
+static int occ_eff_legacy(void)
+{
+    return gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0;
+}
+
+/* The effectivity of an id in the database that an occurrence takes: the first, in the site's order,
+ * that the user may write, for the site lets no occurrence hold a part of another user's (a copy of
+ * another's structure gives its effectivities the ids of his). A legacy occurrence takes legacy
+ * effectivities only. When there are some of the id but the user may write none, the first is
+ * given all the same, for the attach to meet the site's refusal, and the result is that refusal;
+ * when there is none, no effectivity and 0. A failed search finds none. */
+static int occ_eff_find(const char *pszID, int iLegacy, tag_t *ptEff)
+{
+    *ptEff = NULLTAG;
+    int iCount = 0;
+    tag_t *ptEffs = NULL, tInfo = NULLTAG, tFirst = NULLTAG;
+    if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) != 0) iCount = 0;
+    for (int i = 0; i < iCount && *ptEff == NULLTAG; i++) {
+        int iType = DSK_eff_range_undefined;
+        if (iLegacy && (NUV_HDK_CALL(ENT_ask_value_int(ptEffs[i], "range_type", &iType)) != 0 ||
+                        iType != DSK_eff_range_legacy))
+            continue;
+        if (tFirst == NULLTAG) tFirst = ptEffs[i];
+        if (nuv_upl_check_access(ptEffs[i]) == 0) *ptEff = ptEffs[i];
+    }
+    NUV_FREE(ptEffs);
+    if (*ptEff != NULLTAG || tFirst == NULLTAG) return 0;
+    *ptEff = tFirst;
+    return NUV_UPL_ACCESS_DENIED;
+}
+
 int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STATUS_details_t *psDetails)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity_legacy");
@@ -674,7 +706,7 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
         eff_note("EFF '%s' ALREADY ATTACHED", pszID);
         return 0;
     }
-    NUV_HDK_CALL(SCOPE_effectivity_find(pszID, &tEff));
+    occ_eff_find(pszID, 1, &tEff);
     if (tEff == NULLTAG) {
         int iResult = NUV_HDK_CALL(SCOPE_effectivity_create(pszID, &tEff));
         if (iResult != 0) {
@@ -740,15 +772,12 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         }
     }
     if (tEff == NULLTAG) {
-        tag_t tInfo = NULLTAG;
-        if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) != 0) iCount = 0;
-        if (iCount > 0) {
-            tEff = ptEffs[0];
+        occ_eff_find(pszID, 0, &tEff);
+        if (tEff != NULLTAG) {
             iCreateEff = 0;
             eff_note("EFF '%s' ALREADY EXISTS", pszID);
             giOccEffAlreadyExisted++;
         }
-        NUV_FREE(ptEffs);
     }
     if (tEff != NULLTAG) {
         if (giOccEffUpdate) NUV_TRACE("OCC EFF UPDATE not available yet!\n");
@@ -810,22 +839,10 @@ int NUV_UPL_bom_occ_effectivity_usable(void)
     NUV_TRACE_SCOPE("NUV_UPL_bom_occ_effectivity_usable");
     const char *pszID = NUV_UPL_BOMS_value(fld_pos.EffID);
     if (pszID[0] == '\0') return 1;
-    int iCount = 0;
-    tag_t *ptEffs = NULL;
-    if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0) {
-        tag_t tEff = NULLTAG;
-        NUV_HDK_CALL(SCOPE_effectivity_find(pszID, &tEff));
-        if (tEff != NULLTAG) NUV_LST_add_unique_tag(&tEff, 1, &ptEffs, &iCount);
-    } else {
-        tag_t tInfo = NULLTAG;
-        if (NUV_HDK_CALL(SCOPE_find_effectivities(pszID, &iCount, &ptEffs, &tInfo)) != 0) iCount = 0;
-    }
-    /* none found is made for the line; one of them the user may write (the line's own occurrence
-       may hold it already) leaves the choice to the effectivity step */
-    int iUsable = iCount == 0;
-    for (int i = 0; i < iCount && !iUsable; i++) iUsable = nuv_upl_check_access(ptEffs[i]) == 0;
-    NUV_FREE(ptEffs);
-    if (iUsable) return 1;
+    /* judged by the effectivity step's own search: none of the id is made for the line, one the
+       user may write is taken (one the line's occurrence holds already is among those found) */
+    tag_t tEff = NULLTAG;
+    if (occ_eff_find(pszID, occ_eff_legacy(), &tEff) == 0) return 1;
     FAULT_store_error_s1(FAULT_severity_error, NUV_UPL_ACCESS_DENIED, pszID);
     eff_error(NUV_UPL_ACCESS_DENIED, "Failed to attach effectivity ID '%s'!", pszID);
     return 0;
@@ -882,7 +899,7 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
             NUV_TRACE("bl_has_unified_occ_effectivity = [%s]\n", apszTexts[4] != NULL ? apszTexts[4] : "");
             for (int i = 0; i < 5; i++) NUV_FREE(apszTexts[i]);
         }
-        if (gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0)
+        if (occ_eff_legacy())
             iResult = NUV_UPL_bom_set_occ_effectivity_legacy(tBvrTag, pidChild->tOccTag, &sDetails);
         else
             iResult = NUV_UPL_bom_set_occ_effectivity_unified(tBvrTag, pidChild->tOccTag, &sDetails);

@@ -3,6 +3,8 @@
 # condition. alice's Save As of bob's structure copies it: her copy's occurrence gets its own
 # effectivity and condition, which her structure holds, and bob's stay his alone. A Save As or a
 # Revise whose deep copy fails leaves no new item or revision, and its repeat file then goes in.
+# Her later lines naming the id of his effectivity take her copy of it, in either occurrence
+# effectivity mode, and the copied lines of a structure come after the copies of their predecessors.
 set -euo pipefail
 E2E_TAG=copies_owners
 source "$(dirname "$0")/e2e_common.bash"
@@ -137,5 +139,82 @@ expect_rc 0
 [ ! -f again3.rep ] || { cat again3.log; fail "the repeat file of the failed Revise failed"; }
 expect_in again3.log "New Rev [B]"
 own_parts AS1 B
+
+# 4. Four effectivities now carry the id EFF-B: bob's and the copies of AS1/A, AS2/A and AS1/B, which
+#    are hers. Her line on a new parent naming EFF-B takes the first of hers, as it is found before
+#    her parent is made, and makes no other; bob's stays with his occurrence alone.
+effs_b=$(count_class Effectivity)
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nAN1|A|BC|A|1|10|EFF-B\n' > her_new.txt
+as_alice -m=BOM -bf=parent_child -i=her_new.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f her_new.rep ] || { cat her_new.log; fail "her line naming EFF-B on a new parent failed"; }
+expect_in her_new.log "EFF 'EFF-B' ALREADY EXISTS, EFF ATTACHED"
+her_first=$(parts_of "$(occ_of AS1 A)" effectivities)
+[ "$(parts_of "$(occ_of AN1 A)" effectivities)" = "$her_first" ] || { dump --uid "$(occ_of AN1 A)"; fail "AN1/A does not hold her first EFF-B, $her_first"; }
+[ "$(count_class Effectivity)" -eq "$effs_b" ] || fail "her line made another effectivity"
+one_holder "$his_parts" "$his_occ"
+
+# 5. Predecessors: in bob's PP/A, PC2 comes after PC1 and PC3 after PC1 and PC2. In alice's Save As
+#    and in her Revise of that copy, each copied line comes after the copies of those lines, in its
+#    own view revision, and bob's keep theirs.
+# The predecessor links of the occurrences of a view revision, one "seq <- seq..." a line, sorted;
+# a predecessor in another view revision reads "elsewhere": links BVR-NAME.
+links() {
+    dump PSOccurrence | awk -v b="\"$1\"" '
+        /^PSOccurrence /{u=$2} $1=="parent_bvr" {bvr[u]=$5} $1=="seq_no" {gsub(/"/, "", $3); seq[u]=$3}
+        $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
+        END {for (u in seq) if (bvr[u]==b) {s=seq[u] " <-"; n=split(preds[u], a, ", ")
+             for (i=1; i<=n; i++) {split(a[i], w, " "); s=s " " (bvr[w[1]]==b ? seq[w[1]] : "elsewhere")}
+             print s}}' | sort
+}
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nPP|A|PC1|A|1|10\nPP|A|PC2|A|1|20\nPP|A|PC3|A|1|30\n' > his_pp.txt
+as_bob -m=BOM -bf=parent_child -i=his_pp.txt -cfg=bom.cfg
+expect_rc 0
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE ALL OCCURRENCES\nVIEW TYPE = view\n' > pred.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nPP|A|PC2|A|PC1\nPP|A|PC3|A|PC1\nPP|A|PC3|A|PC2\n' > his_pred.txt
+as_bob -m=BOM -bf=parent_child -i=his_pred.txt -cfg=pred.cfg
+expect_rc 0
+want='10 <-
+20 <- 10
+30 <- 10 20'
+[ "$(links PP/A-view)" = "$want" ] || { cat his_pred.log; fail "bob's links: $(links PP/A-view)"; }
+printf '!|ItemID|RevID|NewItemID|NewRevID\nPP|A|PS1|A\n' > saveas_pp.txt
+as_alice -i=saveas_pp.txt -cfg=saveas.cfg
+expect_rc 0
+[ ! -f saveas_pp.rep ] || { cat saveas_pp.log; fail "alice's Save As of PP failed"; }
+printf '!|ItemID|RevID|NewRevID\nPS1|A|B\n' > revise_pp.txt
+as_alice -i=revise_pp.txt -cfg=revise.cfg
+expect_rc 0
+[ ! -f revise_pp.rep ] || { cat revise_pp.log; fail "alice's Revise of PS1/A failed"; }
+for copy in PS1/A-view PS1/B-view PP/A-view; do
+    [ "$(links "$copy")" = "$want" ] || fail "$copy: links $(links "$copy" | tr '\n' ';'), expected those of PP/A"
+done
+
+# 6. The same in the legacy occurrence effectivity mode, where an occurrence holds one effectivity:
+#    on a site of that mode, her line names the id of bob's effectivity, which her Save As copied.
+export QV_DATA="$WORK/legacy"
+printf '{"groups": [{"name": "Plant", "volume": "volume1"}], "preferences": {"SCOPEOccEffMode": "legacy"}}\n' > legacy_site.json
+make_site --site-file legacy_site.json
+add_user alice Engineering alicepw1
+add_user bob Plant bobpw123
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nLP|A|LC|A|1|10|EFF-L\n' > his_legacy.txt
+as_bob -m=BOM -bf=parent_child -i=his_legacy.txt -cfg=bom.cfg
+expect_rc 0
+expect_in his_legacy.log "EFF 'EFF-L' CREATED, EFF ATTACHED"
+printf '!|ItemID|RevID|NewItemID|NewRevID\nLP|A|LS1|A\n' > saveas_legacy.txt
+as_alice -i=saveas_legacy.txt -cfg=saveas.cfg
+expect_rc 0
+[ ! -f saveas_legacy.rep ] || { cat saveas_legacy.log; fail "alice's Save As of his legacy structure failed"; }
+his_legacy=$(parts_of "$(occ_of LP A)" legacy_effectivity)
+her_legacy=$(parts_of "$(occ_of LS1 A)" legacy_effectivity)
+[ -n "$his_legacy" ] && [ -n "$her_legacy" ] && [ "$his_legacy" != "$her_legacy" ] ||
+    fail "expected two legacy effectivities EFF-L, his and hers: '$his_legacy' '$her_legacy'"
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|EffID\nLN1|A|LC|A|1|10|EFF-L\n' > her_legacy.txt
+as_alice -m=BOM -bf=parent_child -i=her_legacy.txt -cfg=bom.cfg
+expect_rc 0
+[ ! -f her_legacy.rep ] || { cat her_legacy.log; fail "her line naming EFF-L on a new parent failed"; }
+expect_in her_legacy.log "EFF ATTACHED"
+[ "$(parts_of "$(occ_of LN1 A)" legacy_effectivity)" = "$her_legacy" ] || { dump --uid "$(occ_of LN1 A)"; fail "LN1/A does not hold her EFF-L"; }
+[ "$(holders_of PSOccurrence legacy_effectivity "$his_legacy")" = "$(occ_of LP A)" ] || fail "his EFF-L has another holder"
 
 echo "PASS"

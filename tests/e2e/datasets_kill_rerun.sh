@@ -15,13 +15,9 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET
 stored_files() { find "$QV_DATA/volumes" -type f -printf '%f\n' | sort; }
 named_files() { dump OrdaFile | awk '$1 == "stored_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 
-# Killed midway six times, or as often as ten runs give.
-KILL_TOP=80
-for round in 1 2 3 4 5 6 7 8 9 10; do
-    killed_run ds.log -i=ds.txt -cfg=ds.cfg -m=DATASETS
-    [ "$KILLS" -lt 6 ] || break
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+# Six runs killed midway, each within the first half of the lines; the volume is judged at the end.
+KILL_ROWS=$((N / 2))
+kill_rounds 6 12 : ds.log -i=ds.txt -cfg=ds.cfg -m=DATASETS
 
 run_upload -i=ds.txt -cfg=ds.cfg -m=DATASETS
 expect_rc 0

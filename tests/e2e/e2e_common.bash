@@ -156,32 +156,80 @@ run_upload() {
     set -e
 }
 
-# Runs the program in the background and kills it after a random wait of up to KILL_TOP hundredths
-# of a second: killed_run LOG ARGS..., LOG being the log the run writes. A kill proves something
-# only when it landed mid-run: KILLS counts the runs whose log was begun and stopped short of the
-# run's end. A run that ended first halves the longest wait, so that a fast machine still sees runs
-# killed midway; one killed before its log was begun doubles it, so that a slow one (or a run under
-# a memory checker) does too. A run that ends on its own must end well (exit code 0).
+# Whether a process started here still runs: one that has ended stays a zombie until it is waited
+# for. Like pause, it starts no process, so a machine where starting one takes long (a busy one)
+# does not make the kill of killed_run come late.
+running() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+# Waits a few milliseconds: a read that times out on a pipe that nobody writes to.
+PAUSE_FD=
+pause() {
+    if [ -z "$PAUSE_FD" ]; then
+        mkfifo "$WORK/.pause"
+        exec {PAUSE_FD}<>"$WORK/.pause"
+        rm -f "$WORK/.pause"
+    fi
+    read -r -t 0.005 -u "$PAUSE_FD" _ || :
+}
+
+# Runs the program in the background and kills it (SIGKILL) once its log shows a random number of
+# data-line rows, 1 to KILL_ROWS: killed_run LOG ARGS..., LOG being the log the run writes. The kill
+# follows the run's progress, not the clock, so that a run that starts slowly (a busy machine, a
+# sanitizer, a memory checker) is killed as far into its lines as a fast one; where it lands among
+# the steps of a line is left to chance. KILLS counts the runs stopped short of their end. A run that
+# ends on its own must end well (exit code 0); it halves KILL_ROWS, so that the next kill comes
+# earlier.
 KILLS=0
-KILL_TOP=50
+KILL_ROWS=100
 killed_run() {
-    local log="$1" rc
+    local log="$1" rc rows=0 line part="" fd
     shift
     rm -f "$log"
     "$UPLOAD" "$@" >out.txt 2>err.txt &
-    local pid=$! hundredths=$((RANDOM % KILL_TOP + 1))
-    sleep "$((hundredths / 100)).$(printf "%02d" $((hundredths % 100)))"
-    # a run that ended before its kill leaves nothing to kill: its log below tells, not kill
+    local pid=$! want=$((RANDOM % KILL_ROWS + 1))
+    while [ ! -f "$log" ] && running "$pid"; do pause; done
+    if [ -f "$log" ]; then
+        # the log is read as it grows; a line still being written is read in parts
+        exec {fd}<"$log"
+        while [ "$rows" -lt "$want" ]; do
+            if IFS= read -r -u "$fd" line; then
+                line="$part$line"
+                part=""
+                [[ "$line" != "("* ]] || rows=$((rows + 1))
+            else
+                part="$part$line"
+                running "$pid" || break
+                pause
+            fi
+        done
+        exec {fd}<&-
+    fi
     kill -9 "$pid" 2>/dev/null || :
     wait "$pid" 2>/dev/null && rc=0 || rc=$?
     if [ "$rc" -ne 137 ] && [ "$rc" -ne 0 ]; then cat out.txt err.txt >&2; fail "a run to be killed ended with $rc"; fi
-    if [ ! -f "$log" ]; then
-        KILL_TOP=$((2 * KILL_TOP))
-    elif grep -qE '^Finished (Successfully\.|with )' "$log"; then
-        KILL_TOP=$((KILL_TOP > 2 ? KILL_TOP / 2 : 1))
-    else
+    if [ "$rc" -eq 0 ]; then
+        KILL_ROWS=$((KILL_ROWS > 2 ? KILL_ROWS / 2 : 1))
+    elif [ -f "$log" ] && ! grep -qE '^Finished (Successfully\.|with )' "$log"; then
         KILLS=$((KILLS + 1))
     fi
+}
+
+# Kills runs (killed_run) until WANTED of them have been stopped midway, in at most ROUNDS runs,
+# and calls CHECK with the run's number after each: kill_rounds WANTED ROUNDS CHECK LOG ARGS...
+# The runs are counted, not timed, so the test asks the same of a fast machine and a slow one.
+kill_rounds() {
+    local wanted="$1" rounds="$2" check="$3" round=0
+    shift 3
+    while [ "$KILLS" -lt "$wanted" ]; do
+        [ "$round" -lt "$rounds" ] || fail "$KILLS of $wanted runs killed midway in $rounds runs (the others ended first)"
+        round=$((round + 1))
+        killed_run "$@"
+        "$check" "$round"
+    done
 }
 
 expect_rc() { [ "$RC" -eq "$1" ] || { cat out.txt err.txt >&2; fail "exit code $RC, expected $1"; }; }

@@ -62,11 +62,8 @@ dump_has Form '"S200"' || fail "item master form not renamed"
 
 # 5. A run killed part-way and run again leaves every item exactly once, each with its revision.
 { echo '!|ItemID|RevID|Name'; for i in $(seq 1 3000); do echo "K$i|A|Killed run $i"; done; } > kill.txt
-for try in 1 2 3 4 5 6 7 8; do
-    killed_run kill.log -i=kill.txt -cfg=base.cfg
-    [ "$KILLS" -eq 0 ] || break
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed midway (each ended before its kill)"
+KILL_ROWS=300
+kill_rounds 1 8 : kill.log -i=kill.txt -cfg=base.cfg
 run_upload -i=kill.txt -cfg=base.cfg
 items=$(dump Item | grep -c 'item_id = "K')
 revs=$(dump ItemRevision | grep -c 'object_name = "Killed run')

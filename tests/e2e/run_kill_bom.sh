@@ -36,11 +36,10 @@ if [ "$(id -u)" = 0 ] && mkdir small && mount -t tmpfs -o size=24k tmpfs small 2
     umount small
 fi
 
-for round in 1 2 3 4; do
-    killed_run bom.log -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
-    check_whole "round $round"
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+# Four runs killed midway, within the first fifth of the lines, so that parents are left for the rerun.
+KILL_ROWS=$((P * 2))
+round_whole() { check_whole "round $1"; }
+kill_rounds 4 8 round_whole bom.log -m=BOM -bf=parent_child -i=bom.txt -cfg=bom.cfg
 
 # The rerun makes the parents still missing, all of their children each; those already whole
 # refuse the line as before (their BOM exists).

@@ -14,13 +14,14 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON
 site_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_created() { awk '/ITEM CREATED/ && $3 ~ /^K[0-9]+$/ { print $3 }' items.log | sort -u; }
 
-for round in 1 2 3 4 5 6 7 8; do
-    killed_run items.log -i=items.txt -cfg=items.cfg
-    [ -f items.log ] || continue
+log_in_site() {
+    local missing
     missing="$(comm -23 <(logged_created) <(site_ids))"
-    [ -z "$missing" ] || fail "round $round: the log reports items the site does not have: $(echo $missing | head -c 200)"
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+    [ -z "$missing" ] || fail "round $1: the log reports items the site does not have: $(echo $missing | head -c 200)"
+}
+# Eight runs killed midway, each within the first half of the lines.
+KILL_ROWS=$((N / 2))
+kill_rounds 8 16 log_in_site items.log -i=items.txt -cfg=items.cfg
 
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0

@@ -17,13 +17,14 @@ awk -v n="$N" 'BEGIN { print "!|WFProcessName|ItemID|RevID|WFAttachType|WFInitia
 site_jobs() { dump Job | awk '$1 == "object_name" { gsub(/"/, "", $3); print $3 }' | sort; }
 logged_jobs() { awk '$3 ~ /^KW-[0-9]+$/ { print $3 }' wf.log | sort -u; }
 
-for round in 1 2 3 4 5 6 7 8; do
-    killed_run wf.log -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
-    [ -f wf.log ] || continue
+log_in_site() {
+    local missing
     missing="$(comm -23 <(logged_jobs) <(site_jobs))"
-    [ -z "$missing" ] || fail "round $round: the log shows processes the site does not have: $(echo $missing | head -c 200)"
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed (the machine finished each in time)"
+    [ -z "$missing" ] || fail "round $1: the log shows processes the site does not have: $(echo $missing | head -c 200)"
+}
+# Eight runs killed midway, each within the first half of the lines.
+KILL_ROWS=$N
+kill_rounds 8 16 log_in_site wf.log -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
 
 run_upload -m=WORKFLOW -i=wf.txt -cfg=workflow.cfg
 expect_rc 0

@@ -13,11 +13,8 @@ lines="${SOAK_LINES:-300}"
 ids_of() { dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p'; }
 
 { echo '!~ItemID~Name'; for i in $(seq 1 "$lines"); do echo "NU-K$i~kill $i"; done; } > kill.txt
-for round in $(seq 1 10); do
-    killed_run kill.log -i=kill.txt
-    [ "$KILLS" -lt 3 ] || break
-done
-[ "$KILLS" -gt 0 ] || fail "no run was killed midway (each ended before its kill)"
+KILL_ROWS=$((lines / 2))
+kill_rounds 3 10 : kill.log -i=kill.txt
 run_upload -i=kill.txt
 expect_rc 0
 [ "$(ids_of | grep -c '^NU-K')" -eq "$lines" ] || fail "items after the killed runs: $(ids_of | grep -c '^NU-K'), expected $lines"

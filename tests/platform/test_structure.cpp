@@ -509,6 +509,82 @@ TEST_F(Structure, CopiesOfAStructureHoldCopiesOfItsPartsInTheirOwnViews)
     EXPECT_EQ(effs, (std::vector<tag_t>{eff, eff}));
 }
 
+/* The predecessors of an occurrence as stored. */
+std::vector<tag_t> preds_of(tag_t occ)
+{
+    int n = 0;
+    tag_t *v = nullptr;
+    EXPECT_EQ(ENT_ask_value_tags(occ, "predecessors", &n, &v), 0);
+    std::vector<tag_t> out(v, v + n);
+    HEAP_free(v);
+    return out;
+}
+
+/* A copied structure's predecessors are the copies of the original's: a Save As and a Revise link
+ * the copied lines to each other and not to the lines they were copied from. A predecessor outside
+ * the view revision copied is no line of it and is left out. */
+TEST_F(Structure, CopiedOccurrencesFollowTheCopiesOfTheirPredecessors)
+{
+    tag_t base = make_rev("PQ1"), other = make_rev("PQ2");
+    tag_t bvr = make_bvr(base), obvr = make_bvr(other), o1 = NULLTAG, o2 = NULLTAG, o3 = NULLTAG, x = NULLTAG;
+    ASSERT_EQ(add_child(bvr, item_of(make_rev("PQ3")), &o1), 0);
+    ASSERT_EQ(add_child(bvr, item_of(make_rev("PQ4")), &o2), 0);
+    ASSERT_EQ(add_child(bvr, item_of(make_rev("PQ5")), &o3), 0);
+    ASSERT_EQ(add_child(obvr, item_of(make_rev("PQ6")), &x), 0);
+    /* o3 comes after o1 and o2, o2 after o1; the lines are linked as the BOM upload links them */
+    tag_t top = NULLTAG, w = open_window(base, &top);
+    std::vector<tag_t> lines;
+    ASSERT_EQ(listed_occs(top, &lines), (std::vector<tag_t>{o1, o2, o3}));
+    ASSERT_EQ(TREE_line_add_predecessor(lines[2], lines[0]), 0);
+    ASSERT_EQ(TREE_line_add_predecessor(lines[2], lines[1]), 0);
+    ASSERT_EQ(TREE_line_add_predecessor(lines[1], lines[0]), 0);
+    ASSERT_EQ(TREE_save_window(w), 0);
+    ASSERT_EQ(TREE_close_window(w), 0);
+    /* and o1 names an occurrence of another structure, which no window shows */
+    ASSERT_EQ(ENT_refresh(bvr, true), 0);
+    ASSERT_EQ(bom_touch_occurrence(bvr, o1), 0);
+    ASSERT_EQ(it_set_tags(o1, "predecessors", {x}), 0);
+    ASSERT_EQ(ENT_save(bvr), 0);
+    ASSERT_EQ(ENT_refresh(bvr, false), 0);
+    ASSERT_EQ(preds_of(o1), std::vector<tag_t>{x});
+    ASSERT_EQ(preds_of(o3), (std::vector<tag_t>{o1, o2}));
+
+    struct {
+        const char *operation, *item_id, *rev_id;
+    } cases[] = {{"SaveAs", "PQ9", "A"}, {"Revise", "", "B"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.operation);
+        tag_t item = NULLTAG, rev = NULLTAG;
+        int rc = *k.item_id == '\0' ? PART_copy_rev(base, k.rev_id, &rev)
+                                     : PART_copy_item(base, k.item_id, k.rev_id, &item, &rev);
+        ASSERT_EQ(rc, 0);
+        int n = 0;
+        tag_t *copies = nullptr;
+        ASSERT_EQ(PART_perform_deepcopy(rev, k.operation, base, &n, &copies), 0);
+        HEAP_free(copies);
+        ASSERT_EQ(PART_rev_list_bom_view_revs(rev, &n, &copies), 0);
+        ASSERT_EQ(n, 1);
+        std::vector<tag_t> c = occs(copies[0]);
+        HEAP_free(copies);
+        ASSERT_EQ(c.size(), 3u);
+        EXPECT_EQ(preds_of(c[0]), std::vector<tag_t>{});
+        EXPECT_EQ(preds_of(c[1]), std::vector<tag_t>{c[0]});
+        EXPECT_EQ(preds_of(c[2]), (std::vector<tag_t>{c[0], c[1]}));
+        /* the copied window shows the copied links */
+        tag_t ctop = NULLTAG, cw = open_window(rev, &ctop);
+        std::vector<tag_t> clines;
+        ASSERT_EQ(listed_occs(ctop, &clines), c);
+        tag_t *pl = nullptr;
+        ASSERT_EQ(TREE_line_list_predecessors(clines[2], &n, &pl), 0);
+        EXPECT_EQ(std::vector<tag_t>(pl, pl + n), (std::vector<tag_t>{clines[0], clines[1]}));
+        HEAP_free(pl);
+        ASSERT_EQ(TREE_close_window(cw), 0);
+    }
+    /* the original keeps its own */
+    EXPECT_EQ(preds_of(o1), std::vector<tag_t>{x});
+    EXPECT_EQ(preds_of(o3), (std::vector<tag_t>{o1, o2}));
+}
+
 /* The child lines of a listing are lines of their window whether or not they were used before a
  * cut, an edit through the view revision or the window's close; a window opened again on the same
  * view revision lists what was saved since, and not what a markpoint rolled back. */

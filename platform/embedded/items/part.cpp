@@ -273,6 +273,27 @@ int copy_view(tag_t base_view, tag_t item, copy_set &set, tag_t *view)
     return rc;
 }
 
+/* Points the predecessors of the copies of a view revision's occurrences (copies[k] of occs[k]) at
+ * the copies of the originals' predecessors. A predecessor is a sibling: one that is no occurrence
+ * of the copied view revision is no line of its structure and is left out, rather than tying the
+ * copy to an occurrence of another structure. */
+int copy_predecessors(const std::vector<tag_t> &occs, const std::vector<tag_t> &copies)
+{
+    std::map<tag_t, tag_t> copy_of;
+    for (size_t k = 0; k < occs.size() && k < copies.size(); ++k) copy_of.emplace(occs[k], copies[k]);
+    for (tag_t c : copies) {
+        std::vector<tag_t> preds, mapped;
+        it_get_tags(c, "predecessors", preds);
+        if (preds.empty()) continue;
+        for (tag_t p : preds) {
+            auto found = copy_of.find(p);
+            if (found != copy_of.end()) mapped.push_back(found->second);
+        }
+        if (int rc = it_set_tags(c, "predecessors", mapped)) return rc;
+    }
+    return 0;
+}
+
 int check_rev_id_free(tag_t item, const char *rev_id)
 {
     std::vector<tag_t> revs;
@@ -807,13 +828,15 @@ int PART_perform_deepcopy(tag_t new_revision, const char *operation, tag_t base_
         if (rc == 0) rc = it_set_tag(bvr, "revision", new_revision);
         if (rc == 0) rc = it_set_str(bvr, "object_name", assy_bvr_name(new_revision, view).c_str());
         if (rc == 0) copied.push_back(bvr);
-        std::vector<tag_t> occs;
+        std::vector<tag_t> occs, occ_copies;
         it_find_ref("PSOccurrence", "parent_bvr", bvrs[i], occs);
         for (size_t k = 0; rc == 0 && k < occs.size(); ++k) {
             tag_t occ = NULLTAG;
             rc = copy_instance(occs[k], set, &occ);
             if (rc == 0) rc = it_set_tag(occ, "parent_bvr", bvr);
+            if (rc == 0) occ_copies.push_back(occ);
         }
+        if (rc == 0) rc = copy_predecessors(occs, occ_copies);
     }
     if ((rc = store_or_discard(rc, set)) != 0) return rc;
     *count = (int)copied.size();
