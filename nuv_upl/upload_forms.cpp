@@ -231,10 +231,7 @@ static char *fm_line_form_type(void)
     return pszLineType != NULL ? pszLineType : gpszFormType;
 }
 
-/* Whether the values that the details of a form of the type write (its form fields, then its general
- * properties) can be written, judged before the form is made or changed, each as its write reads it;
- * 1 when they can, else their row errors are stored and 0. */
-static int fm_values_ok(const char *pszFormType)
+int NUV_UPL_FORM_values_ok(const char *pszFormType)
 {
     if (pszFormType == NULL || strcmp(pszFormType, "*") == 0) return 1;
     int iOk = 1;
@@ -437,7 +434,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     }
 
     /* a form found and not updated takes none of the line's values; one to make or update is judged first */
-    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !fm_values_ok(pfd->pszFormType)) {
+    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !NUV_UPL_FORM_values_ok(pfd->pszFormType)) {
         fm_status(pfd->tForm != NULLTAG ? "FORM UPDATE FAILED" : "FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
         if (pfd->tForm != NULLTAG)
             giFormsUpdateFailed++;
@@ -666,7 +663,7 @@ int create_form2(void)
     init_item_data(&item);
     if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
         /* the parent item may be made by the line: the form's values are judged before it is */
-        if (!fm_values_ok(fm_line_form_type())) {
+        if (!NUV_UPL_FORM_values_ok(fm_line_form_type())) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
             fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
             giFormsCreateFailed++;
