@@ -18,6 +18,11 @@ cat > site.json <<'JSON'
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+  {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
+  {"name": "TextForm", "parent": "Form", "attributes": [{"name": "code", "type": "string", "max": 32}]},
+  {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
 JSON
@@ -102,6 +107,10 @@ refused uforms "s/|x9\$/|9/" "" -cfg=forms.cfg -m=UPDATE_FORMS
 # found and not updated: CREATE_FORMS does not judge the values of a form it finds
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms_found.txt
 runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
+# found under its parent and not updated: the form's values are not judged
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = OFF\n' > forms_noupdate.cfg
+printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|nan\n' > forms_parent_found.txt
+runs forms_parent_found -cfg=forms_noupdate.cfg -m=FORMS
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb1|a,b|x,3\n' > table.txt
 refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -m=FORMS
 expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
@@ -117,11 +126,43 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity\nBP3|A|BC3|A|-5\n' 
 refused bomadd "s/|-5\$/|5/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM_ADD -bf=parent_child -cfg=bom.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A|NULL|NULL\nBP5|A|BC5|A||\n' > bom_runs.txt
 runs bom_runs -m=BOM -bf=parent_child -cfg=bom.cfg
+# found parent and child, UPDATE ITEMS off: their values are never written, so they are not judged
+cp bom.cfg bom_update.cfg
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' >> bom_update.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A||nan\n' > bom_found.txt
+runs bom_found -m=BOM -bf=parent_child -cfg=bom_update.cfg
 
 # ---- MFG: a structure line's occurrence --------------------------------------------------------
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf '!~ProcID~ProcRevID~OpID~OpRevID~Qty\nP1~A~OP1~A~nan\nP2~A~OP2~A~-5\nP3~A~OP3~A~1e400\n' > mfg.txt
 refused mfg "s/~nan\$/~1/; s/~-5\$/~2/; s/~1e400\$/~3/" "MEProcess+3 MEOP+3 PSOccurrence+3" -m=MFG -bf=parent_child -cfg=mfg.cfg
+# the values of the process, the operation revision, the activity and the activity's form, each typed
+# by its own object's class (the form by ACTIVITY FORM TYPE, not FORM TYPE)
+# (each operation has a root activity of its own beside the line's: two activities an operation)
+cp mfg.cfg mfgv.cfg
+printf 'ACTIVITY FORM TYPE = GenericForm\nFORM TYPE = CodeForm\n' >> mfgv.cfg
+cat > mfgv.txt <<DATA
+!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole
+Q1~A~QO1~A~Ac1~Qf1~nan~~~
+Q2~A~QO2~A~Ac2~~~abc~~
+Q3~A~QO3~A~Ac3~~~~$D400~
+Q4~A~QO4~A~Ac4~~~~~x
+DATA
+refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
+    "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
+expect_in mfgv.log "Value 'nan' of column 'F:int_value' is not a whole number!"
+expect_in mfgv.log "Value 'x' of column 'ACT:a_whole' is not a whole number!"
+[ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the activity form's corrected value"; }
+[ "$(attr_of MEOPRevision QO3 or_whole)" = 2 ] || { dump MEOPRevision; fail "the operation revision's corrected value"; }
+# found and not updated (UPDATE PROCESSES, ACTIVITIES and so on off): nothing of theirs is judged
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole\nQ1~A~QO1~A~Ac1~Qf1~nan~nan~nan~nan\n' > mfgv_found.txt
+runs mfgv_found -m=MFG -bf=parent_child -cfg=mfgv.cfg
+# the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
+cp mfg.cfg mfgt.cfg
+printf 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n' >> mfgt.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
+runs mfgt -m=MFG -bf=parent_child -cfg=mfgt.cfg
+[ "$(attr_of TextForm Tf5 code)" = '"abc"' ] || { dump TextForm; fail "the activity form's text"; }
 
 # ---- DATASETS and FOLDERS: codes that are no class name ----------------------------------------
 mkdir -p in && echo hello > in/a.txt
