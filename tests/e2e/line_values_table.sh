@@ -169,6 +169,10 @@ mkdir -p in && echo hello > in/a.txt
 printf 'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n' > ds.cfg
 printf '!|DsetName|File|DSET:ds_whole\nDs1|in/a.txt|nan\n' > ds.txt
 refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
+# found and not updated (UPDATE DATASET off): its values are not judged
+printf '!|DsetName|DSET:ds_whole\nDs1|nan\n' > ds_found.txt
+runs ds_found -m=DATASETS -cfg=ds.cfg
+expect_in ds_found.log "FOUND"
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
 
