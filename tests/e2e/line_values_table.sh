@@ -18,6 +18,7 @@ cat > site.json <<'JSON'
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
   {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
@@ -172,9 +173,15 @@ refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
 # found and not updated (UPDATE DATASET off): its values are not judged
 printf '!|DsetName|DSET:ds_whole\nDs1|nan\n' > ds_found.txt
 runs ds_found -m=DATASETS -cfg=ds.cfg
-expect_in ds_found.log "FOUND"
+expect_in ds_found.log "ALREADY EXISTS"
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
+
+# ---- RELATIONS: the relation's values, coded by its type, judged before it is made -------------
+printf 'RELATION NAME = ORDA_custom\n' > rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nV1|A|V6|A|nan\n' > rel.txt
+refused rel "s/|nan\$/|12/" "ORDA_custom+1" -m=RELATIONS -cfg=rel.cfg
+dump_has ORDA_custom 'weight = 12'
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
