@@ -7,7 +7,11 @@
 #   refused: a number with no number, out of range, a date that is none, ".UPPER" making "NAN", a
 #            table cell that is no number, a BOM or MFG quantity with none
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
-#            whose first cell is empty, a range text, a bad value on an object not updated
+#            whose first cell is empty, a bad value on an object found and not updated (an item,
+#            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
+#            activity and form, a RUX object), a text in the activity form's text column where FORM
+#            TYPE's column of that name is a number
+# MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
