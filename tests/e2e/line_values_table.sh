@@ -11,6 +11,7 @@
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
 #            activity and form, a RUX object), a text in the activity form's text column where FORM
 #            TYPE's column of that name is a number
+# RELATIONS and workflow lines are refused before their relation or process is made.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 set -euo pipefail
 E2E_TAG=line_values_table
@@ -186,6 +187,12 @@ printf 'RELATION NAME = ORDA_custom\n' > rel.cfg
 printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nV1|A|V6|A|nan\n' > rel.txt
 refused rel "s/|nan\$/|12/" "ORDA_custom+1" -m=RELATIONS -cfg=rel.cfg
 dump_has ORDA_custom 'weight = 12'
+
+# ---- workflow: the item a process carries (updated) is judged before the process is made --------
+printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n' > wf.cfg
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
+refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
+[ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
