@@ -4,8 +4,8 @@
 # modifiers, typed by the class the write resolves for the column's code). A refused line makes
 # nothing and its corrected repeat file then goes in once; a value the write takes runs; a value
 # the line never writes (a found object that is not updated) is not judged.
-#   refused: a number with no number, out of range, a date that is none, ".UPPER" making "NAN", a
-#            table cell that is no number, a BOM or MFG quantity with none
+#   refused: a number with no number, out of range, a date that is none (items, forms, BOM),
+#            ".UPPER" making "NAN", a table cell that is no number, a BOM or MFG quantity with none
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
 #            whose first cell is empty, a bad value on an object found and not updated (an item,
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
@@ -101,8 +101,9 @@ expect_in items_found.log "ITEM EXISTS"
 
 # ---- forms in the three form modes, and a table column whose code is a class name ----------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > forms.cfg
-printf '!|FormName|F:int_value|F:double_value\nFm1|nan|\nFm2||1e400\n' > forms.txt
-refused forms "s/|nan|\$/|1|/; s/|1e400\$/|2.5/" "GenericForm+2" -cfg=forms.cfg -m=FORMS
+printf '!|FormName|F:int_value|F:double_value|F:date_value\nFm1|nan||\nFm2||1e400|\nFm4|||notadate\n' > forms.txt
+refused forms "s/|nan||\$/|1||/; s/|1e400|\$/|2.5|/; s/|notadate\$/|01-Jan-2026 00:00/" "GenericForm+3" -cfg=forms.cfg -m=FORMS
+expect_in forms.log "notadate"
 printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|abc\n' > forms_parent.txt
 refused forms_parent "s/|abc\$/|4/" "GenericForm+1 Item+1 ItemRevision+1" -cfg=forms.cfg -m=FORMS
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms.txt
@@ -126,8 +127,10 @@ dump GenericFormRow | grep -q '^  pos = 3$' || { dump GenericFormRow; fail "the 
 
 # ---- BOM and BOM_ADD: the occurrence's quantity and the items' values ---------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
-printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP1|A|BC1|A|nan|\nBP2|A|BC2|A||abc\n' > bom.txt
-refused bom "s/|nan|\$/|2|/; s/|abc\$/|6/" "Item+4 ItemRevision+4 PSOccurrence+2" -m=BOM -bf=parent_child -cfg=bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole|I:d_when\nBP1|A|BC1|A|nan||\nBP2|A|BC2|A||abc|\nBP6|A|BC6|A|||notadate\n' > bom.txt
+refused bom "s/|nan||\$/|2||/; s/|abc|\$/|6|/; s/|notadate\$/|01-Jan-2026 00:00/" "Item+6 ItemRevision+6 PSOccurrence+3" \
+    -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_in bom.log "Error formatting date for 'd_when'!"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity\nBP3|A|BC3|A|-5\n' > bomadd.txt
 refused bomadd "s/|-5\$/|5/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM_ADD -bf=parent_child -cfg=bom.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A|NULL|NULL\nBP5|A|BC5|A||\n' > bom_runs.txt
