@@ -75,9 +75,8 @@ int NUV_UPL_FLD_line_values_ok(void)
     const int iOccLine = giBomMode && gCurrentModule.create == NULL && NUV_UPL_BOMS_line_has_occurrence();
     int iOk = iOccLine ? NUV_UPL_BOMS_occ_values_ok() : 1;
     if (!lv_status_values_ok()) iOk = 0;
-    /* the item and revision of a BOM line; an item line's are judged once its item is looked up, and
-       a module judges the objects it writes at its own point */
-    if (giBomMode && gCurrentModule.create == NULL && !NUV_UPL_FLD_item_values_ok(1, 1)) iOk = 0;
+    /* the items and revisions that a line writes are judged once they are looked up: by the item
+       step, the BOM step and each module at its own point */
     if (!iOk) NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_line_values_ok (a value of the line is refused)");
     return iOk;
 }

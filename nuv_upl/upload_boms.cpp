@@ -230,9 +230,9 @@ static int bom_look_up_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *
     return iResult;
 }
 
-int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields)
+/* The parent's options for the line: found by its key fields, updated only on a line without a child. */
+static void bom_parent_options(int iKeyCount, int *piKeyFields)
 {
-    NUV_TRACE_SCOPE("nuv_upl_bom_get_parent");
     if (!iParentOptionsSet) {
         memset(&coParent, 0, sizeof(coParent));
         coParent.CreateItem = giCreateParentItems;
@@ -247,6 +247,12 @@ int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFi
     const int iNoChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] == '\0';
     coParent.UpdateItem = iNoChild && giUpdateItems;
     coParent.UpdateRev = iNoChild && giUpdateRevs;
+}
+
+int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_parent");
+    bom_parent_options(iKeyCount, piKeyFields);
     init_item_data(pid);
     bom_missing_e eMissing;
     const int iResult = bom_look_up_item(pid, &coParent, &eMissing);
@@ -261,9 +267,9 @@ int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFi
     return iResult;
 }
 
-int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
+/* The child's options, and its key fields, set on the first line. */
+static void bom_child_options(void)
 {
-    NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
     if (!iChildOptionsSet) {
         memset(&coChild, 0, sizeof(coChild));
         coChild.CreateItem = giCreateChildItems;
@@ -280,8 +286,20 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
         coChild.piKeyFields = piChildKeyFields;
         iChildOptionsSet = 1;
     }
-    if (tPrevChildItem != NULLTAG && NUV_UPL_are_same_field_values(iChildKeyFieldsCount, piChildKeyFields) &&
-        NUV_UPL_is_same_field_value(fld_pos.ChildRev)) {
+}
+
+/* Whether the line's child is the one of the line before, which is taken again without a lookup. */
+static int bom_same_child(void)
+{
+    return tPrevChildItem != NULLTAG && NUV_UPL_are_same_field_values(iChildKeyFieldsCount, piChildKeyFields) &&
+           NUV_UPL_is_same_field_value(fld_pos.ChildRev);
+}
+
+int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
+    bom_child_options();
+    if (bom_same_child()) {
         pid->ItemTag = tPrevChildItem;
         pid->RevTag = tPrevChildRev;
         if (pid->ItemTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->ItemTag, pid->ItemType));
@@ -550,6 +568,38 @@ static void bom_bad_parent_child_row(void)
     NUV_UPL_write_line();
 }
 
+/* Whether the values that the line writes into an item and revision it looks up with the options can
+ * be written: the item is found as its lookup finds it, with no change, and only a new item (with
+ * its revision), a found item updated, and a revision made or updated are judged. */
+static int bom_item_values_ok(const NUV_UPL_create_options_t *pco)
+{
+    const char *pszID = NUV_UPL_BOMS_value(pco->iItemField);
+    const char *pszRevID = NUV_UPL_BOMS_value(pco->iRevField);
+    tag_t tItem = NULLTAG, tRev = NULLTAG;
+    if (pszID[0] == '\0' || NUV_UPL_ITEMS_find_item(pszID, pco->iKeyFieldsCount, pco->piKeyFields, &tItem) != 0)
+        return 1;
+    if (tItem == NULLTAG) return !pco->CreateItem || NUV_UPL_FLD_item_values_ok(1, 1);
+    if (pszRevID[0] != '\0' && NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tRev)) == 0 && tRev == NULLTAG)
+        return NUV_UPL_FLD_item_values_ok(pco->UpdateItem, pco->CreateRev);
+    return NUV_UPL_FLD_item_values_ok(pco->UpdateItem, pco->UpdateRev);
+}
+
+/* The parent's (unless it is the line before's) and the child's item values, judged after their
+ * lookups and before the line makes its parent. */
+static int bom_items_values_ok(int iSameParent)
+{
+    int iOk = 1;
+    if (!iSameParent) {
+        bom_parent_options(iParentKeyFieldsCount, piParentKeyFields);
+        if (!bom_item_values_ok(&coParent)) iOk = 0;
+    }
+    const char *pszChild = NUV_UPL_BOMS_value(fld_pos.ChildID);
+    if (pszChild[0] == '\0' || strcmp(pszChild, "*") == 0) return iOk;
+    bom_child_options();
+    if (!bom_same_child() && !bom_item_values_ok(&coChild)) iOk = 0;
+    return iOk;
+}
+
 int create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
@@ -582,6 +632,10 @@ int create_bom_parent_child(void)
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
+    if (!bom_items_values_ok(iSameParent)) {
+        NUV_UPL_BOMS_line_refused();
+        return -1;
+    }
     int iResult = 0;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     NUV_UPL_unit_group(iSameParent);

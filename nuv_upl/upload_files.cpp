@@ -396,6 +396,21 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     return 0;
 }
 
+// Whether a related object is a dataset of the descriptor's type and name (*piResult: a type that
+// cannot be read, after which the search stops).
+static int fl_is_named_dataset(tag_t tObject, const NUV_DS_dataset_data_t *pds, int *piResult)
+{
+    char szType[129] = "";
+    char szName[129] = "";
+    if (!NUV_UPL_is_descended_from(tObject, "Dataset")) {
+        NUV_UPL_unload_object(tObject);
+        return 0;
+    }
+    *piResult = DSK_ask_object_type(tObject, szType);
+    if (*piResult != 0 || DSK_ask_name(tObject, szName) != 0) return 0;
+    return strcmp(szType, pds->DatasetType) == 0 && strcmp(szName, pds->DatasetName) == 0;
+}
+
 int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptDataset)
 {
     NUV_TRACE_SCOPE("nuv_find_dataset");
@@ -405,19 +420,12 @@ int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *
     tag_t *ptObjects = NULL;
     NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &ptObjects);
     for (int i = 0; i < iCount; i++) {
-        char szType[129] = "";
-        char szName[129] = "";
-        if (!NUV_UPL_is_descended_from(ptObjects[i], "Dataset")) {
-            NUV_UPL_unload_object(ptObjects[i]);
-            continue;
-        }
-        iResult = DSK_ask_object_type(ptObjects[i], szType);
+        const int iNamed = fl_is_named_dataset(ptObjects[i], pds, &iResult);
         if (iResult != 0) {
             NUV_UPL_STORE_HDK_ERRORS(iResult, "Invalid Object Type !");
             break;
         }
-        if (DSK_ask_name(ptObjects[i], szName) != 0) continue;
-        if (strcmp(szType, pds->DatasetType) != 0 || strcmp(szName, pds->DatasetName) != 0) continue;
+        if (!iNamed) continue;
         *ptDataset = ptObjects[i];
         iMatches++;
         NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
@@ -641,6 +649,14 @@ static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t 
     return 0;
 }
 
+// The relation of the line's dataset to its parent: its column, else RELATION NAME, else the default.
+static const char *fl_line_relation(void)
+{
+    const char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
+    if (pszRel == NULL) pszRel = gpszRelName != NULL && gpszRelName[0] != '\0' ? gpszRelName : "ORDA_specification";
+    return pszRel;
+}
+
 int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FILES_get_dataset");
@@ -657,9 +673,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     memset(&ds, 0, sizeof(ds));
     gpszHandedType = pdd->pszDatasetType;
 
-    const char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
-    if (pszRel == NULL) pszRel = gpszRelName != NULL && gpszRelName[0] != '\0' ? gpszRelName : "ORDA_specification";
-    if (fl_copy_whole(szRelType, sizeof(szRelType), pszRel, "RelationName") != 0 ||
+    if (fl_copy_whole(szRelType, sizeof(szRelType), fl_line_relation(), "RelationName") != 0 ||
         nuv_upl_files_get_dataset_data(&ds) != 0) {
         fl_refuse_line();
         return -1;
@@ -820,6 +834,63 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     return NUV_UPL_FILES_get_dataset(&dd);
 }
 
+// The parent that the line's dataset goes under, found with no change: the line's item or its
+// revision (NULLTAG while the line has yet to make it), or the object of the general columns.
+static tag_t fl_parent_found(void)
+{
+    if (item_pos.ID > 0 && nuv_upl_files_value(item_pos.ID)[0] != '\0') {
+        tag_t tItem = NULLTAG, tRev = NULLTAG;
+        const char *pszRevID = nuv_upl_files_value(rev_pos.ID);
+        if (NUV_UPL_ITEMS_find_item(nuv_upl_files_value(item_pos.ID), gcoCreateOptions.iKeyFieldsCount,
+                                    gcoCreateOptions.piKeyFields, &tItem) != 0 ||
+            tItem == NULLTAG || rel_pos.otParentType == 1)
+            return tItem;
+        if (pszRevID[0] != '\0')
+            NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tRev));
+        else if (gcoCreateOptions.UseLatestRev)
+            NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tRev));
+        return rel_pos.otParentType == 2 ? tRev : NULLTAG;
+    }
+    NUV_UPL_FILES_dataset_data_t dd;
+    NUV_UPL_FILES_init_dataset_data(&dd);
+    if (giGeneralObjectFieldsCount > 0) NUV_UPL_FILES_get_parent_object(NULL, &dd);
+    return dd.tParent;
+}
+
+// Whether the line's dataset (and the form it references) takes the line's values: made, with
+// CREATE DATASET, or found and updated, with UPDATE DATASET. It is looked up as the dataset step
+// looks it up, with no change: under its parent, else by name and type. A dataset taken again from
+// the line before, or one the step refuses (several of the name), takes none.
+static int fl_dataset_written(NUV_DS_dataset_data_t *pds)
+{
+    if (giCreateDataset == giUpdateDataset) return giCreateDataset;
+    const char *pszRel = fl_line_relation();
+    const tag_t tParent = fl_parent_found();
+    if (nuv_upl_files_get_datasettype(pds) != 0) return 0;
+    if (strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
+        strcmp(pszRel, szLastRelType) == 0 && tParent == tLastParent && (!giCreateDataset || !giDuplicateDatasetNames))
+        return 0;
+    /* a name built from the parent's properties is not known before the parent is there */
+    if (strchr(pds->DatasetName, '%') != NULL) return 1;
+    if (giCreateDataset && giDuplicateDatasetNames && !(rel_pos.otParentType == 6 && tParent != NULLTAG)) return 1;
+    tag_t tFound = NULLTAG;
+    int iCandidates = 0, iResult = 0;
+    const int iHasItem = item_pos.ID > 0 && nuv_upl_files_value(item_pos.ID)[0] != '\0';
+    if (rel_pos.otParentType != 0 && tParent != NULLTAG) {
+        int iCount = 0;
+        tag_t *ptObjects = NULL;
+        NUV_REL_get_relations(tParent, pszRel, NULLTAG, &iCount, &ptObjects);
+        for (int i = 0; i < iCount && iResult == 0; i++)
+            if (fl_is_named_dataset(ptObjects[i], pds, &iResult)) tFound = ptObjects[i];
+        NUV_FREE(ptObjects);
+    } else if (rel_pos.otParentType != 0 && iHasItem) {
+        /* a parent the line has yet to make has no dataset under it */
+    } else if (fl_search_by_name(pds, &iCandidates, &tFound) != 0 || iCandidates > 1) {
+        return 0;
+    }
+    return tFound != NULLTAG ? giUpdateDataset : giCreateDataset;
+}
+
 void create_files(void)
 {
     NUV_TRACE_SCOPE("create_files");
@@ -852,7 +923,7 @@ void create_files(void)
     /* so are the values of a dataset that the line makes or updates, and of its form, each as its
        write reads it */
     const char *pszDsetType = dsCheck.DatasetType[0] != '\0' ? dsCheck.DatasetType : gpszDatasetType;
-    if ((gdaDSActions.CreateDataset || gdaDSActions.UpdateDataset) &&
+    if (fl_dataset_written(&dsCheck) &&
         (!NUV_UPL_FLD_general_values_ok("DSET", pszDsetType, "Dataset") ||
          (dsCheck.FormType[0] != '\0' && !NUV_UPL_FLD_general_values_ok("FORM", dsCheck.FormType, NULL)))) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);

@@ -231,10 +231,7 @@ static char *fm_line_form_type(void)
     return pszLineType != NULL ? pszLineType : gpszFormType;
 }
 
-/* Whether the values that the details of a form of the type write (its form fields, then its general
- * properties) can be written, judged before the form is made or changed, each as its write reads it;
- * 1 when they can, else their row errors are stored and 0. */
-static int fm_values_ok(const char *pszFormType)
+int NUV_UPL_FORM_values_ok(const char *pszFormType)
 {
     if (pszFormType == NULL || strcmp(pszFormType, "*") == 0) return 1;
     int iOk = 1;
@@ -252,6 +249,37 @@ static int fm_values_ok(const char *pszFormType)
     }
     if (!NUV_UPL_FLD_general_values_ok("FORM", pszFormType, NULL)) iOk = 0;
     return iOk;
+}
+
+/* Whether the values of a form of the line under its item or revision can be written, judged before
+ * the line makes the parent: the parent and the form under it are looked up, with no change, and a
+ * form to make (also under a parent yet to be made) or to update is judged; 1 when they can. */
+static int fm_under_parent_values_ok(const char *pszFormName)
+{
+    const char *pszType = fm_line_form_type();
+    char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
+    const char *pszRelName = pszRel != NULL ? pszRel : gpszRelName;
+    /* a line without a type or a relation, or naming no type, is refused by the form's lookup */
+    if (pszType == NULL || pszRelName == NULL || pszRelName[0] == '\0' ||
+        (strcmp(pszType, "*") != 0 && NUV_UPL_is_not_valid_type(pszType, "Form", NULL)))
+        return 1;
+    const char *pszRevID = fm_value(rev_pos.ID);
+    tag_t tItem = NULLTAG, tParent = NULLTAG, tForm = NULLTAG;
+    if (NUV_UPL_ITEMS_find_item(fm_value(item_pos.ID), gcoCreateOptions.iKeyFieldsCount, gcoCreateOptions.piKeyFields,
+                                &tItem) == 0 &&
+        tItem != NULLTAG) {
+        if (rel_pos.otParentType == 1)
+            tParent = tItem;
+        else if (pszRevID[0] != '\0')
+            NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tParent));
+        else if (gcoCreateOptions.UseLatestRev)
+            NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tParent));
+    }
+    /* a name built from the parent's properties names no form before the parent is there */
+    if (tParent != NULLTAG && strchr(pszFormName, '%') == NULL && !(giCreateForms && giDuplicateFormNames))
+        nuv_upl_find_relation(tParent, pszRelName, NULLTAG, pszType, pszFormName, NULL, NULL, &tForm);
+    if (!(tForm != NULLTAG ? giUpdateForms : giCreateForms)) return 1;
+    return NUV_UPL_FORM_values_ok(pszType);
 }
 
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
@@ -437,7 +465,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     }
 
     /* a form found and not updated takes none of the line's values; one to make or update is judged first */
-    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !fm_values_ok(pfd->pszFormType)) {
+    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !NUV_UPL_FORM_values_ok(pfd->pszFormType)) {
         fm_status(pfd->tForm != NULLTAG ? "FORM UPDATE FAILED" : "FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
         if (pfd->tForm != NULLTAG)
             giFormsUpdateFailed++;
@@ -666,7 +694,7 @@ int create_form2(void)
     init_item_data(&item);
     if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
         /* the parent item may be made by the line: the form's values are judged before it is */
-        if (!fm_values_ok(fm_line_form_type())) {
+        if (!fm_under_parent_values_ok(fd.szFormName)) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
             fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
             giFormsCreateFailed++;

@@ -750,6 +750,17 @@ int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_cre
     return 0;
 }
 
+/* Whether the line's item and revision values are judged by this lookup, before it makes or changes
+ * them, and in no step before: item lines, and workflow lines, whose process is made only after
+ * their object; 1 when they are judged and can be written, else 0 with the line marked refused. */
+static int it_values_ok(NUV_UPL_item_data_t *pid, int iItem, int iRev)
+{
+    if (geMode != NUV_MODE_ITEMS && geMode != NUV_MODE_WORKFLOW) return 1;
+    if (NUV_UPL_FLD_item_values_ok(iItem, iRev)) return 1;
+    pid->iValuesRefused = 1;
+    return 0;
+}
+
 int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
                       int *piUpdateRev)
 {
@@ -779,7 +790,7 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
             return -1;
         }
         /* the new item and its new revision take the line's values: judged before either is made */
-        if (geMode == NUV_MODE_ITEMS && !NUV_UPL_FLD_item_values_ok(1, 1)) {
+        if (!it_values_ok(pid, 1, 1)) {
             it_status("ITEM CREATE Failed", NUV_UPL_STORE_APPEND);
             return -1;
         }
@@ -793,7 +804,7 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
     it_status((!giNewItem && pco->CreateItem && !pco->UpdateItem) ? "ITEM EXISTS" : "ITEM FOUND", NUV_UPL_STORE_APPEND);
     /* a found item's values are written only when it is updated, its revision's when that is updated
        (a new revision's are judged before it is made): judged before the line changes anything */
-    if (geMode == NUV_MODE_ITEMS && !NUV_UPL_FLD_item_values_ok(*piUpdateItem > 0, pco->UpdateRev)) return -1;
+    if (!it_values_ok(pid, *piUpdateItem > 0, pco->UpdateRev)) return -1;
     if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0' && giCreateItems) {
         char szType[NUV_UPL_ID_SIZE] = "";
         if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
@@ -1105,7 +1116,7 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     }
     NUV_FREE(pszType);
     /* a new revision of a found item takes the line's revision values: judged before it is made */
-    if (geMode == NUV_MODE_ITEMS && !giNewItem && !pco->UpdateRev && !NUV_UPL_FLD_item_values_ok(0, 1)) {
+    if (!giNewItem && !pco->UpdateRev && !it_values_ok(pid, 0, 1)) {
         it_status("REV CREATE Failed", NUV_UPL_STORE_APPEND);
         return -1;
     }

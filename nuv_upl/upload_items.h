@@ -52,6 +52,7 @@ typedef struct NUV_UPL_item_data_s {
     tag_t tOccTag;
     NUV_UPL_access_data_t RevAccessData;
     logical iDuplicateItem;
+    int iValuesRefused; /* the lookup refused a value of the line before making or changing anything */
     int iNewItemID;
     int iNewRevID;
     tag_t FormTag; /* the form found on the item or revision by the older form lookup */

@@ -550,11 +550,23 @@ static void mfg_missing_parent(int iPos, const char *pszKind, const char *pszMis
     NUV_UPL_write_line();
 }
 
-/* A line that links its operation under its process makes an occurrence: the occurrence's values
- * (quantity, count, find number, effectivity id) are read before the line makes anything, by the
- * BOM step's own readers, so that a refused line makes no process, operation or occurrence. */
+/* The values of a line are read before it makes anything, so that a refused line makes no process,
+ * operation, activity, form or occurrence. A line that links its operation under its process makes
+ * an occurrence: its values (quantity, count, find number, effectivity id) are read by the BOM
+ * step's own readers. */
 static int mfg_structure_values_ok(void)
 {
+    /* the process, the operation, the activity and its form, each made or updated, as their writes
+       read their values, after lookups that change nothing */
+    tag_t tOpRev = NULLTAG;
+    if (!NUV_UPL_mfg_objects_values_ok(&tOpRev) | !NUV_UPL_mfg_activity_values_ok(tOpRev)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.ProcID][0] != '\0' ? gaszFields[mfg_pos.ProcID]
+                                                                                            : gaszFields[mfg_pos.OpID],
+                                   NUV_UPL_STORE_ADD);
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE REFUSED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        return 0;
+    }
     if (!giLinkOpToProcess || gaszFields[mfg_pos.ProcID][0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return 1;
     if (NUV_UPL_BOMS_occ_values_ok()) return 1;
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.OpID], NUV_UPL_STORE_ADD);

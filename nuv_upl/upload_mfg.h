@@ -104,6 +104,20 @@ int NUV_UPL_mfg_ic_get(NUV_UPL_mfg_data_t *ppdMfg);
 /* Owner and group of master forms, BOM views and root activity, description, time, owner and
  * general properties of one manufacturing object; the number of failures. */
 int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg);
+/* The colon code of the general properties of a manufacturing object of the class (MEOP, MEPR,
+ * MEOPREV, MEPRREV, ACT); NULL for a class that has none. */
+const char *NUV_UPL_mfg_general_code(const char *pszClass);
+/* Whether the general-property columns that a manufacturing object of the type takes can be
+ * written, read as the object's details write them; 1 when they can, else their row errors. */
+int NUV_UPL_mfg_general_values_ok(const char *pszType);
+/* Whether the values that the line writes into its process and operation (items and revisions)
+ * can be written, judged after lookups that change nothing; the operation revision found, or
+ * NULLTAG, in *ptOpRev. 1 when they can, else the row's errors and type are stored and 0. */
+int NUV_UPL_mfg_objects_values_ok(tag_t *ptOpRev);
+/* Whether the values that the line writes into its activity and the activity's form can be written,
+ * judged after lookups that change nothing under the operation revision found (NULLTAG: none yet,
+ * so all are new). 1 when they can, else the row's errors and type are stored and 0. */
+int NUV_UPL_mfg_activity_values_ok(tag_t tOpRev);
 /* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */
 int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax);
 int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity);

@@ -295,6 +295,13 @@ int NUV_UPL_mfg_activity_form_find(NUV_UPL_mfg_data_t *ppdMfg)
     return iRc;
 }
 
+// The type of the line's form or dataset: its type column, else the option's; "" when neither.
+static const char *act_line_type(int iTypePos, const char *pszOption)
+{
+    const char *pszTypeValue = gaszFields[iTypePos];
+    return pszTypeValue[0] != '\0' ? pszTypeValue : (pszOption != NULL ? pszOption : "");
+}
+
 // The name and type of the line's form or dataset: 0 when both can be used; after the row, -1 for a
 // name that is too long, 1 for a missing type.
 static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, char *pszName, char *pszType,
@@ -307,9 +314,7 @@ static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, 
         return -1;
     }
     NUV_STR_copy(pszName, NUV_MFG_TEXT_SIZE, pszValue);
-    const char *pszTypeValue = gaszFields[iTypePos];
-    NUV_STR_copy(pszType, NUV_MFG_TEXT_SIZE,
-                 pszTypeValue[0] != '\0' ? pszTypeValue : (pszOption != NULL ? pszOption : ""));
+    NUV_STR_copy(pszType, NUV_MFG_TEXT_SIZE, act_line_type(iTypePos, pszOption));
     if (pszType[0] != '\0') return 0;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
     act_status(pszNoType);
@@ -494,6 +499,54 @@ int NUV_UPL_mfg_create(void)
     return 0;
 }
 
+// Whether the line's activity is the one of the line before (same name under the same operation
+// revision): then it is neither looked up nor written again.
+static int act_same_as_last(const char *pszName, const char *pszOpID, const char *pszOpRevID)
+{
+    return strcmp(pszName, szLastActivityName) == 0 && strcmp(pszOpID, szLastActivityOpID) == 0 &&
+           strcmp(pszOpRevID, szLastActivityOpRevID) == 0;
+}
+
+int NUV_UPL_mfg_activity_values_ok(tag_t tOpRev)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    if (pszName[0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return 1;
+    tag_t tActivity = NULLTAG, tRoot = NULLTAG;
+    int iOk = 1;
+    int iHasActivity = 0;
+    if (act_same_as_last(pszName, gaszFields[mfg_pos.OpID], gaszFields[mfg_pos.OpRevID])) {
+        tActivity = tLastActivityTag;
+        iHasActivity = tActivity != NULLTAG;
+    } else {
+        if (tOpRev != NULLTAG) NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &tRoot));
+        if (tRoot != NULLTAG) NUV_UPL_mfg_activity_find(tRoot, pszName, &tActivity);
+        const char *pszType = gaszFields[mfg_pos.ActType][0] != '\0' ? gaszFields[mfg_pos.ActType] : gpszMEActivityType;
+        /* a new activity takes the line's values and has its form made, a found one only when it is
+           updated */
+        iHasActivity = tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
+        if (iHasActivity && pszType != NULL &&
+            !NUV_UPL_mfg_general_values_ok(pszType)) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+            iOk = 0;
+        }
+    }
+    /* the activity's form, of the activity form type, when it is made or updated */
+    if (!iHasActivity || gaszFields[form_pos.FormName][0] == '\0') return iOk;
+    NUV_UPL_mfg_data_t md;
+    memset(&md, 0, sizeof(md));
+    md.tActivityTag = tActivity;
+    NUV_STR_copy(md.sz_activity_form_name, NUV_MFG_TEXT_SIZE, gaszFields[form_pos.FormName]);
+    NUV_STR_copy(md.sz_activity_form_type, NUV_MFG_TEXT_SIZE, act_line_type(form_pos.FormType, gpszMEActivityFormType));
+    if (md.sz_activity_form_type[0] == '\0') return iOk;
+    if (tActivity != NULLTAG) NUV_UPL_mfg_activity_form_find(&md);
+    if ((md.tActivityFormTag != NULLTAG ? giUpdateActivityForms : giCreateActivityForms) &&
+        !NUV_UPL_FORM_values_ok(md.sz_activity_form_type)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, md.sz_activity_form_type, NUV_UPL_STORE_NEW);
+        iOk = 0;
+    }
+    return iOk;
+}
+
 int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_get");
@@ -508,8 +561,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
     }
 
-    if (strcmp(pszName, szLastActivityName) == 0 && strcmp(ppdMfg->sz_op_id, szLastActivityOpID) == 0 &&
-        strcmp(ppdMfg->sz_op_rev_id, szLastActivityOpRevID) == 0) {
+    if (act_same_as_last(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id)) {
         NUV_TRACE("Found same activity [%s] in same op rev [%s/%s]\n", pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id);
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
         ppdMfg->tActivityTag = tLastActivityTag;

@@ -7,6 +7,7 @@
 #include "nuv_lib.h"
 #include "nuv_lib_rux_searches.h"
 #include "nuv_trace.h"
+#include "nuv_lib_qvtype_create_objects.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
@@ -36,6 +37,22 @@ static int mfg_owner_of_part(tag_t tObject, const char *pszSaveText)
     const int iFailed = mfg_owner_and_save(tObject, pszSaveText);
     NUV_HDK_CALL(ENT_refresh(tObject, false));
     return iFailed;
+}
+
+const char *NUV_UPL_mfg_general_code(const char *pszClass)
+{
+    return NUV_UPL_is_descended_from_class(pszClass, "MEOP")                ? "MEOP"
+           : NUV_UPL_is_descended_from_class(pszClass, "MEProcess")         ? "MEPR"
+           : NUV_UPL_is_descended_from_class(pszClass, "MEOPRevision")      ? "MEOPREV"
+           : NUV_UPL_is_descended_from_class(pszClass, "MEProcessRevision") ? "MEPRREV"
+           : NUV_UPL_is_descended_from_class(pszClass, "MEActivity")        ? "ACT"
+                                                                            : NULL;
+}
+
+int NUV_UPL_mfg_general_values_ok(const char *pszType)
+{
+    const char *pszCode = NUV_UPL_mfg_general_code(pszType);
+    return pszCode == NULL || NUV_UPL_FLD_general_values_ok(pszCode, pszType, NULL);
 }
 
 int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
@@ -115,12 +132,7 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
     }
     iFailed += mfg_owner_and_save(tObjectTag, "ENT_save on input object failed!");
 
-    const char *pszCode = iIsOp        ? "MEOP"
-                          : iIsProc    ? "MEPR"
-                          : iIsOpRev   ? "MEOPREV"
-                          : iIsProcRev ? "MEPRREV"
-                          : iIsAct     ? "ACT"
-                                       : NULL;
+    const char *pszCode = NUV_UPL_mfg_general_code(c);
     const int iGeneral = pszCode != NULL ? NUV_UPL_process_general_properties(pszCode, tObjectTag, 0, 1) : 0;
     NUV_FREE(pszClass);
     return iFailed + iGeneral;
@@ -444,6 +456,64 @@ static int mfg_create_item(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast
     return iRevDetails;
 }
 
+// Finds the item of an id and its revision: the one the line names, else with UPDATE LATEST REV its
+// latest; changes nothing. The item search's result.
+static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev)
+{
+    const int iFind = NUV_HDK_CALL(NUV_RSRCH_find_item(pszID, ptItem));
+    if (*ptItem != NULLTAG) {
+        if (pszRevID[0] != '\0')
+            NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev));
+        else if (giUpdateLatestRev)
+            NUV_HDK_CALL(PART_ask_latest_rev(*ptItem, ptRev));
+    }
+    return iFind;
+}
+
+// Whether the values that the line writes into the item and revision of one kind can be written,
+// judged before the line changes anything: the item and revision are looked up as the kind's get
+// looks them up, and only a new one (with its create option) or one updated is judged, typed by the
+// kind's type and its revision type. A line the get refuses anyway (a bad type, the id of the line
+// before, one that several items share) is not judged. The revision found, or NULLTAG, in *ptRev.
+static int mfg_kind_values_ok(const mfg_kind_t *k, const mfg_last_t *pLast, int iIdPos, int iRevPos, tag_t *ptRev)
+{
+    const char *pszID = gaszFields[iIdPos];
+    const char *pszRevID = gaszFields[iRevPos];
+    const char *pszTypeValue = gaszFields[*k->piTypePos];
+    const char *pszType = pszTypeValue[0] != '\0' ? pszTypeValue : *k->ppszDefaultType;
+    tag_t tItem = NULLTAG, tType = NULLTAG;
+    *ptRev = NULLTAG;
+    if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
+        *ptRev = pLast->tRev;
+        return 1;
+    }
+    if (pszType == NULL || QVTYPE_find_type(pszType, k->pszClass, &tType) != 0 || tType == NULLTAG) return 1;
+    if (mfg_find(pszID, pszRevID, &tItem, ptRev) == NUV_RSRCH_ITEM_NOT_UNIQUE) return 1;
+    const int iItem = tItem == NULLTAG ? *k->piCreate : *k->piUpdate;
+    const int iRev = tItem == NULLTAG ? *k->piCreate : *ptRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
+    int iOk = !iItem || NUV_UPL_mfg_general_values_ok(pszType);
+    char szRevType[NUV_QVO_TYPE_NAME_SIZE] = "";
+    if (iRev && NUV_QVO_rev_type_of_item_type(pszType, szRevType, sizeof(szRevType), &tType) == 0 &&
+        !NUV_UPL_mfg_general_values_ok(szRevType))
+        iOk = 0;
+    if (!iOk) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    return iOk;
+}
+
+int NUV_UPL_mfg_objects_values_ok(tag_t *ptOpRev)
+{
+    int iOk = 1;
+    tag_t tRev = NULLTAG;
+    *ptOpRev = NULLTAG;
+    if (gaszFields[mfg_pos.ProcID][0] != '\0' && !mfg_kind_values_ok(&gkProcess, &gLastProcess, mfg_pos.ProcID,
+                                                                      mfg_pos.ProcRevID, &tRev))
+        iOk = 0;
+    if (gaszFields[mfg_pos.OpID][0] != '\0' &&
+        !mfg_kind_values_ok(&gkOperation, &gLastOp, mfg_pos.OpID, mfg_pos.OpRevID, ptOpRev))
+        iOk = 0;
+    return iOk;
+}
+
 // The lookup of one kind on one line; see the process, operation and work-area entries below.
 static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg)
 {
@@ -507,14 +577,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         return 0;
     }
 
-    // Find item and revision.
-    const int iFind = NUV_HDK_CALL(NUV_RSRCH_find_item(s->pszID, s->ptItem));
-    if (*s->ptItem != NULLTAG) {
-        if (iLineGaveRev)
-            NUV_HDK_CALL(NUV_RSRCH_find_revision(*s->ptItem, s->pszRevID, s->ptRev));
-        else if (giUpdateLatestRev)
-            NUV_HDK_CALL(PART_ask_latest_rev(*s->ptItem, s->ptRev));
-    }
+    const int iFind = mfg_find(s->pszID, s->pszRevID, s->ptItem, s->ptRev);
     NUV_STR_copy(pLast->szID, s->pszID);
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tItem = *s->ptItem;

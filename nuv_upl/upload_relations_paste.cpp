@@ -138,6 +138,17 @@ int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType,
     return iResult;
 }
 
+/* Whether the line's values for a relation of the type (its columns coded by the type's name, as the
+ * relation's attributes are set) can be written into the relation's class; 1 when they can. */
+static int paste_relation_values_ok(tag_t tRelType)
+{
+    char szTypeName[NUV_UPL_REL_NAME_SIZE] = "";
+    char szClass[NUV_UPL_REL_NAME_SIZE] = "";
+    if (tRelType == NULLTAG || QVTYPE_ask_name(tRelType, szTypeName) != 0 || szTypeName[0] == '\0') return 1;
+    paste_relation_class(tRelType, szClass, sizeof(szClass));
+    return NUV_UPL_FLD_general_values_ok(szTypeName, szTypeName, szClass);
+}
+
 int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_REL_paste_lnk_object");
@@ -150,6 +161,12 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
     if (tRelation == NULLTAG && giReportFile) {
         paste_status("RELATION NOT FOUND");
         return 0;
+    }
+    /* the relation, new or found, takes the line's values: judged before it is made or changed */
+    if (!giReportFile && !paste_relation_values_ok(tRelType)) {
+        paste_status("VALUE REFUSED");
+        giRelationsPasteFailed++;
+        return -1;
     }
     int iResult = 0;
     if (tRelation == NULLTAG) {

@@ -786,6 +786,11 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
         giWriteLineDisabled = 1;
         nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
         giWriteLineDisabled = iWasDisabled;
+        /* a refused value: the line attaches nothing, so that no process is made for it */
+        if (idItem.iValuesRefused) {
+            NUV_UPL_write_line();
+            return -1;
+        }
         const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
         pwf->tAttachObject = iItem ? idItem.ItemTag : idItem.RevTag;
         if (pwf->tAttachObject == NULLTAG)

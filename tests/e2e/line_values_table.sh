@@ -4,10 +4,15 @@
 # modifiers, typed by the class the write resolves for the column's code). A refused line makes
 # nothing and its corrected repeat file then goes in once; a value the write takes runs; a value
 # the line never writes (a found object that is not updated) is not judged.
-#   refused: a number with no number, out of range, a date that is none, ".UPPER" making "NAN", a
-#            table cell that is no number, a BOM or MFG quantity with none
+#   refused: a number with no number, out of range, a date that is none (items, forms, BOM),
+#            ".UPPER" making "NAN", a table cell that is no number, a BOM or MFG quantity with none
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
-#            whose first cell is empty, a range text, a bad value on an object not updated
+#            whose first cell is empty, a bad value on an object found and not updated (an item,
+#            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
+#            activity and form, a RUX object), a text in the activity form's text column where FORM
+#            TYPE's column of that name is a number
+# RELATIONS and workflow lines are refused before their relation or process is made.
+# MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -18,6 +23,12 @@ cat > site.json <<'JSON'
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+  {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
+  {"name": "TextForm", "parent": "Form", "attributes": [{"name": "code", "type": "string", "max": 32}]},
+  {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
 JSON
@@ -90,8 +101,9 @@ expect_in items_found.log "ITEM EXISTS"
 
 # ---- forms in the three form modes, and a table column whose code is a class name ----------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > forms.cfg
-printf '!|FormName|F:int_value|F:double_value\nFm1|nan|\nFm2||1e400\n' > forms.txt
-refused forms "s/|nan|\$/|1|/; s/|1e400\$/|2.5/" "GenericForm+2" -cfg=forms.cfg -m=FORMS
+printf '!|FormName|F:int_value|F:double_value|F:date_value\nFm1|nan||\nFm2||1e400|\nFm4|||notadate\n' > forms.txt
+refused forms "s/|nan||\$/|1||/; s/|1e400|\$/|2.5|/; s/|notadate\$/|01-Jan-2026 00:00/" "GenericForm+3" -cfg=forms.cfg -m=FORMS
+expect_in forms.log "notadate"
 printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|abc\n' > forms_parent.txt
 refused forms_parent "s/|abc\$/|4/" "GenericForm+1 Item+1 ItemRevision+1" -cfg=forms.cfg -m=FORMS
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms.txt
@@ -102,6 +114,10 @@ refused uforms "s/|x9\$/|9/" "" -cfg=forms.cfg -m=UPDATE_FORMS
 # found and not updated: CREATE_FORMS does not judge the values of a form it finds
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms_found.txt
 runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
+# found under its parent and not updated: the form's values are not judged
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = OFF\n' > forms_noupdate.cfg
+printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|nan\n' > forms_parent_found.txt
+runs forms_parent_found -cfg=forms_noupdate.cfg -m=FORMS
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb1|a,b|x,3\n' > table.txt
 refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -m=FORMS
 expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
@@ -111,25 +127,75 @@ dump GenericFormRow | grep -q '^  pos = 3$' || { dump GenericFormRow; fail "the 
 
 # ---- BOM and BOM_ADD: the occurrence's quantity and the items' values ---------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
-printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP1|A|BC1|A|nan|\nBP2|A|BC2|A||abc\n' > bom.txt
-refused bom "s/|nan|\$/|2|/; s/|abc\$/|6/" "Item+4 ItemRevision+4 PSOccurrence+2" -m=BOM -bf=parent_child -cfg=bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole|I:d_when\nBP1|A|BC1|A|nan||\nBP2|A|BC2|A||abc|\nBP6|A|BC6|A|||notadate\n' > bom.txt
+refused bom "s/|nan||\$/|2||/; s/|abc|\$/|6|/; s/|notadate\$/|01-Jan-2026 00:00/" "Item+6 ItemRevision+6 PSOccurrence+3" \
+    -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_in bom.log "Error formatting date for 'd_when'!"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity\nBP3|A|BC3|A|-5\n' > bomadd.txt
 refused bomadd "s/|-5\$/|5/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM_ADD -bf=parent_child -cfg=bom.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A|NULL|NULL\nBP5|A|BC5|A||\n' > bom_runs.txt
 runs bom_runs -m=BOM -bf=parent_child -cfg=bom.cfg
+# found parent and child, UPDATE ITEMS off: their values are never written, so they are not judged
+cp bom.cfg bom_update.cfg
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' >> bom_update.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A||nan\n' > bom_found.txt
+runs bom_found -m=BOM -bf=parent_child -cfg=bom_update.cfg
 
 # ---- MFG: a structure line's occurrence --------------------------------------------------------
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf '!~ProcID~ProcRevID~OpID~OpRevID~Qty\nP1~A~OP1~A~nan\nP2~A~OP2~A~-5\nP3~A~OP3~A~1e400\n' > mfg.txt
 refused mfg "s/~nan\$/~1/; s/~-5\$/~2/; s/~1e400\$/~3/" "MEProcess+3 MEOP+3 PSOccurrence+3" -m=MFG -bf=parent_child -cfg=mfg.cfg
+# the values of the process, the operation revision, the activity and the activity's form, each typed
+# by its own object's class (the form by ACTIVITY FORM TYPE, not FORM TYPE)
+# (each operation has a root activity of its own beside the line's: two activities an operation)
+cp mfg.cfg mfgv.cfg
+printf 'ACTIVITY FORM TYPE = GenericForm\nFORM TYPE = CodeForm\n' >> mfgv.cfg
+cat > mfgv.txt <<DATA
+!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole
+Q1~A~QO1~A~Ac1~Qf1~nan~~~
+Q2~A~QO2~A~Ac2~~~abc~~
+Q3~A~QO3~A~Ac3~~~~$D400~
+Q4~A~QO4~A~Ac4~~~~~x
+DATA
+refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
+    "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
+expect_in mfgv.log "Value 'nan' of column 'F:int_value' is not a whole number!"
+expect_in mfgv.log "Value 'x' of column 'ACT:a_whole' is not a whole number!"
+[ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the activity form's corrected value"; }
+[ "$(attr_of MEOPRevision QO3 or_whole)" = 2 ] || { dump MEOPRevision; fail "the operation revision's corrected value"; }
+# found and not updated (UPDATE PROCESSES, ACTIVITIES and so on off): nothing of theirs is judged
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole\nQ1~A~QO1~A~Ac1~Qf1~nan~nan~nan~nan\n' > mfgv_found.txt
+runs mfgv_found -m=MFG -bf=parent_child -cfg=mfgv.cfg
+# the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
+cp mfg.cfg mfgt.cfg
+printf 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n' >> mfgt.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
+runs mfgt -m=MFG -bf=parent_child -cfg=mfgt.cfg
+[ "$(attr_of TextForm Tf5 code)" = '"abc"' ] || { dump TextForm; fail "the activity form's text"; }
 
 # ---- DATASETS and FOLDERS: codes that are no class name ----------------------------------------
 mkdir -p in && echo hello > in/a.txt
 printf 'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n' > ds.cfg
 printf '!|DsetName|File|DSET:ds_whole\nDs1|in/a.txt|nan\n' > ds.txt
 refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
+# found and not updated (UPDATE DATASET off): its values are not judged
+printf '!|DsetName|DSET:ds_whole\nDs1|nan\n' > ds_found.txt
+runs ds_found -m=DATASETS -cfg=ds.cfg
+expect_in ds_found.log "ALREADY EXISTS"
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
+
+# ---- RELATIONS: the relation's values, coded by its type, judged before it is made -------------
+printf 'RELATION NAME = ORDA_custom\n' > rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nV1|A|V6|A|nan\n' > rel.txt
+refused rel "s/|nan\$/|12/" "ORDA_custom+1" -m=RELATIONS -cfg=rel.cfg
+dump_has ORDA_custom 'weight = 12'
+
+# ---- workflow: the item a process carries (updated) is judged before the process is made --------
+printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n' > wf.cfg
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
+refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
+[ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
