@@ -250,6 +250,26 @@ header_first() {
 }
 # A repeat file is exactly the expected one: expect_rep FILE EXPECTED.
 expect_rep() { diff -u "$1" "$2" >&2 || fail "repeat file $1 is not as expected"; }
+# Runs a data file whose every line is refused, then its repeat file corrected by a sed script, with
+# the same options: refused_then_corrected NAME SED-SCRIPT ARGS..., NAME.txt being the data file.
+# The refused run writes the whole file to the repeat file and makes nothing, as the caller's
+# `counts` function (the number of objects of the classes a line could make) reads it; the corrected
+# repeat file then runs clean.
+refused_then_corrected() {
+    local name=$1 script=$2 before
+    shift 2
+    before=$(counts)
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ -f "$name.rep" ] || { cat "$name.log"; fail "$name: no repeat file"; }
+    expect_rep "$name.rep" "$name.txt"
+    [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name: the refused lines made objects: $(counts), before: $before"; }
+    sed -e "$script" "$name.rep" > "${name}_fixed.txt"
+    run_upload -i="${name}_fixed.txt" "$@"
+    expect_rc 0
+    [ ! -f "${name}_fixed.rep" ] || { cat "${name}_fixed.log"; fail "$name: the corrected lines failed"; }
+    expect_in "${name}_fixed.log" "Finished Successfully."
+}
 
 # What qvsite dump lists under a class name (or for --uid UID), byte for byte. A dump that fails (no
 # site, a damaged one, an unknown class or uid) fails the test, wherever the dump is read, rather

@@ -44,21 +44,15 @@ refused() {
     local name=$1 script=$2 new=$3 before now n
     shift 3
     before=$(counts)
-    run_upload -i="$name.txt" "$@"
-    expect_rc 0
-    [ -f "$name.rep" ] || { cat "$name.log"; fail "$name: nothing was refused"; }
-    expect_rep "$name.rep" "$name.txt"
-    [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name: refused lines made objects: $(counts) / $before"; }
-    sed -e "$script" "$name.rep" > "${name}_fixed.txt"
-    run_upload -i="${name}_fixed.txt" "$@"
-    expect_rc 0
-    [ ! -f "${name}_fixed.rep" ] || { cat "${name}_fixed.log"; fail "$name: the corrected lines failed"; }
+    refused_then_corrected "$name" "$script" "$@"
     now=$(counts)
     for n in $new; do
         [ "$(count_in "${n%+*}" "$now")" -eq $(( $(count_in "${n%+*}" "$before") + ${n#*+} )) ] ||
             { cat "${name}_fixed.log"; fail "$name: ${n%+*} $(count_in "${n%+*}" "$before") -> $(count_in "${n%+*}" "$now"), expected +${n#*+}"; }
     done
 }
+# cfg_plus NEW BASE TEXT: NEW.cfg is BASE.cfg with the options of TEXT (printf's format) added.
+cfg_plus() { { cat "$2.cfg"; printf "$3"; } > "$1.cfg"; }
 # runs NAME ARGS...: every line of NAME.txt runs without an error.
 runs() {
     local name=$1
@@ -136,8 +130,7 @@ refused bomadd "s/|-5\$/|5/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM_ADD -
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A|NULL|NULL\nBP5|A|BC5|A||\n' > bom_runs.txt
 runs bom_runs -m=BOM -bf=parent_child -cfg=bom.cfg
 # found parent and child, UPDATE ITEMS off: their values are never written, so they are not judged
-cp bom.cfg bom_update.cfg
-printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' >> bom_update.cfg
+cfg_plus bom_update bom 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A||nan\n' > bom_found.txt
 runs bom_found -m=BOM -bf=parent_child -cfg=bom_update.cfg
 
@@ -148,8 +141,7 @@ refused mfg "s/~nan\$/~1/; s/~-5\$/~2/; s/~1e400\$/~3/" "MEProcess+3 MEOP+3 PSOc
 # the values of the process, the operation revision, the activity and the activity's form, each typed
 # by its own object's class (the form by ACTIVITY FORM TYPE, not FORM TYPE)
 # (each operation has a root activity of its own beside the line's: two activities an operation)
-cp mfg.cfg mfgv.cfg
-printf 'ACTIVITY FORM TYPE = GenericForm\nFORM TYPE = CodeForm\n' >> mfgv.cfg
+cfg_plus mfgv mfg 'ACTIVITY FORM TYPE = GenericForm\nFORM TYPE = CodeForm\n'
 cat > mfgv.txt <<DATA
 !~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole
 Q1~A~QO1~A~Ac1~Qf1~nan~~~
@@ -167,8 +159,7 @@ expect_in mfgv.log "Value 'x' of column 'ACT:a_whole' is not a whole number!"
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole\nQ1~A~QO1~A~Ac1~Qf1~nan~nan~nan~nan\n' > mfgv_found.txt
 runs mfgv_found -m=MFG -bf=parent_child -cfg=mfgv.cfg
 # the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
-cp mfg.cfg mfgt.cfg
-printf 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n' >> mfgt.cfg
+cfg_plus mfgt mfg 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n'
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
 runs mfgt -m=MFG -bf=parent_child -cfg=mfgt.cfg
 [ "$(attr_of TextForm Tf5 code)" = '"abc"' ] || { dump TextForm; fail "the activity form's text"; }

@@ -21,24 +21,6 @@ item_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' |
 # The number of objects of each class a line could make.
 counts() { for c in Item ItemRevision GenericForm PSBOMViewRevision PSOccurrence Effectivity; do
     printf '%s=%s ' "$c" "$(count_class "$c")"; done; }
-# Runs a file whose every line is refused, then its corrected repeat file: refused_then_corrected
-# NAME SED-SCRIPT ARGS..., NAME.txt being the data file.
-refused_then_corrected() {
-    local name=$1 script=$2
-    shift 2
-    local before
-    before=$(counts)
-    run_upload -i="$name.txt" "$@"
-    expect_rc 0
-    [ -f "$name.rep" ] || { cat "$name.log"; fail "$name: no repeat file"; }
-    expect_rep "$name.rep" "$name.txt"
-    [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name: the refused lines made objects: $(counts), before: $before"; }
-    sed -e "$script" "$name.rep" > "${name}_fixed.txt"
-    run_upload -i="${name}_fixed.txt" "$@"
-    expect_rc 0
-    [ ! -f "${name}_fixed.rep" ] || { cat "${name}_fixed.log"; fail "$name: the corrected lines failed"; }
-    expect_in "${name}_fixed.log" "Finished Successfully."
-}
 
 # 1. Items: a whole number without a number or beyond an int, a decimal beyond a double, on the
 #    item and on the revision. A text attribute takes "nan" as it is.
