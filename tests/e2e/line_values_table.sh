@@ -11,6 +11,8 @@
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
 #            activity and form, a RUX object), a text in the activity form's text column where FORM
 #            TYPE's column of that name is a number
+# A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
+# EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 set -euo pipefail
@@ -92,6 +94,22 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = OFF\nUPDATE REVS = O
 printf '!|ItemID|RevID|I:n_whole|R:r_whole\nV2|A|nan|nan\n' > items_found.txt
 runs items_found -cfg=noupdate.cfg
 expect_in items_found.log "ITEM EXISTS"
+
+# ---- release statuses: a date or unit range text runs, a value that is no range and no date or number
+# is refused before the item is made ---------------------------------------------------------------
+cp "$EX"/release.cfg status.cfg
+printf '!|ItemID|RevID|Status|EffStartDate|UnitStart\nS1|A|Released|notadate|\nS2|A|Released||abc\n' > status.txt
+refused status "s/|notadate|\$/|01-Jan-2026 00:00|/; s/||abc\$/||3/" "Item+2 ItemRevision+2 ReleaseStatus+4" -cfg=status.cfg
+expect_in status.log "The date 'notadate' does not match the format"
+expect_in status.log "Value 'abc' of column 'UnitStart' is not a whole number!"
+cat > status_runs.txt <<'DATA'
+!|ItemID|RevID|Status|EffStartDate|UnitStart
+S3|A|Released|01-Jan-2026 00:00 to 31-Dec-2026 00:00|
+S4|A|Released||1-5
+S5|A|Released||2,7
+DATA
+runs status_runs -cfg=status.cfg
+[ "$(grep -c 'ITEM CREATED .*Released' status_runs.log)" -eq 3 ] || { cat status_runs.log; fail "the range texts' items were not made and released"; }
 
 # ---- forms in the three form modes, and a table column whose code is a class name ----------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > forms.cfg
