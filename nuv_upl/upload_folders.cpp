@@ -845,13 +845,15 @@ void create_folders(void)
     if (geFolderMode != NUV_FL_MODE_FOLDERS && giCreateFoldersFirstCall) NUV_UPL_write_line();
     giCreateFoldersFirstCall = 0;
     /* the values of the folders that the line makes or updates, read before it makes any, each as its
-       write reads it */
+       write reads it; the engine's walk looks its folders up first, with no change */
     char szType[NUV_FL_NAME_SIZE];
     fl_line_folder_type(szType);
     const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
     if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : szType;
-    if (((giFolderCreate || giFolderUpdate) && !NUV_UPL_FLD_general_values_ok("FL", szType, NULL)) |
-        ((giTopFolderCreate || giTopFolderUpdate) && !NUV_UPL_FLD_general_values_ok("TOP_FL", pszTopType, NULL))) {
+    int iTop = giTopFolderCreate || giTopFolderUpdate, iFolders = giFolderCreate || giFolderUpdate;
+    if (geFolderMode != NUV_FL_MODE_CREATE) NUV_UPL_FL_line_writes(&iTop, &iFolders);
+    if ((iFolders && !NUV_UPL_FLD_general_values_ok("FL", szType, NULL)) |
+        (iTop && !NUV_UPL_FLD_general_values_ok("TOP_FL", pszTopType, NULL))) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE REFUSED", NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();

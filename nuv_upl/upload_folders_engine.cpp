@@ -723,6 +723,91 @@ int NUV_UPL_FL_values_refused(void)
     return 1;
 }
 
+/* The folders of one name under each parent (a parent of NULLTAG: searched by name and type), found
+ * as the walk finds them and appended to vFound; returns 1 when one parent lacks it and the walk would
+ * make it there, 0 when not, -1 when the lookup failed. */
+static int fl_look_up_level(const char *pszName, const char *pszType, int eSubOption,
+                            const std::vector<tag_t> &vParents, std::vector<tag_t> &vFound)
+{
+    int iMissing = 0;
+    const size_t iParents = vParents.empty() ? 1 : vParents.size();
+    for (size_t p = 0; p < iParents; p++) {
+        NUV_UPL_FL_folder_data_t fd;
+        NUV_UPL_FL_init_folder_data(&fd);
+        fd.pszFolderName = (char *)pszName;
+        fd.pszFolderType = (char *)pszType;
+        fd.eParentSubFolderOption = eSubOption;
+        fd.tParentFolder = vParents.empty() ? NULLTAG : vParents[p];
+        int iReUse = 0;
+        const int iStatus = NUV_UPL_FL_find_folders(&fd, &iReUse);
+        for (int i = 0; i < fd.iFoundFoldersCount; i++) vFound.push_back(fd.ptFoundFolders[i]);
+        if (fd.iFoundFoldersCount == 0 && iReUse != -1) iMissing = 1;
+        NUV_FREE(fd.ptFoundFolders);
+        NUV_FREE(fd.pszObjTypeCode);
+        if (iStatus != 0) return -1;
+    }
+    return iMissing;
+}
+
+void NUV_UPL_FL_line_writes(int *piTop, int *piFolders)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_line_writes");
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
+    /* folders chosen by owner or group, or named by a tag: left to the walk's own lookup */
+    const int aiOwnerFields[] = {folder_pos.FolderOwner, folder_pos.FolderGroup, folder_pos.TopFolderOwner,
+                                 folder_pos.TopFolderGroup, item_pos.Owner, item_pos.Group};
+    for (int iField : aiOwnerFields)
+        if (iField > 0) return;
+    if (!NUV_UPL_FL_is_empty(gpszDefaultOwner) || !NUV_UPL_FL_is_empty(gpszDefaultGroup) ||
+        !NUV_UPL_FL_is_empty(gpszTopFolderOwner) || !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ||
+        giTopFolderForLoginUserOnly)
+        return;
+    if (fld_pos.Folder > 0 && NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder))
+        return;
+    std::vector<std::string> vNames;
+    char szError[NUV_UPL_MSG_SIZE] = "";
+    if (pszPath != NULL && NUV_UPL_FL_split_path(pszPath, 0, vNames, szError, sizeof(szError)) != 0) return;
+    if (pszPath == NULL && pszName != NULL) vNames.push_back(pszName);
+    const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
+    if (pszType == NULL) pszType = gpszFolderType;
+
+    std::vector<tag_t> vParents;
+    int iTopFound = 0;
+    if (!NUV_UPL_FL_is_empty(gpszTopFolder)) {
+        const char *pszTopName = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName);
+        const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
+        if (pszTopName == NULL) pszTopName = gpszTopFolder;
+        if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
+        const int iTopCreate = giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
+        const int iTopUpdate = giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate;
+        const int iMissing = fl_look_up_level(pszTopName, pszTopType, giTopFolderSubFolderOption, {}, vParents);
+        if (iMissing < 0) return;
+        iTopFound = !vParents.empty();
+        *piTop = iTopFound ? iTopUpdate : iTopCreate;
+        /* a new top folder has no folders below it: each level is made */
+        if (!iTopFound && iTopCreate) return;
+    } else {
+        *piTop = 0;
+    }
+    /* each level looked up under the folders found above it: the first one that is made, or found
+       and updated, takes the line's values */
+    const int iLastRule = giFolderUpdate == 1 && giFolderPathUpdateOption == FL_PATH_UPDATE_LAST && pszPath != NULL;
+    *piFolders = 0;
+    for (size_t i = 0; i < vNames.size(); i++) {
+        std::vector<tag_t> vFound;
+        const int eSubOption = i == 0 && iTopFound ? giTopFolderSubFolderOption : giParentSubFolderOption;
+        const int iMissing = fl_look_up_level(vNames[i].c_str(), pszType, eSubOption, vParents, vFound);
+        const int iUpdate = giFolderUpdate && !(iLastRule && i + 1 < vNames.size() && (i > 0 || iTopFound));
+        if (iMissing < 0 || (iMissing && giFolderCreate) || (!vFound.empty() && iUpdate)) {
+            *piFolders = giFolderCreate || giFolderUpdate;
+            return;
+        }
+        if (vFound.empty()) return;
+        vParents.swap(vFound);
+    }
+}
+
 int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFields, int *plGotSameFolderFields)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_get_folder_data");

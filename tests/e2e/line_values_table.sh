@@ -9,8 +9,8 @@
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
 #            whose first cell is empty, a bad value on an object found and not updated (an item,
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
-#            activity and form, a RUX object), a text in the activity form's text column where FORM
-#            TYPE's column of that name is a number
+#            activity and form, a RUX object, the folders of a path and a top folder), a text in the
+#            activity form's text column where FORM TYPE's column of that name is a number
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
@@ -193,6 +193,24 @@ runs ds_found -m=DATASETS -cfg=ds.cfg
 expect_in ds_found.log "ALREADY EXISTS"
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
+# the folders of the path found and not updated (FOLDER UPDATE off): their values are not judged; a
+# new level below a found one is, and so are found folders with FOLDER UPDATE on
+printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl_found.txt
+runs fl_found -m=FOLDERS
+expect_in fl_found.log "FOLDER FOUND"
+printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fb|Folder|nan\n' > fl_level.txt
+refused fl_level "s/|nan\$/|2/" "Folder+1" -m=FOLDERS
+printf 'FOLDER UPDATE = ON\n' > fl_update.cfg
+cp fl_found.txt fl_update.txt
+refused fl_update "s/|nan\$/|3/" "Folder+0" -m=FOLDERS -cfg=fl_update.cfg
+[ "$(attr_of Folder Fa f_whole)" = 3 ] || { dump Folder; fail "the updated folder's corrected value"; }
+# the top folder's values: judged when it is made, not when it is found and not updated
+printf 'TOP FOLDER = Imports\n' > fl_top.cfg
+printf '!|Folder|FolderType|TOP_FL:f_whole\nFd|Folder|nan\n' > fl_top.txt
+refused fl_top "s/|nan\$/|4/" "Folder+2" -m=FOLDERS -cfg=fl_top.cfg
+[ "$(attr_of Folder Imports f_whole)" = 4 ] || { dump Folder; fail "the top folder's corrected value"; }
+cp fl_top.txt fl_top_found.txt
+runs fl_top_found -m=FOLDERS -cfg=fl_top.cfg
 
 # ---- RELATIONS: the relation's values, coded by its type, judged before it is made -------------
 printf 'RELATION NAME = ORDA_custom\n' > rel.cfg
