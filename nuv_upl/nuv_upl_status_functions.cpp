@@ -192,6 +192,42 @@ static int read_end_item(NUV_STATUS_details_t *psDetails)
     return 0;
 }
 
+/* The line's effectivity columns into the details, as the release uses them: dates, units and
+ * range texts. A value that does not convert has its row error and refuses the line. */
+static void read_line_effectivity(NUV_STATUS_details_t *psDetails)
+{
+    if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate))) {
+        const char *pszValue = field_value(fld_pos.EffStartDate);
+        if (strstr(pszValue, " to ") != NULL)
+            psDetails->lGotRangeText = true;
+        else
+            read_line_date(fld_pos.EffStartDate, &psDetails->EffStartDate, psDetails);
+        psDetails->EffStartDateSet = 1;
+        replace_text(&psDetails->EffStartDateStr, pszValue);
+    }
+    if (fld_pos.EffEndDate) {
+        const char *pszValue = field_value(fld_pos.EffEndDate);
+        psDetails->EffEndDate = null_date;
+        read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
+        psDetails->EffEndDateSet = 1;
+        if (status_text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
+    }
+    if (fld_pos.UnitStart) {
+        const char *pszValue = field_value(fld_pos.UnitStart);
+        psDetails->UnitStartSet = 1;
+        if (strchr(pszValue, ',') != NULL || strchr(pszValue, '-') != NULL) {
+            replace_text(&psDetails->EffStartDateStr, pszValue);
+            psDetails->lGotRangeText = true;
+        } else {
+            psDetails->UnitStart = read_line_unit(fld_pos.UnitStart, psDetails);
+        }
+    }
+    if (fld_pos.UnitEnd) {
+        psDetails->UnitEnd = read_line_unit(fld_pos.UnitEnd, psDetails);
+        psDetails->UnitEndSet = 1;
+    }
+}
+
 int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
 {
     NUV_TRACE_SCOPE("get_status_details");
@@ -204,36 +240,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             NUV_UPL_STORE_HDK_ERRORS(iCode, "Asking Status Details failed!");
             return iCode;
         }
-        if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate))) {
-            const char *pszValue = field_value(fld_pos.EffStartDate);
-            if (strstr(pszValue, " to ") != NULL)
-                psDetails->lGotRangeText = true;
-            else
-                read_line_date(fld_pos.EffStartDate, &psDetails->EffStartDate, psDetails);
-            psDetails->EffStartDateSet = 1;
-            replace_text(&psDetails->EffStartDateStr, pszValue);
-        }
-        if (fld_pos.EffEndDate) {
-            const char *pszValue = field_value(fld_pos.EffEndDate);
-            psDetails->EffEndDate = null_date;
-            read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
-            psDetails->EffEndDateSet = 1;
-            if (status_text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
-        }
-        if (fld_pos.UnitStart) {
-            const char *pszValue = field_value(fld_pos.UnitStart);
-            psDetails->UnitStartSet = 1;
-            if (strchr(pszValue, ',') != NULL || strchr(pszValue, '-') != NULL) {
-                replace_text(&psDetails->EffStartDateStr, pszValue);
-                psDetails->lGotRangeText = true;
-            } else {
-                psDetails->UnitStart = read_line_unit(fld_pos.UnitStart, psDetails);
-            }
-        }
-        if (fld_pos.UnitEnd) {
-            psDetails->UnitEnd = read_line_unit(fld_pos.UnitEnd, psDetails);
-            psDetails->UnitEndSet = 1;
-        }
+        read_line_effectivity(psDetails);
         if (fld_pos.EffEndItem && status_text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)
             return -1;
     }
@@ -430,6 +437,19 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate, char *pszTex
     NUV_date_today(pdDate);
     NUV_date_format(pdDate, 0, pszText);
     return 1;
+}
+
+int NUV_STATUS_line_values_ok(void)
+{
+    NUV_STATUS_details_t sDetails;
+    NUV_STATUS_init_details(&sDetails);
+    read_line_effectivity(&sDetails);
+    int iOk = !sDetails.lLineValueRefused;
+    NUV_STATUS_clear_details(&sDetails);
+    NUV_date_rec_t dDate;
+    char szText[NUV_DATE_TEXT_SIZE];
+    if (entry_release_date(0, &dDate, szText) < 0) iOk = 0;
+    return iOk;
 }
 
 static void trace_release(const char *pszStatus, const char *pszRelDate)
