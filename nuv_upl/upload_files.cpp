@@ -840,15 +840,10 @@ static tag_t fl_parent_found(void)
 {
     if (item_pos.ID > 0 && nuv_upl_files_value(item_pos.ID)[0] != '\0') {
         tag_t tItem = NULLTAG, tRev = NULLTAG;
-        const char *pszRevID = nuv_upl_files_value(rev_pos.ID);
-        if (NUV_UPL_ITEMS_find_item(nuv_upl_files_value(item_pos.ID), gcoCreateOptions.iKeyFieldsCount,
-                                    gcoCreateOptions.piKeyFields, &tItem) != 0 ||
+        if (NUV_UPL_ITEMS_look_up_line_parent(nuv_upl_files_value(item_pos.ID), nuv_upl_files_value(rev_pos.ID),
+                                              rel_pos.otParentType == 1, &tItem, &tRev) != 0 ||
             tItem == NULLTAG || rel_pos.otParentType == 1)
             return tItem;
-        if (pszRevID[0] != '\0')
-            NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tRev));
-        else if (gcoCreateOptions.UseLatestRev)
-            NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tRev));
         return rel_pos.otParentType == 2 ? tRev : NULLTAG;
     }
     NUV_UPL_FILES_dataset_data_t dd;

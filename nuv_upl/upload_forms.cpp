@@ -263,18 +263,11 @@ static int fm_under_parent_values_ok(const char *pszFormName)
     if (pszType == NULL || pszRelName == NULL || pszRelName[0] == '\0' ||
         (strcmp(pszType, "*") != 0 && NUV_UPL_is_not_valid_type(pszType, "Form", NULL)))
         return 1;
-    const char *pszRevID = fm_value(rev_pos.ID);
-    tag_t tItem = NULLTAG, tParent = NULLTAG, tForm = NULLTAG;
-    if (NUV_UPL_ITEMS_find_item(fm_value(item_pos.ID), gcoCreateOptions.iKeyFieldsCount, gcoCreateOptions.piKeyFields,
-                                &tItem) == 0 &&
-        tItem != NULLTAG) {
-        if (rel_pos.otParentType == 1)
-            tParent = tItem;
-        else if (pszRevID[0] != '\0')
-            NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tParent));
-        else if (gcoCreateOptions.UseLatestRev)
-            NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tParent));
-    }
+    tag_t tItem = NULLTAG, tRev = NULLTAG, tParent = NULLTAG, tForm = NULLTAG;
+    if (NUV_UPL_ITEMS_look_up_line_parent(fm_value(item_pos.ID), fm_value(rev_pos.ID), rel_pos.otParentType == 1,
+                                          &tItem, &tRev) == 0 &&
+        tItem != NULLTAG)
+        tParent = rel_pos.otParentType == 1 ? tItem : tRev;
     /* a name built from the parent's properties names no form before the parent is there */
     if (tParent != NULLTAG && strchr(pszFormName, '%') == NULL && !(giCreateForms && giDuplicateFormNames))
         nuv_upl_find_relation(tParent, pszRelName, NULLTAG, pszType, pszFormName, NULL, NULL, &tForm);

@@ -1137,6 +1137,20 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     return iResult;
 }
 
+int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
+                                      tag_t *ptRev)
+{
+    *ptRev = NULLTAG;
+    const int iResult = NUV_UPL_ITEMS_find_item(pszItemID, gcoCreateOptions.iKeyFieldsCount,
+                                                gcoCreateOptions.piKeyFields, ptItem);
+    if (iResult != 0 || *ptItem == NULLTAG || iItemOnly) return iResult;
+    if (pszRevID != NULL && pszRevID[0] != '\0')
+        NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev));
+    else if (gcoCreateOptions.UseLatestRev)
+        NUV_HDK_CALL(PART_ask_latest_rev(*ptItem, ptRev));
+    return iResult;
+}
+
 int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)
 {
     *ptRev = NULLTAG;

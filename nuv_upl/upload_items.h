@@ -140,6 +140,11 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
                       int *piUpdateRev);
 int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
 int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem);
+/* The line's item, by its id and the create options' key fields, and unless iItemOnly the revision the
+ * line names (its RevID, else the latest with USE LATEST REV), looked up with no change: the parent
+ * that a dataset or form of the line goes under. NULLTAG for what is not there yet. */
+int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
+                                      tag_t *ptRev);
 int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, int *piCount,
                                      tag_t **pptItems, int *plTypeIsKey);
 int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems);
