@@ -7,6 +7,8 @@
 # sanitizer's business (scripts/test.sh --sanitize), not this run's. Where an uninitialised value
 # came from is not traced (it doubles the time); add --track-origins=yes to NUV_WRAP to see it.
 # It uses the plain build in build/ (optimised, with debug information), made if missing.
+# Valgrind's gdb server is off: its pipes go in TMPDIR and stay there when a scenario kills a run
+# on purpose (a killed run and its repeat), which would leave the temporary folder dirty.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install_deps.sh --memcheck
@@ -17,7 +19,7 @@ cmake --build "$dir" -j"$(nproc)"
 reports="$PWD/$dir/memcheck"
 rm -rf "$reports"
 mkdir -p "$reports"
-export NUV_WRAP="valgrind --tool=memcheck --leak-check=no --error-exitcode=97 --quiet --log-file=$reports/%q{MEMCHECK_SCENARIO}.%p.txt"
+export NUV_WRAP="valgrind --tool=memcheck --leak-check=no --vgdb=no --error-exitcode=97 --quiet --log-file=$reports/%q{MEMCHECK_SCENARIO}.%p.txt"
 
 # The example pairs, each run by the scenario named beside it; then every item, BOM and release
 # scenario. A scenario named twice runs once.
