@@ -504,9 +504,14 @@ void NUV_UPL_mfg_init_data(NUV_UPL_mfg_data_t *ppdMfg)
     ppdMfg->tWorkAreaRevTag = NULLTAG;
 }
 
+int NUV_UPL_mfg_too_long(int iPos, size_t iMax)
+{
+    return iPos > 0 && strlen(gaszFields[iPos]) > iMax;
+}
+
 int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax)
 {
-    if (iPos <= 0 || strlen(gaszFields[iPos]) <= iMax) return 0;
+    if (!NUV_UPL_mfg_too_long(iPos, iMax)) return 0;
     NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", gfdFieldData[iPos].szFullFieldText,
                    gaszFields[iPos], (int)iMax);
     NUV_UPL_store_error(gszMsg);
@@ -518,12 +523,19 @@ int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax)
 
 static int giMfgFirstLine = 1;
 
+int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
+{
+    return !NUV_UPL_mfg_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) && !NUV_UPL_mfg_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
+}
+
 // Copies the id and revision id of one kind into the record; an id too long for it gets a row of
 // its own and the line has no object of that kind. 1 when copied.
 static int mfg_take_ids(int iIdPos, int iRevPos, const char *pszKind, char *pszID, char *pszRevID)
 {
-    if (NUV_UPL_mfg_value_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) ||
-        NUV_UPL_mfg_value_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1)) {
+    if (!NUV_UPL_mfg_ids_fit(iIdPos, iRevPos)) {
+        // the error of the first value that is too long
+        if (!NUV_UPL_mfg_value_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1))
+            NUV_UPL_mfg_value_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszKind, NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "%.40s...", gaszFields[iIdPos]);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
@@ -558,8 +570,11 @@ static int mfg_structure_values_ok(void)
 {
     /* the process, the operation, the activity and its form, each made or updated, as their writes
        read their values, after lookups that change nothing */
-    tag_t tOpRev = NULLTAG;
-    if (!NUV_UPL_mfg_objects_values_ok(&tOpRev) | !NUV_UPL_mfg_activity_values_ok(tOpRev)) {
+    NUV_UPL_mfg_data_t md;
+    int iHasOp = 0;
+    memset(&md, 0, sizeof(md));
+    NUV_UPL_mfg_init_data(&md);
+    if (!NUV_UPL_mfg_objects_values_ok(&md, &iHasOp) | !NUV_UPL_mfg_activity_values_ok(&md, iHasOp)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.ProcID][0] != '\0' ? gaszFields[mfg_pos.ProcID]
                                                                                             : gaszFields[mfg_pos.OpID],
                                    NUV_UPL_STORE_ADD);

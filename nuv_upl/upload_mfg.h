@@ -111,15 +111,24 @@ const char *NUV_UPL_mfg_general_code(const char *pszClass);
  * written, read as the object's details write them; 1 when they can, else their row errors. */
 int NUV_UPL_mfg_general_values_ok(const char *pszType);
 /* Whether the values that the line writes into its process and operation (items and revisions)
- * can be written, judged after lookups that change nothing; the operation revision found, or
- * NULLTAG, in *ptOpRev. 1 when they can, else the row's errors and type are stored and 0. */
-int NUV_UPL_mfg_objects_values_ok(tag_t *ptOpRev);
+ * can be written, judged by the plans of their gets, after lookups that change nothing. The
+ * operation as its get leaves it in the record: its id, revision id and revision found (NULLTAG:
+ * one the get makes) in ppdMfg, and in *piHasOp whether the line has one after the get, unless a
+ * change fails. 1 when they can, else the row's errors and type are stored and 0. */
+int NUV_UPL_mfg_objects_values_ok(NUV_UPL_mfg_data_t *ppdMfg, int *piHasOp);
 /* Whether the values that the line writes into its activity and the activity's form can be written,
- * judged after lookups that change nothing under the operation revision found (NULLTAG: none yet,
- * so all are new). 1 when they can, else the row's errors and type are stored and 0. */
-int NUV_UPL_mfg_activity_values_ok(tag_t tOpRev);
+ * judged by the activity step's own plan under the operation that the objects' check left in the
+ * record (iHasOp 0: the line has none, so its activity is not made; a NULLTAG revision: one still
+ * to be made, so all under it are new). 1 when they can, else the row's errors and type are stored
+ * and 0. */
+int NUV_UPL_mfg_activity_values_ok(const NUV_UPL_mfg_data_t *ppdMfg, int iHasOp);
+/* 1 when the value at iPos is longer than iMax; changes nothing. */
+int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */
 int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax);
+/* 1 when an id and a revision id of the line fit the record; the line driver gives a kind whose
+ * values do not fit no object. Changes nothing. */
+int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos);
 int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity);
 int NUV_UPL_mfg_activity_insert_object(tag_t tActivity, tag_t tObject, int iNewstuff);
 int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRootActivity, NUV_UPL_mfg_data_t *ppdMfg);

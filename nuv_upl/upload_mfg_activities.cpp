@@ -302,20 +302,28 @@ static const char *act_line_type(int iTypePos, const char *pszOption)
     return pszTypeValue[0] != '\0' ? pszTypeValue : (pszOption != NULL ? pszOption : "");
 }
 
-// The name and type of the line's form or dataset: 0 when both can be used; after the row, -1 for a
-// name that is too long, 1 for a missing type.
-static int act_name_and_type(int iNamePos, int iTypePos, const char *pszOption, char *pszName, char *pszType,
-                             const char *pszObjType, const char *pszNoType)
+// The name and type of the line's form or dataset, copied into the record: 0 when both can be used,
+// -1 for a name that is too long (nothing copied), 1 for a missing type. Changes nothing else.
+static int act_take_name_and_type(int iNamePos, int iTypePos, const char *pszOption, char *pszName, char *pszType)
 {
-    const char *pszValue = gaszFields[iNamePos];
-    if (NUV_UPL_mfg_value_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+    if (NUV_UPL_mfg_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1)) return -1;
+    NUV_STR_copy(pszName, NUV_MFG_TEXT_SIZE, gaszFields[iNamePos]);
+    NUV_STR_copy(pszType, NUV_MFG_TEXT_SIZE, act_line_type(iTypePos, pszOption));
+    return pszType[0] != '\0' ? 0 : 1;
+}
+
+// The row of a form or dataset whose name and type cannot be used (iUsable, as taken above): -1
+// for a name that is too long, 1 for a missing type; 0 when they can.
+static int act_name_and_type_row(int iUsable, int iNamePos, const char *pszName, const char *pszObjType,
+                                 const char *pszNoType)
+{
+    if (iUsable < 0) {
+        NUV_UPL_mfg_value_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
         return -1;
     }
-    NUV_STR_copy(pszName, NUV_MFG_TEXT_SIZE, pszValue);
-    NUV_STR_copy(pszType, NUV_MFG_TEXT_SIZE, act_line_type(iTypePos, pszOption));
-    if (pszType[0] != '\0') return 0;
+    if (iUsable == 0) return 0;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
     act_status(pszNoType);
     NUV_STR_format(gszMsg, "%s '%s' has no type: give a column or the option", pszObjType, pszName);
@@ -347,6 +355,25 @@ static int act_attach(NUV_UPL_mfg_data_t *ppdMfg, tag_t tObject, const char *psz
     return 0;
 }
 
+// The request that the form step hands to the form engine for the line's activity form: the name
+// and type taken from the line, the form of that name and type in the line's activity (found with
+// no change), and the activity form options. 0 when the name and type can be used, else as taken.
+static int act_form_request(NUV_UPL_mfg_data_t *ppdMfg, NUV_UPL_FORM_data_t *pfd)
+{
+    const int iUsable = act_take_name_and_type(form_pos.FormName, form_pos.FormType, gpszMEActivityFormType,
+                                               ppdMfg->sz_activity_form_name, ppdMfg->sz_activity_form_type);
+    NUV_UPL_FORM_init_form_data(pfd);
+    if (iUsable != 0) return iUsable;
+    ppdMfg->tActivityFormTag = NULLTAG;
+    NUV_UPL_mfg_activity_form_find(ppdMfg);
+    pfd->tForm = ppdMfg->tActivityFormTag;
+    pfd->iCreateForm = giCreateActivityForms;
+    pfd->iUpdateForm = giUpdateActivityForms;
+    NUV_STR_copy(pfd->szFormName, ppdMfg->sz_activity_form_name);
+    pfd->pszFormType = ppdMfg->sz_activity_form_type;
+    return 0;
+}
+
 int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_add_form_to_activity");
@@ -359,20 +386,13 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Form Name)");
         return 0;
     }
-    const int iUsable = act_name_and_type(form_pos.FormName, form_pos.FormType, gpszMEActivityFormType,
-                                          ppdMfg->sz_activity_form_name, ppdMfg->sz_activity_form_type, "Form",
-                                          "NO ACTIVITY FORM TYPE");
-    if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Activity Form Type)");
-    if (iUsable != 0) return -1;
-    ppdMfg->tActivityFormTag = NULLTAG;
-    NUV_UPL_mfg_activity_form_find(ppdMfg);
     NUV_UPL_FORM_data_t fd;
-    NUV_UPL_FORM_init_form_data(&fd);
-    fd.tForm = ppdMfg->tActivityFormTag;
-    fd.iCreateForm = giCreateActivityForms;
-    fd.iUpdateForm = giUpdateActivityForms;
-    NUV_STR_copy(fd.szFormName, ppdMfg->sz_activity_form_name);
-    fd.pszFormType = ppdMfg->sz_activity_form_type;
+    const int iUsable = act_form_request(ppdMfg, &fd);
+    if (act_name_and_type_row(iUsable, form_pos.FormName, ppdMfg->sz_activity_form_name, "Form",
+                              "NO ACTIVITY FORM TYPE") != 0) {
+        if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Activity Form Type)");
+        return -1;
+    }
     rel_pos.otParentType = 0;
     giWriteLineDisabled = 1;
     const int iResult = NUV_UPL_FORM_get_form(&fd);
@@ -405,11 +425,13 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Dataset Name)");
         return 0;
     }
-    const int iUsable = act_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
-                                          ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type,
-                                          "Dataset", "NO ACTIVITY DATASET TYPE");
-    if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Activity Dataset Type)");
-    if (iUsable != 0) return -1;
+    const int iUsable = act_take_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
+                                               ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type);
+    if (act_name_and_type_row(iUsable, file_pos.DsetName, ppdMfg->sz_activity_dataset_name, "Dataset",
+                              "NO ACTIVITY DATASET TYPE") != 0) {
+        if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Activity Dataset Type)");
+        return -1;
+    }
     ppdMfg->tActivityDatasetTag = NULLTAG;
     NUV_UPL_mfg_activity_find_attachment(ppdMfg->tActivityTag, ppdMfg->sz_activity_dataset_type,
                                          ppdMfg->sz_activity_dataset_name, &ppdMfg->tActivityDatasetTag);
@@ -507,41 +529,93 @@ static int act_same_as_last(const char *pszName, const char *pszOpID, const char
            strcmp(pszOpRevID, szLastActivityOpRevID) == 0;
 }
 
-int NUV_UPL_mfg_activity_values_ok(tag_t tOpRev)
+// What the activity step does with the line's activity, decided by lookups that change nothing:
+// the step acts on it, and the check before the line's first change judges what it writes.
+typedef enum act_action_e {
+    ACT_LONG_NAME,   // the name is longer than the record holds: refused
+    ACT_SAME,        // the activity of the line before, neither looked up nor written again
+    ACT_SAME_FAILED, // the activity of the line before, which failed there: refused
+    ACT_BAD_TYPE,    // the type column names no activity type: refused
+    ACT_NO_OP,       // no operation revision to go under: refused
+    ACT_NO_ROOT,     // the operation revision has no root activity: refused
+    ACT_FOUND,       // found under the root activity: updated with UPDATE ACTIVITIES, else left
+    ACT_NEW          // not found: made with CREATE ACTIVITIES, else not found
+} act_action_t;
+
+typedef struct act_plan_s {
+    act_action_t eAction;
+    const char *pszType; // the type column's value, else ACTIVITY TYPE
+    tag_t tRoot;         // the root activity of the operation revision
+    tag_t tActivity;     // found, or the line before's
+    int iWrite;          // the activity is made or updated
+    int iHasActivity;    // the line's form and dataset go into the activity, unless a change fails
+} act_plan_t;
+
+// What the step does with the activity of the name under the operation of the ids and revision
+// (iOpNew: a revision still to be made, whose root activity holds nothing yet). Changes nothing.
+static void act_plan(const char *pszName, const char *pszOpID, const char *pszOpRevID, tag_t tOpRev, int iOpNew,
+                     act_plan_t *p)
 {
-    const char *pszName = gaszFields[mfg_pos.ActName];
-    if (pszName[0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return 1;
-    tag_t tActivity = NULLTAG, tRoot = NULLTAG;
-    int iOk = 1;
-    int iHasActivity = 0;
-    if (act_same_as_last(pszName, gaszFields[mfg_pos.OpID], gaszFields[mfg_pos.OpRevID])) {
-        tActivity = tLastActivityTag;
-        iHasActivity = tActivity != NULLTAG;
-    } else {
-        if (tOpRev != NULLTAG) NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &tRoot));
-        if (tRoot != NULLTAG) NUV_UPL_mfg_activity_find(tRoot, pszName, &tActivity);
-        const char *pszType = gaszFields[mfg_pos.ActType][0] != '\0' ? gaszFields[mfg_pos.ActType] : gpszMEActivityType;
-        /* a new activity takes the line's values and has its form made, a found one only when it is
-           updated */
-        iHasActivity = tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
-        if (iHasActivity && pszType != NULL &&
-            !NUV_UPL_mfg_general_values_ok(pszType)) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
-            iOk = 0;
+    const char *pszTypeValue = gaszFields[mfg_pos.ActType];
+    memset(p, 0, sizeof(*p));
+    p->tRoot = p->tActivity = NULLTAG;
+    p->pszType = pszTypeValue[0] != '\0' ? pszTypeValue : gpszMEActivityType;
+    if (NUV_UPL_mfg_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) {
+        p->eAction = ACT_LONG_NAME;
+        return;
+    }
+    if (act_same_as_last(pszName, pszOpID, pszOpRevID)) {
+        p->tActivity = tLastActivityTag;
+        p->eAction = tLastActivityTag != NULLTAG ? ACT_SAME : ACT_SAME_FAILED;
+        p->iHasActivity = tLastActivityTag != NULLTAG;
+        return;
+    }
+    if (pszTypeValue[0] != '\0') {
+        tag_t tType = NULLTAG;
+        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, "MEActivity", &tType));
+        if (tType == NULLTAG) {
+            p->eAction = ACT_BAD_TYPE;
+            return;
         }
     }
-    /* the activity's form, of the activity form type, when it is made or updated */
-    if (!iHasActivity || gaszFields[form_pos.FormName][0] == '\0') return iOk;
+    if (!iOpNew) {
+        if (tOpRev == NULLTAG) {
+            p->eAction = ACT_NO_OP;
+            return;
+        }
+        NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &p->tRoot));
+        if (p->tRoot == NULLTAG) {
+            p->eAction = ACT_NO_ROOT;
+            return;
+        }
+        NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
+    }
+    p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
+    /* a found activity that is not updated takes none of the line's values and gets no form */
+    p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
+    p->iHasActivity = p->iWrite;
+}
+
+int NUV_UPL_mfg_activity_values_ok(const NUV_UPL_mfg_data_t *ppdMfg, int iHasOp)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    if (pszName[0] == '\0' || !iHasOp) return 1;
+    act_plan_t p;
+    act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, ppdMfg->tOpRevTag == NULLTAG, &p);
+    int iOk = 1;
+    if (p.iWrite && p.pszType != NULL && !NUV_UPL_mfg_general_values_ok(p.pszType)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p.pszType, NUV_UPL_STORE_NEW);
+        iOk = 0;
+    }
+    /* the activity's form, when the activity's form step runs and the form engine makes or updates it */
+    if (!p.iHasActivity || gaszFields[form_pos.FormName][0] == '\0') return iOk;
     NUV_UPL_mfg_data_t md;
+    NUV_UPL_FORM_data_t fd;
     memset(&md, 0, sizeof(md));
-    md.tActivityTag = tActivity;
-    NUV_STR_copy(md.sz_activity_form_name, NUV_MFG_TEXT_SIZE, gaszFields[form_pos.FormName]);
-    NUV_STR_copy(md.sz_activity_form_type, NUV_MFG_TEXT_SIZE, act_line_type(form_pos.FormType, gpszMEActivityFormType));
-    if (md.sz_activity_form_type[0] == '\0') return iOk;
-    if (tActivity != NULLTAG) NUV_UPL_mfg_activity_form_find(&md);
-    if ((md.tActivityFormTag != NULLTAG ? giUpdateActivityForms : giCreateActivityForms) &&
-        !NUV_UPL_FORM_values_ok(md.sz_activity_form_type)) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, md.sz_activity_form_type, NUV_UPL_STORE_NEW);
+    md.tActivityTag = p.tActivity;
+    if (act_form_request(&md, &fd) != 0) return iOk;
+    if ((fd.tForm != NULLTAG ? fd.iUpdateForm : fd.iCreateForm) && !NUV_UPL_FORM_values_ok(fd.pszFormType)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fd.pszFormType, NUV_UPL_STORE_NEW);
         iOk = 0;
     }
     return iOk;
@@ -556,16 +630,19 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( No Activity Name! )");
         return 0;
     }
-    if (NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) {
+    act_plan_t p;
+    act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, 0, &p);
+    if (p.eAction == ACT_LONG_NAME) {
+        NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
     }
 
-    if (act_same_as_last(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id)) {
+    if (p.eAction == ACT_SAME || p.eAction == ACT_SAME_FAILED) {
         NUV_TRACE("Found same activity [%s] in same op rev [%s/%s]\n", pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id);
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
-        ppdMfg->tActivityTag = tLastActivityTag;
-        if (tLastActivityTag != NULLTAG) {
+        ppdMfg->tActivityTag = p.tActivity;
+        if (p.eAction == ACT_SAME) {
             act_form_and_dataset(ppdMfg);
             return 0;
         }
@@ -593,43 +670,34 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     } else {
         NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);
     }
-    const char *pszType = gaszFields[mfg_pos.ActType];
-    if (pszType[0] != '\0') {
-        tag_t tType = NULLTAG;
-        NUV_HDK_CALL(QVTYPE_find_type(pszType, "MEActivity", &tType));
-        if (tType == NULLTAG) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
-            NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", pszType);
-            NUV_UPL_store_error(gszMsg);
-            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( Bad Activity Type  )");
-            return act_failed_row("BAD/UNKNOWN TYPE", &giActivitiesCreateFailed, -4);
-        }
-        NUV_STR_copy(ppdMfg->sz_activity_type, pszType);
-    } else {
-        NUV_STR_copy(ppdMfg->sz_activity_type, gpszMEActivityType);
+    if (p.eAction == ACT_BAD_TYPE) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p.pszType, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", p.pszType);
+        NUV_UPL_store_error(gszMsg);
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( Bad Activity Type  )");
+        return act_failed_row("BAD/UNKNOWN TYPE", &giActivitiesCreateFailed, -4);
     }
+    NUV_STR_copy(ppdMfg->sz_activity_type, p.pszType);
     NUV_TRACE("Using MEActivity Type [%s]\n", ppdMfg->sz_activity_type);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ppdMfg->sz_activity_type, NUV_UPL_STORE_NEW);
-    if (ppdMfg->tOpRevTag == NULLTAG) {
+    if (p.eAction == ACT_NO_OP) {
         NUV_STR_format(gszMsg, "Activity '%s' has no operation revision to go under", pszName);
         NUV_UPL_store_error(gszMsg);
         return act_failed_row("NO MEOP!", &giActivitiesCreateFailed, -3);
     }
-    tag_t tRoot = NULLTAG;
-    NUV_HDK_CALL(ENT_ask_value_tag(ppdMfg->tOpRevTag, "root_activity", &tRoot));
-    if (tRoot == NULLTAG) {
+    if (p.eAction == ACT_NO_ROOT) {
         NUV_STR_format(gszMsg, "No root activity found for operation '%s'", ppdMfg->sz_op_name);
         NUV_UPL_store_error(gszMsg);
         return act_failed_row("NO ACTIVITY ROOT!", &giActivitiesCreateFailed, -1);
     }
+    const tag_t tRoot = p.tRoot;
     NUV_TRACE("Found Root Activity Tag: [%d]\n", (int)tRoot);
-    ppdMfg->tActivityTag = NULLTAG;
-    NUV_UPL_mfg_activity_find(tRoot, pszName, &ppdMfg->tActivityTag);
+    ppdMfg->tActivityTag = p.tActivity;
     tLastActivityTag = ppdMfg->tActivityTag;
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
-    if (ppdMfg->tActivityTag != NULLTAG) {
-        if (!giUpdateActivities) {
+    if (p.eAction == ACT_FOUND) {
+        if (!p.iWrite) {
             act_status("ACTIVITY FOUND");
             NUV_UPL_write_line();
             return 0;
@@ -656,7 +724,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         return act_form_and_dataset(ppdMfg);
     }
 
-    if (!giCreateActivities) {
+    if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
         NUV_UPL_write_line();

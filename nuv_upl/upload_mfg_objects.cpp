@@ -192,6 +192,27 @@ typedef struct mfg_slot_s {
     const char *pszLeave; // the leave reason a step of the lookup chose
 } mfg_slot_t;
 
+// What the get of one kind does with the line's object, decided by lookups that change nothing:
+// the get acts on it, and the check before the line's first change judges what it writes.
+typedef enum mfg_action_e {
+    MFG_BAD_TYPE,   // the type column names no type of the kind's class: refused
+    MFG_LONG_NAME,  // the name is longer than the record holds: refused
+    MFG_SAME,       // the id and revision of the line before: its object again (refused if it failed)
+    MFG_NOT_UNIQUE, // several items share the id: refused
+    MFG_NEW,        // no item of the id: made with its first revision, or not found with CREATE off
+    MFG_FOUND       // the item found, updated or not; its revision kept, updated, made or not found
+} mfg_action_t;
+
+typedef struct mfg_plan_s {
+    mfg_action_t eAction;
+    const char *pszType;             // the type column's value, else the kind's default
+    char szRevID[NUV_MFG_TEXT_SIZE]; // the revision id the get goes on with
+    tag_t tItem, tRev;               // found, or those of the line before
+    int iWriteItem;                  // the item is made or updated
+    int iWriteRev;                   // the revision is made or updated
+    int iHasRev;                     // the line has a revision of the kind after the get, unless it fails
+} mfg_plan_t;
+
 static mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
 
 static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
@@ -352,11 +373,11 @@ static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode
     return iCode != 0 ? iCode : -1;
 }
 
-// The revision of a found item: found, updated, missing or created.
+// The revision of a found item: found, updated, missing or created, as the plan writes it or not.
 static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg,
-                                   int iItemResult)
+                                   int iWriteRev, int iItemResult)
 {
-    if (*s->ptRev != NULLTAG && !*k->piUpdateRev) {
+    if (*s->ptRev != NULLTAG && !iWriteRev) {
         mfg_status(k->pszRevFound);
         pLast->iFailed = 0;
         NUV_UPL_write_line();
@@ -380,7 +401,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_write_line();
         return iDetails;
     }
-    if (!*k->piCreateRev) {
+    if (!iWriteRev) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cRev.piNotFound)++;
         pLast->iFailed = 1;
@@ -405,10 +426,12 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     return iDetails;
 }
 
-// An item that the line names and the site lacks: created with its first revision.
-static int mfg_create_item(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg)
+// An item that the line names and the site lacks: created with its first revision when the plan
+// makes it, under the plan's revision id.
+static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t *s, mfg_last_t *pLast,
+                           NUV_UPL_mfg_data_t *ppdMfg)
 {
-    if (!*k->piCreate) {
+    if (!p->iWriteItem) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cItem.piNotFound)++;
         pLast->iFailed = 1;
@@ -417,7 +440,7 @@ static int mfg_create_item(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast
     }
     int iStatusMode = NUV_UPL_STORE_NEW;
     if (s->pszRevID[0] == '\0') {
-        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, gpszDefaultRev);
+        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, p->szRevID);
         NUV_STR_format(gszMsg, "DEFAULT REV (%s)", s->pszRevID);
         mfg_status(gszMsg);
         iStatusMode = NUV_UPL_STORE_APPEND;
@@ -470,47 +493,90 @@ static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_
     return iFind;
 }
 
-// Whether the values that the line writes into the item and revision of one kind can be written,
-// judged before the line changes anything: the item and revision are looked up as the kind's get
-// looks them up, and only a new one (with its create option) or one updated is judged, typed by the
-// kind's type and its revision type. A line the get refuses anyway (a bad type, the id of the line
-// before, one that several items share) is not judged. The revision found, or NULLTAG, in *ptRev.
-static int mfg_kind_values_ok(const mfg_kind_t *k, const mfg_last_t *pLast, int iIdPos, int iRevPos, tag_t *ptRev)
+// What the get of one kind does with the object of an id and revision id (the line's values, as
+// the get has them in its record): the type column, the name's length, the line before's object,
+// the item found and its revision, and the options that make or update them. Changes nothing.
+static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const char *pszID, const char *pszRevID,
+                            mfg_plan_t *p)
 {
-    const char *pszID = gaszFields[iIdPos];
-    const char *pszRevID = gaszFields[iRevPos];
     const char *pszTypeValue = gaszFields[*k->piTypePos];
-    const char *pszType = pszTypeValue[0] != '\0' ? pszTypeValue : *k->ppszDefaultType;
-    tag_t tItem = NULLTAG, tType = NULLTAG;
-    *ptRev = NULLTAG;
+    memset(p, 0, sizeof(*p));
+    p->tItem = p->tRev = NULLTAG;
+    p->pszType = pszTypeValue[0] != '\0' ? pszTypeValue : *k->ppszDefaultType != NULL ? *k->ppszDefaultType : "";
+    NUV_STR_copy(p->szRevID, pszRevID);
+    if (pszTypeValue[0] != '\0') {
+        tag_t tType = NULLTAG;
+        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, k->pszClass, &tType));
+        if (tType == NULLTAG) {
+            p->eAction = MFG_BAD_TYPE;
+            return;
+        }
+    }
+    // A cut name would be stored as if whole: a longer one is refused.
+    if (NUV_UPL_mfg_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+        p->eAction = MFG_LONG_NAME;
+        return;
+    }
     if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
-        *ptRev = pLast->tRev;
+        p->eAction = MFG_SAME;
+        p->tItem = pLast->tItem;
+        p->tRev = pLast->tRev;
+        p->iHasRev = !pLast->iFailed;
+        return;
+    }
+    // An id that several items share names no single object: creating another would only add one more.
+    if (mfg_find(pszID, pszRevID, &p->tItem, &p->tRev) == NUV_RSRCH_ITEM_NOT_UNIQUE) {
+        p->eAction = MFG_NOT_UNIQUE;
+        return;
+    }
+    if (p->tItem == NULLTAG) {
+        p->eAction = MFG_NEW;
+        p->iWriteItem = p->iWriteRev = p->iHasRev = *k->piCreate;
+        if (pszRevID[0] == '\0') NUV_STR_copy(p->szRevID, gpszDefaultRev);
+        return;
+    }
+    p->eAction = MFG_FOUND;
+    p->iWriteItem = *k->piUpdate;
+    p->iWriteRev = p->tRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
+    p->iHasRev = p->tRev != NULLTAG || p->iWriteRev;
+    if (pszRevID[0] == '\0' && p->tRev != NULLTAG) NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
+}
+
+// Whether the values that the line writes into the item and revision of one kind can be written,
+// judged before the line changes anything by the kind's own plan: only an item or revision that
+// the get makes or updates is judged, typed by the kind's type and its revision type. An id that
+// the line driver refuses (too long for the record) has no get and is not judged. The plan in *p.
+static int mfg_kind_values_ok(const mfg_kind_t *k, const mfg_last_t *pLast, int iIdPos, int iRevPos, mfg_plan_t *p)
+{
+    if (!NUV_UPL_mfg_ids_fit(iIdPos, iRevPos)) {
+        memset(p, 0, sizeof(*p));
         return 1;
     }
-    if (pszType == NULL || QVTYPE_find_type(pszType, k->pszClass, &tType) != 0 || tType == NULLTAG) return 1;
-    if (mfg_find(pszID, pszRevID, &tItem, ptRev) == NUV_RSRCH_ITEM_NOT_UNIQUE) return 1;
-    const int iItem = tItem == NULLTAG ? *k->piCreate : *k->piUpdate;
-    const int iRev = tItem == NULLTAG ? *k->piCreate : *ptRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
-    int iOk = !iItem || NUV_UPL_mfg_general_values_ok(pszType);
+    mfg_object_plan(k, pLast, gaszFields[iIdPos], gaszFields[iRevPos], p);
+    int iOk = !p->iWriteItem || NUV_UPL_mfg_general_values_ok(p->pszType);
     char szRevType[NUV_QVO_TYPE_NAME_SIZE] = "";
-    if (iRev && NUV_QVO_rev_type_of_item_type(pszType, szRevType, sizeof(szRevType), &tType) == 0 &&
+    tag_t tType = NULLTAG;
+    if (p->iWriteRev && NUV_QVO_rev_type_of_item_type(p->pszType, szRevType, sizeof(szRevType), &tType) == 0 &&
         !NUV_UPL_mfg_general_values_ok(szRevType))
         iOk = 0;
-    if (!iOk) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    if (!iOk) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p->pszType, NUV_UPL_STORE_NEW);
     return iOk;
 }
 
-int NUV_UPL_mfg_objects_values_ok(tag_t *ptOpRev)
+int NUV_UPL_mfg_objects_values_ok(NUV_UPL_mfg_data_t *ppdMfg, int *piHasOp)
 {
     int iOk = 1;
-    tag_t tRev = NULLTAG;
-    *ptOpRev = NULLTAG;
-    if (gaszFields[mfg_pos.ProcID][0] != '\0' && !mfg_kind_values_ok(&gkProcess, &gLastProcess, mfg_pos.ProcID,
-                                                                      mfg_pos.ProcRevID, &tRev))
+    mfg_plan_t p;
+    *piHasOp = 0;
+    if (gaszFields[mfg_pos.ProcID][0] != '\0' &&
+        !mfg_kind_values_ok(&gkProcess, &gLastProcess, mfg_pos.ProcID, mfg_pos.ProcRevID, &p))
         iOk = 0;
-    if (gaszFields[mfg_pos.OpID][0] != '\0' &&
-        !mfg_kind_values_ok(&gkOperation, &gLastOp, mfg_pos.OpID, mfg_pos.OpRevID, ptOpRev))
-        iOk = 0;
+    if (gaszFields[mfg_pos.OpID][0] == '\0') return iOk;
+    if (!mfg_kind_values_ok(&gkOperation, &gLastOp, mfg_pos.OpID, mfg_pos.OpRevID, &p)) iOk = 0;
+    *piHasOp = p.iHasRev;
+    ppdMfg->tOpRevTag = p.tRev;
+    NUV_STR_copy(ppdMfg->sz_op_id, NUV_MFG_TEXT_SIZE, gaszFields[mfg_pos.OpID]);
+    NUV_STR_copy(ppdMfg->sz_op_rev_id, NUV_MFG_TEXT_SIZE, p.szRevID);
     return iOk;
 }
 
@@ -525,29 +591,24 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_format(gszMsg, "%s / %s", s->pszID, s->pszRevID);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
     const int iLineGaveRev = s->pszRevID[0] != '\0';
+    mfg_plan_t p;
+    mfg_object_plan(k, pLast, s->pszID, s->pszRevID, &p);
 
-    // Type.
-    const char *pszTypeValue = gaszFields[*k->piTypePos];
-    if (pszTypeValue[0] != '\0') {
-        tag_t tType = NULLTAG;
-        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, k->pszClass, &tType));
-        if (tType == NULLTAG) {
-            mfg_status("BAD/UNKNOWN TYPE");
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszTypeValue, NUV_UPL_STORE_NEW);
-            NUV_STR_format(gszMsg, "The %s type '%.128s' does not exist!", k->pszClass, pszTypeValue);
-            NUV_UPL_store_error(gszMsg);
-            NUV_UPL_write_line();
-            (*k->cItem.piCreateFailed)++;
-            NUV_TRACE_LEAVE_AS(k->lv.pszBadType);
-            return -4;
-        }
-        NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, pszTypeValue);
-    } else {
-        NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, *k->ppszDefaultType);
+    if (p.eAction == MFG_BAD_TYPE) {
+        const char *pszTypeValue = gaszFields[*k->piTypePos];
+        mfg_status("BAD/UNKNOWN TYPE");
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszTypeValue, NUV_UPL_STORE_NEW);
+        NUV_STR_format(gszMsg, "The %s type '%.128s' does not exist!", k->pszClass, pszTypeValue);
+        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_write_line();
+        (*k->cItem.piCreateFailed)++;
+        NUV_TRACE_LEAVE_AS(k->lv.pszBadType);
+        return -4;
     }
+    NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, p.pszType);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s->pszType, NUV_UPL_STORE_NEW);
-    // A cut name would be stored as if whole: a longer one is refused.
-    if (NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1)) {
+    if (p.eAction == MFG_LONG_NAME) {
+        NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_write_line();
         (*k->cItem.piCreateFailed)++;
         return -4;
@@ -556,9 +617,9 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     NUV_STR_copy(s->pszName, NUV_MFG_TEXT_SIZE, pszName[0] != '\0' ? pszName : s->pszID);
 
     // The same object as on the previous line.
-    if (strcmp(s->pszID, pLast->szID) == 0 && strcmp(s->pszRevID, pLast->szRevID) == 0) {
-        *s->ptItem = pLast->tItem;
-        *s->ptRev = pLast->tRev;
+    if (p.eAction == MFG_SAME) {
+        *s->ptItem = p.tItem;
+        *s->ptRev = p.tRev;
         if (pLast->iFailed) {
             mfg_status(k->pszSameBad);
             NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
@@ -577,14 +638,14 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         return 0;
     }
 
-    const int iFind = mfg_find(s->pszID, s->pszRevID, s->ptItem, s->ptRev);
+    *s->ptItem = p.tItem;
+    *s->ptRev = p.tRev;
     NUV_STR_copy(pLast->szID, s->pszID);
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tItem = *s->ptItem;
     pLast->tRev = *s->ptRev;
 
-    // An id that several items share names no single object: creating another would only add one more.
-    if (iFind == NUV_RSRCH_ITEM_NOT_UNIQUE) {
+    if (p.eAction == MFG_NOT_UNIQUE) {
         mfg_status("ID NOT UNIQUE");
         NUV_STR_format(gszMsg, "The id '%s' is shared by several items!", s->pszID);
         NUV_UPL_store_error(gszMsg);
@@ -594,22 +655,20 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         return -3;
     }
     if (!iLineGaveRev && *s->ptRev != NULLTAG) {
-        char szRevID[NUV_MFG_TEXT_SIZE] = "";
-        NUV_HDK_CALL(PART_ask_rev_id(*s->ptRev, szRevID));
-        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, szRevID);
+        NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, p.szRevID);
         NUV_STR_format(gszMsg, "%s / %s", s->pszID, s->pszRevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "LATEST REV '%s'", s->pszRevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
-    if (*s->ptItem == NULLTAG) {
-        const int iCreated = mfg_create_item(k, s, pLast, ppdMfg);
+    if (p.eAction == MFG_NEW) {
+        const int iCreated = mfg_create_item(k, &p, s, pLast, ppdMfg);
         if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
         return iCreated;
     }
 
     int iItemResult = 0;
-    if (*k->piUpdate) {
+    if (p.iWriteItem) {
         if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
             return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
@@ -627,7 +686,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         mfg_status(k->pszFound);
         pLast->iFailed = 0;
     }
-    const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, iItemResult);
+    const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, p.iWriteRev, iItemResult);
     if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
     return iResult;
 }
