@@ -525,7 +525,8 @@ static int giMfgFirstLine = 1;
 
 int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
 {
-    return !NUV_UPL_mfg_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) && !NUV_UPL_mfg_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
+    return !NUV_UPL_mfg_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) &&
+           !NUV_UPL_mfg_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
 }
 
 // Copies the id and revision id of one kind into the record; an id too long for it gets a row of
