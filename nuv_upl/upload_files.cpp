@@ -368,13 +368,16 @@ static void fl_refuse_line(void)
 
 // ---- dataset type, find and create -------------------------------------------------------------
 
-int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
+// The descriptor's dataset type and tool: the line's type, else the caller's, else DATASET TYPE. A
+// failure is stored on the row when iReport is set; the check before the line's first change leaves
+// it to the step, which reports it.
+static int fl_datasettype(NUV_DS_dataset_data_t *pds, int iReport)
 {
-    NUV_TRACE_SCOPE("nuv_upl_files_get_datasettype");
     if (pds->DatasetType[0] == '\0') {
         const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
         if (pszType == NULL && gpszHandedType != NULL && gpszHandedType[0] != '\0') pszType = gpszHandedType;
         if (pszType == NULL) pszType = nuv_upl_files_text(gpszDatasetType);
+        if (!iReport && strlen(pszType) >= sizeof(pds->DatasetType)) return -1;
         if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type") != 0) return -1;
     }
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
@@ -385,7 +388,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     }
     int iResult = NUV_DS_find_datasettype(pds);
     if (iResult != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
+        if (iReport) NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -394,6 +397,12 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
     tCachedTool = pds->DSToolTag;
     NUV_STR_copy(szCachedFormat, sizeof(szCachedFormat), pds->ToolFormat);
     return 0;
+}
+
+int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
+{
+    NUV_TRACE_SCOPE("nuv_upl_files_get_datasettype");
+    return fl_datasettype(pds, 1);
 }
 
 // Whether a related object is a dataset of the descriptor's type and name (*piResult: a type that
@@ -411,43 +420,16 @@ static int fl_is_named_dataset(tag_t tObject, const NUV_DS_dataset_data_t *pds, 
     return strcmp(szType, pds->DatasetType) == 0 && strcmp(szName, pds->DatasetName) == 0;
 }
 
-int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptDataset)
-{
-    NUV_TRACE_SCOPE("nuv_find_dataset");
-    int iCount = 0;
-    int iMatches = 0;
-    int iResult = 0;
-    tag_t *ptObjects = NULL;
-    NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &ptObjects);
-    for (int i = 0; i < iCount; i++) {
-        const int iNamed = fl_is_named_dataset(ptObjects[i], pds, &iResult);
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "Invalid Object Type !");
-            break;
-        }
-        if (!iNamed) continue;
-        *ptDataset = ptObjects[i];
-        iMatches++;
-        NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
-    }
-    if (iResult == 0 && iMatches > 1) {
-        NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
-    }
-    NUV_FREE(ptObjects);
-    return iResult;
-}
-
 // The current (latest) datasets of the descriptor's name and type; a hit whose anchor or revision
-// index cannot be read is skipped. Returns 0 with the count and the first candidate.
-static int fl_search_by_name(NUV_DS_dataset_data_t *pds, int *piCandidates, tag_t *ptFirst)
+// index cannot be read is skipped. Returns 0 with the count and the first candidate; a failed search
+// returns its result and leaves its errors on the toolkit's stack.
+static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates, tag_t *ptFirst)
 {
     int iHits = 0;
     tag_t *ptHits = NULL;
     *piCandidates = 0;
     int iResult = NUV_RSRCH_find_datasets(pds->DatasetName, pds->DatasetType, &iHits, &ptHits);
     if (iResult != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_RSRCH_find_datasets failed!");
         NUV_FREE(ptHits);
         return iResult;
     }
@@ -464,6 +446,133 @@ static int fl_search_by_name(NUV_DS_dataset_data_t *pds, int *piCandidates, tag_
     }
     NUV_FREE(ptHits);
     retcode = 0;
+    return 0;
+}
+
+// Where the dataset step looks for the line's dataset.
+enum {
+    FL_ROAD_UNDER_PARENT = 1, /* among the parent's objects of the line's relation */
+    FL_ROAD_NEW_NAME,         /* DUPLICATE DATASET NAMES with CREATE DATASET: made without a search */
+    FL_ROAD_BY_NAME,          /* the current datasets of the name and type, wherever they are */
+};
+
+// What the dataset step does with the dataset it looked for.
+enum {
+    FL_DS_UPDATE = 1, /* found, UPDATE DATASET on: its details are written */
+    FL_DS_LEAVE,      /* found, UPDATE DATASET off: taken as it is */
+    FL_DS_CREATE,     /* none found, CREATE DATASET on: made */
+    FL_DS_NOT_FOUND,  /* none found, CREATE DATASET off */
+    FL_DS_SEVERAL,    /* several current datasets of the name and type: refused */
+    FL_DS_FAILED,     /* the search by name and type failed */
+};
+
+// The dataset step's lookup of the line's dataset and its decision, both taken with no change: the
+// step then acts on them, and the check before the line's first change reads them.
+typedef struct fl_decision_s {
+    int iRoad;        /* FL_ROAD_... */
+    int iAction;      /* FL_DS_... */
+    int iResult;      /* a failed search (under the parent: a type that cannot be read, which ends it) */
+    int iMatches;     /* under the parent: the datasets of the name and type, in relation order */
+    tag_t *ptMatches; /* owned */
+    int iCandidates;  /* by name and type: the current datasets found */
+    tag_t tFound;     /* the last match under the parent, or the first candidate */
+} fl_decision_t;
+
+// The datasets of the descriptor's name and type among the parent's objects of the relation; a type
+// that cannot be read ends the search, with the matches before it kept.
+static void fl_search_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, fl_decision_t *pdec)
+{
+    int iCount = 0;
+    NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &pdec->ptMatches);
+    /* the matches are gathered at the front of the related objects' own list */
+    for (int i = 0; i < iCount; i++) {
+        const tag_t tObject = pdec->ptMatches[i];
+        const int iNamed = fl_is_named_dataset(tObject, pds, &pdec->iResult);
+        if (pdec->iResult != 0) break;
+        if (iNamed) pdec->ptMatches[pdec->iMatches++] = pdec->tFound = tObject;
+    }
+}
+
+// Looks for the line's dataset as the dataset step does and decides what the step does with it,
+// changing nothing (a failure stays on the toolkit's error stack for the step to report). The
+// descriptor holds the dataset's name, type and parent; iNewParent: the parent is one that the line
+// has yet to make, so that nothing is under it. pdec is freed with fl_decision_free.
+static void fl_look_up_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRelType, int iCreate, int iUpdate,
+                               int iNewParent, fl_decision_t *pdec)
+{
+    memset(pdec, 0, sizeof(*pdec));
+    const int iHasParent = pds->ParentTag != NULLTAG || iNewParent;
+    // A line of kind "other" that found no parent object searches by name and type, as a line
+    // without parent does: searching the related objects of no object would find nothing, and every
+    // rerun would make the dataset again.
+    if (rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG)
+        pdec->iRoad = FL_ROAD_UNDER_PARENT;
+    else if (iCreate && giDuplicateDatasetNames)
+        pdec->iRoad = FL_ROAD_NEW_NAME;
+    else if (rel_pos.otParentType != 0 && iHasParent)
+        pdec->iRoad = FL_ROAD_UNDER_PARENT;
+    else
+        pdec->iRoad = FL_ROAD_BY_NAME;
+
+    if (pdec->iRoad == FL_ROAD_UNDER_PARENT && pds->ParentTag != NULLTAG) {
+        fl_search_under_parent(pds, pszRelType, pdec);
+    } else if (pdec->iRoad == FL_ROAD_BY_NAME) {
+        pdec->iResult = fl_search_by_name(pds, &pdec->iCandidates, &pdec->tFound);
+        if (pdec->iResult != 0) {
+            pdec->iAction = FL_DS_FAILED;
+            return;
+        }
+        if (pdec->iCandidates > 1) {
+            pdec->iAction = FL_DS_SEVERAL;
+            return;
+        }
+    }
+    if (pdec->tFound != NULLTAG)
+        pdec->iAction = iUpdate ? FL_DS_UPDATE : FL_DS_LEAVE;
+    else
+        pdec->iAction = iCreate ? FL_DS_CREATE : FL_DS_NOT_FOUND;
+}
+
+static void fl_decision_free(fl_decision_t *pdec)
+{
+    NUV_FREE(pdec->ptMatches);
+}
+
+// Whether the line is about the dataset of the line before: the same name, type, relation and
+// parent (a parent the line has yet to make is none before it), unless each line makes a dataset of
+// its own (DUPLICATE DATASET NAMES with CREATE DATASET).
+static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
+                           const char *pszRelType, int iNewParent)
+{
+    return strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
+           strcmp(pszRelType, szLastRelType) == 0 && !iNewParent && pdd->tParent == tLastParent &&
+           (!pdd->iCreateDataset || !giDuplicateDatasetNames);
+}
+
+// What the search reports on the row, and the relation columns written on each dataset found under
+// the parent. A search that ends the line returns its result.
+static int fl_report_search(const NUV_DS_dataset_data_t *pds, const char *pszRelType, const fl_decision_t *pdec)
+{
+    if (pdec->iRoad == FL_ROAD_UNDER_PARENT) {
+        if (pdec->iResult != 0) NUV_UPL_STORE_HDK_ERRORS(pdec->iResult, "Invalid Object Type !");
+        for (int i = 0; i < pdec->iMatches; i++)
+            NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, pdec->ptMatches[i], NULLTAG, pszRelType);
+        if (pdec->iResult == 0 && pdec->iMatches > 1) {
+            NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", pdec->iMatches);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
+        }
+    } else if (pdec->iRoad == FL_ROAD_NEW_NAME) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "DUPLICATE DATASETS IS ON", NUV_UPL_STORE_APPEND);
+    } else if (pdec->iAction == FL_DS_FAILED) {
+        NUV_UPL_STORE_HDK_ERRORS(pdec->iResult, "NUV_RSRCH_find_datasets failed!");
+        return pdec->iResult;
+    } else if (pdec->iAction == FL_DS_SEVERAL) {
+        NUV_STR_format(gszMsg, "[%d] FOUND!", pdec->iCandidates);
+        nuv_upl_files_status(gszMsg);
+        NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", pdec->iCandidates,
+                                pds->DatasetName, pds->DatasetType);
+        return -1;
+    }
     return 0;
 }
 
@@ -489,37 +598,22 @@ static int fl_parent_refused(const NUV_DS_dataset_data_t *pds)
 int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType)
 {
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
-    tag_t tFound = NULLTAG;
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pds->DatasetName, NUV_UPL_STORE_NEW);
-    // A line of kind "other" that found no parent object searches by name and type below, as a
-    // line without parent does: searching the related objects of no object would find nothing,
-    // and every rerun would make the dataset again.
-    if (rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG) {
-        nuv_find_dataset(pds, pszRelType, &tFound);
-    } else if (gdaDSActions.CreateDataset && giDuplicateDatasetNames) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "DUPLICATE DATASETS IS ON", NUV_UPL_STORE_APPEND);
-    } else if (rel_pos.otParentType != 0 && pds->ParentTag != NULLTAG) {
-        nuv_find_dataset(pds, pszRelType, &tFound);
-    } else {
-        int iCandidates = 0;
-        int iResult = fl_search_by_name(pds, &iCandidates, &tFound);
-        if (iResult != 0) return iResult;
-        if (iCandidates > 1) {
-            NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
-            nuv_upl_files_status(gszMsg);
-            NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
-                                    pds->DatasetName, pds->DatasetType);
-            return -1;
-        }
-    }
-    if (tFound != NULLTAG) {
+    fl_decision_t dec;
+    fl_look_up_dataset(pds, pszRelType, gdaDSActions.CreateDataset, gdaDSActions.UpdateDataset, 0, &dec);
+    const int iSearch = fl_report_search(pds, pszRelType, &dec);
+    const int iAction = dec.iAction;
+    const tag_t tFound = dec.tFound;
+    fl_decision_free(&dec);
+    if (iSearch != 0) return iSearch;
+    if (iAction == FL_DS_UPDATE || iAction == FL_DS_LEAVE) {
         gdaDSActions.AttachDataset = 0;
         nuv_upl_files_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
         pds->DSTag = tFound;
         NUV_UPL_FILES_update_dataset(pds);
         return 0;
     }
-    if (!gdaDSActions.CreateDataset) {
+    if (iAction == FL_DS_NOT_FOUND) {
         giDatasetsNotFound++;
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;
@@ -621,6 +715,19 @@ static void fl_bad_type_line(const NUV_DS_dataset_data_t *pds)
     NUV_UPL_write_line();
 }
 
+// Whether no dataset type is given: none on the line, from the caller or in DATASET TYPE.
+static int fl_no_type(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds)
+{
+    return pds->DatasetType[0] == '\0' && (gpszDatasetType == NULL || gpszDatasetType[0] == '\0') &&
+           (pdd->pszDatasetType == NULL || pdd->pszDatasetType[0] == '\0');
+}
+
+// Whether the DsetName column holds the dataset's persistent uid: the dataset is found by it, never made.
+static int fl_named_by_uid(void)
+{
+    return NUV_UPL_OBJ_is_a_tag_field("DsetName", file_pos.DsetName);
+}
+
 // The uid road: the DsetName column holds the dataset's persistent uid. 0 to go on, else the
 // step's result with *piStop set.
 static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t *pds, int *piStop)
@@ -679,7 +786,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         return -1;
     }
 
-    if (NUV_UPL_OBJ_is_a_tag_field("DsetName", file_pos.DsetName)) {
+    if (fl_named_by_uid()) {
         int iStop = 0;
         iResult = fl_uid_road(pdd, &ds, &iStop);
         if (iStop) {
@@ -687,8 +794,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             return iResult;
         }
     } else {
-        const int iNoType = ds.DatasetType[0] == '\0' && (gpszDatasetType == NULL || gpszDatasetType[0] == '\0') &&
-                            (pdd->pszDatasetType == NULL || pdd->pszDatasetType[0] == '\0');
+        const int iNoType = fl_no_type(pdd, &ds);
         if (ds.DatasetName[0] == '\0') {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "<null>", NUV_UPL_STORE_NEW);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "NO DATASET NAME", NUV_UPL_STORE_APPEND);
@@ -709,15 +815,11 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             fl_bad_type_line(&ds);
             return iResult;
         }
-        giSameDataset = 0;
-        if (strcmp(ds.DatasetName, szLastDatasetName) == 0 && strcmp(ds.DatasetType, szLastDatasetType) == 0 &&
-            strcmp(szRelType, szLastRelType) == 0 && pdd->tParent == tLastParent &&
-            (!gdaDSActions.CreateDataset || !giDuplicateDatasetNames)) {
+        giSameDataset = fl_same_as_last(pdd, &ds, szRelType, 0);
+        if (giSameDataset)
             ds.DSTag = tLastDataset;
-            giSameDataset = 1;
-        } else {
+        else
             gdaDSActions.NewDataset = 0;
-        }
     }
 
     // A file that cannot be imported stops the line before anything is made or changed.
@@ -834,56 +936,69 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
     return NUV_UPL_FILES_get_dataset(&dd);
 }
 
-// The parent that the line's dataset goes under, found with no change: the line's item or its
-// revision (NULLTAG while the line has yet to make it), or the object of the general columns.
-static tag_t fl_parent_found(void)
+// Whether the line's dataset goes under the line's item or revision (its ItemID, or one that the
+// item service generates) rather than under the object of the general columns.
+static int fl_line_names_item(void)
 {
-    if (item_pos.ID > 0 && nuv_upl_files_value(item_pos.ID)[0] != '\0') {
-        tag_t tItem = NULLTAG, tRev = NULLTAG;
-        if (NUV_UPL_ITEMS_look_up_line_parent(nuv_upl_files_value(item_pos.ID), nuv_upl_files_value(rev_pos.ID),
-                                              rel_pos.otParentType == 1, &tItem, &tRev) != 0 ||
-            tItem == NULLTAG || rel_pos.otParentType == 1)
-            return tItem;
-        return rel_pos.otParentType == 2 ? tRev : NULLTAG;
-    }
-    NUV_UPL_FILES_dataset_data_t dd;
-    NUV_UPL_FILES_init_dataset_data(&dd);
-    if (giGeneralObjectFieldsCount > 0) NUV_UPL_FILES_get_parent_object(NULL, &dd);
-    return dd.tParent;
+    return item_pos.ID > 0 && (giAutoGenerateItemID || nuv_upl_files_value(item_pos.ID)[0] != '\0');
 }
 
-// Whether the line's dataset (and the form it references) takes the line's values: made, with
-// CREATE DATASET, or found and updated, with UPDATE DATASET. It is looked up as the dataset step
-// looks it up, with no change: under its parent, else by name and type. A dataset taken again from
-// the line before, or one the step refuses (several of the name), takes none.
+// The object of the general columns as the dataset's parent; names built with '%' are read from it.
+static void fl_general_parent(NUV_UPL_FILES_dataset_data_t *pdd, NUV_UPL_item_data_t *pid)
+{
+    NUV_UPL_FILES_get_parent_object(NULL, pdd);
+    pid->ItemTag = pdd->tParent;
+}
+
+// A dataset name built with '%' from the properties of the line's item or object, into pszOut when
+// the object is there and the name it gives is not empty and fits. 1 when expanded.
+static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *pszOut, size_t iSize)
+{
+    if (pid->ItemTag == NULLTAG || strchr(pszName, '%') == NULL) return 0;
+    char *pszExpanded = NULL;
+    NUV_UPL_expand_prop_string(pid, pszName, &pszExpanded);
+    const int iFits = pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < iSize;
+    if (iFits) NUV_STR_copy(pszOut, iSize, pszExpanded);
+    NUV_FREE(pszExpanded);
+    return iFits;
+}
+
+// Whether the line's dataset (and the form it references) takes the line's values, judged before the
+// line changes anything by the dataset step's own lookup and decision: made, with CREATE DATASET, or
+// found and updated, with UPDATE DATASET. Its parent is found as the step finds it when it is there;
+// one that the line has yet to make has nothing under it. A dataset taken again from the line before,
+// one the step refuses (no name or type, a type it cannot use, several of the name) takes none. A
+// dataset named by its uid is never made, only updated. The descriptor gets the dataset's type.
 static int fl_dataset_written(NUV_DS_dataset_data_t *pds)
 {
-    if (giCreateDataset == giUpdateDataset) return giCreateDataset;
-    const char *pszRel = fl_line_relation();
-    const tag_t tParent = fl_parent_found();
-    if (nuv_upl_files_get_datasettype(pds) != 0) return 0;
-    if (strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
-        strcmp(pszRel, szLastRelType) == 0 && tParent == tLastParent && (!giCreateDataset || !giDuplicateDatasetNames))
-        return 0;
-    /* a name built from the parent's properties is not known before the parent is there */
-    if (strchr(pds->DatasetName, '%') != NULL) return 1;
-    if (giCreateDataset && giDuplicateDatasetNames && !(rel_pos.otParentType == 6 && tParent != NULLTAG)) return 1;
-    tag_t tFound = NULLTAG;
-    int iCandidates = 0, iResult = 0;
-    const int iHasItem = item_pos.ID > 0 && nuv_upl_files_value(item_pos.ID)[0] != '\0';
-    if (rel_pos.otParentType != 0 && tParent != NULLTAG) {
-        int iCount = 0;
-        tag_t *ptObjects = NULL;
-        NUV_REL_get_relations(tParent, pszRel, NULLTAG, &iCount, &ptObjects);
-        for (int i = 0; i < iCount && iResult == 0; i++)
-            if (fl_is_named_dataset(ptObjects[i], pds, &iResult)) tFound = ptObjects[i];
-        NUV_FREE(ptObjects);
-    } else if (rel_pos.otParentType != 0 && iHasItem) {
-        /* a parent the line has yet to make has no dataset under it */
-    } else if (fl_search_by_name(pds, &iCandidates, &tFound) != 0 || iCandidates > 1) {
-        return 0;
+    if (fl_named_by_uid()) return giUpdateDataset;
+    NUV_UPL_FILES_dataset_data_t dd;
+    NUV_UPL_FILES_init_dataset_data(&dd);
+    if (pds->DatasetName[0] == '\0' || fl_no_type(&dd, pds) || fl_datasettype(pds, 0) != 0) return 0;
+    NUV_UPL_item_data_t id;
+    init_item_data(&id);
+    int iNewParent = 0;
+    if (fl_line_names_item()) {
+        if (nuv_upl_files_value(item_pos.ID)[0] != '\0')
+            NUV_UPL_ITEMS_look_up_line_parent(nuv_upl_files_value(item_pos.ID), nuv_upl_files_value(rev_pos.ID),
+                                              rel_pos.otParentType == 1, &id.ItemTag, &id.RevTag);
+        NUV_UPL_FILES_get_parent_object(&id, &dd);
+        iNewParent = dd.tParent == NULLTAG && (rel_pos.otParentType == 1 || rel_pos.otParentType == 2);
+        /* a name built from the item's properties is read after the item step, which may change them */
+        if (!iNewParent && id.ItemTag != NULLTAG && strchr(pds->DatasetName, '%') != NULL) return 1;
+    } else if (giGeneralObjectFieldsCount > 0) {
+        fl_general_parent(&dd, &id);
+        fl_expand_name(&id, pds->DatasetName, pds->DatasetName, sizeof(pds->DatasetName));
     }
-    return tFound != NULLTAG ? giUpdateDataset : giCreateDataset;
+    const char *pszRel = fl_line_relation();
+    pds->ParentTag = dd.tParent;
+    if (fl_same_as_last(&dd, pds, pszRel, iNewParent)) return 0;
+    fl_decision_t dec;
+    fl_look_up_dataset(pds, pszRel, dd.iCreateDataset, dd.iUpdateDataset, iNewParent, &dec);
+    if (dec.iResult != 0) FAULT_clear_errors();
+    const int iWritten = dec.iAction == FL_DS_CREATE || dec.iAction == FL_DS_UPDATE;
+    fl_decision_free(&dec);
+    return iWritten;
 }
 
 void create_files(void)
@@ -926,11 +1041,13 @@ void create_files(void)
         NUV_UPL_write_line();
         return;
     }
+    /* the lookup of the general columns' object wrote on the row: the step writes its own */
+    NUV_UPL_clear_line();
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
     init_item_data(&idItem);
-    if (item_pos.ID > 0 && (giAutoGenerateItemID || nuv_upl_files_value(item_pos.ID)[0] != '\0')) {
+    if (fl_line_names_item()) {
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
         NUV_UPL_ITEMS_look_for_status_field();
         if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0) {
@@ -938,20 +1055,12 @@ void create_files(void)
         }
         NUV_UPL_FILES_get_parent_object(&idItem, &dd);
     } else if (giGeneralObjectFieldsCount > 0) {
-        NUV_UPL_FILES_get_parent_object(NULL, &dd);
-        idItem.ItemTag = dd.tParent;
+        fl_general_parent(&dd, &idItem);
         NUV_UPL_OBJ_write_object_data(dd.tParent);
         NUV_UPL_write_line();
     }
-    if (idItem.ItemTag != NULLTAG && strchr(dd.szDatasetName, '%') != NULL) {
-        char *pszExpanded = NULL;
-        NUV_UPL_expand_prop_string(&idItem, dd.szDatasetName, &pszExpanded);
-        if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(dd.szDatasetName)) {
-            NUV_STR_copy(dd.szDatasetName, pszExpanded);
-            if (file_pos.DsetName > 0) NUV_STR_copy(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), pszExpanded);
-        }
-        NUV_FREE(pszExpanded);
-    }
+    if (fl_expand_name(&idItem, dd.szDatasetName, dd.szDatasetName, sizeof(dd.szDatasetName)) && file_pos.DsetName > 0)
+        NUV_STR_copy(gaszFields[file_pos.DsetName], sizeof(gaszFields[0]), dd.szDatasetName);
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
     NUV_UPL_FILES_get_dataset(&dd);

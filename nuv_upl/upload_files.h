@@ -100,7 +100,6 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds);
 int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds);
 int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds);
 int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType);
-int nuv_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptDataset);
 int upl_files_set_dataset_id_rev(tag_t tDataset);
 int nuv_upl_files_set_sys_details(tag_t tParent, tag_t tDataset, tag_t tForm, int *piFieldsSet);
 void nuv_upl_files_trace_ref_option(void);

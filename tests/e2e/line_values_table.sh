@@ -9,8 +9,10 @@
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
 #            whose first cell is empty, a bad value on an object found and not updated (an item,
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
-#            activity and form, a RUX object, the folders of a path and a top folder), a text in the
-#            activity form's text column where FORM TYPE's column of that name is a number
+#            activity and form, a RUX object, the folders of a path and a top folder), a dataset
+#            taken again from the line before, a text in the activity form's text column where FORM
+#            TYPE's column of that name is a number
+# A dataset under an item that the line makes, and one named by its uid and updated, are judged.
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
@@ -206,6 +208,33 @@ refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
 printf '!|DsetName|DSET:ds_whole\nDs1|nan\n' > ds_found.txt
 runs ds_found -m=DATASETS -cfg=ds.cfg
 expect_in ds_found.log "ALREADY EXISTS"
+# the dataset of the line before taken again (both options on) writes none of its values; a name with
+# '%' and no object to build it from is the name looked up, and found
+echo bye > in/b.txt
+cfg_plus ds_both ds 'UPDATE DATASET = ON\n'
+printf '!|DsetName|File|DSET:ds_whole\nDs4|in/a.txt|1\nDs4|in/b.txt|nan\nDs%%5|in/a.txt|1\n' > ds_same.txt
+printf 'Ds6|in/a.txt|1\nDs%%5|in/b.txt|nan\n' >> ds_same.txt
+runs ds_same -m=DATASETS -cfg=ds.cfg
+expect_in ds_same.log "SAME DATASET"
+printf '!|DsetName|File|DSET:ds_whole\nDs8|in/a.txt|1\nDs8|in/b.txt|nan\n' > ds_same_both.txt
+runs ds_same_both -m=DATASETS -cfg=ds_both.cfg
+expect_in ds_same_both.log "SAME DATASET"
+# a dataset under an item that the line makes is not the line before's, whose dataset had no parent
+cfg_plus ds_item ds 'CREATE ITEMS = ON\nCREATE REVS = ON\n'
+printf '!|ItemID|DsetName|File|DSET:ds_whole\n|Ds7|in/a.txt|1\nDsItem7|Ds7|in/a.txt|nan\n' > ds_new_parent.txt
+before=$(counts)
+run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
+expect_in ds_new_parent.log "VALUE REFUSED"
+[ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
+# the lookup of the general columns' object before the line's first change leaves no word on its row
+expect_not_in ds_new_parent.log "NOT FOUND, ITEM NOT FOUND"
+# a dataset named by its uid is updated with UPDATE DATASET (CREATE DATASET off): its values are judged
+uid=$(uid_of Dataset object_name Ds6)
+printf 'UPDATE DATASET = ON\nDATASET TYPE = Text\n' > ds_upd.cfg
+printf '!|DsetName.TAG|DsetDesc|DSET:ds_whole\n%s|changed|nan\n' "$uid" > ds_uid.txt
+refused ds_uid "s/|nan\$/|7/" "Dataset+0" -m=DATASETS -cfg=ds_upd.cfg
+expect_in ds_uid.log "VALUE REFUSED"
+[ "$(attr_of Dataset Ds6 ds_whole)" = 7 ] || { dump Dataset; fail "the corrected uid line"; }
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
 # the folders of the path found and not updated (FOLDER UPDATE off): their values are not judged; a
