@@ -568,20 +568,16 @@ static void bom_bad_parent_child_row(void)
     NUV_UPL_write_line();
 }
 
-/* Whether the values that the line writes into an item and revision it looks up with the options can
- * be written: the item is found as its lookup finds it, with no change, and only a new item (with
- * its revision), a found item updated, and a revision made or updated are judged. */
-static int bom_item_values_ok(const NUV_UPL_create_options_t *pco)
+/* Whether the values that the line writes into an item and revision it gets with the options can be
+ * written: judged by the item service's own plan of that get, made with no change. */
+static int bom_item_values_ok(NUV_UPL_create_options_t *pco)
 {
     const char *pszID = NUV_UPL_BOMS_value(pco->iItemField);
-    const char *pszRevID = NUV_UPL_BOMS_value(pco->iRevField);
-    tag_t tItem = NULLTAG, tRev = NULLTAG;
-    if (pszID[0] == '\0' || NUV_UPL_ITEMS_find_item(pszID, pco->iKeyFieldsCount, pco->piKeyFields, &tItem) != 0)
+    NUV_UPL_item_plan_t plan;
+    if (pszID[0] == '\0' ||
+        NUV_UPL_ITEMS_plan_item_data(pszID, NUV_UPL_BOMS_value(pco->iRevField), pco, &plan) != 0)
         return 1;
-    if (tItem == NULLTAG) return !pco->CreateItem || NUV_UPL_FLD_item_values_ok(1, 1);
-    if (pszRevID[0] != '\0' && NUV_HDK_CALL(NUV_RSRCH_find_revision(tItem, pszRevID, &tRev)) == 0 && tRev == NULLTAG)
-        return NUV_UPL_FLD_item_values_ok(pco->UpdateItem, pco->CreateRev);
-    return NUV_UPL_FLD_item_values_ok(pco->UpdateItem, pco->UpdateRev);
+    return NUV_UPL_ITEMS_plan_values_ok(&plan);
 }
 
 /* The parent's (unless it is the line before's) and the child's item values, judged after their

@@ -251,28 +251,54 @@ int NUV_UPL_FORM_values_ok(const char *pszFormType)
     return iOk;
 }
 
+/* What the form step finds of the line's form before it acts. */
+typedef enum fm_lookup_e { FM_LOOKED_UP, FM_NO_TYPE, FM_UNKNOWN_TYPE, FM_NO_RELATION } fm_lookup_e;
+
+/* The form step's lookup, with no change: the form's type (the record's, else the line's), and under
+ * the record's parent its relation and the form that it attaches there (none under a parent that the
+ * line is yet to make, iParentToMake); FM_LOOKED_UP with pfd->tForm the form found, if any. A form
+ * without a parent is found by the workspace search, which reports as it goes. */
+static fm_lookup_e fm_look_up(NUV_UPL_FORM_data_t *pfd, int iParentToMake)
+{
+    if (pfd->pszFormType == NULL) pfd->pszFormType = fm_line_form_type();
+    if (pfd->pszFormType == NULL) return FM_NO_TYPE;
+    if (strcmp(pfd->pszFormType, "*") != 0 && NUV_UPL_is_not_valid_type(pfd->pszFormType, "Form", NULL))
+        return FM_UNKNOWN_TYPE;
+    if (pfd->tParent == NULLTAG && !iParentToMake) return FM_LOOKED_UP;
+    char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
+    pfd->pszRelationName = pszRel != NULL ? pszRel : gpszRelName;
+    if (pfd->pszRelationName == NULL || pfd->pszRelationName[0] == '\0') return FM_NO_RELATION;
+    if (pfd->tParent != NULLTAG && !(pfd->iCreateForm && giDuplicateFormNames))
+        nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName, NULL,
+                              NULL, &pfd->tForm);
+    return FM_LOOKED_UP;
+}
+
+/* Whether the form step writes the line's values into the form it looked up: one it makes or updates. */
+static int fm_writes_values(const NUV_UPL_FORM_data_t *pfd)
+{
+    return pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm;
+}
+
 /* Whether the values of a form of the line under its item or revision can be written, judged before
- * the line makes the parent: the parent and the form under it are looked up, with no change, and a
- * form to make (also under a parent yet to be made) or to update is judged; 1 when they can. */
+ * the line makes the parent: the parent is planned by the item service's own get and the form looked
+ * up by the form step's own lookup, both with no change, and a form the step makes (also under a
+ * parent yet to be made) or updates is judged; 1 when they can. */
 static int fm_under_parent_values_ok(const char *pszFormName)
 {
-    const char *pszType = fm_line_form_type();
-    char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
-    const char *pszRelName = pszRel != NULL ? pszRel : gpszRelName;
-    /* a line without a type or a relation, or naming no type, is refused by the form's lookup */
-    if (pszType == NULL || pszRelName == NULL || pszRelName[0] == '\0' ||
-        (strcmp(pszType, "*") != 0 && NUV_UPL_is_not_valid_type(pszType, "Form", NULL)))
+    NUV_UPL_ITEMS_set_run_create_options();
+    NUV_UPL_item_plan_t plan;
+    /* a parent that the get does not find or make ends the line before its form */
+    if (NUV_UPL_ITEMS_plan_item_data(fm_value(item_pos.ID), fm_value(rev_pos.ID), &gcoCreateOptions, &plan) != 0 ||
+        plan.eItem == NUV_UPL_ITEM_STEP_REFUSE || plan.eRev == NUV_UPL_ITEM_STEP_REFUSE)
         return 1;
-    tag_t tItem = NULLTAG, tRev = NULLTAG, tParent = NULLTAG, tForm = NULLTAG;
-    if (NUV_UPL_ITEMS_look_up_line_parent(fm_value(item_pos.ID), fm_value(rev_pos.ID), rel_pos.otParentType == 1,
-                                          &tItem, &tRev) == 0 &&
-        tItem != NULLTAG)
-        tParent = rel_pos.otParentType == 1 ? tItem : tRev;
-    /* a name built from the parent's properties names no form before the parent is there */
-    if (tParent != NULLTAG && strchr(pszFormName, '%') == NULL && !(giCreateForms && giDuplicateFormNames))
-        nuv_upl_find_relation(tParent, pszRelName, NULLTAG, pszType, pszFormName, NULL, NULL, &tForm);
-    if (!(tForm != NULLTAG ? giUpdateForms : giCreateForms)) return 1;
-    return NUV_UPL_FORM_values_ok(pszType);
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_FORM_init_form_data(&fd);
+    NUV_STR_copy(fd.szFormName, pszFormName);
+    /* a name built from the parent's properties names no form before the step has the parent's record */
+    if (strchr(pszFormName, '%') == NULL) fd.tParent = rel_pos.otParentType == 1 ? plan.tItem : plan.tRev;
+    if (fm_look_up(&fd, fd.tParent == NULLTAG) != FM_LOOKED_UP || !fm_writes_values(&fd)) return 1;
+    return NUV_UPL_FORM_values_ok(fd.pszFormType);
 }
 
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
@@ -424,14 +450,15 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType != NULL ? pfd->pszFormType : "NULL",
                                NUV_UPL_STORE_NEW);
     if (pfd->szFormName[0] == '\0') return 0;
-    if (pfd->pszFormType == NULL) {
+    const fm_lookup_e eLookup = fm_look_up(pfd, 0);
+    if (eLookup == FM_NO_TYPE) {
         NUV_UPL_store_error("No Form Type defined!");
         giFormsBadType++;
         fm_status("ERROR: No Form Type", NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();
         return -1;
     }
-    if (strcmp(pfd->pszFormType, "*") != 0 && NUV_UPL_is_not_valid_type(pfd->pszFormType, "Form", NULL)) {
+    if (eLookup == FM_UNKNOWN_TYPE) {
         NUV_STR_format(gszMsg, "The Form Type [%s] does not exist!", pfd->pszFormType);
         NUV_UPL_store_error(gszMsg);
         giFormsBadType++;
@@ -439,26 +466,20 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         NUV_UPL_write_line();
         return -1;
     }
-    if (pfd->tParent != NULLTAG) {
-        char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
-        pfd->pszRelationName = pszRel != NULL ? pszRel : gpszRelName;
-        if (pfd->pszRelationName == NULL || pfd->pszRelationName[0] == '\0') {
-            NUV_UPL_store_error("No relation type specified to attach form!");
-            giFormsBadType++;
-            fm_status("ERROR: No relation specified", NUV_UPL_STORE_NEW);
-            NUV_UPL_write_line();
-            return -1;
-        }
-        if (!(pfd->iCreateForm && giDuplicateFormNames))
-            nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName, NULL,
-                                  NULL, &pfd->tForm);
-    } else {
+    if (eLookup == FM_NO_RELATION) {
+        NUV_UPL_store_error("No relation type specified to attach form!");
+        giFormsBadType++;
+        fm_status("ERROR: No relation specified", NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line();
+        return -1;
+    }
+    if (pfd->tParent == NULLTAG) {
         iResult = NUV_UPL_FORM_find_forms(pfd, szMessage);
         if (iResult != 0) return fm_end(pfd, iResult);
     }
 
     /* a form found and not updated takes none of the line's values; one to make or update is judged first */
-    if ((pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm) && !NUV_UPL_FORM_values_ok(pfd->pszFormType)) {
+    if (fm_writes_values(pfd) && !NUV_UPL_FORM_values_ok(pfd->pszFormType)) {
         fm_status(pfd->tForm != NULLTAG ? "FORM UPDATE FAILED" : "FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
         if (pfd->tForm != NULLTAG)
             giFormsUpdateFailed++;

@@ -403,6 +403,11 @@ static void it_decide_create_mode(NUV_UPL_item_data_t *pid, NUV_UPL_create_optio
     }
 }
 
+static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                        int *piUpdateRev, NUV_UPL_item_plan_t *pp);
+static int it_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev,
+                       const NUV_UPL_item_plan_t *pp);
+
 /* The state of one item line while nuv_upl_get_item_data walks its steps. A step that ends the
  * line returns 1 with the line's result in iReturn; otherwise it returns 0 and the next step runs. */
 typedef struct it_line_s {
@@ -415,6 +420,7 @@ typedef struct it_line_s {
     tag_t tSeqRev;
     char **ppszItemRow;
     char **ppszRevRow;
+    NUV_UPL_item_plan_t plan; /* the item step's plan, which the revision step acts on */
     int iReturn;
 } it_line_t;
 
@@ -512,7 +518,7 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
         giItemLineFailures = 0;
-        const int iResult = nuv_upl_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev);
+        const int iResult = it_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev, &pl->plan);
         if (iResult != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
             giItemLineFailures++;
@@ -537,7 +543,7 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         return 0;
     }
     if (pid->RevTag != NULLTAG) return 0;
-    const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
+    const int iResult = it_find_rev(pid, pco, pszStatus, &pl->iUpdateRev, &pl->plan);
     if (iResult != 0) {
         NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
         if (pl->ppszItemRow != NULL) {
@@ -750,21 +756,121 @@ int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_cre
     return 0;
 }
 
+/* ------------------------------------------------------------------------------------------------
+ * The get's plan: its lookups and what it decides from them, with no change
+ * ------------------------------------------------------------------------------------------------ */
+/* The revision id the revision step reads: the record's, else the line's RevID column. */
+static const char *it_rev_id_to_find(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+{
+    if (pid->RevID[0] != '\0' || pco->iRevField < 0) return pid->RevID;
+    return it_field(pco->iRevField);
+}
+
+/* The item: found by its id and the options' key fields; a missing one is made with its revision
+ * when CREATE is on, else the line ends; a found one is updated when iUpdateItem is set. */
+static void it_plan_item(const char *pszItemID, NUV_UPL_create_options_t *pco, int iUpdateItem,
+                         NUV_UPL_item_plan_t *pp)
+{
+    pp->iItemResult = NUV_UPL_ITEMS_find_item(pszItemID, pco->iKeyFieldsCount, pco->piKeyFields, &pp->tItem);
+    if (pp->iItemResult != 0) {
+        pp->eItem = NUV_UPL_ITEM_STEP_REFUSE;
+    } else if (pp->tItem == NULLTAG) {
+        pp->eItem = pco->CreateItem ? NUV_UPL_ITEM_STEP_CREATE : NUV_UPL_ITEM_STEP_REFUSE;
+        pp->eRev = pp->eItem;
+    } else {
+        pp->eItem = iUpdateItem > 0 ? NUV_UPL_ITEM_STEP_UPDATE : NUV_UPL_ITEM_STEP_KEEP;
+    }
+}
+
+/* The revision of a found item: by its id (a missing one is made when CREATE REVS is on and the
+ * item is of the line's type), the latest or the rule's; a found one is updated when iUpdateRev is
+ * set; a revision that is not there and not made ends the line. */
+static void it_plan_rev(tag_t tItem, const char *pszRevID, const char *pszItemType, const NUV_UPL_create_options_t *pco,
+                        int iUpdateRev, NUV_UPL_item_plan_t *pp)
+{
+    pp->iRevPlanned = 1;
+    pp->tRev = NULLTAG;
+    pp->iRevResult = 0;
+    pp->szRuleHow[0] = '\0';
+    if (pco->UseLatestRev == 2 || (pszRevID[0] == '\0' && pco->UseLatestRev == 1))
+        pp->eRevLookup = NUV_UPL_REV_LATEST;
+    else if (pszRevID[0] != '\0')
+        pp->eRevLookup = NUV_UPL_REV_BY_ID;
+    else
+        pp->eRevLookup = gtItemRevRule != NULLTAG ? NUV_UPL_REV_BY_RULE : NUV_UPL_REV_NONE;
+    if (pp->eRevLookup == NUV_UPL_REV_NONE) {
+        pp->eRev = NUV_UPL_ITEM_STEP_KEEP;
+        return;
+    }
+    if (pp->eRevLookup == NUV_UPL_REV_LATEST) {
+        pp->iRevResult = NUV_HDK_CALL(PART_ask_latest_rev(tItem, &pp->tRev));
+    } else if (pp->eRevLookup == NUV_UPL_REV_BY_RULE) {
+        char *pszHow = NULL;
+        pp->iRevResult = NUV_HDK_CALL(SCOPE_item_ask_configured(gtItemRevRule, tItem, &pp->tRev, &pszHow));
+        NUV_STR_copy(pp->szRuleHow, pszHow != NULL ? pszHow : "");
+        NUV_FREE(pszHow);
+    } else {
+        NUV_RSRCH_find_revision(tItem, pszRevID, &pp->tRev);
+    }
+    if (pp->iRevResult != 0) {
+        pp->eRev = NUV_UPL_ITEM_STEP_REFUSE;
+    } else if (pp->tRev != NULLTAG) {
+        pp->eRev = iUpdateRev > 0 ? NUV_UPL_ITEM_STEP_UPDATE : NUV_UPL_ITEM_STEP_KEEP;
+    } else if (pp->eRevLookup != NUV_UPL_REV_BY_ID || !pco->CreateRev) {
+        pp->eRev = NUV_UPL_ITEM_STEP_REFUSE;
+    } else {
+        char *pszType = NULL;
+        NUV_HDK_CALL(PART_ask_type(tItem, &pszType));
+        NUV_STR_copy(pp->szFoundType, pszType != NULL ? pszType : "");
+        NUV_FREE(pszType);
+        pp->eRev = strcmp(pp->szFoundType, pszItemType) == 0 ? NUV_UPL_ITEM_STEP_CREATE : NUV_UPL_ITEM_STEP_REFUSE;
+    }
+}
+
+int NUV_UPL_ITEMS_plan_item_data(const char *pszItemID, const char *pszRevID, NUV_UPL_create_options_t *pco,
+                                 NUV_UPL_item_plan_t *pp)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_plan_item_data");
+    memset(pp, 0, sizeof(*pp));
+    it_plan_item(pszItemID, pco, pco->UpdateItem, pp);
+    if (pp->iItemResult == 0 && pp->tItem != NULLTAG)
+        it_plan_rev(pp->tItem, pszRevID != NULL ? pszRevID : "", NUV_UPL_ITEMS_line_item_type(), pco, pco->UpdateRev,
+                    pp);
+    return pp->iItemResult;
+}
+
+static int it_step_writes(NUV_UPL_item_step_e eStep)
+{
+    return eStep == NUV_UPL_ITEM_STEP_CREATE || eStep == NUV_UPL_ITEM_STEP_UPDATE;
+}
+
+int NUV_UPL_ITEMS_plan_values_ok(const NUV_UPL_item_plan_t *pp)
+{
+    if (pp->eItem == NUV_UPL_ITEM_STEP_REFUSE || pp->eRev == NUV_UPL_ITEM_STEP_REFUSE) return 1;
+    return NUV_UPL_FLD_item_values_ok(it_step_writes(pp->eItem), it_step_writes(pp->eRev));
+}
+
 /* Whether the line's item and revision values are judged by this lookup, before it makes or changes
  * them, and in no step before: item lines, and workflow lines, whose process is made only after
  * their object; 1 when they are judged and can be written, else 0 with the line marked refused. */
-static int it_values_ok(NUV_UPL_item_data_t *pid, int iItem, int iRev)
+static int it_judges_values(void)
 {
-    if (geMode != NUV_MODE_ITEMS && geMode != NUV_MODE_WORKFLOW) return 1;
-    if (NUV_UPL_FLD_item_values_ok(iItem, iRev)) return 1;
+    return geMode == NUV_MODE_ITEMS || geMode == NUV_MODE_WORKFLOW;
+}
+
+static int it_values_ok(NUV_UPL_item_data_t *pid, const NUV_UPL_item_plan_t *pp)
+{
+    if (!it_judges_values() || NUV_UPL_ITEMS_plan_values_ok(pp)) return 1;
     pid->iValuesRefused = 1;
     return 0;
 }
 
-int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
-                      int *piUpdateRev)
+/* The item step of the get, acting on the plan *pp it makes: where the line's values are judged,
+ * the plan takes in the found item's revision too, which the revision step then acts on. */
+static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                        int *piUpdateRev, NUV_UPL_item_plan_t *pp)
 {
-    NUV_TRACE_SCOPE("nuv_upl_find_item");
+    memset(pp, 0, sizeof(*pp));
     if (pco->iItemField != -1) NUV_STR_copy(pid->ItemID, it_field(pco->iItemField));
     int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
     if (iResult != 0) return iResult;
@@ -772,25 +878,26 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
         it_status("ITEM FOUND", NUV_UPL_STORE_APPEND);
         return 0;
     }
-    iResult = NUV_UPL_ITEMS_find_item(pid->ItemID, pco->iKeyFieldsCount, pco->piKeyFields, &pid->ItemTag);
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PART_find_item failed!", __FILE__, __LINE__);
+    it_plan_item(pid->ItemID, pco, *piUpdateItem, pp);
+    pid->ItemTag = pp->tItem;
+    if (pp->iItemResult != 0) {
+        NUV_UPL_store_hdk_errors(pp->iItemResult, "PART_find_item failed!", __FILE__, __LINE__);
         it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
-        return iResult;
+        return pp->iItemResult;
     }
-    if (pid->ItemTag == NULLTAG) {
-        if (!pco->CreateItem) {
-            if (pco->UpdateItem || pco->UpdateRev) {
-                NUV_STR_format(gszMsg, "Item '%s' does not exist!", pid->ItemID);
-                NUV_UPL_store_error(gszMsg);
-            }
-            it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
-            NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
-            giItemsNotFound++;
-            return -1;
+    if (pp->eItem == NUV_UPL_ITEM_STEP_REFUSE) {
+        if (pco->UpdateItem || pco->UpdateRev) {
+            NUV_STR_format(gszMsg, "Item '%s' does not exist!", pid->ItemID);
+            NUV_UPL_store_error(gszMsg);
         }
+        it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "ITEM NOT FOUND");
+        giItemsNotFound++;
+        return -1;
+    }
+    if (pp->eItem == NUV_UPL_ITEM_STEP_CREATE) {
         /* the new item and its new revision take the line's values: judged before either is made */
-        if (!it_values_ok(pid, 1, 1)) {
+        if (!it_values_ok(pid, pp)) {
             it_status("ITEM CREATE Failed", NUV_UPL_STORE_APPEND);
             return -1;
         }
@@ -802,9 +909,12 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
         return iResult;
     }
     it_status((!giNewItem && pco->CreateItem && !pco->UpdateItem) ? "ITEM EXISTS" : "ITEM FOUND", NUV_UPL_STORE_APPEND);
-    /* a found item's values are written only when it is updated, its revision's when that is updated
-       (a new revision's are judged before it is made): judged before the line changes anything */
-    if (!it_values_ok(pid, *piUpdateItem > 0, pco->UpdateRev)) return -1;
+    /* a found item's values are written only when it is updated, its revision's when that is made or
+       updated: judged, once the revision is looked up, before the line changes anything */
+    if (it_judges_values()) {
+        it_plan_rev(pid->ItemTag, it_rev_id_to_find(pid, pco), pid->ItemType, pco, *piUpdateRev, pp);
+        if (!it_values_ok(pid, pp)) return -1;
+    }
     if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0' && giCreateItems) {
         char szType[NUV_UPL_ID_SIZE] = "";
         if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
@@ -815,6 +925,14 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
         }
     }
     return 0;
+}
+
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                      int *piUpdateRev)
+{
+    NUV_TRACE_SCOPE("nuv_upl_find_item");
+    NUV_UPL_item_plan_t plan;
+    return it_find_item(pid, pco, pszStatus, piUpdateItem, piUpdateRev, &plan);
 }
 
 /* ------------------------------------------------------------------------------------------------
@@ -1021,12 +1139,13 @@ static int it_read_rev_id(NUV_UPL_item_data_t *pid)
     return iResult;
 }
 
-static int it_latest_rev(NUV_UPL_item_data_t *pid)
+/* The latest revision the plan found, or the line ended without one. */
+static int it_latest_rev(NUV_UPL_item_data_t *pid, const NUV_UPL_item_plan_t *pp)
 {
-    const int iResult = NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "PART_ask_latest_rev failed!", __FILE__, __LINE__);
-        return iResult;
+    pid->RevTag = pp->tRev;
+    if (pp->iRevResult != 0) {
+        NUV_UPL_store_hdk_errors(pp->iRevResult, "PART_ask_latest_rev failed!", __FILE__, __LINE__);
+        return pp->iRevResult;
     }
     if (pid->RevTag == NULLTAG) {
         NUV_STR_format(gszMsg, "Could not find latest rev for item [%s]", pid->ItemID);
@@ -1044,18 +1163,13 @@ static int it_latest_rev(NUV_UPL_item_data_t *pid)
     return 0;
 }
 
-static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
+/* The revision the plan found by the item revision rule, or the line ended without one. */
+static int it_rule_rev(NUV_UPL_item_data_t *pid, const NUV_UPL_item_plan_t *pp)
 {
-    if (gtItemRevRule == NULLTAG) {
-        *piUpdateRev = 0;
-        return 0;
-    }
-    char *pszHow = NULL;
-    const int iResult = NUV_HDK_CALL(SCOPE_item_ask_configured(gtItemRevRule, pid->ItemTag, &pid->RevTag, &pszHow));
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "SCOPE_item_ask_configured failed!", __FILE__, __LINE__);
-        NUV_FREE(pszHow);
-        return iResult;
+    pid->RevTag = pp->tRev;
+    if (pp->iRevResult != 0) {
+        NUV_UPL_store_hdk_errors(pp->iRevResult, "SCOPE_item_ask_configured failed!", __FILE__, __LINE__);
+        return pp->iRevResult;
     }
     if (pid->RevTag == NULLTAG) {
         NUV_STR_format(gszMsg, "Could not find rev for item '%s' using rev rule '%s'", pid->ItemID,
@@ -1063,30 +1177,47 @@ static int it_rule_rev(NUV_UPL_item_data_t *pid, int *piUpdateRev)
         NUV_UPL_store_error(gszMsg);
         it_status("NO REV FOUND", NUV_UPL_STORE_APPEND);
         giRevsNotFound++;
-        NUV_FREE(pszHow);
         return -1;
     }
-    if (it_read_rev_id(pid) != 0) {
-        NUV_FREE(pszHow);
-        return retcode;
-    }
+    if (it_read_rev_id(pid) != 0) return retcode;
     char szNote[NUV_UPL_COL_SIZE];
-    NUV_STR_format(szNote, "REV '%s', RULE '%s'", pid->RevID, pszHow != NULL ? pszHow : "");
-    NUV_FREE(pszHow);
+    NUV_STR_format(szNote, "REV '%s', RULE '%s'", pid->RevID, pp->szRuleHow);
     it_notes(szNote, NUV_UPL_STORE_NEW);
     it_status("REV FOUND", NUV_UPL_STORE_APPEND);
     it_add_seq_note(pid->RevTag);
     return 0;
 }
 
-int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev)
+/* The revision step of the get, acting on the plan: the item step's (pp), when that looked the
+ * revision up and judged the line's values, else its own, judged here before the revision is made
+ * or updated. */
+static int it_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev,
+                       const NUV_UPL_item_plan_t *pp)
 {
-    NUV_TRACE_SCOPE("nuv_upl_find_rev");
-    if (pco->UseLatestRev == 2) return it_latest_rev(pid);
-    if (pid->RevID[0] == '\0' && pco->iRevField >= 0) NUV_STR_copy(pid->RevID, it_field(pco->iRevField));
-    if (pid->RevID[0] == '\0') return pco->UseLatestRev == 1 ? it_latest_rev(pid) : it_rule_rev(pid, piUpdateRev);
-
-    NUV_RSRCH_find_revision(pid->ItemTag, pid->RevID, &pid->RevTag);
+    if (pco->UseLatestRev != 2 && pid->RevID[0] == '\0' && pco->iRevField >= 0)
+        NUV_STR_copy(pid->RevID, it_field(pco->iRevField));
+    NUV_UPL_item_plan_t plan;
+    const int iJudged = pp != NULL && pp->iRevPlanned && pp->tItem == pid->ItemTag;
+    if (!iJudged) {
+        memset(&plan, 0, sizeof(plan));
+        plan.tItem = pid->ItemTag;
+        plan.eItem = NUV_UPL_ITEM_STEP_KEEP;
+        it_plan_rev(pid->ItemTag, pid->RevID, pid->ItemType, pco, *piUpdateRev, &plan);
+        pp = &plan;
+    }
+    if (pp->eRevLookup == NUV_UPL_REV_NONE) {
+        *piUpdateRev = 0;
+        return 0;
+    }
+    /* a revision made or updated takes the line's revision values */
+    if (!iJudged && !giNewItem && it_step_writes(pp->eRev) && !it_values_ok(pid, pp)) {
+        it_status(pp->eRev == NUV_UPL_ITEM_STEP_CREATE ? "REV CREATE Failed" : "REV UPDATE Failed",
+                  NUV_UPL_STORE_APPEND);
+        return -1;
+    }
+    if (pp->eRevLookup == NUV_UPL_REV_LATEST) return it_latest_rev(pid, pp);
+    if (pp->eRevLookup == NUV_UPL_REV_BY_RULE) return it_rule_rev(pid, pp);
+    pid->RevTag = pp->tRev;
     if (pid->RevTag != NULLTAG) {
         it_status((!giNewItem && pco->CreateRev && !pco->UpdateRev) ? "REV EXISTS" : "REV FOUND", NUV_UPL_STORE_APPEND);
         it_add_seq_note(pid->RevTag);
@@ -1102,22 +1233,12 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
         NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV NOT FOUND");
         return -1;
     }
-    char *pszType = NULL;
-    NUV_HDK_CALL(PART_ask_type(pid->ItemTag, &pszType));
-    if (strcmp(pszType != NULL ? pszType : "", pid->ItemType) != 0) {
-        NUV_STR_format(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID,
-                       pszType != NULL ? pszType : "");
+    if (pp->eRev == NUV_UPL_ITEM_STEP_REFUSE) {
+        NUV_STR_format(gszMsg, "The item [%s] already exists as a [%s] item", pid->ItemID, pp->szFoundType);
         NUV_UPL_store_error(gszMsg);
         char szWord[NUV_UPL_ID_SIZE + 32];
-        NUV_STR_format(szWord, "ERROR - ITEM EXISTS AS [%s]", pszType != NULL ? pszType : "");
+        NUV_STR_format(szWord, "ERROR - ITEM EXISTS AS [%s]", pp->szFoundType);
         it_status(szWord, NUV_UPL_STORE_APPEND);
-        NUV_FREE(pszType);
-        return -1;
-    }
-    NUV_FREE(pszType);
-    /* a new revision of a found item takes the line's revision values: judged before it is made */
-    if (!giNewItem && !pco->UpdateRev && !it_values_ok(pid, 0, 1)) {
-        it_status("REV CREATE Failed", NUV_UPL_STORE_APPEND);
         return -1;
     }
     it_status("REV CREATE", NUV_UPL_STORE_NEW);
@@ -1137,18 +1258,26 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     return iResult;
 }
 
+int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev)
+{
+    NUV_TRACE_SCOPE("nuv_upl_find_rev");
+    return it_find_rev(pid, pco, pszStatus, piUpdateRev, NULL);
+}
+
 int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
                                       tag_t *ptRev)
 {
+    NUV_UPL_item_plan_t plan;
+    memset(&plan, 0, sizeof(plan));
     *ptRev = NULLTAG;
-    const int iResult = NUV_UPL_ITEMS_find_item(pszItemID, gcoCreateOptions.iKeyFieldsCount,
-                                                gcoCreateOptions.piKeyFields, ptItem);
-    if (iResult != 0 || *ptItem == NULLTAG || iItemOnly) return iResult;
-    if (pszRevID != NULL && pszRevID[0] != '\0')
-        NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev));
-    else if (gcoCreateOptions.UseLatestRev)
-        NUV_HDK_CALL(PART_ask_latest_rev(*ptItem, ptRev));
-    return iResult;
+    if (iItemOnly) {
+        it_plan_item(pszItemID, &gcoCreateOptions, gcoCreateOptions.UpdateItem, &plan);
+    } else {
+        NUV_UPL_ITEMS_plan_item_data(pszItemID, pszRevID, &gcoCreateOptions, &plan);
+        *ptRev = plan.tRev;
+    }
+    *ptItem = plan.tItem;
+    return plan.iItemResult;
 }
 
 int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)

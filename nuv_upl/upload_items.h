@@ -120,6 +120,46 @@ void NUV_UPL_ITEMS_reset(void);
 
 /* ---- item and revision service ----------------------------------------------------------------- */
 int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);
+
+/* What the get does with a line's item or revision once it searches for them. */
+typedef enum NUV_UPL_item_step_e {
+    NUV_UPL_ITEM_STEP_KEEP,   /* found and left as it is (a revision: also none asked for) */
+    NUV_UPL_ITEM_STEP_CREATE, /* missing and made                                          */
+    NUV_UPL_ITEM_STEP_UPDATE, /* found and updated with the line's values                  */
+    NUV_UPL_ITEM_STEP_REFUSE  /* missing and not made, or not found: the get ends the line */
+} NUV_UPL_item_step_e;
+
+/* How the revision of a found item is looked for. */
+typedef enum NUV_UPL_rev_lookup_e {
+    NUV_UPL_REV_BY_ID,   /* the line's RevID                                    */
+    NUV_UPL_REV_LATEST,  /* the latest (USE LATEST REV, or no RevID with it on) */
+    NUV_UPL_REV_BY_RULE, /* the configured one of ITEM REV RULE, without RevID  */
+    NUV_UPL_REV_NONE     /* no RevID, no latest and no rule: none is asked for  */
+} NUV_UPL_rev_lookup_e;
+
+/* The get's lookup of a line's item and revision and its decision, made with no change: the get acts
+ * on it, and a check before the line's first change reads what the get will write from it. */
+typedef struct NUV_UPL_item_plan_s {
+    tag_t tItem;                      /* found; NULLTAG when missing                           */
+    tag_t tRev;                       /* found; NULLTAG when missing or not looked for         */
+    int iItemResult;                  /* the item search's result                              */
+    int iRevResult;                   /* the revision lookup's toolkit result                  */
+    int iRevPlanned;                  /* the revision was looked up (the item is found)        */
+    NUV_UPL_item_step_e eItem;
+    NUV_UPL_item_step_e eRev;
+    NUV_UPL_rev_lookup_e eRevLookup;
+    char szFoundType[NUV_UPL_ID_SIZE]; /* a found item's type, asked when a revision is missing */
+    char szRuleHow[NUV_UPL_ID_SIZE];   /* how the rule configured the revision                  */
+} NUV_UPL_item_plan_t;
+
+/* The get's plan for the line's item of id pszItemID and its revision pszRevID (a found item's
+ * revision; a new item's is made with it) under the create options, with no change and nothing
+ * written into the row; returns the item search's result. */
+int NUV_UPL_ITEMS_plan_item_data(const char *pszItemID, const char *pszRevID, NUV_UPL_create_options_t *pco,
+                                 NUV_UPL_item_plan_t *pp);
+/* Whether the values the get writes by the plan can be written: an item or revision made or updated
+ * is judged; a plan that ends the line writes nothing. 1 when they can. */
+int NUV_UPL_ITEMS_plan_values_ok(const NUV_UPL_item_plan_t *pp);
 int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *piKeyFields);
 int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
 
@@ -140,9 +180,9 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
                       int *piUpdateRev);
 int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
 int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem);
-/* The line's item, by its id and the create options' key fields, and unless iItemOnly the revision the
- * line names (its RevID, else the latest with USE LATEST REV), looked up with no change: the parent
- * that a dataset or form of the line goes under. NULLTAG for what is not there yet. */
+/* The line's item, by its id and the create options' key fields, and unless iItemOnly its revision,
+ * found as the get finds them (NUV_UPL_ITEMS_plan_item_data under gcoCreateOptions), with no change:
+ * the parent that a dataset or form of the line goes under. NULLTAG for what is not there yet. */
 int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
                                       tag_t *ptRev);
 int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, int *piCount,

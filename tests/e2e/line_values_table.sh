@@ -97,6 +97,20 @@ printf '!|ItemID|RevID|I:n_whole|R:r_whole\nV2|A|nan|nan\n' > items_found.txt
 runs items_found -cfg=noupdate.cfg
 expect_in items_found.log "ITEM EXISTS"
 
+# Another revision of the line before's item (the line goes to the revision step without the item's
+# search), UPDATE REVS on: the new revision's values are judged before it is made.
+printf '!|ItemID|RevID|R:r_whole\nV6|A|\nV6|B|abc\n' > items_rev.txt
+printf '!|ItemID|RevID|R:r_whole\nV6|B|abc\n' > items_rev_expected.rep
+before=$(counts)
+run_upload -i=items_rev.txt -cfg=items.cfg
+expect_rc 0
+expect_rep items_rev.rep items_rev_expected.rep
+[ "$(counts)" = "$before" ] || { cat items_rev.log; fail "items_rev: the refused revision was made: $(counts), before: $before"; }
+expect_in items_rev.log "Value 'abc' of column 'R:r_whole' is not a whole number!"
+sed 's/|abc$/|5/' items_rev.rep > items_rev_fixed.txt
+runs items_rev_fixed -cfg=items.cfg
+[ "$(count_in ItemRevision "$(counts)")" -eq $(( $(count_in ItemRevision "$before") + 1 )) ] || fail "items_rev: the corrected revision"
+
 # ---- release statuses: a date or unit range text runs, a value that is no range and no date or number
 # is refused before the item is made ---------------------------------------------------------------
 cp "$EX"/release.cfg status.cfg
@@ -132,6 +146,14 @@ runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = OFF\n' > forms_noupdate.cfg
 printf '!|ItemID|RevID|FormName|F:int_value\nFP1|A|Fp1|nan\n' > forms_parent_found.txt
 runs forms_parent_found -cfg=forms_noupdate.cfg -m=FORMS
+# a parent that the item get neither finds nor makes (CREATE ITEMS off) ends the line before its
+# form: the form's values, never written, are not judged
+printf 'FORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nCREATE ITEMS = OFF\n' > forms_noitem.cfg
+printf '!|ItemID|RevID|FormName|F:int_value\nFX1|A|Fx1|nan\n' > forms_noitem.txt
+run_upload -i=forms_noitem.txt -cfg=forms_noitem.cfg -m=FORMS
+expect_rc 0
+expect_in forms_noitem.log "ITEM NOT FOUND"
+expect_not_in forms_noitem.log "is not a whole number"
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb1|a,b|x,3\n' > table.txt
 refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -m=FORMS
 expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
