@@ -342,9 +342,10 @@ int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
     return iFailed;
 }
 
-// The workspace forms of the record's name and type (of any form type when it has none); a failed
-// search finds none. Returns the count; the array is the caller's.
-static int fm_search(const NUV_UPL_FORM_data_t *pfd, tag_t **pptForms)
+// The workspace forms of the record's name and type (of any form type when it has none), with no
+// report: a failed search finds none and leaves its code in *piResult and its errors on the stack.
+// Returns the count; the array is the caller's.
+static int fm_search_quiet(const NUV_UPL_FORM_data_t *pfd, tag_t **pptForms, int *piResult)
 {
     DSK_search_criteria_t criteria;
     int iCount = 0;
@@ -355,12 +356,22 @@ static int fm_search(const NUV_UPL_FORM_data_t *pfd, tag_t **pptForms)
         NUV_STR_copy(criteria.type, pfd->pszFormType);
     else
         NUV_STR_copy(criteria.class_name, "Form");
-    const int iResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, pptForms));
+    *piResult = NUV_HDK_CALL(DSK_search(criteria, &iCount, pptForms));
+    if (*piResult != 0) {
+        NUV_FREE(*pptForms);
+        iCount = 0;
+    }
+    return iCount;
+}
+
+// The workspace search, a failure reported.
+static int fm_search(const NUV_UPL_FORM_data_t *pfd, tag_t **pptForms)
+{
+    int iResult = 0;
+    const int iCount = fm_search_quiet(pfd, pptForms, &iResult);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "DSK_search failed!", __FILE__, __LINE__);
         FAULT_clear_errors();
-        NUV_FREE(*pptForms);
-        iCount = 0;
     }
     return iCount;
 }
@@ -387,12 +398,18 @@ int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     return 0;
 }
 
+/* Whether the line's form is searched on the site by a search of its own (the FormName column's),
+ * which reports as it goes, rather than by name and type. */
+static int fm_named_by_search(void)
+{
+    return form_pos.FormName > 0 && gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData != NULL;
+}
+
 int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FORM_find_forms");
-    NUV_UPL_find_objects_field_data_t *pSearch =
-        form_pos.FormName > 0 ? gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData : NULL;
-    if (pSearch == NULL) return NUV_UPL_FORM_form_search(pfd, pszMessage);
+    if (!fm_named_by_search()) return NUV_UPL_FORM_form_search(pfd, pszMessage);
+    NUV_UPL_find_objects_field_data_t *pSearch = gfdFieldData[form_pos.FormName].pfofdFindObjectsFieldData;
     pSearch->iBuildLine = 1;
     int iCount = 0;
     tag_t *ptObjects = NULL;
@@ -439,6 +456,23 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
     NUV_UPL_write_line();
     NUV_UPL_unload_object(pfd->tForm);
     return iResult;
+}
+
+int NUV_UPL_FORM_writes_values(NUV_UPL_FORM_data_t *pfd)
+{
+    if (pfd->szFormName[0] == '\0' || fm_look_up(pfd, 0) != FM_LOOKED_UP) return 0;
+    /* without a parent the step takes the one form of the name and type on the site, else the
+       record's own; several it refuses. A column's own search is left out: it reports as it goes. */
+    if (pfd->tParent == NULLTAG && !fm_named_by_search()) {
+        tag_t *ptForms = NULL;
+        int iResult = 0;
+        const int iCount = fm_search_quiet(pfd, &ptForms, &iResult);
+        if (iResult != 0) FAULT_clear_errors();
+        if (iCount == 1) pfd->tForm = ptForms[0];
+        NUV_FREE(ptForms);
+        if (iCount > 1) return 0;
+    }
+    return fm_writes_values(pfd);
 }
 
 int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)

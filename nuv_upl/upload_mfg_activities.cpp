@@ -614,7 +614,7 @@ int NUV_UPL_mfg_activity_values_ok(const NUV_UPL_mfg_data_t *ppdMfg, int iHasOp)
     memset(&md, 0, sizeof(md));
     md.tActivityTag = p.tActivity;
     if (act_form_request(&md, &fd) != 0) return iOk;
-    if ((fd.tForm != NULLTAG ? fd.iUpdateForm : fd.iCreateForm) && !NUV_UPL_FORM_values_ok(fd.pszFormType)) {
+    if (NUV_UPL_FORM_writes_values(&fd) && !NUV_UPL_FORM_values_ok(fd.pszFormType)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fd.pszFormType, NUV_UPL_STORE_NEW);
         iOk = 0;
     }

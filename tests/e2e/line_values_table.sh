@@ -200,6 +200,12 @@ expect_in mfgv.log "Value 'x' of column 'ACT:a_whole' is not a whole number!"
 # found and not updated (UPDATE PROCESSES, ACTIVITIES and so on off): nothing of theirs is judged
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value~MEPR:p_whole~MEOPREV:or_whole~ACT:a_whole\nQ1~A~QO1~A~Ac1~Qf1~nan~nan~nan~nan\n' > mfgv_found.txt
 runs mfgv_found -m=MFG -bf=parent_child -cfg=mfgv.cfg
+# a new activity whose form's name and type another activity's form has: the form step finds that
+# form on the site and leaves it (UPDATE ACTIVITY FORMS off), so its values are not judged
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value\nQ6~A~QO6~A~Ac6~Qf1~nan\n' > mfgv_elsewhere.txt
+runs mfgv_elsewhere -m=MFG -bf=parent_child -cfg=mfgv.cfg
+grep -q "GenericForm  *FORM FOUND" mfgv_elsewhere.log || { cat mfgv_elsewhere.log; fail "the form found elsewhere"; }
+[ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the form found elsewhere was written"; }
 # the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
 cfg_plus mfgt mfg 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n'
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
