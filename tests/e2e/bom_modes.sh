@@ -53,7 +53,7 @@ want='"PRT-1" 2 "10" "Reference" ["left
 "PRT-2" 1.5 "20" null []'
 [ "$got" = "$want" ] || fail "SUB-1 occurrences: $got"
 dump_has PSOccurrence 'abs_occ_ids = ["ABS-7"]' || fail "absolute occurrence id not set"
-dump PSOccurrence | grep -qE 'substitutes = \[.*Item "Alternate"\]' || fail "alternate not set"
+grep -qE 'substitutes = \[.*Item "Alternate"\]' <<<"$(dump PSOccurrence)" || fail "alternate not set"
 dump_has Effectivity 'effectivity_id = "EFF-1"' || fail "effectivity not created"
 dump_has Effectivity 'date_ranges = [2026-01-01' || fail "effectivity dates not set"
 

@@ -165,7 +165,7 @@ expect_in tag.log "SAME DATASET"
 expect_in tag.log "DATASET TAG NOT FOUND"
 [ "$(grep -vc '^!' tag.rep)" = 1 ] || fail "only the unknown uid belongs in the repeat file"
 dump_has --uid "$uid" 'object_desc = "by uid"' || fail "the dataset named by uid was not updated"
-dump --uid "$uid" | grep -q 'ref_names = \["Text", "Text", "Attachment"\]' || fail "uid lines did not add their files"
+dump_has --uid "$uid" 'ref_names = ["Text", "Text", "Attachment"]' || fail "uid lines did not add their files"
 # 9. NEW REF on a found dataset: a form reference it already has is kept and the row says so; one it
 #    lacks is made and added.
 cat > newref.cfg <<'CFG'

@@ -108,7 +108,7 @@ two_groups_site() {
 as_alice() { run_upload "$@" -noautologin -u=alice -p=alicepw1 -g=Engineering; }
 as_bob() { run_upload "$@" -noautologin -u=bob -p=bobpw123 -g=Plant; }
 # The uid of the first object of a class whose attribute has a text: uid_of CLASS ATTRIBUTE TEXT.
-uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v {print u; exit}' k="$2"; }
+uid_of() { dump "$1" | awk -v v="\"$3\"" '/^[A-Za-z]/ {u=$2} $1==k && $3==v && !f {print u; f=1}' k="$2"; }
 
 # The item example on a fresh site: its files copied here, the site made from its site file and
 # its features uploaded.

@@ -159,7 +159,7 @@ refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -
 expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb2|a,b|,3\n' > table_runs.txt
 runs table_runs -cfg=forms.cfg -m=FORMS
-dump GenericFormRow | grep -q '^  pos = 3$' || { dump GenericFormRow; fail "the second row's pos"; }
+grep -qx '  pos = 3' <<<"$(dump GenericFormRow)" || { dump GenericFormRow; fail "the second row's pos"; }
 
 # ---- BOM and BOM_ADD: the occurrence's quantity and the items' values ---------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg

@@ -151,7 +151,7 @@ expect_in remote.log "ATTACH Failed"
 printf 'INCLUDE = relations.cfg\nUPDATE REMOTE OBJECTS = ON\n' > remote.cfg
 run_upload -m=RELATIONS -i=remote.txt -cfg=remote.cfg
 expect_in remote.log "RELATION PASTED"
-dump --uid "$R" | grep -q 'owning_site = .*Site "Harbor"' || fail "remote site not restored"
+grep -q 'owning_site = .*Site "Harbor"' <<<"$(dump --uid "$R")" || fail "remote site not restored"
 relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
     fail "relation under the remote parent missing"
 
@@ -191,7 +191,7 @@ while IFS=';' read -r file cfg arg words; do
     expect_not_in "$file.log" "RELATION PASTED"
     for w in $words; do expect_in "$file.log" "${w//_/ }"; done
     [ "$(custom_uid)" = "$CUSTOM" ] || fail "$file $cfg $arg: the custom relation was made again"
-    "$QVSITE" dump ORDA_custom | grep -qF 'note = "Cover fits the stiffer frame"' || fail "$file $cfg $arg: note lost"
+    dump_has ORDA_custom 'note = "Cover fits the stiffer frame"' || fail "$file $cfg $arg: note lost"
 done <<'CASES'
 keep;custom.cfg;-newrel=;RELATION_EXISTS
 keep;custom_same.cfg;;RELATION_EXISTS

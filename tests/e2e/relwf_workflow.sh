@@ -28,7 +28,7 @@ expect_in eco100.txt 'attachment TARGET'
 expect_in eco100.txt 'attachment REFERENCE'
 expect_in eco100.txt 'task "Review" state "started"'
 expect_in eco100.txt 'task "Approve" state "pending" started null'
-job_dump ECO-101 | grep -qF 'task "Check" state "started"' || fail "ECO-101 not started"
+grep -qF 'task "Check" state "started"' <<<"$(job_dump ECO-101)" || fail "ECO-101 not started"
 [ ! -f workflow.rep ] || fail "repeat file after a clean run"
 
 # 2. The same file again: the processes are found, nothing attached twice, no third process.
@@ -147,7 +147,7 @@ expect_in fc.log "CONTENTS FOLDER FOUND (1)"
 expect_in fc.log "EMPTY CONTENTS FOLDER"
 expect_in fc.log "CONTENTS FOLDER NOT FOUND"
 expect_in fc.log "The Contents Folder 'NoSuchFolder' was not found!"
-job_dump ECO-600 | grep -qF 'attachment ' || fail "the folder's item was not attached to ECO-600"
+grep -qF 'attachment ' <<<"$(job_dump ECO-600)" || fail "the folder's item was not attached to ECO-600"
 [ "$(count_class Folder)" = "$FOLDERS" ] || fail "the lookup made a folder"
 expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
 # 9. A process made on its last line whose making fails: its earlier lines fail with it and reach

@@ -65,7 +65,7 @@ expect_rc 0
 expect_in out.txt "Finished Successfully"
 expect_not_in out.txt "ERROR"
 expect_not_in err.txt "ERROR"
-"$QVSITE" dump --uid "$uid" | grep -q 'object_desc = "Named by uid"' || fail "general object columns alone did not update the object"
+dump_has --uid "$uid" 'object_desc = "Named by uid"' || fail "general object columns alone did not update the object"
 
 # 4. A nested object of an existing object: its current reference is kept and updated; with
 #    .REPLACE a new one is found or made and referenced instead.
