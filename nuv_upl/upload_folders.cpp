@@ -596,10 +596,8 @@ void record_settings_folders(void)
     NUV_UPL_write_cfg_option("", "FOLDER CREATE", fl_on_off(giFolderCreate));
     NUV_UPL_write_cfg_option("", "FOLDER UPDATE", fl_on_off(giFolderUpdate));
     // the top-folder switches as they act: their own value, else the folder switch's
-    NUV_UPL_write_cfg_option("", "TOP FOLDER CREATE",
-                             fl_on_off(giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate));
-    NUV_UPL_write_cfg_option("", "TOP FOLDER UPDATE",
-                             fl_on_off(giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate));
+    NUV_UPL_write_cfg_option("", "TOP FOLDER CREATE", fl_on_off(NUV_UPL_FL_top_folder_create()));
+    NUV_UPL_write_cfg_option("", "TOP FOLDER UPDATE", fl_on_off(NUV_UPL_FL_top_folder_update()));
     NUV_UPL_write_cfg_option("", "TOP FOLDER FOR LOGIN USER ONLY", fl_on_off(giTopFolderForLoginUserOnly));
     NUV_UPL_write_cfg_option("", "MULTIPLE FOLDERS OPTION", gpszMultipleFoldersOption);
     fl_settings_choices(gapszMultiChoices, 3);

@@ -255,11 +255,29 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
     return 0;
 }
 
+// Whether the level's folder is named by the tag in the Folder column rather than looked up by name.
+static int fl_named_by_tag(const NUV_UPL_FL_folder_data_t *pfd)
+{
+    return pfd->iNameField > 0 && fld_pos.Folder > 0 &&
+           NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder);
+}
+
+// A level that its parent does not hold (a folder the walk has just made holds none): it is to be
+// made there under NEW, left alone under ATTACHED ONLY (*piReUse -1), else searched for anywhere.
+static int fl_find_beyond_parent(NUV_UPL_FL_folder_data_t *pfd, int iStatus, int *piReUse)
+{
+    if (pfd->eParentSubFolderOption == FL_SUB_NEW) return iStatus;
+    if (pfd->eParentSubFolderOption == FL_SUB_ATTACHED_ONLY) {
+        *piReUse = -1;
+        return iStatus;
+    }
+    return NUV_UPL_FL_search_for_folders(pfd);
+}
+
 int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFolders)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_find_folders");
-    if (pfd->iNameField > 0 && fld_pos.Folder > 0 &&
-        NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder)) {
+    if (fl_named_by_tag(pfd)) {
         tag_t tFolder = NULLTAG;
         const int iStatus = NUV_UPL_OBJ_find_object_by_puid(pfd->iNameField, gaszFieldNames[pfd->iNameField],
                                                             gaszFields[pfd->iNameField], "Folder...", 0, &tFolder);
@@ -279,23 +297,17 @@ int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFo
         pfd->iFolderCreate = 0;
         return 0;
     }
-    if (pfd->tParentFolder != NULLTAG) {
-        if (pfd->eParentSubFolderOption == FL_SUB_EXISTING) {
-            if (pfd->iFoundFoldersCount > 0) {
-                *piReUseCurrentFolders = 1;
-                return 0;
-            }
-            return NUV_UPL_FL_search_for_folders(pfd);
+    if (pfd->tParentFolder == NULLTAG) return NUV_UPL_FL_search_for_folders(pfd);
+    if (pfd->eParentSubFolderOption == FL_SUB_EXISTING) {
+        if (pfd->iFoundFoldersCount > 0) {
+            *piReUseCurrentFolders = 1;
+            return 0;
         }
-        const int iStatus = NUV_UPL_FL_find_folders_in_folder(pfd);
-        if (pfd->iFoundFoldersCount > 0) return iStatus;
-        if (pfd->eParentSubFolderOption == FL_SUB_NEW) return iStatus;
-        if (pfd->eParentSubFolderOption == FL_SUB_ATTACHED_ONLY) {
-            *piReUseCurrentFolders = -1;
-            return iStatus;
-        }
+        return NUV_UPL_FL_search_for_folders(pfd);
     }
-    return NUV_UPL_FL_search_for_folders(pfd);
+    const int iStatus = NUV_UPL_FL_find_folders_in_folder(pfd);
+    if (pfd->iFoundFoldersCount > 0) return iStatus;
+    return fl_find_beyond_parent(pfd, iStatus, piReUseCurrentFolders);
 }
 
 int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder)
@@ -451,26 +463,52 @@ static int fl_attach_to_parent(NUV_UPL_FL_folder_data_t *pfd, int iCount, tag_t 
 
 /* ---- one level ------------------------------------------------------------------------------- */
 
+// What the walk does with a level once it is looked up.
+#define FL_LEVEL_FIND_FAILED  0 // the look-up failed: nothing
+#define FL_LEVEL_NOT_ATTACHED 1 // an ATTACHED ONLY level its parent does not hold: nothing
+#define FL_LEVEL_NOT_FOUND    2 // missing, its create switch off: nothing
+#define FL_LEVEL_CREATE       3 // missing: made, with the line's values
+#define FL_LEVEL_TOO_MANY     4 // several found under the multiple-folders option NONE: none processed
+#define FL_LEVEL_UPDATE       5 // found, and updated with the line's values
+#define FL_LEVEL_FOUND        6 // found and not updated (its update switch off, or re-used folders)
+
+// The action for a level from its look-up (the find's result and re-use flag); changes nothing.
+static int fl_level_action(const NUV_UPL_FL_folder_data_t *pfd, int iStatus, int iReUse)
+{
+    if (iStatus != 0) return FL_LEVEL_FIND_FAILED;
+    if (iReUse == -1) return FL_LEVEL_NOT_ATTACHED;
+    if (pfd->iFoundFoldersCount == 0) return pfd->iFolderCreate ? FL_LEVEL_CREATE : FL_LEVEL_NOT_FOUND;
+    if (pfd->iFoundFoldersCount > 1 && pfd->emfMultiFolderOption == FL_MULTI_NONE) return FL_LEVEL_TOO_MANY;
+    return pfd->iFolderUpdate && iReUse != 1 ? FL_LEVEL_UPDATE : FL_LEVEL_FOUND;
+}
+
+// The number of found folders the walk goes on with: the first only under the option FIRST.
+static int fl_processed_count(const NUV_UPL_FL_folder_data_t *pfd)
+{
+    return pfd->iFoundFoldersCount > 1 && pfd->emfMultiFolderOption == FL_MULTI_FIRST ? 1 : pfd->iFoundFoldersCount;
+}
+
 int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_get_folders");
     int iReUse = 0;
     int iStatus = NUV_UPL_FL_find_folders(pfd, &iReUse);
-    if (iStatus != 0) {
+    const int iAction = fl_level_action(pfd, iStatus, iReUse);
+    if (iAction == FL_LEVEL_FIND_FAILED) {
         fl_status("FIND FOLDERS FAILED");
         return iStatus;
     }
-    if (iReUse == -1) {
+    if (iAction == FL_LEVEL_NOT_ATTACHED) {
         fl_status("ATTACHED FOLDER NOT FOUND");
         return 0;
     }
-    if (pfd->iFoundFoldersCount == 0) {
-        if (!pfd->iFolderCreate) {
-            fl_status("FOLDER NOT FOUND");
-            NUV_STR_format(gszMsg, "%s is OFF", pfd->szCreateOptionName);
-            fl_status(gszMsg);
-            return 0;
-        }
+    if (iAction == FL_LEVEL_NOT_FOUND) {
+        fl_status("FOLDER NOT FOUND");
+        NUV_STR_format(gszMsg, "%s is OFF", pfd->szCreateOptionName);
+        fl_status(gszMsg);
+        return 0;
+    }
+    if (iAction == FL_LEVEL_CREATE) {
         iStatus = NUV_UPL_FL_create_folder(pfd);
         if (iStatus != 0) {
             giFoldersCreateFailed++;
@@ -492,33 +530,29 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
     }
     const char *pszPlural = pfd->iFoundFoldersCount > 1 ? (iReUse == 1 ? "SAME FOLDERS" : "FOLDERS FOUND")
                                                         : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
-    if (pfd->iFoundFoldersCount > 1) {
-        switch (pfd->emfMultiFolderOption) {
-        case FL_MULTI_NONE:
-            giStoreValueDisabled = 0;
-            if (geFolderMode != NUV_FL_MODE_FOLDERS) {
-                NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pfd->pszFolderName));
-                fl_status(gszMsg);
-            }
-            NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
-                           pfd->iFoundFoldersCount, pszPlural);
+    if (iAction == FL_LEVEL_TOO_MANY) {
+        giStoreValueDisabled = 0;
+        if (geFolderMode != NUV_FL_MODE_FOLDERS) {
+            NUV_STR_format(gszMsg, "'%s'", NUV_UPL_FL_text(pfd->pszFolderName));
             fl_status(gszMsg);
-            pfd->iProcessingFolders = 0;
-            return -1;
-        case FL_MULTI_FIRST:
+        }
+        NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: Not processing" : "%d %s: Not processing any!",
+                       pfd->iFoundFoldersCount, pszPlural);
+        fl_status(gszMsg);
+        pfd->iProcessingFolders = 0;
+        return -1;
+    }
+    if (pfd->iFoundFoldersCount > 1) {
+        if (pfd->emfMultiFolderOption == FL_MULTI_FIRST)
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s: First only!" : "%d %s: Processing first only!",
                            pfd->iFoundFoldersCount, pszPlural);
-            fl_status(gszMsg);
-            pfd->iFoundFoldersCount = 1;
-            break;
-        default:
+        else
             NUV_STR_format(gszMsg, iReUse == 1 ? "%d %s" : "%d %s: Processing ALL!", pfd->iFoundFoldersCount,
                            pszPlural);
-            fl_status(gszMsg);
-            break;
-        }
+        fl_status(gszMsg);
+        pfd->iFoundFoldersCount = fl_processed_count(pfd);
     }
-    if (pfd->iFolderUpdate && iReUse != 1) {
+    if (iAction == FL_LEVEL_UPDATE) {
         int iFailures = 0;
         const int iMany = pfd->iFoundFoldersCount > 1;
         for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
@@ -723,113 +757,37 @@ int NUV_UPL_FL_values_refused(void)
     return 1;
 }
 
-/* The folders of one name under each parent (a parent of NULLTAG: searched by name and type), found
- * as the walk finds them and appended to vFound; returns 1 when one parent lacks it and the walk would
- * make it there, 0 when not, -1 when the lookup failed. */
-static int fl_look_up_level(const char *pszName, const char *pszType, int eSubOption,
-                            const std::vector<tag_t> &vParents, std::vector<tag_t> &vFound)
+// The options a line's first-level record takes on every line.
+static void fl_level_line_options(NUV_UPL_FL_folder_data_t *pfd)
 {
-    int iMissing = 0;
-    const size_t iParents = vParents.empty() ? 1 : vParents.size();
-    for (size_t p = 0; p < iParents; p++) {
-        NUV_UPL_FL_folder_data_t fd;
-        NUV_UPL_FL_init_folder_data(&fd);
-        fd.pszFolderName = (char *)pszName;
-        fd.pszFolderType = (char *)pszType;
-        fd.eParentSubFolderOption = eSubOption;
-        fd.tParentFolder = vParents.empty() ? NULLTAG : vParents[p];
-        int iReUse = 0;
-        const int iStatus = NUV_UPL_FL_find_folders(&fd, &iReUse);
-        for (int i = 0; i < fd.iFoundFoldersCount; i++) vFound.push_back(fd.ptFoundFolders[i]);
-        if (fd.iFoundFoldersCount == 0 && iReUse != -1) iMissing = 1;
-        NUV_FREE(fd.ptFoundFolders);
-        NUV_FREE(fd.pszObjTypeCode);
-        if (iStatus != 0) return -1;
-    }
-    return iMissing;
-}
-
-void NUV_UPL_FL_line_writes(int *piTop, int *piFolders)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FL_line_writes");
-    const char *pszName, *pszPath;
-    fl_name_and_path(&pszName, &pszPath);
-    /* folders chosen by owner or group, or named by a tag: left to the walk's own lookup */
-    const int aiOwnerFields[] = {folder_pos.FolderOwner, folder_pos.FolderGroup, folder_pos.TopFolderOwner,
-                                 folder_pos.TopFolderGroup, item_pos.Owner, item_pos.Group};
-    for (int iField : aiOwnerFields)
-        if (iField > 0) return;
-    if (!NUV_UPL_FL_is_empty(gpszDefaultOwner) || !NUV_UPL_FL_is_empty(gpszDefaultGroup) ||
-        !NUV_UPL_FL_is_empty(gpszTopFolderOwner) || !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ||
-        giTopFolderForLoginUserOnly)
-        return;
-    if (fld_pos.Folder > 0 && NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder))
-        return;
-    std::vector<std::string> vNames;
-    char szError[NUV_UPL_MSG_SIZE] = "";
-    if (pszPath != NULL && NUV_UPL_FL_split_path(pszPath, 0, vNames, szError, sizeof(szError)) != 0) return;
-    if (pszPath == NULL && pszName != NULL) vNames.push_back(pszName);
-    const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
-    if (pszType == NULL) pszType = gpszFolderType;
-
-    std::vector<tag_t> vParents;
-    int iTopFound = 0;
-    if (!NUV_UPL_FL_is_empty(gpszTopFolder)) {
-        const char *pszTopName = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName);
-        const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
-        if (pszTopName == NULL) pszTopName = gpszTopFolder;
-        if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
-        const int iTopCreate = giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
-        const int iTopUpdate = giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate;
-        const int iMissing = fl_look_up_level(pszTopName, pszTopType, giTopFolderSubFolderOption, {}, vParents);
-        if (iMissing < 0) return;
-        iTopFound = !vParents.empty();
-        *piTop = iTopFound ? iTopUpdate : iTopCreate;
-        /* a new top folder has no folders below it: each level is made */
-        if (!iTopFound && iTopCreate) return;
-    } else {
-        *piTop = 0;
-    }
-    /* each level looked up under the folders found above it: the first one that is made, or found
-       and updated, takes the line's values */
-    const int iLastRule = giFolderUpdate == 1 && giFolderPathUpdateOption == FL_PATH_UPDATE_LAST && pszPath != NULL;
-    *piFolders = 0;
-    for (size_t i = 0; i < vNames.size(); i++) {
-        std::vector<tag_t> vFound;
-        const int eSubOption = i == 0 && iTopFound ? giTopFolderSubFolderOption : giParentSubFolderOption;
-        const int iMissing = fl_look_up_level(vNames[i].c_str(), pszType, eSubOption, vParents, vFound);
-        const int iUpdate = giFolderUpdate && !(iLastRule && i + 1 < vNames.size() && (i > 0 || iTopFound));
-        if (iMissing < 0 || (iMissing && giFolderCreate) || (!vFound.empty() && iUpdate)) {
-            *piFolders = giFolderCreate || giFolderUpdate;
-            return;
-        }
-        if (vFound.empty()) return;
-        vParents.swap(vFound);
-    }
-}
-
-int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFields, int *plGotSameFolderFields)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FL_get_folder_data");
     pfd->emfMultiFolderOption = giMultipleFoldersOption;
     pfd->eParentSubFolderOption = giParentSubFolderOption;
     pfd->iNameField = fld_pos.Folder;
+}
 
-    const char *pszName, *pszPath;
-    fl_name_and_path(&pszName, &pszPath);
-    const char *pszDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
+// The type of the line's folders: the FolderType column, else FOLDER TYPE.
+static const char *fl_line_type(void)
+{
     const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
-    const char *pszLabel = pszPath != NULL ? pszPath : pszName;
-    if (pszName == NULL && pszPath == NULL) {
-        *plGotFolderFields = 0;
-        return 0;
-    }
+    return pszType != NULL ? pszType : gpszFolderType;
+}
+
+// The owner and group that choose the line's folders (NULL for none): the FolderOwner and FolderGroup
+// columns, else the line's Owner and Group columns, else the default owner and group.
+static void fl_level_owner_and_group(NUV_UPL_FL_folder_data_t *pfd, const char **ppszOwner, const char **ppszGroup)
+{
     if (pfd->iOwnerField == 0) pfd->iOwnerField = fl_field_or(folder_pos.FolderOwner, item_pos.Owner);
     if (pfd->iGroupField == 0) pfd->iGroupField = fl_field_or(folder_pos.FolderGroup, item_pos.Group);
     const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
     const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
-    *plGotFolderFields = 1;
+    *ppszOwner = pszOwner != NULL ? pszOwner : (NUV_UPL_FL_is_empty(gpszDefaultOwner) ? NULL : gpszDefaultOwner);
+    *ppszGroup = pszGroup != NULL ? pszGroup : (NUV_UPL_FL_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
+}
 
+// Whether the line carries the folder values that the walk last resolved (its name and path, type,
+// owner and group columns): its folders are then not looked up again. Changes nothing.
+static int fl_same_folder_values(const NUV_UPL_FL_folder_data_t *pfd)
+{
     int iCount = 0;
     int *piFields = NULL;
     // Both name and path columns when the header has both: comparing the name alone would file a
@@ -842,7 +800,28 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     const int iSame =
         iCount > 0 && !iFirstTime && pfdChildFolderData != NULL && NUV_UPL_are_same_field_values(iCount, piFields);
     NUV_FREE(piFields);
-    if (iSame) {
+    return iSame;
+}
+
+int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFields, int *plGotSameFolderFields)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_get_folder_data");
+    fl_level_line_options(pfd);
+
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
+    const char *pszDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
+    const char *pszType = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderType);
+    const char *pszLabel = pszPath != NULL ? pszPath : pszName;
+    if (pszName == NULL && pszPath == NULL) {
+        *plGotFolderFields = 0;
+        return 0;
+    }
+    const char *pszOwner, *pszGroup;
+    fl_level_owner_and_group(pfd, &pszOwner, &pszGroup);
+    *plGotFolderFields = 1;
+
+    if (fl_same_folder_values(pfd)) {
         *plGotSameFolderFields = 1;
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
             NUV_UPL_FL_write_folder_data(pfd);
@@ -865,11 +844,9 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
     pfd->pszFolderName = fl_keep(pszName);
     pfd->pszFolderPath = pszPath != NULL ? fl_keep(pszPath) : NULL;
     pfd->pszFolderDesc = pszDesc != NULL ? fl_keep(pszDesc) : NULL;
-    pfd->pszFolderType = fl_keep(pszType != NULL ? pszType : gpszFolderType);
-    pfd->pszOwner =
-        pszOwner != NULL ? fl_keep(pszOwner) : (NUV_UPL_FL_is_empty(gpszDefaultOwner) ? NULL : gpszDefaultOwner);
-    pfd->pszGroup =
-        pszGroup != NULL ? fl_keep(pszGroup) : (NUV_UPL_FL_is_empty(gpszDefaultGroup) ? NULL : gpszDefaultGroup);
+    pfd->pszFolderType = fl_keep(fl_line_type());
+    pfd->pszOwner = pszOwner != NULL ? fl_keep(pszOwner) : NULL;
+    pfd->pszGroup = pszGroup != NULL ? fl_keep(pszGroup) : NULL;
 
     fl_values_error(pszName, NULL, pszDesc, gszFolderValuesError, sizeof(gszFolderValuesError));
     if (pszType != NULL && NUV_UPL_is_not_valid_type(pszType, "Folder", NULL)) {
@@ -893,6 +870,62 @@ int NUV_UPL_FL_get_folder_data(NUV_UPL_FL_folder_data_t *pfd, int *plGotFolderFi
 
 /* ---- top folder and folder path -------------------------------------------------------------- */
 
+int NUV_UPL_FL_top_folder_create(void)
+{
+    return giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
+}
+
+int NUV_UPL_FL_top_folder_update(void)
+{
+    return giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate;
+}
+
+// The top folder's name, description and type: the line's top-folder columns, else the options.
+static void fl_top_texts(const char **ppszName, const char **ppszDesc, const char **ppszType)
+{
+    const char *pszValue;
+    *ppszName = (pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName)) != NULL ? pszValue : gpszTopFolder;
+    *ppszDesc = (pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderDesc)) != NULL ? pszValue : gpszTopFolderDesc;
+    *ppszType = (pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType)) != NULL
+                    ? pszValue
+                    : (!NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType);
+}
+
+// The owner and group that choose the top folders (NULL for none): the login user alone under TOP
+// FOLDER FOR LOGIN USER ONLY, else the line's top-folder owner and group columns, TOP FOLDER OWNER
+// and GROUP, the default owner and group.
+static void fl_top_owner_and_group(NUV_UPL_FL_folder_data_t *pfd, const char **ppszOwner, const char **ppszGroup)
+{
+    if (giTopFolderForLoginUserOnly) {
+        *ppszOwner = NUV_UPL_FL_is_empty(gpszUser) ? NULL : gpszUser;
+        *ppszGroup = NULL;
+        return;
+    }
+    if (pfd->iOwnerField == 0) pfd->iOwnerField = folder_pos.TopFolderOwner;
+    if (pfd->iGroupField == 0) pfd->iGroupField = folder_pos.TopFolderGroup;
+    const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
+    const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
+    if (pszOwner == NULL) pszOwner = !NUV_UPL_FL_is_empty(gpszTopFolderOwner) ? gpszTopFolderOwner : gpszDefaultOwner;
+    if (pszGroup == NULL) pszGroup = !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ? gpszTopFolderGroup : gpszDefaultGroup;
+    *ppszOwner = NUV_UPL_FL_is_empty(pszOwner) ? NULL : pszOwner;
+    *ppszGroup = NUV_UPL_FL_is_empty(pszGroup) ? NULL : pszGroup;
+}
+
+// The switches and options that make a record the top folders' record.
+static void fl_top_record_options(NUV_UPL_FL_folder_data_t *pfd)
+{
+    pfd->iNameField = folder_pos.TopFolderName;
+    pfd->iFolderCreate = NUV_UPL_FL_top_folder_create();
+    pfd->iFolderUpdate = NUV_UPL_FL_top_folder_update();
+    NUV_FREE(pfd->pszObjTypeCode);
+    pfd->pszObjTypeCode = NUV_STR_dup("TOP_FL");
+    pfd->emfMultiFolderOption = giMultipleTopFoldersOption;
+    NUV_STR_copy(pfd->szCreateOptionName, "TOP FOLDER CREATE");
+    NUV_STR_copy(pfd->szUpdateOptionName, "TOP FOLDER UPDATE");
+    pfd->eParentSubFolderOption = giTopFolderSubFolderOption;
+    pfd->iIsTopFolder = 1;
+}
+
 int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_get_top_folders");
@@ -901,16 +934,11 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
     NUV_FREE(pfd->ptFoundFolders);
     pfd->iFoundFoldersCount = 0;
     pfd->iProcessingFolders = 1;
-    const char *pszName = gpszTopFolder;
-    const char *pszDesc = gpszTopFolderDesc;
-    const char *pszType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : gpszFolderType;
-    pfd->iNameField = folder_pos.TopFolderName;
-    const char *pszValue;
-    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderName)) != NULL) pszName = pszValue;
+    fl_top_record_options(pfd);
+    const char *pszName, *pszDesc, *pszType;
+    fl_top_texts(&pszName, &pszDesc, &pszType);
     if (folder_pos.TopFolderName > 0) NUV_UPL_store_field_value(folder_pos.TopFolderName);
-    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderDesc)) != NULL) pszDesc = pszValue;
     if (folder_pos.TopFolderDesc > 0) NUV_UPL_store_field_value(folder_pos.TopFolderDesc);
-    if ((pszValue = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType)) != NULL) pszType = pszValue;
     if (folder_pos.TopFolderType > 0) NUV_UPL_store_field_value(folder_pos.TopFolderType);
     // The top folder's texts live for the run: later lines keep using its record.
     static std::vector<char *> vTopTexts;
@@ -921,37 +949,52 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
     vTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(NUV_UPL_FL_text(pszType)));
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
-    pfd->iFolderCreate = giTopFolderCreate != -1 ? giTopFolderCreate : giFolderCreate;
-    pfd->iFolderUpdate = giTopFolderUpdate != -1 ? giTopFolderUpdate : giFolderUpdate;
-    if (!giTopFolderForLoginUserOnly) {
-        if (pfd->iOwnerField == 0) pfd->iOwnerField = folder_pos.TopFolderOwner;
-        if (pfd->iGroupField == 0) pfd->iGroupField = folder_pos.TopFolderGroup;
-        const char *pszOwner = NUV_UPL_FLD_return_value_ptr(pfd->iOwnerField);
-        const char *pszGroup = NUV_UPL_FLD_return_value_ptr(pfd->iGroupField);
-        if (pszOwner == NULL)
-            pszOwner = !NUV_UPL_FL_is_empty(gpszTopFolderOwner) ? gpszTopFolderOwner : gpszDefaultOwner;
-        if (pszGroup == NULL)
-            pszGroup = !NUV_UPL_FL_is_empty(gpszTopFolderGroup) ? gpszTopFolderGroup : gpszDefaultGroup;
-        pfd->pszOwner = NUV_UPL_FL_is_empty(pszOwner) ? NULL : NUV_STR_dup(pszOwner);
-        pfd->pszGroup = NUV_UPL_FL_is_empty(pszGroup) ? NULL : NUV_STR_dup(pszGroup);
-    } else {
-        pfd->pszOwner = NUV_UPL_FL_is_empty(gpszUser) ? NULL : NUV_STR_dup(gpszUser);
-        pfd->pszGroup = NULL;
-    }
+    const char *pszOwner, *pszGroup;
+    fl_top_owner_and_group(pfd, &pszOwner, &pszGroup);
+    pfd->pszOwner = pszOwner != NULL ? NUV_STR_dup(pszOwner) : NULL;
+    pfd->pszGroup = pszGroup != NULL ? NUV_STR_dup(pszGroup) : NULL;
     if (pfd->pszOwner != NULL) vTopTexts.push_back(pfd->pszOwner);
     if (pfd->pszGroup != NULL) vTopTexts.push_back(pfd->pszGroup);
     NUV_UPL_FL_get_user_and_group(pfd);
-    NUV_FREE(pfd->pszObjTypeCode);
-    pfd->pszObjTypeCode = NUV_STR_dup("TOP_FL");
-    pfd->emfMultiFolderOption = giMultipleTopFoldersOption;
-    NUV_STR_copy(pfd->szCreateOptionName, "TOP FOLDER CREATE");
-    NUV_STR_copy(pfd->szUpdateOptionName, "TOP FOLDER UPDATE");
-    pfd->eParentSubFolderOption = giTopFolderSubFolderOption;
-    pfd->iIsTopFolder = 1;
     const int iStatus = NUV_UPL_FL_get_folders(pfd);
     if (iStatus != 0) giWriteLineDisabled = 0;
     NUV_UPL_write_line();
     return iStatus;
+}
+
+// Under FOLDER PATH UPDATE OPTION LAST (with FOLDER UPDATE on) only the last level of a path is
+// updated; its first level is asked only below top folders, and is then never updated.
+static void fl_path_update_rule(NUV_UPL_FL_folder_data_t *pfd, size_t iLevel, int iLast)
+{
+    if (giFolderUpdate != 1 || giFolderPathUpdateOption != FL_PATH_UPDATE_LAST) return;
+    pfd->iFolderUpdate = iLevel > 0 && iLast;
+    NUV_STR_format(pfd->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
+}
+
+// The first level of a path below top folders is looked up by the top folders' sub-folder option,
+// under the path update rule; returns the level's own sub-folder option, which the caller puts back
+// once the level is looked up (the deeper levels copy it).
+static int fl_first_path_level_below_top(const NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_folder_data_t *pfdFirst)
+{
+    const int eOwnOption = pfdFirst->eParentSubFolderOption;
+    pfdFirst->eParentSubFolderOption = pfdTop->eParentSubFolderOption;
+    fl_path_update_rule(pfdFirst, 0, 0);
+    return eOwnOption;
+}
+
+// A deeper level of a path (iLevel above 0): a new record copied from the level above, with its
+// name (kept by the caller) and no folders yet, under the path update rule.
+static void fl_set_up_path_level(const NUV_UPL_FL_folder_data_t *pfdAbove, NUV_UPL_FL_folder_data_t *pfdLevel,
+                                 char *pszName, size_t iLevel, int iLast)
+{
+    NUV_UPL_FL_init_folder_data(pfdLevel);
+    NUV_UPL_FL_copy_folder_data(pfdAbove, pfdLevel);
+    pfdLevel->pszFolderName = pszName;
+    pfdLevel->iCurrentPathIndex = (int)iLevel;
+    pfdLevel->tCurrentFolder = NULLTAG;
+    NUV_FREE(pfdLevel->ptFoundFolders);
+    pfdLevel->iFoundFoldersCount = 0;
+    fl_path_update_rule(pfdLevel, iLevel, iLast);
 }
 
 int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_folder_data_t *pfdFirst,
@@ -965,15 +1008,9 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
         return -1;
     pfdFirst->pszFolderName = fl_keep(vNames[0].c_str());
     pfdFirst->iCurrentPathIndex = 0;
-    const int iLastRule = giFolderUpdate == 1 && giFolderPathUpdateOption == FL_PATH_UPDATE_LAST;
     int iResult;
     if (pfdTop->iFoundFoldersCount > 0) {
-        const int eOwnOption = pfdFirst->eParentSubFolderOption;
-        pfdFirst->eParentSubFolderOption = pfdTop->eParentSubFolderOption;
-        if (iLastRule) {
-            pfdFirst->iFolderUpdate = 0;
-            NUV_STR_format(pfdFirst->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
-        }
+        const int eOwnOption = fl_first_path_level_below_top(pfdTop, pfdFirst);
         iResult = NUV_UPL_FL_process_parent_folders(pfdTop, pfdFirst);
         pfdFirst->eParentSubFolderOption = eOwnOption;
     } else {
@@ -988,19 +1025,8 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
     NUV_UPL_FL_folder_data_t *pfdAbove = pfdFirst;
     for (size_t i = 1; i < vNames.size(); i++) {
         NUV_UPL_FL_folder_data_t *pfdLevel = new NUV_UPL_FL_folder_data_t;
-        NUV_UPL_FL_init_folder_data(pfdLevel);
-        NUV_UPL_FL_copy_folder_data(pfdAbove, pfdLevel);
+        fl_set_up_path_level(pfdAbove, pfdLevel, fl_keep(vNames[i].c_str()), i, i + 1 == vNames.size());
         gvLevelRecords.push_back(pfdLevel);
-        const int iLast = i + 1 == vNames.size();
-        pfdLevel->pszFolderName = fl_keep(vNames[i].c_str());
-        pfdLevel->iCurrentPathIndex = (int)i;
-        pfdLevel->tCurrentFolder = NULLTAG;
-        NUV_FREE(pfdLevel->ptFoundFolders);
-        pfdLevel->iFoundFoldersCount = 0;
-        if (iLastRule) {
-            pfdLevel->iFolderUpdate = iLast ? 1 : 0;
-            NUV_STR_format(pfdLevel->szUpdateOptionName, "%s", "FOLDER PATH UPDATE OPTION");
-        }
         if (geFolderMode == NUV_FL_MODE_FOLDERS) {
             (*gpiOutputIndent)++;
             if (pfdFirst->iMaxOutputIndent < *gpiOutputIndent) pfdFirst->iMaxOutputIndent = *gpiOutputIndent;
@@ -1017,6 +1043,26 @@ int NUV_UPL_FL_process_folder_path(NUV_UPL_FL_folder_data_t *pfdTop, NUV_UPL_FL_
 }
 
 /* ---- one line -------------------------------------------------------------------------------- */
+
+// Whether the line's top-folder columns hold the values of the line before (so without such columns).
+static int fl_same_top_values(void)
+{
+    return giTopFolderFieldsCount > 0 ? NUV_UPL_are_same_field_values(giTopFolderFieldsCount, gpiTopFolderFields) : 1;
+}
+
+// Whether the line's walk looks the top folders up: on the first line and when their values changed.
+static int fl_top_looked_up(int iSameTopValues)
+{
+    return iFirstTime || !iSameTopValues;
+}
+
+// Whether a line with the folder values of the line before looks its folders up again: when the top
+// folders were looked up again and hold folders (iTopNew: one the walk makes), the whole path is
+// resolved below them, so that no object is filed under the previous top folders.
+static int fl_levels_looked_up_again(const NUV_UPL_FL_folder_data_t *pfdTop, int iTopNew, int iSameTopValues)
+{
+    return (pfdTop->iFoundFoldersCount > 0 || iTopNew) && !iSameTopValues;
+}
 
 static void fl_resolve_first_level(void)
 {
@@ -1038,7 +1084,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     NUV_TRACE_SCOPE("NUV_UPL_FL_process_folders");
     const int iIndentAtStart = *gpiOutputIndent;
     const int iFoldersMode = geFolderMode == NUV_FL_MODE_FOLDERS;
-    int lGotFolderFields = 1, lGotSameFolderFields = 0, lGotSameTopFolderFields = 1;
+    int lGotFolderFields = 1, lGotSameFolderFields = 0;
     int iResult = 0;
 
     giFolderValuesErrorStored = 0;
@@ -1047,9 +1093,8 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         NUV_UPL_FL_init_folder_data(&fdTopFolderData);
     }
     if (!iFoldersMode) giWriteLineDisabled = giStoreValueDisabled = 1;
-    if (giTopFolderFieldsCount > 0)
-        lGotSameTopFolderFields = NUV_UPL_are_same_field_values(giTopFolderFieldsCount, gpiTopFolderFields);
-    if (iFirstTime || !lGotSameTopFolderFields) {
+    const int lGotSameTopFolderFields = fl_same_top_values();
+    if (fl_top_looked_up(lGotSameTopFolderFields)) {
         if (NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0) {
             NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
             write_msg();
@@ -1098,9 +1143,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     } else {
         *gpiOutputIndent = fdFolderData.iMaxOutputIndent - 1 > 0 ? fdFolderData.iMaxOutputIndent - 1 : 0;
         giOutputIndentReset = 0;
-        if (fdTopFolderData.iFoundFoldersCount > 0 && !lGotSameTopFolderFields) {
-            // other top folders under the same folder values: the whole path is resolved again
-            // below them, so that no object is filed under the previous top folders
+        if (fl_levels_looked_up_again(&fdTopFolderData, 0, lGotSameTopFolderFields)) {
             std::vector<char *> vKeep;
             vKeep.swap(gvFolderTexts);
             for (NUV_UPL_FL_folder_data_t *pfdOld : gvLevelRecords) {
@@ -1142,6 +1185,142 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     }
     *gpiOutputIndent = iIndentAtStart;
     return iResult;
+}
+
+/* ---- the line's walk with no change -------------------------------------------------------------- */
+
+// Looks one level up as NUV_UPL_FL_process_parent_folders does, under each folder of the level above
+// in turn with the one record (pfdAbove NULL: by name and type alone; iAboveNew: below a folder the
+// walk makes, which holds none), and stops where the walk stops, or at the first parent where the
+// level is made or updated. Returns what the walk does with the level there (fl_level_action); the
+// record then holds the folders the walk goes on with.
+static int fl_plan_level(NUV_UPL_FL_folder_data_t *pfd, const NUV_UPL_FL_folder_data_t *pfdAbove, int iAboveNew)
+{
+    int iAction = FL_LEVEL_NOT_FOUND;
+    const int iParents = pfdAbove == NULL || iAboveNew ? 1 : pfdAbove->iFoundFoldersCount;
+    for (int i = 0; i < iParents; i++) {
+        int iReUse = 0, iStatus;
+        if (pfdAbove != NULL && iAboveNew) {
+            iStatus = fl_find_beyond_parent(pfd, 0, &iReUse);
+        } else {
+            if (pfdAbove != NULL) pfd->tParentFolder = pfdAbove->ptFoundFolders[i];
+            iStatus = NUV_UPL_FL_find_folders(pfd, &iReUse);
+        }
+        iAction = fl_level_action(pfd, iStatus, iReUse);
+        if (iAction == FL_LEVEL_FOUND || iAction == FL_LEVEL_UPDATE) pfd->iFoundFoldersCount = fl_processed_count(pfd);
+        if (iAction != FL_LEVEL_FOUND) break;
+    }
+    return iAction;
+}
+
+// Whether a level's look-up can be made before the line changes anything: not for folders chosen by
+// owner or group, whose names the look-up resolves (reporting those it cannot), nor for a folder
+// named by a tag.
+static int fl_plannable(const NUV_UPL_FL_folder_data_t *pfd, const char *pszOwner, const char *pszGroup)
+{
+    return pszOwner == NULL && pszGroup == NULL && !fl_named_by_tag(pfd);
+}
+
+// The top folders of the line's walk, looked up with no change on pfdTop (a scratch record): what the
+// walk does with them, or -1 when that cannot be told beforehand.
+static int fl_plan_top(NUV_UPL_FL_folder_data_t *pfdTop)
+{
+    const char *pszName, *pszDesc, *pszType, *pszOwner, *pszGroup;
+    fl_top_record_options(pfdTop);
+    fl_top_texts(&pszName, &pszDesc, &pszType);
+    pfdTop->pszFolderName = (char *)pszName;
+    pfdTop->pszFolderType = (char *)pszType;
+    fl_top_owner_and_group(pfdTop, &pszOwner, &pszGroup);
+    if (!fl_plannable(pfdTop, pszOwner, pszGroup)) return -1;
+    const int iAction = fl_plan_level(pfdTop, NULL, 0);
+    return iAction == FL_LEVEL_FIND_FAILED ? -1 : iAction;
+}
+
+// The levels of the line's name or path, looked up with no change below the top folders of pfdTop
+// (iTopNew: below the top folder the walk makes): 1 when the walk makes or updates one of them, 0
+// when not, -1 when that cannot be told beforehand.
+static int fl_plan_levels(const char *pszName, const char *pszPath, const NUV_UPL_FL_folder_data_t *pfdTop, int iTopNew)
+{
+    std::vector<std::string> vNames;
+    char szError[NUV_UPL_MSG_SIZE] = "";
+    if (pszPath != NULL && NUV_UPL_FL_split_path(pszPath, 0, vNames, szError, sizeof(szError)) != 0) return -1;
+    if (pszPath == NULL) vNames.push_back(pszName);
+    if (vNames.empty()) return 0;
+    // two records in turn: a deeper level is set up from the level above, as the walk sets it up
+    NUV_UPL_FL_folder_data_t afd[2];
+    memset(afd, 0, sizeof(afd));
+    NUV_UPL_FL_init_folder_data(&afd[0]);
+    if (!iFirstTime) {
+        // the switches as the walk's record holds them: the path update rule below top folders
+        // leaves its update switch off for the lines after
+        afd[0].iFolderCreate = fdFolderData.iFolderCreate;
+        afd[0].iFolderUpdate = fdFolderData.iFolderUpdate;
+    }
+    fl_level_line_options(&afd[0]);
+    afd[0].pszFolderName = (char *)vNames[0].c_str();
+    afd[0].pszFolderType = (char *)fl_line_type();
+    const char *pszOwner, *pszGroup;
+    fl_level_owner_and_group(&afd[0], &pszOwner, &pszGroup);
+    int iAction = FL_LEVEL_FIND_FAILED;
+    if (fl_plannable(&afd[0], pszOwner, pszGroup)) {
+        if (pfdTop->iFoundFoldersCount == 0 && !iTopNew) {
+            iAction = fl_plan_level(&afd[0], NULL, 0);
+        } else if (pszPath == NULL) {
+            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
+        } else {
+            const int eOwnOption = fl_first_path_level_below_top(pfdTop, &afd[0]);
+            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
+            afd[0].eParentSubFolderOption = eOwnOption;
+        }
+    }
+    for (size_t i = 1; iAction == FL_LEVEL_FOUND && i < vNames.size(); i++) {
+        NUV_UPL_FL_folder_data_t *pfdLevel = &afd[i % 2];
+        fl_free_level(pfdLevel);
+        fl_set_up_path_level(&afd[(i - 1) % 2], pfdLevel, (char *)vNames[i].c_str(), i, i + 1 == vNames.size());
+        iAction = fl_plan_level(pfdLevel, &afd[(i - 1) % 2], 0);
+    }
+    fl_free_level(&afd[0]);
+    fl_free_level(&afd[1]);
+    if (iAction == FL_LEVEL_FIND_FAILED) return -1;
+    return iAction == FL_LEVEL_CREATE || iAction == FL_LEVEL_UPDATE;
+}
+
+void NUV_UPL_FL_line_writes(int *piTop, int *piFolders)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_FL_line_writes");
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
+    const int iSameTop = fl_same_top_values();
+    const int iTopLookedUp = !NUV_UPL_FL_is_empty(gpszTopFolder) && fl_top_looked_up(iSameTop);
+    // what the switches allow: the answer where a look-up cannot be made beforehand
+    *piTop = iTopLookedUp && (NUV_UPL_FL_top_folder_create() || NUV_UPL_FL_top_folder_update());
+    *piFolders = (pszName != NULL || pszPath != NULL) && (giFolderCreate || giFolderUpdate);
+
+    // the top folders the levels go below: those of the line before unless the line looks them up
+    NUV_UPL_FL_folder_data_t fdTop;
+    NUV_UPL_FL_init_folder_data(&fdTop);
+    const NUV_UPL_FL_folder_data_t *pfdTop = &fdTopFolderData;
+    int iTopNew = 0, iKnown = 1;
+    if (iTopLookedUp) {
+        const int iTopAction = fl_plan_top(&fdTop);
+        iKnown = iTopAction >= 0;
+        if (iKnown) {
+            *piTop = iTopAction == FL_LEVEL_CREATE || iTopAction == FL_LEVEL_UPDATE;
+            // several top folders under NONE end the run before any folder below them
+            if (iTopAction == FL_LEVEL_TOO_MANY) *piFolders = 0;
+            pfdTop = &fdTop;
+            iTopNew = iTopAction == FL_LEVEL_CREATE;
+        }
+    }
+    if (*piFolders && iKnown) {
+        if (fl_same_folder_values(&fdFolderData) && !fl_levels_looked_up_again(pfdTop, iTopNew, iSameTop)) {
+            *piFolders = 0;
+        } else {
+            const int iWrites = fl_plan_levels(pszName, pszPath, pfdTop, iTopNew);
+            if (iWrites >= 0) *piFolders = iWrites;
+        }
+    }
+    fl_free_level(&fdTop);
 }
 
 void NUV_UPL_FL_reset_engine(void)

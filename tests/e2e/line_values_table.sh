@@ -283,6 +283,39 @@ refused fl_top "s/|nan\$/|4/" "Folder+2" -m=FOLDERS -cfg=fl_top.cfg
 [ "$(attr_of Folder Imports f_whole)" = 4 ] || { dump Folder; fail "the top folder's corrected value"; }
 cp fl_top.txt fl_top_found.txt
 runs fl_top_found -m=FOLDERS -cfg=fl_top.cfg
+# What is judged follows the walk's own look-ups and decisions, as the site stands:
+# a one-level path below a found top folder under FOLDER PATH UPDATE OPTION LAST is not updated
+printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\nFOLDER PATH UPDATE OPTION = LAST\n' > fl_last.cfg
+printf '!|FolderPath|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_last.txt
+runs fl_last -m=FOLDERS -cfg=fl_last.cfg
+expect_in fl_last.log "FOLDER PATH UPDATE OPTION is OFF"
+# a line with the folder values of the line before looks up neither its folders nor the top folder
+printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n' > fl_same.cfg
+printf '!|Folder|FolderType|FL:f_whole|TOP_FL:f_whole\nFd|Folder|5|6\nFd|Folder|nan|nan\n' > fl_same.txt
+runs fl_same -m=FOLDERS -cfg=fl_same.cfg
+[ "$(attr_of Folder Fd f_whole)/$(attr_of Folder Imports f_whole)" = 5/6 ] ||
+    { dump Folder; fail "the first line's values, kept by the second"; }
+# below a top folder the line makes, a level not in it is still searched for anywhere and found
+printf 'TOP FOLDER = Fresh\n' > fl_fresh.cfg
+printf '!|Folder|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_fresh.txt
+runs fl_fresh -m=FOLDERS -cfg=fl_fresh.cfg
+expect_in fl_fresh.log "FOLDER FOUND"
+# a folder named alone below the top folder is looked up by FOLDER PATH SUB FOLDER OPTION, not by
+# TOP FOLDER SUB FOLDER OPTION: found elsewhere it is not judged, missing everywhere it is made
+printf 'TOP FOLDER = Imports\nTOP FOLDER SUB FOLDER OPTION = NEW\n' > fl_sub_new.cfg
+printf '!|Folder|FolderType|FL:f_whole\nFa|Folder|nan\n' > fl_sub_new.txt
+runs fl_sub_new -m=FOLDERS -cfg=fl_sub_new.cfg
+printf 'TOP FOLDER = Imports\nTOP FOLDER SUB FOLDER OPTION = ATTACHED ONLY\n' > fl_sub_att.cfg
+printf '!|Folder|FolderType|FL:f_whole\nFz|Folder|nan\n' > fl_sub_att.txt
+refused fl_sub_att "s/|nan\$/|7/" "Folder+1" -m=FOLDERS -cfg=fl_sub_att.cfg
+[ "$(attr_of Folder Fz f_whole)" = 7 ] || { dump Folder; fail "the new folder's corrected value"; }
+# several folders of the name under MULTIPLE FOLDERS OPTION NONE: none is updated, none judged
+printf 'FOLDER PATH SUB FOLDER OPTION = NEW\n' > fl_twin.cfg
+printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fz|Folder|8\n' > fl_twin.txt
+runs fl_twin -m=FOLDERS -cfg=fl_twin.cfg
+printf '!|Folder|FolderType|FL:f_whole\nFz|Folder|nan\n' > fl_twins.txt
+runs fl_twins -m=FOLDERS -cfg=fl_update.cfg
+expect_in fl_twins.log "2 FOLDERS FOUND: Not processing any!"
 
 # ---- RELATIONS: the relation's values, coded by its type, judged before it is made -------------
 printf 'RELATION NAME = ORDA_custom\n' > rel.cfg
