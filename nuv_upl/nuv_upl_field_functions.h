@@ -286,6 +286,9 @@ int NUV_UPL_FLD_table_col_values_ok(int iFieldNo, const char *pszRowClass);
  * is a class of its own name) with a type code sets can be written, judged as the general-properties
  * pass chooses and writes them; 1 when they can. */
 int NUV_UPL_FLD_general_values_ok(const char *pszObjTypeCode, const char *pszTypeName, const char *pszClassName);
+/* Whether the data file has colon columns at all: without any, NUV_UPL_FLD_general_values_ok has
+ * nothing to judge, so a check need not look up what a line would write. */
+int NUV_UPL_FLD_has_colon_columns(void);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);
 

@@ -294,6 +294,11 @@ int NUV_UPL_FLD_general_values_ok(const char *pszObjTypeCode, const char *pszTyp
     return iOk;
 }
 
+int NUV_UPL_FLD_has_colon_columns(void)
+{
+    return gplColonFieldsList.count > 0;
+}
+
 /* Whether the column of a colon field is a key of the BOM occurrence (.BOM_OCC_KEY). */
 static int fld_is_occ_key(int iFieldNo)
 {

@@ -584,6 +584,7 @@ static int bom_item_values_ok(NUV_UPL_create_options_t *pco)
  * lookups and before the line makes its parent. */
 static int bom_items_values_ok(int iSameParent)
 {
+    if (!NUV_UPL_FLD_has_colon_columns()) return 1;
     int iOk = 1;
     if (!iSameParent) {
         bom_parent_options(iParentKeyFieldsCount, piParentKeyFields);

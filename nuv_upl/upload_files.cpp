@@ -1033,7 +1033,7 @@ void create_files(void)
     /* so are the values of a dataset that the line makes or updates, and of its form, each as its
        write reads it */
     const char *pszDsetType = dsCheck.DatasetType[0] != '\0' ? dsCheck.DatasetType : gpszDatasetType;
-    if (fl_dataset_written(&dsCheck) &&
+    if (NUV_UPL_FLD_has_colon_columns() && fl_dataset_written(&dsCheck) &&
         (!NUV_UPL_FLD_general_values_ok("DSET", pszDsetType, "Dataset") ||
          (dsCheck.FormType[0] != '\0' && !NUV_UPL_FLD_general_values_ok("FORM", dsCheck.FormType, NULL)))) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);

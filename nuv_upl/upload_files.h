@@ -128,6 +128,9 @@ void NUV_UPL_FORM_find_form_fields(void);
  * properties) can be written, judged before the form is made or changed, each as its write reads it;
  * 1 when they can, else their row errors are stored and 0. */
 int NUV_UPL_FORM_values_ok(const char *pszFormType);
+/* Whether the data file has columns that a form's values are read from (form fields or colon
+ * columns): without any, no line has form values to judge. */
+int NUV_UPL_FORM_has_values(void);
 /* Whether the form step writes the line's values into the form of the record (made or updated), by
  * the step's own lookup with no change and no report; the record is left as the lookup found it. */
 int NUV_UPL_FORM_writes_values(NUV_UPL_FORM_data_t *pfd);

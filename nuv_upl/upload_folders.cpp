@@ -849,7 +849,7 @@ void create_folders(void)
     const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
     if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : szType;
     int iTop = giTopFolderCreate || giTopFolderUpdate, iFolders = giFolderCreate || giFolderUpdate;
-    if (geFolderMode != NUV_FL_MODE_CREATE) NUV_UPL_FL_line_writes(&iTop, &iFolders);
+    if (geFolderMode != NUV_FL_MODE_CREATE && NUV_UPL_FLD_has_colon_columns()) NUV_UPL_FL_line_writes(&iTop, &iFolders);
     if ((iFolders && !NUV_UPL_FLD_general_values_ok("FL", szType, NULL)) |
         (iTop && !NUV_UPL_FLD_general_values_ok("TOP_FL", pszTopType, NULL))) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);

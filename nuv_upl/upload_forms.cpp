@@ -231,6 +231,11 @@ static char *fm_line_form_type(void)
     return pszLineType != NULL ? pszLineType : gpszFormType;
 }
 
+int NUV_UPL_FORM_has_values(void)
+{
+    return giFormFieldCount > 0 || NUV_UPL_FLD_has_colon_columns();
+}
+
 int NUV_UPL_FORM_values_ok(const char *pszFormType)
 {
     if (pszFormType == NULL || strcmp(pszFormType, "*") == 0) return 1;
@@ -287,6 +292,7 @@ static int fm_writes_values(const NUV_UPL_FORM_data_t *pfd)
 static int fm_under_parent_values_ok(const char *pszFormName)
 {
     NUV_UPL_ITEMS_set_run_create_options();
+    if (!NUV_UPL_FORM_has_values()) return 1;
     NUV_UPL_item_plan_t plan;
     /* a parent that the get does not find or make ends the line before its form */
     if (NUV_UPL_ITEMS_plan_item_data(fm_value(item_pos.ID), fm_value(rev_pos.ID), &gcoCreateOptions, &plan) != 0 ||

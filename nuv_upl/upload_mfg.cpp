@@ -570,12 +570,13 @@ static void mfg_missing_parent(int iPos, const char *pszKind, const char *pszMis
 static int mfg_structure_values_ok(void)
 {
     /* the process, the operation, the activity and its form, each made or updated, as their writes
-       read their values, after lookups that change nothing */
+       read their values, after lookups that change nothing (none without columns of such values) */
     NUV_UPL_mfg_data_t md;
     int iHasOp = 0;
     memset(&md, 0, sizeof(md));
     NUV_UPL_mfg_init_data(&md);
-    if (!NUV_UPL_mfg_objects_values_ok(&md, &iHasOp) | !NUV_UPL_mfg_activity_values_ok(&md, iHasOp)) {
+    if (NUV_UPL_FORM_has_values() &&
+        (!NUV_UPL_mfg_objects_values_ok(&md, &iHasOp) | !NUV_UPL_mfg_activity_values_ok(&md, iHasOp))) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.ProcID][0] != '\0' ? gaszFields[mfg_pos.ProcID]
                                                                                             : gaszFields[mfg_pos.OpID],
                                    NUV_UPL_STORE_ADD);
