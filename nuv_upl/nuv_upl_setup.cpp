@@ -415,11 +415,9 @@ void NUV_UPL_open_extra_output_files(void)
     char szBase[NUV_UPL_FILE_NAME_SIZE];
 
     NUV_TRACE_SCOPE("NUV_UPL_open_extra_output_files");
-    NUV_STR_copy(szBase, gszLogFile);
-    char *pszDot = strrchr(szBase, '.');
-    if (pszDot != NULL) {
-        *pszDot = '\0';
-    }
+    /* The base is the log's own name less its extension: a dot in a folder's name is no
+       extension's, and cutting there would put the files in another folder. */
+    NUV_UPL_file_base(gszLogFile, szBase, sizeof(szBase));
     if (giDataValidation == -1) {
         giDataValidation = 0;
     }
