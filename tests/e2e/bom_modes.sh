@@ -157,7 +157,7 @@ CFG
 run_upload -i=fix.txt -cfg=fix.cfg -m=BOM -bf=parent_child
 expect_in fix.log "OCCURRENCE UPDATED"
 [ ! -f fix.rep ] || fail "corrected repeat file failed again"
-dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep -q '"Reference"' || fail "correction not applied"
+dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep_all -q '"Reference"' || fail "correction not applied"
 
 # 6. Bad input: each line gets a row error and goes to the repeat file; nothing crashes.
 long="$(printf 'X%.0s' $(seq 1 140))"
@@ -195,7 +195,7 @@ expect_in bad.log "Invalid OccQty '99999999999'"
 # a quantity no site can sensibly hold is refused before any occurrence is made
 expect_in bad.log "Invalid OccQty '1000001': the number of occurrences must be 0 to 1000000!"
 expect_in bad.log "SeqNo 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...' is longer than 32 characters!"
-dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep -q . && fail "cycle was stored"
+dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep_all -q . && fail "cycle was stored"
 [ "$(grep -vc '^!' bad.rep)" -ge 9 ] || { cat bad.rep; fail "bad lines missing from the repeat file"; }
 
 # 6b. Over-long texts, an unknown BOM-line property: row errors, never cut.
@@ -249,9 +249,9 @@ before_occs="$(occs_of SUB-1 | wc -l)"
 run_upload -i=remote.txt -cfg=remote.cfg -m=BOM -bf=parent_child
 expect_in remote.log "is owned by another site"
 [ "$(occs_of SUB-1 | wc -l)" = $((before_occs + 1)) ] || { cat remote.log; fail "remote view revision: occurrence not added"; }
-occs_of SUB-1 | grep -qF '"PRT-4" 6' || fail "the further line's occurrence is missing"
+occs_of SUB-1 | grep_all -qF '"PRT-4" 6' || fail "the further line's occurrence is missing"
 dump_has --uid "$bvr_uid" 'owning_site = ' || fail "no owning site in the dump"
-dump --uid "$bvr_uid" | grep 'owning_site' | grep -qF 'RemoteSite' || fail "owning site not restored"
+dump --uid "$bvr_uid" | grep 'owning_site' | grep_all -qF 'RemoteSite' || fail "owning site not restored"
 
 # 7. Report mode changes nothing.
 dump_all >before.txt

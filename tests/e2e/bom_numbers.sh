@@ -83,8 +83,8 @@ P|A|N06|A|as required
 DATA
 run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
 expect_rc 0
-occs | grep -qx 'N01 7 null 10' || fail "N01 not updated to 7: $(occs | grep N01)"
-occs | grep -qx 'N06 100 null null' || fail "N06 changed: $(occs | grep N06)"
+occs | grep_all -qx 'N01 7 null 10' || fail "N01 not updated to 7: $(occs | grep N01)"
+occs | grep_all -qx 'N06 100 null null' || fail "N06 changed: $(occs | grep N06)"
 LOG=update.log
 row_error "as required" Qty
 expect_in update.log "Occs             UPDATED          - Successfully: [1], 	Failed: [1]"

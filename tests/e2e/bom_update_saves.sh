@@ -39,7 +39,7 @@ for o in 2 3; do
         failed=0
         for cq in "X 2" "Y 3" "Z 4"; do
             c=${cq% *} q=${cq#* }
-            if qtys_of $p | tr , '\n' | grep -qx "$c $q"; then
+            if qtys_of $p | tr , '\n' | grep_all -qx "$c $q"; then
                 # stored: not to be run again
                 [ ! -f update.rep ] || ! grep -qx "$p|A|$c|A|$q" update.rep || fail "$p ($option, save $k): $c is stored and repeated"
             else

@@ -38,7 +38,7 @@ expect_in contexts.log "SC->OBJ          ATTACH           - Successfully: [3], 	
 [ "$(refs_of CCObject BIKE-CC structure_contexts)" = 'ProductContext "Bike product";PlantContext "Bike plant";' ] ||
     fail "SCs of the CC: $(refs_of CCObject BIKE-CC structure_contexts)"
 [ "$(refs_of CCObject BIKE-CC config_context)" = 'ConfigurationContext "BIKE-CFG";' ] || fail "CC's context"
-attr_of CCObject BIKE-CC object_desc | grep -qF '"Bike line"' || fail "CC description"
+attr_of CCObject BIKE-CC object_desc | grep_all -qF '"Bike line"' || fail "CC description"
 [ "$(refs_of StructureContext "Bike product" contents)" = 'ItemRevision "BK-100";PSBOMViewRevision "FR-200/A-view";' ] ||
     fail "product SC contents: $(refs_of StructureContext "Bike product" contents)"
 [ "$(refs_of StructureContext "Bike plant" contents)" = 'Item "PLANT-1";' ] || fail "plant SC contents"
@@ -49,8 +49,8 @@ attr_of CCObject BIKE-CC object_desc | grep -qF '"Bike line"' || fail "CC descri
     fail "product rule"
 [ "$(refs_of ConfigurationContext "Bike product" variant_rule)" = 'VariantRule "BIKE-SOS";' ] || fail "SOS"
 [ "$(refs_of ConfigurationContext "Bike plant" variant_rule)" = '' ] || fail "the plant context has no SOS"
-attr_of VariantRule BIKE-SOS object_desc | grep -qF '"Standard bike"' || fail "SOS description"
-relations | grep -qF 'CCObject "BIKE-CC" -> GenericForm "Bike line sheet"' || fail "the CC's form is not related to it"
+attr_of VariantRule BIKE-SOS object_desc | grep_all -qF '"Standard bike"' || fail "SOS description"
+relations | grep_all -qF 'CCObject "BIKE-CC" -> GenericForm "Bike line sheet"' || fail "the CC's form is not related to it"
 contexts_dump > first.dump
 
 # 2. The same file again: everything found, nothing created or attached twice, no error. Traced: what
@@ -140,7 +140,7 @@ expect_in opts.log "SC 1 UPDATED, CFG FOUND"
 expect_in opts.log "SC 2 UPDATED, CFG FOUND"
 [ "$(refs_of CCObject EMPTY-CC structure_contexts)" = '' ] || fail "the empty CC got an SC"
 dump_has StructureContext '"Cell X"' && fail "an SC was made for an empty CC"
-attr_of PlantContext "Bike plant" object_desc | grep -qF '"Walked"' || fail "the walk did not update the plant SC"
+attr_of PlantContext "Bike plant" object_desc | grep_all -qF '"Walked"' || fail "the walk did not update the plant SC"
 # A CC that earlier lines did not get (an unknown type on them) is looked for with the line's own
 # columns, and the line's SC goes into it even when its name repeats the earlier lines' SC.
 printf '!|CCName|CCType|SCName\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC||Cell S\n' > same.txt
@@ -176,7 +176,7 @@ expect_in rel.log "CC NOT FOUND"
 expect_in rel.log "Invalid CC type 'NoSuchCCType'!"
 [ "$(grep -c "CC NOT FOUND" rel.log)" = 2 ] || fail "the finder's row after a failed lookup"
 dump_has CCObject '"NO-SUCH-CC"' && fail "the relations upload created a CC"
-relations | grep -qF 'ItemRevision "BK-100" -> PlantContext "Bike plant"' ||
+relations | grep_all -qF 'ItemRevision "BK-100" -> PlantContext "Bike plant"' ||
     { dump OrdaRelation | tail -20; cat rel.log; fail "no relation to the SC found through its CC"; }
 cat > wf.txt <<'DATA'
 !|WFProcessName|WFProcessTpl|CCName
@@ -218,7 +218,7 @@ DATA
 run_upload -m=MFG -i=sos.txt -cfg=contexts.cfg
 expect_rc 0
 [ "$(refs_of VariantRule CAR-BLUE options)" = 'VariantOption "colour";VariantOption "size";' ] || fail "SOS options"
-attr_of VariantRule CAR-BLUE values | grep -qF '["blue", "14"]' || fail "SOS values"
+attr_of VariantRule CAR-BLUE values | grep_all -qF '["blue", "14"]' || fail "SOS values"
 [ "$(refs_of ConfigurationContext Plain variant_rule)" = 'VariantRule "CAR-NONE";' ] || fail "rule without values"
 expect_in sos.log "No BVR found for Variant/SOS Parent 'SD-400 / A'"
 [ "$(refs_of ConfigurationContext Leaf variant_rule)" = '' ] || fail "a rule without a BOM view"

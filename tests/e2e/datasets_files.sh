@@ -38,7 +38,7 @@ for f in notes.txt notes_b.txt drawing.pdf; do
 done
 [ "$(ds_attr 'Assembly notes' ref_names)" = '["Text", "Attachment"]' ] || fail "Assembly notes refs: $(ds_attr 'Assembly notes' ref_names)"
 [ "$(ds_attr 'Frame drawing' ref_names)" = '["PDF_Reference", "Text"]' ] || fail "Frame drawing refs"
-ds_attr 'Frame drawing' ref_objects | grep -q 'GenericForm "Drawing data"' || fail "form reference missing"
+ds_attr 'Frame drawing' ref_objects | grep_all -q 'GenericForm "Drawing data"' || fail "form reference missing"
 dump_has ItemRevision 'EX-3001' || fail "no revision"
 # attached to the revision by the configured relation
 expect_in datasets.log "ORDA_specification(Rev)"
@@ -64,7 +64,7 @@ DATA
 run_upload -i=more.txt -cfg=datasets.cfg -m=DATASETS -report_file=more.out
 expect_rc 0
 snapshot after.txt
-cmp -s before.txt after.txt || { diff before.txt after.txt | head -20 >&2; fail "report mode changed the site"; }
+cmp -s before.txt after.txt || { diff before.txt after.txt | sed -n 1,20p >&2; fail "report mode changed the site"; }
 
 # 4. Failing lines: exactly they go to the repeat file; the corrected repeat file finishes the job.
 mkdir adir
@@ -113,7 +113,7 @@ expect_in fixed.log "Finished Successfully."
 for n in Missing Folder Pipe Inside Type Ref Form Long Path; do
     [ -n "$(ds_attr "$n" object_name)" ] || fail "corrected line '$n' made no dataset"
 done
-ds_attr Form ref_objects | grep -q 'GenericForm "Sheet"' || fail "corrected form reference missing"
+ds_attr Form ref_objects | grep_all -q 'GenericForm "Sheet"' || fail "corrected form reference missing"
 
 # 5. NEW VERSION: the file of the same name is replaced in a new version of the dataset.
 cat > version.cfg <<'CFG'
@@ -134,7 +134,7 @@ expect_in version.log "IMPORTED, REM REF, ADD REF"
 # the older version still holds the replaced file, so it is kept
 [ "$(count_class OrdaFile)" = $((files_before + 1)) ] || fail "file objects after NEW VERSION: $(count_class OrdaFile)"
 [ "$(ds_attr 'Assembly notes' ref_names)" = '["Attachment", "Text"]' ] || fail "refs after NEW VERSION"
-p=$(stored_paths notes.txt | while read -r f; do cmp -s "$f" files/notes.txt && echo "$f"; done | head -1)
+p=$(stored_paths notes.txt | while read -r f; do cmp -s "$f" files/notes.txt && echo "$f"; done | sed -n 1p)
 [ -n "$p" ] || fail "the new file is not stored"
 
 # REPLACE REF with MATCH REF TYPE: every reference of that name goes, the new one comes.
@@ -152,7 +152,7 @@ expect_rc 0
 expect_in replace.log "IMPORTED, REM REF, ADD REF"
 [ "$(ds_attr 'Assembly notes' version)" = 2 ] || fail "REPLACE REF made a version"
 [ "$(ds_attr 'Assembly notes' ref_names)" = '["Text", "Attachment"]' ] || fail "refs after REPLACE REF"
-ds_attr 'Assembly notes' ref_objects | grep -q '"Assembly_notes_Attachment' || fail "new attachment not referenced"
+ds_attr 'Assembly notes' ref_objects | grep_all -q '"Assembly_notes_Attachment' || fail "new attachment not referenced"
 
 # 6. A dataset owned by another site: refused without UPDATE REMOTE OBJECTS; with it, updated and
 #    the dataset, its anchor and every version keep their site.
@@ -179,5 +179,5 @@ expect_in remote.log "NEW VER(3)"
 [ "$(ds_attr 'Assembly notes' object_desc)" = '"Changed elsewhere"' ] || fail "remote dataset not updated"
 sites=$(dump Dataset | awk '/^Dataset /{s=""} $1=="owning_site"{s=$0} $0=="  object_name = \"Assembly notes\"" {print s}')
 [ "$(printf '%s\n' "$sites" | wc -l)" = 3 ] || fail "expected three versions: $sites"
-printf '%s\n' "$sites" | grep -vq 'RemoteSite' && fail "a version lost its site: $sites"
+printf '%s\n' "$sites" | grep_all -vq 'RemoteSite' && fail "a version lost its site: $sites"
 echo "datasets e2e passed"

@@ -80,7 +80,7 @@ DATA
 run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
 run_upload -i=rep.txt -cfg=rep.cfg -m=DATASETS
 expect_in rep.log "REM REF"
-dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && $1=="ref_names"{print; exit}' | grep -qx '  ref_names = \["Text"\]' ||
+dump Dataset | awk '$0=="  object_name = \"Rep\""{m=1} m && !d && $1=="ref_names"{print; d=1}' | grep_all -qx '  ref_names = \["Text"\]' ||
     fail "REPLACE REF piled up references"
 stored=$(ls "$QV_DATA/volumes/volume1")
 grep -q '^Rep_Text.*\.txt$' <<<"$stored" || fail "no .txt for a file without extension"
@@ -152,7 +152,7 @@ expect_in datasets.txt 'object_name = "G5"'
 if [ -f grp3.rep ] && grep -q '^G5|' grp3.rep; then fail "the group-switch warning put the line in the repeat file"; fi
 # 8. DsetName.TAG: the dataset is named by its uid; the same uid twice is the same dataset, a uid of
 #    nothing is a row error and goes to the repeat file.
-uid=$(dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" {print u}' | head -1)
+uid=$(dump Dataset | awk '/^Dataset /{u=$2} $0=="  object_name = \"Loose\"" && !d {print u; d=1}')
 cat > tag.cfg <<'CFG'
 UPDATE DATASET = ON
 DATASET TYPE = Text

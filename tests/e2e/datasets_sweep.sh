@@ -13,7 +13,7 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\n' > ds.cfg
 run_upload -i=ds.txt -cfg=ds.cfg -m=DATASETS
 expect_rc 0
 vol="$QV_DATA/volumes/volume1"
-stored="$(dump OrdaFile | awk '$1 == "stored_name" { gsub(/"/, "", $3); print $3; exit }')"
+stored="$(dump OrdaFile | awk '!d && $1 == "stored_name" { gsub(/"/, "", $3); print $3; d=1 }')"
 [ -f "$vol/$stored" ] || fail "the stored file '$stored' is not in $vol"
 
 printf 'outside\n' > outside.txt

@@ -286,6 +286,16 @@ dump_has() {
     d=$(dump "${@:1:$#-1}")
     grep -qF -- "${!#}" <<<"$d"
 }
+# grep over the whole of standard input: producer | grep_all -q PATTERN. A grep -q that has its
+# match exits and closes the pipe while the producer may still be writing; under pipefail the
+# producer, killed by SIGPIPE, then fails the pipeline although the text was there (and makes
+# `... | grep -q . && fail` pass when it should fail), at random. The input is read to its end
+# first; scripts/check_e2e_pipes.py refuses a pipe into a reader that may stop early.
+grep_all() {
+    local d
+    d=$(cat; echo .)
+    grep "$@" < <(printf '%s' "${d%.}")
+}
 # The number of lines of the dump of a class that hold a text: dump_lines CLASS TEXT.
 dump_lines() { dump "$1" | awk -v t="$2" 'index($0, t) { n++ } END { print n + 0 }'; }
 # The number of objects that qvsite dump lists under a class name.

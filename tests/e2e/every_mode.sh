@@ -157,8 +157,8 @@ for word in $words; do
     ( fresh_site "$word"
       ok=0
       "$row" "$word" && ok=1
-      log=$(ls -t ./*.log 2>/dev/null | head -1)
-      if cat out.txt "${log:-/dev/null}" | grep -qi "not available in this build"; then ok=0; fi
+      log=$(ls -t ./*.log 2>/dev/null | sed -n 1p)
+      if cat out.txt "${log:-/dev/null}" | grep_all -qi "not available in this build"; then ok=0; fi
       [ "$ok" = 1 ] ) && { echo "mode $word: ok"; continue; }
     if [[ "$PENDING_MODES" == *" $word "* ]]; then
         echo "mode $word: pending (not yet built here)"

@@ -7,7 +7,7 @@ E2E_TAG=folders_cycles
 source "$(dirname "$0")/e2e_common.bash"
 make_site
 
-uid_of_folder() { dump Folder | awk -v n="\"$1\"" '/^Folder /{u=$2} $1=="object_name" && $3==n {print u; exit}'; }
+uid_of_folder() { dump Folder | awk -v n="\"$1\"" '/^Folder /{u=$2} !d && $1=="object_name" && $3==n {print u; d=1}'; }
 contents_of() { dump Folder | awk -v n="\"$1\"" '$1=="object_name" {m=($3==n)} m && $1=="contents" {sub(/^  contents = /, ""); print}'; }
 # The line failed with the cycle code and is the only line of the repeat file.
 expect_cycle() {
@@ -29,7 +29,7 @@ printf 'TOP FOLDER = Lib\n' > lib.cfg
 printf '!|FolderPath|FolderType\nA/B|Folder\nB/A|Folder\n' > turn.txt
 run_upload -m=FOLDERS -i=turn.txt -cfg=lib.cfg
 expect_cycle turn "Folder 'A' cannot be filed into 'B', which it contains" "B/A|Folder"
-contents_of A | grep -qF 'Folder "B"' || fail "A lost B"
+contents_of A | grep_all -qF 'Folder "B"' || fail "A lost B"
 [ "$(contents_of B)" = "[]" ] || fail "B holds $(contents_of B)"
 
 # 3. RELATIONS: A pasted into B, its own sub-folder; B into a new sibling C still works.
@@ -44,5 +44,5 @@ printf '!|ParentPUID|ParentClass|ChildPUID|ChildClass\n%s|Folder|%s|Folder\n%s|F
 run_upload -m=RELATIONS -i=paste.txt -cfg=rel.cfg
 expect_cycle paste "Folder 'A' cannot be filed into 'B', which it contains" "$B|Folder|$A|Folder"
 [ "$(contents_of B)" = "[]" ] || fail "B holds $(contents_of B)"
-contents_of C | grep -qF 'Folder "B"' || fail "B was not pasted into C"
+contents_of C | grep_all -qF 'Folder "B"' || fail "B was not pasted into C"
 echo "folders_cycles: ok"

@@ -144,7 +144,7 @@ grep -qE "GenericForm +FORM NOT FOUND" free.log || { cat free.log; fail "the mis
 
 # 9. An Object column still names the form's parent in each forms mode; an Object value that names
 #    nothing is a row error and a repeat line, never a line that does nothing in silence.
-rev=$(dump ItemRevision | awk '/^ItemRevision /{u=$2} $1=="object_name" && $3=="\"EX-4002\""{print u; exit}')
+rev=$(dump ItemRevision | awk '/^ItemRevision /{u=$2} !d && $1=="object_name" && $3=="\"EX-4002\""{print u; d=1}')
 [ -n "$rev" ] || fail "no revision of EX-4002"
 for mode in CREATE_FORMS FORMS; do
     printf '!|Object|FormName|F:int_value\n%s|Under %s|3\nNOSUCHUID|Lost %s|4\n' "$rev" $mode $mode > obj.txt

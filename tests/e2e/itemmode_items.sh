@@ -100,7 +100,7 @@ expect_in denied.log "REV ACCESS DENIED"
 
 # 7. An item owned by another site is refused and reported; it keeps its name.
 REMOTE_SITE="$(sed -n '/"remote_sites"/,/]/p' "${NUV_SOURCE_DIR:?}/platform/site/builtin.json" \
-    | sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' | head -n 1)"
+    | sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' | sed -n 1p)"
 [ -n "$REMOTE_SITE" ] || fail "the built-in site has no remote site"
 UID_A101="$(dump Item | awk '/^Item /{u=$2} $1=="item_id" && $3=="\"A101\"" {print u}')"
 "$BIN/qvsite" set-site "$UID_A101" "$REMOTE_SITE" >/dev/null

@@ -34,7 +34,7 @@ Minutes|12.5
 Garbage|-
 After|1
 CASES
-grep -F "Garbage" times.log | head -1 | grep -F "(Errno" >/dev/null || fail "the Garbage row carries no error"
+grep -F "Garbage" times.log | sed -n 1p | grep -F "(Errno" >/dev/null || fail "the Garbage row carries no error"
 grep -F "'abc'" times.log | grep -F "ActTime" >/dev/null || fail "no error naming the ActTime column"
 [ "$(grep -vc '^!' times.rep)" = 1 ] && grep -q '|Garbage|' times.rep || { cat times.rep >&2; fail "repeat file"; }
 attr_of MEActivity Minutes predecessors | grep -F -- 'MEActivity "Hours"' >/dev/null || fail "flow of Minutes"

@@ -40,7 +40,7 @@ done
     'MEActivity "Prepare frame";MEActivity "Mount wheels";' ] || fail "flow of Tighten: $(attr_of MEActivity Tighten predecessors)"
 # The dataset already in Mount wheels is handed to the dataset flow as the line's: its row under the
 # activity gives the dataset type alone, no name and no word of a search.
-grep -A1 -E "MEActivity +Mount wheels +UPDATED" flow.log | tail -1 | grep -qE '^ +\[[0-9]+\] +Text +- $' ||
+grep -A1 -E "MEActivity +Mount wheels +UPDATED" flow.log | tail -1 | grep_all -qE '^ +\[[0-9]+\] +Text +- $' ||
     { cat flow.log; fail "the row of the dataset already in its activity"; }
 # No structure is built without LINK OP TO PROCESS, and the driver says so.
 grep -qE "^ +Not building Process/Operation Structure: LINK OP TO PROCESS = \[0\], process = \[1\], operation = \[1\]$" \

@@ -11,7 +11,7 @@ expect_rc 0
 consumed_count() { dump_lines PSOccurrence 'OccurrenceType "MeConsummed"'; }
 before="$(consumed_count)"
 # The row of a data line that holds a text, with the row's error count after it.
-row_of() { grep -F -- "$2" "$1" | head -1; }
+row_of() { grep -F -- "$2" "$1" | sed -n 1p; }
 
 # A process whose creation fails: its own row says so and carries the platform's errors.
 printf '!|ProcID|ProcRevID\nPR-900|A\n' > create.txt

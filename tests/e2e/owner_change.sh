@@ -76,7 +76,7 @@ printf '!~ItemID~RevID~Name\nB-1~A~still his\n' > his_again.txt
 as_bob -i=his_again.txt -cfg=item.cfg
 expect_rc 0
 expect_in his_again.log "Finished Successfully"
-attr_of Item "still his" owning_user | grep -q 'User "bob"' || fail "bob's update of B-1 did not land"
+attr_of Item "still his" owning_user | grep_all -q 'User "bob"' || fail "bob's update of B-1 did not land"
 
 # 2. carl's lines that change no owner: the values B-2 has already. His new item N-1 and its
 #    revision are made for bob.

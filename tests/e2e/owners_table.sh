@@ -163,7 +163,7 @@ for who in bob bob2 carl carl2 alice admin; do
             [ "$actor" = "$who" ] || continue
             case $kind in item | rev) [ $mode = ITEMS ] || continue ;; *) [ $mode = RUX ] || continue ;; esac
             [ "$kind" = gadget ] && col="SiteGadget:$col"
-            printf '%s\n' "${cols[@]}" | grep -qxF -- "$col" || cols+=("$col")
+            printf '%s\n' "${cols[@]}" | grep_all -qxF -- "$col" || cols+=("$col")
             lines+=("$n $kind $col $value $outcome")
         done < <(rows)
         [ ${#lines[@]} -gt 0 ] || continue

@@ -81,7 +81,7 @@ printf '!|Effectivity:effectivity_id.KEY|Effectivity:effectivity_protection\nEFF
 as_bob -m=RUX -i=his_eff.txt -cfg=rux.cfg
 expect_rc 0
 [ ! -f his_eff.rep ] || { cat his_eff.log; fail "bob could not change his effectivity"; }
-attr_of Effectivity EFF-B effectivity_protection effectivity_id | grep -qx true || fail "his effectivity unchanged"
+attr_of Effectivity EFF-B effectivity_protection effectivity_id | grep_all -qx true || fail "his effectivity unchanged"
 printf '!|OrdaFile:original_file_name.KEY|Object|*:original_file_name\n|%s|his-renamed.txt\n' "$his_file" > his_file.txt
 as_bob -m=RUX -i=his_file.txt -cfg=rux.cfg
 expect_rc 0

@@ -137,7 +137,7 @@ printf 'PROJECT UPDATE VOMP DATE = OFF\n' >> items.cfg
 printf '!|ItemID|RevID|I:project_list\nIL5|A|LIST-A\n' > vomp.txt
 run_upload -i=vomp.txt -cfg=items.cfg
 expect_rc 0
-por="$(dump ProjectObjectRelation | awk '/^ProjectObjectRelation/ {d=""} $1=="proj_list_mod_date" {d=$3} /top_level_proj_obj/ && /"IL5"/ {f=1} f && $1=="proj_list_mod_date" {print $3; exit}')"
+por="$(dump ProjectObjectRelation | awk '/^ProjectObjectRelation/ {d=""} $1=="proj_list_mod_date" {d=$3} /top_level_proj_obj/ && /"IL5"/ {f=1} f && !p && $1=="proj_list_mod_date" {print $3; p=1}')"
 [ "$por" = "null" ] || fail "list-modified date set with PROJECT UPDATE VOMP DATE off: $por"
 # Leaving the last project deletes the POR whose date is then written back: nothing fails.
 printf '!|ItemID|RevID|I:project_list\nIL5|A|NULL\n' > vomp_null.txt

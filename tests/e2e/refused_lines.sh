@@ -99,7 +99,7 @@ DATA
     want=$(printf '%s\n' "* 2" "${P}C1 2" "${P}C2 3" "${P}C3 5" "${P}C4 -1" "${P}C5 -1" | sort)
     [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") >&2; fail "$mode: occurrences after the corrections"; }
 done
-block_of Effectivity CE5 effectivity_id | grep -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
+block_of Effectivity CE5 effectivity_id | grep_all -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }
 
 # 4. A load-if condition naming an option its item does not have, on a new parent and on one with a
 #    structure, or naming another item without a revision (whose option the condition step looks

@@ -141,7 +141,7 @@ printf '!|ItemID|RevID|Status|ReleaseDate\nRX-100|A|Obsolete|05-May-2026 10:00\n
 before=$(dump WorkspaceObject; dump ReleaseStatus; dump OrdaReservation)
 upload -i=report.txt -cfg=report.cfg -m=UPDATE -report_file=report_out.txt
 after=$(dump WorkspaceObject; dump ReleaseStatus; dump OrdaReservation)
-[ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") | head; fail "report mode changed the site"; }
+[ "$after" = "$before" ] || { diff <(echo "$before") <(echo "$after") | sed -n 1,10p; fail "report mode changed the site"; }
 
 # 9. Check-in/check-out decisions on one revision, one small run each:
 #    options | reservations afterwards | the note the verbose row ends with (or -)

@@ -38,7 +38,7 @@ dump_has ORDA_custom 'note = "Cover fits the stiffer frame"' || fail "relation n
 
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "PASTED TO FOLDER"
-home_contents alice | grep -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
+home_contents alice | grep_all -qF 'ItemRevision "Frame"' || fail "revision not in alice's Home folder"
 
 # 2. The same files again: nothing made twice.
 run_upload -m=RELATIONS -i=relations.txt -cfg=relations.cfg
@@ -152,14 +152,14 @@ printf 'INCLUDE = relations.cfg\nUPDATE REMOTE OBJECTS = ON\n' > remote.cfg
 run_upload -m=RELATIONS -i=remote.txt -cfg=remote.cfg
 expect_in remote.log "RELATION PASTED"
 grep -q 'owning_site = .*Site "Harbor"' <<<"$(dump --uid "$R")" || fail "remote site not restored"
-relations_of OrdaRelation ORDA_specification | grep -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
+relations_of OrdaRelation ORDA_specification | grep_all -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
     fail "relation under the remote parent missing"
 
 # 8. CUT RELATIONS takes the revision out of alice's Home folder again.
 printf 'INCLUDE = relations.cfg\nCUT RELATIONS = ON\n' > cut.cfg
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=cut.cfg
 expect_in relations_folder.log "CUT FROM FOLDER"
-if home_contents alice | grep -qF 'ItemRevision "Frame"'; then fail "revision still in alice's Home folder"; fi
+if home_contents alice | grep_all -qF 'ItemRevision "Frame"'; then fail "revision still in alice's Home folder"; fi
 # 9. A folder paste that the platform refuses: the row has both errors and "FOLDER PASTE FAILED",
 #    and the line goes to the repeat file.
 printf '!|ParentType|ParentName|ParentOwner|ChildID|ChildRev\nFolder|Home|alice|EX-2001|B\n' > fpaste.txt

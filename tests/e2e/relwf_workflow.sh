@@ -23,7 +23,7 @@ expect_in eco100.txt 'object_desc = "Frame change"'
 expect_in eco100.txt 'ReleaseStatus "Released"'
 expect_in eco100.txt 'task "ApprovalRelease" state "started"'
 expect_in eco100.txt 'responsible '
-grep -F 'task "ApprovalRelease"' eco100.txt | grep -qF 'User "alice"' || fail "alice is not responsible"
+grep -F 'task "ApprovalRelease"' eco100.txt | grep_all -qF 'User "alice"' || fail "alice is not responsible"
 expect_in eco100.txt 'attachment TARGET'
 expect_in eco100.txt 'attachment REFERENCE'
 expect_in eco100.txt 'task "Review" state "started"'

@@ -53,7 +53,7 @@ check() {
         got=$($reader "$kind$k")
         if [ "$w" = E ]; then
             [ "$got" = "${REFUSED_OVERRIDE[$k]:-$refused_reads}" ] || fail "$kind: '$v' made or set $got"
-            grep -F -- "'$v'" "$log" | grep -E "^	ERROR" | grep -qF -- "${ERR_OVERRIDE[$k]:-$column}" ||
+            grep -F -- "'$v'" "$log" | grep -E "^	ERROR" | grep_all -qF -- "${ERR_OVERRIDE[$k]:-$column}" ||
                 { cat "$log" >&2; fail "$kind: no row error naming '$v' and $column"; }
             errs="$errs$kind$k|"
         else

@@ -17,7 +17,7 @@ run_upload -i=copies.txt
 expect_rc 0
 [ -f copies_out.csv ] || fail "no CSV copy"
 [ -f copies_out.txt ] || fail "no DELIM copy"
-head -1 copies_out.csv | grep -qF '"Line","Action","Obj Type","Obj Name","Status","Notes","Error ID"' || fail "CSV heading"
+head -1 copies_out.csv | grep_all -qF '"Line","Action","Obj Type","Obj Name","Status","Notes","Error ID"' || fail "CSV heading"
 python3 - copies_out.csv <<'PY' || fail "CSV copy does not parse"
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1], newline='')))
@@ -28,5 +28,5 @@ assert all(len(r) == 6 for r in data), data
 errors = [r for r in rows[1:] if len(r) > 6 and r[6].startswith('ERROR')]
 assert errors, rows
 PY
-head -1 copies_out.txt | grep -qF 'Line|Action|Obj Type|Obj Name|Status|Notes' || fail "DELIM heading"
+head -1 copies_out.txt | grep_all -qF 'Line|Action|Obj Type|Obj Name|Status|Notes' || fail "DELIM heading"
 echo PASS

@@ -23,7 +23,7 @@ children() { dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for 
 check_whole() {
     local partial
     partial="$(children | awk '$1 != 10')"
-    [ -z "$partial" ] || fail "$1: parents with part of their children: $(echo $partial | head -c 200)"
+    [ -z "$partial" ] || fail "$1: parents with part of their children: $(echo $partial | cut -c 1-200)"
 }
 
 # A full disk for the log, when the program may mount one.

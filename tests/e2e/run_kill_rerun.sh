@@ -17,7 +17,7 @@ logged_created() { awk '/ITEM CREATED/ && $3 ~ /^K[0-9]+$/ { print $3 }' items.l
 log_in_site() {
     local missing
     missing="$(comm -23 <(logged_created) <(site_ids))"
-    [ -z "$missing" ] || fail "round $1: the log reports items the site does not have: $(echo $missing | head -c 200)"
+    [ -z "$missing" ] || fail "round $1: the log reports items the site does not have: $(echo $missing | cut -c 1-200)"
 }
 # Eight runs killed midway, each within the first half of the lines.
 KILL_ROWS=$((N / 2))

@@ -20,7 +20,7 @@ logged_jobs() { awk '$3 ~ /^KW-[0-9]+$/ { print $3 }' wf.log | sort -u; }
 log_in_site() {
     local missing
     missing="$(comm -23 <(logged_jobs) <(site_jobs))"
-    [ -z "$missing" ] || fail "round $1: the log shows processes the site does not have: $(echo $missing | head -c 200)"
+    [ -z "$missing" ] || fail "round $1: the log shows processes the site does not have: $(echo $missing | cut -c 1-200)"
 }
 # Eight runs killed midway, each within the first half of the lines.
 KILL_ROWS=$N

@@ -141,7 +141,7 @@ run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 expect_in typed.log "FOUND, UPDATED"
 expect_in typed.log "The date '20x6' does not match"
 expect_rep typed.rep <(head -1 typed.txt; grep -F '20x6' typed.txt)
-dump SiteGauge | grep -A7 '"G-101"' | grep -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
+dump SiteGauge | grep -A7 '"G-101"' | grep_all -q 'location = "Bay 10"' || fail "typed keys did not find G-101"
 before=$(count_class SiteGauge)
 run_upload -m=RUX -i=typed.txt -cfg=rux.cfg
 [ "$(count_class SiteGauge)" = "$before" ] || fail "typed keys created objects on the rerun"

@@ -56,7 +56,7 @@ while IFS=';' read -r label header value row; do
     expect_in secret.log "Attribute 'password_hash' is secret"
     expect_not_in secret.log "FOUND, UPDATED"
     expect_not_in secret.log "No such enquiry"
-    grep '^(0002)' secret.log | grep -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
+    grep '^(0002)' secret.log | grep_all -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
     [ "$(grep -vc '^!' secret.rep)" = 1 ] || fail "$label: the line belongs in the repeat file"
 done <<'CASES'
 key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +- +\(Errno
@@ -72,7 +72,7 @@ printf '!|SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,user_id\nB-2|bob\n' 
 as_alice -i=badge.txt -cfg=badge.cfg
 expect_rc 0
 [ ! -f badge.rep ] || { cat badge.rep; fail "the badge line failed"; }
-block_of SiteBadge B-2 badge_id | grep -q 'holder = .* User "bob"' || fail "the badge is not held by bob"
+block_of SiteBadge B-2 badge_id | grep_all -q 'holder = .* User "bob"' || fail "the badge is not held by bob"
 # 4. Objects without an owner that belong to another user's object: carl (another group) makes a
 #    link between his items and a structure; alice can neither retarget his link, nor change it or
 #    his occurrence through a general object column, nor make a link from his item. Each line
@@ -98,8 +98,8 @@ his() { dump SiteLink; dump PSOccurrence; }
 his > before.txt
 grep -q 'primary_object = .*Item "carl-one"' before.txt || { cat before.txt; fail "carl's link was not made"; }
 grep -q 'qty = 2' before.txt || { cat before.txt; fail "carl's occurrence was not made"; }
-link_uid=$(dump SiteLink | awk '/^SiteLink /{print $2; exit}')
-occ_uid=$(dump PSOccurrence | awk '/^PSOccurrence /{print $2; exit}')
+link_uid=$(dump SiteLink | awk '!d && /^SiteLink /{print $2; d=1}')
+occ_uid=$(dump PSOccurrence | awk '!d && /^PSOccurrence /{print $2; d=1}')
 printf '!|%s\nL-1|AL-1|AL-2|ORDA_reference\nL-2|CA-1|AL-1|ORDA_reference\n' "$link_cols" > moves.txt
 printf '!|SiteLink:link_code.KEY|Object|*:link_code\n|%s|TAKEN\n' "$link_uid" > general.txt
 printf '!|SiteLink:link_code.KEY|Object|*:qty\n|%s|99\n' "$occ_uid" > occ.txt
@@ -117,5 +117,5 @@ printf '!|%s\nL-3|AL-1|AL-2|ORDA_reference\n' "$link_cols" > her_link.txt
 as_alice -i=her_link.txt -cfg=link.cfg
 expect_rc 0
 [ ! -f her_link.rep ] || { cat her_link.rep; fail "alice could not link her own items"; }
-block_of SiteLink L-3 link_code | grep -q 'primary_object = .*Item "her-one"' || fail "her own link was not made"
+block_of SiteLink L-3 link_code | grep_all -q 'primary_object = .*Item "her-one"' || fail "her own link was not made"
 echo "rux_access: ok"

@@ -91,5 +91,5 @@ cp deep_fail.rep deep_again.txt
 run_upload -m=RUX -i=deep_again.txt -cfg=rux.cfg
 expect_rc 0
 expect_in deep_again.log "Finished Successfully."
-[ "$(counts)" = "3 3 3" ] && trees | grep -qx 'G-3 HC-3 MK-3 maker' || { trees; fail "the repeat file's tree: $(counts)"; }
+[ "$(counts)" = "3 3 3" ] && trees | grep_all -qx 'G-3 HC-3 MK-3 maker' || { trees; fail "the repeat file's tree: $(counts)"; }
 echo "rux_bo_refused: ok"

@@ -34,7 +34,7 @@ while IFS='|' read -r cause bad good error attr; do
     sed "s/|${bad%%;*}|${bad##*;}|/|${good%%;*}|${good##*;}|/" "$cause.rep" > "$cause.fixed.txt"
     run_upload -m=RUX -i="$cause.fixed.txt" -cfg=rux.cfg
     expect_rc 0
-    grep -F "$id" "$cause.fixed.log" | grep -qE "FOUND, (ATTACHED, )?UPDATED" || fail "$cause: the corrected line did not update"
+    grep -F "$id" "$cause.fixed.log" | grep_all -qE "FOUND, (ATTACHED, )?UPDATED" || fail "$cause: the corrected line did not update"
     [ ! -f "$cause.fixed.rep" ] || { cat "$cause.fixed.rep"; fail "$cause: the corrected line failed again"; }
     [ "$(count_class SiteGauge)" = $((before + 1)) ] || fail "$cause: the corrected line made a second gauge"
     [ "$(attr_of SiteGauge "$id" "$attr" gauge_id)" != null ] || fail "$cause: $attr still unset"

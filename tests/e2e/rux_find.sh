@@ -25,7 +25,7 @@ for f in out.txt label.log; do
 done
 expect_in label.log "Failed to add value 'maker_id' = 'MK-1' to .FIND field query for class 'NoSuchClass'"
 expect_in label.log "Failed to add value 'maker_id' = 'MK-2' to .FIND field query for class 'NoSuchClass'"
-row label.log G-303 | grep -q 'ATTACHED, CREATED ' || fail "the line after the unknown class did not run"
+row label.log G-303 | grep_all -q 'ATTACHED, CREATED ' || fail "the line after the unknown class did not run"
 [ "$(attr_of SiteGauge G-303 maker gauge_id)" = "$(attr_of SiteGauge G-100 maker gauge_id)" ] || fail "G-303 lacks its maker MK-1"
 [ "$(attr_of SiteGauge G-302 maker gauge_id)" = null ] || fail "the unknown class gave G-302 a maker"
 expect_rep label.rep <(grep -v G-303 label.txt)
@@ -38,8 +38,8 @@ traced multi.trc -i=multi.txt -cfg=rux.cfg
 expect_rc 0
 expect_in multi.log "Found more than 1 object for 'maker' field [2] with value 'MK-*'!"
 expect_in multi.log "Error finding object when setting object tag!"
-row multi.log G-400 | grep -q 'CREATED WITH ERRORS' || fail "G-400 was not kept with errors"
-row multi.log G-100 | grep -q 'FOUND, UPDATE FAILED' || fail "G-100's update did not fail"
+row multi.log G-400 | grep_all -q 'CREATED WITH ERRORS' || fail "G-400 was not kept with errors"
+row multi.log G-100 | grep_all -q 'FOUND, UPDATE FAILED' || fail "G-100's update did not fail"
 [ "$(attr_of SiteGauge G-400 range_max gauge_id)" = null ] || fail "a column after the failed .FIND was set on G-400"
 [ "$(attr_of SiteGauge G-100 range_max gauge_id)" = 250 ] || fail "a column after the failed .FIND was set on G-100"
 [ "$(attr_of SiteGauge G-401 range_max gauge_id)" = 9 ] || fail "a .FIND naming nothing stopped the later columns"
@@ -70,7 +70,7 @@ expect_in pid.log "ERROR GETTING OBJECT FROM PID"
 expect_in many.log "TOO MANY OBJECTS [2].  Check option 'UPDATE MULTI RUX OBJECTS OPTION'."
 printf '!|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nG-101|601\n' > one.txt
 traced one.trc -i=one.txt -cfg=rux.cfg
-row one.log G-101 | grep -qE 'FOUND, UPDATED +- Found \[1\] object$' || fail "one found object is not noted as such"
+row one.log G-101 | grep_all -qE 'FOUND, UPDATED +- Found \[1\] object$' || fail "one found object is not noted as such"
 grep -qx ' *Key List\.\.\.' one.trc || fail "no key list in the trace"
 grep -qx ' *  Field \[1\] = \[SiteGauge\]\[gauge_id\] at pos \[1\]' one.trc || fail "no key field in the trace"
 grep -qx ' *  Attr  \[1\] = \[range_max\]\[[0-9]*\] at pos \[2\]' one.trc || fail "no standard attribute in the trace"

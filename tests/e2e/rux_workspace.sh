@@ -26,7 +26,7 @@ run_upload -m=RUX -i=bo.txt -cfg=bo.cfg
 expect_rc 0
 expect_in bo.log "RuxObjs          UPDATED          - Successfully: [2]"
 [ "$(count_class SiteManual)" = 2 ] || fail "the rerun made business objects again"
-manuals | grep -q 'pages = 13' || fail "the rerun did not update the found object"
+manuals | grep_all -q 'pages = 13' || fail "the rerun did not update the found object"
 
 # 2. A new workspace object is filed into the folders of the line; system and .PROP columns are
 #    set after the save; a bad owner is a row error that reaches the repeat file.
@@ -42,22 +42,22 @@ expect_in ws.log "-> Bay, Attached"
 dump Folder > folders.txt
 expect_in folders.txt 'SiteManual "Manual three"'
 manuals > d2.txt
-grep -A30 '"Manual three"' d2.txt | grep -q 'owning_user = .*User "kim"' || fail "owner of the new object not set"
-grep -A30 '"Manual three"' d2.txt | grep -q 'object_desc = "Third manual"' || fail ".PROP column not set on create"
-grep -B3 -A30 '"Manual one"' d2.txt | grep -q 'object_desc = "First manual"' || fail ".PROP column not set on update"
+grep -A30 '"Manual three"' d2.txt | grep_all -q 'owning_user = .*User "kim"' || fail "owner of the new object not set"
+grep -A30 '"Manual three"' d2.txt | grep_all -q 'object_desc = "Third manual"' || fail ".PROP column not set on create"
+grep -B3 -A30 '"Manual one"' d2.txt | grep_all -q 'object_desc = "First manual"' || fail ".PROP column not set on update"
 [ "$(grep -vc '^!' ws.rep)" = 1 ] && expect_in ws.rep "M-4" || { cat ws.rep; fail "only the bad owner belongs in the repeat file"; }
 run_upload -m=RUX -i=ws.txt -cfg=ws.cfg
 [ "$(dump_lines SiteManual '"Manual three"')" = 1 ] || fail "the rerun made the filed object again"
 
 # 3. General object columns: a line naming an object by uid works on it under the class "*";
 #    the next line, naming none, works on the main class again.
-uid=$(manuals | awk '/^SiteManual /{print $2; exit}')
+uid=$(manuals | awk '!d && /^SiteManual /{print $2; d=1}')
 printf '!|SiteManual:manual_code.KEY|SiteManual:pages|Object|*:pages\n||%s|55\nM-9|9||\n' "$uid" > gen.txt
 run_upload -m=RUX -i=gen.txt -cfg=bo.cfg
 expect_rc 0
 [ ! -f gen.rep ] || { cat gen.rep; fail "general object lines failed"; }
 dump_has --uid "$uid" 'pages = 55' || fail "the object named by uid was not updated"
-manuals | grep -q '"M-9"' || fail "the line after a general object line did not make its object"
+manuals | grep_all -q '"M-9"' || fail "the line after a general object line did not make its object"
 # A header of general object columns alone works without a word of error on the screen.
 printf '!|Object|*:object_desc\n%s|Named by uid\n' "$uid" > genonly.txt
 run_upload -m=RUX -i=genonly.txt -cfg=bo.cfg
@@ -79,7 +79,7 @@ dump_has SiteHousing 'material = "copper"' || fail "the existing nested object w
 sed 's/CLASS|/CLASS.REPLACE|/; s/H-1|copper/H-7|tin/' keep.txt > repl.txt
 run_upload -m=RUX -i=repl.txt -cfg=rux.cfg
 expect_in repl.log "REPLACE, CREATED, ATTACHED"
-dump SiteGauge | grep -A9 '"G-100"' | grep -q 'housing = .*SiteHousing "H-7"' || fail ".REPLACE did not replace the reference"
+dump SiteGauge | grep -A9 '"G-100"' | grep_all -q 'housing = .*SiteHousing "H-7"' || fail ".REPLACE did not replace the reference"
 
 # 5. A nested class with a BOType column of its own is made through its create input too, on every
 #    line that opens it; the rerun updates it.
@@ -87,10 +87,10 @@ printf '!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:BOType|Site
 run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
 expect_rc 0
 [ ! -f nbo.rep ] || { cat nbo.rep; fail "nested business objects failed"; }
-dump SiteGauge | grep -A9 '"G-501"' | grep -q 'housing = .*SiteHousing "H-51"' || fail "nested business object not referenced"
+dump SiteGauge | grep -A9 '"G-501"' | grep_all -q 'housing = .*SiteHousing "H-51"' || fail "nested business object not referenced"
 sed -i 's/gold/iron/' nbo.txt
 run_upload -m=RUX -i=nbo.txt -cfg=rux.cfg
 expect_in nbo.log "EXISTING, UPDATED"
-dump SiteHousing | grep -A2 '"H-50"' | grep -q 'material = "iron"' || fail "nested business object not updated"
+dump SiteHousing | grep -A2 '"H-50"' | grep_all -q 'material = "iron"' || fail "nested business object not updated"
 [ "$(count_class SiteHousing)" = 5 ] || fail "nested business objects made twice ($(count_class SiteHousing))"
 echo "rux_workspace: ok"

@@ -16,7 +16,7 @@ mode_of() { stat -c %a "$1"; }
 printf '!|ItemID|RevID|DsetName|DsetType|FileRef|File\nHL-1|A|Plain|Text|Text|files/notes.txt\n' > first.txt
 run_upload -i=first.txt -cfg=datasets.cfg -m=DATASETS
 expect_rc 0
-stored=$(find "$QV_DATA/volumes" -type f | head -n1)
+stored=$(find "$QV_DATA/volumes" -type f | sed -n 1p)
 [ -n "$stored" ] || fail "no stored file in the volume"
 ln "$QV_DATA/site.db" db_link
 ln "$QV_DATA/syslog.txt" log_link 2>/dev/null || : > log_link
@@ -75,7 +75,7 @@ if command -v script >/dev/null 2>&1; then
         printf 'Typed-Secret-9\n'
         for _ in $(seq 1 300); do grep -q "Password of carol set" tty.txt 2>/dev/null && break; sleep 0.1; done
     }
-    typist | script -qec "'$QVSITE' user passwd carol; stty -a | grep -o -- '-\?echo ' | head -n1" /dev/null \
+    typist | script -qec "'$QVSITE' user passwd carol; stty -a | grep -o -- '-\?echo ' | sed -n 1p" /dev/null \
         > tty.txt 2>&1 || true
     expect_in tty.txt "Password for carol:"
     expect_in tty.txt "Password of carol set"

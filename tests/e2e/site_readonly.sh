@@ -27,7 +27,7 @@ if [ "$can_mount" = 1 ]; then
     set -e
     expect_rc 1
     [ "$(all_output | grep -c 'read-only file system')" -ge 2 ] || { all_output; fail "the read-only file system is not named"; }
-    all_output | grep -q "No site in folder" && fail "a read-only site reported as missing"
+    all_output | grep_all -q "No site in folder" && fail "a read-only site reported as missing"
 else
     echo "skipped: read-only mount (needs root and mount namespaces)"
 fi
@@ -43,8 +43,8 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
     RC=$?
     set -e
     expect_rc 1
-    all_output | grep -qF "permission denied on '$QV_DATA'" || { all_output; fail "the folder is not named"; }
-    all_output | grep -q "damaged" && fail "an unwritable folder reported as a damaged site"
+    all_output | grep_all -qF "permission denied on '$QV_DATA'" || { all_output; fail "the folder is not named"; }
+    all_output | grep_all -q "damaged" && fail "an unwritable folder reported as a damaged site"
     chmod 700 "$QV_DATA"
     chmod 600 "$QV_DATA/site.db"
 else
