@@ -24,6 +24,34 @@ typedef struct search_state_s {
     tag_t tItem;
 } search_state_t;
 
+/* The prepared searches, each built on its first use. The toolkit drops every enquiry of a session
+ * at logout: NUV_RSRCH_forget_searches lets the next session build them again (the value buffers
+ * stay). */
+static search_state_t s_findItem = {NULLTAG, NULL, NULLTAG};
+static search_state_t s_findItemsByName = {NULLTAG, NULL, NULLTAG};
+static search_state_t s_findRev = {NULLTAG, NULL, NULLTAG};
+static search_state_t s_findRevision = {NULLTAG, NULL, NULLTAG};
+static search_state_t s_findRevisionSequences = {NULLTAG, NULL, NULLTAG};
+static search_state_t s_findRevisionSequence = {NULLTAG, NULL, NULLTAG};
+/* The dataset search's two enquiries share its two value buffers: the type compared for equality,
+ * or matched as a pattern ("*") when no type is given. */
+static char *s_pszDsName = NULL;
+static char *s_pszDsType = NULL;
+static tag_t s_tDsEnqEqual = NULLTAG;
+static tag_t s_tDsEnqLike = NULLTAG;
+
+void NUV_RSRCH_forget_searches(void)
+{
+    search_state_t *apStates[] = {&s_findItem,     &s_findItemsByName,       &s_findRev,
+                                  &s_findRevision, &s_findRevisionSequences, &s_findRevisionSequence};
+    for (search_state_t *pState : apStates) {
+        pState->tEnq = NULLTAG;
+        pState->tItem = NULLTAG;
+    }
+    s_tDsEnqEqual = NULLTAG;
+    s_tDsEnqLike = NULLTAG;
+}
+
 /* Makes sure the value buffer exists (taken once, kept for the run). */
 static void ensure_buffer(char **ppszBuffer, size_t iSize)
 {
@@ -108,14 +136,13 @@ static int revision_candidates(search_state_t *pState, tag_t tItem, const char *
 int NUV_RSRCH_find_item(const char *pszItemId, tag_t *ptItem)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_item");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
     *ptItem = NULLTAG;
-    if (s_state.tEnq == NULLTAG) {
-        ensure_buffer(&s_state.pszValue, NUV_RSRCH_VALUE_SIZE);
-        build_string_enquiry("item", "item_id", RUX_is_equal_to, &s_state.pszValue, &s_state.tEnq);
+    if (s_findItem.tEnq == NULLTAG) {
+        ensure_buffer(&s_findItem.pszValue, NUV_RSRCH_VALUE_SIZE);
+        build_string_enquiry("item", "item_id", RUX_is_equal_to, &s_findItem.pszValue, &s_findItem.tEnq);
     }
-    const int iCopy = copy_value(s_state.pszValue, NUV_RSRCH_VALUE_SIZE, pszItemId, "Item id");
+    const int iCopy = copy_value(s_findItem.pszValue, NUV_RSRCH_VALUE_SIZE, pszItemId, "Item id");
     if (iCopy != 0) {
         NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_item ( Item ID too long! )");
         return iCopy;
@@ -123,7 +150,7 @@ int NUV_RSRCH_find_item(const char *pszItemId, tag_t *ptItem)
 
     int iCount = 0;
     tag_t *ptFound = NULL;
-    const int iRun = NUV_HDK_CALL(RUX_execute_enquiry(s_state.tEnq, &iCount, &ptFound));
+    const int iRun = NUV_HDK_CALL(RUX_execute_enquiry(s_findItem.tEnq, &iCount, &ptFound));
     if (iRun != 0) {
         NUV_FREE(ptFound);
         NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_item ( Search failed! )");
@@ -147,39 +174,37 @@ int NUV_RSRCH_find_item(const char *pszItemId, tag_t *ptItem)
 int NUV_RSRCH_find_items_by_name(const char *pszName, int *piItemCount, tag_t **pptItemTags)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_items_by_name");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
     *pptItemTags = NULL;
     *piItemCount = 0;
-    if (s_state.tEnq == NULLTAG) {
-        ensure_buffer(&s_state.pszValue, NUV_RSRCH_VALUE_SIZE);
-        build_string_enquiry("item", "object_name", RUX_is_equal_to, &s_state.pszValue, &s_state.tEnq);
+    if (s_findItemsByName.tEnq == NULLTAG) {
+        ensure_buffer(&s_findItemsByName.pszValue, NUV_RSRCH_VALUE_SIZE);
+        build_string_enquiry("item", "object_name", RUX_is_equal_to, &s_findItemsByName.pszValue, &s_findItemsByName.tEnq);
     }
-    const int iCopy = copy_value(s_state.pszValue, NUV_RSRCH_VALUE_SIZE, pszName, "Item name");
+    const int iCopy = copy_value(s_findItemsByName.pszValue, NUV_RSRCH_VALUE_SIZE, pszName, "Item name");
     if (iCopy != 0) return iCopy;
-    return NUV_HDK_CALL(RUX_execute_enquiry(s_state.tEnq, piItemCount, pptItemTags));
+    return NUV_HDK_CALL(RUX_execute_enquiry(s_findItemsByName.tEnq, piItemCount, pptItemTags));
 }
 
 int NUV_RSRCH_find_rev(const char *pszItemId, const char *pszRevId, tag_t *ptRev)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_rev");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
     *ptRev = NULLTAG;
     /* The item found lands in the variable that the revision enquiry reads. */
-    retcode = NUV_RSRCH_find_item(pszItemId, &s_state.tItem);
+    retcode = NUV_RSRCH_find_item(pszItemId, &s_findRev.tItem);
     if (retcode != 0) {
         NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_rev (NUV_RSRCH_find_item failed)");
         return retcode;
     }
-    if (s_state.tItem == NULLTAG) {
+    if (s_findRev.tItem == NULLTAG) {
         NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_rev (Item not found)");
         return 0;
     }
 
     int iCount = 0;
     tag_t *ptFound = NULL;
-    const int iRun = run_revision_search(&s_state, s_state.tItem, pszRevId, &iCount, &ptFound);
+    const int iRun = run_revision_search(&s_findRev, s_findRev.tItem, pszRevId, &iCount, &ptFound);
     if (iRun != 0) {
         NUV_FREE(ptFound);
         NUV_TRACE_LEAVE_AS("NUV_RSRCH_find_rev ( Search failed! )");
@@ -212,13 +237,12 @@ static char *revision_display_value(tag_t tRev, const char *pszProperty)
 int NUV_RSRCH_find_revision(tag_t tItem, const char *pszRevId, tag_t *ptRev)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_revision");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
     *ptRev = NULLTAG;
     int iCount = 0;
     tag_t *ptFound = NULL;
     const int iRun =
-        revision_candidates(&s_state, tItem, pszRevId, nuv_trace_scope_, "NUV_RSRCH_find_revision ( Search failed! )",
+        revision_candidates(&s_findRevision, tItem, pszRevId, nuv_trace_scope_, "NUV_RSRCH_find_revision ( Search failed! )",
                             "NUV_RSRCH_find_revision ( Rev ID not found! )", &iCount, &ptFound);
     if (iRun != 0 || iCount == 0) return iRun;
     if (iCount == 1) {
@@ -244,9 +268,8 @@ int NUV_RSRCH_find_revision(tag_t tItem, const char *pszRevId, tag_t *ptRev)
 int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *piCount, tag_t **pptRevs)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_revision_sequences");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
-    const int iRun = run_revision_search(&s_state, tItem, pszRevId, piCount, pptRevs);
+    const int iRun = run_revision_search(&s_findRevisionSequences, tItem, pszRevId, piCount, pptRevs);
     if (iRun != 0) {
         NUV_FREE(*pptRevs);
         *piCount = 0;
@@ -257,12 +280,11 @@ int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *pi
 int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSequence, tag_t *ptRev)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_revision_sequence");
-    static search_state_t s_state = {NULLTAG, NULL, NULLTAG};
 
     *ptRev = NULLTAG;
     int iCount = 0;
     tag_t *ptFound = NULL;
-    const int iRun = revision_candidates(&s_state, tItem, pszRevId, nuv_trace_scope_,
+    const int iRun = revision_candidates(&s_findRevisionSequence, tItem, pszRevId, nuv_trace_scope_,
                                          "NUV_RSRCH_find_revision_sequence ( Search failed! )",
                                          "NUV_RSRCH_find_revision_sequence ( Rev ID not found! )", &iCount, &ptFound);
     if (iRun != 0 || iCount == 0) return iRun;
@@ -278,33 +300,27 @@ int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSeq
 int NUV_RSRCH_find_datasets(const char *pszName, const char *pszType, int *piDSsFound, tag_t **ptDSTags)
 {
     NUV_TRACE_SCOPE("NUV_RSRCH_find_datasets");
-    /* Two prepared enquiries share the two value buffers: the type compared for equality, or
-     * matched as a pattern ("*") when no type is given. Made once, used for every call. */
-    static char *s_pszName = NULL;
-    static char *s_pszType = NULL;
-    static tag_t s_tEnqEqual = NULLTAG;
-    static tag_t s_tEnqLike = NULLTAG;
 
     *ptDSTags = NULL;
     const int iAnyType = (pszType == NULL || pszType[0] == '\0');
-    tag_t *ptEnq = iAnyType ? &s_tEnqLike : &s_tEnqEqual;
+    tag_t *ptEnq = iAnyType ? &s_tDsEnqLike : &s_tDsEnqEqual;
 
-    ensure_buffer(&s_pszName, NUV_RSRCH_DS_VALUE_SIZE);
-    ensure_buffer(&s_pszType, NUV_RSRCH_DS_VALUE_SIZE);
+    ensure_buffer(&s_pszDsName, NUV_RSRCH_DS_VALUE_SIZE);
+    ensure_buffer(&s_pszDsType, NUV_RSRCH_DS_VALUE_SIZE);
     if (*ptEnq == NULLTAG) {
         tag_t tClass = NULLTAG, tNameAttr = NULLTAG, tTypeAttr = NULLTAG;
         tag_t tNameClause = NULLTAG, tTypeClause = NULLTAG;
         RUX_class_id_of_class("dataset", &tClass);
         RUX_attr_id_of_attr("object_name", "dataset", &tNameAttr);
         RUX_attr_id_of_attr("object_type", "dataset", &tTypeAttr);
-        RUX_create_enquiry_on_string(tClass, tNameAttr, RUX_is_equal_to, &s_pszName, &tNameClause);
-        RUX_create_enquiry_on_string(tClass, tTypeAttr, iAnyType ? RUX_is_like : RUX_is_equal_to, &s_pszType,
+        RUX_create_enquiry_on_string(tClass, tNameAttr, RUX_is_equal_to, &s_pszDsName, &tNameClause);
+        RUX_create_enquiry_on_string(tClass, tTypeAttr, iAnyType ? RUX_is_like : RUX_is_equal_to, &s_pszDsType,
                                      &tTypeClause);
         RUX_combine_enquiries(tNameClause, RUX_and, tTypeClause, ptEnq);
     }
 
-    int iCopy = copy_value(s_pszName, NUV_RSRCH_DS_VALUE_SIZE, pszName, "Dataset name");
-    if (iCopy == 0) iCopy = copy_value(s_pszType, NUV_RSRCH_DS_VALUE_SIZE, iAnyType ? "*" : pszType, "Dataset type");
+    int iCopy = copy_value(s_pszDsName, NUV_RSRCH_DS_VALUE_SIZE, pszName, "Dataset name");
+    if (iCopy == 0) iCopy = copy_value(s_pszDsType, NUV_RSRCH_DS_VALUE_SIZE, iAnyType ? "*" : pszType, "Dataset type");
     if (iCopy != 0) {
         *piDSsFound = 0;
         return iCopy;

@@ -30,6 +30,9 @@ int NUV_RSRCH_find_revision_sequences(tag_t tItem, const char *pszRevId, int *pi
 int NUV_RSRCH_find_revision_sequence(tag_t tItem, const char *pszRevId, int iSequence, tag_t *ptRev);
 /* Datasets of that name and type (NULL or empty type: any type). */
 int NUV_RSRCH_find_datasets(const char *pszName, const char *pszType, int *piDSsFound, tag_t **ptDSTags);
+/* Forgets the prepared searches after a logout, which drops their enquiries: the next session's
+ * searches build them again. */
+void NUV_RSRCH_forget_searches(void);
 
 /* ---- enquiry builder ---- */
 

@@ -1058,6 +1058,7 @@ void logout(void)
         printf("EXIT_ON_ERROR: Exiting...\n\n");
         exit(1);
     }
+    NUV_RSRCH_forget_searches();
     printf("Logged out.\n");
     if (gpszLogoutFile != NULL) {
         NUV_TRACE("Removing logging flag file [%s]\n", gpszLogoutFile);

@@ -10,6 +10,8 @@
 
 #include <hdk/hdk.h>
 
+#include "nuv_lib_rux_searches.h"
+
 #include "support/site_fixture.h"
 
 namespace qvtest
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         HDK_exit_module(true);
+        NUV_RSRCH_forget_searches();
         remove_site(site_);
         Base::TearDown();
     }
