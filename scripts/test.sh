@@ -29,9 +29,10 @@ jobs=$((2 * $(nproc))); [ "$jobs" -gt 16 ] && jobs=16
 # Each test removes the temporary folders it made, passed or failed. The run gets a temporary
 # folder (TMPDIR) of its own, empty at the start, which must be empty again at the end (other runs
 # on the machine do not touch it); NUV_KEEP_TEST_SITES=1 keeps the tests' folders, and this one,
-# for a look. Readable by all, as /tmp: some scenarios run the program as another user. No dot in
-# its name: a log file named without an extension takes its base name up to the path's last dot.
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/nuv_test_XXXXXX")
+# for a look. Readable by all, as /tmp: some scenarios run the program as another user. Its name
+# has a dot, as mktemp's own folders and home folders like j.smith have: no name the program or a
+# test makes may take a folder's dot for an extension's.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/nuv_test.XXXXXX")
 chmod 755 "$tmp"
 keep=0
 [ -n "${NUV_KEEP_TEST_SITES:-}" ] && [ "${NUV_KEEP_TEST_SITES}" != 0 ] && keep=1
