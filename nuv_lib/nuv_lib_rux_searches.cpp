@@ -356,7 +356,12 @@ int NUV_RSRCH_enq_init_data(NUV_RSRCH_enq_data_t *pedEnqData, const char *pszCla
 static void combine_clause(NUV_RSRCH_enq_data_t *pedEnqData)
 {
     if (pedEnqData->tPreviousEnq != NULLTAG) {
-        NUV_HDK_CALL(RUX_combine_enquiries(pedEnqData->tPreviousEnq, RUX_and, pedEnqData->tEnq, &pedEnqData->tLastEnq));
+        if (NUV_HDK_CALL(RUX_combine_enquiries(pedEnqData->tPreviousEnq, RUX_and, pedEnqData->tEnq,
+                                               &pedEnqData->tLastEnq)) == 0) {
+            /* The combination keeps its parts for as long as it lives: only it is left to delete. */
+            const tag_t atParts[2] = {pedEnqData->tPreviousEnq, pedEnqData->tEnq};
+            RUX_delete_enquiries(2, atParts);
+        }
         pedEnqData->tPreviousEnq = pedEnqData->tLastEnq;
     } else {
         pedEnqData->tPreviousEnq = pedEnqData->tEnq;
@@ -410,6 +415,14 @@ int NUV_RSRCH_enq_run(NUV_RSRCH_enq_data_t *pedEnqData)
     NUV_HDK_CALL(RUX_execute_enquiry(pedEnqData->tLastEnq, &pedEnqData->iObjectCount, &pedEnqData->ptObjects));
     NUV_TRACE("Found [%d] objects\n", pedEnqData->iObjectCount);
     return retcode;
+}
+
+/* Deletes the enquiry built so far (the clauses go with their combination) and starts afresh: an
+ * enquiry lives for the session unless deleted, so a search made anew for every line frees its own. */
+void NUV_RSRCH_enq_free(NUV_RSRCH_enq_data_t *pedEnqData)
+{
+    if (pedEnqData->tLastEnq != NULLTAG) RUX_delete_enquiries(1, &pedEnqData->tLastEnq);
+    pedEnqData->tEnq = pedEnqData->tPreviousEnq = pedEnqData->tLastEnq = NULLTAG;
 }
 
 int NUV_RSRCH_enq_XXX(void)

@@ -56,6 +56,8 @@ int NUV_RSRCH_enq_add_attr_tag(NUV_RSRCH_enq_data_t *pedEnqData, const char *psz
                                int *piAttrType, tag_t *ptAttrID);
 int NUV_RSRCH_enq_add_ids_to_filter(NUV_RSRCH_enq_data_t *pedEnqData, int iIDsCount, tag_t *ptIDs);
 int NUV_RSRCH_enq_run(NUV_RSRCH_enq_data_t *pedEnqData);
+/* Deletes the enquiry built so far; the found objects stay with the caller. */
+void NUV_RSRCH_enq_free(NUV_RSRCH_enq_data_t *pedEnqData);
 int NUV_RSRCH_enq_XXX(void);
 
 #endif /* NUV_LIB_RUX_SEARCHES_H */

@@ -244,7 +244,9 @@ int NUV_UPL_FL_search_for_folders(NUV_UPL_FL_folder_data_t *pfd)
     if (pfd->tGroup != NULLTAG &&
         (iStatus = NUV_RSRCH_enq_add_attr_tag(&enq, "owning_group", &pfd->tGroup, &iTypeGroup, &tAttrGroup)) != 0)
         return fl_query_value_failed(iStatus, "owning_group", pfd->pszGroup, pfd->pszFolderType);
-    if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
+    iStatus = NUV_RSRCH_enq_run(&enq);
+    NUV_RSRCH_enq_free(&enq);
+    if (iStatus != 0) {
         NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run folder query for class '%s'",
                                      NUV_UPL_FL_text(pfd->pszFolderType));
         return iStatus;

@@ -652,6 +652,7 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
                                          "Failed to add value '%s' = '%.200s' to .FIND field query for class '%s'",
                                          pszName, pszValue, pffd->pszClassName);
             NUV_FREE(ptStart);
+            NUV_RSRCH_enq_free(&enq);
             return iStatus;
         }
         iClauses++;
@@ -665,9 +666,12 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
     if (iStartCount > 0 && (iStatus = NUV_RSRCH_enq_add_ids_to_filter(&enq, iStartCount, ptStart)) != 0) {
         NUV_UPL_STORE_HDK_ERRORS(iStatus, "Error creating enquiry on IDs!");
         NUV_FREE(ptStart);
+        NUV_RSRCH_enq_free(&enq);
         return iStatus;
     }
-    if ((iStatus = NUV_RSRCH_enq_run(&enq)) != 0) {
+    iStatus = NUV_RSRCH_enq_run(&enq);
+    NUV_RSRCH_enq_free(&enq);
+    if (iStatus != 0) {
         NUV_UPL_STORE_HDK_ERRORS_FMT(iStatus, "Failed to run query for .FIND field for class '%s'", pffd->pszClassName);
         NUV_FREE(ptStart);
         return iStatus;

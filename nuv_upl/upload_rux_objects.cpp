@@ -689,8 +689,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
         return no_key_fields(p);
     }
     NUV_RSRCH_enq_data_t *ped = &p->edEnqData;
-    if (ped->tEnq != NULLTAG) RUX_delete_enquiries(1, &ped->tEnq);
-    ped->tEnq = ped->tPreviousEnq = ped->tLastEnq = NULLTAG;
+    NUV_RSRCH_enq_free(ped); /* the enquiry of the line before */
     p->iEnqAttrCount = 0;
     static tag_t atKeyTags[NUV_UPL_MAX_FIELDS];
     static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
@@ -766,7 +765,9 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
             NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( RUX_create_enquiry_on_ids failed )");
             return iResult;
         }
-        if ((iResult = NUV_HDK_CALL(RUX_combine_enquiries(tIds, RUX_and, ped->tLastEnq, &tRun))) != 0) {
+        iResult = NUV_HDK_CALL(RUX_combine_enquiries(tIds, RUX_and, ped->tLastEnq, &tRun));
+        RUX_delete_enquiries(1, &tIds); /* kept by the combination for as long as it lives */
+        if (iResult != 0) {
             NUV_UPL_store_hdk_errors(iResult, "Error combining IDs with attr enquiry!", __FILE__, __LINE__);
             NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( RUX_combine_enquiries failed )");
             return iResult;

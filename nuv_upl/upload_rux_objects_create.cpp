@@ -174,7 +174,7 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
     if (nested.edEnqData.iObjectCount > 0)
         NUV_UPL_unload_objects(nested.edEnqData.iObjectCount, nested.edEnqData.ptObjects);
     NUV_UPL_RUX_free_rux_class_data(&nested);
-    if (nested.edEnqData.tEnq != NULLTAG) RUX_delete_enquiries(1, &nested.edEnqData.tEnq);
+    NUV_RSRCH_enq_free(&nested.edEnqData);
     NUV_UPL_set_output_line(p->iObjectLevel);
     *gpiOutputIndent = p->iObjectLevel;
     return iResult;

@@ -7,7 +7,7 @@
 #   scripts/install_deps.sh --memcheck also valgrind (scripts/memcheck.sh)
 # The flags combine.
 set -euo pipefail
-pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev libsodium-dev nlohmann-json3-dev libgtest-dev util-linux)
+pkgs=(g++ cmake ninja-build pkg-config libsqlite3-dev libsodium-dev nlohmann-json3-dev libgtest-dev util-linux time)
 for flag in "$@"; do
     case "$flag" in
     --fuzz) pkgs+=(clang-14 libclang-rt-14-dev) ;;

@@ -63,10 +63,12 @@
  * st_g.cache holds an st_obj per object touched in this session: its values, the packed
  * blob as stored (to diff index entries and to restore pending changes), and its session
  * state (loaded, locked, dirty, new). Objects are read on demand (st_fetch). When the cache
- * outgrows its mark, clean unlocked entries are dropped and clean locked ones are "parked":
- * their values are read again when next used, and with them the lock, which the row's
- * lock_owner records; only a load state other than "loaded as its own class" is kept in
- * memory, so the objects a long run creates and keeps locked cost nothing while parked.
+ * outgrows its mark, clean saved entries are "parked": their values are read again when next
+ * used, and with them the lock, which the row's lock_owner records; of the load state only a bit
+ * (unlocked, loaded as its own class) or, for the rare other cases, an entry is kept in memory,
+ * so the objects a long run creates, locks or refreshes cost next to nothing while parked. What
+ * an open markpoint or the line's savepoint has touched stays: rolling that work back reads it
+ * anew. Nothing else depends on whether work is open.
  *
  * Sessions and locks
  * ------------------
@@ -206,6 +208,7 @@ struct st_state_t {
 
     std::unordered_map<tag_t, st_obj *> cache;
     std::unordered_map<tag_t, st_parked> parked;
+    std::vector<bool> parked_loaded; /* by tag: parked unlocked, loaded as its own class */
     size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;

@@ -922,6 +922,7 @@ struct enquiry {
     const tag_t *ids = nullptr;
     tag_t a = 0, b = 0;
     bool deleted = false;
+    int users = 0; /* combinations that read this one */
 };
 
 std::unordered_map<tag_t, enquiry> g_enqs;
@@ -1004,12 +1005,17 @@ int RUX_combine_enquiries(tag_t a, int op, tag_t b, tag_t *enq)
 {
     *enq = NULLTAG;
     QV_INJECT("RUX_combine_enquiries");
-    if (!g_enqs.count(a) || !g_enqs.count(b)) return qv_push_error(920015, "No such enquiry");
+    /* a deleted enquiry is no part of a new combination, as it may already be gone */
+    auto ia = g_enqs.find(a), ib = g_enqs.find(b);
+    if (ia == g_enqs.end() || ia->second.deleted || ib == g_enqs.end() || ib->second.deleted)
+        return qv_push_error(920015, "No such enquiry");
     if (op != RUX_and) return qv_push_error(920009, "Unknown enquiry combination %d", op);
     enquiry e;
     e.kind = ENQ_AND;
     e.a = a;
     e.b = b;
+    ia->second.users++;
+    ib->second.users++;
     return new_enquiry(e, enq);
 }
 
@@ -1118,8 +1124,26 @@ int RUX_execute_enquiry(tag_t enq, int *count, tag_t **tags)
     return 0;
 }
 
-/* Deletion is lazy: a deleted enquiry can no longer be executed itself, but
- * combinations built from it keep working; all go at logout. */
+/* A deleted enquiry goes once no combination reads it any more, and takes with it its own
+ * parts that were deleted before and read by nothing else. */
+static void drop_if_unused(tag_t h)
+{
+    auto it = g_enqs.find(h);
+    if (it == g_enqs.end() || !it->second.deleted || it->second.users > 0) return;
+    const enquiry e = it->second;
+    g_enqs.erase(it);
+    if (e.kind != ENQ_AND) return;
+    for (tag_t part : {e.a, e.b}) {
+        auto p = g_enqs.find(part);
+        if (p == g_enqs.end()) continue;
+        p->second.users--;
+        drop_if_unused(part);
+    }
+}
+
+/* A deleted enquiry can no longer be executed itself, but combinations built from it keep
+ * working: it is kept for them until they are deleted too (so a run that makes and deletes an
+ * enquiry a line keeps none of them). */
 int RUX_delete_enquiries(int n, const tag_t *enqs)
 {
     QV_INJECT("RUX_delete_enquiries");
@@ -1128,6 +1152,7 @@ int RUX_delete_enquiries(int n, const tag_t *enqs)
         auto it = g_enqs.find(enqs[i]);
         if (it == g_enqs.end() || it->second.deleted) return qv_push_error(920015, "No such enquiry");
         it->second.deleted = true;
+        drop_if_unused(enqs[i]);
     }
     return 0;
 }

@@ -316,6 +316,17 @@ int st_attr_pos(int cls, uint32_t attr)
 /* Open / close                                                       */
 /* ------------------------------------------------------------------ */
 
+/* SQLite's page cache, in KB: 16 MiB, or QV_PAGE_CACHE_KB (at least 64) for tests. A small cache
+ * is full after a few hundred lines, so that what the program itself keeps as a run goes on shows
+ * in a short run, not behind a page cache still filling up. */
+static long page_cache_kb(void)
+{
+    const char *env = getenv("QV_PAGE_CACHE_KB");
+    char *end = NULL;
+    const long kb = env != NULL ? strtol(env, &end, 10) : 0;
+    return env != NULL && end != env && *end == '\0' && kb >= 64 && kb <= 16384 ? kb : 16384;
+}
+
 int st_open(const char *dir)
 {
     if (st_g.db) {
@@ -355,9 +366,11 @@ int st_open(const char *dir)
     st_wait_install(db);
     st_wait_open(dir);
     sqlite3_extended_result_codes(db, 1);
+    char cache_sql[64];
+    snprintf(cache_sql, sizeof cache_sql, "PRAGMA cache_size=-%ld", page_cache_kb());
     if (st_exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=OFF; PRAGMA "
-                "wal_autocheckpoint=32768; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY") != 0 ||
-        load_schema() != 0 || st_g.classes.size() < 2) {
+                "wal_autocheckpoint=32768; PRAGMA temp_store=MEMORY") != 0 ||
+        st_exec(cache_sql) != 0 || load_schema() != 0 || st_g.classes.size() < 2) {
         std::string why = sqlite3_errcode(db) == SQLITE_OK ? "" : std::string(": ") + sqlite3_errmsg(db);
         st_close();
         return qv_push_error(920014, "Site database '%s' is damaged or not a site%s", path.c_str(), why.c_str());

@@ -151,6 +151,11 @@ int st_read_row(tag_t tag, int *cls, std::string &blob, int64_t *owner)
     return rc;
 }
 
+static void unpark_loaded(tag_t tag)
+{
+    if (tag < st_g.parked_loaded.size()) st_g.parked_loaded[tag] = false;
+}
+
 /* The cache entry of a live instance, read on demand; NULL for anything else. */
 st_obj *st_fetch(tag_t tag)
 {
@@ -170,18 +175,22 @@ st_obj *st_fetch(tag_t tag)
     st_unpack(cls, o->stored, o->vals);
     if (!st_g.rows_pos[cls].empty()) st_rows_load(o, nullptr);
     /* The row says whether this session holds the lock; a locked object was loaded as its own
-     * class unless its parked state says otherwise. */
+     * class, an unlocked one was not loaded, unless its parked state says otherwise. */
     if (st_g.session && owner == st_g.session) {
         o->locked = true;
         o->loaded = true;
         o->loaded_as = cls;
-        auto p = st_g.parked.find(tag);
-        if (p != st_g.parked.end()) {
-            o->loaded = p->second.loaded;
-            o->loaded_as = p->second.loaded_as;
-        }
+    } else if (tag < st_g.parked_loaded.size() && st_g.parked_loaded[tag]) {
+        o->loaded = true;
+        o->loaded_as = cls;
     }
-    st_g.parked.erase(tag);
+    auto p = st_g.parked.find(tag);
+    if (p != st_g.parked.end()) {
+        o->loaded = p->second.loaded;
+        o->loaded_as = p->second.loaded_as;
+        st_g.parked.erase(p);
+    }
+    unpark_loaded(tag);
     st_g.cache[tag] = o;
     return o;
 }
@@ -205,6 +214,7 @@ void st_reread(st_obj *o)
 void st_forget(tag_t tag)
 {
     st_g.parked.erase(tag);
+    unpark_loaded(tag);
     auto it = st_g.cache.find(tag);
     if (it != st_g.cache.end()) {
         delete it->second;
@@ -212,28 +222,47 @@ void st_forget(tag_t tag)
     }
 }
 
-/* Objects read on demand stay cached; when the cache grows past its mark the
- * ones that matter to nobody (not locked, loaded, changed or new) go. Called
- * only at the start of top-level operations, never while an entry is in use. */
+/* The objects that open work (a markpoint, the line's savepoint) has touched: rolling that work
+ * back reads each of them anew (st_mark_roll, the line's rollback), so they stay whole in the
+ * cache until it ends; everything touched before it is done with and may go. */
+static std::unordered_set<tag_t> held_by_open_work(void)
+{
+    std::unordered_set<tag_t> held(st_g.line_touch.begin(), st_g.line_touch.end());
+    if (!st_g.marks.empty()) held.insert(st_g.touch_log.begin(), st_g.touch_log.end());
+    return held;
+}
+
+/* Drops a clean saved object from the cache, keeping only its session state: a lock is in its row;
+ * the load state of the usual cases (locked and loaded as its own class, unlocked and not loaded)
+ * costs nothing, that of an unlocked object loaded as its own class (one a line refreshed) a bit,
+ * and anything else an entry of st_g.parked. st_fetch puts it back when the object is next used. */
+static void park(st_obj *o)
+{
+    const bool own = o->loaded && o->loaded_as == o->cls;
+    if (!o->locked && own) {
+        if (st_g.parked_loaded.size() <= o->tag) st_g.parked_loaded.resize((size_t)o->tag + 1 + o->tag / 2);
+        st_g.parked_loaded[o->tag] = true;
+    } else if (o->locked ? !own : o->loaded) {
+        st_parked p;
+        p.loaded = o->loaded;
+        p.loaded_as = o->loaded_as;
+        st_g.parked[o->tag] = p;
+    }
+    delete o;
+}
+
+/* Objects read on demand stay cached; when the cache grows past its mark, the clean saved ones go
+ * (parked: their values are read again when next used), except what open work has touched. So the
+ * objects a long run creates, locks or refreshes cost no memory once they are saved. Called only at
+ * the start of top-level operations, never while an entry is in use. */
 void st_trim_cache(void)
 {
     if (st_g.cache.size() < st_g.trim_at) return;
+    const std::unordered_set<tag_t> held = held_by_open_work();
     for (auto it = st_g.cache.begin(); it != st_g.cache.end();) {
         st_obj *o = it->second;
-        if (o->in_db && !o->locked && !o->loaded && !o->dirty) {
-            delete o;
-            it = st_g.cache.erase(it);
-        } else if (o->in_db && o->locked && !o->dirty && st_g.marks.empty()) {
-            /* Locked and saved (the objects a long run creates): the database has its values
-             * and its lock; only a load state other than "loaded as its own class" is kept, so
-             * the objects a long run creates and keeps locked cost no memory. */
-            if (!o->loaded || o->loaded_as != o->cls) {
-                st_parked p;
-                p.loaded = o->loaded;
-                p.loaded_as = o->loaded_as;
-                st_g.parked[o->tag] = p;
-            }
-            delete o;
+        if (o->in_db && !o->dirty && !held.count(o->tag)) {
+            park(o);
             it = st_g.cache.erase(it);
         } else
             ++it;
@@ -246,6 +275,7 @@ void st_clear_cache(void)
     for (auto &kv : st_g.cache) delete kv.second;
     st_g.cache.clear();
     st_g.parked.clear();
+    st_g.parked_loaded.clear();
     st_g.deleted.clear();
 }
 
