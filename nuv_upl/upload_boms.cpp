@@ -645,7 +645,8 @@ int create_bom_parent_child(void)
     } else {
         iSameParentCount = 0;
         iLastLineHadChild = 0;
-        NUV_UPL_check_pending_batch_stop(0);
+        /* a manufacturing line ends its batch at its own start, by its process */
+        NUV_UPL_check_pending_batch_stop(gpszMode != NULL && strcmp(gpszMode, "MFG") == 0);
         if (giBatchCtrlForceStop) {
             NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
             return 0;
