@@ -306,15 +306,29 @@ static int fld_is_occ_key(int iFieldNo)
     return pfp != NULL && pfp->iBomOccKeyField;
 }
 
+/* The column of the line's own keywords that sets a BOM-line property (0 when none does): the
+ * property under its line name and under the occurrence's own attribute name. */
+static int fld_occ_keyword_column(const char *pszProperty)
+{
+    const struct {
+        const char *pszProperty;
+        int iColumn;
+    } aKeywords[] = {{"bl_quantity", fld_pos.Qty},       {"qty", fld_pos.Qty},
+                     {"bl_sequence_no", fld_pos.SeqNo},  {"seq_no", fld_pos.SeqNo},
+                     {"occ_type", fld_pos.OccType},      {"bl_abs_occ_id", fld_pos.AbsOccID}};
+    for (const auto &k : aKeywords)
+        if (strcmp(k.pszProperty, pszProperty) == 0) return k.iColumn;
+    return 0;
+}
+
 /* A key column of the BOM occurrence chooses the occurrence: it never overwrites what another column
- * of the line sets on it (another column of the property with a value, the SeqNo column for the
- * find number), whichever comes first. */
+ * of the line sets on it (another column of the property with a value, the keyword column of the
+ * property: Qty for the quantity, SeqNo for the find number...), whichever comes first. */
 static int fld_occ_key_yields(const NUV_UPL_colon_field_t *pcf)
 {
     if (!fld_is_occ_key(pcf->iFieldNo)) return 0;
-    if (strcmp(pcf->obj_type_code, "BL") == 0 && strcmp(pcf->name, "bl_sequence_no") == 0 && fld_pos.SeqNo > 0 &&
-        gaszFields[fld_pos.SeqNo][0] != '\0')
-        return 1;
+    const int iKeyword = strcmp(pcf->obj_type_code, "BL") == 0 ? fld_occ_keyword_column(pcf->name) : 0;
+    if (iKeyword > 0 && iKeyword < NUV_UPL_MAX_FIELDS && gaszFields[iKeyword][0] != '\0') return 1;
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         if (pq == pcf || fld_is_occ_key(pq->iFieldNo) || strcmp(pq->obj_type_code, pcf->obj_type_code) != 0 ||

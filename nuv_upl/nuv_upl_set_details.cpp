@@ -23,6 +23,7 @@
 #include "upload_folders.h"
 #include "upload_projects.h"
 #include "nuv_upl_status_functions.h"
+#include "nuv_upl_unit.h"
 
 #define COL_TYPE   0
 #define COL_NAME   1
@@ -73,6 +74,46 @@ static void report_remote(const char *pszText)
     FAULT_clear_errors();
     NUV_UPL_store_error(pszText);
     NUV_UPL_store_column_value(COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
+/* ---------------------------------------------------------------------------------------------
+ * Markpoints
+ * ------------------------------------------------------------------------------------------- */
+
+int NUV_UPL_place_mark(tag_t *ptMark)
+{
+    const int iResult = NUV_HDK_CALL(RUX_place_markpoint(ptMark));
+    if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "RUX_place_markpoint failed!");
+    return iResult;
+}
+
+/* A markpoint still open holds the transaction: nothing after it could be committed, and the run's
+ * end would roll back every line since while the log reports them done. The run cannot go on. */
+static int mark_roll_back(tag_t tMark)
+{
+    logical lChanged = false;
+    const int iCode = retcode; /* the failure that asked for the roll back */
+    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+    NUV_TRACE("Rolled back to the markpoint, changed = %d\n", (int)lChanged);
+    if (iRoll == 0) {
+        retcode = iCode;
+        return 0;
+    }
+    NUV_UPL_unit_abandon(iRoll, "A markpoint could not be rolled back");
+}
+
+int NUV_UPL_end_mark(tag_t tMark, int iKeep)
+{
+    if (!iKeep) {
+        mark_roll_back(tMark);
+        return 0;
+    }
+    const int iForget = NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+    if (iForget == 0) return 0;
+    /* not released, what followed it would go at the run's end: it goes now, with the step */
+    NUV_UPL_STORE_HDK_ERRORS(iForget, "RUX_forget_markpoint failed!");
+    mark_roll_back(tMark);
+    return iForget;
 }
 
 /* The lock of NUV_UPL_refresh and NUV_UPL_refresh_object; unlocking never stores an error. */

@@ -53,6 +53,14 @@ int NUV_UPL_refresh_this(tag_t tObject, int lLock, tag_t *ptSite);
 int NUV_UPL_refresh_this_if_not_locked(tag_t tObject, int lLock, tag_t *ptSite);
 int NUV_UPL_save_this(tag_t tObject, tag_t tSite);
 
+/* ---- markpoints ----------------------------------------------------------------------------- */
+/* A step made as one: a markpoint placed before it (0 or the code, its errors stored)... */
+int NUV_UPL_place_mark(tag_t *ptMark);
+/* ...and ended after it: released when the step is kept, rolled back when not. 0 when kept (or
+ * rolled back as asked); the release's code, its errors stored, when it failed: the step is then
+ * rolled back and is the line's failure. A roll back that fails ends the run. */
+int NUV_UPL_end_mark(tag_t tMark, int iKeep);
+
 /* ---- owning site ---------------------------------------------------------------------------- */
 int NUV_UPL_ask_object_site(tag_t tObject, tag_t *ptSite);
 int NUV_UPL_get_or_set_site(tag_t tObject, int lGet);

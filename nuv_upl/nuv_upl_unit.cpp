@@ -373,6 +373,19 @@ void NUV_UPL_close_output(FILE **ppFile, const char *pszFile)
     if (iFailed) output_failed(pszFile, iErrno);
 }
 
+void NUV_UPL_unit_abandon(int iRc, const char *pszWhy)
+{
+    const char *pszCause = commit_cause();
+    char szCause[256];
+    snprintf(szCause, sizeof(szCause), "%s", pszCause);
+    UNIT_rollback();
+    for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = h.iHeldFrom = 0;
+    giUnitOn = giGroupOn = 0;
+    for (held_stream &h : gaHeld) give_back(h);
+    printf("\n** ERROR: %s (error %d: %s) - exiting **\n\n", pszWhy, iRc, szCause);
+    exit(1);
+}
+
 void NUV_UPL_unit_start(void)
 {
     if (giUnitOn) return;

@@ -24,6 +24,11 @@ void NUV_UPL_unit_stop(void);
  * reports them. Off: they are done, and their output follows the commits again. */
 void NUV_UPL_unit_hold(int iHold);
 
+/* The site cannot keep what the run does from here (a markpoint that could not be rolled back
+ * holds the transaction): the lines since the last commit are rolled back with their output, and
+ * the run ends with the reason and the site's error on the screen. */
+[[noreturn]] void NUV_UPL_unit_abandon(int iRc, const char *pszWhy);
+
 /* Flushes an output file; a write that failed ends the run, naming the file and the reason. */
 void NUV_UPL_check_output(FILE *f, const char *pszFile);
 /* Writes a text to an output file, ending the run the same way when it cannot be written. */

@@ -369,12 +369,15 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     if (NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteField) && NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteValue) &&
         bom_delete_asked()) {
         const char *pszStatus;
-        if (NUV_HDK_CALL(ASSY_delete_occurrence(tBvrTag, pidChild->tOccTag)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "ASSY_delete_occurrence!", __FILE__, __LINE__);
+        int iLast = NUV_HDK_CALL(ASSY_delete_occurrence(tBvrTag, pidChild->tOccTag));
+        if (iLast != 0) {
+            NUV_UPL_store_hdk_errors(iLast, "ASSY_delete_occurrence!", __FILE__, __LINE__);
             giOccsDeleteFailed++;
             pszStatus = "OCCURRENCE DELETE Failed";
-        } else if (NUV_HDK_CALL(ENT_save(tBvrTag)) != 0) {
-            NUV_UPL_store_hdk_errors(retcode, "ENT_save on BVR failed!", __FILE__, __LINE__);
+        } else if ((iLast = NUV_HDK_CALL(ENT_save(tBvrTag))) != 0) {
+            NUV_UPL_store_hdk_errors(iLast, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            /* the deletion goes with the failed save: the next match's save would store it */
+            nuv_upl_bom_drop_unsaved(tBvrTag);
             giBomsParentBvrUpdateFailCount++;
             giOccsDeleteFailed++;
             pszStatus = "OCCURRENCE DELETE Failed";
@@ -384,7 +387,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
             pszStatus = "OCCURRENCE DELETED";
         }
         NUV_UPL_BOMS_status(pszStatus, NUV_UPL_STORE_NEW);
-        const int iLast = retcode;
+        retcode = iLast;
         if (iLast == 0) NUV_HDK_CALL(TREE_update_pse(tBvrTag));
         NUV_UPL_write_line();
         return iLast;
@@ -415,6 +418,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         const int iSave = NUV_HDK_CALL(ENT_save(tBvrTag));
         if (iSave != 0) {
             NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            nuv_upl_bom_drop_unsaved(tBvrTag);
             giBomsParentBvrUpdateFailCount++;
             f++;
         } else {
@@ -641,7 +645,8 @@ int create_bom_parent_child(void)
     } else {
         iSameParentCount = 0;
         iLastLineHadChild = 0;
-        NUV_UPL_check_pending_batch_stop(0);
+        /* a manufacturing line ends its batch at its own start, by its process */
+        NUV_UPL_check_pending_batch_stop(gpszMode != NULL && strcmp(gpszMode, "MFG") == 0);
         if (giBatchCtrlForceStop) {
             NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
             return 0;

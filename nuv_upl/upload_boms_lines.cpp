@@ -313,20 +313,38 @@ int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid)
     return iResult;
 }
 
+/* The view revision keeps the edits a failed save did not store (occurrences added, changed or
+   deleted): the next save of the parent, a later line's, would store them while the row of the line
+   that made them says they failed, and its repeat line would make them again. They go at once, the
+   view revision is locked again for the parent's next lines, and the windows showing it follow. */
+void nuv_upl_bom_drop_unsaved(tag_t tBvr)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_drop_unsaved");
+    if (NUV_HDK_CALL(ENT_refresh(tBvr, false)) != 0) FAULT_clear_errors();
+    NUV_UPL_refresh(tBvr, 1);
+    NUV_HDK_CALL(TREE_update_pse(tBvr));
+}
+
 int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_save_window");
-    /* the view revision holds the occurrence edits of the line: a save that fails leaves them to be
-       dropped with its lock, so the line that made them has failed */
+    /* the view revision holds the occurrence edits of the line: when its save fails they go with
+       the line, before the window's save could store them */
     int iResult = NUV_HDK_CALL(ENT_save(pid->BvrTag));
-    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ENT_save on BVR failed!", __FILE__, __LINE__);
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "ENT_save on BVR failed!", __FILE__, __LINE__);
+        nuv_upl_bom_drop_unsaved(pid->BvrTag);
+    }
     /* the view itself holds none of them: its save is the line's result only without a window */
     const int iBvSave = NUV_HDK_CALL(ENT_save(pid->BvTag));
     if (iResult == 0 && gtBomsWindow == NULLTAG) iResult = iBvSave;
     if (gtBomsWindow != NULLTAG) {
         NUV_HDK_CALL(TREE_update_pse(pid->BvrTag));
         const int iWindowSave = NUV_HDK_CALL(TREE_save_window(gtBomsWindow));
-        if (iWindowSave != 0) NUV_UPL_store_hdk_errors(iWindowSave, "TREE_save_window failed", __FILE__, __LINE__);
+        if (iWindowSave != 0) {
+            NUV_UPL_store_hdk_errors(iWindowSave, "TREE_save_window failed", __FILE__, __LINE__);
+            nuv_upl_bom_drop_unsaved(pid->BvrTag);
+        }
         if (iResult == 0) iResult = iWindowSave;
     }
     if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) {
@@ -856,9 +874,19 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
         gtBomsOcc = NULLTAG;
         return iResult;
     }
-    giOccsCreated++;
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
+    /* the details end with the view revision's save, its code in retcode: an occurrence it did not
+       store was dropped with the line's other edits */
+    if (retcode != 0) {
+        giOccsCreateFailed++;
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_APPEND);
+        NUV_UPL_write_line();
+        NUV_UPL_BOMS_unload_child(pidChild, tOcc);
+        gtBomsOcc = NULLTAG;
+        return iResult;
+    }
+    giOccsCreated++;
     if (iResult != 0) giOccsCreateErrors++;
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0) {
@@ -866,6 +894,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
         const int iSave = NUV_HDK_CALL(ENT_save(pidParent->BvrTag));
         if (iSave != 0) {
             NUV_UPL_store_hdk_errors(iSave, "ENT_save on BVR failed!", __FILE__, __LINE__);
+            nuv_upl_bom_drop_unsaved(pidParent->BvrTag);
             giBomsParentBvrUpdateFailCount++;
         } else {
             giBomsParentBvrUpdateCount++;

@@ -21,6 +21,8 @@ int create_bv(NUV_UPL_item_data_t *pid);
 int nuv_upl_bom_create_window(NUV_UPL_item_data_t *pid, tag_t *ptWindow);
 int nuv_upl_bom_create_window_main(NUV_UPL_item_data_t *pid);
 int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid);
+/* After a failed save of a view revision: the edits it still holds are dropped (see the source). */
+void nuv_upl_bom_drop_unsaved(tag_t tBvr);
 int nuv_upl_bom_close_window(void);
 int nuv_upl_bom_get_children(NUV_UPL_item_data_t *pid);
 

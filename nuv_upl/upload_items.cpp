@@ -1432,11 +1432,8 @@ static int it_draw_report_item_id(const char *pszItemType, int iBasic, char **pp
     int iResult = 0;
     if (drawn.first >= drawn.second.size()) {
         tag_t tMark = NULLTAG;
-        iResult = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "RUX_place_markpoint failed!");
-            return iResult;
-        }
+        iResult = NUV_UPL_place_mark(&tMark);
+        if (iResult != 0) return iResult;
         const size_t iWanted = 2 * drawn.first + 1;
         drawn.second.clear();
         while (iResult == 0 && drawn.second.size() < iWanted) {
@@ -1446,9 +1443,7 @@ static int it_draw_report_item_id(const char *pszItemType, int iBasic, char **pp
             if (pszID == NULL && iResult == 0) iResult = -1;
             NUV_FREE(pszID);
         }
-        logical lChanged = false;
-        if (NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged)) != 0)
-            NUV_UPL_STORE_HDK_ERRORS(retcode, "RUX_roll_to_markpoint failed!");
+        NUV_UPL_end_mark(tMark, 0);
         if (drawn.first >= drawn.second.size()) return iResult;
     }
     *ppszID = NUV_STR_dup(drawn.second[drawn.first++].c_str());

@@ -203,27 +203,6 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     return NUV_UPL_ID_USED_BY_IDENTIFIER;
 }
 
-/* A creation made as one: a markpoint placed before it, kept when the creation succeeds and rolled
- * back when it fails, so that a failed creation leaves nothing behind. 0 or the code of the
- * markpoint's placing, its errors stored. */
-static int iu_place_mark(tag_t *ptMark)
-{
-    const int iResult = NUV_HDK_CALL(RUX_place_markpoint(ptMark));
-    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "RUX_place_markpoint failed!", __FILE__, __LINE__);
-    return iResult;
-}
-
-static void iu_end_mark(tag_t tMark, int iKeep)
-{
-    if (iKeep) {
-        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
-        return;
-    }
-    logical lChanged = false;
-    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
-    if (iRoll != 0) NUV_UPL_store_hdk_errors(iRoll, "RUX_roll_to_markpoint failed!", __FILE__, __LINE__);
-}
-
 /* The new item and revision, their colon properties, and their saves. */
 static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
 {
@@ -266,10 +245,12 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     }
     if (NUV_UPL_FL_values_refused()) return -1;
     tag_t tMark = NULLTAG;
-    int iResult = iu_place_mark(&tMark);
+    int iResult = NUV_UPL_place_mark(&tMark);
     if (iResult != 0) return iResult;
     iResult = iu_create_and_save_item(pid);
-    iu_end_mark(tMark, iResult == 0 || !giNewItem);
+    /* a creation kept whose markpoint cannot be released is rolled back: it failed */
+    const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0 || !giNewItem);
+    if (iResult == 0) iResult = iEnd;
     if (iResult == 0) {
         giItemsCreated++;
     } else if (giNewItem) {
@@ -389,12 +370,13 @@ int create_new_rev(NUV_UPL_item_data_t *pid)
     int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
     if (iResult != 0) return iResult;
     tag_t tMark = NULLTAG;
-    iResult = iu_place_mark(&tMark);
+    iResult = NUV_UPL_place_mark(&tMark);
     if (iResult == 0) {
         const tag_t tRevBefore = pid->RevTag;
         iResult = iu_create_and_save_rev(pid);
         const int iMade = pid->RevTag != tRevBefore;
-        iu_end_mark(tMark, iResult == 0 || !iMade);
+        const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0 || !iMade);
+        if (iResult == 0) iResult = iEnd;
         if (iResult != 0 && iMade) {
             giNewRev = 0;
             pid->RevTag = NULLTAG;
@@ -875,7 +857,7 @@ static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
 static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
 {
     tag_t tMark = NULLTAG;
-    int iResult = iu_place_mark(&tMark);
+    int iResult = NUV_UPL_place_mark(&tMark);
     if (iResult != 0) return iResult;
     if (iSaveAs) {
         iResult = NUV_HDK_CALL(PART_copy_item(pid->BORevTag, pid->ItemID, pid->RevID, &pid->ItemTag, &pid->RevTag));
@@ -885,7 +867,8 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_copy_rev failed!", __FILE__, __LINE__);
     }
     if (iResult == 0) iResult = nuv_upl_perform_deepcopy(pid, iSaveAs ? "SaveAs" : "Revise");
-    iu_end_mark(tMark, iResult == 0);
+    const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0);
+    if (iResult == 0) iResult = iEnd;
     if (iResult == 0) return 0;
     if (iSaveAs) pid->ItemTag = NULLTAG;
     pid->RevTag = NULLTAG;

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <string>
+
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
@@ -604,6 +606,14 @@ void create_mfg(void)
         giMfgFirstLine = 0;
         NUV_UPL_FORM_find_form_fields();
     }
+    /* The lines of one process belong together: a batch ends only before a line of another
+     * process, and before the line does anything, so that the next batch takes it whole. */
+    static std::string s_sLastProcess;
+    const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop(sProcess == s_sLastProcess);
+    if (giBatchCtrlForceStop) return;
+    s_sLastProcess = sProcess;
     if (!mfg_structure_values_ok()) return;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {

@@ -13,6 +13,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_summary.h"
 #include "nuv_register_modules.h"
+#include "nuv_upl_set_details.h"
 #include "upload_boms.h"
 #include "upload_mfg.h"
 
@@ -465,12 +466,21 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_bop_add_occ_types (Supplied Rev Rule Not Found!)");
         return mfg_consume_failed("BAD REV RULE", &giOccsCreateFailed);
     }
+    /* A consumption that fails leaves nothing it made (the appearance path nodes its searches made
+     * on first use): it runs inside a markpoint, rolled back when it fails. */
+    tag_t tMark = NULLTAG;
+    if (NUV_UPL_place_mark(&tMark) != 0) return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    const int iCreatedBefore = giOccsCreated;
     tag_t tProcessWindow = NULLTAG, tTargetWindow = NULLTAG;
     const char *pszLeave = NULL;
-    const int iResult = mfg_consume(ppdMfg, iMode, tTargetRev, pszOccType, tOccType, tRule, &tProcessWindow,
-                                    &tTargetWindow, &pszLeave);
+    int iResult = mfg_consume(ppdMfg, iMode, tTargetRev, pszOccType, tOccType, tRule, &tProcessWindow, &tTargetWindow,
+                              &pszLeave);
     if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);
     if (tProcessWindow != NULLTAG) NUV_HDK_CALL(PLN_close_bop_window(tProcessWindow));
     if (tTargetWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tTargetWindow));
+    if (NUV_UPL_end_mark(tMark, iResult == 0) != 0 && iResult == 0) {
+        giOccsCreated = iCreatedBefore;
+        iResult = mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    }
     return iResult;
 }

@@ -1153,25 +1153,18 @@ static void bo_forget_created(NUV_UPL_OBJ_bo_data_t *pbod)
 }
 
 /* A node's tree is made whole or not at all: the nodes created on their own before it (.BO_CREATE)
- * are rolled back with it when any part of the creation fails, so that a failed line leaves no
- * object and its rerun makes no second one. 0 or the failing code (a markpoint that cannot be
- * placed makes nothing). */
+ * are rolled back with it when any part of the creation fails, or when its markpoint cannot be
+ * released, so that a failed line leaves no object and its rerun makes no second one. 0 or the
+ * failing code (a markpoint that cannot be placed makes nothing). */
 static int bo_create_whole(NUV_UPL_OBJ_bo_data_t *pbod)
 {
     tag_t tMark = NULLTAG;
-    int iStatus = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    int iStatus = NUV_UPL_place_mark(&tMark);
     if (iStatus != 0) return iStatus;
     iStatus = NUV_QVO_TYPE_create_objects(&pbod->citdCreateObjectData);
-    if (iStatus == 0) {
-        NUV_HDK_CALL(RUX_forget_markpoint(tMark));
-        return 0;
-    }
-    /* the roll back's own failure goes to the trace: the row shows the creation's */
-    logical lChanged = false;
-    const int iCode = retcode;
-    if (RUX_roll_to_markpoint(tMark, &lChanged) != 0) NUV_TRACE("RUX_roll_to_markpoint failed!\n");
-    retcode = iCode;
-    bo_forget_created(pbod);
+    const int iEnd = NUV_UPL_end_mark(tMark, iStatus == 0);
+    if (iStatus == 0) iStatus = iEnd;
+    if (iStatus != 0) bo_forget_created(pbod);
     return iStatus;
 }
 

@@ -429,28 +429,20 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
         NUV_LST_add_unique_tag(&pwf->tAttachObject, 1, &ptAttachments, &iCount);
     }
 
+    /* Without a markpoint a failure could not be rolled back: nothing is created. */
     tag_t tMark = NULLTAG;
-    const int iMark = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
-    int iResult;
-    if (iMark != 0) {
-        /* Without a markpoint a failure could not be rolled back: nothing is created. */
-        NUV_UPL_STORE_HDK_ERRORS(iMark, "RUX_place_markpoint failed!");
-        iResult = iMark;
-    } else {
+    int iResult = NUV_UPL_place_mark(&tMark);
+    if (iResult == 0) {
         iResult = NUV_HDK_CALL(FLOW_create_process(pwf->pszWFProcessName,
                                                    pwf->pszWFProcessDesc != NULL ? pwf->pszWFProcessDesc : "",
                                                    tTemplate, iCount, ptAttachments, piTypes, &pwf->tWFProcess));
-        if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "FLOW_create_process failed!");
+        if (iResult != 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "FLOW_create_process failed!");
+        const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0);
+        if (iResult == 0) iResult = iEnd;
+        if (iResult != 0)
             pwf->tWFProcess = NULLTAG;
-            logical lChanged = false;
-            const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
-            NUV_TRACE("Rolled back, changed = %d\n", (int)lChanged);
-            if (iRoll != 0) NUV_UPL_STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
-        } else {
-            NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        else
             NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask));
-        }
     }
     if (iResult != 0)
         giWFProcessAttachFailed += iCount;

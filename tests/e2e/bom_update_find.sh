@@ -105,7 +105,7 @@ update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Predecesso
 # Parents of the later sections: X, Y, X, Z again (find numbers 10 to 40).
 {
     echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
-    for p in QA QB QC QD QE QF QH QI QJ QK; do
+    for p in QA QB QC QD QE QF QH QI QJ QK QL QM; do
         printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
     done
 } > create2.txt
@@ -165,4 +165,10 @@ update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequ
 update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty' \
     'QJ|A|Z|A|40|45|5'
 [ "$(occs_of QJ)" = "X 1 10,Y 1 20,X 1 30,Z 5 45" ] || fail "QJ: $(occs_of QJ)"
+# A key column of the quantity, under the line's or the occurrence's name, leaves the new one to
+# the Qty column (the key alone names the occurrences: every one of quantity 1 under QM).
+update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty' 'QL|A|X|A|1.000000|7'
+[ "$(occs_of QL)" = "X 7 10,Y 1 20,X 1 30,Z 1 40" ] || fail "QL: $(occs_of QL)"
+update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY' 'QM|A|X|A|7|1.000000'
+[ "$(occs_of QM)" = "X 7 10,Y 7 20,X 7 30,Z 7 40" ] || fail "QM: $(occs_of QM)"
 echo "e2e bom_update_find: ok"

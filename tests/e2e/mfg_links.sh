@@ -45,6 +45,29 @@ consumed OP-110/A-view | grep -F -- 'ItemRevision "DP-70"' >/dev/null || fail "D
 dump MEAppearancePathNode | grep -F 'MEProcess "Bike assembly"' >/dev/null ||
     { dump MEAppearancePathNode >&2; fail "no appearance path node of a process line"; }
 
+# 3b. A consumption that fails leaves no appearance path node: its process line OP-130, new under
+#     PR-100, gets none when the occurrence to consume is not found (nor when its save fails); the
+#     corrected line then consumes it and gives OP-130 its node (DP-70 has its own already).
+printf '!|ProcID|ProcRevID|OpID|OpRevID|OpName\nPR-100|A|OP-130|A|Packing\n' > op130.txt
+run_upload -m=MFG -i=op130.txt -cfg=mfg.cfg
+expect_rc 0
+nodes=$(count_class MEAppearancePathNode)
+printf '!|ProcID|ProcRevID|ProductTargetID|ProductTargetRevID|ProcChildID|TargetChildID|OccType\n' > gone.txt
+printf 'PR-100|A|DP-0|A|OP-130|DP-99|MeConsummed\n' >> gone.txt
+run_upload -m=MFG -i=gone.txt -cfg=mfg.cfg
+expect_rc 0
+expect_in gone.log "TARGET OCC NOT FOUND"
+[ "$(count_class MEAppearancePathNode)" = "$nodes" ] || fail "a failed consumption left an appearance path node"
+sed 's/DP-99/DP-70/' gone.txt > found.txt
+QV_FAULT_INJECT="TREE_save_window=515193" run_upload -m=MFG -i=found.txt -cfg=mfg.cfg
+expect_rc 0
+expect_in found.log "CONSUME OCC FAILED"
+[ "$(count_class MEAppearancePathNode)" = "$nodes" ] || fail "a consumption whose save failed left an appearance path node"
+run_upload -m=MFG -i=found.txt -cfg=mfg.cfg
+expect_rc 0
+expect_in found.log "CONSUMED OCC OK"
+[ "$(count_class MEAppearancePathNode)" = $((nodes + 1)) ] || fail "the consumption made $(count_class MEAppearancePathNode) nodes, $nodes before"
+
 # 4. Traced: the root link says which root it connects and why it stops; the search of a line says
 #    which lines it checks.
 printf '!|ProcID|ProcRevID|ProductTargetID|ProductTargetRevID|PlantTargetID|PlantTargetRevID\n' > traced.txt

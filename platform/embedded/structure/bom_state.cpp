@@ -414,6 +414,9 @@ void bom_drop(tag_t bvr)
     auto it = g_bvrs.find(bvr);
     if (it == g_bvrs.end()) return;
     bvr_state &s = it->second;
+    /* the windows showing it follow (TREE_update_pse): the new ones go, the deleted ones are back */
+    for (tag_t o : s.fresh) bom_log(bvr, 2, o);
+    for (tag_t o : s.deleted) bom_log(bvr, 1, o);
     for (tag_t o : s.touched) st_unload(o); /* a new one is discarded, a changed one loses its changes and lock */
     for (tag_t o : s.deleted) g_deleted.erase(o);
     for (tag_t o : s.fresh) g_deleted.erase(o);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A step made as one inside a markpoint (a new item, a business-object tree, a workflow process)
+# whose markpoint cannot be released is rolled back: its line fails (row error, failed count, repeat
+# line) and the site holds none of it, while the lines around it are kept; the repeat file then makes
+# it. A markpoint that can be neither released nor rolled back ends the run: the lines it would lose
+# are neither kept nor reported.
+source "$(dirname "$0")/e2e_common.bash"
+make_site --site-file "$EX/rux_site.json"
+cp "$EX/rux.cfg" .
+
+# The ids an attribute holds, in the site's order, joined by ",": ids CLASS ATTRIBUTE.
+ids() { dump "$1" | awk -v a="$2" '$1 == a { print $3 }' | tr -d '"' | paste -sd, -; }
+
+# 1. Three new items, the second one's markpoint not released.
+printf '!~ItemID~Name\nMK-1~Mark 1\nMK-2~Mark 2\nMK-3~Mark 3\n' > items.txt
+printf '!~ItemID~Name\nMK-2~Mark 2\n' > items.want
+QV_FAULT_INJECT="RUX_forget_markpoint=515193@2" run_upload -i=items.txt
+expect_rc 0
+grep -qE '^\(0003\)\[[0-9]+\] \(Item\) +MK-2 +ITEM \(A\) CREATE FAILED' items.log || { cat items.log; fail "no failed row for MK-2"; }
+expect_in items.log "RUX_forget_markpoint failed!"
+expect_in items.log "$(printf 'Items            CREATED          - Successfully: [2], \tFailed: [1]')"
+expect_in items.log "Finished with [1] error(s)!"
+expect_rep items.rep items.want
+[ "$(ids Item item_id)" = "MK-1,MK-3" ] || fail "the site holds items [$(ids Item item_id)]"
+cp items.rep items_again.txt
+run_upload -i=items_again.txt
+expect_rc 0
+expect_in items_again.log "Finished Successfully."
+[ "$(ids Item item_id)" = "MK-1,MK-3,MK-2" ] || fail "after the repeat file: [$(ids Item item_id)]"
+
+# 2. A business object made through its create input: the same.
+printf '!|SiteGauge:BOType|SiteGauge:gauge_id.KEY|SiteGauge:location\nSiteGauge|G-1|Bay 1\nSiteGauge|G-2|Bay 2\n' > bo.txt
+printf '!|SiteGauge:BOType|SiteGauge:gauge_id.KEY|SiteGauge:location\nSiteGauge|G-1|Bay 1\n' > bo.want
+QV_FAULT_INJECT="RUX_forget_markpoint=515193@1" run_upload -m=RUX -i=bo.txt -cfg=rux.cfg
+expect_rc 0
+grep -qE '^\(0002\)\[0001\] SiteGauge .* CREATE FAILED ' bo.log || { cat bo.log; fail "no failed row for G-1"; }
+expect_in bo.log "RUX_forget_markpoint failed!"
+expect_in bo.log "$(printf 'RuxObjs          CREATED          - Successfully: [1], \tFailed: [1]')"
+expect_rep bo.rep bo.want
+[ "$(ids SiteGauge gauge_id)" = "G-2" ] || fail "the site holds gauges [$(ids SiteGauge gauge_id)]"
+
+# 3. A workflow process.
+export QV_DATA="$WORK/workflow"
+items_example_site
+cp "$EX"/workflow* .
+QV_FAULT_INJECT="RUX_forget_markpoint=515193@1" run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
+expect_rc 0
+expect_in workflow.log "RUX_forget_markpoint failed!"
+grep -q '^ECO-100|' workflow.rep || { cat workflow.log; fail "ECO-100 not repeated"; }
+! grep -q '^ECO-101|' workflow.rep || fail "ECO-101 repeated"
+[ "$(ids Job object_name)" = "ECO-101" ] || fail "the site holds processes [$(ids Job object_name)]"
+
+# 4. Neither released nor rolled back: the run ends at that line. Committing every line at its end
+#    makes what the run kept a known number of lines: the first.
+export QV_DATA="$WORK/site"
+printf '!~ItemID~Name\nMK-4~Mark 4\nMK-5~Mark 5\nMK-6~Mark 6\n' > stuck.txt
+QV_UNIT_WINDOW_US=0 QV_FAULT_INJECT="RUX_forget_markpoint=515193@2,RUX_roll_to_markpoint=515193" run_upload -i=stuck.txt
+expect_rc 1
+expect_in out.txt "** ERROR: A markpoint could not be rolled back (error 515193: "
+expect_in out.txt "injected failure of RUX_roll_to_markpoint)) - exiting **"
+[ "$(ids Item item_id)" = "MK-1,MK-3,MK-2,MK-4" ] || fail "after the stuck markpoint: [$(ids Item item_id)]"
+expect_in stuck.log "MK-4"
+expect_not_in stuck.log "MK-6"
+expect_not_in stuck.log "MK-5                      ITEM (A) CREATED"
+echo PASS
