@@ -380,6 +380,7 @@ void nuv_data_upload(void)
             break;
         }
 
+        NUV_UPL_unit_line_begin();
         evaluate_line();
         NUV_UPL_unit_line_end();
 

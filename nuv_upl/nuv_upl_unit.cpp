@@ -411,6 +411,15 @@ void NUV_UPL_unit_line_end(void)
     if (!giGroupOn) release_if_committed();
 }
 
+/* Another run could make the object a line looks up between the lookup and the line's create of it:
+   the line holds the site's write lock from its start. When it cannot be had (a read-only site, a
+   run that held it too long), the line goes on as before: its first write meets the same cause. */
+void NUV_UPL_unit_line_begin(void)
+{
+    if (!giUnitOn) return;
+    if (UNIT_line_begin() != 0) FAULT_clear_errors();
+}
+
 void NUV_UPL_unit_commit(void)
 {
     if (!giUnitOn) return;
@@ -427,6 +436,8 @@ void NUV_UPL_unit_group(int iContinues)
        the new group writes, however little of it was saved. */
     commit_if_due();
     release_if_committed();
+    /* a commit ended the line's hold on the site: it is taken again before the line looks up */
+    NUV_UPL_unit_line_begin();
 }
 
 void NUV_UPL_unit_stop(void)

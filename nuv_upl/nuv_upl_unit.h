@@ -6,6 +6,8 @@
 
 /* Before the first data line: saves join units of work, line output is held. */
 void NUV_UPL_unit_start(void);
+/* A data line begins: it holds the site to itself until its end (see UNIT_line_begin). */
+void NUV_UPL_unit_line_begin(void);
 /* After each line: commits when the window has passed, releases the output of committed lines. */
 void NUV_UPL_unit_line_end(void);
 /* Commits the lines done now and releases their output (before other processes must see them). */

@@ -465,6 +465,14 @@ static int fl_attach_to_parent(NUV_UPL_FL_folder_data_t *pfd, int iCount, tag_t 
 
 /* ---- one level ------------------------------------------------------------------------------- */
 
+// Takes back what the line did since the markpoint; a roll-back that fails is the line's error too.
+static void fl_roll_back(tag_t tMark)
+{
+    logical lChanged = false;
+    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
+    if (iRoll != 0) NUV_UPL_STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
+}
+
 // What the walk does with a level once it is looked up.
 #define FL_LEVEL_FIND_FAILED  0 // the look-up failed: nothing
 #define FL_LEVEL_NOT_ATTACHED 1 // an ATTACHED ONLY level its parent does not hold: nothing
@@ -482,6 +490,51 @@ static int fl_level_action(const NUV_UPL_FL_folder_data_t *pfd, int iStatus, int
     if (pfd->iFoundFoldersCount == 0) return pfd->iFolderCreate ? FL_LEVEL_CREATE : FL_LEVEL_NOT_FOUND;
     if (pfd->iFoundFoldersCount > 1 && pfd->emfMultiFolderOption == FL_MULTI_NONE) return FL_LEVEL_TOO_MANY;
     return pfd->iFolderUpdate && iReUse != 1 ? FL_LEVEL_UPDATE : FL_LEVEL_FOUND;
+}
+
+// A new folder is made and filed into its parent as one: a markpoint placed before it is rolled back
+// when the folder cannot be filed (its parent locked by another run, or not writable), so that the
+// failed line leaves no folder behind that nobody can reach and a rerun would make again.
+static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
+{
+    tag_t tMark = NULLTAG;
+    int iStatus = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
+    if (iStatus != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_place_markpoint failed!");
+    } else {
+        iStatus = NUV_UPL_FL_create_folder(pfd);
+        if (iStatus != 0) fl_roll_back(tMark);
+    }
+    if (iStatus != 0) {
+        giFoldersCreateFailed++;
+        fl_status("FOLDER CREATE FAILED");
+        return iStatus;
+    }
+    giFoldersCreated++;
+    fl_status("FOLDER CREATED");
+    pfd->tCurrentFolder = pfd->ptFoundFolders[pfd->iFoundFoldersCount - 1];
+    const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+    if (iUpdate != 0) {
+        giFoldersCreateErrors++;
+        fl_status("WITH ERRORS");
+    }
+    // A new folder goes into its parent even when its details failed: the deeper levels and
+    // the line's objects are filed into it, and a folder nobody can reach helps no one.
+    iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
+    if (iStatus == 0) {
+        iStatus = NUV_HDK_CALL(RUX_forget_markpoint(tMark));
+        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_forget_markpoint failed!");
+    }
+    if (iStatus != 0) {
+        fl_roll_back(tMark);
+        pfd->iFoundFoldersCount--;
+        pfd->tCurrentFolder = NULLTAG;
+        giFoldersCreated--;
+        giFoldersCreateFailed++;
+        fl_status("FOLDER NOT KEPT");
+        return iStatus;
+    }
+    return iUpdate;
 }
 
 // The number of found folders the walk goes on with: the first only under the option FIRST.
@@ -510,26 +563,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
         fl_status(gszMsg);
         return 0;
     }
-    if (iAction == FL_LEVEL_CREATE) {
-        iStatus = NUV_UPL_FL_create_folder(pfd);
-        if (iStatus != 0) {
-            giFoldersCreateFailed++;
-            fl_status("FOLDER CREATE FAILED");
-            return iStatus;
-        }
-        giFoldersCreated++;
-        fl_status("FOLDER CREATED");
-        pfd->tCurrentFolder = pfd->ptFoundFolders[pfd->iFoundFoldersCount - 1];
-        const int iUpdate = NUV_UPL_FL_update_folder(pfd);
-        if (iUpdate != 0) {
-            giFoldersCreateErrors++;
-            fl_status("WITH ERRORS");
-        }
-        // A new folder goes into its parent even when its details failed: the deeper levels and
-        // the line's objects are filed into it, and a folder nobody can reach helps no one.
-        iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
-        return iUpdate != 0 ? iUpdate : iStatus;
-    }
+    if (iAction == FL_LEVEL_CREATE) return fl_create_level(pfd);
     const char *pszPlural = pfd->iFoundFoldersCount > 1 ? (iReUse == 1 ? "SAME FOLDERS" : "FOLDERS FOUND")
                                                         : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
     if (iAction == FL_LEVEL_TOO_MANY) {

@@ -990,6 +990,35 @@ int NUV_UPL_OBJ_bo_find_fields(NUV_UPL_OBJ_bo_data_t *pbod, const char *pszTypeC
     return retcode;
 }
 
+/* The type codes from the header's first business object down to the one being built. A .BO_CREATE,
+ * .BO_CI or .CLASS column that names a code on this path (Y:x.BO_CREATE=Y, or Y -> Z -> Y) would
+ * build the same objects inside themselves for ever: such a header is refused with the codes. */
+static const char *apszBOPath[NUV_UPL_MAX_FIELDS + 1];
+static int iBOPathDepth = 0;
+
+static void bo_refuse_cycle(const char *pszCode)
+{
+    char szCodes[1024] = "";
+    int iFrom = 0;
+    while (iFrom < iBOPathDepth && strcmp(apszBOPath[iFrom], pszCode) != 0) iFrom++;
+    for (int i = iFrom; i < iBOPathDepth; i++) {
+        NUV_STR_append(szCodes, apszBOPath[i]);
+        NUV_STR_append(szCodes, " -> ");
+    }
+    NUV_STR_append(szCodes, pszCode);
+    NUV_STR_format(gszMsg, "\n** ERROR: The business object codes of the header name each other in a cycle: %s!\n",
+                   szCodes);
+    bo_fatal();
+}
+
+static void bo_path_enter(const char *pszCode)
+{
+    for (int i = 0; i < iBOPathDepth; i++)
+        if (strcmp(apszBOPath[i], pszCode) == 0) bo_refuse_cycle(pszCode);
+    /* a path without a repeated code has at most one step per column */
+    if (iBOPathDepth <= NUV_UPL_MAX_FIELDS) apszBOPath[iBOPathDepth++] = pszCode;
+}
+
 int NUV_UPL_OBJ_bo_create_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, NUV_UPL_OBJ_bo_data_t *pbod,
                                           const char *pszChildFieldTypeCode)
 {
@@ -997,6 +1026,8 @@ int NUV_UPL_OBJ_bo_create_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, NUV
     if (pbodParent != NULL) pbod->iLevel = pbodParent->iLevel + 1;
     if (pbod->iBOFieldID > 0 && NUV_UPL_OBJ_field_bo_data(pbod->iBOFieldID) != NULL) return 0;
 
+    if (pbodParent == NULL) iBOPathDepth = 0;
+    bo_path_enter(pszChildFieldTypeCode != NULL ? pszChildFieldTypeCode : "");
     NUV_UPL_OBJ_bo_find_fields(pbod, pszChildFieldTypeCode);
     if (pbod->iBOFieldID > 0 && pbod->iBOFieldID < NUV_UPL_MAX_FIELDS) apbodFieldBOData[pbod->iBOFieldID] = pbod;
 
@@ -1021,6 +1052,7 @@ int NUV_UPL_OBJ_bo_create_data_structures(NUV_UPL_OBJ_bo_data_t *pbodParent, NUV
                 pbodSub->pszSubTypeFieldName[0] != '\0' ? pbodSub->pszSubTypeFieldName : gfdFieldData[iFld].szAttrName);
         }
     }
+    iBOPathDepth--;
     if (pbodParent == NULL) NUV_UPL_OBJ_bo_create_co_data_structures(NULL, pbod);
     return retcode;
 }

@@ -88,6 +88,9 @@ int qv_format_date(date_t date, const char *format, char *buffer, size_t size);
    ("1e400", "1e-400"). "-0" is 0. */
 bool qv_read_int(const char *text, long long min, long long max, long long *value);
 bool qv_read_double(const char *text, double *value);
+/* Whether the whole text, after blanks, is one decimal number that qv_read_double reads: "25",
+   "-1.5e3"; not "2.5h", "0x1A", "nan" or "inf". */
+bool qv_is_decimal(const char *text);
 /* Why one of the two refused a text, for its error message: "is out of range" when the text begins
    with a number (an integer when whole is true), else "is not an integer" or "is not a number". */
 const char *qv_number_refusal(const char *text, bool whole);

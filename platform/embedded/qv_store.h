@@ -256,6 +256,9 @@ bool st_like(const char *pattern, const char *text, char any, char one);
  * st_unit_group_begin and st_unit_group_end form a group: no commit falls inside it, and
  * st_unit_end (so logout, close and exit) rolls back the transaction of a group still open. */
 void st_unit_begin(void);
+/* A data line begins: the unit's write transaction is opened now, so that what the line looks up
+ * stays as it found it until the line's end (another process cannot write meanwhile). */
+int st_unit_line_begin(void);
 int st_unit_line_end(void);
 bool st_unit_commit_due(void);
 int st_unit_group_begin(void);

@@ -33,4 +33,19 @@ expect_rc 0
 expect_in fixed.log "ITEM CREATED"
 [ ! -f fixed.rep ] || fail "repeat file after the corrected line: $(cat fixed.rep)"
 [ "$(item_ids)" = "FN1 FN4 " ] || fail "after the corrected line: $(item_ids)"
+
+# A new folder that cannot be filed into its parent (another run holds the parent, here an injected
+# refusal of the second filing) is not kept: the line fails, no folder is left that nobody can
+# reach, and its repeat file makes the folder once, filed.
+printf '!|FolderPath\nL1/M1\nL1/M2\n' > paths.txt
+printf 'TOP FOLDER = Shelf\n' > paths.cfg
+QV_FAULT_INJECT=DIR_insert=7007@2 run_upload -m=FOLDERS -i=paths.txt -cfg=paths.cfg
+expect_rc 0
+expect_in paths.log "FOLDER CREATED, FOLDER NOT KEPT"
+expect_rep paths.rep <(sed -n 1,2p paths.txt)
+[ "$(dump_lines Folder 'object_name = "M1"')" = 0 ] || fail "the folder that was not filed was kept"
+run_upload -m=FOLDERS -i=paths.rep -cfg=paths.cfg
+expect_rc 0
+expect_in paths.log "Finished Successfully."
+[ "$(dump_lines Folder 'object_name = "M1"')" = 1 ] && dump_has Folder 'Folder "M1"' || fail "the repeat file did not make M1 once, filed"
 echo "ok: the refused folder lines made nothing; the corrected line made its item once"

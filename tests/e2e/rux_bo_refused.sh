@@ -92,4 +92,19 @@ run_upload -m=RUX -i=deep_again.txt -cfg=rux.cfg
 expect_rc 0
 expect_in deep_again.log "Finished Successfully."
 [ "$(counts)" = "3 3 3" ] && trees | grep_all -qx 'G-3 HC-3 MK-3 maker' || { trees; fail "the repeat file's tree: $(counts)"; }
+
+# Business-object codes that name each other (a column leads back to a code on the way down to it)
+# are a bad header: the run ends at its first line with the codes named, and makes nothing.
+while IFS='|' read -r case header codes; do
+    printf '!|%s\nSiteGauge|G-9|SiteGauge|SiteGauge|SiteGauge|SiteGauge|SiteGauge\n' "${header//,/|}" > "cycle_$case.txt"
+    run_upload -m=RUX -i="cycle_$case.txt" -cfg=rux.cfg
+    expect_rc 1
+    expect_in out.txt "** ERROR: The business object codes of the header name each other in a cycle: $codes!"
+    [ "$(counts)" = "3 3 3" ] || fail "$case: the refused header made $(counts)"
+done <<'CASES'
+self|SiteGauge:BOType,SiteGauge:gauge_id.KEY,SiteGauge:housing.BO_CREATE=Y,Y:BOType,Y:maker.BO_CREATE=Y|Y -> Y
+ci|SiteGauge:BOType,SiteGauge:gauge_id.KEY,SiteGauge:housing.BO_CI=Y,Y:BOType,Y:maker.BO_CI=Y|Y -> Y
+three|SiteGauge:BOType,SiteGauge:gauge_id.KEY,SiteGauge:housing.BO_CREATE=Y,Y:BOType,Y:maker.BO_CREATE=Z,Z:BOType,Z:maker.BO_CI=Y|Y -> Z -> Y
+root|SiteGauge:BOType,SiteGauge:gauge_id.KEY,SiteGauge:housing.BO_CI=SiteGauge|SiteGauge -> SiteGauge
+CASES
 echo "rux_bo_refused: ok"

@@ -61,7 +61,8 @@ expect_in del.log "Could not find TXO Tag with PUID = [AAAAAAAAAAAAAA]"
 [ "$(grep -vc '^!' del.rep)" = 2 ] || { cat del.rep; fail "the two refused deletes belong in the repeat file"; }
 
 # 5. Failing lines: unknown class (twice: the repeat fails too), values that do not convert, an
-#    over-long TxoID, an empty class id. The corrected repeat file finishes the job.
+#    over-long TxoID, an empty class id, a number that is none ("nan"). The corrected repeat file
+#    finishes the job.
 long=$(printf 'T%.0s' $(seq 1 129))
 cat > bad.txt <<DATA
 !|ItemID|RevID|TaxoClassID|TxoID|TaxoAttr:1001
@@ -70,6 +71,7 @@ CL-4002|A|999999||2
 CL-4003|A|100100||abc
 CL-4004|A|100100|$long|4
 CL-4005|A|||5
+CL-4006|A|100100||nan
 DATA
 run_upload -m=VEXORIN -i=bad.txt -cfg=vexorin.cfg
 expect_in bad.log "Could not find class [999999]!"
@@ -77,11 +79,12 @@ expect_in bad.log "SAME BAD CLASS"
 expect_in bad.log "TXO DELETED!"
 expect_in bad.log "longer than 128 characters"
 expect_in bad.log "NO VEXORIN ID!"
-[ "$(grep -vc '^!' bad.rep)" = 5 ] || { cat bad.rep; fail "repeat file should hold the five failed lines"; }
-sed -i -e 's/999999/100100/' -e 's/|abc$/|3/' -e "s/$long/CL-4004/" -e 's/^CL-4005|A||/CL-4005|A|100100|/' bad.rep
+[ "$(grep -vc '^!' bad.rep)" = 6 ] || { cat bad.rep; fail "repeat file should hold the six failed lines"; }
+expect_in bad.log "The value 'nan' does not fit attribute '1001'"
+sed -i -e 's/999999/100100/' -e 's/|abc$/|3/' -e 's/|nan$/|6/' -e "s/$long/CL-4004/" -e 's/^CL-4005|A||/CL-4005|A|100100|/' bad.rep
 run_upload -m=VEXORIN -i=bad.rep -cfg=vexorin.cfg
 expect_not_in bad.log "ERROR ("
-[ "$(count_class TaxoObject)" = 8 ] || fail "corrected lines: expected 8 TXOs, got $(count_class TaxoObject)"
+[ "$(count_class TaxoObject)" = 9 ] || fail "corrected lines: expected 9 TXOs, got $(count_class TaxoObject)"
 
 # 6. Report mode changes nothing.
 dump TaxoObject > before.txt

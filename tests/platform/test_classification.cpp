@@ -150,6 +150,16 @@ TEST_F(ItemsSite, ClassificationObjectsAndLinks)
     ASSERT_EQ(TAXO_set_values_for_classification_obj(txo, 2, ids, good), 0);
     EXPECT_EQ(TAXO_set_values_for_classification_obj(txo, 2, ids, bad_num), 920005);
     EXPECT_EQ(TAXO_set_values_for_classification_obj(txo, 1, unknown, good), 920005);
+    /* a number attribute takes decimal numbers only: what the C library also reads is no number */
+    for (const char *text : {"nan", "NaN", "inf", "-infinity", "0x1A", "1e400", "12.5 "}) {
+        const char *one[] = {text};
+        EXPECT_EQ(TAXO_set_values_for_classification_obj(txo, 1, ids, one), 920005) << text;
+    }
+    for (const char *text : {"-3", "1.5e2", " 7"}) {
+        const char *one[] = {text};
+        EXPECT_EQ(TAXO_set_values_for_classification_obj(txo, 1, ids, one), 0) << text;
+    }
+    ASSERT_EQ(TAXO_set_values_for_classification_obj(txo, 2, ids, good), 0);
     std::vector<std::string> vals;
     EXPECT_EQ(it_get_strs(txo, "attr_values", vals), 0);
     EXPECT_EQ(vals, (std::vector<std::string>{"12.5", "steel"})); /* refusals changed nothing */

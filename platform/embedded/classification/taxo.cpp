@@ -69,10 +69,7 @@ bool value_fits(const std::string &format, const std::string &value)
     const char *s = value.c_str();
     char *end = nullptr;
     errno = 0;
-    if (format == "dbl") {
-        strtod(s, &end);
-        return errno == 0 && end != s && *end == '\0';
-    }
+    if (format == "dbl") return qv_is_decimal(s); /* the C library would also take "nan", "inf" and hex */
     if (format == "int") {
         strtol(s, &end, 10);
         return errno == 0 && end != s && *end == '\0';

@@ -12,6 +12,12 @@ int UNIT_begin(void)
     return 0;
 }
 
+int UNIT_line_begin(void)
+{
+    QV_INJECT("UNIT_line_begin");
+    return st_unit_line_begin();
+}
+
 int UNIT_line_end(void)
 {
     QV_INJECT("UNIT_line_end");

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "qv_internal.h"
@@ -71,6 +72,13 @@ bool qv_read_double(const char *text, double *value)
     if (errno == ERANGE || !std::isfinite(d)) return false;
     *value = d + 0.0; /* "-0" is 0 */
     return true;
+}
+
+bool qv_is_decimal(const char *text)
+{
+    text = skip_blanks(text);
+    double d = 0.0;
+    return decimal_length(text) == strlen(text) && qv_read_double(text, &d);
 }
 
 const char *qv_number_refusal(const char *text, bool whole)

@@ -278,6 +278,15 @@ int st_unit_commit(void)
     return commit_write();
 }
 
+/* A line that looks an object up and makes it when it is missing must not let another process make
+ * the same object in between: from its start the line holds SQLite's write lock (the unit's open
+ * transaction), and its reads see the database as the other processes left it at their last
+ * commit. Outside a unit each write commits at once, and there is nothing to hold. */
+int st_unit_line_begin(void)
+{
+    return st_g.unit_on ? open_write() : 0;
+}
+
 /* The line is done: its savepoint goes (unless a markpoint inside it is still open). Nothing is
  * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)

@@ -19,6 +19,10 @@
 #include <hdk/base.h>
 
 int UNIT_begin(void);
+/* Marks the start of a data line: from here to its end no other process writes to the site, so
+ * that an object the line looks up and then makes cannot be made by another run in between (the
+ * line holds the write lock that its first save would take). */
+int UNIT_line_begin(void);
 /* Marks the end of a data line; commits nothing. */
 int UNIT_line_end(void);
 /* Whether the lines done are due to be committed: the window has passed, and no group, markpoint
