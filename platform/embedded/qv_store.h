@@ -257,6 +257,8 @@ bool st_like(const char *pattern, const char *text, char any, char one);
  * st_unit_end (so logout, close and exit) rolls back the transaction of a group still open. */
 void st_unit_begin(void);
 int st_unit_line_end(void);
+/* Rolls the current line back to its start, with the markpoints placed in it. */
+int st_unit_line_rollback(void);
 bool st_unit_commit_due(void);
 int st_unit_group_begin(void);
 int st_unit_group_end(void);
