@@ -234,6 +234,41 @@ void handle_error(int iCode, const char *pszAttrName, const char *pszClassName);
 
 void NUV_UPL_write_validation_report(void);
 
+/* A line that is undone (see NUV_UPL_line_refused): where the report stood at its start, and the
+ * first row it wrote after its refusal, which then stands alone for it. */
+typedef struct NUV_UPL_report_mark_s {
+    int iRowCount;
+    int iLastFileLine;
+    int iHeaderWritten;
+} NUV_UPL_report_mark_t;
+void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark);
+void NUV_UPL_report_keep_next_row(void);
+/* Back to the mark (the caller has dropped the line's output), then the kept row written again with
+ * its messages. */
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark);
+
+/* ------------------------------------------------------------------------
+ * A data line that is undone (nuv_upl_line.cpp)
+ *
+ * A write that refuses one of the line's values (a number, a date, a condition, a text too long)
+ * marks the line refused; the line's steps fail as they do on any refused write. At the line's end
+ * everything it did is undone: its changes in the site, its files, its counts and output, and the
+ * memory the upload modules keep of the line before. What is left is the failure row of the step
+ * that refused, with its messages, one failure of that kind in the summary, and the line in the
+ * repeat file: the next line runs as if the refused one had never been there.
+ * ------------------------------------------------------------------------ */
+extern int giLineRefused;
+/* A value of the current line was refused (its error is stored by the caller). */
+void NUV_UPL_line_refused(void);
+/* The same with its error: the text is stored as the row's error. */
+void NUV_UPL_store_refusal(const char *pszText);
+/* A block of a module's memory of the line before (plain values: tags, numbers, fixed texts), put
+ * back as it was when a line is undone. Registered once, at the module's start. */
+void NUV_UPL_line_memory(void *pBlock, size_t iSize);
+/* A module's memory that needs more than a copy: pfnSave at each line's start, pfnRestore when the
+ * line is undone, pfnKeep when it is kept. */
+void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
+
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);
 

@@ -8,8 +8,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <vector>
+
 #include "nuv_upl_object_propagation.h"
 #include "nuv_upl_fld_internal.h"
+#include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 
 /* 1 after a '^' line while no header has been read: the next line is the defaults data line. */
 static int iStoreDefaultsLine = 0;
@@ -26,6 +30,137 @@ static const char *const s_pszDashes64 = "--------------------------------------
 {
     NUV_trace_leave(pszReason);
     logout_and_exit();
+}
+
+/* ---- a line that is undone -------------------------------------------------------------------- */
+
+int giLineRefused = 0;
+
+typedef struct line_block_s {
+    void *pBlock;
+    size_t iSize;
+} line_block_t;
+
+typedef struct line_hooks_s {
+    void (*pfnSave)(void);
+    void (*pfnRestore)(void);
+    void (*pfnKeep)(void);
+} line_hooks_t;
+
+/* What a line that may be undone saved at its start. */
+typedef struct line_frame_s {
+    int iOn;
+    NUV_UPL_out_pos_t opStart;
+    NUV_UPL_report_mark_t rmStart;
+    std::vector<int> viCountsStart;
+    std::vector<int> viCountsRefused;
+    std::vector<unsigned char> vMemory; /* the registered blocks, one after the other */
+    /* the previous values of columns that the line replaced: put back when it is undone */
+    std::vector<int> viPrevFields;
+    std::vector<char *> vpszPrevValues;
+} line_frame_t;
+
+static std::vector<line_block_t> s_vBlocks;
+static std::vector<line_hooks_t> s_vHooks;
+static line_frame_t s_frame;
+
+void NUV_UPL_line_memory(void *pBlock, size_t iSize)
+{
+    for (const line_block_t &b : s_vBlocks)
+        if (b.pBlock == pBlock) return;
+    s_vBlocks.push_back({pBlock, iSize});
+}
+
+void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void))
+{
+    for (const line_hooks_t &h : s_vHooks)
+        if (h.pfnRestore == pfnRestore) return;
+    s_vHooks.push_back({pfnSave, pfnRestore, pfnKeep});
+}
+
+static void line_frame_begin(void)
+{
+    giLineRefused = 0;
+    s_frame.iOn = 1;
+    NUV_UPL_unit_output_pos(&s_frame.opStart);
+    NUV_UPL_report_mark(&s_frame.rmStart);
+    s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
+    NUV_UPL_summary_snapshot(s_frame.viCountsStart.data());
+    size_t iTotal = 0;
+    for (const line_block_t &b : s_vBlocks) iTotal += b.iSize;
+    s_frame.vMemory.resize(iTotal);
+    size_t iAt = 0;
+    for (const line_block_t &b : s_vBlocks) {
+        memcpy(s_frame.vMemory.data() + iAt, b.pBlock, b.iSize);
+        iAt += b.iSize;
+    }
+    for (const line_hooks_t &h : s_vHooks)
+        if (h.pfnSave != NULL) h.pfnSave();
+}
+
+void NUV_UPL_line_refused(void)
+{
+    if (giLineRefused) return;
+    giLineRefused = 1;
+    if (!s_frame.iOn) return;
+    s_frame.viCountsRefused.resize((size_t)NUV_UPL_summary_slots());
+    NUV_UPL_summary_snapshot(s_frame.viCountsRefused.data());
+    NUV_UPL_report_keep_next_row();
+}
+
+void NUV_UPL_store_refusal(const char *pszText)
+{
+    NUV_UPL_store_error(pszText);
+    NUV_UPL_line_refused();
+}
+
+/* The previous values the line replaced: kept (freed) or put back. */
+static void line_prev_values_end(int iPutBack)
+{
+    for (size_t i = 0; i < s_frame.viPrevFields.size(); i++) {
+        char *pszSaved = s_frame.vpszPrevValues[i];
+        if (iPutBack) {
+            char **ppszPrev = &gfdFieldData[s_frame.viPrevFields[i]].pszPreviousValue;
+            char *pszLines = *ppszPrev;
+            *ppszPrev = pszSaved;
+            pszSaved = pszLines;
+        }
+        NUV_FREE(pszSaved);
+    }
+    s_frame.viPrevFields.clear();
+    s_frame.vpszPrevValues.clear();
+}
+
+static void line_memory_put_back(void)
+{
+    size_t iAt = 0;
+    for (const line_block_t &b : s_vBlocks) {
+        memcpy(b.pBlock, s_frame.vMemory.data() + iAt, b.iSize);
+        iAt += b.iSize;
+    }
+    line_prev_values_end(1);
+    for (const line_hooks_t &h : s_vHooks)
+        if (h.pfnRestore != NULL) h.pfnRestore();
+}
+
+static void line_frame_end(void)
+{
+    s_frame.iOn = 0;
+    if (giLineRefused) {
+        if (NUV_UPL_unit_line_rollback() != 0) {
+            /* what the line wrote stands: its rows say so */
+            NUV_UPL_store_hdk_errors(0, "The changes of the refused line could not be undone!", __FILE__, __LINE__);
+        } else {
+            NUV_UPL_unit_drop_output(&s_frame.opStart);
+            NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), s_frame.viCountsRefused.data());
+            line_memory_put_back();
+            NUV_UPL_report_undo_line(&s_frame.rmStart);
+            return;
+        }
+    }
+    line_prev_values_end(0);
+    for (const line_hooks_t &h : s_vHooks)
+        if (h.pfnKeep != NULL) h.pfnKeep();
 }
 
 /* ---- line classifier --------------------------------------------------------------------------- */
@@ -109,7 +244,9 @@ static void fld_data_line(void)
         NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);
         return;
     }
+    line_frame_begin();
     process_line();
+    line_frame_end();
     NUV_UPL_write_line_errors();
 }
 
@@ -209,6 +346,7 @@ void NUV_UPL_get_field_value(int p, const char *pszValue)
 
 void NUV_UPL_FLD_store_number_refusal(int iFieldNo, const char *pszText, int iRead, const char *pszKind)
 {
+    NUV_UPL_line_refused();
     if (iRead == NUV_STR_OUT_OF_RANGE)
         NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' is out of range!", pszText,
                        gfdFieldData[iFieldNo].szFullFieldText);
@@ -235,7 +373,7 @@ int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue)
     if (dValue < dMin) {
         NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' must be %g or more!", pszValue,
                        gfdFieldData[iFieldNo].szFullFieldText, dMin);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         return 1;
     }
     *pdValue = dValue;
@@ -254,7 +392,7 @@ int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue)
     if (iValue < iMin) {
         NUV_STR_format(gszMsg, "Value '%.200s' of column '%s' must be %d or more!", pszValue,
                        gfdFieldData[iFieldNo].szFullFieldText, iMin);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         return 1;
     }
     *piValue = iValue;
@@ -422,11 +560,24 @@ static int fld_position(int p)
     return (p >= 0 && p < NUV_UPL_MAX_FIELDS) ? p : 0;
 }
 
+static int line_prev_saved(int p)
+{
+    for (int q : s_frame.viPrevFields)
+        if (q == p) return 1;
+    return 0;
+}
+
 void NUV_UPL_store_field_value(int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_store_field_value");
     int p = fld_position(iFieldNo);
-    NUV_FREE(gfdFieldData[p].pszPreviousValue);
+    if (s_frame.iOn && !line_prev_saved(p)) {
+        /* the value of the line before, put back should this line be undone */
+        s_frame.viPrevFields.push_back(p);
+        s_frame.vpszPrevValues.push_back(gfdFieldData[p].pszPreviousValue);
+    } else {
+        NUV_FREE(gfdFieldData[p].pszPreviousValue);
+    }
     gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
     NUV_TRACE("NUV_UPL_store_field_value: Storing value for field [%d][%s] = [%s]\n", p,
               gfdFieldData[p].szFullFieldText, gaszFields[p]);

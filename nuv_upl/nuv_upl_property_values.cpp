@@ -579,7 +579,7 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
             const int iResult = NUV_UPL_format_date_field(ps->ppszList[i], &pszNew);
             if (iResult != 0) {
                 NUV_STR_format(gszMsg, "Error formatting date for '%s'!", pszPropName);
-                NUV_UPL_store_error(gszMsg);
+                NUV_UPL_store_refusal(gszMsg);
                 *piStop = 1;
                 return iResult;
             }
@@ -594,7 +594,7 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
     const int iResult = NUV_UPL_format_date_field(ps->pszValue, &pszNew);
     if (iResult != 0) {
         NUV_STR_format(gszMsg, "Error formatting date for '%s'!", pszPropName);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         *piStop = 1;
         return iResult;
     }

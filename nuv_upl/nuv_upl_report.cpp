@@ -15,6 +15,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 /* ------------------------------------------------------------------------
  * Globals
  * ------------------------------------------------------------------------ */
@@ -446,6 +449,103 @@ static void write_header_block(void)
     }
 }
 
+/* ------------------------------------------------------------------------
+ * The row of a line that is undone
+ * ------------------------------------------------------------------------ */
+
+/* The first row written after a line's refusal, with its messages: the step's own failure row,
+   which stands alone for the line once the line is undone. */
+typedef struct report_kept_row_s {
+    int iWanted;   /* the next row written is kept */
+    int iCapturing; /* the row being written is the one kept: its messages follow */
+    int iKept;
+    std::string asCols[NUV_UPL_COL_COUNT];
+    int iIndent;
+    std::vector<std::string> vErrors, vErrorsCSV, vWarnings, vWarningsCSV;
+} report_kept_row_t;
+
+static report_kept_row_t gKeptRow;
+
+static void report_capture_row(void)
+{
+    if (!gKeptRow.iWanted) return;
+    gKeptRow.iWanted = 0;
+    gKeptRow.iCapturing = 1;
+    gKeptRow.iKept = 1;
+    for (int c = 0; c < NUV_UPL_COL_COUNT; c++) gKeptRow.asCols[c] = gpaszOutputValues[c];
+    gKeptRow.iIndent = *gpiOutputIndent;
+}
+
+static void report_capture_messages(void)
+{
+    if (!gKeptRow.iCapturing) return;
+    gKeptRow.iCapturing = 0;
+    const int iErrors = *gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS ? *gpiLineErrorCount : NUV_UPL_MAX_LINE_MSGS;
+    const int iWarnings = *gpiLineWarningCount < NUV_UPL_MAX_LINE_MSGS ? *gpiLineWarningCount : NUV_UPL_MAX_LINE_MSGS;
+    for (int i = 0; i < iErrors; i++) {
+        gKeptRow.vErrors.push_back(gpaszErrorMessages[i]);
+        gKeptRow.vErrorsCSV.push_back(gpaszErrorMessagesCSV[i]);
+    }
+    for (int i = 0; i < iWarnings; i++) {
+        gKeptRow.vWarnings.push_back(gpaszWarningMessages[i]);
+        gKeptRow.vWarningsCSV.push_back(gpaszWarningMessagesCSV[i]);
+    }
+}
+
+void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark)
+{
+    pMark->iRowCount = giOutputRowCount;
+    pMark->iLastFileLine = giLastOutputFileLine;
+    pMark->iHeaderWritten = giHeaderWritten;
+    gKeptRow = report_kept_row_t();
+}
+
+void NUV_UPL_report_keep_next_row(void)
+{
+    if (!gKeptRow.iKept) gKeptRow.iWanted = 1;
+}
+
+/* Puts messages kept from the row in front of those stored since, as far as the row has room. */
+static void report_put_back(const std::vector<std::string> &vTexts, const std::vector<std::string> &vCSV,
+                            char **ppszTexts, char **ppszCSV, int *piCount)
+{
+    const int iKept = (int)vTexts.size();
+    if (iKept == 0) return;
+    int iNow = *piCount < NUV_UPL_MAX_LINE_MSGS ? *piCount : NUV_UPL_MAX_LINE_MSGS;
+    if (iNow + iKept > NUV_UPL_MAX_LINE_MSGS) iNow = NUV_UPL_MAX_LINE_MSGS - iKept;
+    for (int i = iNow - 1; i >= 0; i--) {
+        NUV_STR_copy(ppszTexts[i + iKept], NUV_UPL_LINE_MSG_SIZE, ppszTexts[i]);
+        NUV_STR_copy(ppszCSV[i + iKept], NUV_UPL_LINE_MSG_SIZE, ppszCSV[i]);
+    }
+    for (int i = 0; i < iKept; i++) {
+        NUV_STR_copy(ppszTexts[i], NUV_UPL_LINE_MSG_SIZE, vTexts[(size_t)i].c_str());
+        NUV_STR_copy(ppszCSV[i], NUV_UPL_LINE_MSG_SIZE, vCSV[(size_t)i].c_str());
+    }
+    *piCount = iNow + iKept;
+}
+
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark)
+{
+    giOutputRowCount = pMark->iRowCount;
+    giLastOutputFileLine = pMark->iLastFileLine;
+    giHeaderWritten = pMark->iHeaderWritten;
+    gKeptRow.iWanted = gKeptRow.iCapturing = 0;
+    if (!gKeptRow.iKept || gpaszOutputValues[0] == NULL) return;
+    gKeptRow.iKept = 0;
+    for (int c = 0; c < NUV_UPL_COL_COUNT; c++)
+        NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, gKeptRow.asCols[c].c_str());
+    *gpiOutputIndent = gKeptRow.iIndent;
+    report_put_back(gKeptRow.vErrors, gKeptRow.vErrorsCSV, gpaszErrorMessages, gpaszErrorMessagesCSV,
+                    gpiLineErrorCount);
+    report_put_back(gKeptRow.vWarnings, gKeptRow.vWarningsCSV, gpaszWarningMessages, gpaszWarningMessagesCSV,
+                    gpiLineWarningCount);
+    const int iDisabled = giWriteLineDisabled;
+    giWriteLineDisabled = 0;
+    NUV_UPL_write_line();
+    giWriteLineDisabled = iDisabled;
+    gKeptRow = report_kept_row_t();
+}
+
 static int col_width_digits(int iWidth)
 {
     return iWidth - 2 > 0 ? iWidth - 2 : 0;
@@ -468,6 +568,8 @@ void NUV_UPL_write_line(void)
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
         return;
     }
+
+    report_capture_row();
 
     const int *w = gaiOutputColSize;
 
@@ -544,6 +646,7 @@ void NUV_UPL_write_line(void)
     NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
 
     NUV_UPL_clear_line();
+    report_capture_messages();
     NUV_UPL_write_line_errors();
 }
 
@@ -666,6 +769,21 @@ void NUV_UPL_store_hdk_errors_fmt(int iCode, const char *pszFile, int iLine, con
     NUV_UPL_store_hdk_errors(iCode, gszMsg, pszFile, iLine);
 }
 
+/* A write that refused the value it was given (a text that is no number, no date, no condition of
+   the language): the line's value is refused, whichever step met it. */
+static int report_is_value_refusal(int iCode)
+{
+    if (iCode == HDK_wrong_value_type || iCode == HDK_parse_error) return 1;
+    int iCount = 0;
+    const int *piSeverities = NULL;
+    const int *piCodes = NULL;
+    const char **ppszTexts = NULL;
+    FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
+    for (int i = 0; i < iCount && piCodes != NULL; i++)
+        if (piCodes[i] == HDK_wrong_value_type || piCodes[i] == HDK_parse_error) return 1;
+    return 0;
+}
+
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine)
 {
     NUV_TRACE_SCOPE("NUV_UPL_store_hdk_errors");
@@ -674,6 +792,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     if (pszText == NULL) pszText = "";
     if (pszFile == NULL) pszFile = "";
     NUV_TRACE("NUV_UPL_store_hdk_errors(%d, %s)\n", iCode, pszText);
+    if (report_is_value_refusal(iCode)) NUV_UPL_line_refused();
     copy_line_to_repeat_file("NUV_UPL_store_hdk_errors");
     giErrorCount++;
     NUV_TRACE("NUV_UPL_store_hdk_errors: gpiLineErrorCount = [%d]\n", *gpiLineErrorCount);

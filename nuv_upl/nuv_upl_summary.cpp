@@ -269,6 +269,34 @@ void NUV_UPL_summary_clear_mfg_counts(void)
     summary_clear_rows(summary_row_index("Processes", "CREATED"), summary_row_index("Logical Assign", "CREATED"));
 }
 
+int NUV_UPL_summary_slots(void)
+{
+    return 3 * giSummaryRowCount;
+}
+
+void NUV_UPL_summary_snapshot(int *piCounts)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        piCounts[3 * i] = pRow->piSuccesses != NULL ? *pRow->piSuccesses : 0;
+        piCounts[3 * i + 1] = pRow->piFailures != NULL ? *pRow->piFailures : 0;
+        piCounts[3 * i + 2] = pRow->piErrors != NULL ? *pRow->piErrors : 0;
+    }
+}
+
+void NUV_UPL_summary_undo_line(const int *piAtStart, const int *piAtRefusal)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piSuccesses != NULL) *pRow->piSuccesses = piAtStart[3 * i];
+        if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];
+        if (pRow->piFailures != NULL) {
+            const int iFailedSince = *pRow->piFailures > piAtRefusal[3 * i + 1];
+            *pRow->piFailures = piAtStart[3 * i + 1] + iFailedSince;
+        }
+    }
+}
+
 void NUV_UPL_summary_clear_counts(void)
 {
     summary_clear_rows(0, giSummaryRowCount - 1);

@@ -53,6 +53,7 @@ struct held_stream {
     size_t iMarked = 0;           /* bytes of finished lines */
     size_t iHeldFrom = 0;         /* under a hold: bytes before the lines held */
     size_t iReserved = 0;         /* disk room taken for the first pending bytes */
+    size_t iReleased = 0;         /* bytes released since the stream was taken in */
     bool bNoReserve = false;      /* the file cannot reserve room (not a plain file, or its disk) */
     bool bClosingOurs = false;
 };
@@ -138,6 +139,7 @@ void release_upto(held_stream &h, size_t iUpto)
         output_failed(h.pszName, iErrno);
     }
     h.sPending.erase(0, iUpto);
+    h.iReleased += iUpto;
     h.iMarked = h.iMarked > iUpto ? h.iMarked - iUpto : 0;
     h.iHeldFrom = h.iHeldFrom > iUpto ? h.iHeldFrom - iUpto : 0;
     h.iReserved = h.iReserved > iUpto ? h.iReserved - iUpto : 0;
@@ -214,6 +216,7 @@ void take_in(held_stream &h)
     if (pHeld == NULL) return; /* not held: it keeps writing straight through */
     h.pReal = pCurrent;
     h.pHeld = pHeld;
+    h.iReleased = 0;
     h.sPending.clear();
     h.iMarked = h.iReserved = 0;
     h.bNoReserve = false;
@@ -448,6 +451,39 @@ void NUV_UPL_unit_stop(void)
         giGroupOn = 0;
     }
     unit_finish();
+}
+
+void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos)
+{
+    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
+        held_stream &h = gaHeld[i];
+        if (giUnitOn && h.pHeld != NULL && *h.ppSlot == h.pHeld) fflush(h.pHeld);
+        pPos->apHeld[i] = giUnitOn ? h.pHeld : NULL;
+        pPos->aiAt[i] = pPos->apHeld[i] != NULL ? h.iReleased + h.sPending.size() : 0;
+    }
+}
+
+void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos)
+{
+    if (!giUnitOn) return; /* written straight out: nothing can be taken back */
+    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
+        held_stream &h = gaHeld[i];
+        if (gaSlots[i].ppSlot == &fRepFile) continue;
+        /* a stream reopened meanwhile, or released past the mark, holds none of the line's bytes */
+        if (h.pHeld == NULL || h.pHeld != pPos->apHeld[i] || *h.ppSlot != h.pHeld) continue;
+        fflush(h.pHeld);
+        if (pPos->aiAt[i] < h.iReleased) continue;
+        const size_t iAt = pPos->aiAt[i] - h.iReleased;
+        if (iAt < h.iMarked || iAt > h.sPending.size()) continue;
+        h.sPending.resize(iAt);
+    }
+}
+
+int NUV_UPL_unit_line_rollback(void)
+{
+    /* outside a unit every save was committed at once: nothing can be taken back */
+    if (!giUnitOn) return -1;
+    return UNIT_line_rollback();
 }
 
 void NUV_UPL_unit_hold(int iHold)

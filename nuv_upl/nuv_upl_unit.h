@@ -31,6 +31,19 @@ void NUV_UPL_unit_hold(int iHold);
  * the run ends with the reason and the site's error on the screen. */
 [[noreturn]] void NUV_UPL_unit_abandon(int iRc, const char *pszWhy);
 
+/* Where the line's output stands now in each held stream, to be dropped from there by
+ * NUV_UPL_unit_drop_output. */
+typedef struct NUV_UPL_out_pos_s {
+    FILE *apHeld[6];
+    size_t aiAt[6];
+} NUV_UPL_out_pos_t;
+void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos);
+/* Drops what the screen, the log, the report copies and the new item ids log took since pPos (the
+ * output of a line that is undone); the repeat file keeps its lines. */
+void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos);
+/* Undoes the current line in the site (see UNIT_line_rollback); 0 or the toolkit's code. */
+int NUV_UPL_unit_line_rollback(void);
+
 /* Flushes an output file; a write that failed ends the run, naming the file and the reason. */
 void NUV_UPL_check_output(FILE *f, const char *pszFile);
 /* Writes a text to an output file, ending the run the same way when it cannot be written. */

@@ -148,6 +148,10 @@ int stg_current_volume(tag_t *volume, std::string &dir);
 int stg_volume_dir(tag_t volume, std::string &dir);
 /* A file about to be stored in a volume (noted before it is made): listed for the sweep. */
 void stg_note_stored_file(const std::string &path);
+/* The files stored since the last line end belong to the line: kept at its end, removed when it is
+ * rolled back (those no file object names then). */
+void stg_line_end(void);
+void stg_line_rollback(void);
 /* At login: removes the volume files of processes gone before their objects were committed. */
 void stg_session_begin(void);
 

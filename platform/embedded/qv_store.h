@@ -260,6 +260,8 @@ void st_unit_begin(void);
  * stays as it found it until the line's end (another process cannot write meanwhile). */
 int st_unit_line_begin(void);
 int st_unit_line_end(void);
+/* Rolls the current line back to its start, with the markpoints placed in it. */
+int st_unit_line_rollback(void);
 bool st_unit_commit_due(void);
 int st_unit_group_begin(void);
 int st_unit_group_end(void);

@@ -311,7 +311,7 @@ int unit_worker(int)
     logical changed = false;
     if (RUX_place_markpoint(&mark) || save_item("U-2") == NULLTAG || RUX_roll_to_markpoint(mark, &changed)) return 11;
     if (items_like("U-*").size() != 1) return 12; /* the rollback took U-1 with it, or left U-2 */
-    if (UNIT_commit() != 0) return 13;
+    if (UNIT_line_end() != 0 || UNIT_commit() != 0) return 13;
     step_done('b'); /* U-1 committed, still locked by this process */
     if (save_item("U-3") == NULLTAG) return 14;
     step_done('c'); /* U-3 saved, not committed: the parent kills us here */

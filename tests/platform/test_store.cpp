@@ -475,6 +475,67 @@ TEST_F(StoreTest, MarkpointRollbackUndoesSavesAndCaches)
     EXPECT_EQ(920015, RUX_forget_markpoint(mark));
 }
 
+/* A data line undone whole: its saves, the markpoints it placed (forgotten or still open), a group
+ * begun in it and a lock it took all go back; the lines before it, committed or not, stay. */
+TEST_F(StoreTest, LineRollbackUndoesTheWholeLineAndKeepsTheLinesBefore)
+{
+    tag_t kept = item("L-0", NULLTAG, "before");
+    ASSERT_EQ(0, UNIT_begin());
+    tag_t line1 = item("L-1");
+    ASSERT_EQ(0, UNIT_line_end());
+    const struct {
+        const char *what;
+        bool forget; /* the markpoint placed in the line is forgotten before the rollback */
+        bool group;  /* the line begins a group after its first write */
+    } cases[] = {{"plain", false, false}, {"markpoint forgotten", true, false}, {"markpoint open", false, false},
+                 {"group begun", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, ENT_refresh(kept, true));
+        ASSERT_EQ(0, RUX_set_attr_string(1, &kept, a_desc, "during"));
+        ASSERT_EQ(0, ENT_save(kept));
+        if (c.group) { ASSERT_EQ(0, UNIT_group_begin()); }
+        tag_t mark = NULLTAG;
+        if (strcmp(c.what, "plain") != 0) { ASSERT_EQ(0, RUX_place_markpoint(&mark)); }
+        tag_t inner = item("L-2");
+        if (c.forget) { ASSERT_EQ(0, RUX_forget_markpoint(mark)); }
+        logical due = true;
+        ASSERT_EQ(0, UNIT_ask_commit_due(&due));
+        EXPECT_FALSE(due) << "a commit would fall inside the line";
+        ASSERT_EQ(0, UNIT_commit());
+        ASSERT_EQ(0, UNIT_line_rollback());
+        logical valid = true;
+        RUX_is_tag_valid(inner, &valid);
+        EXPECT_FALSE(valid);
+        EXPECT_TRUE(find(item_cls, a_item_id, RUX_is_equal_to, "L-2").empty());
+        EXPECT_EQ("before", desc(kept));
+        int lock = 1;
+        RUX_ask_instance_lock(kept, &lock);
+        EXPECT_NE(RUX_modify_lock, lock) << "the lock the line took is still held";
+        if (mark != NULLTAG && !c.forget) { EXPECT_EQ(920015, RUX_forget_markpoint(mark)); }
+        FAULT_clear_errors();
+        if (c.group) { ASSERT_EQ(0, UNIT_group_end()); }
+        ASSERT_EQ(0, UNIT_line_end());
+    }
+    /* a line that wrote nothing has nothing to undo */
+    EXPECT_EQ(0, UNIT_line_rollback());
+    /* a markpoint left open by a line keeps that line's savepoint: the next line cannot be undone,
+       and asking takes nothing of the line before */
+    tag_t left = NULLTAG;
+    ASSERT_EQ(0, RUX_place_markpoint(&left));
+    tag_t leaked = item("L-3");
+    ASSERT_EQ(0, UNIT_line_end());
+    item("L-4");
+    EXPECT_EQ(920015, UNIT_line_rollback());
+    FAULT_clear_errors();
+    EXPECT_EQ(std::vector<tag_t>{leaked}, find(item_cls, a_item_id, RUX_is_equal_to, "L-3"));
+    ASSERT_EQ(0, RUX_forget_markpoint(left));
+    ASSERT_EQ(0, UNIT_line_end());
+    ASSERT_EQ(0, UNIT_end());
+    EXPECT_EQ(std::vector<tag_t>{line1}, find(item_cls, a_item_id, RUX_is_equal_to, "L-1"));
+    EXPECT_EQ("before", desc(kept));
+}
+
 TEST_F(StoreTest, DeletionRefusesReferencedObjectsAndForgetsDeletedTags)
 {
     tag_t st = NULLTAG;

@@ -38,6 +38,8 @@ const char *const k_journal_prefix = "imports.";
 const char *const k_journal_suffix = ".pending";
 
 int g_journal_fd = -1;
+/* The files stored by the current data line (see stg_line_rollback). */
+std::vector<std::string> g_line_files;
 std::string g_journal_path;
 
 std::string journal_path_of(pid_t pid)
@@ -228,6 +230,7 @@ bool has_access(tag_t volume, tag_t group, tag_t user)
 
 void stg_session_reset(void)
 {
+    g_line_files.clear();
     g_current_volume = NULLTAG;
     if (g_journal_fd >= 0) {
         sweep_listed(g_journal_path);
@@ -243,8 +246,24 @@ void stg_session_begin(void)
     sweep_left_journals();
 }
 
+void stg_line_end(void)
+{
+    g_line_files.clear();
+}
+
+void stg_line_rollback(void)
+{
+    for (const std::string &path : g_line_files) {
+        size_t slash = path.find_last_of('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unlink(path.c_str());
+    }
+    g_line_files.clear();
+}
+
 void stg_note_stored_file(const std::string &path)
 {
+    g_line_files.push_back(path);
     int fd = own_journal();
     if (fd < 0) return;
     std::string line = path + "\n";

@@ -2,6 +2,7 @@
 #include <hdk/unit.h>
 
 #include "qv_internal.h"
+#include "qv_items.h"
 #include "qv_store.h"
 
 int UNIT_begin(void)
@@ -21,7 +22,17 @@ int UNIT_line_begin(void)
 int UNIT_line_end(void)
 {
     QV_INJECT("UNIT_line_end");
-    return st_unit_line_end();
+    int rc = st_unit_line_end();
+    if (rc == 0) stg_line_end();
+    return rc;
+}
+
+int UNIT_line_rollback(void)
+{
+    QV_INJECT("UNIT_line_rollback");
+    int rc = st_unit_line_rollback();
+    if (rc == 0) stg_line_rollback();
+    return rc;
 }
 
 int UNIT_ask_commit_due(logical *due)

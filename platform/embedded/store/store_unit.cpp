@@ -203,6 +203,7 @@ int st_tx_begin(void)
             return rc;
         }
         st_g.line_open = true;
+        st_g.line_open_no = st_g.line_no;
         st_g.line_touch.clear();
     } else if (!in_line) {
         if (int rc = step_stmt("SAVEPOINT tx")) {
@@ -274,7 +275,7 @@ bool st_unit_pending(void)
  * ended keeps the transaction open: the commit then waits for the next line end. */
 int st_unit_commit(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open) return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open || st_g.line_open) return 0;
     return commit_write();
 }
 
@@ -291,6 +292,7 @@ int st_unit_line_begin(void)
  * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)
 {
+    st_g.line_no++;
     if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
     if (int rc = step_stmt("RELEASE ln")) return rc;
     st_g.line_open = false;
@@ -298,31 +300,50 @@ int st_unit_line_end(void)
     return 0;
 }
 
+/* The line is not to be kept: everything it wrote goes, the markpoints it placed with it, and the
+ * cached state of every object it touched (read again as the database now has it, the locks this
+ * session held before the line included). A line that wrote nothing has nothing to undo. A line
+ * whose writes do not all stand under its savepoint (a markpoint left open by a line before it)
+ * cannot be undone: 920015, and nothing changes. */
+int st_unit_line_rollback(void)
+{
+    if (!st_g.tx_open || !st_g.line_open) {
+        return st_g.marks.empty() ? 0 : qv_push_error(920015, "The line's changes do not stand under its savepoint");
+    }
+    if (st_g.line_open_no != st_g.line_no) /* a markpoint kept an earlier line's savepoint open */
+        return qv_push_error(920015, "The line's changes do not stand under its own savepoint");
+    while (st_g.sp_depth > 0) st_tx_end(false);
+    int rc = step_stmt("ROLLBACK TO ln");
+    int rc2 = step_stmt("RELEASE ln");
+    st_g.rows_epoch++;
+    st_g.line_open = false;
+    st_g.marks.clear();
+    st_g.touch_log.clear();
+    forget_touched(st_g.line_touch, 0);
+    return rc ? rc : rc2;
+}
+
 /* Whether the lines done are to be committed now: the window has passed since the first
  * uncommitted save, and nothing holds the transaction open. */
 bool st_unit_commit_due(void)
 {
-    return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open &&
+    return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open && !st_g.line_open &&
            now_us() - st_g.tx_since_us >= st_g.unit_window_us;
 }
 
-/* The lines so far are done: the line's savepoint goes, its saves stay in the transaction, and
- * they may be committed. Not while a save or a markpoint is open inside them: the group then goes
+/* The lines before are done and may be committed. A line that has written when it begins or ends
+ * a group keeps its savepoint: it may still be rolled back whole, and the lines before it are
+ * then committed with it at its end. Not while a save or a markpoint is open: the group then goes
  * on (a larger group is only committed later). */
 static int close_group(void)
 {
     if (st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
-    if (st_g.line_open) {
-        if (int rc = step_stmt("RELEASE ln")) return rc;
-        st_g.line_open = false;
-        st_g.line_touch.clear();
-    }
     st_g.group_open = false;
     return 0;
 }
 
-/* A group begins (ending the one before): the line that begins it may already have written, and
- * what it wrote stays with the lines before. */
+/* A group begins (ending the one before): what the line that begins it has written so far belongs
+ * to that line, which is rolled back or kept whole. */
 int st_unit_group_begin(void)
 {
     int rc = close_group();
@@ -346,7 +367,9 @@ int st_unit_end(void)
         st_syslog("A run ended inside a group of lines: the lines since the last commit were rolled back");
         return st_unit_rollback();
     }
-    int rc = st_unit_commit();
+    /* a line cut short keeps what it wrote, as every way out keeps the lines done */
+    int rc = st_unit_line_end();
+    if (!rc) rc = st_unit_commit();
     st_g.unit_on = false;
     return rc;
 }
@@ -405,6 +428,16 @@ int st_mark_place(tag_t *mark)
     if (!st_g.db) return qv_push_error(920001, "Not logged in");
     if (int rc = open_write()) return rc;
     open_group();
+    if (st_g.unit_on && st_g.marks.empty() && !st_g.line_open) {
+        /* the line's savepoint first, so that the line can be undone with its markpoints */
+        if (int rc = step_stmt("SAVEPOINT ln")) {
+            commit_if_free();
+            return rc;
+        }
+        st_g.line_open = true;
+        st_g.line_open_no = st_g.line_no;
+        st_g.line_touch.clear();
+    }
     st_mark m;
     m.handle = st_new_handle();
     m.serial = ++st_g.mark_serial;

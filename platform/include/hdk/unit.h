@@ -25,6 +25,11 @@ int UNIT_begin(void);
 int UNIT_line_begin(void);
 /* Marks the end of a data line; commits nothing. */
 int UNIT_line_end(void);
+/* Undoes the current data line whole, as if it had not run: every write since the last line end,
+ * with the markpoints placed since, and the files it stored in a volume. Objects it touched read
+ * again as the site now holds them. 920015 when the line's writes cannot be undone (a markpoint
+ * of an earlier line is still open). Commits never fall inside a line that has written. */
+int UNIT_line_rollback(void);
 /* Whether the lines done are due to be committed: the window has passed, and no group, markpoint
  * or save in progress holds them. */
 int UNIT_ask_commit_due(logical *due);
