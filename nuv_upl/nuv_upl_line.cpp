@@ -69,6 +69,11 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize)
     for (const line_block_t &b : s_vBlocks)
         if (b.pBlock == pBlock) return;
     s_vBlocks.push_back({pBlock, iSize});
+    /* registered during a line (at its first use): it is kept from now on, as it stands */
+    if (s_frame.iOn) {
+        const unsigned char *pBytes = (const unsigned char *)pBlock;
+        s_frame.vMemory.insert(s_frame.vMemory.end(), pBytes, pBytes + iSize);
+    }
 }
 
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void))
@@ -76,6 +81,7 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
     for (const line_hooks_t &h : s_vHooks)
         if (h.pfnRestore == pfnRestore) return;
     s_vHooks.push_back({pfnSave, pfnRestore, pfnKeep});
+    if (s_frame.iOn && pfnSave != NULL) pfnSave();
 }
 
 static void line_frame_begin(void)

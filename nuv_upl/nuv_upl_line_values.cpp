@@ -36,8 +36,7 @@ int NUV_UPL_FLD_line_values_ok(void)
     NUV_TRACE_SCOPE("NUV_UPL_FLD_line_values_ok");
     /* a BOM line that adds or updates an occurrence: the occurrence's own values are read too */
     const int iOccLine = giBomMode && gCurrentModule.create == NULL && NUV_UPL_BOMS_line_has_occurrence();
-    int iOk = iOccLine ? NUV_UPL_BOMS_occ_values_ok() : 1;
-    if (!NUV_STATUS_line_values_ok()) iOk = 0;
+    const int iOk = iOccLine ? NUV_UPL_BOMS_occ_values_ok() : 1;
     /* the items and revisions that a line writes are judged once they are looked up: by the item
        step, the BOM step and each module at its own point */
     if (!iOk) NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_line_values_ok (a value of the line is refused)");

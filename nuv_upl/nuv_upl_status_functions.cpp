@@ -147,7 +147,9 @@ static int read_line_unit(int iField, NUV_STATUS_details_t *psDetails)
 /* A date column of the line into a date; a value that does not convert refuses the line. */
 static void read_line_date(int iField, NUV_date_rec_t *pdDate, NUV_STATUS_details_t *psDetails)
 {
-    if (read_date_field(iField, pdDate) != 0) psDetails->lLineValueRefused = true;
+    if (read_date_field(iField, pdDate) == 0) return;
+    psDetails->lLineValueRefused = true;
+    NUV_UPL_line_refused();
 }
 
 /* The end item named by the EffEndItem column. */
@@ -411,7 +413,11 @@ static int entry_status(int iBasedOn, int iStatusField, char *pszStatus)
         pszSource = iBasedOn ? gszBOReleaseStatus : gszReleaseStatus;
     }
     if (pszSource == NULL) pszSource = "";
-    if (status_name_too_long(pszSource, pszWhat)) return -1;
+    if (status_name_too_long(pszSource, pszWhat)) {
+        /* the line's own Status value is refused with the line; an option's stops only the release */
+        if (!iBasedOn && iStatusField > 0) NUV_UPL_line_refused();
+        return -1;
+    }
     snprintf(pszStatus, NUV_STATUS_NAME_MAX + 1, "%s", pszSource);
     return 0;
 }
@@ -428,28 +434,17 @@ static int entry_release_date(int iBasedOn, NUV_date_rec_t *pdDate, char *pszTex
         if (strlen(pszValue) > NUV_STATUS_DATE_TEXT_MAX) {
             NUV_STR_format(gszMsg, "ReleaseDate '%s' is longer than %d characters!", pszValue,
                            NUV_STATUS_DATE_TEXT_MAX);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_refusal(gszMsg);
             return -1;
         }
         NUV_STR_format(pszText, NUV_DATE_TEXT_SIZE, "%s", pszValue);
-        return read_date_field(fld_pos.ReleaseDate, pdDate) == 0 ? 0 : -1;
+        if (read_date_field(fld_pos.ReleaseDate, pdDate) == 0) return 0;
+        NUV_UPL_line_refused();
+        return -1;
     }
     NUV_date_today(pdDate);
     NUV_date_format(pdDate, 0, pszText);
     return 1;
-}
-
-int NUV_STATUS_line_values_ok(void)
-{
-    NUV_STATUS_details_t sDetails;
-    NUV_STATUS_init_details(&sDetails);
-    read_line_effectivity(&sDetails);
-    int iOk = !sDetails.lLineValueRefused;
-    NUV_STATUS_clear_details(&sDetails);
-    NUV_date_rec_t dDate;
-    char szText[NUV_DATE_TEXT_SIZE];
-    if (entry_release_date(0, &dDate, szText) < 0) iOk = 0;
-    return iOk;
 }
 
 static void trace_release(const char *pszStatus, const char *pszRelDate)

@@ -31,10 +31,6 @@ void get_status_options(NUV_STATUS_update_data_t *pudData);
 void NUV_STATUS_init_details(NUV_STATUS_details_t *psDetails);
 int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails);
 void NUV_STATUS_clear_details(NUV_STATUS_details_t *psDetails);
-/* Whether the line's status columns (effectivity dates and units, release date) can be used, read
- * as the release reads them without looking at any object; each refused value has its row error.
- * Judged on every line, so that a line refused for one of them makes nothing. */
-int NUV_STATUS_line_values_ok(void);
 
 /* ---- check-in and check-out ---------------------------------------------------------------- */
 int NUV_UPL_CICO_set_details(tag_t tObject);

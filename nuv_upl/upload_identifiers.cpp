@@ -727,6 +727,12 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
     /* The item is part of the comparison: the same identifier on another item is another line's
      * business, not a repetition to skip. */
     static char szLastItemID[129] = "";
+    /* the identifier of the line before goes back with a line that is undone */
+    NUV_UPL_line_memory(gszLastAltID, sizeof gszLastAltID);
+    NUV_UPL_line_memory(gszLastAltRevID, sizeof gszLastAltRevID);
+    NUV_UPL_line_memory(gszLastAltIDContext, sizeof gszLastAltIDContext);
+    NUV_UPL_line_memory(&giLastIdentifierBad, sizeof giLastIdentifierBad);
+    NUV_UPL_line_memory(szLastItemID, sizeof szLastItemID);
     if (strcmp(ppd->sz_alternate_id, gszLastAltID) == 0 && strcmp(ppd->sz_alternate_rev_id, gszLastAltRevID) == 0 &&
         strcmp(ppd->sz_alternate_id_context, gszLastAltIDContext) == 0 && strcmp(idItem.ItemID, szLastItemID) == 0) {
         identifier_status("SAME IDENTIFIER", NUV_UPL_STORE_APPEND);

@@ -2,18 +2,14 @@
  * upload_items.cpp
  *
  * The item upload's line entry and the item and revision service: records and options, the
- * same-item test and the reuse of the previous line, finding items and revisions, automatic item
- * ids, the lookups of other modules and the multi-item search (revision sequences: upload_items_seq.cpp).
+ * same-item test and the reuse of the previous line, finding items and revisions and the lookups of
+ * other modules (automatic item ids and the multi-item search: upload_items_ids.cpp; revision
+ * sequences: upload_items_seq.cpp).
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "upload_items.h"
 #include "upload_workflow.h"
@@ -54,6 +50,23 @@ static char gszLastActualRevID[NUV_UPL_ID_SIZE] = "";
 static int giItemIsTagField = -1;
 static int giRevIsTagField = -1;
 static int giFirstItemsLine = 1;
+static int giLineMemoryKept = 0;
+
+/* What the item service remembers of the line before goes back when a line is undone, so that the
+ * next line of the item runs as if the undone one had never been there. */
+static void it_keep_line_memory(void)
+{
+    if (giLineMemoryKept) return;
+    giLineMemoryKept = 1;
+    NUV_UPL_line_memory(&gtLastItem, sizeof gtLastItem);
+    NUV_UPL_line_memory(&gtLastRev, sizeof gtLastRev);
+    NUV_UPL_line_memory(gszLastItemID, sizeof gszLastItemID);
+    NUV_UPL_line_memory(gszLastActualRevID, sizeof gszLastActualRevID);
+    NUV_UPL_line_memory(&giItemLineFailures, sizeof giItemLineFailures);
+    NUV_UPL_line_memory(&giNewItem, sizeof giNewItem);
+    NUV_UPL_line_memory(&giNewRev, sizeof giNewRev);
+    NUV_UPL_line_memory(&ifdItemFieldsData, sizeof ifdItemFieldsData);
+}
 
 static const char *it_field(int iPos)
 {
@@ -227,6 +240,7 @@ int create_item_no_bom(void)
         pifd->coOptions.piKeyFields = pifd->piKeyFields;
         giFirstItemsLine = 0;
     }
+    it_keep_line_memory();
     /* The lines of one item, and those of one workflow process, belong together: a batch ends
      * only before a line that starts another, so that batches give what one run gives, and they
      * are committed together. */
@@ -403,11 +417,6 @@ static void it_decide_create_mode(NUV_UPL_item_data_t *pid, NUV_UPL_create_optio
     }
 }
 
-static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
-                        int *piUpdateRev, NUV_UPL_item_plan_t *pp);
-static int it_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev,
-                       const NUV_UPL_item_plan_t *pp);
-
 /* The state of one item line while nuv_upl_get_item_data walks its steps. A step that ends the
  * line returns 1 with the line's result in iReturn; otherwise it returns 0 and the next step runs. */
 typedef struct it_line_s {
@@ -420,7 +429,6 @@ typedef struct it_line_s {
     tag_t tSeqRev;
     char **ppszItemRow;
     char **ppszRevRow;
-    NUV_UPL_item_plan_t plan; /* the item step's plan, which the revision step acts on */
     int iReturn;
 } it_line_t;
 
@@ -518,7 +526,7 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
         giItemLineFailures = 0;
-        const int iResult = it_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev, &pl->plan);
+        const int iResult = nuv_upl_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev);
         if (iResult != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
             giItemLineFailures++;
@@ -543,7 +551,7 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         return 0;
     }
     if (pid->RevTag != NULLTAG) return 0;
-    const int iResult = it_find_rev(pid, pco, pszStatus, &pl->iUpdateRev, &pl->plan);
+    const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
     if (iResult != 0) {
         NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
         if (pl->ppszItemRow != NULL) {
@@ -591,6 +599,8 @@ static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
+    /* a value the update refused: its failure row stands for the line, which is undone */
+    if (giLineRefused) return it_line_end(pl, -1);
     int iIdChange = 0;
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE) {
         if (pid->iNewItemID) {
@@ -628,6 +638,10 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
+    if (giLineRefused) {
+        NUV_UPL_write_line();
+        return it_line_end(pl, -1);
+    }
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
     if (geMode != NUV_MODE_WORKFLOW) {
         const int iWF = wf_pos.WFProcessName;
@@ -686,6 +700,7 @@ static int it_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *
 int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus)
 {
     NUV_TRACE_SCOPE("nuv_upl_get_item_data");
+    it_keep_line_memory();
     giNewItem = 0;
     giNewRev = 0;
     it_line_t l;
@@ -759,13 +774,6 @@ int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_cre
 /* ------------------------------------------------------------------------------------------------
  * The get's plan: its lookups and what it decides from them, with no change
  * ------------------------------------------------------------------------------------------------ */
-/* The revision id the revision step reads: the record's, else the line's RevID column. */
-static const char *it_rev_id_to_find(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
-{
-    if (pid->RevID[0] != '\0' || pco->iRevField < 0) return pid->RevID;
-    return it_field(pco->iRevField);
-}
-
 /* The item: found by its id and the options' key fields; a missing one is made with its revision
  * when CREATE is on, else the line ends; a found one is updated when iUpdateItem is set. */
 static void it_plan_item(const char *pszItemID, NUV_UPL_create_options_t *pco, int iUpdateItem,
@@ -788,7 +796,6 @@ static void it_plan_item(const char *pszItemID, NUV_UPL_create_options_t *pco, i
 static void it_plan_rev(tag_t tItem, const char *pszRevID, const char *pszItemType, const NUV_UPL_create_options_t *pco,
                         int iUpdateRev, NUV_UPL_item_plan_t *pp)
 {
-    pp->iRevPlanned = 1;
     pp->tRev = NULLTAG;
     pp->iRevResult = 0;
     pp->szRuleHow[0] = '\0';
@@ -850,26 +857,13 @@ int NUV_UPL_ITEMS_plan_values_ok(const NUV_UPL_item_plan_t *pp)
     return NUV_UPL_FLD_item_values_ok(it_step_writes(pp->eItem), it_step_writes(pp->eRev));
 }
 
-/* Whether the line's item and revision values are judged by this lookup, before it makes or changes
- * them, and in no step before: item lines, and workflow lines, whose process is made only after
- * their object; 1 when they are judged and can be written, else 0 with the line marked refused. */
-static int it_judges_values(void)
+/* The item step of the get, acting on its plan: the item found, made or refused. */
+int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
+                      int *piUpdateRev)
 {
-    return geMode == NUV_MODE_ITEMS || geMode == NUV_MODE_WORKFLOW;
-}
-
-static int it_values_ok(NUV_UPL_item_data_t *pid, const NUV_UPL_item_plan_t *pp)
-{
-    if (!it_judges_values() || NUV_UPL_ITEMS_plan_values_ok(pp)) return 1;
-    pid->iValuesRefused = 1;
-    return 0;
-}
-
-/* The item step of the get, acting on the plan *pp it makes: where the line's values are judged,
- * the plan takes in the found item's revision too, which the revision step then acts on. */
-static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
-                        int *piUpdateRev, NUV_UPL_item_plan_t *pp)
-{
+    NUV_TRACE_SCOPE("nuv_upl_find_item");
+    NUV_UPL_item_plan_t plan;
+    NUV_UPL_item_plan_t *pp = &plan;
     memset(pp, 0, sizeof(*pp));
     if (pco->iItemField != -1) NUV_STR_copy(pid->ItemID, it_field(pco->iItemField));
     int iResult = NUV_UPL_ITEMS_find_item_and_rev_by_tag(pid, pco);
@@ -896,11 +890,6 @@ static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         return -1;
     }
     if (pp->eItem == NUV_UPL_ITEM_STEP_CREATE) {
-        /* the new item and its new revision take the line's values: judged before either is made */
-        if (!it_values_ok(pid, pp)) {
-            it_status("ITEM CREATE Failed", NUV_UPL_STORE_APPEND);
-            return -1;
-        }
         iResult = NUV_UPL_ITEMS_create_item(pid, pco, pszStatus);
         if (giNewItem && !pid->iDuplicateItem) {
             if (*piUpdateItem == 0) *piUpdateItem = 1;
@@ -909,12 +898,6 @@ static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         return iResult;
     }
     it_status((!giNewItem && pco->CreateItem && !pco->UpdateItem) ? "ITEM EXISTS" : "ITEM FOUND", NUV_UPL_STORE_APPEND);
-    /* a found item's values are written only when it is updated, its revision's when that is made or
-       updated: judged, once the revision is looked up, before the line changes anything */
-    if (it_judges_values()) {
-        it_plan_rev(pid->ItemTag, it_rev_id_to_find(pid, pco), pid->ItemType, pco, *piUpdateRev, pp);
-        if (!it_values_ok(pid, pp)) return -1;
-    }
     if (item_pos.Type > 0 && gaszFields[item_pos.Type][0] != '\0' && giCreateItems) {
         char szType[NUV_UPL_ID_SIZE] = "";
         if (DSK_ask_object_type(pid->ItemTag, szType) != 0) szType[0] = '\0';
@@ -925,14 +908,6 @@ static int it_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         }
     }
     return 0;
-}
-
-int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
-                      int *piUpdateRev)
-{
-    NUV_TRACE_SCOPE("nuv_upl_find_item");
-    NUV_UPL_item_plan_t plan;
-    return it_find_item(pid, pco, pszStatus, piUpdateItem, piUpdateRev, &plan);
 }
 
 /* ------------------------------------------------------------------------------------------------
@@ -1188,32 +1163,21 @@ static int it_rule_rev(NUV_UPL_item_data_t *pid, const NUV_UPL_item_plan_t *pp)
     return 0;
 }
 
-/* The revision step of the get, acting on the plan: the item step's (pp), when that looked the
- * revision up and judged the line's values, else its own, judged here before the revision is made
- * or updated. */
-static int it_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev,
-                       const NUV_UPL_item_plan_t *pp)
+/* The revision step of the get, acting on its plan: the revision found, made or refused. */
+int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev)
 {
+    NUV_TRACE_SCOPE("nuv_upl_find_rev");
     if (pco->UseLatestRev != 2 && pid->RevID[0] == '\0' && pco->iRevField >= 0)
         NUV_STR_copy(pid->RevID, it_field(pco->iRevField));
     NUV_UPL_item_plan_t plan;
-    const int iJudged = pp != NULL && pp->iRevPlanned && pp->tItem == pid->ItemTag;
-    if (!iJudged) {
-        memset(&plan, 0, sizeof(plan));
-        plan.tItem = pid->ItemTag;
-        plan.eItem = NUV_UPL_ITEM_STEP_KEEP;
-        it_plan_rev(pid->ItemTag, pid->RevID, pid->ItemType, pco, *piUpdateRev, &plan);
-        pp = &plan;
-    }
+    NUV_UPL_item_plan_t *pp = &plan;
+    memset(pp, 0, sizeof(*pp));
+    plan.tItem = pid->ItemTag;
+    plan.eItem = NUV_UPL_ITEM_STEP_KEEP;
+    it_plan_rev(pid->ItemTag, pid->RevID, pid->ItemType, pco, *piUpdateRev, pp);
     if (pp->eRevLookup == NUV_UPL_REV_NONE) {
         *piUpdateRev = 0;
         return 0;
-    }
-    /* a revision made or updated takes the line's revision values */
-    if (!iJudged && !giNewItem && it_step_writes(pp->eRev) && !it_values_ok(pid, pp)) {
-        it_status(pp->eRev == NUV_UPL_ITEM_STEP_CREATE ? "REV CREATE Failed" : "REV UPDATE Failed",
-                  NUV_UPL_STORE_APPEND);
-        return -1;
     }
     if (pp->eRevLookup == NUV_UPL_REV_LATEST) return it_latest_rev(pid, pp);
     if (pp->eRevLookup == NUV_UPL_REV_BY_RULE) return it_rule_rev(pid, pp);
@@ -1256,12 +1220,6 @@ static int it_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
     it_status(" Failed", NUV_UPL_STORE_ADD);
     giRevsCreateFailed++;
     return iResult;
-}
-
-int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateRev)
-{
-    NUV_TRACE_SCOPE("nuv_upl_find_rev");
-    return it_find_rev(pid, pco, pszStatus, piUpdateRev, NULL);
 }
 
 int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
@@ -1389,266 +1347,4 @@ static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *
     gpszViewType = pszSaved;
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pid->BvrTag == NULLTAG ? "BVR NOT FOUND" : "BVR FOUND");
     return iResult;
-}
-
-/* ------------------------------------------------------------------------------------------------
- * Automatic item ids and the new item ids log
- * ------------------------------------------------------------------------------------------------ */
-static void it_new_ids_line(const char *pszLine)
-{
-    if (fNewItemIDsFile == NULL) return;
-    fprintf(fNewItemIDsFile, "%s\n", pszLine);
-    fflush(fNewItemIDsFile);
-}
-
-int NUV_UPL_ITEMS_generate_basic_item_id(const char *pszItemType, char **ppszID)
-{
-    *ppszID = NULL;
-    tag_t tType = NULLTAG;
-    NUV_HDK_CALL(QVTYPE_find_type(pszItemType, "Item", &tType));
-    logical lModifiable = false;
-    const int iResult = NUV_HDK_CALL(HOOK_new_item_id(NULLTAG, tType, &lModifiable, ppszID));
-    if (iResult != 0 || *ppszID == NULL) NUV_UPL_store_error("new_item_id failed!");
-    return retcode;
-}
-
-static int it_draw_item_id(const char *pszItemType, int iBasic, char **ppszID)
-{
-    if (iBasic) return NUV_UPL_ITEMS_generate_basic_item_id(pszItemType, ppszID);
-    const int iResult =
-        NUV_HDK_CALL(IDGEN_next_value(pszItemType, "item_id", NULLTAG, "", "", "", NULLTAG, "", " ", ppszID));
-    if (iResult != 0 || *ppszID == NULL) NUV_UPL_store_error("IDGEN_next_value failed!");
-    return iResult;
-}
-
-/* A report run changes nothing on the site, its id counters included: ids are drawn inside a
- * markpoint that is rolled back. So that the report shows the ids a real run would give its
- * lines in turn, the ids drawn for a type are kept and handed out in order; when they run out,
- * twice as many are drawn afresh from the unchanged counter. */
-static int it_draw_report_item_id(const char *pszItemType, int iBasic, char **ppszID)
-{
-    static std::map<std::string, std::pair<size_t, std::vector<std::string>>> s_mDrawn;
-    auto &drawn = s_mDrawn[pszItemType];
-    int iResult = 0;
-    if (drawn.first >= drawn.second.size()) {
-        tag_t tMark = NULLTAG;
-        iResult = NUV_UPL_place_mark(&tMark);
-        if (iResult != 0) return iResult;
-        const size_t iWanted = 2 * drawn.first + 1;
-        drawn.second.clear();
-        while (iResult == 0 && drawn.second.size() < iWanted) {
-            char *pszID = NULL;
-            iResult = it_draw_item_id(pszItemType, iBasic, &pszID);
-            if (iResult == 0 && pszID != NULL) drawn.second.push_back(pszID);
-            if (pszID == NULL && iResult == 0) iResult = -1;
-            NUV_FREE(pszID);
-        }
-        NUV_UPL_end_mark(tMark, 0);
-        if (drawn.first >= drawn.second.size()) return iResult;
-    }
-    *ppszID = NUV_STR_dup(drawn.second[drawn.first++].c_str());
-    return 0;
-}
-
-int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_get_auto_gen_id");
-    char *pszID = NULL;
-    const int iBasic = giAutoGenerateBasicItemID;
-    int iResult = giReportFile ? it_draw_report_item_id(pid->ItemType, iBasic, &pszID)
-                               : it_draw_item_id(pid->ItemType, iBasic, &pszID);
-    /* A generated id must fit the record's buffer; a longer one is refused, never cut. */
-    if (iResult == 0 && pszID != NULL && strlen(pszID) >= NUV_UPL_ID_SIZE) {
-        NUV_STR_format(gszMsg, "Generated item ID '%.40s...' is longer than %d characters!", pszID,
-                       NUV_UPL_ID_SIZE - 1);
-        NUV_UPL_store_error(gszMsg);
-        iResult = -1;
-    }
-    if (iResult != 0 || pszID == NULL) {
-        const char *pszWord = iBasic ? "NO BASIC ITEM ID GENERATED!" : "NO ITEM ID GENERATED!";
-        NUV_UPL_store_error(pszWord);
-        it_status(pszWord, NUV_UPL_STORE_APPEND);
-        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pszWord);
-        NUV_UPL_write_line();
-        it_new_ids_line(iBasic ? "ITEM BASIC ID GENERATION FAILED" : "ITEM ID GENERATION FAILED");
-        NUV_FREE(pszID);
-        return -1;
-    }
-    NUV_STR_copy(pid->ItemID, pszID);
-    if (item_pos.ID > 0) NUV_STR_copy(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, pszID);
-    char szName[2 * NUV_UPL_ID_SIZE + 16];
-    if (pid->RevID[0] == '\0')
-        NUV_STR_format(szName, "AUTO: %s", pid->ItemID);
-    else
-        NUV_STR_format(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-    NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
-    const int iMap = fld_pos.AutoItemIDMapping;
-    if (iMap <= 0) {
-        it_new_ids_line(pid->ItemID);
-    } else if (strcmp(gaszFields[iMap], "ITEM_TAG") != 0 && strcmp(gaszFields[iMap], "REV_TAG") != 0) {
-        char *pszLine = NUV_STR_concat(pid->ItemID, gszFieldSeparator);
-        char *pszFull = NUV_STR_concat(pszLine, gaszFields[iMap]);
-        it_new_ids_line(pszFull);
-        NUV_FREE(pszLine);
-        NUV_FREE(pszFull);
-    }
-    NUV_FREE(pszID);
-    return 0;
-}
-
-int NUV_UPL_ITEMS_store_auto_gen_details(NUV_UPL_item_data_t *pid)
-{
-    const int iMap = fld_pos.AutoItemIDMapping;
-    if (iMap <= 0) return 0;
-    tag_t tObject = NULLTAG;
-    if (strcmp(gaszFields[iMap], "ITEM_TAG") == 0)
-        tObject = pid->ItemTag;
-    else if (strcmp(gaszFields[iMap], "REV_TAG") == 0)
-        tObject = pid->RevTag;
-    else
-        return 0;
-    if (tObject == NULLTAG) return 0;
-    char *pszUid = NULL;
-    if (RUX_tag_to_string(tObject, &pszUid) == 0 && pszUid != NULL && fNewItemIDsFile != NULL) {
-        fprintf(fNewItemIDsFile, "%s%s%14.14s\n", pid->ItemID, gszFieldSeparator, pszUid);
-        fflush(fNewItemIDsFile);
-    }
-    NUV_FREE(pszUid);
-    return 0;
-}
-
-/* ------------------------------------------------------------------------------------------------
- * Multi-item search
- * ------------------------------------------------------------------------------------------------ */
-static char *gpszSearchType = NULL;
-static char *gpszSearchParam = NULL;
-static int giSearchField = -1;
-
-int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam)
-{
-    if (pszParam == NULL || pszParam[0] == '\0') {
-        NUV_STR_format(gszMsg,
-                       "\n** ERROR: No field named defined in the option '%s = %s'!\n   Option value should contain "
-                       "'NAME:<field_name>'.\n\n",
-                       "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
-        write_msg();
-        logout_and_exit();
-    }
-    if (giSearchField < 0) giSearchField = NUV_UPL_FLD_find_field(pszParam);
-    if (giSearchField <= 0) {
-        NUV_STR_format(gszMsg, "\n** ERROR: Could not find the field '%s' as defined in the option '%s = %s'!\n\n",
-                       pszParam, "SEARCH FOR ITEMS BY", gpszSearchForItemsBy);
-        write_msg();
-        logout_and_exit();
-    }
-    const char *pszValue = gaszFields[giSearchField];
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszValue, NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Item", NUV_UPL_STORE_NEW);
-    char szNote[NUV_UPL_COL_SIZE];
-    NUV_STR_format(szNote, "NAME = '%s'", pszValue);
-    it_notes(szNote, NUV_UPL_STORE_APPEND);
-    return NUV_RSRCH_find_items_by_name(pszValue, piHits, pptHits);
-}
-
-int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
-{
-    if (gpszSearchType == NULL) {
-        const char *pszColon = strchr(gpszSearchForItemsBy, ':');
-        if (pszColon == NULL) {
-            gpszSearchType = NUV_STR_dup(gpszSearchForItemsBy);
-        } else {
-            gpszSearchType = NUV_STR_ndup(gpszSearchForItemsBy, (int)(pszColon - gpszSearchForItemsBy));
-            gpszSearchParam = NUV_STR_dup(pszColon + 1);
-        }
-    }
-    if (strcmp(gpszSearchType, "NAME") == 0) return NUV_UPL_ITEMS_find_items_by_name(piHits, pptHits, gpszSearchParam);
-    NUV_STR_format(gszMsg, "\n** ERROR: Unknown item search type '%s'!\n\n", gpszSearchType);
-    write_msg();
-    logout_and_exit();
-}
-
-int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits, tag_t **pptHits,
-                                      NUV_UPL_create_options_t *pco, char *pszStatus)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_process_multi_items");
-    const int iBase = *gpiOutputIndent;
-    int iUpdateRev = pco->UpdateRev;
-    int iFailed = 0;
-    int iMatched = 0;
-    const int iResult = NUV_UPL_ITEMS_find_items(piHits, pptHits);
-    if (iResult != 0) return iResult;
-    for (int i = 0; i < *piHits; i++) {
-        *gpiOutputIndent = iBase;
-        NUV_UPL_clear_line();
-        char szNote[NUV_UPL_COL_SIZE];
-        NUV_STR_format(szNote, "Item %d/%d", i + 1, *piHits);
-        it_notes(szNote, NUV_UPL_STORE_NEW);
-        if (i == 0) {
-            NUV_STR_format(szNote, "BY '%s'", gpszSearchForItemsBy);
-            it_notes(szNote, NUV_UPL_STORE_APPEND);
-        }
-        NUV_LST_ptr_add(pplItems);
-        NUV_UPL_item_data_t *pid = &((NUV_UPL_item_data_t *)pplItems->list)[pplItems->count - 1];
-        memset(pid, 0, sizeof(*pid));
-        init_item_data(pid);
-        pid->ItemTag = (*pptHits)[i];
-        NUV_UPL_object_data_t od;
-        NUV_UPL_init_object_data(&od);
-        od.tTag = pid->ItemTag;
-        NUV_UPL_get_object_data(&od, 1);
-        NUV_STR_copy(pid->ItemID, od.szItemID);
-        NUV_STR_copy(pid->ItemType, od.szType);
-        if (giMatchItemByNameAndID && strcmp(od.szItemID, od.szName) == 0) iMatched = 1;
-        if (pco->UpdateItem == 1) {
-            if (NUV_UPL_ITEMS_update_item(pid, pszStatus) != 0) iFailed++;
-        } else {
-            it_status("ITEM FOUND", NUV_UPL_STORE_APPEND);
-            it_notes("UPDATE ITEMS is OFF", NUV_UPL_STORE_APPEND);
-        }
-        NUV_UPL_write_line();
-        NUV_UPL_OBJ_propagation_start_object(pid->ItemTag, 0);
-        if (NUV_UPL_ITEMS_process_module_for_object(pid, 1) != 0) iFailed++;
-        (*gpiOutputIndent)++;
-        nuv_upl_find_rev(pid, pco, pszStatus, &iUpdateRev);
-        char szName[2 * NUV_UPL_ID_SIZE + 4];
-        NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-        if (pid->RevTag == NULLTAG || DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType[0] != '\0' ? pid->RevType : "Revision",
-                                   NUV_UPL_STORE_NEW);
-        if (iUpdateRev == 1 && pid->RevTag != NULLTAG && NUV_UPL_ITEMS_update_rev(pid, pszStatus) != 0) iFailed++;
-        NUV_UPL_write_line();
-        if (NUV_UPL_ITEMS_process_module_for_object(pid, 2) != 0) iFailed++;
-        (*gpiOutputIndent)--;
-    }
-    const int iCreate = pco->CreateItem && (*piHits == 0 || (giMatchItemByNameAndID && !iMatched));
-    if (iCreate) {
-        *gpiOutputIndent = iBase;
-        NUV_UPL_item_data_t id;
-        memset(&id, 0, sizeof(id));
-        init_item_data(&id);
-        initialise_item_data_values(&id, pco->iItemField, pco->iRevField);
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, id.ItemType, NUV_UPL_STORE_NEW);
-        const int iCreated = NUV_UPL_ITEMS_create_item(&id, pco, pszStatus);
-        if (giNewItem) {
-            if (id.ItemID[0] == '\0' && id.ItemTag != NULLTAG) PART_ask_id(id.ItemTag, id.ItemID);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, id.ItemID, NUV_UPL_STORE_NEW);
-        }
-        NUV_UPL_write_line();
-        if (iCreated != 0) {
-            iFailed++;
-        } else if (giNewItem) {
-            if (NUV_UPL_ITEMS_update_item(&id, pszStatus) != 0) iFailed++;
-            if (NUV_UPL_ITEMS_process_module_for_object(&id, 1) != 0) iFailed++;
-            if (id.RevTag != NULLTAG && NUV_UPL_ITEMS_update_rev(&id, pszStatus) != 0) iFailed++;
-            if (NUV_UPL_ITEMS_process_module_for_object(&id, 2) != 0) iFailed++;
-            NUV_UPL_write_line();
-        }
-    } else if (*piHits == 0) {
-        it_status("NO ITEMS FOUND", NUV_UPL_STORE_APPEND);
-        it_notes("CREATE ITEMS is OFF", NUV_UPL_STORE_APPEND);
-        NUV_UPL_write_line();
-    }
-    return iFailed;
 }

@@ -52,7 +52,6 @@ typedef struct NUV_UPL_item_data_s {
     tag_t tOccTag;
     NUV_UPL_access_data_t RevAccessData;
     logical iDuplicateItem;
-    int iValuesRefused; /* the lookup refused a value of the line before making or changing anything */
     int iNewItemID;
     int iNewRevID;
     tag_t FormTag; /* the form found on the item or revision by the older form lookup */
@@ -144,7 +143,6 @@ typedef struct NUV_UPL_item_plan_s {
     tag_t tRev;                       /* found; NULLTAG when missing or not looked for         */
     int iItemResult;                  /* the item search's result                              */
     int iRevResult;                   /* the revision lookup's toolkit result                  */
-    int iRevPlanned;                  /* the revision was looked up (the item is found)        */
     NUV_UPL_item_step_e eItem;
     NUV_UPL_item_step_e eRev;
     NUV_UPL_rev_lookup_e eRevLookup;

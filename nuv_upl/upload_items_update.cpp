@@ -219,8 +219,12 @@ static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
         return iResult;
     }
-    if (NUV_UPL_process_general_properties("I", pid->ItemTag, NULLTAG, 0) != 0) iu_status("SET ITEM PROPS Error(s)");
-    if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
+    const int iItemProps = NUV_UPL_process_general_properties("I", pid->ItemTag, NULLTAG, 0);
+    const int iRevProps = NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0);
+    /* a value of the line refused by its write: the creation fails, with the errors of each value */
+    if (giLineRefused) return -1;
+    if (iItemProps != 0) iu_status("SET ITEM PROPS Error(s)");
+    if (iRevProps != 0) iu_status("SET REV PROPS Error(s)");
     int iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->ItemTag));
     /* The item's save does not carry its revision: the revision's colon fields were set on the
      * revision itself and are saved with it, or they would be lost. */
@@ -356,7 +360,9 @@ static int iu_create_and_save_rev(NUV_UPL_item_data_t *pid)
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed!", __FILE__, __LINE__);
         return iResult;
     }
-    if (NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0) != 0) iu_status("SET REV PROPS Error(s)");
+    const int iProps = NUV_UPL_process_general_properties("R", pid->RevTag, NULLTAG, 0);
+    if (giLineRefused) return -1;
+    if (iProps != 0) iu_status("SET REV PROPS Error(s)");
     iResult = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
     return iResult;
@@ -430,7 +436,12 @@ void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, c
 
 void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
 {
-    if (iErrors > 0) {
+    if (giLineRefused && giNewItem) {
+        /* a value of the new item refused: the line is undone, the item was never made */
+        giItemsCreateFailed++;
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ITEM CREATE FAILED", NUV_UPL_STORE_NEW);
+        iu_status_text(pszStatus, "ITEM CREATE FAILED");
+    } else if (iErrors > 0 || giLineRefused) {
         if (giNewItem) {
             giItemsCreateErrors++;
             iu_status("ITEM Errors");
@@ -767,6 +778,24 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
     return iStatusResult;
 }
 
+/* A value of the line refused while the revision's details were set: the line is undone, and its
+ * row says what failed: the new item, the new revision, or the found revision's update. */
+static void iu_rev_refused(char *pszStatus)
+{
+    const char *pszWord = "REV UPDATE Failed";
+    if (giNewItem) {
+        pszWord = "ITEM CREATE FAILED";
+        giItemsCreateFailed++;
+    } else if (giNewRev) {
+        pszWord = "REV CREATE Failed";
+        giRevsCreateFailed++;
+    } else {
+        giRevsUpdateFailed++;
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_NEW);
+    iu_status_text(pszStatus, pszWord);
+}
+
 int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_rev");
@@ -794,6 +823,10 @@ int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
     int iChanged = 0;
     const int iResult = nuv_upl_set_rev_details(pid, pszStatus, &iChanged);
     const int iNew = giNewRev || giNewItem;
+    if (giLineRefused) {
+        iu_rev_refused(pszStatus);
+        return 1;
+    }
     if (iResult > 0) {
         if (!iNew) {
             giRevsUpdateFailed++;

@@ -187,6 +187,10 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_get");
     if (ppd->sz_project_id[0] == '\0') return 0;
+    /* the project of the line before goes back with a line that is undone (it may have made it) */
+    NUV_UPL_line_memory(gszPreviousProjectID, sizeof gszPreviousProjectID);
+    NUV_UPL_line_memory(&gtPreviousProjectTag, sizeof gtPreviousProjectTag);
+    NUV_UPL_line_memory(&giPreviousProjectFailed, sizeof giPreviousProjectFailed);
     if (strcmp(ppd->sz_project_id, gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gtPreviousProjectTag;
         if (gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);

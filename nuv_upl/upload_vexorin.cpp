@@ -318,6 +318,12 @@ int NUV_UPL_vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
     vexorin_status("TXO CREATED", NUV_UPL_STORE_APPEND);
     giVexorinTXOCreated++;
     if (NUV_UPL_vexorin_set_details(pvd) != 0) {
+        if (giLineRefused) {
+            /* a value of the line refused: the line is undone, and the TXO with it */
+            vexorin_status("TXO CREATE Failed", NUV_UPL_STORE_NEW);
+            giVexorinTXOCreateFailed++;
+            return -1;
+        }
         /* a new TXO whose values were refused is taken away again */
         iResult = NUV_HDK_CALL(TAXO_delete_reference_to_txo(pvd->t_txo_tag));
         if (iResult == 0) iResult = NUV_HDK_CALL(TAXO_delete_classification_object(pvd->t_txo_tag));

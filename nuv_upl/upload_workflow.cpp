@@ -778,8 +778,8 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
         giWriteLineDisabled = 1;
         nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
         giWriteLineDisabled = iWasDisabled;
-        /* a refused value: the line attaches nothing, so that no process is made for it */
-        if (idItem.iValuesRefused) {
+        /* a value refused: the line attaches nothing and makes no process, and it is undone */
+        if (giLineRefused) {
             NUV_UPL_write_line();
             return -1;
         }

@@ -23,7 +23,7 @@ source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
-    {"name": "d_when", "type": "date"}]},
+    {"name": "d_when", "type": "date"}, {"name": "n_list", "type": "int", "list": true}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
@@ -79,9 +79,13 @@ V5|A||||abc
 DATA
 refused items "s/|nan|||\$/|1|||/; s/|$D400|/|2|/; s/||nan||\$/||3.5||/; s/|notadate|/|01-Jan-2026 00:00|/; s/|abc\$/|5/" \
     "Item+5 ItemRevision+5" -cfg=items.cfg
-expect_in items.log "Value 'nan' of column 'I:n_whole' is not a whole number!"
-expect_in items.log "Value '${D400:0:200}' of column 'I:n_whole' is out of range!"
+# each refused by the item's own write: one failed creation a line, and its errors say why
+expect_in items.log "'nan' is not an integer for 'n_whole'"
+expect_in items.log "'${D400:0:200}"
 expect_in items.log "Error formatting date for 'd_when'!"
+expect_in items.log "Items            CREATED          - Successfully: [0], 	Failed: [5]"
+[ "$(grep -c '^(000[2-6])\[000[1-5]\] (Item)  *V[1-5]  *ITEM CREATE FAILED' items.log)" = 5 ] ||
+    { cat items.log; fail "items: one failure row a refused line"; }
 [ "$(attr_of Item V3 n_dec item_id)" = 3.5 ] || { dump Item; fail "V3's corrected value"; }
 cat > items_runs.txt <<DATA
 !|ItemID|RevID|I:n_whole|I:n_dec.UPPER|I:d_when|R:r_whole
@@ -106,10 +110,44 @@ run_upload -i=items_rev.txt -cfg=items.cfg
 expect_rc 0
 expect_rep items_rev.rep items_rev_expected.rep
 [ "$(counts)" = "$before" ] || { cat items_rev.log; fail "items_rev: the refused revision was made: $(counts), before: $before"; }
-expect_in items_rev.log "Value 'abc' of column 'R:r_whole' is not a whole number!"
+expect_in items_rev.log "'abc' is not an integer for 'r_whole'"
+grep -q "V6 / B  *REV CREATE Failed" items_rev.log || { cat items_rev.log; fail "items_rev: the revision's failure row"; }
 sed 's/|abc$/|5/' items_rev.rep > items_rev_fixed.txt
 runs items_rev_fixed -cfg=items.cfg
 [ "$(count_in ItemRevision "$(counts)")" -eq $(( $(count_in ItemRevision "$before") + 1 )) ] || fail "items_rev: the corrected revision"
+
+# A whole-number list with an empty entry is refused by the list's write: the new item is not made
+# (no "SET ITEM PROPS Error(s), ITEM CREATED"), and the corrected line makes it with its list.
+printf '!|ItemID|RevID|I:n_list\nL1|A|4,,6\n' > items_list.txt
+refused items_list "s/4,,6/4,5,6/" "Item+1 ItemRevision+1" -cfg=items.cfg
+expect_not_in items_list.log "ITEM CREATED"
+dump_has Item '[4, 5, 6]' || { dump Item; fail "the corrected list"; }
+# The line after a refused update of a found item takes the item up again: the refused line is
+# undone whole, so the next line of the item neither fails "Same item details, but no item!" nor
+# goes to the repeat file.
+printf '!|ItemID|RevID|I:n_whole\nV1|A|nan\nV1|A|5\n' > items_next.txt
+printf '!|ItemID|RevID|I:n_whole\nV1|A|nan\n' > items_next_expected.rep
+run_upload -i=items_next.txt -cfg=items.cfg
+expect_rc 0
+expect_rep items_next.rep items_next_expected.rep
+expect_not_in items_next.log "no item"
+grep -q "^(0002)\[0001\] .* V1  *ITEM FOUND, ITEM UPDATE Failed" items_next.log || { cat items_next.log; fail "the refused update's row"; }
+expect_in items_next.log "Items            UPDATED          - Successfully: [1], 	Failed: [1]"
+[ "$(attr_of Item V1 n_whole item_id)" = 5 ] || { dump Item; fail "the line after the refused one"; }
+# A line repeating the item and revision of the line before (ALLOW REPEAT ITEM AND REV LINES) runs,
+# and a value its update refuses undoes it whole, its Save As copy too: the corrected repeat line
+# then makes the copy once.
+cfg_plus items_repeat items 'ALLOW REPEAT ITEM AND REV LINES = ON\n'
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole\nV7|A|||1\nV7|A|V7C|A|x\n' > items_repeat.txt
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole\nV7|A|V7C|A|x\n' > items_repeat_expected.rep
+run_upload -i=items_repeat.txt -cfg=items_repeat.cfg
+expect_rc 0
+expect_rep items_repeat.rep items_repeat_expected.rep
+[ -z "$(uid_of Item item_id V7C)" ] || { dump Item; fail "the refused repeat line left its Save As copy"; }
+[ "$(attr_of Item V7 n_whole item_id)" = 1 ] || { dump Item; fail "the refused repeat line's value"; }
+sed 's/|x$/|2/' items_repeat.rep > items_repeat_fixed.txt
+runs items_repeat_fixed -cfg=items_repeat.cfg
+[ -n "$(uid_of Item item_id V7C)" ] || { dump Item; fail "the corrected repeat line's copy"; }
 
 # ---- release statuses: a date or unit range text runs, a value that is no range and no date or number
 # is refused before the item is made ---------------------------------------------------------------
@@ -118,6 +156,10 @@ printf '!|ItemID|RevID|Status|EffStartDate|UnitStart\nS1|A|Released|notadate|\nS
 refused status "s/|notadate|\$/|01-Jan-2026 00:00|/; s/||abc\$/||3/" "Item+2 ItemRevision+2 ReleaseStatus+4" -cfg=status.cfg
 expect_in status.log "The date 'notadate' does not match the format"
 expect_in status.log "Value 'abc' of column 'UnitStart' is not a whole number!"
+# each refused release line has its failed item's row, counted once
+[ "$(grep -c '^(000[23])\[000[12]\] Item  *S[12]  *ITEM CREATE FAILED' status.log)" = 2 ] ||
+    { cat status.log; fail "status: one failure row a refused line"; }
+expect_in status.log "Items            CREATED          - Successfully: [0], 	Failed: [2]"
 cat > status_runs.txt <<'DATA'
 !|ItemID|RevID|Status|EffStartDate|UnitStart
 S3|A|Released|01-Jan-2026 00:00 to 31-Dec-2026 00:00|

@@ -76,7 +76,11 @@ DATA
 run_upload -m=VEXORIN -i=bad.txt -cfg=vexorin.cfg
 expect_in bad.log "Could not find class [999999]!"
 expect_in bad.log "SAME BAD CLASS"
-expect_in bad.log "TXO DELETED!"
+# the value refused after the line made its item and TXO: the line is undone whole, item and all
+bad_row=$(grep "CL-4003" bad.log | grep -v "^!" || true)
+grep -q "Vexorin TXO  *CL-4003  *TXO CREATE Failed" <<<"$bad_row" || { cat bad.log; fail "the refused TXO's row"; }
+[ -z "$(uid_of_item CL-4003)" ] || { dump Item; fail "the refused line left its item"; }
+expect_in bad.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [1]"
 expect_in bad.log "longer than 128 characters"
 expect_in bad.log "NO VEXORIN ID!"
 [ "$(grep -vc '^!' bad.rep)" = 6 ] || { cat bad.rep; fail "repeat file should hold the six failed lines"; }
