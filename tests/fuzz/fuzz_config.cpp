@@ -17,6 +17,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 #include "fuzz_quiet.h"
 
 static const char *const apszSkipped[] = {
@@ -74,10 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz_quiet();
     static int iInit = 0;
     if (!iInit) {
-        NUV_UPL_cfg_init_options();
         NUV_UPL_register_functions();
         iInit = 1;
     }
+    /* Every input starts from the built-in options and no field model: what the one before set
+       (texts, lists, the include files read, the default values of fields) is freed here, so a
+       long run holds one input's options at most. */
+    NUV_UPL_FLD_reset_field_model();
+    NUV_UPL_cfg_init_options();
     /* The include file holds the input's acceptable lines. */
     FILE *in = fmemopen((void *)data, size, "r");
     FILE *out = fopen("fuzz_include.cfg", "w");
