@@ -89,17 +89,14 @@ int NUV_UPL_place_mark(tag_t *ptMark)
 
 /* A markpoint still open holds the transaction: nothing after it could be committed, and the run's
  * end would roll back every line since while the log reports them done. The run cannot go on. */
-static int mark_roll_back(tag_t tMark)
+static void mark_roll_back(tag_t tMark)
 {
     logical lChanged = false;
     const int iCode = retcode; /* the failure that asked for the roll back */
     const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
     NUV_TRACE("Rolled back to the markpoint, changed = %d\n", (int)lChanged);
-    if (iRoll == 0) {
-        retcode = iCode;
-        return 0;
-    }
-    NUV_UPL_unit_abandon(iRoll, "A markpoint could not be rolled back");
+    if (iRoll != 0) NUV_UPL_unit_abandon(iRoll, "A markpoint could not be rolled back");
+    retcode = iCode;
 }
 
 int NUV_UPL_end_mark(tag_t tMark, int iKeep)
