@@ -98,6 +98,8 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
 int set_owner_on_object(tag_t *ptObject, tag_t tUser, tag_t tGroup);
 int set_owning_site(tag_t *ptObject);
 int set_owning_site_on_object(tag_t tObject, tag_t tSite);
+/* UPDATE REMOTE OBJECTS: the site set aside for the time of a change (NULLTAG) and set back. */
+int keep_owning_site_on_object(tag_t tObject, tag_t tSite);
 /* Forgets the owning-site cache (a new run in the same process, tests). */
 void NUV_UPL_reset_site_cache(void);
 

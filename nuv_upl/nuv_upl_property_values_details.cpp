@@ -225,11 +225,27 @@ int set_owning_site(tag_t *ptObject)
 int set_owning_site_on_object(tag_t tObject, tag_t tSite)
 {
     NUV_TRACE_SCOPE("set_owning_site_on_object");
-    if (NUV_UPL_is_descended_from(tObject, "Dataset")) return NUV_UPL_FILES_set_dataset_site(tObject, tSite);
+    if (NUV_UPL_is_descended_from(tObject, "Dataset")) return NUV_UPL_FILES_set_dataset_site(tObject, tSite, 0);
     const int iResult = NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "RUX_set_instance_location failed!", __FILE__, __LINE__);
         return pvd_status_check(iResult, "set_owning_site_on_object", __LINE__);
+    }
+    return 0;
+}
+
+/* The program's own step under UPDATE REMOTE OBJECTS: a remote object's site is set aside while the
+   line changes the object and set back as it was, which moves nothing. So it is allowed to whoever
+   may write the object, of every class, while a column that gives the object another site moves it
+   (set_owning_site_on_object: its owner or an administrator only). */
+int keep_owning_site_on_object(tag_t tObject, tag_t tSite)
+{
+    NUV_TRACE_SCOPE("keep_owning_site_on_object");
+    if (NUV_UPL_is_descended_from(tObject, "Dataset")) return NUV_UPL_FILES_set_dataset_site(tObject, tSite, 1);
+    const int iResult = NUV_HDK_CALL(RUX_keep_instance_location(tObject, tSite));
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "RUX_keep_instance_location failed!", __FILE__, __LINE__);
+        return pvd_status_check(iResult, "keep_owning_site_on_object", __LINE__);
     }
     return 0;
 }

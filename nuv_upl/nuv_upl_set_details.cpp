@@ -153,7 +153,7 @@ int NUV_UPL_refresh_object(tag_t tObject, int lLock, tag_t *ptSite)
     tag_t tSite = NULLTAG;
     NUV_UPL_ask_object_site(tObject, &tSite);
     *ptSite = tSite;
-    if (tSite != NULLTAG) return set_owning_site_on_object(tObject, NULLTAG);
+    if (tSite != NULLTAG) return keep_owning_site_on_object(tObject, NULLTAG);
     return 0;
 }
 
@@ -178,7 +178,7 @@ int NUV_UPL_save(tag_t tObject)
 static int restore_site(tag_t tObject, tag_t tSite, int iSaveStatus)
 {
     if (tSite == NULLTAG) return iSaveStatus;
-    return set_owning_site_on_object(tObject, tSite);
+    return keep_owning_site_on_object(tObject, tSite);
 }
 
 /* The non-zero result of a failed form or object save: one for a failed save other than the
@@ -327,14 +327,14 @@ int NUV_UPL_get_or_set_site(tag_t tObject, int lGet)
         tStoredObject = tObject;
         tStoredSite = NULLTAG;
         NUV_UPL_ask_object_site(tObject, &tStoredSite);
-        if (tStoredSite != NULLTAG) set_owning_site_on_object(tObject, NULLTAG);
+        if (tStoredSite != NULLTAG) keep_owning_site_on_object(tObject, NULLTAG);
         return 0;
     }
     if (tStoredSite == NULLTAG) return 0;
     if (tObject != NULLTAG)
-        set_owning_site_on_object(tObject, tStoredSite);
+        keep_owning_site_on_object(tObject, tStoredSite);
     else if (tStoredObject != NULLTAG)
-        set_owning_site_on_object(tStoredObject, tStoredSite);
+        keep_owning_site_on_object(tStoredObject, tStoredSite);
     return 0;
 }
 

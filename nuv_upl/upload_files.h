@@ -91,7 +91,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd);
 int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel);
 int NUV_UPL_FILES_process_multi_items(NUV_UPL_create_options_t *pco, char *pszStatus);
 void NUV_UPL_FILES_get_parent_object(NUV_UPL_item_data_t *pid, NUV_UPL_FILES_dataset_data_t *pdd);
-int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite);
+int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite, int iKeep);
 // Loads one persistent instance for modification (refreshes it with a lock when it is loaded).
 int nuv_load_instance(tag_t tInstance);
 // Writes the object's reservation state to the trace; changes nothing, always 0.

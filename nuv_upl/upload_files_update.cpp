@@ -186,9 +186,11 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
 
 // ---- owning site ---------------------------------------------------------------------------------
 
-static int fl_set_site(tag_t tObject, tag_t tSite, const char *pszText)
+/* iKeep: the site is set aside for the time of a change and set back (keep_owning_site_on_object). */
+static int fl_set_site(tag_t tObject, tag_t tSite, int iKeep, const char *pszText)
 {
-    int iResult = NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
+    int iResult = iKeep ? NUV_HDK_CALL(RUX_keep_instance_location(tObject, tSite))
+                        : NUV_HDK_CALL(RUX_set_instance_location(tObject, tSite));
     if (iResult != 0) {
         NUV_UPL_STORE_HDK_ERRORS(iResult, pszText);
         FAULT_clear_errors();
@@ -196,19 +198,19 @@ static int fl_set_site(tag_t tObject, tag_t tSite, const char *pszText)
     return iResult;
 }
 
-int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite)
+int NUV_UPL_FILES_set_dataset_site(tag_t tDataset, tag_t tSite, int iKeep)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FILES_set_dataset_site");
     tag_t tAnchor = NULLTAG;
     int iDSRevCount = 0;
-    if (fl_set_site(tDataset, tSite, "RUX_set_instance_location on dataset failed!") != 0) return retcode;
+    if (fl_set_site(tDataset, tSite, iKeep, "RUX_set_instance_location on dataset failed!") != 0) return retcode;
     NUV_HDK_CALL(PKG_ask_dataset_anchor(tDataset, &tAnchor));
-    if (fl_set_site(tAnchor, tSite, "RUX_set_instance_location on dataset anchor failed!") != 0) return retcode;
+    if (fl_set_site(tAnchor, tSite, iKeep, "RUX_set_instance_location on dataset anchor failed!") != 0) return retcode;
     NUV_HDK_CALL(PKG_ask_dataset_num_revs(tDataset, &iDSRevCount));
     for (int i = 1; i <= iDSRevCount; i++) {
         tag_t tVersion = NULLTAG;
         NUV_HDK_CALL(PKG_ask_dataset_at(tDataset, i, &tVersion));
-        if (fl_set_site(tVersion, tSite, "RUX_set_instance_location on dataset rev failed!") != 0) return retcode;
+        if (fl_set_site(tVersion, tSite, iKeep, "RUX_set_instance_location on dataset rev failed!") != 0) return retcode;
     }
     retcode = 0;
     return 0;

@@ -197,6 +197,9 @@ int st_set_raw(tag_t tag, uint32_t attr, const st_value &v);
 int st_get(tag_t tag, uint32_t attr, st_value &v); /* 920002 / 515156 */
 /* Stores an attribute of an object at once (no lock rule; for write-through links). */
 int st_write_through(tag_t tag, uint32_t attr, const st_value &v);
+/* The same for an owning site set aside and set back by a writer of the object: no move of it, so
+ * not under the rule that only its owner moves it. */
+int st_write_kept_site(tag_t tag, uint32_t attr, const st_value &v);
 int st_check_writable(tag_t tag); /* 0, 51003, or 1 for a deleted tag (do nothing) */
 /* Appends one reference to a row-kept list (ST_ATTR_ROWS) of a stored object and stores it at
  * once, without reading or writing the rest of the list. -1 (nothing pushed) when the attribute is

@@ -902,6 +902,37 @@ int RUX_set_instance_location(tag_t obj, tag_t site)
     return st_write_through(obj, a->id, v);
 }
 
+/* The sites this session set aside, by object: only these come back through the keep. */
+static std::unordered_map<tag_t, tag_t> &g_kept_sites = *new std::unordered_map<tag_t, tag_t>;
+
+int RUX_keep_instance_location(tag_t obj, tag_t site)
+{
+    QV_INJECT("RUX_keep_instance_location");
+    if (int rc = need_session()) return rc;
+    if (st_tag_deleted(obj)) return 0;
+    int cls;
+    if (st_class_of(obj, &cls) != 0) return qv_push_error(920002, "Invalid object tag %u", obj);
+    if (!st_can_write(obj)) return qv_push_error(515001, "No write access to object %s", st_uid_of(obj).c_str());
+    const st_attr *a = st_attr_of_class(cls, "owning_site");
+    if (!a) return qv_push_error(515156, "Class has no owning site");
+    auto kept = g_kept_sites.find(obj);
+    if (site != NULLTAG) {
+        if (kept == g_kept_sites.end() || kept->second != site) return RUX_set_instance_location(obj, site);
+        st_value v;
+        v.null = false;
+        v.n.push_back(site);
+        const int rc = st_write_kept_site(obj, a->id, v);
+        if (rc == 0) g_kept_sites.erase(kept);
+        return rc;
+    }
+    tag_t now = NULLTAG;
+    st_get_tag(obj, "owning_site", &now);
+    if (now == NULLTAG) return 0;
+    const int rc = st_write_kept_site(obj, a->id, st_value());
+    if (rc == 0) g_kept_sites[obj] = now;
+    return rc;
+}
+
 /* ------------------------------------------------------------------ */
 /* Clause enquiries                                                   */
 /* ------------------------------------------------------------------ */

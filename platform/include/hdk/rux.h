@@ -94,6 +94,12 @@ int RUX_set_owning_group(tag_t object, tag_t group);
 int RUX_set_modification_user(tag_t object, tag_t user);
 int RUX_ask_owner(tag_t object, tag_t *user, tag_t *group);
 int RUX_set_instance_location(tag_t object, tag_t site);
+/* An extension of the embedded toolkit: an object's owning site set aside for one change and set
+ * back, by whoever may write the object (515001 for anyone else). With site NULLTAG the object's
+ * site is kept in the session and the object is local meanwhile; with the site kept it is set back
+ * exactly. Any other site is a move of the object, as RUX_set_instance_location makes it (owner or
+ * administrator only). */
+int RUX_keep_instance_location(tag_t object, tag_t site);
 
 /* ---- Enquiries (clause style): the value addresses are kept and read at each execution ---- */
 int RUX_create_enquiry_on_string(tag_t class_id, tag_t attr_id, int relation, const char *const *value_address,
