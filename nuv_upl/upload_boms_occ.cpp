@@ -59,6 +59,9 @@ static int bom_qty_of(double *pdQty)
     return bom_qty_at(fld_pos.Qty, pdQty);
 }
 
+/* The longest find number an occurrence takes. */
+#define NUV_UPL_BOM_SEQ_NO_MAX 32
+
 /* A BL:bl_quantity column writes the same quantity of the BOM line as Qty and is read by the same
  * rule: 0 when its value cannot be used (the row error is stored, the line refused). */
 static int bom_bl_qty_ok(void)
@@ -138,11 +141,14 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
             NUV_FREE(pszSeq);
         } else {
             const char *v = gaszFields[fld_pos.SeqNo];
-            if (v[0] != '\0') {
+            if (strlen(v) > NUV_UPL_BOM_SEQ_NO_MAX) {
+                /* a find number longer than an occurrence takes is the line's value refused */
+                NUV_STR_format(gszMsg, "SeqNo '%.40s...' is longer than %d characters!", v, NUV_UPL_BOM_SEQ_NO_MAX);
+                NUV_UPL_store_refusal(gszMsg);
+                iResult = HDK_text_too_long;
+            } else if (v[0] != '\0') {
                 iResult = NUV_HDK_CALL(ASSY_set_seq_no(tBvrTag, tOccTag, strcmp(v, "NULL") == 0 ? "" : v));
                 if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_seq_no failed!", __FILE__, __LINE__);
-                /* a find number longer than an occurrence takes is the line's value refused */
-                if (iResult == HDK_text_too_long) NUV_UPL_line_refused();
             }
         }
         iFailed += iResult != 0;
