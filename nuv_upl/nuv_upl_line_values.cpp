@@ -14,7 +14,6 @@
 #include "nuv_upl_property_values.h"
 #include "nuv_lib_qvtype_create_objects.h"
 #include "nuv_register_modules.h"
-#include "upload_boms.h"
 #include "upload_items.h"
 
 int NUV_UPL_FLD_item_values_ok(int iItem, int iRev)
@@ -34,11 +33,10 @@ int NUV_UPL_FLD_item_values_ok(int iItem, int iRev)
 int NUV_UPL_FLD_line_values_ok(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_line_values_ok");
-    /* a BOM line that adds or updates an occurrence: the occurrence's own values are read too */
-    const int iOccLine = giBomMode && gCurrentModule.create == NULL && NUV_UPL_BOMS_line_has_occurrence();
-    const int iOk = iOccLine ? NUV_UPL_BOMS_occ_values_ok() : 1;
+    const int iOk = 1;
     /* the items and revisions that a line writes are judged once they are looked up: by the item
-       step, the BOM step and each module at its own point */
+       step and each module at its own point; a BOM line's occurrence values by the writes that set
+       them */
     if (!iOk) NUV_TRACE_LEAVE_AS("NUV_UPL_FLD_line_values_ok (a value of the line is refused)");
     return iOk;
 }

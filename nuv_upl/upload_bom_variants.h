@@ -63,7 +63,6 @@ typedef struct NUV_UPL_BOM_condition_data_s {
     int iOrValueStartClauseID;
     int iOrValueEndClauseID;
     int iCreateClause;
-    int iFindOnly; /* the clauses' options are only looked up: no clause is made */
     tag_t tGlobalWindow;
     NUV_UPL_item_data_t *pidParent;
     NUV_UPL_item_data_t *pidChild;
@@ -118,9 +117,6 @@ int NUV_UPL_legacy_ov_update_bracket_clause_ids(NUV_UPL_BOM_condition_data_t *pc
 /* Parses a condition text (a copy of it: the parse cuts its text) into the record's clause list
  * and toggles its brackets; 0 or the failing code (the error is stored). */
 int NUV_UPL_legacy_ov_parse_condition(NUV_UPL_BOM_condition_data_t *pcdConditionData, const char *pszText);
-/* Whether every option that a load-if condition names is found on its item (the errors of those
- * that are not are stored); nothing is made. Read before a BOM line's parent step (1 / 0). */
-int NUV_UPL_legacy_ov_options_found(const char *pszText);
 /* Frees what the record holds: the clause list, a window it opened on another item, the copy of
  * the last clause, the parts of semicolon clauses and the text copy of parse_condition. */
 void NUV_UPL_legacy_ov_free(NUV_UPL_BOM_condition_data_t *pcdConditionData);

@@ -50,7 +50,6 @@ void NUV_UPL_legacy_ov_init(NUV_UPL_BOM_condition_data_t *pcd)
     pcd->iOrValueStartClauseID = 0;
     pcd->iOrValueEndClauseID = 0;
     pcd->iCreateClause = 1;
-    pcd->iFindOnly = 0;
     pcd->tGlobalWindow = NULLTAG;
     pcd->pidParent = NULL;
     pcd->pidChild = NULL;
@@ -135,39 +134,10 @@ int NUV_UPL_legacy_ov_update_bracket_clause_ids(NUV_UPL_BOM_condition_data_t *pc
     return 0;
 }
 
-/* Whether a clause's option item is the line's parent as its ParentID column names it. */
-static int cond_names_line_parent(const NUV_UPL_BOM_condition_data_t *pcd)
-{
-    const NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
-    return item_pos.ID > 0 && pc->pszItemID != NULL && strcmp(pc->pszItemID, gaszFields[item_pos.ID]) == 0;
-}
-
-/* The revision of a clause's option item: a clause without one that names the line's parent names
- * the parent's revision, which a lookup made before the parent step takes from the line's own
- * ParentRev; one that names another item is looked up without a revision, as the clause step does. */
-static const char *cond_rev_id(const NUV_UPL_BOM_condition_data_t *pcd)
-{
-    const char *pszRevID = pcd->cdClauseData.pszRevID != NULL ? pcd->cdClauseData.pszRevID : "";
-    if (pcd->iFindOnly && pszRevID[0] == '\0' && rev_pos.ID > 0 && cond_names_line_parent(pcd))
-        return gaszFields[rev_pos.ID];
-    return pszRevID;
-}
-
-/* Whether a lookup before the parent step cannot judge a clause that names the line's parent: the
- * parent item is there without the line's revision, which the parent step may still make (a new
- * parent item has no option yet, and so is judged). */
-static int cond_parent_rev_to_come(const NUV_UPL_BOM_condition_data_t *pcd)
-{
-    if (!pcd->iFindOnly || !cond_names_line_parent(pcd)) return 0;
-    tag_t tItem = NULLTAG;
-    const int iResult = NUV_UPL_ITEMS_find_item(pcd->cdClauseData.pszItemID, 0, NULL, &tItem);
-    if (iResult != 0) FAULT_clear_last_error(iResult);
-    return tItem != NULLTAG;
-}
-
 /* The clause's option is not on its item: one error for the clause (with the platform's code when
  * the lookup gave one), and the first time in the run how to make an option. The later clauses are
- * still looked up, so that each missing option is said, but none is appended. */
+ * still looked up, so that each missing option is said, but none is appended. A condition naming an
+ * option that is not there refuses its line. */
 static void cond_option_not_found(NUV_UPL_BOM_condition_data_t *pcd, int iResult)
 {
     const char *pszName = pcd->cdClauseData.pszOptionName != NULL ? pcd->cdClauseData.pszOptionName : "";
@@ -182,6 +152,7 @@ static void cond_option_not_found(NUV_UPL_BOM_condition_data_t *pcd, int iResult
         giShowOptionHint = 0;
     }
     pcd->iErrorCount++;
+    NUV_UPL_line_refused();
 }
 
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
@@ -205,35 +176,28 @@ int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)
     } else {
         NUV_UPL_item_data_t idOption;
         init_item_data(&idOption);
-        if (NUV_STR_copy(idOption.ItemID, pszItemID) != 0 || NUV_STR_copy(idOption.RevID, cond_rev_id(pcd)) != 0) {
+        const char *pszRevID = pc->pszRevID != NULL ? pc->pszRevID : "";
+        if (NUV_STR_copy(idOption.ItemID, pszItemID) != 0 || NUV_STR_copy(idOption.RevID, pszRevID) != 0) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_refusal(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "OPTION ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
             NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option item not found)");
             return -1;
         }
         const int iResult = NUV_UPL_get_existing_item_data(&idOption, gpszViewType, NULL);
-        if ((iResult != 0 || idOption.RevTag == NULLTAG) && cond_parent_rev_to_come(pcd)) return 1;
-        if ((iResult != 0 || idOption.ItemTag == NULLTAG) && pcd->iFindOnly && cond_names_line_parent(pcd)) {
-            /* the line makes its parent item, which has no option yet: the option is what is missing */
-            if (iResult != 0) FAULT_clear_last_error(iResult);
-            cond_option_not_found(pcd, 0);
-            NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option of a new parent)");
-            return 1;
-        }
         if (iResult != 0 || idOption.ItemTag == NULLTAG) {
             NUV_STR_format(gszMsg, "Error finding option item '%s' for clause '%s'!", pszItemID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_refusal(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "OPTION ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
             NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option item not found)");
             return -1;
         }
         if (idOption.RevTag == NULLTAG) {
-            NUV_STR_format(gszMsg, "Error finding option rev '%s/%s' for clause '%s'!", pszItemID, cond_rev_id(pcd),
+            NUV_STR_format(gszMsg, "Error finding option rev '%s/%s' for clause '%s'!", pszItemID, pszRevID,
                            pcd->pszClauseCopy != NULL ? pcd->pszClauseCopy : "");
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_refusal(gszMsg);
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "OPTION REV NOT FOUND", NUV_UPL_STORE_APPEND);
             NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_get_item_data (option rev not found)");
             return -1;
@@ -277,7 +241,6 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
     NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_create_clause");
     NUV_UPL_BOM_clause_data_t *pc = &pcd->cdClauseData;
     const int iItem = NUV_UPL_legacy_ov_get_item_data(pcd);
-    if (iItem > 0) return 0;
     if (iItem != 0) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_legacy_ov_create_clause (get item data failed");
         return -1;
@@ -285,7 +248,7 @@ int NUV_UPL_legacy_ov_create_clause(NUV_UPL_BOM_condition_data_t *pcd)
     int iResult = NUV_HDK_CALL(TREE_window_find_option(
         pc->tWindow, pc->tItem, pc->pszOptionName != NULL ? pc->pszOptionName : "", &pc->tOption, &pc->tOptionRev));
     if (iResult != 0) cond_option_not_found(pcd, iResult);
-    if (pcd->iErrorCount != 0 || pcd->iFindOnly) return 0;
+    if (pcd->iErrorCount != 0) return 0;
     cond_check_value(pc);
     if (pc->tClause == NULLTAG) {
         iResult = NUV_HDK_CALL(TREE_variant_new_clause_list(pc->tWindow, &pc->tClause));
@@ -493,7 +456,6 @@ int NUV_UPL_legacy_ov_process_condition(NUV_UPL_BOM_condition_data_t *pcd)
     NUV_TRACE("Error count = [%d]\n", pcd->iErrorCount);
     /* a condition with a missing option would be stored weaker than written: nothing is built */
     if (pcd->iErrorCount != 0) return -1;
-    if (pcd->iFindOnly) return 0;
     if (pcd->cdClauseData.tClause == NULLTAG) {
         NUV_UPL_store_error("Condition has no clause!");
         return -1;
@@ -538,19 +500,6 @@ int NUV_UPL_legacy_ov_parse_condition(NUV_UPL_BOM_condition_data_t *pcd, const c
     int iResult = NUV_UPL_legacy_ov_process_condition(pcd);
     if (iResult == 0) iResult = NUV_UPL_legacy_ov_toggle_brackets(pcd);
     return iResult;
-}
-
-int NUV_UPL_legacy_ov_options_found(const char *pszText)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_legacy_ov_options_found");
-    NUV_UPL_BOM_condition_data_t cd;
-    NUV_UPL_legacy_ov_init(&cd);
-    cd.iFindOnly = 1;
-    cd.pszConditionCopy = NUV_STR_dup(pszText != NULL ? pszText : "");
-    cd.pszCondition = cd.pszConditionCopy;
-    const int iResult = NUV_UPL_legacy_ov_process_condition(&cd);
-    NUV_UPL_legacy_ov_free(&cd);
-    return iResult == 0;
 }
 
 /* ================================================================================================

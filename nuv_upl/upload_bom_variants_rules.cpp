@@ -83,6 +83,8 @@ static int optrule_set_entry(NUV_UPL_BOM_optrule_data_t *pvr, char *pszEntry, in
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Could not find option '%s'.", pc->pszOptionName);
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
+            /* a rule that names an option its item does not have refuses its line */
+            NUV_UPL_line_refused();
         }
     }
     if (iResult == 0) {

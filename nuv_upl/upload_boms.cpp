@@ -140,6 +140,7 @@ void NUV_UPL_BOMS_free_children(void)
 void check_args_bom(void)
 {
     NUV_TRACE_SCOPE("check_args_bom");
+    NUV_UPL_BOMS_line_memory();
     const char *pszFormat = HDK_ask_cli_argument("-bf=");
     if (pszFormat != NULL) {
         NUV_FREE(gpszBomFormat);
@@ -572,35 +573,6 @@ static void bom_bad_parent_child_row(void)
     NUV_UPL_write_line();
 }
 
-/* Whether the values that the line writes into an item and revision it gets with the options can be
- * written: judged by the item service's own plan of that get, made with no change. */
-static int bom_item_values_ok(NUV_UPL_create_options_t *pco)
-{
-    const char *pszID = NUV_UPL_BOMS_value(pco->iItemField);
-    NUV_UPL_item_plan_t plan;
-    if (pszID[0] == '\0' ||
-        NUV_UPL_ITEMS_plan_item_data(pszID, NUV_UPL_BOMS_value(pco->iRevField), pco, &plan) != 0)
-        return 1;
-    return NUV_UPL_ITEMS_plan_values_ok(&plan);
-}
-
-/* The parent's (unless it is the line before's) and the child's item values, judged after their
- * lookups and before the line makes its parent. */
-static int bom_items_values_ok(int iSameParent)
-{
-    if (!NUV_UPL_FLD_has_colon_columns()) return 1;
-    int iOk = 1;
-    if (!iSameParent) {
-        bom_parent_options(iParentKeyFieldsCount, piParentKeyFields);
-        if (!bom_item_values_ok(&coParent)) iOk = 0;
-    }
-    const char *pszChild = NUV_UPL_BOMS_value(fld_pos.ChildID);
-    if (pszChild[0] == '\0' || strcmp(pszChild, "*") == 0) return iOk;
-    bom_child_options();
-    if (!bom_same_child() && !bom_item_values_ok(&coChild)) iOk = 0;
-    return iOk;
-}
-
 int create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
@@ -614,29 +586,12 @@ int create_bom_parent_child(void)
     gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
-    /* The values of the line were read before it came here (a refused line makes nothing, no parent
-       item, revision or BOM view revision either, and leaves the driver as the line before left it,
-       so the corrected line later runs as if it had never been there). */
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
-    /* so is what the site must judge of the line's own parts where they are cheap to find: another
-       user's effectivity, an option the condition names that is not there */
-    const char *pszCondition = NUV_UPL_BOMS_value(fld_pos.LVarOptCondition);
-    if (NUV_UPL_BOMS_line_has_occurrence() &&
-        (!NUV_UPL_bom_occ_effectivity_usable() ||
-         (pszCondition[0] != '\0' && NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] == '\0' &&
-          !NUV_UPL_legacy_ov_options_found(pszCondition)))) {
-        NUV_UPL_BOMS_line_refused();
-        return -1;
-    }
     const int iSameParent = iParentKeyFieldsCount > 0 &&
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
-    if (!bom_items_values_ok(iSameParent)) {
-        NUV_UPL_BOMS_line_refused();
-        return -1;
-    }
     int iResult = 0;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     NUV_UPL_unit_group(iSameParent);
@@ -843,4 +798,52 @@ void NUV_UPL_BOMS_reset(void)
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
     NUV_UPL_BOMS_find_reset();
+}
+
+/* ================================================================================================
+ * The memory of the line before
+ * ================================================================================================ */
+
+/* The main window open when the line began. */
+static tag_t s_tLineWindow = NULLTAG;
+
+static void bom_line_save(void)
+{
+    s_tLineWindow = gtBomsWindow;
+}
+
+/* The line was undone: the driver's state is that of the line before (put back as blocks), and
+ * what the windows and indexes read of the site during the line is read again. The main window of
+ * the line before is read anew; one the line opened is closed (the next line of that parent opens
+ * it again). */
+static void bom_line_restore(void)
+{
+    if (gtBomsWindow != NULLTAG && gtBomsWindow == s_tLineWindow) {
+        NUV_UPL_BOMS_free_children();
+        NUV_HDK_CALL(TREE_refresh_window(gtBomsWindow));
+    } else {
+        nuv_upl_bom_close_window();
+    }
+    NUV_UPL_BOMS_find_reset();
+    NUV_UPL_BOMS_context_line_undone();
+}
+
+void NUV_UPL_BOMS_line_memory(void)
+{
+    NUV_UPL_line_memory(&idParent, sizeof idParent);
+    NUV_UPL_line_memory(&idChild, sizeof idChild);
+    NUV_UPL_line_memory(&gtBomsParentLine, sizeof gtBomsParentLine);
+    NUV_UPL_line_memory(&gtBomsOcc, sizeof gtBomsOcc);
+    NUV_UPL_line_memory(&sgtLockedBvr, sizeof sgtLockedBvr);
+    NUV_UPL_line_memory(&giBomsBvrCreated, sizeof giBomsBvrCreated);
+    NUV_UPL_line_memory(&giBomsParentBvCreatedCount, sizeof giBomsParentBvCreatedCount);
+    NUV_UPL_line_memory(&giBomsParentBvrUpdateCount, sizeof giBomsParentBvrUpdateCount);
+    NUV_UPL_line_memory(&giBomsParentBvrUpdateFailCount, sizeof giBomsParentBvrUpdateFailCount);
+    NUV_UPL_line_memory(&iSameParentCount, sizeof iSameParentCount);
+    NUV_UPL_line_memory(&iBadParent, sizeof iBadParent);
+    NUV_UPL_line_memory(&iLastLineHadChild, sizeof iLastLineHadChild);
+    NUV_UPL_line_memory(&iFirstParent, sizeof iFirstParent);
+    NUV_UPL_line_memory(&tPrevChildItem, sizeof tPrevChildItem);
+    NUV_UPL_line_memory(&tPrevChildRev, sizeof tPrevChildRev);
+    NUV_UPL_line_memory_hooks(bom_line_save, bom_line_restore, NULL);
 }

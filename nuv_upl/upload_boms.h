@@ -61,13 +61,10 @@ int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
  * value that begins with no number (or a negative one) is left to the numeric check, which stores the
  * row error naming the column (1). */
 int NUV_UPL_BOMS_number(int iPos, double *pdValue);
-/* The line's own occurrence values, read with the line's other values before anything is looked
- * up or made: whether the line adds or updates an occurrence at all (a ChildID, other than the "*"
- * of a pre-delete), whether its count, quantity, find number and effectivity id can be used (each
- * refused one stores its row error; 1 / 0), and the row of a line so refused: failed as the
- * addition or the update it asked for. */
+/* Whether the line adds or updates an occurrence at all (a ChildID, other than the "*" of a
+ * pre-delete), and the row of such a line refused before its steps: failed as the addition or the
+ * update it asked for. */
 int NUV_UPL_BOMS_line_has_occurrence(void);
-int NUV_UPL_BOMS_occ_values_ok(void);
 void NUV_UPL_BOMS_line_refused(void);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
@@ -101,6 +98,9 @@ void NUV_UPL_BOMS_find_reset(void);
 
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);
+/* Registers the BOM steps' memory of the line before, put back when a line is undone (at the run's
+ * start, before its first line). */
+void NUV_UPL_BOMS_line_memory(void);
 
 /* How occurrence effectivity is written (OCC EFF MODE). */
 extern char *gpszOccEffMode;

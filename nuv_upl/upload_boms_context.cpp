@@ -657,10 +657,13 @@ static void eff_note(const char *pszFormat, const char *pszID)
     NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
 }
 
+/* An effectivity of the id that only another user may write refuses the line: the occurrence
+ * cannot take the effectivity its line names. */
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
 {
     NUV_STR_format(gszMsg, pszFormat, pszID);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
+    if (iCode == NUV_UPL_ACCESS_DENIED) NUV_UPL_line_refused();
     return iCode;
 }
 
@@ -834,20 +837,6 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
     return 0;
 }
 
-int NUV_UPL_bom_occ_effectivity_usable(void)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_bom_occ_effectivity_usable");
-    const char *pszID = NUV_UPL_BOMS_value(fld_pos.EffID);
-    if (pszID[0] == '\0') return 1;
-    /* judged by the effectivity step's own search: none of the id is made for the line, one the
-       user may write is taken (one the line's occurrence holds already is among those found) */
-    tag_t tEff = NULLTAG;
-    if (occ_eff_find(pszID, occ_eff_legacy(), &tEff) == 0) return 1;
-    FAULT_store_error_s1(FAULT_severity_error, NUV_UPL_ACCESS_DENIED, pszID);
-    eff_error(NUV_UPL_ACCESS_DENIED, "Failed to attach effectivity ID '%s'!", pszID);
-    return 0;
-}
-
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity");
@@ -858,7 +847,7 @@ int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild
         NUV_TRACE_LEAVE_AS("NUV_UPL_bom_set_occ_effectivity ( No Eff ID specified )");
     } else if (strlen(sDetails.pszEffID) > 128) {
         NUV_STR_format(gszMsg, "EffID '%.40s...' is longer than 128 characters!", sDetails.pszEffID);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         iResult = HDK_text_too_long;
     } else if (sDetails.lGotRangeText) {
         /* occurrence effectivity takes single dates: a range text sets no dates at all */
@@ -915,4 +904,12 @@ void NUV_UPL_BOMS_context_reset(void)
     iEffFirstCall = 1;
     memset(giPredUpdateAttrIds, 0, sizeof(giPredUpdateAttrIds));
     pred_index_clear();
+}
+
+void NUV_UPL_BOMS_context_line_undone(void)
+{
+    /* the predecessor links and the publish-link target's lines the undone line made or read are
+       read again */
+    pred_index_clear();
+    NUV_UPL_BOMS_pl_close_target();
 }

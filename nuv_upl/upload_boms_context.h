@@ -20,15 +20,12 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence);
 int NUV_UPL_bom_find_occ(tag_t tTopBOMLineTag, tag_t tChildOccTag, tag_t *ptFoundLine, logical lTagOnly);
 int nuv_upl_bom_set_occ_absoccid(const char *pszAbsOccID, tag_t tParentLine, tag_t tOccurrence);
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild);
-/* Whether the effectivity the line's EffID names may be attached: when effectivities of that id
- * exist, the user must be able to write one of them, as the site refuses to let an occurrence hold
- * another's part. Judged before the line's parent is looked up or made; a refusal stores the row
- * error (1 / 0). */
-int NUV_UPL_bom_occ_effectivity_usable(void);
 
 /* Closes the publish-link target window (it lives as long as the run); the reset also clears
  * the attributes looked up once. */
 void NUV_UPL_BOMS_pl_close_target(void);
 void NUV_UPL_BOMS_context_reset(void);
+/* A line was undone: what the occurrence context read of the site during it is read again. */
+void NUV_UPL_BOMS_context_line_undone(void);
 
 #endif /* UPLOAD_BOMS_CONTEXT_H */

@@ -784,7 +784,7 @@ static int bom_occ_count(void)
     if (iValue < 0 || iValue > NUV_UPL_BOM_MAX_OCC_QTY) {
         NUV_STR_format(gszMsg, "Invalid OccQty '%s': the number of occurrences must be 0 to %d!", pszValue,
                        NUV_UPL_BOM_MAX_OCC_QTY);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         return -1;
     }
     return iValue == 0 ? 1 : iValue;
@@ -878,7 +878,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
-    if (retcode != 0) {
+    if (retcode != 0 && !giLineRefused) {
         giOccsCreateFailed++;
         NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_APPEND);
         NUV_UPL_write_line();
@@ -886,8 +886,14 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
         gtBomsOcc = NULLTAG;
         return iResult;
     }
-    giOccsCreated++;
-    if (iResult != 0) giOccsCreateErrors++;
+    if (giLineRefused) {
+        /* a value of the occurrence was refused: the line, its occurrence with it, is undone */
+        giOccsCreateFailed++;
+        NUV_UPL_BOMS_status(" Failed", NUV_UPL_STORE_APPEND);
+    } else {
+        giOccsCreated++;
+        if (iResult != 0) giOccsCreateErrors++;
+    }
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0) {
         if (gaszFields[fld_pos.Alternates][0] != '\0') add_alternates(pidParent, tOcc);
@@ -904,10 +910,6 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
-/* The longest find number and effectivity id an occurrence takes. */
-#define NUV_UPL_BOM_SEQ_NO_MAX 32
-#define NUV_UPL_BOM_EFF_ID_MAX 128
-
 int NUV_UPL_BOMS_line_has_occurrence(void)
 {
     const char *pszChild = NUV_UPL_BOMS_value(fld_pos.ChildID);
@@ -915,28 +917,6 @@ int NUV_UPL_BOMS_line_has_occurrence(void)
     /* "*" names the occurrences to delete only with both pre-delete options; else it is a child id */
     return strcmp(pszChild, "*") != 0 || !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) ||
            !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue);
-}
-
-/* The count, the quantity, the find number and the effectivity id are read before anything is
- * looked up or made (the parent and the child item included): a bad one makes nothing, and the
- * corrected line then makes or updates the occurrence once. */
-int NUV_UPL_BOMS_occ_values_ok(void)
-{
-    int iOk = bom_occ_count() >= 0;
-    if (!nuv_upl_bom_qty_valid()) iOk = 0;
-    const char *pszSeqNo = NUV_UPL_BOMS_value(fld_pos.SeqNo);
-    if (strlen(pszSeqNo) > NUV_UPL_BOM_SEQ_NO_MAX) {
-        NUV_STR_format(gszMsg, "SeqNo '%.40s...' is longer than %d characters!", pszSeqNo, NUV_UPL_BOM_SEQ_NO_MAX);
-        NUV_UPL_store_error(gszMsg);
-        iOk = 0;
-    }
-    const char *pszEffID = NUV_UPL_BOMS_value(fld_pos.EffID);
-    if (strlen(pszEffID) > NUV_UPL_BOM_EFF_ID_MAX) {
-        NUV_STR_format(gszMsg, "EffID '%.40s...' is longer than %d characters!", pszEffID, NUV_UPL_BOM_EFF_ID_MAX);
-        NUV_UPL_store_error(gszMsg);
-        iOk = 0;
-    }
-    return iOk;
 }
 
 void NUV_UPL_BOMS_line_refused(void)
@@ -957,7 +937,13 @@ void NUV_UPL_BOMS_line_refused(void)
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
-    const int iCount = bom_occ_count(); /* checked with the line's other values: never refused here */
+    const int iCount = bom_occ_count();
+    if (iCount < 0) {
+        NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
+        giOccsCreateFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
     if (pidChild->ItemTag == NULLTAG) {
         giWriteLineDisabled = 1;
         const int iResult = nuv_upl_bom_get_child(pidChild);

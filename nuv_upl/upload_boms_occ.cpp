@@ -59,19 +59,16 @@ static int bom_qty_of(double *pdQty)
     return bom_qty_at(fld_pos.Qty, pdQty);
 }
 
-/* The quantity of the Qty column, and of a BL:bl_quantity column, which writes the same quantity of
- * the BOM line and is read by the same rule. */
-int nuv_upl_bom_qty_valid(void)
+/* The longest find number an occurrence takes. */
+#define NUV_UPL_BOM_SEQ_NO_MAX 32
+
+/* A BL:bl_quantity column writes the same quantity of the BOM line as Qty and is read by the same
+ * rule: 0 when its value cannot be used (the row error is stored, the line refused). */
+static int bom_bl_qty_ok(void)
 {
     double dQty = 0.0;
-    int iOk = 1;
-    if (fld_pos.Qty > 0) {
-        const char *v = gaszFields[fld_pos.Qty];
-        if (!(v[0] == '\0' || v[0] == 'A' || bom_qty_of(&dQty) == 0)) iOk = 0;
-    }
     const int iBL = NUV_UPL_find_general_property_field("BL", "bl_quantity");
-    if (iBL > 0 && iBL < NUV_UPL_MAX_FIELDS && gaszFields[iBL][0] != '\0' && bom_qty_at(iBL, &dQty) != 0) iOk = 0;
-    return iOk;
+    return !(iBL > 0 && iBL < NUV_UPL_MAX_FIELDS && gaszFields[iBL][0] != '\0' && bom_qty_at(iBL, &dQty) != 0);
 }
 
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
@@ -144,7 +141,12 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
             NUV_FREE(pszSeq);
         } else {
             const char *v = gaszFields[fld_pos.SeqNo];
-            if (v[0] != '\0') {
+            if (strlen(v) > NUV_UPL_BOM_SEQ_NO_MAX) {
+                /* a find number longer than an occurrence takes is the line's value refused */
+                NUV_STR_format(gszMsg, "SeqNo '%.40s...' is longer than %d characters!", v, NUV_UPL_BOM_SEQ_NO_MAX);
+                NUV_UPL_store_refusal(gszMsg);
+                iResult = HDK_text_too_long;
+            } else if (v[0] != '\0') {
                 iResult = NUV_HDK_CALL(ASSY_set_seq_no(tBvrTag, tOccTag, strcmp(v, "NULL") == 0 ? "" : v));
                 if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_seq_no failed!", __FILE__, __LINE__);
             }
@@ -184,8 +186,11 @@ int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_dat
     const tag_t tBvrTag = pidParent->BvrTag, tBomLine = pidChild->tBomLineOccTag, tOccTag = pidChild->tOccTag;
     int iFailed = 0;
     iFailed += nuv_upl_bom_set_occ_data(tBvrTag, tOccTag, tBomLine) != 0;
-    iFailed +=
-        NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, gtBomsWindow, gtBomsParentLine, tBomLine, 0) != 0;
+    if (!bom_bl_qty_ok())
+        iFailed++;
+    else
+        iFailed += NUV_UPL_bom_set_occ_gen_props(pidChild, "BL", (int)tBvrTag, gtBomsWindow, gtBomsParentLine,
+                                                 tBomLine, 0) != 0;
     iFailed += NUV_UPL_bom_set_publish_link(tBomLine) != 0;
     iFailed += nuv_upl_bom_set_predecessor(NUV_UPL_BOMS_value(fld_pos.Predecessor), tBomLine) != 0;
     iFailed +=

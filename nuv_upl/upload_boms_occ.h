@@ -24,9 +24,6 @@ typedef struct NUV_UPL_BOM_occ_attach_data_s {
 /* Occurrence details */
 int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag);
-/* 1 when the line's Qty can be set (none, as required, NULL or a value beginning with a number of 0
- * or more); else the row error naming the column is stored and 0 returned. */
-int nuv_upl_bom_qty_valid(void);
 int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag);
 
 /* BOM-line properties and attachments */

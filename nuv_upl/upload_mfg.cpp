@@ -237,6 +237,11 @@ static const mfg_column_t gaMfgColumns[] = {
 void check_args_mfg(void)
 {
     NUV_TRACE_SCOPE("check_args_mfg");
+    /* what the steps keep of the line before goes back with a line that is undone */
+    NUV_UPL_BOMS_line_memory();
+    NUV_UPL_mfg_objects_line_memory();
+    NUV_UPL_mfg_activities_line_memory();
+    NUV_UPL_CC_line_memory();
 }
 
 void mfg_read_preferences(void)
@@ -565,36 +570,6 @@ static void mfg_missing_parent(int iPos, const char *pszKind, const char *pszMis
     NUV_UPL_write_line();
 }
 
-/* The values of a line are read before it makes anything, so that a refused line makes no process,
- * operation, activity, form or occurrence. A line that links its operation under its process makes
- * an occurrence: its values (quantity, count, find number, effectivity id) are read by the BOM
- * step's own readers. */
-static int mfg_structure_values_ok(void)
-{
-    /* the process, the operation, the activity and its form, each made or updated, as their writes
-       read their values, after lookups that change nothing (none without columns of such values) */
-    NUV_UPL_mfg_data_t md;
-    int iHasOp = 0;
-    memset(&md, 0, sizeof(md));
-    NUV_UPL_mfg_init_data(&md);
-    if (NUV_UPL_FORM_has_values() &&
-        (!NUV_UPL_mfg_objects_values_ok(&md, &iHasOp) | !NUV_UPL_mfg_activity_values_ok(&md, iHasOp))) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.ProcID][0] != '\0' ? gaszFields[mfg_pos.ProcID]
-                                                                                            : gaszFields[mfg_pos.OpID],
-                                   NUV_UPL_STORE_ADD);
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE REFUSED", NUV_UPL_STORE_APPEND);
-        NUV_UPL_write_line();
-        return 0;
-    }
-    if (!giLinkOpToProcess || gaszFields[mfg_pos.ProcID][0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return 1;
-    if (NUV_UPL_BOMS_occ_values_ok()) return 1;
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gaszFields[mfg_pos.OpID], NUV_UPL_STORE_ADD);
-    NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
-    giOccsCreateFailed++;
-    NUV_UPL_write_line();
-    return 0;
-}
-
 void create_mfg(void)
 {
     NUV_TRACE_SCOPE("create_mfg");
@@ -614,7 +589,6 @@ void create_mfg(void)
     NUV_UPL_check_pending_batch_stop(sProcess == s_sLastProcess);
     if (giBatchCtrlForceStop) return;
     s_sLastProcess = sProcess;
-    if (!mfg_structure_values_ok()) return;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {
         if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", md.sz_process_id, md.sz_process_rev_id))

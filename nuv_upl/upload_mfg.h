@@ -107,21 +107,10 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg);
 /* The colon code of the general properties of a manufacturing object of the class (MEOP, MEPR,
  * MEOPREV, MEPRREV, ACT); NULL for a class that has none. */
 const char *NUV_UPL_mfg_general_code(const char *pszClass);
-/* Whether the general-property columns that a manufacturing object of the type takes can be
- * written, read as the object's details write them; 1 when they can, else their row errors. */
-int NUV_UPL_mfg_general_values_ok(const char *pszType);
-/* Whether the values that the line writes into its process and operation (items and revisions)
- * can be written, judged by the plans of their gets, after lookups that change nothing. The
- * operation as its get leaves it in the record: its id, revision id and revision found (NULLTAG:
- * one the get makes) in ppdMfg, and in *piHasOp whether the line has one after the get, unless a
- * change fails. 1 when they can, else the row's errors and type are stored and 0. */
-int NUV_UPL_mfg_objects_values_ok(NUV_UPL_mfg_data_t *ppdMfg, int *piHasOp);
-/* Whether the values that the line writes into its activity and the activity's form can be written,
- * judged by the activity step's own plan under the operation that the objects' check left in the
- * record (iHasOp 0: the line has none, so its activity is not made; a NULLTAG revision: one still
- * to be made, so all under it are new). 1 when they can, else the row's errors and type are stored
- * and 0. */
-int NUV_UPL_mfg_activity_values_ok(const NUV_UPL_mfg_data_t *ppdMfg, int iHasOp);
+/* Register what the process, operation, work-area and activity steps keep of the line before, put
+ * back when a line is undone (at the run's start). */
+void NUV_UPL_mfg_objects_line_memory(void);
+void NUV_UPL_mfg_activities_line_memory(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */

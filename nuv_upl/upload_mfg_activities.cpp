@@ -21,6 +21,14 @@ static char szLastActivityOpID[NUV_MFG_TEXT_SIZE] = "";
 static char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE] = "";
 static tag_t tLastActivityTag = NULLTAG;
 
+void NUV_UPL_mfg_activities_line_memory(void)
+{
+    NUV_UPL_line_memory(szLastActivityName, sizeof szLastActivityName);
+    NUV_UPL_line_memory(szLastActivityOpID, sizeof szLastActivityOpID);
+    NUV_UPL_line_memory(szLastActivityOpRevID, sizeof szLastActivityOpRevID);
+    NUV_UPL_line_memory(&tLastActivityTag, sizeof tLastActivityTag);
+}
+
 static void act_status(const char *pszStatus)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
@@ -529,8 +537,8 @@ static int act_same_as_last(const char *pszName, const char *pszOpID, const char
            strcmp(pszOpRevID, szLastActivityOpRevID) == 0;
 }
 
-// What the activity step does with the line's activity, decided by lookups that change nothing:
-// the step acts on it, and the check before the line's first change judges what it writes.
+// What the activity step does with the line's activity, decided by lookups that change nothing
+// before the step acts on it.
 typedef enum act_action_e {
     ACT_LONG_NAME,   // the name is longer than the record holds: refused
     ACT_SAME,        // the activity of the line before, neither looked up nor written again
@@ -548,13 +556,11 @@ typedef struct act_plan_s {
     tag_t tRoot;         // the root activity of the operation revision
     tag_t tActivity;     // found, or the line before's
     int iWrite;          // the activity is made or updated
-    int iHasActivity;    // the line's form and dataset go into the activity, unless a change fails
 } act_plan_t;
 
-// What the step does with the activity of the name under the operation of the ids and revision
-// (iOpNew: a revision still to be made, whose root activity holds nothing yet). Changes nothing.
-static void act_plan(const char *pszName, const char *pszOpID, const char *pszOpRevID, tag_t tOpRev, int iOpNew,
-                     act_plan_t *p)
+// What the step does with the activity of the name under the operation of the ids and revision.
+// Changes nothing.
+static void act_plan(const char *pszName, const char *pszOpID, const char *pszOpRevID, tag_t tOpRev, act_plan_t *p)
 {
     const char *pszTypeValue = gaszFields[mfg_pos.ActType];
     memset(p, 0, sizeof(*p));
@@ -567,7 +573,6 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     if (act_same_as_last(pszName, pszOpID, pszOpRevID)) {
         p->tActivity = tLastActivityTag;
         p->eAction = tLastActivityTag != NULLTAG ? ACT_SAME : ACT_SAME_FAILED;
-        p->iHasActivity = tLastActivityTag != NULLTAG;
         return;
     }
     if (pszTypeValue[0] != '\0') {
@@ -578,47 +583,19 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
             return;
         }
     }
-    if (!iOpNew) {
-        if (tOpRev == NULLTAG) {
-            p->eAction = ACT_NO_OP;
-            return;
-        }
-        NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &p->tRoot));
-        if (p->tRoot == NULLTAG) {
-            p->eAction = ACT_NO_ROOT;
-            return;
-        }
-        NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
+    if (tOpRev == NULLTAG) {
+        p->eAction = ACT_NO_OP;
+        return;
     }
+    NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &p->tRoot));
+    if (p->tRoot == NULLTAG) {
+        p->eAction = ACT_NO_ROOT;
+        return;
+    }
+    NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
     p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
     /* a found activity that is not updated takes none of the line's values and gets no form */
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
-    p->iHasActivity = p->iWrite;
-}
-
-int NUV_UPL_mfg_activity_values_ok(const NUV_UPL_mfg_data_t *ppdMfg, int iHasOp)
-{
-    const char *pszName = gaszFields[mfg_pos.ActName];
-    if (pszName[0] == '\0' || !iHasOp) return 1;
-    act_plan_t p;
-    act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, ppdMfg->tOpRevTag == NULLTAG, &p);
-    int iOk = 1;
-    if (p.iWrite && p.pszType != NULL && !NUV_UPL_mfg_general_values_ok(p.pszType)) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p.pszType, NUV_UPL_STORE_NEW);
-        iOk = 0;
-    }
-    /* the activity's form, when the activity's form step runs and the form engine makes or updates it */
-    if (!p.iHasActivity || gaszFields[form_pos.FormName][0] == '\0') return iOk;
-    NUV_UPL_mfg_data_t md;
-    NUV_UPL_FORM_data_t fd;
-    memset(&md, 0, sizeof(md));
-    md.tActivityTag = p.tActivity;
-    if (act_form_request(&md, &fd) != 0) return iOk;
-    if (NUV_UPL_FORM_writes_values(&fd) && !NUV_UPL_FORM_values_ok(fd.pszFormType)) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fd.pszFormType, NUV_UPL_STORE_NEW);
-        iOk = 0;
-    }
-    return iOk;
 }
 
 int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
@@ -631,7 +608,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         return 0;
     }
     act_plan_t p;
-    act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, 0, &p);
+    act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, &p);
     if (p.eAction == ACT_LONG_NAME) {
         NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);

@@ -137,6 +137,48 @@ static NUV_UPL_CC_cc_data_t ccData;
 static char szLastCCName[NUV_UPL_CC_NAME_MAX + 1] = "";
 static char szLastSCName[NUV_UPL_CC_NAME_MAX + 1] = "";
 
+/* What the CC step keeps of the line before, as the line began: a line that is undone and changed
+ * it leaves none (its CC, SC and contexts may be gone with it), and the next line looks its CC up
+ * again. */
+typedef struct cc_line_memory_s {
+    char szCC[NUV_UPL_CC_NAME_MAX + 1];
+    char szSC[NUV_UPL_CC_NAME_MAX + 1];
+    tag_t atTags[5];
+} cc_line_memory_t;
+
+static cc_line_memory_t s_ccAtLineStart;
+
+static void cc_line_memory_take(cc_line_memory_t *pm)
+{
+    NUV_STR_copy(pm->szCC, szLastCCName);
+    NUV_STR_copy(pm->szSC, szLastSCName);
+    const tag_t atTags[5] = {ccData.tCC, ccData.scData.tSC, ccData.ccCfgData.tCfgContext,
+                             ccData.scData.scCfgData.tCfgContext, ccData.scData.scCfgData.tSos};
+    memcpy(pm->atTags, atTags, sizeof atTags);
+}
+
+static void cc_line_save(void)
+{
+    cc_line_memory_take(&s_ccAtLineStart);
+}
+
+static void cc_line_restore(void)
+{
+    cc_line_memory_t now;
+    cc_line_memory_take(&now);
+    if (memcmp(&now, &s_ccAtLineStart, sizeof now) == 0) return;
+    szLastCCName[0] = szLastSCName[0] = '\0';
+    ccData.tCC = ccData.scData.tSC = NULLTAG;
+    ccData.ccCfgData.tCfgContext = ccData.ccCfgData.tRevRule = ccData.ccCfgData.tSos = NULLTAG;
+    ccData.scData.scCfgData.tCfgContext = ccData.scData.scCfgData.tRevRule = ccData.scData.scCfgData.tSos = NULLTAG;
+}
+
+void NUV_UPL_CC_line_memory(void)
+{
+    memset(&s_ccAtLineStart, 0, sizeof s_ccAtLineStart);
+    NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, NULL);
+}
+
 int NUV_UPL_CC_xxx(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_CC_xxx");

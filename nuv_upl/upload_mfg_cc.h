@@ -68,6 +68,8 @@ void NUV_UPL_CC_init_cc_data(NUV_UPL_CC_cc_data_t *pccData);
 /* ---- the line step of the manufacturing mode (NUV_UPL_CC_process_cc_data: upload_mfg.h) --------- */
 int NUV_UPL_CC_attach_cc_form(NUV_UPL_CC_cc_data_t *pccData);
 int NUV_UPL_CC_xxx(void);
+/* Registers the CC step's memory of the line before (at the run's start). */
+void NUV_UPL_CC_line_memory(void);
 
 /* ---- collaboration contexts --------------------------------------------------------------------- */
 int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData);

@@ -49,12 +49,6 @@ const char *NUV_UPL_mfg_general_code(const char *pszClass)
                                                                             : NULL;
 }
 
-int NUV_UPL_mfg_general_values_ok(const char *pszType)
-{
-    const char *pszCode = NUV_UPL_mfg_general_code(pszType);
-    return pszCode == NULL || NUV_UPL_FLD_general_values_ok(pszCode, pszType, NULL);
-}
-
 int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_set_details");
@@ -210,10 +204,16 @@ typedef struct mfg_plan_s {
     tag_t tItem, tRev;               // found, or those of the line before
     int iWriteItem;                  // the item is made or updated
     int iWriteRev;                   // the revision is made or updated
-    int iHasRev;                     // the line has a revision of the kind after the get, unless it fails
 } mfg_plan_t;
 
 static mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
+
+void NUV_UPL_mfg_objects_line_memory(void)
+{
+    NUV_UPL_line_memory(&gLastProcess, sizeof gLastProcess);
+    NUV_UPL_line_memory(&gLastOp, sizeof gLastOp);
+    NUV_UPL_line_memory(&gLastWorkArea, sizeof gLastWorkArea);
+}
 
 static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
                                      "MEProcess",
@@ -521,7 +521,6 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->eAction = MFG_SAME;
         p->tItem = pLast->tItem;
         p->tRev = pLast->tRev;
-        p->iHasRev = !pLast->iFailed;
         return;
     }
     // An id that several items share names no single object: creating another would only add one more.
@@ -531,53 +530,14 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
     }
     if (p->tItem == NULLTAG) {
         p->eAction = MFG_NEW;
-        p->iWriteItem = p->iWriteRev = p->iHasRev = *k->piCreate;
+        p->iWriteItem = p->iWriteRev = *k->piCreate;
         if (pszRevID[0] == '\0') NUV_STR_copy(p->szRevID, gpszDefaultRev);
         return;
     }
     p->eAction = MFG_FOUND;
     p->iWriteItem = *k->piUpdate;
     p->iWriteRev = p->tRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
-    p->iHasRev = p->tRev != NULLTAG || p->iWriteRev;
     if (pszRevID[0] == '\0' && p->tRev != NULLTAG) NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
-}
-
-// Whether the values that the line writes into the item and revision of one kind can be written,
-// judged before the line changes anything by the kind's own plan: only an item or revision that
-// the get makes or updates is judged, typed by the kind's type and its revision type. An id that
-// the line driver refuses (too long for the record) has no get and is not judged. The plan in *p.
-static int mfg_kind_values_ok(const mfg_kind_t *k, const mfg_last_t *pLast, int iIdPos, int iRevPos, mfg_plan_t *p)
-{
-    if (!NUV_UPL_mfg_ids_fit(iIdPos, iRevPos)) {
-        memset(p, 0, sizeof(*p));
-        return 1;
-    }
-    mfg_object_plan(k, pLast, gaszFields[iIdPos], gaszFields[iRevPos], p);
-    int iOk = !p->iWriteItem || NUV_UPL_mfg_general_values_ok(p->pszType);
-    char szRevType[NUV_QVO_TYPE_NAME_SIZE] = "";
-    tag_t tType = NULLTAG;
-    if (p->iWriteRev && NUV_QVO_rev_type_of_item_type(p->pszType, szRevType, sizeof(szRevType), &tType) == 0 &&
-        !NUV_UPL_mfg_general_values_ok(szRevType))
-        iOk = 0;
-    if (!iOk) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p->pszType, NUV_UPL_STORE_NEW);
-    return iOk;
-}
-
-int NUV_UPL_mfg_objects_values_ok(NUV_UPL_mfg_data_t *ppdMfg, int *piHasOp)
-{
-    int iOk = 1;
-    mfg_plan_t p;
-    *piHasOp = 0;
-    if (gaszFields[mfg_pos.ProcID][0] != '\0' &&
-        !mfg_kind_values_ok(&gkProcess, &gLastProcess, mfg_pos.ProcID, mfg_pos.ProcRevID, &p))
-        iOk = 0;
-    if (gaszFields[mfg_pos.OpID][0] == '\0') return iOk;
-    if (!mfg_kind_values_ok(&gkOperation, &gLastOp, mfg_pos.OpID, mfg_pos.OpRevID, &p)) iOk = 0;
-    *piHasOp = p.iHasRev;
-    ppdMfg->tOpRevTag = p.tRev;
-    NUV_STR_copy(ppdMfg->sz_op_id, NUV_MFG_TEXT_SIZE, gaszFields[mfg_pos.OpID]);
-    NUV_STR_copy(ppdMfg->sz_op_rev_id, NUV_MFG_TEXT_SIZE, p.szRevID);
-    return iOk;
 }
 
 // The lookup of one kind on one line; see the process, operation and work-area entries below.
