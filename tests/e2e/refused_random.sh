@@ -36,13 +36,16 @@ JSON
 # value its line writes when it is not refused; the lines of one object write the same values, so
 # that the repeated lines may come last), BAD (refused values, one of which takes a refused line's
 # "{...}"; a template may name its own after its value: "{value^bad^bad}") and PREP (a function that readies each fresh site, "true" for none).
-SITE= CFG= HEAD= PREP=true
+# Where a line found again would not write its values (a form CREATE_FORMS finds) or a repeated
+# line means another thing in one run than in two (a second occurrence of a child under its parent),
+# the row sets ONCE: each template is drawn once at most, in a random order (it needs LINES of them).
+SITE= CFG= HEAD= PREP=true ONCE=
 ARGS=() TPL=() BAD=()
-row_defaults() { SITE="$WORK/values_site.json"; CFG=; HEAD=; PREP=true; ARGS=(); TPL=(); BAD=(); }
+row_defaults() { SITE="$WORK/values_site.json"; CFG=; HEAD=; PREP=true; ONCE=; ARGS=(); TPL=(); BAD=(); }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
-# Items RB1..RB4 (revision A) on the site, for the modes that only find them.
+# Items RB1..RB8 (revision A) on the site, for the modes that only find them.
 prep_items() {
-    printf '!|ItemID|RevID|Name\nRB1|A|RB1\nRB2|A|RB2\nRB3|A|RB3\nRB4|A|RB4\n' > prep.txt
+    { echo '!|ItemID|RevID|Name'; for i in 1 2 3 4 5 6 7 8; do echo "RB$i|A|RB$i"; done; } > prep.txt
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
     run_upload -i=prep.txt -cfg=prep.cfg
     expect_rc 0
@@ -59,8 +62,9 @@ row_bom() {
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n'
     ARGS=(-m=BOM -bf=parent_child)
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
-    TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC1|A|2|{10^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
-        'BP2|A|BP1|A|{5}|30')
+    ONCE=1
+    TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC3|A|2|{30^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
+        'BP2|A|BP1|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BP2|A|{7}|20')
     BAD=(nan -5 1e400)
 }
 row_bom_add() {
@@ -68,17 +72,29 @@ row_bom_add() {
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nVIEW TYPE = view\n'
     ARGS=(-m=BOM_ADD -bf=parent_child)
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity|SeqNo'
-    TPL=('AP1|A|AC1|A|{2}|10' 'AP1|A|AC2|A|{3}|20' 'AP2|A|AC1|A|{4}|10' "AP2|A|AC3|A|5|{30^$SEQ33}")
+    TPL=('AP1|A|AC1|A|{2}|10' 'AP1|A|AC2|A|{3}|20' 'AP2|A|AC1|A|{4}|10' "AP2|A|AC3|A|5|{30^$SEQ33}"
+        'AP3|A|AC1|A|{1}|10' 'AP3|A|AP1|A|{6}|20' "AP1|A|AC4|A|1|{40^$SEQ33}" 'AP2|A|AP3|A|{8}|50')
 }
-# Legacy options and a load-if, the condition naming an option its item does not have.
+# The options of the variant rows' parents, made first.
+prep_options() {
+    printf '%s\n' '!~ParentID~ParentRev~ChildID~LVarOptName~LVarOptVal~MVarOptName~MVarOptVis~MVarOptValType~MVarOptVal~MVarOptDefVal' \
+        'LP1~A~~colour~red,blue,green~~~~~' 'LP2~A~~colour~red,blue,green~~~~~' 'MP1~A~~~~trim~public~STRING~basic,lux~basic' \
+        'MP2~A~~~~grade~public~STRING~a,b~a' > prep.txt
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=run.cfg
+    expect_rc 0
+}
+# Legacy options' set-ifs and load-ifs, a refused one naming an option its item does not have.
 row_bom_legacy() {
     SITE="$EX/bom_site.json"
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
     ARGS=(-m=BOM -bf=parent_child)
     HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal~LVarOptSetIfVal~LVarOptSetIfCond~LVarOptCondition'
-    TPL=('LP1~A~~~~colour~red,blue~~~{}' 'LP1~A~LC1~A~1~~~~~{LP1;colour;=;red}' 'LP1~A~LC2~A~1~~~~~{LP1;colour;=;blue}'
-        'LP1~A~~~~size~10,12~10~{LP1;colour;=;red}~' 'LP2~A~~~~colour~red,green~~~{}' 'LP2~A~LC1~A~2~~~~~{LP2;colour;=;green}')
-    BAD=('LP1;nosuch;=;x' 'LP2;nosuch;=;y' 'LP9;colour;=;red')
+    PREP=prep_options
+    ONCE=1
+    TPL=('LP1~A~LC1~A~1~~~~~{LP1;colour;=;red^LP1;nosuch;=;x}' 'LP1~A~LC2~A~1~~~~~{LP1;colour;=;blue^LP1;nosuch;=;y}'
+        'LP1~A~LC3~A~1~~~~~{LP1;colour;=;green^LP1;nosuch;=;x}' 'LP1~A~~~~size~10,12~10~{LP1;colour;=;red^LP1;nosuch;=;x}~'
+        'LP2~A~LC1~A~2~~~~~{LP2;colour;=;green^LP2;nosuch;=;x}' 'LP2~A~LC4~A~2~~~~~{LP2;colour;=;red^LP2;nosuch;=;y}'
+        'LP2~A~~~~size~10,12~12~{LP2;colour;=;blue^LP2;nosuch;=;x}~' 'LP2~A~LC5~A~1~~~~~{LP2;colour;=;blue^LP2;nosuch;=;y}')
 }
 # Modular options and a modular condition naming an option that is not there.
 row_bom_modular() {
@@ -86,9 +102,12 @@ row_bom_modular() {
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
     ARGS=(-m=BOM -bf=parent_child)
     HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~MVarOptName~MVarOptVis~MVarOptValType~MVarOptVal~MVarOptDefVal~MVarOptCondition'
-    TPL=('MP1~A~~~~trim~public~STRING~basic,lux~basic~{}' 'MP1~A~MC1~A~1~~~~~~{trim = lux}'
-        'MP1~A~MC2~A~1~~~~~~{trim = basic}' 'MP2~A~~~~grade~public~STRING~a,b~a~{}' 'MP2~A~MC1~A~1~~~~~~{grade = b}')
-    BAD=('nosuch = x' 'trim = nolevel')
+    PREP=prep_options
+    ONCE=1
+    TPL=('MP1~A~MC1~A~1~~~~~~{trim = lux}' 'MP1~A~MC2~A~1~~~~~~{trim = basic}' 'MP1~A~MC3~A~2~~~~~~{trim = lux}'
+        'MP1~A~MC4~A~1~~~~~~{trim != basic}' 'MP2~A~MC1~A~1~~~~~~{grade = b}' 'MP2~A~MC2~A~3~~~~~~{grade = a}'
+        'MP2~A~MC5~A~1~~~~~~{grade != a}' 'MP2~A~MC3~A~1~~~~~~{grade = a}')
+    BAD=('nosuch = x' 'nosuch != y')
 }
 row_mfg() {
     CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
@@ -102,8 +121,9 @@ row_contexts() {
     PREP=prep_items
     CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nFORM TYPE = GenericForm\n'
     ARGS=(-m=MFG -bf=parent_child)
-    HEAD='!|CCName|ItemID|RevID|FormName|F:int_value'
-    TPL=('CX1|RB1|A|CF1|{1}' 'CX1|RB2|A|CF1|{1}' 'CX2|RB3|A|CF2|{2}' 'CX2|RB4|A|CF2|{2}')
+    HEAD='!|CCName|FormName|F:int_value'
+    ONCE=1
+    TPL=('CX1|CF1|{1}' 'CX2|CF2|{2}' 'CX3|CF3|{3}' 'CX4|CF4|{4}' 'CX5|CF5|{5}' 'CX6|CF6|{6}' 'CX7|CF7|{7}' 'CX8|CF8|{8}')
     BAD=(nan abc "$D400")
 }
 FORMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = ON\n'
@@ -111,14 +131,16 @@ row_forms() {
     CFG=$FORMS_CFG
     ARGS=(-m=FORMS)
     HEAD='!|ItemID|RevID|FormName|F:int_value|F:date_value'
-    TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' '||Fl1|{4}|')
+    TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' 'FI3|A|Fo4|{4}|')
     BAD=(nan abc "$D400" notadate)
 }
 row_create_forms() {
     CFG=$FORMS_CFG
     ARGS=(-m=CREATE_FORMS)
     HEAD='!|FormName|F:int_value|F:date_value'
-    TPL=('Fc1|{1}|' 'Fc2||{01-Mar-2031 10:00}' 'Fc3|{3}|' 'Fc1|{1}|')
+    ONCE=1
+    TPL=('Fc1|{1}|' 'Fc2||{01-Mar-2031 10:00}' 'Fc3|{3}|' 'Fc4|{4}|' 'Fc5||{02-Mar-2031 10:00}' 'Fc6|{6}|' 'Fc7|{7}|'
+        'Fc8||{03-Mar-2031 10:00}')
     BAD=(nan abc notadate)
 }
 # The forms the update finds, made by the same templates' values under FORMS first.
@@ -139,8 +161,9 @@ row_datasets() {
     CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     ARGS=(-m=DATASETS)
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
-    TPL=('DI1|A|Ds1|in/a.txt|{1}|' 'DI1|A|Ds2|in/b.txt|{2}|' 'DI2|A|Ds3|in/a.txt||{5}' 'DI2|A|Ds3|in/a.txt|{3}|'
-        '||Ds4|in/b.txt|{4}|')
+    ONCE=1
+    TPL=('DI1|A|Ds1|in/a.txt|{1}|' 'DI1|A|Ds2|in/b.txt|{2}|' 'DI2|A|Ds3|in/a.txt||{5}' 'DI2|A|Ds4|in/a.txt|{3}|'
+        '||Ds5|in/b.txt|{4}|' 'DI3|A|Ds6|in/b.txt|{6}|' 'DI1|A|Ds7|in/a.txt|{7}|' '||Ds8|in/a.txt|{8}|')
     BAD=(nan abc "$D400")
 }
 row_relations() {
@@ -156,7 +179,11 @@ row_folders() {
     CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
     ARGS=(-m=FOLDERS)
     HEAD='!|FolderPath|FolderType|ItemID|FL:f_whole'
-    TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fa|Folder|RB2|{1}' 'Pa/Fb|Folder|RB3|{2}' 'Pb|Folder|RB4|{3}')
+    # a line with the folder values of the line before reads none of them: each path once, and the
+    # lines of one top level with one value, which each level of a path takes
+    ONCE=1
+    TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fb|Folder|RB2|{1}' 'Pa/Fc|Folder|RB3|{1}' 'Pb|Folder|RB4|{2}' 'Pb/Fd|Folder|RB5|{2}'
+        'Pc|Folder|RB6|{3}' 'Pa/Fe|Folder|RB7|{1}' 'Pc/Ff|Folder|RB8|{3}')
     BAD=(nan abc "$D400")
 }
 row_folder_create() {
@@ -170,11 +197,13 @@ row_projects() {
     CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
     ARGS=(-m=PROJECTS)
     HEAD='!|ProjID|ProjName|ItemID|RevID|R:r_whole'
-    TPL=('PJ1|One|PI1|A|{1}' 'PJ1|One|PI2|A|{2}' 'PJ2|Two|PI1|A|{1}' 'PJ2|Two|PI3|A|{3}')
+    ONCE=1
+    TPL=('PJ1|One|PI1|A|{1}' 'PJ1|One|PI2|A|{2}' 'PJ2|Two|PI1|B|{3}' 'PJ2|Two|PI3|A|{4}' 'PJ1|One|PI4|A|{5}'
+        'PJ3|Three|PI5|A|{6}' 'PJ3|Three|PI2|B|{7}' 'PJ2|Two|PI6|A|{8}')
     BAD=(nan abc "$D400")
 }
 row_propagation() {
-    CFG=$ITEMS_CFG$'CREATE PROJECTS = ON\nPROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
+    CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\nCREATE PROJECTS = ON\nPROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
     HEAD='!|ItemID|RevID|Name|ItemRevision:object_desc.PROPAGATE|ItemRevision:r_whole.PROPAGATE'
     TPL=('PP1|A|Hub|first|{1}' 'PP1|B|Hub|first|{1}' 'PP2|A|Rim|second|{2}' 'PP2|A|Rim|second|{2}')
     BAD=(nan abc "$D400")
@@ -182,9 +211,8 @@ row_propagation() {
 row_release() {
     CFG=$(cat "$EX/release.cfg")$'\n'
     HEAD='!|ItemID|RevID|Status|EffStartDate|UnitStart'
-    TPL=('SR1|A|Released|{01-Jan-2031 00:00}|' 'SR2|A|Released||{3}' 'SR3|A|Released|{01-Feb-2031 00:00}|'
-        'SR3|B|Released||{1-5}')
-    BAD=(notadate abc 31-Feb-2031)
+    TPL=('SR1|A|Released|{01-Jan-2031 00:00^notadate^31-Feb-2031}|' 'SR2|A|Released||{3^abc^nan}'
+        'SR3|A|Released|{01-Feb-2031 00:00^notadate^32-Jan-2031 00:00}|' 'SR3|B|Released||{4^abc^x}')
 }
 row_rux() {
     CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n'
@@ -197,23 +225,30 @@ row_identifiers() {
     CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
     ARGS=(-m=IDENTIFIERS)
     HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|R:r_whole'
-    TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA2|A|SUP-2|01|Nut|{3}')
+    ONCE=1
+    TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA2|B|SUP-2|02|Nut|{4}'
+        'IA3|A|SUP-3|01|Pin|{5}' 'IA4|A|SUP-4|01|Cap|{6}' 'IA3|B|SUP-3|02|Pin|{7}' 'IA5|A|SUP-5|01|Rod|{8}')
     BAD=(nan abc "$D400")
 }
 row_vexorin() {
     CFG=$(cat "$EX/vexorin.cfg")$'\n'
     ARGS=(-m=VEXORIN)
     HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
-    TPL=('VX1|A|100100|{25}|steel' 'VX2|A|100100|{30}|brass' 'VX1|A|100100|{25}|steel' 'VX3|A|100100|{12}|iron')
-    BAD=(abc nan)
+    ONCE=1
+    TPL=('VX1|A|100100|{25}|steel' 'VX2|A|100100|{30}|brass' 'VX3|A|100100|{12}|iron' 'VX4|A|100100|{14}|steel'
+        'VX5|A|100100|{16}|brass' 'VX6|A|100100|{18}|iron' 'VX7|A|100100|{20}|steel' 'VX8|A|100100|{22}|brass')
+    BAD=(abc xyz)
 }
 row_workflow() {
     PREP=prep_items
     CFG=$'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n'
     ARGS=(-m=WORKFLOW)
     HEAD='!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole'
+    # a line of the item and revision of the line before does not update the item: each item once
+    ONCE=1
     TPL=('ECO-1|Change|RB1|A|TARGET|NO|{1}' 'ECO-1|Change|RB2|A|REFERENCE|YES|{2}' 'ECO-2|Other|RB3|A|TARGET|YES|{3}'
-        'ECO-3|Third|RB1|A|TARGET|YES|{1}')
+        'ECO-3|Third|RB4|A|TARGET|YES|{4}' 'ECO-4|Fourth|RB5|A|TARGET|NO|{5}' 'ECO-5|Fifth|RB6|A|TARGET|YES|{6}'
+        'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
 ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
@@ -259,13 +294,22 @@ run() {
 # lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
 # expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
 draw() {
-    local i t=0 line inner good bad bads
+    local i j t=0 line inner good bad bads order=()
     RANDOM=$1
     BADLINES=" "
+    for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i; done
+    for ((i = ${#TPL[@]} - 1; i > 0; i--)); do
+        j=$((RANDOM % (i + 1)))
+        t=${order[i]} order[i]=${order[j]} order[j]=$t
+    done
     for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
     for ((i = 1; i <= LINES; i++)); do
         # often the object of the line before, else any template
-        if [ $i -eq 1 ] || [ $((RANDOM % 3)) -eq 0 ]; then t=$((RANDOM % ${#TPL[@]})); fi
+        if [ -n "$ONCE" ]; then
+            t=${order[i - 1]}
+        elif [ $i -eq 1 ] || [ $((RANDOM % 3)) -eq 0 ]; then
+            t=$((RANDOM % ${#TPL[@]}))
+        fi
         line=${TPL[$t]}
         inner=${line#*\{}
         inner=${inner%%\}*}
