@@ -121,9 +121,8 @@ row_contexts() {
     PREP=prep_items
     CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nFORM TYPE = GenericForm\n'
     ARGS=(-m=MFG -bf=parent_child)
-    HEAD='!|CCName|FormName|F:int_value'
-    ONCE=1
-    TPL=('CX1|CF1|{1}' 'CX2|CF2|{2}' 'CX3|CF3|{3}' 'CX4|CF4|{4}' 'CX5|CF5|{5}' 'CX6|CF6|{6}' 'CX7|CF7|{7}' 'CX8|CF8|{8}')
+    HEAD='!|CCName|ItemID|RevID|FormName|F:int_value'
+    TPL=('CX1|RB1|A|CF1|{1}' 'CX1|RB2|A|CF1|{1}' 'CX2|RB3|A|CF2|{2}' 'CX2|RB4|A|CF2|{2}' 'CX3|RB5|A|CF3|{3}')
     BAD=(nan abc "$D400")
 }
 FORMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = ON\n'
