@@ -22,7 +22,7 @@ SEQ33=$(printf 'S%.0s' $(seq 33))  # a find number one too long
 cat > values_site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "d_when", "type": "date"}]},
-  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_dec", "type": "double"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
@@ -31,11 +31,12 @@ cat > values_site.json <<'JSON'
 JSON
 
 # ---- the table: one function a row -------------------------------------------------------------
-# A row sets SITE (a site file, empty: values_site.json), CFG (the options), ARGS (the mode and the
+# A row sets SITE (the site file, values_site.json unless it names another), CFG (the options), ARGS (the mode and the
 # like), HEAD (the data file's first line), TPL (the line templates: each holds one "{value}", the
 # value its line writes when it is not refused; the lines of one object write the same values, so
 # that the repeated lines may come last), BAD (refused values, one of which takes a refused line's
-# "{...}"; a template may name its own after its value: "{value^bad^bad}") and PREP (a function that readies each fresh site, "true" for none).
+# "{...}"; a template may name its own after its value: "{value^bad^bad}") and PREP (a function
+# that readies each fresh site, "true" for none).
 # Where a line found again would not write its values (a form CREATE_FORMS finds) or a repeated
 # line means another thing in one run than in two (a second occurrence of a child under its parent),
 # the row sets ONCE: each template is drawn once at most, in a random order (it needs LINES of them).
