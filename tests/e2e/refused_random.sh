@@ -40,6 +40,7 @@ JSON
 # Where a line found again would not write its values (a form CREATE_FORMS finds) or a repeated
 # line means another thing in one run than in two (a second occurrence of a child under its parent),
 # the row sets ONCE: each template is drawn once at most, in a random order (it needs LINES of them).
+# No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
 SITE= CFG= HEAD= PREP=true ONCE=
 ARGS=() TPL=() BAD=()
 row_defaults() { SITE="$WORK/values_site.json"; CFG=; HEAD=; PREP=true; ONCE=; ARGS=(); TPL=(); BAD=(); }
@@ -65,7 +66,7 @@ row_bom() {
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
     ONCE=1
     TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC3|A|2|{30^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
-        'BP2|A|BP1|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BP2|A|{7}|20')
+        'BP2|A|BC5|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BC6|A|{7}|20')
     BAD=(nan -5 1e400)
 }
 row_bom_add() {
@@ -74,7 +75,7 @@ row_bom_add() {
     ARGS=(-m=BOM_ADD -bf=parent_child)
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity|SeqNo'
     TPL=('AP1|A|AC1|A|{2}|10' 'AP1|A|AC2|A|{3}|20' 'AP2|A|AC1|A|{4}|10' "AP2|A|AC3|A|5|{30^$SEQ33}"
-        'AP3|A|AC1|A|{1}|10' 'AP3|A|AP1|A|{6}|20' "AP1|A|AC4|A|1|{40^$SEQ33}" 'AP2|A|AP3|A|{8}|50')
+        'AP3|A|AC1|A|{1}|10' 'AP3|A|AC5|A|{6}|20' "AP1|A|AC4|A|1|{40^$SEQ33}" 'AP2|A|AC6|A|{8}|50')
 }
 # The options of the variant rows' parents, made first.
 prep_options() {
