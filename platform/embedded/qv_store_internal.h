@@ -224,6 +224,8 @@ struct st_state_t {
     int sp_depth = 0;        /* writes in progress (nested st_tx_begin) */
     std::vector<st_write_scope> scopes; /* one per write in progress, innermost last */
     bool line_open = false;             /* the line's savepoint "ln" is open */
+    uint64_t line_no = 0;               /* line ends marked so far */
+    uint64_t line_open_no = 0;          /* the line whose savepoint "ln" is */
     std::vector<tag_t> line_touch;      /* objects touched since it was opened */
     bool group_on = false;              /* lines form a group: committed together or not at all */
     bool group_open = false;            /* the group has written: no commit until it ends */

@@ -174,8 +174,7 @@ unit_start() { local u; u=$(units "$1"); case $u in -|none) echo "$u" ;;
 unit_end() { local u; u=$(units "$1"); case $u in -|none) echo "$u" ;; *) sed -E 's/^\[0, ([0-9-]+)\]$/\1/' <<<"$u" ;; esac; }
 WANT_OVERRIDE=([4]=E [7]=E [11]="[1, 1, 5, 5]")
 ERR_OVERRIDE=([4]="Error creating unit effectivity" [7]="Error creating unit effectivity")
-# a range text that does not parse is judged as the effectivity is made: the item stays unreleased
-REFUSED_OVERRIDE=([4]=- [7]=-)
+# a range text that does not parse is refused as the effectivity is made: the line is undone whole
 check US unit_start.log unit_start.rep UnitStart 2 unit_start none
 check UE unit_end.log unit_end.rep UnitEnd 2 unit_end none
 echo PASS

@@ -494,11 +494,11 @@ TEST_F(StoreTest, LineRollbackUndoesTheWholeLineAndKeepsTheLinesBefore)
         ASSERT_EQ(0, ENT_refresh(kept, true));
         ASSERT_EQ(0, RUX_set_attr_string(1, &kept, a_desc, "during"));
         ASSERT_EQ(0, ENT_save(kept));
-        if (c.group) ASSERT_EQ(0, UNIT_group_begin());
+        if (c.group) { ASSERT_EQ(0, UNIT_group_begin()); }
         tag_t mark = NULLTAG;
-        if (strcmp(c.what, "plain") != 0) ASSERT_EQ(0, RUX_place_markpoint(&mark));
+        if (strcmp(c.what, "plain") != 0) { ASSERT_EQ(0, RUX_place_markpoint(&mark)); }
         tag_t inner = item("L-2");
-        if (c.forget) ASSERT_EQ(0, RUX_forget_markpoint(mark));
+        if (c.forget) { ASSERT_EQ(0, RUX_forget_markpoint(mark)); }
         logical due = true;
         ASSERT_EQ(0, UNIT_ask_commit_due(&due));
         EXPECT_FALSE(due) << "a commit would fall inside the line";
@@ -512,13 +512,25 @@ TEST_F(StoreTest, LineRollbackUndoesTheWholeLineAndKeepsTheLinesBefore)
         int lock = 1;
         RUX_ask_instance_lock(kept, &lock);
         EXPECT_NE(RUX_modify_lock, lock) << "the lock the line took is still held";
-        if (mark != NULLTAG && !c.forget) EXPECT_EQ(920015, RUX_forget_markpoint(mark));
+        if (mark != NULLTAG && !c.forget) { EXPECT_EQ(920015, RUX_forget_markpoint(mark)); }
         FAULT_clear_errors();
-        if (c.group) ASSERT_EQ(0, UNIT_group_end());
+        if (c.group) { ASSERT_EQ(0, UNIT_group_end()); }
         ASSERT_EQ(0, UNIT_line_end());
     }
     /* a line that wrote nothing has nothing to undo */
     EXPECT_EQ(0, UNIT_line_rollback());
+    /* a markpoint left open by a line keeps that line's savepoint: the next line cannot be undone,
+       and asking takes nothing of the line before */
+    tag_t left = NULLTAG;
+    ASSERT_EQ(0, RUX_place_markpoint(&left));
+    tag_t leaked = item("L-3");
+    ASSERT_EQ(0, UNIT_line_end());
+    item("L-4");
+    EXPECT_EQ(920015, UNIT_line_rollback());
+    FAULT_clear_errors();
+    EXPECT_EQ(std::vector<tag_t>{leaked}, find(item_cls, a_item_id, RUX_is_equal_to, "L-3"));
+    ASSERT_EQ(0, RUX_forget_markpoint(left));
+    ASSERT_EQ(0, UNIT_line_end());
     ASSERT_EQ(0, UNIT_end());
     EXPECT_EQ(std::vector<tag_t>{line1}, find(item_cls, a_item_id, RUX_is_equal_to, "L-1"));
     EXPECT_EQ("before", desc(kept));

@@ -203,6 +203,7 @@ int st_tx_begin(void)
             return rc;
         }
         st_g.line_open = true;
+        st_g.line_open_no = st_g.line_no;
         st_g.line_touch.clear();
     } else if (!in_line) {
         if (int rc = step_stmt("SAVEPOINT tx")) {
@@ -282,6 +283,7 @@ int st_unit_commit(void)
  * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)
 {
+    st_g.line_no++;
     if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
     if (int rc = step_stmt("RELEASE ln")) return rc;
     st_g.line_open = false;
@@ -299,6 +301,8 @@ int st_unit_line_rollback(void)
     if (!st_g.tx_open || !st_g.line_open) {
         return st_g.marks.empty() ? 0 : qv_push_error(920015, "The line's changes do not stand under its savepoint");
     }
+    if (st_g.line_open_no != st_g.line_no) /* a markpoint kept an earlier line's savepoint open */
+        return qv_push_error(920015, "The line's changes do not stand under its own savepoint");
     while (st_g.sp_depth > 0) st_tx_end(false);
     int rc = step_stmt("ROLLBACK TO ln");
     int rc2 = step_stmt("RELEASE ln");
@@ -422,6 +426,7 @@ int st_mark_place(tag_t *mark)
             return rc;
         }
         st_g.line_open = true;
+        st_g.line_open_no = st_g.line_no;
         st_g.line_touch.clear();
     }
     st_mark m;
