@@ -89,11 +89,13 @@ expect_in items.log "Items            CREATED          - Successfully: [0], 	Fai
 [ "$(attr_of Item V3 n_dec item_id)" = 3.5 ] || { dump Item; fail "V3's corrected value"; }
 cat > items_runs.txt <<DATA
 !|ItemID|RevID|I:n_whole|I:n_dec.UPPER|I:d_when|R:r_whole
-V1|A|NULL|null|NULL|NULL
+V1|A|NULL||NULL|NULL
+V3|A||null||
 V6|A||||
 DATA
+[ "$(attr_of Item V1 n_whole item_id)/$(attr_of Item V3 n_dec item_id)" = 1/3.5 ] || { dump Item; fail "no values to clear"; }
 runs items_runs -cfg=items.cfg
-[ "$(attr_of Item V1 n_whole item_id)" = null ] && [ "$(attr_of Item V1 n_dec item_id)" = null ] ||
+[ "$(attr_of Item V1 n_whole item_id)" = null ] && [ "$(attr_of Item V3 n_dec item_id)" = null ] ||
     { dump Item; fail "'NULL' and 'null' under .UPPER did not clear"; }
 # Not updated: a found item's values are never written, so they are not judged.
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = OFF\nUPDATE REVS = OFF\n' > noupdate.cfg
@@ -201,7 +203,10 @@ refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -
 expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb2|a,b|,3\n' > table_runs.txt
 runs table_runs -cfg=forms.cfg -m=FORMS
-grep -qx '  pos = 3' <<<"$(dump GenericFormRow)" || { dump GenericFormRow; fail "the second row's pos"; }
+# the positions of Tb2's own rows, in its order (Tb1's rows have a 3 too)
+tb2_pos=$(for uid in $(attr_of GenericForm Tb2 line_items | grep -o '[0-9A-Za-z]* GenericFormRow' | cut -d' ' -f1); do
+    dump --uid "$uid" | awk '$1 == "pos" {print $3}'; done | paste -sd, -)
+[ "$tb2_pos" = null,3 ] || { dump GenericForm; dump GenericFormRow; fail "Tb2's rows' pos: '$tb2_pos'"; }
 
 # ---- BOM and BOM_ADD: the occurrence's quantity and the items' values ---------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg

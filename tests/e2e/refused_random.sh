@@ -1,0 +1,385 @@
+#!/usr/bin/env bash
+# A line refused for a value is undone whole, in every mode: from fixed seeds, each mode's row of the
+# table below draws a small data file from its line templates, some lines carrying one refused value
+# (always the first, the middle and the last line, others at random, often next to a line of the same
+# object). For each file:
+#   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
+#     and the times of the run masked);
+#   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
+#     masked) are those of that run;
+#   - the repeat file with its values corrected, run on that site, leaves it equal to a fresh run of
+#     the corrected whole file (the order of a list of references aside: the repeated lines come
+#     last).
+# REFUSED_RANDOM_SEEDS and REFUSED_RANDOM_ROWS narrow a run down (a seed, a row) to look at a failure.
+set -euo pipefail
+E2E_TAG=refused_random
+source "$(dirname "$0")/e2e_common.bash"
+SEEDS=${REFUSED_RANDOM_SEEDS:-"4 17 29"}
+LINES=7
+D400=$(printf '9%.0s' $(seq 400)) # a whole number out of range
+SEQ33=$(printf 'S%.0s' $(seq 33))  # a find number one too long
+
+cat > values_site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "d_when", "type": "date"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
+JSON
+
+# ---- the table: one function a row -------------------------------------------------------------
+# A row sets SITE (the site file, values_site.json unless it names another), CFG (the options), ARGS (the mode and the
+# like), HEAD (the data file's first line), TPL (the line templates: each holds one "{value}", the
+# value its line writes when it is not refused; the lines of one object write the same values, so
+# that the repeated lines may come last), BAD (refused values, one of which takes a refused line's
+# "{...}"; a template may name its own after its value: "{value^bad^bad}") and PREP (a function
+# that readies each fresh site, "true" for none).
+# Where a line found again would not write its values (a form CREATE_FORMS finds) or a repeated
+# line means another thing in one run than in two (a second occurrence of a child under its parent),
+# the row sets ONCE: each template is drawn once at most, in a random order (it needs LINES of them).
+# No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
+SITE= CFG= HEAD= PREP=true ONCE=
+ARGS=() TPL=() BAD=()
+row_defaults() { SITE="$WORK/values_site.json"; CFG=; HEAD=; PREP=true; ONCE=; ARGS=(); TPL=(); BAD=(); }
+ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
+# Items RB1..RB8 (revision A) on the site, for the modes that only find them.
+prep_items() {
+    { echo '!|ItemID|RevID|Name'; for i in 1 2 3 4 5 6 7 8; do echo "RB$i|A|RB$i"; done; } > prep.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
+    run_upload -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+
+row_items() {
+    CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
+    HEAD='!|ItemID|RevID|Name|I:n_whole|R:r_whole|I:d_when'
+    TPL=('RI1|A|RI1|{1}||' 'RI1|B|RI1||{2}|' 'RI2|A|RI2|||{01-Mar-2031 10:00}' 'RI2|A|RI2|{3}||'
+        'RI3|A|RI3||{4}|' 'RI3|B|RI3||{5}|')
+    BAD=(nan abc "$D400" notadate)
+}
+row_bom() {
+    CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n'
+    ARGS=(-m=BOM -bf=parent_child)
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    ONCE=1
+    TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC3|A|2|{30^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
+        'BP2|A|BC5|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BC6|A|{7}|20')
+    BAD=(nan -5 1e400)
+}
+row_bom_add() {
+    row_bom
+    CFG=$ITEMS_CFG$'CREATE BOMS = ON\nVIEW TYPE = view\n'
+    ARGS=(-m=BOM_ADD -bf=parent_child)
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity|SeqNo'
+    TPL=('AP1|A|AC1|A|{2}|10' 'AP1|A|AC2|A|{3}|20' 'AP2|A|AC1|A|{4}|10' "AP2|A|AC3|A|5|{30^$SEQ33}"
+        'AP3|A|AC1|A|{1}|10' 'AP3|A|AC5|A|{6}|20' "AP1|A|AC4|A|1|{40^$SEQ33}" 'AP2|A|AC6|A|{8}|50')
+}
+# The options of the variant rows' parents, made first.
+prep_options() {
+    printf '%s\n' '!~ParentID~ParentRev~ChildID~LVarOptName~LVarOptVal~MVarOptName~MVarOptVis~MVarOptValType~MVarOptVal~MVarOptDefVal' \
+        'LP1~A~~colour~red,blue,green~~~~~' 'LP2~A~~colour~red,blue,green~~~~~' 'MP1~A~~~~trim~public~STRING~basic,lux~basic' \
+        'MP2~A~~~~grade~public~STRING~a,b~a' > prep.txt
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=run.cfg
+    expect_rc 0
+}
+# Legacy options' set-ifs and load-ifs, a refused one naming an option its item does not have.
+row_bom_legacy() {
+    SITE="$EX/bom_site.json"
+    CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
+    ARGS=(-m=BOM -bf=parent_child)
+    HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal~LVarOptSetIfVal~LVarOptSetIfCond~LVarOptCondition'
+    PREP=prep_options
+    ONCE=1
+    TPL=('LP1~A~LC1~A~1~~~~~{LP1;colour;=;red^LP1;nosuch;=;x}' 'LP1~A~LC2~A~1~~~~~{LP1;colour;=;blue^LP1;nosuch;=;y}'
+        'LP1~A~LC3~A~1~~~~~{LP1;colour;=;green^LP1;nosuch;=;x}' 'LP1~A~~~~size~10,12~10~{LP1;colour;=;red^LP1;nosuch;=;x}~'
+        'LP2~A~LC1~A~2~~~~~{LP2;colour;=;green^LP2;nosuch;=;x}' 'LP2~A~LC4~A~2~~~~~{LP2;colour;=;red^LP2;nosuch;=;y}'
+        'LP2~A~~~~size~10,12~12~{LP2;colour;=;blue^LP2;nosuch;=;x}~' 'LP2~A~LC5~A~1~~~~~{LP2;colour;=;blue^LP2;nosuch;=;y}')
+}
+# Modular options and a modular condition naming an option that is not there.
+row_bom_modular() {
+    SITE="$EX/bom_site.json"
+    CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
+    ARGS=(-m=BOM -bf=parent_child)
+    HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~MVarOptName~MVarOptVis~MVarOptValType~MVarOptVal~MVarOptDefVal~MVarOptCondition'
+    PREP=prep_options
+    ONCE=1
+    TPL=('MP1~A~MC1~A~1~~~~~~{trim = lux}' 'MP1~A~MC2~A~1~~~~~~{trim = basic}' 'MP1~A~MC3~A~2~~~~~~{trim = lux}'
+        'MP1~A~MC4~A~1~~~~~~{trim != basic}' 'MP2~A~MC1~A~1~~~~~~{grade = b}' 'MP2~A~MC2~A~3~~~~~~{grade = a}'
+        'MP2~A~MC5~A~1~~~~~~{grade != a}' 'MP2~A~MC3~A~1~~~~~~{grade = a}')
+    BAD=('nosuch = x' 'nosuch != y')
+}
+row_mfg() {
+    CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
+    ARGS=(-m=MFG -bf=parent_child)
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~Qty'
+    TPL=('MF1~A~MO1~A~{1}' 'MF1~A~MO2~A~{2}' 'MF2~A~MO1~A~{3}' 'MF2~A~MO3~A~{4}')
+    BAD=(nan -5 1e400)
+}
+row_contexts() {
+    SITE="$EX/bom_site.json"
+    PREP=prep_items
+    CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nFORM TYPE = GenericForm\n'
+    ARGS=(-m=MFG -bf=parent_child)
+    HEAD='!|CCName|ItemID|RevID|FormName|F:int_value'
+    TPL=('CX1|RB1|A|CF1|{1}' 'CX1|RB2|A|CF1|{1}' 'CX2|RB3|A|CF2|{2}' 'CX2|RB4|A|CF2|{2}' 'CX3|RB5|A|CF3|{3}')
+    BAD=(nan abc "$D400")
+}
+FORMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nUPDATE FORMS = ON\n'
+row_forms() {
+    CFG=$FORMS_CFG
+    ARGS=(-m=FORMS)
+    HEAD='!|ItemID|RevID|FormName|F:int_value|F:date_value'
+    TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' 'FI3|A|Fo4|{4}|')
+    BAD=(nan abc "$D400" notadate)
+}
+row_create_forms() {
+    CFG=$FORMS_CFG
+    ARGS=(-m=CREATE_FORMS)
+    HEAD='!|FormName|F:int_value|F:date_value'
+    ONCE=1
+    TPL=('Fc1|{1}|' 'Fc2||{01-Mar-2031 10:00}' 'Fc3|{3}|' 'Fc4|{4}|' 'Fc5||{02-Mar-2031 10:00}' 'Fc6|{6}|' 'Fc7|{7}|'
+        'Fc8||{03-Mar-2031 10:00}')
+    BAD=(nan abc notadate)
+}
+# The forms the update finds, made by the same templates' values under FORMS first.
+prep_forms() {
+    printf '!|FormName\nFu1\nFu2\nFu3\n' > prep.txt
+    run_upload -m=FORMS -i=prep.txt -cfg=run.cfg
+    expect_rc 0
+}
+row_update_forms() {
+    CFG=$FORMS_CFG
+    PREP=prep_forms
+    ARGS=(-m=UPDATE_FORMS)
+    HEAD='!|FormName|FormDesc|F:int_value'
+    TPL=('Fu1|first|{1}' 'Fu2|second|{2}' 'Fu1|first|{1}' 'Fu3|third|{3}')
+    BAD=(nan x9 "$D400")
+}
+row_datasets() {
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    ARGS=(-m=DATASETS)
+    HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
+    ONCE=1
+    TPL=('DI1|A|Ds1|in/a.txt|{1}|' 'DI1|A|Ds2|in/b.txt|{2}|' 'DI2|A|Ds3|in/a.txt||{5}' 'DI2|A|Ds4|in/a.txt|{3}|'
+        '||Ds5|in/b.txt|{4}|' 'DI3|A|Ds6|in/b.txt|{6}|' 'DI1|A|Ds7|in/a.txt|{7}|' '||Ds8|in/a.txt|{8}|')
+    BAD=(nan abc "$D400")
+}
+row_relations() {
+    PREP=prep_items
+    CFG=$'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n'
+    ARGS=(-m=RELATIONS)
+    HEAD='!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight'
+    TPL=('RB1|A|RB2|A|{1}' 'RB1|A|RB3|A|{2}' 'RB2|A|RB3|A|{3}' 'RB1|A|RB2|A|{1}')
+    BAD=(nan abc "$D400")
+}
+row_folders() {
+    PREP=prep_items
+    CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
+    ARGS=(-m=FOLDERS)
+    HEAD='!|FolderPath|FolderType|ItemID|FL:f_whole'
+    # a line with the folder values of the line before reads none of them: each path once, and the
+    # lines of one top level with one value, which each level of a path takes
+    ONCE=1
+    TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fb|Folder|RB2|{1}' 'Pa/Fc|Folder|RB3|{1}' 'Pb|Folder|RB4|{2}' 'Pb/Fd|Folder|RB5|{2}'
+        'Pc|Folder|RB6|{3}' 'Pa/Fe|Folder|RB7|{1}' 'Pc/Ff|Folder|RB8|{3}')
+    BAD=(nan abc "$D400")
+}
+row_folder_create() {
+    CFG=$'TOP FOLDER = Archive\nFOLDER UPDATE = ON\n'
+    ARGS=(-m=FOLDER_CREATE)
+    HEAD='!|Folder|FolderDesc|FL:f_whole'
+    TPL=('2031/Q1|first|{1}' '2031/Q2|second|{2}' '2031/Q1|first|{1}' '2032|third|{3}')
+    BAD=(nan abc "$D400")
+}
+row_projects() {
+    CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+    ARGS=(-m=PROJECTS)
+    HEAD='!|ProjID|ProjName|ItemID|RevID|R:r_whole'
+    ONCE=1
+    TPL=('PJ1|One|PI1|A|{1}' 'PJ1|One|PI2|A|{2}' 'PJ2|Two|PI1|B|{3}' 'PJ2|Two|PI3|A|{4}' 'PJ1|One|PI4|A|{5}'
+        'PJ3|Three|PI5|A|{6}' 'PJ3|Three|PI2|B|{7}' 'PJ2|Two|PI6|A|{8}')
+    BAD=(nan abc "$D400")
+}
+row_propagation() {
+    CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\nCREATE PROJECTS = ON\nPROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
+    HEAD='!|ItemID|RevID|Name|ItemRevision:object_desc.PROPAGATE|ItemRevision:r_whole.PROPAGATE'
+    TPL=('PP1|A|Hub|first|{1}' 'PP1|B|Hub|first|{1}' 'PP2|A|Rim|second|{2}' 'PP2|A|Rim|second|{2}')
+    BAD=(nan abc "$D400")
+}
+row_release() {
+    CFG=$(cat "$EX/release.cfg")$'\n'
+    HEAD='!|ItemID|RevID|Status|EffStartDate|UnitStart'
+    TPL=('SR1|A|Released|{01-Jan-2031 00:00^notadate^31-Feb-2031}|' 'SR2|A|Released||{3^abc^nan}'
+        'SR3|A|Released|{01-Feb-2031 00:00^notadate^32-Jan-2031 00:00}|' 'SR3|B|Released||{4^abc^x}')
+}
+row_rux() {
+    CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n'
+    ARGS=(-m=RUX)
+    HEAD='!|SiteGauge:gauge_no.KEY|SiteGauge:reading'
+    TPL=('1|{1.5}' '2|{2.5}' '1|{1.5}' '3|{3.5}')
+    BAD=(nan 1e400 abc)
+}
+row_identifiers() {
+    CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
+    ARGS=(-m=IDENTIFIERS)
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|R:r_whole'
+    ONCE=1
+    TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA2|B|SUP-2|02|Nut|{4}'
+        'IA3|A|SUP-3|01|Pin|{5}' 'IA4|A|SUP-4|01|Cap|{6}' 'IA3|B|SUP-3|02|Pin|{7}' 'IA5|A|SUP-5|01|Rod|{8}')
+    BAD=(nan abc "$D400")
+}
+row_vexorin() {
+    CFG=$(cat "$EX/vexorin.cfg")$'\n'
+    ARGS=(-m=VEXORIN)
+    HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
+    ONCE=1
+    TPL=('VX1|A|100100|{25}|steel' 'VX2|A|100100|{30}|brass' 'VX3|A|100100|{12}|iron' 'VX4|A|100100|{14}|steel'
+        'VX5|A|100100|{16}|brass' 'VX6|A|100100|{18}|iron' 'VX7|A|100100|{20}|steel' 'VX8|A|100100|{22}|brass')
+    BAD=(abc xyz)
+}
+row_workflow() {
+    PREP=prep_items
+    CFG=$'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n'
+    ARGS=(-m=WORKFLOW)
+    HEAD='!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole'
+    # a line of the item and revision of the line before does not update the item: each item once
+    ONCE=1
+    TPL=('ECO-1|Change|RB1|A|TARGET|NO|{1}' 'ECO-1|Change|RB2|A|REFERENCE|YES|{2}' 'ECO-2|Other|RB3|A|TARGET|YES|{3}'
+        'ECO-3|Third|RB4|A|TARGET|YES|{4}' 'ECO-4|Fourth|RB5|A|TARGET|NO|{5}' 'ECO-5|Fifth|RB6|A|TARGET|YES|{6}'
+        'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
+    BAD=(nan abc "$D400")
+}
+ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
+    folders folder_create projects propagation release rux identifiers vexorin workflow)
+
+# ---- the runs ---------------------------------------------------------------------------------
+# The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of
+# 2031), each object's block on one line, sorted; with "lists", the items of each list sorted too.
+site_text() {
+    local prefix
+    prefix=$(dump RUX_object | awk 'NR == 1 {print substr($2, 1, length($2) - 6)}')
+    dump RUX_object | sed -E -e "s/\\b${prefix}[0-9A-Za-z]{6}\\b/<uid>/g" \
+        -e 's/\b20([0-24-9][0-9]|3[02-9])-[0-9]{2}-[0-9]{2} [0-9:]{8}/<time>/g' |
+        awk -v lists="${1:-}" '
+            function put() { if (b != "") print b; b = "" }
+            /^[A-Za-z]/ { put() }
+            lists != "" && / = \[.+\]$/ { i = index($0, "["); n = split(substr($0, i + 1, length($0) - i - 1), e, ", ")
+                for (x = 2; x <= n; x++) for (y = x; y > 1 && e[y - 1] > e[y]; y--) { t = e[y]; e[y] = e[y - 1]; e[y - 1] = t }
+                s = substr($0, 1, i); for (x = 1; x <= n; x++) s = s (x > 1 ? ", " : "") e[x]; $0 = s "]" }
+            { b = b $0 "\x1f" }
+            END { put() }' | sort
+}
+# The rows of a log, one data line's rows in a block headed by its line number: "N<TAB>row...", the
+# row numbers, error numbers and positions masked.
+log_rows() {
+    awk '/^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
+        /^\([0-9]+\)/ {n = substr($0, 2, index($0, ")") - 2) + 0; sub(/^\([0-9]+\)/, "")}
+        NF {print n "\t" $0}' "$1" |
+        sed -E -e 's/\[[0-9]+\]/[n]/; s/\(Errno [0-9]+\)/(Errno n)/; s/(ERROR|WARNING) \([0-9]+\): \[[0-9]+, /\1 (n): [n, /'
+}
+# A fresh site of the row's site file, readied by its PREP, for a run named by the first argument.
+fresh_site() {
+    export QV_DATA="$DIR/site_$1"
+    make_site --site-file "$SITE"
+    "$PREP"
+}
+# run FILE: the data file on the current site, with the row's options; it must end well.
+run() {
+    run_upload -i="$1" -cfg=run.cfg "${ARGS[@]}"
+    expect_rc 0
+}
+# Draws the files of a row from a seed: full.txt (the lines drawn), clean.txt (without the refused
+# lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
+# expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
+draw() {
+    local i j t=0 line inner good bad bads order=()
+    RANDOM=$1
+    BADLINES=" "
+    for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i; done
+    for ((i = ${#TPL[@]} - 1; i > 0; i--)); do
+        j=$((RANDOM % (i + 1)))
+        t=${order[i]} order[i]=${order[j]} order[j]=$t
+    done
+    for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
+    for ((i = 1; i <= LINES; i++)); do
+        # often the object of the line before, else any template
+        if [ -n "$ONCE" ]; then
+            t=${order[i - 1]}
+        elif [ $i -eq 1 ] || [ $((RANDOM % 3)) -eq 0 ]; then
+            t=$((RANDOM % ${#TPL[@]}))
+        fi
+        line=${TPL[$t]}
+        inner=${line#*\{}
+        inner=${inner%%\}*}
+        good=${inner%%^*}
+        if [ "$good" = "$inner" ]; then bads=("${BAD[@]}"); else IFS=^ read -r -a bads <<<"${inner#*^}"; fi
+        bad=${bads[$((RANDOM % ${#bads[@]}))]}
+        line=${line/\{*\}/@}
+        echo "${line/@/$good}" >> fixed.txt
+        if [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; then
+            BADLINES="$BADLINES$((i + 1)) "
+            echo "${line/@/$bad}" >> full.txt
+            echo "${line/@/$bad}" >> expected.rep
+            echo "${line/@/$good}" >> expected_fixed.txt
+        else
+            echo "${line/@/$good}" >> full.txt
+            echo "${line/@/$good}" >> clean.txt
+        fi
+    done
+}
+# check_row ROW SEED: the row's checks on the files of that seed; a failure says the seed and row.
+check_row() {
+    local row=$1 seed=$2 what="row $1, seed $2"
+    row_defaults
+    "row_$row"
+    DIR="$WORK/$row.$seed"
+    mkdir -p "$DIR/in"
+    cd "$DIR"
+    echo hello > in/a.txt
+    echo bye > in/b.txt
+    printf '%s' "$CFG" > run.cfg
+    draw "$seed"
+    # the file without its refused lines, on a site of its own
+    fresh_site clean
+    run clean.txt
+    site_text > clean.site
+    log_rows clean.log > clean.rows
+    # the whole file
+    fresh_site full
+    run full.txt
+    site_text > full.site
+    diff -u clean.site full.site >&2 || { cat full.txt full.log >&2; fail "$what: the refused lines changed the site"; }
+    [ -f full.rep ] || { cat full.log >&2; fail "$what: no repeat file"; }
+    diff -u expected.rep full.rep >&2 || { cat full.log >&2; fail "$what: the repeat file is not the refused lines"; }
+    # the other lines' rows, their line numbers those of the file without the refused lines
+    log_rows full.log | awk -F'\t' -v bad="$BADLINES" '
+        index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
+            sub(/^[^\t]*/, n); print }' > full.rows
+    diff -u clean.rows full.rows >&2 || { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
+    # the corrected repeat file on that site, against the corrected whole file on a fresh one
+    cp expected_fixed.txt rep_fixed.txt
+    run rep_fixed.txt
+    [ ! -f rep_fixed.rep ] || { cat rep_fixed.log >&2; fail "$what: the corrected repeat file failed"; }
+    site_text lists > rep_fixed.site
+    fresh_site fixed
+    run fixed.txt
+    [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$what: the corrected whole file failed"; }
+    site_text lists > fixed.site
+    diff -u fixed.site rep_fixed.site >&2 || fail "$what: the corrected repeat file left another site than the corrected file"
+    cd "$WORK"
+}
+
+FAILED=""
+for row in ${REFUSED_RANDOM_ROWS:-${ROWS[*]}}; do
+    for seed in $SEEDS; do
+        # A failure ends this row's run, not the others: its subshell is the one told to exit. It
+        # runs apart and is waited for, so that an error in it still ends it (not so in an "||").
+        ( E2E_PID=$BASHPID; trap 'exit 1' USR1; check_row "$row" "$seed" ) &
+        wait $! || { FAILED="$FAILED $row/$seed"; echo "FAILED: row $row, seed $seed" >&2; }
+    done
+done
+[ -z "$FAILED" ] || fail "rows that failed:$FAILED"
+echo PASS
