@@ -109,12 +109,15 @@ static void yield_to_waiters(void)
 /* Opens the write transaction. IMMEDIATE takes SQLite's write lock at once: a transaction
  * that began by reading and then wants to write could deadlock with another such process,
  * one that holds the write lock from its start cannot. */
+static int g_changes_at_open = 0; /* the database's count of changed rows when the transaction began */
+
 static int open_write(void)
 {
     if (st_g.tx_open) return 0;
     int rc = step_stmt("BEGIN IMMEDIATE");
     flag_waiting(false);
     if (rc) return rc;
+    g_changes_at_open = sqlite3_total_changes(st_g.db);
     st_g.tx_open = true;
     st_g.tx_since_us = now_us();
     return 0;
@@ -268,7 +271,7 @@ void st_unit_begin(void)
 
 bool st_unit_pending(void)
 {
-    return st_g.tx_open;
+    return st_g.tx_open && sqlite3_total_changes(st_g.db) != g_changes_at_open;
 }
 
 /* Commits the lines of the open unit. A markpoint, a save still in progress or a group not yet
@@ -293,6 +296,11 @@ int st_unit_line_begin(void)
 int st_unit_line_end(void)
 {
     st_g.line_no++;
+    /* A line that held the site and wrote nothing, after lines that wrote nothing either, lets it go
+     * at once: there is nothing to commit, and its output need not wait for a later line's commit. */
+    if (st_g.tx_open && !st_g.line_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open &&
+        sqlite3_total_changes(st_g.db) == g_changes_at_open)
+        return commit_write();
     if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
     if (int rc = step_stmt("RELEASE ln")) return rc;
     st_g.line_open = false;
@@ -324,11 +332,12 @@ int st_unit_line_rollback(void)
 }
 
 /* Whether the lines done are to be committed now: the window has passed since the first
- * uncommitted save, and nothing holds the transaction open. */
+ * uncommitted save, and nothing holds the transaction open. A transaction that wrote nothing (lines
+ * that held the site and found all made) is no commit: the line's end lets it go. */
 bool st_unit_commit_due(void)
 {
     return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open && !st_g.line_open &&
-           now_us() - st_g.tx_since_us >= st_g.unit_window_us;
+           now_us() - st_g.tx_since_us >= st_g.unit_window_us && sqlite3_total_changes(st_g.db) != g_changes_at_open;
 }
 
 /* The lines before are done and may be committed. A line that has written when it begins or ends
