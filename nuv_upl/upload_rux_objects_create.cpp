@@ -416,7 +416,11 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     int iSet = 0;
     iResult = NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
     if (iResult != 0) iErrors++;
-    if (iErrors == 0) {
+    if (giLineRefused) {
+        /* a value the write refused: the line, the object with it, is undone */
+        rux_set_status("CREATE FAILED");
+        giRuxObjsCreateFailed++;
+    } else if (iErrors == 0) {
         rux_set_status("CREATED");
     } else {
         rux_set_status("CREATED WITH ERRORS");

@@ -18,12 +18,13 @@ printf '!|ItemID|RevID|DsetName|DsetType|DsetDesc\nRW-1|A|Notes|Text|first\n' > 
 as_alice -i=dset.txt -cfg=own.cfg -m=DATASETS
 expect_rc 0
 for class in Item GenericForm Dataset; do
-    "$QVSITE" set-site "$(dump "$class" | awk '/^[A-Za-z]/ {print $2; exit}')" RemoteSite >/dev/null
+    objs=$(dump "$class")
+    "$QVSITE" set-site "$(awk '/^[A-Za-z]/ && !u {u = $2} END {print u}' <<<"$objs")" RemoteSite >/dev/null
 done
 site_of() { if [ "$1" = Item ]; then attr_of Item RW-1 owning_site item_id; else attr_of "$1" "$2" owning_site; fi; }
 for pair in "Item Valve" "GenericForm Sheet" "Dataset Notes"; do
     set -- $pair
-    site_of "$1" "$2" | grep -qF RemoteSite || fail "$1 $2 is not remote: $(site_of "$1" "$2")"
+    grep -qF RemoteSite <<<"$(site_of "$1" "$2")" || fail "$1 $2 is not remote: $(site_of "$1" "$2")"
 done
 printf 'UPDATE REMOTE OBJECTS = ON\n' >> own.cfg
 
@@ -42,7 +43,7 @@ done
 [ "$(attr_of Dataset Notes object_desc)" = '"second"' ] || fail "carol's dataset update: $(attr_of Dataset Notes object_desc)"
 for pair in "Item Valve" "GenericForm Sheet" "Dataset Notes"; do
     set -- $pair
-    site_of "$1" "$2" | grep -qF RemoteSite || fail "$1 $2 lost its site: $(site_of "$1" "$2")"
+    grep -qF RemoteSite <<<"$(site_of "$1" "$2")" || fail "$1 $2 lost its site: $(site_of "$1" "$2")"
 done
 
 # bob, of another group, may not write them: refused, as without the option; nothing changes
@@ -51,6 +52,6 @@ as_bob -i=form3.txt -cfg=own.cfg -m=FORMS
 expect_rc 0
 expect_rep form3.rep form3.txt
 [ "$(attr_of GenericForm Sheet object_desc)" = '"second"' ] || fail "bob changed the form"
-site_of GenericForm Sheet | grep -qF RemoteSite || fail "bob's line moved the form"
+grep -qF RemoteSite <<<"$(site_of GenericForm Sheet)" || fail "bob's line moved the form"
 
 echo "ok: the owner's group updates remote objects, which keep their site"

@@ -80,7 +80,9 @@ expect_in bad.log "SAME BAD CLASS"
 bad_row=$(grep "CL-4003" bad.log | grep -v "^!" || true)
 grep -q "Vexorin TXO  *CL-4003  *TXO CREATE Failed" <<<"$bad_row" || { cat bad.log; fail "the refused TXO's row"; }
 [ -z "$(uid_of_item CL-4003)" ] || { dump Item; fail "the refused line left its item"; }
-expect_in bad.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [1]"
+# the two refused values ("abc" and "nan"), each one failure
+expect_in bad.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [2]"
+[ -z "$(uid_of_item CL-4006)" ] || { dump Item; fail "the line refused for 'nan' left its item"; }
 expect_in bad.log "longer than 128 characters"
 expect_in bad.log "NO VEXORIN ID!"
 [ "$(grep -vc '^!' bad.rep)" = 6 ] || { cat bad.rep; fail "repeat file should hold the six failed lines"; }
