@@ -241,7 +241,8 @@ DATA
 refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
     "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
 expect_in mfgv.log "Value 'nan' of column 'F:int_value' is not a whole number!"
-expect_in mfgv.log "Value 'x' of column 'ACT:a_whole' is not a whole number!"
+# the activity's value is refused by its write, in the write's own words
+expect_in mfgv.log "'x' is not an integer for 'a_whole'"
 [ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the activity form's corrected value"; }
 [ "$(attr_of MEOPRevision QO3 or_whole)" = 2 ] || { dump MEOPRevision; fail "the operation revision's corrected value"; }
 # found and not updated (UPDATE PROCESSES, ACTIVITIES and so on off): nothing of theirs is judged

@@ -296,15 +296,15 @@ int st_unit_line_begin(void)
 int st_unit_line_end(void)
 {
     st_g.line_no++;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (st_g.line_open) {
+        if (int rc = step_stmt("RELEASE ln")) return rc;
+        st_g.line_open = false;
+        st_g.line_touch.clear();
+    }
     /* A line that held the site and wrote nothing, after lines that wrote nothing either, lets it go
      * at once: there is nothing to commit, and its output need not wait for a later line's commit. */
-    if (st_g.tx_open && !st_g.line_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open &&
-        sqlite3_total_changes(st_g.db) == g_changes_at_open)
-        return commit_write();
-    if (!st_g.tx_open || !st_g.line_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
-    if (int rc = step_stmt("RELEASE ln")) return rc;
-    st_g.line_open = false;
-    st_g.line_touch.clear();
+    if (!st_g.group_open && sqlite3_total_changes(st_g.db) == g_changes_at_open) return commit_write();
     return 0;
 }
 
