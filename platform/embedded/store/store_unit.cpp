@@ -189,6 +189,20 @@ static void open_group(void)
     if (st_g.unit_on && st_g.group_on) st_g.group_open = true;
 }
 
+/* Opens the current line's savepoint "ln"; the transaction is committed if nothing else holds it
+ * when that fails. */
+static int open_line(void)
+{
+    if (int rc = step_stmt("SAVEPOINT ln")) {
+        commit_if_free();
+        return rc;
+    }
+    st_g.line_open = true;
+    st_g.line_open_no = st_g.line_no;
+    st_g.line_touch.clear();
+    return 0;
+}
+
 /* Every write (save, write-through, lock, delete) runs between st_tx_begin and st_tx_end. The
  * outermost one opens the transaction; when it ends and neither a markpoint nor a unit of work
  * holds the transaction, it is committed at once. Inside a unit with no markpoint open the write
@@ -201,13 +215,7 @@ int st_tx_begin(void)
     open_group();
     const bool in_line = st_g.unit_on && st_g.marks.empty();
     if (in_line && !st_g.line_open) {
-        if (int rc = step_stmt("SAVEPOINT ln")) {
-            commit_if_free();
-            return rc;
-        }
-        st_g.line_open = true;
-        st_g.line_open_no = st_g.line_no;
-        st_g.line_touch.clear();
+        if (int rc = open_line()) return rc;
     } else if (!in_line) {
         if (int rc = step_stmt("SAVEPOINT tx")) {
             commit_if_free();
@@ -437,15 +445,9 @@ int st_mark_place(tag_t *mark)
     if (!st_g.db) return qv_push_error(920001, "Not logged in");
     if (int rc = open_write()) return rc;
     open_group();
+    /* the line's savepoint first, so that the line can be undone with its markpoints */
     if (st_g.unit_on && st_g.marks.empty() && !st_g.line_open) {
-        /* the line's savepoint first, so that the line can be undone with its markpoints */
-        if (int rc = step_stmt("SAVEPOINT ln")) {
-            commit_if_free();
-            return rc;
-        }
-        st_g.line_open = true;
-        st_g.line_open_no = st_g.line_no;
-        st_g.line_touch.clear();
+        if (int rc = open_line()) return rc;
     }
     st_mark m;
     m.handle = st_new_handle();
