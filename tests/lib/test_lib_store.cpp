@@ -13,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "support/site_fixture.h"
+#include "support/site_session.h"
 #include "support/trace_capture.h"
 #include "qv_internal.h"
 #include "qv_items.h"
@@ -57,7 +58,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        if (g_siteReady) HDK_exit_module(true);
+        if (g_siteReady) qvtest::end_session();
     }
     void SetUp() override
     {

@@ -17,6 +17,14 @@
 namespace qvtest
 {
 
+/* Logs the session out the way the program does: the library's prepared searches hold enquiries of
+ * this session, so they are forgotten with it, or the next session's searches fail. */
+inline void end_session()
+{
+    HDK_exit_module(true);
+    NUV_RSRCH_forget_searches();
+}
+
 /* Base is the fixture whose set-up runs first (::testing::Test or an area's own fixture). */
 template <class Base> class OnSite : public Base
 {
@@ -39,8 +47,7 @@ protected:
 
     void TearDown() override
     {
-        HDK_exit_module(true);
-        NUV_RSRCH_forget_searches();
+        end_session();
         remove_site(site_);
         Base::TearDown();
     }

@@ -66,7 +66,7 @@ protected:
     {
         giRelMultiChildOption = 1;
         TREE_close_window(tWindow);
-        HDK_exit_module(true);
+        qvtest::end_session();
         FieldsTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "fields_test_support.h"
 #include "support/item_revs.h"
 #include "support/site_fixture.h"
+#include "support/site_session.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class BomConditionTest : public FieldsTest
 protected:
     NUV_UPL_item_data_t idParent;
     tag_t tWindow = NULLTAG, tTop = NULLTAG;
+    int iUpdateLatestRev = 0;
 
     void SetUp() override
     {
@@ -53,13 +55,14 @@ protected:
         add_option(make_rev("B200"), "finish", {"matt", "gloss"});
         ASSERT_EQ(TREE_create_window(&tWindow), 0);
         ASSERT_EQ(TREE_set_window_top_line(tWindow, NULLTAG, idParent.RevTag, NULLTAG, &tTop), 0);
+        iUpdateLatestRev = giUpdateLatestRev;
         giUpdateLatestRev = 1;
     }
     void TearDown() override
     {
-        giUpdateLatestRev = 0;
+        giUpdateLatestRev = iUpdateLatestRev;
         TREE_close_window(tWindow);
-        HDK_exit_module(true);
+        qvtest::end_session();
         FieldsTest::TearDown();
     }
 

@@ -196,7 +196,7 @@ TEST_F(CfgSiteDeathTest, BypassForAUserWithoutThePrivilegeEndsTheRun)
     EXPECT_EXIT(
         {
             dup2(2, 1);
-            HDK_exit_module(true);
+            qvtest::end_session();
             if (HDK_init_module("alice", "alicepw1", "") != 0) {
                 exit(3);
             }

@@ -47,7 +47,7 @@ TEST_F(GeneralPropsTest, WithoutWriteAccessNothingIsSetAndTheCallerIsTold)
     tag_t tItem = make_item("GP2");
     tag_t tRev = qvtest::make_rev("GP2R");
     ASSERT_EQ(header("!,ItemID,I:object_desc,R:object_desc"), 0);
-    HDK_exit_module(true);
+    qvtest::end_session();
     ASSERT_EQ(HDK_init_module("bob", "secret", "Engineering"), 0);
 
     /* The object is named as the report row names it: the item by its id, the revision as

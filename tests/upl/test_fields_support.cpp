@@ -4,6 +4,7 @@
  * The fixture shared by the tests of the field model.
  */
 #include "fields_test_support.h"
+#include "upload_items.h"
 #include "support/upl_line.h"
 
 FieldsDispatch g_fieldsDispatch;
@@ -23,6 +24,8 @@ void FieldsTest::set_option(char **ppszOption, const char *pszValue)
 void FieldsTest::SetUp()
 {
     NUV_UPL_FLD_reset_field_model();
+    /* The item service learns its columns at its first line, as a run does once: each test is a run. */
+    NUV_UPL_ITEMS_reset();
     NUV_UPL_set_output_line(0);
     NUV_UPL_clear_line();
     *gpiLineErrorCount = 0;
@@ -64,6 +67,8 @@ void FieldsTest::data(const char *pszLine)
 {
     snprintf(gszInputLine, NUV_UPL_INPUT_LINE_SIZE, "%s", pszLine);
     giDataLineCount++;
+    /* a run's line frame starts each line unrefused; these lines run without the frame */
+    giLineRefused = 0;
     process_line();
 }
 

@@ -21,6 +21,7 @@
 #include "nuv_upl_status_functions.h"
 #include "support/item_revs.h"
 #include "support/site_fixture.h"
+#include "support/site_session.h"
 #include "support/trace_capture.h"
 #include "support/upl_line.h"
 #include "qv_internal.h"
@@ -49,7 +50,7 @@ protected:
     {
         NUV_STATUS_free_run_state();
         gpszUpdateStatus = gpszUpdateStatusName = NULL;
-        HDK_exit_module(true);
+        qvtest::end_session();
         NUV_UPL_FLD_reset_field_model();
     }
 
