@@ -515,10 +515,16 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
             fl_status("FOLDER CREATE FAILED");
             return iStatus;
         }
-        giFoldersCreated++;
-        fl_status("FOLDER CREATED");
         pfd->tCurrentFolder = pfd->ptFoundFolders[pfd->iFoundFoldersCount - 1];
         const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+        if (giLineRefused) {
+            /* a refused value undoes the line and the folder it made */
+            giFoldersCreateFailed++;
+            fl_status("FOLDER CREATE FAILED");
+            return iUpdate;
+        }
+        giFoldersCreated++;
+        fl_status("FOLDER CREATED");
         if (iUpdate != 0) {
             giFoldersCreateErrors++;
             fl_status("WITH ERRORS");
@@ -1185,142 +1191,6 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     }
     *gpiOutputIndent = iIndentAtStart;
     return iResult;
-}
-
-/* ---- the line's walk with no change -------------------------------------------------------------- */
-
-// Looks one level up as NUV_UPL_FL_process_parent_folders does, under each folder of the level above
-// in turn with the one record (pfdAbove NULL: by name and type alone; iAboveNew: below a folder the
-// walk makes, which holds none), and stops where the walk stops, or at the first parent where the
-// level is made or updated. Returns what the walk does with the level there (fl_level_action); the
-// record then holds the folders the walk goes on with.
-static int fl_plan_level(NUV_UPL_FL_folder_data_t *pfd, const NUV_UPL_FL_folder_data_t *pfdAbove, int iAboveNew)
-{
-    int iAction = FL_LEVEL_NOT_FOUND;
-    const int iParents = pfdAbove == NULL || iAboveNew ? 1 : pfdAbove->iFoundFoldersCount;
-    for (int i = 0; i < iParents; i++) {
-        int iReUse = 0, iStatus;
-        if (pfdAbove != NULL && iAboveNew) {
-            iStatus = fl_find_beyond_parent(pfd, 0, &iReUse);
-        } else {
-            if (pfdAbove != NULL) pfd->tParentFolder = pfdAbove->ptFoundFolders[i];
-            iStatus = NUV_UPL_FL_find_folders(pfd, &iReUse);
-        }
-        iAction = fl_level_action(pfd, iStatus, iReUse);
-        if (iAction == FL_LEVEL_FOUND || iAction == FL_LEVEL_UPDATE) pfd->iFoundFoldersCount = fl_processed_count(pfd);
-        if (iAction != FL_LEVEL_FOUND) break;
-    }
-    return iAction;
-}
-
-// Whether a level's look-up can be made before the line changes anything: not for folders chosen by
-// owner or group, whose names the look-up resolves (reporting those it cannot), nor for a folder
-// named by a tag.
-static int fl_plannable(const NUV_UPL_FL_folder_data_t *pfd, const char *pszOwner, const char *pszGroup)
-{
-    return pszOwner == NULL && pszGroup == NULL && !fl_named_by_tag(pfd);
-}
-
-// The top folders of the line's walk, looked up with no change on pfdTop (a scratch record): what the
-// walk does with them, or -1 when that cannot be told beforehand.
-static int fl_plan_top(NUV_UPL_FL_folder_data_t *pfdTop)
-{
-    const char *pszName, *pszDesc, *pszType, *pszOwner, *pszGroup;
-    fl_top_record_options(pfdTop);
-    fl_top_texts(&pszName, &pszDesc, &pszType);
-    pfdTop->pszFolderName = (char *)pszName;
-    pfdTop->pszFolderType = (char *)pszType;
-    fl_top_owner_and_group(pfdTop, &pszOwner, &pszGroup);
-    if (!fl_plannable(pfdTop, pszOwner, pszGroup)) return -1;
-    const int iAction = fl_plan_level(pfdTop, NULL, 0);
-    return iAction == FL_LEVEL_FIND_FAILED ? -1 : iAction;
-}
-
-// The levels of the line's name or path, looked up with no change below the top folders of pfdTop
-// (iTopNew: below the top folder the walk makes): 1 when the walk makes or updates one of them, 0
-// when not, -1 when that cannot be told beforehand.
-static int fl_plan_levels(const char *pszName, const char *pszPath, const NUV_UPL_FL_folder_data_t *pfdTop, int iTopNew)
-{
-    std::vector<std::string> vNames;
-    char szError[NUV_UPL_MSG_SIZE] = "";
-    if (pszPath != NULL && NUV_UPL_FL_split_path(pszPath, 0, vNames, szError, sizeof(szError)) != 0) return -1;
-    if (pszPath == NULL) vNames.push_back(pszName);
-    if (vNames.empty()) return 0;
-    // two records in turn: a deeper level is set up from the level above, as the walk sets it up
-    NUV_UPL_FL_folder_data_t afd[2];
-    memset(afd, 0, sizeof(afd));
-    NUV_UPL_FL_init_folder_data(&afd[0]);
-    if (!iFirstTime) {
-        // the switches as the walk's record holds them: the path update rule below top folders
-        // leaves its update switch off for the lines after
-        afd[0].iFolderCreate = fdFolderData.iFolderCreate;
-        afd[0].iFolderUpdate = fdFolderData.iFolderUpdate;
-    }
-    fl_level_line_options(&afd[0]);
-    afd[0].pszFolderName = (char *)vNames[0].c_str();
-    afd[0].pszFolderType = (char *)fl_line_type();
-    const char *pszOwner, *pszGroup;
-    fl_level_owner_and_group(&afd[0], &pszOwner, &pszGroup);
-    int iAction = FL_LEVEL_FIND_FAILED;
-    if (fl_plannable(&afd[0], pszOwner, pszGroup)) {
-        if (pfdTop->iFoundFoldersCount == 0 && !iTopNew) {
-            iAction = fl_plan_level(&afd[0], NULL, 0);
-        } else if (pszPath == NULL) {
-            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
-        } else {
-            const int eOwnOption = fl_first_path_level_below_top(pfdTop, &afd[0]);
-            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
-            afd[0].eParentSubFolderOption = eOwnOption;
-        }
-    }
-    for (size_t i = 1; iAction == FL_LEVEL_FOUND && i < vNames.size(); i++) {
-        NUV_UPL_FL_folder_data_t *pfdLevel = &afd[i % 2];
-        fl_free_level(pfdLevel);
-        fl_set_up_path_level(&afd[(i - 1) % 2], pfdLevel, (char *)vNames[i].c_str(), i, i + 1 == vNames.size());
-        iAction = fl_plan_level(pfdLevel, &afd[(i - 1) % 2], 0);
-    }
-    fl_free_level(&afd[0]);
-    fl_free_level(&afd[1]);
-    if (iAction == FL_LEVEL_FIND_FAILED) return -1;
-    return iAction == FL_LEVEL_CREATE || iAction == FL_LEVEL_UPDATE;
-}
-
-void NUV_UPL_FL_line_writes(int *piTop, int *piFolders)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FL_line_writes");
-    const char *pszName, *pszPath;
-    fl_name_and_path(&pszName, &pszPath);
-    const int iSameTop = fl_same_top_values();
-    const int iTopLookedUp = !NUV_UPL_FL_is_empty(gpszTopFolder) && fl_top_looked_up(iSameTop);
-    // what the switches allow: the answer where a look-up cannot be made beforehand
-    *piTop = iTopLookedUp && (NUV_UPL_FL_top_folder_create() || NUV_UPL_FL_top_folder_update());
-    *piFolders = (pszName != NULL || pszPath != NULL) && (giFolderCreate || giFolderUpdate);
-
-    // the top folders the levels go below: those of the line before unless the line looks them up
-    NUV_UPL_FL_folder_data_t fdTop;
-    NUV_UPL_FL_init_folder_data(&fdTop);
-    const NUV_UPL_FL_folder_data_t *pfdTop = &fdTopFolderData;
-    int iTopNew = 0, iKnown = 1;
-    if (iTopLookedUp) {
-        const int iTopAction = fl_plan_top(&fdTop);
-        iKnown = iTopAction >= 0;
-        if (iKnown) {
-            *piTop = iTopAction == FL_LEVEL_CREATE || iTopAction == FL_LEVEL_UPDATE;
-            // several top folders under NONE end the run before any folder below them
-            if (iTopAction == FL_LEVEL_TOO_MANY) *piFolders = 0;
-            pfdTop = &fdTop;
-            iTopNew = iTopAction == FL_LEVEL_CREATE;
-        }
-    }
-    if (*piFolders && iKnown) {
-        if (fl_same_folder_values(&fdFolderData) && !fl_levels_looked_up_again(pfdTop, iTopNew, iSameTop)) {
-            *piFolders = 0;
-        } else {
-            const int iWrites = fl_plan_levels(pszName, pszPath, pfdTop, iTopNew);
-            if (iWrites >= 0) *piFolders = iWrites;
-        }
-    }
-    fl_free_level(&fdTop);
 }
 
 void NUV_UPL_FL_reset_engine(void)
