@@ -1101,7 +1101,17 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     if (!iFoldersMode) giWriteLineDisabled = giStoreValueDisabled = 1;
     const int lGotSameTopFolderFields = fl_same_top_values();
     if (fl_top_looked_up(lGotSameTopFolderFields)) {
-        if (NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0) {
+        const int iTopFailed = NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0;
+        if (iTopFailed && giLineRefused) {
+            /* a value refused on the top folder fails this line alone: it is undone */
+            if (iFoldersMode)
+                NUV_UPL_write_line();
+            else
+                giWriteLineDisabled = giStoreValueDisabled = 0;
+            *gpiOutputIndent = iIndentAtStart;
+            return -1;
+        }
+        if (iTopFailed) {
             NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
             write_msg();
             logout_and_exit();
