@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Persistent-object mode: a new object one of whose columns cannot be set is kept with the columns
+# Persistent-object mode: a new object whose .FIND column names no object is kept with the columns
 # that could be set. The line says "CREATED WITH ERRORS", counts as created and as created with
 # errors, stores the error and goes to the repeat file; the corrected repeat file then finds the
-# object and completes it instead of making a second one.
+# object and completes it instead of making a second one. A date that is no date is refused by its
+# write: the line is undone, reads "CREATE FAILED", and its corrected repeat line makes the object.
 set -euo pipefail
 E2E_TAG=rux_create_errors
 source "$(dirname "$0")/e2e_common.bash"
@@ -40,6 +41,23 @@ while IFS='|' read -r cause bad good error attr; do
     [ "$(attr_of SiteGauge "$id" "$attr" gauge_id)" != null ] || fail "$cause: $attr still unset"
 done <<'CASES'
 find|2026-01-10;MK-9|2026-01-10;MK-2|.FIND value 'MK-9' of 'maker' names no object!|maker
-date|20x6;MK-1|2026-01-10;MK-1|The date '20x6' does not match|calibrated
 CASES
+
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:calibrated|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:location\n' > date.txt
+echo "G-date|77|20x6|MK-1|Bay 7" >> date.txt
+before=$(count_class SiteGauge)
+run_upload -m=RUX -i=date.txt -cfg=rux.cfg
+expect_rc 0
+expect_in date.log "The date '20x6' does not match"
+grep -q "G-date .*CREATE FAILED" date.log || { cat date.log; fail "date: the refused line's row"; }
+expect_not_in date.log "CREATED WITH ERRORS"
+expect_in date.log "$(printf 'RuxObjs          CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]')"
+expect_rep date.rep date.txt
+[ "$(count_class SiteGauge)" = "$before" ] || fail "date: the refused line kept its gauge"
+sed 's/|20x6|/|2026-01-10|/' date.rep > date.fixed.txt
+run_upload -m=RUX -i=date.fixed.txt -cfg=rux.cfg
+expect_rc 0
+[ ! -f date.fixed.rep ] || { cat date.fixed.log; fail "date: the corrected line failed"; }
+[ "$(count_class SiteGauge)" = $((before + 1)) ] || fail "date: the corrected line made no gauge"
+[ "$(attr_of SiteGauge G-date calibrated gauge_id)" != null ] || fail "date: calibrated unset"
 echo "rux_create_errors: ok"
