@@ -262,7 +262,17 @@ void set_defaults_files(void)
 }
 
 // The Datasets module needs nothing at start-up; the registry sets the dataset action flags.
-void init_files(void) {}
+// The dataset of the line before goes back with a line that is undone: the next line must not take
+// a dataset that is no longer there as the same one.
+void init_files(void)
+{
+    NUV_UPL_line_memory(szLastDatasetName, sizeof(szLastDatasetName));
+    NUV_UPL_line_memory(szLastDatasetType, sizeof(szLastDatasetType));
+    NUV_UPL_line_memory(szLastRelType, sizeof(szLastRelType));
+    NUV_UPL_line_memory(&tLastParent, sizeof(tLastParent));
+    NUV_UPL_line_memory(&tLastDataset, sizeof(tLastDataset));
+    NUV_UPL_line_memory(&iLastDatasetBad, sizeof(iLastDatasetBad));
+}
 
 static void fl_setting_on_off(const char *pszLabel, int iFlag)
 {
@@ -369,15 +379,13 @@ static void fl_refuse_line(void)
 // ---- dataset type, find and create -------------------------------------------------------------
 
 // The descriptor's dataset type and tool: the line's type, else the caller's, else DATASET TYPE. A
-// failure is stored on the row when iReport is set; the check before the line's first change leaves
-// it to the step, which reports it.
-static int fl_datasettype(NUV_DS_dataset_data_t *pds, int iReport)
+// failure is stored on the row.
+int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
 {
     if (pds->DatasetType[0] == '\0') {
         const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
         if (pszType == NULL && gpszHandedType != NULL && gpszHandedType[0] != '\0') pszType = gpszHandedType;
         if (pszType == NULL) pszType = nuv_upl_files_text(gpszDatasetType);
-        if (!iReport && strlen(pszType) >= sizeof(pds->DatasetType)) return -1;
         if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type") != 0) return -1;
     }
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
@@ -388,7 +396,7 @@ static int fl_datasettype(NUV_DS_dataset_data_t *pds, int iReport)
     }
     int iResult = NUV_DS_find_datasettype(pds);
     if (iResult != 0) {
-        if (iReport) NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_find_datasettype failed!");
         FAULT_clear_errors();
         return iResult;
     }
@@ -397,12 +405,6 @@ static int fl_datasettype(NUV_DS_dataset_data_t *pds, int iReport)
     tCachedTool = pds->DSToolTag;
     NUV_STR_copy(szCachedFormat, sizeof(szCachedFormat), pds->ToolFormat);
     return 0;
-}
-
-int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
-{
-    NUV_TRACE_SCOPE("nuv_upl_files_get_datasettype");
-    return fl_datasettype(pds, 1);
 }
 
 // Whether a related object is a dataset of the descriptor's type and name (*piResult: a type that
@@ -637,12 +639,21 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         FAULT_clear_errors();
         return iResult;
     }
-    nuv_upl_files_status("CREATED");
-    giDatasetsCreated++;
     gdaDSActions.NewDataset = gdaDSActions.AttachDataset = 1;
     gdaDSActions.ReviseDataset = gdaDSActions.LeaveRef = 0;
     int iFieldsSet = 0;
-    if (nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet) != 0) {
+    const int iDetailsFailed = nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet);
+    if (giLineRefused) {
+        /* a refused value undoes the line and the dataset it made */
+        nuv_upl_files_status("CREATE Failed");
+        giDatasetsCreateFailed++;
+        giImportFiles = 0;
+        gdaDSActions.AttachDataset = 0;
+        return -1;
+    }
+    nuv_upl_files_status("CREATED");
+    giDatasetsCreated++;
+    if (iDetailsFailed != 0) {
         NUV_UPL_store_error("Error setting system details");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "+Error", NUV_UPL_STORE_ADD);
         giDatasetsCreateErrors++;
@@ -963,44 +974,6 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
     return iFits;
 }
 
-// Whether the line's dataset (and the form it references) takes the line's values, judged before the
-// line changes anything by the dataset step's own lookup and decision: made, with CREATE DATASET, or
-// found and updated, with UPDATE DATASET. Its parent is found as the step finds it when it is there;
-// one that the line has yet to make has nothing under it. A dataset taken again from the line before,
-// one the step refuses (no name or type, a type it cannot use, several of the name) takes none. A
-// dataset named by its uid is never made, only updated. The descriptor gets the dataset's type.
-static int fl_dataset_written(NUV_DS_dataset_data_t *pds)
-{
-    if (fl_named_by_uid()) return giUpdateDataset;
-    NUV_UPL_FILES_dataset_data_t dd;
-    NUV_UPL_FILES_init_dataset_data(&dd);
-    if (pds->DatasetName[0] == '\0' || fl_no_type(&dd, pds) || fl_datasettype(pds, 0) != 0) return 0;
-    NUV_UPL_item_data_t id;
-    init_item_data(&id);
-    int iNewParent = 0;
-    if (fl_line_names_item()) {
-        if (nuv_upl_files_value(item_pos.ID)[0] != '\0')
-            NUV_UPL_ITEMS_look_up_line_parent(nuv_upl_files_value(item_pos.ID), nuv_upl_files_value(rev_pos.ID),
-                                              rel_pos.otParentType == 1, &id.ItemTag, &id.RevTag);
-        NUV_UPL_FILES_get_parent_object(&id, &dd);
-        iNewParent = dd.tParent == NULLTAG && (rel_pos.otParentType == 1 || rel_pos.otParentType == 2);
-        /* a name built from the item's properties is read after the item step, which may change them */
-        if (!iNewParent && id.ItemTag != NULLTAG && strchr(pds->DatasetName, '%') != NULL) return 1;
-    } else if (giGeneralObjectFieldsCount > 0) {
-        fl_general_parent(&dd, &id);
-        fl_expand_name(&id, pds->DatasetName, pds->DatasetName, sizeof(pds->DatasetName));
-    }
-    const char *pszRel = fl_line_relation();
-    pds->ParentTag = dd.tParent;
-    if (fl_same_as_last(&dd, pds, pszRel, iNewParent)) return 0;
-    fl_decision_t dec;
-    fl_look_up_dataset(pds, pszRel, dd.iCreateDataset, dd.iUpdateDataset, iNewParent, &dec);
-    if (dec.iResult != 0) FAULT_clear_errors();
-    const int iWritten = dec.iAction == FL_DS_CREATE || dec.iAction == FL_DS_UPDATE;
-    fl_decision_free(&dec);
-    return iWritten;
-}
-
 void create_files(void)
 {
     NUV_TRACE_SCOPE("create_files");
@@ -1030,19 +1003,6 @@ void create_files(void)
         fl_refuse_line();
         return;
     }
-    /* so are the values of a dataset that the line makes or updates, and of its form, each as its
-       write reads it */
-    const char *pszDsetType = dsCheck.DatasetType[0] != '\0' ? dsCheck.DatasetType : gpszDatasetType;
-    if (NUV_UPL_FLD_has_colon_columns() && fl_dataset_written(&dsCheck) &&
-        (!NUV_UPL_FLD_general_values_ok("DSET", pszDsetType, "Dataset") ||
-         (dsCheck.FormType[0] != '\0' && !NUV_UPL_FLD_general_values_ok("FORM", dsCheck.FormType, NULL)))) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
-        nuv_upl_files_status("VALUE REFUSED");
-        NUV_UPL_write_line();
-        return;
-    }
-    /* the lookup of the general columns' object wrote on the row: the step writes its own */
-    NUV_UPL_clear_line();
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));

@@ -154,6 +154,12 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
         NUV_UPL_store_error("Error setting system details");
         nuv_upl_files_status("UPDATE Failed");
         giDatasetsUpdateFailed++;
+        if (giLineRefused) {
+            /* the line is undone: no new version, no import */
+            giImportFiles = 0;
+            NUV_UPL_get_or_set_site(NULLTAG, 0);
+            return -1;
+        }
     } else if (iFieldsSet > 0) {
         nuv_upl_files_status("UPDATED");
         giDatasetsUpdated++;
@@ -632,6 +638,16 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
     if (giFormFieldCount > 0) {
         nuv_upload_form_fill_form(pds->FormTag);
         iSave = 1;
+    }
+    if (giLineRefused) {
+        /* a value refused by the form's write undoes the line, the form with it */
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, iNewForm ? "FORM CREATE Failed" : "FORM UPDATE Failed",
+                                   NUV_UPL_STORE_NEW);
+        if (iNewForm)
+            giFormsCreateFailed++;
+        else
+            giFormsUpdateFailed++;
+        return -1;
     }
     if (iSave) {
         iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));

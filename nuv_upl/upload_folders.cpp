@@ -261,8 +261,16 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             NUV_UPL_write_line();
             return iResult;
         }
+        const int iDetails = NUV_UPL_FL_set_details(ptFolder);
+        if (giLineRefused) {
+            /* a refused value undoes the line and the folder it made */
+            giFoldersCreateFailed++;
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", NUV_UPL_STORE_NEW);
+            NUV_UPL_write_line();
+            return -1;
+        }
         if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
-        if (NUV_UPL_FL_set_details(ptFolder) != 0) {
+        if (iDetails != 0) {
             giFoldersCreateErrors++;
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Error setting details", NUV_UPL_STORE_APPEND);
         }
@@ -331,6 +339,8 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
         const int iStatus =
             NUV_UPL_find_folder(gpszTopFolder, NULLTAG, &gtPathTopFolder, gpszTopFolderDesc, gpszTopFolderType);
         glPutInNewstuff = iSavedNewstuff;
+        /* a value refused on the new top folder fails the line alone: the next line makes it again */
+        if (iStatus != 0 && giLineRefused) return iStatus;
         if (iStatus != 0) {
             NUV_STR_format(gszMsg, "FATAL ERROR: Could not find/create the Top Folder [%s]!\n",
                            NUV_UPL_FL_text(gpszTopFolder));
@@ -775,8 +785,19 @@ static void fl_set_text(char **ppsz, const char *pszValue)
     *ppsz = pszValue != NULL ? NUV_STR_dup(pszValue) : NULL;
 }
 
+// A line that is undone takes back the folders it made: the path levels, the top folder and the
+// walk's memory found before it are put back, and the insert folder is looked up again.
+static void fl_line_undone(void)
+{
+    fl_forget_insert_folder();
+}
+
 void init_folders(void)
 {
+    NUV_UPL_line_memory(gaPathCache, sizeof(gaPathCache));
+    NUV_UPL_line_memory(&gtPathTopFolder, sizeof(gtPathTopFolder));
+    NUV_UPL_line_memory_hooks(NULL, fl_line_undone, NULL);
+    NUV_UPL_FL_line_memory();
     memset(&folder_pos, 0, sizeof(folder_pos));
     NUV_FREE(gpiTopFolderFields);
     giTopFolderFieldsCount = 0;
@@ -842,21 +863,6 @@ void create_folders(void)
     }
     if (geFolderMode != NUV_FL_MODE_FOLDERS && giCreateFoldersFirstCall) NUV_UPL_write_line();
     giCreateFoldersFirstCall = 0;
-    /* the values of the folders that the line makes or updates, read before it makes any, each as its
-       write reads it; the engine's walk looks its folders up first, with no change */
-    char szType[NUV_FL_NAME_SIZE];
-    fl_line_folder_type(szType);
-    const char *pszTopType = NUV_UPL_FLD_return_value_ptr(folder_pos.TopFolderType);
-    if (pszTopType == NULL) pszTopType = !NUV_UPL_FL_is_empty(gpszTopFolderType) ? gpszTopFolderType : szType;
-    int iTop = giTopFolderCreate || giTopFolderUpdate, iFolders = giFolderCreate || giFolderUpdate;
-    if (geFolderMode != NUV_FL_MODE_CREATE && NUV_UPL_FLD_has_colon_columns()) NUV_UPL_FL_line_writes(&iTop, &iFolders);
-    if ((iFolders && !NUV_UPL_FLD_general_values_ok("FL", szType, NULL)) |
-        (iTop && !NUV_UPL_FLD_general_values_ok("TOP_FL", pszTopType, NULL))) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE REFUSED", NUV_UPL_STORE_APPEND);
-        NUV_UPL_write_line();
-        return;
-    }
     if (geFolderMode == NUV_FL_MODE_FOLDERS)
         NUV_UPL_FL_process_folders(0, NULL);
     else

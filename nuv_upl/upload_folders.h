@@ -67,11 +67,6 @@ int NUV_UPL_FL_add_object_to_folder(tag_t tObject);
  * status "FOLDER NOT PROCESSED"): asked before the line makes the object to file, so that a
  * refused line makes nothing. */
 int NUV_UPL_FL_values_refused(void);
-// Sets *piTop and *piFolders to whether the line's walk, as the site stands, makes or updates the top
-// folder and a folder of the line's name or path: the walk's own look-ups and decisions, with no
-// change. Where a look-up cannot be made beforehand (folders chosen by owner or group, a folder named
-// by a tag, a failed look-up), to whether the create or update switches allow it.
-void NUV_UPL_FL_line_writes(int *piTop, int *piFolders);
 // The top folder's create and update switches: TOP FOLDER CREATE and UPDATE, else FOLDER CREATE and
 // UPDATE when they are not set.
 int NUV_UPL_FL_top_folder_create(void);
@@ -91,6 +86,8 @@ int create_folders2(void);
 
 // Forgets the engine's run state (a new run in the same process).
 void NUV_UPL_FL_reset_engine(void);
+// Keeps the walk's memory of the line before across a line that is undone.
+void NUV_UPL_FL_line_memory(void);
 
 // Options and header fields the FOLDERS engine reads (upload_folders.cpp).
 extern char *gpszFolderSep;

@@ -70,6 +70,15 @@ static std::vector<NUV_UPL_FL_folder_data_t *> &gvLevelRecords = *new std::vecto
 static char gszFolderValuesError[NUV_UPL_MSG_SIZE] = "";
 static int giFolderValuesErrorStored = 0;
 
+// The top folder's texts live for the run: later lines keep using its record.
+static std::vector<char *> &gvTopTexts = *new std::vector<char *>;
+
+static void fl_free_top_texts(void)
+{
+    for (char *p : gvTopTexts) NUV_FREE(p);
+    gvTopTexts.clear();
+}
+
 static char *fl_keep(const char *pszText)
 {
     char *p = NUV_STR_dup(pszText != NULL ? pszText : "");
@@ -510,10 +519,19 @@ static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
         fl_status("FOLDER CREATE FAILED");
         return iStatus;
     }
-    giFoldersCreated++;
-    fl_status("FOLDER CREATED");
     pfd->tCurrentFolder = pfd->ptFoundFolders[pfd->iFoundFoldersCount - 1];
     const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+    if (giLineRefused) {
+        /* a refused value undoes the line and the folder it made */
+        fl_roll_back(tMark);
+        pfd->iFoundFoldersCount--;
+        pfd->tCurrentFolder = NULLTAG;
+        giFoldersCreateFailed++;
+        fl_status("FOLDER CREATE FAILED");
+        return iUpdate != 0 ? iUpdate : -1;
+    }
+    giFoldersCreated++;
+    fl_status("FOLDER CREATED");
     if (iUpdate != 0) {
         giFoldersCreateErrors++;
         fl_status("WITH ERRORS");
@@ -976,21 +994,18 @@ int NUV_UPL_FL_get_top_folders(NUV_UPL_FL_folder_data_t *pfd)
     if (folder_pos.TopFolderName > 0) NUV_UPL_store_field_value(folder_pos.TopFolderName);
     if (folder_pos.TopFolderDesc > 0) NUV_UPL_store_field_value(folder_pos.TopFolderDesc);
     if (folder_pos.TopFolderType > 0) NUV_UPL_store_field_value(folder_pos.TopFolderType);
-    // The top folder's texts live for the run: later lines keep using its record.
-    static std::vector<char *> vTopTexts;
-    for (char *p : vTopTexts) NUV_FREE(p);
-    vTopTexts.clear();
-    vTopTexts.push_back(pfd->pszFolderName = NUV_STR_dup(pszName));
-    vTopTexts.push_back(pfd->pszFolderDesc = NUV_STR_dup(NUV_UPL_FL_text(pszDesc)));
-    vTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(NUV_UPL_FL_text(pszType)));
+    fl_free_top_texts();
+    gvTopTexts.push_back(pfd->pszFolderName = NUV_STR_dup(pszName));
+    gvTopTexts.push_back(pfd->pszFolderDesc = NUV_STR_dup(NUV_UPL_FL_text(pszDesc)));
+    gvTopTexts.push_back(pfd->pszFolderType = NUV_STR_dup(NUV_UPL_FL_text(pszType)));
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
     const char *pszOwner, *pszGroup;
     fl_top_owner_and_group(pfd, &pszOwner, &pszGroup);
     pfd->pszOwner = pszOwner != NULL ? NUV_STR_dup(pszOwner) : NULL;
     pfd->pszGroup = pszGroup != NULL ? NUV_STR_dup(pszGroup) : NULL;
-    if (pfd->pszOwner != NULL) vTopTexts.push_back(pfd->pszOwner);
-    if (pfd->pszGroup != NULL) vTopTexts.push_back(pfd->pszGroup);
+    if (pfd->pszOwner != NULL) gvTopTexts.push_back(pfd->pszOwner);
+    if (pfd->pszGroup != NULL) gvTopTexts.push_back(pfd->pszGroup);
     NUV_UPL_FL_get_user_and_group(pfd);
     const int iStatus = NUV_UPL_FL_get_folders(pfd);
     if (iStatus != 0) giWriteLineDisabled = 0;
@@ -1131,7 +1146,17 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     if (!iFoldersMode) giWriteLineDisabled = giStoreValueDisabled = 1;
     const int lGotSameTopFolderFields = fl_same_top_values();
     if (fl_top_looked_up(lGotSameTopFolderFields)) {
-        if (NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0) {
+        const int iTopFailed = NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0;
+        if (iTopFailed && giLineRefused) {
+            /* a value refused on the top folder fails this line alone: it is undone */
+            if (iFoldersMode)
+                NUV_UPL_write_line();
+            else
+                giWriteLineDisabled = giStoreValueDisabled = 0;
+            *gpiOutputIndent = iIndentAtStart;
+            return -1;
+        }
+        if (iTopFailed) {
             NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
             write_msg();
             logout_and_exit();
@@ -1223,140 +1248,109 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     return iResult;
 }
 
-/* ---- the line's walk with no change -------------------------------------------------------------- */
+/* ---- the walk's memory of the line before, for a line that is undone ---------------------------- */
 
-// Looks one level up as NUV_UPL_FL_process_parent_folders does, under each folder of the level above
-// in turn with the one record (pfdAbove NULL: by name and type alone; iAboveNew: below a folder the
-// walk makes, which holds none), and stops where the walk stops, or at the first parent where the
-// level is made or updated. Returns what the walk does with the level there (fl_level_action); the
-// record then holds the folders the walk goes on with.
-static int fl_plan_level(NUV_UPL_FL_folder_data_t *pfd, const NUV_UPL_FL_folder_data_t *pfdAbove, int iAboveNew)
-{
-    int iAction = FL_LEVEL_NOT_FOUND;
-    const int iParents = pfdAbove == NULL || iAboveNew ? 1 : pfdAbove->iFoundFoldersCount;
-    for (int i = 0; i < iParents; i++) {
-        int iReUse = 0, iStatus;
-        if (pfdAbove != NULL && iAboveNew) {
-            iStatus = fl_find_beyond_parent(pfd, 0, &iReUse);
-        } else {
-            if (pfdAbove != NULL) pfd->tParentFolder = pfdAbove->ptFoundFolders[i];
-            iStatus = NUV_UPL_FL_find_folders(pfd, &iReUse);
-        }
-        iAction = fl_level_action(pfd, iStatus, iReUse);
-        if (iAction == FL_LEVEL_FOUND || iAction == FL_LEVEL_UPDATE) pfd->iFoundFoldersCount = fl_processed_count(pfd);
-        if (iAction != FL_LEVEL_FOUND) break;
-    }
-    return iAction;
-}
-
-// Whether a level's look-up can be made before the line changes anything: not for folders chosen by
-// owner or group, whose names the look-up resolves (reporting those it cannot), nor for a folder
-// named by a tag.
-static int fl_plannable(const NUV_UPL_FL_folder_data_t *pfd, const char *pszOwner, const char *pszGroup)
-{
-    return pszOwner == NULL && pszGroup == NULL && !fl_named_by_tag(pfd);
-}
-
-// The top folders of the line's walk, looked up with no change on pfdTop (a scratch record): what the
-// walk does with them, or -1 when that cannot be told beforehand.
-static int fl_plan_top(NUV_UPL_FL_folder_data_t *pfdTop)
-{
-    const char *pszName, *pszDesc, *pszType, *pszOwner, *pszGroup;
-    fl_top_record_options(pfdTop);
-    fl_top_texts(&pszName, &pszDesc, &pszType);
-    pfdTop->pszFolderName = (char *)pszName;
-    pfdTop->pszFolderType = (char *)pszType;
-    fl_top_owner_and_group(pfdTop, &pszOwner, &pszGroup);
-    if (!fl_plannable(pfdTop, pszOwner, pszGroup)) return -1;
-    const int iAction = fl_plan_level(pfdTop, NULL, 0);
-    return iAction == FL_LEVEL_FIND_FAILED ? -1 : iAction;
-}
-
-// The levels of the line's name or path, looked up with no change below the top folders of pfdTop
-// (iTopNew: below the top folder the walk makes): 1 when the walk makes or updates one of them, 0
-// when not, -1 when that cannot be told beforehand.
-static int fl_plan_levels(const char *pszName, const char *pszPath, const NUV_UPL_FL_folder_data_t *pfdTop, int iTopNew)
-{
-    std::vector<std::string> vNames;
-    char szError[NUV_UPL_MSG_SIZE] = "";
-    if (pszPath != NULL && NUV_UPL_FL_split_path(pszPath, 0, vNames, szError, sizeof(szError)) != 0) return -1;
-    if (pszPath == NULL) vNames.push_back(pszName);
-    if (vNames.empty()) return 0;
-    // two records in turn: a deeper level is set up from the level above, as the walk sets it up
-    NUV_UPL_FL_folder_data_t afd[2];
-    memset(afd, 0, sizeof(afd));
-    NUV_UPL_FL_init_folder_data(&afd[0]);
-    if (!iFirstTime) {
-        // the switches as the walk's record holds them: the path update rule below top folders
-        // leaves its update switch off for the lines after
-        afd[0].iFolderCreate = fdFolderData.iFolderCreate;
-        afd[0].iFolderUpdate = fdFolderData.iFolderUpdate;
-    }
-    fl_level_line_options(&afd[0]);
-    afd[0].pszFolderName = (char *)vNames[0].c_str();
-    afd[0].pszFolderType = (char *)fl_line_type();
-    const char *pszOwner, *pszGroup;
-    fl_level_owner_and_group(&afd[0], &pszOwner, &pszGroup);
-    int iAction = FL_LEVEL_FIND_FAILED;
-    if (fl_plannable(&afd[0], pszOwner, pszGroup)) {
-        if (pfdTop->iFoundFoldersCount == 0 && !iTopNew) {
-            iAction = fl_plan_level(&afd[0], NULL, 0);
-        } else if (pszPath == NULL) {
-            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
-        } else {
-            const int eOwnOption = fl_first_path_level_below_top(pfdTop, &afd[0]);
-            iAction = fl_plan_level(&afd[0], pfdTop, iTopNew);
-            afd[0].eParentSubFolderOption = eOwnOption;
-        }
-    }
-    for (size_t i = 1; iAction == FL_LEVEL_FOUND && i < vNames.size(); i++) {
-        NUV_UPL_FL_folder_data_t *pfdLevel = &afd[i % 2];
-        fl_free_level(pfdLevel);
-        fl_set_up_path_level(&afd[(i - 1) % 2], pfdLevel, (char *)vNames[i].c_str(), i, i + 1 == vNames.size());
-        iAction = fl_plan_level(pfdLevel, &afd[(i - 1) % 2], 0);
-    }
-    fl_free_level(&afd[0]);
-    fl_free_level(&afd[1]);
-    if (iAction == FL_LEVEL_FIND_FAILED) return -1;
-    return iAction == FL_LEVEL_CREATE || iAction == FL_LEVEL_UPDATE;
-}
-
-void NUV_UPL_FL_line_writes(int *piTop, int *piFolders)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FL_line_writes");
-    const char *pszName, *pszPath;
-    fl_name_and_path(&pszName, &pszPath);
-    const int iSameTop = fl_same_top_values();
-    const int iTopLookedUp = !NUV_UPL_FL_is_empty(gpszTopFolder) && fl_top_looked_up(iSameTop);
-    // what the switches allow: the answer where a look-up cannot be made beforehand
-    *piTop = iTopLookedUp && (NUV_UPL_FL_top_folder_create() || NUV_UPL_FL_top_folder_update());
-    *piFolders = (pszName != NULL || pszPath != NULL) && (giFolderCreate || giFolderUpdate);
-
-    // the top folders the levels go below: those of the line before unless the line looks them up
+// What the lines after a line read of the walk: the top folders and the levels found, the deepest
+// level the objects go into, and whether anything was looked up yet. A copy of it is taken as each
+// line starts; a line that is undone gives it back, so that the next line walks as it would have
+// without the undone line (the folders that line made are gone, the copy never held them).
+typedef struct {
+    int iFirstTime;
     NUV_UPL_FL_folder_data_t fdTop;
-    NUV_UPL_FL_init_folder_data(&fdTop);
-    const NUV_UPL_FL_folder_data_t *pfdTop = &fdTopFolderData;
-    int iTopNew = 0, iKnown = 1;
-    if (iTopLookedUp) {
-        const int iTopAction = fl_plan_top(&fdTop);
-        iKnown = iTopAction >= 0;
-        if (iKnown) {
-            *piTop = iTopAction == FL_LEVEL_CREATE || iTopAction == FL_LEVEL_UPDATE;
-            // several top folders under NONE end the run before any folder below them
-            if (iTopAction == FL_LEVEL_TOO_MANY) *piFolders = 0;
-            pfdTop = &fdTop;
-            iTopNew = iTopAction == FL_LEVEL_CREATE;
-        }
+    NUV_UPL_FL_folder_data_t fdFolder;
+    std::vector<NUV_UPL_FL_folder_data_t> vLevels;
+    int iChild; // the deepest level: FL_CHILD_NONE, FL_CHILD_TOP, FL_CHILD_FOLDER or a level's index
+    std::vector<char *> vTexts;
+    char szValuesError[NUV_UPL_MSG_SIZE];
+} fl_memory_t;
+
+#define FL_CHILD_NONE   (-1)
+#define FL_CHILD_TOP    (-2)
+#define FL_CHILD_FOLDER (-3)
+
+static fl_memory_t &gLineStart = *new fl_memory_t;
+
+static char *fl_copy_text(const char *pszText, std::vector<char *> &vTexts)
+{
+    if (pszText == NULL) return NULL;
+    char *p = NUV_STR_dup(pszText);
+    vTexts.push_back(p);
+    return p;
+}
+
+// A level record whose texts go into vTexts and whose found folders and type code are its own.
+static void fl_copy_level(NUV_UPL_FL_folder_data_t *pDst, const NUV_UPL_FL_folder_data_t *pSrc,
+                          std::vector<char *> &vTexts)
+{
+    *pDst = *pSrc;
+    pDst->pszFolderName = fl_copy_text(pSrc->pszFolderName, vTexts);
+    pDst->pszFolderDesc = fl_copy_text(pSrc->pszFolderDesc, vTexts);
+    pDst->pszFolderType = fl_copy_text(pSrc->pszFolderType, vTexts);
+    pDst->pszFolderPath = fl_copy_text(pSrc->pszFolderPath, vTexts);
+    pDst->pszOwner = fl_copy_text(pSrc->pszOwner, vTexts);
+    pDst->pszGroup = fl_copy_text(pSrc->pszGroup, vTexts);
+    pDst->pszObjTypeCode = pSrc->pszObjTypeCode != NULL ? NUV_STR_dup(pSrc->pszObjTypeCode) : NULL;
+    pDst->ptFoundFolders = NULL;
+    if (pSrc->iFoundFoldersCount > 0 && pSrc->ptFoundFolders != NULL) {
+        pDst->ptFoundFolders = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t) * (size_t)pSrc->iFoundFoldersCount);
+        memcpy(pDst->ptFoundFolders, pSrc->ptFoundFolders, sizeof(tag_t) * (size_t)pSrc->iFoundFoldersCount);
+    } else {
+        pDst->iFoundFoldersCount = 0;
     }
-    if (*piFolders && iKnown) {
-        if (fl_same_folder_values(&fdFolderData) && !fl_levels_looked_up_again(pfdTop, iTopNew, iSameTop)) {
-            *piFolders = 0;
-        } else {
-            const int iWrites = fl_plan_levels(pszName, pszPath, pfdTop, iTopNew);
-            if (iWrites >= 0) *piFolders = iWrites;
-        }
+}
+
+static void fl_free_memory(fl_memory_t *pm)
+{
+    fl_free_level(&pm->fdTop);
+    fl_free_level(&pm->fdFolder);
+    for (NUV_UPL_FL_folder_data_t &l : pm->vLevels) fl_free_level(&l);
+    pm->vLevels.clear();
+    for (char *p : pm->vTexts) NUV_FREE(p);
+    pm->vTexts.clear();
+}
+
+static void fl_line_start(void)
+{
+    fl_memory_t *pm = &gLineStart;
+    fl_free_memory(pm);
+    pm->iFirstTime = iFirstTime;
+    fl_copy_level(&pm->fdTop, &fdTopFolderData, pm->vTexts);
+    fl_copy_level(&pm->fdFolder, &fdFolderData, pm->vTexts);
+    pm->iChild = pfdChildFolderData == NULL                ? FL_CHILD_NONE
+                 : pfdChildFolderData == &fdTopFolderData ? FL_CHILD_TOP
+                 : pfdChildFolderData == &fdFolderData    ? FL_CHILD_FOLDER
+                                                           : FL_CHILD_NONE;
+    pm->vLevels.resize(gvLevelRecords.size());
+    for (size_t i = 0; i < gvLevelRecords.size(); i++) {
+        fl_copy_level(&pm->vLevels[i], gvLevelRecords[i], pm->vTexts);
+        if (pfdChildFolderData == gvLevelRecords[i]) pm->iChild = (int)i;
     }
-    fl_free_level(&fdTop);
+    NUV_STR_copy(pm->szValuesError, gszFolderValuesError);
+}
+
+static void fl_line_undone(void)
+{
+    const fl_memory_t *pm = &gLineStart;
+    fl_release_line_values();
+    fl_free_level(&fdFolderData);
+    fl_free_level(&fdTopFolderData);
+    fl_free_top_texts();
+    iFirstTime = pm->iFirstTime;
+    fl_copy_level(&fdTopFolderData, &pm->fdTop, gvTopTexts);
+    fl_copy_level(&fdFolderData, &pm->fdFolder, gvFolderTexts);
+    pfdChildFolderData = pm->iChild == FL_CHILD_TOP ? &fdTopFolderData : pm->iChild == FL_CHILD_FOLDER ? &fdFolderData : NULL;
+    for (size_t i = 0; i < pm->vLevels.size(); i++) {
+        NUV_UPL_FL_folder_data_t *pfdLevel = new NUV_UPL_FL_folder_data_t;
+        fl_copy_level(pfdLevel, &pm->vLevels[i], gvFolderTexts);
+        gvLevelRecords.push_back(pfdLevel);
+        if (pm->iChild == (int)i) pfdChildFolderData = pfdLevel;
+    }
+    NUV_STR_copy(gszFolderValuesError, pm->szValuesError);
+}
+
+void NUV_UPL_FL_line_memory(void)
+{
+    NUV_UPL_line_memory_hooks(fl_line_start, fl_line_undone, NULL);
 }
 
 void NUV_UPL_FL_reset_engine(void)

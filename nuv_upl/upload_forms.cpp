@@ -285,28 +285,6 @@ static int fm_writes_values(const NUV_UPL_FORM_data_t *pfd)
     return pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm;
 }
 
-/* Whether the values of a form of the line under its item or revision can be written, judged before
- * the line makes the parent: the parent is planned by the item service's own get and the form looked
- * up by the form step's own lookup, both with no change, and a form the step makes (also under a
- * parent yet to be made) or updates is judged; 1 when they can. */
-static int fm_under_parent_values_ok(const char *pszFormName)
-{
-    NUV_UPL_ITEMS_set_run_create_options();
-    if (!NUV_UPL_FORM_has_values()) return 1;
-    NUV_UPL_item_plan_t plan;
-    /* a parent that the get does not find or make ends the line before its form */
-    if (NUV_UPL_ITEMS_plan_item_data(fm_value(item_pos.ID), fm_value(rev_pos.ID), &gcoCreateOptions, &plan) != 0 ||
-        plan.eItem == NUV_UPL_ITEM_STEP_REFUSE || plan.eRev == NUV_UPL_ITEM_STEP_REFUSE)
-        return 1;
-    NUV_UPL_FORM_data_t fd;
-    NUV_UPL_FORM_init_form_data(&fd);
-    NUV_STR_copy(fd.szFormName, pszFormName);
-    /* a name built from the parent's properties names no form before the step has the parent's record */
-    if (strchr(pszFormName, '%') == NULL) fd.tParent = rel_pos.otParentType == 1 ? plan.tItem : plan.tRev;
-    if (fm_look_up(&fd, fd.tParent == NULLTAG) != FM_LOOKED_UP || !fm_writes_values(&fd)) return 1;
-    return NUV_UPL_FORM_values_ok(fd.pszFormType);
-}
-
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FORM_set_details");
@@ -518,15 +496,6 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         if (iResult != 0) return fm_end(pfd, iResult);
     }
 
-    /* a form found and not updated takes none of the line's values; one to make or update is judged first */
-    if (fm_writes_values(pfd) && !NUV_UPL_FORM_values_ok(pfd->pszFormType)) {
-        fm_status(pfd->tForm != NULLTAG ? "FORM UPDATE FAILED" : "FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
-        if (pfd->tForm != NULLTAG)
-            giFormsUpdateFailed++;
-        else
-            giFormsCreateFailed++;
-        return fm_end(pfd, -1);
-    }
     if (pfd->tForm != NULLTAG) {
         if (pfd->iUpdateForm) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
@@ -560,12 +529,15 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     pfd->iNewForm = 1;
     giFormsCreated++;
     iResult = NUV_UPL_save_form(pfd->tForm, NULLTAG);
-    if (iResult != 0) {
+    const int iDetailsFailed = iResult == 0 ? NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) : 0;
+    /* a refused value undoes the line and its new form: the row says the create failed */
+    if (iResult != 0 || giLineRefused) {
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
+        if (giLineRefused) return fm_end(pfd, -1);
     } else {
         fm_status("FORM CREATED", NUV_UPL_STORE_APPEND);
-        if (NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) != 0) giFormsCreateErrors++;
+        if (iDetailsFailed != 0) giFormsCreateErrors++;
     }
     if (pfd->tParent != NULLTAG) {
         iResult = rel_attach_objects(pfd->tParent, pfd->tForm, szMessage);
@@ -747,13 +719,6 @@ int create_form2(void)
     NUV_STR_copy(fd.szFormName, fm_value(form_pos.FormName));
     init_item_data(&item);
     if (rel_pos.otParentType == 1 || rel_pos.otParentType == 2) {
-        /* the parent item may be made by the line: the form's values are judged before it is */
-        if (!fm_under_parent_values_ok(fd.szFormName)) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
-            fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
-            giFormsCreateFailed++;
-            return -1;
-        }
         int iResult = NUV_UPL_get_item_data_quick(&item, gszMsg);
         if (iResult != 0 || item.ItemTag == NULLTAG) return iResult;
         fd.tParent = rel_pos.otParentType == 1 ? item.ItemTag : item.RevTag;

@@ -406,8 +406,8 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
     const int iResult = NUV_UPL_FORM_get_form(&fd);
     giWriteLineDisabled = 0;
     ppdMfg->tActivityFormTag = fd.tForm;
-    // Only a form that exists is put into the activity.
-    if (!fd.iNewForm || fd.tForm == NULLTAG) {
+    // Only a form that exists is put into the activity; a refused value undoes the line, form and all.
+    if (!fd.iNewForm || fd.tForm == NULLTAG || giLineRefused) {
         NUV_UPL_write_line();
         return iResult;
     }

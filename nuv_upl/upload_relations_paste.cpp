@@ -138,17 +138,6 @@ int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType,
     return iResult;
 }
 
-/* Whether the line's values for a relation of the type (its columns coded by the type's name, as the
- * relation's attributes are set) can be written into the relation's class; 1 when they can. */
-static int paste_relation_values_ok(tag_t tRelType)
-{
-    char szTypeName[NUV_UPL_REL_NAME_SIZE] = "";
-    char szClass[NUV_UPL_REL_NAME_SIZE] = "";
-    if (tRelType == NULLTAG || QVTYPE_ask_name(tRelType, szTypeName) != 0 || szTypeName[0] == '\0') return 1;
-    paste_relation_class(tRelType, szClass, sizeof(szClass));
-    return NUV_UPL_FLD_general_values_ok(szTypeName, szTypeName, szClass);
-}
-
 int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_REL_paste_lnk_object");
@@ -162,14 +151,9 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
         paste_status("RELATION NOT FOUND");
         return 0;
     }
-    /* the relation, new or found, takes the line's values: judged before it is made or changed */
-    if (!giReportFile && !paste_relation_values_ok(tRelType)) {
-        paste_status("VALUE REFUSED");
-        giRelationsPasteFailed++;
-        return -1;
-    }
     int iResult = 0;
-    if (tRelation == NULLTAG) {
+    const int iNew = tRelation == NULLTAG;
+    if (iNew) {
         const tag_t tSite = paste_take_site(tParent);
         if (giRelKelvardOverride)
             iResult = NUV_UPL_REL_create_lnk_with_rux(tParent, tChild, tRelType, &tRelation);
@@ -191,6 +175,12 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
         paste_status("RELATION EXISTS");
     }
     if (!giReportFile) NUV_REL_set_relation_attrs(tRelation, NULLTAG, NULLTAG, NULLTAG, "");
+    if (giLineRefused) {
+        /* a value refused by the relation's write undoes the line: a new relation was not attached */
+        if (iNew) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ATTACH Failed", NUV_UPL_STORE_NEW);
+        giRelationsPasteFailed++;
+        return -1;
+    }
     return 0;
 }
 

@@ -226,38 +226,6 @@ static int rux_skips_column(const NUV_UPL_colon_field_t *pcf)
     return gaszFields[pcf->iFieldNo][0] == '\0' || strcmp(pcf->name, "pid") == 0 || strcmp(pcf->name, "BOType") == 0;
 }
 
-// Whether the values of a class list that the line writes into its object can be written, read as
-// their write reads them (a .PROP column by the property setter's dry run); before the object is
-// made or changed. 1 when they can, else their row errors are stored and 0.
-static int rux_values_ok(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs)
-{
-    NUV_TRACE_SCOPE("rux_values_ok");
-    if (strcmp(rux_class_name_of(p), "*") == 0) return 1;
-    int iOk = 1;
-    for (int i = 0; i < plFields->count; i++) {
-        const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
-        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
-        if (rux_skips_column(pcf)) continue;
-        if (rux_has_prop_modifier(pfp)) {
-            /* written by the property setter, which judges it by its own dry run */
-            if (!NUV_UPL_property_value_ok(rux_class_name_of(p), pcf->name, pcf->obj_type_code, pcf->iFieldNo))
-                iOk = 0;
-            continue;
-        }
-        const NUV_RUX_attr_data_t *pad = rux_attr_at(plAttrs, i);
-        if (!rux_writes_value(pcf, pfp) || pad->pszAttrName == NULL || (pfp != NULL && (pfp->iClassField || pfp->iFindField)))
-            continue;
-        /* a key with the wildcard is a search pattern: the search judges it */
-        if (pfp != NULL && pfp->iKeyField && strchr(gaszFields[pcf->iFieldNo], '*') != NULL) continue;
-        const int iRead = NUV_RUX_read_number_value(pad, gaszFields[pcf->iFieldNo]);
-        if (iRead != 0) {
-            NUV_UPL_FLD_store_number_refusal(pcf->iFieldNo, gaszFields[pcf->iFieldNo], iRead,
-                                             pad->iType == RUX_int_type ? "a whole number" : "a number");
-            iOk = 0;
-        }
-    }
-    return iOk;
-}
 
 int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plFields, NUV_LST_ptr_list_t *plAttrs,
                             int *piSetCount)
@@ -363,6 +331,15 @@ static void forget_new_object(NUV_UPL_RUX_class_data_t *p)
     p->ruxRuxObjectData.tObject = NULLTAG;
 }
 
+// A value of the new object refused by its write: the line is undone, the object with it.
+static int rux_create_refused(NUV_UPL_RUX_class_data_t *p)
+{
+    giRuxObjsCreateFailed++;
+    rux_set_status("CREATE FAILED");
+    forget_new_object(p);
+    return -1;
+}
+
 int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
 {
     NUV_TRACE_SCOPE("NUV_UPL_RUX_create_object");
@@ -396,6 +373,7 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     if (NUV_UPL_RUX_set_details(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList, &iKeys) != 0) iErrors++;
     iResult = NUV_UPL_RUX_set_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iStd);
     if (iResult != 0) iErrors++;
+    if (giLineRefused) return rux_create_refused(p);
     if (iKeys + iStd < 1) {
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED - NO FIELDS TO SET");
@@ -416,11 +394,8 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     int iSet = 0;
     iResult = NUV_UPL_RUX_set_system_and_prop_details(p, &p->plStdFieldsList, &p->plStdFieldsAttrList, &iSet);
     if (iResult != 0) iErrors++;
-    if (giLineRefused) {
-        /* a value the write refused: the line, the object with it, is undone */
-        rux_set_status("CREATE FAILED");
-        giRuxObjsCreateFailed++;
-    } else if (iErrors == 0) {
+    if (giLineRefused) return rux_create_refused(p);
+    if (iErrors == 0) {
         rux_set_status("CREATED");
     } else {
         rux_set_status("CREATED WITH ERRORS");
@@ -448,7 +423,9 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
     }
     giRuxObjsCreated++;
     p->ruxRuxObjectData.tObject = pciod->tNewObject;
-    if (NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData) != 0) {
+    const int iProps = NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData);
+    if (giLineRefused) return rux_create_refused(p);
+    if (iProps != 0) {
         rux_set_status("CREATED WITH ERRORS");
         giRuxObjsCreateErrors++;
     } else {
@@ -742,13 +719,16 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     int iAttached = -1;
     if (iFind || iCreate) {
-        /* the keys are read as their write reads them, for the search as for a new object */
-        if (!rux_values_ok(p, &p->plKeyFieldsList, &p->plKeyFieldsAttrList)) {
-            rux_set_status(iCreate ? "CREATE FAILED" : "NOT FOUND");
-            return 1;
-        }
+        /* a number key that is no number fails the object that the line makes or updates */
         const int iResult = NUV_UPL_RUX_check_key_numbers(p);
-        if (iResult != 0) return iResult;
+        if (iResult != 0) {
+            rux_set_status(iCreate ? "CREATE FAILED" : "UPDATE FAILED");
+            if (iCreate)
+                giRuxObjsCreateFailed++;
+            else
+                giRuxObjsUpdateFailed++;
+            return iResult;
+        }
     }
     if (iFind) {
         if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
@@ -778,16 +758,6 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
             }
             iUpdate = 0;
         }
-    }
-    /* the values of an object that is made or updated, judged before it is */
-    if ((iCreate || (iUpdate && p->edEnqData.iObjectCount > 0)) &&
-        !rux_values_ok(p, &p->plStdFieldsList, &p->plStdFieldsAttrList)) {
-        rux_set_status(iCreate ? "CREATE FAILED" : "UPDATE FAILED");
-        if (iCreate)
-            giRuxObjsCreateFailed++;
-        else
-            giRuxObjsUpdateFailed++;
-        return 1;
     }
     if (iCreate) {
         p->iNewObject = 1;

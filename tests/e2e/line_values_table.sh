@@ -200,7 +200,8 @@ expect_in forms_noitem.log "ITEM NOT FOUND"
 expect_not_in forms_noitem.log "is not a whole number"
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb1|a,b|x,3\n' > table.txt
 refused table "s/|x,3\$/|7,3/" "GenericForm+1 GenericFormRow+2" -cfg=forms.cfg -m=FORMS
-expect_in table.log "Value 'x' of column 'GenericFormRow:pos' is not a whole number!"
+expect_in table.log "Error setting property 'pos' = 'x'!"
+expect_in table.log "FORM CREATE FAILED"
 printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\nTb2|a,b|,3\n' > table_runs.txt
 runs table_runs -cfg=forms.cfg -m=FORMS
 # the positions of Tb2's own rows, in its order (Tb1's rows have a 3 too)
@@ -240,8 +241,9 @@ Q4~A~QO4~A~Ac4~~~~~x
 DATA
 refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
     "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
-expect_in mfgv.log "Value 'nan' of column 'F:int_value' is not a whole number!"
-# the activity's value is refused by its write, in the write's own words
+# each value is refused by its write, in the write's own words
+expect_in mfgv.log "'nan' is not an integer for 'int_value'"
+expect_not_in mfgv.log "FORM CREATE FAILED, ATTACHED"
 expect_in mfgv.log "'x' is not an integer for 'a_whole'"
 [ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the activity form's corrected value"; }
 [ "$(attr_of MEOPRevision QO3 or_whole)" = 2 ] || { dump MEOPRevision; fail "the operation revision's corrected value"; }
@@ -300,7 +302,7 @@ cfg_plus ds_item ds 'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 printf '!|ItemID|DsetName|File|DSET:ds_whole\n|Ds7|in/a.txt|1\nDsItem7|Ds7|in/a.txt|nan\n' > ds_new_parent.txt
 before=$(counts)
 run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
-expect_in ds_new_parent.log "VALUE REFUSED"
+expect_in ds_new_parent.log "Ds7                   CREATE Failed"
 [ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
 # the lookup of the general columns' object before the line's first change leaves no word on its row
 expect_not_in ds_new_parent.log "NOT FOUND, ITEM NOT FOUND"
@@ -309,7 +311,7 @@ uid=$(uid_of Dataset object_name Ds6)
 printf 'UPDATE DATASET = ON\nDATASET TYPE = Text\n' > ds_upd.cfg
 printf '!|DsetName.TAG|DsetDesc|DSET:ds_whole\n%s|changed|nan\n' "$uid" > ds_uid.txt
 refused ds_uid "s/|nan\$/|7/" "Dataset+0" -m=DATASETS -cfg=ds_upd.cfg
-expect_in ds_uid.log "VALUE REFUSED"
+expect_in ds_uid.log "UPDATE Failed"
 [ "$(attr_of Dataset Ds6 ds_whole)" = 7 ] || { dump Dataset; fail "the corrected uid line"; }
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS

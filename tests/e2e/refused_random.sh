@@ -187,11 +187,24 @@ row_folders() {
         'Pc|Folder|RB6|{3}' 'Pa/Fe|Folder|RB7|{1}' 'Pc/Ff|Folder|RB8|{3}')
     BAD=(nan abc "$D400")
 }
+# The top folder Archive on the site, so that no line of the row makes it (the first would give it
+# its values).
+prep_archive() {
+    printf '!|Folder\nready\n' > prep.txt
+    printf 'TOP FOLDER = Archive\n' > prep.cfg
+    run_upload -m=FOLDER_CREATE -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
 row_folder_create() {
+    PREP=prep_archive
     CFG=$'TOP FOLDER = Archive\nFOLDER UPDATE = ON\n'
     ARGS=(-m=FOLDER_CREATE)
     HEAD='!|Folder|FolderDesc|FL:f_whole'
-    TPL=('2031/Q1|first|{1}' '2031/Q2|second|{2}' '2031/Q1|first|{1}' '2032|third|{3}')
+    # a folder found again is not written: each path once, and the paths of one first level with one
+    # description and value, which each level it makes takes
+    ONCE=1
+    TPL=('2031/Q1|first|{1}' '2031/Q2|first|{1}' '2031/Q3|first|{1}' '2032|third|{3}' '2033/Q1|fourth|{4}'
+        '2033/Q2|fourth|{4}' '2034|fifth|{5}')
     BAD=(nan abc "$D400")
 }
 row_projects() {
@@ -257,7 +270,7 @@ ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms u
 # The modes whose refused lines are not yet undone as the rule says are left out of the default run
 # (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): legacy and modular variants, collaboration
 # contexts, datasets, projects, release statuses, classification, workflow and FOLDER_CREATE.
-PASSING=(items bom bom_add mfg forms create_forms update_forms relations folders propagation rux identifiers)
+PASSING=(items bom bom_add mfg forms create_forms update_forms relations folders folder_create propagation rux identifiers)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of

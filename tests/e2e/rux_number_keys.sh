@@ -43,7 +43,8 @@ two_runs() {
         [ "$(repeated "$name.rep")" = "$rep" ] || fail "run $run: repeat file $(repeated "$name.rep")"
         for message in "$@"; do expect_in "$name.log" "$message"; done
     done
-    expect_not_in "$name.log" "CREATED"
+    # no row of the second run made an object (the summary counts the refused keys' failures)
+    ! grep -qE '^\([0-9]+\)\[[0-9]+\].* CREATED' "$name.log" || { cat "$name.log"; fail "$name: the second run made an object"; }
 }
 
 # 1. Whole-number keys: each run of the same file finds the objects of the first and makes none;
