@@ -17,8 +17,10 @@ N-4|1e309
 N-5|40
 DATA
 run_upload -m=RUX -i=gauges.txt -cfg=rux.cfg
-expect_in gauges.log "Value 'abc' of column 'SiteGauge:range_max' is not a whole number!"
-expect_in gauges.log "Value '99999999999' of column 'SiteGauge:range_max' is out of range!"
+# the write refuses them, in its own words, and the line is undone
+expect_in gauges.log "'abc' is not a whole number for 'range_max'"
+expect_in gauges.log "'99999999999' is out of range for 'range_max'"
+expect_in gauges.log "$(printf 'RuxObjs          CREATED          - Successfully: [3], \tFailed: [2], Errors: [0]')"
 [ "$(grep -vc '^!' gauges.rep)" = 2 ] || { cat gauges.rep; fail "the two bad lines belong in the repeat file"; }
 # 12x is 12, and 1e309 the whole number 1 it begins with.
 ranges="$(dump SiteGauge | awk '$1 == "range_max" && $3 != "null" {print $3}' | sort -n | tr '\n' ' ')"
