@@ -268,27 +268,9 @@ void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
  * below the least). The whole-number form reads the leading integer ("2.5h" gives 2) of an int. */
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue);
 int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue);
-/* Whether every value of the data line that can be judged without the site's objects can be used
- * (numbers of numeric columns and colon attributes, dates of date columns, capped text lengths):
- * read before the line makes or changes anything; each refused value stores a row error naming
- * its column (1 / 0). */
-int NUV_UPL_FLD_line_values_ok(void);
-/* Whether the colon values of the line's item (iItem) and its revision (iRev), of the types their
- * creation resolves from the line's item type, can be written; 1 when they can. */
-int NUV_UPL_FLD_item_values_ok(int iItem, int iRev);
 /* The row error of a column's text that the number reader refused (iRead its result): out of range,
  * or no number of the column's kind ("a number", "a whole number"). */
 void NUV_UPL_FLD_store_number_refusal(int iFieldNo, const char *pszText, int iRead, const char *pszKind);
-/* Whether the cells of a .TABLE_NAME column's table can be written, each judged as a property of
- * the rows' class; 1 when they can, else their row errors are stored and 0. */
-int NUV_UPL_FLD_table_col_values_ok(int iFieldNo, const char *pszRowClass);
-/* Whether the colon columns that the write of an object of a type (and class; NULL for a type that
- * is a class of its own name) with a type code sets can be written, judged as the general-properties
- * pass chooses and writes them; 1 when they can. */
-int NUV_UPL_FLD_general_values_ok(const char *pszObjTypeCode, const char *pszTypeName, const char *pszClassName);
-/* Whether the data file has colon columns at all: without any, NUV_UPL_FLD_general_values_ok has
- * nothing to judge, so a check need not look up what a line would write. */
-int NUV_UPL_FLD_has_colon_columns(void);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);
 

@@ -533,13 +533,6 @@ void process_line(void)
         NUV_TRACE_LEAVE_AS("process_line(Value too long)");
         return;
     }
-    /* a line with a value that cannot be used makes nothing at all, whatever its mode */
-    if (!NUV_UPL_FLD_line_values_ok()) {
-        if (giBomMode && gCurrentModule.create == NULL) NUV_UPL_BOMS_line_refused();
-        NUV_TRACE_LEAVE_AS("process_line(Value refused)");
-        return;
-    }
-
     giLineRepeated = 0;
     if (gCurrentModule.create != NULL) {
         NUV_TRACE("Run Module Execute\n");

@@ -277,28 +277,6 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, tag_t tObje
     return iApplies;
 }
 
-int NUV_UPL_FLD_general_values_ok(const char *pszObjTypeCode, const char *pszTypeName, const char *pszClassName)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FLD_general_values_ok");
-    if (pszTypeName == NULL || pszTypeName[0] == '\0') return 1;
-    if (pszObjTypeCode == NULL) pszObjTypeCode = "";
-    /* most types are classes of the same name */
-    if (pszClassName == NULL) pszClassName = pszTypeName;
-    int iOk = 1;
-    for (int i = 0; i < gplColonFieldsList.count; i++) {
-        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
-        const char *pszCode = NULL;
-        if (!fld_colon_field_applies(pcf, NULLTAG, pszTypeName, pszClassName, pszObjTypeCode, &pszCode)) continue;
-        if (!NUV_UPL_property_value_ok(pszClassName, pcf->name, pszCode, pcf->iFieldNo)) iOk = 0;
-    }
-    return iOk;
-}
-
-int NUV_UPL_FLD_has_colon_columns(void)
-{
-    return gplColonFieldsList.count > 0;
-}
-
 /* Whether the column of a colon field is a key of the BOM occurrence (.BOM_OCC_KEY). */
 static int fld_is_occ_key(int iFieldNo)
 {
@@ -552,38 +530,6 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
     }
     NUV_FREE(ptNewRows);
     return iErrors;
-}
-
-int NUV_UPL_FLD_table_col_values_ok(int iFieldNo, const char *pszRowClass)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_FLD_table_col_values_ok");
-    NUV_UPL_field_props_t *pfp = (iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[iFieldNo] : NULL;
-    if (pfp == NULL || !fld_is_set(gpszTableAttrValueSep)) return 1;
-    fld_table_col_fields(pfp, iFieldNo);
-    int iOk = 1;
-    int iMaxValues = 0;
-    /* as the write: the first column's values make the rows, a later column's values beyond them are
-       not written */
-    for (int c = 0; c < pfp->iTableColFieldsCount; c++) {
-        int p = pfp->piTableColFields[c];
-        NUV_UPL_field_props_t *pfpCol = (p >= 1 && p < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[p] : NULL;
-        if (pfpCol == NULL) continue;
-        const char *pszColAttr = pfpCol->iTableColField ? pfpCol->pszTableColAttr
-                                 : pfpCol->pszAttrName != NULL ? pfpCol->pszAttrName
-                                                               : "";
-        int iValues = 0;
-        char **ppszValues = NULL;
-        NUV_split_string(gaszFields[p], gpszTableAttrValueSep, &iValues, &ppszValues);
-        if (c == 0) iMaxValues = iValues;
-        for (int v = 0; v < iValues && v < iMaxValues; v++) {
-            pfpCol->pszFieldValue = ppszValues[v];
-            if (!NUV_UPL_property_value_ok(pszRowClass, pszColAttr, NULL, p)) iOk = 0;
-        }
-        pfpCol->pszFieldValue = NULL;
-        for (int v = 0; v < iValues; v++) NUV_FREE(ppszValues[v]);
-        NUV_FREE(ppszValues);
-    }
-    return iOk;
 }
 
 void fld_reset_object_state(void)

@@ -606,29 +606,21 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
 }
 
 /* Steps 1 to 6: whether the column is set at all. Returns 1 to go on, 0 to skip; *piRepeat is
- * set when the call repeats the column on the same line. A dry call (the line's values judged
- * before its first change) remembers nothing, and judges a key's value, which names the object a
- * search looks for or a new object takes, unless it holds the wildcard of a search pattern. */
+ * set when the call repeats the column on the same line. */
 static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, NUV_UPL_field_props_t *pfp,
-                    int *piRepeat, int iDry)
+                    int *piRepeat)
 {
     const NUV_UPL_colon_field_t *pcf =
         (iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gfdFieldData[iFieldNo].patColonField : NULL;
     if (pcf != NULL && pcf->ignore_as_prop_field) return 0;
-    if (iDry) {
-        /* a table's cell comes with its value: the table is walked once */
-        *piRepeat = pfp != NULL && pfp->pszFieldValue != NULL;
-    } else {
-        *piRepeat = (iFieldNo == giSetterLastField && giFileLineCount == giSetterLastLine);
-        giSetterLastField = iFieldNo;
-        giSetterLastLine = giFileLineCount;
-    }
+    *piRepeat = (iFieldNo == giSetterLastField && giFileLineCount == giSetterLastLine);
+    giSetterLastField = iFieldNo;
+    giSetterLastLine = giFileLineCount;
     if (pfp == NULL) return 1;
     if (pfp->iKeyField) {
-        if (iDry) return strchr(gaszFields[iFieldNo], '*') == NULL;
         if (tCreateInput == NULLTAG) return 0;
         if (strcmp(pszPropName, "object_type") == 0) return 0;
-    } else if (pfp->iIsMandField && giSettingMandatoryAttributes == 0 && !iDry) {
+    } else if (pfp->iIsMandField && giSettingMandatoryAttributes == 0) {
         NUV_TRACE("Got a .MAND field, but not setting mandatory attributes!\n");
         return 0;
     }
@@ -655,102 +647,38 @@ void NUV_UPL_store_file_location_refusal(const char *pszAttr)
     NUV_UPL_store_error(szMsg);
 }
 
-/* One call of the setter: where the value goes. A dry call has neither object nor create input: it
- * names the class of the object that the value will be written into. */
+/* One call of the setter: where the value goes. */
 typedef struct pv_call_s {
     tag_t tObject;
     tag_t tCreateInput;
     const char *pszPropName;
     const char *pszObjTypeCode;
     int iFieldNo;
-    const char *pszDryClass;
 } pv_call_t;
 
 /* What the preparation leaves to its caller. */
 #define PV_DONE  0 /* the call ends with *piResult                                         */
 #define PV_WRITE 1 /* the prepared value is to be written                                 */
 
-/* Step 9 of a dry call: the value type of the attribute of the class, as the persistent-object
- * layer describes it. An attribute the class lacks is no refusal here: the write reports it. */
-static int pv_value_type_of_class(pv_state_t *ps, const char *pszClassName, const char *pszPropName)
-{
-    static const struct {
-        int iType;
-        const char *pszName;
-    } aTypes[] = {{RUX_date_type, "Date"},       {RUX_double_type, "Double"},
-                  {RUX_int_type, "Integer"},     {RUX_logical_type, "Logical"},
-                  {RUX_string_type, "String"},   {RUX_typed_reference_type, "Typed_Reference"},
-                  {RUX_untyped_reference_type, "Untyped_Reference"}};
-    tag_t tAttr = NULLTAG;
-    const int iCode = RUX_attr_id_of_attr(pszPropName, pszClassName, &tAttr);
-    if (iCode != 0) {
-        FAULT_clear_last_error(iCode);
-        return 0;
-    }
-    NUV_RUX_init_object_data(&ps->rod, pszClassName, NULLTAG);
-    NUV_RUX_init_attr_data(&ps->rad);
-    ps->rad.tAttrID = tAttr;
-    if (NUV_RUX_get_attr_data(&ps->rod, &ps->rad, pszPropName) != 0) return 0;
-    for (const auto &t : aTypes)
-        if (t.iType == ps->rad.iType) ps->pszTypeName = NUV_STR_dup(t.pszName);
-    if (ps->rad.iLength != 1) ps->iList = 1;
-    return ps->pszTypeName != NULL;
-}
-
-/* The table of a dry call: its cells judged as properties of its rows' class. */
-static int pv_table_values_ok(pv_state_t *ps, const char *pszClassName, const char *pszPropName, int iFieldNo)
-{
-    if (!pv_value_type_of_class(ps, pszClassName, pszPropName) || ps->rad.tRefdClass == NULLTAG) return 1;
-    char *pszRowClass = NULL;
-    if (RUX_name_of_class(ps->rad.tRefdClass, &pszRowClass) != 0 || pszRowClass == NULL) return 1;
-    const int iOk = NUV_UPL_FLD_table_col_values_ok(iFieldNo, pszRowClass);
-    NUV_FREE(pszRowClass);
-    return iOk;
-}
-
-/* The number of a dry call: each text read by the reader of the attribute's write, its refusal a
- * row error naming the column and the text. */
-static int pv_numbers_ok(pv_state_t *ps, int iFieldNo)
-{
-    char *apszOne[1] = {ps->pszValue};
-    char **ppszTexts = ps->iList ? ps->ppszList : apszOne;
-    const int iCount = ps->iList ? ps->iListCount : 1;
-    for (int i = 0; i < iCount; i++) {
-        const int iRead = NUV_RUX_read_number_value(&ps->rad, ppszTexts[i]);
-        if (iRead == 0) continue;
-        NUV_UPL_FLD_store_number_refusal(iFieldNo, ppszTexts[i], iRead,
-                                         ps->rad.iType == RUX_int_type ? "a whole number" : "a number");
-        return 1;
-    }
-    return 0;
-}
-
-/* Steps 1 to 16 of the setter: the gates and the preparation of the value. A dry call follows the
- * same steps without an object: it stops where the next step would need the site (a value file,
- * a reference to resolve, a special property, the BOM line, a parent's value), since those are
- * judged as they are written, and converts the dates as the write converts them. */
+/* Steps 1 to 16 of the setter: the gates and the preparation of the value. */
 static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
 {
-    const int iDry = pc->pszDryClass != NULL;
     const char *pszPropName = pc->pszPropName;
     const int iFieldNo = pc->iFieldNo;
     *piResult = 0;
     NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
     int iRepeat = 0;
-    if (!pv_gates(pc->tCreateInput, pszPropName, iFieldNo, pfp, &iRepeat, iDry)) return PV_DONE;
+    if (!pv_gates(pc->tCreateInput, pszPropName, iFieldNo, pfp, &iRepeat)) return PV_DONE;
 
     const char *pszText = (pfp != NULL && pfp->pszFieldValue != NULL) ? pfp->pszFieldValue : gaszFields[iFieldNo];
     if (pfp != NULL && pfp->iTableNameField && !iRepeat) {
-        if (iDry)
-            *piResult = !pv_table_values_ok(ps, pc->pszDryClass, pszPropName, iFieldNo);
-        else
-            *piResult = NUV_UPL_FLD_process_a_table_col_field(pc->tObject, pszPropName, iFieldNo);
+        *piResult = NUV_UPL_FLD_process_a_table_col_field(pc->tObject, pszPropName, iFieldNo);
         return PV_DONE;
     }
 
     ps->pszValue = NUV_STR_dup(pszText);
     if (ps->pszValue[0] == '\0') {
-        if (!giSetEmptyFieldsToNull || iDry) return PV_DONE;
+        if (!giSetEmptyFieldsToNull) return PV_DONE;
         ps->iBlank = 1;
     }
     if (pc->tObject != NULLTAG && NUV_UPL_is_file_location(pc->tObject, NULL, pszPropName)) {
@@ -762,19 +690,16 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     /* Step 7: routes fixed by the column. */
     const char *pszCode = pc->pszObjTypeCode;
     if (pszCode != NULL && (strcmp(pszCode, "BL") == 0 || strcmp(pszCode, "BLCTXT") == 0)) {
-        if (iDry) return PV_DONE;
         ps->iSpecialType = 1;
         ps->pszSpecialName = NUV_STR_dup("BOMLINE");
     }
     if (strcmp(ps->pszValue, "$PARENT") == 0) {
-        if (iDry) return PV_DONE;
         ps->iSpecialType = 1;
         NUV_FREE(ps->pszSpecialName);
         ps->pszSpecialName = NUV_STR_dup("$PARENT");
         ps->iParent = 1;
     }
     if (pfp != NULL && pfp->iParticipantField) {
-        if (iDry) return PV_DONE;
         ps->iSpecialType = 1;
         NUV_FREE(ps->pszSpecialName);
         ps->pszSpecialName = NUV_STR_dup(".PARTICIPANT");
@@ -784,7 +709,7 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         (pfp != NULL && pfp->iOnClassField && pfp->pszOnClassName != NULL && pfp->pszOnClassName[0] != '\0')
             ? pfp->pszOnClassName
             : NULL;
-    if (pfp != NULL && pfp->iRuxField && !iDry) {
+    if (pfp != NULL && pfp->iRuxField) {
         if (pc->tCreateInput != NULLTAG) {
             NUV_UPL_store_error("Cannot process a MANDatory field as a RUX field!");
         } else {
@@ -797,13 +722,9 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
 
     /* Step 8: special properties. */
     if (ps->iSpecialType == 0) {
-        if (iDry) {
-            if (NUV_UPL_GEN_PROP_is_special_property(pszPropName, ps->pszValue)) return PV_DONE;
-        } else {
-            ps->iStepResult =
-                NUV_UPL_GEN_PROP_process_special_property(pc->tObject, pc->tCreateInput, pszPropName, ps->pszValue,
-                                                          iFieldNo, pfp, &ps->iSpecialType, &ps->pszSpecialName);
-        }
+        ps->iStepResult = NUV_UPL_GEN_PROP_process_special_property(pc->tObject, pc->tCreateInput, pszPropName,
+                                                                    ps->pszValue, iFieldNo, pfp, &ps->iSpecialType,
+                                                                    &ps->pszSpecialName);
         if (ps->iSpecialType == 2) {
             if (ps->iStepResult != 0) {
                 NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
@@ -814,19 +735,15 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         }
     }
 
-    /* Step 9: the value type, of the object, or in a dry call of the class the value goes to. */
+    /* Step 9: the value type of the object. */
     int iStop = 0;
-    if (iDry) {
-        if (!pv_value_type_of_class(ps, pszOnClass != NULL ? pszOnClass : pc->pszDryClass, pszPropName))
-            return PV_DONE;
-    } else if (ps->iSpecialType == 0 && pc->tCreateInput == NULLTAG) {
+    if (ps->iSpecialType == 0 && pc->tCreateInput == NULLTAG) {
         *piResult = pv_value_type(ps, pc->tObject, pszPropName, &iStop);
         if (iStop) return PV_DONE;
     }
 
     /* Step 10: "NULL" clears without any modifier. */
     if (!ps->iBlank && strcmp(ps->pszValue, "NULL") == 0) {
-        if (iDry) return PV_DONE;
         ps->iBlank = 1;
         pv_set_value(ps, "");
     }
@@ -834,7 +751,6 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     int iByVal = 0, iFind = 0;
     if (pfp != NULL) {
         if (pfp->iFileField) {
-            if (iDry) return PV_DONE;
             *piResult = pv_value_file(ps, pfp, iFieldNo, pszPropName, &iStop);
             if (iStop) return PV_DONE;
         }
@@ -842,8 +758,6 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
             pv_change_case(ps, 1);
         else if (pfp->iLowerField)
             pv_change_case(ps, 0);
-        /* a case change can make the text "NULL", which then clears the property like the plain one */
-        if (iDry && strcmp(ps->pszValue, "NULL") == 0) return PV_DONE;
         if (pfp->iTagField)
             ps->iTagRef = 1;
         else if (pfp->iByValField)
@@ -854,20 +768,13 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         if (pfp->iRuxField) ps->iRux = 1;
         if (pfp->iParticipantField) ps->iParticipant = 1;
         if (pfp->iLangField) ps->iLang = 1;
-        if (pfp->iIsMandField && giNewItem == 1 && pc->tCreateInput == NULLTAG && !iDry) return PV_DONE;
+        if (pfp->iIsMandField && giNewItem == 1 && pc->tCreateInput == NULLTAG) return PV_DONE;
         if (pfp->iFindField) iFind = 1;
     }
     /* Step 12: a list from the column's value. */
     if (ps->iList && ps->iListCount == 0)
         NUV_split_string(gaszFields[iFieldNo], pv_separator(), &ps->iListCount, &ps->ppszList);
-    if (iDry) {
-        /* a reference, a lookup or a parent's value is found as it is written */
-        const int iSearch = gfdFieldData[iFieldNo].pfofdFindObjectsFieldData != NULL &&
-                            gfdFieldData[iFieldNo].pfofdFindObjectsFieldData->osmSearchMode > NUV_UPL_OSM_NONE;
-        if (ps->iTagRef || iByVal || iFind || iSearch || ps->iParent || pv_is_lookup(pfp)) return PV_DONE;
-    } else {
-        pv_resolve_references(ps, pc->tObject, pfp, iFieldNo, pszPropName, iByVal, iFind);
-    }
+    pv_resolve_references(ps, pc->tObject, pfp, iFieldNo, pszPropName, iByVal, iFind);
     if (ps->iParticipant && !pv_is_lookup(pfp)) {
         NUV_STR_format(
             gszMsg, "The .PARTICIPANT field for prop '%s' must include .USER, .GROUP, .GROUP_MEMBER or .RESOURCE_POOL!",
@@ -879,10 +786,6 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     if (ps->iDate || (ps->pszTypeName != NULL && strcmp(ps->pszTypeName, "Date") == 0)) {
         *piResult = pv_convert_dates(ps, pszPropName, &iStop);
         if (iStop) return PV_DONE;
-    }
-    if (iDry) {
-        *piResult = (ps->rad.iType == RUX_int_type || ps->rad.iType == RUX_double_type) ? pv_numbers_ok(ps, iFieldNo) : 0;
-        return PV_DONE;
     }
     /* Step 16: a value that did not resolve is not written. It counts as a failure of the
      * column (its messages are stored), so that a mandatory value that cannot be resolved
@@ -901,25 +804,10 @@ int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInp
     if (iFieldNo < 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL) return 0;
     pv_state_owner_t owner;
     pv_state_t &st = owner.st;
-    const pv_call_t call = {tObject, tCreateInput, pszPropName, pszObjTypeCode, iFieldNo, NULL};
+    const pv_call_t call = {tObject, tCreateInput, pszPropName, pszObjTypeCode, iFieldNo};
     int iResult = 0;
     if (pv_prepare(&st, &call, &iResult) != PV_WRITE) return iResult;
     return pv_write(&st, tObject, tCreateInput, tObject2, pszPropName, pszObjTypeCode, iFieldNo, pv_props(iFieldNo));
-}
-
-int NUV_UPL_property_value_ok(const char *pszClassName, const char *pszPropName, const char *pszObjTypeCode,
-                              int iFieldNo)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_property_value_ok");
-    if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL || pszClassName == NULL ||
-        pszClassName[0] == '\0')
-        return 1;
-    pv_state_owner_t owner;
-    pv_state_t &st = owner.st;
-    const pv_call_t call = {NULLTAG, NULLTAG, pszPropName, pszObjTypeCode, iFieldNo, pszClassName};
-    int iResult = 0;
-    pv_prepare(&st, &call, &iResult);
-    return iResult == 0;
 }
 
 int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,

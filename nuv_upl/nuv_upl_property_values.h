@@ -36,12 +36,6 @@ extern int giSettingMandatoryAttributes;
 /* ---- property value setter and its write stage ---------------------------------------------- */
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
                                                  const char *pszPropName, const char *pszObjTypeCode, int iFieldNo);
-/* Whether the column's value can be written into the property of an object of the class, asked
- * before the object is made or changed: the setter's own gates, modifiers and typed reading, with
- * no object. A value whose write needs the site (a reference to find, a value file, a special
- * property) is judged as it is written. 1 when it can, else its row error is stored and 0. */
-int NUV_UPL_property_value_ok(const char *pszClassName, const char *pszPropName, const char *pszObjTypeCode,
-                              int iFieldNo);
 int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
                                 int iFieldNo);
 int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const char *pszPropName,

@@ -61,11 +61,6 @@ int NUV_UPL_BOMS_copy_id(char *pszOut, const char *pszIn);
  * value that begins with no number (or a negative one) is left to the numeric check, which stores the
  * row error naming the column (1). */
 int NUV_UPL_BOMS_number(int iPos, double *pdValue);
-/* Whether the line adds or updates an occurrence at all (a ChildID, other than the "*" of a
- * pre-delete), and the row of such a line refused before its steps: failed as the addition or the
- * update it asked for. */
-int NUV_UPL_BOMS_line_has_occurrence(void);
-void NUV_UPL_BOMS_line_refused(void);
 void NUV_UPL_BOMS_unload_child(NUV_UPL_item_data_t *pid, tag_t tOcc);
 void NUV_UPL_BOMS_free_children(void);
 /* Raised whenever the listed child lines above are freed: a listing is known by it. */

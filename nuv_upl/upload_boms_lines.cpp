@@ -910,30 +910,6 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
-int NUV_UPL_BOMS_line_has_occurrence(void)
-{
-    const char *pszChild = NUV_UPL_BOMS_value(fld_pos.ChildID);
-    if (giBomFormat != 0 || pszChild[0] == '\0') return 0;
-    /* "*" names the occurrences to delete only with both pre-delete options; else it is a child id */
-    return strcmp(pszChild, "*") != 0 || !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) ||
-           !NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue);
-}
-
-void NUV_UPL_BOMS_line_refused(void)
-{
-    if (!NUV_UPL_BOMS_line_has_occurrence()) return;
-    const int iUpdate = giUpdateBoms && (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ||
-                                         geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
-    /* each refused value stored its own row error */
-    NUV_UPL_BOMS_status(iUpdate ? "OCCURRENCE UPDATE Failed" : "ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
-    if (iUpdate)
-        giOccsUpdateFailed++;
-    else
-        giOccsCreateFailed++;
-    NUV_UPL_write_line();
-}
-
 int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_add_child");

@@ -124,16 +124,6 @@ int NUV_UPL_FORM_form_search(NUV_UPL_FORM_data_t *pfd, char *pszMessage);
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent);
 int nuv_upload_form_fill_form(tag_t tForm);
 void NUV_UPL_FORM_find_form_fields(void);
-/* Whether the values that the details of a form of the type write (its form fields, then its general
- * properties) can be written, judged before the form is made or changed, each as its write reads it;
- * 1 when they can, else their row errors are stored and 0. */
-int NUV_UPL_FORM_values_ok(const char *pszFormType);
-/* Whether the data file has columns that a form's values are read from (form fields or colon
- * columns): without any, no line has form values to judge. */
-int NUV_UPL_FORM_has_values(void);
-/* Whether the form step writes the line's values into the form of the record (made or updated), by
- * the step's own lookup with no change and no report; the record is left as the lookup found it. */
-int NUV_UPL_FORM_writes_values(NUV_UPL_FORM_data_t *pfd);
 int create_form2(void);
 
 /* ---- older lookups through the line's item record (no step of a line calls them) ------------- */

@@ -231,31 +231,6 @@ static char *fm_line_form_type(void)
     return pszLineType != NULL ? pszLineType : gpszFormType;
 }
 
-int NUV_UPL_FORM_has_values(void)
-{
-    return giFormFieldCount > 0 || NUV_UPL_FLD_has_colon_columns();
-}
-
-int NUV_UPL_FORM_values_ok(const char *pszFormType)
-{
-    if (pszFormType == NULL || strcmp(pszFormType, "*") == 0) return 1;
-    int iOk = 1;
-    for (int i = 0; i < giFormFieldCount; i++) {
-        const NUV_UPL_FORM_field_t *pf = &gaFormFields[i];
-        NUV_UPL_field_props_t *pfp = gfdFieldData[pf->iFieldPos].pfpFieldProps;
-        date_t dDate;
-        /* a date field is read as a date as the fill reads it */
-        if (pf->iIsDate && pfp == NULL) {
-            if (gaszFields[pf->iFieldPos][0] != '\0' && read_date_field(pf->iFieldPos, &dDate) != 0) iOk = 0;
-            continue;
-        }
-        if (pf->iIsDate) pfp->iDateField = 1;
-        if (!NUV_UPL_property_value_ok(pszFormType, pf->szAttrName, NULL, pf->iFieldPos)) iOk = 0;
-    }
-    if (!NUV_UPL_FLD_general_values_ok("FORM", pszFormType, NULL)) iOk = 0;
-    return iOk;
-}
-
 /* What the form step finds of the line's form before it acts. */
 typedef enum fm_lookup_e { FM_LOOKED_UP, FM_NO_TYPE, FM_UNKNOWN_TYPE, FM_NO_RELATION } fm_lookup_e;
 
@@ -277,12 +252,6 @@ static fm_lookup_e fm_look_up(NUV_UPL_FORM_data_t *pfd, int iParentToMake)
         nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName, NULL,
                               NULL, &pfd->tForm);
     return FM_LOOKED_UP;
-}
-
-/* Whether the form step writes the line's values into the form it looked up: one it makes or updates. */
-static int fm_writes_values(const NUV_UPL_FORM_data_t *pfd)
-{
-    return pfd->tForm != NULLTAG ? pfd->iUpdateForm : pfd->iCreateForm;
 }
 
 int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent)
@@ -440,23 +409,6 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
     NUV_UPL_write_line();
     NUV_UPL_unload_object(pfd->tForm);
     return iResult;
-}
-
-int NUV_UPL_FORM_writes_values(NUV_UPL_FORM_data_t *pfd)
-{
-    if (pfd->szFormName[0] == '\0' || fm_look_up(pfd, 0) != FM_LOOKED_UP) return 0;
-    /* without a parent the step takes the one form of the name and type on the site, else the
-       record's own; several it refuses. A column's own search is left out: it reports as it goes. */
-    if (pfd->tParent == NULLTAG && !fm_named_by_search()) {
-        tag_t *ptForms = NULL;
-        int iResult = 0;
-        const int iCount = fm_search_quiet(pfd, &ptForms, &iResult);
-        if (iResult != 0) FAULT_clear_errors();
-        if (iCount == 1) pfd->tForm = ptForms[0];
-        NUV_FREE(ptForms);
-        if (iCount > 1) return 0;
-    }
-    return fm_writes_values(pfd);
 }
 
 int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)

@@ -834,29 +834,6 @@ static void it_plan_rev(tag_t tItem, const char *pszRevID, const char *pszItemTy
     }
 }
 
-int NUV_UPL_ITEMS_plan_item_data(const char *pszItemID, const char *pszRevID, NUV_UPL_create_options_t *pco,
-                                 NUV_UPL_item_plan_t *pp)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_ITEMS_plan_item_data");
-    memset(pp, 0, sizeof(*pp));
-    it_plan_item(pszItemID, pco, pco->UpdateItem, pp);
-    if (pp->iItemResult == 0 && pp->tItem != NULLTAG)
-        it_plan_rev(pp->tItem, pszRevID != NULL ? pszRevID : "", NUV_UPL_ITEMS_line_item_type(), pco, pco->UpdateRev,
-                    pp);
-    return pp->iItemResult;
-}
-
-static int it_step_writes(NUV_UPL_item_step_e eStep)
-{
-    return eStep == NUV_UPL_ITEM_STEP_CREATE || eStep == NUV_UPL_ITEM_STEP_UPDATE;
-}
-
-int NUV_UPL_ITEMS_plan_values_ok(const NUV_UPL_item_plan_t *pp)
-{
-    if (pp->eItem == NUV_UPL_ITEM_STEP_REFUSE || pp->eRev == NUV_UPL_ITEM_STEP_REFUSE) return 1;
-    return NUV_UPL_FLD_item_values_ok(it_step_writes(pp->eItem), it_step_writes(pp->eRev));
-}
-
 /* The item step of the get, acting on its plan: the item found, made or refused. */
 int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus, int *piUpdateItem,
                       int *piUpdateRev)
@@ -1220,22 +1197,6 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     it_status(" Failed", NUV_UPL_STORE_ADD);
     giRevsCreateFailed++;
     return iResult;
-}
-
-int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
-                                      tag_t *ptRev)
-{
-    NUV_UPL_item_plan_t plan;
-    memset(&plan, 0, sizeof(plan));
-    *ptRev = NULLTAG;
-    if (iItemOnly) {
-        it_plan_item(pszItemID, &gcoCreateOptions, gcoCreateOptions.UpdateItem, &plan);
-    } else {
-        NUV_UPL_ITEMS_plan_item_data(pszItemID, pszRevID, &gcoCreateOptions, &plan);
-        *ptRev = plan.tRev;
-    }
-    *ptItem = plan.tItem;
-    return plan.iItemResult;
 }
 
 int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)

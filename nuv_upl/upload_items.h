@@ -150,14 +150,6 @@ typedef struct NUV_UPL_item_plan_s {
     char szRuleHow[NUV_UPL_ID_SIZE];   /* how the rule configured the revision                  */
 } NUV_UPL_item_plan_t;
 
-/* The get's plan for the line's item of id pszItemID and its revision pszRevID (a found item's
- * revision; a new item's is made with it) under the create options, with no change and nothing
- * written into the row; returns the item search's result. */
-int NUV_UPL_ITEMS_plan_item_data(const char *pszItemID, const char *pszRevID, NUV_UPL_create_options_t *pco,
-                                 NUV_UPL_item_plan_t *pp);
-/* Whether the values the get writes by the plan can be written: an item or revision made or updated
- * is judged; a plan that ends the line writes nothing. 1 when they can. */
-int NUV_UPL_ITEMS_plan_values_ok(const NUV_UPL_item_plan_t *pp);
 int NUV_UPL_ITEMS_is_same_item(int iItemField, int iKeyFieldsCount, const int *piKeyFields);
 int NUV_UPL_ITEMS_is_same_item_and_rev(NUV_UPL_item_fields_data_t *pifd);
 
@@ -178,11 +170,6 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
                       int *piUpdateRev);
 int NUV_UPL_ITEMS_find_item_and_rev_by_tag(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco);
 int NUV_UPL_ITEMS_find_item(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, tag_t *ptItem);
-/* The line's item, by its id and the create options' key fields, and unless iItemOnly its revision,
- * found as the get finds them (NUV_UPL_ITEMS_plan_item_data under gcoCreateOptions), with no change:
- * the parent that a dataset or form of the line goes under. NULLTAG for what is not there yet. */
-int NUV_UPL_ITEMS_look_up_line_parent(const char *pszItemID, const char *pszRevID, int iItemOnly, tag_t *ptItem,
-                                      tag_t *ptRev);
 int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount, int *piKeyFields, int *piCount,
                                      tag_t **pptItems, int *plTypeIsKey);
 int NUV_UPL_ITEMS_find_items_by_key_string(char *pszItemID, int *piCount, tag_t **pptItems);

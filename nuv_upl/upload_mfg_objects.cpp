@@ -186,8 +186,8 @@ typedef struct mfg_slot_s {
     const char *pszLeave; // the leave reason a step of the lookup chose
 } mfg_slot_t;
 
-// What the get of one kind does with the line's object, decided by lookups that change nothing:
-// the get acts on it, and the check before the line's first change judges what it writes.
+// What the get of one kind does with the line's object, decided by lookups that change nothing
+// before the get acts on it.
 typedef enum mfg_action_e {
     MFG_BAD_TYPE,   // the type column names no type of the kind's class: refused
     MFG_LONG_NAME,  // the name is longer than the record holds: refused

@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         giDataLineCount++;
+        giLineRefused = 0; /* each line starts unrefused, as in a run's line frame */
         process_line();
     }
     fclose(f);
