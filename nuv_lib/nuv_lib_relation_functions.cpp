@@ -56,6 +56,12 @@ int NUV_REL_find_relation_type(const char *pszRelName, tag_t *ptRelType)
     return retcode;
 }
 
+void NUV_REL_forget_relation_type(void)
+{
+    NUV_FREE(pszCachedRelName);
+    tCachedRelType = NULLTAG;
+}
+
 /* Trace of the objects a relation operation works on; direct calls, so that the reads leave the
  * last toolkit result alone. */
 static void rel_trace_objects(tag_t tParent, tag_t tChild, tag_t tRelType)

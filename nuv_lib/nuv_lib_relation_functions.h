@@ -12,6 +12,9 @@
 #include <hdk/hdk.h>
 
 int NUV_REL_find_relation_type(const char *pszRelName, tag_t *ptRelType);
+/* Forgets the cached relation type at logout: its answer was the session's own, and the next session
+ * asks its own site. */
+void NUV_REL_forget_relation_type(void);
 int NUV_REL_create_relation(tag_t tParent, tag_t tChild, tag_t tRelType, tag_t *ptRelation);
 int NUV_REL_delete_relation(tag_t tParent, tag_t tChild, tag_t tRelType);
 

@@ -10,6 +10,7 @@
 
 #include <hdk/hdk.h>
 #include "nuv_lib.h"
+#include "nuv_lib_relation_functions.h"
 #include "nuv_date_utils.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_unit.h"
@@ -1060,6 +1061,7 @@ void logout(void)
         exit(1);
     }
     NUV_RSRCH_forget_searches();
+    NUV_REL_forget_relation_type();
     printf("Logged out.\n");
     if (gpszLogoutFile != NULL) {
         NUV_TRACE("Removing logging flag file [%s]\n", gpszLogoutFile);

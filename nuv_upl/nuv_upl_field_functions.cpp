@@ -1396,8 +1396,10 @@ void NUV_UPL_FLD_reset_field_model(void)
     giDataLineCount = 0;
     giBomDeleteFieldPos = 0;
     fld_free_string_array(giBomUpdateFieldCount, gpszBomUpdateFields);
+    gpszBomUpdateFields = NULL;
     giBomUpdateFieldCount = 0;
     fld_free_string_array(giPredUpdateFieldCount, gpszPredUpdateFields);
+    gpszPredUpdateFields = NULL;
     giPredUpdateFieldCount = 0;
     memset(gaiParentKeyFields, 0, sizeof(gaiParentKeyFields));
     memset(gaiChildKeyFields, 0, sizeof(gaiChildKeyFields));

@@ -53,7 +53,7 @@ protected:
     static void SetUpTestSuite()
     {
         std::string strOut;
-        g_siteReady = !qvtest::make_site(kSiteJson, &strOut).empty() && HDK_auto_login() == 0;
+        g_siteReady = !qvtest::make_site(kSiteJson, &strOut).empty() && qvtest::begin_session() == 0;
         if (!g_siteReady) fprintf(stderr, "site set-up failed: %s\n", strOut.c_str());
     }
     static void TearDownTestSuite()
@@ -62,15 +62,18 @@ protected:
     }
     void SetUp() override
     {
+        lUnknownFreesBefore = qv_heap_unknown_free_count();
         ASSERT_TRUE(g_siteReady);
         FAULT_clear_errors();
         retcode = 0;
     }
     void TearDown() override
     {
-        // Every block the library freed was one the platform heap had handed out.
-        EXPECT_EQ(qv_heap_unknown_free_count(), 0);
+        // Every block the library freed in this test was one the platform heap had handed out.
+        EXPECT_EQ(qv_heap_unknown_free_count(), lUnknownFreesBefore);
     }
+
+    long lUnknownFreesBefore = 0;
 
     static tag_t cls(const char *pszClass)
     {

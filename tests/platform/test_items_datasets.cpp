@@ -71,7 +71,7 @@ TEST_F(ItemsSite, DatasetTypesToolsAndReferenceFormats)
     HEAP_free(formats);
     ASSERT_EQ(PKG_ask_datasettype_file_refs(type, "Attachment", &n, &templates, &formats), 0);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(qv_heap_unknown_free_count(), 0);
+    EXPECT_EQ(unknown_frees(), 0);
 }
 
 TEST_F(ItemsSite, NamedReferencesKeepOrderAndShareNames)

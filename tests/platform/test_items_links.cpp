@@ -305,7 +305,7 @@ TEST_F(ItemsSite, ListsOfValuesAndUnits)
     EXPECT_NE(unit, NULLTAG);
     ASSERT_EQ(MEAS_find_by_symbol("furlong", &unit), 0);
     EXPECT_EQ(unit, NULLTAG);
-    EXPECT_EQ(qv_heap_unknown_free_count(), 0);
+    EXPECT_EQ(unknown_frees(), 0);
 }
 
 TEST_F(ItemsSite, StatusEffectivityRangeTexts)

@@ -25,12 +25,14 @@ class ItemsSite : public ::testing::Test
 protected:
     std::string dir;
     std::string in_dir; /* beside the site folder: files to import (the site's own are refused) */
+    long unknown_frees_before = 0; /* the heap's count of unknown frees when the test began */
 
     /* The site's own definition (JSON) added to the built-in model; none by default. */
     virtual std::string site_json() const { return ""; }
 
     void SetUp() override
     {
+        unknown_frees_before = qv_heap_unknown_free_count();
         dir = qvtest::temp_dir();
         ASSERT_FALSE(dir.empty());
         dir += "/site";
@@ -81,6 +83,10 @@ protected:
         ASSERT_EQ(st_open(dir.c_str()), 0);
         login(user_id);
     }
+
+    /* Frees of blocks the heap never handed out, made by this test (the heap counts them for the
+     * whole process, and the heap tests make some on purpose). */
+    long unknown_frees() const { return qv_heap_unknown_free_count() - unknown_frees_before; }
 
     static int count_of(const char *cls)
     {

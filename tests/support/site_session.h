@@ -10,6 +10,7 @@
 
 #include <hdk/hdk.h>
 
+#include "nuv_lib_relation_functions.h"
 #include "nuv_lib_rux_searches.h"
 
 #include "support/site_fixture.h"
@@ -18,11 +19,23 @@ namespace qvtest
 {
 
 /* Logs the session out the way the program does: the library's prepared searches hold enquiries of
- * this session, so they are forgotten with it, or the next session's searches fail. */
+ * this session, and its relation-type lookup this session's answer, so they are forgotten with it,
+ * or the next session's searches fail and its lookups answer from another site. */
 inline void end_session()
 {
     HDK_exit_module(true);
     NUV_RSRCH_forget_searches();
+    NUV_REL_forget_relation_type();
+}
+
+/* Logs in by automatic login as a fresh run does: with an empty error stack (an earlier test may
+ * have left the errors of a refused call there) and no answers of the library's from before (a test
+ * without a session, a settings report, may have looked a relation type up and been told "none"). */
+inline int begin_session()
+{
+    FAULT_clear_errors();
+    NUV_REL_forget_relation_type();
+    return HDK_auto_login();
 }
 
 /* Base is the fixture whose set-up runs first (::testing::Test or an area's own fixture). */
@@ -42,7 +55,7 @@ protected:
         site_ = make_site(site_json());
         ASSERT_FALSE(site_.empty());
         prepare_site();
-        ASSERT_EQ(HDK_auto_login(), 0);
+        ASSERT_EQ(begin_session(), 0);
     }
 
     void TearDown() override

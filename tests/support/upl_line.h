@@ -16,7 +16,8 @@ namespace qvtest
 {
 
 /* An empty field model and a fresh row: output line 0 selected and cleared, no errors or
- * warnings, file line 1, no repeat file. */
+ * warnings, not refused (as a run's line frame starts each line; a line fed by hand has no frame
+ * to clear a refusal it ends with), file line 1, no repeat file. */
 inline void upl_fresh_line()
 {
     NUV_UPL_FLD_reset_field_model();
@@ -24,6 +25,7 @@ inline void upl_fresh_line()
     NUV_UPL_clear_line();
     *gpiLineErrorCount = 0;
     *gpiLineWarningCount = 0;
+    giLineRefused = 0;
     giFileLineCount = 1;
     giRepFile = 0;
     /* a run's line frame starts each line unrefused; these tests run steps without the frame */

@@ -41,7 +41,7 @@ protected:
         NUV_UPL_modules_init();
         FieldsTest::SetUp();
         ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        ASSERT_EQ(qvtest::begin_session(), 0);
         set_option(&gpszRelName, "ORDA_specification");
         tRev = make_rev("ATT-1");
         tag_t tType = NULLTAG, tItem = NULLTAG;

@@ -41,7 +41,7 @@ protected:
     {
         FieldsTest::SetUp();
         ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        ASSERT_EQ(qvtest::begin_session(), 0);
         set_option(&gpszViewType, "view");
         ASSERT_EQ(header("!,ParentID,ParentRev,ChildID,LVarOptCondition"), 0);
         init_item_data(&idParent);

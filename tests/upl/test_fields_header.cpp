@@ -233,15 +233,21 @@ TEST_F(HeaderTest, NameAndDescCountThreeSystemSettings)
     EXPECT_EQ(gsdSysData.iFieldCount, 3);
 }
 
+/* A second header after the field model is reset finds the same columns: the reset leaves no
+ * list of the first behind. */
 TEST_F(HeaderTest, BomUpdateIdColumnsMatchWholeNamesOnly)
 {
     set_option(&gpszBomUpdateIDFields, "SeqNo,Qty");
-    /* Se is no key name either: one unknown identifier. */
-    ASSERT_EQ(header("!,ItemID,ChildID,Se,Qty,SeqNo,NewQty"), 1);
-    ASSERT_EQ(giBomUpdateFieldCount, 2);
-    EXPECT_EQ(giBomUpdateFieldPos[0], 4);
-    EXPECT_EQ(giBomUpdateFieldPos[1], 5);
-    EXPECT_STREQ(gpszBomUpdateFields[0], "Qty");
+    for (int iRun = 1; iRun <= 2; iRun++) {
+        NUV_UPL_FLD_reset_field_model();
+        /* Se is no key name either: one unknown identifier. */
+        ASSERT_EQ(header("!,ItemID,ChildID,Se,Qty,SeqNo,NewQty"), 1) << "run " << iRun;
+        ASSERT_EQ(giBomUpdateFieldCount, 2) << "run " << iRun;
+        EXPECT_EQ(giBomUpdateFieldPos[0], 4) << "run " << iRun;
+        EXPECT_EQ(giBomUpdateFieldPos[1], 5) << "run " << iRun;
+        EXPECT_STREQ(gpszBomUpdateFields[0], "Qty") << "run " << iRun;
+        EXPECT_STREQ(gpszBomUpdateFields[1], "SeqNo") << "run " << iRun;
+    }
 }
 
 TEST_F(HeaderTest, SecondHeaderLineChangesNothing)

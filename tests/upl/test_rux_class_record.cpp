@@ -15,15 +15,39 @@
 namespace
 {
 
+/* The default options the record reads: the test runs with none set, as a run without them does,
+ * and gives back those an earlier test (an option line) left. */
+struct SysDefaults {
+    char *pszOwningSite, *pszOwner, *pszGroup, *pszReleaseStatus;
+    int iOwnerByParent, iUpdateCICO, iCreateCICO;
+};
+
 class RuxClassRecord : public ::testing::Test
 {
 protected:
-    void SetUp() override { NUV_UPL_FLD_reset_field_model(); }
+    SysDefaults saved{};
+
+    void SetUp() override
+    {
+        saved = {gpszDefaultOwningSite, gpszDefaultOwner, gpszDefaultGroup, gpszDefReleaseStatus,
+                 giSetOwnerByParent,    giUpdateCICO,     giCreateCICO};
+        put({});
+        NUV_UPL_FLD_reset_field_model();
+    }
     void TearDown() override
     {
-        gpszDefaultOwner = NULL;
-        giSetOwnerByParent = 0;
+        put(saved);
         NUV_UPL_FLD_reset_field_model();
+    }
+    static void put(const SysDefaults &d)
+    {
+        gpszDefaultOwningSite = d.pszOwningSite;
+        gpszDefaultOwner = d.pszOwner;
+        gpszDefaultGroup = d.pszGroup;
+        gpszDefReleaseStatus = d.pszReleaseStatus;
+        giSetOwnerByParent = d.iOwnerByParent;
+        giUpdateCICO = d.iUpdateCICO;
+        giCreateCICO = d.iCreateCICO;
     }
     static int header(const char *pszLine)
     {

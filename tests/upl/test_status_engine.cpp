@@ -42,7 +42,7 @@ protected:
         static char szDate[] = "%d-%b-%Y %H:%M";
         gpszDateInFormat = szDate;
         ASSERT_FALSE(qvtest::make_site().empty());
-        ASSERT_EQ(HDK_auto_login(), 0);
+        ASSERT_EQ(qvtest::begin_session(), 0);
         NUV_STATUS_free_run_state();
         options("LAST", NULL, 1, 0, 0);
     }
