@@ -399,6 +399,17 @@ printf '!|Folder|FolderType|FL:f_whole\nFz|Folder|nan\n' > fl_twins.txt
 runs fl_twins -m=FOLDERS -cfg=fl_update.cfg
 expect_in fl_twins.log "2 FOLDERS FOUND: Not processing any!"
 
+# a dataset name too long is refused by the dataset step, after the revisions found were updated:
+# the line is undone with their updates
+long_name=$(printf 'L%.0s' $(seq 130))
+printf '!|Name|RevID|DsetName|File|R:r_whole\nTwin|A|%s|in/a.txt|9\n' "$long_name" > ds_long.txt
+run_upload -i=ds_long.txt -m=DATASETS -cfg=ds_search.cfg
+expect_rc 0
+expect_rep ds_long.rep ds_long.txt
+expect_in ds_long.log "The DsetName value is longer than 128 characters!"
+twin_revs=$(dump ItemRevision | awk '/^[A-Za-z]/ {t = 0} $1 == "object_name" && $3 == "\"Twin\"" {t = 1} t && $1 == "r_whole" {print $3}' | paste -sd/ -)
+[ "$twin_revs" = 5/5 ] || { dump ItemRevision; fail "ds_long: the refused line's revision updates stayed: '$twin_revs'"; }
+
 # ---- collaboration contexts: the CC's form value is refused after the CC, its structure context,
 # their configuration contexts and the variant rule are made; the line is undone whole ------------
 printf 'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nFORM TYPE = GenericForm\n' > cc.cfg
