@@ -17,6 +17,9 @@
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
+# Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
+# the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
+# structure context, configuration contexts and variant rule; the line after it runs as without it.
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
