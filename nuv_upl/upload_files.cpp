@@ -367,9 +367,10 @@ int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
     return iRefused;
 }
 
-// Ends a line whose values do not fit: nothing is looked up, created or changed.
+// Ends a line whose values do not fit: a refused line, undone with what its earlier steps made.
 static void fl_refuse_line(void)
 {
+    NUV_UPL_line_refused();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
     nuv_upl_files_status("VALUE TOO LONG");
     NUV_UPL_write_line();
@@ -451,131 +452,79 @@ static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates
     return 0;
 }
 
-// Where the dataset step looks for the line's dataset.
-enum {
-    FL_ROAD_UNDER_PARENT = 1, /* among the parent's objects of the line's relation */
-    FL_ROAD_NEW_NAME,         /* DUPLICATE DATASET NAMES with CREATE DATASET: made without a search */
-    FL_ROAD_BY_NAME,          /* the current datasets of the name and type, wherever they are */
-};
-
-// What the dataset step does with the dataset it looked for.
-enum {
-    FL_DS_UPDATE = 1, /* found, UPDATE DATASET on: its details are written */
-    FL_DS_LEAVE,      /* found, UPDATE DATASET off: taken as it is */
-    FL_DS_CREATE,     /* none found, CREATE DATASET on: made */
-    FL_DS_NOT_FOUND,  /* none found, CREATE DATASET off */
-    FL_DS_SEVERAL,    /* several current datasets of the name and type: refused */
-    FL_DS_FAILED,     /* the search by name and type failed */
-};
-
-// The dataset step's lookup of the line's dataset and its decision, both taken with no change: the
-// step then acts on them, and the check before the line's first change reads them.
-typedef struct fl_decision_s {
-    int iRoad;        /* FL_ROAD_... */
-    int iAction;      /* FL_DS_... */
-    int iResult;      /* a failed search (under the parent: a type that cannot be read, which ends it) */
-    int iMatches;     /* under the parent: the datasets of the name and type, in relation order */
-    tag_t *ptMatches; /* owned */
-    int iCandidates;  /* by name and type: the current datasets found */
-    tag_t tFound;     /* the last match under the parent, or the first candidate */
-} fl_decision_t;
-
-// The datasets of the descriptor's name and type among the parent's objects of the relation; a type
-// that cannot be read ends the search, with the matches before it kept.
-static void fl_search_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, fl_decision_t *pdec)
+// The datasets of the descriptor's name and type among the parent's objects of the relation, each
+// with the relation columns written on it: *ptFound is the last. A type that cannot be read ends the
+// search, with an error on the row; several matches are noted.
+static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptFound)
 {
     int iCount = 0;
-    NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &pdec->ptMatches);
-    /* the matches are gathered at the front of the related objects' own list */
+    int iMatches = 0;
+    int iResult = 0;
+    tag_t *ptObjects = NULL;
+    NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &ptObjects);
     for (int i = 0; i < iCount; i++) {
-        const tag_t tObject = pdec->ptMatches[i];
-        const int iNamed = fl_is_named_dataset(tObject, pds, &pdec->iResult);
-        if (pdec->iResult != 0) break;
-        if (iNamed) pdec->ptMatches[pdec->iMatches++] = pdec->tFound = tObject;
+        const int iNamed = fl_is_named_dataset(ptObjects[i], pds, &iResult);
+        if (iResult != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iResult, "Invalid Object Type !");
+            break;
+        }
+        if (!iNamed) continue;
+        *ptFound = ptObjects[i];
+        iMatches++;
+        NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
     }
+    if (iResult == 0 && iMatches > 1) {
+        NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
+    }
+    NUV_FREE(ptObjects);
 }
 
-// Looks for the line's dataset as the dataset step does and decides what the step does with it,
-// changing nothing (a failure stays on the toolkit's error stack for the step to report). The
-// descriptor holds the dataset's name, type and parent; iNewParent: the parent is one that the line
-// has yet to make, so that nothing is under it. pdec is freed with fl_decision_free.
-static void fl_look_up_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRelType, int iCreate, int iUpdate,
-                               int iNewParent, fl_decision_t *pdec)
+// Looks for the line's dataset: under its parent, or (no parent, or a line of kind "other" that
+// found none) the one current dataset of the name and type wherever it is; with DUPLICATE DATASET
+// NAMES and CREATE DATASET on, not at all. *ptFound: the dataset found. A search that ends the line
+// returns its result, with its errors on the row.
+static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptFound)
 {
-    memset(pdec, 0, sizeof(*pdec));
-    const int iHasParent = pds->ParentTag != NULLTAG || iNewParent;
     // A line of kind "other" that found no parent object searches by name and type, as a line
     // without parent does: searching the related objects of no object would find nothing, and every
     // rerun would make the dataset again.
-    if (rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG)
-        pdec->iRoad = FL_ROAD_UNDER_PARENT;
-    else if (iCreate && giDuplicateDatasetNames)
-        pdec->iRoad = FL_ROAD_NEW_NAME;
-    else if (rel_pos.otParentType != 0 && iHasParent)
-        pdec->iRoad = FL_ROAD_UNDER_PARENT;
-    else
-        pdec->iRoad = FL_ROAD_BY_NAME;
-
-    if (pdec->iRoad == FL_ROAD_UNDER_PARENT && pds->ParentTag != NULLTAG) {
-        fl_search_under_parent(pds, pszRelType, pdec);
-    } else if (pdec->iRoad == FL_ROAD_BY_NAME) {
-        pdec->iResult = fl_search_by_name(pds, &pdec->iCandidates, &pdec->tFound);
-        if (pdec->iResult != 0) {
-            pdec->iAction = FL_DS_FAILED;
-            return;
-        }
-        if (pdec->iCandidates > 1) {
-            pdec->iAction = FL_DS_SEVERAL;
-            return;
-        }
+    if (rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG) {
+        fl_find_under_parent(pds, pszRelType, ptFound);
+        return 0;
     }
-    if (pdec->tFound != NULLTAG)
-        pdec->iAction = iUpdate ? FL_DS_UPDATE : FL_DS_LEAVE;
-    else
-        pdec->iAction = iCreate ? FL_DS_CREATE : FL_DS_NOT_FOUND;
-}
-
-static void fl_decision_free(fl_decision_t *pdec)
-{
-    NUV_FREE(pdec->ptMatches);
-}
-
-// Whether the line is about the dataset of the line before: the same name, type, relation and
-// parent (a parent the line has yet to make is none before it), unless each line makes a dataset of
-// its own (DUPLICATE DATASET NAMES with CREATE DATASET).
-static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
-                           const char *pszRelType, int iNewParent)
-{
-    return strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
-           strcmp(pszRelType, szLastRelType) == 0 && !iNewParent && pdd->tParent == tLastParent &&
-           (!pdd->iCreateDataset || !giDuplicateDatasetNames);
-}
-
-// What the search reports on the row, and the relation columns written on each dataset found under
-// the parent. A search that ends the line returns its result.
-static int fl_report_search(const NUV_DS_dataset_data_t *pds, const char *pszRelType, const fl_decision_t *pdec)
-{
-    if (pdec->iRoad == FL_ROAD_UNDER_PARENT) {
-        if (pdec->iResult != 0) NUV_UPL_STORE_HDK_ERRORS(pdec->iResult, "Invalid Object Type !");
-        for (int i = 0; i < pdec->iMatches; i++)
-            NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, pdec->ptMatches[i], NULLTAG, pszRelType);
-        if (pdec->iResult == 0 && pdec->iMatches > 1) {
-            NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", pdec->iMatches);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_ADD);
-        }
-    } else if (pdec->iRoad == FL_ROAD_NEW_NAME) {
+    if (gdaDSActions.CreateDataset && giDuplicateDatasetNames) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "DUPLICATE DATASETS IS ON", NUV_UPL_STORE_APPEND);
-    } else if (pdec->iAction == FL_DS_FAILED) {
-        NUV_UPL_STORE_HDK_ERRORS(pdec->iResult, "NUV_RSRCH_find_datasets failed!");
-        return pdec->iResult;
-    } else if (pdec->iAction == FL_DS_SEVERAL) {
-        NUV_STR_format(gszMsg, "[%d] FOUND!", pdec->iCandidates);
+        return 0;
+    }
+    if (rel_pos.otParentType != 0 && pds->ParentTag != NULLTAG) {
+        fl_find_under_parent(pds, pszRelType, ptFound);
+        return 0;
+    }
+    int iCandidates = 0;
+    const int iResult = fl_search_by_name(pds, &iCandidates, ptFound);
+    if (iResult != 0) {
+        NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_RSRCH_find_datasets failed!");
+        return iResult;
+    }
+    if (iCandidates > 1) {
+        NUV_STR_format(gszMsg, "[%d] FOUND!", iCandidates);
         nuv_upl_files_status(gszMsg);
-        NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", pdec->iCandidates,
+        NUV_UPL_store_error_fmt("Found [%d] datasets with the name [%s] and of type [%s]\n", iCandidates,
                                 pds->DatasetName, pds->DatasetType);
         return -1;
     }
     return 0;
+}
+
+// Whether the line is about the dataset of the line before: the same name, type, relation and
+// parent, unless each line makes a dataset of its own (DUPLICATE DATASET NAMES with CREATE DATASET).
+static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
+                           const char *pszRelType)
+{
+    return strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
+           strcmp(pszRelType, szLastRelType) == 0 && pdd->tParent == tLastParent &&
+           (!pdd->iCreateDataset || !giDuplicateDatasetNames);
 }
 
 /* A dataset made for a parent that refuses it would stay behind, unattached, with its file: the
@@ -601,21 +550,17 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
 {
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pds->DatasetName, NUV_UPL_STORE_NEW);
-    fl_decision_t dec;
-    fl_look_up_dataset(pds, pszRelType, gdaDSActions.CreateDataset, gdaDSActions.UpdateDataset, 0, &dec);
-    const int iSearch = fl_report_search(pds, pszRelType, &dec);
-    const int iAction = dec.iAction;
-    const tag_t tFound = dec.tFound;
-    fl_decision_free(&dec);
+    tag_t tFound = NULLTAG;
+    const int iSearch = fl_search_dataset(pds, pszRelType, &tFound);
     if (iSearch != 0) return iSearch;
-    if (iAction == FL_DS_UPDATE || iAction == FL_DS_LEAVE) {
+    if (tFound != NULLTAG) {
         gdaDSActions.AttachDataset = 0;
         nuv_upl_files_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
         pds->DSTag = tFound;
         NUV_UPL_FILES_update_dataset(pds);
         return 0;
     }
-    if (iAction == FL_DS_NOT_FOUND) {
+    if (!gdaDSActions.CreateDataset) {
         giDatasetsNotFound++;
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;
@@ -826,7 +771,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             fl_bad_type_line(&ds);
             return iResult;
         }
-        giSameDataset = fl_same_as_last(pdd, &ds, szRelType, 0);
+        giSameDataset = fl_same_as_last(pdd, &ds, szRelType);
         if (giSameDataset)
             ds.DSTag = tLastDataset;
         else
@@ -938,6 +883,8 @@ int NUV_UPL_FILES_process_dataset(NUV_UPL_item_data_t *pid, int iLevel)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FILES_process_dataset");
     if (iLevel != rel_pos.otParentType) return 0;
+    /* the item or revision step refused a value: the line is undone, no dataset is made for it */
+    if (giLineRefused) return -1;
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
@@ -997,12 +944,6 @@ void create_files(void)
         NUV_UPL_FILES_process_multi_items(&gcoCreateOptions, szStatus);
         return;
     }
-    // Values that do not fit are refused before the item service creates anything for the line.
-    NUV_DS_dataset_data_t dsCheck;
-    if (nuv_upl_files_get_dataset_data(&dsCheck) != 0) {
-        fl_refuse_line();
-        return;
-    }
     NUV_UPL_FILES_dataset_data_t dd;
     NUV_UPL_FILES_init_dataset_data(&dd);
     NUV_STR_copy(dd.szDatasetName, nuv_upl_files_value(file_pos.DsetName));
@@ -1010,13 +951,12 @@ void create_files(void)
     if (fl_line_names_item()) {
         initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
         NUV_UPL_ITEMS_look_for_status_field();
-        if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0) {
-            return;
-        }
+        /* a value the item step refused ends the line: it is undone */
+        if (nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus) != 0 || giLineRefused) return;
         NUV_UPL_FILES_get_parent_object(&idItem, &dd);
     } else if (giGeneralObjectFieldsCount > 0) {
         fl_general_parent(&dd, &idItem);
-        NUV_UPL_OBJ_write_object_data(dd.tParent);
+        if (dd.tParent != NULLTAG) NUV_UPL_OBJ_write_object_data(dd.tParent);
         NUV_UPL_write_line();
     }
     if (fl_expand_name(&idItem, dd.szDatasetName, dd.szDatasetName, sizeof(dd.szDatasetName)) && file_pos.DsetName > 0)

@@ -709,7 +709,8 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
         if (iFound > 0) NUV_FREE(ptFound);
     }
     int iResult = nuv_upl_files_create_form(pds);
-    if (iResult != 0 && pds->FormTag == NULLTAG) return iResult;
+    /* a form whose value was refused is undone with the line: no reference to it */
+    if (iResult != 0 && (pds->FormTag == NULLTAG || giLineRefused)) return iResult;
     if (gdaDSActions.AddRef) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",ADD REF", NUV_UPL_STORE_ADD);
         int iAdd = NUV_DS_add_ref(pds->DSTag, pds->FormRefName, pds->FormTag);

@@ -220,7 +220,8 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
     int iMatched = 0;
     const int iResult = NUV_UPL_ITEMS_find_items(piHits, pptHits);
     if (iResult != 0) return iResult;
-    for (int i = 0; i < *piHits; i++) {
+    /* a value refused on one item ends the line, which is undone whole: the items after it are left */
+    for (int i = 0; i < *piHits && !giLineRefused; i++) {
         *gpiOutputIndent = iBase;
         NUV_UPL_clear_line();
         char szNote[NUV_UPL_COL_SIZE];
@@ -264,7 +265,7 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         if (NUV_UPL_ITEMS_process_module_for_object(pid, 2) != 0) iFailed++;
         (*gpiOutputIndent)--;
     }
-    const int iCreate = pco->CreateItem && (*piHits == 0 || (giMatchItemByNameAndID && !iMatched));
+    const int iCreate = pco->CreateItem && !giLineRefused && (*piHits == 0 || (giMatchItemByNameAndID && !iMatched));
     if (iCreate) {
         *gpiOutputIndent = iBase;
         NUV_UPL_item_data_t id;

@@ -137,45 +137,36 @@ static NUV_UPL_CC_cc_data_t ccData;
 static char szLastCCName[NUV_UPL_CC_NAME_MAX + 1] = "";
 static char szLastSCName[NUV_UPL_CC_NAME_MAX + 1] = "";
 
-/* What the CC step keeps of the line before, as the line began: a line that is undone and changed
- * it leaves none (its CC, SC and contexts may be gone with it), and the next line looks its CC up
- * again. */
-typedef struct cc_line_memory_s {
+/* What the CC step keeps of the line before, as the line began: a line that is undone leaves it as
+ * it was, so that the next line of the same CC and SC takes them as the line before left them (what
+ * the undone line made or changed of them is gone with it). The list of the CC's structure contexts
+ * stays the one in hand: it is the step's own heap, listed again before each use. */
+static struct {
     char szCC[NUV_UPL_CC_NAME_MAX + 1];
     char szSC[NUV_UPL_CC_NAME_MAX + 1];
-    tag_t atTags[5];
-} cc_line_memory_t;
-
-static cc_line_memory_t s_ccAtLineStart;
-
-static void cc_line_memory_take(cc_line_memory_t *pm)
-{
-    NUV_STR_copy(pm->szCC, szLastCCName);
-    NUV_STR_copy(pm->szSC, szLastSCName);
-    const tag_t atTags[5] = {ccData.tCC, ccData.scData.tSC, ccData.ccCfgData.tCfgContext,
-                             ccData.scData.scCfgData.tCfgContext, ccData.scData.scCfgData.tSos};
-    memcpy(pm->atTags, atTags, sizeof atTags);
-}
+    NUV_UPL_CC_cc_data_t cc;
+} s_ccAtLineStart;
 
 static void cc_line_save(void)
 {
-    cc_line_memory_take(&s_ccAtLineStart);
+    NUV_STR_copy(s_ccAtLineStart.szCC, szLastCCName);
+    NUV_STR_copy(s_ccAtLineStart.szSC, szLastSCName);
+    s_ccAtLineStart.cc = ccData;
 }
 
 static void cc_line_restore(void)
 {
-    cc_line_memory_t now;
-    cc_line_memory_take(&now);
-    if (memcmp(&now, &s_ccAtLineStart, sizeof now) == 0) return;
-    szLastCCName[0] = szLastSCName[0] = '\0';
-    ccData.tCC = ccData.scData.tSC = NULLTAG;
-    ccData.ccCfgData.tCfgContext = ccData.ccCfgData.tRevRule = ccData.ccCfgData.tSos = NULLTAG;
-    ccData.scData.scCfgData.tCfgContext = ccData.scData.scCfgData.tRevRule = ccData.scData.scCfgData.tSos = NULLTAG;
+    const int iContentsCount = ccData.iContentsCount;
+    tag_t *ptContents = ccData.ptContents;
+    NUV_STR_copy(szLastCCName, s_ccAtLineStart.szCC);
+    NUV_STR_copy(szLastSCName, s_ccAtLineStart.szSC);
+    ccData = s_ccAtLineStart.cc;
+    ccData.iContentsCount = iContentsCount;
+    ccData.ptContents = ptContents;
 }
 
 void NUV_UPL_CC_line_memory(void)
 {
-    memset(&s_ccAtLineStart, 0, sizeof s_ccAtLineStart);
     NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, NULL);
 }
 

@@ -17,6 +17,9 @@
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
+# Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
+# the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
+# structure context, configuration contexts and variant rule; the line after it runs as without it.
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -313,6 +316,38 @@ printf '!|DsetName.TAG|DsetDesc|DSET:ds_whole\n%s|changed|nan\n' "$uid" > ds_uid
 refused ds_uid "s/|nan\$/|7/" "Dataset+0" -m=DATASETS -cfg=ds_upd.cfg
 expect_in ds_uid.log "UPDATE Failed"
 [ "$(attr_of Dataset Ds6 ds_whole)" = 7 ] || { dump Dataset; fail "the corrected uid line"; }
+# a refused R: value of the item the line makes: neither the item nor the dataset and its file stay
+volume_files() { find "$QV_DATA/volumes" -type f | wc -l; }
+files_before=$(volume_files)
+printf '!|ItemID|RevID|DsetName|File|R:r_whole\nDsItem8|A|Ds9|in/a.txt|nan\n' > ds_rev.txt
+refused ds_rev "s/|nan\$/|3/" "Item+1 ItemRevision+1 Dataset+1" -m=DATASETS -cfg=ds_item.cfg
+[ "$(volume_files)" = $((files_before + 1)) ] || fail "ds_rev: the refused line's file stayed, or the corrected one's is missing"
+# a line that names no item: its refused value's row has the write's errors only, not those of the
+# look-up of an object for the general columns that found none
+printf '!|ItemID|RevID|DsetName|File|DSET:ds_whole\n||Ds11|in/a.txt|nan\n' > ds_noitem.txt
+refused ds_noitem "s/|nan\$/|2/" "Dataset+1" -m=DATASETS -cfg=ds_item.cfg
+expect_in ds_noitem.log "'nan' is not an integer for 'ds_whole'"
+expect_not_in ds_noitem.log "Invalid object tag"
+# a file imported into a volume before the value of the dataset's form reference is refused is gone
+# with the line; the form is not referenced
+files_before=$(volume_files)
+printf '!|ItemID|RevID|DsetName|File|FormRef|FormName|FormType|F:int_value\nDsItem9|A|Ds10|in/a.txt|Text|Sheet10|GenericForm|nan\n' > ds_form.txt
+refused ds_form "s/|nan\$/|4/" "Item+1 Dataset+1 GenericForm+1" -m=DATASETS -cfg=ds_item.cfg
+expect_not_in ds_form.log "FORM CREATE Failed,ADD REF"
+[ "$(volume_files)" = $((files_before + 1)) ] || fail "ds_form: the refused line's file stayed, or the corrected one's is missing"
+# under SEARCH FOR ITEMS BY: a value refused on the first item found undoes the line, the revisions
+# and datasets of every item found with it
+printf '!|ItemID|RevID|Name\nSW1|A|Twin\nSW2|A|Twin\n' > ds_twins.txt
+run_upload -i=ds_twins.txt -cfg=items.cfg
+expect_rc 0
+cfg_plus ds_search ds 'SEARCH FOR ITEMS BY = NAME:Name\nRELATION PARENT TYPE = REV\nUPDATE REVS = ON\n'
+printf '!|Name|RevID|DsetName|File|DSET:ds_whole|R:r_whole\nTwin|A|DsT|in/a.txt||nan\nTwin|A|DsU|in/a.txt|abc|\n' > ds_search.txt
+refused ds_search "s/||nan\$/||5/; s/|abc|\$/|6|/" "Dataset+4" -m=DATASETS -cfg=ds_search.cfg
+# one failure a refused line, of the step that refused: the revision's update, then the dataset's
+expect_in ds_search.log "Revs             UPDATED          - Successfully: [0], 	Failed: [1]"
+expect_in ds_search.log "Datasets         CREATED          - Successfully: [0], 	Failed: [1]"
+twin_revs=$(dump ItemRevision | awk '/^[A-Za-z]/ {t = 0} $1 == "object_name" && $3 == "\"Twin\"" {t = 1} t && $1 == "r_whole" {print $3}' | paste -sd/ -)
+[ "$twin_revs" = 5/5 ] || { dump ItemRevision; fail "ds_search: the corrected revisions' values: '$twin_revs'"; }
 printf '!|FolderPath|FolderType|FL:f_whole\nTop/Fa|Folder|nan\n' > fl.txt
 refused fl "s/|nan\$/|1/" "Folder+2" -m=FOLDERS
 # the folders of the path found and not updated (FOLDER UPDATE off): their values are not judged; a
@@ -366,6 +401,33 @@ runs fl_twin -m=FOLDERS -cfg=fl_twin.cfg
 printf '!|Folder|FolderType|FL:f_whole\nFz|Folder|nan\n' > fl_twins.txt
 runs fl_twins -m=FOLDERS -cfg=fl_update.cfg
 expect_in fl_twins.log "2 FOLDERS FOUND: Not processing any!"
+
+# a dataset name too long is refused by the dataset step, after the revisions found were updated:
+# the line is undone with their updates
+long_name=$(printf 'L%.0s' $(seq 130))
+printf '!|Name|RevID|DsetName|File|R:r_whole\nTwin|A|%s|in/a.txt|9\n' "$long_name" > ds_long.txt
+run_upload -i=ds_long.txt -m=DATASETS -cfg=ds_search.cfg
+expect_rc 0
+expect_rep ds_long.rep ds_long.txt
+expect_in ds_long.log "The DsetName value is longer than 128 characters!"
+twin_revs=$(dump ItemRevision | awk '/^[A-Za-z]/ {t = 0} $1 == "object_name" && $3 == "\"Twin\"" {t = 1} t && $1 == "r_whole" {print $3}' | paste -sd/ -)
+[ "$twin_revs" = 5/5 ] || { dump ItemRevision; fail "ds_long: the refused line's revision updates stayed: '$twin_revs'"; }
+
+# ---- collaboration contexts: the CC's form value is refused after the CC, its structure context,
+# their configuration contexts and the variant rule are made; the line is undone whole ------------
+printf 'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nFORM TYPE = GenericForm\n' > cc.cfg
+printf '%s\n' '!|CCName|CCCfgContext|CCRevRule|SCName|SCCfgContext|SCRevRule|SCSOSName|ItemID|RevID|SCAttObjClass|FormName|F:int_value' \
+    'CC1|CCF1|Latest Working|SC1|SCF1|Latest Released|SOS1|BP4|A|REV|Ccf1|nan' > cc.txt
+refused cc "s/|nan\$/|5/" "CCObject+1 StructureContext+1 ConfigurationContext+2 VariantRule+1 GenericForm+1" \
+    -m=MFG -bf=parent_child -cfg=cc.cfg
+# the line after a refused one of the same CC takes the CC of the line before it, as a line of the
+# same CC does: no row of its own
+printf '!|CCName|FormName|F:int_value\nCC1|Ccf1|6\nCC1|Ccf1|x\nCC1|Ccf1|7\n' > cc_next.txt
+run_upload -i=cc_next.txt -m=MFG -bf=parent_child -cfg=cc.cfg
+expect_rc 0
+printf '!|CCName|FormName|F:int_value\nCC1|Ccf1|x\n' > cc_next_expected.rep
+expect_rep cc_next.rep cc_next_expected.rep
+[ "$(grep -c ' CC1  *CC FOUND' cc_next.log)" = 1 ] || { cat cc_next.log; fail "cc_next: the CC's row after the refused line"; }
 
 # ---- RELATIONS: the relation's values, coded by its type, judged before it is made -------------
 printf 'RELATION NAME = ORDA_custom\n' > rel.cfg

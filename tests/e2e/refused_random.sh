@@ -159,7 +159,10 @@ row_update_forms() {
     BAD=(nan x9 "$D400")
 }
 row_datasets() {
-    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    # a found revision takes its R: value only with UPDATE REVS on, and on a line of the item and
+    # revision of the line before only with repeated lines allowed: without them, the line of DI2
+    # that writes one would write it or not as it comes after the other line of DI2 or not
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE REVS = ON\nALLOW REPEAT ITEM AND REV LINES = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     ARGS=(-m=DATASETS)
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
     ONCE=1
@@ -268,9 +271,8 @@ row_workflow() {
 ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
     folders folder_create projects propagation release rux identifiers vexorin workflow)
 # The modes whose refused lines are not yet undone as the rule says are left out of the default run
-# (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): collaboration contexts, datasets, projects,
-# classification and workflow.
-PASSING=(items bom bom_add bom_legacy bom_modular mfg forms create_forms update_forms relations folders folder_create propagation release rux identifiers)
+# (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): projects, classification and workflow.
+PASSING=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations folders folder_create propagation release rux identifiers)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of
