@@ -164,7 +164,8 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     const int g = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
     NUV_TRACE("NUV_UPL_process_general_properties returned [%d]\n", g);
     if (g != 0) iFailures++;
-    if (iChanges > 0) {
+    /* the colon values are set on the project in memory: only a save keeps them */
+    if (iChanges > 0 || (g == 0 && gplColonFieldsList.count > 0)) {
         const int iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
         if (iStatus != 0) {
             NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
@@ -233,6 +234,8 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         giPreviousProjectFailed = r != 0;
         if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
+        if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
+            NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
         if (r != 0 && giLineRefused) {
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szStatusBefore, NUV_UPL_STORE_NEW);
             pj_status("PROJ CREATE Failed");

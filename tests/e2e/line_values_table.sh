@@ -393,6 +393,13 @@ printf '!|ProjID|PROJECT:pj_whole\nPJ2|abc\n' > pj_new.txt
 refused pj_new "s/|abc\$/|5/" "Project+1" -m=PROJECTS -cfg=pj.cfg
 grep -q '^(0002)\[0001\] Project  *PJ2  *PROJ CREATE Failed  *- ' pj_new.log || { cat pj_new.log; fail "pj_new: the failed creation's row"; }
 expect_in pj_new.log "Projects         CREATED          - Successfully: [0], 	Failed: [1]"
+[ "$(attr_of Project PJ2 pj_whole project_id)" = 5 ] || { dump Project; fail "pj_new: the new project's corrected value"; }
+# a found project's colon values alone are kept too, its row reading PROJECT FOUND
+printf 'UPDATE PROJECTS = ON\n' > pj_upd.cfg
+printf '!|ProjID|PROJECT:pj_whole\nPJ2|6\n' > pj_upd.txt
+runs pj_upd -m=PROJECTS -cfg=pj_upd.cfg
+expect_in pj_upd.log "PROJECT FOUND"
+[ "$(attr_of Project PJ2 pj_whole project_id)" = 6 ] || { dump Project; fail "pj_upd: the found project's value"; }
 
 # ---- VEXORIN: the item and classification object a refused line makes are undone with it -------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nVEXORIN UPDATE TXO = OFF\n' > vx.cfg
