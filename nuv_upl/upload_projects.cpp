@@ -164,7 +164,8 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     const int g = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
     NUV_TRACE("NUV_UPL_process_general_properties returned [%d]\n", g);
     if (g != 0) iFailures++;
-    if (iChanges > 0) {
+    /* the colon values are set on the project in memory: only a save keeps them */
+    if (iChanges > 0 || (g == 0 && gplColonFieldsList.count > 0)) {
         const int iStatus = NUV_HDK_CALL(ENT_save(ppd->t_project_tag));
         if (iStatus != 0) {
             NUV_UPL_STORE_HDK_ERRORS(iStatus, "ENT_save failed!");
@@ -223,11 +224,24 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         return 0;
     }
     if (giCreateProjects) {
+        /* the status as it was before the creation: a value of the new project refused undoes the
+           line, and the row then tells a failed creation instead */
+        char szStatusBefore[NUV_UPL_COL_SIZE] = "";
+        if (gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL)
+            NUV_STR_copy(szStatusBefore, gpaszOutputValues[NUV_UPL_COL_STATUS]);
         int r = NUV_UPL_project_create(ppd);
         gtPreviousProjectTag = ppd->t_project_tag;
         giPreviousProjectFailed = r != 0;
         if (r != 0) return -3;
-        return NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
+        r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
+        if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
+            NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
+        if (r != 0 && giLineRefused) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szStatusBefore, NUV_UPL_STORE_NEW);
+            pj_status("PROJ CREATE Failed");
+            giProjectsCreateFailed++;
+        }
+        return r;
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
@@ -1134,6 +1148,9 @@ void create_projects(void)
 {
     NUV_TRACE_SCOPE("create_projects");
     NUV_UPL_project_data_t pd;
+    /* the project row stands at the margin: the item step of the line before leaves the indent
+       deeper, for good when that item was the one of the line before it */
+    *gpiOutputIndent = 0;
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Project", NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pj_value(project_pos.ProjectID), NUV_UPL_STORE_NEW);

@@ -418,8 +418,11 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         } else {
             NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
-            NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
-            vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
+            /* a refused value undoes the line, the updates of the other TXOs with it */
+            if (!giLineRefused) {
+                NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
+                vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
+            }
         }
     }
     NUV_FREE(ptTxos);
@@ -516,6 +519,34 @@ static char *pszLastClassID = NULL;
 static tag_t tLastClassTag = NULLTAG;
 static int iLastClassFailed = 0;
 
+/* The class of the line before, as it was at the start of the line: put back when the line is
+   undone, so that the next line looks its class up again and writes its heading row. */
+static char *pszLineClassID = NULL;
+static tag_t tLineClassTag = NULLTAG;
+static int iLineClassFailed = 0;
+
+static void vexorin_class_save(void)
+{
+    NUV_FREE(pszLineClassID);
+    pszLineClassID = pszLastClassID != NULL ? NUV_STR_dup(pszLastClassID) : NULL;
+    tLineClassTag = tLastClassTag;
+    iLineClassFailed = iLastClassFailed;
+}
+
+static void vexorin_class_restore(void)
+{
+    NUV_FREE(pszLastClassID);
+    pszLastClassID = pszLineClassID;
+    pszLineClassID = NULL;
+    tLastClassTag = tLineClassTag;
+    iLastClassFailed = iLineClassFailed;
+}
+
+static void vexorin_class_keep(void)
+{
+    NUV_FREE(pszLineClassID);
+}
+
 static int vexorin_is_word(const char *pszClassID, const char *pszWord)
 {
     return pszClassID != NULL && strcmp(pszClassID, pszWord) == 0;
@@ -527,6 +558,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     char *pszID = NULL;
     if (vexorin_is_word(pvd->psz_taxo_class_id, "UNCLASSIFY") || vexorin_is_word(pvd->psz_taxo_class_id, "DELETE"))
         return 0;
+    NUV_UPL_line_memory_hooks(vexorin_class_save, vexorin_class_restore, vexorin_class_keep);
     if (pszLastClassID != NULL && strcmp(pszLastClassID, pvd->psz_taxo_class_id) == 0) {
         pvd->t_taxo_class_tag = tLastClassTag;
         if (tLastClassTag != NULLTAG) {

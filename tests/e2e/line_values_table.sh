@@ -16,6 +16,8 @@
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made.
+# PROJECTS and VEXORIN lines are undone whole: the project, item and classification object made
+# before the refusal, with the step's own failure row; the line after looks its class up again.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 # Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
 # the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
@@ -28,6 +30,7 @@ cat > site.json <<'JSON'
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
     {"name": "d_when", "type": "date"}, {"name": "n_list", "type": "int", "list": true}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
+  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
@@ -440,6 +443,47 @@ printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEM
 printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
 refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
 [ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
+
+# ---- PROJECTS: the project and the item a refused line makes are undone with it ----------------
+printf 'CREATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > pj.cfg
+printf '!|ProjID|ProjName|ItemID|RevID|R:r_whole\nPJ1|One|PJI1|A|abc\n' > pj.txt
+refused pj "s/|abc\$/|4/" "Project+1 Item+1 ItemRevision+1 ProjectObjectRelation+1" -m=PROJECTS -cfg=pj.cfg
+grep -q '^(0002)\[0001\]   (Item)  *PJI1  *ITEM CREATE FAILED' pj.log || { cat pj.log; fail "pj: the item's failure row"; }
+expect_not_in pj.log "PROJ CREATED"
+# a value of a new project refused: its creation failed, and is counted so
+printf '!|ProjID|PROJECT:pj_whole\nPJ2|abc\n' > pj_new.txt
+refused pj_new "s/|abc\$/|5/" "Project+1" -m=PROJECTS -cfg=pj.cfg
+grep -q '^(0002)\[0001\] Project  *PJ2  *PROJ CREATE Failed  *- ' pj_new.log || { cat pj_new.log; fail "pj_new: the failed creation's row"; }
+expect_in pj_new.log "Projects         CREATED          - Successfully: [0], 	Failed: [1]"
+[ "$(attr_of Project PJ2 pj_whole project_id)" = 5 ] || { dump Project; fail "pj_new: the new project's corrected value"; }
+# a found project's colon values alone are kept too, its row reading PROJECT FOUND
+printf 'UPDATE PROJECTS = ON\n' > pj_upd.cfg
+printf '!|ProjID|PROJECT:pj_whole\nPJ2|6\n' > pj_upd.txt
+runs pj_upd -m=PROJECTS -cfg=pj_upd.cfg
+expect_in pj_upd.log "PROJECT FOUND"
+[ "$(attr_of Project PJ2 pj_whole project_id)" = 6 ] || { dump Project; fail "pj_upd: the found project's value"; }
+
+# ---- VEXORIN: the item and classification object a refused line makes are undone with it -------
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nVEXORIN UPDATE TXO = OFF\n' > vx.cfg
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|abc\n' > vx.txt
+refused vx "s/|abc\$/|25/" "Item+1 ItemRevision+1 TaxoObject+1" -m=VEXORIN -cfg=vx.cfg
+grep -q '^(0002)\[0001\]  *Vexorin TXO  *VXa  *TXO CREATE Failed  *- ' vx.log || { cat vx.log; fail "vx: the failed creation's row"; }
+expect_in vx.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [1]"
+# the line after a refused one looks its class up again and writes the class's row
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXb|A|100200|abc\nVXb|A|100200|7\n' > vx_next.txt
+run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
+expect_rc 0
+grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }
+# ALL TXOS with a value refused on one of the object's TXOs: no row claims the others' updates
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|7\n' > vx_second.txt
+runs vx_second -m=VEXORIN -cfg=vx.cfg
+printf 'VEXORIN UPDATE TXO OPTION = ALL TXOS\n' > vx_all.cfg
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|30\n' > vx_all.txt
+run_upload -i=vx_all.txt -m=VEXORIN -cfg=vx_all.cfg
+expect_rc 0
+expect_in vx_all.log "1 ITEM TXO UPDATES Failed"
+expect_not_in vx_all.log "TXOs UPDATED"
+dump_has TaxoObject 'attr_values = ["25"]' || { dump TaxoObject; fail "vx_all: the refused line's update stands"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
