@@ -15,7 +15,9 @@
 # A dataset under an item that the line makes, and one named by its uid and updated, are judged.
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
-# RELATIONS and workflow lines are refused before their relation or process is made.
+# RELATIONS and workflow lines are refused before their relation or process is made; a refused
+# workflow line that was to make a pending process fails the earlier lines of its name with it, and
+# the line after a refused one runs as if it had not been there.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
 set -euo pipefail
 E2E_TAG=line_values_table
@@ -378,6 +380,23 @@ printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEM
 printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
 refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
 [ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
+# the line that was to make a pending process, refused, makes none from the lines before it: they
+# fail with it, ahead of it, and the corrected lines make the process with the objects of both
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-2|Two|V6|A|TARGET|NO|3\nECO-2|Two|V7|A|TARGET|YES|nan\n' > wf_yes.txt
+refused wf_yes "s/|nan\$/|4/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
+[ "$(block_of Job ECO-2 | grep -c 'attachment TARGET')" = 2 ] || { dump Job; fail "ECO-2 without the objects of both lines"; }
+# the line after a refused one runs as if it had not been there: no process of the refused line is
+# left behind, and a line of its name is the first of that name
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-3|Three|V6|A|TARGET|YES|nan\nECO-4|Four|V7|A|TARGET|YES|5\nECO-5|Five|V6|A|TARGET|YES|nan\nECO-5|Five|V7|A|TARGET|YES|6\n' > wf_after.txt
+run_upload -m=WORKFLOW -i=wf_after.txt -cfg=wf.cfg
+expect_rc 0
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-3|Three|V6|A|TARGET|YES|nan\nECO-5|Five|V6|A|TARGET|YES|nan\n' > wf_after_expected.rep
+expect_rep wf_after.rep wf_after_expected.rep
+expect_not_in wf_after.log "WF PROCESS NOT CREATED"
+grep -qE '^\(0005\)\[[0-9]+\] ApprovalRelease +ECO-5 +NEW WF PROCESS Pending' wf_after.log ||
+    { cat wf_after.log; fail "the line after a refused one of its process is not the first of its name"; }
+[ -n "$(block_of Job ECO-4)" ] && [ -n "$(block_of Job ECO-5)" ] && [ -z "$(block_of Job ECO-3)" ] ||
+    { dump Job; fail "the processes of the lines after the refused ones"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg

@@ -278,9 +278,9 @@ row_workflow() {
 ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
     folders folder_create projects propagation release rux identifiers vexorin workflow)
 # The modes whose refused lines are not yet undone as the rule says are left out of the default run
-# (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): collaboration contexts, datasets, projects,
-# classification and workflow.
-PASSING=(items bom bom_add bom_legacy bom_modular mfg forms create_forms update_forms relations folders folder_create propagation release rux identifiers)
+# (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): collaboration contexts, datasets, projects and
+# classification.
+PASSING=(items bom bom_add bom_legacy bom_modular mfg forms create_forms update_forms relations folders folder_create propagation release rux identifiers workflow)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of
