@@ -35,6 +35,7 @@ cat > site.json <<'JSON'
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
   {"name": "TextForm", "parent": "Form", "attributes": [{"name": "code", "type": "string", "max": 32}]},
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
+  {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
 JSON
@@ -397,6 +398,23 @@ grep -qE '^\(0005\)\[[0-9]+\] ApprovalRelease +ECO-5 +NEW WF PROCESS Pending' wf
     { cat wf_after.log; fail "the line after a refused one of its process is not the first of its name"; }
 [ -n "$(block_of Job ECO-4)" ] && [ -n "$(block_of Job ECO-5)" ] && [ -z "$(block_of Job ECO-3)" ] ||
     { dump Job; fail "the processes of the lines after the refused ones"; }
+
+# a value of the process itself fails the new process's creation, and a found one's update, in
+# their own words, counted once
+printf 'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' > wf_upd.cfg
+printf '!|WFProcessName|ItemID|RevID|WFInitiate|WFPROC:j_whole\nECO-6|V6|A|YES|nan\n' > wf_proc.txt
+refused wf_proc "s/|nan\$/|9/" "Job+1" -m=WORKFLOW -cfg=wf_upd.cfg
+grep -qE '^\(0002\)\[[0-9]+\] ApprovalRelease +ECO-6 +WF PROCESS CREATE FAILED ' wf_proc.log &&
+    grep -qE 'WFProcess +CREATED +- Successfully: \[0\],\s+Failed: \[1\]' wf_proc.log ||
+    { cat wf_proc.log; fail "the refused process's creation row and count"; }
+[ "$(attr_of Job ECO-6 j_whole)" = 9 ] || { dump Job; fail "the process's corrected value"; }
+cp wf_proc.txt wf_found.txt
+run_upload -m=WORKFLOW -i=wf_found.txt -cfg=wf_upd.cfg
+expect_rc 0
+expect_rep wf_found.rep wf_found.txt
+expect_in wf_found.log "WF PROCESS FOUND, WF UPDATE FAILED"
+[ "$(attr_of Job ECO-6 j_whole)" = 9 ] && [ "$(block_of Job ECO-6 | grep -c 'attachment TARGET')" = 1 ] ||
+    { dump Job; fail "the found process after its refused update"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
