@@ -116,8 +116,9 @@ void NUV_UPL_line_refused(void)
 
 void NUV_UPL_store_refusal(const char *pszText)
 {
-    NUV_UPL_store_error(pszText);
+    /* marked first: what the error's copy of the line to the repeat file brings along sees it */
     NUV_UPL_line_refused();
+    NUV_UPL_store_error(pszText);
 }
 
 /* The previous values the line replaced: kept (freed) or put back. */

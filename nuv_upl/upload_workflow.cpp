@@ -153,28 +153,101 @@ void set_defaults_workflow(void)
     if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
 }
 
+/* ------------------------------------------------------------------------------------------------
+ * The records across a line that is undone
+ * ------------------------------------------------------------------------------------------------ */
+/* A record as the current line found it. Its fields are copied at the line's start; its storage
+ * (names, stored objects, open lines) stays with the record while the line only adds to it, and
+ * moves here when the line releases it, so that an undone line gives the record back whole
+ * without a copy of what a long pending process has gathered. */
+typedef struct wf_line_start_s {
+    NUV_UPL_WF_data_t *pwf;
+    NUV_UPL_WF_data_t wfStart;
+    int iStoredTargets; /* entries of the stored arrays and of the open lines at the start */
+    int iStoredRefs;
+    int iOpenLines;
+    int iNamesMoved; /* the parts released by the line, kept here until the line stands */
+    int iStoredMoved;
+    int iOpenMoved;
+} wf_line_start_t;
+
+static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, 0, 0, 0, 0, 0, 0}, {&s_wfItems, {}, 0, 0, 0, 0, 0, 0}};
+static int s_iInLine = 0;
+
+static wf_line_start_t *wf_line_start(const NUV_UPL_WF_data_t *pwf)
+{
+    for (wf_line_start_t &s : s_aLineStarts)
+        if (s.pwf == pwf) return s_iInLine ? &s : NULL;
+    return NULL;
+}
+
+/* Frees open lines from the given one on; from 0 the list is left empty. */
+static void wf_free_lines(NUV_LST_ptr_list_t *pl, int iFrom)
+{
+    NUV_UPL_WF_open_line_t *polLines = (NUV_UPL_WF_open_line_t *)pl->list;
+    for (int i = iFrom; i < pl->count; i++) NUV_FREE(polLines[i].pszLine);
+    if (iFrom > 0 && iFrom < pl->count) pl->count = iFrom;
+    if (iFrom > 0) return;
+    NUV_LST_ptr_free(pl);
+    NUV_LST_ptr_init(pl, (int)sizeof(NUV_UPL_WF_open_line_t));
+}
+
 /* Forgets the record's open lines. */
 static void wf_free_open_lines(NUV_UPL_WF_data_t *pwf)
 {
-    NUV_UPL_WF_open_line_t *polLines = (NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
-    for (int i = 0; i < pwf->plOpenLines.count; i++) NUV_FREE(polLines[i].pszLine);
-    NUV_LST_ptr_free(&pwf->plOpenLines);
-    NUV_LST_ptr_init(&pwf->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
+    wf_line_start_t *ps = wf_line_start(pwf);
+    if (ps != NULL && !ps->iOpenMoved) {
+        ps->iOpenMoved = 1;
+        ps->wfStart.plOpenLines = pwf->plOpenLines;
+        wf_free_lines(&ps->wfStart.plOpenLines, ps->iOpenLines);
+        NUV_LST_ptr_init(&pwf->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
+        return;
+    }
+    wf_free_lines(&pwf->plOpenLines, 0);
+}
+
+/* Forgets the stored targets and references (not their counts). */
+static void wf_free_stored(NUV_UPL_WF_data_t *pwf)
+{
+    wf_line_start_t *ps = wf_line_start(pwf);
+    if (ps != NULL && !ps->iStoredMoved) {
+        ps->iStoredMoved = 1;
+        ps->wfStart.ptTargets = pwf->ptTargets;
+        ps->wfStart.ptReferences = pwf->ptReferences;
+        pwf->ptTargets = pwf->ptReferences = NULL;
+        return;
+    }
+    NUV_FREE(pwf->ptTargets);
+    NUV_FREE(pwf->ptReferences);
+}
+
+static void wf_free_names(NUV_UPL_WF_data_t *pwf)
+{
+    wf_line_start_t *ps = wf_line_start(pwf);
+    if (ps != NULL && !ps->iNamesMoved) {
+        ps->iNamesMoved = 1;
+        pwf->pszWFProcessName = pwf->pszWFProcessDesc = pwf->pszWFProcessTpl = NULL;
+        return;
+    }
+    NUV_FREE(pwf->pszWFProcessName);
+    NUV_FREE(pwf->pszWFProcessDesc);
+    NUV_FREE(pwf->pszWFProcessTpl);
 }
 
 /* Empties a record, releasing what it owns. */
 static void wf_clear_record(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.type_size != 0) wf_free_open_lines(pwf);
-    NUV_FREE(pwf->ptTargets);
-    NUV_FREE(pwf->ptReferences);
+    wf_free_stored(pwf);
     NUV_FREE(pwf->ptAttachObjects);
-    NUV_FREE(pwf->pszWFProcessName);
-    NUV_FREE(pwf->pszWFProcessDesc);
-    NUV_FREE(pwf->pszWFProcessTpl);
+    wf_free_names(pwf);
     memset(pwf, 0, sizeof(*pwf));
     NUV_LST_ptr_init(&pwf->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
 }
+
+static void wf_line_save(void);
+static void wf_line_undone(void);
+static void wf_line_kept(void);
 
 void init_workflow(void)
 {
@@ -194,6 +267,12 @@ void init_workflow(void)
     s_szLastLineName[0] = s_szLastItemName[0] = '\0';
     s_tLastLineProcess = NULLTAG;
     s_iLastAttachRow = -1;
+    /* What the module remembers of the line before goes back when a line is undone. */
+    NUV_UPL_line_memory(s_szLastLineName, sizeof s_szLastLineName);
+    NUV_UPL_line_memory(s_szLastItemName, sizeof s_szLastItemName);
+    NUV_UPL_line_memory(&s_tLastLineProcess, sizeof s_tLastLineProcess);
+    NUV_UPL_line_memory(&s_iLastAttachRow, sizeof s_iLastAttachRow);
+    NUV_UPL_line_memory_hooks(wf_line_save, wf_line_undone, wf_line_kept);
     giWorkflowsCreated = giWorkflowsCreateFailed = 0;
     giWFProcessCreated = giWFProcessCreateFailed = giWFProcessCreateErrors = 0;
     giWFProcessUpdated = giWFProcessUpdateFailed = 0;
@@ -268,14 +347,41 @@ void NUV_UPL_WF_init_workflow_data(NUV_UPL_WF_data_t *pwf)
     pwf->pszWFProcessTpl = wf_keep(wf_pos.WFProcessTpl, gpszWFProcessTpl);
 }
 
-/* The open lines of a process that is not made are not done: each goes to the repeat file with
- * an error of the current row, under its own line number, as if it had failed when it was read. */
-static void wf_repeat_open_lines(NUV_UPL_WF_data_t *pwf)
+/* Open lines given up on the current line, waiting for the repeat file: they reach it once the
+ * line stands, ahead of the line itself should it fail too, and a line that is undone drops them
+ * (its records have them back). Outside a line they are written at once. */
+static NUV_LST_ptr_list_t s_plGivenUp = {0, (int)sizeof(NUV_UPL_WF_open_line_t), NULL};
+/* The record whose process the current line is to make: should the making fail, or the line be
+ * refused before it, the earlier lines of the name fail with it and reach the repeat file ahead of
+ * it. s_iCreatingNow: 1 during the making, 0 while the line gathers its objects. */
+static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
+static int s_iCreatingNow = 0;
+/* The record whose open lines failed with the refused line: once the line is undone, its process
+ * is no longer pending. */
+static NUV_UPL_WF_data_t *s_pwfFailedWith = NULL;
+
+static void wf_repeat_earlier_lines(void);
+
+static void wf_write_given_up(int iForce)
+{
+    if (!iForce && giLineRefused && s_iInLine) return;
+    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)s_plGivenUp.list;
+    for (int i = 0; i < s_plGivenUp.count && giRepFile && fRepFile != NULL; i++) {
+        fprintf(fRepFile, "%s\n", polLines[i].pszLine);
+        giRepLineCount++;
+    }
+    wf_free_lines(&s_plGivenUp, 0);
+}
+
+/* The open lines of a process that is not made are not done: each gets an error of the current
+ * row, under its own line number as if it had failed when it was read, and goes to the repeat file. */
+static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.count == 0) return;
     char *pszCurrent = NUV_STR_dup(gszInputLine);
     const int iFileLine = giFileLineCount;
     const int iRepeated = giLineRepeated;
+    const int iRepCount = giRepLineCount;
     char szText[NUV_UPL_LINE_MSG_SIZE];
     NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!",
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
@@ -283,23 +389,40 @@ static void wf_repeat_open_lines(NUV_UPL_WF_data_t *pwf)
     for (int i = 0; i < pwf->plOpenLines.count; i++) {
         NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
         giFileLineCount = polLines[i].iFileLine;
-        giLineRepeated = 0;
+        /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
+        giLineRepeated = 1;
+        if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
         NUV_UPL_store_error(szText);
+        NUV_LST_ptr_add(&s_plGivenUp);
+        NUV_UPL_WF_open_line_t *polGiven = (NUV_UPL_WF_open_line_t *)s_plGivenUp.list + (s_plGivenUp.count - 1);
+        polGiven->iFileLine = polLines[i].iFileLine;
+        polGiven->pszLine = NUV_STR_dup(polLines[i].pszLine);
     }
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
     NUV_FREE(pszCurrent);
     giFileLineCount = iFileLine;
     giLineRepeated = iRepeated;
+    giRepLineCount = iRepCount;
     wf_free_open_lines(pwf);
+    if (!s_iInLine)
+        wf_write_given_up(1);
+    else if (!giLineRepeated)
+        gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
-/* The record whose process is being made: should the making fail, its open lines go to the
- * repeat file ahead of the line that failed it. */
-static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
-
-static void wf_repeat_creating_lines(void)
+/* Before the current line's own copy to the repeat file: the earlier lines of the process it was to
+ * make, when the making failed or the line was refused, then the lines given up on it. */
+static void wf_repeat_earlier_lines(void)
 {
-    if (s_pwfCreating != NULL) wf_repeat_open_lines(s_pwfCreating);
+    NUV_UPL_WF_data_t *pwf = s_pwfCreating;
+    if (pwf != NULL && pwf->plOpenLines.count > 0 && (s_iCreatingNow || giLineRefused)) {
+        if (giLineRefused) s_pwfFailedWith = pwf;
+        wf_give_up_open_lines(pwf);
+        wf_write_given_up(1);
+    } else {
+        wf_write_given_up(0);
+    }
+    gpfnRepeatEarlierLines = NULL;
 }
 
 /* A process that was marked for creation and is left behind: a row names it, with a warning, and
@@ -316,13 +439,14 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
                    pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
-    wf_repeat_open_lines(pwf);
+    wf_give_up_open_lines(pwf);
     NUV_UPL_write_line();
     pwf->iPendingWFProcess = 0;
 }
 
 /* At the end of a line: a line whose objects wait for the process to be made stays open, and
- * the output of the run is held from it on until the process is made or given up. */
+ * the output of the run is held from it on until the process is made or given up. A refused line
+ * leaves the hold as it found it: it is undone. */
 static void wf_line_done(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
@@ -336,6 +460,103 @@ static void wf_line_done(NUV_UPL_WF_data_t *pwf)
     } else {
         wf_free_open_lines(pwf);
     }
+    if (!giLineRefused) NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
+}
+
+/* At a line's start: each record as the line finds it. */
+static void wf_line_save(void)
+{
+    for (wf_line_start_t &s : s_aLineStarts) {
+        const NUV_UPL_WF_data_t *pwf = s.pwf;
+        /* the arrays hold the stored objects while there is no process; a process made or found
+         * counts its attachments without them */
+        const int iStored = pwf->tWFProcess == NULLTAG && !pwf->iInitiated;
+        s.wfStart = *pwf;
+        s.iStoredTargets = iStored ? pwf->iTargetsAdded : 0;
+        s.iStoredRefs = iStored ? pwf->iRefsAdded : 0;
+        s.iOpenLines = pwf->plOpenLines.count;
+        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+    }
+    s_pwfFailedWith = NULL;
+    s_iInLine = 1;
+}
+
+static void wf_line_end(void)
+{
+    s_iInLine = 0;
+    s_pwfCreating = NULL;
+    s_pwfFailedWith = NULL;
+    if (gpfnRepeatEarlierLines == wf_repeat_earlier_lines) gpfnRepeatEarlierLines = NULL;
+}
+
+/* The line stands: what it released goes, and the lines it gave up reach the repeat file. */
+static void wf_line_kept(void)
+{
+    wf_write_given_up(1);
+    for (wf_line_start_t &s : s_aLineStarts) {
+        if (s.iNamesMoved) {
+            NUV_FREE(s.wfStart.pszWFProcessName);
+            NUV_FREE(s.wfStart.pszWFProcessDesc);
+            NUV_FREE(s.wfStart.pszWFProcessTpl);
+        }
+        if (s.iStoredMoved) {
+            NUV_FREE(s.wfStart.ptTargets);
+            NUV_FREE(s.wfStart.ptReferences);
+        }
+        if (s.iOpenMoved) wf_free_lines(&s.wfStart.plOpenLines, 0);
+        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+    }
+    wf_line_end();
+}
+
+/* A stored array as the line found it: what the line added is dropped; an array that was empty
+ * (or held nothing that counts) goes. */
+static tag_t *wf_array_at_start(tag_t *ptNow, int iAtStart)
+{
+    if (iAtStart > 0) return ptNow;
+    NUV_FREE(ptNow);
+    return NULL;
+}
+
+/* The line is undone: each record is given back as the line found it. */
+static void wf_line_undone(void)
+{
+    wf_free_lines(&s_plGivenUp, 0);
+    for (wf_line_start_t &s : s_aLineStarts) {
+        NUV_UPL_WF_data_t *pwf = s.pwf;
+        NUV_UPL_WF_data_t wf = s.wfStart;
+        if (s.iNamesMoved) {
+            NUV_FREE(pwf->pszWFProcessName);
+            NUV_FREE(pwf->pszWFProcessDesc);
+            NUV_FREE(pwf->pszWFProcessTpl);
+        }
+        if (s.iStoredMoved) {
+            NUV_FREE(pwf->ptTargets);
+            NUV_FREE(pwf->ptReferences);
+        } else {
+            wf.ptTargets = wf_array_at_start(pwf->ptTargets, s.iStoredTargets);
+            wf.ptReferences = wf_array_at_start(pwf->ptReferences, s.iStoredRefs);
+        }
+        if (s.iOpenMoved) {
+            wf_free_lines(&pwf->plOpenLines, 0);
+        } else {
+            wf_free_lines(&pwf->plOpenLines, s.iOpenLines);
+            wf.plOpenLines = pwf->plOpenLines;
+        }
+        NUV_FREE(pwf->ptAttachObjects);
+        wf.ptAttachObjects = NULL;
+        wf.iAttachObjectsCount = 0;
+        *pwf = wf;
+        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+    }
+    NUV_UPL_WF_data_t *pwfFailed = s_pwfFailedWith;
+    wf_line_end();
+    if (pwfFailed == NULL) return;
+    /* its earlier lines went to the repeat file with the refused line: the process is given up */
+    wf_free_open_lines(pwfFailed);
+    wf_free_stored(pwfFailed);
+    pwfFailed->iTargetsAdded = pwfFailed->iRefsAdded = 0;
+    pwfFailed->iPendingWFProcess = 0;
     NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
 }
 
@@ -589,16 +810,18 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     /* The earlier lines of the name give their objects to this creation: they fail with it, and
      * reach the repeat file before this line. */
     s_pwfCreating = pwf;
-    gpfnRepeatEarlierLines = wf_repeat_creating_lines;
+    s_iCreatingNow = 1;
+    if (!giLineRepeated) gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
     int iResult = NUV_UPL_WF_create_wf_process(pwf);
-    gpfnRepeatEarlierLines = NULL;
     s_pwfCreating = NULL;
+    s_iCreatingNow = 0;
+    if (gpfnRepeatEarlierLines == wf_repeat_earlier_lines && s_plGivenUp.count == 0) gpfnRepeatEarlierLines = NULL;
     pwf->iPendingWFProcess = 0;
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
         giWFProcessCreateFailed++;
         /* A line already in the repeat file (or a run without one) takes them here. */
-        wf_repeat_open_lines(pwf);
+        wf_give_up_open_lines(pwf);
         return iResult;
     }
     wf_status("WF PROCESS CREATED");
@@ -614,6 +837,13 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     iResult = NUV_UPL_WF_set_details(pwf);
+    if (giLineRefused) {
+        /* a value of the new process refused: the line is undone, the process with it */
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "WF PROCESS CREATE FAILED", NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "", NUV_UPL_STORE_NEW);
+        giWFProcessCreateFailed++;
+        return iResult != 0 ? iResult : -1;
+    }
     if (iResult != 0) giWFProcessCreateErrors++;
     return iResult;
 }
@@ -658,10 +888,10 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
             const int iResult = NUV_UPL_WF_set_details(pwf);
-            if (iResult != 0) {
+            if (iResult != 0 || giLineRefused) {
                 wf_status("WF UPDATE FAILED");
                 giWFProcessUpdateFailed++;
-                return iResult;
+                return iResult != 0 ? iResult : -1;
             }
             wf_status("WF UPDATED");
             giWFProcessUpdated++;
@@ -730,8 +960,7 @@ static int wf_attach_folder_contents(NUV_UPL_WF_data_t *pwf)
             NUV_UPL_write_line();
             (*gpiOutputIndent)--;
             pwf->tWFProcess = pwf->tRootTask = NULLTAG;
-            NUV_FREE(pwf->ptTargets);
-            NUV_FREE(pwf->ptReferences);
+            wf_free_stored(pwf);
             pwf->iTargetsAdded = pwf->iRefsAdded = 0;
         }
         if (giVerbose) NUV_UPL_write_line();
@@ -830,11 +1059,21 @@ void create_workflow(void)
     }
     if (!pwf->iPendingWFProcess && pwf->tWFProcess == NULLTAG) NUV_UPL_WF_get_wf_process(pwf);
     NUV_UPL_write_line();
-    if (wf_takes_objects(pwf)) {
+    /* A refused line stops at its refusal: it is undone. */
+    if (wf_takes_objects(pwf) && !giLineRefused) {
         (*gpiOutputIndent)++;
+        /* The line that is to make its pending process: refused before the making, it fails the
+         * earlier lines of the name with it. */
+        if (pwf->iPendingWFProcess && pwf->iInitiateWF && !pwf->iInitiated && pwf->plOpenLines.count > 0) {
+            s_pwfCreating = pwf;
+            if (!giLineRepeated) gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
+        }
         NUV_UPL_WF_get_attach_object(pwf);
-        NUV_UPL_WF_initiate_wf(pwf);
-        NUV_UPL_write_line();
+        s_pwfCreating = NULL;
+        if (!giLineRefused) {
+            NUV_UPL_WF_initiate_wf(pwf);
+            NUV_UPL_write_line();
+        }
     }
     s_tLastLineProcess = pwf->tWFProcess;
     wf_line_done(pwf);
@@ -864,7 +1103,7 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     int iResult = 0;
     if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
-    if (wf_takes_objects(pwf)) {
+    if (wf_takes_objects(pwf) && !giLineRefused) {
         const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
         if (pidItem != NULL)
             pwf->tAttachObject = iItem ? pidItem->ItemTag : pidItem->RevTag;

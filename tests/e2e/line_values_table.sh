@@ -15,7 +15,9 @@
 # A dataset under an item that the line makes, and one named by its uid and updated, are judged.
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
-# RELATIONS and workflow lines are refused before their relation or process is made.
+# RELATIONS and workflow lines are refused before their relation or process is made; a refused
+# workflow line that was to make a pending process fails the earlier lines of its name with it, and
+# the line after a refused one runs as if it had not been there.
 # PROJECTS and VEXORIN lines are undone whole: the project, item and classification object made
 # before the refusal, with the step's own failure row; the line after looks its class up again.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
@@ -39,6 +41,7 @@ cat > site.json <<'JSON'
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
   {"name": "TextForm", "parent": "Form", "attributes": [{"name": "code", "type": "string", "max": 32}]},
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
+  {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
 JSON
@@ -443,6 +446,40 @@ printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEM
 printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
 refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
 [ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
+# the line that was to make a pending process, refused, makes none from the lines before it: they
+# fail with it, ahead of it, and the corrected lines make the process with the objects of both
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-2|Two|V6|A|TARGET|NO|3\nECO-2|Two|V7|A|TARGET|YES|nan\n' > wf_yes.txt
+refused wf_yes "s/|nan\$/|4/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
+[ "$(block_of Job ECO-2 | grep -c 'attachment TARGET')" = 2 ] || { dump Job; fail "ECO-2 without the objects of both lines"; }
+# the line after a refused one runs as if it had not been there: no process of the refused line is
+# left behind, and a line of its name is the first of that name
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-3|Three|V6|A|TARGET|YES|nan\nECO-4|Four|V7|A|TARGET|YES|5\nECO-5|Five|V6|A|TARGET|YES|nan\nECO-5|Five|V7|A|TARGET|YES|6\n' > wf_after.txt
+run_upload -m=WORKFLOW -i=wf_after.txt -cfg=wf.cfg
+expect_rc 0
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-3|Three|V6|A|TARGET|YES|nan\nECO-5|Five|V6|A|TARGET|YES|nan\n' > wf_after_expected.rep
+expect_rep wf_after.rep wf_after_expected.rep
+expect_not_in wf_after.log "WF PROCESS NOT CREATED"
+grep -qE '^\(0005\)\[[0-9]+\] ApprovalRelease +ECO-5 +NEW WF PROCESS Pending' wf_after.log ||
+    { cat wf_after.log; fail "the line after a refused one of its process is not the first of its name"; }
+[ -n "$(block_of Job ECO-4)" ] && [ -n "$(block_of Job ECO-5)" ] && [ -z "$(block_of Job ECO-3)" ] ||
+    { dump Job; fail "the processes of the lines after the refused ones"; }
+
+# a value of the process itself fails the new process's creation, and a found one's update, in
+# their own words, counted once
+printf 'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' > wf_upd.cfg
+printf '!|WFProcessName|ItemID|RevID|WFInitiate|WFPROC:j_whole\nECO-6|V6|A|YES|nan\n' > wf_proc.txt
+refused wf_proc "s/|nan\$/|9/" "Job+1" -m=WORKFLOW -cfg=wf_upd.cfg
+grep -qE '^\(0002\)\[[0-9]+\] ApprovalRelease +ECO-6 +WF PROCESS CREATE FAILED ' wf_proc.log &&
+    grep -qE 'WFProcess +CREATED +- Successfully: \[0\],\s+Failed: \[1\]' wf_proc.log ||
+    { cat wf_proc.log; fail "the refused process's creation row and count"; }
+[ "$(attr_of Job ECO-6 j_whole)" = 9 ] || { dump Job; fail "the process's corrected value"; }
+cp wf_proc.txt wf_found.txt
+run_upload -m=WORKFLOW -i=wf_found.txt -cfg=wf_upd.cfg
+expect_rc 0
+expect_rep wf_found.rep wf_found.txt
+expect_in wf_found.log "WF PROCESS FOUND, WF UPDATE FAILED"
+[ "$(attr_of Job ECO-6 j_whole)" = 9 ] && [ "$(block_of Job ECO-6 | grep -c 'attachment TARGET')" = 1 ] ||
+    { dump Job; fail "the found process after its refused update"; }
 
 # ---- PROJECTS: the project and the item a refused line makes are undone with it ----------------
 printf 'CREATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > pj.cfg

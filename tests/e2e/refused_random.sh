@@ -257,8 +257,18 @@ row_vexorin() {
         'VX5|A|100100|{16}|brass' 'VX6|A|100100|{18}|iron' 'VX7|A|100100|{20}|steel' 'VX8|A|100100|{22}|brass')
     BAD=(abc xyz)
 }
+# The processes of the rows' "NO" lines, on the site beforehand: a "NO" line alone never makes its
+# process, so that it would go to the repeat file in any run.
+prep_processes() {
+    prep_items
+    printf '%s\n' '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFAttachObject|WFInitiate' \
+        'ECO-1|Change|RB1|A|REFERENCE|ITEM|YES' 'ECO-4|Fourth|RB5|A|REFERENCE|ITEM|YES' > prep.txt
+    printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' > prep.cfg
+    run_upload -m=WORKFLOW -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
 row_workflow() {
-    PREP=prep_items
+    PREP=prep_processes
     CFG=$'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n'
     ARGS=(-m=WORKFLOW)
     HEAD='!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole'
@@ -271,21 +281,23 @@ row_workflow() {
 }
 ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
     folders folder_create projects propagation release rux identifiers vexorin workflow)
-# The modes whose refused lines are not yet undone as the rule says are left out of the default run
-# (REFUSED_RANDOM_ROWS="${ROWS[*]}" runs them all): workflow.
-PASSING=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations folders folder_create projects propagation release rux identifiers vexorin)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of
-# 2031), each object's block on one line, sorted; with "lists", the items of each list sorted too.
+# 2031), each object's block on one line, sorted; with "lists", the items of each list and the
+# attachments of each task sorted too.
 site_text() {
     local prefix
     prefix=$(dump RUX_object | awk 'NR == 1 {print substr($2, 1, length($2) - 6)}')
     dump RUX_object | sed -E -e "s/\\b${prefix}[0-9A-Za-z]{6}\\b/<uid>/g" \
         -e 's/\b20([0-24-9][0-9]|3[02-9])-[0-9]{2}-[0-9]{2} [0-9:]{8}/<time>/g' |
         awk -v lists="${1:-}" '
-            function put() { if (b != "") print b; b = "" }
+            function put() { att(); if (b != "") print b; b = "" }
+            function att(x, y, t) { for (x = 2; x <= na; x++) for (y = x; y > 1 && a[y - 1] > a[y]; y--) { t = a[y]; a[y] = a[y - 1]; a[y - 1] = t }
+                for (x = 1; x <= na; x++) b = b a[x] "\x1f"; na = 0 }
             /^[A-Za-z]/ { put() }
+            lists != "" && /^ +attachment / { a[++na] = $0; next }
+            { att() }
             lists != "" && / = \[.+\]$/ { i = index($0, "["); n = split(substr($0, i + 1, length($0) - i - 1), e, ", ")
                 for (x = 2; x <= n; x++) for (y = x; y > 1 && e[y - 1] > e[y]; y--) { t = e[y]; e[y] = e[y - 1]; e[y - 1] = t }
                 s = substr($0, 1, i); for (x = 1; x <= n; x++) s = s (x > 1 ? ", " : "") e[x]; $0 = s "]" }
@@ -393,7 +405,7 @@ check_row() {
 }
 
 FAILED=""
-for row in ${REFUSED_RANDOM_ROWS:-${PASSING[*]}}; do
+for row in ${REFUSED_RANDOM_ROWS:-${ROWS[*]}}; do
     for seed in $SEEDS; do
         # A failure ends this row's run, not the others: its subshell is the one told to exit. It
         # runs apart and is waited for, so that an error in it still ends it (not so in an "||").
