@@ -28,8 +28,6 @@ inline void upl_fresh_line()
     giLineRefused = 0;
     giFileLineCount = 1;
     giRepFile = 0;
-    /* a run's line frame starts each line unrefused; these tests run steps without the frame */
-    giLineRefused = 0;
 }
 
 /* The separators of a run as the tests write their lines: "%#10;" for a new line and "," between
