@@ -1268,7 +1268,7 @@ typedef struct {
 #define FL_CHILD_TOP    (-2)
 #define FL_CHILD_FOLDER (-3)
 
-static fl_memory_t &gLineStart = *new fl_memory_t;
+static fl_memory_t &gLineStart = *new fl_memory_t(); // value-initialised: the first line frees nothing
 
 static char *fl_copy_text(const char *pszText, std::vector<char *> &vTexts)
 {
