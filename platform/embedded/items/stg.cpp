@@ -84,20 +84,19 @@ int own_journal(void)
     return -1;
 }
 
-/* The journal's lines: one volume file each, as dir + "/" + name. */
-std::vector<std::string> journal_lines(const std::string &journal)
+/* Calls fn with each of the journal's lines (one volume file each, as dir + "/" + name), read one
+ * at a time: a run's journal lists every file it stored, so it is never held whole. */
+template <class Fn> void each_journal_line(const std::string &journal, Fn fn)
 {
-    std::vector<std::string> lines;
     FILE *f = fopen(journal.c_str(), "r");
-    if (f == nullptr) return lines;
+    if (f == nullptr) return;
     char line[4096];
     while (fgets(line, sizeof line, f) != nullptr) {
         std::string path(line);
         if (!path.empty() && path.back() == '\n') path.pop_back();
-        lines.push_back(path);
+        fn(path);
     }
     fclose(f);
-    return lines;
 }
 
 std::string resolved_dir(const std::string &dir)
@@ -156,7 +155,7 @@ std::set<std::string> listed_by_live_journals(const std::string &except)
         if (!live) flock(fd, LOCK_UN);
         close(fd);
         if (!live) continue;
-        for (const std::string &path : journal_lines(journal)) listed.insert(path);
+        each_journal_line(journal, [&listed](const std::string &path) { listed.insert(path); });
     }
     return listed;
 }
@@ -166,26 +165,26 @@ std::set<std::string> listed_by_live_journals(const std::string &except)
  * database say, is ignored), and none that a live process's journal lists too. */
 void sweep_listed(const std::string &journal)
 {
-    std::vector<std::string> lines = journal_lines(journal);
-    if (lines.empty()) return;
+    struct stat jb;
+    if (stat(journal.c_str(), &jb) != 0 || jb.st_size == 0) return;
     std::set<std::string> volumes = volume_dirs();
     std::map<std::string, std::string> resolved; /* the lines share a few folders */
     std::vector<std::pair<std::string, std::string>> unnamed; /* listed path, resolved path */
-    for (const std::string &path : lines) {
+    each_journal_line(journal, [&](const std::string &path) {
         size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos) continue;
+        if (slash == std::string::npos) return;
         std::string name = path.substr(slash + 1);
-        if (name.empty() || hook_sanitise_file_name(name) != name) continue;
+        if (name.empty() || hook_sanitise_file_name(name) != name) return;
         std::string listed_dir = path.substr(0, slash);
         auto known = resolved.find(listed_dir);
         if (known == resolved.end()) known = resolved.emplace(listed_dir, resolved_dir(listed_dir)).first;
         const std::string &dir = known->second;
-        if (volumes.count(dir) == 0) continue;
+        if (volumes.count(dir) == 0) return;
         std::string real = dir + "/" + name;
         struct stat sb;
-        if (lstat(real.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) continue;
+        if (lstat(real.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return;
         if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unnamed.emplace_back(path, real);
-    }
+    });
     if (unnamed.empty()) return;
     std::set<std::string> live = listed_by_live_journals(journal);
     for (const auto &u : unnamed)
