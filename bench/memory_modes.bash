@@ -58,7 +58,7 @@ mm_prepare() { # MODE N
         mm_items "$n"
         awk -v n="$n" 'BEGIN { print "!|ItemID|RevID|FormName|FormDesc|F:text_value|F:int_value"
             for (i = 1; i <= n; i++) printf "BX%07d|A|Report %d|Test report %d|Passed|%d\n", i, i, i, i % 50 }' > data.txt
-        printf 'FORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > run.cfg
+        printf 'FORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > run.cfg
         printf '%s\n' -m=FORMS -i=data.txt -cfg=run.cfg > run.args ;;
     datasets)
         mm_items "$n"
@@ -86,7 +86,7 @@ mm_prepare() { # MODE N
         # each revision relates to the next
         awk -v n="$n" 'BEGIN { print "!|ItemID|RevID|ChildID|ChildRev"
             for (i = 1; i <= n; i++) printf "BX%07d|A|BX%07d|A\n", i, i % n + 1 }' > data.txt
-        printf 'RELATION NAME = ORDA_specification\n' > run.cfg
+        printf 'RELATION NAME = ORDA_reference\n' > run.cfg
         printf '%s\n' -m=RELATIONS -i=data.txt -cfg=run.cfg > run.args ;;
     rux)
         awk -v n="$n" 'BEGIN { print "!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:calibrated|SiteGauge:active"

@@ -6,6 +6,9 @@ E2E_TAG=relations
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 items_example_site
 cp "$EX"/relations* .
+# The relation type the example's options name (RELATION NAME).
+REL_TYPE=$(sed -n 's/^RELATION NAME = //p' relations.cfg)
+[ -n "$REL_TYPE" ] || fail "relations.cfg names no relation type"
 
 # The relations of one type, as "primary -> secondary" lines (names, revision ids not shown).
 relations_of() {
@@ -34,7 +37,7 @@ expect_rc 0
 expect_in relations.log "RELATION PASTED"
 expect_in relations.log "Relations        PASTED           - Successfully: [2]"
 dump_has ORDA_custom 'note = "Cover fits the stiffer frame"' || fail "relation note not set"
-[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "expected one specification relation"
+[ "$(relations_of OrdaRelation "$REL_TYPE" | wc -l)" = 1 ] || fail "expected one relation of $REL_TYPE"
 
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "PASTED TO FOLDER"
@@ -46,15 +49,15 @@ expect_in relations.log "RELATION EXISTS"
 expect_in relations.log "Relations        EXISTING         -                    	Failed: [2]"
 run_upload -m=RELATIONS -i=relations_folder.txt -cfg=relations.cfg
 expect_in relations_folder.log "ALREADY IN FOLDER"
-[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 1 ] || fail "second run duplicated a relation"
+[ "$(relations_of OrdaRelation "$REL_TYPE" | wc -l)" = 1 ] || fail "second run duplicated a relation"
 [ "$(count_class ORDA_custom)" = 1 ] || fail "second run duplicated the custom relation"
 [ "$(dump_lines Folder 'ItemRevision "Frame"')" = 1 ] || fail "folder holds the revision twice"
 
-# 3. The move: cut from the specifications, pasted as a reference; a second move finds nothing to cut.
+# 3. The move: cut from the relation type of the options, pasted as a reference; a second move finds nothing to cut.
 run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
 expect_in relations_move.log "RELATION CUT"
 expect_in relations_move.log "ORDA_reference (PASTE)"
-[ "$(relations_of OrdaRelation ORDA_specification | wc -l)" = 0 ] || fail "relation not cut"
+[ "$(relations_of OrdaRelation "$REL_TYPE" | wc -l)" = 0 ] || fail "relation not cut"
 [ "$(relations_of OrdaRelation ORDA_reference | wc -l)" = 1 ] || fail "relation not pasted again"
 run_upload -m=RELATIONS -i=relations_move.txt -cfg=relations_move.cfg
 expect_in relations_move.log "NO RELATIONS FOUND"
@@ -152,7 +155,7 @@ printf 'INCLUDE = relations.cfg\nUPDATE REMOTE OBJECTS = ON\n' > remote.cfg
 run_upload -m=RELATIONS -i=remote.txt -cfg=remote.cfg
 expect_in remote.log "RELATION PASTED"
 grep -q 'owning_site = .*Site "Harbor"' <<<"$(dump --uid "$R")" || fail "remote site not restored"
-relations_of OrdaRelation ORDA_specification | grep_all -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
+relations_of OrdaRelation "$REL_TYPE" | grep_all -q 'ItemRevision "Cover" -> .*ItemRevision "Frame"' ||
     fail "relation under the remote parent missing"
 
 # 8. CUT RELATIONS takes the revision out of alice's Home folder again.

@@ -10,7 +10,7 @@ add_user carol Engineering carolpw1
 as_carol() { run_upload "$@" -noautologin -u=carol -p=carolpw1 -g=Engineering; }
 
 # alice's item with a form and a dataset; all three are then owned by another site
-printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\nCREATE DATASET = ON\nUPDATE DATASET = ON\n' > own.cfg
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\nCREATE DATASET = ON\nUPDATE DATASET = ON\n' > own.cfg
 printf '!|ItemID|RevID|Name|FormName|FormDesc\nRW-1|A|Valve|Sheet|first\n' > form.txt
 as_alice -i=form.txt -cfg=own.cfg -m=FORMS
 expect_rc 0

@@ -35,7 +35,7 @@ both ds -m=DATASETS -cfg=ds.cfg
 
 # FORMS: one form "Report" under each revision.
 awk -v n="$N" 'BEGIN { print "!|ItemID|RevID|FormName"; for (i = 1; i <= n; i++) printf "S%04d|A|Report\n", i }' > fm.txt
-printf 'FORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > fm.cfg
+printf 'FORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n' > fm.cfg
 both fm -m=FORMS -cfg=fm.cfg
 [ "$(named GenericForm object_name '"Report"')" = "$N" ] || fail "FORMS: $(named GenericForm object_name '"Report"') forms for $N revisions"
 
