@@ -13,7 +13,7 @@ make_site
 # first made) of its predecessors, joined by ",".
 occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     /^PSOccurrence /{u=$2}
-    $1=="parent_bvr" && $NF==bvr {mine[u]=1; order[++n]=u; place[u]=n}
+    $1=="parent_bvr" && $NF==bvr {order[++n]=u; place[u]=n}
     $1=="child_item" {c[u]=$NF} $1=="qty" {q[u]=$3} $1=="seq_no" {s[u]=$3}
     $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
     END {for (i=1; i<=n; i++) {u=order[i]; k=split(preds[u], a, ", "); l=""
