@@ -511,16 +511,30 @@ printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXb|A|100200|abc\nVXb|A|100200
 run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
 expect_rc 0
 grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }
-# ALL TXOS with a value refused on one of the object's TXOs: no row claims the others' updates
+# ALL TXOS over the item's two TXOs, of two classes: an attribute that one of them lacks fails that
+# TXO's update and the other is still updated; the line is not refused for it
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|7\n' > vx_second.txt
 runs vx_second -m=VEXORIN -cfg=vx.cfg
 printf 'VEXORIN UPDATE TXO OPTION = ALL TXOS\n' > vx_all.cfg
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|30\n' > vx_all.txt
 run_upload -i=vx_all.txt -m=VEXORIN -cfg=vx_all.cfg
 expect_rc 0
-expect_in vx_all.log "1 ITEM TXO UPDATES Failed"
-expect_not_in vx_all.log "TXOs UPDATED"
-dump_has TaxoObject 'attr_values = ["25"]' || { dump TaxoObject; fail "vx_all: the refused line's update stands"; }
+expect_rep vx_all.rep vx_all.txt
+grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed, 1 ITEM TXOs UPDATED -' vx_all.log ||
+    { cat vx_all.log; fail "vx_all: the row of one failed and one updated TXO"; }
+expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Failed: [1]"
+dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all: the valid update was not kept"; }
+# a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
+# claims an update, and no TXO changes
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|abc\n' > vx_all_nan.txt
+run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all.cfg
+expect_rc 0
+expect_rep vx_all_nan.rep vx_all_nan.txt
+expect_in vx_all_nan.log "2 ITEM TXO UPDATES Failed"
+expect_not_in vx_all_nan.log "TXOs UPDATED"
+dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
