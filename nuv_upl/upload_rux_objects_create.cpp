@@ -70,7 +70,10 @@ static void rux_line_save(void)
 static void rux_line_undone(void)
 {
     NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
-    while (psl->count > grmRuxMemory.iClassesMetAtLineStart) NUV_FREE(psl->list[--psl->count]);
+    while (psl->count > grmRuxMemory.iClassesMetAtLineStart) {
+        psl->count--;
+        NUV_FREE(psl->list[psl->count]);
+    }
 }
 
 static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
