@@ -3,8 +3,8 @@
 # table below draws a small data file from its line templates, some lines carrying one refused value
 # (always the first, the middle and the last line, others at random, often next to a line of the same
 # object). A mode has a row for each option that makes it act on what the lines before left (the
-# references of a dataset the line before filled, the folders or identifier of the line before), so
-# that the undone line's part of that memory is seen to go too. For each file:
+# references of a dataset the line before filled, the folders, identifier or form table of the line
+# before), so that the undone line's part of that memory is seen to go too. For each file:
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
@@ -146,6 +146,15 @@ row_forms() {
     HEAD='!|ItemID|RevID|FormName|F:int_value|F:date_value'
     TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' 'FI3|A|Fo4|{4}|')
     BAD=(nan abc "$D400" notadate)
+}
+# A table of the form of the line before gets its rows added; another form's table has them replaced.
+row_forms_table() {
+    CFG=$'FORM TYPE = GenericForm\nUPDATE FORMS = ON\n'
+    ARGS=(-m=FORMS)
+    HEAD='!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos'
+    ANY=1
+    NOREDO=1
+    TPL=('Ft1|a,b|{1,2^x,2^1,nan}' 'Ft2|c|{3^x^nan}')
 }
 row_create_forms() {
     CFG=$FORMS_CFG
@@ -336,7 +345,7 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets datasets_new_ref
+ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms datasets datasets_new_ref
     datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
     folders folders_same folder_create projects propagation release rux identifiers identifiers_same vexorin workflow)
 
