@@ -50,7 +50,6 @@ int giImportFiles = 0;
 static const char *const FL_MATCH_FILE_NAME = "MATCH FILE NAME";
 static const char *const FL_MATCH_FORM_TYPE = "MATCH FORM TYPE";
 
-
 // The last successful dataset type lookup. A failed one is never kept, so every line with an
 // unknown type is told so.
 static char szCachedType[129] = "";
@@ -512,7 +511,8 @@ static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRe
 static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
                            const char *pszRelType)
 {
-    return strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 && strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
+    return strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
+           strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
            strcmp(pszRelType, gdmDatasetMemory.szLastRelType) == 0 && pdd->tParent == gdmDatasetMemory.tLastParent &&
            (!pdd->iCreateDataset || !giDuplicateDatasetNames);
 }
