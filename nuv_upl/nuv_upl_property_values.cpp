@@ -564,6 +564,46 @@ static int pv_value_type(pv_state_t *ps, tag_t tObject, const char *pszPropName,
     return 0;
 }
 
+/* The value type name of an attribute's persistent type code. */
+static const char *pv_type_name_of(int iRuxType)
+{
+    switch (iRuxType) {
+    case RUX_date_type: return "Date";
+    case RUX_double_type: return "Double";
+    case RUX_int_type: return "Integer";
+    case RUX_logical_type: return "Logical";
+    case RUX_string_type: return "String";
+    case RUX_typed_reference_type: return "Typed_Reference";
+    case RUX_untyped_reference_type: return "Untyped_Reference";
+    default: return NULL;
+    }
+}
+
+/* Step 9 for a create input, which has no object to ask: the type of the property on the type
+ * that the create input makes, so that its value is read as on an object (dates converted, a value
+ * that is none for its type refusing the line). A create input takes a list's values as one text
+ * each, so a list of any type is split. A property the type lacks is left without a type: its
+ * write says so. */
+static void pv_create_input_type(pv_state_t *ps, const char *pszCreateType, const char *pszPropName)
+{
+    if (pszCreateType == NULL || pszCreateType[0] == '\0') return;
+    tag_t tAttr = NULLTAG;
+    const int iLookup = RUX_attr_id_of_attr(pszPropName, pszCreateType, &tAttr);
+    if (iLookup != 0 || tAttr == NULLTAG) {
+        if (iLookup != 0) FAULT_clear_last_error(iLookup);
+        return;
+    }
+    NUV_RUX_object_data_t rod;
+    NUV_RUX_attr_data_t rad;
+    NUV_RUX_init_object_data(&rod, pszCreateType, NULLTAG);
+    NUV_RUX_init_attr_data(&rad);
+    rad.tAttrID = tAttr;
+    if (NUV_RUX_get_attr_data(&rod, &rad, pszPropName) != 0) return;
+    const char *pszTypeName = pv_type_name_of(rad.iType);
+    if (pszTypeName != NULL) ps->pszTypeName = NUV_STR_dup(pszTypeName);
+    if (rad.iLength < 0) ps->iList = 1;
+}
+
 /* Step 11.1: the .FILE modifier; *piStop is set when the file could not be read. */
 static int pv_value_file(pv_state_t *ps, NUV_UPL_field_props_t *pfp, int iFieldNo, const char *pszPropName, int *piStop)
 {
@@ -686,6 +726,7 @@ void NUV_UPL_store_file_location_refusal(const char *pszAttr)
 typedef struct pv_call_s {
     tag_t tObject;
     tag_t tCreateInput;
+    const char *pszCreateType; /* the type the create input makes; NULL when not known */
     const char *pszPropName;
     const char *pszObjTypeCode;
     int iFieldNo;
@@ -724,7 +765,8 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
 
     /* Step 7: routes fixed by the column. */
     const char *pszCode = pc->pszObjTypeCode;
-    if (pszCode != NULL && (strcmp(pszCode, "BL") == 0 || strcmp(pszCode, "BLCTXT") == 0)) {
+    const int iBomLine = pszCode != NULL && (strcmp(pszCode, "BL") == 0 || strcmp(pszCode, "BLCTXT") == 0);
+    if (iBomLine) {
         ps->iSpecialType = 1;
         ps->pszSpecialName = NUV_STR_dup("BOMLINE");
     }
@@ -775,6 +817,8 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     if (ps->iSpecialType == 0 && pc->tCreateInput == NULLTAG) {
         *piResult = pv_value_type(ps, pc->tObject, pszPropName, &iStop);
         if (iStop) return PV_DONE;
+    } else if (ps->iSpecialType == 0) {
+        pv_create_input_type(ps, pc->pszCreateType, pszPropName);
     }
 
     /* Step 10: "NULL" clears without any modifier. */
@@ -803,7 +847,8 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         if (pfp->iRuxField) ps->iRux = 1;
         if (pfp->iParticipantField) ps->iParticipant = 1;
         if (pfp->iLangField) ps->iLang = 1;
-        if (pfp->iIsMandField && giNewItem == 1 && pc->tCreateInput == NULLTAG) return PV_DONE;
+        /* a BOM line has no create input: its mandatory values are written to the line itself */
+        if (pfp->iIsMandField && giNewItem == 1 && pc->tCreateInput == NULLTAG && !iBomLine) return PV_DONE;
         if (pfp->iFindField) iFind = 1;
     }
     /* Step 12: a list from the column's value. */
@@ -832,17 +877,31 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     return PV_WRITE;
 }
 
+static int pv_set(const pv_call_t *pc, tag_t tObject2)
+{
+    if (pc->iFieldNo < 0 || pc->iFieldNo >= NUV_UPL_MAX_FIELDS || pc->pszPropName == NULL) return 0;
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
+    int iResult = 0;
+    if (pv_prepare(&st, pc, &iResult) != PV_WRITE) return iResult;
+    return pv_write(&st, pc->tObject, pc->tCreateInput, tObject2, pc->pszPropName, pc->pszObjTypeCode, pc->iFieldNo,
+                    pv_props(pc->iFieldNo));
+}
+
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
                                                  const char *pszPropName, const char *pszObjTypeCode, int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_set_object_property_inc_create_input");
-    if (iFieldNo < 0 || iFieldNo >= NUV_UPL_MAX_FIELDS || pszPropName == NULL) return 0;
-    pv_state_owner_t owner;
-    pv_state_t &st = owner.st;
-    const pv_call_t call = {tObject, tCreateInput, pszPropName, pszObjTypeCode, iFieldNo};
-    int iResult = 0;
-    if (pv_prepare(&st, &call, &iResult) != PV_WRITE) return iResult;
-    return pv_write(&st, tObject, tCreateInput, tObject2, pszPropName, pszObjTypeCode, iFieldNo, pv_props(iFieldNo));
+    const pv_call_t call = {tObject, tCreateInput, NULL, pszPropName, pszObjTypeCode, iFieldNo};
+    return pv_set(&call, tObject2);
+}
+
+int NUV_UPL_set_mand_property(tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszCreateType,
+                              const char *pszPropName, const char *pszObjTypeCode, int iFieldNo)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_set_mand_property");
+    const pv_call_t call = {tObject, tCreateInput, pszCreateType, pszPropName, pszObjTypeCode, iFieldNo};
+    return pv_set(&call, tObject2);
 }
 
 int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,

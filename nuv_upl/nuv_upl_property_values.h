@@ -36,6 +36,11 @@ extern int giSettingMandatoryAttributes;
 /* ---- property value setter and its write stage ---------------------------------------------- */
 int NUV_UPL_set_object_property_inc_create_input(tag_t tObject, tag_t tCreateInput, tag_t tObject2,
                                                  const char *pszPropName, const char *pszObjTypeCode, int iFieldNo);
+/* The setter for the mandatory pass: as NUV_UPL_set_object_property_inc_create_input, with the
+ * type that the create input makes (NULL without a create input), whose property types read the
+ * value as on an existing object. */
+int NUV_UPL_set_mand_property(tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszCreateType,
+                              const char *pszPropName, const char *pszObjTypeCode, int iFieldNo);
 int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPropName, const char *pszObjTypeCode,
                                 int iFieldNo);
 int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const char *pszPropName,

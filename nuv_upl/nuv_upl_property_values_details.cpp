@@ -104,8 +104,10 @@ int NUV_UPL_process_mand_properties_main(const char *pszTypeCode, const char *ps
         const char *pszCode = pvd_mand_code(pcf, pszCode0, pszClass0, pszType0, &iUnknownClass);
         /* A class in brackets that the platform does not know is a failure of this pass. */
         if (iUnknownClass) iFailures++;
-        if (pszCode != NULL && NUV_UPL_set_object_property_inc_create_input(tObject, tCreateInput, tObject2, pcf->name,
-                                                                            pszCode, pcf->iFieldNo) != 0)
+        /* a create input's value is read by the property's type on the type it makes */
+        if (pszCode != NULL &&
+            NUV_UPL_set_mand_property(tObject, tCreateInput, tObject2, tCreateInput != NULLTAG ? pszType0 : NULL,
+                                      pcf->name, pszCode, pcf->iFieldNo) != 0)
             iFailures++;
         giSettingMandatoryAttributes = 0;
     }

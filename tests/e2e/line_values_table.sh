@@ -15,6 +15,9 @@
 #            taken again from the line before, a text in the activity form's text column where FORM
 #            TYPE's column of that name is a number
 # A dataset under an item that the line makes, and one named by its uid and updated, are judged.
+# .MAND values, into a new object's create input or onto a new BOM line, are read by the property's
+# type like any other (dates in the DATE FORMAT, lists split) and refuse alike; a reference that
+# names nothing and a property the type lacks only fail their line.
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made; a refused
@@ -33,7 +36,7 @@ cat > site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
     {"name": "d_when", "type": "date"}, {"name": "n_list", "type": "int", "list": true},
-    {"name": "l_flag", "type": "logical"}]},
+    {"name": "l_flag", "type": "logical"}, {"name": "n_ref", "type": "ref", "class": "Item"}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_flag", "type": "logical"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}, {"name": "pj_flag", "type": "logical"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}, {"name": "f_flag", "type": "logical"}]},
@@ -236,6 +239,50 @@ runs bom_runs -m=BOM -bf=parent_child -cfg=bom.cfg
 cfg_plus bom_update bom 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nBP4|A|BC4|A||nan\n' > bom_found.txt
 runs bom_found -m=BOM -bf=parent_child -cfg=bom_update.cfg
+# A new child's mandatory values go into its create input after the line made its found parent's
+# view: a value that is none for the property's type there refuses the line, and the view goes too.
+printf '!|ItemID|RevID\nMP1|A\nMP2|A\nMP3|A\nMP4|A\nMP5|A\nMP6|A\nMP7|A\nMP8|A\n' > mand_parents.txt
+runs mand_parents -cfg=items.cfg
+cat > mand.txt <<DATA
+!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole.MAND|I:l_flag.MAND|I:d_when.MAND|R:r_whole.MAND|I:n_list.MAND
+MP1|A|MC1|A|1|nan||||
+MP2|A|MC2|A|1||maybe|||
+MP3|A|MC3|A|1|||notadate||
+MP4|A|MC4|A|1||||abc|
+MP5|A|MC5|A|1|||||4,x,6
+DATA
+refused mand "s/|nan||||\$/|4||||/; s/|maybe|||\$/|no|||/; s/|notadate||\$/|01-Jan-2026 00:00||/; s/|abc|\$/|7|/; s/|4,x,6\$/|4,5,6/" \
+    "PSBOMView+5 PSBOMViewRevision+5 Item+5 ItemRevision+5 PSOccurrence+5" -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_in mand.log "'nan' is not an integer for 'n_whole'"
+expect_in mand.log "'maybe' is not a logical for 'l_flag'"
+expect_in mand.log "Error formatting date for 'd_when'!"
+expect_in mand.log "'abc' is not an integer for 'r_whole'"
+[ "$(attr_of Item MC1 n_whole item_id)/$(attr_of Item MC2 l_flag item_id)/$(attr_of Item MC3 d_when item_id)" = \
+    "4/false/2026-01-01 00:00:00" ] && [ "$(attr_of ItemRevision MC4 r_whole)/$(attr_of Item MC5 n_list item_id)" = "7/[4, 5, 6]" ] ||
+    { dump Item; dump ItemRevision; fail "mand: the corrected mandatory values"; }
+# a reference that names nothing and a property the type lacks fail the line, which keeps the view
+# it made
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_ref.MAND|I:no_such.MAND\nMP6|A|MC6|A|1|nosuchuid|\nMP7|A|MC7|A|1||x\n' > mand_fail.txt
+before=$(counts)
+run_upload -i=mand_fail.txt -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_rc 0
+expect_rep mand_fail.rep mand_fail.txt
+now=$(counts)
+[ "$(count_in PSBOMViewRevision "$now")" -eq $(( $(count_in PSBOMViewRevision "$before") + 2 )) ] &&
+    [ "$(count_in Item "$now")" -eq "$(count_in Item "$before")" ] ||
+    { cat mand_fail.log; fail "mand_fail: the failed lines' views were undone or a child was made: $now, before: $before"; }
+expect_in mand_fail.log "'nosuchuid' names no object for 'n_ref'"
+expect_in mand_fail.log "Type 'Item' has no property 'no_such'"
+# a mandatory date is read in the DATE FORMAT, as a date of an object is
+cfg_plus mand_date bom 'DATE FORMAT = %%d.%%m.%%Y\n'
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:d_when.MAND\nMP8|A|MC8|A|1|04.03.2026\n' > mand_date.txt
+runs mand_date -m=BOM -bf=parent_child -cfg=mand_date.cfg
+[ "$(attr_of Item MC8 d_when item_id)" = "2026-03-04 00:00:00" ] || { dump Item; fail "mand_date: the date"; }
+# a BOM line's mandatory value under a child the line makes is written and judged like the others
+printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required.MAND\nMB1|A|MB2|A|maybe\n' > mand_bl.txt
+refused mand_bl "s/|maybe\$/|false/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_in mand_bl.log "'maybe' is no logical for 'qty_as_required'"
+dump_has PSOccurrence 'qty_as_required = false' || { dump PSOccurrence; fail "mand_bl: the corrected logical"; }
 
 # ---- MFG: a structure line's occurrence --------------------------------------------------------
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
