@@ -53,16 +53,90 @@ typedef struct line_frame_s {
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
-    std::vector<int> viCountsRefused;
     std::vector<unsigned char> vMemory; /* the registered blocks, one after the other */
     /* the previous values of columns that the line replaced: put back when it is undone */
     std::vector<int> viPrevFields;
     std::vector<char *> vpszPrevValues;
+    /* the failure of the line's refusal: the innermost step declared then, if any */
+    int iRefusedStep;
+    NUV_UPL_fail_step_t fsRefused;
+    int iCollectDepth; /* the messages are collected until the steps fall below this depth */
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
 static line_frame_t s_frame;
+
+/* The declared steps now running, the innermost last. Deeper nesting than this is not declared:
+ * its refusals stand on the deepest step that is. */
+#define LINE_MAX_STEPS 16
+static NUV_UPL_fail_step_t s_aSteps[LINE_MAX_STEPS];
+static int s_iSteps = 0;  /* steps begun and not ended */
+
+static void step_text(char *pszDest, const char *pszText)
+{
+    NUV_STR_copy(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszText != NULL ? pszText : "");
+}
+
+static NUV_UPL_fail_step_t *step_innermost(void)
+{
+    if (s_iSteps <= 0) return NULL;
+    return &s_aSteps[(s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) - 1];
+}
+
+void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
+{
+    s_iSteps++;
+    if (s_iSteps > LINE_MAX_STEPS) return;
+    NUV_UPL_fail_step_t *p = &s_aSteps[s_iSteps - 1];
+    step_text(p->szType, pszType);
+    step_text(p->szName, pszName);
+    step_text(p->szStatus, pszStatus);
+    p->szNotes[0] = '\0';
+    p->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    p->piFailures = piFailures;
+    p->iTallies = 0;
+}
+
+void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p == NULL) return;
+    if (pszType != NULL) step_text(p->szType, pszType);
+    if (pszName != NULL) step_text(p->szName, pszName);
+    if (pszStatus != NULL) step_text(p->szStatus, pszStatus);
+    if (piFailures != NULL) p->piFailures = piFailures;
+}
+
+void NUV_UPL_step_notes(const char *pszNotes)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p != NULL) step_text(p->szNotes, pszNotes);
+}
+
+void NUV_UPL_step_tally(int *piCount)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p == NULL || piCount == NULL) return;
+    for (int i = 0; i < p->iTallies; i++)
+        if (p->apiTallies[i] == piCount) return;
+    if (p->iTallies < NUV_UPL_STEP_MAX_TALLY) p->apiTallies[p->iTallies++] = piCount;
+}
+
+void NUV_UPL_step_end(void)
+{
+    if (s_iSteps > 0) s_iSteps--;
+    /* the refusing step is over: what later steps store is not why the value was refused */
+    if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
+        s_frame.iCollectDepth = 0;
+        NUV_UPL_report_collect(0);
+    }
+}
+
+const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void)
+{
+    return giLineRefused && s_frame.iRefusedStep ? &s_frame.fsRefused : NULL;
+}
 
 void NUV_UPL_line_memory(void *pBlock, size_t iSize)
 {
@@ -87,7 +161,10 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
 static void line_frame_begin(void)
 {
     giLineRefused = 0;
+    s_iSteps = 0;
     s_frame.iOn = 1;
+    s_frame.iRefusedStep = 0;
+    s_frame.iCollectDepth = 0;
     NUV_UPL_unit_output_pos(&s_frame.opStart);
     NUV_UPL_report_mark(&s_frame.rmStart);
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
@@ -104,14 +181,25 @@ static void line_frame_begin(void)
         if (h.pfnSave != NULL) h.pfnSave();
 }
 
+/* What the line wrote before its upload began (the field report of a validation run, the
+   validation messages) reports the line as read, not what it did: it stays when the line is
+   undone. */
+static void line_frame_upload_begins(void)
+{
+    if (s_frame.iOn) NUV_UPL_unit_output_pos(&s_frame.opStart);
+}
+
 void NUV_UPL_line_refused(void)
 {
     if (giLineRefused) return;
     giLineRefused = 1;
     if (!s_frame.iOn) return;
-    s_frame.viCountsRefused.resize((size_t)NUV_UPL_summary_slots());
-    NUV_UPL_summary_snapshot(s_frame.viCountsRefused.data());
-    NUV_UPL_report_keep_next_row();
+    const NUV_UPL_fail_step_t *p = step_innermost();
+    s_frame.iRefusedStep = p != NULL;
+    if (p != NULL) s_frame.fsRefused = *p;
+    /* the refusing step's messages, else the rest of the line's */
+    s_frame.iCollectDepth = p != NULL ? (s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) : 0;
+    NUV_UPL_report_collect(1);
 }
 
 void NUV_UPL_store_refusal(const char *pszText)
@@ -150,18 +238,30 @@ static void line_memory_put_back(void)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
+/* The summary of an undone line: as at its start, and one failure of the refused step. */
+static void line_count_failure(void)
+{
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data());
+    if (!s_frame.iRefusedStep) return;
+    const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
+    if (p->piFailures != NULL) (*p->piFailures)++;
+    for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
+}
+
 static void line_frame_end(void)
 {
     s_frame.iOn = 0;
+    s_iSteps = 0;
+    NUV_UPL_report_collect(0);
     if (giLineRefused) {
         if (NUV_UPL_unit_line_rollback() != 0) {
             /* what the line wrote stands: its rows say so */
             NUV_UPL_store_hdk_errors(0, "The changes of the refused line could not be undone!", __FILE__, __LINE__);
         } else {
             NUV_UPL_unit_drop_output(&s_frame.opStart);
-            NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), s_frame.viCountsRefused.data());
+            line_count_failure();
             line_memory_put_back();
-            NUV_UPL_report_undo_line(&s_frame.rmStart);
+            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? &s_frame.fsRefused : NULL);
             return;
         }
     }
@@ -526,9 +626,12 @@ void process_line(void)
     fld_warn_surplus_values(pszCursor);
     NUV_UPL_FLD_process_default_values_line();
 
-    if (giDataValidation != 0 && !fld_validation()) {
-        NUV_TRACE_LEAVE_AS("process_line(Data Validation Import is OFF)");
-        return;
+    if (giDataValidation != 0) {
+        if (!fld_validation()) {
+            NUV_TRACE_LEAVE_AS("process_line(Data Validation Import is OFF)");
+            return;
+        }
+        line_frame_upload_begins();
     }
     if (iTooLong) {
         NUV_TRACE_LEAVE_AS("process_line(Value too long)");
