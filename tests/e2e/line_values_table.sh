@@ -83,12 +83,13 @@ runs() {
 # only_rows LOG PATTERN...: the log's report rows are exactly one a pattern (extended regex), in order:
 # a refused line has the one row of the step that refused it, and no row of what it undid.
 only_rows() {
-    local log=$1 got i=1 p
+    local log=$1 got row i=1 p
     shift
     got=$(grep -E '^(\([0-9]{4}\)|      )\[[0-9]{4}\]' "$log" || true)
     [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log"; fail "$log: $# rows expected"; }
     for p in "$@"; do
-        sed -n "${i}p" <<<"$got" | grep -Eq "$p" || { cat "$log"; fail "$log: row $i is not '$p'"; }
+        row=$(sed -n "${i}p" <<<"$got")
+        grep -Eq "$p" <<<"$row" || { cat "$log"; fail "$log: row $i is not '$p'"; }
         i=$((i + 1))
     done
 }
