@@ -24,6 +24,9 @@
 # Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
 # the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
 # structure context, configuration contexts and variant rule; the line after it runs as without it.
+# A refused line's report is its one row: the failure of the create or update that met the value
+# (MFG objects, forms, datasets, folders, RUX objects with their nested objects and parents), its
+# errors, one failure counted; no row of what the line undid.
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -43,7 +46,8 @@ cat > site.json <<'JSON'
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "holder", "type": "ref", "class": "SiteCase"}]},
+  {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 D400=$(printf '9%.0s' $(seq 400))
@@ -75,6 +79,22 @@ runs() {
     [ ! -f "$name.rep" ] || { cat "$name.log"; fail "$name: a line that must run was refused"; }
     expect_not_in "$name.log" "ERROR"
 }
+
+# only_rows LOG PATTERN...: the log's report rows are exactly one a pattern (extended regex), in order:
+# a refused line has the one row of the step that refused it, and no row of what it undid.
+only_rows() {
+    local log=$1 got row i=1 p
+    shift
+    got=$(grep -E '^(\([0-9]{4}\)|      )\[[0-9]{4}\]' "$log" || true)
+    [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log"; fail "$log: $# rows expected"; }
+    for p in "$@"; do
+        row=$(sed -n "${i}p" <<<"$got")
+        grep -Eq "$p" <<<"$row" || { cat "$log"; fail "$log: row $i is not '$p'"; }
+        i=$((i + 1))
+    done
+}
+# summary_is LOG TEXT: the summary row TEXT (its tab written \t) is in the log
+summary_is() { expect_in "$1" "$(printf "$2")"; }
 
 # ---- items: I:, R: and a case modifier ---------------------------------------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > items.cfg
@@ -193,6 +213,19 @@ printf '!|FormName|F:int_value\nFm3|x9\n' > uforms.txt
 refused uforms "s/|x9\$/|9/" "" -cfg=forms.cfg -m=UPDATE_FORMS
 [ "$(attr_of GenericForm Fm3 int_value)" = 9 ] || { dump GenericForm; fail "the update's corrected value"; }
 # found and not updated: CREATE_FORMS does not judge the values of a form it finds
+# the refused forms' rows: the failed creation, with the form's name, counted
+only_rows forms.log '^\(0002\)\[0001\] GenericForm +Fm1 +FORM CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] GenericForm +Fm2 +FORM CREATE FAILED +- +\(Errno 2\)$' \
+    '^\(0004\)\[0003\] GenericForm +Fm4 +FORM CREATE FAILED +- +\(Errno [0-9]+\)$'
+summary_is forms.log 'Forms            CREATED          - Successfully: [0], \tFailed: [3]'
+only_rows forms_parent.log '^\(0002\)\[0001\] GenericForm +Fp1 +FORM CREATE FAILED +- +\(Errno 1\)$'
+# with an FD: column in the header (its value empty), a refused F: value fails the form's update
+printf '!|FormName|F:int_value|FD:date_value\nFm3|x9|\n' > uforms_fd.txt
+run_upload -i=uforms_fd.txt -cfg=forms.cfg -m=UPDATE_FORMS
+expect_rc 0
+expect_rep uforms_fd.rep uforms_fd.txt
+only_rows uforms_fd.log '^\(0002\)\[0001\] GenericForm +Fm3 +FORM UPDATE FAILED +- +\(Errno 1\)$'
+summary_is uforms_fd.log 'Forms            UPDATED          - Successfully: [0], \tFailed: [1]'
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms_found.txt
 runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
 # found under its parent and not updated: the form's values are not judged
@@ -250,7 +283,16 @@ Q4~A~QO4~A~Ac4~~~~~x
 DATA
 refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
     "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
-# each value is refused by its write, in the write's own words
+# each value is refused by its write, in the write's own words, and the line's one row is the failed
+# creation of the object the value is of, counted: no row claims the process, operation or activity
+# that the line made before
+only_rows mfgv.log '^\(0002\)\[0001\] GenericForm +Qf1 +FORM CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] MEProcess +Q2 / A +CREATE FAILED +- +\(Errno 2\)$' \
+    '^\(0004\)\[0003\] +MEOP +QO3 / A +CREATE FAILED +- +\(Errno 3\)$' \
+    '^\(0005\)\[0004\] +MEActivity +Ac4 +CREATE FAILED +- +\(Errno 4\)$'
+for counted in Processes MEOPs Activities Forms; do
+    summary_is mfgv.log "$(printf '%-16s' "$counted") CREATED          - Successfully: [0], \tFailed: [1]"
+done
 expect_in mfgv.log "'nan' is not an integer for 'int_value'"
 expect_not_in mfgv.log "FORM CREATE FAILED, ATTACHED"
 expect_in mfgv.log "'x' is not an integer for 'a_whole'"
@@ -265,6 +307,18 @@ printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value\nQ6~A~QO6~A
 runs mfgv_elsewhere -m=MFG -bf=parent_child -cfg=mfgv.cfg
 grep -q "GenericForm  *FORM FOUND" mfgv_elsewhere.log || { cat mfgv_elsewhere.log; fail "the form found elsewhere"; }
 [ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the form found elsewhere was written"; }
+# a found activity whose update is refused: its failed update, counted; the next line of that
+# activity finds it again (the refused line is undone whole) and writes its row, updated
+cfg_plus mfgu mfg 'UPDATE ACTIVITIES = ON\n'
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~ACT:a_whole\nQ1~A~QO1~A~Ac1~x\nQ1~A~QO1~A~Ac1~5\n' > mfgu.txt
+run_upload -i=mfgu.txt -m=MFG -bf=parent_child -cfg=mfgu.cfg
+expect_rc 0
+expect_rep mfgu.rep <(head -2 mfgu.txt)
+only_rows mfgu.log '^\(0002\)\[0001\] +MEActivity +Ac1 +UPDATE FAILED +- +\(Errno 2\)$' \
+    '^\(0003\)\[0002\] MEProcess +Q1 / A +PROCESS FOUND, REV FOUND' '^      \[0003\]   MEOP +QO1 / A +OP FOUND' \
+    '^      \[0004\]   MEActivity +Ac1 +UPDATED +- $' 'MEProcessRevision' 'MEOPRevision'
+summary_is mfgu.log 'Activities       UPDATED          - Successfully: [1], \tFailed: [1]'
+[ "$(attr_of MEActivity Ac1 a_whole)" = 5 ] || { dump MEActivity; fail "mfgu: the update of the line after"; }
 # the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
 cfg_plus mfgt mfg 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n'
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
@@ -313,6 +367,8 @@ before=$(counts)
 run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
 expect_in ds_new_parent.log "Ds7                   CREATE Failed"
 [ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
+# its one row: the dataset's failed creation, no word of the item it made or of a relation
+only_rows ds_new_parent.log 'ITEM NOT FOUND' 'Text +Ds7 +CREATED' 'IMPORTED' '^\(0003\)\[0004\] +Text +Ds7 +CREATE Failed +- +\(Errno 1\)$'
 # the lookup of the general columns' object before the line's first change leaves no word on its row
 expect_not_in ds_new_parent.log "NOT FOUND, ITEM NOT FOUND"
 # a dataset named by its uid is updated with UPDATE DATASET (CREATE DATASET off): its values are judged
@@ -367,6 +423,13 @@ printf 'FOLDER UPDATE = ON\n' > fl_update.cfg
 cp fl_found.txt fl_update.txt
 refused fl_update "s/|nan\$/|3/" "Folder+0" -m=FOLDERS -cfg=fl_update.cfg
 [ "$(attr_of Folder Fa f_whole)" = 3 ] || { dump Folder; fail "the updated folder's corrected value"; }
+# FOLDER_INSERT: a folder the line's insert makes, refused for its value: the line's row says the
+# folder's creation and the insert failed, counted once
+printf 'FOLDER NAME = Fi\n' > fl_insert.cfg
+printf '!|ItemID|FL:f_whole\nV1|abc\n' > fl_insert.txt
+refused fl_insert "s/|abc\$/|6/" "Folder+1" -m=FOLDER_INSERT -cfg=fl_insert.cfg
+only_rows fl_insert.log '^\(0002\)\[0001\] Item +V1 +- FOLDER CREATE FAILED, INSERT Failed \(Errno 1\)$'
+summary_is fl_insert.log 'Folders          CREATED          - Successfully: [0], \tFailed: [1]'
 # the top folder's values: judged when it is made, not when it is found and not updated
 printf 'TOP FOLDER = Imports\n' > fl_top.cfg
 printf '!|Folder|FolderType|TOP_FL:f_whole\nFd|Folder|nan\n' > fl_top.txt
@@ -416,6 +479,8 @@ run_upload -i=ds_long.txt -m=DATASETS -cfg=ds_search.cfg
 expect_rc 0
 expect_rep ds_long.rep ds_long.txt
 expect_in ds_long.log "The DsetName value is longer than 128 characters!"
+only_rows ds_long.log '^\(0002\)\[0001\] +Dataset +L{40}\.\.\. +VALUE TOO LONG +- +\(Errno 1\)$'
+summary_is ds_long.log 'Datasets         CREATED          - Successfully: [0], \tFailed: [1]'
 twin_revs=$(dump ItemRevision | awk '/^[A-Za-z]/ {t = 0} $1 == "object_name" && $3 == "\"Twin\"" {t = 1} t && $1 == "r_whole" {print $3}' | paste -sd/ -)
 [ "$twin_revs" = 5/5 ] || { dump ItemRevision; fail "ds_long: the refused line's revision updates stayed: '$twin_revs'"; }
 
@@ -529,4 +594,34 @@ refused rux "s/|nan\$/|1.5/; s/|1e400\$/|2.5/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\n1|nan\n' > rux_found.txt
 runs rux_found -m=RUX -cfg=rux.cfg
 expect_in rux_found.log "UPDATE is OFF"
+# the refused lines' rows: the failed creation of the object the value is of, with its reason, counted
+only_rows rux.log '^\(0002\)\[0001\] SiteGauge +1 +CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] SiteGauge +2 +CREATE FAILED +- +\(Errno 2\)$'
+summary_is rux.log 'RuxObjs          CREATED          - Successfully: [0], \tFailed: [2]'
+# a found object whose update is refused: its failed update, counted, no update claimed
+printf 'UPDATE RUX OBJECTS = SiteGauge\n' > rux_upd.cfg
+cp rux_found.txt rux_upd.txt
+run_upload -i=rux_upd.txt -m=RUX -cfg=rux_upd.cfg
+expect_rc 0
+expect_rep rux_upd.rep rux_upd.txt
+only_rows rux_upd.log '^\(0002\)\[0001\] SiteGauge +1 +FOUND, UPDATE FAILED +- Found \[1\] object, ATTR Errors \(Errno 1\)$'
+summary_is rux_upd.log 'RuxObjs          UPDATED          - Successfully: [0], \tFailed: [1]'
+# a number key refused without CREATE: the search for it failed, NOT FOUND, nothing counted
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\nnan|1\n' > rux_key.txt
+run_upload -i=rux_key.txt -m=RUX -cfg=rux_upd.cfg
+expect_rc 0
+expect_rep rux_key.rep rux_key.txt
+only_rows rux_key.log '^\(0002\)\[0001\] SiteGauge +nan +NOT FOUND +- +\(Errno 1\)$'
+expect_not_in rux_key.log "RuxObjs"
+# a nested .CLASS object or a parent: the row is the object whose value was refused, with its
+# reason, not the enclosing object's or the parent's
+printf 'CREATE RUX OBJECTS = SiteGauge,SiteCase\nRELATION NAME = ORDA_reference\n' > rux_nest.cfg
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading|SiteGauge:holder.CLASS|SiteCase:case_no.KEY\n7|nan|SiteCase|5\n8|1.5|SiteCase|abc\n' > rux_nest.txt
+refused rux_nest "s/|nan|/|2.5|/; s/|abc\$/|6/" "SiteGauge+2 SiteCase+2" -m=RUX -cfg=rux_nest.cfg
+only_rows rux_nest.log '^\(0002\)\[0001\] SiteGauge +7 +CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] +SiteCase +abc +CREATE FAILED +- +\(Errno 2\)$'
+expect_not_in rux_nest.log "No 'SiteCase' object"
+printf '!|ItemID|RevID|SiteGauge:gauge_no.KEY|SiteGauge:reading\nV1|A|9|nan\n' > rux_parent.txt
+refused rux_parent "s/|nan\$/|3.5/" "SiteGauge+1" -m=RUX -cfg=rux_nest.cfg
+only_rows rux_parent.log '^\(0002\)\[0001\] +SiteGauge +9 +CREATE FAILED +- +\(Errno 1\)$'
 echo PASS

@@ -45,8 +45,9 @@ expect_rc 1
 expect_in bypass.log "Unable to activate bypass"
 
 # 2. Password hashes are no search key, neither as .KEY (with wildcards) nor through .FIND: the
-#    line fails with the secret-attribute code, whatever the hash. A refused key is reported as the
-#    refusal alone: no "NOT FOUND" in the row's status and no error of a search that never ran.
+#    line fails with the secret-attribute code, whatever the hash. A key refused by the search is
+#    the search's failure: "NOT FOUND" with its error, nothing counted; a .FIND refused for a new
+#    object is the failure of its creation.
 printf 'CREATE RUX OBJECTS = SiteBadge\nUPDATE RUX OBJECTS = SiteBadge\n' > badge.cfg
 while IFS=';' read -r label header value row; do
     printf '!|%s\n%s\n' "$header" "$value" > secret.txt
@@ -59,9 +60,9 @@ while IFS=';' read -r label header value row; do
     grep '^(0002)' secret.log | grep_all -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
     [ "$(grep -vc '^!' secret.rep)" = 1 ] || fail "$label: the line belongs in the repeat file"
 done <<'CASES'
-key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +- +\(Errno
-key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +- +\(Errno
-find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATE FAILED
+key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +NOT FOUND +- +\(Errno 2\)$
+key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +NOT FOUND +- +\(Errno 2\)$
+find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +CREATE FAILED +- +\(Errno 2\)$
 CASES
 # the .FIND line's value is refused by its query: the line is undone, no badge is left
 dump SiteBadge > badges.txt
