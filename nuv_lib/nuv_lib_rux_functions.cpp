@@ -343,16 +343,20 @@ int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
     });
 }
 
+/* The date format that NUV_RUX_set_attr_dates_by_string reads a text with. */
+static const char *rux_date_format(const char *pszDateFormat)
+{
+    /* The platform's default date format, asked once for the run (again while it gave none). */
+    static const char *s_pszDefaultFormat = NULL;
+    if (s_pszDefaultFormat == NULL) s_pszDefaultFormat = QV_text("DefaultDateFormat");
+    return (pszDateFormat != NULL && pszDateFormat[0] != '\0') ? pszDateFormat : s_pszDefaultFormat;
+}
+
 int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
                                      char **ppszDates, const char *pszDateFormat)
 {
     NUV_TRACE_SCOPE("NUV_RUX_set_attr_dates_by_string");
-    /* The platform's default date format, asked once for the run (again while it gave none). */
-    static const char *s_pszDefaultFormat = NULL;
-    if (s_pszDefaultFormat == NULL) s_pszDefaultFormat = QV_text("DefaultDateFormat");
-
-    const char *pszDateFormatToUse =
-        (pszDateFormat != NULL && pszDateFormat[0] != '\0') ? pszDateFormat : s_pszDefaultFormat;
+    const char *pszDateFormatToUse = rux_date_format(pszDateFormat);
     if (iValCount <= 0) return NUV_RUX_set_attr_dates(ppodData, ppadAttrData, 0, NULL);
 
     NUV_date_rec_t *pdDates = (NUV_date_rec_t *)NUV_HEAP_alloc(sizeof(NUV_date_rec_t) * (size_t)iValCount);
@@ -382,8 +386,9 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_at
     return iResult;
 }
 
-/* A text that is no number of the attribute's kind, or one out of its range (iRead, the reader's
- * result, says which), is refused on the error stack, never written as 0 or infinity. */
+/* A text that is no number or logical of the attribute's kind, or a number out of its range (iRead,
+ * the reader's result, says which), is refused on the error stack, never written as 0, false or
+ * infinity. */
 static int rux_not_a_number(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, int iRead,
                             const char *pszKind)
 {
@@ -413,14 +418,37 @@ static int rux_read_double(const NUV_RUX_attr_data_t *ppadAttrData, const char *
     return iRead == 0 ? 0 : rux_not_a_number(ppadAttrData, pszValue, iRead, "a number");
 }
 
-int NUV_RUX_read_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
+/* A logical's text as the write reads it; an empty text is false. */
+static int rux_read_logical(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, logical *plValue)
 {
+    *plValue = false;
+    if (pszValue == NULL || pszValue[0] == '\0') return 0;
+    int iValue = 0;
+    if (NUV_STR_to_logical(pszValue, &iValue) != 0)
+        return rux_not_a_number(ppadAttrData, pszValue, NUV_STR_NO_NUMBER, "a logical");
+    *plValue = iValue ? true : false;
+    return 0;
+}
+
+int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat)
+{
+    if (pszValue == NULL || pszValue[0] == '\0') return 0;
     int iValue = 0;
     double dValue = 0.0;
-    if (pszValue == NULL || pszValue[0] == '\0') return 0;
-    if (ppadAttrData->iType == RUX_int_type) return NUV_STR_to_int(pszValue, &iValue);
-    if (ppadAttrData->iType == RUX_double_type) return NUV_STR_to_double(pszValue, &dValue);
-    return 0;
+    switch (ppadAttrData->iType) {
+    case RUX_int_type: return NUV_STR_to_int(pszValue, &iValue);
+    case RUX_double_type: return NUV_STR_to_double(pszValue, &dValue);
+    case RUX_logical_type: return NUV_STR_to_logical(pszValue, &iValue);
+    case RUX_date_type: {
+        int aiParts[6] = {0, 0, 0, 0, 0, 0};
+        const int iConv = CAL_string_to_date(pszValue, rux_date_format(pszDateFormat), &aiParts[0], &aiParts[1],
+                                             &aiParts[2], &aiParts[3], &aiParts[4], &aiParts[5]);
+        /* only read: the write that follows says why in its own words */
+        if (iConv != 0) FAULT_clear_last_error(iConv);
+        return iConv;
+    }
+    default: return 0;
+    }
 }
 
 int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
@@ -458,9 +486,9 @@ int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t 
         return NUV_RUX_set_attr_dates_by_string(ppodData, ppadAttrData, 1, &pszText, pszDateFormat);
     }
     case RUX_logical_type: {
-        /* Compared without regard to case; the caller's text is left as it is. */
-        logical lValue =
-            (pszValue != NULL && (strcasecmp(pszValue, "TRUE") == 0 || strcmp(pszValue, "1") == 0)) ? true : false;
+        logical lValue = false;
+        const int iRefused = rux_read_logical(ppadAttrData, pszValue, &lValue);
+        if (iRefused != 0) return iRefused;
         return NUV_RUX_set_attr_logicals(ppodData, ppadAttrData, 1, &lValue);
     }
     case RUX_double_type: {

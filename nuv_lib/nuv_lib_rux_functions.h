@@ -91,13 +91,14 @@ int NUV_RUX_set_attr_tags(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *
                           tag_t *ptTags);
 int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
                                      char **ppszDates, const char *pszDateFormat);
+/* The reading of a value text by NUV_RUX_set_attr_value, without writing and without leaving an
+ * error: 0 when the write takes it as a value of the attribute's type (an empty text too), else
+ * the reader's refusal (a text that is no number, out of range, no logical, no date of the format).
+ * References, strings and other types give 0: their text is not a value to read. */
+int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat);
 /* 0 when the text is a value that NUV_RUX_set_attr_value writes to a whole-number or decimal
  * attribute (an empty text too), else the refusal that the write would give (the error on the stack,
  * its code returned); 0 for attributes of other types. */
-/* The reading of a whole-number or decimal attribute's value text by its write, without writing:
- * 0 when the write takes it (an empty text too), else the number reader's refusal
- * (NUV_STR_NO_NUMBER, NUV_STR_OUT_OF_RANGE). Other types give 0. */
-int NUV_RUX_read_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue);
 int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue);
 /* One value given as text, converted by the attribute's type; the text is not changed. */
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 __attribute__((used)) static const char s_szWhat[] =
     "@(#) NUV LIB String Functions       - Version [2.3.0], " __DATE__ " " __TIME__;
@@ -197,4 +198,22 @@ int NUV_STR_to_int(const char *pszText, int *piValue)
     if (errno != 0 || lValue < INT_MIN || lValue > INT_MAX) return NUV_STR_OUT_OF_RANGE;
     *piValue = (int)lValue;
     return 0;
+}
+
+int NUV_STR_to_logical(const char *pszText, int *piValue)
+{
+    static const char *const apszTrue[] = {"true", "yes", "y", "1"};
+    static const char *const apszFalse[] = {"false", "no", "n", "0"};
+    if (pszText == NULL) return NUV_STR_NO_NUMBER;
+    for (size_t i = 0; i < sizeof(apszTrue) / sizeof(apszTrue[0]); i++) {
+        if (strcasecmp(pszText, apszTrue[i]) == 0) {
+            *piValue = 1;
+            return 0;
+        }
+        if (strcasecmp(pszText, apszFalse[i]) == 0) {
+            *piValue = 0;
+            return 0;
+        }
+    }
+    return NUV_STR_NO_NUMBER;
 }

@@ -79,4 +79,9 @@ int NUV_STR_equal(const char *pszA, const char *pszB);
 int NUV_STR_to_double(const char *pszText, double *pdValue);
 int NUV_STR_to_int(const char *pszText, int *piValue);
 
+/* A logical value text, read as the platform reads a logical's display text: "true", "yes", "y",
+ * "1" are 1 and "false", "no", "n", "0" are 0, in any case and nothing else ("maybe", " yes"):
+ * 0 with the value, else NUV_STR_NO_NUMBER and the value left alone. */
+int NUV_STR_to_logical(const char *pszText, int *piValue);
+
 #endif /* NUV_LIB_STRINGS_H */

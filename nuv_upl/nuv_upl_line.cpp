@@ -254,9 +254,10 @@ static void line_frame_end(void)
     s_iSteps = 0;
     NUV_UPL_report_collect(0);
     if (giLineRefused) {
-        if (NUV_UPL_unit_line_rollback() != 0) {
-            /* what the line wrote stands: its rows say so */
-            NUV_UPL_store_hdk_errors(0, "The changes of the refused line could not be undone!", __FILE__, __LINE__);
+        if (const int iRc = NUV_UPL_unit_line_rollback()) {
+            /* What the line wrote before its refusal would be committed with the lines after it:
+               the run ends, the lines since the last commit rolled back with their output. */
+            NUV_UPL_unit_abandon(iRc, "The changes of the refused line could not be undone");
         } else {
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_count_failure();

@@ -284,39 +284,6 @@ static int fld_is_occ_key(int iFieldNo)
     return pfp != NULL && pfp->iBomOccKeyField;
 }
 
-/* The column of the line's own keywords that sets a BOM-line property (0 when none does): the
- * property under its line name and under the occurrence's own attribute name. */
-static int fld_occ_keyword_column(const char *pszProperty)
-{
-    const struct {
-        const char *pszProperty;
-        int iColumn;
-    } aKeywords[] = {{"bl_quantity", fld_pos.Qty},       {"qty", fld_pos.Qty},
-                     {"bl_sequence_no", fld_pos.SeqNo},  {"seq_no", fld_pos.SeqNo},
-                     {"occ_type", fld_pos.OccType},      {"bl_abs_occ_id", fld_pos.AbsOccID}};
-    for (const auto &k : aKeywords)
-        if (strcmp(k.pszProperty, pszProperty) == 0) return k.iColumn;
-    return 0;
-}
-
-/* A key column of the BOM occurrence chooses the occurrence: it never overwrites what another column
- * of the line sets on it (another column of the property with a value, the keyword column of the
- * property: Qty for the quantity, SeqNo for the find number...), whichever comes first. */
-static int fld_occ_key_yields(const NUV_UPL_colon_field_t *pcf)
-{
-    if (!fld_is_occ_key(pcf->iFieldNo)) return 0;
-    const int iKeyword = strcmp(pcf->obj_type_code, "BL") == 0 ? fld_occ_keyword_column(pcf->name) : 0;
-    if (iKeyword > 0 && iKeyword < NUV_UPL_MAX_FIELDS && gaszFields[iKeyword][0] != '\0') return 1;
-    for (int i = 0; i < gplColonFieldsList.count; i++) {
-        const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
-        if (pq == pcf || fld_is_occ_key(pq->iFieldNo) || strcmp(pq->obj_type_code, pcf->obj_type_code) != 0 ||
-            strcmp(pq->name, pcf->name) != 0)
-            continue;
-        if (gaszFields[pq->iFieldNo][0] != '\0') return 1;
-    }
-    return 0;
-}
-
 int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod, const char *pszObjTypeCode,
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave)
 {
@@ -377,8 +344,10 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
         if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, &pszCode)) continue;
-        if (fld_occ_key_yields(pcf)) {
-            NUV_TRACE("Key field [%s] left to the column that sets it\n", pcf->name);
+        if (fld_is_occ_key(pcf->iFieldNo)) {
+            /* a key of the BOM occurrence chooses the occurrences ("*", "NULL" or a value to
+               compare); what they get is given by the other columns of the line */
+            NUV_TRACE("Key field [%s] is not set\n", pcf->name);
             continue;
         }
         /* The setter may store rows of its own; keep the field's texts apart from the list. */

@@ -489,6 +489,40 @@ static int pv_write_value(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag
     return iResult;
 }
 
+/* 1 for a value type whose values are read from the text (numbers, logicals, dates). */
+static int pv_is_read_type(const char *pszTypeName)
+{
+    static const char *const apszRead[] = {"Integer", "Double", "Logical", "Date"};
+    if (pszTypeName == NULL) return 0;
+    for (size_t i = 0; i < sizeof(apszRead) / sizeof(apszRead[0]); i++)
+        if (strcmp(pszTypeName, apszRead[i]) == 0) return 1;
+    return 0;
+}
+
+/* 1 for a BOM line attribute whose values are read from the text: a logical, a whole number or a
+ * decimal (a date is written as a text, read by the write, which answers 920010 alone for it). */
+static int pv_bom_line_reads(const char *pszPropName)
+{
+    int iAttr = 0, iMode = 0;
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute(pszPropName, &iAttr)) != 0) return 0;
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode)) != 0) return 0;
+    return iMode == 2 || iMode == 3 || iMode == 5;
+}
+
+/* A write that answered that the text is no value of the property refuses the line when the
+ * property is one whose values are read from the text: then the answer is about the text itself,
+ * the property being there (its type was read). A reference naming no object and a property the
+ * object lacks answer with the same code, and only fail the line. */
+static void pv_refuse_unread_value(const pv_state_t *ps, int iResult, const char *pszPropName,
+                                   const char *pszObjTypeCode)
+{
+    if (iResult != HDK_wrong_value_type && iResult != HDK_parse_error) return;
+    const int iBomLine =
+        pszObjTypeCode != NULL && (strcmp(pszObjTypeCode, "BL") == 0 || strcmp(pszObjTypeCode, "BLCTXT") == 0);
+    if (iBomLine ? (iResult == HDK_parse_error || pv_bom_line_reads(pszPropName)) : pv_is_read_type(ps->pszTypeName))
+        NUV_UPL_line_refused();
+}
+
 /* The write of the prepared value and its error message; returns the setter's result. */
 static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tObject2, const char *pszPropName,
                     const char *pszObjTypeCode, int iFieldNo, NUV_UPL_field_props_t *pfp)
@@ -496,6 +530,7 @@ static int pv_write(pv_state_t *ps, tag_t tObject, tag_t tCreateInput, tag_t tOb
     int iReport = 1, iPlain = 0;
     const int iResult = pv_write_value(ps, tObject, tCreateInput, tObject2, pszPropName, pszObjTypeCode, iFieldNo,
                                        pfp, &iReport, &iPlain);
+    if (iResult != 0) pv_refuse_unread_value(ps, iResult, pszPropName, pszObjTypeCode);
     if (iResult != 0 && iReport) {
         NUV_STR_format(gszMsg, "Error setting property '%s' = '%s'!", pszPropName, ps->pszValue);
         if (iPlain)

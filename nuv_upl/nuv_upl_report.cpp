@@ -817,21 +817,6 @@ void NUV_UPL_store_hdk_errors_fmt(int iCode, const char *pszFile, int iLine, con
     NUV_UPL_store_hdk_errors(iCode, gszMsg, pszFile, iLine);
 }
 
-/* A write that refused the value it was given (a text that is no number, no date, no condition of
-   the language): the line's value is refused, whichever step met it. */
-static int report_is_value_refusal(int iCode)
-{
-    if (iCode == HDK_wrong_value_type || iCode == HDK_parse_error) return 1;
-    int iCount = 0;
-    const int *piSeverities = NULL;
-    const int *piCodes = NULL;
-    const char **ppszTexts = NULL;
-    FAULT_ask_errors(&iCount, &piSeverities, &piCodes, &ppszTexts);
-    for (int i = 0; i < iCount && piCodes != NULL; i++)
-        if (piCodes[i] == HDK_wrong_value_type || piCodes[i] == HDK_parse_error) return 1;
-    return 0;
-}
-
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine)
 {
     NUV_TRACE_SCOPE("NUV_UPL_store_hdk_errors");
@@ -840,7 +825,6 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     if (pszText == NULL) pszText = "";
     if (pszFile == NULL) pszFile = "";
     NUV_TRACE("NUV_UPL_store_hdk_errors(%d, %s)\n", iCode, pszText);
-    if (report_is_value_refusal(iCode)) NUV_UPL_line_refused();
     copy_line_to_repeat_file("NUV_UPL_store_hdk_errors");
     giErrorCount++;
     NUV_TRACE("NUV_UPL_store_hdk_errors: gpiLineErrorCount = [%d]\n", *gpiLineErrorCount);

@@ -213,6 +213,17 @@ static void store_eff_error(int iCode, const char *pszWithId, const char *pszWit
     NUV_UPL_STORE_HDK_ERRORS(iCode, gszMsg);
 }
 
+/* A range text that the effectivity's write answers does not parse (920010) is the line's value
+ * itself, and refuses the line; except where the ranges are appended to an open-ended effectivity,
+ * which the site refuses with the same code whatever the text. */
+static void refuse_unread_range_text(int iResult, tag_t tEffTag, logical iAppend)
+{
+    if (iResult != HDK_parse_error) return;
+    int iOpenEnd = EFFECTIVITY_closed;
+    if (iAppend && tEffTag != NULLTAG) CALL(ENT_ask_value_int(tEffTag, "open_end", &iOpenEnd));
+    if (iOpenEnd != EFFECTIVITY_open_ended) NUV_UPL_line_refused();
+}
+
 int NUV_STATUS_EFF_set_eff_range(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, tag_t tEffTag, logical iAppend)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_EFF_set_eff_range");
@@ -220,11 +231,13 @@ int NUV_STATUS_EFF_set_eff_range(tag_t tStatusTag, NUV_STATUS_details_t *psDetai
     if (psDetails->lGotRangeText) {
         if (psDetails->EffStartDateSet) {
             iResult = CALL(DSK_eff_set_date_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
+            refuse_unread_range_text(iResult, tEffTag, iAppend);
             if (iResult != 0)
                 store_eff_error(iResult, "Failed to set date text range for effectivity with ID '%s'!",
                                 "Failed to set date text range for effectivity!", psDetails);
         } else {
             iResult = CALL(DSK_eff_set_unit_range(tStatusTag, tEffTag, psDetails->EffStartDateStr, iAppend));
+            refuse_unread_range_text(iResult, tEffTag, iAppend);
             if (iResult != 0)
                 store_eff_error(iResult, "Failed to set unit text range for effectivity with ID '%s'!",
                                 "Failed to set unit text range for effectivity!", psDetails);
@@ -369,6 +382,7 @@ int NUV_STATUS_EFF_create_effectivity(tag_t tStatusTag, NUV_STATUS_details_t *ps
             iResult = CALL(DSK_eff_create_with_unit_text(tStatusTag, psDetails->EffEndItemTag, pszText, &tEffTag));
             NUV_STR_format(gszMsg, "Error creating unit effectivity with text '%s'!", pszText);
         }
+        refuse_unread_range_text(iResult, NULLTAG, false);
         if (iResult != 0) {
             NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
             return iResult;

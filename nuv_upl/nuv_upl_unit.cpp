@@ -388,10 +388,22 @@ void NUV_UPL_unit_abandon(int iRc, const char *pszWhy)
     char szCause[256];
     snprintf(szCause, sizeof(szCause), "%s", pszCause);
     UNIT_rollback();
-    for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = h.iHeldFrom = 0;
+    for (held_stream &h : gaHeld) {
+        /* what the line in progress wrote is still in the stream's buffer: it goes with the rest */
+        if (h.pHeld != NULL) fflush(h.pHeld);
+        h.sPending.clear(), h.iMarked = h.iHeldFrom = 0;
+    }
     giUnitOn = giGroupOn = 0;
     for (held_stream &h : gaHeld) give_back(h);
-    printf("\n** ERROR: %s (error %d: %s) - exiting **\n\n", pszWhy, iRc, szCause);
+    /* the log, which stops at the last line kept, says why */
+    char szMsg[768];
+    snprintf(szMsg, sizeof(szMsg), "\n** ERROR: %s (error %d: %s) - exiting **\n\n", pszWhy, iRc, szCause);
+    printf("%s", szMsg);
+    fflush(stdout);
+    if (fLogFile != NULL) {
+        fputs(szMsg, fLogFile);
+        fflush(fLogFile);
+    }
     exit(1);
 }
 

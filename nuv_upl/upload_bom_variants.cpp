@@ -168,6 +168,9 @@ int NUV_UPL_bom_set_modular_variant_condition(tag_t tOccTag)
     const char *pszCondition = var_field(fld_pos.MVarOptCond);
     NUV_TRACE("SET CONDITION = [%s]\n", pszCondition);
     const int iResult = NUV_HDK_CALL(TREE_line_set_mvl_condition(tOccTag, pszCondition));
+    /* the write reads the condition: 920010 is a text that does not parse or names an option the
+       module does not define, the line's value itself */
+    if (iResult == HDK_parse_error) NUV_UPL_line_refused();
     if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "Setting MVL condition failed!", __FILE__, __LINE__);
     /* a refused condition is a failure of the occurrence like a refused legacy one */
     return iResult;

@@ -63,12 +63,19 @@ static int bom_qty_of(double *pdQty)
 #define NUV_UPL_BOM_SEQ_NO_MAX 32
 
 /* A BL:bl_quantity column writes the same quantity of the BOM line as Qty and is read by the same
- * rule: 0 when its value cannot be used (the row error is stored, the line refused). */
+ * rule: 0 when its value cannot be used (the row error is stored, the line refused). A key column
+ * of the occurrence (.BOM_OCC_KEY) writes nothing: its value ("*" among them) is only compared. */
 static int bom_bl_qty_ok(void)
 {
-    double dQty = 0.0;
-    const int iBL = NUV_UPL_find_general_property_field("BL", "bl_quantity");
-    return !(iBL > 0 && iBL < NUV_UPL_MAX_FIELDS && gaszFields[iBL][0] != '\0' && bom_qty_at(iBL, &dQty) != 0);
+    for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
+        const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+        const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+        if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0 || strcmp(pcf->name, "bl_quantity") != 0) continue;
+        if ((pfp != NULL && pfp->iBomOccKeyField) || gaszFields[p][0] == '\0') continue;
+        double dQty = 0.0;
+        if (bom_qty_at(p, &dQty) != 0) return 0;
+    }
+    return 1;
 }
 
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)

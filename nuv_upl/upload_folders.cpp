@@ -215,6 +215,51 @@ static void fl_search_workspace(const char *pszName, const char *pszType, tag_t 
     NUV_FREE(ptFound);
 }
 
+/* The first folder the run makes: a type display name of the uid directory ("gk_...") means the
+   site is set up wrongly, and the run is to end once the folder's row is written. */
+static void fl_check_display_name(tag_t tFolder, const char *pszName, char (&szMsg)[NUV_UPL_MSG_SIZE])
+{
+    char *pszValue = NULL;
+    giDisplayNameCheckPending = 0;
+    if (ENT_ask_value_string(tFolder, "object_type", &pszValue) == 0 && pszValue != NULL &&
+        strstr(pszValue, "gk_") != NULL)
+        NUV_STR_format(szMsg,
+                       "\nERROR: Created folder [%s] with display name [%s]!\n"
+                       "       Ensure ORDA_USER_UID_DIR is unset and try again.\n\n",
+                       pszName, pszValue);
+    NUV_FREE(pszValue);
+}
+
+/* Files a found or made folder into its parent, or without a parent into Newstuff when PUT FAILS IN
+   NEWSTUFF is on; the step's result: the filing's (0 when it was there already), else iResult. */
+static int fl_link_folder(tag_t tFolder, tag_t tParent, int iResult)
+{
+    const int iCreateMode = geFolderMode == NUV_FL_MODE_CREATE;
+    if (tParent == NULLTAG && glPutInNewstuff) {
+        const int iStatus = NUV_HDK_CALL(DIR_user_update_newstuff_folder(tFolder));
+        if (iStatus == 0 || iStatus == DIR_already_in_folder) {
+            if (iStatus != 0) FAULT_clear_last_error(DIR_already_in_folder);
+            retcode = 0;
+            if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
+        } else {
+            NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_user_update_newstuff_folder failed!");
+        }
+        return iResult;
+    }
+    if (tParent == NULLTAG) return iResult;
+    iResult = NUV_UPL_folder_insert_object(tParent, tFolder, 0);
+    if (iResult > 0) {
+        giFoldersAttachFailed++;
+        if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Insert Failed", NUV_UPL_STORE_APPEND);
+        return iResult;
+    }
+    if (iResult == 0) {
+        giFoldersAttached++;
+        if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Parent", NUV_UPL_STORE_APPEND);
+    }
+    return 0;
+}
+
 int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, const char *pszDesc,
                         const char *pszFolderType)
 {
@@ -250,6 +295,10 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszFolderType, NUV_UPL_STORE_ADD);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
     }
+    /* A new folder is made and filed into its parent as one: a markpoint placed before it is rolled
+       back when the filing fails, so that no folder is left that nobody can reach and the rerun
+       would make a second time. */
+    tag_t tMark = NULLTAG;
     if (*ptFolder != NULLTAG) {
         if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "FOUND", NUV_UPL_STORE_NEW);
     } else {
@@ -258,9 +307,15 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
         NUV_UPL_step_begin(iCreateMode ? gpaszOutputValues[NUV_UPL_COL_TYPE] : pszFolderType,
                            iCreateMode ? gpaszOutputValues[NUV_UPL_COL_NAME] : pszName, "CREATE FAILED",
                            &giFoldersCreateFailed);
-        iResult = NUV_UPL_FL_create_new_folder_object(pszName, pszDesc, pszFolderType, ptFolder);
+        iResult = NUV_UPL_place_mark(&tMark);
+        if (iResult == 0) {
+            iResult = NUV_UPL_FL_create_new_folder_object(pszName, pszDesc, pszFolderType, ptFolder);
+            if (iResult != 0) {
+                NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_UPL_FL_create_new_folder_object failed!");
+                NUV_UPL_end_mark(tMark, 0);
+            }
+        }
         if (iResult != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_UPL_FL_create_new_folder_object failed!");
             giFoldersCreateFailed++;
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
@@ -269,48 +324,33 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
         }
         const int iDetails = NUV_UPL_FL_set_details(ptFolder);
         NUV_UPL_step_end();
-        /* a refused value undoes the line and the folder it made */
-        if (giLineRefused) return -1;
+        if (giLineRefused) {
+            /* a refused value undoes the line and the folder it made */
+            NUV_UPL_end_mark(tMark, 0);
+            *ptFolder = NULLTAG;
+            return -1;
+        }
         if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
         if (iDetails != 0) {
             giFoldersCreateErrors++;
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Error setting details", NUV_UPL_STORE_APPEND);
         }
-        if (giDisplayNameCheckPending) {
-            char *pszValue = NULL;
-            giDisplayNameCheckPending = 0;
-            if (ENT_ask_value_string(*ptFolder, "object_type", &pszValue) == 0 && pszValue != NULL &&
-                strstr(pszValue, "gk_") != NULL)
-                NUV_STR_format(szDisplayNameMsg,
-                               "\nERROR: Created folder [%s] with display name [%s]!\n"
-                               "       Ensure ORDA_USER_UID_DIR is unset and try again.\n\n",
-                               pszName, pszValue);
-            NUV_FREE(pszValue);
-        }
+        if (giDisplayNameCheckPending) fl_check_display_name(*ptFolder, pszName, szDisplayNameMsg);
         giFoldersCreated++;
     }
     iResult = NUV_UPL_CICO_set_details(*ptFolder);
-    if (strcmp(pszName, "Home") != 0) {
-        if (tParent == NULLTAG && glPutInNewstuff) {
-            const int iStatus = NUV_HDK_CALL(DIR_user_update_newstuff_folder(*ptFolder));
-            if (iStatus == 0 || iStatus == DIR_already_in_folder) {
-                if (iStatus != 0) FAULT_clear_last_error(DIR_already_in_folder);
-                retcode = 0;
-                if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
-            } else {
-                NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_user_update_newstuff_folder failed!");
-            }
-        } else if (tParent != NULLTAG) {
-            iResult = NUV_UPL_folder_insert_object(tParent, *ptFolder, 0);
-            if (iResult > 0) {
-                giFoldersAttachFailed++;
-                if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Insert Failed", NUV_UPL_STORE_APPEND);
-            } else if (iResult == 0) {
-                giFoldersAttached++;
-                if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Parent", NUV_UPL_STORE_APPEND);
-            } else {
-                iResult = 0;
-            }
+    if (strcmp(pszName, "Home") != 0) iResult = fl_link_folder(*ptFolder, tParent, iResult);
+    /* Kept unless its filing into the parent failed: a folder without a parent (the top folder,
+       whose Newstuff link is no filing) or named "Home" is kept as made. */
+    if (tMark != NULLTAG) {
+        const int iFiled = tParent == NULLTAG || strcmp(pszName, "Home") == 0 || iResult <= 0;
+        const int iEnd = NUV_UPL_end_mark(tMark, iFiled);
+        if (!iFiled || iEnd != 0) {
+            giFoldersCreated--;
+            giFoldersCreateFailed++;
+            if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT KEPT", NUV_UPL_STORE_APPEND);
+            *ptFolder = NULLTAG;
+            if (iResult == 0) iResult = iEnd;
         }
     }
     if (iCreateMode) NUV_UPL_write_line();

@@ -497,14 +497,6 @@ static int fl_attach_to_parent(NUV_UPL_FL_folder_data_t *pfd, int iCount, tag_t 
 
 /* ---- one level ------------------------------------------------------------------------------- */
 
-// Takes back what the line did since the markpoint; a roll-back that fails is the line's error too.
-static void fl_roll_back(tag_t tMark)
-{
-    logical lChanged = false;
-    const int iRoll = NUV_HDK_CALL(RUX_roll_to_markpoint(tMark, &lChanged));
-    if (iRoll != 0) NUV_UPL_STORE_HDK_ERRORS(iRoll, "RUX_roll_to_markpoint failed!");
-}
-
 // What the walk does with a level once it is looked up.
 #define FL_LEVEL_FIND_FAILED  0 // the look-up failed: nothing
 #define FL_LEVEL_NOT_ATTACHED 1 // an ATTACHED ONLY level its parent does not hold: nothing
@@ -526,16 +518,15 @@ static int fl_level_action(const NUV_UPL_FL_folder_data_t *pfd, int iStatus, int
 
 // A new folder is made and filed into its parent as one: a markpoint placed before it is rolled back
 // when the folder cannot be filed (its parent locked by another run, or not writable), so that the
-// failed line leaves no folder behind that nobody can reach and a rerun would make again.
+// failed line leaves no folder behind that nobody can reach and a rerun would make again. A markpoint
+// that cannot be rolled back ends the run (NUV_UPL_end_mark).
 static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
 {
     tag_t tMark = NULLTAG;
-    int iStatus = NUV_HDK_CALL(RUX_place_markpoint(&tMark));
-    if (iStatus != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_place_markpoint failed!");
-    } else {
+    int iStatus = NUV_UPL_place_mark(&tMark);
+    if (iStatus == 0) {
         iStatus = NUV_UPL_FL_create_folder(pfd);
-        if (iStatus != 0) fl_roll_back(tMark);
+        if (iStatus != 0) NUV_UPL_end_mark(tMark, 0);
     }
     if (iStatus != 0) {
         giFoldersCreateFailed++;
@@ -546,7 +537,7 @@ static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
     const int iUpdate = NUV_UPL_FL_update_folder(pfd);
     if (giLineRefused) {
         /* a refused value undoes the line and the folder it made */
-        fl_roll_back(tMark);
+        NUV_UPL_end_mark(tMark, 0);
         pfd->iFoundFoldersCount--;
         pfd->tCurrentFolder = NULLTAG;
         giFoldersCreateFailed++;
@@ -562,12 +553,9 @@ static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
     // A new folder goes into its parent even when its details failed: the deeper levels and
     // the line's objects are filed into it, and a folder nobody can reach helps no one.
     iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
-    if (iStatus == 0) {
-        iStatus = NUV_HDK_CALL(RUX_forget_markpoint(tMark));
-        if (iStatus != 0) NUV_UPL_STORE_HDK_ERRORS(iStatus, "RUX_forget_markpoint failed!");
-    }
+    const int iEnd = NUV_UPL_end_mark(tMark, iStatus == 0);
+    if (iStatus == 0) iStatus = iEnd;
     if (iStatus != 0) {
-        fl_roll_back(tMark);
         pfd->iFoundFoldersCount--;
         pfd->tCurrentFolder = NULLTAG;
         giFoldersCreated--;

@@ -276,6 +276,9 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
                     set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, 1, &tFound), pad->pszAttrName);
             }
         } else {
+            /* a text that is no value of the attribute's type refuses the line; the write then
+               says why in its own words */
+            if (NUV_RUX_read_value(pad, pszValue, gpszDateInFormat) != 0) NUV_UPL_line_refused();
             iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Failed to set '%s' attribute '%s'!", rux_class_name_of(p), pad->pszAttrName);

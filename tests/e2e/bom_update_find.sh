@@ -83,13 +83,14 @@ for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
 done
 
 # 4. A key of the find number alone: a line finds the occurrence of its number, another gives Y a
-#    new number, and later lines find Y by the new number and no longer by the old one.
+#    new number, and later lines find Y by the new number and no longer by the old one; the W that
+#    no line holds is added, without the key's number (a key column writes nothing).
 for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
     p=PI
     [ "$option" = "UPDATE OCCURRENCES" ] || p=PJ
     update "$option" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
         "$p|A|X|A|30||6" "$p|A|Y|A|20|25|" "$p|A|Y|A|25||7" "$p|A|W|A|20||8"
-    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 20" ] || fail "$p ($option): $(occs_of $p)"
+    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 null" ] || fail "$p ($option): $(occs_of $p)"
 done
 
 # 5. A key value "*" matches every line that has an item id.
@@ -105,7 +106,7 @@ update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Predecesso
 # Parents of the later sections: X, Y, X, Z again (find numbers 10 to 40).
 {
     echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
-    for p in QA QB QC QD QE QF QH QI QJ QK QL QM; do
+    for p in QA QB QC QD QE QF QH QI QJ QK QL QM QN QO QP; do
         printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
     done
 } > create2.txt
@@ -171,4 +172,18 @@ update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quan
 [ "$(occs_of QL)" = "X 7 10,Y 1 20,X 1 30,Z 1 40" ] || fail "QL: $(occs_of QL)"
 update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY' 'QM|A|X|A|7|1.000000'
 [ "$(occs_of QM)" = "X 7 10,Y 7 20,X 7 30,Z 7 40" ] || fail "QM: $(occs_of QM)"
+
+# 11. A key column only chooses: its "*" (every occurrence that has a value) or its value is never
+#     written, be it the find number or the quantity, with or without a column (empty here) that
+#     gives the property a value.
+while IFS='#' read -r p option header line want; do
+    update "$option" "" "$header" "$line"
+    [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p: $(occs_of "$p")"; }
+    expect_not_in update.log "Error setting property"
+    expect_not_in update.log "OCCURRENCE UPDATE Failed"
+done <<'CASES'
+QN#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|Qty#QN|A|X|A|*|3#X 3 10,Y 3 20,X 3 30,Z 3 40
+QO#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_KEY|OccType#QO|A|Z|A|*|40|#X 1 10,Y 1 20,X 1 30,Z 1 40
+QP#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty#QP|A|X|A|*||2#X 2 10,Y 1 20,X 1 30,Z 1 40
+CASES
 echo "e2e bom_update_find: ok"

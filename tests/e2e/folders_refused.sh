@@ -48,4 +48,30 @@ run_upload -m=FOLDERS -i=paths.rep -cfg=paths.cfg
 expect_rc 0
 expect_in paths.log "Finished Successfully."
 [ "$(dump_lines Folder 'object_name = "M1"')" = 1 ] && dump_has Folder 'Folder "M1"' || fail "the repeat file did not make M1 once, filed"
+
+# FOLDER_CREATE the same: a new folder that cannot be filed into its parent (the filing refused, or
+# the parent's save after it) is not kept, the lines after it make the level once, and the repeat
+# file makes the rest, filed. The count of a name in the site: folders_named NAME.
+folders_named() { dump_lines Folder "object_name = \"$1\""; }
+printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > create.cfg
+# a case's name, the refused call: the filing of 2025 (the top folder's Newstuff link is the first
+# DIR_insert), or its parent's save after it (the saves of the two new folders come first)
+for case in "insert DIR_insert=7007@2" "save ENT_save=515001@3"; do
+    read -r name inject <<<"$case"
+    export QV_DATA="$WORK/create_$name"
+    make_site
+    printf '!|Folder\n2025/Q1\n2025/Q2\n' > "$name.txt"
+    QV_FAULT_INJECT="$inject" run_upload -m=FOLDER_CREATE -i="$name.txt" -cfg=create.cfg
+    expect_rc 0
+    expect_in "$name.log" "..2025                    CREATED, NOT KEPT - Insert Failed"
+    expect_in "$name.log" "Folders          CREATED          - Successfully: [3], 	Failed: [1]"
+    expect_rep "$name.rep" <(sed -n 1,2p "$name.txt")
+    [ "$(folders_named 2025)/$(folders_named Q1)/$(folders_named Q2)" = 1/0/1 ] ||
+        { dump Folder; fail "$name: a folder that was not filed was kept, or made twice"; }
+    run_upload -m=FOLDER_CREATE -i="$name.rep" -cfg=create.cfg
+    expect_rc 0
+    expect_in "$name.log" "Finished Successfully."
+    [ "$(folders_named 2025)/$(folders_named Q1)" = 1/1 ] && dump_has Folder 'Folder "Q1"' ||
+        { dump Folder; fail "$name: the repeat file did not make Q1 once, filed"; }
+done
 echo "ok: the refused folder lines made nothing; the corrected line made its item once"

@@ -5,7 +5,9 @@
 # nothing and its corrected repeat file then goes in once; a value the write takes runs; a value
 # the line never writes (a found object that is not updated) is not judged.
 #   refused: a number with no number, out of range, a date that is none (items, forms, BOM),
-#            ".UPPER" making "NAN", a table cell that is no number, a BOM or MFG quantity with none
+#            ".UPPER" making "NAN", a table cell that is no number, a BOM or MFG quantity with none,
+#            a logical that is none of the words "true", "yes", "y", "1", "false", "no", "n", "0"
+#            (any case) in every mode that writes one
 #   runs:    "null" under .UPPER (it becomes "NULL" and clears), "NULL", empty, a table column
 #            whose first cell is empty, a bad value on an object found and not updated (an item,
 #            a BOM parent and child, a form under its parent, a dataset, an MFG process, operation,
@@ -33,20 +35,23 @@ source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
-    {"name": "d_when", "type": "date"}, {"name": "n_list", "type": "int", "list": true}]},
-  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
-  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
-  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
-  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
-  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
-  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+    {"name": "d_when", "type": "date"}, {"name": "n_list", "type": "int", "list": true},
+    {"name": "l_flag", "type": "logical"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_flag", "type": "logical"}]},
+  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}, {"name": "pj_flag", "type": "logical"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}, {"name": "f_flag", "type": "logical"}]},
+  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}, {"name": "ds_flag", "type": "logical"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}, {"name": "urgent", "type": "logical"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}, {"name": "p_flag", "type": "logical"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
   {"name": "TextForm", "parent": "Form", "attributes": [{"name": "code", "type": "string", "max": 32}]},
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
+  {"name": "FlagForm", "parent": "Form", "attributes": [{"name": "f_flag", "type": "logical"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "holder", "type": "ref", "class": "SiteCase"}]},
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
+    {"name": "holder", "type": "ref", "class": "SiteCase"}]},
   {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
@@ -576,16 +581,30 @@ printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXb|A|100200|abc\nVXb|A|100200
 run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
 expect_rc 0
 grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }
-# ALL TXOS with a value refused on one of the object's TXOs: no row claims the others' updates
+# ALL TXOS over the item's two TXOs, of two classes: an attribute that one of them lacks fails that
+# TXO's update and the other is still updated; the line is not refused for it
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|7\n' > vx_second.txt
 runs vx_second -m=VEXORIN -cfg=vx.cfg
 printf 'VEXORIN UPDATE TXO OPTION = ALL TXOS\n' > vx_all.cfg
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|30\n' > vx_all.txt
 run_upload -i=vx_all.txt -m=VEXORIN -cfg=vx_all.cfg
 expect_rc 0
-expect_in vx_all.log "1 ITEM TXO UPDATES Failed"
-expect_not_in vx_all.log "TXOs UPDATED"
-dump_has TaxoObject 'attr_values = ["25"]' || { dump TaxoObject; fail "vx_all: the refused line's update stands"; }
+expect_rep vx_all.rep vx_all.txt
+grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed, 1 ITEM TXOs UPDATED -' vx_all.log ||
+    { cat vx_all.log; fail "vx_all: the row of one failed and one updated TXO"; }
+expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Failed: [1]"
+dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all: the valid update was not kept"; }
+# a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
+# claims an update, and no TXO changes
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|abc\n' > vx_all_nan.txt
+run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all.cfg
+expect_rc 0
+expect_rep vx_all_nan.rep vx_all_nan.txt
+expect_in vx_all_nan.log "2 ITEM TXO UPDATES Failed"
+expect_not_in vx_all_nan.log "TXOs UPDATED"
+dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
@@ -624,4 +643,36 @@ expect_not_in rux_nest.log "No 'SiteCase' object"
 printf '!|ItemID|RevID|SiteGauge:gauge_no.KEY|SiteGauge:reading\nV1|A|9|nan\n' > rux_parent.txt
 refused rux_parent "s/|nan\$/|3.5/" "SiteGauge+1" -m=RUX -cfg=rux_nest.cfg
 only_rows rux_parent.log '^\(0002\)\[0001\] +SiteGauge +9 +CREATE FAILED +- +\(Errno 1\)$'
+
+# ---- logicals: a text that is none of the logical words is refused in every mode that writes a
+# logical, as a number that is no number; the words themselves, in any case, run ----------------
+printf '!|ItemID|RevID|I:l_flag|R:r_flag\nLG1|A|maybe|\nLG2|A||on\n' > lg_items.txt
+refused lg_items "s/|maybe|\$/|yes|/; s/||on\$/||N/" "Item+2 ItemRevision+2" -cfg=items.cfg
+[ "$(attr_of Item LG1 l_flag item_id)/$(attr_of ItemRevision LG2 r_flag)" = true/false ] ||
+    { dump Item; dump ItemRevision; fail "lg_items: the corrected logicals"; }
+printf '!|ItemID|RevID|I:l_flag\nLG1|A|FALSE\nLG2|A|Y\nLG3|A|0\n' > lg_items_runs.txt
+runs lg_items_runs -cfg=items.cfg
+[ "$(attr_of Item LG1 l_flag item_id)/$(attr_of Item LG2 l_flag item_id)/$(attr_of Item LG3 l_flag item_id)" = false/true/false ] ||
+    { dump Item; fail "lg_items_runs: the logical words"; }
+printf 'FORM TYPE = FlagForm\nRELATION NAME = ORDA_reference\n' > lg_forms.cfg
+printf '!|FormName|F:f_flag\nLf1|maybe\n' > lg_forms.txt
+refused lg_forms "s/|maybe\$/|true/" "FlagForm+1" -m=FORMS -cfg=lg_forms.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required\nLB1|A|LB2|A|maybe\n' > lg_bom.txt
+refused lg_bom "s/|maybe\$/|true/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM -bf=parent_child -cfg=bom.cfg
+dump_has PSOccurrence 'qty_as_required = true' || { dump PSOccurrence; fail "lg_bom: the corrected logical"; }
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:alarm\n7|maybe\n8|2\n' > lg_rux.txt
+refused lg_rux "s/|maybe\$/|Yes/; s/|2\$/|n/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
+gauge_alarms=$(dump SiteGauge | awk '$1 == "gauge_no" {g = $3} $1 == "alarm" && (g == 7 || g == 8) {print g "=" $3}' | sort | paste -sd' ' -)
+[ "$gauge_alarms" = "7=true 8=false" ] ||
+    { dump SiteGauge; fail "lg_rux: the corrected logicals"; }
+printf '!|DsetName|File|DSET:ds_flag\nDsL|in/a.txt|maybe\n' > lg_ds.txt
+refused lg_ds "s/|maybe\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
+printf '!|FolderPath|FolderType|FL:f_flag\nTop/Fl|Folder|maybe\n' > lg_fl.txt
+refused lg_fl "s/|maybe\$/|no/" "Folder+1" -m=FOLDERS
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:urgent\nV1|A|V7|A|maybe\n' > lg_rel.txt
+refused lg_rel "s/|maybe\$/|y/" "ORDA_custom+1" -m=RELATIONS -cfg=rel.cfg
+printf '!|ProjID|PROJECT:pj_flag\nPJ3|maybe\n' > lg_pj.txt
+refused lg_pj "s/|maybe\$/|TRUE/" "Project+1" -m=PROJECTS -cfg=pj.cfg
+printf '!~ProcID~ProcRevID~MEPR:p_flag\nLP1~A~maybe\n' > lg_mfg.txt
+refused lg_mfg "s/~maybe\$/~false/" "MEProcess+1" -m=MFG -bf=parent_child -cfg=mfg.cfg
 echo PASS

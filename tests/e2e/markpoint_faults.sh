@@ -3,7 +3,7 @@
 # whose markpoint cannot be released is rolled back: its line fails (row error, failed count, repeat
 # line) and the site holds none of it, while the lines around it are kept; the repeat file then makes
 # it. A markpoint that can be neither released nor rolled back ends the run: the lines it would lose
-# are neither kept nor reported.
+# are neither kept nor reported. So does one of the folder walks (a new folder that cannot be filed).
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/rux_site.json"
 cp "$EX/rux.cfg" .
@@ -62,4 +62,32 @@ expect_in out.txt "injected failure of RUX_roll_to_markpoint)) - exiting **"
 expect_in stuck.log "MK-4"
 expect_not_in stuck.log "MK-6"
 expect_not_in stuck.log "MK-5                      ITEM (A) CREATED"
+
+# 5. The folder walks of FOLDERS and FOLDER_CREATE: the new folder M1 cannot be filed (another run
+#    holds L1) and its markpoint cannot be rolled back. The first line, committed at its end, stays;
+#    the second is neither kept nor reported, and the third is not run.
+folders() { dump Folder | awk '$1 == "object_name" && $3 != "\"Home\"" && $3 != "\"Newstuff\"" { print $3 }' |
+    tr -d '"' | sort | paste -sd, -; }
+printf 'TOP FOLDER = Shelf
+TOP FOLDER TYPE = Folder
+' > walk.cfg
+# mode, data file's column, the DIR_insert that files M1 (a top folder's Newstuff link is one in
+# FOLDER_CREATE)
+for walk in "FOLDERS FolderPath 3" "FOLDER_CREATE Folder 4"; do
+    read -r mode column nth <<<"$walk"
+    export QV_DATA="$WORK/$mode"
+    make_site
+    printf '!|%s\nL0\nL1/M1\nL1/M2\n' "$column" > "$mode.txt"
+    QV_UNIT_WINDOW_US=0 QV_FAULT_INJECT="DIR_insert=7007@$nth,RUX_roll_to_markpoint=515193" \
+        run_upload -m="$mode" -i="$mode.txt" -cfg=walk.cfg
+    expect_rc 1
+    for out in out.txt "$mode.log"; do
+        expect_in "$out" "** ERROR: A markpoint could not be rolled back (error 515193: "
+    done
+    [ "$(folders)" = "L0,Shelf" ] || fail "$mode: the site holds the folders [$(folders)]"
+    expect_in "$mode.log" "L0"
+    for name in L1 M1 M2; do
+        ! grep -qE "Folder +[.]*$name " "$mode.log" || { cat "$mode.log"; fail "$mode: $name reported"; }
+    done
+done
 echo PASS

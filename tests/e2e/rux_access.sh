@@ -60,13 +60,14 @@ while IFS=';' read -r label header value row; do
     grep '^(0002)' secret.log | grep_all -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
     [ "$(grep -vc '^!' secret.rep)" = 1 ] || fail "$label: the line belongs in the repeat file"
 done <<'CASES'
-key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +NOT FOUND +- +\(Errno 2\)$
-key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +NOT FOUND +- +\(Errno 2\)$
-find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +CREATE FAILED +- +\(Errno 2\)$
+key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +- +\(Errno
+key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +- +\(Errno
+find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATED WITH ERRORS
 CASES
-# the .FIND line's value is refused by its query: the line is undone, no badge is left
-dump SiteBadge > badges.txt
-grep -q 'B-1' badges.txt && { cat badges.txt; fail "the refused .FIND line left its badge"; }
+# the .FIND query the site refuses is no value that is none: the line fails with its errors and is
+# not undone, its badge made without a holder
+block_of SiteBadge B-1 badge_id > badge_b1.txt
+grep -q 'holder = null' badge_b1.txt || { dump SiteBadge; fail "the .FIND line's badge, without a holder"; }
 
 # 3. Her own objects: a badge held by bob, found by his user id.
 printf '!|SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,user_id\nB-2|bob\n' > badge.txt

@@ -470,19 +470,30 @@ TEST_F(LibStore, LogicalTextsAndTheCallersBuffer)
 {
     const tag_t tRec = make("LibTestRecord", {{"object_name", "LS logical"}});
     Described d = describe(tRec, "t_logical");
+    // the words of a logical's display text in any case, and the empty text (false); any other
+    // text is no logical: refused, the stored value left as it was
     struct Case {
         const char *pszText;
+        bool bRefused;
         bool bValue;
-    } cases[] = {{"TRUE", true}, {"true", true}, {"TrUe", true}, {"1", true},     {"yes", false},
-                 {"on", false},  {"0", false},   {"", false},    {" TRUE", false}};
+    } cases[] = {{"TRUE", false, true},  {"true", false, true},  {"TrUe", false, true},  {"1", false, true},
+                 {"yes", false, true},   {"Y", false, true},     {"0", false, false},    {"No", false, false},
+                 {"n", false, false},    {"FALSE", false, false}, {"", false, false},    {"maybe", true, false},
+                 {"on", true, false},    {" TRUE", true, false},  {"2", true, false},    {"yess", true, false}};
     for (const Case &c : cases) {
+        // the value before differs from the one the text gives; a refused text leaves it true
+        logical lPrior = c.bRefused ? true : !c.bValue;
+        ASSERT_EQ(NUV_RUX_set_attr_logicals(&d.od, &d.ad, 1, &lPrior), 0);
         char szText[16];
         snprintf(szText, sizeof(szText), "%s", c.pszText);
-        EXPECT_EQ(NUV_RUX_set_attr_value(&d.od, &d.ad, szText, NULL), 0);
+        EXPECT_EQ(NUV_RUX_read_value(&d.ad, szText, NULL) != 0, c.bRefused) << "[" << c.pszText << "]";
+        EXPECT_EQ(NUV_RUX_set_attr_value(&d.od, &d.ad, szText, NULL), c.bRefused ? HDK_wrong_value_type : 0)
+            << "[" << c.pszText << "]";
+        FAULT_clear_errors();
         EXPECT_STREQ(szText, c.pszText); // the caller's text is not changed
-        logical l = !c.bValue, lNull = false, lEmpty = false;
+        logical l = false, lNull = false, lEmpty = false;
         RUX_ask_attr_logical(tRec, d.ad.tAttrID, &l, &lNull, &lEmpty);
-        EXPECT_EQ(l ? true : false, c.bValue) << "[" << c.pszText << "]";
+        EXPECT_EQ(l ? true : false, c.bRefused ? true : c.bValue) << "[" << c.pszText << "]";
     }
 }
 

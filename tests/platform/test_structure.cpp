@@ -665,3 +665,69 @@ TEST_F(Structure, ListedLinesFollowTheirWindowAndReopenedWindowsTheSavedStructur
     ASSERT_EQ(ENT_refresh(bvr, false), 0);
     FAULT_clear_errors();
 }
+
+/* When the pending edits of a view revision are dropped, a window that shows it lists its child
+ * lines in the order a window opened afresh lists them: an occurrence whose deletion is dropped
+ * comes back at its own place, not behind the others, whether the window saw the deletion or not,
+ * and whether it was deleted through the view revision or by cutting its line. */
+TEST_F(Structure, ADroppedDeletionPutsTheLineBackWhereAFreshWindowListsIt)
+{
+    struct drop_case {
+        const char *name;
+        std::vector<int> deleted; /* places of the stored occurrences deleted */
+        bool cut;                 /* deleted by cutting the line, else through the view revision */
+        bool seen;                /* the window followed the deletion before the drop */
+        bool added;               /* a new occurrence was made before the drop */
+    };
+    const drop_case cases[] = {
+        {"first", {0}, false, false, false},
+        {"first, seen", {0}, false, true, false},
+        {"middle and first, seen, with a new one", {2, 0}, false, true, true},
+        {"first, cut", {0}, true, false, false},
+        {"last but one, with a new one", {2}, false, false, true},
+    };
+    int k = 0;
+    for (const drop_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string p = "DP" + std::to_string(++k);
+        tag_t a = make_rev(p.c_str());
+        tag_t bvr = make_bvr(a);
+        const tag_t x = make_rev((p + "X").c_str()), y = make_rev((p + "Y").c_str());
+        const tag_t wr = make_rev((p + "W").c_str()), n = make_rev((p + "N").c_str());
+        std::vector<tag_t> stored;
+        for (tag_t child : {x, x, y, wr}) {
+            tag_t occ = NULLTAG;
+            ASSERT_EQ(add_child(bvr, item_of(child), &occ), 0);
+            stored.push_back(occ);
+        }
+        tag_t top = NULLTAG;
+        tag_t w = open_window(a, &top);
+        std::vector<tag_t> lines;
+        ASSERT_EQ(listed_occs(top, &lines), stored);
+        ASSERT_EQ(ENT_refresh(bvr, true), 0);
+        for (int i : c.deleted) {
+            if (c.cut) {
+                ASSERT_EQ(TREE_line_cut(lines[(size_t)i]), 0);
+            } else {
+                ASSERT_EQ(ASSY_delete_occurrence(bvr, stored[(size_t)i]), 0);
+            }
+        }
+        if (c.added) {
+            tag_t *made = nullptr;
+            ASSERT_EQ(ASSY_create_occurrences(bvr, item_of(n), NULLTAG, 1, &made), 0);
+            HEAP_free(made);
+        }
+        if (c.seen) {
+            ASSERT_EQ(TREE_update_pse(bvr), 0);
+        }
+        ASSERT_EQ(ENT_refresh(bvr, false), 0); /* the pending edits go */
+        ASSERT_EQ(TREE_update_pse(bvr), 0);
+        EXPECT_EQ(listed_occs(top), stored);
+        tag_t fresh_top = NULLTAG;
+        tag_t fresh = open_window(a, &fresh_top);
+        EXPECT_EQ(listed_occs(fresh_top), listed_occs(top));
+        ASSERT_EQ(TREE_close_window(fresh), 0);
+        ASSERT_EQ(TREE_close_window(w), 0);
+    }
+    FAULT_clear_errors();
+}

@@ -882,6 +882,23 @@ int TREE_refresh_window(tag_t window)
     return 0;
 }
 
+namespace
+{
+
+/* Where a fresh listing of the line's children shows occ: a new occurrence after all the others (it
+ * is the last made); a stored one whose deletion was dropped back among the stored ones, which the
+ * store lists by ascending tag. When that change is applied, the occurrences the same drop took
+ * away have already left the list, so the children before it are stored ones. */
+size_t listed_place(const line_t &l, tag_t occ)
+{
+    if (st_is_new(occ)) return l.children.size();
+    for (size_t i = 0; i < l.children.size(); ++i)
+        if (child_occ(l.children[i]) > occ) return i;
+    return l.children.size();
+}
+
+} // namespace
+
 int TREE_update_pse(tag_t bvr_or_window)
 {
     QV_INJECT("TREE_update_pse");
@@ -907,7 +924,8 @@ int TREE_update_pse(tag_t bvr_or_window)
                 forget_line(gone);
             } else if (c.op == 1 && pos == l->children.end() && !bom_is_deleted(c.occ)) {
                 tag_t k = make_line(l->window, h, c.occ);
-                line_of(h)->children.push_back(k);
+                l = line_of(h);
+                l->children.insert(l->children.begin() + (std::ptrdiff_t)listed_place(*l, c.occ), k);
             }
         }
     }
