@@ -23,7 +23,7 @@ void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *
                                     int *piBadTally)
 {
     char szText[2 * NUV_UPL_ID_SIZE + 32];
-    if (pid->ItemTag == NULLTAG) {
+    if (pid->ItemTag == NULLTAG || giNewItem) {
         /* the new item and its revision, in the item service's words for a failed creation */
         if (pszRevColumn[0] == '\0' && pid->RevID[0] != '\0') {
             NUV_STR_format(szText, "ITEM (%s) CREATE FAILED", pid->RevID);
