@@ -649,6 +649,8 @@ int create_bom_parent_child(void)
             iBadParent = 0;
         }
         NUV_UPL_BOMS_item_step_outcome(&idParent, NUV_UPL_BOMS_value(rev_pos.ID), iBadParent, &giBadParents);
+        /* the line's child is then one of a bad parent */
+        if (iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
         NUV_UPL_step_end();
         NUV_UPL_BOMS_parent_opened(&idParent);
     }

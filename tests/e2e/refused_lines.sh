@@ -171,6 +171,7 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nRP4|A|RC1|A|1|abc\n
 run_upload -m=BOM -bf=parent_child -i=rep_parent.txt -cfg=create.cfg
 one_row rep_parent "\(Item\) +RP4 +ITEM CREATE FAILED +- REV 'A'" "BVR CREATED" "ADD OCCURRENCE"
 expect_in rep_parent.log "Bad              PARENTS          - Successfully: [0], 	Failed: [1]"
+expect_in rep_parent.log "Bad              PARENT Occs      - Successfully: [0], 	Failed: [1]"
 expect_in rep_parent.log "Items            CREATED          - Successfully: [0], 	Failed: [1]"
 expect_not_in rep_parent.log "Occs             CREATED"
 # a new child of a found parent refused by its own value: a bad child
