@@ -661,9 +661,10 @@ static void eff_note(const char *pszFormat, const char *pszID)
  * cannot take the effectivity its line names. */
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
 {
+    /* marked first: the error says why the line was refused */
+    if (iCode == NUV_UPL_ACCESS_DENIED) NUV_UPL_line_refused();
     NUV_STR_format(gszMsg, pszFormat, pszID);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
-    if (iCode == NUV_UPL_ACCESS_DENIED) NUV_UPL_line_refused();
     return iCode;
 }
 
