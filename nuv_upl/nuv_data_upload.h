@@ -291,7 +291,10 @@ typedef struct NUV_UPL_fail_step_s {
     int iTallies;
 } NUV_UPL_fail_step_t;
 void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures);
-/* The innermost step's failure, told more precisely once it is known (NULL keeps a text). */
+/* The innermost step's failure, told more precisely once it is known (NULL keeps a text); also
+ * after the refusal, when the refusal met this step itself and no step declared inside it. A tally
+ * counts with the line's failure whenever the refusal met this step or one inside it, declared
+ * before the refusal or after it (a lookup that turns out to have made its object bad). */
 void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures);
 void NUV_UPL_step_notes(const char *pszNotes);
 void NUV_UPL_step_tally(int *piCount);

@@ -60,6 +60,8 @@ typedef struct line_frame_s {
     /* the failure of the line's refusal: the innermost step declared then, if any */
     int iRefusedStep;
     NUV_UPL_fail_step_t fsRefused;
+    int iRefusedSerial; /* the serial of the step recorded */
+    int iRefusalAt;     /* the serial of the last step begun before the refusal */
     int iCollectDepth; /* the messages are collected until the steps fall below this depth */
 } line_frame_t;
 
@@ -71,17 +73,51 @@ static line_frame_t s_frame;
  * its refusals stand on the deepest step that is. */
 #define LINE_MAX_STEPS 16
 static NUV_UPL_fail_step_t s_aSteps[LINE_MAX_STEPS];
+static int s_aiStepSerials[LINE_MAX_STEPS]; /* the order in which the running steps began */
 static int s_iSteps = 0;  /* steps begun and not ended */
+static int s_iStepSerial = 0;
 
 static void step_text(char *pszDest, const char *pszText)
 {
     NUV_STR_copy(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszText != NULL ? pszText : "");
 }
 
+static int step_innermost_index(void)
+{
+    return (s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) - 1;
+}
+
 static NUV_UPL_fail_step_t *step_innermost(void)
 {
     if (s_iSteps <= 0) return NULL;
-    return &s_aSteps[(s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) - 1];
+    return &s_aSteps[step_innermost_index()];
+}
+
+/* The line's recorded failure, when what the innermost step learns after the refusal belongs to
+ * it: its words when the refusal met this very step (no step declared inside it), its tallies when
+ * the refusal met it or a step inside it. */
+static NUV_UPL_fail_step_t *step_refused_record(int iSameStep)
+{
+    if (!giLineRefused || !s_frame.iOn || !s_frame.iRefusedStep || s_iSteps <= 0) return NULL;
+    const int iSerial = s_aiStepSerials[step_innermost_index()];
+    if (iSameStep) return iSerial == s_frame.iRefusedSerial ? &s_frame.fsRefused : NULL;
+    return iSerial <= s_frame.iRefusalAt ? &s_frame.fsRefused : NULL;
+}
+
+static void step_set_failure(NUV_UPL_fail_step_t *p, const char *pszType, const char *pszName, const char *pszStatus,
+                             int *piFailures)
+{
+    if (pszType != NULL) step_text(p->szType, pszType);
+    if (pszName != NULL) step_text(p->szName, pszName);
+    if (pszStatus != NULL) step_text(p->szStatus, pszStatus);
+    if (piFailures != NULL) p->piFailures = piFailures;
+}
+
+static void step_add_tally(NUV_UPL_fail_step_t *p, int *piCount)
+{
+    for (int i = 0; i < p->iTallies; i++)
+        if (p->apiTallies[i] == piCount) return;
+    if (p->iTallies < NUV_UPL_STEP_MAX_TALLY) p->apiTallies[p->iTallies++] = piCount;
 }
 
 void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
@@ -89,6 +125,7 @@ void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *ps
     s_iSteps++;
     if (s_iSteps > LINE_MAX_STEPS) return;
     NUV_UPL_fail_step_t *p = &s_aSteps[s_iSteps - 1];
+    s_aiStepSerials[s_iSteps - 1] = ++s_iStepSerial;
     step_text(p->szType, pszType);
     step_text(p->szName, pszName);
     step_text(p->szStatus, pszStatus);
@@ -102,25 +139,27 @@ void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *
 {
     NUV_UPL_fail_step_t *p = step_innermost();
     if (p == NULL) return;
-    if (pszType != NULL) step_text(p->szType, pszType);
-    if (pszName != NULL) step_text(p->szName, pszName);
-    if (pszStatus != NULL) step_text(p->szStatus, pszStatus);
-    if (piFailures != NULL) p->piFailures = piFailures;
+    step_set_failure(p, pszType, pszName, pszStatus, piFailures);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(1);
+    if (pRecord != NULL) step_set_failure(pRecord, pszType, pszName, pszStatus, piFailures);
 }
 
 void NUV_UPL_step_notes(const char *pszNotes)
 {
     NUV_UPL_fail_step_t *p = step_innermost();
-    if (p != NULL) step_text(p->szNotes, pszNotes);
+    if (p == NULL) return;
+    step_text(p->szNotes, pszNotes);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(1);
+    if (pRecord != NULL) step_text(pRecord->szNotes, pszNotes);
 }
 
 void NUV_UPL_step_tally(int *piCount)
 {
     NUV_UPL_fail_step_t *p = step_innermost();
     if (p == NULL || piCount == NULL) return;
-    for (int i = 0; i < p->iTallies; i++)
-        if (p->apiTallies[i] == piCount) return;
-    if (p->iTallies < NUV_UPL_STEP_MAX_TALLY) p->apiTallies[p->iTallies++] = piCount;
+    step_add_tally(p, piCount);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(0);
+    if (pRecord != NULL) step_add_tally(pRecord, piCount);
 }
 
 void NUV_UPL_step_end(void)
@@ -196,7 +235,11 @@ void NUV_UPL_line_refused(void)
     if (!s_frame.iOn) return;
     const NUV_UPL_fail_step_t *p = step_innermost();
     s_frame.iRefusedStep = p != NULL;
-    if (p != NULL) s_frame.fsRefused = *p;
+    if (p != NULL) {
+        s_frame.fsRefused = *p;
+        s_frame.iRefusedSerial = s_aiStepSerials[step_innermost_index()];
+        s_frame.iRefusalAt = s_iStepSerial;
+    }
     /* the refusing step's messages, else the rest of the line's */
     s_frame.iCollectDepth = p != NULL ? (s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) : 0;
     NUV_UPL_report_collect(1);
