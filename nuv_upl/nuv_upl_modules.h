@@ -51,7 +51,8 @@ typedef struct NUV_UPL_folder_positions_s {
 } NUV_UPL_folder_positions_t;
 extern NUV_UPL_folder_positions_t folder_pos;
 
-// Datasets: the run-wide dataset and named-reference action flags.
+// Datasets: the dataset and named-reference action flags; they are a field of the datasets step's
+// memory of the lines before (NUV_UPL_FILES_memory_t), put back whole with a line that is undone.
 typedef struct NUV_UPL_FILES_actions_s {
     int CreateDataset;
     int UpdateDataset;
@@ -63,7 +64,7 @@ typedef struct NUV_UPL_FILES_actions_s {
     int NewDataset;
     int NewVersion;
 } NUV_UPL_FILES_actions_t;
-extern NUV_UPL_FILES_actions_t gdaDSActions;
+extern NUV_UPL_FILES_actions_t &gdaDSActions;
 extern int giCreateDataset;
 extern int giUpdateDataset;
 extern int giDsetModByFieldCount;

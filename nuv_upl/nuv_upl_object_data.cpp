@@ -17,8 +17,12 @@ static tag_t s_tItemClass = NULLTAG;
 static tag_t s_tItemRevisionClass = NULLTAG;
 static tag_t s_tDescribeWorkspaceClass = NULLTAG;
 
-/* The object of the last table-column call: a second call on it adds rows instead of replacing. */
-static tag_t s_tLastTableObject = NULLTAG;
+/* What the table columns carry from one line to the next, put back whole with a line that is undone:
+ * the object of the last table-column call (a second call on it adds rows instead of replacing). */
+typedef struct table_memory_s {
+    tag_t tLastTableObject;
+} table_memory_t;
+static table_memory_t gtmTableMemory = {NULLTAG};
 
 /* Copies a heap text from the toolkit into a fixed buffer (cut to fit) and frees it. */
 static void fld_take_text(char *pszBuffer, size_t iSize, char *pszHeapText)
@@ -404,6 +408,7 @@ static void fld_table_col_fields(NUV_UPL_field_props_t *pfp, int iFieldNo)
 int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName, int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_a_table_col_field");
+    NUV_UPL_line_memory(&gtmTableMemory, sizeof gtmTableMemory);
     NUV_TRACE("pszPropName = [%s]\n", pszPropName != NULL ? pszPropName : "");
     NUV_TRACE("iFieldNo    = [%d]\n", iFieldNo);
     NUV_UPL_field_props_t *pfp = (iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[iFieldNo] : NULL;
@@ -414,14 +419,14 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
     NUV_TRACE("pfpFieldProps->pszTableName = [%s]\n", pfp->pszTableName != NULL ? pfp->pszTableName : "");
 
     int iReplace = 1;
-    if (tObject == s_tLastTableObject) {
+    if (tObject == gtmTableMemory.tLastTableObject) {
         NUV_TRACE("SAME OBJECT - do not replace all table rows (APPEND)\n");
         iReplace = 0;
     } else if (pfp->iAppendField) {
         NUV_TRACE("GOT AN APPEND FIELD - do not replace all table rows (APPEND)\n");
         iReplace = 0;
     }
-    s_tLastTableObject = tObject;
+    gtmTableMemory.tLastTableObject = tObject;
 
     int iCurrentRowCount = 0;
     tag_t *ptCurrentRows = NULL;
@@ -507,5 +512,5 @@ void fld_reset_object_state(void)
     s_tItemClass = NULLTAG;
     s_tItemRevisionClass = NULLTAG;
     s_tDescribeWorkspaceClass = NULLTAG;
-    s_tLastTableObject = NULLTAG;
+    gtmTableMemory.tLastTableObject = NULLTAG;
 }

@@ -654,7 +654,12 @@ int NUV_UPL_GEN_PROP_find_resource_pools(const char *pszPropName, char **ppszVal
 /* ------------------------------------------------------------------------------------------------
  * Workflow participants
  * ------------------------------------------------------------------------------------------------ */
-static tag_t gtParticipantsLastObject = NULLTAG;
+/* What the participants carry from one line to the next, put back whole with a line that is undone:
+ * the revision given participants last (a second call on it adds them instead of replacing all). */
+typedef struct participants_memory_s {
+    tag_t gtParticipantsLastObject;
+} participants_memory_t;
+static participants_memory_t gpmParticipantsMemory = {NULLTAG};
 
 static void pvl_participant_note(const char *pszFormat, const char *pszPropName)
 {
@@ -667,6 +672,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
                                          NUV_UPL_field_props_t *pfpProps)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_create_participants");
+    NUV_UPL_line_memory(&gpmParticipantsMemory, sizeof gpmParticipantsMemory);
     tag_t tType = NULLTAG;
     const int iTypeResult = NUV_HDK_CALL(FLOW_get_participanttype(pszPropName, &tType));
     if (iTypeResult != 0 || tType == NULLTAG) {
@@ -704,7 +710,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
             if (!iMatched) pvl_participant_note("No assignee participants found to REMOVE for type '%s'", pszPropName);
         }
         NUV_FREE(ptCurrent);
-        gtParticipantsLastObject = tRev;
+        gpmParticipantsMemory.gtParticipantsLastObject = tRev;
         return iFailures;
     }
     if (iReplace)
@@ -723,7 +729,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
             continue;
         }
         int iAdd = 0;
-        if (j == 0 && tRev != gtParticipantsLastObject && iReplaceAll) {
+        if (j == 0 && tRev != gpmParticipantsMemory.gtParticipantsLastObject && iReplaceAll) {
             iAdd = NUV_HDK_CALL(PART_rev_set_participants(tRev, 1, &tParticipant));
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "REPLACE ALL PARTICIPANTS", NUV_UPL_STORE_APPEND);
         } else {
@@ -736,6 +742,6 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
         }
         NUV_UPL_unload_object(tParticipant);
     }
-    gtParticipantsLastObject = tRev;
+    gpmParticipantsMemory.gtParticipantsLastObject = tRev;
     return iFailures;
 }

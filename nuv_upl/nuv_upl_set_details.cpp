@@ -537,15 +537,21 @@ static int iOwnerCacheSet = 0;
 static char szLastGroup[NUV_UPL_GROUP_SIZE] = "";
 static tag_t tCachedGroup = NULLTAG;
 static int iGroupCacheSet = 0;
-static int iOwnerReportRow = 0;
+/* What the owner step carries from one line to the next, put back whole with a line that is undone:
+ * the report row that told of an unknown user or group last (the row numbers of an undone line are
+ * given again, so the next line's row must not pass for the one already told). */
+typedef struct owner_memory_s {
+    int iOwnerReportRow;
+} owner_memory_t;
+static owner_memory_t gomOwnerMemory = {0};
 
 static void report_unknown(const char *pszError, const char *pszNote, const char *pszValue)
 {
-    if (iOwnerReportRow != giOutputRowCount) {
+    if (gomOwnerMemory.iOwnerReportRow != giOutputRowCount) {
         NUV_UPL_store_error_fmt(pszError, pszValue);
         if (giVerbose) NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, pszNote, pszValue);
     }
-    iOwnerReportRow = giOutputRowCount;
+    gomOwnerMemory.iOwnerReportRow = giOutputRowCount;
 }
 
 /* Copies a line or option value into a working text; a value too long for it is refused. */
@@ -562,6 +568,7 @@ static int take_value(char *pszBuffer, size_t iSize, const char *pszValue, const
 int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
 {
     NUV_TRACE_SCOPE("set_owner");
+    NUV_UPL_line_memory(&gomOwnerMemory, sizeof gomOwnerMemory);
     char szOwner[NUV_UPL_OWNER_SIZE] = "";
     char szGroup[NUV_UPL_GROUP_SIZE] = "";
     tag_t tOwner = NULLTAG, tGroup = NULLTAG;
@@ -606,7 +613,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
         tCachedOwner = tOwner;
         iOwnerCacheSet = 1;
         if (tOwner == NULLTAG) {
-            iOwnerReportRow = 0;
+            gomOwnerMemory.iOwnerReportRow = 0;
             report_unknown("Cannot find user [%s]", "UNKNOWN USER '%s'", szOwner);
             return NUV_UPL_USER_NOT_FOUND;
         }
@@ -632,7 +639,7 @@ int set_owner(tag_t *ptObject, int iOwnerFld, int iGroupFld)
         tCachedGroup = tGroup;
         iGroupCacheSet = 1;
         if (tGroup == NULLTAG) {
-            iOwnerReportRow = 0;
+            gomOwnerMemory.iOwnerReportRow = 0;
             report_unknown("Cannot find group [%s]", "UNKNOWN GROUP '%s'", szGroup);
             return NUV_UPL_GROUP_NOT_FOUND;
         }
@@ -1356,7 +1363,7 @@ void NUV_UPL_DETAILS_reset_caches(void)
     iOwnerCacheSet = iGroupCacheSet = iLastModByCacheSet = 0;
     szLastOwner[0] = szLastGroup[0] = szLastModByText[0] = '\0';
     tCachedOwner = tCachedGroup = tLastModBy = NULLTAG;
-    iOwnerReportRow = iLastModByMarker = 0;
+    gomOwnerMemory.iOwnerReportRow = iLastModByMarker = 0;
     iCrtDateLine = iModDateLine = -1;
     NUV_FREE(pszLastUomSymbol);
     tLastUom = NULLTAG;

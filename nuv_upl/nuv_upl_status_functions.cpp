@@ -258,11 +258,25 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
  * ============================================================================================= */
 
 static NUV_STATUS_update_data_t sudData;
-static int siFirstStatusCall = 1;
-static int siUpdateStat = 1;
-static tag_t stLastObject = NULLTAG;
-static tag_t stLastItem = NULLTAG;
-static NUV_date_rec_t sdLastRelDate = {0, 0, 0, 0, 0, 0};
+
+/* What the status front end carries from one line to the next, put back whole with a line that is
+ * undone: whether the run's first status update is still to come and what there is to do, the
+ * object of the last update (effectivities of the same object are added to), and the item and
+ * release date of the last revision released today (the next revision of that item is released
+ * after it). */
+typedef struct status_memory_s {
+    int siFirstStatusCall;
+    int siUpdateStat;
+    tag_t stLastObject;
+    tag_t stLastItem;
+    NUV_date_rec_t sdLastRelDate;
+} status_memory_t;
+static status_memory_t gsmStatusMemory = {1, 1, NULLTAG, NULLTAG, {0, 0, 0, 0, 0, 0}};
+
+static void status_keep_line_memory(void)
+{
+    NUV_UPL_line_memory(&gsmStatusMemory, sizeof gsmStatusMemory);
+}
 
 void get_status_options(NUV_STATUS_update_data_t *pudData)
 {
@@ -300,10 +314,10 @@ void NUV_STATUS_free_run_state(void)
     status_empty_tags(&sudData.ptParentStatusList, &sudData.iParentStatusCount);
     NUV_FREE(sudData.pszActionMessage);
     NUV_STATUS_init_update_data(&sudData);
-    siFirstStatusCall = 1;
-    siUpdateStat = 1;
-    stLastObject = stLastItem = NULLTAG;
-    sdLastRelDate = null_date;
+    gsmStatusMemory.siFirstStatusCall = 1;
+    gsmStatusMemory.siUpdateStat = 1;
+    gsmStatusMemory.stLastObject = gsmStatusMemory.stLastItem = NULLTAG;
+    gsmStatusMemory.sdLastRelDate = null_date;
     status_free_walk_lists();
     NUV_FREE(gpszReleaseStatusMsg);
     siFirstCICOCall = 1;
@@ -328,12 +342,12 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
     const int iCode = NUV_STATUS_update_option_code(gpszUpdateStatus);
     if (iCode == NUV_STATUS_UPDATE_ADD || iCode == NUV_STATUS_UPDATE_LAST || iCode == NUV_STATUS_UPDATE_REPLACE_ALL ||
         iCode == NUV_STATUS_UPDATE_BY_NAME || giCreateStatus) {
-        siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
-                       psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
-                       psDetails->EndItemSet + (status_text_set(pszStatus) ? 1 : 0);
-        if (siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
+        gsmStatusMemory.siUpdateStat = psDetails->NameSet + psDetails->ReleaseDateSet + psDetails->UnitStartSet +
+                                       psDetails->UnitEndSet + psDetails->EffStartDateSet + psDetails->EffEndDateSet +
+                                       psDetails->EndItemSet + (status_text_set(pszStatus) ? 1 : 0);
+        if (gsmStatusMemory.siUpdateStat == 0) NUV_TRACE("Status setting has been turned OFF as nothing to do!\n");
     } else if (iCode == NUV_STATUS_UPDATE_OFF && !giCreateStatus) {
-        siUpdateStat = -1;
+        gsmStatusMemory.siUpdateStat = -1;
         NUV_TRACE("Both UPDATE and CREATE STATUS are OFF!!\n");
     }
 }
@@ -341,6 +355,7 @@ static void first_status_call(const NUV_STATUS_details_t *psDetails, const char 
 int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dReleaseDate)
 {
     NUV_TRACE_SCOPE("set_object_status");
+    status_keep_line_memory();
     if (pszStatus == NULL) pszStatus = "";
     NUV_STATUS_details_t sDetails;
     get_status_details(NULLTAG, &sDetails);
@@ -352,16 +367,16 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     }
     sDetails.Name = NUV_STR_dup(pszStatus);
     sDetails.ReleaseDate = dReleaseDate;
-    if (tObject == stLastObject && sDetails.euoEffUpdateOption != NUV_EFF_UPDATE_ADD)
+    if (tObject == gsmStatusMemory.stLastObject && sDetails.euoEffUpdateOption != NUV_EFF_UPDATE_ADD)
         sDetails.euoEffUpdateOption = NUV_EFF_UPDATE_ADD;
-    stLastObject = tObject;
-    if (siFirstStatusCall) {
-        siFirstStatusCall = 0;
+    gsmStatusMemory.stLastObject = tObject;
+    if (gsmStatusMemory.siFirstStatusCall) {
+        gsmStatusMemory.siFirstStatusCall = 0;
         first_status_call(&sDetails, pszStatus);
     }
     sudData.pszNewStatusName = pszStatus;
     if (status_text_set(pszStatus)) {
-        if (siUpdateStat <= 0) siUpdateStat++;
+        if (gsmStatusMemory.siUpdateStat <= 0) gsmStatusMemory.siUpdateStat++;
         sDetails.NameSet = 1;
     } else {
         sDetails.NameSet = 0;
@@ -369,7 +384,7 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     sudData.psdDetails = &sDetails;
     status_forget_last_updated();
     int iResult = 0;
-    if (siUpdateStat > 0) {
+    if (gsmStatusMemory.siUpdateStat > 0) {
         if (giReportFile) {
             NUV_TRACE("Report mode: no status is changed\n");
             iResult = -1;
@@ -540,6 +555,7 @@ int set_item_status(tag_t tItem, int iBasedOnFlag)
 int set_rev_status(tag_t tRev, int iBasedOnFlag)
 {
     NUV_TRACE_SCOPE("set_rev_status");
+    status_keep_line_memory();
     char szStatus[NUV_STATUS_NAME_MAX + 1];
     if (entry_status(iBasedOnFlag, iBasedOnFlag ? 0 : status_column(), szStatus) != 0) return -1;
     if (strcmp(szStatus, "UNRELEASE") == 0) {
@@ -558,17 +574,17 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
         /* revisions of one item released one after another get increasing dates */
         tag_t tItem = NULLTAG;
         CALL(PART_ask_item_of_rev(tRev, &tItem));
-        if (tItem == stLastItem && tItem != NULLTAG) {
+        if (tItem == gsmStatusMemory.stLastItem && tItem != NULLTAG) {
             int iAnswer = 0;
-            CALL(RUX_compare_dates(dRelDate, sdLastRelDate, &iAnswer));
+            CALL(RUX_compare_dates(dRelDate, gsmStatusMemory.sdLastRelDate, &iAnswer));
             if (iAnswer < 1) {
-                dRelDate = sdLastRelDate;
+                dRelDate = gsmStatusMemory.sdLastRelDate;
                 NUV_date_shift_seconds(&dRelDate, 60);
             }
         } else {
-            stLastItem = tItem;
+            gsmStatusMemory.stLastItem = tItem;
         }
-        sdLastRelDate = dRelDate;
+        gsmStatusMemory.sdLastRelDate = dRelDate;
     }
     return release_entry(tRev, szStatus, dRelDate, "Releasing revision errored!");
 }

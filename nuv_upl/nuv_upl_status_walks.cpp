@@ -902,8 +902,13 @@ int NUV_STATUS_clear_status_from_rev(tag_t tRev, int iKeepLast)
  * Older release functions: a recursive attach of one status
  * ============================================================================================= */
 
-static tag_t stLastAttachStatus = NULLTAG;
-static NUV_date_rec_t sdLastAttachDate = {0, 0, 0, 0, 0, 0};
+/* What the attach carries from one line to the next, put back whole with a line that is undone (it
+ * may have changed the status): the status attached last and its release date. */
+typedef struct attach_memory_s {
+    tag_t stLastAttachStatus;
+    NUV_date_rec_t sdLastAttachDate;
+} attach_memory_t;
+static attach_memory_t gamAttachMemory = {NULLTAG, {0, 0, 0, 0, 0, 0}};
 
 /* The attach step of one object: an object that has statuses already is left as it is. */
 static void attach_one(tag_t tObject, tag_t tStatusTag)
@@ -917,7 +922,7 @@ static void attach_one(tag_t tObject, tag_t tStatusTag)
     tag_t tSite = NULLTAG;
     if (NUV_UPL_refresh_this(tObject, true, &tSite) != 0) return;
     CALL(RUX_set_attr_tags(1, &tObject, gtWsoStatusList, 0, 1, &tStatusTag));
-    CALL(RUX_set_attr_date(1, &tObject, gtWsoReleaseDate, sdLastAttachDate));
+    CALL(RUX_set_attr_date(1, &tObject, gtWsoReleaseDate, gamAttachMemory.sdLastAttachDate));
     NUV_STATUS_clear_access(1, &tObject);
     CALL(RUX_save_instances(1, &tObject, false));
     CALL(ENT_refresh(tObject, false));
@@ -973,13 +978,14 @@ static void attach_walk(tag_t tObject, tag_t tStatusTag)
 int NUV_STATUS_attach_status(tag_t tObject, tag_t tStatusTag)
 {
     NUV_TRACE_SCOPE("NUV_STATUS_attach_status");
+    NUV_UPL_line_memory(&gamAttachMemory, sizeof gamAttachMemory);
     status_wso_attr_ids();
     if (tObject == NULLTAG || tStatusTag == NULLTAG) return retcode;
-    if (tStatusTag != stLastAttachStatus) {
+    if (tStatusTag != gamAttachMemory.stLastAttachStatus) {
         char *pszDate = NULL;
-        NUV_STATUS_ask_status_release_date(tStatusTag, &sdLastAttachDate, &pszDate);
+        NUV_STATUS_ask_status_release_date(tStatusTag, &gamAttachMemory.sdLastAttachDate, &pszDate);
         NUV_FREE(pszDate);
-        stLastAttachStatus = tStatusTag;
+        gamAttachMemory.stLastAttachStatus = tStatusTag;
     }
     attach_walk(tObject, tStatusTag);
     return retcode;

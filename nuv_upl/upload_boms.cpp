@@ -32,28 +32,44 @@ char *gpszOccEffMode = NULL;
 tag_t gtViewType = NULLTAG;
 
 /* ---- state shared by the BOM steps -------------------------------------------------------------- */
-static NUV_UPL_item_data_t idParent;
-static NUV_UPL_item_data_t idChild;
+/* What the BOM steps carry from one line to the next, put back whole with a line that is undone: the
+ * parent and child of the line before, the parent's BOM line and the occurrence, the BVR the driver
+ * locked for occurrences made on it directly (released when the parent closes), the parent's counts
+ * and the driver's same-parent group. gtBomsParentLine, gtBomsOcc and the giBoms counts are its
+ * fields. */
+typedef struct bom_memory_s {
+    NUV_UPL_item_data_t idParent;
+    NUV_UPL_item_data_t idChild;
+    tag_t gtBomsParentLine;
+    tag_t gtBomsOcc;
+    tag_t sgtLockedBvr;
+    int giBomsBvrCreated;
+    int giBomsParentBvCreatedCount;
+    int giBomsParentBvrUpdateCount;
+    int giBomsParentBvrUpdateFailCount;
+    int iSameParentCount;
+    int iBadParent;
+    int iLastLineHadChild;
+    int iFirstParent;
+    tag_t tPrevChildItem;
+    tag_t tPrevChildRev;
+} bom_memory_t;
+static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, NULLTAG, NULLTAG};
+
 tag_t gtBomsWindow = NULLTAG;
-tag_t gtBomsParentLine = NULLTAG;
-tag_t gtBomsOcc = NULLTAG;
+tag_t &gtBomsParentLine = gbmBomMemory.gtBomsParentLine;
+tag_t &gtBomsOcc = gbmBomMemory.gtBomsOcc;
 tag_t *gptBomsOccurrenceTags = NULL;
 int giBomsOccurrenceCount = 0;
-int giBomsBvrCreated = 0;
-int giBomsParentBvCreatedCount = 0;
-int giBomsParentBvrUpdateCount = 0;
-int giBomsParentBvrUpdateFailCount = 0;
-/* The BVR the driver locked for occurrences made on it directly (released when the parent closes). */
-static tag_t sgtLockedBvr = NULLTAG;
+int &giBomsBvrCreated = gbmBomMemory.giBomsBvrCreated;
+int &giBomsParentBvCreatedCount = gbmBomMemory.giBomsParentBvCreatedCount;
+int &giBomsParentBvrUpdateCount = gbmBomMemory.giBomsParentBvrUpdateCount;
+int &giBomsParentBvrUpdateFailCount = gbmBomMemory.giBomsParentBvrUpdateFailCount;
 
 /* driver */
 static int iParentKeyFieldsCount = -1;
 static int *piParentKeyFields = NULL;
-static int iSameParentCount = 0;
-static int iBadParent = 0;
-static int iLastLineHadChild = 0;
-static int iFirstParent = 1;
-/* Whether the line is a further line of the parent of the line before. */
+/* Whether the line is a further line of the parent of the line before (set at each line's start). */
 static int s_iLineSameParent = 0;
 
 /* ---- small helpers ------------------------------------------------------------------------------ */
@@ -209,8 +225,6 @@ static int iParentOptionsSet = 0;
 static int iChildOptionsSet = 0;
 static int iChildKeyFieldsCount = 0;
 static int *piChildKeyFields = NULL;
-static tag_t tPrevChildItem = NULLTAG;
-static tag_t tPrevChildRev = NULLTAG;
 
 /* Which object a failed lookup left missing, by the counters the item service raised. */
 enum bom_missing_e { BOM_MISSING_NONE, BOM_MISSING_ITEM, BOM_MISSING_REV, BOM_MISSING_OTHER };
@@ -294,7 +308,8 @@ static void bom_child_options(void)
 /* Whether the line's child is the one of the line before, which is taken again without a lookup. */
 static int bom_same_child(void)
 {
-    return tPrevChildItem != NULLTAG && NUV_UPL_are_same_field_values(iChildKeyFieldsCount, piChildKeyFields) &&
+    return gbmBomMemory.tPrevChildItem != NULLTAG &&
+           NUV_UPL_are_same_field_values(iChildKeyFieldsCount, piChildKeyFields) &&
            NUV_UPL_is_same_field_value(fld_pos.ChildRev);
 }
 
@@ -303,8 +318,8 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
     NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
     bom_child_options();
     if (bom_same_child()) {
-        pid->ItemTag = tPrevChildItem;
-        pid->RevTag = tPrevChildRev;
+        pid->ItemTag = gbmBomMemory.tPrevChildItem;
+        pid->RevTag = gbmBomMemory.tPrevChildRev;
         if (pid->ItemTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->ItemTag, pid->ItemType));
         if (pid->RevTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->RevTag, pid->RevType));
         NUV_UPL_ITEMS_store_values_for_rev(pid);
@@ -320,8 +335,8 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
     bom_missing_e eMissing;
     const int iResult = bom_look_up_item(pid, &coChild, &eMissing);
     glCheckSameItem = lSaved;
-    tPrevChildItem = pid->ItemTag;
-    tPrevChildRev = pid->RevTag;
+    gbmBomMemory.tPrevChildItem = pid->ItemTag;
+    gbmBomMemory.tPrevChildRev = pid->RevTag;
     if (eMissing == BOM_MISSING_NONE) return iResult;
     if (eMissing == BOM_MISSING_ITEM)
         NUV_STR_format(gszMsg, "CHILD ITEM '%s' does not exist!", pid->ItemID);
@@ -546,7 +561,7 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
 static void bom_close_tallies(void)
 {
     /* a parent whose failure a refused line counted counts nothing more */
-    if (NUV_UPL_BOMS_parent_counted(&idParent)) {
+    if (NUV_UPL_BOMS_parent_counted(&gbmBomMemory.idParent)) {
         giBomsParentBvCreatedCount = giBomsParentBvrUpdateCount = giBomsParentBvrUpdateFailCount = 0;
         return;
     }
@@ -562,10 +577,10 @@ static void bom_close_tallies(void)
 /* The lock the driver took for occurrences made on an existing BVR directly. */
 static void bom_release_driver_lock(void)
 {
-    if (sgtLockedBvr == NULLTAG) return;
-    NUV_HDK_CALL(ENT_save(sgtLockedBvr));
-    NUV_HDK_CALL(ENT_refresh(sgtLockedBvr, false));
-    sgtLockedBvr = NULLTAG;
+    if (gbmBomMemory.sgtLockedBvr == NULLTAG) return;
+    NUV_HDK_CALL(ENT_save(gbmBomMemory.sgtLockedBvr));
+    NUV_HDK_CALL(ENT_refresh(gbmBomMemory.sgtLockedBvr, false));
+    gbmBomMemory.sgtLockedBvr = NULLTAG;
 }
 
 void nuv_upl_bom_count_last_parent(void)
@@ -612,10 +627,10 @@ int create_bom_parent_child(void)
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
-        iSameParentCount++;
+        gbmBomMemory.iSameParentCount++;
     } else {
-        iSameParentCount = 0;
-        iLastLineHadChild = 0;
+        gbmBomMemory.iSameParentCount = 0;
+        gbmBomMemory.iLastLineHadChild = 0;
         /* a manufacturing line ends its batch at its own start, by its process */
         NUV_UPL_check_pending_batch_stop(gpszMode != NULL && strcmp(gpszMode, "MFG") == 0);
         if (giBatchCtrlForceStop) {
@@ -623,36 +638,36 @@ int create_bom_parent_child(void)
             return 0;
         }
         bom_close_tallies();
-        if (!iFirstParent) {
+        if (!gbmBomMemory.iFirstParent) {
             NUV_UPL_get_or_set_site(NULLTAG, 0);
             bom_release_driver_lock();
-            NUV_UPL_unload_object(idParent.ItemTag);
-            NUV_UPL_unload_object(idParent.RevTag);
-            NUV_UPL_unload_object(idParent.BvTag);
-            NUV_UPL_unload_object(idParent.BvrTag);
+            NUV_UPL_unload_object(gbmBomMemory.idParent.ItemTag);
+            NUV_UPL_unload_object(gbmBomMemory.idParent.RevTag);
+            NUV_UPL_unload_object(gbmBomMemory.idParent.BvTag);
+            NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
             nuv_upl_bom_close_window();
         }
-        iFirstParent = 0;
+        gbmBomMemory.iFirstParent = 0;
         giBomsBvrCreated = 0;
         NUV_UPL_BOMS_find_reset();
         const logical lSaved = glCheckSameItem;
         glCheckSameItem = false;
         giWriteLineDisabled = 1;
         NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(item_pos.ID));
-        iResult = nuv_upl_bom_get_parent(&idParent, iParentKeyFieldsCount, piParentKeyFields);
+        iResult = nuv_upl_bom_get_parent(&gbmBomMemory.idParent, iParentKeyFieldsCount, piParentKeyFields);
         giWriteLineDisabled = 0;
         glCheckSameItem = lSaved;
-        if (iResult != 0 || idParent.ItemTag == NULLTAG) {
-            iBadParent = 1;
+        if (iResult != 0 || gbmBomMemory.idParent.ItemTag == NULLTAG) {
+            gbmBomMemory.iBadParent = 1;
             giBadParents++;
         } else {
-            iBadParent = 0;
+            gbmBomMemory.iBadParent = 0;
         }
-        NUV_UPL_BOMS_item_step_outcome(&idParent, NUV_UPL_BOMS_value(rev_pos.ID), iBadParent, &giBadParents);
+        NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idParent, NUV_UPL_BOMS_value(rev_pos.ID), gbmBomMemory.iBadParent, &giBadParents);
         /* the line's child is then one of a bad parent */
-        if (iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
+        if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
         NUV_UPL_step_end();
-        NUV_UPL_BOMS_parent_opened(&idParent);
+        NUV_UPL_BOMS_parent_opened(&gbmBomMemory.idParent);
     }
     NUV_UPL_store_field_value(item_pos.ID);
     NUV_UPL_store_field_value(rev_pos.ID);
@@ -664,71 +679,71 @@ int create_bom_parent_child(void)
         NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptCondition)[0] != '\0';
     const int iHasRule = NUV_UPL_BOMS_value(fld_pos.LVarRuleName)[0] != '\0';
 
-    if (iBadParent) {
+    if (gbmBomMemory.iBadParent) {
         NUV_UPL_write_line();
         if (iSameParent) {
-            NUV_UPL_ITEMS_store_values_for_rev(&idParent);
+            NUV_UPL_ITEMS_store_values_for_rev(&gbmBomMemory.idParent);
             NUV_UPL_BOMS_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
             NUV_UPL_store_error("SAME BAD PARENT");
             NUV_UPL_write_line();
         }
         if (iHasChild) bom_bad_parent_child_row();
-        NUV_UPL_unload_object(idParent.BvrTag);
+        NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
         return -1;
     }
 
     int iNeedBvr = 0;
     if (!iSameParent)
         iNeedBvr = iHasOption || iHasChild || iHasRule;
-    else if (idParent.BvrTag == NULLTAG)
-        iNeedBvr = iHasOption || iHasRule || (iHasChild && !iLastLineHadChild);
+    else if (gbmBomMemory.idParent.BvrTag == NULLTAG)
+        iNeedBvr = iHasOption || iHasRule || (iHasChild && !gbmBomMemory.iLastLineHadChild);
     else
-        NUV_UPL_get_or_set_site(idParent.BvrTag, 1);
+        NUV_UPL_get_or_set_site(gbmBomMemory.idParent.BvrTag, 1);
     if (iNeedBvr) {
-        if (iSameParentCount == 1 && !iLastLineHadChild) {
-            NUV_STR_format(gszMsg, "%s / %s", idParent.ItemID, idParent.RevID);
+        if (gbmBomMemory.iSameParentCount == 1 && !gbmBomMemory.iLastLineHadChild) {
+            NUV_STR_format(gszMsg, "%s / %s", gbmBomMemory.idParent.ItemID, gbmBomMemory.idParent.RevID);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
         }
-        iResult = nuv_upl_bom_get_bvr(&idParent);
-        if (iResult != 0) iBadParent = 1;
-        if (idParent.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
-        if (iLastLineHadChild) NUV_UPL_write_line();
+        iResult = nuv_upl_bom_get_bvr(&gbmBomMemory.idParent);
+        if (iResult != 0) gbmBomMemory.iBadParent = 1;
+        if (gbmBomMemory.idParent.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+        if (gbmBomMemory.iLastLineHadChild) NUV_UPL_write_line();
     }
-    iLastLineHadChild = iHasChild;
+    gbmBomMemory.iLastLineHadChild = iHasChild;
 
     if (strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") == 0 && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) &&
         NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) {
         NUV_UPL_write_line();
         return 0;
     }
-    if (iUpdateMode && !iBadParent && !giBomsBvrCreated && idParent.BvrTag != NULLTAG) {
-        iResult = NUV_UPL_refresh(idParent.BvrTag, 1);
+    if (iUpdateMode && !gbmBomMemory.iBadParent && !giBomsBvrCreated && gbmBomMemory.idParent.BvrTag != NULLTAG) {
+        iResult = NUV_UPL_refresh(gbmBomMemory.idParent.BvrTag, 1);
         if (iResult != 0) {
             NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
             giBomsParentBvrUpdateFailCount++;
-            iBadParent++;
+            gbmBomMemory.iBadParent++;
         }
     }
-    if (iBadParent) {
+    if (gbmBomMemory.iBadParent) {
         NUV_UPL_write_line();
         if (iHasChild) bom_bad_parent_child_row();
-        NUV_UPL_unload_object(idParent.BvrTag);
+        NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
         return -1;
     }
-    if ((iSameParentCount == 0 || gtBomsWindow == NULLTAG) && idParent.BvrTag != NULLTAG &&
+    if ((gbmBomMemory.iSameParentCount == 0 || gtBomsWindow == NULLTAG) && gbmBomMemory.idParent.BvrTag != NULLTAG &&
         (iUpdateMode || iHasOption || iHasCondition || iHasRule || !giUsePSCreateOcc)) {
         /* the window's own failure is traced by its calls; the line's result stays that of its steps */
-        nuv_upl_bom_create_window_main(&idParent);
+        nuv_upl_bom_create_window_main(&gbmBomMemory.idParent);
     }
     if (!iHasChild) {
         if (iHasOption) {
-            NUV_UPL_BOMS_option_step_begin(&idParent, iSameParent);
-            iResult = NUV_UPL_bom_set_variant_option(&idParent);
+            NUV_UPL_BOMS_option_step_begin(&gbmBomMemory.idParent, iSameParent);
+            iResult = NUV_UPL_bom_set_variant_option(&gbmBomMemory.idParent);
             NUV_UPL_step_end();
         }
         if (iHasRule) {
             (*gpiOutputIndent)++;
-            iResult = NUV_UPL_bom_set_legacy_optrule(&idParent, gtBomsWindow);
+            iResult = NUV_UPL_bom_set_legacy_optrule(&gbmBomMemory.idParent, gtBomsWindow);
             (*gpiOutputIndent)--;
         }
         NUV_UPL_write_line();
@@ -738,9 +753,10 @@ int create_bom_parent_child(void)
     giOutputIndentReset = 0;
     *gpiOutputIndent = 1;
     if (iUpdateMode && !giBomsBvrCreated) {
-        init_item_data(&idChild);
-        if (NUV_UPL_BOMS_copy_id(idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0 ||
-            (fld_pos.ChildRev > 0 && NUV_UPL_BOMS_copy_id(idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
+        init_item_data(&gbmBomMemory.idChild);
+        if (NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0 ||
+            (fld_pos.ChildRev > 0 &&
+             NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
             /* never cut: a cut id could match another item's occurrence */
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "ChildID/ChildRev", NUV_UPL_STORE_ADD);
             NUV_UPL_store_error("ChildID or ChildRev longer than 128 characters!");
@@ -755,8 +771,8 @@ int create_bom_parent_child(void)
            the window has saved) need its lock: taken once, released when the parent closes, and
            taken before the child is looked up, so that a view revision the user may not write
            leaves no new child item behind */
-        if (!giBomsBvrCreated && sgtLockedBvr == NULLTAG && idParent.BvrTag != NULLTAG) {
-            if (NUV_UPL_refresh(idParent.BvrTag, 1) != 0) {
+        if (!giBomsBvrCreated && gbmBomMemory.sgtLockedBvr == NULLTAG && gbmBomMemory.idParent.BvrTag != NULLTAG) {
+            if (NUV_UPL_refresh(gbmBomMemory.idParent.BvrTag, 1) != 0) {
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
                 NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
                 giBomsParentBvrUpdateFailCount++;
@@ -764,14 +780,14 @@ int create_bom_parent_child(void)
                 NUV_UPL_write_line();
                 return -1;
             }
-            sgtLockedBvr = idParent.BvrTag;
+            gbmBomMemory.sgtLockedBvr = gbmBomMemory.idParent.BvrTag;
         }
         giWriteLineDisabled = 1;
         NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(fld_pos.ChildID));
-        iResult = nuv_upl_bom_get_child(&idChild);
+        iResult = nuv_upl_bom_get_child(&gbmBomMemory.idChild);
         giWriteLineDisabled = 0;
-        const int iBadChild = iResult != 0 || idChild.ItemTag == NULLTAG;
-        NUV_UPL_BOMS_item_step_outcome(&idChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBadChild, &giBadChildren);
+        const int iBadChild = iResult != 0 || gbmBomMemory.idChild.ItemTag == NULLTAG;
+        NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBadChild, &giBadChildren);
         NUV_UPL_step_end();
         if (iBadChild) {
             NUV_UPL_write_line();
@@ -780,16 +796,16 @@ int create_bom_parent_child(void)
             return iResult;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {
-            nuv_upl_bom_find_bvr(&idChild);
-            if (idChild.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
+            nuv_upl_bom_find_bvr(&gbmBomMemory.idChild);
+            if (gbmBomMemory.idChild.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         }
     }
     if (iUpdateMode && !giBomsBvrCreated) {
         (*gpiOutputIndent)++;
-        iResult = nuv_upl_bom_update_child(&idParent, &idChild);
+        iResult = nuv_upl_bom_update_child(&gbmBomMemory.idParent, &gbmBomMemory.idChild);
         (*gpiOutputIndent)--;
     } else {
-        iResult = nuv_upl_bom_add_child(&idParent, &idChild);
+        iResult = nuv_upl_bom_add_child(&gbmBomMemory.idParent, &gbmBomMemory.idChild);
     }
     if (gtBomsOcc != NULLTAG) {
         iResult = nuv_upl_bom_set_incontext_absoccid(gtBomsOcc);
@@ -813,18 +829,18 @@ void NUV_UPL_BOMS_reset(void)
     NUV_UPL_BOM_VARIANTS_reset();
     NUV_UPL_BOMS_context_reset();
     NUV_UPL_BOMS_free_children();
-    init_item_data(&idParent);
-    init_item_data(&idChild);
-    gtBomsParentLine = gtBomsOcc = sgtLockedBvr = NULLTAG;
+    init_item_data(&gbmBomMemory.idParent);
+    init_item_data(&gbmBomMemory.idChild);
+    gtBomsParentLine = gtBomsOcc = gbmBomMemory.sgtLockedBvr = NULLTAG;
     giBomsBvrCreated = giBomsParentBvCreatedCount = giBomsParentBvrUpdateCount = giBomsParentBvrUpdateFailCount = 0;
     iParentKeyFieldsCount = -1;
     NUV_FREE(piParentKeyFields);
-    iSameParentCount = iBadParent = iLastLineHadChild = 0;
-    iFirstParent = 1;
+    gbmBomMemory.iSameParentCount = gbmBomMemory.iBadParent = gbmBomMemory.iLastLineHadChild = 0;
+    gbmBomMemory.iFirstParent = 1;
     iParentOptionsSet = iChildOptionsSet = 0;
     iChildKeyFieldsCount = 0;
     NUV_FREE(piChildKeyFields);
-    tPrevChildItem = tPrevChildRev = NULLTAG;
+    gbmBomMemory.tPrevChildItem = gbmBomMemory.tPrevChildRev = NULLTAG;
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
     NUV_UPL_BOMS_find_reset();
@@ -861,21 +877,7 @@ static void bom_line_restore(void)
 
 void NUV_UPL_BOMS_line_memory(void)
 {
-    NUV_UPL_line_memory(&idParent, sizeof idParent);
-    NUV_UPL_line_memory(&idChild, sizeof idChild);
-    NUV_UPL_line_memory(&gtBomsParentLine, sizeof gtBomsParentLine);
-    NUV_UPL_line_memory(&gtBomsOcc, sizeof gtBomsOcc);
-    NUV_UPL_line_memory(&sgtLockedBvr, sizeof sgtLockedBvr);
-    NUV_UPL_line_memory(&giBomsBvrCreated, sizeof giBomsBvrCreated);
-    NUV_UPL_line_memory(&giBomsParentBvCreatedCount, sizeof giBomsParentBvCreatedCount);
-    NUV_UPL_line_memory(&giBomsParentBvrUpdateCount, sizeof giBomsParentBvrUpdateCount);
-    NUV_UPL_line_memory(&giBomsParentBvrUpdateFailCount, sizeof giBomsParentBvrUpdateFailCount);
-    NUV_UPL_line_memory(&iSameParentCount, sizeof iSameParentCount);
-    NUV_UPL_line_memory(&iBadParent, sizeof iBadParent);
-    NUV_UPL_line_memory(&iLastLineHadChild, sizeof iLastLineHadChild);
-    NUV_UPL_line_memory(&iFirstParent, sizeof iFirstParent);
-    NUV_UPL_line_memory(&tPrevChildItem, sizeof tPrevChildItem);
-    NUV_UPL_line_memory(&tPrevChildRev, sizeof tPrevChildRev);
+    NUV_UPL_line_memory(&gbmBomMemory, sizeof gbmBomMemory);
     NUV_UPL_line_memory_hooks(bom_line_save, bom_line_restore, NULL);
     NUV_UPL_BOMS_steps_line_memory();
 }

@@ -38,16 +38,18 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
 
 /* The open BOM window of the current parent, its top line, the occurrence the line made last. */
 extern tag_t gtBomsWindow;
-extern tag_t gtBomsParentLine;
-extern tag_t gtBomsOcc;
+extern tag_t &gtBomsParentLine;
+extern tag_t &gtBomsOcc;
 /* The occurrences of the current child under the parent (a heap array). */
 extern tag_t *gptBomsOccurrenceTags;
 extern int giBomsOccurrenceCount;
-/* Whether this parent's view revision was made by this run, and the per-parent tallies. */
-extern int giBomsBvrCreated;
-extern int giBomsParentBvCreatedCount;
-extern int giBomsParentBvrUpdateCount;
-extern int giBomsParentBvrUpdateFailCount;
+/* Whether this parent's view revision was made by this run, and the per-parent tallies. These, the
+ * top line and the occurrence are fields of the BOM steps' memory of the line before, put back whole
+ * with a line that is undone. */
+extern int &giBomsBvrCreated;
+extern int &giBomsParentBvCreatedCount;
+extern int &giBomsParentBvrUpdateCount;
+extern int &giBomsParentBvrUpdateFailCount;
 
 const char *NUV_UPL_BOMS_value(int iPos);
 int NUV_UPL_BOMS_is_set(const char *pszText);

@@ -23,7 +23,8 @@
 
 // ---- options, columns and run-wide state --------------------------------------------------------
 
-NUV_UPL_FILES_actions_t gdaDSActions = {1, 0, 0, 0, 1, 0, 1, 0, 0};
+NUV_UPL_FILES_memory_t gdmDatasetMemory = {{1, 0, 0, 0, 1, 0, 1, 0, 0}, "", "", "", NULLTAG, NULLTAG, 0, ""};
+NUV_UPL_FILES_actions_t &gdaDSActions = gdmDatasetMemory.daActions;
 int giCreateDataset = 0;
 int giUpdateDataset = 0;
 int giCreateNewDatasetVersion = 0;
@@ -48,14 +49,6 @@ int giImportFiles = 0;
 
 static const char *const FL_MATCH_FILE_NAME = "MATCH FILE NAME";
 static const char *const FL_MATCH_FORM_TYPE = "MATCH FORM TYPE";
-
-// The previous dataset step: consecutive lines about one dataset reuse it.
-static char szLastDatasetName[129] = "";
-static char szLastDatasetType[129] = "";
-static char szLastRelType[129] = "";
-static tag_t tLastParent = NULLTAG;
-static tag_t tLastDataset = NULLTAG;
-static int iLastDatasetBad = 0;
 
 // The last successful dataset type lookup. A failed one is never kept, so every line with an
 // unknown type is told so.
@@ -262,16 +255,12 @@ void set_defaults_files(void)
 }
 
 // The Datasets module needs nothing at start-up; the registry sets the dataset action flags.
-// The dataset of the line before goes back with a line that is undone: the next line must not take
-// a dataset that is no longer there as the same one.
+// The step's memory of the lines before goes back whole with a line that is undone: the next line
+// must not take a dataset that is no longer there as the same one, nor lose the new-dataset mark
+// or the reference decision of the lines that reuse a dataset.
 void init_files(void)
 {
-    NUV_UPL_line_memory(szLastDatasetName, sizeof(szLastDatasetName));
-    NUV_UPL_line_memory(szLastDatasetType, sizeof(szLastDatasetType));
-    NUV_UPL_line_memory(szLastRelType, sizeof(szLastRelType));
-    NUV_UPL_line_memory(&tLastParent, sizeof(tLastParent));
-    NUV_UPL_line_memory(&tLastDataset, sizeof(tLastDataset));
-    NUV_UPL_line_memory(&iLastDatasetBad, sizeof(iLastDatasetBad));
+    NUV_UPL_line_memory(&gdmDatasetMemory, sizeof gdmDatasetMemory);
 }
 
 static void fl_setting_on_off(const char *pszLabel, int iFlag)
@@ -545,8 +534,9 @@ static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRe
 static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
                            const char *pszRelType)
 {
-    return strcmp(pds->DatasetName, szLastDatasetName) == 0 && strcmp(pds->DatasetType, szLastDatasetType) == 0 &&
-           strcmp(pszRelType, szLastRelType) == 0 && pdd->tParent == tLastParent &&
+    return strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
+           strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
+           strcmp(pszRelType, gdmDatasetMemory.szLastRelType) == 0 && pdd->tParent == gdmDatasetMemory.tLastParent &&
            (!pdd->iCreateDataset || !giDuplicateDatasetNames);
 }
 
@@ -731,7 +721,7 @@ static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t 
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
     }
-    giSameDataset = pds->DSTag == tLastDataset ? 1 : 0;
+    giSameDataset = pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
     if (giSameDataset) gdaDSActions.NewDataset = 0;
     gdaDSActions.CreateDataset = 0;
     DSK_ask_name(pds->DSTag, pds->DatasetName);
@@ -803,7 +793,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         }
         giSameDataset = fl_same_as_last(pdd, &ds, szRelType);
         if (giSameDataset)
-            ds.DSTag = tLastDataset;
+            ds.DSTag = gdmDatasetMemory.tLastDataset;
         else
             gdaDSActions.NewDataset = 0;
     }
@@ -817,10 +807,10 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         return -1;
     }
 
-    NUV_STR_copy(szLastDatasetName, sizeof(szLastDatasetName), ds.DatasetName);
-    NUV_STR_copy(szLastDatasetType, sizeof(szLastDatasetType), ds.DatasetType);
-    NUV_STR_copy(szLastRelType, sizeof(szLastRelType), szRelType);
-    tLastParent = pdd->tParent;
+    NUV_STR_copy(gdmDatasetMemory.szLastDatasetName, sizeof(gdmDatasetMemory.szLastDatasetName), ds.DatasetName);
+    NUV_STR_copy(gdmDatasetMemory.szLastDatasetType, sizeof(gdmDatasetMemory.szLastDatasetType), ds.DatasetType);
+    NUV_STR_copy(gdmDatasetMemory.szLastRelType, sizeof(gdmDatasetMemory.szLastRelType), szRelType);
+    gdmDatasetMemory.tLastParent = pdd->tParent;
     giImportFiles = 1;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
 
@@ -832,7 +822,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             NUV_UPL_write_line();
             return 0;
         }
-        if (iLastDatasetBad) {
+        if (gdmDatasetMemory.iLastDatasetBad) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
             NUV_UPL_store_error("Bad Dataset");
             NUV_UPL_write_line();
@@ -843,15 +833,15 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             ds.DatasetCreated = 0;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
             if (iResult != 0) {
-                iLastDatasetBad = 1;
+                gdmDatasetMemory.iLastDatasetBad = 1;
                 NUV_UPL_write_line();
                 return iResult;
             }
-            iLastDatasetBad = 0;
+            gdmDatasetMemory.iLastDatasetBad = 0;
         }
         pdd->iNewDataset = ds.DatasetCreated;
         pdd->tDataset = ds.DSTag;
-        tLastDataset = ds.DSTag;
+        gdmDatasetMemory.tLastDataset = ds.DSTag;
         NUV_UPL_write_line();
         if (gdaDSActions.AttachDataset && pdd->tParent != NULLTAG) {
             if (rel_attach_objects(pdd->tParent, ds.DSTag, gszMsg) == -1) iErrors++;

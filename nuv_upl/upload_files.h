@@ -44,6 +44,23 @@ typedef struct NUV_UPL_FILES_dataset_data_s {
     tag_t tParent;
 } NUV_UPL_FILES_dataset_data_t;
 
+/* What the dataset step carries from one line to the next, in one record that a line that is undone
+ * puts back whole: the action flags (gdaDSActions is this daActions: the new-dataset mark and the
+ * reference decision hold on for the lines that reuse a dataset), the dataset of the step before
+ * (consecutive lines about one dataset reuse it) and the reference name a MATCH REF TYPE removal
+ * last matched. */
+typedef struct NUV_UPL_FILES_memory_s {
+    NUV_UPL_FILES_actions_t daActions;
+    char szLastDatasetName[129];
+    char szLastDatasetType[129];
+    char szLastRelType[129];
+    tag_t tLastParent;
+    tag_t tLastDataset;
+    int iLastDatasetBad;
+    char LastFileRefName[129];
+} NUV_UPL_FILES_memory_t;
+extern NUV_UPL_FILES_memory_t gdmDatasetMemory;
+
 /* Header columns of the forms module (0: no such column). */
 typedef struct NUV_UPL_FORM_positions_s {
     int FormName, FormDesc, FormType, FormOwner, FormGroup, FormCrtDate, FormModDate, FormModBy, FormStatus;

@@ -18,10 +18,10 @@
 #include "upload_objects.h"
 #include "upload_relations.h"
 
-// File import: the login group, the last MATCH REF TYPE reference name, the once-only help lines.
+// File import: the login group and the once-only help lines (the last MATCH REF TYPE reference
+// name is in the step's memory record, gdmDatasetMemory).
 static tag_t tLoginGroup = NULLTAG;
 static char szLoginGroup[33] = "";
-static char LastFileRefName[129] = "";
 static int iGroupHelpDue = 1;
 static int iVolumeHelpDue = 1;
 
@@ -471,11 +471,11 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
     if (strcmp(pszOption, "ALL REFS") == 0 && !giSameDataset) {
         iResult = NUV_DS_remove_refs(pds->DSTag, "", "", "", 1, &iRefsRemoved);
     } else if (strcmp(pszOption, "MATCH REF TYPE") == 0) {
-        if (!giSameDataset) LastFileRefName[0] = '\0';
+        if (!giSameDataset) gdmDatasetMemory.LastFileRefName[0] = '\0';
         iResult = -1;
-        if (strcmp(pds->FileRefName, LastFileRefName) != 0)
+        if (strcmp(pds->FileRefName, gdmDatasetMemory.LastFileRefName) != 0)
             iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "", "", 1, &iRefsRemoved);
-        NUV_STR_copy(LastFileRefName, sizeof(LastFileRefName), pds->FileRefName);
+        NUV_STR_copy(gdmDatasetMemory.LastFileRefName, sizeof(gdmDatasetMemory.LastFileRefName), pds->FileRefName);
     } else {
         iResult = NUV_DS_remove_refs(pds->DSTag, pds->FileRefName, "FILE", pds->FileName, 1, &iRefsRemoved);
     }

@@ -73,7 +73,6 @@ int giFolderPathUpdateOption = 1;
 
 int *gpiTopFolderFields = NULL;
 int giTopFolderFieldsCount = 0;
-static int giCreateFoldersFirstCall = 1;
 
 typedef enum { FL_TEXT, FL_SWITCH } fl_option_kind_t;
 
@@ -152,9 +151,17 @@ typedef struct NUV_UPL_FL_path_level_s {
     char szFolderType[NUV_FL_NAME_SIZE];
 } NUV_UPL_FL_path_level_t;
 
-static tag_t gtPathTopFolder = NULLTAG;
-static NUV_UPL_FL_path_level_t gaPathCache[NUV_FL_MAX_LEVELS + 1];
-static int giDisplayNameCheckPending = 1;
+/* What the folder uploads carry from one line to the next, put back whole with a line that is undone
+ * (it may have made the folders): the top folder and the levels of the path walked before, whether the
+ * display name of a made folder is still to be checked, and whether the first line is still to come.
+ * The folder of the last insert is a heap copy: an undone line drops it (fl_line_undone). */
+typedef struct fl_path_memory_s {
+    tag_t gtPathTopFolder;
+    NUV_UPL_FL_path_level_t gaPathCache[NUV_FL_MAX_LEVELS + 1];
+    int giDisplayNameCheckPending;
+    int giCreateFoldersFirstCall;
+} fl_path_memory_t;
+static fl_path_memory_t gfmFolderMemory = {NULLTAG, {}, 1, 1};
 
 int NUV_UPL_folder_insert_object(tag_t tFolder, tag_t tObject, int iNewstuffFallback)
 {
@@ -220,7 +227,7 @@ static void fl_search_workspace(const char *pszName, const char *pszType, tag_t 
 static void fl_check_display_name(tag_t tFolder, const char *pszName, char (&szMsg)[NUV_UPL_MSG_SIZE])
 {
     char *pszValue = NULL;
-    giDisplayNameCheckPending = 0;
+    gfmFolderMemory.giDisplayNameCheckPending = 0;
     if (ENT_ask_value_string(tFolder, "object_type", &pszValue) == 0 && pszValue != NULL &&
         strstr(pszValue, "gk_") != NULL)
         NUV_STR_format(szMsg,
@@ -335,7 +342,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             giFoldersCreateErrors++;
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Error setting details", NUV_UPL_STORE_APPEND);
         }
-        if (giDisplayNameCheckPending) fl_check_display_name(*ptFolder, pszName, szDisplayNameMsg);
+        if (gfmFolderMemory.giDisplayNameCheckPending) fl_check_display_name(*ptFolder, pszName, szDisplayNameMsg);
         giFoldersCreated++;
     }
     iResult = NUV_UPL_CICO_set_details(*ptFolder);
@@ -375,11 +382,11 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
     char szType[NUV_FL_NAME_SIZE];
     fl_line_folder_type(szType);
 
-    if (gtPathTopFolder == NULLTAG) {
+    if (gfmFolderMemory.gtPathTopFolder == NULLTAG) {
         const int iSavedNewstuff = glPutInNewstuff;
         glPutInNewstuff = 1;
-        const int iStatus =
-            NUV_UPL_find_folder(gpszTopFolder, NULLTAG, &gtPathTopFolder, gpszTopFolderDesc, gpszTopFolderType);
+        const int iStatus = NUV_UPL_find_folder(gpszTopFolder, NULLTAG, &gfmFolderMemory.gtPathTopFolder,
+                                                gpszTopFolderDesc, gpszTopFolderType);
         glPutInNewstuff = iSavedNewstuff;
         /* a value refused on the new top folder fails the line alone: the next line makes it again */
         if (iStatus != 0 && giLineRefused) return iStatus;
@@ -398,11 +405,11 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
         NUV_UPL_store_error(szError);
         return -1;
     }
-    tag_t tParent = gtPathTopFolder;
+    tag_t tParent = gfmFolderMemory.gtPathTopFolder;
     tag_t tFolder = NULLTAG;
     for (size_t iLevel = 0; iLevel < vNames.size(); iLevel++) {
         const char *pszName = vNames[iLevel].c_str();
-        NUV_UPL_FL_path_level_t *pCache = &gaPathCache[iLevel];
+        NUV_UPL_FL_path_level_t *pCache = &gfmFolderMemory.gaPathCache[iLevel];
         if (strcmp(pszName, pCache->szFolderName) == 0 && strcmp(szType, pCache->szFolderType) == 0) {
             tFolder = pCache->tFolder;
         } else {
@@ -424,8 +431,8 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
             NUV_STR_copy(pCache->szFolderName, pszName);
             NUV_STR_copy(pCache->szFolderType, szType);
             pCache->tFolder = tFolder;
-            gaPathCache[iLevel + 1].szFolderName[0] = '\0';
-            gaPathCache[iLevel + 1].szFolderType[0] = '\0';
+            gfmFolderMemory.gaPathCache[iLevel + 1].szFolderName[0] = '\0';
+            gfmFolderMemory.gaPathCache[iLevel + 1].szFolderType[0] = '\0';
         }
         tParent = tFolder;
     }
@@ -836,8 +843,7 @@ static void fl_line_undone(void)
 
 void init_folders(void)
 {
-    NUV_UPL_line_memory(gaPathCache, sizeof(gaPathCache));
-    NUV_UPL_line_memory(&gtPathTopFolder, sizeof(gtPathTopFolder));
+    NUV_UPL_line_memory(&gfmFolderMemory, sizeof(gfmFolderMemory));
     NUV_UPL_line_memory_hooks(NULL, fl_line_undone, NULL);
     NUV_UPL_FL_line_memory();
     memset(&folder_pos, 0, sizeof(folder_pos));
@@ -871,10 +877,10 @@ void init_folders(void)
     giMultipleFoldersOption = giMultipleTopFoldersOption = 0;
     giTopFolderSubFolderOption = giParentSubFolderOption = 0;
     geFolderMode = NUV_FL_MODE_INSERT;
-    giCreateFoldersFirstCall = 1;
-    gtPathTopFolder = NULLTAG;
-    memset(gaPathCache, 0, sizeof(gaPathCache));
-    giDisplayNameCheckPending = 1;
+    gfmFolderMemory.giCreateFoldersFirstCall = 1;
+    gfmFolderMemory.gtPathTopFolder = NULLTAG;
+    memset(gfmFolderMemory.gaPathCache, 0, sizeof(gfmFolderMemory.gaPathCache));
+    gfmFolderMemory.giDisplayNameCheckPending = 1;
     fl_forget_insert_folder();
     NUV_UPL_FL_reset_engine();
     giItemsInserted = giItemsInsertFailed = 0;
@@ -903,8 +909,8 @@ void create_folders(void)
         write_msg();
         logout_and_exit();
     }
-    if (geFolderMode != NUV_FL_MODE_FOLDERS && giCreateFoldersFirstCall) NUV_UPL_write_line();
-    giCreateFoldersFirstCall = 0;
+    if (geFolderMode != NUV_FL_MODE_FOLDERS && gfmFolderMemory.giCreateFoldersFirstCall) NUV_UPL_write_line();
+    gfmFolderMemory.giCreateFoldersFirstCall = 0;
     if (geFolderMode == NUV_FL_MODE_FOLDERS)
         NUV_UPL_FL_process_folders(0, NULL);
     else

@@ -574,11 +574,18 @@ int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdenti
 
 /* ---- finding and deciding ------------------------------------------------------------------------ */
 
-/* The identifier of the last searched line, and whether that line ended bad. */
-static char gszLastAltID[129] = "";
-static char gszLastAltRevID[129] = "";
-static char gszLastAltIDContext[129] = "";
-static int giLastIdentifierBad = 0;
+/* What the identifier step carries from one line to the next, put back whole with a line that is
+ * undone: the identifier and item of the last searched line, and whether that line ended bad. The
+ * item is part of the comparison: the same identifier on another item is another line's business,
+ * not a repetition to skip. */
+typedef struct identifier_memory_s {
+    char gszLastAltID[129];
+    char gszLastAltRevID[129];
+    char gszLastAltIDContext[129];
+    int giLastIdentifierBad;
+    char szLastItemID[129];
+} identifier_memory_t;
+static identifier_memory_t gimIdentifierMemory = {"", "", "", 0, ""};
 
 static void identifier_status(const char *pszText, int iMode)
 {
@@ -724,20 +731,15 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
     NUV_TRACE_SCOPE("NUV_UPL_identifier_get");
     NUV_UPL_identifier_data_t *ppd = ppdIdentifier;
 
-    /* The item is part of the comparison: the same identifier on another item is another line's
-     * business, not a repetition to skip. */
-    static char szLastItemID[129] = "";
     /* the identifier of the line before goes back with a line that is undone */
-    NUV_UPL_line_memory(gszLastAltID, sizeof gszLastAltID);
-    NUV_UPL_line_memory(gszLastAltRevID, sizeof gszLastAltRevID);
-    NUV_UPL_line_memory(gszLastAltIDContext, sizeof gszLastAltIDContext);
-    NUV_UPL_line_memory(&giLastIdentifierBad, sizeof giLastIdentifierBad);
-    NUV_UPL_line_memory(szLastItemID, sizeof szLastItemID);
-    if (strcmp(ppd->sz_alternate_id, gszLastAltID) == 0 && strcmp(ppd->sz_alternate_rev_id, gszLastAltRevID) == 0 &&
-        strcmp(ppd->sz_alternate_id_context, gszLastAltIDContext) == 0 && strcmp(idItem.ItemID, szLastItemID) == 0) {
+    NUV_UPL_line_memory(&gimIdentifierMemory, sizeof gimIdentifierMemory);
+    if (strcmp(ppd->sz_alternate_id, gimIdentifierMemory.gszLastAltID) == 0 &&
+        strcmp(ppd->sz_alternate_rev_id, gimIdentifierMemory.gszLastAltRevID) == 0 &&
+        strcmp(ppd->sz_alternate_id_context, gimIdentifierMemory.gszLastAltIDContext) == 0 &&
+        strcmp(idItem.ItemID, gimIdentifierMemory.szLastItemID) == 0) {
         identifier_status("SAME IDENTIFIER", NUV_UPL_STORE_APPEND);
         NUV_TRACE_LEAVE_AS("Same identifier in context");
-        return giLastIdentifierBad ? -2 : -1;
+        return gimIdentifierMemory.giLastIdentifierBad ? -2 : -1;
     }
     if (NUV_HDK_CALL(AKAXCTX_find_idcontext(ppd->sz_alternate_id_context, &ppd->t_idcontext_tag)) != 0 ||
         ppd->t_idcontext_tag == NULLTAG) {
@@ -748,10 +750,10 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         return -1;
     }
     identifier_find(&idItem, ppd);
-    NUV_STR_copy(gszLastAltID, ppd->sz_alternate_id);
-    NUV_STR_copy(gszLastAltRevID, ppd->sz_alternate_rev_id);
-    NUV_STR_copy(gszLastAltIDContext, ppd->sz_alternate_id_context);
-    NUV_STR_copy(szLastItemID, idItem.ItemID);
+    NUV_STR_copy(gimIdentifierMemory.gszLastAltID, ppd->sz_alternate_id);
+    NUV_STR_copy(gimIdentifierMemory.gszLastAltRevID, ppd->sz_alternate_rev_id);
+    NUV_STR_copy(gimIdentifierMemory.gszLastAltIDContext, ppd->sz_alternate_id_context);
+    NUV_STR_copy(gimIdentifierMemory.szLastItemID, idItem.ItemID);
 
     int iBad = 0, iResult = 0;
     if (ppd->t_altid_tag != NULLTAG && ppd->t_suppl_altid_tag != NULLTAG)
@@ -760,7 +762,7 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         iResult = identifier_found_altid(idItem, ppd, &iBad);
     else
         iResult = identifier_found_none(idItem, ppd, &iBad);
-    giLastIdentifierBad = iBad;
+    gimIdentifierMemory.giLastIdentifierBad = iBad;
     return iBad ? -3 : iResult;
 }
 

@@ -32,40 +32,39 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_unit.h"
 
-NUV_UPL_item_fields_data_t ifdItemFieldsData;
+/* What the item service carries from one line to the next: the item and revision of the line
+ * before, whether it made them and its failures, and the ITEMS line's record of them. A line that is
+ * undone puts the whole record back, so that the next line of the item runs as if the undone one had
+ * never been there. giNewItem, giNewRev, giItemLineFailures and ifdItemFieldsData are its fields. */
+typedef struct it_memory_s {
+    tag_t gtLastItem;
+    tag_t gtLastRev;
+    char gszLastItemID[NUV_UPL_ID_SIZE];
+    char gszLastActualRevID[NUV_UPL_ID_SIZE];
+    int giItemLineFailures;
+    int giNewItem;
+    int giNewRev;
+    NUV_UPL_item_fields_data_t ifdItemFieldsData;
+} it_memory_t;
+static it_memory_t gimItemMemory;
+
+NUV_UPL_item_fields_data_t &ifdItemFieldsData = gimItemMemory.ifdItemFieldsData;
 NUV_UPL_create_options_t gcoCreateOptions = {0, 0, 0, 0, 0, 0, 0, 0, 0, -1, NULL};
 char gszReleaseStatus[NUV_UPL_STATUS_NAME_SIZE] = "";
 char gszBOReleaseStatus[NUV_UPL_STATUS_NAME_SIZE] = "";
-int giNewItem = 0;
-int giNewRev = 0;
-int giItemLineFailures = 0;
+int &giNewItem = gimItemMemory.giNewItem;
+int &giNewRev = gimItemMemory.giNewRev;
+int &giItemLineFailures = gimItemMemory.giItemLineFailures;
 logical glCheckSameItem = true;
 
-/* The line remembered by the item service. */
-static tag_t gtLastItem = NULLTAG;
-static tag_t gtLastRev = NULLTAG;
-static char gszLastItemID[NUV_UPL_ID_SIZE] = "";
-static char gszLastActualRevID[NUV_UPL_ID_SIZE] = "";
 /* -1 undetermined; else whether the ItemID / RevID column carries .TAG. */
 static int giItemIsTagField = -1;
 static int giRevIsTagField = -1;
 static int giFirstItemsLine = 1;
-static int giLineMemoryKept = 0;
 
-/* What the item service remembers of the line before goes back when a line is undone, so that the
- * next line of the item runs as if the undone one had never been there. */
 static void it_keep_line_memory(void)
 {
-    if (giLineMemoryKept) return;
-    giLineMemoryKept = 1;
-    NUV_UPL_line_memory(&gtLastItem, sizeof gtLastItem);
-    NUV_UPL_line_memory(&gtLastRev, sizeof gtLastRev);
-    NUV_UPL_line_memory(gszLastItemID, sizeof gszLastItemID);
-    NUV_UPL_line_memory(gszLastActualRevID, sizeof gszLastActualRevID);
-    NUV_UPL_line_memory(&giItemLineFailures, sizeof giItemLineFailures);
-    NUV_UPL_line_memory(&giNewItem, sizeof giNewItem);
-    NUV_UPL_line_memory(&giNewRev, sizeof giNewRev);
-    NUV_UPL_line_memory(&ifdItemFieldsData, sizeof ifdItemFieldsData);
+    NUV_UPL_line_memory(&gimItemMemory, sizeof gimItemMemory);
 }
 
 static const char *it_field(int iPos)
@@ -201,10 +200,10 @@ void usage_items(void)
 
 void NUV_UPL_ITEMS_reset(void)
 {
-    gtLastItem = NULLTAG;
-    gtLastRev = NULLTAG;
-    gszLastItemID[0] = '\0';
-    gszLastActualRevID[0] = '\0';
+    gimItemMemory.gtLastItem = NULLTAG;
+    gimItemMemory.gtLastRev = NULLTAG;
+    gimItemMemory.gszLastItemID[0] = '\0';
+    gimItemMemory.gszLastActualRevID[0] = '\0';
     giItemIsTagField = -1;
     giRevIsTagField = -1;
     giFirstItemsLine = 1;
@@ -347,10 +346,10 @@ static int it_rev_seq(NUV_UPL_item_data_t *pid, tag_t *ptSeqRev)
 static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
 {
     if (pid->ItemTag == NULLTAG) {
-        pid->ItemTag = gtLastItem;
-        pid->RevTag = gtLastRev;
-        NUV_STR_copy(pid->ItemID, gszLastItemID);
-        NUV_STR_copy(pid->RevID, gszLastActualRevID);
+        pid->ItemTag = gimItemMemory.gtLastItem;
+        pid->RevTag = gimItemMemory.gtLastRev;
+        NUV_STR_copy(pid->ItemID, gimItemMemory.gszLastItemID);
+        NUV_STR_copy(pid->RevID, gimItemMemory.gszLastActualRevID);
     }
     if (pid->RevID[0] != '\0') {
         it_write_item_rev_name(pid);
@@ -473,7 +472,7 @@ static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t 
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
         it_refill_record(pid, pco);
-    } else if (gtLastItem == NULLTAG) {
+    } else if (gimItemMemory.gtLastItem == NULLTAG) {
         NUV_UPL_store_error("Same item details, but no item!");
         it_write_item_rev_name(pid);
         it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
@@ -514,7 +513,7 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         pl->iRepeatEntry = 1;
     } else if (pl->iSameItem) {
         /* Step 8: the same item, another revision. */
-        if (pid->ItemTag == NULLTAG) pid->ItemTag = gtLastItem;
+        if (pid->ItemTag == NULLTAG) pid->ItemTag = gimItemMemory.gtLastItem;
         pid->RevTag = NULLTAG;
         it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
         giOutputIndentReset = 0;
@@ -532,8 +531,8 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
             giItemLineFailures++;
             NUV_UPL_write_line();
             it_store_previous_values(pco);
-            gtLastItem = NULLTAG;
-            gtLastRev = NULLTAG;
+            gimItemMemory.gtLastItem = NULLTAG;
+            gimItemMemory.gtLastRev = NULLTAG;
             return it_line_end(pl, giItemLineFailures);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
@@ -566,11 +565,11 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         if (!pl->iSameItem) (*gpiOutputIndent)++;
         giItemLineFailures++;
         NUV_UPL_write_line();
-        gtLastItem = pid->ItemTag;
-        gtLastRev = NULLTAG;
+        gimItemMemory.gtLastItem = pid->ItemTag;
+        gimItemMemory.gtLastRev = NULLTAG;
         return it_line_end(pl, giItemLineFailures);
     }
-    NUV_STR_copy(gszLastActualRevID, pid->RevID);
+    NUV_STR_copy(gimItemMemory.gszLastActualRevID, pid->RevID);
     if (it_rev_seq(pid, &pl->tSeqRev) != 0) return it_line_end(pl, -1);
     NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
     return 0;
@@ -579,9 +578,9 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
 /* Step 11: remember the line for the next one. */
 static void it_line_remember(NUV_UPL_item_data_t *pid, const it_line_t *pl)
 {
-    gtLastItem = pid->ItemTag;
-    gtLastRev = pid->RevTag;
-    NUV_STR_copy(gszLastItemID, pid->ItemID);
+    gimItemMemory.gtLastItem = pid->ItemTag;
+    gimItemMemory.gtLastRev = pid->RevTag;
+    NUV_STR_copy(gimItemMemory.gszLastItemID, pid->ItemID);
     NUV_STR_copy(pid->OldItemID, pid->ItemID);
     NUV_STR_copy(pid->OldRevID, pid->RevID);
     if (pl->tSeqRev != NULLTAG) pid->RevTag = pl->tSeqRev;

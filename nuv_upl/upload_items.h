@@ -92,13 +92,15 @@ typedef struct NUV_UPL_item_fields_data_s {
 } NUV_UPL_item_fields_data_t;
 
 /* ---- run-wide state of the item upload --------------------------------------------------------- */
-extern NUV_UPL_item_fields_data_t ifdItemFieldsData;
+/* ifdItemFieldsData, giNewItem, giNewRev and giItemLineFailures are fields of the item service's
+ * memory of the line before, put back whole with a line that is undone. */
+extern NUV_UPL_item_fields_data_t &ifdItemFieldsData;
 extern NUV_UPL_create_options_t gcoCreateOptions;
 extern char gszReleaseStatus[NUV_UPL_STATUS_NAME_SIZE];
 extern char gszBOReleaseStatus[NUV_UPL_STATUS_NAME_SIZE];
-extern int giNewItem;
-extern int giNewRev;
-extern int giItemLineFailures;
+extern int &giNewItem;
+extern int &giNewRev;
+extern int &giItemLineFailures;
 extern logical glCheckSameItem;
 
 /* ---- item line entry, records and options ------------------------------------------------------ */

@@ -395,7 +395,13 @@ int create_new_rev(NUV_UPL_item_data_t *pid)
 /* ================================================================================================
  * Item update
  * ================================================================================================ */
-static int giAttachmentDecision = -1;
+/* What the item update carries from one line to the next, put back whole with a line that is undone:
+ * whether the item's attachments are updated (-1 until the first item update decides it for the run:
+ * a decision of an undone line is made again by the next one). */
+typedef struct iu_memory_s {
+    int giAttachmentDecision;
+} iu_memory_t;
+static iu_memory_t gimItemUpdateMemory = {-1};
 
 /* ITEM RELEASE RELATIONS unset or "NONE": no related object of an item takes the line's status. */
 static int iu_no_item_release_relations(void)
@@ -602,6 +608,7 @@ int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
 int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_item");
+    NUV_UPL_line_memory(&gimItemUpdateMemory, sizeof gimItemUpdateMemory);
     NUV_UPL_OBJ_field_data_t fd;
     NUV_UPL_OBJ_init_object_field_data(&fd);
     int iTotal = NUV_UPL_OBJ_get_item_fields(&fd, pid->ItemType);
@@ -644,13 +651,12 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
     const int iAccessCounted = iErrors < 0;
     if (iAccessCounted) iErrors = 0;
     iErrors += NUV_UPL_ITEM_update_item_master(pid->ItemTag);
-    if (giAttachmentDecision < 0) {
-        giAttachmentDecision = 1;
-        if (!giUpdateItemAttachs) giAttachmentDecision = 0;
-        if (iTotal == 0 && iu_no_item_release_relations())
-            giAttachmentDecision = 0;
+    if (gimItemUpdateMemory.giAttachmentDecision < 0) {
+        gimItemUpdateMemory.giAttachmentDecision = 1;
+        if (!giUpdateItemAttachs) gimItemUpdateMemory.giAttachmentDecision = 0;
+        if (iTotal == 0 && iu_no_item_release_relations()) gimItemUpdateMemory.giAttachmentDecision = 0;
     }
-    if (giAttachmentDecision == 1) iErrors += NUV_UPL_ITEM_update_item_attachments(pid);
+    if (gimItemUpdateMemory.giAttachmentDecision == 1) iErrors += NUV_UPL_ITEM_update_item_attachments(pid);
     if (!giVerbose && !(iAccessCounted && iErrors == 0)) NUV_UPL_ITEMS_write_item_update_result(iErrors, pszStatus);
     NUV_FREE(fd.piColonFieldList);
     return iErrors + iAccessCounted;

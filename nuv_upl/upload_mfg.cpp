@@ -242,6 +242,7 @@ void check_args_mfg(void)
     NUV_UPL_mfg_objects_line_memory();
     NUV_UPL_mfg_activities_line_memory();
     NUV_UPL_CC_line_memory();
+    NUV_UPL_mfg_driver_line_memory();
 }
 
 void mfg_read_preferences(void)
@@ -530,6 +531,30 @@ int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax)
 
 static int giMfgFirstLine = 1;
 
+/* What the line driver carries from one line to the next: the process (id and revision) of the line
+ * before, which the batch end compares with. A copy is taken as each line begins; a line that is
+ * undone puts it back, so that the line after it is of the same process as the line before it. */
+typedef struct mfg_driver_memory_s {
+    std::string s_sLastProcess;
+} mfg_driver_memory_t;
+static mfg_driver_memory_t &gdmMfgDriver = *new mfg_driver_memory_t;
+static mfg_driver_memory_t &gdmMfgDriverAtLineStart = *new mfg_driver_memory_t;
+
+static void mfg_driver_line_save(void)
+{
+    gdmMfgDriverAtLineStart = gdmMfgDriver;
+}
+
+static void mfg_driver_line_restore(void)
+{
+    gdmMfgDriver = gdmMfgDriverAtLineStart;
+}
+
+void NUV_UPL_mfg_driver_line_memory(void)
+{
+    NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, NULL);
+}
+
 int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
 {
     return !NUV_UPL_mfg_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1) &&
@@ -583,12 +608,11 @@ void create_mfg(void)
     }
     /* The lines of one process belong together: a batch ends only before a line of another
      * process, and before the line does anything, so that the next batch takes it whole. */
-    static std::string s_sLastProcess;
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(sProcess == s_sLastProcess);
+    NUV_UPL_check_pending_batch_stop(sProcess == gdmMfgDriver.s_sLastProcess);
     if (giBatchCtrlForceStop) return;
-    s_sLastProcess = sProcess;
+    gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {
         if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", md.sz_process_id, md.sz_process_rev_id))

@@ -109,8 +109,8 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg);
 /* The colon code of the general properties of a manufacturing object of the class (MEOP, MEPR,
  * MEOPREV, MEPRREV, ACT); NULL for a class that has none. */
 const char *NUV_UPL_mfg_general_code(const char *pszClass);
-/* Register what the process, operation, work-area and activity steps keep of the line before, put
- * back when a line is undone (at the run's start). */
+/* Register what the line driver and the process, operation, work-area and activity steps keep of the
+ * line before, put back when a line is undone (at the run's start). */
 void NUV_UPL_mfg_objects_line_memory(void);
 void NUV_UPL_mfg_activities_line_memory(void);
 /* Declares the failure of the object the report row now stands for (NUV_UPL_step_begin): the
@@ -127,6 +127,7 @@ struct NUV_UPL_mfg_step_scope {
     NUV_UPL_mfg_step_scope(const NUV_UPL_mfg_step_scope &) = delete;
     NUV_UPL_mfg_step_scope &operator=(const NUV_UPL_mfg_step_scope &) = delete;
 };
+void NUV_UPL_mfg_driver_line_memory(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */

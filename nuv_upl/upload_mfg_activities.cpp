@@ -15,18 +15,19 @@
 #include "upload_objects.h"
 #include "upload_relations.h"
 
-// The previous line's activity.
-static char szLastActivityName[NUV_MFG_TEXT_SIZE] = "";
-static char szLastActivityOpID[NUV_MFG_TEXT_SIZE] = "";
-static char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE] = "";
-static tag_t tLastActivityTag = NULLTAG;
+// What the activity step carries from one line to the next, put back whole with a line that is
+// undone: the previous line's activity.
+typedef struct act_memory_s {
+    char szLastActivityName[NUV_MFG_TEXT_SIZE];
+    char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
+    char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
+    tag_t tLastActivityTag;
+} act_memory_t;
+static act_memory_t gamActivityMemory = {"", "", "", NULLTAG};
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
-    NUV_UPL_line_memory(szLastActivityName, sizeof szLastActivityName);
-    NUV_UPL_line_memory(szLastActivityOpID, sizeof szLastActivityOpID);
-    NUV_UPL_line_memory(szLastActivityOpRevID, sizeof szLastActivityOpRevID);
-    NUV_UPL_line_memory(&tLastActivityTag, sizeof tLastActivityTag);
+    NUV_UPL_line_memory(&gamActivityMemory, sizeof gamActivityMemory);
 }
 
 static void act_status(const char *pszStatus)
@@ -533,8 +534,9 @@ int NUV_UPL_mfg_create(void)
 // revision): then it is neither looked up nor written again.
 static int act_same_as_last(const char *pszName, const char *pszOpID, const char *pszOpRevID)
 {
-    return strcmp(pszName, szLastActivityName) == 0 && strcmp(pszOpID, szLastActivityOpID) == 0 &&
-           strcmp(pszOpRevID, szLastActivityOpRevID) == 0;
+    return strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
+           strcmp(pszOpID, gamActivityMemory.szLastActivityOpID) == 0 &&
+           strcmp(pszOpRevID, gamActivityMemory.szLastActivityOpRevID) == 0;
 }
 
 // What the activity step does with the line's activity, decided by lookups that change nothing
@@ -571,8 +573,8 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
         return;
     }
     if (act_same_as_last(pszName, pszOpID, pszOpRevID)) {
-        p->tActivity = tLastActivityTag;
-        p->eAction = tLastActivityTag != NULLTAG ? ACT_SAME : ACT_SAME_FAILED;
+        p->tActivity = gamActivityMemory.tLastActivityTag;
+        p->eAction = gamActivityMemory.tLastActivityTag != NULLTAG ? ACT_SAME : ACT_SAME_FAILED;
         return;
     }
     if (pszTypeValue[0] != '\0') {
@@ -636,7 +638,7 @@ static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRo
     NUV_HDK_CALL(ENT_save(tRoot));
     NUV_HDK_CALL(ENT_refresh(tRoot, false));
     ppdMfg->tActivityTag = tNew;
-    tLastActivityTag = tNew;
+    gamActivityMemory.tLastActivityTag = tNew;
     // A predecessor that cannot be set leaves the new activity's outcome as it is: the flow step
     // has stored its errors for the row.
     const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
@@ -689,10 +691,10 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_write_line();
         return -1;
     }
-    NUV_STR_copy(szLastActivityName, pszName);
-    NUV_STR_copy(szLastActivityOpID, ppdMfg->sz_op_id);
-    NUV_STR_copy(szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
-    tLastActivityTag = NULLTAG;
+    NUV_STR_copy(gamActivityMemory.szLastActivityName, pszName);
+    NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
+    NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
+    gamActivityMemory.tLastActivityTag = NULLTAG;
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
@@ -719,7 +721,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     const tag_t tRoot = p.tRoot;
     NUV_TRACE("Found Root Activity Tag: [%d]\n", (int)tRoot);
     ppdMfg->tActivityTag = p.tActivity;
-    tLastActivityTag = ppdMfg->tActivityTag;
+    gamActivityMemory.tLastActivityTag = ppdMfg->tActivityTag;
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
     if (p.eAction == ACT_FOUND) {

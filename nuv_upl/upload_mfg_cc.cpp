@@ -133,36 +133,31 @@ static void cc_unload_sc(NUV_UPL_CC_sc_data_t *pscData)
 
 /* ---- the CC step of a manufacturing line -------------------------------------------------------- */
 
-static NUV_UPL_CC_cc_data_t ccData;
-static char szLastCCName[NUV_UPL_CC_NAME_MAX + 1] = "";
-static char szLastSCName[NUV_UPL_CC_NAME_MAX + 1] = "";
-
-/* What the CC step keeps of the line before, as the line began: a line that is undone leaves it as
- * it was, so that the next line of the same CC and SC takes them as the line before left them (what
- * the undone line made or changed of them is gone with it). The list of the CC's structure contexts
- * stays the one in hand: it is the step's own heap, listed again before each use. */
-static struct {
-    char szCC[NUV_UPL_CC_NAME_MAX + 1];
-    char szSC[NUV_UPL_CC_NAME_MAX + 1];
-    NUV_UPL_CC_cc_data_t cc;
-} s_ccAtLineStart;
+/* What the CC step carries from one line to the next: the CC and SC of the line before and their
+ * names. A copy is taken as each line begins; a line that is undone puts it back whole, so that the
+ * next line of the same CC and SC takes them as the line before left them (what the undone line made
+ * or changed of them is gone with it). The list of the CC's structure contexts stays the one in hand:
+ * it is the step's own heap, listed again before each use. */
+typedef struct cc_memory_s {
+    NUV_UPL_CC_cc_data_t ccData;
+    char szLastCCName[NUV_UPL_CC_NAME_MAX + 1];
+    char szLastSCName[NUV_UPL_CC_NAME_MAX + 1];
+} cc_memory_t;
+static cc_memory_t gcmCCMemory;
+static cc_memory_t s_ccAtLineStart;
 
 static void cc_line_save(void)
 {
-    NUV_STR_copy(s_ccAtLineStart.szCC, szLastCCName);
-    NUV_STR_copy(s_ccAtLineStart.szSC, szLastSCName);
-    s_ccAtLineStart.cc = ccData;
+    s_ccAtLineStart = gcmCCMemory;
 }
 
 static void cc_line_restore(void)
 {
-    const int iContentsCount = ccData.iContentsCount;
-    tag_t *ptContents = ccData.ptContents;
-    NUV_STR_copy(szLastCCName, s_ccAtLineStart.szCC);
-    NUV_STR_copy(szLastSCName, s_ccAtLineStart.szSC);
-    ccData = s_ccAtLineStart.cc;
-    ccData.iContentsCount = iContentsCount;
-    ccData.ptContents = ptContents;
+    const int iContentsCount = gcmCCMemory.ccData.iContentsCount;
+    tag_t *ptContents = gcmCCMemory.ccData.ptContents;
+    gcmCCMemory = s_ccAtLineStart;
+    gcmCCMemory.ccData.iContentsCount = iContentsCount;
+    gcmCCMemory.ccData.ptContents = ptContents;
 }
 
 void NUV_UPL_CC_line_memory(void)
@@ -281,8 +276,8 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 {
     (void)ppdMfg; /* the CC step reads its columns from the line itself */
     NUV_TRACE_SCOPE("NUV_UPL_CC_process_cc_data");
-    ccData.iCCCreated = 0;
-    ccData.scData.iSCCreated = 0;
+    gcmCCMemory.ccData.iCCCreated = 0;
+    gcmCCMemory.ccData.scData.iSCCreated = 0;
     const char *pszCCName = cc_value(mfg_pos.CCName);
     const char *pszSCName = cc_value(mfg_pos.SCName);
     if (pszCCName == NULL && pszSCName == NULL) return 0;
@@ -291,46 +286,47 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 
     /* what of the previous line's CC and SC serves again */
     int iSameSC = 0, iRefilled = 0;
-    if (strcmp(pszCCName, szLastCCName) != 0) {
-        szLastSCName[0] = '\0';
-        NUV_UPL_CC_init_cc_data(&ccData);
+    if (strcmp(pszCCName, gcmCCMemory.szLastCCName) != 0) {
+        gcmCCMemory.szLastSCName[0] = '\0';
+        NUV_UPL_CC_init_cc_data(&gcmCCMemory.ccData);
         iRefilled = 1;
-        NUV_STR_copy(szLastCCName, pszCCName);
+        NUV_STR_copy(gcmCCMemory.szLastCCName, pszCCName);
     } else if (pszSCName != NULL) {
-        if (strcmp(pszSCName, szLastSCName) == 0)
+        if (strcmp(pszSCName, gcmCCMemory.szLastSCName) == 0)
             iSameSC = 1;
         else
-            NUV_UPL_CC_init_sc_data(&ccData.scData);
-        NUV_STR_copy(szLastSCName, pszSCName);
+            NUV_UPL_CC_init_sc_data(&gcmCCMemory.ccData.scData);
+        NUV_STR_copy(gcmCCMemory.szLastSCName, pszSCName);
     }
 
     int iResult = 0;
-    if (ccData.tCC == NULLTAG) {
+    if (gcmCCMemory.ccData.tCC == NULLTAG) {
         /* the previous line did not get this CC: its record's column references would read this
          * line's values, an empty type among them, so it is filled from this line instead */
-        if (!iRefilled) NUV_UPL_CC_init_cc_data(&ccData);
+        if (!iRefilled) NUV_UPL_CC_init_cc_data(&gcmCCMemory.ccData);
         iSameSC = 0; /* the SC step did not run on that line */
-        iResult = NUV_UPL_CC_get_cc(&ccData);
-        if (iResult != 0 || ccData.tCC == NULLTAG) {
+        iResult = NUV_UPL_CC_get_cc(&gcmCCMemory.ccData);
+        if (iResult != 0 || gcmCCMemory.ccData.tCC == NULLTAG) {
             NUV_UPL_write_line();
             return iResult;
         }
     }
-    if (cc_list_structure_contexts(&ccData) != 0) {
+    if (cc_list_structure_contexts(&gcmCCMemory.ccData) != 0) {
         NUV_UPL_write_line();
         CC_HDK_ERRORS("Could not get CC contents!");
-        NUV_UPL_unload_object(ccData.tCC);
+        NUV_UPL_unload_object(gcmCCMemory.ccData.tCC);
         return 0;
     }
-    NUV_UPL_CC_sc_data_t *psc = &ccData.scData;
-    if (!giCreateCCStructure && ccData.iContentsCount == 0) {
+    NUV_UPL_CC_sc_data_t *psc = &gcmCCMemory.ccData.scData;
+    if (!giCreateCCStructure && gcmCCMemory.ccData.iContentsCount == 0) {
         if (psc->pszSCName != NULL) {
-            if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ccData.pszCCName, NUV_UPL_STORE_NEW);
+            if (giVerbose)
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gcmCCMemory.ccData.pszCCName, NUV_UPL_STORE_NEW);
             cc_status("EMPTY CC");
             cc_note("CREATE CC STRUCTURE is off");
         }
         NUV_UPL_write_line();
-        NUV_UPL_unload_object(ccData.tCC);
+        NUV_UPL_unload_object(gcmCCMemory.ccData.tCC);
         return 0;
     }
     NUV_UPL_write_line();
@@ -339,15 +335,15 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
     if (psc->pszSCName != NULL && (psc->pszSCName[0] != '\0' || psc->tSC != NULLTAG)) {
         (*gpiOutputIndent)++;
         if (strcmp(psc->pszSCName, "*") == 0) {
-            iResult = cc_walk_all_scs(&ccData);
+            iResult = cc_walk_all_scs(&gcmCCMemory.ccData);
             (*gpiOutputIndent)--;
         } else {
-            iResult = cc_single_sc(&ccData, iSameSC);
+            iResult = cc_single_sc(&gcmCCMemory.ccData, iSameSC);
         }
     }
     if (form_pos.FormName > 0) {
         *gpiOutputIndent = 1;
-        iResult = NUV_UPL_CC_attach_cc_form(&ccData);
+        iResult = NUV_UPL_CC_attach_cc_form(&gcmCCMemory.ccData);
     }
     return iResult;
 }

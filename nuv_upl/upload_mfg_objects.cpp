@@ -217,13 +217,16 @@ typedef struct mfg_plan_s {
     int iWriteRev;                   // the revision is made or updated
 } mfg_plan_t;
 
-static mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
+// What the process, operation and work area steps carry from one line to the next, put back whole
+// with a line that is undone.
+typedef struct mfg_memory_s {
+    mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
+} mfg_memory_t;
+static mfg_memory_t gmmMfgMemory;
 
 void NUV_UPL_mfg_objects_line_memory(void)
 {
-    NUV_UPL_line_memory(&gLastProcess, sizeof gLastProcess);
-    NUV_UPL_line_memory(&gLastOp, sizeof gLastOp);
-    NUV_UPL_line_memory(&gLastWorkArea, sizeof gLastWorkArea);
+    NUV_UPL_line_memory(&gmmMfgMemory, sizeof gmmMfgMemory);
 }
 
 static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
@@ -675,19 +678,19 @@ int NUV_UPL_mfg_process_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tProcessTag,      &ppdMfg->tProcessRevTag, ppdMfg->sz_process_id,
                     ppdMfg->sz_process_rev_id, ppdMfg->sz_process_type, ppdMfg->sz_process_name, NULL};
-    return mfg_object_get(&gkProcess, &s, &gLastProcess, ppdMfg);
+    return mfg_object_get(&gkProcess, &s, &gmmMfgMemory.gLastProcess, ppdMfg);
 }
 
 int NUV_UPL_mfg_operation_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tOpTag,      &ppdMfg->tOpRevTag, ppdMfg->sz_op_id,
                     ppdMfg->sz_op_rev_id, ppdMfg->sz_op_type, ppdMfg->sz_op_name, NULL};
-    return mfg_object_get(&gkOperation, &s, &gLastOp, ppdMfg);
+    return mfg_object_get(&gkOperation, &s, &gmmMfgMemory.gLastOp, ppdMfg);
 }
 
 int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     mfg_slot_t s = {&ppdMfg->tWorkAreaTag,      &ppdMfg->tWorkAreaRevTag, ppdMfg->sz_workarea_id,
                     ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name, NULL};
-    return mfg_object_get(&gkWorkArea, &s, &gLastWorkArea, ppdMfg);
+    return mfg_object_get(&gkWorkArea, &s, &gmmMfgMemory.gLastWorkArea, ppdMfg);
 }

@@ -40,13 +40,27 @@ char *gpszProjectsAssignToType = NULL;
 int giProjectAppendMembers = 0;
 int giProjectTeamFields = 0;
 
-static char gszPreviousProjectID[NUV_PROJ_ID_SIZE] = "";
-static tag_t gtPreviousProjectTag = NULLTAG;
-static int giPreviousProjectFailed = 0;
+// What the project step carries from one line to the next, put back whole with a line that is
+// undone (it may have made the project): the project of the line before and whether it failed.
+typedef struct pj_memory_s {
+    char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
+    tag_t gtPreviousProjectTag;
+    int giPreviousProjectFailed;
+} pj_memory_t;
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0};
 
+// The projects of the last project list read whole, found again for the same list on a later line.
+// A line that is undone drops it: the projects it names may be of that line.
 static char *pszLastProjectIDs = NULL;
 static tag_t *ptLastProjectTags = NULL;
 static int iLastProjectCount = 0;
+
+static void pj_list_cache_drop(void)
+{
+    NUV_FREE(pszLastProjectIDs);
+    NUV_FREE(ptLastProjectTags);
+    iLastProjectCount = 0;
+}
 
 // Set by the assignment when the object rides on another object's POR and nothing was assigned,
 // so that the caller does not report an assignment.
@@ -189,24 +203,22 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     NUV_TRACE_SCOPE("NUV_UPL_project_get");
     if (ppd->sz_project_id[0] == '\0') return 0;
     /* the project of the line before goes back with a line that is undone (it may have made it) */
-    NUV_UPL_line_memory(gszPreviousProjectID, sizeof gszPreviousProjectID);
-    NUV_UPL_line_memory(&gtPreviousProjectTag, sizeof gtPreviousProjectTag);
-    NUV_UPL_line_memory(&giPreviousProjectFailed, sizeof giPreviousProjectFailed);
-    if (strcmp(ppd->sz_project_id, gszPreviousProjectID) == 0) {
-        ppd->t_project_tag = gtPreviousProjectTag;
-        if (gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
+    NUV_UPL_line_memory(&gpmProjectMemory, sizeof gpmProjectMemory);
+    if (strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
+        ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
+        if (gpmProjectMemory.gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
         pj_status("SAME PROJECT");
-        return giPreviousProjectFailed ? -2 : -1;
+        return gpmProjectMemory.giPreviousProjectFailed ? -2 : -1;
     }
     tag_t tProject = NULLTAG;
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
-    NUV_STR_copy(gszPreviousProjectID, ppd->sz_project_id);
-    gtPreviousProjectTag = tProject;
+    NUV_STR_copy(gpmProjectMemory.gszPreviousProjectID, ppd->sz_project_id);
+    gpmProjectMemory.gtPreviousProjectTag = tProject;
     ppd->t_project_tag = tProject;
     if (tProject != NULLTAG && giUpdateProjects) {
         const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
         if (iLock != 0) {
-            giPreviousProjectFailed = 1;
+            gpmProjectMemory.giPreviousProjectFailed = 1;
             pj_status("PROJ UPDATE Failed");
             giProjectsUpdateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
@@ -214,13 +226,13 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         }
         const int iResult = NUV_UPL_project_set_details(ppd);
         NUV_HDK_CALL(ENT_refresh(tProject, false));
-        giPreviousProjectFailed = 0;
+        gpmProjectMemory.giPreviousProjectFailed = 0;
         return iResult;
     }
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
-        giPreviousProjectFailed = 0;
+        gpmProjectMemory.giPreviousProjectFailed = 0;
         return 0;
     }
     if (giCreateProjects) {
@@ -230,8 +242,8 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         if (gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL)
             NUV_STR_copy(szStatusBefore, gpaszOutputValues[NUV_UPL_COL_STATUS]);
         int r = NUV_UPL_project_create(ppd);
-        gtPreviousProjectTag = ppd->t_project_tag;
-        giPreviousProjectFailed = r != 0;
+        gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
+        gpmProjectMemory.giPreviousProjectFailed = r != 0;
         if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
@@ -245,7 +257,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
-    giPreviousProjectFailed = 1;
+    gpmProjectMemory.giPreviousProjectFailed = 1;
     return -3;
 }
 
@@ -923,6 +935,7 @@ int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject)
         NUV_TRACE_LEAVE_AS("NUV_UPL_project_assign_obj_by_ids(No project ID!)");
         return 0;
     }
+    NUV_UPL_line_memory_hooks(NULL, pj_list_cache_drop, NULL);
     char *pszObjectString = NULL;
     NUV_HDK_CALL(ENT_ask_value_string(tObject, "object_string", &pszObjectString));
     int iNotFound = 0, iCount = 0, iLookedUp = 0;
@@ -1102,12 +1115,10 @@ void init_projects(void)
     NUV_FREE(gpszProjectsAssignToType);
     gpszProjectsAssignToType = NUV_STR_dup("ITEM");
     giProjectAppendMembers = 0;
-    gszPreviousProjectID[0] = '\0';
-    gtPreviousProjectTag = NULLTAG;
-    giPreviousProjectFailed = 0;
-    NUV_FREE(pszLastProjectIDs);
-    NUV_FREE(ptLastProjectTags);
-    iLastProjectCount = 0;
+    gpmProjectMemory.gszPreviousProjectID[0] = '\0';
+    gpmProjectMemory.gtPreviousProjectTag = NULLTAG;
+    gpmProjectMemory.giPreviousProjectFailed = 0;
+    pj_list_cache_drop();
     giOwnPOREnqBuilt = 0;
     gtParentPOREnq = NULLTAG;
     gtVompAttrGet = gtVompAttrSet = NULLTAG;

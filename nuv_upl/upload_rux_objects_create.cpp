@@ -52,7 +52,29 @@ static void check_header_classes(void)
 
 static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
 static int giRuxListsMade = 0;
-static NUV_LST_string_list_t gslClassesMet;
+
+/* What the module carries from one line to the next: the classes met (the notes on a class's options
+ * are written at its first line). A line that is undone forgets the classes it met first, so that
+ * the next line of such a class writes the notes that went with the undone line's output. */
+typedef struct rux_memory_s {
+    NUV_LST_string_list_t gslClassesMet;
+    int iClassesMetAtLineStart;
+} rux_memory_t;
+static rux_memory_t grmRuxMemory;
+
+static void rux_line_save(void)
+{
+    grmRuxMemory.iClassesMetAtLineStart = grmRuxMemory.gslClassesMet.count;
+}
+
+static void rux_line_undone(void)
+{
+    NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
+    while (psl->count > grmRuxMemory.iClassesMetAtLineStart) {
+        psl->count--;
+        NUV_FREE(psl->list[psl->count]);
+    }
+}
 
 static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
 {
@@ -698,9 +720,10 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
             NUV_HDK_CALL(RUX_name_of_class(tClass, &pszName)) == 0 && pszName != NULL)
             p->pszClassName = pszName; /* the caller of a "*" record frees it */
     }
+    NUV_UPL_line_memory_hooks(rux_line_save, rux_line_undone, NULL);
     int iFirstSight = 0;
-    if (NUV_LST_string_search(&gslClassesMet, rux_class_name_of(p)) <= 0) {
-        NUV_LST_string_add(&gslClassesMet, rux_class_name_of(p));
+    if (NUV_LST_string_search(&grmRuxMemory.gslClassesMet, rux_class_name_of(p)) <= 0) {
+        NUV_LST_string_add(&grmRuxMemory.gslClassesMet, rux_class_name_of(p));
         iFirstSight = 1;
     }
     if (!giRuxListsMade) {

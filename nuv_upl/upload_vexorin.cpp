@@ -567,36 +567,37 @@ int NUV_UPL_vexorin_assign_obj(void)
 
 /* ---- one data line --------------------------------------------------------------------------------- */
 
-static char *pszLastClassID = NULL;
-static tag_t tLastClassTag = NULLTAG;
-static int iLastClassFailed = 0;
+/* What the module carries from one line to the next: the class of the line before (its id a heap
+   copy), and whether looking it up failed. */
+typedef struct vexorin_memory_s {
+    char *pszLastClassID;
+    tag_t tLastClassTag;
+    int iLastClassFailed;
+} vexorin_memory_t;
+static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG, 0};
 
-/* The class of the line before, as it was at the start of the line: put back when the line is
-   undone, so that the next line looks its class up again and writes its heading row. */
-static char *pszLineClassID = NULL;
-static tag_t tLineClassTag = NULLTAG;
-static int iLineClassFailed = 0;
+/* The same as it was at the start of the line: put back whole when the line is undone, so that the
+   next line looks its class up again and writes its heading row. */
+static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG, 0};
 
 static void vexorin_class_save(void)
 {
-    NUV_FREE(pszLineClassID);
-    pszLineClassID = pszLastClassID != NULL ? NUV_STR_dup(pszLastClassID) : NULL;
-    tLineClassTag = tLastClassTag;
-    iLineClassFailed = iLastClassFailed;
+    NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
+    gvmVexorinAtLineStart = gvmVexorinMemory;
+    if (gvmVexorinMemory.pszLastClassID != NULL)
+        gvmVexorinAtLineStart.pszLastClassID = NUV_STR_dup(gvmVexorinMemory.pszLastClassID);
 }
 
 static void vexorin_class_restore(void)
 {
-    NUV_FREE(pszLastClassID);
-    pszLastClassID = pszLineClassID;
-    pszLineClassID = NULL;
-    tLastClassTag = tLineClassTag;
-    iLastClassFailed = iLineClassFailed;
+    NUV_FREE(gvmVexorinMemory.pszLastClassID);
+    gvmVexorinMemory = gvmVexorinAtLineStart;
+    gvmVexorinAtLineStart.pszLastClassID = NULL;
 }
 
 static void vexorin_class_keep(void)
 {
-    NUV_FREE(pszLineClassID);
+    NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
 }
 
 static int vexorin_is_word(const char *pszClassID, const char *pszWord)
@@ -611,13 +612,14 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     if (vexorin_is_word(pvd->psz_taxo_class_id, "UNCLASSIFY") || vexorin_is_word(pvd->psz_taxo_class_id, "DELETE"))
         return 0;
     NUV_UPL_line_memory_hooks(vexorin_class_save, vexorin_class_restore, vexorin_class_keep);
-    if (pszLastClassID != NULL && strcmp(pszLastClassID, pvd->psz_taxo_class_id) == 0) {
-        pvd->t_taxo_class_tag = tLastClassTag;
-        if (tLastClassTag != NULLTAG) {
-            NUV_HDK_CALL(TAXO_ask_id_name(tLastClassTag, &pszID, &pvd->psz_taxo_class_name));
+    if (gvmVexorinMemory.pszLastClassID != NULL &&
+        strcmp(gvmVexorinMemory.pszLastClassID, pvd->psz_taxo_class_id) == 0) {
+        pvd->t_taxo_class_tag = gvmVexorinMemory.tLastClassTag;
+        if (gvmVexorinMemory.tLastClassTag != NULLTAG) {
+            NUV_HDK_CALL(TAXO_ask_id_name(gvmVexorinMemory.tLastClassTag, &pszID, &pvd->psz_taxo_class_name));
             NUV_FREE(pszID);
         }
-        if (iLastClassFailed) {
+        if (gvmVexorinMemory.iLastClassFailed) {
             vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_APPEND);
             /* the repeated line fails too, so that it reaches the repeat file */
             NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
@@ -628,11 +630,11 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         return -1;
     }
     int iResult = NUV_HDK_CALL(TAXO_find_class(pvd->psz_taxo_class_id, &pvd->t_taxo_class_tag));
-    tLastClassTag = pvd->t_taxo_class_tag;
-    NUV_FREE(pszLastClassID);
-    pszLastClassID = NUV_STR_dup(pvd->psz_taxo_class_id);
+    gvmVexorinMemory.tLastClassTag = pvd->t_taxo_class_tag;
+    NUV_FREE(gvmVexorinMemory.pszLastClassID);
+    gvmVexorinMemory.pszLastClassID = NUV_STR_dup(pvd->psz_taxo_class_id);
     if (iResult != 0 || pvd->t_taxo_class_tag == NULLTAG) {
-        iLastClassFailed = 1;
+        gvmVexorinMemory.iLastClassFailed = 1;
         vexorin_status("CLASS NOT FOUND", NUV_UPL_STORE_APPEND);
         giVexorinNotFound++;
         if (iResult != 0) {
@@ -643,7 +645,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_store_error(gszMsg);
         return 71528;
     }
-    iLastClassFailed = 0;
+    gvmVexorinMemory.iLastClassFailed = 0;
     if ((iResult = NUV_HDK_CALL(TAXO_ask_id_name(pvd->t_taxo_class_tag, &pszID, &pvd->psz_taxo_class_name))) != 0) {
         NUV_UPL_store_hdk_errors(iResult, "TAXO_ask_id_name failed!", __FILE__, __LINE__);
         return iResult;

@@ -33,13 +33,20 @@ char *gpszWFAttachType = NULL;
 char *gpszWFAttachObject = NULL;
 NUV_UPL_WF_positions_t wf_pos;
 
-/* The two records of the run: the WORKFLOW mode's and the item lines'. */
+/* The two records of the run: the WORKFLOW mode's and the item lines'. A line that is undone gives
+ * them back through the hooks below (they own heap storage). */
 static NUV_UPL_WF_data_t s_wfLines;
 static NUV_UPL_WF_data_t s_wfItems;
-static char s_szLastLineName[NUV_UPL_WF_NAME_SIZE] = "";
-static char s_szLastItemName[NUV_UPL_WF_NAME_SIZE] = "";
-static tag_t s_tLastLineProcess = NULLTAG;
-static int s_iLastAttachRow = -1;
+/* The rest of what the module carries from one line to the next, put back whole with a line that is
+ * undone: the process names of the line before (WORKFLOW lines and item lines), the process the
+ * WORKFLOW line before used, and the row of its attachment. */
+typedef struct wf_memory_s {
+    char szLastLineName[NUV_UPL_WF_NAME_SIZE];
+    char szLastItemName[NUV_UPL_WF_NAME_SIZE];
+    tag_t tLastLineProcess;
+    int iLastAttachRow;
+} wf_memory_t;
+static wf_memory_t gwmWorkflowMemory = {"", "", NULLTAG, -1};
 
 static const NUV_UPL_module_switch_t gaWorkflowSwitches[] = {
     {"CREATE WF PROCESS", &giCreateWFProcess},
@@ -264,14 +271,11 @@ void init_workflow(void)
     memset(&wf_pos, 0, sizeof(wf_pos));
     wf_clear_record(&s_wfLines);
     wf_clear_record(&s_wfItems);
-    s_szLastLineName[0] = s_szLastItemName[0] = '\0';
-    s_tLastLineProcess = NULLTAG;
-    s_iLastAttachRow = -1;
+    gwmWorkflowMemory.szLastLineName[0] = gwmWorkflowMemory.szLastItemName[0] = '\0';
+    gwmWorkflowMemory.tLastLineProcess = NULLTAG;
+    gwmWorkflowMemory.iLastAttachRow = -1;
     /* What the module remembers of the line before goes back when a line is undone. */
-    NUV_UPL_line_memory(s_szLastLineName, sizeof s_szLastLineName);
-    NUV_UPL_line_memory(s_szLastItemName, sizeof s_szLastItemName);
-    NUV_UPL_line_memory(&s_tLastLineProcess, sizeof s_tLastLineProcess);
-    NUV_UPL_line_memory(&s_iLastAttachRow, sizeof s_iLastAttachRow);
+    NUV_UPL_line_memory(&gwmWorkflowMemory, sizeof gwmWorkflowMemory);
     NUV_UPL_line_memory_hooks(wf_line_save, wf_line_undone, wf_line_kept);
     giWorkflowsCreated = giWorkflowsCreateFailed = 0;
     giWFProcessCreated = giWFProcessCreateFailed = giWFProcessCreateErrors = 0;
@@ -681,7 +685,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
     const char *pszKind = iReference ? "REFERENCE" : "TARGET";
     const int iType = iReference ? NUV_UPL_WF_REFERENCE : NUV_UPL_WF_TARGET;
     if (pwf->tAttachObject == NULLTAG) return 0;
-    const int iNewRow = giOutputRowCount != s_iLastAttachRow;
+    const int iNewRow = giOutputRowCount != gwmWorkflowMemory.iLastAttachRow;
     char szText[64];
     int iResult = 0;
     if (pwf->tWFProcess == NULLTAG) {
@@ -724,7 +728,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
                 pwf->iTargetsAdded++;
         }
     }
-    s_iLastAttachRow = giOutputRowCount;
+    gwmWorkflowMemory.iLastAttachRow = giOutputRowCount;
     return iResult;
 }
 
@@ -1034,7 +1038,7 @@ void create_workflow(void)
     /* The lines of one process belong together: a batch ends only before another process's line,
      * and they are committed together. */
     giBatchCtrlNoAutoStop = 1;
-    const int iSameProcess = pszName[0] == '\0' || strcmp(pszName, s_szLastLineName) == 0;
+    const int iSameProcess = pszName[0] == '\0' || strcmp(pszName, gwmWorkflowMemory.szLastLineName) == 0;
     NUV_UPL_unit_group(iSameProcess);
     NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
@@ -1045,14 +1049,14 @@ void create_workflow(void)
         giOutputIndentReset = 1;
         return;
     }
-    const int iNewName = strcmp(pszName, s_szLastLineName) != 0;
+    const int iNewName = strcmp(pszName, gwmWorkflowMemory.szLastLineName) != 0;
     if (!iNewName) {
-        pwf->tWFProcess = s_tLastLineProcess;
+        pwf->tWFProcess = gwmWorkflowMemory.tLastLineProcess;
         NUV_UPL_WF_update_workflow_data(pwf);
     } else {
         wf_warn_not_created(pwf);
         NUV_UPL_WF_init_workflow_data(pwf);
-        NUV_STR_copy(s_szLastLineName, pszName);
+        NUV_STR_copy(gwmWorkflowMemory.szLastLineName, pszName);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
                                    NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
@@ -1075,7 +1079,7 @@ void create_workflow(void)
             NUV_UPL_write_line();
         }
     }
-    s_tLastLineProcess = pwf->tWFProcess;
+    gwmWorkflowMemory.tLastLineProcess = pwf->tWFProcess;
     wf_line_done(pwf);
     NUV_UPL_unload_object(pwf->tAttachObject);
     NUV_UPL_unload_object(pwf->tRootTask);
@@ -1090,13 +1094,13 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     NUV_UPL_WF_data_t *pwf = &s_wfItems;
     const char *pszName = wf_value(wf_pos.WFProcessName);
     if (!wf_names_fit()) return -1;
-    if (strcmp(pszName, s_szLastItemName) == 0) {
+    if (strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0) {
         NUV_UPL_WF_update_workflow_data(pwf);
         if (!pwf->iPendingWFProcess) wf_status("SAME WF PROCESS");
     } else {
         wf_warn_not_created(pwf);
         NUV_UPL_WF_init_workflow_data(pwf);
-        NUV_STR_copy(s_szLastItemName, pszName);
+        NUV_STR_copy(gwmWorkflowMemory.szLastItemName, pszName);
     }
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
                                NUV_UPL_STORE_NEW);
@@ -1125,7 +1129,7 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
 int NUV_UPL_WF_same_item_process(void)
 {
     const char *pszName = wf_value(wf_pos.WFProcessName);
-    return pszName[0] != '\0' && strcmp(pszName, s_szLastItemName) == 0;
+    return pszName[0] != '\0' && strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0;
 }
 
 void NUV_UPL_WF_end_of_run(void)

@@ -2,7 +2,9 @@
 # A line refused for a value is undone whole, in every mode: from fixed seeds, each mode's row of the
 # table below draws a small data file from its line templates, some lines carrying one refused value
 # (always the first, the middle and the last line, others at random, often next to a line of the same
-# object). For each file:
+# object). A mode has a row for each option that makes it act on what the lines before left (the
+# references of a dataset the line before filled, the folders, identifier or form table of the line
+# before), so that the undone line's part of that memory is seen to go too. For each file:
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
@@ -44,10 +46,20 @@ JSON
 # Where a line found again would not write its values (a form CREATE_FORMS finds) or a repeated
 # line means another thing in one run than in two (a second occurrence of a child under its parent),
 # the row sets ONCE: each template is drawn once at most, in a random order (it needs LINES of them).
+# Where an option makes a line act on what the lines before left (a reference replaced in a dataset
+# an earlier line filled), the corrected repeat file run after the others does another thing than
+# the whole file: the row sets NOREDO, and only the run without the refused lines is compared.
+# Where a line of the object of the line before reads none of its values (it reuses the object), the
+# row sets SAMEKEPT: a line of the template of the last line that stands is never refused. A row that sets ANY
+# draws each line from all its templates (a line of the object of the line before, a refused line of
+# another and the first object again come more often).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE=
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
 ARGS=() TPL=() BAD=()
-row_defaults() { SITE="$WORK/values_site.json"; CFG=; HEAD=; PREP=true; ONCE=; ARGS=(); TPL=(); BAD=(); }
+row_defaults() {
+    SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
+    ARGS=() TPL=() BAD=()
+}
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 # Items RB1..RB8 (revision A) on the site, for the modes that only find them.
 prep_items() {
@@ -139,6 +151,15 @@ row_forms() {
     TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' 'FI3|A|Fo4|{4}|')
     BAD=(nan abc "$D400" notadate)
 }
+# A table of the form of the line before gets its rows added; another form's table has them replaced.
+row_forms_table() {
+    CFG=$'FORM TYPE = GenericForm\nUPDATE FORMS = ON\n'
+    ARGS=(-m=FORMS)
+    HEAD='!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos'
+    ANY=1
+    NOREDO=1
+    TPL=('Ft1|a,b|{1,2^x,2^1,nan}' 'Ft2|c|{3^x^nan}')
+}
 row_create_forms() {
     CFG=$FORMS_CFG
     ARGS=(-m=CREATE_FORMS)
@@ -174,6 +195,33 @@ row_datasets() {
         '||Ds5|in/b.txt|{4}|' 'DI3|A|Ds6|in/b.txt|{6}|' 'DI1|A|Ds7|in/a.txt|{7}|' '||Ds8|in/a.txt|{8}|')
     BAD=(nan abc "$D400")
 }
+# The dataset Dp1 with a file on the site: the rows' lines find it (and replace its references) where
+# they make Ds1 (new on the run: none of its references goes).
+prep_datasets() {
+    printf '%s\n' '!|ItemID|RevID|DsetName|File' 'DI1|A|Dp1|in/b.txt' > prep.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n' > prep.cfg
+    run_upload -m=DATASETS -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+# Files into datasets made and found, lines of one dataset one after the other ("SAME DATASET": the
+# file goes into the dataset of the line before, whose values the line does not read), with a
+# reference option: $1 the option's lines.
+row_datasets_refs() {
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'$1$'\n'
+    ARGS=(-m=DATASETS)
+    PREP=prep_datasets
+    NOREDO=1
+    SAMEKEPT=1
+    ANY=1
+    HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole'
+    TPL=('DI1|A|Ds1|in/a.txt|{1}' 'DI1|A|Dp1|in/b.txt|{2}')
+    BAD=(nan abc "$D400")
+}
+row_datasets_new_ref() { row_datasets_refs 'UPDATE FILE REF NAME = NEW REF'; }
+row_datasets_add_ref() { row_datasets_refs 'UPDATE FILE REF NAME = ADD REF'; }
+row_datasets_replace_ref() { row_datasets_refs 'UPDATE FILE REF NAME = REPLACE REF'; }
+row_datasets_replace_type() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = MATCH REF TYPE'; }
+row_datasets_replace_all() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = ALL REFS'; }
 row_relations() {
     PREP=prep_items
     CFG=$'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n'
@@ -193,6 +241,15 @@ row_folders() {
     TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fb|Folder|RB2|{1}' 'Pa/Fc|Folder|RB3|{1}' 'Pb|Folder|RB4|{2}' 'Pb/Fd|Folder|RB5|{2}'
         'Pc|Folder|RB6|{3}' 'Pa/Fe|Folder|RB7|{1}' 'Pc/Ff|Folder|RB8|{3}')
     BAD=(nan abc "$D400")
+}
+# Lines of the folders of the line before one after the other ("same folder data": the line reads
+# none of the folder values, it takes the folders of the line before).
+row_folders_same() {
+    row_folders
+    ONCE=
+    ANY=1
+    SAMEKEPT=1
+    TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fb|Folder|RB2|{1}' 'Pb|Folder|RB4|{2}')
 }
 # The top folder Archive on the site, so that no line of the row makes it (the first would give it
 # its values).
@@ -243,6 +300,7 @@ row_rux() {
     TPL=('1|{1.5}' '2|{2.5}' '1|{1.5}' '3|{3.5}')
     BAD=(nan 1e400 abc)
 }
+
 row_identifiers() {
     CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
     ARGS=(-m=IDENTIFIERS)
@@ -251,6 +309,14 @@ row_identifiers() {
     TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA2|B|SUP-2|02|Nut|{4}'
         'IA3|A|SUP-3|01|Pin|{5}' 'IA4|A|SUP-4|01|Cap|{6}' 'IA3|B|SUP-3|02|Pin|{7}' 'IA5|A|SUP-5|01|Rod|{8}')
     BAD=(nan abc "$D400")
+}
+# The lines of an identifier one after the other ("SAME IDENTIFIER"), their revision's value read
+# on each line.
+row_identifiers_same() {
+    row_identifiers
+    CFG=$CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
+    ONCE=
+    TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA3|A|SUP-3|01|Pin|{5}')
 }
 row_vexorin() {
     CFG=$(cat "$EX/vexorin.cfg")$'\n'
@@ -283,18 +349,20 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms create_forms update_forms datasets relations
-    folders folder_create projects propagation release rux identifiers vexorin workflow)
+ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms datasets datasets_new_ref
+    datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
+    folders folders_same folder_create projects propagation release rux identifiers identifiers_same vexorin workflow)
 
 # ---- the runs ---------------------------------------------------------------------------------
-# The whole site as qvsite dumps it, uids and the run's own times masked (the data's dates are of
-# 2031), each object's block on one line, sorted; with "lists", the items of each list and the
-# attachments of each task sorted too.
+# The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
+# drawn part of stored file names masked, each object's block on one line, sorted; with "lists", the
+# items of each list and the attachments of each task sorted too.
 site_text() {
     local prefix
     prefix=$(dump RUX_object | awk 'NR == 1 {print substr($2, 1, length($2) - 6)}')
     dump RUX_object | sed -E -e "s/\\b${prefix}[0-9A-Za-z]{6}\\b/<uid>/g" \
-        -e 's/\b20([0-24-9][0-9]|3[02-9])-[0-9]{2}-[0-9]{2} [0-9:]{8}/<time>/g' |
+        -e 's/\b20([0-24-9][0-9]|3[02-9])-[0-9]{2}-[0-9]{2} [0-9:]{8}/<time>/g' \
+        -e 's/_[0-9a-f]{9}(\.txt")/_<n>\1/g' |
         awk -v lists="${1:-}" '
             function put() { att(); if (b != "") print b; b = "" }
             function att(x, y, t) { for (x = 2; x <= na; x++) for (y = x; y > 1 && a[y - 1] > a[y]; y--) { t = a[y]; a[y] = a[y - 1]; a[y - 1] = t }
@@ -381,7 +449,7 @@ run() {
 # lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
 # expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
 draw() {
-    local i j t=0 line inner good bad bads order=()
+    local i j t=0 last=-1 line inner good bad bads order=()
     RANDOM=$1
     BADLINES=" "
     for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i; done
@@ -394,7 +462,7 @@ draw() {
         # often the object of the line before, else any template
         if [ -n "$ONCE" ]; then
             t=${order[i - 1]}
-        elif [ $i -eq 1 ] || [ $((RANDOM % 3)) -eq 0 ]; then
+        elif [ $i -eq 1 ] || [ -n "$ANY" ] || [ $((RANDOM % 3)) -eq 0 ]; then
             t=$((RANDOM % ${#TPL[@]}))
         fi
         line=${TPL[$t]}
@@ -405,7 +473,8 @@ draw() {
         bad=${bads[$((RANDOM % ${#bads[@]}))]}
         line=${line/\{*\}/@}
         echo "${line/@/$good}" >> fixed.txt
-        if [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; then
+        if { [ -z "$SAMEKEPT" ] || [ "$t" != "$last" ]; } &&
+            { [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; }; then
             BADLINES="$BADLINES$((i + 1)) "
             echo "${line/@/$bad}" >> full.txt
             echo "${line/@/$bad}" >> expected.rep
@@ -413,6 +482,7 @@ draw() {
         else
             echo "${line/@/$good}" >> full.txt
             echo "${line/@/$good}" >> clean.txt
+            last=$t
         fi
     done
 }
@@ -460,6 +530,7 @@ check_row() {
         headers=$(grep -c '^Line *Action' valid_field_report.txt || true)
         [ "$headers" = 1 ] || { cat valid_field_report.txt >&2; fail "$what: $headers column headers in the validation report"; }
     fi
+    [ -z "$NOREDO" ] || { cd "$WORK"; return; }
     # the corrected repeat file on that site, against the corrected whole file on a fresh one
     cp expected_fixed.txt rep_fixed.txt
     run rep_fixed.txt
