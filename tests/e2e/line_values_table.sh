@@ -167,8 +167,8 @@ printf '!|ItemID|RevID|Status|EffStartDate|UnitStart\nS1|A|Released|notadate|\nS
 refused status "s/|notadate|\$/|01-Jan-2026 00:00|/; s/||abc\$/||3/" "Item+2 ItemRevision+2 ReleaseStatus+4" -cfg=status.cfg
 expect_in status.log "The date 'notadate' does not match the format"
 expect_in status.log "Value 'abc' of column 'UnitStart' is not a whole number!"
-# each refused release line has its failed item's row, counted once
-[ "$(grep -c '^(000[23])\[000[12]\] Item  *S[12]  *ITEM CREATE FAILED' status.log)" = 2 ] ||
+# each refused release line has its failed item's row, as the item search writes it, counted once
+[ "$(grep -c "^(000[23])\[000[12]\] (Item)  *S[12]  *ITEM CREATE FAILED  *- REV 'A' (Errno [12])\$" status.log)" = 2 ] ||
     { cat status.log; fail "status: one failure row a refused line"; }
 expect_in status.log "Items            CREATED          - Successfully: [0], 	Failed: [2]"
 cat > status_runs.txt <<'DATA'
