@@ -686,7 +686,7 @@ static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
-    /* a value the update refused: its failure row stands for the line, which is undone */
+    /* a value the update refused: the line is undone, with the failure its step declared */
     if (giLineRefused) return it_line_end(pl, -1);
     int iIdChange = 0;
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE) {
@@ -725,10 +725,8 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
-    if (giLineRefused) {
-        NUV_UPL_write_line();
-        return it_line_end(pl, -1);
-    }
+    /* a value refused: the line is undone, with the failure its step declared */
+    if (giLineRefused) return it_line_end(pl, -1);
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
     if (geMode != NUV_MODE_WORKFLOW) {
         const int iWF = wf_pos.WFProcessName;

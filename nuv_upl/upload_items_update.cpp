@@ -444,7 +444,8 @@ void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, c
 
 void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
 {
-    if (iErrors > 0) {
+    /* a refused value fails the update even when it counted no error of its own */
+    if (iErrors > 0 || giLineRefused) {
         if (giNewItem) {
             giItemsCreateErrors++;
             iu_status("ITEM Errors");
@@ -454,9 +455,11 @@ void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
             iu_status("ITEM UPDATE Failed");
             iu_status_text(pszStatus, "ITEM UPDATE Failed");
         }
-        char szNote[32];
-        NUV_STR_format(szNote, "%d errors", iErrors);
-        iu_notes(szNote);
+        if (iErrors > 0) {
+            char szNote[32];
+            NUV_STR_format(szNote, "%d errors", iErrors);
+            iu_notes(szNote);
+        }
     } else if (!giNewItem) {
         giItemsUpdated++;
         iu_status("ITEM UPDATED");

@@ -216,6 +216,14 @@ cfg_plus rr_prpg items 'PROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevis
 printf '!|ItemID|RevID|ItemRevision:r_whole.PROPAGATE\nR3|A|x\n' > rr_prpg.txt
 refused_row rr_prpg 2 "ItemRevision +R3 / A +PRPG UPDATE FAILED +- Revisions:REV_RULE=ALL.ItemRevision \(Errno 1\)" \
     $'Propagation Objs UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_prpg.cfg
+# under SEARCH FOR ITEMS BY, the first item found: its update alone fails, counted once
+printf '!|ItemID|RevID|Name\nRT1|A|Pair\nRT2|A|Pair\n' > rr_pair.txt
+runs rr_pair -cfg=items.cfg
+cfg_plus rr_search items 'SEARCH FOR ITEMS BY = NAME:Name\n'
+printf '!|ItemID|Name|RevID|I:n_whole\n|Pair|A|x\n' > rr_search.txt
+refused_row rr_search 2 "Item +RT1 +ITEM UPDATE Failed +- Item 1/2, BY 'NAME:Name' \(Errno 1\)" \
+    $'Items            UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_search.cfg
+expect_in rr_search.log $'Revs             UPDATED          - Successfully: [0], \tFailed: [0]'
 # a relation: a new one fails its attachment; an existing one its update, and is counted existing
 printf 'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n' > rr_rel.cfg
 printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nR1|A|R3|A|nan\n' > rr_relnew.txt
