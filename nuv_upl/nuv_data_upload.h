@@ -299,6 +299,9 @@ void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *
 void NUV_UPL_step_notes(const char *pszNotes);
 void NUV_UPL_step_tally(int *piCount);
 void NUV_UPL_step_end(void);
+/* The steps declared now (begun and not ended): a service that a caller runs as part of the
+ * caller's own declared step leaves the failure to that step. */
+int NUV_UPL_step_depth(void);
 /* The failure the line's refusal recorded; NULL while the line is not refused or no step was
  * declared at its refusal. */
 const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void);

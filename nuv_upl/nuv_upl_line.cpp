@@ -172,6 +172,11 @@ void NUV_UPL_step_end(void)
     }
 }
 
+int NUV_UPL_step_depth(void)
+{
+    return s_iSteps;
+}
+
 const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void)
 {
     return giLineRefused && s_frame.iRefusedStep ? &s_frame.fsRefused : NULL;

@@ -49,6 +49,7 @@ cat > site.json <<'JSON'
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
   {"name": "FlagForm", "parent": "Form", "attributes": [{"name": "f_flag", "type": "logical"}]},
+  {"name": "Identifier", "attributes": [{"name": "i_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
     {"name": "holder", "type": "ref", "class": "SiteCase"}]},
@@ -185,6 +186,90 @@ sed 's/|x$/|2/' items_repeat.rep > items_repeat_fixed.txt
 runs items_repeat_fixed -cfg=items_repeat.cfg
 [ -n "$(uid_of Item item_id V7C)" ] || { dump Item; fail "the corrected repeat line's copy"; }
 
+# ---- the one row of a refused line: the failure row of the step its value failed, in the words
+# that step writes when it fails for another cause, counted once on that step's counter; no row
+# claims the line's undone work (a copy's or a release's notes, a folder it filed the new item in)
+# refused_row NAME LINE ROW SUMMARY ARGS...: NAME.txt runs; its data line LINE (the file's line
+# number) goes to the repeat file, the report has exactly one row for it, matching ROW (an extended
+# pattern of the row after its numbers), and the summary has the line SUMMARY.
+refused_row() {
+    local name=$1 line=$2 row=$3 summary=$4 rows
+    shift 4
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ -f "$name.rep" ] && grep -qxF -- "$(sed -n "${line}p" "$name.txt")" "$name.rep" ||
+        { cat "$name.log"; fail "$name: line $line is not in the repeat file"; }
+    rows=$(awk -v n="$line" '/total lines read/ {exit} /^\([0-9]+\)/ {l = substr($0, 2, index($0, ")") - 2) + 0}
+        /^(\([0-9]+\))? *\[[0-9]+\]/ && l == n {sub(/^(\([0-9]+\))? *\[[0-9]+\] */, ""); print}' "$name.log")
+    [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qE -- "^$row\$" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the refused line's rows: '$rows'"; }
+    expect_in "$name.log" "$summary"
+}
+ITEMS_CREATE_FAILED=$'Items            CREATED          - Successfully: [0], \tFailed: [1]'
+printf '!|ItemID|RevID\nR1|A\nR2|A\nR3|A\n' > rr_prep.txt
+runs rr_prep -cfg=items.cfg
+cp "$EX"/release.cfg rr_status.cfg
+# a new item refused for its release date: the item's failed creation, with or without a revision id
+printf '!|ItemID|RevID|Status|ReleaseDate\nT3|A|Released|notadate\n' > rr_date.txt
+refused_row rr_date 2 "\(Item\) +T3 +ITEM CREATE FAILED +- REV 'A' \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_status.cfg
+printf '!|ItemID|Status|ReleaseDate\nT4|Released|notadate\n' > rr_norev.txt
+refused_row rr_norev 2 "\(Item\) +T4 +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_status.cfg
+# a new item filed in a folder: the row does not claim the folder
+cfg_plus rr_folder items 'FOLDER NAME = NewF\n'
+printf '!|ItemID|RevID|R:r_whole\nT5|A|x\n' > rr_folder.txt
+refused_row rr_folder 2 "\(Item\) +T5 +ITEM CREATE FAILED +- REV 'A' \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_folder.cfg
+# a found item's update: no error count in the notes
+printf '!|ItemID|RevID|I:n_whole\nR1|A|nan\n' > rr_update.txt
+refused_row rr_update 2 "Item +R1 +ITEM FOUND, ITEM UPDATE Failed +-  \(Errno 1\)" \
+    $'Items            UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=items.cfg
+# a found item's first line, its new revision refused
+printf '!|ItemID|RevID|R:r_whole\nR2|B|abc\n' > rr_newrev.txt
+refused_row rr_newrev 2 "\(\.\.\.Revision\) +R2 / B +REV CREATE Failed +-  \(Errno 1\)" \
+    $'Revs             CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -cfg=items.cfg
+# a found revision's release: no "Rev [Released]"
+printf '!|ItemID|RevID|Status|EffStartDate\nR3|A|Released|notadate\n' > rr_release.txt
+refused_row rr_release 2 "ItemRevision +R3 / A +REV FOUND, REV UPDATE Failed +- \(Current SeqID 1\) \(Errno 1\)" \
+    $'Revs             UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=items.cfg
+# the copies of a Save As and a Revise, refused in their later updates: no "New Item", "New Rev"
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole\nR1|A|S9|A|x\n' > rr_saveas.txt
+refused_row rr_saveas 2 "Item +R1 +ITEM FOUND, Error copying item! +-  \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=items.cfg
+printf '!|ItemID|RevID|NewRevID|R:r_whole\nR3|A|G|x\n' > rr_revise.txt
+refused_row rr_revise 2 "ItemRevision +R3 / A +REV FOUND, Error copying revision! +- \(Current SeqID 1\) \(Errno 1\)" \
+    $'Revs             CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -cfg=items.cfg
+# a reached object of a propagation path
+cfg_plus rr_prpg items 'PROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
+printf '!|ItemID|RevID|ItemRevision:r_whole.PROPAGATE\nR3|A|x\n' > rr_prpg.txt
+refused_row rr_prpg 2 "ItemRevision +R3 / A +PRPG UPDATE FAILED +- Revisions:REV_RULE=ALL.ItemRevision \(Errno 1\)" \
+    $'Propagation Objs UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_prpg.cfg
+# under SEARCH FOR ITEMS BY, the first item found: its update alone fails, counted once
+printf '!|ItemID|RevID|Name\nRT1|A|Pair\nRT2|A|Pair\n' > rr_pair.txt
+runs rr_pair -cfg=items.cfg
+cfg_plus rr_search items 'SEARCH FOR ITEMS BY = NAME:Name\n'
+printf '!|ItemID|Name|RevID|I:n_whole\n|Pair|A|x\n' > rr_search.txt
+refused_row rr_search 2 "Item +RT1 +ITEM UPDATE Failed +- Item 1/2, BY 'NAME:Name' \(Errno 1\)" \
+    $'Items            UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_search.cfg
+expect_in rr_search.log $'Revs             UPDATED          - Successfully: [0], \tFailed: [0]'
+# a relation: a new one fails its attachment; an existing one its update, and is counted existing
+printf 'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n' > rr_rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nR1|A|R3|A|nan\n' > rr_relnew.txt
+refused_row rr_relnew 2 "Item +R3 / A +CHILD REV FOUND, ATTACH Failed +- ORDA_custom \(PASTE\) \(Errno 1\)" \
+    $'Relations        PASTED           - Successfully: [0], \tFailed: [1]' -m=RELATIONS -cfg=rr_rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nR1|A|R2|A|5\nR1|A|R2|A|x\n' > rr_relold.txt
+refused_row rr_relold 3 \
+    "Item +R2 / A +CHILD REV FOUND, RELATION EXISTS, RELATION UPDATE FAILED +- ORDA_custom \(PASTE\) \(Errno 1\)" \
+    $'Relations        EXISTING         -                    \tFailed: [1]' -m=RELATIONS -cfg=rr_rel.cfg
+expect_in rr_relold.log $'Relations        PASTED           - Successfully: [1], \tFailed: [0]'
+# an identifier: a new one fails its creation, a found one its update
+cp "$EX"/identifiers.cfg rr_id.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|IDENTIFIER:i_whole\nR1|A|SUP-1|01|Bolt|nan\n' > rr_idnew.txt
+refused_row rr_idnew 2 "Identifier +SUP-1 - 01 +CREATE FAILED +-  \(Errno 1\)" \
+    $'Identifiers      CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -m=IDENTIFIERS -cfg=rr_id.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|IDENTIFIER:i_whole\nR2|A|SUP-2|01|Nut|1\n' > rr_idprep.txt
+runs rr_idprep -m=IDENTIFIERS -cfg=rr_id.cfg
+sed 's/|1$/|x/' rr_idprep.txt > rr_idold.txt
+refused_row rr_idold 2 "Identifier +SUP-2 - 01 +FAILED UPDATE IDENTIFIER +-  \(Errno 1\)" \
+    $'Identifiers      UPDATED          - Successfully: [0], \tFailed: [1]' -m=IDENTIFIERS -cfg=rr_id.cfg
+
 # ---- release statuses: a date or unit range text runs, a value that is no range and no date or number
 # is refused before the item is made ---------------------------------------------------------------
 cp "$EX"/release.cfg status.cfg
@@ -192,8 +277,8 @@ printf '!|ItemID|RevID|Status|EffStartDate|UnitStart\nS1|A|Released|notadate|\nS
 refused status "s/|notadate|\$/|01-Jan-2026 00:00|/; s/||abc\$/||3/" "Item+2 ItemRevision+2 ReleaseStatus+4" -cfg=status.cfg
 expect_in status.log "The date 'notadate' does not match the format"
 expect_in status.log "Value 'abc' of column 'UnitStart' is not a whole number!"
-# each refused release line has its failed item's row, counted once
-[ "$(grep -c '^(000[23])\[000[12]\] Item  *S[12]  *ITEM CREATE FAILED' status.log)" = 2 ] ||
+# each refused release line has its failed item's row, as the item search writes it, counted once
+[ "$(grep -c "^(000[23])\[000[12]\] (Item)  *S[12]  *ITEM CREATE FAILED  *- REV 'A' (Errno [12])\$" status.log)" = 2 ] ||
     { cat status.log; fail "status: one failure row a refused line"; }
 expect_in status.log "Items            CREATED          - Successfully: [0], 	Failed: [2]"
 cat > status_runs.txt <<'DATA'
