@@ -244,15 +244,18 @@ typedef struct NUV_UPL_report_mark_s {
     int iWarningCount;
 } NUV_UPL_report_mark_t;
 void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark);
-/* On: the errors and warnings stored from now on say why the line's value was refused; they are
- * kept to stand under the line's one row once the line is undone. */
+/* On (while a line runs): a copy of each error and warning stored is kept, so that those which say
+ * why a value was refused can stand under the line's one row once the line is undone. The count
+ * kept so far numbers them. */
 void NUV_UPL_report_collect(int iOn);
+int NUV_UPL_report_collected(void);
 struct NUV_UPL_fail_step_s;
 /* Back to the mark (the caller has dropped the line's output): the line's pending rows and
  * messages are dropped and the error and warning numbers are those of the mark again. Then the
- * refused step's failure row is written (none when pStep is none) with the messages collected
- * for it, numbered on from the last kept ones. */
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep);
+ * refused step's failure row is written (none when pStep is none) with the messages kept from
+ * iFrom up to iTo (-1: all from iFrom), numbered on from the last kept ones. */
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iFrom,
+                              int iTo);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)

@@ -62,7 +62,11 @@ typedef struct line_frame_s {
     NUV_UPL_fail_step_t fsRefused;
     int iRefusedSerial; /* the serial of the step recorded */
     int iRefusalAt;     /* the serial of the last step begun before the refusal */
-    int iCollectDepth; /* the messages are collected until the steps fall below this depth */
+    /* the messages that say why: those the line stored from the refused step's begin until its end
+       (from the refusal to the line's end when no step was declared) */
+    int iMsgFrom;
+    int iMsgTo;       /* -1: up to the line's end */
+    int iCollectDepth; /* the refused step's depth while it runs; 0 once it has ended */
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
@@ -74,6 +78,7 @@ static line_frame_t s_frame;
 #define LINE_MAX_STEPS 16
 static NUV_UPL_fail_step_t s_aSteps[LINE_MAX_STEPS];
 static int s_aiStepSerials[LINE_MAX_STEPS]; /* the order in which the running steps began */
+static int s_aiStepMsgFrom[LINE_MAX_STEPS]; /* the line's messages stored before each step began */
 static int s_iSteps = 0;  /* steps begun and not ended */
 static int s_iStepSerial = 0;
 
@@ -126,6 +131,7 @@ void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *ps
     if (s_iSteps > LINE_MAX_STEPS) return;
     NUV_UPL_fail_step_t *p = &s_aSteps[s_iSteps - 1];
     s_aiStepSerials[s_iSteps - 1] = ++s_iStepSerial;
+    s_aiStepMsgFrom[s_iSteps - 1] = NUV_UPL_report_collected();
     step_text(p->szType, pszType);
     step_text(p->szName, pszName);
     step_text(p->szStatus, pszStatus);
@@ -165,10 +171,10 @@ void NUV_UPL_step_tally(int *piCount)
 void NUV_UPL_step_end(void)
 {
     if (s_iSteps > 0) s_iSteps--;
-    /* the refusing step is over: what later steps store is not why the value was refused */
+    /* the refused step is over: what later steps store is not why the value was refused */
     if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
         s_frame.iCollectDepth = 0;
-        NUV_UPL_report_collect(0);
+        s_frame.iMsgTo = NUV_UPL_report_collected();
     }
 }
 
@@ -211,6 +217,7 @@ static void line_frame_begin(void)
     s_frame.iCollectDepth = 0;
     NUV_UPL_unit_output_pos(&s_frame.opStart);
     NUV_UPL_report_mark(&s_frame.rmStart);
+    NUV_UPL_report_collect(1);
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
     NUV_UPL_summary_snapshot(s_frame.viCountsStart.data());
     size_t iTotal = 0;
@@ -245,9 +252,11 @@ void NUV_UPL_line_refused(void)
         s_frame.iRefusedSerial = s_aiStepSerials[step_innermost_index()];
         s_frame.iRefusalAt = s_iStepSerial;
     }
-    /* the refusing step's messages, else the rest of the line's */
-    s_frame.iCollectDepth = p != NULL ? (s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) : 0;
-    NUV_UPL_report_collect(1);
+    /* the refused step's messages, those it stored before the refusal too; else the rest of the
+       line's */
+    s_frame.iCollectDepth = p != NULL ? step_innermost_index() + 1 : 0;
+    s_frame.iMsgFrom = p != NULL ? s_aiStepMsgFrom[step_innermost_index()] : NUV_UPL_report_collected();
+    s_frame.iMsgTo = -1;
 }
 
 void NUV_UPL_store_refusal(const char *pszText)
@@ -310,7 +319,8 @@ static void line_frame_end(void)
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_count_failure();
             line_memory_put_back();
-            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? &s_frame.fsRefused : NULL);
+            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? &s_frame.fsRefused : NULL,
+                                     s_frame.iMsgFrom, s_frame.iMsgTo);
             return;
         }
     }

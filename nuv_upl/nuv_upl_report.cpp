@@ -488,6 +488,11 @@ void NUV_UPL_report_collect(int iOn)
     gCollected.iOn = iOn;
 }
 
+int NUV_UPL_report_collected(void)
+{
+    return (int)gCollected.iCount;
+}
+
 /* Keeps a copy of a message just stored in a row slot, while collecting. */
 static void report_collect_message(int iWarning, int iNumber, const char *pszText, const char *pszCSV)
 {
@@ -527,12 +532,13 @@ static void report_renumber(char *pszDest, const std::string &sText, int iNumber
                    sText.c_str() + iEnd);
 }
 
-/* The collected messages in the current row's slots: each error number the line's refusal met
-   becomes the next one of the report, each warning the next warning. */
-static void report_store_collected(void)
+/* The kept messages iFrom..iTo in the current row's slots: each error number among them becomes the
+   next one of the report, each warning the next warning. */
+static void report_store_collected(int iFrom, int iTo)
 {
     int iLastOld = -1;
-    for (size_t i = 0; i < gCollected.iCount; i++) {
+    const size_t iEnd = iTo < 0 || (size_t)iTo > gCollected.iCount ? gCollected.iCount : (size_t)iTo;
+    for (size_t i = iFrom > 0 ? (size_t)iFrom : 0; i < iEnd; i++) {
         const report_message_t &m = gCollected.vMessages[i];
         int *piCount = m.iWarning ? gpiLineWarningCount : gpiLineErrorCount;
         if (m.iWarning) {
@@ -569,7 +575,8 @@ static void report_clear_output_lines(void)
     NUV_UPL_set_output_line(0);
 }
 
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep)
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iFrom,
+                              int iTo)
 {
     giOutputRowCount = pMark->iRowCount;
     giLastOutputFileLine = pMark->iLastFileLine;
@@ -583,7 +590,7 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
         gCollected.iCount = 0;
         return;
     }
-    report_store_collected();
+    report_store_collected(iFrom, iTo);
     if (pStep == NULL) return; /* the messages alone, written with the line's */
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_TYPE], NUV_UPL_COL_SIZE, pStep->szType);
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_NAME], NUV_UPL_COL_SIZE, pStep->szName);

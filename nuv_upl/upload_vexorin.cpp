@@ -453,7 +453,8 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         iResult = vexorin_update_one(pvd, giuoVexorinUpdateTXOOption == 0 ? "SINGLE TXO UPDATED" : "FIRST TXO UPDATED");
     } else {
         int iFailed = 0;
-        // a value refused on one TXO is refused on all and undoes the line: one failure, no more
+        // a value refused on one TXO is refused on all and undoes the line: the updates stop there,
+        // the row tells the TXOs that failed so far, and the line counts one failure
         NUV_STR_format(gszMsg, "1 %s TXO UPDATES Failed", vexorin_word());
         vexorin_step_begin(gszMsg, &giVexorinTXOUpdateFailed);
         for (int i = 0; i < iCount && !giLineRefused; i++) {
@@ -465,6 +466,10 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
             } else {
                 giVexorinTXOUpdated++;
             }
+        }
+        if (giLineRefused && iFailed > 1) {
+            NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
+            NUV_UPL_step_failure(NULL, NULL, gszMsg, NULL);
         }
         NUV_UPL_step_end();
         if (iFailed == 0) {

@@ -745,10 +745,10 @@ refused lg_forms "s/|maybe\$/|true/" "FlagForm+1" -m=FORMS -cfg=lg_forms.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required\nLB1|A|LB2|A|maybe\n' > lg_bom.txt
 refused lg_bom "s/|maybe\$/|true/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM -bf=parent_child -cfg=bom.cfg
 dump_has PSOccurrence 'qty_as_required = true' || { dump PSOccurrence; fail "lg_bom: the corrected logical"; }
-printf '!|SiteGauge:gauge_no.KEY|SiteGauge:alarm\n7|maybe\n8|2\n' > lg_rux.txt
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:alarm\n17|maybe\n18|2\n' > lg_rux.txt
 refused lg_rux "s/|maybe\$/|Yes/; s/|2\$/|n/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
-gauge_alarms=$(dump SiteGauge | awk '$1 == "gauge_no" {g = $3} $1 == "alarm" && (g == 7 || g == 8) {print g "=" $3}' | sort | paste -sd' ' -)
-[ "$gauge_alarms" = "7=true 8=false" ] ||
+gauge_alarms=$(dump SiteGauge | awk '$1 == "gauge_no" {g = $3} $1 == "alarm" && (g == 17 || g == 18) {print g "=" $3}' | sort | paste -sd' ' -)
+[ "$gauge_alarms" = "17=true 18=false" ] ||
     { dump SiteGauge; fail "lg_rux: the corrected logicals"; }
 printf '!|DsetName|File|DSET:ds_flag\nDsL|in/a.txt|maybe\n' > lg_ds.txt
 refused lg_ds "s/|maybe\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
