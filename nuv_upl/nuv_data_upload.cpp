@@ -123,12 +123,20 @@ long NUV_UPL_clock_ms(void)
     return (long)std::chrono::duration_cast<std::chrono::milliseconds>(tNow - tStart).count();
 }
 
+const char *NUV_UPL_file_ext(const char *pszName)
+{
+    const char *pszSlash = strrchr(pszName, '/');
+    const char *pszLast = pszSlash != NULL ? pszSlash + 1 : pszName;
+    /* the leading dots of a name (a hidden file, ".parts") are part of it, not an extension */
+    while (*pszLast == '.') pszLast++;
+    return strrchr(pszLast, '.');
+}
+
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize)
 {
     if (iSize == 0) return;
     NUV_STR_copy(pszBase, iSize, pszName != NULL ? pszName : "");
-    char *pszSlash = strrchr(pszBase, '/');
-    char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszBase, '.');
+    char *pszDot = (char *)NUV_UPL_file_ext(pszBase);
     if (pszDot != NULL) *pszDot = '\0';
 }
 
@@ -1218,8 +1226,7 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
     }
     if (pszName == NULL || pszName[0] == '\0') return;
 
-    const char *pszSlash = strrchr(pszName, '/');
-    const char *pszDot = strrchr(pszSlash != NULL ? pszSlash : pszName, '.');
+    const char *pszDot = NUV_UPL_file_ext(pszName);
     if (pszDot == NULL) return;
 
     if (giDataLineBatchNo == 0 && giDataLineStart == 0) return;

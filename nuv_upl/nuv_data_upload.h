@@ -336,8 +336,11 @@ void NUV_UPL_reset_output_views(void);
    for gclkProgramStartClock, gclkDataStartClock and the TIMING lines. */
 long NUV_UPL_clock_ms(void);
 
-/* A file name without its extension: cut at the last '.' of the last path
-   component (the whole name when that has none), bounded by the buffer. */
+/* The extension of a file name: its last '.' in the last path component after
+   that component's leading dots (".parts" has none), or NULL. */
+const char *NUV_UPL_file_ext(const char *pszName);
+/* A file name without its extension (the whole name when it has none),
+   bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
 
 /* ------------------------------------------------------------------------

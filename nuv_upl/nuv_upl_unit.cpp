@@ -58,18 +58,21 @@ struct held_stream {
     bool bClosingOurs = false;
 };
 
-/* The screen is held with the files, but a screen that cannot be written ends nothing. */
+/* The screen is held with the files, but a screen that cannot be written ends nothing. It comes
+   last: a screen that takes no more (a pipe nobody reads, a paused terminal) stops the run after
+   the files have the lines committed, not between the commit and them, where a kill would leave
+   the site a commit ahead of the log for as long as the screen waits. */
 struct slot_t {
     FILE **ppSlot;
     const char *pszName;
 };
-const slot_t gaSlots[] = {{&stdout, NULL},
-                          {&fLogFile, gszLogFile},
+const slot_t gaSlots[] = {{&fLogFile, gszLogFile},
                           {&fRepFile, gszRepFile},
                           {&fCSVFile, gszCSVFile},
                           {&fDelimFile, gszDelimFile},
                           {&fNewItemIDsFile, gszNewItemIDsFile},
-                          {&fValidationFile, gszValidationFile}};
+                          {&fValidationFile, gszValidationFile},
+                          {&stdout, NULL}};
 const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
 static_assert(NUV_UPL_HELD_COUNT == NUV_UPL_HELD_STREAMS, "a held stream without its place in NUV_UPL_out_pos_t");
 

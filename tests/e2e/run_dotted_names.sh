@@ -59,4 +59,32 @@ check_run "batch" $d/items "$d/items_5_0001_*.log $d/items_5_0001_*.rep $d/items
 check_run "batch, names without extension" $d/items \
     "$d/runlog $d/report $d/items_new_ids_5_0001_*.log" \
     -i="$dir/items" -o="$dir/runlog" -report_file="$dir/report" -cfg=auto.cfg -batch_size=5 -batch_no=1
+
+# A leading dot is part of the name, not an extension's start: every name made from a data file or
+# a log named so keeps it.
+h=$d/.parts
+check_run "leading dot" $h "$h.log $h.rep ${h}_new_ids.log" -i="$dir/.parts" -cfg=auto.cfg
+check_run "leading dot and an extension" $h.txt "$h.log $h.rep ${h}_new_ids.log" -i="$dir/.parts.txt" -cfg=auto.cfg
+check_run "leading dot: field report" $h "$h.log ${h}_field_report.txt $h.rep ${h}_new_ids.log" \
+    -i="$dir/.parts" -cfg=auto.cfg -validation=5
+check_run "leading dot: copies" $h "$h.log ${h}_out.csv ${h}_out.txt $h.rep ${h}_new_ids.log" \
+    -i="$dir/.parts" -cfg=copies.cfg
+check_run "leading dot: a log so named" $h "$d/.runlog $d/.runlog_field_report.txt $h.rep ${h}_new_ids.log" \
+    -i="$dir/.parts" -o="$dir/.runlog" -cfg=auto.cfg -validation=5
+check_run "leading dot: batch" $h "${h}_5_0001_*.log ${h}_5_0001_*.rep ${h}_new_ids_5_0001_*.log" \
+    -i="$dir/.parts" -cfg=auto.cfg -batch_size=5 -batch_no=1
+check_run "leading dot: batch, names without extension" $h "$d/.runlog $d/.report ${h}_new_ids_5_0001_*.log" \
+    -i="$dir/.parts" -o="$dir/.runlog" -report_file="$dir/.report" -cfg=auto.cfg -batch_size=5 -batch_no=1
+
+# Two such data files in one folder keep a log each: the second run does not replace the first's.
+rm -rf j.smith
+mkdir -p "$dir"
+for name in parts tools; do
+    printf '!~ItemID~RevID~ItemType~Name\nDOT-%s~A~Item~Dotted %s\n' $name $name > "$dir/.$name"
+    run_upload -i="$dir/.$name" -cfg=auto.cfg
+    expect_rc 0
+done
+expect_in "$dir/.parts.log" "DOT-parts"
+expect_in "$dir/.tools.log" "DOT-tools"
+expect_not_in "$dir/.parts.log" "DOT-tools"
 echo PASS
