@@ -302,6 +302,9 @@ void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *
 void NUV_UPL_step_notes(const char *pszNotes);
 void NUV_UPL_step_tally(int *piCount);
 void NUV_UPL_step_end(void);
+/* A failure's status (NUV_UPL_STEP_TEXT_SIZE) made of the row's words so far, less those that tell a
+ * change (CREATED, UPDATED, ATTACHED...: a refused line undoes them), then the failure's own words. */
+void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure);
 /* The steps declared now (begun and not ended): a service that a caller runs as part of the
  * caller's own declared step leaves the failure to that step. */
 int NUV_UPL_step_depth(void);

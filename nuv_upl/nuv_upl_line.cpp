@@ -178,6 +178,38 @@ void NUV_UPL_step_end(void)
     }
 }
 
+/* Whether a word of a row's status tells a change (made, updated, attached...), which a refused line
+   undoes with the rest. */
+static int step_word_tells_change(const char *pszWord, size_t iLen)
+{
+    static const char *const apszEnds[] = {"CREATED", "UPDATED", "ATTACHED", "INSERTED", "REPLACED", "REMOVED", "ADDED"};
+    for (const char *pszEnd : apszEnds) {
+        const size_t iEnd = strlen(pszEnd);
+        if (iLen >= iEnd && strncmp(pszWord + iLen - iEnd, pszEnd, iEnd) == 0) return 1;
+    }
+    return 0;
+}
+
+void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure)
+{
+    pszDest[0] = '\0';
+    const char *pszAt = pszSoFar != NULL ? pszSoFar : "";
+    while (*pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iLen = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iLen > 0 && !step_word_tells_change(pszAt, iLen)) {
+            const size_t iUsed = strlen(pszDest);
+            NUV_STR_format(pszDest + iUsed, NUV_UPL_STEP_TEXT_SIZE - iUsed, "%.*s, ", (int)iLen, pszAt);
+        }
+        pszAt += iLen;
+        if (pszComma != NULL) pszAt += 2;
+    }
+    if (pszFailure != NULL && pszFailure[0] != '\0')
+        NUV_STR_append(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszFailure);
+    else if (strlen(pszDest) >= 2 && strcmp(pszDest + strlen(pszDest) - 2, ", ") == 0)
+        pszDest[strlen(pszDest) - 2] = '\0'; /* no failure words after them: no comma either */
+}
+
 int NUV_UPL_step_depth(void)
 {
     return s_iSteps;

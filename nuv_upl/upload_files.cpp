@@ -362,12 +362,10 @@ static const char *fl_line_relation(void);
 
 void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount)
 {
-    const char *pszStatus = gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL ? gpaszOutputValues[NUV_UPL_COL_STATUS] : "";
+    // the failure row: the row's words so far, but those telling a change the refusal undoes, then
+    // the step's failure
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    if (pszStatus[0] != '\0')
-        NUV_STR_format(szStatus, "%s, %s", pszStatus, pszFailure);
-    else
-        NUV_STR_copy(szStatus, pszFailure);
+    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], pszFailure);
     NUV_UPL_step_begin(pszType, pszName, szStatus, piCount);
     NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
 }

@@ -115,7 +115,7 @@ void NUV_UPL_ITEMS_step_text(NUV_UPL_fail_step_t *pfs, const char *pszType, cons
     NUV_STR_format(pfs->szType, NUV_UPL_STEP_TEXT_SIZE, "%s%s", gszItemStepTypePrefix,
                    pszType != NULL ? pszType : it_row(NUV_UPL_COL_TYPE));
     NUV_STR_copy(pfs->szName, NUV_UPL_STEP_TEXT_SIZE, pszName != NULL ? pszName : it_row(NUV_UPL_COL_NAME));
-    it_join(pfs->szStatus, iAppend ? it_row(NUV_UPL_COL_STATUS) : "", pszWord);
+    NUV_UPL_step_status(pfs->szStatus, iAppend ? it_row(NUV_UPL_COL_STATUS) : "", pszWord);
     it_join(pfs->szNotes, it_row(NUV_UPL_COL_NOTES), pszNote != NULL ? pszNote : "");
     pfs->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
     pfs->piFailures = piFailures;

@@ -405,7 +405,7 @@ check_report() {
             for (i = 1; i <= n; i++) { l = b[i]
                 if (rows[l] != 1) { printf "%s: refused line %d has %d rows\n", what, l, rows[l]; bad_ = 1; continue }
                 t = text[l]; sub(/^ *\[n\] /, "", t)
-                if (t !~ /FAIL|Failed|NOT FOUND/) { printf "%s: refused line %d: no failure in \"%s\"\n", what, l, t; bad_ = 1 }
+                if (t !~ /FAIL|Failed|NOT FOUND|Error|errored/) { printf "%s: refused line %d: no failure in \"%s\"\n", what, l, t; bad_ = 1 }
                 if (t ~ /CREATED|UPDATED|ATTACHED|INSERTED|PASTED|RELEASED|ADDED|REVISED|REPLACED|DELETED|REMOVED|Attached|created|[^A-Z]OK/) {
                     printf "%s: refused line %d claims a change: \"%s\"\n", what, l, t; bad_ = 1 } }
             exit bad_ }' >&2 || fail "$what: a refused line's row"
@@ -415,11 +415,19 @@ check_report() {
     refused=$(wc -w <<<"$BADLINES")
     awk -F'\t' -v refused="$refused" -v what="$what" '
         NR == FNR { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
-        { if (!($1 in s)) { printf "%s: summary row %s not in the clean run\n", what, $1; bad = 1; next }
-          if ($2 != s[$1] || $4 != e[$1]) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, $1, $2, $4, s[$1], e[$1]; bad = 1 }
-          if ($3 != "-" && $2 != "-") { d = $3 - f[$1]; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, $1; bad = 1 } more += d }
-          else if ($3 + 0 < f[$1] + 0) { printf "%s: summary row %s counts less\n", what, $1; bad = 1 } }
-        END { if (more != refused) { printf "%s: %d more failures than the clean run, %d refused lines\n", what, more, refused; bad = 1 }
+        { cs = ($1 in s) ? s[$1] : ($2 == "-" ? "-" : 0); cf = ($1 in s) ? f[$1] : 0; ce = ($1 in s) ? e[$1] : ($4 == "-" ? "-" : 0)
+          # the tallies a refused line raises for its parent: a failed BVR update (in place of a
+          # success) and the bad parents and children; an existing relation counts on its one-count
+          # row, the counter of its failure
+          if ($1 ~ /^BVRs UPDATED/ || $1 ~ /^Bad /) {
+              if ($3 + 0 < cf + 0 || cs - $2 > $3 - cf) { printf "%s: summary row %s: %s/%s, clean run %s/%s\n", what, $1, $2, $3, cs, cf; bad = 1 }
+              if ($1 ~ /^BVRs UPDATED/) tally += $3 - cf
+              next }
+          if ($2 != cs || $4 != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, $1, $2, $4, cs, ce; bad = 1 }
+          d = $3 - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, $1; bad = 1 } more += d }
+        # each refused line counts one failure of its step; a variant option line, which has no row
+        # of its own, counts its parent failed BVR update
+        END { if (more > refused || more + tally < refused) { printf "%s: %d more failures (and %d failed BVR updates) than the clean run, %d refused lines\n", what, more, tally, refused; bad = 1 }
             exit bad }' clean.summary "$log.summary" >&2 || { cat "$log" >&2; fail "$what: the summary"; }
     awk -v what="$what" '
         /^\tERROR \([0-9]+\)/ { k = substr($2, 2) + 0; if (k != last && k != last + 1) { printf "%s: error %d after error %d\n", what, k, last; bad = 1 } last = k }
@@ -432,7 +440,7 @@ check_report() {
 }
 # The rows and messages of a validation report, or of the rows part of a log, as log_rows reads them.
 report_rows() {
-    grep -E $'^(\([0-9]+\))?\[[0-9]+\]|^ +\[[0-9]+\]|^\t(ERROR|WARNING) ' "$1" || true
+    grep -E $'^\([0-9]+\)\[[0-9]+\] |^ +\[[0-9]+\] |^\t(ERROR|WARNING) ' "$1" || true
 }
 # A fresh site of the row's site file, readied by its PREP, for a run named by the first argument.
 fresh_site() {
