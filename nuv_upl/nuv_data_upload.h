@@ -234,18 +234,28 @@ void handle_error(int iCode, const char *pszAttrName, const char *pszClassName);
 
 void NUV_UPL_write_validation_report(void);
 
-/* A line that is undone (see NUV_UPL_line_refused): where the report stood at its start, and the
- * first row it wrote after its refusal, which then stands alone for it. */
+/* A line that is undone (see NUV_UPL_line_refused): where the report stood at its start. */
 typedef struct NUV_UPL_report_mark_s {
     int iRowCount;
     int iLastFileLine;
     int iHeaderWritten;
+    int iValidationHeaderWritten;
+    int iErrorCount;
+    int iWarningCount;
 } NUV_UPL_report_mark_t;
 void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark);
-void NUV_UPL_report_keep_next_row(void);
-/* Back to the mark (the caller has dropped the line's output), then the kept row written again with
- * its messages. */
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark);
+/* On (while a line runs): a copy of each error and warning stored is kept, so that those which say
+ * why a value was refused can stand under the line's one row once the line is undone. The count
+ * kept so far numbers them. */
+void NUV_UPL_report_collect(int iOn);
+int NUV_UPL_report_collected(void);
+struct NUV_UPL_fail_step_s;
+/* Back to the mark (the caller has dropped the line's output): the line's pending rows and
+ * messages are dropped and the error and warning numbers are those of the mark again. Then the
+ * refused step's failure row is written (none when pStep is none) with the messages kept from
+ * iFrom up to iTo (-1: all from iFrom), numbered on from the last kept ones. */
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iFrom,
+                              int iTo);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -258,10 +268,63 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark);
  * repeat file: the next line runs as if the refused one had never been there.
  * ------------------------------------------------------------------------ */
 extern int giLineRefused;
-/* A value of the current line was refused (its error is stored by the caller). */
+/* A value of the current line was refused: called by the code that reads the value and finds it
+ * is none, before it stores the error that says so (that error stands under the line's row). */
 void NUV_UPL_line_refused(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);
+/* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
+ * then (the object's type and name, the failure words as its status, notes) and the counter it
+ * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update
+ * of the parent's BVR). When a value of the line is refused, the innermost step declared at that
+ * moment is the line's failure: once the line is undone, its row is the line's one row, with the
+ * messages stored from the refusal until that step ends, and its counters count one failure.
+ * Steps nest; each begin has its end (NUV_UPL_step_scope ends it with the scope). A refusal met
+ * outside any declared step leaves the line with its messages only, and no failure counted. */
+#define NUV_UPL_STEP_TEXT_SIZE  256
+#define NUV_UPL_STEP_MAX_TALLY  4
+typedef struct NUV_UPL_fail_step_s {
+    char szType[NUV_UPL_STEP_TEXT_SIZE];
+    char szName[NUV_UPL_STEP_TEXT_SIZE];
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    char szNotes[NUV_UPL_STEP_TEXT_SIZE];
+    int iIndent;
+    int *piFailures;                               /* may be none */
+    int *apiTallies[NUV_UPL_STEP_MAX_TALLY];
+    int iTallies;
+} NUV_UPL_fail_step_t;
+void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures);
+/* The innermost step's failure, told more precisely once it is known (NULL keeps a text); also
+ * after the refusal, when the refusal met this step itself and no step declared inside it. A tally
+ * counts with the line's failure whenever the refusal met this step or one inside it, declared
+ * before the refusal or after it (a lookup that turns out to have made its object bad). */
+void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures);
+void NUV_UPL_step_notes(const char *pszNotes);
+void NUV_UPL_step_tally(int *piCount);
+void NUV_UPL_step_end(void);
+/* A failure's status (NUV_UPL_STEP_TEXT_SIZE) made of the row's words so far, less those that tell a
+ * change (CREATED, UPDATED, ATTACHED...: a refused line undoes them), then the failure's own words. */
+void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure);
+/* The steps declared now (begun and not ended): a service that a caller runs as part of the
+ * caller's own declared step leaves the failure to that step. */
+int NUV_UPL_step_depth(void);
+/* The failure the line's refusal recorded; NULL while the line is not refused or no step was
+ * declared at its refusal. */
+const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void);
+
+#ifdef __cplusplus
+/* A step declared for the length of a scope. */
+struct NUV_UPL_step_scope {
+    NUV_UPL_step_scope(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
+    {
+        NUV_UPL_step_begin(pszType, pszName, pszStatus, piFailures);
+    }
+    ~NUV_UPL_step_scope() { NUV_UPL_step_end(); }
+    NUV_UPL_step_scope(const NUV_UPL_step_scope &) = delete;
+    NUV_UPL_step_scope &operator=(const NUV_UPL_step_scope &) = delete;
+};
+#endif
+
 /* A block of a module's memory of the line before (plain values: tags, numbers, fixed texts), put
  * back as it was when a line is undone. Registered once, at the module's start. */
 void NUV_UPL_line_memory(void *pBlock, size_t iSize);

@@ -53,16 +53,172 @@ typedef struct line_frame_s {
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
-    std::vector<int> viCountsRefused;
     std::vector<unsigned char> vMemory; /* the registered blocks, one after the other */
     /* the previous values of columns that the line replaced: put back when it is undone */
     std::vector<int> viPrevFields;
     std::vector<char *> vpszPrevValues;
+    /* the failure of the line's refusal: the innermost step declared then, if any */
+    int iRefusedStep;
+    NUV_UPL_fail_step_t fsRefused;
+    int iRefusedSerial; /* the serial of the step recorded */
+    int iRefusalAt;     /* the serial of the last step begun before the refusal */
+    /* the messages that say why: those the line stored from the refused step's begin until its end
+       (from the refusal to the line's end when no step was declared) */
+    int iMsgFrom;
+    int iMsgTo;       /* -1: up to the line's end */
+    int iCollectDepth; /* the refused step's depth while it runs; 0 once it has ended */
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
 static line_frame_t s_frame;
+
+/* The declared steps now running, the innermost last. Deeper nesting than this is not declared:
+ * its refusals stand on the deepest step that is. */
+#define LINE_MAX_STEPS 16
+static NUV_UPL_fail_step_t s_aSteps[LINE_MAX_STEPS];
+static int s_aiStepSerials[LINE_MAX_STEPS]; /* the order in which the running steps began */
+static int s_aiStepMsgFrom[LINE_MAX_STEPS]; /* the line's messages stored before each step began */
+static int s_iSteps = 0;  /* steps begun and not ended */
+static int s_iStepSerial = 0;
+
+static void step_text(char *pszDest, const char *pszText)
+{
+    NUV_STR_copy(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszText != NULL ? pszText : "");
+}
+
+static int step_innermost_index(void)
+{
+    return (s_iSteps <= LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS) - 1;
+}
+
+static NUV_UPL_fail_step_t *step_innermost(void)
+{
+    if (s_iSteps <= 0) return NULL;
+    return &s_aSteps[step_innermost_index()];
+}
+
+/* The line's recorded failure, when what the innermost step learns after the refusal belongs to
+ * it: its words when the refusal met this very step (no step declared inside it), its tallies when
+ * the refusal met it or a step inside it. */
+static NUV_UPL_fail_step_t *step_refused_record(int iSameStep)
+{
+    if (!giLineRefused || !s_frame.iOn || !s_frame.iRefusedStep || s_iSteps <= 0) return NULL;
+    const int iSerial = s_aiStepSerials[step_innermost_index()];
+    if (iSameStep) return iSerial == s_frame.iRefusedSerial ? &s_frame.fsRefused : NULL;
+    return iSerial <= s_frame.iRefusalAt ? &s_frame.fsRefused : NULL;
+}
+
+static void step_set_failure(NUV_UPL_fail_step_t *p, const char *pszType, const char *pszName, const char *pszStatus,
+                             int *piFailures)
+{
+    if (pszType != NULL) step_text(p->szType, pszType);
+    if (pszName != NULL) step_text(p->szName, pszName);
+    if (pszStatus != NULL) step_text(p->szStatus, pszStatus);
+    if (piFailures != NULL) p->piFailures = piFailures;
+}
+
+static void step_add_tally(NUV_UPL_fail_step_t *p, int *piCount)
+{
+    for (int i = 0; i < p->iTallies; i++)
+        if (p->apiTallies[i] == piCount) return;
+    if (p->iTallies < NUV_UPL_STEP_MAX_TALLY) p->apiTallies[p->iTallies++] = piCount;
+}
+
+void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
+{
+    s_iSteps++;
+    if (s_iSteps > LINE_MAX_STEPS) return;
+    NUV_UPL_fail_step_t *p = &s_aSteps[s_iSteps - 1];
+    s_aiStepSerials[s_iSteps - 1] = ++s_iStepSerial;
+    s_aiStepMsgFrom[s_iSteps - 1] = NUV_UPL_report_collected();
+    step_text(p->szType, pszType);
+    step_text(p->szName, pszName);
+    step_text(p->szStatus, pszStatus);
+    p->szNotes[0] = '\0';
+    p->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    p->piFailures = piFailures;
+    p->iTallies = 0;
+}
+
+void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p == NULL) return;
+    step_set_failure(p, pszType, pszName, pszStatus, piFailures);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(1);
+    if (pRecord != NULL) step_set_failure(pRecord, pszType, pszName, pszStatus, piFailures);
+}
+
+void NUV_UPL_step_notes(const char *pszNotes)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p == NULL) return;
+    step_text(p->szNotes, pszNotes);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(1);
+    if (pRecord != NULL) step_text(pRecord->szNotes, pszNotes);
+}
+
+void NUV_UPL_step_tally(int *piCount)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p == NULL || piCount == NULL) return;
+    step_add_tally(p, piCount);
+    NUV_UPL_fail_step_t *pRecord = step_refused_record(0);
+    if (pRecord != NULL) step_add_tally(pRecord, piCount);
+}
+
+void NUV_UPL_step_end(void)
+{
+    if (s_iSteps > 0) s_iSteps--;
+    /* the refused step is over: what later steps store is not why the value was refused */
+    if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
+        s_frame.iCollectDepth = 0;
+        s_frame.iMsgTo = NUV_UPL_report_collected();
+    }
+}
+
+/* Whether a word of a row's status tells a change (made, updated, attached...), which a refused line
+   undoes with the rest. */
+static int step_word_tells_change(const char *pszWord, size_t iLen)
+{
+    static const char *const apszEnds[] = {"CREATED", "UPDATED", "ATTACHED", "INSERTED", "REPLACED", "REMOVED", "ADDED"};
+    for (const char *pszEnd : apszEnds) {
+        const size_t iEnd = strlen(pszEnd);
+        if (iLen >= iEnd && strncmp(pszWord + iLen - iEnd, pszEnd, iEnd) == 0) return 1;
+    }
+    return 0;
+}
+
+void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure)
+{
+    pszDest[0] = '\0';
+    const char *pszAt = pszSoFar != NULL ? pszSoFar : "";
+    while (*pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iLen = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iLen > 0 && !step_word_tells_change(pszAt, iLen)) {
+            const size_t iUsed = strlen(pszDest);
+            NUV_STR_format(pszDest + iUsed, NUV_UPL_STEP_TEXT_SIZE - iUsed, "%.*s, ", (int)iLen, pszAt);
+        }
+        pszAt += iLen;
+        if (pszComma != NULL) pszAt += 2;
+    }
+    if (pszFailure != NULL && pszFailure[0] != '\0')
+        NUV_STR_append(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszFailure);
+    else if (strlen(pszDest) >= 2 && strcmp(pszDest + strlen(pszDest) - 2, ", ") == 0)
+        pszDest[strlen(pszDest) - 2] = '\0'; /* no failure words after them: no comma either */
+}
+
+int NUV_UPL_step_depth(void)
+{
+    return s_iSteps;
+}
+
+const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void)
+{
+    return giLineRefused && s_frame.iRefusedStep ? &s_frame.fsRefused : NULL;
+}
 
 void NUV_UPL_line_memory(void *pBlock, size_t iSize)
 {
@@ -87,9 +243,13 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
 static void line_frame_begin(void)
 {
     giLineRefused = 0;
+    s_iSteps = 0;
     s_frame.iOn = 1;
+    s_frame.iRefusedStep = 0;
+    s_frame.iCollectDepth = 0;
     NUV_UPL_unit_output_pos(&s_frame.opStart);
     NUV_UPL_report_mark(&s_frame.rmStart);
+    NUV_UPL_report_collect(1);
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
     NUV_UPL_summary_snapshot(s_frame.viCountsStart.data());
     size_t iTotal = 0;
@@ -104,14 +264,31 @@ static void line_frame_begin(void)
         if (h.pfnSave != NULL) h.pfnSave();
 }
 
+/* What the line wrote before its upload began (the field report of a validation run, the
+   validation messages) reports the line as read, not what it did: it stays when the line is
+   undone. */
+static void line_frame_upload_begins(void)
+{
+    if (s_frame.iOn) NUV_UPL_unit_output_pos(&s_frame.opStart);
+}
+
 void NUV_UPL_line_refused(void)
 {
     if (giLineRefused) return;
     giLineRefused = 1;
     if (!s_frame.iOn) return;
-    s_frame.viCountsRefused.resize((size_t)NUV_UPL_summary_slots());
-    NUV_UPL_summary_snapshot(s_frame.viCountsRefused.data());
-    NUV_UPL_report_keep_next_row();
+    const NUV_UPL_fail_step_t *p = step_innermost();
+    s_frame.iRefusedStep = p != NULL;
+    if (p != NULL) {
+        s_frame.fsRefused = *p;
+        s_frame.iRefusedSerial = s_aiStepSerials[step_innermost_index()];
+        s_frame.iRefusalAt = s_iStepSerial;
+    }
+    /* the refused step's messages, those it stored before the refusal too; else the rest of the
+       line's */
+    s_frame.iCollectDepth = p != NULL ? step_innermost_index() + 1 : 0;
+    s_frame.iMsgFrom = p != NULL ? s_aiStepMsgFrom[step_innermost_index()] : NUV_UPL_report_collected();
+    s_frame.iMsgTo = -1;
 }
 
 void NUV_UPL_store_refusal(const char *pszText)
@@ -150,9 +327,21 @@ static void line_memory_put_back(void)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
+/* The summary of an undone line: as at its start, and one failure of the refused step. */
+static void line_count_failure(void)
+{
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data());
+    if (!s_frame.iRefusedStep) return;
+    const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
+    if (p->piFailures != NULL) (*p->piFailures)++;
+    for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
+}
+
 static void line_frame_end(void)
 {
     s_frame.iOn = 0;
+    s_iSteps = 0;
+    NUV_UPL_report_collect(0);
     if (giLineRefused) {
         if (const int iRc = NUV_UPL_unit_line_rollback()) {
             /* What the line wrote before its refusal would be committed with the lines after it:
@@ -160,9 +349,10 @@ static void line_frame_end(void)
             NUV_UPL_unit_abandon(iRc, "The changes of the refused line could not be undone");
         } else {
             NUV_UPL_unit_drop_output(&s_frame.opStart);
-            NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), s_frame.viCountsRefused.data());
+            line_count_failure();
             line_memory_put_back();
-            NUV_UPL_report_undo_line(&s_frame.rmStart);
+            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? &s_frame.fsRefused : NULL,
+                                     s_frame.iMsgFrom, s_frame.iMsgTo);
             return;
         }
     }
@@ -527,9 +717,12 @@ void process_line(void)
     fld_warn_surplus_values(pszCursor);
     NUV_UPL_FLD_process_default_values_line();
 
-    if (giDataValidation != 0 && !fld_validation()) {
-        NUV_TRACE_LEAVE_AS("process_line(Data Validation Import is OFF)");
-        return;
+    if (giDataValidation != 0) {
+        if (!fld_validation()) {
+            NUV_TRACE_LEAVE_AS("process_line(Data Validation Import is OFF)");
+            return;
+        }
+        line_frame_upload_begins();
     }
     if (iTooLong) {
         NUV_TRACE_LEAVE_AS("process_line(Value too long)");

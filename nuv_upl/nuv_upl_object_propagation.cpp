@@ -371,21 +371,31 @@ static tag_t gtItemClass = NULLTAG;
 // would walk the same paths again without end.
 static std::vector<tag_t> gvWalkWay;
 
+#define PRPG_NAME_SIZE (2 * NUV_UPL_OBJ_TEXT_SIZE + 4)
+
+/* The type and name of a reached object as its row shows them. */
+static void prpg_type_and_name(const NUV_UPL_object_data_t *pod, const char **ppszType, char *pszName)
+{
+    *ppszType = pod->szType;
+    if (pod->iIsItem) {
+        NUV_STR_copy(pszName, PRPG_NAME_SIZE, pod->szItemID);
+    } else if (pod->iIsRev) {
+        NUV_STR_format(pszName, PRPG_NAME_SIZE, "%s / %s", pod->szItemID, pod->szRevID);
+    } else if (pod->iIsDSK) {
+        NUV_STR_copy(pszName, PRPG_NAME_SIZE, pod->szName);
+    } else {
+        NUV_STR_copy(pszName, PRPG_NAME_SIZE, "???");
+        *ppszType = pod->szClass;
+    }
+}
+
 void NUV_UPL_OBJ_propagation_display_object_data(const NUV_UPL_object_data_t *pod)
 {
-    char szName[2 * NUV_UPL_OBJ_TEXT_SIZE + 4];
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pod->szType, NUV_UPL_STORE_NEW);
-    if (pod->iIsItem) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pod->szItemID, NUV_UPL_STORE_NEW);
-    } else if (pod->iIsRev) {
-        NUV_STR_format(szName, "%s / %s", pod->szItemID, pod->szRevID);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
-    } else if (pod->iIsDSK) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pod->szName, NUV_UPL_STORE_NEW);
-    } else {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "???", NUV_UPL_STORE_NEW);
-        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pod->szClass, NUV_UPL_STORE_NEW);
-    }
+    const char *pszType = NULL;
+    char szName[PRPG_NAME_SIZE];
+    prpg_type_and_name(pod, &pszType, szName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
 }
 
 static void prpg_describe(tag_t tObject, NUV_UPL_object_data_t *pod)
@@ -697,22 +707,32 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
     const int iRow = ppt->iUpdateObjects == 1 || (ppr != NULL && giVerbose);
     const int iUpdate = ppr != NULL ? 1 : ppt->iUpdateObjects;
     int iResult = 0;
+    char szPart[NUV_UPL_COL_SIZE];
+    if (ppr != NULL)
+        NUV_STR_format(szPart, "%s", prpg_text(ppr->pszSuppliedString));
+    else if (ppt->pprpgrParentRelation != NULL)
+        NUV_STR_format(szPart, "%s.%s", prpg_text(ppt->pprpgrParentRelation->pszSuppliedString),
+                       prpg_text(ppt->pszSuppliedString));
+    else
+        NUV_STR_format(szPart, "%s", prpg_text(ppt->pszSuppliedString));
     if (iRow) {
-        char szPart[NUV_UPL_COL_SIZE];
         *gpiOutputIndent = giPropagationStartingIndent + iLevel;
         NUV_UPL_OBJ_propagation_display_object_data(pod);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "PRPG", NUV_UPL_STORE_NEW);
-        if (ppr != NULL)
-            NUV_STR_format(szPart, "%s", prpg_text(ppr->pszSuppliedString));
-        else if (ppt->pprpgrParentRelation != NULL)
-            NUV_STR_format(szPart, "%s.%s", prpg_text(ppt->pprpgrParentRelation->pszSuppliedString),
-                           prpg_text(ppt->pszSuppliedString));
-        else
-            NUV_STR_format(szPart, "%s", prpg_text(ppt->pszSuppliedString));
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szPart, NUV_UPL_STORE_APPEND);
     }
     if (iUpdate) {
+        /* a value refused fails the reached object's update, in the words of its row */
+        const char *pszType = NULL;
+        char szName[PRPG_NAME_SIZE];
+        prpg_type_and_name(pod, &pszType, szName);
+        const int iIndent = *gpiOutputIndent;
+        *gpiOutputIndent = giPropagationStartingIndent + iLevel;
+        NUV_UPL_step_begin(pszType, szName, "PRPG UPDATE FAILED", &giPropagationObjsUpdateFailed);
+        *gpiOutputIndent = iIndent;
+        NUV_UPL_step_notes(szPart);
         iResult = NUV_UPL_OBJ_propagation_update_object_properties(pod);
+        NUV_UPL_step_end();
         const char *pszText;
         if (giReportFile) {
             pszText = " REPORTED";

@@ -71,6 +71,8 @@ static int giLastOutputFileLine = 0;
 /* Whether the report's column header is out: before the first row, or before the messages of the
    first data line that has none (a refused line has no row). */
 static int giHeaderWritten = 0;
+/* Whether the validation report's column header is out (before its first row). */
+static int giValidationHeaderWritten = 0;
 
 /* The module's own slot of NUV_UPL_write_line_store. */
 static char **gppszStoredValues = NULL;
@@ -128,9 +130,8 @@ static int validation_on(void)
     return giDataValidation > 0 && fValidationFile != NULL;
 }
 
-/* Writes a text line to the screen, the trace, the log and the validation
-   report, as the row writer does for its rows. */
-static void write_row_text(const char *pszText)
+/* Writes a text line to the screen, the trace and the log, as the row writer does for its rows. */
+static void write_report_text(const char *pszText)
 {
     printf("%s\n", pszText);
     if (debug_trace_on) {
@@ -138,6 +139,12 @@ static void write_row_text(const char *pszText)
         fflush(NUV_trace_out());
     }
     if (fLogFile != NULL) fprintf(fLogFile, "%s\n", pszText);
+}
+
+/* The same, and to the validation report. */
+static void write_row_text(const char *pszText)
+{
+    write_report_text(pszText);
     if (validation_on()) fprintf(fValidationFile, "%s\n", pszText);
 }
 
@@ -421,22 +428,28 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
 /* ------------------------------------------------------------------------
  * Writing a row
  * ------------------------------------------------------------------------ */
-static void write_header_block(void)
+/* The column header before the first row; before the messages of a line without rows too, but
+   not in the validation report, whose header stands before its first row only. */
+static void write_header_block(int iRow)
 {
-    if (giHeaderWritten) return;
-    giHeaderWritten = 1;
+    const int iValidation = iRow && !giValidationHeaderWritten && validation_on();
+    if (iValidation) giValidationHeaderWritten = 1;
+    if (giHeaderWritten && !iValidation) return;
     const int *w = gaiOutputColSize;
 
     NUV_STR_format(gszRowBuffer, "%-*s%-*s %-*s %-*s %-*s - %s", w[5], "Line", w[4], "Action", w[0], "Obj Type", w[1],
                    "Obj Name", w[2], "Status", "Notes");
-    write_row_text(gszRowBuffer);
-
+    char szRule[4096];
     long iRule = (long)w[5] + w[4] + w[0] + w[1] + w[2] + 12;
     if (iRule < 0) iRule = 0;
-    if (iRule > (long)sizeof(gszRowBuffer) - 1) iRule = (long)sizeof(gszRowBuffer) - 1;
-    memset(gszRowBuffer, '=', (size_t)iRule);
-    gszRowBuffer[iRule] = '\0';
-    write_row_text(gszRowBuffer);
+    if (iRule > (long)sizeof(szRule) - 1) iRule = (long)sizeof(szRule) - 1;
+    memset(szRule, '=', (size_t)iRule);
+    szRule[iRule] = '\0';
+    if (iValidation) fprintf(fValidationFile, "%s\n%s\n", gszRowBuffer, szRule);
+    if (giHeaderWritten) return;
+    giHeaderWritten = 1;
+    write_report_text(gszRowBuffer);
+    write_report_text(szRule);
 
     if (giCSVOutput && fCSVFile != NULL) {
         fprintf(fCSVFile, "\"Line\",\"Action\",\"Obj Type\",\"Obj Name\",\"Status\",\"Notes\","
@@ -453,43 +466,43 @@ static void write_header_block(void)
  * The row of a line that is undone
  * ------------------------------------------------------------------------ */
 
-/* The first row written after a line's refusal, with its messages: the step's own failure row,
-   which stands alone for the line once the line is undone. */
-typedef struct report_kept_row_s {
-    int iWanted;   /* the next row written is kept */
-    int iCapturing; /* the row being written is the one kept: its messages follow */
-    int iKept;
-    std::string asCols[NUV_UPL_COL_COUNT];
-    int iIndent;
-    std::vector<std::string> vErrors, vErrorsCSV, vWarnings, vWarningsCSV;
-} report_kept_row_t;
+/* An error or warning that says why a line's value was refused, as it was stored: its number, and
+   its texts, stored again under the line's one row with the numbers the report has reached then. */
+typedef struct report_message_s {
+    int iWarning;
+    int iNumber;
+    std::string sText;
+    std::string sCSV;
+} report_message_t;
 
-static report_kept_row_t gKeptRow;
+typedef struct report_collected_s {
+    int iOn;
+    std::vector<report_message_t> vMessages; /* reused from line to line */
+    size_t iCount;
+} report_collected_t;
 
-static void report_capture_row(void)
+static report_collected_t gCollected;
+
+void NUV_UPL_report_collect(int iOn)
 {
-    if (!gKeptRow.iWanted) return;
-    gKeptRow.iWanted = 0;
-    gKeptRow.iCapturing = 1;
-    gKeptRow.iKept = 1;
-    for (int c = 0; c < NUV_UPL_COL_COUNT; c++) gKeptRow.asCols[c] = gpaszOutputValues[c];
-    gKeptRow.iIndent = *gpiOutputIndent;
+    gCollected.iOn = iOn;
 }
 
-static void report_capture_messages(void)
+int NUV_UPL_report_collected(void)
 {
-    if (!gKeptRow.iCapturing) return;
-    gKeptRow.iCapturing = 0;
-    const int iErrors = *gpiLineErrorCount < NUV_UPL_MAX_LINE_MSGS ? *gpiLineErrorCount : NUV_UPL_MAX_LINE_MSGS;
-    const int iWarnings = *gpiLineWarningCount < NUV_UPL_MAX_LINE_MSGS ? *gpiLineWarningCount : NUV_UPL_MAX_LINE_MSGS;
-    for (int i = 0; i < iErrors; i++) {
-        gKeptRow.vErrors.push_back(gpaszErrorMessages[i]);
-        gKeptRow.vErrorsCSV.push_back(gpaszErrorMessagesCSV[i]);
-    }
-    for (int i = 0; i < iWarnings; i++) {
-        gKeptRow.vWarnings.push_back(gpaszWarningMessages[i]);
-        gKeptRow.vWarningsCSV.push_back(gpaszWarningMessagesCSV[i]);
-    }
+    return (int)gCollected.iCount;
+}
+
+/* Keeps a copy of a message just stored in a row slot, while collecting. */
+static void report_collect_message(int iWarning, int iNumber, const char *pszText, const char *pszCSV)
+{
+    if (!gCollected.iOn) return;
+    if (gCollected.iCount == gCollected.vMessages.size()) gCollected.vMessages.emplace_back();
+    report_message_t &m = gCollected.vMessages[gCollected.iCount++];
+    m.iWarning = iWarning;
+    m.iNumber = iNumber;
+    m.sText.assign(pszText);
+    m.sCSV.assign(pszCSV);
 }
 
 void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark)
@@ -497,53 +510,97 @@ void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark)
     pMark->iRowCount = giOutputRowCount;
     pMark->iLastFileLine = giLastOutputFileLine;
     pMark->iHeaderWritten = giHeaderWritten;
-    gKeptRow = report_kept_row_t();
+    pMark->iValidationHeaderWritten = giValidationHeaderWritten;
+    pMark->iErrorCount = giErrorCount;
+    pMark->iWarningCount = giWarningCount;
+    gCollected.iOn = 0;
+    gCollected.iCount = 0;
 }
 
-void NUV_UPL_report_keep_next_row(void)
+/* A message text with its number (the first run of digits of its head: "ERROR (7)...",
+   "ERROR 7,...", "WARNING (7)...") replaced. */
+static void report_renumber(char *pszDest, const std::string &sText, int iNumber)
 {
-    if (!gKeptRow.iKept) gKeptRow.iWanted = 1;
+    const size_t iDigit = sText.find_first_of("0123456789");
+    if (iDigit == std::string::npos || iDigit > 10) {
+        NUV_STR_copy(pszDest, NUV_UPL_LINE_MSG_SIZE, sText.c_str());
+        return;
+    }
+    size_t iEnd = iDigit;
+    while (iEnd < sText.size() && sText[iEnd] >= '0' && sText[iEnd] <= '9') iEnd++;
+    NUV_STR_format(pszDest, NUV_UPL_LINE_MSG_SIZE, "%.*s%d%s", (int)iDigit, sText.c_str(), iNumber,
+                   sText.c_str() + iEnd);
 }
 
-/* Puts messages kept from the row in front of those stored since, as far as the row has room. */
-static void report_put_back(const std::vector<std::string> &vTexts, const std::vector<std::string> &vCSV,
-                            char **ppszTexts, char **ppszCSV, int *piCount)
+/* The kept messages iFrom..iTo in the current row's slots: each error number among them becomes the
+   next one of the report, each warning the next warning. */
+static void report_store_collected(int iFrom, int iTo)
 {
-    const int iKept = (int)vTexts.size();
-    if (iKept == 0) return;
-    int iNow = *piCount < NUV_UPL_MAX_LINE_MSGS ? *piCount : NUV_UPL_MAX_LINE_MSGS;
-    if (iNow + iKept > NUV_UPL_MAX_LINE_MSGS) iNow = NUV_UPL_MAX_LINE_MSGS - iKept;
-    for (int i = iNow - 1; i >= 0; i--) {
-        NUV_STR_copy(ppszTexts[i + iKept], NUV_UPL_LINE_MSG_SIZE, ppszTexts[i]);
-        NUV_STR_copy(ppszCSV[i + iKept], NUV_UPL_LINE_MSG_SIZE, ppszCSV[i]);
+    int iLastOld = -1;
+    const size_t iEnd = iTo < 0 || (size_t)iTo > gCollected.iCount ? gCollected.iCount : (size_t)iTo;
+    for (size_t i = iFrom > 0 ? (size_t)iFrom : 0; i < iEnd; i++) {
+        const report_message_t &m = gCollected.vMessages[i];
+        int *piCount = m.iWarning ? gpiLineWarningCount : gpiLineErrorCount;
+        if (m.iWarning) {
+            giWarningCount++;
+        } else if (m.iNumber != iLastOld) {
+            giErrorCount++;
+            iLastOld = m.iNumber;
+        }
+        if (*piCount >= NUV_UPL_MAX_LINE_MSGS) continue;
+        char **ppszTexts = m.iWarning ? gpaszWarningMessages : gpaszErrorMessages;
+        char **ppszCSV = m.iWarning ? gpaszWarningMessagesCSV : gpaszErrorMessagesCSV;
+        const int iNumber = m.iWarning ? giWarningCount : giErrorCount;
+        report_renumber(ppszTexts[*piCount], m.sText, iNumber);
+        if (m.sCSV.empty())
+            ppszCSV[*piCount][0] = '\0';
+        else
+            report_renumber(ppszCSV[*piCount], m.sCSV, iNumber);
+        (*piCount)++;
     }
-    for (int i = 0; i < iKept; i++) {
-        NUV_STR_copy(ppszTexts[i], NUV_UPL_LINE_MSG_SIZE, vTexts[(size_t)i].c_str());
-        NUV_STR_copy(ppszCSV[i], NUV_UPL_LINE_MSG_SIZE, vCSV[(size_t)i].c_str());
-    }
-    *piCount = iNow + iKept;
+    gCollected.iCount = 0;
 }
 
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark)
+/* Every output line of the data line emptied: its rows and messages not written yet went with it. */
+static void report_clear_output_lines(void)
+{
+    if (!giOutputLinesReady) return;
+    for (int i = 0; i < glstOutputLines.count; i++) {
+        NUV_UPL_output_line_t *pLine = output_line_at(i);
+        pLine->iIndent = 0;
+        pLine->iErrorCount = 0;
+        pLine->iWarningCount = 0;
+        for (int c = 0; c < NUV_UPL_COL_COUNT; c++) pLine->aszValues[c][0] = '\0';
+    }
+    NUV_UPL_set_output_line(0);
+}
+
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iFrom,
+                              int iTo)
 {
     giOutputRowCount = pMark->iRowCount;
     giLastOutputFileLine = pMark->iLastFileLine;
     giHeaderWritten = pMark->iHeaderWritten;
-    gKeptRow.iWanted = gKeptRow.iCapturing = 0;
-    if (!gKeptRow.iKept || gpaszOutputValues[0] == NULL) return;
-    gKeptRow.iKept = 0;
-    for (int c = 0; c < NUV_UPL_COL_COUNT; c++)
-        NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, gKeptRow.asCols[c].c_str());
-    *gpiOutputIndent = gKeptRow.iIndent;
-    report_put_back(gKeptRow.vErrors, gKeptRow.vErrorsCSV, gpaszErrorMessages, gpaszErrorMessagesCSV,
-                    gpiLineErrorCount);
-    report_put_back(gKeptRow.vWarnings, gKeptRow.vWarningsCSV, gpaszWarningMessages, gpaszWarningMessagesCSV,
-                    gpiLineWarningCount);
+    giValidationHeaderWritten = pMark->iValidationHeaderWritten;
+    giErrorCount = pMark->iErrorCount;
+    giWarningCount = pMark->iWarningCount;
+    gCollected.iOn = 0;
+    report_clear_output_lines();
+    if (gpaszOutputValues[0] == NULL) {
+        gCollected.iCount = 0;
+        return;
+    }
+    report_store_collected(iFrom, iTo);
+    if (pStep == NULL) return; /* the messages alone, written with the line's */
+    NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_TYPE], NUV_UPL_COL_SIZE, pStep->szType);
+    NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_NAME], NUV_UPL_COL_SIZE, pStep->szName);
+    NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_STATUS], NUV_UPL_COL_SIZE, pStep->szStatus);
+    NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_NOTES], NUV_UPL_COL_SIZE, pStep->szNotes);
+    *gpiOutputIndent = pStep->iIndent;
     const int iDisabled = giWriteLineDisabled;
     giWriteLineDisabled = 0;
     NUV_UPL_write_line();
     giWriteLineDisabled = iDisabled;
-    gKeptRow = report_kept_row_t();
 }
 
 static int col_width_digits(int iWidth)
@@ -569,11 +626,9 @@ void NUV_UPL_write_line(void)
         return;
     }
 
-    report_capture_row();
-
     const int *w = gaiOutputColSize;
 
-    write_header_block();
+    write_header_block(1);
 
     /* The data-file line column. */
     if (giFileLineCount == giLastOutputFileLine) {
@@ -642,11 +697,10 @@ void NUV_UPL_write_line(void)
 
     giLastOutputFileLine = giFileLineCount;
     /* a row before any file line leaves no row behind: the next one starts with the header again */
-    if (giLastOutputFileLine == 0) giHeaderWritten = 0;
+    if (giLastOutputFileLine == 0) giHeaderWritten = giValidationHeaderWritten = 0;
     NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);
 
     NUV_UPL_clear_line();
-    report_capture_messages();
     NUV_UPL_write_line_errors();
 }
 
@@ -657,7 +711,7 @@ void NUV_UPL_write_line_errors(void)
     int iErrors = *gpiLineErrorCount;
     if (iErrors > NUV_UPL_MAX_LINE_MSGS) iErrors = NUV_UPL_MAX_LINE_MSGS;
     /* the messages of a data line stand under the column header, as its row would */
-    if ((iErrors > 0 || *gpiLineWarningCount > 0) && giDataLineCount > 0) write_header_block();
+    if ((iErrors > 0 || *gpiLineWarningCount > 0) && giDataLineCount > 0) write_header_block(0);
     NUV_TRACE("There are [%d] errors...\n", iErrors);
     if (iErrors > 0 && fLogFile != NULL) fputs(gpszErrorLineRule, fLogFile);
     for (int i = 0; i < iErrors; i++) {
@@ -748,6 +802,7 @@ void NUV_UPL_store_error(const char *pszText)
     } else {
         gpaszErrorMessagesCSV[iSlot][0] = '\0';
     }
+    report_collect_message(0, giErrorCount, gpaszErrorMessages[iSlot], gpaszErrorMessagesCSV[iSlot]);
     (*gpiLineErrorCount)++;
 }
 
@@ -813,6 +868,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
                        giErrorCount, iCode, giFileLineCount, giRepLineCount, szCsvText, iLine, pszFile);
         NUV_TRACE("NUV_UPL_store_hdk_errors: gpaszErrorMessagesCSV[%d] = [%s]\n", iSlot, gpaszErrorMessagesCSV[iSlot]);
     }
+    report_collect_message(0, giErrorCount, gpaszErrorMessages[iSlot], gpaszErrorMessagesCSV[iSlot]);
     (*gpiLineErrorCount)++;
     NUV_TRACE("NUV_UPL_store_hdk_errors: [MSG][%d]%s\n", *gpiLineErrorCount, gpaszErrorMessages[iSlot]);
 
@@ -839,6 +895,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
                 NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(%d); %d,,\"%s\"",
                                giErrorCount, iPos, iEntryCode, szCsvText);
             }
+            report_collect_message(0, giErrorCount, gpaszErrorMessages[iSlot], gpaszErrorMessagesCSV[iSlot]);
             (*gpiLineErrorCount)++;
         }
     } else {
@@ -856,6 +913,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
                 NUV_STR_format(gpaszErrorMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, "ERROR %d,HDK(1); %d],,\"%s\"\n",
                                giErrorCount, iCode, szCsvText);
             }
+            report_collect_message(0, giErrorCount, gpaszErrorMessages[iSlot], gpaszErrorMessagesCSV[iSlot]);
             (*gpiLineErrorCount)++;
         }
         NUV_HEAP_free(pszCodeText);
@@ -887,6 +945,7 @@ void NUV_UPL_store_warning(const char *pszText)
         NUV_STR_copy(gpaszWarningMessagesCSV[iSlot], NUV_UPL_LINE_MSG_SIZE, gpaszWarningMessages[iSlot]);
         NUV_TRACE("NUV_UPL_store_warning: gpaszWarningMessagesCSV[%d] = [%s]\n", iSlot, gpaszWarningMessagesCSV[iSlot]);
     }
+    report_collect_message(1, giWarningCount, gpaszWarningMessages[iSlot], giCSVOutput ? gpaszWarningMessagesCSV[iSlot] : "");
     (*gpiLineWarningCount)++;
 }
 

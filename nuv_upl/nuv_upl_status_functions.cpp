@@ -59,6 +59,16 @@ static int status_name_too_long(const char *pszName, const char *pszWhat)
     return 1;
 }
 
+/* The same for the line's own value, which is refused with the line: the refusal comes first, so
+   that its error stands under the line's failure row. */
+static int status_value_too_long(const char *pszName, const char *pszWhat)
+{
+    if (pszName == NULL || strlen(pszName) <= NUV_STATUS_NAME_MAX) return 0;
+    NUV_STR_format(gszMsg, "%s '%s' is longer than %d characters!", pszWhat, pszName, NUV_STATUS_NAME_MAX);
+    NUV_UPL_store_refusal(gszMsg);
+    return 1;
+}
+
 /* Appends n tags to a heap tag array in one step; with no memory nothing is appended. */
 void status_append_tags(tag_t **pptList, int *piCount, int n, const tag_t *ptTags)
 {
@@ -428,11 +438,9 @@ static int entry_status(int iBasedOn, int iStatusField, char *pszStatus)
         pszSource = iBasedOn ? gszBOReleaseStatus : gszReleaseStatus;
     }
     if (pszSource == NULL) pszSource = "";
-    if (status_name_too_long(pszSource, pszWhat)) {
-        /* the line's own Status value is refused with the line; an option's stops only the release */
-        if (!iBasedOn && iStatusField > 0) NUV_UPL_line_refused();
-        return -1;
-    }
+    /* the line's own Status value is refused with the line; an option's stops only the release */
+    const int iLineValue = !iBasedOn && iStatusField > 0;
+    if (iLineValue ? status_value_too_long(pszSource, pszWhat) : status_name_too_long(pszSource, pszWhat)) return -1;
     snprintf(pszStatus, NUV_STATUS_NAME_MAX + 1, "%s", pszSource);
     return 0;
 }

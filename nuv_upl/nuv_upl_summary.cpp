@@ -284,16 +284,13 @@ void NUV_UPL_summary_snapshot(int *piCounts)
     }
 }
 
-void NUV_UPL_summary_undo_line(const int *piAtStart, const int *piAtRefusal)
+void NUV_UPL_summary_undo_line(const int *piAtStart)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {
         const summary_row_t *pRow = &gaSummaryRows[i];
         if (pRow->piSuccesses != NULL) *pRow->piSuccesses = piAtStart[3 * i];
+        if (pRow->piFailures != NULL) *pRow->piFailures = piAtStart[3 * i + 1];
         if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];
-        if (pRow->piFailures != NULL) {
-            const int iFailedSince = *pRow->piFailures > piAtRefusal[3 * i + 1];
-            *pRow->piFailures = piAtStart[3 * i + 1] + iFailedSince;
-        }
     }
 }
 

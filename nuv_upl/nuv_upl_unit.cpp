@@ -2,10 +2,10 @@
 
    While the data file is read, the toolkit commits the saves of whole data lines together
    (a unit of work), not each save at once. So that the screen, the log, the repeat file, the
-   CSV and DELIM copies and the new-ids log never report a line the site does not have, their
-   output is held in memory and written only once the lines it belongs to are committed. After
-   a kill the files and the site then agree: the lines lost are lost from both, and a rerun
-   redoes exactly them.
+   CSV and DELIM copies, the validation report and the new-ids log never report a line the site
+   does not have, their output is held in memory and written only once the lines it belongs to
+   are committed. After a kill the files and the site then agree: the lines lost are lost from
+   both, and a rerun redoes exactly them.
 
    Each of those streams is swapped, for the read loop, for a stream of our own whose bytes
    collect in a buffer. At every line end the buffers are marked; whatever precedes the mark is
@@ -66,10 +66,15 @@ struct slot_t {
     FILE **ppSlot;
     const char *pszName;
 };
-const slot_t gaSlots[] = {{&fLogFile, gszLogFile},     {&fRepFile, gszRepFile},
-                          {&fCSVFile, gszCSVFile},     {&fDelimFile, gszDelimFile},
-                          {&fNewItemIDsFile, gszNewItemIDsFile}, {&stdout, NULL}};
+const slot_t gaSlots[] = {{&fLogFile, gszLogFile},
+                          {&fRepFile, gszRepFile},
+                          {&fCSVFile, gszCSVFile},
+                          {&fDelimFile, gszDelimFile},
+                          {&fNewItemIDsFile, gszNewItemIDsFile},
+                          {&fValidationFile, gszValidationFile},
+                          {&stdout, NULL}};
 const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
+static_assert(NUV_UPL_HELD_COUNT == NUV_UPL_HELD_STREAMS, "a held stream without its place in NUV_UPL_out_pos_t");
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
 int giUnitOn = 0;

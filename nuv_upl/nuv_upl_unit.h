@@ -33,12 +33,14 @@ void NUV_UPL_unit_hold(int iHold);
 
 /* Where the line's output stands now in each held stream, to be dropped from there by
  * NUV_UPL_unit_drop_output. */
+#define NUV_UPL_HELD_STREAMS 7
 typedef struct NUV_UPL_out_pos_s {
-    FILE *apHeld[6];
-    size_t aiAt[6];
+    FILE *apHeld[NUV_UPL_HELD_STREAMS];
+    size_t aiAt[NUV_UPL_HELD_STREAMS];
 } NUV_UPL_out_pos_t;
 void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos);
-/* Drops what the screen, the log, the report copies and the new item ids log took since pPos (the
+/* Drops what the screen, the log, the report copies (CSV, DELIM, the validation report) and the new
+ * item ids log took since pPos (the
  * output of a line that is undone); the repeat file keeps its lines. */
 void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos);
 /* Undoes the current line in the site (see UNIT_line_rollback); 0 or the toolkit's code. */

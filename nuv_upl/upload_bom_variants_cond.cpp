@@ -141,6 +141,8 @@ int NUV_UPL_legacy_ov_update_bracket_clause_ids(NUV_UPL_BOM_condition_data_t *pc
 static void cond_option_not_found(NUV_UPL_BOM_condition_data_t *pcd, int iResult)
 {
     const char *pszName = pcd->cdClauseData.pszOptionName != NULL ? pcd->cdClauseData.pszOptionName : "";
+    /* marked first: the errors that follow say why the line was refused */
+    NUV_UPL_line_refused();
     NUV_STR_format(gszMsg, "Could not find option '%s'.", pszName);
     if (iResult != 0)
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -152,7 +154,6 @@ static void cond_option_not_found(NUV_UPL_BOM_condition_data_t *pcd, int iResult
         giShowOptionHint = 0;
     }
     pcd->iErrorCount++;
-    NUV_UPL_line_refused();
 }
 
 int NUV_UPL_legacy_ov_get_item_data(NUV_UPL_BOM_condition_data_t *pcd)

@@ -81,10 +81,11 @@ static int optrule_set_entry(NUV_UPL_BOM_optrule_data_t *pvr, char *pszEntry, in
         iResult = NUV_HDK_CALL(
             TREE_window_find_option(pc->tWindow, pc->tItem, pc->pszOptionName, &pc->tOption, &pc->tOptionRev));
         if (iResult != 0) {
+            /* a rule that names an option its item does not have refuses its line: marked before
+               the error that says so */
+            NUV_UPL_line_refused();
             NUV_STR_format(gszMsg, "Could not find option '%s'.", pc->pszOptionName);
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-            /* a rule that names an option its item does not have refuses its line */
-            NUV_UPL_line_refused();
         }
     }
     if (iResult == 0) {
@@ -251,6 +252,12 @@ int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWin
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "VariantRule", NUV_UPL_STORE_NEW);
     nuv_upl_find_relation(pidParent->RevTag, "", NULLTAG, "VariantRule", pszName, NULL, NULL, &vr.tOptRule);
+    /* a new rule, its details and its attach to the parent revision fail as its creation; a found
+       one's details as its update */
+    if (vr.tOptRule == NULLTAG)
+        NUV_UPL_step_begin("VariantRule", pszName, "OPTRULE CREATE FAILED", &giOptRulesCreateFailed);
+    else
+        NUV_UPL_step_begin("VariantRule", pszName, "OPTRULE UPDATE FAILED", &giOptRulesUpdateFailed);
     int iResult = NUV_UPL_legacy_optrule_get_optrule(&vr);
     if (vr.iOptRuleCreated && vr.tOptRule != NULLTAG) {
         /* a rule that is not attached would not be found by the next run, which would make another */
@@ -261,6 +268,7 @@ int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWin
             if (iResult == 0) iResult = -1;
         }
     }
+    NUV_UPL_step_end();
     NUV_UPL_write_line();
     return iResult;
 }

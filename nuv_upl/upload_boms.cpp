@@ -69,6 +69,8 @@ int &giBomsParentBvrUpdateFailCount = gbmBomMemory.giBomsParentBvrUpdateFailCoun
 /* driver */
 static int iParentKeyFieldsCount = -1;
 static int *piParentKeyFields = NULL;
+/* Whether the line is a further line of the parent of the line before (set at each line's start). */
+static int s_iLineSameParent = 0;
 
 /* ---- small helpers ------------------------------------------------------------------------------ */
 
@@ -408,6 +410,13 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         NUV_UPL_write_line();
         return iLast;
     }
+    /* the update's failure row: the matched line as the row names it, its failure appended */
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_STR_copy(szStatus, sizeof szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
+    if (szStatus[0] != '\0') NUV_STR_append(szStatus, sizeof szStatus, ", ");
+    NUV_STR_append(szStatus, sizeof szStatus, "OCCURRENCE UPDATE Failed");
+    NUV_UPL_BOMS_occ_step_begin(szStatus, gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed, pidParent,
+                                s_iLineSameParent);
     int f = 0;
     if (fld_pos.SubstChildID > 0 || fld_pos.SubstChildRev > 0) {
         if (nuv_upl_bom_substitute_child(tBvrTag, pidChild) != 0) f = 1;
@@ -442,6 +451,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         }
         NUV_HDK_CALL(TREE_update_pse(tBvrTag));
     }
+    NUV_UPL_step_end();
     return f;
 }
 
@@ -550,6 +560,11 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
 /* The per-parent tallies become one "BVRs" "UPDATED" result. */
 static void bom_close_tallies(void)
 {
+    /* a parent whose failure a refused line counted counts nothing more */
+    if (NUV_UPL_BOMS_parent_counted(&gbmBomMemory.idParent)) {
+        giBomsParentBvCreatedCount = giBomsParentBvrUpdateCount = giBomsParentBvrUpdateFailCount = 0;
+        return;
+    }
     if (giBomsParentBvCreatedCount == 0) {
         if (giBomsParentBvrUpdateFailCount != 0)
             giBvrsUpdateFailed++;
@@ -608,6 +623,7 @@ int create_bom_parent_child(void)
                             NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
                             NUV_UPL_is_same_field_value(rev_pos.ID);
     int iResult = 0;
+    s_iLineSameParent = iSameParent;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
@@ -637,6 +653,7 @@ int create_bom_parent_child(void)
         const logical lSaved = glCheckSameItem;
         glCheckSameItem = false;
         giWriteLineDisabled = 1;
+        NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(item_pos.ID));
         iResult = nuv_upl_bom_get_parent(&gbmBomMemory.idParent, iParentKeyFieldsCount, piParentKeyFields);
         giWriteLineDisabled = 0;
         glCheckSameItem = lSaved;
@@ -646,6 +663,11 @@ int create_bom_parent_child(void)
         } else {
             gbmBomMemory.iBadParent = 0;
         }
+        NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idParent, NUV_UPL_BOMS_value(rev_pos.ID), gbmBomMemory.iBadParent, &giBadParents);
+        /* the line's child is then one of a bad parent */
+        if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
+        NUV_UPL_step_end();
+        NUV_UPL_BOMS_parent_opened(&gbmBomMemory.idParent);
     }
     NUV_UPL_store_field_value(item_pos.ID);
     NUV_UPL_store_field_value(rev_pos.ID);
@@ -714,7 +736,11 @@ int create_bom_parent_child(void)
         nuv_upl_bom_create_window_main(&gbmBomMemory.idParent);
     }
     if (!iHasChild) {
-        if (iHasOption) iResult = NUV_UPL_bom_set_variant_option(&gbmBomMemory.idParent);
+        if (iHasOption) {
+            NUV_UPL_BOMS_option_step_begin(&gbmBomMemory.idParent, iSameParent);
+            iResult = NUV_UPL_bom_set_variant_option(&gbmBomMemory.idParent);
+            NUV_UPL_step_end();
+        }
         if (iHasRule) {
             (*gpiOutputIndent)++;
             iResult = NUV_UPL_bom_set_legacy_optrule(&gbmBomMemory.idParent, gtBomsWindow);
@@ -757,9 +783,13 @@ int create_bom_parent_child(void)
             gbmBomMemory.sgtLockedBvr = gbmBomMemory.idParent.BvrTag;
         }
         giWriteLineDisabled = 1;
+        NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(fld_pos.ChildID));
         iResult = nuv_upl_bom_get_child(&gbmBomMemory.idChild);
         giWriteLineDisabled = 0;
-        if (iResult != 0 || gbmBomMemory.idChild.ItemTag == NULLTAG) {
+        const int iBadChild = iResult != 0 || gbmBomMemory.idChild.ItemTag == NULLTAG;
+        NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBadChild, &giBadChildren);
+        NUV_UPL_step_end();
+        if (iBadChild) {
             NUV_UPL_write_line();
             giBadChildren++;
             giOccsCreateFailed++;
@@ -814,6 +844,7 @@ void NUV_UPL_BOMS_reset(void)
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
     NUV_UPL_BOMS_find_reset();
+    NUV_UPL_BOMS_steps_reset();
 }
 
 /* ================================================================================================
@@ -848,4 +879,5 @@ void NUV_UPL_BOMS_line_memory(void)
 {
     NUV_UPL_line_memory(&gbmBomMemory, sizeof gbmBomMemory);
     NUV_UPL_line_memory_hooks(bom_line_save, bom_line_restore, NULL);
+    NUV_UPL_BOMS_steps_line_memory();
 }

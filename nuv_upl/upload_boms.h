@@ -98,6 +98,34 @@ void NUV_UPL_BOMS_reset(void);
 /* Registers the BOM steps' memory of the line before, put back when a line is undone (at the run's
  * start, before its first line). */
 void NUV_UPL_BOMS_line_memory(void);
+/* ---- the failure rows of the line's steps (upload_boms_steps.cpp) ---------------------------- */
+/* The parent's or the child's item lookup: a failed creation of the item named, until its outcome
+ * tells which object failed; iBad raises the lookup's bad-parent or bad-child tally. */
+void NUV_UPL_BOMS_item_step_begin(const char *pszItemID);
+void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *pszRevColumn, int iBad,
+                                    int *piBadTally);
+/* The innermost step's failure fails the parent's view revision too ("BVRs UPDATED" failure once
+ * for the parent); iAsFailure makes it the step's own failure count. */
+void NUV_UPL_BOMS_parent_fail_tally(const NUV_UPL_item_data_t *pidParent, int iSameParent, int iAsFailure);
+/* At a parent's close: whether a refused line counted its failure already (the mark is spent). */
+int NUV_UPL_BOMS_parent_counted(const NUV_UPL_item_data_t *pidParent);
+/* A parent was opened: a mark of another parent is dropped. */
+void NUV_UPL_BOMS_parent_opened(const NUV_UPL_item_data_t *pidParent);
+void NUV_UPL_BOMS_steps_line_memory(void);
+void NUV_UPL_BOMS_steps_reset(void);
+/* An occurrence added or updated: the row names it as the current row does, with the status and
+ * notes of its failure; with a parent, its failure fails the parent's view revision. The steps
+ * inside it (effectivity, substitute) write the same row with their own words (NULL keeps the
+ * occurrence's) and counter (NULL: the occurrence's). Each begin is ended by NUV_UPL_step_end. */
+void NUV_UPL_BOMS_occ_step_begin(const char *pszStatus, const char *pszNotes, int *piFailures,
+                                 const NUV_UPL_item_data_t *pidParent, int iSameParent);
+void NUV_UPL_BOMS_occ_inner_step_begin(const char *pszStatus, const char *pszNotes, int *piFailures);
+/* The inner step's failure told once known: the occurrence's notes with these, this counter. */
+void NUV_UPL_BOMS_occ_inner_step_words(const char *pszNotes, int *piFailures);
+const char *NUV_UPL_BOMS_occ_step_status(void);
+/* A variant option line of the parent: its failure is the parent's view revision's. */
+void NUV_UPL_BOMS_option_step_begin(const NUV_UPL_item_data_t *pidParent, int iSameParent);
+
 
 /* How occurrence effectivity is written (OCC EFF MODE). */
 extern char *gpszOccEffMode;

@@ -661,9 +661,10 @@ static void eff_note(const char *pszFormat, const char *pszID)
  * cannot take the effectivity its line names. */
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
 {
+    /* marked first: the error says why the line was refused */
+    if (iCode == NUV_UPL_ACCESS_DENIED) NUV_UPL_line_refused();
     NUV_STR_format(gszMsg, pszFormat, pszID);
     NUV_UPL_store_hdk_errors(iCode, gszMsg, __FILE__, __LINE__);
-    if (iCode == NUV_UPL_ACCESS_DENIED) NUV_UPL_line_refused();
     return iCode;
 }
 
@@ -671,6 +672,21 @@ static int eff_error(int iCode, const char *pszFormat, const char *pszID)
 static int occ_eff_legacy(void)
 {
     return gpszOccEffMode != NULL && strcmp(gpszOccEffMode, "legacy") == 0;
+}
+
+/* The line's effectivity fails as its creation does: the occurrence's row with the effectivity's
+ * word, counted on the effectivities made (the legacy ones count on the occurrence). */
+static void eff_step_begin(void)
+{
+    char szNotes[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_STR_format(szNotes, "EFF '%.200s' CREATE FAILED", NUV_UPL_BOMS_value(fld_pos.EffID));
+    NUV_UPL_BOMS_occ_inner_step_begin(NULL, szNotes, occ_eff_legacy() ? NULL : &giOccEffCreateFailed);
+}
+
+/* An attach that failed: the effectivity's failure is its attach. */
+static void eff_step_attach_failed(void)
+{
+    NUV_UPL_BOMS_occ_inner_step_words("EFF ATTACH FAILED", occ_eff_legacy() ? NULL : &giOccEffAttachFailed);
 }
 
 /* The effectivity of an id in the database that an occurrence takes: the first, in the site's order,
@@ -731,6 +747,7 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
     const int iResult = NUV_HDK_CALL(SCOPE_occ_set_effectivity(tBvrTag, tOccTag, tEff));
     if (iResult != 0) {
         NUV_UPL_BOMS_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
+        eff_step_attach_failed();
         return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
     }
     NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
@@ -793,6 +810,7 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         if (iResult != 0) {
             NUV_UPL_BOMS_notes("EFF ATTACH FAILED", NUV_UPL_STORE_APPEND);
             giOccEffAttachFailed++;
+            eff_step_attach_failed();
             return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
         }
         NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
@@ -837,7 +855,18 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
     return 0;
 }
 
+static int bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild);
+
 int NUV_UPL_bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
+{
+    const int iStep = NUV_UPL_BOMS_value(fld_pos.EffID)[0] != '\0';
+    if (iStep) eff_step_begin();
+    const int iResult = bom_set_occ_effectivity(tBvrTag, pidChild);
+    if (iStep) NUV_UPL_step_end();
+    return iResult;
+}
+
+static int bom_set_occ_effectivity(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_effectivity");
     NUV_STATUS_details_t sDetails;

@@ -857,6 +857,23 @@ int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t
     return 0;
 }
 
+/* The failure status of an added occurrence, as its row reads when the creation fails: " Failed"
+   appended to the words of the add (the first occurrence of an unmatched update line keeps the
+   update's "OCC NOT FOUND"). */
+static void bom_add_failed_status(char *pszStatus, size_t iSize, int iOccurrence)
+{
+    pszStatus[0] = '\0';
+    if (iOccurrence <= 1) {
+        const int iUpdate = geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ||
+                            geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
+        if (iUpdate && !giBomsBvrCreated) NUV_STR_copy(pszStatus, iSize, "OCC NOT FOUND, ");
+        NUV_STR_append(pszStatus, iSize, "ADD OCCURRENCE");
+    } else {
+        snprintf(pszStatus, iSize, "ADD OCCURRENCE %d", iOccurrence);
+    }
+    NUV_STR_append(pszStatus, iSize, ",  Failed");
+}
+
 int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("add_occurrence");
@@ -910,9 +927,10 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
-int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+/* The occurrences of the line: their number, the child (looked up when the caller did not), and
+   each occurrence made and detailed, each a step of its own. */
+static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
-    NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
     const int iCount = bom_occ_count();
     if (iCount < 0) {
         NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
@@ -922,9 +940,13 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
     }
     if (pidChild->ItemTag == NULLTAG) {
         giWriteLineDisabled = 1;
+        NUV_UPL_BOMS_item_step_begin(pidChild->ItemID);
         const int iResult = nuv_upl_bom_get_child(pidChild);
         giWriteLineDisabled = 0;
-        if (iResult != 0 || pidChild->ItemTag == NULLTAG) {
+        const int iBad = iResult != 0 || pidChild->ItemTag == NULLTAG;
+        NUV_UPL_BOMS_item_step_outcome(pidChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBad, &giBadChildren);
+        NUV_UPL_step_end();
+        if (iBad) {
             NUV_UPL_write_line();
             giBadChildren++;
             giOccsCreateFailed++;
@@ -946,10 +968,26 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pidChild->RevID, NUV_UPL_STORE_ADD);
             }
         }
+        char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+        bom_add_failed_status(szStatus, sizeof szStatus, i);
+        NUV_UPL_BOMS_occ_step_begin(szStatus, "", &giOccsCreateFailed, NULL, 0);
         const int iResult = add_occurrence(pidParent, pidChild);
+        NUV_UPL_step_end();
         if (iResult != 0) return iResult;
     }
     return 0;
+}
+
+int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+{
+    NUV_TRACE_SCOPE("nuv_upl_bom_add_child");
+    /* a number of occurrences refused fails the line's first occurrence */
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    bom_add_failed_status(szStatus, sizeof szStatus, 1);
+    NUV_UPL_BOMS_occ_step_begin(szStatus, "", &giOccsCreateFailed, NULL, 0);
+    const int iResult = bom_add_child(pidParent, pidChild);
+    NUV_UPL_step_end();
+    return iResult;
 }
 
 /* Puts the view, window and line lookups' run-wide state back to its start. */

@@ -708,12 +708,20 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     pidSubst->tBomLineOccTag = pidChild->tBomLineOccTag;
     const tag_t tWantedItem = pidSubst->ItemTag;
     get_bl_occ_child_data(pidSubst);
+    /* the new child fails the occurrence's update, in the order the row says so */
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_STR_copy(szStatus, sizeof szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
+    if (szStatus[0] != '\0') NUV_STR_append(szStatus, sizeof szStatus, ", ");
+    NUV_STR_format(gszMsg, "CHILD %s Failed, OCCURRENCE UPDATE Failed", pszHow);
+    NUV_STR_append(szStatus, sizeof szStatus, gszMsg);
+    NUV_UPL_BOMS_occ_inner_step_begin(szStatus, NULL, NULL);
     if (coRevise.iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) {
         pidSubst->ItemTag = tWantedItem != NULLTAG ? tWantedItem : pidSubst->ItemTag;
         iResult = nuv_upl_revise_item(pidSubst, &coRevise);
     } else {
         iResult = nuv_upl_saveas_item(pidSubst, &coRevise);
     }
+    NUV_UPL_step_end();
     if (iResult != 0) {
         NUV_STR_format(gszMsg, "CHILD %s Failed", pszHow);
         NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);

@@ -313,11 +313,13 @@ void NUV_UPL_FILES_init_dataset_data(NUV_UPL_FILES_dataset_data_t *pdd)
 }
 
 // Copies one value whole into a descriptor field; a value that does not fit is refused with an
-// error on the row (a cut id, name or path would name another object or file). 1 when refused.
-static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, const char *pszWhat)
+// error on the row (a cut id, name or path would name another object or file), the line's value
+// refused with it when iRefuse is set. 1 when refused.
+static int fl_copy_whole(char *pszDest, size_t iSize, const char *pszValue, const char *pszWhat, int iRefuse)
 {
     if (strlen(pszValue) >= iSize) {
         pszDest[0] = '\0';
+        if (iRefuse) NUV_UPL_line_refused();
         NUV_UPL_store_error_fmt("The %s value is longer than %d characters!", pszWhat, (int)iSize - 1);
         return 1;
     }
@@ -335,35 +337,54 @@ static const char *fl_value_or(int iPos, const char *pszDefault)
 int nuv_upl_files_get_dataset_data(NUV_DS_dataset_data_t *pds)
 {
     int iRefused = 0;
-    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), nuv_upl_files_value(file_pos.DsetID), "DsetID");
+    iRefused += fl_copy_whole(pds->DatasetID, sizeof(pds->DatasetID), nuv_upl_files_value(file_pos.DsetID), "DsetID", 1);
     iRefused +=
-        fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), nuv_upl_files_value(file_pos.DsetRev), "DsetRev");
+        fl_copy_whole(pds->DatasetRev, sizeof(pds->DatasetRev), nuv_upl_files_value(file_pos.DsetRev), "DsetRev", 1);
     iRefused +=
-        fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), nuv_upl_files_value(file_pos.DsetName), "DsetName");
+        fl_copy_whole(pds->DatasetName, sizeof(pds->DatasetName), nuv_upl_files_value(file_pos.DsetName), "DsetName", 1);
     iRefused +=
-        fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), nuv_upl_files_value(file_pos.DsetType), "DsetType");
+        fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), nuv_upl_files_value(file_pos.DsetType), "DsetType", 1);
     iRefused += fl_copy_whole(pds->FileRefName, sizeof(pds->FileRefName),
-                              fl_value_or(file_pos.FileRefName, gpszFileRefName), "FileRef");
+                              fl_value_or(file_pos.FileRefName, gpszFileRefName), "FileRef", 1);
     iRefused += fl_copy_whole(pds->FormRefName, sizeof(pds->FormRefName),
-                              fl_value_or(file_pos.FormRefName, gpszFormRefName), "FormRef");
+                              fl_value_or(file_pos.FormRefName, gpszFormRefName), "FormRef", 1);
     iRefused +=
-        fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), nuv_upl_files_value(file_pos.DsetDesc), "DsetDesc");
-    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), nuv_upl_files_value(file_pos.File), "File");
+        fl_copy_whole(pds->DatasetDesc, sizeof(pds->DatasetDesc), nuv_upl_files_value(file_pos.DsetDesc), "DsetDesc", 1);
+    iRefused += fl_copy_whole(pds->FileName, sizeof(pds->FileName), nuv_upl_files_value(file_pos.File), "File", 1);
     iRefused +=
-        fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType), "FormType");
-    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), nuv_upl_files_value(form_pos.FormName), "FormName");
-    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), nuv_upl_files_value(form_pos.FormDesc), "FormDesc");
+        fl_copy_whole(pds->FormType, sizeof(pds->FormType), fl_value_or(form_pos.FormType, gpszFormType), "FormType", 1);
+    iRefused += fl_copy_whole(pds->FormName, sizeof(pds->FormName), nuv_upl_files_value(form_pos.FormName), "FormName", 1);
+    iRefused += fl_copy_whole(pds->FormDesc, sizeof(pds->FormDesc), nuv_upl_files_value(form_pos.FormDesc), "FormDesc", 1);
     return iRefused;
 }
 
-// Ends a line whose values do not fit: a refused line, undone with what its earlier steps made.
-static void fl_refuse_line(void)
+static const char *fl_line_relation(void);
+
+void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount)
 {
-    NUV_UPL_line_refused();
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Dataset", NUV_UPL_STORE_FROM_NULL);
-    nuv_upl_files_status("VALUE TOO LONG");
-    NUV_UPL_write_line();
-    giImportFiles = 0;
+    // the failure row: the row's words so far, but those telling a change the refusal undoes, then
+    // the step's failure
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], pszFailure);
+    NUV_UPL_step_begin(pszType, pszName, szStatus, piCount);
+    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+}
+
+// The line's values copied whole into the descriptor and the relation name, else refused: the
+// dataset step fails with them before it looks anything up, as the creation or the update of the
+// line's dataset. 0 when all fit.
+static int fl_take_values(NUV_DS_dataset_data_t *pds, char *pszRelType, size_t iRelSize)
+{
+    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
+    char szName[64];
+    NUV_STR_format(szName, strlen(pszName) > 40 ? "%.40s..." : "%s", pszName);
+    nuv_upl_files_step_begin("Dataset", szName, "VALUE TOO LONG",
+                             gdaDSActions.CreateDataset ? &giDatasetsCreateFailed : &giDatasetsUpdateFailed);
+    const int iRefused = fl_copy_whole(pszRelType, iRelSize, fl_line_relation(), "RelationName", 1) != 0 ||
+                         nuv_upl_files_get_dataset_data(pds) != 0;
+    NUV_UPL_step_end();
+    if (iRefused) giImportFiles = 0; /* the line is undone with what its earlier steps made */
+    return iRefused;
 }
 
 // ---- dataset type, find and create -------------------------------------------------------------
@@ -376,7 +397,7 @@ int nuv_upl_files_get_datasettype(NUV_DS_dataset_data_t *pds)
         const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
         if (pszType == NULL && gpszHandedType != NULL && gpszHandedType[0] != '\0') pszType = gpszHandedType;
         if (pszType == NULL) pszType = nuv_upl_files_text(gpszDatasetType);
-        if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type") != 0) return -1;
+        if (fl_copy_whole(pds->DatasetType, sizeof(pds->DatasetType), pszType, "dataset type", 0) != 0) return -1;
     }
     if (szCachedType[0] != '\0' && strcmp(pds->DatasetType, szCachedType) == 0) {
         pds->DSTypeTag = tCachedType;
@@ -536,6 +557,8 @@ static int fl_parent_refused(const NUV_DS_dataset_data_t *pds)
     return 1;
 }
 
+static int fl_create_dataset(NUV_DS_dataset_data_t *pds);
+
 int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType)
 {
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
@@ -565,6 +588,17 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         gdaDSActions.AttachDataset = 0;
         return -1;
     }
+    // made and detailed in one step: a value refused on the way undoes the line and the dataset
+    nuv_upl_files_step_begin(pds->DatasetType, pds->DatasetName, "CREATE Failed", &giDatasetsCreateFailed);
+    const int iResult = fl_create_dataset(pds);
+    NUV_UPL_step_end();
+    return iResult;
+}
+
+// A new dataset: created, given the line's details, filed or given its parent's site; the row's
+// status and counts.
+static int fl_create_dataset(NUV_DS_dataset_data_t *pds)
+{
     int iResult = NUV_DS_create_dataset(pds);
     if (iResult != 0) {
         nuv_upl_files_status("CREATE Failed");
@@ -579,9 +613,7 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
     int iFieldsSet = 0;
     const int iDetailsFailed = nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet);
     if (giLineRefused) {
-        /* a refused value undoes the line and the dataset it made */
-        nuv_upl_files_status("CREATE Failed");
-        giDatasetsCreateFailed++;
+        /* a refused value undoes the line and the dataset it made: nothing to attach or import */
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;
         return -1;
@@ -726,11 +758,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     memset(&ds, 0, sizeof(ds));
     gpszHandedType = pdd->pszDatasetType;
 
-    if (fl_copy_whole(szRelType, sizeof(szRelType), fl_line_relation(), "RelationName") != 0 ||
-        nuv_upl_files_get_dataset_data(&ds) != 0) {
-        fl_refuse_line();
-        return -1;
-    }
+    if (fl_take_values(&ds, szRelType, sizeof(szRelType)) != 0) return -1;
 
     if (fl_named_by_uid()) {
         int iStop = 0;

@@ -132,6 +132,9 @@ const char *nuv_upl_files_value(int iPos);
 const char *nuv_upl_files_text(const char *psz);
 /* Appends to the row's status column (upload_files.cpp). */
 void nuv_upl_files_status(const char *pszText);
+/* Declares the failure of a dataset or form step (NUV_UPL_step_begin): the object's type and name,
+ * the row's status with the failure words after it, the row's notes, counted on piCount. */
+void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount);
 
 /* ---- form engine ---------------------------------------------------------------------------------- */
 void NUV_UPL_FORM_init_form_data(NUV_UPL_FORM_data_t *pfd);

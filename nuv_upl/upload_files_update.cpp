@@ -150,7 +150,10 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
     }
     NUV_UPL_get_or_set_site(pds->DSTag, 1);
     int iFieldsSet = 0;
-    if (nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet) != 0) {
+    nuv_upl_files_step_begin(pds->DatasetType, pds->DatasetName, "UPDATE Failed", &giDatasetsUpdateFailed);
+    const int iDetails = nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet);
+    NUV_UPL_step_end();
+    if (iDetails != 0) {
         NUV_UPL_store_error("Error setting system details");
         nuv_upl_files_status("UPDATE Failed");
         giDatasetsUpdateFailed++;
@@ -570,14 +573,13 @@ int nuv_upl_files_check_import_source(NUV_DS_dataset_data_t *pds)
 
 // ---- form references --------------------------------------------------------------------------------
 
+static int fl_form_step(NUV_DS_dataset_data_t *pds, const char *szObjectName, const char *szObjectDesc);
+
 int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
 {
     NUV_TRACE_SCOPE("nuv_upl_files_create_form");
     char szObjectName[129];
     char szObjectDesc[241];
-    int iErrors = 0;
-    int iNewForm = 0;
-    int iSave = 0;
     int iResult;
     NUV_STR_copy(szObjectName, pds->FormName[0] != '\0' ? pds->FormName : pds->DatasetName);
     NUV_STR_copy(szObjectDesc, pds->FormDesc[0] != '\0' ? pds->FormDesc : pds->DatasetName);
@@ -585,7 +587,24 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pds->FormRefName, NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "(%s)", pds->FormType);
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    // the form made or updated in one step: a value refused on the way undoes it with the line
+    if (pds->FormTag == NULLTAG)
+        nuv_upl_files_step_begin(pds->FormRefName, szObjectName, "FORM CREATE Failed", &giFormsCreateFailed);
+    else
+        nuv_upl_files_step_begin(pds->FormRefName, szObjectName, "FORM UPDATE Failed", &giFormsUpdateFailed);
+    iResult = fl_form_step(pds, szObjectName, szObjectDesc);
+    NUV_UPL_step_end();
+    return iResult;
+}
 
+// The form of the dataset's reference: created, or updated when UPDATE FORMS allows, and filled
+// from the line's form columns; the row's status and counts.
+static int fl_form_step(NUV_DS_dataset_data_t *pds, const char *szObjectName, const char *szObjectDesc)
+{
+    int iErrors = 0;
+    int iNewForm = 0;
+    int iSave = 0;
+    int iResult;
     if (pds->FormTag == NULLTAG) {
         iResult = SHEET_create(szObjectName, szObjectDesc, pds->FormType, &pds->FormTag);
         if (iResult == 0) iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));
@@ -639,16 +658,8 @@ int nuv_upl_files_create_form(NUV_DS_dataset_data_t *pds)
         nuv_upload_form_fill_form(pds->FormTag);
         iSave = 1;
     }
-    if (giLineRefused) {
-        /* a value refused by the form's write undoes the line, the form with it */
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, iNewForm ? "FORM CREATE Failed" : "FORM UPDATE Failed",
-                                   NUV_UPL_STORE_NEW);
-        if (iNewForm)
-            giFormsCreateFailed++;
-        else
-            giFormsUpdateFailed++;
-        return -1;
-    }
+    /* a value refused by the form's write undoes the line, the form with it */
+    if (giLineRefused) return -1;
     if (iSave) {
         iResult = NUV_HDK_CALL(ENT_save(pds->FormTag));
         if (iResult != 0) {

@@ -309,6 +309,11 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     if (*ptFolder != NULLTAG) {
         if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "FOUND", NUV_UPL_STORE_NEW);
     } else {
+        // made and detailed in one step: a value refused on the way undoes the line and the folder;
+        // the row is the level's (FOLDER_CREATE), else the folder's
+        NUV_UPL_step_begin(iCreateMode ? gpaszOutputValues[NUV_UPL_COL_TYPE] : pszFolderType,
+                           iCreateMode ? gpaszOutputValues[NUV_UPL_COL_NAME] : pszName, "CREATE FAILED",
+                           &giFoldersCreateFailed);
         iResult = NUV_UPL_place_mark(&tMark);
         if (iResult == 0) {
             iResult = NUV_UPL_FL_create_new_folder_object(pszName, pszDesc, pszFolderType, ptFolder);
@@ -321,16 +326,15 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             giFoldersCreateFailed++;
             NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
+            NUV_UPL_step_end();
             return iResult;
         }
         const int iDetails = NUV_UPL_FL_set_details(ptFolder);
+        NUV_UPL_step_end();
         if (giLineRefused) {
             /* a refused value undoes the line and the folder it made */
             NUV_UPL_end_mark(tMark, 0);
             *ptFolder = NULLTAG;
-            giFoldersCreateFailed++;
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", NUV_UPL_STORE_NEW);
-            NUV_UPL_write_line();
             return -1;
         }
         if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);

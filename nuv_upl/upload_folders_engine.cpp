@@ -48,6 +48,29 @@ static void fl_status(const char *pszText)
     NUV_UPL_store_column_value(fl_status_col(), pszText, NUV_UPL_STORE_APPEND);
 }
 
+// Declares the failure of a level's create or update (NUV_UPL_step_begin): the row as it reads, the
+// failure words after the words of the engine's column (the status in FOLDERS; else the notes, the
+// status of the caller's row left empty, as the caller's own step fails with it: in FOLDER_INSERT
+// the line's insert, "INSERT Failed").
+static void fl_step_begin(const char *pszFailure, int *piCount)
+{
+    const int iCol = fl_status_col();
+    const char *pszNow = gpaszOutputValues[iCol] != NULL ? gpaszOutputValues[iCol] : "";
+    char szWords[NUV_UPL_STEP_TEXT_SIZE];
+    if (pszNow[0] != '\0')
+        NUV_STR_format(szWords, "%s, %s", pszNow, pszFailure);
+    else
+        NUV_STR_copy(szWords, pszFailure);
+    if (iCol == NUV_UPL_COL_STATUS) {
+        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szWords, piCount);
+        NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+    } else {
+        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "", piCount);
+        if (geFolderMode == NUV_FL_MODE_INSERT) NUV_STR_append(szWords, sizeof(szWords), ", INSERT Failed");
+        NUV_UPL_step_notes(szWords);
+    }
+}
+
 /* ---- the FOLDERS engine's state --------------------------------------------------------------- */
 
 static NUV_UPL_FL_folder_data_t fdTopFolderData;
@@ -569,7 +592,13 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
         fl_status(gszMsg);
         return 0;
     }
-    if (iAction == FL_LEVEL_CREATE) return fl_create_level(pfd);
+    if (iAction == FL_LEVEL_CREATE) {
+        // a value refused as the folder is made undoes the line and the folder
+        fl_step_begin("FOLDER CREATE FAILED", &giFoldersCreateFailed);
+        iStatus = fl_create_level(pfd);
+        NUV_UPL_step_end();
+        return iStatus;
+    }
     const char *pszPlural = pfd->iFoundFoldersCount > 1 ? (iReUse == 1 ? "SAME FOLDERS" : "FOLDERS FOUND")
                                                         : (iReUse == 1 ? "SAME FOLDER" : "FOLDER FOUND");
     if (iAction == FL_LEVEL_TOO_MANY) {
@@ -603,7 +632,14 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
                 NUV_UPL_write_line();
                 NUV_UPL_FL_write_folder_data_for_folder(pfd->tCurrentFolder);
             }
-            if (NUV_UPL_FL_update_folder(pfd) != 0) {
+            if (iMany)
+                NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
+            else
+                NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
+            fl_step_begin(gszMsg, &giFoldersUpdateFailed);
+            const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+            NUV_UPL_step_end();
+            if (iUpdate != 0) {
                 if (iMany)
                     NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
                 else

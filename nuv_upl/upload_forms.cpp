@@ -403,6 +403,23 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     return 0;
 }
 
+// Declares the failure of the form's create or update (NUV_UPL_step_begin): the form's type and
+// name, the row's status with the failure words after it. The line's other rows go with a refused
+// line, so the failure row stands alone, at no indent.
+static void fm_step_begin(const NUV_UPL_FORM_data_t *pfd, const char *pszFailure, int *piCount)
+{
+    const char *pszStatus = gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL ? gpaszOutputValues[NUV_UPL_COL_STATUS] : "";
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    if (pszStatus[0] != '\0')
+        NUV_STR_format(szStatus, "%s, %s", pszStatus, pszFailure);
+    else
+        NUV_STR_copy(szStatus, pszFailure);
+    const int iIndent = *gpiOutputIndent;
+    *gpiOutputIndent = 0;
+    NUV_UPL_step_begin(pfd->pszFormType, pfd->szFormName, szStatus, piCount);
+    *gpiOutputIndent = iIndent;
+}
+
 // Writes the row of the form step, unloads the form and returns the result.
 static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
 {
@@ -410,6 +427,8 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
     NUV_UPL_unload_object(pfd->tForm);
     return iResult;
 }
+
+static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage);
 
 int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
 {
@@ -451,7 +470,9 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     if (pfd->tForm != NULLTAG) {
         if (pfd->iUpdateForm) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
+            fm_step_begin(pfd, "FORM UPDATE FAILED", &giFormsUpdateFailed);
             iResult = NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent);
+            NUV_UPL_step_end();
             if (iResult == 0) {
                 giFormsUpdated++;
                 fm_status("FORM UPDATED", NUV_UPL_STORE_APPEND);
@@ -469,36 +490,47 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
         giFormsNotFound++;
         return fm_end(pfd, 0);
     }
-    iResult = SHEET_create(pfd->szFormName, fm_value(form_pos.FormDesc), pfd->pszFormType, &pfd->tForm);
+    // made, detailed and attached or filed in one step: a value refused on the way undoes the form
+    fm_step_begin(pfd, "FORM CREATE FAILED", &giFormsCreateFailed);
+    iResult = fm_create(pfd, szMessage);
+    NUV_UPL_step_end();
+    return fm_end(pfd, iResult);
+}
+
+// A new form: created, saved, detailed, then attached to its parent or filed into the line's
+// folders; the row's status and counts. The result of the last of these.
+static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
+{
+    int iResult = SHEET_create(pfd->szFormName, fm_value(form_pos.FormDesc), pfd->pszFormType, &pfd->tForm);
     if (iResult != 0) {
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
         NUV_UPL_store_hdk_errors(iResult, "FORM Create failed!", __FILE__, __LINE__);
         FAULT_clear_errors();
         pfd->tForm = NULLTAG;
-        return fm_end(pfd, iResult);
+        return iResult;
     }
     pfd->iNewForm = 1;
     giFormsCreated++;
     iResult = NUV_UPL_save_form(pfd->tForm, NULLTAG);
     const int iDetailsFailed = iResult == 0 ? NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) : 0;
-    /* a refused value undoes the line and its new form: the row says the create failed */
-    if (iResult != 0 || giLineRefused) {
+    /* a refused value undoes the line and its new form: nothing to attach or file */
+    if (giLineRefused) return -1;
+    if (iResult != 0) {
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
-        if (giLineRefused) return fm_end(pfd, -1);
     } else {
         fm_status("FORM CREATED", NUV_UPL_STORE_APPEND);
         if (iDetailsFailed != 0) giFormsCreateErrors++;
     }
     if (pfd->tParent != NULLTAG) {
-        iResult = rel_attach_objects(pfd->tParent, pfd->tForm, szMessage);
+        iResult = rel_attach_objects(pfd->tParent, pfd->tForm, pszMessage);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->szFormName, NUV_UPL_STORE_NEW);
     } else {
         NUV_UPL_FL_add_object_to_folder(pfd->tForm);
     }
-    return fm_end(pfd, iResult);
+    return iResult;
 }
 
 // ---- older lookups through the line's item record --------------------------------------------------

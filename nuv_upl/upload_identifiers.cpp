@@ -632,12 +632,33 @@ static void identifier_find(NUV_UPL_item_data_t *pidItem, NUV_UPL_identifier_dat
     NUV_FREE(ptTags);
 }
 
+/* The identifier row's status as the line's identifier step found it, before any change of this
+   line: the words a failure row of the line keeps. */
+static char s_szIdentifierStatus[NUV_UPL_STEP_TEXT_SIZE];
+
+/* A step of the identifier's row, which is written one level in: a value of the line refused in
+   it fails it, with the failure word after the row's status as found (iAppend) or alone. */
+static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailures)
+{
+    const char *pszStatus = s_szIdentifierStatus;
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_STR_format(szStatus, "%s%s%s", iAppend ? pszStatus : "", iAppend && pszStatus[0] != '\0' ? ", " : "",
+                   pszWord);
+    (*gpiOutputIndent)++;
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piFailures);
+    (*gpiOutputIndent)--;
+    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+}
+
 /* Both identifiers exist: update or report them. Sets *piBad when the line ends bad. */
 static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int *piBad)
 {
     int iResult = 0;
     if (giUpdateIdentifiers) {
+        identifier_step_begin("FAILED UPDATE IDENTIFIER", 1, &giIdentifiersUpdateFailed);
         iResult = NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag);
+        NUV_UPL_step_end();
+        if (giLineRefused) return -1;
         if (iResult == 0) {
             identifier_status("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
             giIdentifiersUpdated++;
@@ -649,7 +670,10 @@ static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         identifier_status("FOUND IDENTIFIER", NUV_UPL_STORE_APPEND);
     }
     if (giUpdateIdentifierRevs) {
+        identifier_step_begin("FAILED UPDATE AKAX REV", 1, &giIdentifierRevsUpdateFailed);
         iResult = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
+        NUV_UPL_step_end();
+        if (giLineRefused) return -1;
         if (iResult == 0) {
             identifier_status("UPDATED AKAX REV ", NUV_UPL_STORE_APPEND);
             giIdentifierRevsUpdated++;
@@ -669,12 +693,16 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
 {
     int iResult = 0;
     if (giCreateIdentifierRevs) {
-        if (NUV_UPL_identifier_revise(idItem, ppd) != 0) {
+        identifier_step_begin("REVISE FAILED", 1, &giIdentifierRevsCreateFailed);
+        const int iRevise = NUV_UPL_identifier_revise(idItem, ppd);
+        if (iRevise == 0) iResult = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
+        NUV_UPL_step_end();
+        if (giLineRefused) return -1;
+        if (iRevise != 0) {
             identifier_status("REVISE FAILED", NUV_UPL_STORE_APPEND);
             giIdentifierRevsCreateFailed++;
             *piBad = 1;
         } else {
-            iResult = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
             giIdentifierRevsCreated++;
             if (iResult == 0) {
                 identifier_status("REVISED IDENTIFIER", NUV_UPL_STORE_APPEND);
@@ -687,7 +715,11 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         identifier_status("IDENTIFIER REV NOT FOUND", NUV_UPL_STORE_APPEND);
     }
     if (giUpdateIdentifiers) {
-        if (NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag) == 0) {
+        identifier_step_begin("FAILED UPDATE IDENTIFIER", 1, &giIdentifiersUpdateFailed);
+        const int iUpdate = NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag);
+        NUV_UPL_step_end();
+        if (giLineRefused) return -1;
+        if (iUpdate == 0) {
             identifier_status("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
             giIdentifiersUpdated++;
             *piBad = 0;
@@ -708,14 +740,22 @@ static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         giIdentifiersNotFound++;
         return 0;
     }
-    if (NUV_UPL_identifier_create(idItem, ppd) != 0) {
+    identifier_step_begin("CREATE FAILED", 0, &giIdentifiersCreateFailed);
+    const int iCreate = NUV_UPL_identifier_create(idItem, ppd);
+    int iFirst = 0, iSecond = 0;
+    if (iCreate == 0) {
+        iFirst = NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag);
+        if (!giLineRefused) iSecond = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
+    }
+    NUV_UPL_step_end();
+    /* a value refused: the line is undone, with the failure declared above */
+    if (giLineRefused) return -1;
+    if (iCreate != 0) {
         identifier_status("CREATE FAILED", NUV_UPL_STORE_NEW);
         giIdentifiersCreateFailed++;
         *piBad = 1;
         return 0;
     }
-    int iFirst = NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag);
-    int iSecond = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
     if (iFirst == 0 && iSecond == 0) {
         identifier_status("CREATED", NUV_UPL_STORE_NEW);
         giIdentifiersCreated++;
@@ -756,6 +796,7 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
     NUV_STR_copy(gimIdentifierMemory.szLastItemID, idItem.ItemID);
 
     int iBad = 0, iResult = 0;
+    NUV_STR_copy(s_szIdentifierStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
     if (ppd->t_altid_tag != NULLTAG && ppd->t_suppl_altid_tag != NULLTAG)
         iResult = identifier_found_both(idItem, ppd, &iBad);
     else if (ppd->t_altid_tag != NULLTAG)

@@ -83,6 +83,90 @@ static void it_notes(const char *pszWord, int iMode)
 }
 
 /* ------------------------------------------------------------------------------------------------
+ * How the service's steps fail
+ * ------------------------------------------------------------------------------------------------ */
+char gszItemStepTypePrefix[4] = "";
+const char *gpszItemCreateType = NULL;
+
+/* The failure that a refusal in the later steps of the line's new item (its update, its revision's
+ * update) lands on: the creation or copy that made it. Set by the step that made the object; the
+ * service forgets it at each line's start. */
+static NUV_UPL_fail_step_t s_fsItemMade;
+static int s_iItemMade = 0;
+static NUV_UPL_fail_step_t s_fsRevMade;
+static int s_iRevMade = 0;
+
+static const char *it_row(int iColumn)
+{
+    return gpaszOutputValues[iColumn] != NULL ? gpaszOutputValues[iColumn] : "";
+}
+
+static void it_join(char *pszDest, const char *pszFirst, const char *pszNext)
+{
+    if (pszFirst[0] == '\0' || pszNext[0] == '\0')
+        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s%s", pszFirst, pszNext);
+    else
+        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s, %s", pszFirst, pszNext);
+}
+
+void NUV_UPL_ITEMS_step_text(NUV_UPL_fail_step_t *pfs, const char *pszType, const char *pszName, const char *pszWord,
+                             int iAppend, const char *pszNote, int *piFailures)
+{
+    NUV_STR_format(pfs->szType, NUV_UPL_STEP_TEXT_SIZE, "%s%s", gszItemStepTypePrefix,
+                   pszType != NULL ? pszType : it_row(NUV_UPL_COL_TYPE));
+    NUV_STR_copy(pfs->szName, NUV_UPL_STEP_TEXT_SIZE, pszName != NULL ? pszName : it_row(NUV_UPL_COL_NAME));
+    NUV_UPL_step_status(pfs->szStatus, iAppend ? it_row(NUV_UPL_COL_STATUS) : "", pszWord);
+    it_join(pfs->szNotes, it_row(NUV_UPL_COL_NOTES), pszNote != NULL ? pszNote : "");
+    pfs->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    pfs->piFailures = piFailures;
+    pfs->iTallies = 0;
+}
+
+int NUV_UPL_ITEMS_step_begin(const NUV_UPL_fail_step_t *pfs)
+{
+    if (NUV_UPL_step_depth() > 0) return 0;
+    const int iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    if (gpiOutputIndent != NULL) *gpiOutputIndent = pfs->iIndent;
+    NUV_UPL_step_begin(pfs->szType, pfs->szName, pfs->szStatus, pfs->piFailures);
+    NUV_UPL_step_notes(pfs->szNotes);
+    if (gpiOutputIndent != NULL) *gpiOutputIndent = iIndent;
+    return 1;
+}
+
+void NUV_UPL_ITEMS_step_end(int iBegun)
+{
+    if (iBegun) NUV_UPL_step_end();
+}
+
+void NUV_UPL_ITEMS_steps_forget(void)
+{
+    s_iItemMade = 0;
+    s_iRevMade = 0;
+}
+
+void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const NUV_UPL_fail_step_t *pfs)
+{
+    if (iItem) {
+        s_fsItemMade = *pfs;
+        s_iItemMade = 1;
+    }
+    if (iRev) {
+        s_fsRevMade = *pfs;
+        s_iRevMade = 1;
+    }
+}
+
+const NUV_UPL_fail_step_t *NUV_UPL_ITEMS_step_item_made(void)
+{
+    return s_iItemMade ? &s_fsItemMade : NULL;
+}
+
+const NUV_UPL_fail_step_t *NUV_UPL_ITEMS_step_rev_made(void)
+{
+    return s_iRevMade ? &s_fsRevMade : NULL;
+}
+
+/* ------------------------------------------------------------------------------------------------
  * Records and options
  * ------------------------------------------------------------------------------------------------ */
 void init_item_data(NUV_UPL_item_data_t *pid)
@@ -525,7 +609,10 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
         giItemLineFailures = 0;
+        /* a creation that fails writes the row of a failed item search */
+        gpszItemCreateType = "(Item)";
         const int iResult = nuv_upl_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev);
+        gpszItemCreateType = NULL;
         if (iResult != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
             giItemLineFailures++;
@@ -598,7 +685,7 @@ static int it_line_item_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateItem > 0) NUV_UPL_ITEMS_update_item(pid, pszStatus);
-    /* a value the update refused: its failure row stands for the line, which is undone */
+    /* a value the update refused: the line is undone, with the failure its step declared */
     if (giLineRefused) return it_line_end(pl, -1);
     int iIdChange = 0;
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE) {
@@ -637,10 +724,8 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
-    if (giLineRefused) {
-        NUV_UPL_write_line();
-        return it_line_end(pl, -1);
-    }
+    /* a value refused: the line is undone, with the failure its step declared */
+    if (giLineRefused) return it_line_end(pl, -1);
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);
     if (geMode != NUV_MODE_WORKFLOW) {
         const int iWF = wf_pos.WFProcessName;
@@ -702,6 +787,7 @@ int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pc
     it_keep_line_memory();
     giNewItem = 0;
     giNewRev = 0;
+    NUV_UPL_ITEMS_steps_forget();
     it_line_t l;
     memset(&l, 0, sizeof(l));
     const int iResult = it_get_item_data(pid, pco, pszStatus, l);
@@ -1183,8 +1269,19 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     }
     it_status("REV CREATE", NUV_UPL_STORE_NEW);
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATE");
+    /* a failed creation's row: the revision below its item, as the service writes it */
+    NUV_UPL_fail_step_t fs;
+    char szName[2 * NUV_UPL_ID_SIZE + 4];
+    NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
+    const int iIndent = *gpiOutputIndent;
+    if (*gpiOutputIndent < 1) *gpiOutputIndent = 1;
+    NUV_UPL_ITEMS_step_text(&fs, "(...Revision)", szName, "REV CREATE Failed", 0, NULL, &giRevsCreateFailed);
+    *gpiOutputIndent = iIndent;
+    const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = create_new_rev(pid);
+    NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) {
+        NUV_UPL_ITEMS_step_made(0, 1, &fs);
         NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATED");
         it_status("D", NUV_UPL_STORE_ADD);
         *piUpdateRev = 1;

@@ -186,6 +186,31 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
 int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits);
 int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam);
 
+/* ---- how the service's steps fail ---------------------------------------------------------------
+ * Each step of the item service that creates, copies or updates the line's item or revision
+ * declares its failure row (NUV_UPL_step_begin): the row the step writes when it fails for any
+ * other cause. A caller that runs the service as part of a step of its own, declared around the
+ * call, keeps that step: the service then declares none. */
+/* Put before the type of the service's failure rows (a caller that writes the service's row below
+ * its own, shifted, gives "  "). */
+extern char gszItemStepTypePrefix[4];
+/* The type of a failed creation's row when the caller gives one ("(Item)" for the service's
+ * item search), else the row's. */
+extern const char *gpszItemCreateType;
+/* The failure row from the current row: its type and name unless given, the failure word after
+ * the row's status (iAppend) or alone, a note after the row's notes. */
+void NUV_UPL_ITEMS_step_text(struct NUV_UPL_fail_step_s *pfs, const char *pszType, const char *pszName, const char *pszWord,
+                             int iAppend, const char *pszNote, int *piFailures);
+/* Declares the step unless a caller's step is open: returns whether it did, for the end. */
+int NUV_UPL_ITEMS_step_begin(const struct NUV_UPL_fail_step_s *pfs);
+void NUV_UPL_ITEMS_step_end(int iBegun);
+/* The creation or copy that made the line's item and/or revision: the failure of their later
+ * steps. Forgotten at each line's start. */
+void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const struct NUV_UPL_fail_step_s *pfs);
+const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_item_made(void);
+const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_rev_made(void);
+void NUV_UPL_ITEMS_steps_forget(void);
+
 /* ---- creation ------------------------------------------------------------------------------------ */
 int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);
 int create_new_item(NUV_UPL_item_data_t *pid);

@@ -218,6 +218,7 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
     int iUpdateRev = pco->UpdateRev;
     int iFailed = 0;
     int iMatched = 0;
+    NUV_UPL_ITEMS_steps_forget();
     const int iResult = NUV_UPL_ITEMS_find_items(piHits, pptHits);
     if (iResult != 0) return iResult;
     /* a value refused on one item ends the line, which is undone whole: the items after it are left */

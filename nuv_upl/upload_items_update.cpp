@@ -269,19 +269,27 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_item");
     char szWord[NUV_UPL_ID_SIZE + 32];
+    char szNote[NUV_UPL_ID_SIZE + 16] = "";
     if (pid->RevID[0] == '\0') {
         NUV_STR_copy(pid->RevID, gpszDefaultRev != NULL ? gpszDefaultRev : "A");
         NUV_TRACE("Defaulting Rev ID (Fld %d) to [%s]\n", pco->iRevField, pid->RevID);
         NUV_STR_format(szWord, "ITEM (%s) CREATE", pid->RevID);
     } else {
         NUV_STR_copy(szWord, "ITEM CREATE");
-        char szNote[NUV_UPL_ID_SIZE + 16];
         NUV_STR_format(szNote, "REV '%s'", pid->RevID);
-        iu_notes(szNote);
     }
-    const int iResult = create_new_item(pid);
     char szText[NUV_UPL_ID_SIZE + 48];
+    /* the failed creation's row, which also stands for a value of the new item or its revision
+       refused later on the line */
+    NUV_UPL_fail_step_t fs;
+    NUV_STR_format(szText, "%s FAILED", szWord);
+    NUV_UPL_ITEMS_step_text(&fs, gpszItemCreateType, pid->ItemID, szText, 1, szNote, &giItemsCreateFailed);
+    if (szNote[0] != '\0') iu_notes(szNote);
+    const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
+    const int iResult = create_new_item(pid);
+    NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) {
+        if (!pid->iDuplicateItem) NUV_UPL_ITEMS_step_made(1, 1, &fs);
         if (pid->iDuplicateItem)
             NUV_STR_copy(szText, "USING DUPLICATE ITEM");
         else
@@ -442,12 +450,8 @@ void NUV_UPL_ITEMS_write_item_access_error(int iCode, const char *pszSiteName, c
 
 void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
 {
-    if (giLineRefused && giNewItem) {
-        /* a value of the new item refused: the line is undone, the item was never made */
-        giItemsCreateFailed++;
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ITEM CREATE FAILED", NUV_UPL_STORE_NEW);
-        iu_status_text(pszStatus, "ITEM CREATE FAILED");
-    } else if (iErrors > 0 || giLineRefused) {
+    /* a refused value fails the update even when it counted no error of its own */
+    if (iErrors > 0 || giLineRefused) {
         if (giNewItem) {
             giItemsCreateErrors++;
             iu_status("ITEM Errors");
@@ -457,9 +461,11 @@ void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
             iu_status("ITEM UPDATE Failed");
             iu_status_text(pszStatus, "ITEM UPDATE Failed");
         }
-        char szNote[32];
-        NUV_STR_format(szNote, "%d errors", iErrors);
-        iu_notes(szNote);
+        if (iErrors > 0) {
+            char szNote[32];
+            NUV_STR_format(szNote, "%d errors", iErrors);
+            iu_notes(szNote);
+        }
     } else if (!giNewItem) {
         giItemsUpdated++;
         iu_status("ITEM UPDATED");
@@ -605,10 +611,30 @@ int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
     return iErrors;
 }
 
+/* The update's failure: that of the step that made the object on this line (its creation or
+   copy), else the update's own, after the row's words. */
+static int iu_update_step(const NUV_UPL_fail_step_t *pfsMade, const char *pszWord, int *piFailures)
+{
+    if (pfsMade != NULL) return NUV_UPL_ITEMS_step_begin(pfsMade);
+    NUV_UPL_fail_step_t fs;
+    NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, pszWord, 1, NULL, piFailures);
+    return NUV_UPL_ITEMS_step_begin(&fs);
+}
+
+static int iu_update_item(NUV_UPL_item_data_t *pid, char *pszStatus);
+
 int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_item");
     NUV_UPL_line_memory(&gimItemUpdateMemory, sizeof gimItemUpdateMemory);
+    const int iStep = iu_update_step(NUV_UPL_ITEMS_step_item_made(), "ITEM UPDATE Failed", &giItemsUpdateFailed);
+    const int iErrors = iu_update_item(pid, pszStatus);
+    NUV_UPL_ITEMS_step_end(iStep);
+    return iErrors;
+}
+
+static int iu_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
     NUV_UPL_OBJ_field_data_t fd;
     NUV_UPL_OBJ_init_object_field_data(&fd);
     int iTotal = NUV_UPL_OBJ_get_item_fields(&fd, pid->ItemType);
@@ -784,27 +810,19 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
     return iStatusResult;
 }
 
-/* A value of the line refused while the revision's details were set: the line is undone, and its
- * row says what failed: the new item, the new revision, or the found revision's update. */
-static void iu_rev_refused(char *pszStatus)
-{
-    const char *pszWord = "REV UPDATE Failed";
-    if (giNewItem) {
-        pszWord = "ITEM CREATE FAILED";
-        giItemsCreateFailed++;
-    } else if (giNewRev) {
-        pszWord = "REV CREATE Failed";
-        giRevsCreateFailed++;
-    } else {
-        giRevsUpdateFailed++;
-    }
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_NEW);
-    iu_status_text(pszStatus, pszWord);
-}
+static int iu_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus);
 
 int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_rev");
+    const int iStep = iu_update_step(NUV_UPL_ITEMS_step_rev_made(), "REV UPDATE Failed", &giRevsUpdateFailed);
+    const int iResult = iu_update_rev(pid, pszStatus);
+    NUV_UPL_ITEMS_step_end(iStep);
+    return iResult;
+}
+
+static int iu_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
+{
     const int iAccess = NUV_UPL_get_access_data(pid->RevTag, &pid->RevAccessData);
     if (iAccess != 0) {
         giRevsUpdateFailed++;
@@ -829,10 +847,8 @@ int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
     int iChanged = 0;
     const int iResult = nuv_upl_set_rev_details(pid, pszStatus, &iChanged);
     const int iNew = giNewRev || giNewItem;
-    if (giLineRefused) {
-        iu_rev_refused(pszStatus);
-        return 1;
-    }
+    /* a value refused: the line is undone, with the failure its step declared */
+    if (giLineRefused) return 1;
     if (iResult > 0) {
         if (!iNew) {
             giRevsUpdateFailed++;
@@ -914,9 +930,31 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
     return iResult;
 }
 
+static int iu_revise_item(NUV_UPL_item_data_t *pid);
+static int iu_saveas_item(NUV_UPL_item_data_t *pid);
+
+/* A copy's failure row: the row of the object copied, with the copy's failure word. It stands
+   for a value refused in the copy's own steps and in the later updates of what it made. */
+static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_UPL_item_data_t *pid)
+{
+    NUV_UPL_fail_step_t fs;
+    NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, iSaveAs ? "Error copying item!" : "Error copying revision!", 1, NULL,
+                            iSaveAs ? &giItemsCreateFailed : &giRevsCreateFailed);
+    const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
+    const int iResult = pfnCopy(pid);
+    NUV_UPL_ITEMS_step_end(iStep);
+    if (iResult == 0) NUV_UPL_ITEMS_step_made(iSaveAs, 1, &fs);
+    return iResult;
+}
+
 int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
 {
     if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_REVISE) return 0;
+    return iu_copy_step(0, iu_revise_item, pid);
+}
+
+static int iu_revise_item(NUV_UPL_item_data_t *pid)
+{
     NUV_TRACE_SCOPE("nuv_upl_revise_item");
     pid->BORevTag = pid->RevTag;
     const int iCopy = iu_copy_whole(pid, 0);
@@ -936,6 +974,11 @@ int nuv_upl_revise_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
 int nuv_upl_saveas_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco)
 {
     if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_SAVEAS) return 0;
+    return iu_copy_step(1, iu_saveas_item, pid);
+}
+
+static int iu_saveas_item(NUV_UPL_item_data_t *pid)
+{
     NUV_TRACE_SCOPE("nuv_upl_saveas_item");
     pid->BOItemTag = pid->ItemTag;
     pid->BORevTag = pid->RevTag;

@@ -600,6 +600,63 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
 }
 
+// A new activity made, inserted under the root activity, linked to its predecessors and detailed:
+// *piDone is set when it stands (its row written), else the step's result, with the leave reason
+// of the step's trace in *ppszLeave when it has one.
+static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRoot, const char *pszPreds, int *piDone,
+                      const char **ppszLeave)
+{
+    double dTime = 0.0;
+    if (gaszFields[mfg_pos.ActTime][0] != '\0') {
+        if (mfg_pos.ActTime > 0 && NUV_UPL_FLD_number_value(mfg_pos.ActTime, 0.0, &dTime) != 0) return -4;
+        NUV_TRACE("Activity Time from input file [%s] = [%f]\n", gaszFields[mfg_pos.ActTime], dTime);
+    } else {
+        NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);
+    }
+    tag_t tNew = NULLTAG;
+    NUV_HDK_CALL(PLN_create_activity(pszName, ppdMfg->sz_activity_type, gaszFields[mfg_pos.ActDesc], dTime, &tNew));
+    if (tNew == NULLTAG) {
+        const int iCode = retcode;
+        NUV_UPL_store_hdk_errors(iCode, "PLN_create_activity failed!", __FILE__, __LINE__);
+        return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, iCode != 0 ? iCode : -1);
+    }
+    NUV_TRACE("Created Activity Successfully: Tag [%u]\n", tNew);
+    act_status("CREATED");
+    giActivitiesCreated++;
+    NUV_HDK_CALL(ENT_save(tRoot));
+    NUV_HDK_CALL(ENT_lock(tRoot));
+    if (NUV_HDK_CALL(DIR_insert(tRoot, tNew, 9999)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "DIR_insert failed to insert Activity!", __FILE__, __LINE__);
+        NUV_HDK_CALL(ENT_refresh(tRoot, false));
+        NUV_TRACE("Activity Insert Failed, so do NOT attempt to add form to Activity!\n");
+        return act_failed_row("INSERT FAILED", &giActivitiesInsertFailed, -1);
+    }
+    NUV_TRACE("Inserted New Activity into Root Activity OK!\n");
+    act_status("INSERTED");
+    giActivitiesInserted++;
+    NUV_HDK_CALL(ENT_lock(tNew));
+    NUV_HDK_CALL(ENT_save(tRoot));
+    NUV_HDK_CALL(ENT_refresh(tRoot, false));
+    ppdMfg->tActivityTag = tNew;
+    gamActivityMemory.tLastActivityTag = tNew;
+    // A predecessor that cannot be set leaves the new activity's outcome as it is: the flow step
+    // has stored its errors for the row.
+    const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
+    NUV_TRACE("NUV_UPL_mfg_add_activity_flow returned [%d]\n", iFlow);
+    if (NUV_HDK_CALL(ENT_refresh(tNew, true)) != 0) {
+        const int iCode = retcode;
+        NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
+        NUV_UPL_write_line();
+        *ppszLeave = "NUV_UPL_mfg_activity_get(ENT_refresh failed";
+        return iCode;
+    }
+    NUV_UPL_mfg_set_details(tNew, ppdMfg);
+    NUV_HDK_CALL(ENT_refresh(tNew, false));
+    NUV_UPL_write_line();
+    *piDone = 1;
+    return 0;
+}
+
 int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_activity_get");
@@ -641,14 +698,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
-    double dTime = 0.0;
-    if (gaszFields[mfg_pos.ActTime][0] != '\0') {
-        if (mfg_pos.ActTime > 0 && NUV_UPL_FLD_number_value(mfg_pos.ActTime, 0.0, &dTime) != 0)
-            return act_failed_row("BAD TIME", &giActivitiesCreateFailed, -4);
-        NUV_TRACE("Activity Time from input file [%s] = [%f]\n", gaszFields[mfg_pos.ActTime], dTime);
-    } else {
-        NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);
-    }
     if (p.eAction == ACT_BAD_TYPE) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p.pszType, NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", p.pszType);
@@ -681,25 +730,28 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
             NUV_UPL_write_line();
             return 0;
         }
-        const tag_t tAct = ppdMfg->tActivityTag;
-        if (NUV_HDK_CALL(ENT_refresh(tAct, true)) != 0) {
-            const int iCode = retcode;
-            NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
-            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(ENT_refresh failed");
-            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, iCode);
-        }
-        if (NUV_UPL_mfg_set_details(tAct, ppdMfg) != 0) {
+        {
+            const tag_t tAct = ppdMfg->tActivityTag;
+            const NUV_UPL_mfg_step_scope step(NULL, "UPDATE FAILED", &giActivitiesUpdateFailed);
+            if (NUV_HDK_CALL(ENT_refresh(tAct, true)) != 0) {
+                const int iCode = retcode;
+                NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(ENT_refresh failed");
+                return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, iCode);
+            }
+            if (NUV_UPL_mfg_set_details(tAct, ppdMfg) != 0) {
+                NUV_HDK_CALL(ENT_refresh(tAct, false));
+                NUV_UPL_store_hdk_errors(retcode, "NUV_UPL_mfg_set_details (Activity) failed!", __FILE__, __LINE__);
+                NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(NUV_UPL_mfg_set_details (Activity) failed!)");
+                return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+            }
             NUV_HDK_CALL(ENT_refresh(tAct, false));
-            NUV_UPL_store_hdk_errors(retcode, "NUV_UPL_mfg_set_details (Activity) failed!", __FILE__, __LINE__);
-            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(NUV_UPL_mfg_set_details (Activity) failed!)");
-            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+            if (NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg) != 0) {
+                NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (NUV_UPL_mfg_add_activity_flow failed!)");
+                return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
+            }
+            act_failed_row("UPDATED", &giActivitiesUpdated, 0);
         }
-        NUV_HDK_CALL(ENT_refresh(tAct, false));
-        if (NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg) != 0) {
-            NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (NUV_UPL_mfg_add_activity_flow failed!)");
-            return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
-        }
-        act_failed_row("UPDATED", &giActivitiesUpdated, 0);
         return act_form_and_dataset(ppdMfg);
     }
 
@@ -710,45 +762,15 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;
     }
-    tag_t tNew = NULLTAG;
-    NUV_HDK_CALL(PLN_create_activity(pszName, ppdMfg->sz_activity_type, gaszFields[mfg_pos.ActDesc], dTime, &tNew));
-    if (tNew == NULLTAG) {
-        const int iCode = retcode;
-        NUV_UPL_store_hdk_errors(iCode, "PLN_create_activity failed!", __FILE__, __LINE__);
-        return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, iCode != 0 ? iCode : -1);
+    // The activity is made, inserted, linked and detailed in one step: a value refused on the way
+    // undoes it whole, and its row tells the failed creation.
+    int iDone = 0;
+    int iResult = 0;
+    const char *pszLeave = NULL;
+    {
+        const NUV_UPL_mfg_step_scope step(NULL, "CREATE FAILED", &giActivitiesCreateFailed);
+        iResult = act_create(ppdMfg, pszName, tRoot, pszPreds, &iDone, &pszLeave);
     }
-    NUV_TRACE("Created Activity Successfully: Tag [%u]\n", tNew);
-    act_status("CREATED");
-    giActivitiesCreated++;
-    NUV_HDK_CALL(ENT_save(tRoot));
-    NUV_HDK_CALL(ENT_lock(tRoot));
-    if (NUV_HDK_CALL(DIR_insert(tRoot, tNew, 9999)) != 0) {
-        NUV_UPL_store_hdk_errors(retcode, "DIR_insert failed to insert Activity!", __FILE__, __LINE__);
-        NUV_HDK_CALL(ENT_refresh(tRoot, false));
-        NUV_TRACE("Activity Insert Failed, so do NOT attempt to add form to Activity!\n");
-        return act_failed_row("INSERT FAILED", &giActivitiesInsertFailed, -1);
-    }
-    NUV_TRACE("Inserted New Activity into Root Activity OK!\n");
-    act_status("INSERTED");
-    giActivitiesInserted++;
-    NUV_HDK_CALL(ENT_lock(tNew));
-    NUV_HDK_CALL(ENT_save(tRoot));
-    NUV_HDK_CALL(ENT_refresh(tRoot, false));
-    ppdMfg->tActivityTag = tNew;
-    gamActivityMemory.tLastActivityTag = tNew;
-    // A predecessor that cannot be set leaves the new activity's outcome as it is: the flow step
-    // has stored its errors for the row.
-    const int iFlow = NUV_UPL_mfg_add_activity_flow(pszPreds, tRoot, ppdMfg);
-    NUV_TRACE("NUV_UPL_mfg_add_activity_flow returned [%d]\n", iFlow);
-    if (NUV_HDK_CALL(ENT_refresh(tNew, true)) != 0) {
-        const int iCode = retcode;
-        NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
-        NUV_UPL_write_line();
-        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(ENT_refresh failed");
-        return iCode;
-    }
-    NUV_UPL_mfg_set_details(tNew, ppdMfg);
-    NUV_HDK_CALL(ENT_refresh(tNew, false));
-    NUV_UPL_write_line();
-    return act_form_and_dataset(ppdMfg);
+    if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);
+    return iDone ? act_form_and_dataset(ppdMfg) : iResult;
 }

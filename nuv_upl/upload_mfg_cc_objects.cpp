@@ -122,6 +122,8 @@ static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
         cc_note("CREATE CC is off");
         return;
     }
+    // made, filed and detailed in one step: a value refused on the way undoes it
+    const NUV_UPL_mfg_step_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC CREATE FAILED", &giCcCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_ccobject(pccData->pszCCType, pccData->pszCCName,
                                               pccData->pszCCDesc != NULL ? pccData->pszCCDesc : "", &tNew)) != 0) {
@@ -203,7 +205,10 @@ int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
     cc_search(pccData);
     if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
         if (giUpdateCC) {
-            if (NUV_UPL_CC_set_cc_details(pccData) == 0) {
+            NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC UPDATE FAILED", &giCcUpdateFailed);
+            const int iDetails = NUV_UPL_CC_set_cc_details(pccData);
+            NUV_UPL_step_end();
+            if (iDetails == 0) {
                 cc_status("CC UPDATED");
                 giCcUpdated++;
             } else {
@@ -286,6 +291,7 @@ static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
         cc_note("CREATE SC is off");
         return;
     }
+    const NUV_UPL_mfg_step_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC CREATE FAILED", &giScCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_structure_context(psc->pszSCType, psc->pszSCName,
                                                        psc->pszSCDesc != NULL ? psc->pszSCDesc : "", &tNew)) != 0) {
@@ -325,7 +331,10 @@ int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)
     if (psc->tSC == NULLTAG) {
         sc_create(pccData);
     } else if (giUpdateSC) {
-        if (NUV_UPL_CC_set_sc_details(pccData, psc) == 0) {
+        NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC UPDATE FAILED", &giScUpdateFailed);
+        const int iDetails = NUV_UPL_CC_set_sc_details(pccData, psc);
+        NUV_UPL_step_end();
+        if (iDetails == 0) {
             cc_status("SC UPDATED");
             giScUpdated++;
         } else {

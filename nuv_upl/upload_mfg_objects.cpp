@@ -17,6 +17,17 @@
 
 /* ---- details of manufacturing objects ------------------------------------------------------------- */
 
+void NUV_UPL_mfg_step_begin(const char *pszBefore, const char *pszFailure, int *piCount)
+{
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    if (pszBefore != NULL && pszBefore[0] != '\0')
+        NUV_STR_format(szStatus, "%s, %s", pszBefore, pszFailure);
+    else
+        NUV_STR_copy(szStatus, pszFailure);
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piCount);
+    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+}
+
 // Sets the line's owner and group on obj and saves it; returns the failures (0 or 1).
 static int mfg_owner_and_save(tag_t tObject, const char *pszSaveText)
 {
@@ -391,7 +402,10 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             s->pszLeave = k->lv.pszRevUpdateLock;
             return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
         }
+        // a refused value undoes the item's update with the revision's: the item is only found
+        NUV_UPL_mfg_step_begin(k->pszFound, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
         const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
+        NUV_UPL_step_end();
         if (iDetails > 0) {
             mfg_status("REV UPDATE FAILED");
             (*k->cRev.piUpdateFailed)++;
@@ -411,6 +425,8 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_write_line();
         return -3;
     }
+    const NUV_UPL_mfg_step_scope step(k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND ? k->pszFound : NULL,
+                                      "REV CREATE FAILED", k->cRev.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
         return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
                                  k->pszRevCreateText);
@@ -449,6 +465,8 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         iStatusMode = NUV_UPL_STORE_APPEND;
     }
     const char *pszDesc = gaszFields[*k->piDescPos];
+    const NUV_UPL_mfg_step_scope step(iStatusMode == NUV_UPL_STORE_APPEND ? gpaszOutputValues[NUV_UPL_COL_STATUS] : NULL,
+                                      "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)
         return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
@@ -636,7 +654,9 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
             return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
         }
+        NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "UPDATE FAILED", k->cItem.piUpdateFailed);
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
+        NUV_UPL_step_end();
         if (iItemResult > 0) {
             mfg_status("UPDATE FAILED");
             (*k->cItem.piUpdateFailed)++;

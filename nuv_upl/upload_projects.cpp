@@ -224,7 +224,11 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
             NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
             return iLock;
         }
+        /* a value refused fails the project's update */
+        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
+                           "PROJ UPDATE Failed", &giProjectsUpdateFailed);
         const int iResult = NUV_UPL_project_set_details(ppd);
+        NUV_UPL_step_end();
         NUV_HDK_CALL(ENT_refresh(tProject, false));
         gpmProjectMemory.giPreviousProjectFailed = 0;
         return iResult;
@@ -236,11 +240,9 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         return 0;
     }
     if (giCreateProjects) {
-        /* the status as it was before the creation: a value of the new project refused undoes the
-           line, and the row then tells a failed creation instead */
-        char szStatusBefore[NUV_UPL_COL_SIZE] = "";
-        if (gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL)
-            NUV_STR_copy(szStatusBefore, gpaszOutputValues[NUV_UPL_COL_STATUS]);
+        /* a value of the new project refused fails its creation */
+        NUV_UPL_step_scope step(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
+                                "PROJ CREATE Failed", &giProjectsCreateFailed);
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
         gpmProjectMemory.giPreviousProjectFailed = r != 0;
@@ -248,11 +250,6 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
             NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
-        if (r != 0 && giLineRefused) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, szStatusBefore, NUV_UPL_STORE_NEW);
-            pj_status("PROJ CREATE Failed");
-            giProjectsCreateFailed++;
-        }
         return r;
     }
     pj_status("PROJECT NOT FOUND");
@@ -1205,7 +1202,10 @@ void create_projects(void)
         init_item_data(&idItem);
         NUV_UPL_ITEMS_set_run_create_options();
         giWriteLineDisabled = 1;
+        /* the item's row stands below the project's, its type shifted as below */
+        NUV_STR_copy(gszItemStepTypePrefix, "  ");
         const int iItem = nuv_upl_get_item_data(&idItem, &gcoCreateOptions, szStatus);
+        gszItemStepTypePrefix[0] = '\0';
         giWriteLineDisabled = 0;
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "  ", NUV_UPL_STORE_INSERT);
         if (iItem == 0) NUV_UPL_project_assign_item_rev(&pd, &idItem);

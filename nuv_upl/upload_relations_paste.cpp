@@ -17,6 +17,7 @@
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "upload_items.h"
 #include "upload_relations.h"
 #include "upload_rux_objects.h"
 
@@ -153,6 +154,10 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
     }
     int iResult = 0;
     const int iNew = tRelation == NULLTAG;
+    /* A value of the relation refused: a new one fails its attachment, an existing one its update
+       (it still counts as existing). */
+    NUV_UPL_fail_step_t fs;
+    if (iNew) NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, "ATTACH Failed", 1, NULL, &giRelationsPasteFailed);
     if (iNew) {
         const tag_t tSite = paste_take_site(tParent);
         if (giRelKelvardOverride)
@@ -173,15 +178,15 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
     } else {
         giRelationsExisting++;
         paste_status("RELATION EXISTS");
+        NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, "RELATION UPDATE FAILED", 1, NULL, &giRelationsExisting);
     }
-    if (!giReportFile) NUV_REL_set_relation_attrs(tRelation, NULLTAG, NULLTAG, NULLTAG, "");
-    if (giLineRefused) {
-        /* a value refused by the relation's write undoes the line: a new relation was not attached */
-        if (iNew) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ATTACH Failed", NUV_UPL_STORE_NEW);
-        giRelationsPasteFailed++;
-        return -1;
+    if (!giReportFile) {
+        const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
+        NUV_REL_set_relation_attrs(tRelation, NULLTAG, NULLTAG, NULLTAG, "");
+        NUV_UPL_ITEMS_step_end(iStep);
     }
-    return 0;
+    /* a value refused: the line is undone, with the failure declared above */
+    return giLineRefused ? -1 : 0;
 }
 
 int NUV_UPL_REL_xxx(void)

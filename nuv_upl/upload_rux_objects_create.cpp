@@ -255,7 +255,9 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
     NUV_TRACE_SCOPE("NUV_UPL_RUX_set_details");
     int iFailed = 0;
     char szMsg[NUV_UPL_COL_SIZE];
-    for (int i = 0; i < plFields->count; i++) {
+    // once a value is refused the line is undone: its later columns (a nested object among them)
+    // would only add errors that are not why
+    for (int i = 0; i < plFields->count && !giLineRefused; i++) {
         const NUV_UPL_colon_field_t *pcf = rux_field_at(plFields, i);
         const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
         const char *pszValue = gaszFields[pcf->iFieldNo];
@@ -356,14 +358,46 @@ static void forget_new_object(NUV_UPL_RUX_class_data_t *p)
     p->ruxRuxObjectData.tObject = NULLTAG;
 }
 
-// A value of the new object refused by its write: the line is undone, the object with it.
+// A value of the new object refused by its write: the line is undone, the object with it (its
+// row and count are those of the create step declared by the caller).
 static int rux_create_refused(NUV_UPL_RUX_class_data_t *p)
 {
-    giRuxObjsCreateFailed++;
-    rux_set_status("CREATE FAILED");
     forget_new_object(p);
     return -1;
 }
+
+// Declares the failure of the step that now works on the class's object (NUV_UPL_step_begin): the
+// class and the object's label, the failure words after the row's status words (notes likewise),
+// counted on piCount (none: NULL).
+static void rux_step_begin(const NUV_UPL_RUX_class_data_t *p, const char *pszLabel, const char *pszFailure,
+                           const char *pszNotes, int *piCount)
+{
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE], szNotes[NUV_UPL_STEP_TEXT_SIZE];
+    const char *pszRowStatus = gpaszOutputValues[NUV_UPL_COL_STATUS];
+    const char *pszRowNotes = gpaszOutputValues[NUV_UPL_COL_NOTES];
+    if (pszRowStatus != NULL && pszRowStatus[0] != '\0')
+        NUV_STR_format(szStatus, "%s, %s", pszRowStatus, pszFailure);
+    else
+        NUV_STR_copy(szStatus, pszFailure);
+    if (pszRowNotes != NULL && pszRowNotes[0] != '\0' && pszNotes != NULL)
+        NUV_STR_format(szNotes, "%s, %s", pszRowNotes, pszNotes);
+    else
+        NUV_STR_copy(szNotes, pszNotes != NULL ? pszNotes : pszRowNotes != NULL ? pszRowNotes : "");
+    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, szStatus, piCount);
+    NUV_UPL_step_notes(szNotes);
+}
+
+// The same for the length of a scope.
+struct rux_step_scope {
+    rux_step_scope(const NUV_UPL_RUX_class_data_t *p, const char *pszLabel, const char *pszFailure,
+                   const char *pszNotes, int *piCount)
+    {
+        rux_step_begin(p, pszLabel, pszFailure, pszNotes, piCount);
+    }
+    ~rux_step_scope() { NUV_UPL_step_end(); }
+    rux_step_scope(const rux_step_scope &) = delete;
+    rux_step_scope &operator=(const rux_step_scope &) = delete;
+};
 
 int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
 {
@@ -552,8 +586,9 @@ static int paste_under_parent(NUV_UPL_OBJ_gen_obj_data_t *pgenParent, tag_t tObj
     return iResult;
 }
 
-static void update_parent(NUV_UPL_RUX_class_data_t *p)
+static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
 {
+    const rux_step_scope step(p, pszLabel, "PARENT UPDATE FAILED", NULL, &giRuxObjsUpdateFailed);
     const tag_t tKeep = p->ruxRuxObjectData.tObject;
     p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
     NUV_CHECK_dump_object(p->pgenParentObjects->tObject);
@@ -634,7 +669,9 @@ static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int i
     int iResult = 0, iUpdated = 0, iFailed = 0;
     for (int i = 0; i < n; i++) {
         p->ruxRuxObjectData.tObject = p->edEnqData.ptObjects[i];
+        rux_step_begin(p, pszLabel, "UPDATE FAILED", "ATTR Errors", &giRuxObjsUpdateFailed);
         iResult = p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_update_bo_object(p) : NUV_UPL_RUX_update_object(p);
+        NUV_UPL_step_end();
         if (iResult == 0) {
             giRuxObjsUpdated++;
             iUpdated++;
@@ -745,22 +782,25 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     int iAttached = -1;
     if (iFind || iCreate) {
-        /* a number key that is no number fails the object that the line makes or updates */
+        /* a number key that is no number fails the object that the line makes, or else the search
+           for it, which then finds nothing and counts nothing */
+        if (iCreate)
+            rux_step_begin(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
+        else
+            rux_step_begin(p, pszLabel, "NOT FOUND", NULL, NULL);
         const int iResult = NUV_UPL_RUX_check_key_numbers(p);
-        if (iResult != 0) {
-            rux_set_status(iCreate ? "CREATE FAILED" : "UPDATE FAILED");
-            if (iCreate)
-                giRuxObjsCreateFailed++;
-            else
-                giRuxObjsUpdateFailed++;
-            return iResult;
-        }
+        NUV_UPL_step_end();
+        if (iResult != 0) return iResult;
     }
     if (iFind) {
-        if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p);
+        if (p->pgenParentObjects != NULL && in_list(&gslUpdate, "PARENT")) update_parent(p, pszLabel);
         int iResult = 0;
         const char *pszLeave = NULL;
-        if (find_for_class(p, iCreate, &iAttached, &iResult, &pszLeave)) {
+        // a key value the search refuses fails it: nothing is found, nothing counted
+        rux_step_begin(p, pszLabel, "NOT FOUND", NULL, NULL);
+        const int iStop = find_for_class(p, iCreate, &iAttached, &iResult, &pszLeave);
+        NUV_UPL_step_end();
+        if (iStop) {
             NUV_TRACE_LEAVE_AS(pszLeave);
             return iResult;
         }
@@ -787,6 +827,8 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     if (iCreate) {
         p->iNewObject = 1;
+        // made, detailed and filed in one step (a nested class's object within it has its own)
+        const rux_step_scope step(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
         const int iResult =
             p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_create_bo_object(p) : NUV_UPL_RUX_create_object(p);
         if (iResult == 0 && p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG && p->lIsDsk)

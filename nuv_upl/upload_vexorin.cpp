@@ -338,9 +338,28 @@ int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
     return 0;
 }
 
+// Declares the failure of the TXO step the row now stands for (NUV_UPL_step_begin): the row's type
+// and name as they read, the failure words as its status, counted on piCount.
+static void vexorin_step_begin(const char *pszFailure, int *piCount)
+{
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], pszFailure, piCount);
+}
+
+static int vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd);
+
 int NUV_UPL_vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_vexorin_create_txo");
+    // made, given its values and classifying its object in one step: a value refused on the way
+    // undoes the line, the TXO with it
+    vexorin_step_begin("TXO CREATE Failed", &giVexorinTXOCreateFailed);
+    const int iResult = vexorin_create_txo(pvd);
+    NUV_UPL_step_end();
+    return iResult;
+}
+
+static int vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
+{
     int iResult = NUV_HDK_CALL(
         TAXO_create_classification_object(pvd->t_wso_tag, pvd->psz_txo_id, pvd->t_taxo_class_tag, &pvd->t_txo_tag));
     if (iResult != 0) {
@@ -352,12 +371,8 @@ int NUV_UPL_vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
     vexorin_status("TXO CREATED", NUV_UPL_STORE_APPEND);
     giVexorinTXOCreated++;
     if (NUV_UPL_vexorin_set_details(pvd) != 0) {
-        if (giLineRefused) {
-            /* a value of the line refused: the line is undone, and the TXO with it */
-            vexorin_status("TXO CREATE Failed", NUV_UPL_STORE_NEW);
-            giVexorinTXOCreateFailed++;
-            return -1;
-        }
+        /* a value of the line refused: the line is undone, and the TXO with it */
+        if (giLineRefused) return -1;
         /* a new TXO whose values were refused is taken away again */
         iResult = NUV_HDK_CALL(TAXO_delete_reference_to_txo(pvd->t_txo_tag));
         if (iResult == 0) iResult = NUV_HDK_CALL(TAXO_delete_classification_object(pvd->t_txo_tag));
@@ -391,7 +406,9 @@ int NUV_UPL_vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
 /* Sets the values of the TXO of the record, counting it and writing the outcome word. */
 static int vexorin_update_one(NUV_UPL_vexorin_data_t *pvd, const char *pszDone)
 {
+    vexorin_step_begin("UPDATE Failed", &giVexorinTXOUpdateFailed);
     int iResult = NUV_UPL_vexorin_set_details(pvd);
+    NUV_UPL_step_end();
     if (iResult != 0) {
         vexorin_status("UPDATE Failed", NUV_UPL_STORE_NEW);
         giVexorinTXOUpdateFailed++;
@@ -436,7 +453,11 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         iResult = vexorin_update_one(pvd, giuoVexorinUpdateTXOOption == 0 ? "SINGLE TXO UPDATED" : "FIRST TXO UPDATED");
     } else {
         int iFailed = 0;
-        for (int i = 0; i < iCount; i++) {
+        // a value refused on one TXO is refused on all and undoes the line: the updates stop there,
+        // the row tells the TXOs that failed so far, and the line counts one failure
+        NUV_STR_format(gszMsg, "1 %s TXO UPDATES Failed", vexorin_word());
+        vexorin_step_begin(gszMsg, &giVexorinTXOUpdateFailed);
+        for (int i = 0; i < iCount && !giLineRefused; i++) {
             pvd->t_txo_tag = ptTxos[i];
             iResult = NUV_UPL_vexorin_set_details(pvd);
             if (iResult != 0) {
@@ -446,17 +467,19 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
                 giVexorinTXOUpdated++;
             }
         }
+        if (giLineRefused && iFailed > 1) {
+            NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
+            NUV_UPL_step_failure(NULL, NULL, gszMsg, NULL);
+        }
+        NUV_UPL_step_end();
         if (iFailed == 0) {
             NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
         } else {
             NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
-            /* a refused value undoes the line, the updates of the other TXOs with it */
-            if (!giLineRefused) {
-                NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
-                vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
-            }
+            NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
+            vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
         }
     }
     NUV_FREE(ptTxos);

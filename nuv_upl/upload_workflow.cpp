@@ -816,6 +816,9 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     s_pwfCreating = pwf;
     s_iCreatingNow = 1;
     if (!giLineRepeated) gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
+    /* a value of the new process refused fails its creation */
+    NUV_UPL_step_scope step(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
+                            "WF PROCESS CREATE FAILED", &giWFProcessCreateFailed);
     int iResult = NUV_UPL_WF_create_wf_process(pwf);
     s_pwfCreating = NULL;
     s_iCreatingNow = 0;
@@ -841,13 +844,8 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     iResult = NUV_UPL_WF_set_details(pwf);
-    if (giLineRefused) {
-        /* a value of the new process refused: the line is undone, the process with it */
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "WF PROCESS CREATE FAILED", NUV_UPL_STORE_NEW);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "", NUV_UPL_STORE_NEW);
-        giWFProcessCreateFailed++;
-        return iResult != 0 ? iResult : -1;
-    }
+    /* a value refused: the line is undone, the process with it */
+    if (giLineRefused) return iResult != 0 ? iResult : -1;
     if (iResult != 0) giWFProcessCreateErrors++;
     return iResult;
 }
@@ -891,11 +889,19 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
         wf_status("ALWAYS CREATE is ON");
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
+            char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+            const char *pszFound = gpaszOutputValues[NUV_UPL_COL_STATUS];
+            NUV_STR_format(szStatus, "%s%sWF UPDATE FAILED", pszFound, pszFound[0] != '\0' ? ", " : "");
+            NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus,
+                               &giWFProcessUpdateFailed);
             const int iResult = NUV_UPL_WF_set_details(pwf);
-            if (iResult != 0 || giLineRefused) {
+            NUV_UPL_step_end();
+            /* a value refused: the line is undone, with its failure as declared */
+            if (giLineRefused) return -1;
+            if (iResult != 0) {
                 wf_status("WF UPDATE FAILED");
                 giWFProcessUpdateFailed++;
-                return iResult != 0 ? iResult : -1;
+                return iResult;
             }
             wf_status("WF UPDATED");
             giWFProcessUpdated++;

@@ -29,6 +29,9 @@
 # Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
 # the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
 # structure context, configuration contexts and variant rule; the line after it runs as without it.
+# A refused line's report is its one row: the failure of the create or update that met the value
+# (MFG objects, forms, datasets, folders, RUX objects with their nested objects and parents), its
+# errors, one failure counted; no row of what the line undid.
 set -euo pipefail
 E2E_TAG=line_values_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -49,8 +52,11 @@ cat > site.json <<'JSON'
   {"name": "CodeForm", "parent": "Form", "attributes": [{"name": "code", "type": "int"}]},
   {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]},
   {"name": "FlagForm", "parent": "Form", "attributes": [{"name": "f_flag", "type": "logical"}]},
+  {"name": "Identifier", "attributes": [{"name": "i_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"}]}]}
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
+    {"name": "holder", "type": "ref", "class": "SiteCase"}]},
+  {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 D400=$(printf '9%.0s' $(seq 400))
@@ -82,6 +88,22 @@ runs() {
     [ ! -f "$name.rep" ] || { cat "$name.log"; fail "$name: a line that must run was refused"; }
     expect_not_in "$name.log" "ERROR"
 }
+
+# only_rows LOG PATTERN...: the log's report rows are exactly one a pattern (extended regex), in order:
+# a refused line has the one row of the step that refused it, and no row of what it undid.
+only_rows() {
+    local log=$1 got row i=1 p
+    shift
+    got=$(grep -E '^(\([0-9]{4}\)|      )\[[0-9]{4}\]' "$log" || true)
+    [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log"; fail "$log: $# rows expected"; }
+    for p in "$@"; do
+        row=$(sed -n "${i}p" <<<"$got")
+        grep -Eq "$p" <<<"$row" || { cat "$log"; fail "$log: row $i is not '$p'"; }
+        i=$((i + 1))
+    done
+}
+# summary_is LOG TEXT: the summary row TEXT (its tab written \t) is in the log
+summary_is() { expect_in "$1" "$(printf "$2")"; }
 
 # ---- items: I:, R: and a case modifier ---------------------------------------------------------
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > items.cfg
@@ -167,6 +189,90 @@ sed 's/|x$/|2/' items_repeat.rep > items_repeat_fixed.txt
 runs items_repeat_fixed -cfg=items_repeat.cfg
 [ -n "$(uid_of Item item_id V7C)" ] || { dump Item; fail "the corrected repeat line's copy"; }
 
+# ---- the one row of a refused line: the failure row of the step its value failed, in the words
+# that step writes when it fails for another cause, counted once on that step's counter; no row
+# claims the line's undone work (a copy's or a release's notes, a folder it filed the new item in)
+# refused_row NAME LINE ROW SUMMARY ARGS...: NAME.txt runs; its data line LINE (the file's line
+# number) goes to the repeat file, the report has exactly one row for it, matching ROW (an extended
+# pattern of the row after its numbers), and the summary has the line SUMMARY.
+refused_row() {
+    local name=$1 line=$2 row=$3 summary=$4 rows
+    shift 4
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+    [ -f "$name.rep" ] && grep -qxF -- "$(sed -n "${line}p" "$name.txt")" "$name.rep" ||
+        { cat "$name.log"; fail "$name: line $line is not in the repeat file"; }
+    rows=$(awk -v n="$line" '/total lines read/ {exit} /^\([0-9]+\)/ {l = substr($0, 2, index($0, ")") - 2) + 0}
+        /^(\([0-9]+\))? *\[[0-9]+\]/ && l == n {sub(/^(\([0-9]+\))? *\[[0-9]+\] */, ""); print}' "$name.log")
+    [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qE -- "^$row\$" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the refused line's rows: '$rows'"; }
+    expect_in "$name.log" "$summary"
+}
+ITEMS_CREATE_FAILED=$'Items            CREATED          - Successfully: [0], \tFailed: [1]'
+printf '!|ItemID|RevID\nR1|A\nR2|A\nR3|A\n' > rr_prep.txt
+runs rr_prep -cfg=items.cfg
+cp "$EX"/release.cfg rr_status.cfg
+# a new item refused for its release date: the item's failed creation, with or without a revision id
+printf '!|ItemID|RevID|Status|ReleaseDate\nT3|A|Released|notadate\n' > rr_date.txt
+refused_row rr_date 2 "\(Item\) +T3 +ITEM CREATE FAILED +- REV 'A' \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_status.cfg
+printf '!|ItemID|Status|ReleaseDate\nT4|Released|notadate\n' > rr_norev.txt
+refused_row rr_norev 2 "\(Item\) +T4 +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_status.cfg
+# a new item filed in a folder: the row does not claim the folder
+cfg_plus rr_folder items 'FOLDER NAME = NewF\n'
+printf '!|ItemID|RevID|R:r_whole\nT5|A|x\n' > rr_folder.txt
+refused_row rr_folder 2 "\(Item\) +T5 +ITEM CREATE FAILED +- REV 'A' \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=rr_folder.cfg
+# a found item's update: no error count in the notes
+printf '!|ItemID|RevID|I:n_whole\nR1|A|nan\n' > rr_update.txt
+refused_row rr_update 2 "Item +R1 +ITEM FOUND, ITEM UPDATE Failed +-  \(Errno 1\)" \
+    $'Items            UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=items.cfg
+# a found item's first line, its new revision refused
+printf '!|ItemID|RevID|R:r_whole\nR2|B|abc\n' > rr_newrev.txt
+refused_row rr_newrev 2 "\(\.\.\.Revision\) +R2 / B +REV CREATE Failed +-  \(Errno 1\)" \
+    $'Revs             CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -cfg=items.cfg
+# a found revision's release: no "Rev [Released]"
+printf '!|ItemID|RevID|Status|EffStartDate\nR3|A|Released|notadate\n' > rr_release.txt
+refused_row rr_release 2 "ItemRevision +R3 / A +REV FOUND, REV UPDATE Failed +- \(Current SeqID 1\) \(Errno 1\)" \
+    $'Revs             UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=items.cfg
+# the copies of a Save As and a Revise, refused in their later updates: no "New Item", "New Rev"
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole\nR1|A|S9|A|x\n' > rr_saveas.txt
+refused_row rr_saveas 2 "Item +R1 +ITEM FOUND, Error copying item! +-  \(Errno 1\)" "$ITEMS_CREATE_FAILED" -cfg=items.cfg
+printf '!|ItemID|RevID|NewRevID|R:r_whole\nR3|A|G|x\n' > rr_revise.txt
+refused_row rr_revise 2 "ItemRevision +R3 / A +REV FOUND, Error copying revision! +- \(Current SeqID 1\) \(Errno 1\)" \
+    $'Revs             CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -cfg=items.cfg
+# a reached object of a propagation path
+cfg_plus rr_prpg items 'PROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
+printf '!|ItemID|RevID|ItemRevision:r_whole.PROPAGATE\nR3|A|x\n' > rr_prpg.txt
+refused_row rr_prpg 2 "ItemRevision +R3 / A +PRPG UPDATE FAILED +- Revisions:REV_RULE=ALL.ItemRevision \(Errno 1\)" \
+    $'Propagation Objs UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_prpg.cfg
+# under SEARCH FOR ITEMS BY, the first item found: its update alone fails, counted once
+printf '!|ItemID|RevID|Name\nRT1|A|Pair\nRT2|A|Pair\n' > rr_pair.txt
+runs rr_pair -cfg=items.cfg
+cfg_plus rr_search items 'SEARCH FOR ITEMS BY = NAME:Name\n'
+printf '!|ItemID|Name|RevID|I:n_whole\n|Pair|A|x\n' > rr_search.txt
+refused_row rr_search 2 "Item +RT1 +ITEM UPDATE Failed +- Item 1/2, BY 'NAME:Name' \(Errno 1\)" \
+    $'Items            UPDATED          - Successfully: [0], \tFailed: [1]' -cfg=rr_search.cfg
+expect_in rr_search.log $'Revs             UPDATED          - Successfully: [0], \tFailed: [0]'
+# a relation: a new one fails its attachment; an existing one its update, and is counted existing
+printf 'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n' > rr_rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nR1|A|R3|A|nan\n' > rr_relnew.txt
+refused_row rr_relnew 2 "Item +R3 / A +CHILD REV FOUND, ATTACH Failed +- ORDA_custom \(PASTE\) \(Errno 1\)" \
+    $'Relations        PASTED           - Successfully: [0], \tFailed: [1]' -m=RELATIONS -cfg=rr_rel.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nR1|A|R2|A|5\nR1|A|R2|A|x\n' > rr_relold.txt
+refused_row rr_relold 3 \
+    "Item +R2 / A +CHILD REV FOUND, RELATION EXISTS, RELATION UPDATE FAILED +- ORDA_custom \(PASTE\) \(Errno 1\)" \
+    $'Relations        EXISTING         -                    \tFailed: [1]' -m=RELATIONS -cfg=rr_rel.cfg
+expect_in rr_relold.log $'Relations        PASTED           - Successfully: [1], \tFailed: [0]'
+# an identifier: a new one fails its creation, a found one its update
+cp "$EX"/identifiers.cfg rr_id.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|IDENTIFIER:i_whole\nR1|A|SUP-1|01|Bolt|nan\n' > rr_idnew.txt
+refused_row rr_idnew 2 "Identifier +SUP-1 - 01 +CREATE FAILED +-  \(Errno 1\)" \
+    $'Identifiers      CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' -m=IDENTIFIERS -cfg=rr_id.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|IDENTIFIER:i_whole\nR2|A|SUP-2|01|Nut|1\n' > rr_idprep.txt
+runs rr_idprep -m=IDENTIFIERS -cfg=rr_id.cfg
+sed 's/|1$/|x/' rr_idprep.txt > rr_idold.txt
+refused_row rr_idold 2 "Identifier +SUP-2 - 01 +FAILED UPDATE IDENTIFIER +-  \(Errno 1\)" \
+    $'Identifiers      UPDATED          - Successfully: [0], \tFailed: [1]' -m=IDENTIFIERS -cfg=rr_id.cfg
+
 # ---- release statuses: a date or unit range text runs, a value that is no range and no date or number
 # is refused before the item is made ---------------------------------------------------------------
 cp "$EX"/release.cfg status.cfg
@@ -174,8 +280,8 @@ printf '!|ItemID|RevID|Status|EffStartDate|UnitStart\nS1|A|Released|notadate|\nS
 refused status "s/|notadate|\$/|01-Jan-2026 00:00|/; s/||abc\$/||3/" "Item+2 ItemRevision+2 ReleaseStatus+4" -cfg=status.cfg
 expect_in status.log "The date 'notadate' does not match the format"
 expect_in status.log "Value 'abc' of column 'UnitStart' is not a whole number!"
-# each refused release line has its failed item's row, counted once
-[ "$(grep -c '^(000[23])\[000[12]\] Item  *S[12]  *ITEM CREATE FAILED' status.log)" = 2 ] ||
+# each refused release line has its failed item's row, as the item search writes it, counted once
+[ "$(grep -c "^(000[23])\[000[12]\] (Item)  *S[12]  *ITEM CREATE FAILED  *- REV 'A' (Errno [12])\$" status.log)" = 2 ] ||
     { cat status.log; fail "status: one failure row a refused line"; }
 expect_in status.log "Items            CREATED          - Successfully: [0], 	Failed: [2]"
 cat > status_runs.txt <<'DATA'
@@ -200,6 +306,19 @@ printf '!|FormName|F:int_value\nFm3|x9\n' > uforms.txt
 refused uforms "s/|x9\$/|9/" "" -cfg=forms.cfg -m=UPDATE_FORMS
 [ "$(attr_of GenericForm Fm3 int_value)" = 9 ] || { dump GenericForm; fail "the update's corrected value"; }
 # found and not updated: CREATE_FORMS does not judge the values of a form it finds
+# the refused forms' rows: the failed creation, with the form's name, counted
+only_rows forms.log '^\(0002\)\[0001\] GenericForm +Fm1 +FORM CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] GenericForm +Fm2 +FORM CREATE FAILED +- +\(Errno 2\)$' \
+    '^\(0004\)\[0003\] GenericForm +Fm4 +FORM CREATE FAILED +- +\(Errno [0-9]+\)$'
+summary_is forms.log 'Forms            CREATED          - Successfully: [0], \tFailed: [3]'
+only_rows forms_parent.log '^\(0002\)\[0001\] GenericForm +Fp1 +FORM CREATE FAILED +- +\(Errno 1\)$'
+# with an FD: column in the header (its value empty), a refused F: value fails the form's update
+printf '!|FormName|F:int_value|FD:date_value\nFm3|x9|\n' > uforms_fd.txt
+run_upload -i=uforms_fd.txt -cfg=forms.cfg -m=UPDATE_FORMS
+expect_rc 0
+expect_rep uforms_fd.rep uforms_fd.txt
+only_rows uforms_fd.log '^\(0002\)\[0001\] GenericForm +Fm3 +FORM UPDATE FAILED +- +\(Errno 1\)$'
+summary_is uforms_fd.log 'Forms            UPDATED          - Successfully: [0], \tFailed: [1]'
 printf '!|FormName|F:int_value\nFm3|nan\n' > cforms_found.txt
 runs cforms_found -cfg=forms.cfg -m=CREATE_FORMS
 # found under its parent and not updated: the form's values are not judged
@@ -301,7 +420,16 @@ Q4~A~QO4~A~Ac4~~~~~x
 DATA
 refused mfgv "s/~nan~~~\$/~7~~~/; s/~abc~~\$/~1~~/; s/~$D400~\$/~2~/; s/~x\$/~3/" \
     "MEProcess+4 MEOP+4 MEActivity+8 GenericForm+1 PSOccurrence+4" -m=MFG -bf=parent_child -cfg=mfgv.cfg
-# each value is refused by its write, in the write's own words
+# each value is refused by its write, in the write's own words, and the line's one row is the failed
+# creation of the object the value is of, counted: no row claims the process, operation or activity
+# that the line made before
+only_rows mfgv.log '^\(0002\)\[0001\] GenericForm +Qf1 +FORM CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] MEProcess +Q2 / A +CREATE FAILED +- +\(Errno 2\)$' \
+    '^\(0004\)\[0003\] +MEOP +QO3 / A +CREATE FAILED +- +\(Errno 3\)$' \
+    '^\(0005\)\[0004\] +MEActivity +Ac4 +CREATE FAILED +- +\(Errno 4\)$'
+for counted in Processes MEOPs Activities Forms; do
+    summary_is mfgv.log "$(printf '%-16s' "$counted") CREATED          - Successfully: [0], \tFailed: [1]"
+done
 expect_in mfgv.log "'nan' is not an integer for 'int_value'"
 expect_not_in mfgv.log "FORM CREATE FAILED, ATTACHED"
 expect_in mfgv.log "'x' is not an integer for 'a_whole'"
@@ -316,6 +444,18 @@ printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:int_value\nQ6~A~QO6~A
 runs mfgv_elsewhere -m=MFG -bf=parent_child -cfg=mfgv.cfg
 grep -q "GenericForm  *FORM FOUND" mfgv_elsewhere.log || { cat mfgv_elsewhere.log; fail "the form found elsewhere"; }
 [ "$(attr_of GenericForm Qf1 int_value)" = 7 ] || { dump GenericForm; fail "the form found elsewhere was written"; }
+# a found activity whose update is refused: its failed update, counted; the next line of that
+# activity finds it again (the refused line is undone whole) and writes its row, updated
+cfg_plus mfgu mfg 'UPDATE ACTIVITIES = ON\n'
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~ACT:a_whole\nQ1~A~QO1~A~Ac1~x\nQ1~A~QO1~A~Ac1~5\n' > mfgu.txt
+run_upload -i=mfgu.txt -m=MFG -bf=parent_child -cfg=mfgu.cfg
+expect_rc 0
+expect_rep mfgu.rep <(head -2 mfgu.txt)
+only_rows mfgu.log '^\(0002\)\[0001\] +MEActivity +Ac1 +UPDATE FAILED +- +\(Errno 2\)$' \
+    '^\(0003\)\[0002\] MEProcess +Q1 / A +PROCESS FOUND, REV FOUND' '^      \[0003\]   MEOP +QO1 / A +OP FOUND' \
+    '^      \[0004\]   MEActivity +Ac1 +UPDATED +- $' 'MEProcessRevision' 'MEOPRevision'
+summary_is mfgu.log 'Activities       UPDATED          - Successfully: [1], \tFailed: [1]'
+[ "$(attr_of MEActivity Ac1 a_whole)" = 5 ] || { dump MEActivity; fail "mfgu: the update of the line after"; }
 # the activity form's text column, taken as ACTIVITY FORM TYPE's text although FORM TYPE's is a number
 cfg_plus mfgt mfg 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n'
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
@@ -364,6 +504,8 @@ before=$(counts)
 run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
 expect_in ds_new_parent.log "Ds7                   CREATE Failed"
 [ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
+# its one row: the dataset's failed creation, no word of the item it made or of a relation
+only_rows ds_new_parent.log 'ITEM NOT FOUND' 'Text +Ds7 +CREATED' 'IMPORTED' '^\(0003\)\[0004\] +Text +Ds7 +CREATE Failed +- +\(Errno 1\)$'
 # the lookup of the general columns' object before the line's first change leaves no word on its row
 expect_not_in ds_new_parent.log "NOT FOUND, ITEM NOT FOUND"
 # a dataset named by its uid is updated with UPDATE DATASET (CREATE DATASET off): its values are judged
@@ -418,6 +560,13 @@ printf 'FOLDER UPDATE = ON\n' > fl_update.cfg
 cp fl_found.txt fl_update.txt
 refused fl_update "s/|nan\$/|3/" "Folder+0" -m=FOLDERS -cfg=fl_update.cfg
 [ "$(attr_of Folder Fa f_whole)" = 3 ] || { dump Folder; fail "the updated folder's corrected value"; }
+# FOLDER_INSERT: a folder the line's insert makes, refused for its value: the line's row says the
+# folder's creation and the insert failed, counted once
+printf 'FOLDER NAME = Fi\n' > fl_insert.cfg
+printf '!|ItemID|FL:f_whole\nV1|abc\n' > fl_insert.txt
+refused fl_insert "s/|abc\$/|6/" "Folder+1" -m=FOLDER_INSERT -cfg=fl_insert.cfg
+only_rows fl_insert.log '^\(0002\)\[0001\] Item +V1 +- FOLDER CREATE FAILED, INSERT Failed \(Errno 1\)$'
+summary_is fl_insert.log 'Folders          CREATED          - Successfully: [0], \tFailed: [1]'
 # the top folder's values: judged when it is made, not when it is found and not updated
 printf 'TOP FOLDER = Imports\n' > fl_top.cfg
 printf '!|Folder|FolderType|TOP_FL:f_whole\nFd|Folder|nan\n' > fl_top.txt
@@ -467,6 +616,8 @@ run_upload -i=ds_long.txt -m=DATASETS -cfg=ds_search.cfg
 expect_rc 0
 expect_rep ds_long.rep ds_long.txt
 expect_in ds_long.log "The DsetName value is longer than 128 characters!"
+only_rows ds_long.log '^\(0002\)\[0001\] +Dataset +L{40}\.\.\. +VALUE TOO LONG +- +\(Errno 1\)$'
+summary_is ds_long.log 'Datasets         CREATED          - Successfully: [0], \tFailed: [1]'
 twin_revs=$(dump ItemRevision | awk '/^[A-Za-z]/ {t = 0} $1 == "object_name" && $3 == "\"Twin\"" {t = 1} t && $1 == "r_whole" {print $3}' | paste -sd/ -)
 [ "$twin_revs" = 5/5 ] || { dump ItemRevision; fail "ds_long: the refused line's revision updates stayed: '$twin_revs'"; }
 
@@ -594,6 +745,36 @@ refused rux "s/|nan\$/|1.5/; s/|1e400\$/|2.5/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\n1|nan\n' > rux_found.txt
 runs rux_found -m=RUX -cfg=rux.cfg
 expect_in rux_found.log "UPDATE is OFF"
+# the refused lines' rows: the failed creation of the object the value is of, with its reason, counted
+only_rows rux.log '^\(0002\)\[0001\] SiteGauge +1 +CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] SiteGauge +2 +CREATE FAILED +- +\(Errno 2\)$'
+summary_is rux.log 'RuxObjs          CREATED          - Successfully: [0], \tFailed: [2]'
+# a found object whose update is refused: its failed update, counted, no update claimed
+printf 'UPDATE RUX OBJECTS = SiteGauge\n' > rux_upd.cfg
+cp rux_found.txt rux_upd.txt
+run_upload -i=rux_upd.txt -m=RUX -cfg=rux_upd.cfg
+expect_rc 0
+expect_rep rux_upd.rep rux_upd.txt
+only_rows rux_upd.log '^\(0002\)\[0001\] SiteGauge +1 +FOUND, UPDATE FAILED +- Found \[1\] object, ATTR Errors \(Errno 1\)$'
+summary_is rux_upd.log 'RuxObjs          UPDATED          - Successfully: [0], \tFailed: [1]'
+# a number key refused without CREATE: the search for it failed, NOT FOUND, nothing counted
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading\nnan|1\n' > rux_key.txt
+run_upload -i=rux_key.txt -m=RUX -cfg=rux_upd.cfg
+expect_rc 0
+expect_rep rux_key.rep rux_key.txt
+only_rows rux_key.log '^\(0002\)\[0001\] SiteGauge +nan +NOT FOUND +- +\(Errno 1\)$'
+expect_not_in rux_key.log "RuxObjs"
+# a nested .CLASS object or a parent: the row is the object whose value was refused, with its
+# reason, not the enclosing object's or the parent's
+printf 'CREATE RUX OBJECTS = SiteGauge,SiteCase\nRELATION NAME = ORDA_reference\n' > rux_nest.cfg
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading|SiteGauge:holder.CLASS|SiteCase:case_no.KEY\n7|nan|SiteCase|5\n8|1.5|SiteCase|abc\n' > rux_nest.txt
+refused rux_nest "s/|nan|/|2.5|/; s/|abc\$/|6/" "SiteGauge+2 SiteCase+2" -m=RUX -cfg=rux_nest.cfg
+only_rows rux_nest.log '^\(0002\)\[0001\] SiteGauge +7 +CREATE FAILED +- +\(Errno 1\)$' \
+    '^\(0003\)\[0002\] +SiteCase +abc +CREATE FAILED +- +\(Errno 2\)$'
+expect_not_in rux_nest.log "No 'SiteCase' object"
+printf '!|ItemID|RevID|SiteGauge:gauge_no.KEY|SiteGauge:reading\nV1|A|9|nan\n' > rux_parent.txt
+refused rux_parent "s/|nan\$/|3.5/" "SiteGauge+1" -m=RUX -cfg=rux_nest.cfg
+only_rows rux_parent.log '^\(0002\)\[0001\] +SiteGauge +9 +CREATE FAILED +- +\(Errno 1\)$'
 
 # ---- logicals: a text that is none of the logical words is refused in every mode that writes a
 # logical, as a number that is no number; the words themselves, in any case, run ----------------
@@ -611,10 +792,10 @@ refused lg_forms "s/|maybe\$/|true/" "FlagForm+1" -m=FORMS -cfg=lg_forms.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required\nLB1|A|LB2|A|maybe\n' > lg_bom.txt
 refused lg_bom "s/|maybe\$/|true/" "Item+2 ItemRevision+2 PSOccurrence+1" -m=BOM -bf=parent_child -cfg=bom.cfg
 dump_has PSOccurrence 'qty_as_required = true' || { dump PSOccurrence; fail "lg_bom: the corrected logical"; }
-printf '!|SiteGauge:gauge_no.KEY|SiteGauge:alarm\n7|maybe\n8|2\n' > lg_rux.txt
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:alarm\n17|maybe\n18|2\n' > lg_rux.txt
 refused lg_rux "s/|maybe\$/|Yes/; s/|2\$/|n/" "SiteGauge+2" -m=RUX -cfg=rux.cfg
-gauge_alarms=$(dump SiteGauge | awk '$1 == "gauge_no" {g = $3} $1 == "alarm" && (g == 7 || g == 8) {print g "=" $3}' | sort | paste -sd' ' -)
-[ "$gauge_alarms" = "7=true 8=false" ] ||
+gauge_alarms=$(dump SiteGauge | awk '$1 == "gauge_no" {g = $3} $1 == "alarm" && (g == 17 || g == 18) {print g "=" $3}' | sort | paste -sd' ' -)
+[ "$gauge_alarms" = "17=true 18=false" ] ||
     { dump SiteGauge; fail "lg_rux: the corrected logicals"; }
 printf '!|DsetName|File|DSET:ds_flag\nDsL|in/a.txt|maybe\n' > lg_ds.txt
 refused lg_ds "s/|maybe\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg

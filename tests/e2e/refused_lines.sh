@@ -121,6 +121,82 @@ expect_rc 0
 [ ! -f cond_ok.rep ] || { cat cond_ok.log; fail "a condition on the parent's own option was refused"; }
 [ "$(occs OP1/B)" = "OC1 1" ] || { dump PSOccurrence; fail "the new revision's conditioned occurrence"; }
 
+# 6. The report of a refused BOM line is the one row of the step that refused it, with that step's
+#    failure counted, and nothing of what was undone: no item created for a child that is gone, no
+#    effectivity or view revision created, no revised child; a parent or child refused by its own
+#    write counts as bad, and a parent whose occurrence update is refused as a failed update.
+# one_row NAME ERE [TEXT...]: NAME.log has exactly one row for its refused data line 2, matching
+# the extended expression after the row's numbers, no row or message holds one of the texts; the
+# line is repeated.
+one_row() {
+    local name=$1 ere=$2 rows t
+    shift 2
+    rows=$(grep -E '^\(0002\)\[' "$name.log" || true)
+    [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qE "^\(0002\)\[[0-9]+\] +$ere" <<<"$rows" ||
+        { cat "$name.log" >&2; fail "$name: the refused line's row is not one '$ere': $rows"; }
+    sed -n '/^====/,/total lines read/p' "$name.log" > "$name.rows"
+    for t in "$@"; do expect_not_in "$name.rows" "$t"; done
+    grep -qxF -- "$(sed -n 2p "$name.txt")" "$name.rep" || { cat "$name.log" >&2; fail "$name: line 2 not repeated"; }
+}
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP1|A|RC1|A|1\nRP1|A|RC2|A|1\nRP2|A|RC1|A|1\n' > bom_prep.txt
+run_upload -m=BOM -bf=parent_child -i=bom_prep.txt -cfg=create.cfg
+expect_rc 0
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > occ_update.cfg
+# a child the line creates, then its quantity refused
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP3|A|RC3|A|nan\n' > rep_child.txt
+run_upload -m=BOM -bf=parent_child -i=rep_child.txt -cfg=create.cfg
+one_row rep_child 'ItemRevision +RC3 / A +ADD OCCURRENCE, +Failed' "ITEM CREATED" "BVR CREATED"
+expect_in rep_child.log "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
+expect_not_in rep_child.log "Items            CREATED          - Successfully: [1]"
+# the effectivity of an occurrence updated, refused for its start date
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP1|A|RC2|A|3|EF2|notadate\n' > rep_eff.txt
+run_upload -m=BOM -bf=parent_child -i=rep_eff.txt -cfg=occ_update.cfg
+one_row rep_eff "ItemRevision +RC2/A +OCCURRENCE UPDATE Failed +- EFF 'EF2' CREATE FAILED" "EFF 'EF2' CREATED" "EFF ATTACHED"
+expect_in rep_eff.log "OCC EFF          CREATED          - Successfully: [0], 	Failed: [1]"
+# a refused occurrence update fails its parent's update, once for the parent
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP1|A|RC1|A|nan\nRP1|A|RC2|A|x\nRP2|A|RC1|A|4\n' > rep_upd.txt
+run_upload -m=BOM -bf=parent_child -i=rep_upd.txt -cfg=occ_update.cfg
+one_row rep_upd 'ItemRevision +RC1/A +OCCURRENCE UPDATE Failed +- +\(Errno'
+expect_in rep_upd.log "Occs             UPDATED          - Successfully: [1], 	Failed: [2]"
+expect_in rep_upd.log "BVRs             UPDATED          - Successfully: [1], 	Failed: [1]"
+# a child revised for its substitute, and the line refused after: no row tells of the new revision
+printf '%s\nBOM SUBST CHILD OPTION = REVISE\n' "$(cat occ_update.cfg)" > revise.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|SubstChildRev|Qty\nRP2|A|RC1|A|B|nan\n' > rep_revise.txt
+revs=$(count_class ItemRevision)
+run_upload -m=BOM -bf=parent_child -i=rep_revise.txt -cfg=revise.cfg
+one_row rep_revise 'ItemRevision +RC1/A +OCCURRENCE UPDATE Failed +- +\(Errno' "CHILD REVISE OK" "SUBST REV OK" "New Rev"
+[ "$(count_class ItemRevision)" = "$revs" ] || { dump ItemRevision; fail "the refused line's revision stayed"; }
+# a new parent refused by its own value: its creation failed and it is bad, counted once
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nRP4|A|RC1|A|1|abc\n' > rep_parent.txt
+run_upload -m=BOM -bf=parent_child -i=rep_parent.txt -cfg=create.cfg
+one_row rep_parent "\(Item\) +RP4 +ITEM CREATE FAILED +- REV 'A'" "BVR CREATED" "ADD OCCURRENCE"
+expect_in rep_parent.log "Bad              PARENTS          - Successfully: [0], 	Failed: [1]"
+expect_in rep_parent.log "Bad              PARENT Occs      - Successfully: [0], 	Failed: [1]"
+expect_in rep_parent.log "Items            CREATED          - Successfully: [0], 	Failed: [1]"
+expect_not_in rep_parent.log "Occs             CREATED"
+# a new child of a found parent refused by its own value: a bad child
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nRP2|A|RC9|A|1|abc\n' > rep_bad_child.txt
+run_upload -m=BOM -bf=parent_child -i=rep_bad_child.txt -cfg=update.cfg
+one_row rep_bad_child "\(Item\) +RC9 +ITEM CREATE FAILED +- REV 'A'" "ITEM CREATED"
+expect_in rep_bad_child.log "Bad              CHILDREN         - Successfully: [0], 	Failed: [1]"
+# variants: a rule naming an option its item does not have fails the rule's creation; an option
+# whose set-if condition names one fails, and so does a load-if condition naming one
+printf 'UPDATE LEGACY OPTRULE = ON\n' | cat update.cfg - > rules.cfg
+printf '!|ParentID|ParentRev|ChildID|LVarOptName|LVarOptVal\nRP1|A||colour|red,blue\n' > var_prep.txt
+run_upload -m=BOM -bf=parent_child -i=var_prep.txt -cfg=rules.cfg
+expect_rc 0
+printf '!|ParentID|ParentRev|ChildID|LVarRuleName|LVarRuleOptSet\nRP1|A||R2|RP1;nosuch;=;x\n' > rep_rule.txt
+run_upload -m=BOM -bf=parent_child -i=rep_rule.txt -cfg=rules.cfg
+one_row rep_rule 'VariantRule +R2 +OPTRULE CREATE FAILED' "ATTACH" "RELATION PASTED" "OPTRULE CREATED"
+expect_in rep_rule.log "L OptRules       CREATED          - Successfully: [0], 	Failed: [1]"
+expect_not_in rep_rule.log "Relations        PASTED"
+printf '!|ParentID|ParentRev|ChildID|LVarOptName|LVarOptVal|LVarOptSetIfVal|LVarOptSetIfCond\nRP1|A||size|10,12|10|RP1;nosuch;=;x\n' > rep_option.txt
+run_upload -m=BOM -bf=parent_child -i=rep_option.txt -cfg=rules.cfg
+one_row rep_option 'ItemRevision +RP1 / A +- Error setting L Option default/rules' "L Option 'size' created"
+expect_in rep_option.log "BVRs             UPDATED          - Successfully: [0], 	Failed: [1]"
+# each refused condition line of part 4 counted one failed occurrence
+expect_in cond.log "Occs             CREATED          - Successfully: [0], 	Failed: [3]"
+
 # 5. A "*" ChildID with both pre-delete options deletes the parent's occurrences as before, whatever
 #    its quantity says.
 cat > predelete.cfg <<'CFG'

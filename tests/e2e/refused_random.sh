@@ -9,6 +9,10 @@
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
 #     masked) are those of that run;
+#   - each refused line has one row, a failure's that claims no change; the summary is that run's
+#     with one failure more a refused line; the errors and warnings listed are numbered 1..n, n the
+#     totals the log ends with; under validation (the first seed) the field report holds the log's
+#     rows under one column header;
 #   - the repeat file with its values corrected, run on that site, leaves it equal to a fresh run of
 #     the corrected whole file (the order of a list of references aside: the repeated lines come
 #     last).
@@ -380,6 +384,64 @@ log_rows() {
         NF {print n "\t" $0}' "$1" |
         sed -E -e 's/\[[0-9]+\]/[n]/; s/\(Errno [0-9]+\)/(Errno n)/; s/(ERROR|WARNING) \([0-9]+\): \[[0-9]+, /\1 (n): [n, /'
 }
+# The summary rows of a log, "Name Action<TAB>successes<TAB>failures<TAB>errors" (a one-count row's
+# failures "-", a row without errors "-").
+summary_rows() {
+    awk '/^Summary Report$/ {f = 1; next} f && / - (Successfully: |  +\tFailed: )/ {
+            i = index($0, " - "); name = substr($0, 1, i - 1); gsub(/ +/, " ", name); rest = substr($0, i + 3)
+            n = split(rest, w, /[][]/); s = "-"; fl = "-"; e = "-"
+            if (rest ~ /^Successfully/) { s = w[2]; fl = w[4]; if (n > 5) e = w[6] } else fl = w[2]
+            print name "\t" s "\t" fl "\t" e }' "$1"
+}
+# check_report ROW_WHAT LOG: the report of the run with refused lines, against the run without them
+# (clean.log): each refused line has one row, a failure's, with its messages; the summary is that
+# run's with one more failure a refused line; the errors and warnings listed are numbered 1..n, n the
+# totals the log ends with.
+check_report() {
+    local what=$1 log=$2
+    log_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" '
+        index(bad, " " $1 " ") && $2 ~ /^ *\[n\]/ { rows[$1]++; text[$1] = $2 }
+        END { n = split(bad, b, " ")
+            for (i = 1; i <= n; i++) { l = b[i]
+                if (rows[l] != 1) { printf "%s: refused line %d has %d rows\n", what, l, rows[l]; bad_ = 1; continue }
+                t = text[l]; sub(/^ *\[n\] /, "", t)
+                if (t !~ /FAIL|Failed|NOT FOUND|Error|errored/) { printf "%s: refused line %d: no failure in \"%s\"\n", what, l, t; bad_ = 1 }
+                if (t ~ /CREATED|UPDATED|ATTACHED|INSERTED|PASTED|RELEASED|ADDED|REVISED|REPLACED|DELETED|REMOVED|Attached|created|[^A-Z]OK/) {
+                    printf "%s: refused line %d claims a change: \"%s\"\n", what, l, t; bad_ = 1 } }
+            exit bad_ }' >&2 || fail "$what: a refused line's row"
+    summary_rows clean.log > clean.summary
+    summary_rows "$log" > "$log.summary"
+    local refused
+    refused=$(wc -w <<<"$BADLINES")
+    awk -F'\t' -v refused="$refused" -v what="$what" '
+        NR == FNR { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
+        { cs = ($1 in s) ? s[$1] : ($2 == "-" ? "-" : 0); cf = ($1 in s) ? f[$1] : 0; ce = ($1 in s) ? e[$1] : ($4 == "-" ? "-" : 0)
+          # the tallies a refused line raises for its parent: a failed BVR update (in place of a
+          # success) and the bad parents and children; an existing relation counts on its one-count
+          # row, the counter of its failure
+          if ($1 ~ /^BVRs UPDATED/ || $1 ~ /^Bad /) {
+              if ($3 + 0 < cf + 0 || cs - $2 > $3 - cf) { printf "%s: summary row %s: %s/%s, clean run %s/%s\n", what, $1, $2, $3, cs, cf; bad = 1 }
+              if ($1 ~ /^BVRs UPDATED/) tally += $3 - cf
+              next }
+          if ($2 != cs || $4 != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, $1, $2, $4, cs, ce; bad = 1 }
+          d = $3 - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, $1; bad = 1 } more += d }
+        # each refused line counts one failure of its step; a variant option line, which has no row
+        # of its own, counts its parent failed BVR update
+        END { if (more > refused || more + tally < refused) { printf "%s: %d more failures (and %d failed BVR updates) than the clean run, %d refused lines\n", what, more, tally, refused; bad = 1 }
+            exit bad }' clean.summary "$log.summary" >&2 || { cat "$log" >&2; fail "$what: the summary"; }
+    awk -v what="$what" '
+        /^\tERROR \([0-9]+\)/ { k = substr($2, 2) + 0; if (k != last && k != last + 1) { printf "%s: error %d after error %d\n", what, k, last; bad = 1 } last = k }
+        /^\tWARNING \([0-9]+\)/ { k = substr($2, 2) + 0; if (k != lastw + 1) { printf "%s: warning %d after warning %d\n", what, k, lastw; bad = 1 } lastw = k }
+        /^Finished with \[[0-9]+\] error/ { fe = substr($3, 2) + 0 }
+        /^Finished with \[[0-9]+\] warnings/ { fw = substr($3, 2) + 0 }
+        END { if (fe != last + 0) { printf "%s: %d errors listed, the log ends with %d\n", what, last, fe; bad = 1 }
+            if (fw != lastw + 0) { printf "%s: %d warnings listed, the log ends with %d\n", what, lastw, fw; bad = 1 }
+            exit bad }' "$log" >&2 || { cat "$log" >&2; fail "$what: the errors and warnings listed"; }
+}
+# The rows and messages of a validation report, or of the rows part of a log, as log_rows reads them.
+report_rows() {
+    grep -E $'^\([0-9]+\)\[[0-9]+\] |^ +\[[0-9]+\] |^\t(ERROR|WARNING) ' "$1" || true
+}
 # A fresh site of the row's site file, readied by its PREP, for a run named by the first argument.
 fresh_site() {
     export QV_DATA="$DIR/site_$1"
@@ -461,6 +523,21 @@ check_row() {
         index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
             sub(/^[^\t]*/, n); print }' > full.rows
     diff -u clean.rows full.rows >&2 || { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
+    check_report "$what" full.log
+    # under validation (the first seed), the field report's rows are the log's, under one header
+    if [ "$seed" = "${SEEDS%% *}" ]; then
+        fresh_site valid
+        cp full.txt valid.txt
+        run_upload -i=valid.txt -cfg=run.cfg "${ARGS[@]}" -validation=1000
+        expect_rc 0
+        check_report "$what, validation" valid.log
+        report_rows valid_field_report.txt > valid.report
+        report_rows valid.log > valid.logrows
+        diff -u valid.logrows valid.report >&2 || fail "$what: the validation report's rows are not the log's"
+        local headers
+        headers=$(grep -c '^Line *Action' valid_field_report.txt || true)
+        [ "$headers" = 1 ] || { cat valid_field_report.txt >&2; fail "$what: $headers column headers in the validation report"; }
+    fi
     [ -z "$NOREDO" ] || { cd "$WORK"; return; }
     # the corrected repeat file on that site, against the corrected whole file on a fresh one
     cp expected_fixed.txt rep_fixed.txt

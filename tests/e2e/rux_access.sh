@@ -45,8 +45,9 @@ expect_rc 1
 expect_in bypass.log "Unable to activate bypass"
 
 # 2. Password hashes are no search key, neither as .KEY (with wildcards) nor through .FIND: the
-#    line fails with the secret-attribute code, whatever the hash. A refused key is reported as the
-#    refusal alone: no "NOT FOUND" in the row's status and no error of a search that never ran.
+#    line fails with the secret-attribute code, whatever the hash. A key refused by the search is
+#    the search's failure: "NOT FOUND" with its error, nothing counted; a .FIND refused for a new
+#    object is the failure of its creation.
 printf 'CREATE RUX OBJECTS = SiteBadge\nUPDATE RUX OBJECTS = SiteBadge\n' > badge.cfg
 while IFS=';' read -r label header value row; do
     printf '!|%s\n%s\n' "$header" "$value" > secret.txt
