@@ -152,6 +152,9 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
     int iResult =
         NUV_HDK_CALL(CAL_string_to_date(pszDate, pszInFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
     if (iResult != 0) {
+        /* every date read here is a value of the line (a date column, a system or master-form date,
+           a status date): a text that is no date refuses the line */
+        NUV_UPL_line_refused();
         NUV_STR_format(gszMsg, "Error formatting date!  The date '%s' does not match the format '%s'!", pszDate,
                        pszInFormat);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);

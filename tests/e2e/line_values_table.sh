@@ -125,6 +125,14 @@ expect_in items.log "Items            CREATED          - Successfully: [0], 	Fai
 [ "$(grep -c '^(000[2-6])\[000[1-5]\] (Item)  *V[1-5]  *ITEM CREATE FAILED' items.log)" = 5 ] ||
     { cat items.log; fail "items: one failure row a refused line"; }
 [ "$(attr_of Item V3 n_dec item_id)" = 3.5 ] || { dump Item; fail "V3's corrected value"; }
+# a system date and a master form's date are read as dates too: a text that is no date refuses the
+# line whole, the new item's creation its one row
+printf '!|ItemID|RevID|CreateDate|IM:release_date\nSD1|A|notadate|\nSD2|A||31-Feb-2031 10:00\n' > sysdates.txt
+refused sysdates "s/|notadate|\$/|01-Mar-2031 10:00|/; s/|31-Feb-2031 10:00\$/|02-Mar-2031 10:00/" \
+    "Item+2 ItemRevision+2" -cfg=items.cfg
+only_rows sysdates.log '^\(0002\)\[0001\] \(Item\) +SD1 +ITEM CREATE FAILED +- REV .A. \(Errno 1\)$' \
+    '^\(0003\)\[0002\] \(Item\) +SD2 +ITEM CREATE FAILED +- REV .A. \(Errno [0-9]+\)$'
+expect_in sysdates.log "The date 'notadate' does not match"
 cat > items_runs.txt <<DATA
 !|ItemID|RevID|I:n_whole|I:n_dec.UPPER|I:d_when|R:r_whole
 V1|A|NULL||NULL|NULL
