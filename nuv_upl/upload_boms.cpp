@@ -412,9 +412,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     }
     /* the update's failure row: the matched line as the row names it, its failure appended */
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_STR_copy(szStatus, sizeof szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
-    if (szStatus[0] != '\0') NUV_STR_append(szStatus, sizeof szStatus, ", ");
-    NUV_STR_append(szStatus, sizeof szStatus, "OCCURRENCE UPDATE Failed");
+    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], "OCCURRENCE UPDATE Failed");
     NUV_UPL_BOMS_occ_step_begin(szStatus, gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed, pidParent,
                                 s_iLineSameParent);
     int f = 0;

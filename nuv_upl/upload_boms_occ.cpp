@@ -710,10 +710,8 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     get_bl_occ_child_data(pidSubst);
     /* the new child fails the occurrence's update, in the order the row says so */
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_STR_copy(szStatus, sizeof szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
-    if (szStatus[0] != '\0') NUV_STR_append(szStatus, sizeof szStatus, ", ");
     NUV_STR_format(gszMsg, "CHILD %s Failed, OCCURRENCE UPDATE Failed", pszHow);
-    NUV_STR_append(szStatus, sizeof szStatus, gszMsg);
+    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], gszMsg);
     NUV_UPL_BOMS_occ_inner_step_begin(szStatus, NULL, NULL);
     if (coRevise.iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) {
         pidSubst->ItemTag = tWantedItem != NULLTAG ? tWantedItem : pidSubst->ItemTag;

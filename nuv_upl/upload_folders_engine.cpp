@@ -57,10 +57,7 @@ static void fl_step_begin(const char *pszFailure, int *piCount)
     const int iCol = fl_status_col();
     const char *pszNow = gpaszOutputValues[iCol] != NULL ? gpaszOutputValues[iCol] : "";
     char szWords[NUV_UPL_STEP_TEXT_SIZE];
-    if (pszNow[0] != '\0')
-        NUV_STR_format(szWords, "%s, %s", pszNow, pszFailure);
-    else
-        NUV_STR_copy(szWords, pszFailure);
+    NUV_UPL_step_status(szWords, pszNow, pszFailure);
     if (iCol == NUV_UPL_COL_STATUS) {
         NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szWords, piCount);
         NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);

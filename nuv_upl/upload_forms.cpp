@@ -410,10 +410,7 @@ static void fm_step_begin(const NUV_UPL_FORM_data_t *pfd, const char *pszFailure
 {
     const char *pszStatus = gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL ? gpaszOutputValues[NUV_UPL_COL_STATUS] : "";
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    if (pszStatus[0] != '\0')
-        NUV_STR_format(szStatus, "%s, %s", pszStatus, pszFailure);
-    else
-        NUV_STR_copy(szStatus, pszFailure);
+    NUV_UPL_step_status(szStatus, pszStatus, pszFailure);
     const int iIndent = *gpiOutputIndent;
     *gpiOutputIndent = 0;
     NUV_UPL_step_begin(pfd->pszFormType, pfd->szFormName, szStatus, piCount);

@@ -642,8 +642,7 @@ static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailu
 {
     const char *pszStatus = s_szIdentifierStatus;
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_STR_format(szStatus, "%s%s%s", iAppend ? pszStatus : "", iAppend && pszStatus[0] != '\0' ? ", " : "",
-                   pszWord);
+    NUV_UPL_step_status(szStatus, iAppend ? pszStatus : "", pszWord);
     (*gpiOutputIndent)++;
     NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piFailures);
     (*gpiOutputIndent)--;

@@ -20,10 +20,7 @@
 void NUV_UPL_mfg_step_begin(const char *pszBefore, const char *pszFailure, int *piCount)
 {
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    if (pszBefore != NULL && pszBefore[0] != '\0')
-        NUV_STR_format(szStatus, "%s, %s", pszBefore, pszFailure);
-    else
-        NUV_STR_copy(szStatus, pszFailure);
+    NUV_UPL_step_status(szStatus, pszBefore, pszFailure);
     NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piCount);
     NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
 }

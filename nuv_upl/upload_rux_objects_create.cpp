@@ -375,10 +375,7 @@ static void rux_step_begin(const NUV_UPL_RUX_class_data_t *p, const char *pszLab
     char szStatus[NUV_UPL_STEP_TEXT_SIZE], szNotes[NUV_UPL_STEP_TEXT_SIZE];
     const char *pszRowStatus = gpaszOutputValues[NUV_UPL_COL_STATUS];
     const char *pszRowNotes = gpaszOutputValues[NUV_UPL_COL_NOTES];
-    if (pszRowStatus != NULL && pszRowStatus[0] != '\0')
-        NUV_STR_format(szStatus, "%s, %s", pszRowStatus, pszFailure);
-    else
-        NUV_STR_copy(szStatus, pszFailure);
+    NUV_UPL_step_status(szStatus, pszRowStatus, pszFailure);
     if (pszRowNotes != NULL && pszRowNotes[0] != '\0' && pszNotes != NULL)
         NUV_STR_format(szNotes, "%s, %s", pszRowNotes, pszNotes);
     else

@@ -891,7 +891,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
         if (pwf->iUpdateWFProcess) {
             char szStatus[NUV_UPL_STEP_TEXT_SIZE];
             const char *pszFound = gpaszOutputValues[NUV_UPL_COL_STATUS];
-            NUV_STR_format(szStatus, "%s%sWF UPDATE FAILED", pszFound, pszFound[0] != '\0' ? ", " : "");
+            NUV_UPL_step_status(szStatus, pszFound, "WF UPDATE FAILED");
             NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus,
                                &giWFProcessUpdateFailed);
             const int iResult = NUV_UPL_WF_set_details(pwf);
