@@ -316,3 +316,19 @@ attr_of() { block_of "$1" "$2" "${4:-object_name}" | awk -v a="$3" '$1==a {sub(/
 settings_report() {
     sed -n '/^Configuration settings:/,/BO CREATE SAVE WITH EXTENSIONS/p' "$1" | sed "s|$WORK|<WORK>|g"
 }
+
+# bom_files PREFIX PARENTS CHILDREN: items.txt (PARENTS parents PREFIX"P"0001... and CHILDREN children
+# each, PREFIX"C"00001...), bom.txt (each parent's children, find numbers 10, 20...), items.cfg and
+# bom.cfg (CREATE BOMS); the items are then made on the current site.
+bom_files() {
+    local x=$1 p=$2 n=$3
+    awk -v x="$x" -v p="$p" -v n="$n" 'BEGIN { print "!|ItemID|RevID|Name"
+        for (i = 1; i <= p; i++) printf "%sP%04d|A|Parent %d\n", x, i, i
+        for (i = 1; i <= p * n; i++) printf "%sC%05d|A|Child %d\n", x, i, i }' > items.txt
+    awk -v x="$x" -v p="$p" -v n="$n" 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo"
+        for (i = 1; i <= p * n; i++) printf "%sP%04d|A|%sC%05d|A|1|%d\n", x, int((i - 1) / n) + 1, x, i, 10 * i }' > bom.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+    printf 'CREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+    run_upload -i=items.txt -cfg=items.cfg
+    expect_rc 0
+}

@@ -8,15 +8,7 @@ source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 P=2000
-awk -v p="$P" 'BEGIN { print "!|ItemID|RevID|Name"
-    for (i = 1; i <= p; i++) printf "KP%04d|A|Parent %d\n", i, i
-    for (i = 1; i <= p * 10; i++) printf "KC%05d|A|Child %d\n", i, i }' > items.txt
-awk -v p="$P" 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo"
-    for (i = 1; i <= p * 10; i++) printf "KP%04d|A|KC%05d|A|1|%d\n", int((i - 1) / 10) + 1, i, 10 * i }' > bom.txt
-printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
-printf 'CREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
-run_upload -i=items.txt -cfg=items.cfg
-expect_rc 0
+bom_files K "$P" 10
 
 # Children per parent view revision, as "count parent", one a line.
 children() { dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for (p in n) print n[p], p }'; }

@@ -9,15 +9,7 @@ source "$(dirname "$0")/e2e_common.bash"
 make_site
 
 P=300
-awk -v p="$P" 'BEGIN { print "!|ItemID|RevID|Name"
-    for (i = 1; i <= p; i++) printf "SP%04d|A|Parent %d\n", i, i
-    for (i = 1; i <= p * 5; i++) printf "SC%05d|A|Child %d\n", i, i }' > items.txt
-awk -v p="$P" 'BEGIN { print "!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo"
-    for (i = 1; i <= p * 5; i++) printf "SP%04d|A|SC%05d|A|1|%d\n", int((i - 1) / 5) + 1, i, 10 * i }' > bom.txt
-printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
-printf 'CREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
-run_upload -i=items.txt -cfg=items.cfg
-expect_rc 0
+bom_files S "$P" 5
 # The first parents exist already: their lines change nothing and report "BVR EXISTS".
 head -n 101 bom.txt > bom_first.txt
 run_upload -m=BOM -bf=parent_child -i=bom_first.txt -cfg=bom.cfg
