@@ -32,6 +32,13 @@ expect_in "$report" "ItemID|Name.UPPER|I:object_desc|IM:user_data_1|IgnoreMe|Uom
 expect_in "$report" "DATA LINE 1"
 expect_in "$report" "DATA LINE 2"
 expect_in "$report" "' First item '"
+# a line with more values than the header warns under its column header in the log, but the field
+# report, which holds no row, has no column header
+printf 'DATA VALIDATION IMPORT = OFF\n!|ItemID|Name\nA102|x|surplus\n' > surplus.txt
+run_upload -i=surplus.txt -validation=1
+expect_in surplus.log "value(s) more than the header has columns"
+expect_in surplus.log "Line  Action"
+expect_not_in surplus_field_report.txt "Line  Action"
 
 # 2. An unknown heading ends the run before any data line.
 printf '!,ItemID,NoSuchHeading\nA1,x\n' > bad_header.txt
