@@ -381,4 +381,35 @@ TEST_F(RunReport, ValidationReportPairsFieldsAndValues)
     EXPECT_EQ(run_file_text(fValidationFile), sExpected);
 }
 
+// A refused line's failure status: the row's words so far, less those telling a change the refusal
+// undid, then the step's own failure words.
+TEST(StepStatus, KeepsTheRowsWordsButTheUndoneChanges)
+{
+    struct Case {
+        const char *pszSoFar, *pszFailure, *pszExpected;
+    };
+    const Case aCases[] = {
+        {"", "ITEM CREATE FAILED", "ITEM CREATE FAILED"},
+        {NULL, "UPDATE Failed", "UPDATE Failed"},
+        {"ALREADY EXISTS", "UPDATE Failed", "ALREADY EXISTS, UPDATE Failed"},
+        {"RELATION UPDATED, ALREADY EXISTS", "UPDATE Failed", "ALREADY EXISTS, UPDATE Failed"},
+        {"SAME ITEM AND REV, ITEM UPDATED", "REV UPDATE Failed", "SAME ITEM AND REV, REV UPDATE Failed"},
+        {"ITEM CREATED, ADD OCCURRENCE", "Failed", "ADD OCCURRENCE, Failed"},
+        {"FOUND, ATTACHED, INSERTED, REPLACED, REMOVED, ADDED", "X Failed", "FOUND, X Failed"},
+        {"CHILD REV FOUND, RELATION EXISTS", "", "CHILD REV FOUND, RELATION EXISTS"},
+        {"REV CREATED", "", ""},
+    };
+    for (const Case &c : aCases) {
+        char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+        NUV_UPL_step_status(szStatus, c.pszSoFar, c.pszFailure);
+        EXPECT_STREQ(szStatus, c.pszExpected) << (c.pszSoFar != NULL ? c.pszSoFar : "(none)");
+    }
+    // a long row is cut at the buffer, never overrun
+    std::string sLong;
+    for (int i = 0; i < 100; i++) sLong += "WORD FOUND, ";
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_step_status(szStatus, sLong.c_str(), "UPDATE Failed");
+    EXPECT_LT(strlen(szStatus), (size_t)NUV_UPL_STEP_TEXT_SIZE);
+}
+
 } // namespace
