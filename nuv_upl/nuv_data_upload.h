@@ -305,6 +305,9 @@ void NUV_UPL_step_end(void);
 /* A failure's status (NUV_UPL_STEP_TEXT_SIZE) made of the row's words so far, less those that tell a
  * change (CREATED, UPDATED, ATTACHED...: a refused line undoes them), then the failure's own words. */
 void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure);
+/* A step whose failure row is the current report row as it reads (its type, name and notes), its
+ * status the words pszBefore (none: NULL) and the failure words as NUV_UPL_step_status joins them. */
+void NUV_UPL_step_begin_row(const char *pszBefore, const char *pszFailure, int *piFailures);
 /* The steps declared now (begun and not ended): a service that a caller runs as part of the
  * caller's own declared step leaves the failure to that step. */
 int NUV_UPL_step_depth(void);
@@ -322,6 +325,16 @@ struct NUV_UPL_step_scope {
     ~NUV_UPL_step_scope() { NUV_UPL_step_end(); }
     NUV_UPL_step_scope(const NUV_UPL_step_scope &) = delete;
     NUV_UPL_step_scope &operator=(const NUV_UPL_step_scope &) = delete;
+};
+/* A step of the current report row (NUV_UPL_step_begin_row) for the length of a scope. */
+struct NUV_UPL_step_row_scope {
+    NUV_UPL_step_row_scope(const char *pszBefore, const char *pszFailure, int *piFailures)
+    {
+        NUV_UPL_step_begin_row(pszBefore, pszFailure, piFailures);
+    }
+    ~NUV_UPL_step_row_scope() { NUV_UPL_step_end(); }
+    NUV_UPL_step_row_scope(const NUV_UPL_step_row_scope &) = delete;
+    NUV_UPL_step_row_scope &operator=(const NUV_UPL_step_row_scope &) = delete;
 };
 #endif
 

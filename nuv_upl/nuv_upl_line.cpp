@@ -210,6 +210,14 @@ void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFai
         pszDest[strlen(pszDest) - 2] = '\0'; /* no failure words after them: no comma either */
 }
 
+void NUV_UPL_step_begin_row(const char *pszBefore, const char *pszFailure, int *piFailures)
+{
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_step_status(szStatus, pszBefore, pszFailure);
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piFailures);
+    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+}
+
 int NUV_UPL_step_depth(void)
 {
     return s_iSteps;

@@ -55,17 +55,15 @@ static void fl_status(const char *pszText)
 static void fl_step_begin(const char *pszFailure, int *piCount)
 {
     const int iCol = fl_status_col();
-    const char *pszNow = gpaszOutputValues[iCol] != NULL ? gpaszOutputValues[iCol] : "";
-    char szWords[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szWords, pszNow, pszFailure);
     if (iCol == NUV_UPL_COL_STATUS) {
-        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szWords, piCount);
-        NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
-    } else {
-        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "", piCount);
-        if (geFolderMode == NUV_FL_MODE_INSERT) NUV_STR_append(szWords, sizeof(szWords), ", INSERT Failed");
-        NUV_UPL_step_notes(szWords);
+        NUV_UPL_step_begin_row(gpaszOutputValues[iCol], pszFailure, piCount);
+        return;
     }
+    char szWords[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_step_status(szWords, gpaszOutputValues[iCol], pszFailure);
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "", piCount);
+    if (geFolderMode == NUV_FL_MODE_INSERT) NUV_STR_append(szWords, sizeof(szWords), ", INSERT Failed");
+    NUV_UPL_step_notes(szWords);
 }
 
 /* ---- the FOLDERS engine's state --------------------------------------------------------------- */

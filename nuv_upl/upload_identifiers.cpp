@@ -640,13 +640,9 @@ static char s_szIdentifierStatus[NUV_UPL_STEP_TEXT_SIZE];
    it fails it, with the failure word after the row's status as found (iAppend) or alone. */
 static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailures)
 {
-    const char *pszStatus = s_szIdentifierStatus;
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, iAppend ? pszStatus : "", pszWord);
     (*gpiOutputIndent)++;
-    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piFailures);
+    NUV_UPL_step_begin_row(iAppend ? s_szIdentifierStatus : NULL, pszWord, piFailures);
     (*gpiOutputIndent)--;
-    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
 }
 
 /* Both identifiers exist: update or report them. Sets *piBad when the line ends bad. */

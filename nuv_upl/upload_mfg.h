@@ -113,20 +113,6 @@ const char *NUV_UPL_mfg_general_code(const char *pszClass);
  * line before, put back when a line is undone (at the run's start). */
 void NUV_UPL_mfg_objects_line_memory(void);
 void NUV_UPL_mfg_activities_line_memory(void);
-/* Declares the failure of the object the report row now stands for (NUV_UPL_step_begin): the
- * row's type, name and notes as they read, the failure words as status after pszBefore's words
- * (none: NULL or empty), counted on piCount. */
-void NUV_UPL_mfg_step_begin(const char *pszBefore, const char *pszFailure, int *piCount);
-/* The same for the length of a scope. */
-struct NUV_UPL_mfg_step_scope {
-    NUV_UPL_mfg_step_scope(const char *pszBefore, const char *pszFailure, int *piCount)
-    {
-        NUV_UPL_mfg_step_begin(pszBefore, pszFailure, piCount);
-    }
-    ~NUV_UPL_mfg_step_scope() { NUV_UPL_step_end(); }
-    NUV_UPL_mfg_step_scope(const NUV_UPL_mfg_step_scope &) = delete;
-    NUV_UPL_mfg_step_scope &operator=(const NUV_UPL_mfg_step_scope &) = delete;
-};
 void NUV_UPL_mfg_driver_line_memory(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);

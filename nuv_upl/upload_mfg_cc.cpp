@@ -192,7 +192,7 @@ static int cc_walk_all_scs(NUV_UPL_CC_cc_data_t *pccData)
         char szStatus[64];
         if (giUpdateSC) {
             NUV_STR_format(szStatus, "SC %d UPDATE FAILED", i + 1);
-            NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], szStatus, &giScUpdateFailed);
+            NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], szStatus, &giScUpdateFailed);
             const int iDetails = NUV_UPL_CC_set_sc_details(pccData, &scWalk);
             NUV_UPL_step_end();
             NUV_STR_format(szStatus, "SC %d %s", i + 1, iDetails == 0 ? "UPDATED" : "UPDATE FAILED");

@@ -123,7 +123,7 @@ static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
         return;
     }
     // made, filed and detailed in one step: a value refused on the way undoes it
-    const NUV_UPL_mfg_step_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC CREATE FAILED", &giCcCreateFailed);
+    const NUV_UPL_step_row_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC CREATE FAILED", &giCcCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_ccobject(pccData->pszCCType, pccData->pszCCName,
                                               pccData->pszCCDesc != NULL ? pccData->pszCCDesc : "", &tNew)) != 0) {
@@ -205,7 +205,7 @@ int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
     cc_search(pccData);
     if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
         if (giUpdateCC) {
-            NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC UPDATE FAILED", &giCcUpdateFailed);
+            NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC UPDATE FAILED", &giCcUpdateFailed);
             const int iDetails = NUV_UPL_CC_set_cc_details(pccData);
             NUV_UPL_step_end();
             if (iDetails == 0) {
@@ -291,7 +291,7 @@ static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
         cc_note("CREATE SC is off");
         return;
     }
-    const NUV_UPL_mfg_step_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC CREATE FAILED", &giScCreateFailed);
+    const NUV_UPL_step_row_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC CREATE FAILED", &giScCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_structure_context(psc->pszSCType, psc->pszSCName,
                                                        psc->pszSCDesc != NULL ? psc->pszSCDesc : "", &tNew)) != 0) {
@@ -331,7 +331,7 @@ int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)
     if (psc->tSC == NULLTAG) {
         sc_create(pccData);
     } else if (giUpdateSC) {
-        NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC UPDATE FAILED", &giScUpdateFailed);
+        NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC UPDATE FAILED", &giScUpdateFailed);
         const int iDetails = NUV_UPL_CC_set_sc_details(pccData, psc);
         NUV_UPL_step_end();
         if (iDetails == 0) {

@@ -17,14 +17,6 @@
 
 /* ---- details of manufacturing objects ------------------------------------------------------------- */
 
-void NUV_UPL_mfg_step_begin(const char *pszBefore, const char *pszFailure, int *piCount)
-{
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, pszBefore, pszFailure);
-    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piCount);
-    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
-}
-
 // Sets the line's owner and group on obj and saves it; returns the failures (0 or 1).
 static int mfg_owner_and_save(tag_t tObject, const char *pszSaveText)
 {
@@ -400,7 +392,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
         }
         // a refused value undoes the item's update with the revision's: the item is only found
-        NUV_UPL_mfg_step_begin(k->pszFound, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
+        NUV_UPL_step_begin_row(k->pszFound, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
         const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
         NUV_UPL_step_end();
         if (iDetails > 0) {
@@ -422,7 +414,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_write_line();
         return -3;
     }
-    const NUV_UPL_mfg_step_scope step(k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND ? k->pszFound : NULL,
+    const NUV_UPL_step_row_scope step(k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND ? k->pszFound : NULL,
                                       "REV CREATE FAILED", k->cRev.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
         return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
@@ -462,7 +454,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         iStatusMode = NUV_UPL_STORE_APPEND;
     }
     const char *pszDesc = gaszFields[*k->piDescPos];
-    const NUV_UPL_mfg_step_scope step(iStatusMode == NUV_UPL_STORE_APPEND ? gpaszOutputValues[NUV_UPL_COL_STATUS] : NULL,
+    const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND ? gpaszOutputValues[NUV_UPL_COL_STATUS] : NULL,
                                       "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)
@@ -651,7 +643,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
             return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
         }
-        NUV_UPL_mfg_step_begin(gpaszOutputValues[NUV_UPL_COL_STATUS], "UPDATE FAILED", k->cItem.piUpdateFailed);
+        NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "UPDATE FAILED", k->cItem.piUpdateFailed);
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
         NUV_UPL_step_end();
         if (iItemResult > 0) {

@@ -440,7 +440,8 @@ check_report() {
 }
 # The rows and messages of a validation report, or of the rows part of a log, as log_rows reads them.
 report_rows() {
-    grep -E $'^\([0-9]+\)\[[0-9]+\] |^ +\[[0-9]+\] |^\t(ERROR|WARNING) ' "$1" || true
+    # no row at all is an answer (grep's 1), a file that cannot be read is not
+    grep -E $'^\([0-9]+\)\[[0-9]+\] |^ +\[[0-9]+\] |^\t(ERROR|WARNING) ' "$1" || [ $? -eq 1 ]
 }
 # A fresh site of the row's site file, readied by its PREP, for a run named by the first argument.
 fresh_site() {
