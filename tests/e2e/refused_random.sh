@@ -10,9 +10,13 @@
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
 #     masked) are those of that run;
 #   - each refused line has one row, a failure's that claims no change; the summary is that run's
-#     with one failure more a refused line; the errors and warnings listed are numbered 1..n, n the
-#     totals the log ends with; under validation (the first seed) the field report holds the log's
-#     rows under one column header;
+#     with one failure more a refused line (every row either run shows, a BOM counted once); the
+#     errors and warnings listed are numbered 1..n, n the totals the log ends with, the warnings
+#     those of that run, and the CSV and DELIM copies hold the log's rows and errors; under
+#     validation (one seed a row, the rows taking the seeds in turn) the field report holds the
+#     log's rows under one column header;
+#   - the file run once more on the site it left leaves that site as it was (every object found,
+#     none made twice), but for what the row's lines make anew on every run (RERUN);
 #   - the repeat file with its values corrected, run on that site, leaves it equal to a fresh run of
 #     the corrected whole file (the order of a list of references aside: the repeated lines come
 #     last).
@@ -53,11 +57,17 @@ JSON
 # row sets SAMEKEPT: a line of the template of the last line that stands is never refused. A row that sets ANY
 # draws each line from all its templates (a line of the object of the line before, a refused line of
 # another and the first object again come more often).
+# PARENT, the number of a line's first values that name its BOM parent, lets the summary check
+# count the BOMs.
+# RERUN names what the row's lines make anew on every run, which the file run a second time on the
+# site of its first run makes again: "occurrences" (every line adds its occurrence) or "files" (a
+# found dataset takes the line's file once more).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN=
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
+    PARENT= RERUN=
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -76,17 +86,31 @@ row_items() {
         'RI3|A|RI3||{4}|' 'RI3|B|RI3||{5}|')
     BAD=(nan abc "$D400" notadate)
 }
+# Under -v (its own words for a revision's update).
+row_items_verbose() {
+    row_items
+    ARGS=(-v)
+}
 row_bom() {
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n'
     ARGS=(-m=BOM -bf=parent_child)
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    PARENT=2
     ONCE=1
     TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC3|A|2|{30^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
         'BP2|A|BC5|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BC6|A|{7}|20')
     BAD=(nan -5 1e400)
 }
+# A find number that keys the occurrences: the line's value, written on the occurrence the line adds.
+row_bom_key() {
+    row_bom
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|Qty'
+    TPL=('KP1|A|KC1|A|10|{2}' 'KP1|A|KC2|A|20|{3}' 'KP1|A|KC3|A|30|{4}' 'KP2|A|KC1|A|10|{5}' 'KP2|A|KC4|A|20|{6}'
+        'KP3|A|KC2|A|10|{7}' 'KP3|A|KC5|A|20|{8}' 'KP2|A|KC5|A|30|{1}')
+}
 row_bom_add() {
     row_bom
+    RERUN=occurrences
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nVIEW TYPE = view\n'
     ARGS=(-m=BOM_ADD -bf=parent_child)
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity|SeqNo'
@@ -106,6 +130,7 @@ row_bom_legacy() {
     SITE="$EX/bom_site.json"
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
     ARGS=(-m=BOM -bf=parent_child)
+    PARENT=2
     HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal~LVarOptSetIfVal~LVarOptSetIfCond~LVarOptCondition'
     PREP=prep_options
     ONCE=1
@@ -119,6 +144,7 @@ row_bom_modular() {
     SITE="$EX/bom_site.json"
     CFG=$ITEMS_CFG$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
     ARGS=(-m=BOM -bf=parent_child)
+    PARENT=2
     HEAD='!~ParentID~ParentRev~ChildID~ChildRev~Qty~MVarOptName~MVarOptVis~MVarOptValType~MVarOptVal~MVarOptDefVal~MVarOptCondition'
     PREP=prep_options
     ONCE=1
@@ -189,6 +215,7 @@ row_datasets() {
     # that writes one would write it or not as it comes after the other line of DI2 or not
     CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE REVS = ON\nALLOW REPEAT ITEM AND REV LINES = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     ARGS=(-m=DATASETS)
+    RERUN=files
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
     ONCE=1
     TPL=('DI1|A|Ds1|in/a.txt|{1}|' 'DI1|A|Ds2|in/b.txt|{2}|' 'DI2|A|Ds3|in/a.txt||{5}' 'DI2|A|Ds4|in/a.txt|{3}|'
@@ -217,11 +244,16 @@ row_datasets_refs() {
     TPL=('DI1|A|Ds1|in/a.txt|{1}' 'DI1|A|Dp1|in/b.txt|{2}')
     BAD=(nan abc "$D400")
 }
+# A found dataset takes the line's file again on each run but under NEW REF, which keeps the file it
+# holds already.
 row_datasets_new_ref() { row_datasets_refs 'UPDATE FILE REF NAME = NEW REF'; }
-row_datasets_add_ref() { row_datasets_refs 'UPDATE FILE REF NAME = ADD REF'; }
-row_datasets_replace_ref() { row_datasets_refs 'UPDATE FILE REF NAME = REPLACE REF'; }
-row_datasets_replace_type() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = MATCH REF TYPE'; }
-row_datasets_replace_all() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = ALL REFS'; }
+row_datasets_add_ref() { row_datasets_refs 'UPDATE FILE REF NAME = ADD REF'; RERUN=files; }
+row_datasets_replace_ref() { row_datasets_refs 'UPDATE FILE REF NAME = REPLACE REF'; RERUN=files; }
+row_datasets_replace_type() {
+    row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = MATCH REF TYPE'
+    RERUN=files
+}
+row_datasets_replace_all() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = ALL REFS'; RERUN=files; }
 row_relations() {
     PREP=prep_items
     CFG=$'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n'
@@ -349,8 +381,8 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items bom bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms datasets datasets_new_ref
-    datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
+ROWS=(items items_verbose bom bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms
+    datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
     folders folders_same folder_create projects propagation release rux identifiers identifiers_same vexorin workflow)
 
 # ---- the runs ---------------------------------------------------------------------------------
@@ -395,8 +427,9 @@ summary_rows() {
 }
 # check_report ROW_WHAT LOG: the report of the run with refused lines, against the run without them
 # (clean.log): each refused line has one row, a failure's, with its messages; the summary is that
-# run's with one more failure a refused line; the errors and warnings listed are numbered 1..n, n the
-# totals the log ends with.
+# run's with one more failure a refused line, in every row of either run, a BOM counted once; the
+# errors and warnings listed are numbered 1..n, n the totals the log ends with, the warnings those
+# of that run.
 check_report() {
     local what=$1 log=$2
     log_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" '
@@ -408,35 +441,70 @@ check_report() {
                 if (t !~ /FAIL|Failed|NOT FOUND|Error|errored/) { printf "%s: refused line %d: no failure in \"%s\"\n", what, l, t; bad_ = 1 }
                 if (t ~ /CREATED|UPDATED|ATTACHED|INSERTED|PASTED|RELEASED|ADDED|REVISED|REPLACED|DELETED|REMOVED|Attached|created|[^A-Z]OK/) {
                     printf "%s: refused line %d claims a change: \"%s\"\n", what, l, t; bad_ = 1 } }
-            exit bad_ }' >&2 || fail "$what: a refused line's row"
+            exit bad_ }' >&2 || { cat "$log" >&2; fail "$what: a refused line's row"; }
     summary_rows clean.log > clean.summary
     summary_rows "$log" > "$log.summary"
-    local refused
+    # the BOMs a BVR update can count, one result each: the groups of lines of one parent in the file
+    # without the refused lines, and the parents that only refused lines name
+    local refused parents=-1
     refused=$(wc -w <<<"$BADLINES")
-    awk -F'\t' -v refused="$refused" -v what="$what" '
-        NR == FNR { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
-        { cs = ($1 in s) ? s[$1] : ($2 == "-" ? "-" : 0); cf = ($1 in s) ? f[$1] : 0; ce = ($1 in s) ? e[$1] : ($4 == "-" ? "-" : 0)
+    if [ -n "$PARENT" ]; then
+        parents=$(awk -F"${HEAD:1:1}" -v n="$PARENT" 'FNR == 1 {next} {k = ""; for (i = 1; i <= n; i++) k = k FS $i}
+            NR == FNR {c[k] = 1; if (k != last) p++; last = k; next} !(k in c) && !(k in m) {m[k] = 1; p++} END {print p + 0}' clean.txt expected.rep)
+    fi
+    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" '
+        # a row of one run that the other does not show counts 0 there
+        function zero(v) { return v == "-" ? "-" : 0 }
+        function compare(name, fs, ff, fe, cs, cf, ce) {
           # the tallies a refused line raises for its parent: a failed BVR update (in place of a
-          # success) and the bad parents and children; an existing relation counts on its one-count
-          # row, the counter of its failure
-          if ($1 ~ /^BVRs UPDATED/ || $1 ~ /^Bad /) {
-              if ($3 + 0 < cf + 0 || cs - $2 > $3 - cf) { printf "%s: summary row %s: %s/%s, clean run %s/%s\n", what, $1, $2, $3, cs, cf; bad = 1 }
-              if ($1 ~ /^BVRs UPDATED/) tally += $3 - cf
-              next }
-          if ($2 != cs || $4 != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, $1, $2, $4, cs, ce; bad = 1 }
-          d = $3 - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, $1; bad = 1 } more += d }
+          # success: a parent counts once) and the bad parents and children; an existing relation
+          # counts on its one-count row, the counter of its failure
+          if (name ~ /^BVRs UPDATED/ || name ~ /^Bad /) {
+              if (ff + 0 < cf + 0 || cs - fs > ff - cf) { printf "%s: summary row %s: %s/%s, clean run %s/%s\n", what, name, fs, ff, cs, cf; bad = 1 }
+              if (name ~ /^BVRs UPDATED/) {
+                  if (parents >= 0 && fs + ff > parents) {
+                      printf "%s: summary row %s: %s/%s, clean run %s/%s: a parent counted twice (%d BOMs)\n", what, name, fs, ff, cs, cf, parents; bad = 1 }
+                  tally += ff - cf }
+              return }
+          if (fs != cs || fe != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, name, fs, fe, cs, ce; bad = 1 }
+          d = ff - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, name; bad = 1 } more += d }
+        NR == FNR { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
+        { seen[$1] = 1
+          if ($1 in s) compare($1, $2, $3, $4, s[$1], f[$1], e[$1])
+          else compare($1, $2, $3, $4, zero($2), 0, zero($4)) }
         # each refused line counts one failure of its step; a variant option line, which has no row
         # of its own, counts its parent failed BVR update
-        END { if (more > refused || more + tally < refused) { printf "%s: %d more failures (and %d failed BVR updates) than the clean run, %d refused lines\n", what, more, tally, refused; bad = 1 }
+        END { for (k in s) if (!(k in seen)) compare(k, zero(s[k]), 0, zero(e[k]), s[k], f[k], e[k])
+            if (more > refused || more + tally < refused) { printf "%s: %d more failures (and %d failed BVR updates) than the clean run, %d refused lines\n", what, more, tally, refused; bad = 1 }
             exit bad }' clean.summary "$log.summary" >&2 || { cat "$log" >&2; fail "$what: the summary"; }
-    awk -v what="$what" '
+    local warnings
+    warnings=$(awk '/^Finished with \[[0-9]+\] warnings/ {w = substr($3, 2)} END {print w + 0}' clean.log)
+    awk -v what="$what" -v warnings="$warnings" '
         /^\tERROR \([0-9]+\)/ { k = substr($2, 2) + 0; if (k != last && k != last + 1) { printf "%s: error %d after error %d\n", what, k, last; bad = 1 } last = k }
         /^\tWARNING \([0-9]+\)/ { k = substr($2, 2) + 0; if (k != lastw + 1) { printf "%s: warning %d after warning %d\n", what, k, lastw; bad = 1 } lastw = k }
         /^Finished with \[[0-9]+\] error/ { fe = substr($3, 2) + 0 }
         /^Finished with \[[0-9]+\] warnings/ { fw = substr($3, 2) + 0 }
         END { if (fe != last + 0) { printf "%s: %d errors listed, the log ends with %d\n", what, last, fe; bad = 1 }
             if (fw != lastw + 0) { printf "%s: %d warnings listed, the log ends with %d\n", what, lastw, fw; bad = 1 }
+            if (fw != warnings) { printf "%s: %d warnings, the clean run %d\n", what, fw, warnings; bad = 1 }
             exit bad }' "$log" >&2 || { cat "$log" >&2; fail "$what: the errors and warnings listed"; }
+}
+# check_copies ROW_WHAT LOG: the CSV and DELIM copies of a log hold its rows and its errors, numbered
+# as it numbers them.
+check_copies() {
+    local what=$1 log=$2 base=${2%.log}
+    [ -f "${base}_out.csv" ] && [ -f "${base}_out.txt" ] || fail "$what: no CSV or DELIM copy of $log"
+    # the data lines' first rows, then the errors: their numbers (CSV) or their whole text (DELIM)
+    awk '/^\([0-9]+\)\[/ {n++} /^\tERROR \(/ {sub(/^\t/, ""); e = e $0 "\n"} END {printf "%d rows\n%s", n, e}' "$log" > "$base.copied"
+    # (the copy's separator follows its first column's name)
+    awk 'NR == 1 {sep = substr($0, 5, 1); next} index($0, sep) == 7 && /^\([0-9]+\)/ {n++}
+        index($0, sep sep sep sep sep sep "ERROR (") == 1 {e = e substr($0, 7) "\n"} END {printf "%d rows\n%s", n, e}' "${base}_out.txt" > "$base.delim"
+    diff -u "$base.copied" "$base.delim" >&2 || fail "$what: the DELIM copy's rows or errors are not the log's"
+    awk '/^\([0-9]+\)\[/ {n++} /^\tERROR \(/ {e = e substr($2, 2) + 0 "\n"} END {printf "%d rows\n%s", n, e}' "$log" > "$base.copied"
+    awk '/^"\([0-9]+\)",/ {n++} /^,,,.*,ERROR [0-9]+,/ {match($0, /,ERROR [0-9]+,/); e = e substr($0, RSTART + 7, RLENGTH - 8) + 0 "\n"}
+        END {printf "%d rows\n%s", n, e}' \
+        "${base}_out.csv" > "$base.csv_errors"
+    diff -u "$base.copied" "$base.csv_errors" >&2 || fail "$what: the CSV copy's rows or errors are not numbered as the log's"
 }
 # The rows and messages of a validation report, or of the rows part of a log, as log_rows reads them.
 report_rows() {
@@ -495,6 +563,18 @@ draw() {
         fi
     done
 }
+# rerun_text first|second: the site text (site_text) of a file's first run as its second run leaves
+# it, or that of the second, but for the row's RERUN: what every run makes again (each occurrence
+# twice), or with what every run redoes masked on both.
+rerun_text() {
+    case "$1.$RERUN" in
+    *.) cat ;;
+    first.occurrences) awk '{print} /^PSOccurrence / {print}' | sort ;;
+    second.occurrences) cat ;;
+    *.files) awk '!/^OrdaFile /' | sed -E 's/  ref_(names|types|objects) = \[[^]]*\]/  ref_\1 = <refs>/g' ;;
+    *) fail "no such RERUN: $RERUN" ;;
+    esac
+}
 # check_row ROW SEED: the row's checks on the files of that seed; a failure says the seed and row.
 check_row() {
     local row=$1 seed=$2 what="row $1, seed $2"
@@ -505,7 +585,7 @@ check_row() {
     cd "$DIR"
     echo hello > in/a.txt
     echo bye > in/b.txt
-    printf '%s' "$CFG" > run.cfg
+    printf '%sLOG FILE FORMATS = CSV,DELIM\n' "$CFG" > run.cfg
     draw "$seed"
     # the file without its refused lines, on a site of its own
     fresh_site clean
@@ -525,8 +605,22 @@ check_row() {
             sub(/^[^\t]*/, n); print }' > full.rows
     diff -u clean.rows full.rows >&2 || { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
     check_report "$what" full.log
-    # under validation (the first seed), the field report's rows are the log's, under one header
-    if [ "$seed" = "${SEEDS%% *}" ]; then
+    check_copies "$what" full.log
+    # the whole file once more on (a copy of) the site it left: every object found, none made twice
+    cp -a "$DIR/site_full" "$DIR/site_rerun"
+    export QV_DATA="$DIR/site_rerun"
+    cp full.txt rerun.txt
+    run rerun.txt
+    site_text > rerun.site
+    rerun_text first < clean.site > rerun.expected
+    rerun_text second < rerun.site > rerun.found
+    diff -u rerun.expected rerun.found >&2 || { cat rerun.log >&2; fail "$what: the file run again changed the site"; }
+    export QV_DATA="$DIR/site_full"
+    # under validation (one seed a row, the rows taking the seeds in turn), the field report's rows
+    # are the log's, under one header
+    local seeds=($SEEDS) k
+    for k in "${!ROWS[@]}"; do [ "${ROWS[k]}" != "$row" ] || break; done
+    if [ "$seed" = "${seeds[k % ${#seeds[@]}]}" ]; then
         fresh_site valid
         cp full.txt valid.txt
         run_upload -i=valid.txt -cfg=run.cfg "${ARGS[@]}" -validation=1000
