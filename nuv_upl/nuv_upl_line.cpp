@@ -67,8 +67,8 @@ typedef struct line_frame_s {
     int iMsgFrom;
     int iMsgTo;       /* -1: up to the line's end */
     int iReaderMsgs;  /* the messages the reader stored of the line as read, before its upload ran */
-    /* the output indent and its reset at the line's start: the line's first row stands there, and
-       the line after an undone one starts there again */
+    /* the output indent and its reset at the line's start: the line after an undone one starts
+       from them again, as it would without it */
     int iIndentStart;
     int iIndentResetStart;
     int iCollectDepth; /* the refused step's depth while it runs; 0 once it has ended */

@@ -510,7 +510,8 @@ cfg_plus ds_item ds 'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 printf '!|ItemID|DsetName|File|DSET:ds_whole\n|Ds7|in/a.txt|1\nDsItem7|Ds7|in/a.txt|nan\n' > ds_new_parent.txt
 before=$(counts)
 run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
-expect_in ds_new_parent.log "Ds7                   CREATE Failed"
+# the refused row stands where the line's first row stood, not under the item rows undone
+expect_in ds_new_parent.log "(0003)[0004] Text                      Ds7                       CREATE Failed"
 [ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
 # its one row: the dataset's failed creation, no word of the item it made or of a relation
 only_rows ds_new_parent.log 'ITEM NOT FOUND' 'Text +Ds7 +CREATED' 'IMPORTED' '^\(0003\)\[0004\] +Text +Ds7 +CREATE Failed +- +\(Errno 1\)$'
