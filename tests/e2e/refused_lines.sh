@@ -153,6 +153,17 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP1|A|RC2|
 run_upload -m=BOM -bf=parent_child -i=rep_eff.txt -cfg=occ_update.cfg
 one_row rep_eff "ItemRevision +RC2/A +OCCURRENCE UPDATE Failed +- EFF 'EF2' CREATE FAILED" "EFF 'EF2' CREATED" "EFF ATTACHED"
 expect_in rep_eff.log "OCC EFF          CREATED          - Successfully: [0], 	Failed: [1]"
+# the effectivity refused for its start date on a child the line makes, and on a new parent's first
+# line: the effectivity's failure, as on a found child; the new item's creation did not fail
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP1|A|RC9|A|1|EF3|notadate\n' > rep_eff_new.txt
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP7|A|RC1|A|1|EF4|notadate\n' > rep_eff_parent.txt
+for name in rep_eff_new rep_eff_parent; do
+    run_upload -m=BOM -bf=parent_child -i="$name.txt" -cfg=update.cfg
+    one_row "$name" "ItemRevision +RC[19] / A +ADD OCCURRENCE, +Failed +- EFF 'EF[34]' CREATE FAILED" "ITEM CREATE" \
+        "ITEM CREATED" "EFF ATTACHED"
+    expect_in "$name.log" "OCC EFF          CREATED          - Successfully: [0], 	Failed: [1]"
+    expect_not_in "$name.log" "Items            CREATED"
+done
 # a refused occurrence update fails its parent's update, once for the parent
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP1|A|RC1|A|nan\nRP1|A|RC2|A|x\nRP2|A|RC1|A|4\n' > rep_upd.txt
 run_upload -m=BOM -bf=parent_child -i=rep_upd.txt -cfg=occ_update.cfg
