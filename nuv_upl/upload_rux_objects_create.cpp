@@ -53,27 +53,44 @@ static void check_header_classes(void)
 static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
 static int giRuxListsMade = 0;
 
-/* What the module carries from one line to the next: the classes met (the notes on a class's options
- * are written at its first line). A line that is undone forgets the classes it met first, so that
- * the next line of such a class writes the notes that went with the undone line's output. */
+/* The classes met in the run: the notes on a class's options are said once, at its first line. */
 typedef struct rux_memory_s {
     NUV_LST_string_list_t gslClassesMet;
     int iClassesMetAtLineStart;
 } rux_memory_t;
 static rux_memory_t grmRuxMemory;
 
+static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
+{
+    return NUV_LST_string_search(psl, pszClass) > 0;
+}
+
+// The notes that a class's first line says of its options (CREATE RUX OBJECTS ALWAYS).
+static void say_class_notes(const char *pszClass)
+{
+    if (!in_list(&gslCreateAlways, pszClass)) return;
+    if (!in_list(&gslCreate, pszClass)) {
+        NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
+                       "CREATE RUX OBJECTS ALWAYS", pszClass);
+        write_msg();
+    }
+    NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
+                   "CREATE RUX OBJECTS ALWAYS", pszClass);
+    write_msg();
+}
+
 static void rux_line_save(void)
 {
     grmRuxMemory.iClassesMetAtLineStart = grmRuxMemory.gslClassesMet.count;
 }
 
+/* The notes are said of the class, not of what the line did: an undone line that met a class first
+ * keeps them, said again in place of the output that went with the line, before its failure row;
+ * the class stays met, so that no later line says them twice. */
 static void rux_line_undone(void)
 {
-    NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
-    while (psl->count > grmRuxMemory.iClassesMetAtLineStart) {
-        psl->count--;
-        NUV_FREE(psl->list[psl->count]);
-    }
+    const NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
+    for (int i = grmRuxMemory.iClassesMetAtLineStart; i < psl->count; i++) say_class_notes(psl->list[i]);
 }
 
 static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
@@ -90,18 +107,13 @@ static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
     NUV_FREE(ppsz);
 }
 
-static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
-{
-    return NUV_LST_string_search(psl, pszClass) > 0;
-}
-
 /* ---- setting values ---- */
 
 static int set_attach_words(int iResult, const char *pszAttr)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     if (iResult == 0) {
-        rux_set_status("ATTACHED");
+        rux_set_change("ATTACHED");
         NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
         rux_set_notes(szMsg);
     } else {
@@ -367,21 +379,21 @@ static int rux_create_refused(NUV_UPL_RUX_class_data_t *p)
 }
 
 // Declares the failure of the step that now works on the class's object (NUV_UPL_step_begin): the
-// class and the object's label, the failure words after the row's status words (notes likewise),
+// class and the object's label, the failure words after the row's status words as the refusal finds
+// them (the notes after the row's notes now),
 // counted on piCount (none: NULL).
 static void rux_step_begin(const NUV_UPL_RUX_class_data_t *p, const char *pszLabel, const char *pszFailure,
                            const char *pszNotes, int *piCount)
 {
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE], szNotes[NUV_UPL_STEP_TEXT_SIZE];
-    const char *pszRowStatus = gpaszOutputValues[NUV_UPL_COL_STATUS];
+    char szNotes[NUV_UPL_STEP_TEXT_SIZE];
     const char *pszRowNotes = gpaszOutputValues[NUV_UPL_COL_NOTES];
-    NUV_UPL_step_status(szStatus, pszRowStatus, pszFailure);
     if (pszRowNotes != NULL && pszRowNotes[0] != '\0' && pszNotes != NULL)
         NUV_STR_format(szNotes, "%s, %s", pszRowNotes, pszNotes);
     else
         NUV_STR_copy(szNotes, pszNotes != NULL ? pszNotes : pszRowNotes != NULL ? pszRowNotes : "");
-    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, szStatus, piCount);
+    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, pszFailure, piCount);
     NUV_UPL_step_notes(szNotes);
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
 }
 
 // The same for the length of a scope.
@@ -452,9 +464,9 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) iErrors++;
     if (giLineRefused) return rux_create_refused(p);
     if (iErrors == 0) {
-        rux_set_status("CREATED");
+        rux_set_change("CREATED");
     } else {
-        rux_set_status("CREATED WITH ERRORS");
+        rux_set_change("CREATED WITH ERRORS");
         giRuxObjsCreateErrors++;
     }
     NUV_RUX_refresh(&p->ruxRuxObjectData, false);
@@ -482,10 +494,10 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
     const int iProps = NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData);
     if (giLineRefused) return rux_create_refused(p);
     if (iProps != 0) {
-        rux_set_status("CREATED WITH ERRORS");
+        rux_set_change("CREATED WITH ERRORS");
         giRuxObjsCreateErrors++;
     } else {
-        rux_set_status("CREATED");
+        rux_set_change("CREATED");
     }
     NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     return 0;
@@ -533,7 +545,7 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
     } else if (iSave != 0) {
         iResult = iSave;
     } else {
-        rux_set_status("UPDATED");
+        rux_set_change("UPDATED");
         iResult = 0;
     }
     if (giTopPropagationTypeDataListCount != 0) {
@@ -552,7 +564,7 @@ int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) {
         rux_set_status("UPDATE FAILED");
     } else {
-        rux_set_status("UPDATED");
+        rux_set_change("UPDATED");
         NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     }
     return iResult;
@@ -590,7 +602,7 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
     p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
     NUV_CHECK_dump_object(p->pgenParentObjects->tObject);
     if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
-        rux_set_status("PARENT UPDATED");
+        rux_set_change("PARENT UPDATED");
         giRuxObjsUpdated++;
     } else {
         rux_set_status("PARENT UPDATE FAILED");
@@ -599,10 +611,18 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
     p->ruxRuxObjectData.tObject = tKeep;
 }
 
+// A key search that failed (a clause the site refuses: a secret attribute, a wildcard in a number
+// or logical key) finds nothing: the row says NOT FOUND with the search's errors, and nothing is
+// counted. A .FIND key that named no object has said so already.
+static void search_failed(int iResult, const char *pszError)
+{
+    NUV_UPL_store_error(pszError);
+    if (iResult != RUX_FIND_KEY_NAMES_NOTHING) rux_set_status("NOT FOUND");
+}
+
 // Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
 // the caller is to stop with *piResult, the reason in *ppszLeave; 0 to go on. *piAttached: -1 no
-// parent search, 0 nothing among the children, 1 found among them. A search that failed says
-// nothing of the objects: the row keeps the search's errors and no "NOT FOUND".
+// parent search, 0 nothing among the children, 1 found among them.
 static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult,
                           const char **ppszLeave)
 {
@@ -624,7 +644,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             p->iChildCount = 0;
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", rux_class_name_of(p));
-                NUV_UPL_store_error(szMsg);
+                search_failed(iResult, szMsg);
                 *piResult = iResult;
                 *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
                 return 1;
@@ -650,7 +670,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
     const int iResult = NUV_UPL_RUX_find_object(p);
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
-        NUV_UPL_store_error(szMsg);
+        search_failed(iResult, szMsg);
         *piResult = iResult;
         *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
         return 1;
@@ -740,21 +760,10 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     // OFF (like any list naming no class of the line) updates no class; unset updates every class.
     int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, rux_class_name_of(p));
     int iFind = 1;
+    if (iFirstSight) say_class_notes(rux_class_name_of(p));
     if (iAlways) {
-        if (!iCreate) {
-            iCreate = 1;
-            if (iFirstSight) {
-                NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
-                               "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
-                write_msg();
-            }
-        }
+        iCreate = 1;
         iFind = 0;
-        if (iFirstSight) {
-            NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
-                           "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
-            write_msg();
-        }
     }
     NUV_UPL_set_output_line(p->iObjectLevel);
     *gpiOutputIndent = p->iObjectLevel;
@@ -779,13 +788,13 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     int iAttached = -1;
     if (iFind || iCreate) {
-        /* a number key that is no number fails the object that the line makes, or else the search
-           for it, which then finds nothing and counts nothing */
-        if (iCreate)
-            rux_step_begin(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
-        else
+        /* a key that is no value of its type fails the search for it, which then finds nothing and
+           counts nothing; without a search (CREATE ALWAYS) it fails the object that the line makes */
+        if (iFind)
             rux_step_begin(p, pszLabel, "NOT FOUND", NULL, NULL);
-        const int iResult = NUV_UPL_RUX_check_key_numbers(p);
+        else
+            rux_step_begin(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
+        const int iResult = NUV_UPL_RUX_check_key_values(p);
         NUV_UPL_step_end();
         if (iResult != 0) return iResult;
     }
