@@ -3,13 +3,18 @@
  *
  * The files of a run as another user or a second run may see them: inputs
  * are opened only when they are regular files, every file of the run is
- * claimed once so that no output can overwrite an input or another output,
- * outputs are opened without following a symbolic link and the shared ones
- * are locked against a second run, and lines are read whole, whatever their
- * length, so that no line is ever split into two.
+ * claimed once so that no output can overwrite an input, another output or
+ * one of the site's own files, outputs are opened without following a
+ * symbolic link and the shared ones are locked against a second run, and
+ * lines are read whole, whatever their length, so that no line is ever split
+ * into two.
  */
 #include "nuv_data_upload.h"
 #include "nuv_lib_strings.h"
+#include "nuv_trace.h"
+
+#include <hdk/blob.h>
+#include <hdk/fault.h>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -87,9 +92,26 @@ static std::string claim_key(const char *pszName)
     return strName;
 }
 
+/* An output may never be one of the site's own files (its database and journals, the files of
+   its volumes, its log): writing it would destroy the site. The platform decides what is the
+   site's, as it does for a file to import. Returns 1, the reason on the screen, when refused. */
+static int refuse_site_output(const char *pszName, const char *pszWhat)
+{
+    if (NUV_HDK_CALL(BLOB_check_output_file(pszName)) == 0) return 0;
+    int iCode = 0;
+    const char *pszWhy = NULL;
+    FAULT_ask_last_error(&iCode, &pszWhy);
+    NUV_STR_format(gszMsg, "\n** ERROR: The %s '%s' may not be written: %s - exiting **\n\n", pszWhat, pszName,
+                   pszWhy != NULL && pszWhy[0] != '\0' ? pszWhy : "it is one of the site's own files");
+    FAULT_clear_errors();
+    write_msg();
+    return 1;
+}
+
 int NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput)
 {
     if (pszName == NULL || pszName[0] == '\0') return 0;
+    if (iOutput && refuse_site_output(pszName, pszWhat != NULL ? pszWhat : "file")) return 1;
     file_claim_t claim;
     claim.strKey = claim_key(pszName);
     claim.strName = pszName;

@@ -9,6 +9,7 @@
 
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_property_values.h"
+#include "upload_boms_occ.h"
 #include "upload_objects.h"
 
 /* Class tags of the fill, and the one of the object description, looked up on first use. */
@@ -281,13 +282,6 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, tag_t tObje
     return iApplies;
 }
 
-/* Whether the column of a colon field is a key of the BOM occurrence (.BOM_OCC_KEY). */
-static int fld_is_occ_key(int iFieldNo)
-{
-    const NUV_UPL_field_props_t *pfp = iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS ? gapfpFieldProps[iFieldNo] : NULL;
-    return pfp != NULL && pfp->iBomOccKeyField;
-}
-
 int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod, const char *pszObjTypeCode,
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave)
 {
@@ -348,9 +342,8 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
         if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, &pszCode)) continue;
-        if (fld_is_occ_key(pcf->iFieldNo)) {
-            /* a key of the BOM occurrence chooses the occurrences ("*", "NULL" or a value to
-               compare); what they get is given by the other columns of the line */
+        if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo)) {
+            /* a key of the BOM occurrence whose value only chooses, or that another column gives */
             NUV_TRACE("Key field [%s] is not set\n", pcf->name);
             continue;
         }

@@ -62,16 +62,92 @@ static int bom_qty_of(double *pdQty)
 /* The longest find number an occurrence takes. */
 #define NUV_UPL_BOM_SEQ_NO_MAX 32
 
+/* ---- the key of the occurrence and what the line writes ------------------------------------------
+ * A key column chooses the occurrences a line works on, and its value is the line's value too: the
+ * occurrence found holds it already, the one added gets it, so the same file run again finds what
+ * its first run made. Two values of a key are not written: "*", which only chooses (any occurrence
+ * that has a value), and a value another column of the line gives for the same property (the
+ * keyword column, SeqNo for the find number, or a .BOM_OCC_NEW column). */
+
+static int bom_is_occ_key_flagged(int p)
+{
+    const NUV_UPL_field_props_t *pfp = p > 0 && p < NUV_UPL_MAX_FIELDS ? gfdFieldData[p].pfpFieldProps : NULL;
+    return pfp != NULL && pfp->iBomOccKeyField;
+}
+
+/* Whether column p is a key of the occurrence: a .BOM_OCC_KEY column, or one the key of the update
+ * modes holds (BOM UPDATE ID FIELDS names it). */
+static int bom_is_occ_key(int p)
+{
+    if (bom_is_occ_key_flagged(p)) return 1;
+    if (geBomUpdateMode != NUV_UPL_BOM_UPDATE_OCCURRENCES && geBomUpdateMode != NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES)
+        return 0;
+    NUV_UPL_BOMS_build_occurrence_key();
+    for (int k = 0; k < giBomsUpdateFieldCount; k++)
+        if (gpiBomsUpdateFieldIds[k] == p) return 1;
+    return 0;
+}
+
+/* The value column p gives the occurrence: "" (nothing to write) for a key's "*". */
+static const char *bom_occ_value(int p)
+{
+    const char *v = NUV_UPL_BOMS_value(p);
+    return strcmp(v, "*") == 0 && bom_is_occ_key(p) ? "" : v;
+}
+
+/* The keyword column that sets a BOM-line property, under the line's or the occurrence's name of
+ * it (0 when none does); the find number's column is not read while BOM AUTO SET FIND NO is on. */
+static int bom_keyword_column(const char *pszProperty)
+{
+    if (!strcmp(pszProperty, "bl_quantity") || !strcmp(pszProperty, "qty")) return fld_pos.Qty;
+    if (!strcmp(pszProperty, "bl_sequence_no") || !strcmp(pszProperty, "seq_no"))
+        return giBomAutoSetFindNo ? 0 : fld_pos.SeqNo;
+    if (!strcmp(pszProperty, "occ_type")) return fld_pos.OccType;
+    if (!strcmp(pszProperty, "bl_abs_occ_id")) return fld_pos.AbsOccID;
+    return 0;
+}
+
+/* One name for a BOM-line property that goes by two. */
+static const char *bom_property_name(const char *pszProperty)
+{
+    if (!strcmp(pszProperty, "qty")) return "bl_quantity";
+    if (!strcmp(pszProperty, "seq_no")) return "bl_sequence_no";
+    return pszProperty;
+}
+
+/* Whether a column of the line other than the key column pcf gives its BOM-line property a value. */
+static int bom_property_given_elsewhere(const NUV_UPL_colon_field_t *pcf)
+{
+    if (bom_occ_value(bom_keyword_column(pcf->name))[0] != '\0') return 1;
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        if (pq == pcf || bom_is_occ_key_flagged(pq->iFieldNo) || strcmp(pq->obj_type_code, "BL") != 0 ||
+            strcmp(bom_property_name(pq->name), bom_property_name(pcf->name)) != 0)
+            continue;
+        if (bom_occ_value(pq->iFieldNo)[0] != '\0') return 1;
+    }
+    return 0;
+}
+
+int NUV_UPL_bom_occ_column_left(int iFieldNo)
+{
+    const NUV_UPL_colon_field_t *pcf =
+        iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS ? gfdFieldData[iFieldNo].patColonField : NULL;
+    if (pcf == NULL) return 0;
+    /* a key of another object's property (the child item's, its revision's) only compares */
+    if (strcmp(pcf->obj_type_code, "BL") != 0) return bom_is_occ_key_flagged(iFieldNo);
+    if (bom_occ_value(iFieldNo)[0] == '\0' && gaszFields[iFieldNo][0] != '\0') return 1;
+    return bom_is_occ_key_flagged(iFieldNo) && bom_property_given_elsewhere(pcf);
+}
+
 /* A BL:bl_quantity column writes the same quantity of the BOM line as Qty and is read by the same
- * rule: 0 when its value cannot be used (the row error is stored, the line refused). A key column
- * of the occurrence (.BOM_OCC_KEY) writes nothing: its value ("*" among them) is only compared. */
+ * rule: 0 when a value it writes cannot be used (the row error is stored, the line refused). */
 static int bom_bl_qty_ok(void)
 {
     for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
         const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
-        const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
         if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0 || strcmp(pcf->name, "bl_quantity") != 0) continue;
-        if ((pfp != NULL && pfp->iBomOccKeyField) || gaszFields[p][0] == '\0') continue;
+        if (gaszFields[p][0] == '\0' || NUV_UPL_bom_occ_column_left(p)) continue;
         double dQty = 0.0;
         if (bom_qty_at(p, &dQty) != 0) return 0;
     }
@@ -84,7 +160,7 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
     int iFailed = 0;
     /* quantity */
     if (fld_pos.Qty > 0) {
-        const char *v = gaszFields[fld_pos.Qty];
+        const char *v = bom_occ_value(fld_pos.Qty);
         int iResult = 0;
         if (v[0] == 'A' || (strcmp(v, "0") == 0 && giBomSetZeroQtyToAsReq)) {
             iResult = NUV_HDK_CALL(ASSY_set_occurrence_flag(tBvrTag, tOccTag, ASSY_qty_as_required));
@@ -103,7 +179,7 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
     }
     /* occurrence type */
     if (fld_pos.OccType > 0) {
-        const char *v = gaszFields[fld_pos.OccType];
+        const char *v = bom_occ_value(fld_pos.OccType);
         int iResult = 0;
         if (strcmp(v, "NULL") == 0) {
             iResult = NUV_HDK_CALL(ASSY_set_occurrence_type(tBvrTag, tOccTag, ""));
@@ -147,7 +223,7 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
             }
             NUV_FREE(pszSeq);
         } else {
-            const char *v = gaszFields[fld_pos.SeqNo];
+            const char *v = bom_occ_value(fld_pos.SeqNo);
             if (strlen(v) > NUV_UPL_BOM_SEQ_NO_MAX) {
                 /* a find number longer than an occurrence takes is the line's value refused */
                 NUV_STR_format(gszMsg, "SeqNo '%.40s...' is longer than %d characters!", v, NUV_UPL_BOM_SEQ_NO_MAX);
@@ -201,7 +277,7 @@ int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_dat
     iFailed += NUV_UPL_bom_set_publish_link(tBomLine) != 0;
     iFailed += nuv_upl_bom_set_predecessor(NUV_UPL_BOMS_value(fld_pos.Predecessor), tBomLine) != 0;
     iFailed +=
-        nuv_upl_bom_set_absoccid(gtBomsWindow, gtBomsParentLine, NUV_UPL_BOMS_value(fld_pos.AbsOccID), tBomLine) != 0;
+        nuv_upl_bom_set_absoccid(gtBomsWindow, gtBomsParentLine, bom_occ_value(fld_pos.AbsOccID), tBomLine) != 0;
     iFailed += NUV_UPL_bom_set_in_context_props(pidChild) != 0;
     if (NUV_UPL_BOMS_value(fld_pos.MVarOptCond)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarOptCondition)[0] != '\0') {
         if (NUV_UPL_bom_set_variant_condition(pidParent, pidChild) != 0) {

@@ -31,6 +31,9 @@ void NUV_UPL_bom_init_attach_data(NUV_UPL_BOM_occ_attach_data_t *poad);
 int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTypeCode, int iUnused, tag_t tBOMWindow,
                                   tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave);
 int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_t tValue, tag_t tBomLineOcc);
+/* Whether the colon column at iFieldNo is left unwritten by the line: a key's "*", a key of a
+ * BOM-line property that another column of the line gives, a key of another object's property. */
+int NUV_UPL_bom_occ_column_left(int iFieldNo);
 int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_attach_data_t *poad);
 int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild);
 

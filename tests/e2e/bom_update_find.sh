@@ -3,16 +3,18 @@
 # the first in listing order (or all of them), by ChildID or by a key with the find number, after
 # an occurrence of the same parent was deleted, added or given another child by an earlier line of
 # the same file, by a key value "*", and the predecessor line found by item id; "*" lines after a
-# deletion, and a key column of the find number beside the column that gives the new one.
+# deletion, and a key column of the find number beside the column that gives the new one; a key's
+# value written on the occurrence a line adds, so that the file run again finds it, and a "*" never.
 E2E_TAG=bom
 source "$(dirname "$0")/e2e_common.bash"
 make_site
 
-# The occurrences of a parent as "child qty seq", one a line, in the order they were made.
+# The occurrences of a parent as "child qty seq", one a line, in the order they were made (an empty
+# find number reads "null", as the matching reads both the same).
 occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     /^PSOccurrence /{if (m) print c, q, s; m=0; c=q=s="-"}
     $1=="parent_bvr" && $NF==bvr {m=1}
-    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=$3}
+    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
     END {if (m) print c, q, s}' | tr -d '"' | paste -sd, -; }
 # The predecessor links of a parent's occurrences as "seq<-seq", in the order they were made.
 links_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
@@ -84,13 +86,13 @@ done
 
 # 4. A key of the find number alone: a line finds the occurrence of its number, another gives Y a
 #    new number, and later lines find Y by the new number and no longer by the old one; the W that
-#    no line holds is added, without the key's number (a key column writes nothing).
+#    no occurrence holds is added with the key's number, the line's value.
 for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
     p=PI
     [ "$option" = "UPDATE OCCURRENCES" ] || p=PJ
     update "$option" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
         "$p|A|X|A|30||6" "$p|A|Y|A|20|25|" "$p|A|Y|A|25||7" "$p|A|W|A|20||8"
-    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 null" ] || fail "$p ($option): $(occs_of $p)"
+    [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 20" ] || fail "$p ($option): $(occs_of $p)"
 done
 
 # 5. A key value "*" matches every line that has an item id.
@@ -173,9 +175,9 @@ update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quan
 update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY' 'QM|A|X|A|7|1.000000'
 [ "$(occs_of QM)" = "X 7 10,Y 7 20,X 7 30,Z 7 40" ] || fail "QM: $(occs_of QM)"
 
-# 11. A key column only chooses: its "*" (every occurrence that has a value) or its value is never
-#     written, be it the find number or the quantity, with or without a column (empty here) that
-#     gives the property a value.
+# 11. A key column's "*" (every occurrence that has a value) only chooses: it is never written, be it
+#     the find number or the quantity, with or without a column (empty here) that gives the property
+#     a value.
 while IFS='#' read -r p option header line want; do
     update "$option" "" "$header" "$line"
     [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p: $(occs_of "$p")"; }
@@ -185,5 +187,59 @@ done <<'CASES'
 QN#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|Qty#QN|A|X|A|*|3#X 3 10,Y 3 20,X 3 30,Z 3 40
 QO#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_KEY|OccType#QO|A|Z|A|*|40|#X 1 10,Y 1 20,X 1 30,Z 1 40
 QP#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty#QP|A|X|A|*||2#X 2 10,Y 1 20,X 1 30,Z 1 40
+CASES
+# Parents of the last sections: X, Y, X, Z again (find numbers 10 to 40).
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in RA RB RC RD RE RF RG RH RI; do
+        printf '%s|A|X|A|1|10\n%s|A|Y|A|1|20\n%s|A|X|A|1|30\n%s|A|Z|A|1|40\n' $p $p $p $p
+    done
+} > create3.txt
+run_upload -m=BOM -bf=parent_child -i=create3.txt -cfg=create.cfg
+expect_rc 0
+
+# 12. A key column's value is the line's value: the occurrence a line adds gets it, so the same file
+#     run again finds that occurrence and updates it (no second one), in every mode that matches or
+#     replaces occurrences; a key of "NULL" adds the child with no find number, which the rerun finds.
+key_seq='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|Qty'
+while IFS='#' read -r p option line want; do
+    for run in 1 2; do
+        update "$option" "" "$key_seq" "$line"
+        [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p ($option), run $run: $(occs_of "$p")"; }
+    done
+    expect_not_in update.log "Error setting property"
+done <<'CASES'
+RA#UPDATE OCCURRENCES#RA|A|W|A|50|8#X 1 10,Y 1 20,X 1 30,Z 1 40,W 8 50
+RB#UPDATE ALL OCCURRENCES#RB|A|W|A|50|8#X 1 10,Y 1 20,X 1 30,Z 1 40,W 8 50
+RC#REPLACE ALL OCCURRENCES#RC|A|W|A|50|8#W 8 50
+RD#UPDATE OCCURRENCES#RD|A|W|A|NULL|8#X 1 10,Y 1 20,X 1 30,Z 1 40,W 8 null
+CASES
+
+# 13. The create modes write a find number given only by a key column on the occurrence they add: a
+#     new parent (BOM, CREATE BOMS) and a parent that has its structure (BOM_ADD).
+printf '%s\n%s\n' "$key_seq" 'RK|A|W|A|50|8' > key_create.txt
+run_upload -m=BOM -bf=parent_child -i=key_create.txt -cfg=create.cfg
+expect_rc 0
+[ "$(occs_of RK)" = "W 8 50" ] || fail "RK: $(occs_of RK)"
+printf 'UPDATE BOMS = ON\nVIEW TYPE = view\n' > add.cfg
+printf '%s\n%s\n' "$key_seq" 'RE|A|W|A|50|8' > key_add.txt
+run_upload -m=BOM_ADD -bf=parent_child -i=key_add.txt -cfg=add.cfg
+expect_rc 0
+[ "$(occs_of RE)" = "X 1 10,Y 1 20,X 1 30,Z 1 40,W 8 50" ] || fail "RE: $(occs_of RE)"
+
+# 14. A "*" of a column that BOM UPDATE ID FIELDS makes a key only chooses: it is never written, be
+#     it the find number (SeqNo, a BL column named in the option) or the quantity; the other
+#     columns of the line are.
+while IFS='#' read -r p option fields header line want; do
+    update "$option" "BOM UPDATE ID FIELDS = $fields
+" "$header" "$line"
+    [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p ($fields): $(occs_of "$p")"; }
+    expect_not_in update.log "OCCURRENCE UPDATE Failed"
+    expect_not_in update.log "OCC NOT FOUND"
+done <<'CASES'
+RF#UPDATE ALL OCCURRENCES#SeqNo#!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty#RF|A|X|A|*|3#X 3 10,Y 3 20,X 3 30,Z 3 40
+RG#UPDATE OCCURRENCES#ChildID,SeqNo#!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty#RG|A|Z|A|*|3#X 1 10,Y 1 20,X 1 30,Z 3 40
+RH#UPDATE OCCURRENCES#ChildID,Qty#!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo#RH|A|Z|A|*|45#X 1 10,Y 1 20,X 1 30,Z 1 45
+RI#UPDATE ALL OCCURRENCES#ChildID,bl_sequence_no#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no|Qty#RI|A|X|A|*|4#X 4 10,Y 1 20,X 4 30,Z 1 40
 CASES
 echo "e2e bom_update_find: ok"

@@ -3,7 +3,8 @@
 # site's database (or another of its files) outside the site folder is refused like the file
 # itself, while a hard link to an ordinary file imports; the trace file never follows a planted
 # link and, like the site's wait file, is readable by its owner only; qvsite user passwd reads a
-# password from a pipe and does not show one typed at a terminal.
+# password from a pipe and does not show one typed at a terminal; no output of a run (log, repeat
+# file, report, copies, trace, stop file) may be one of the site's files or lie in its folder.
 set -euo pipefail
 E2E_TAG=site_files
 source "$(dirname "$0")/e2e_common.bash"
@@ -84,4 +85,75 @@ if command -v script >/dev/null 2>&1; then
     run_upload -i=d.txt -noautologin -u=carol -p=Typed-Secret-9 -g=Engineering
     expect_rc 0
 fi
+
+# 4. Outputs. No output may be one of the site's own files, by whatever name or link, nor lie inside
+#    the site folder: each run is refused with exit code 1 before any output is opened, the reason
+#    on the screen, and the database and the volume file stay byte for byte as they were. The
+#    database's journal files do not exist between runs: they are refused by where they lie.
+ln -s "$QV_DATA/site.db" db_sym
+ln -s "$stored" stored_sym
+ln -s "$QV_DATA" site_sym
+mkdir -p sub sitex
+vol_file=site/${stored#"$QV_DATA"/}
+items_before=$(count_class Item)
+db_sum=$(sha1sum <"$QV_DATA/site.db")
+vol_sum=$(sha1sum <"$stored")
+printf '!~ItemID~Name\nOUT-1~one\n' > o.txt
+while IFS='|' read -r label trace args; do
+    args=${args//@VOL@/$vol_file}
+    rm -f o.log o.rep
+    # shellcheck disable=SC2086
+    if [ "$trace" = - ]; then run_upload -i=o.txt $args; else DEBUG_FILE_NAME=$trace run_upload -i=o.txt $args; fi
+    [ "$RC" -eq 1 ] || { cat out.txt; fail "$label: exit code $RC"; }
+    expect_in out.txt "may not be written: "
+    if [ -e o.log ] || [ -e o.rep ]; then fail "$label: an output was opened before the refusal"; fi
+    [ "$(sha1sum <"$QV_DATA/site.db")" = "$db_sum" ] || fail "$label: the database changed"
+    [ "$(sha1sum <"$stored")" = "$vol_sum" ] || fail "$label: the volume file changed"
+done <<'CASES'
+log is the database|-|-o=site/site.db
+repeat file is the database by a path through ..|-|-r=sub/../site/site.db
+log is the database through a symbolic link|-|-o=db_sym
+log is the database in a linked folder|-|-o=site_sym/site.db
+repeat file is the database through a hard link|-|-r=db_link
+log is the WAL|-|-o=site/site.db-wal
+repeat file is the WAL in a linked folder|-|-r=site_sym/site.db-wal
+log is the shared memory file|-|-o=site/site.db-shm
+repeat file is the journal|-|-r=site/site.db-journal
+log is the system log|-|-o=site/syslog.txt
+log is a volume file|-|-o=@VOL@
+repeat file is a volume file through a hard link|-|-r=stored_link
+report file is a volume file through a symbolic link|-|-report_file=stored_sym
+new ids log is the database through a hard link|-|-new_items_ids_log=db_link
+log is a new file in a volume folder|-|-o=site/volumes/volume1/new.log
+trace file is the database through a hard link|db_link|-debug=MAX
+CASES
+expect_in out.txt "The trace file (DEBUG_FILE_NAME) 'db_link' may not be written: 'db_link' is one of the site's own files"
+[ ! -e site/volumes/volume1/new.log ] || fail "a log was made in a volume folder"
+# the reason names the output and the site folder
+run_upload -i=o.txt -o=site/site.db-wal
+expect_in out.txt "The log 'site/site.db-wal' may not be written: 'site/site.db-wal' lies inside the site folder '$(realpath "$QV_DATA")'"
+# the batch stop file, in the folder the run starts in, inside the site folder
+set +e
+(cd "$QV_DATA/volumes/volume1" && "$UPLOAD" -i="$WORK/o.txt" -o="$WORK/o.log" -r="$WORK/o.rep") >out.txt 2>&1
+RC=$?
+set -e
+expect_rc 1
+expect_in out.txt "The batch stop file 'NDU_BATCH_STOP.TXT' may not be written: "
+[ "$(sha1sum <"$QV_DATA/site.db")" = "$db_sum" ] || fail "the database changed"
+# a CSV copy, opened once the run has logged in (which writes to the database), named onto the
+# database by a hard link: refused before the first line
+printf 'LOG FILE FORMATS = CSV\n' > csv.cfg
+ln "$QV_DATA/site.db" csvout_out.csv
+run_upload -i=o.txt -cfg=csv.cfg -o=csvout.log
+expect_rc 1
+expect_in out.txt "The extra output file 'csvout_out.csv' may not be written: 'csvout_out.csv' is one of the site's own files"
+rm csvout_out.csv
+[ "$(count_class Item)" = "$items_before" ] || fail "the site lost or gained items"
+dump_has Item '"HL-1"' || fail "the site lost its items"
+# outputs beside the site folder, one named like the database, one in a folder whose name begins
+# with the site folder's, are written as ever
+run_upload -i=o.txt -o=site.db -r=sitex/o.rep
+expect_rc 0
+expect_in site.db "OUT-1"
+dump_has Item '"OUT-1"' || fail "the run beside the site folder did not upload"
 echo "site_files: ok"

@@ -71,6 +71,19 @@ int is_sought(const char *, const struct stat *sb, int, struct FTW *)
     return sb->st_dev == g_find_dev && sb->st_ino == g_find_ino ? 1 : 0;
 }
 
+/* The site folder: the open site's, else the one a login opens (a program checks its outputs
+ * before it logs in). */
+const char *site_folder(void)
+{
+    return st_is_open() ? st_dir() : qv_data_dir();
+}
+
+/* True when a resolved path lies inside the resolved site folder, at any depth. */
+bool lies_in_site(const std::string &path, const std::string &site)
+{
+    return path.compare(0, site.size() + 1, site + "/") == 0;
+}
+
 /* True when the open file is one of the site's own (database and its journals, volume files,
  * system log...). Decided on the file itself, not on the path it was opened by: a hard link
  * elsewhere names the same file, and a path can be swapped between a check and the open. A file
@@ -79,7 +92,7 @@ int is_sought(const char *, const struct stat *sb, int, struct FTW *)
  * the site folder holds. Anything that cannot be decided counts as the site's. */
 bool is_site_file(int fd, const struct stat &sb)
 {
-    std::string site = resolved(st_dir());
+    std::string site = resolved(site_folder());
     if (site.empty()) return true;
     if (sb.st_nlink <= 1) {
         char link[64], name[PATH_MAX];
@@ -87,7 +100,7 @@ bool is_site_file(int fd, const struct stat &sb)
         ssize_t n = readlink(link, name, sizeof name - 1);
         if (n > 0 && name[0] == '/') {
             name[n] = '\0';
-            return strncmp(name, (site + "/").c_str(), site.size() + 1) == 0;
+            return lies_in_site(name, site);
         }
     }
     g_find_dev = sb.st_dev;
@@ -218,6 +231,35 @@ int BLOB_check_import_file(const char *path)
     int rc = open_import_source(path, &fd);
     if (fd >= 0) close(fd);
     return rc;
+}
+
+int BLOB_check_output_file(const char *path)
+{
+    QV_INJECT("BLOB_check_output_file");
+    if (path == nullptr || *path == '\0') return qv_push_error(HDK_bad_argument, "No file name to check");
+    /* No site folder yet: nothing of a site to overwrite (the login then says there is no site). */
+    struct stat folder;
+    if (stat(site_folder(), &folder) != 0 && errno == ENOENT) return 0;
+    /* An existing file, through whatever links lead to it: the import's decision. A file of
+       another kind is never overwritten (the program writes only regular files). */
+    int fd = open(path, O_PATH | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat sb;
+        bool own = fstat(fd, &sb) != 0 || (S_ISREG(sb.st_mode) && is_site_file(fd, sb));
+        close(fd);
+        if (own) return qv_push_error(HDK_file_error, "'%s' is one of the site's own files", path);
+        return 0;
+    }
+    /* A file still to be made: every file of the site folder is the site's, so a name there is
+       refused whether or not the site has made that file yet (a database journal, the system log,
+       a volume's file come and go as the site works). */
+    std::string name = path;
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
+    std::string where = resolved(dir.c_str()), site = resolved(site_folder());
+    if (!where.empty() && !site.empty() && (where == site || lies_in_site(where, site)))
+        return qv_push_error(HDK_file_error, "'%s' lies inside the site folder '%s'", path, site.c_str());
+    return 0;
 }
 
 int BLOB_ask_original_file_name2(tag_t file, char **name)

@@ -8,6 +8,11 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
 /* An extension of the embedded toolkit: 0 when BLOB_import_file would accept the disk file as a
  * source (a readable regular file outside the site folder), else 920014 with the reason. */
 int BLOB_check_import_file(const char *path);
+/* An extension of the embedded toolkit: 0 when a program may write the disk file named, else
+ * 920014 with the reason: an existing file that BLOB_import_file would refuse as one of the site's
+ * own (by whatever name or link), or a new one inside the site folder. Works before a login, on the
+ * site folder the login opens. */
+int BLOB_check_output_file(const char *path);
 int BLOB_ask_original_file_name2(tag_t file, char **name);
 int BLOB_set_original_file_name2(tag_t file, const char *name);
 int BLOB_ask_file_pathname2(tag_t file, int machine_type, char **path);
