@@ -123,6 +123,7 @@ void NUV_STATUS_init_details(NUV_STATUS_details_t *psDetails)
     psDetails->iNoOfValues = 0;
     psDetails->lGotRangeText = false;
     psDetails->lLineValueRefused = false;
+    psDetails->lLineValuesPending = false;
     /* The range handed to the effectivity calls: filled from the dates or units above once the
      * line's range is known. */
     psDetails->aiUnits[0] = psDetails->aiUnits[1] = 0;
@@ -204,23 +205,18 @@ static int read_end_item(NUV_STATUS_details_t *psDetails)
     return 0;
 }
 
-/* The line's effectivity columns into the details, as the release uses them: dates, units and
- * range texts. A value that does not convert has its row error and refuses the line. */
+/* The line's effectivity columns into the details, as the release uses them: which are given, and
+ * the range texts. */
 static void read_line_effectivity(NUV_STATUS_details_t *psDetails)
 {
     if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate))) {
         const char *pszValue = field_value(fld_pos.EffStartDate);
-        if (strstr(pszValue, " to ") != NULL)
-            psDetails->lGotRangeText = true;
-        else
-            read_line_date(fld_pos.EffStartDate, &psDetails->EffStartDate, psDetails);
+        if (strstr(pszValue, " to ") != NULL) psDetails->lGotRangeText = true;
         psDetails->EffStartDateSet = 1;
         replace_text(&psDetails->EffStartDateStr, pszValue);
     }
     if (fld_pos.EffEndDate) {
         const char *pszValue = field_value(fld_pos.EffEndDate);
-        psDetails->EffEndDate = null_date;
-        read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
         psDetails->EffEndDateSet = 1;
         if (status_text_set(pszValue)) replace_text(&psDetails->EffEndDateStr, pszValue);
     }
@@ -230,19 +226,44 @@ static void read_line_effectivity(NUV_STATUS_details_t *psDetails)
         if (strchr(pszValue, ',') != NULL || strchr(pszValue, '-') != NULL) {
             replace_text(&psDetails->EffStartDateStr, pszValue);
             psDetails->lGotRangeText = true;
-        } else {
-            psDetails->UnitStart = read_line_unit(fld_pos.UnitStart, psDetails);
         }
     }
-    if (fld_pos.UnitEnd) {
-        psDetails->UnitEnd = read_line_unit(fld_pos.UnitEnd, psDetails);
-        psDetails->UnitEndSet = 1;
-    }
+    if (fld_pos.UnitEnd) psDetails->UnitEndSet = 1;
+    psDetails->lLineValuesPending = true;
 }
 
-int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
+/* The dates and units of the line's effectivity columns; a value that does not convert has its row
+ * error and refuses the line. */
+static void convert_line_effectivity(NUV_STATUS_details_t *psDetails)
 {
-    NUV_TRACE_SCOPE("get_status_details");
+    if (fld_pos.EffStartDate && status_text_set(field_value(fld_pos.EffStartDate)) &&
+        strstr(field_value(fld_pos.EffStartDate), " to ") == NULL)
+        read_line_date(fld_pos.EffStartDate, &psDetails->EffStartDate, psDetails);
+    if (fld_pos.EffEndDate) {
+        psDetails->EffEndDate = null_date;
+        read_line_date(fld_pos.EffEndDate, &psDetails->EffEndDate, psDetails);
+    }
+    if (fld_pos.UnitStart) {
+        const char *pszValue = field_value(fld_pos.UnitStart);
+        if (strchr(pszValue, ',') == NULL && strchr(pszValue, '-') == NULL)
+            psDetails->UnitStart = read_line_unit(fld_pos.UnitStart, psDetails);
+    }
+    if (fld_pos.UnitEnd) psDetails->UnitEnd = read_line_unit(fld_pos.UnitEnd, psDetails);
+}
+
+int NUV_STATUS_read_line_values(NUV_STATUS_details_t *psDetails)
+{
+    if (psDetails->lLineValuesPending) {
+        psDetails->lLineValuesPending = false;
+        convert_line_effectivity(psDetails);
+    }
+    return psDetails->lLineValueRefused ? 1 : 0;
+}
+
+/* The details of a status update and of the line; with iLater the line's dates and units are
+ * converted by NUV_STATUS_read_line_values. */
+static int status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails, int iLater)
+{
     NUV_STATUS_init_details(psDetails);
     const int iAnyEff = fld_pos.EffStartDate || fld_pos.EffEndDate || fld_pos.UnitStart || fld_pos.UnitEnd ||
                         fld_pos.EffEndItem || fld_pos.EffID;
@@ -253,6 +274,7 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
             return iCode;
         }
         read_line_effectivity(psDetails);
+        if (!iLater) NUV_STATUS_read_line_values(psDetails);
         if (fld_pos.EffEndItem && status_text_set(field_value(fld_pos.EffEndItem)) && read_end_item(psDetails) != 0)
             return -1;
     }
@@ -261,6 +283,12 @@ int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
     psDetails->ReleaseDateSet = fld_pos.ReleaseDate > 0;
     psDetails->euoEffUpdateOption = geuoEffUpdateOption;
     return retcode;
+}
+
+int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails)
+{
+    NUV_TRACE_SCOPE("get_status_details");
+    return status_details(tStatusTag, psDetails, 0);
 }
 
 /* ================================================================================================
@@ -367,8 +395,11 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     NUV_TRACE_SCOPE("set_object_status");
     status_keep_line_memory();
     if (pszStatus == NULL) pszStatus = "";
+    /* the line's dates and units are read by the write that takes them: a status update that
+       writes none (an object without a status, no status to make) reads none, and a line whose
+       effectivity columns are another step's (a BOM line's occurrence) is refused by that step */
     NUV_STATUS_details_t sDetails;
-    get_status_details(NULLTAG, &sDetails);
+    status_details(NULLTAG, &sDetails, 1);
     if (sDetails.lLineValueRefused) {
         /* a value of the line cannot be used: this object's status is left as it is */
         NUV_FREE(sDetails.ptEffTags);
@@ -397,6 +428,8 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     if (gsmStatusMemory.siUpdateStat > 0) {
         if (giReportFile) {
             NUV_TRACE("Report mode: no status is changed\n");
+            /* the values are read as the update would read them */
+            NUV_STATUS_read_line_values(&sDetails);
             iResult = -1;
         } else if (NUV_STATUS_update_option_code(gpszUpdateStatus) == NUV_STATUS_UPDATE_UNKNOWN) {
             NUV_STR_format(gszMsg, "Unknown UPDATE STATUS option '%s'", gpszUpdateStatus);

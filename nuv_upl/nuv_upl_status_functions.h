@@ -30,6 +30,10 @@ void get_status_options(NUV_STATUS_update_data_t *pudData);
 /* ---- status details ------------------------------------------------------------------------ */
 void NUV_STATUS_init_details(NUV_STATUS_details_t *psDetails);
 int get_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDetails);
+/* The line's effectivity dates and units of details whose conversion was left to their write: a
+ * value that does not convert has its row error and refuses the line. Returns 1 when a value of
+ * the line cannot be used (the status is then left as it is). */
+int NUV_STATUS_read_line_values(NUV_STATUS_details_t *psDetails);
 void NUV_STATUS_clear_details(NUV_STATUS_details_t *psDetails);
 
 /* ---- check-in and check-out ---------------------------------------------------------------- */

@@ -458,6 +458,7 @@ int NUV_STATUS_EFF_process_effectivities(tag_t tStatusTag, NUV_STATUS_details_t 
     /* Effectivity is written only when the line gives it: a rename or a new release date keeps
      * the status's effectivity as it is. */
     if (!line_has_effectivity(psDetails)) return 0;
+    if (NUV_STATUS_read_line_values(psDetails) != 0) return -1;
     if (!v7_way()) return NUV_STATUS_EFF_set_pre_v7_data(tStatusTag, psDetails);
     /* One record serves every status of a walk: the list is read for the status processed. */
     int iResult = NUV_STATUS_EFF_get_effectivities(tStatusTag, psDetails);
@@ -552,6 +553,10 @@ int NUV_STATUS_set_status_details(tag_t tStatusTag, NUV_STATUS_details_t *psDeta
     }
     status_attr_ids();
     if (tStatusTag == NULLTAG) return retcode;
+    /* the line's dates and units are read as they are written: one that cannot be used leaves the
+       status as it is */
+    if ((psDetails->SetAll || line_has_effectivity(psDetails)) && NUV_STATUS_read_line_values(psDetails) != 0)
+        return -1;
     if (lLock) {
         const int iLock = CALL(ENT_refresh(tStatusTag, true));
         if (iLock != 0) return iLock;

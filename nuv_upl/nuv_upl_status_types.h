@@ -73,6 +73,9 @@ typedef struct NUV_STATUS_details_s {
     /* A value of the line could not be used (a date that does not convert, an end item found
      * none or several times): the status update of that line stops. */
     logical lLineValueRefused;
+    /* The line's dates and units are still to be converted (NUV_STATUS_read_line_values): a status
+     * update reads them only as it writes them. */
+    logical lLineValuesPending;
 } NUV_STATUS_details_t;
 
 /* The status-update record of the release engine. */

@@ -36,6 +36,11 @@ void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *
     } else if (pid->RevTag == NULLTAG || giNewRev) {
         NUV_STR_format(szText, "%s / %s", pid->ItemID, pid->RevID);
         NUV_UPL_step_failure("(...Revision)", szText, "REV CREATE Failed", &giRevsCreateFailed);
+    } else if (NUV_UPL_ITEMS_rev_update_refused()) {
+        /* the found revision's update, in its own words */
+        NUV_STR_format(szText, "%s / %s", pid->ItemID, pid->RevID);
+        NUV_UPL_step_failure(pid->RevType, szText, giVerbose ? "REV UPDATE FAILED" : "REV UPDATE Failed",
+                             &giRevsUpdateFailed);
     } else {
         NUV_UPL_step_failure(pid->ItemType, pid->ItemID, "ITEM UPDATE Failed", &giItemsUpdateFailed);
     }
@@ -46,14 +51,24 @@ void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *
  * A parent counts one "BVRs UPDATED" result when it closes: a failure when any of its changes of
  * the view revision failed. A line refused while it changed the view revision is undone with the
  * parent's tallies, and the parent it began may not even be open any more: its failure is counted
- * at once, and the parent is marked so that its close counts nothing more. */
+ * at once (also for a view made in this run, whose close counts nothing), and the parent is marked
+ * so that its close counts nothing more. */
 
-/* The parent whose failure is counted already ("" for none): kept with the line before. */
-static char s_szCountedParent[2 * NUV_UPL_ID_SIZE + 4] = "";
+#define BOM_PARENT_KEY_SIZE (2 * NUV_UPL_ID_SIZE + 4)
+/* The parents whose failure is counted already ("" for none), kept with the line before: the open
+ * parent, and the parent that a refused line began. That line is undone with the close of the
+ * parent before, which is open again and keeps its own mark; the refused line's parent is marked
+ * until a parent opens, and when it is that one, the mark is the open parent's. */
+typedef struct bom_counted_s {
+    char szOpen[BOM_PARENT_KEY_SIZE];
+    char szBegun[BOM_PARENT_KEY_SIZE];
+} bom_counted_t;
+static bom_counted_t s_counted = {"", ""};
 /* The parent of the line's last declared failure of its view revision. */
-static char s_szFailedParent[2 * NUV_UPL_ID_SIZE + 4] = "";
-/* The parent's failed changes when the line began, and whether the line is one of that parent. */
+static char s_szFailedParent[BOM_PARENT_KEY_SIZE] = "";
+/* The parent's failed changes when the line began, and whether the line opened a parent. */
 static int s_iLineParentFails = 0;
+static int s_iLineOpened = 0;
 
 static void bom_parent_key(const NUV_UPL_item_data_t *pidParent, char *pszKey, size_t iSize)
 {
@@ -62,11 +77,11 @@ static void bom_parent_key(const NUV_UPL_item_data_t *pidParent, char *pszKey, s
 
 void NUV_UPL_BOMS_parent_fail_tally(const NUV_UPL_item_data_t *pidParent, int iSameParent, int iAsFailure)
 {
-    char szKey[sizeof s_szCountedParent];
+    char szKey[BOM_PARENT_KEY_SIZE];
     bom_parent_key(pidParent, szKey, sizeof szKey);
-    /* a view created in this run counts neither; a parent already failed counts once */
-    if (giBomsParentBvCreatedCount != 0 || strcmp(szKey, s_szCountedParent) == 0 ||
-        (iSameParent && s_iLineParentFails > 0))
+    /* a parent already failed counts once: marked, or its close counts the failures it had */
+    if (strcmp(szKey, s_counted.szOpen) == 0 ||
+        (giBomsParentBvCreatedCount == 0 && iSameParent && s_iLineParentFails > 0))
         return;
     NUV_STR_copy(s_szFailedParent, sizeof s_szFailedParent, szKey);
     if (iAsFailure)
@@ -77,48 +92,58 @@ void NUV_UPL_BOMS_parent_fail_tally(const NUV_UPL_item_data_t *pidParent, int iS
 
 int NUV_UPL_BOMS_parent_counted(const NUV_UPL_item_data_t *pidParent)
 {
-    char szKey[sizeof s_szCountedParent];
+    char szKey[BOM_PARENT_KEY_SIZE];
     bom_parent_key(pidParent, szKey, sizeof szKey);
-    if (s_szCountedParent[0] == '\0' || strcmp(szKey, s_szCountedParent) != 0) return 0;
-    s_szCountedParent[0] = '\0';
+    if (s_counted.szOpen[0] == '\0' || strcmp(szKey, s_counted.szOpen) != 0) return 0;
+    s_counted.szOpen[0] = '\0';
     return 1;
 }
 
 void NUV_UPL_BOMS_parent_opened(const NUV_UPL_item_data_t *pidParent)
 {
-    char szKey[sizeof s_szCountedParent];
+    char szKey[BOM_PARENT_KEY_SIZE];
     bom_parent_key(pidParent, szKey, sizeof szKey);
-    /* a parent counted by a refused first line whose next line is another parent is over */
-    if (strcmp(szKey, s_szCountedParent) != 0) s_szCountedParent[0] = '\0';
+    /* the parent before is closed; the mark of a refused line's parent is this parent's, or over */
+    if (strcmp(szKey, s_counted.szBegun) == 0)
+        NUV_STR_copy(s_counted.szOpen, sizeof s_counted.szOpen, szKey);
+    else
+        s_counted.szOpen[0] = '\0';
+    s_counted.szBegun[0] = '\0';
+    s_iLineOpened = 1;
 }
 
 static void bom_steps_line_save(void)
 {
     s_szFailedParent[0] = '\0';
     s_iLineParentFails = giBomsParentBvrUpdateFailCount;
+    s_iLineOpened = 0;
 }
 
 /* The line was undone (its memory put back): when its failure counted its parent's, that parent
- * is counted. */
+ * is marked, as the open one or as the one the line began. */
 static void bom_steps_line_restore(void)
 {
     const NUV_UPL_fail_step_t *p = NUV_UPL_line_refused_step();
     if (p == NULL || s_szFailedParent[0] == '\0') return;
     int iCounts = p->piFailures == &giBvrsUpdateFailed;
     for (int i = 0; i < p->iTallies; i++) iCounts |= p->apiTallies[i] == &giBvrsUpdateFailed;
-    if (iCounts) NUV_STR_copy(s_szCountedParent, sizeof s_szCountedParent, s_szFailedParent);
+    if (!iCounts) return;
+    if (s_iLineOpened)
+        NUV_STR_copy(s_counted.szBegun, sizeof s_counted.szBegun, s_szFailedParent);
+    else
+        NUV_STR_copy(s_counted.szOpen, sizeof s_counted.szOpen, s_szFailedParent);
 }
 
 void NUV_UPL_BOMS_steps_line_memory(void)
 {
-    NUV_UPL_line_memory(s_szCountedParent, sizeof s_szCountedParent);
+    NUV_UPL_line_memory(&s_counted, sizeof s_counted);
     NUV_UPL_line_memory_hooks(bom_steps_line_save, bom_steps_line_restore, NULL);
 }
 
 void NUV_UPL_BOMS_steps_reset(void)
 {
-    s_szCountedParent[0] = s_szFailedParent[0] = '\0';
-    s_iLineParentFails = 0;
+    s_counted.szOpen[0] = s_counted.szBegun[0] = s_szFailedParent[0] = '\0';
+    s_iLineParentFails = s_iLineOpened = 0;
 }
 
 /* ---- the occurrence --------------------------------------------------------------------------- */

@@ -95,6 +95,8 @@ static NUV_UPL_fail_step_t s_fsItemMade;
 static int s_iItemMade = 0;
 static NUV_UPL_fail_step_t s_fsRevMade;
 static int s_iRevMade = 0;
+/* The line's refusal met the update of a revision found (not made) by this call of the service. */
+static int s_iRevUpdateRefused = 0;
 
 static const char *it_row(int iColumn)
 {
@@ -142,6 +144,17 @@ void NUV_UPL_ITEMS_steps_forget(void)
 {
     s_iItemMade = 0;
     s_iRevMade = 0;
+    s_iRevUpdateRefused = 0;
+}
+
+void NUV_UPL_ITEMS_step_rev_update_refused(void)
+{
+    s_iRevUpdateRefused = 1;
+}
+
+int NUV_UPL_ITEMS_rev_update_refused(void)
+{
+    return s_iRevUpdateRefused;
 }
 
 void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const NUV_UPL_fail_step_t *pfs)

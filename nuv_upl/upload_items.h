@@ -210,6 +210,10 @@ void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const struct NUV_UPL_fail_step
 const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_item_made(void);
 const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_rev_made(void);
 void NUV_UPL_ITEMS_steps_forget(void);
+/* A caller whose own step stands for the service's (a BOM line's parent or child): whether the
+ * line's refusal met the update of the revision the service found, which is then the failure. */
+void NUV_UPL_ITEMS_step_rev_update_refused(void);
+int NUV_UPL_ITEMS_rev_update_refused(void);
 
 /* ---- creation ------------------------------------------------------------------------------------ */
 int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);

@@ -815,9 +815,15 @@ static int iu_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus);
 int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_rev");
-    const int iStep = iu_update_step(NUV_UPL_ITEMS_step_rev_made(), "REV UPDATE Failed", &giRevsUpdateFailed);
+    /* the failure's word is the one the update writes when it fails for another cause */
+    const NUV_UPL_fail_step_t *pfsMade = NUV_UPL_ITEMS_step_rev_made();
+    const int iStep =
+        iu_update_step(pfsMade, giVerbose ? "REV UPDATE FAILED" : "REV UPDATE Failed", &giRevsUpdateFailed);
+    const int iRefusedBefore = giLineRefused;
     const int iResult = iu_update_rev(pid, pszStatus);
     NUV_UPL_ITEMS_step_end(iStep);
+    if (!iRefusedBefore && giLineRefused && pfsMade == NULL && !giNewItem && !giNewRev)
+        NUV_UPL_ITEMS_step_rev_update_refused();
     return iResult;
 }
 

@@ -196,4 +196,38 @@ expect_in brackets.rep 'BR-1'
 texts >texts6.txt
 expect_in texts6.txt '"LOAD IF colour = pink"'
 expect_not_in texts6.txt 'colour = blue) OR'
+# 9. The example with option lines refused for a set-if or error-if naming an option its item does
+#    not have, each on a site of its own: every refused line is undone, and each parent with refused
+#    lines counts one "BVRs UPDATED" failure, whether or not its view revision is made by the same
+#    run and whether or not the refused line is the parent's first (which then makes nothing: the
+#    parent's item and view revision come from its next line). The later lines that name the option
+#    the refused line was to make are refused in turn.
+SETIF7='7s/~petrol~~~/~petrol~diesel~EN-200;nosuch;=;x~/'
+SETIF8='8s/~red~~~/~red~blue~CAR-100;nosuch;=;x~/'
+SETIF9='9s/CAR-100;colour;=;green/CAR-100;nosuch;=;green/'
+ERRIF10='10s/CAR-100;colour;=;green&/CAR-100;nosuch;=;green\&/'
+# case | sed script | refused lines | BVRs UPDATED failures | items created
+while IFS='|' read -r name script lines bvrs items; do
+    mkdir "refused_$name"
+    (
+        cd "refused_$name"
+        export QV_DATA="$PWD/site"
+        "$QVSITE" init --site-file "$EX/bom_site.json" >/dev/null
+        sed -e "$script" "$EX/bom_variants.txt" >v.txt
+        ! cmp -s v.txt "$EX/bom_variants.txt" || fail "$name: the script changed nothing"
+        run_upload -m=BOM -i=v.txt -cfg="$EX/bom_variants.cfg"
+        expect_rc 0
+        got=$(grep -oE '^\(00[0-9]+\)\[[0-9]+\] ItemRevision +[A-Z0-9-]+ / A +- Error setting L Option default/rules' v.log |
+            sed -E 's/^\(00([0-9]+)\).*/\1/' | paste -sd, -)
+        [ "$got" = "$lines" ] || { cat v.log >&2; fail "$name: option rows of the refused lines '$got', expected '$lines'"; }
+        expect_in v.log "BVRs             UPDATED          - Successfully: [0], 	Failed: [$bvrs]"
+        expect_in v.log "Items            CREATED          - Successfully: [$items], 	Failed: [0], Errors: [0]"
+    )
+done <<CASES
+line9|$SETIF9|09|1|3
+line10|$ERRIF10|10|1|4
+first|$SETIF8|08,09,10|1|3
+two_lines|$SETIF9;$ERRIF10|09,10|1|3
+two_parents|$SETIF7;$SETIF9;$ERRIF10|07,09,10|2|3
+CASES
 echo PASS

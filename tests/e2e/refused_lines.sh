@@ -153,12 +153,29 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP1|A|RC2|
 run_upload -m=BOM -bf=parent_child -i=rep_eff.txt -cfg=occ_update.cfg
 one_row rep_eff "ItemRevision +RC2/A +OCCURRENCE UPDATE Failed +- EFF 'EF2' CREATE FAILED" "EFF 'EF2' CREATED" "EFF ATTACHED"
 expect_in rep_eff.log "OCC EFF          CREATED          - Successfully: [0], 	Failed: [1]"
+# the effectivity refused for its start date on a child the line makes, and on a new parent's first
+# line: the effectivity's failure, as on a found child; the new item's creation did not fail
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP1|A|RC9|A|1|EF3|notadate\n' > rep_eff_new.txt
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|EffID|EffStartDate\nRP7|A|RC1|A|1|EF4|notadate\n' > rep_eff_parent.txt
+for name in rep_eff_new rep_eff_parent; do
+    run_upload -m=BOM -bf=parent_child -i="$name.txt" -cfg=update.cfg
+    one_row "$name" "ItemRevision +RC[19] / A +ADD OCCURRENCE, +Failed +- EFF 'EF[34]' CREATE FAILED" "ITEM CREATE" \
+        "ITEM CREATED" "EFF ATTACHED"
+    expect_in "$name.log" "OCC EFF          CREATED          - Successfully: [0], 	Failed: [1]"
+    expect_not_in "$name.log" "Items            CREATED"
+done
 # a refused occurrence update fails its parent's update, once for the parent
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP1|A|RC1|A|nan\nRP1|A|RC2|A|x\nRP2|A|RC1|A|4\n' > rep_upd.txt
 run_upload -m=BOM -bf=parent_child -i=rep_upd.txt -cfg=occ_update.cfg
 one_row rep_upd 'ItemRevision +RC1/A +OCCURRENCE UPDATE Failed +- +\(Errno'
 expect_in rep_upd.log "Occs             UPDATED          - Successfully: [1], 	Failed: [2]"
 expect_in rep_upd.log "BVRs             UPDATED          - Successfully: [1], 	Failed: [1]"
+# two parents in a row, each with a refused occurrence update: one failure a parent, and the first,
+# whose other line updated, is no success beside it
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nRP1|A|RC1|A|5\nRP1|A|RC2|A|abc\nRP2|A|RC1|A|nan\n' > rep_two.txt
+run_upload -m=BOM -bf=parent_child -i=rep_two.txt -cfg=occ_update.cfg
+expect_in rep_two.log "BVRs             UPDATED          - Successfully: [0], 	Failed: [2]"
+expect_in rep_two.log "Occs             UPDATED          - Successfully: [1], 	Failed: [2]"
 # a child revised for its substitute, and the line refused after: no row tells of the new revision
 printf '%s\nBOM SUBST CHILD OPTION = REVISE\n' "$(cat occ_update.cfg)" > revise.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|SubstChildRev|Qty\nRP2|A|RC1|A|B|nan\n' > rep_revise.txt
@@ -179,6 +196,28 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_whole\nRP2|A|RC9|A|1|abc\n
 run_upload -m=BOM -bf=parent_child -i=rep_bad_child.txt -cfg=update.cfg
 one_row rep_bad_child "\(Item\) +RC9 +ITEM CREATE FAILED +- REV 'A'" "ITEM CREATED"
 expect_in rep_bad_child.log "Bad              CHILDREN         - Successfully: [0], 	Failed: [1]"
+# a found revision of the parent or the child refused for its own value, under UPDATE REVS: its update
+# failed, in the revision's words and count, as in the item modes (under -v, the word of its
+# failure for another cause)
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\nVIEW TYPE = view\n' > upd_revs.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|R:r_whole\nRP1|A||||abc\n' > rep_rev_parent.txt
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|R:r_whole\nRP2|A|RC1|A|1|abc\n' > rep_rev_child.txt
+printf '!|ItemID|RevID|R:r_whole\nRI1|A|abc\n' > rep_rev_item.txt
+cp rep_rev_parent.txt rep_rev_parent_v.txt
+while IFS='|' read -r name ere args; do
+    # shellcheck disable=SC2086 # the arguments are words
+    run_upload -i="$name.txt" -cfg=upd_revs.cfg $args
+    one_row "$name" "$ere" "REV UPDATED" "ITEM UPDATE" "ITEM UPDATED"
+    expect_in "$name.log" "Revs             UPDATED          - Successfully: [0], 	Failed: [1]"
+    # no item update counted, when the mode prints the row at all
+    ! grep_all -F "Items            UPDATED" <"$name.log" | grep_all -qvF "Successfully: [0], 	Failed: [0]" ||
+        { cat "$name.log" >&2; fail "$name: an item update counted"; }
+done <<'CASES'
+rep_rev_parent|ItemRevision +RP1 / A +REV UPDATE Failed +-  \(Errno 1\)|-m=BOM -bf=parent_child
+rep_rev_child|ItemRevision +RC1 / A +REV UPDATE Failed +-  \(Errno 1\)|-m=BOM_ADD -bf=parent_child
+rep_rev_parent_v|ItemRevision +RP1 / A +REV UPDATE FAILED +-  \(Errno 1\)|-m=BOM -bf=parent_child -v
+rep_rev_item|ItemRevision +RI1 / A +REV FOUND, REV UPDATE FAILED +- \(Current SeqID 1\) \(Errno 1\)|-v
+CASES
 # variants: a rule naming an option its item does not have fails the rule's creation; an option
 # whose set-if condition names one fails, and so does a load-if condition naming one
 printf 'UPDATE LEGACY OPTRULE = ON\n' | cat update.cfg - > rules.cfg
