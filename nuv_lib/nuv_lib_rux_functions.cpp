@@ -352,6 +352,25 @@ static const char *rux_date_format(const char *pszDateFormat)
     return (pszDateFormat != NULL && pszDateFormat[0] != '\0') ? pszDateFormat : s_pszDefaultFormat;
 }
 
+/* A date's text as the write reads it, by the format given: an empty text is the null date; a text
+ * that is no date of the format is refused with the reader's error on the stack. */
+static int rux_read_date(const char *pszText, const char *pszDateFormat, NUV_date_rec_t *pdDate)
+{
+    *pdDate = RUX_null_date();
+    if (pszText == NULL || pszText[0] == '\0') return 0;
+    int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
+    const int iConv =
+        NUV_HDK_CALL(CAL_string_to_date(pszText, pszDateFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
+    if (iConv != 0) return iConv;
+    pdDate->year = (uint16_t)iYear;
+    pdDate->month = (uint8_t)iMonth;
+    pdDate->day = (uint8_t)iDay;
+    pdDate->hour = (uint8_t)iHour;
+    pdDate->minute = (uint8_t)iMinute;
+    pdDate->second = (uint8_t)iSecond;
+    return 0;
+}
+
 int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,
                                      char **ppszDates, const char *pszDateFormat)
 {
@@ -363,23 +382,11 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_at
     if (pdDates == NULL) return 920009;
 
     for (int i = 0; i < iValCount; i++) {
-        if (ppszDates[i][0] == '\0') {
-            pdDates[i] = RUX_null_date();
-            continue;
-        }
-        int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
-        const int iConv = NUV_HDK_CALL(
-            CAL_string_to_date(ppszDates[i], pszDateFormatToUse, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
+        const int iConv = rux_read_date(ppszDates[i], pszDateFormatToUse, &pdDates[i]);
         if (iConv != 0) {
             NUV_FREE(pdDates);
             return iConv;
         }
-        pdDates[i].year = (uint16_t)iYear;
-        pdDates[i].month = (uint8_t)iMonth;
-        pdDates[i].day = (uint8_t)iDay;
-        pdDates[i].hour = (uint8_t)iHour;
-        pdDates[i].minute = (uint8_t)iMinute;
-        pdDates[i].second = (uint8_t)iSecond;
     }
     const int iResult = NUV_RUX_set_attr_dates(ppodData, ppadAttrData, iValCount, pdDates);
     NUV_FREE(pdDates);
@@ -451,13 +458,44 @@ int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszV
     }
 }
 
-int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue)
+int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat,
+                     char *pszKey, size_t iKeySize)
 {
-    int iValue = 0;
-    double dValue = 0.0;
-    if (ppadAttrData->iType == RUX_int_type) return rux_read_int(ppadAttrData, pszValue, &iValue);
-    if (ppadAttrData->iType == RUX_double_type) return rux_read_double(ppadAttrData, pszValue, &dValue);
-    return 0;
+    const char *pszText = pszValue != NULL ? pszValue : "";
+    int iRead = 0;
+    /* an empty value is never written (the attribute is left unset): it is searched as it stands */
+    if (pszText[0] == '\0') {
+        NUV_STR_copy(pszKey, iKeySize, "");
+        return 0;
+    }
+    switch (ppadAttrData->iType) {
+    case RUX_int_type: {
+        int iValue = 0;
+        if ((iRead = rux_read_int(ppadAttrData, pszText, &iValue)) == 0) NUV_STR_format(pszKey, iKeySize, "%d", iValue);
+        return iRead;
+    }
+    case RUX_double_type: {
+        /* seventeen digits give back the very double the write stores */
+        double dValue = 0.0;
+        if ((iRead = rux_read_double(ppadAttrData, pszText, &dValue)) == 0)
+            NUV_STR_format(pszKey, iKeySize, "%.17g", dValue);
+        return iRead;
+    }
+    case RUX_logical_type: {
+        logical lValue = false;
+        if ((iRead = rux_read_logical(ppadAttrData, pszText, &lValue)) == 0)
+            NUV_STR_copy(pszKey, iKeySize, lValue ? "TRUE" : "FALSE");
+        return iRead;
+    }
+    case RUX_date_type: {
+        NUV_date_rec_t dDate;
+        if ((iRead = rux_read_date(pszText, rux_date_format(pszDateFormat), &dDate)) == 0)
+            NUV_STR_format(pszKey, iKeySize, "%04d-%02d-%02d %02d:%02d:%02d", dDate.year, dDate.month + 1, dDate.day,
+                           dDate.hour, dDate.minute, dDate.second);
+        return iRead;
+    }
+    default: NUV_STR_copy(pszKey, iKeySize, pszText); return 0;
+    }
 }
 
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,

@@ -96,10 +96,14 @@ int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_at
  * the reader's refusal (a text that is no number, out of range, no logical, no date of the format).
  * References, strings and other types give 0: their text is not a value to read. */
 int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat);
-/* 0 when the text is a value that NUV_RUX_set_attr_value writes to a whole-number or decimal
- * attribute (an empty text too), else the refusal that the write would give (the error on the stack,
- * its code returned); 0 for attributes of other types. */
-int NUV_RUX_check_number_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue);
+/* A search key's text read as NUV_RUX_set_attr_value reads it, so that a search finds what a write
+ * of the same text stored: into pszKey the value in the text the site's search reads for the
+ * attribute's type (a whole number, a decimal of seventeen digits, TRUE or FALSE, a date as
+ * "%Y-%m-%d %H:%M:%S"); an empty text, which no write stores, and the texts of other types are
+ * copied as they are. 0, or the refusal that the write would give (the reader's error on the stack,
+ * its code returned) for a text that is no value of the type. */
+int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat,
+                     char *pszKey, size_t iKeySize);
 /* One value given as text, converted by the attribute's type; the text is not changed. */
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
                            const char *pszDateFormat);

@@ -648,32 +648,52 @@ int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p)
     return 0;
 }
 
-// A number key that its write would refuse ("nan", 400 digits) names no object: the line fails
-// before any search or creation, as an object made without its key would be made again by every
-// rerun. A key with the wildcard is left to the search, which refuses it for a number.
-int NUV_UPL_RUX_check_key_numbers(NUV_UPL_RUX_class_data_t *p)
+// Whether a key column's value is searched as a value of its attribute's type, read as the write
+// reads it. A wildcard in a number or logical key is left to the search, which refuses it for such
+// an attribute; in a date key it is no date, and read as one.
+static int rux_key_is_typed(const NUV_UPL_colon_field_t *pcf, const NUV_RUX_attr_data_t *pad)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_RUX_check_key_numbers");
+    const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+    if (pad->pszAttrName == NULL || (pfp != NULL && pfp->iFindField)) return 0;
+    if (pad->iType == RUX_date_type) return 1;
+    return (pad->iType == RUX_int_type || pad->iType == RUX_double_type || pad->iType == RUX_logical_type) &&
+           strchr(gaszFields[pcf->iFieldNo], '*') == NULL;
+}
+
+// A key value that its write would refuse ("nan", 400 digits, "maybe", a date that is none) names
+// no object: the line fails before any search or creation, as an object made without its key would
+// be made again by every rerun. The row gets the column's usual value error in place of the
+// reader's own; a date keeps the reader's, which names the format it expected.
+int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_RUX_check_key_values");
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
         const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
-        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+        if (!rux_key_is_typed(pcf, pad)) continue;
         const char *pszValue = gaszFields[pcf->iFieldNo];
-        if (pad->pszAttrName == NULL || (pfp != NULL && pfp->iFindField) || strchr(pszValue, '*') != NULL) continue;
-        const int iResult = NUV_RUX_check_number_value(pad, pszValue);
-        if (iResult != 0) {
-            /* the row gets the column's usual value error, as any other refused value, in place of
-               the reader's own: the column's number reader is the write's and says why */
+        char szKey[NUV_UPL_FIELD_VALUE_SIZE];
+        const int iResult = NUV_RUX_key_text(pad, pszValue, gpszDateInFormat, szKey, sizeof(szKey));
+        if (iResult == 0) continue;
+        if (pad->iType == RUX_date_type) {
+            char szMsg[NUV_UPL_COL_SIZE];
+            NUV_STR_format(szMsg, "Value '%.200s' of column '%s' is not a date!", pszValue,
+                           gfdFieldData[pcf->iFieldNo].szFullFieldText);
+            NUV_UPL_line_refused();
+            NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
+        } else {
             FAULT_clear_last_error(iResult);
             int iValue = 0;
             double dValue = 0.0;
             if (pad->iType == RUX_int_type)
                 NUV_UPL_FLD_whole_number_value(pcf->iFieldNo, INT_MIN, &iValue);
-            else
+            else if (pad->iType == RUX_double_type)
                 NUV_UPL_FLD_number_value(pcf->iFieldNo, -DBL_MAX, &dValue);
-            NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_check_key_numbers(refused)");
-            return iResult;
+            else
+                NUV_UPL_FLD_store_number_refusal(pcf->iFieldNo, pszValue, NUV_STR_NO_NUMBER, "a logical");
         }
+        NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_check_key_values(refused)");
+        return iResult;
     }
     return 0;
 }
@@ -693,7 +713,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
     p->iEnqAttrCount = 0;
     static tag_t atKeyTags[NUV_UPL_MAX_FIELDS];
     static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
-    static char aszDateKeys[NUV_UPL_MAX_FIELDS][24];
+    static char aszTypedKeys[NUV_UPL_MAX_FIELDS][32];
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
         NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
@@ -717,7 +737,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                                rux_class_name_of(p));
                 rux_row_error(".FIND OBJECT NOT FOUND", szMsg);
                 NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( .FIND OBJECT NOT FOUND )");
-                return 1;
+                return RUX_FIND_KEY_NAMES_NOTHING;
             }
             iResult = NUV_RSRCH_enq_add_attr_tag(ped, pad->pszAttrName, ptKey, &pad->iType, &pad->tAttrID);
             if (iResult != 0) {
@@ -726,22 +746,18 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                 return iResult;
             }
         } else {
-            // The enquiry reads the value through this pointer when it runs. A date key is
-            // handed over in the toolkit's own date text, read from the line by DATE FORMAT.
+            // The enquiry reads the value through this pointer when it runs. A number, logical or
+            // date key is handed over as the value the write would store, in the site's own text.
             apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
-            if (pad->iType == RUX_date_type && gpszDateInFormat != NULL && gpszDateInFormat[0] != '\0' &&
-                gaszFields[pcf->iFieldNo][0] != '\0') {
-                int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
-                iResult = NUV_HDK_CALL(CAL_string_to_date(gaszFields[pcf->iFieldNo], gpszDateInFormat, &iMonth, &iDay,
-                                                          &iYear, &iHour, &iMinute, &iSecond));
+            if (rux_key_is_typed(pcf, pad)) {
+                iResult = NUV_RUX_key_text(pad, gaszFields[pcf->iFieldNo], gpszDateInFormat,
+                                           aszTypedKeys[pcf->iFieldNo], sizeof(aszTypedKeys[pcf->iFieldNo]));
                 if (iResult != 0) {
                     NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
                     NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_RSRCH_enq_add_attr_string failed )");
                     return iResult;
                 }
-                NUV_STR_format(aszDateKeys[pcf->iFieldNo], "%04d-%02d-%02d %02d:%02d:%02d", iYear, iMonth + 1, iDay,
-                               iHour, iMinute, iSecond);
-                apszKeyValues[pcf->iFieldNo] = aszDateKeys[pcf->iFieldNo];
+                apszKeyValues[pcf->iFieldNo] = aszTypedKeys[pcf->iFieldNo];
             }
             iResult = NUV_RSRCH_enq_add_attr_string(ped, pad->pszAttrName, &apszKeyValues[pcf->iFieldNo], &pad->iType,
                                                     &pad->tAttrID);

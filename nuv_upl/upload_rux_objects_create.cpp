@@ -53,27 +53,44 @@ static void check_header_classes(void)
 static NUV_LST_string_list_t gslCreate, gslCreateAlways, gslUpdate;
 static int giRuxListsMade = 0;
 
-/* What the module carries from one line to the next: the classes met (the notes on a class's options
- * are written at its first line). A line that is undone forgets the classes it met first, so that
- * the next line of such a class writes the notes that went with the undone line's output. */
+/* The classes met in the run: the notes on a class's options are said once, at its first line. */
 typedef struct rux_memory_s {
     NUV_LST_string_list_t gslClassesMet;
     int iClassesMetAtLineStart;
 } rux_memory_t;
 static rux_memory_t grmRuxMemory;
 
+static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
+{
+    return NUV_LST_string_search(psl, pszClass) > 0;
+}
+
+// The notes that a class's first line says of its options (CREATE RUX OBJECTS ALWAYS).
+static void say_class_notes(const char *pszClass)
+{
+    if (!in_list(&gslCreateAlways, pszClass)) return;
+    if (!in_list(&gslCreate, pszClass)) {
+        NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
+                       "CREATE RUX OBJECTS ALWAYS", pszClass);
+        write_msg();
+    }
+    NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
+                   "CREATE RUX OBJECTS ALWAYS", pszClass);
+    write_msg();
+}
+
 static void rux_line_save(void)
 {
     grmRuxMemory.iClassesMetAtLineStart = grmRuxMemory.gslClassesMet.count;
 }
 
+/* The notes are said of the class, not of what the line did: an undone line that met a class first
+ * keeps them, said again in place of the output that went with the line, before its failure row;
+ * the class stays met, so that no later line says them twice. */
 static void rux_line_undone(void)
 {
-    NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
-    while (psl->count > grmRuxMemory.iClassesMetAtLineStart) {
-        psl->count--;
-        NUV_FREE(psl->list[psl->count]);
-    }
+    const NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
+    for (int i = grmRuxMemory.iClassesMetAtLineStart; i < psl->count; i++) say_class_notes(psl->list[i]);
 }
 
 static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
@@ -88,11 +105,6 @@ static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
         NUV_FREE(ppsz[i]);
     }
     NUV_FREE(ppsz);
-}
-
-static int in_list(const NUV_LST_string_list_t *psl, const char *pszClass)
-{
-    return NUV_LST_string_search(psl, pszClass) > 0;
 }
 
 /* ---- setting values ---- */
@@ -599,10 +611,18 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
     p->ruxRuxObjectData.tObject = tKeep;
 }
 
+// A key search that failed (a clause the site refuses: a secret attribute, a wildcard in a number
+// or logical key) finds nothing: the row says NOT FOUND with the search's errors, and nothing is
+// counted. A .FIND key that named no object has said so already.
+static void search_failed(int iResult, const char *pszError)
+{
+    NUV_UPL_store_error(pszError);
+    if (iResult != RUX_FIND_KEY_NAMES_NOTHING) rux_set_status("NOT FOUND");
+}
+
 // Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when
 // the caller is to stop with *piResult, the reason in *ppszLeave; 0 to go on. *piAttached: -1 no
-// parent search, 0 nothing among the children, 1 found among them. A search that failed says
-// nothing of the objects: the row keeps the search's errors and no "NOT FOUND".
+// parent search, 0 nothing among the children, 1 found among them.
 static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttached, int *piResult,
                           const char **ppszLeave)
 {
@@ -624,7 +644,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
             p->iChildCount = 0;
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Error finding objects in parent for class '%s'!", rux_class_name_of(p));
-                NUV_UPL_store_error(szMsg);
+                search_failed(iResult, szMsg);
                 *piResult = iResult;
                 *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
                 return 1;
@@ -650,7 +670,7 @@ static int find_for_class(NUV_UPL_RUX_class_data_t *p, int iCreate, int *piAttac
     const int iResult = NUV_UPL_RUX_find_object(p);
     if (iResult != 0) {
         NUV_STR_format(szMsg, "Error finding objects for class '%s'!", rux_class_name_of(p));
-        NUV_UPL_store_error(szMsg);
+        search_failed(iResult, szMsg);
         *piResult = iResult;
         *ppszLeave = "NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_find_object failed)";
         return 1;
@@ -740,21 +760,10 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     // OFF (like any list naming no class of the line) updates no class; unset updates every class.
     int iUpdate = giReportFile ? 0 : gpszUpdateRuxObjects == NULL ? 1 : in_list(&gslUpdate, rux_class_name_of(p));
     int iFind = 1;
+    if (iFirstSight) say_class_notes(rux_class_name_of(p));
     if (iAlways) {
-        if (!iCreate) {
-            iCreate = 1;
-            if (iFirstSight) {
-                NUV_STR_format(gszMsg, "NOTE: %s reset to ON, since %s is ON, for class '%s'\n", "CREATE RUX OBJECTS",
-                               "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
-                write_msg();
-            }
-        }
+        iCreate = 1;
         iFind = 0;
-        if (iFirstSight) {
-            NUV_STR_format(gszMsg, "NOTE: Not looking for existing objects, since %s is ON, for class '%s'\n\n",
-                           "CREATE RUX OBJECTS ALWAYS", rux_class_name_of(p));
-            write_msg();
-        }
     }
     NUV_UPL_set_output_line(p->iObjectLevel);
     *gpiOutputIndent = p->iObjectLevel;
@@ -779,13 +788,13 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
     }
     int iAttached = -1;
     if (iFind || iCreate) {
-        /* a number key that is no number fails the object that the line makes, or else the search
-           for it, which then finds nothing and counts nothing */
-        if (iCreate)
-            rux_step_begin(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
-        else
+        /* a key that is no value of its type fails the search for it, which then finds nothing and
+           counts nothing; without a search (CREATE ALWAYS) it fails the object that the line makes */
+        if (iFind)
             rux_step_begin(p, pszLabel, "NOT FOUND", NULL, NULL);
-        const int iResult = NUV_UPL_RUX_check_key_numbers(p);
+        else
+            rux_step_begin(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
+        const int iResult = NUV_UPL_RUX_check_key_values(p);
         NUV_UPL_step_end();
         if (iResult != 0) return iResult;
     }

@@ -17,8 +17,12 @@ extern NUV_LST_ptr_list_t gplClassKeyFieldsLists;
 /* The objects of a line's class: the one a uid column names, or those its key enquiry finds. */
 int NUV_UPL_RUX_get_object_from_tag(NUV_UPL_RUX_class_data_t *p);
 int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p);
-/* 0 when every number key of the line can be written; else the row error is stored. */
-int NUV_UPL_RUX_check_key_numbers(NUV_UPL_RUX_class_data_t *p);
+/* The result of NUV_UPL_RUX_find_object when a .FIND key names no object: nothing was searched, and
+ * the row already says so. */
+#define RUX_FIND_KEY_NAMES_NOTHING 1
+/* 0 when every number, logical and date key of the line is a value of its type; else the line is
+ * refused with the column's error. */
+int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p);
 
 /* The line's status and notes columns, appended to. */
 void rux_set_status(const char *pszText);

@@ -775,12 +775,13 @@ expect_rep rux_key.rep rux_key.txt
 only_rows rux_key.log '^\(0002\)\[0001\] SiteGauge +nan +NOT FOUND +- +\(Errno 1\)$'
 expect_not_in rux_key.log "RuxObjs"
 # a nested .CLASS object or a parent: the row is the object whose value was refused, with its
-# reason, not the enclosing object's or the parent's
+# reason, not the enclosing object's or the parent's (a key that is no number: the search for the
+# nested object fails, NOT FOUND)
 printf 'CREATE RUX OBJECTS = SiteGauge,SiteCase\nRELATION NAME = ORDA_reference\n' > rux_nest.cfg
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:reading|SiteGauge:holder.CLASS|SiteCase:case_no.KEY\n7|nan|SiteCase|5\n8|1.5|SiteCase|abc\n' > rux_nest.txt
 refused rux_nest "s/|nan|/|2.5|/; s/|abc\$/|6/" "SiteGauge+2 SiteCase+2" -m=RUX -cfg=rux_nest.cfg
 only_rows rux_nest.log '^\(0002\)\[0001\] SiteGauge +7 +CREATE FAILED +- +\(Errno 1\)$' \
-    '^\(0003\)\[0002\] +SiteCase +abc +CREATE FAILED +- +\(Errno 2\)$'
+    '^\(0003\)\[0002\] +SiteCase +abc +NOT FOUND +- +\(Errno 2\)$'
 expect_not_in rux_nest.log "No 'SiteCase' object"
 printf '!|ItemID|RevID|SiteGauge:gauge_no.KEY|SiteGauge:reading\nV1|A|9|nan\n' > rux_parent.txt
 refused rux_parent "s/|nan\$/|3.5/" "SiteGauge+1" -m=RUX -cfg=rux_nest.cfg
