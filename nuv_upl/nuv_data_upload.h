@@ -49,6 +49,8 @@
 typedef struct NUV_UPL_output_line_s {
     int iIndent;
     char aszValues[NUV_UPL_COL_COUNT][NUV_UPL_COL_SIZE];
+    /* per character of the status and the notes: 1 where the text tells a change the line made */
+    unsigned char aucChange[2][NUV_UPL_COL_SIZE];
     int iErrorCount;
     int iWarningCount;
     char aszErrorMessages[NUV_UPL_MAX_LINE_MSGS][NUV_UPL_LINE_MSG_SIZE];
@@ -205,9 +207,19 @@ void NUV_UPL_check_pending_batch_stop(int iDontStop);
  * ------------------------------------------------------------------------ */
 void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode);
 void NUV_UPL_store_column_fmt(int iColumn, int iMode, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
+/* The same for a text that tells a change the line made (an object created, updated, attached...):
+ * a line undone takes it out of its failure row with the change. */
+void NUV_UPL_store_change_value(int iColumn, const char *pszText, int iMode);
+void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...) __attribute__((format(printf, 3, 4)));
+/* The current row's status or notes (NUV_UPL_STEP_TEXT_SIZE), less the words (texts between ", ")
+ * that hold a change stored by NUV_UPL_store_change_value. */
+void NUV_UPL_row_words(char *pszDest, int iColumn);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
+/* A saved row: the texts of the NUV_UPL_COL_COUNT columns, then the change marks of the status
+ * and the notes; NUV_UPL_ROW_STORE_SIZE texts to free. */
+#define NUV_UPL_ROW_STORE_SIZE (NUV_UPL_COL_COUNT + 2)
 void NUV_UPL_write_line_store(char ***pppszSlot, int iStore);
 void NUV_UPL_new_output_line(void);
 void NUV_UPL_set_output_line(int iLine);
@@ -245,6 +257,8 @@ typedef struct NUV_UPL_report_mark_s {
     int iWarningCount;
 } NUV_UPL_report_mark_t;
 void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark);
+/* The indent of the first row written since the mark (-1: none yet). */
+int NUV_UPL_report_line_first_indent(void);
 /* On (while a line runs): a copy of each error and warning stored is kept, so that those which say
  * why a value was refused can stand under the line's one row once the line is undone. The count
  * kept so far numbers them. */
@@ -253,10 +267,11 @@ int NUV_UPL_report_collected(void);
 struct NUV_UPL_fail_step_s;
 /* Back to the mark (the caller has dropped the line's output): the line's pending rows and
  * messages are dropped and the error and warning numbers are those of the mark again. Then the
- * refused step's failure row is written (none when pStep is none) with the messages kept from
- * iFrom up to iTo (-1: all from iFrom), numbered on from the last kept ones. */
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iFrom,
-                              int iTo);
+ * refused step's failure row is written (none when pStep is none) with the messages kept before
+ * iKept (what the line's reader said) and from iFrom up to iTo (-1: all from iFrom), numbered on
+ * from the last kept ones. */
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iKept,
+                              int iFrom, int iTo);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -290,6 +305,9 @@ typedef struct NUV_UPL_fail_step_s {
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
     char szNotes[NUV_UPL_STEP_TEXT_SIZE];
     int iIndent;
+    /* NUV_UPL_STEP_ROW_STATUS, NUV_UPL_STEP_ROW_NOTES: the status or notes above are the failure's
+     * words after the current row's words as the refusal finds them (NUV_UPL_row_words) */
+    int iRowWords;
     int *piFailures;                               /* may be none */
     int *apiTallies[NUV_UPL_STEP_MAX_TALLY];
     int iTallies;
@@ -303,12 +321,18 @@ void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *
 void NUV_UPL_step_notes(const char *pszNotes);
 void NUV_UPL_step_tally(int *piCount);
 void NUV_UPL_step_end(void);
-/* A failure's status (NUV_UPL_STEP_TEXT_SIZE) made of the row's words so far, less those that tell a
- * change (CREATED, UPDATED, ATTACHED...: a refused line undoes them), then the failure's own words. */
-void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure);
-/* A step whose failure row is the current report row as it reads (its type, name and notes), its
- * status the words pszBefore (none: NULL) and the failure words as NUV_UPL_step_status joins them. */
-void NUV_UPL_step_begin_row(const char *pszBefore, const char *pszFailure, int *piFailures);
+/* The innermost step's status and/or notes (NUV_UPL_STEP_ROW_STATUS, NUV_UPL_STEP_ROW_NOTES) are
+ * its failure words after the words of the current row that the refusal finds there, less those of
+ * the changes the line undoes (NUV_UPL_row_words): a step's words of no change stay, written before
+ * the step began or since. */
+#define NUV_UPL_STEP_ROW_STATUS 1
+#define NUV_UPL_STEP_ROW_NOTES  2
+void NUV_UPL_step_row_words(int iRowWords);
+/* Joins two texts of a failure row with ", " (NUV_UPL_STEP_TEXT_SIZE), leaving out an empty one. */
+void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext);
+/* A step whose failure row is the current report row: its type, name and notes as they read now,
+ * its status the failure words, after the row's status words at the refusal when iRowStatus is 1. */
+void NUV_UPL_step_begin_row(int iRowStatus, const char *pszFailure, int *piFailures);
 /* The steps declared now (begun and not ended): a service that a caller runs as part of the
  * caller's own declared step leaves the failure to that step. */
 int NUV_UPL_step_depth(void);
@@ -329,9 +353,9 @@ struct NUV_UPL_step_scope {
 };
 /* A step of the current report row (NUV_UPL_step_begin_row) for the length of a scope. */
 struct NUV_UPL_step_row_scope {
-    NUV_UPL_step_row_scope(const char *pszBefore, const char *pszFailure, int *piFailures)
+    NUV_UPL_step_row_scope(int iRowStatus, const char *pszFailure, int *piFailures)
     {
-        NUV_UPL_step_begin_row(pszBefore, pszFailure, piFailures);
+        NUV_UPL_step_begin_row(iRowStatus, pszFailure, piFailures);
     }
     ~NUV_UPL_step_row_scope() { NUV_UPL_step_end(); }
     NUV_UPL_step_row_scope(const NUV_UPL_step_row_scope &) = delete;

@@ -66,7 +66,16 @@ typedef struct line_frame_s {
        (from the refusal to the line's end when no step was declared) */
     int iMsgFrom;
     int iMsgTo;       /* -1: up to the line's end */
+    int iReaderMsgs;  /* the messages the reader stored of the line as read, before its upload ran */
+    /* the output indent and its reset at the line's start: the line after an undone one starts
+       from them again, as it would without it */
+    int iIndentStart;
+    int iIndentResetStart;
     int iCollectDepth; /* the refused step's depth while it runs; 0 once it has ended */
+    /* the row's words of no change at the refusal, which lead the refused step's status and notes
+       when it takes the row's (iRowWords) */
+    char szRowStatus[NUV_UPL_STEP_TEXT_SIZE];
+    char szRowNotes[NUV_UPL_STEP_TEXT_SIZE];
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
@@ -137,8 +146,15 @@ void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *ps
     step_text(p->szStatus, pszStatus);
     p->szNotes[0] = '\0';
     p->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    p->iRowWords = 0;
     p->piFailures = piFailures;
     p->iTallies = 0;
+}
+
+void NUV_UPL_step_row_words(int iRowWords)
+{
+    NUV_UPL_fail_step_t *p = step_innermost();
+    if (p != NULL) p->iRowWords = iRowWords;
 }
 
 void NUV_UPL_step_failure(const char *pszType, const char *pszName, const char *pszStatus, int *piFailures)
@@ -178,44 +194,19 @@ void NUV_UPL_step_end(void)
     }
 }
 
-/* Whether a word of a row's status tells a change (made, updated, attached...), which a refused line
-   undoes with the rest. */
-static int step_word_tells_change(const char *pszWord, size_t iLen)
+void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext)
 {
-    static const char *const apszEnds[] = {"CREATED", "UPDATED", "ATTACHED", "INSERTED", "REPLACED", "REMOVED", "ADDED"};
-    for (const char *pszEnd : apszEnds) {
-        const size_t iEnd = strlen(pszEnd);
-        if (iLen >= iEnd && strncmp(pszWord + iLen - iEnd, pszEnd, iEnd) == 0) return 1;
-    }
-    return 0;
+    if (pszFirst[0] == '\0' || pszNext[0] == '\0')
+        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s%s", pszFirst, pszNext);
+    else
+        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s, %s", pszFirst, pszNext);
 }
 
-void NUV_UPL_step_status(char *pszDest, const char *pszSoFar, const char *pszFailure)
+void NUV_UPL_step_begin_row(int iRowStatus, const char *pszFailure, int *piFailures)
 {
-    pszDest[0] = '\0';
-    const char *pszAt = pszSoFar != NULL ? pszSoFar : "";
-    while (*pszAt != '\0') {
-        const char *pszComma = strstr(pszAt, ", ");
-        const size_t iLen = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
-        if (iLen > 0 && !step_word_tells_change(pszAt, iLen)) {
-            const size_t iUsed = strlen(pszDest);
-            NUV_STR_format(pszDest + iUsed, NUV_UPL_STEP_TEXT_SIZE - iUsed, "%.*s, ", (int)iLen, pszAt);
-        }
-        pszAt += iLen;
-        if (pszComma != NULL) pszAt += 2;
-    }
-    if (pszFailure != NULL && pszFailure[0] != '\0')
-        NUV_STR_append(pszDest, NUV_UPL_STEP_TEXT_SIZE, pszFailure);
-    else if (strlen(pszDest) >= 2 && strcmp(pszDest + strlen(pszDest) - 2, ", ") == 0)
-        pszDest[strlen(pszDest) - 2] = '\0'; /* no failure words after them: no comma either */
-}
-
-void NUV_UPL_step_begin_row(const char *pszBefore, const char *pszFailure, int *piFailures)
-{
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, pszBefore, pszFailure);
-    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus, piFailures);
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], pszFailure, piFailures);
     NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+    NUV_UPL_step_row_words(iRowStatus ? NUV_UPL_STEP_ROW_STATUS : 0);
 }
 
 int NUV_UPL_step_depth(void)
@@ -255,6 +246,9 @@ static void line_frame_begin(void)
     s_frame.iOn = 1;
     s_frame.iRefusedStep = 0;
     s_frame.iCollectDepth = 0;
+    s_frame.iReaderMsgs = 0;
+    s_frame.iIndentStart = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    s_frame.iIndentResetStart = giOutputIndentReset;
     NUV_UPL_unit_output_pos(&s_frame.opStart);
     NUV_UPL_report_mark(&s_frame.rmStart);
     NUV_UPL_report_collect(1);
@@ -280,6 +274,13 @@ static void line_frame_upload_begins(void)
     if (s_frame.iOn) NUV_UPL_unit_output_pos(&s_frame.opStart);
 }
 
+/* What the reader said of the line as read (a value cut, values beyond the header's columns) is
+   no step's: it stays with the line's row when the line is undone. */
+static void line_frame_steps_begin(void)
+{
+    if (s_frame.iOn) s_frame.iReaderMsgs = NUV_UPL_report_collected();
+}
+
 void NUV_UPL_line_refused(void)
 {
     if (giLineRefused) return;
@@ -291,6 +292,10 @@ void NUV_UPL_line_refused(void)
         s_frame.fsRefused = *p;
         s_frame.iRefusedSerial = s_aiStepSerials[step_innermost_index()];
         s_frame.iRefusalAt = s_iStepSerial;
+        /* the row's words as the refusal finds them: those the step wrote so far too */
+        s_frame.szRowStatus[0] = s_frame.szRowNotes[0] = '\0';
+        if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) NUV_UPL_row_words(s_frame.szRowStatus, NUV_UPL_COL_STATUS);
+        if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) NUV_UPL_row_words(s_frame.szRowNotes, NUV_UPL_COL_NOTES);
     }
     /* the refused step's messages, those it stored before the refusal too; else the rest of the
        line's */
@@ -359,8 +364,24 @@ static void line_frame_end(void)
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_count_failure();
             line_memory_put_back();
-            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? &s_frame.fsRefused : NULL,
+            NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
+            char szWords[NUV_UPL_STEP_TEXT_SIZE];
+            if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
+                NUV_UPL_step_join(szWords, s_frame.szRowStatus, p->szStatus);
+                NUV_STR_copy(p->szStatus, sizeof p->szStatus, szWords);
+            }
+            if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) {
+                NUV_UPL_step_join(szWords, s_frame.szRowNotes, p->szNotes);
+                NUV_STR_copy(p->szNotes, sizeof p->szNotes, szWords);
+            }
+            p->iRowWords = 0;
+            /* the line's one row stands where the line's first row stood: the rows it stood under
+               are gone */
+            if (NUV_UPL_report_line_first_indent() >= 0) p->iIndent = NUV_UPL_report_line_first_indent();
+            giOutputIndentReset = s_frame.iIndentResetStart;
+            NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? p : NULL, s_frame.iReaderMsgs,
                                      s_frame.iMsgFrom, s_frame.iMsgTo);
+            if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
             return;
         }
     }
@@ -737,6 +758,7 @@ void process_line(void)
         return;
     }
     giLineRepeated = 0;
+    line_frame_steps_begin();
     if (gCurrentModule.create != NULL) {
         NUV_TRACE("Run Module Execute\n");
         gCurrentModule.create();

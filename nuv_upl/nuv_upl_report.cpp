@@ -68,6 +68,8 @@ static int giOutputLinesReady = 0;
 
 /* The data-file line of the last written row; 0 before the first row. */
 static int giLastOutputFileLine = 0;
+/* The indent of the first row the current data line wrote; -1 before it wrote one. */
+static int giLineFirstIndent = -1;
 /* Whether the report's column header is out: before the first row, or before the messages of the
    first data line that has none (a refused line has no row). */
 static int giHeaderWritten = 0;
@@ -168,7 +170,69 @@ void record_msg(void)
 /* ------------------------------------------------------------------------
  * Columns
  * ------------------------------------------------------------------------ */
+/* The change marks of the current row's status and notes (NULL before the first output line). */
+static unsigned char (*gpaucChange)[NUV_UPL_COL_SIZE] = NULL;
+
+static unsigned char *column_marks(int iColumn)
+{
+    if (gpaucChange == NULL || (iColumn != NUV_UPL_COL_STATUS && iColumn != NUV_UPL_COL_NOTES)) return NULL;
+    return gpaucChange[iColumn - NUV_UPL_COL_STATUS];
+}
+
+/* Marks the characters iFrom..the column's end (iChange), after a store that wrote them. */
+static void mark_column(int iColumn, size_t iFrom, int iChange)
+{
+    unsigned char *pucMarks = column_marks(iColumn);
+    if (pucMarks == NULL) return;
+    const size_t iLen = strlen(gpaszOutputValues[iColumn]);
+    for (size_t i = iFrom; i < iLen; i++) pucMarks[i] = (unsigned char)iChange;
+}
+
+static void store_column(int iColumn, const char *pszText, int iMode, int iChange);
+
 void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
+{
+    store_column(iColumn, pszText, iMode, 0);
+}
+
+void NUV_UPL_store_change_value(int iColumn, const char *pszText, int iMode)
+{
+    store_column(iColumn, pszText, iMode, 1);
+}
+
+void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...)
+{
+    char szText[NUV_UPL_MSG_SIZE];
+    va_list ap;
+    va_start(ap, pszFormat);
+    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
+    va_end(ap);
+    store_column(iColumn, szText, iMode, 1);
+}
+
+void NUV_UPL_row_words(char *pszDest, int iColumn)
+{
+    pszDest[0] = '\0';
+    if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL) return;
+    const char *pszCol = gpaszOutputValues[iColumn];
+    const unsigned char *pucMarks = column_marks(iColumn);
+    size_t iAt = 0;
+    const size_t iLen = strlen(pszCol);
+    while (iAt < iLen) {
+        const char *pszComma = strstr(pszCol + iAt, ", ");
+        const size_t iEnd = pszComma != NULL ? (size_t)(pszComma - pszCol) : iLen;
+        int iChange = 0;
+        for (size_t i = iAt; i < iEnd && pucMarks != NULL; i++) iChange |= pucMarks[i];
+        if (iEnd > iAt && !iChange) {
+            const size_t iUsed = strlen(pszDest);
+            NUV_STR_format(pszDest + iUsed, NUV_UPL_STEP_TEXT_SIZE - iUsed, "%s%.*s", iUsed > 0 ? ", " : "",
+                           (int)(iEnd - iAt), pszCol + iAt);
+        }
+        iAt = pszComma != NULL ? iEnd + 2 : iLen;
+    }
+}
+
+static void store_column(int iColumn, const char *pszText, int iMode, int iChange)
 {
     static char szTmp[NUV_UPL_COL_SIZE];
 
@@ -187,33 +251,52 @@ void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
     char *pszCol = gpaszOutputValues[iColumn];
     NUV_TRACE("STORE VALUE '%s' in column [%d] (Current value = '%s')\n", pszText, iColumn, pszCol);
 
+    unsigned char *pucMarks = column_marks(iColumn);
     switch (iMode) {
     case NUV_UPL_STORE_NEW:
         NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
+        mark_column(iColumn, 0, iChange);
         NUV_TRACE("STORE NEW: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
     case NUV_UPL_STORE_FROM_NULL:
         if (pszCol[0] == '\0') {
             NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
+            mark_column(iColumn, 0, iChange);
             NUV_TRACE("STORE FROM NULL: Col [%d] = [%s]\n", iColumn, pszCol);
         }
         break;
-    case NUV_UPL_STORE_INSERT:
+    case NUV_UPL_STORE_INSERT: {
+        const size_t iOld = strlen(pszCol);
         NUV_STR_format(szTmp, "%s%s", pszText, pszCol);
         NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, szTmp);
+        if (pucMarks != NULL) {
+            /* the marks of the text before move behind the text inserted */
+            const size_t iLen = strlen(pszCol);
+            const size_t iNew = strlen(pszText) < iLen ? strlen(pszText) : iLen;
+            const size_t iKept = iLen - iNew < iOld ? iLen - iNew : iOld;
+            memmove(pucMarks + iNew, pucMarks, iKept);
+            memset(pucMarks, iChange, iNew);
+        }
         NUV_TRACE("STORE INSERT: Col [%d] = [%s]\n", iColumn, pszCol);
         break;
+    }
     default: /* ADD, APPEND and any other value */
         if (pszCol[0] == '\0') {
             NUV_STR_copy(pszCol, NUV_UPL_COL_SIZE, pszText);
+            mark_column(iColumn, 0, iChange);
             NUV_TRACE("STORE ADD: Col [%d] = [%s]\n", iColumn, pszCol);
         } else if (iMode == NUV_UPL_STORE_APPEND) {
             NUV_TRACE("STORE APPEND: Appending '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, ", ");
+            const size_t iFrom = strlen(pszCol);
+            mark_column(iColumn, iFrom >= 2 ? iFrom - 2 : 0, 0);
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
+            mark_column(iColumn, iFrom, iChange);
         } else {
             NUV_TRACE("STORE ADD: Adding '%s' to Col [%d] = [%s]\n", pszText, iColumn, pszCol);
+            const size_t iFrom = strlen(pszCol);
             NUV_STR_append(pszCol, NUV_UPL_COL_SIZE, pszText);
+            mark_column(iColumn, iFrom, iChange);
         }
         break;
     }
@@ -249,6 +332,7 @@ static void point_views_at(NUV_UPL_output_line_t *pLine)
 {
     gpiOutputIndent = &pLine->iIndent;
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = pLine->aszValues[i];
+    gpaucChange = pLine->aucChange;
     gpiLineErrorCount = &pLine->iErrorCount;
     gpiLineWarningCount = &pLine->iWarningCount;
     for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++) {
@@ -266,6 +350,7 @@ void NUV_UPL_reset_output_views(void)
     gpiLineErrorCount = &giLineErrorCount;
     gpiLineWarningCount = &giLineWarningCount;
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) gpaszOutputValues[i] = NULL;
+    gpaucChange = NULL;
     for (int i = 0; i < NUV_UPL_MAX_LINE_MSGS; i++) {
         gpaszErrorMessages[i] = gaszDefErrorMessages[i];
         gpaszWarningMessages[i] = gaszDefWarningMessages[i];
@@ -377,10 +462,19 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
 
     if (iStore) {
         NUV_TRACE("Storing output values...\n");
-        char **ppszValues = (char **)NUV_HEAP_alloc(NUV_UPL_COL_COUNT * sizeof(char *));
+        char **ppszValues = (char **)NUV_HEAP_alloc(NUV_UPL_ROW_STORE_SIZE * sizeof(char *));
         for (int i = 0; i < NUV_UPL_COL_COUNT; i++) {
             ppszValues[i] = NUV_STR_dup(gpaszOutputValues[i] != NULL ? gpaszOutputValues[i] : "");
             NUV_TRACE("Store [%d] = [%s]\n", i, ppszValues[i]);
+        }
+        /* the change marks of the status and the notes go with their texts */
+        for (int c = NUV_UPL_COL_STATUS; c <= NUV_UPL_COL_NOTES; c++) {
+            const size_t iLen = strlen(ppszValues[c]);
+            char *pszMarks = (char *)NUV_HEAP_alloc(iLen + 1);
+            const unsigned char *pucMarks = column_marks(c);
+            for (size_t i = 0; i < iLen; i++) pszMarks[i] = (char)(pucMarks != NULL ? pucMarks[i] : 0);
+            pszMarks[iLen] = '\0';
+            ppszValues[NUV_UPL_COL_COUNT + c - NUV_UPL_COL_STATUS] = pszMarks;
         }
         NUV_UPL_clear_line();
         if (pppszSlot != NULL) {
@@ -390,7 +484,7 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
             NUV_TRACE("Using own stored array.\n");
             /* A value saved earlier and never restored is released first. */
             if (gppszStoredValues != NULL) {
-                for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(gppszStoredValues[i]);
+                for (int i = 0; i < NUV_UPL_ROW_STORE_SIZE; i++) NUV_HEAP_free(gppszStoredValues[i]);
                 NUV_HEAP_free(gppszStoredValues);
             }
             gppszStoredValues = ppszValues;
@@ -415,9 +509,17 @@ void NUV_UPL_write_line_store(char ***pppszSlot, int iStore)
     for (int k = 0; k < NUV_UPL_COL_COUNT; k++) {
         int i = aiCols[k];
         const char *pszSaved = ppszValues[i] != NULL ? ppszValues[i] : "";
-        NUV_UPL_store_column_value(i, pszSaved, (i == 2 || i == 3) ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+        const int iMarked = i == NUV_UPL_COL_STATUS || i == NUV_UPL_COL_NOTES;
+        NUV_UPL_store_column_value(i, pszSaved, iMarked ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+        unsigned char *pucMarks = column_marks(i);
+        const char *pszMarks = iMarked ? ppszValues[NUV_UPL_COL_COUNT + i - NUV_UPL_COL_STATUS] : NULL;
+        if (pucMarks == NULL || pszMarks == NULL || giStoreValueDisabled) continue;
+        /* the saved text stands at the column's end, when it fitted */
+        const size_t iLen = strlen(gpaszOutputValues[i]);
+        const size_t iSaved = strlen(pszSaved);
+        if (iSaved <= iLen) memcpy(pucMarks + iLen - iSaved, pszMarks, iSaved);
     }
-    for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_HEAP_free(ppszValues[i]);
+    for (int i = 0; i < NUV_UPL_ROW_STORE_SIZE; i++) NUV_HEAP_free(ppszValues[i]);
     NUV_HEAP_free(ppszValues);
     if (pppszSlot == NULL)
         gppszStoredValues = NULL;
@@ -515,6 +617,12 @@ void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark)
     pMark->iWarningCount = giWarningCount;
     gCollected.iOn = 0;
     gCollected.iCount = 0;
+    giLineFirstIndent = -1;
+}
+
+int NUV_UPL_report_line_first_indent(void)
+{
+    return giLineFirstIndent;
 }
 
 /* A message text with its number (the first run of digits of its head: "ERROR (7)...",
@@ -558,7 +666,6 @@ static void report_store_collected(int iFrom, int iTo)
             report_renumber(ppszCSV[*piCount], m.sCSV, iNumber);
         (*piCount)++;
     }
-    gCollected.iCount = 0;
 }
 
 /* Every output line of the data line emptied: its rows and messages not written yet went with it. */
@@ -575,8 +682,8 @@ static void report_clear_output_lines(void)
     NUV_UPL_set_output_line(0);
 }
 
-void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iFrom,
-                              int iTo)
+void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iKept,
+                              int iFrom, int iTo)
 {
     giOutputRowCount = pMark->iRowCount;
     giLastOutputFileLine = pMark->iLastFileLine;
@@ -590,7 +697,9 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
         gCollected.iCount = 0;
         return;
     }
+    report_store_collected(0, iKept < iFrom ? iKept : iFrom);
     report_store_collected(iFrom, iTo);
+    gCollected.iCount = 0;
     if (pStep == NULL) return; /* the messages alone, written with the line's */
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_TYPE], NUV_UPL_COL_SIZE, pStep->szType);
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_NAME], NUV_UPL_COL_SIZE, pStep->szName);
@@ -656,6 +765,7 @@ void NUV_UPL_write_line(void)
     }
 
     int iIndent = *gpiOutputIndent;
+    if (giFileLineCount != giLastOutputFileLine && giLineFirstIndent < 0) giLineFirstIndent = iIndent;
     if (iIndent != 0) {
         NUV_TRACE("Indenting by %d...\n", iIndent);
         int n = 2 * iIndent;

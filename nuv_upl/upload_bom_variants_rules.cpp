@@ -204,7 +204,7 @@ int NUV_UPL_legacy_optrule_get_optrule(NUV_UPL_BOM_optrule_data_t *pvr)
             optrule_create_failed(iResult, "Create OPTRULE failed on save!", pvr);
             return 0;
         }
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OPTRULE CREATED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "OPTRULE CREATED", NUV_UPL_STORE_APPEND);
         giOptRulesCreated++;
         pvr->iOptRuleCreated = 1;
         iResult = NUV_UPL_legacy_optrule_set_details(pvr);
@@ -220,7 +220,7 @@ int NUV_UPL_legacy_optrule_get_optrule(NUV_UPL_BOM_optrule_data_t *pvr)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OPTRULE UPDATE FAILED", NUV_UPL_STORE_APPEND);
         giOptRulesUpdateFailed++;
     } else {
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OPTRULE UPDATED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "OPTRULE UPDATED", NUV_UPL_STORE_APPEND);
         giOptRulesUpdated++;
     }
     return iResult;

@@ -89,6 +89,11 @@ void NUV_UPL_BOMS_status(const char *pszText, int iMode)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
 }
 
+void NUV_UPL_BOMS_change(int iColumn, const char *pszText, int iMode)
+{
+    NUV_UPL_store_change_value(iColumn, pszText, iMode);
+}
+
 void NUV_UPL_BOMS_notes(const char *pszText, int iMode)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, iMode);
@@ -411,10 +416,9 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         return iLast;
     }
     /* the update's failure row: the matched line as the row names it, its failure appended */
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], "OCCURRENCE UPDATE Failed");
-    NUV_UPL_BOMS_occ_step_begin(szStatus, gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed, pidParent,
-                                s_iLineSameParent);
+    NUV_UPL_BOMS_occ_step_begin("OCCURRENCE UPDATE Failed", gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed,
+                                pidParent, s_iLineSameParent);
+    NUV_UPL_BOMS_occ_step_row_words();
     int f = 0;
     if (fld_pos.SubstChildID > 0 || fld_pos.SubstChildRev > 0) {
         if (nuv_upl_bom_substitute_child(tBvrTag, pidChild) != 0) f = 1;
@@ -428,7 +432,7 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         NUV_HDK_CALL(TREE_update_pse(tBvrTag));
         giBomsParentBvrUpdateCount++;
         giOccsUpdated++;
-        NUV_UPL_BOMS_status("OCCURRENCE UPDATED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "OCCURRENCE UPDATED", NUV_UPL_STORE_APPEND);
     }
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {

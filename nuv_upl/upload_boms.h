@@ -55,6 +55,8 @@ const char *NUV_UPL_BOMS_value(int iPos);
 int NUV_UPL_BOMS_is_set(const char *pszText);
 void NUV_UPL_BOMS_status(const char *pszText, int iMode);
 void NUV_UPL_BOMS_notes(const char *pszText, int iMode);
+/* A text of a change the line made (status or notes): a refused line's row leaves it out. */
+void NUV_UPL_BOMS_change(int iColumn, const char *pszText, int iMode);
 int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine);
 #define BOM_STEP_CHECK(code) NUV_UPL_BOMS_step_check((code), __func__, __LINE__)
 [[noreturn]] void NUV_UPL_BOMS_fatal_property(const char *pszFormat, const char *pszName);
@@ -120,6 +122,9 @@ void NUV_UPL_BOMS_steps_reset(void);
 void NUV_UPL_BOMS_occ_step_begin(const char *pszStatus, const char *pszNotes, int *piFailures,
                                  const NUV_UPL_item_data_t *pidParent, int iSameParent);
 void NUV_UPL_BOMS_occ_inner_step_begin(const char *pszStatus, const char *pszNotes, int *piFailures);
+/* The occurrence step's status (its inner steps' too) is its failure words after the row's status
+ * words as the refusal finds them. */
+void NUV_UPL_BOMS_occ_step_row_words(void);
 /* The inner step's failure told once known: the occurrence's notes with these, this counter. */
 void NUV_UPL_BOMS_occ_inner_step_words(const char *pszNotes, int *piFailures);
 const char *NUV_UPL_BOMS_occ_step_status(void);

@@ -416,7 +416,7 @@ int NUV_UPL_bom_set_publish_link(tag_t tSourceOccTag)
                                                                          : "PublishLink";
         tag_t tLink = NULLTAG;
         if (NUV_HDK_CALL(TREE_publish_data(tSourceOccTag, iLineCount, ptLines, iFlags, szName, pszType, &tLink)) == 0) {
-            NUV_UPL_BOMS_status("PL CREATED", NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "PL CREATED", NUV_UPL_STORE_APPEND);
             NUV_STR_format(gszMsg, "PL:'%s'", szPath);
             NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
             giBomLinksCreated++;
@@ -657,6 +657,13 @@ static void eff_note(const char *pszFormat, const char *pszID)
     NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
 }
 
+/* The same for a note of a change the line made. */
+static void eff_change(const char *pszFormat, const char *pszID)
+{
+    NUV_STR_format(gszMsg, pszFormat, pszID);
+    NUV_UPL_BOMS_change(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+}
+
 /* An effectivity of the id that only another user may write refuses the line: the occurrence
  * cannot take the effectivity its line names. */
 static int eff_error(int iCode, const char *pszFormat, const char *pszID)
@@ -737,7 +744,7 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
             eff_note("EFF '%s' CREATE FAILED", pszID);
             return eff_error(iResult, "Failed to save new effectivity with ID '%s'!", pszID);
         }
-        eff_note("EFF '%s' CREATED", pszID);
+        eff_change("EFF '%s' CREATED", pszID);
         if (psDetails->EffStartDateStr != NULL && psDetails->EffStartDateStr[0] != '\0') {
             iResult = NUV_HDK_CALL(
                 SCOPE_effectivity_set_date_ranges(tEff, 1, &psDetails->EffStartDate, &psDetails->EffEndDate));
@@ -750,7 +757,7 @@ int NUV_UPL_bom_set_occ_effectivity_legacy(tag_t tBvrTag, tag_t tOccTag, NUV_STA
         eff_step_attach_failed();
         return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
     }
-    NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_change(NUV_UPL_COL_NOTES, "EFF ATTACHED", NUV_UPL_STORE_APPEND);
     return 0;
 }
 
@@ -813,7 +820,7 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
             eff_step_attach_failed();
             return eff_error(iResult, "Failed to attach effectivity ID '%s'!", pszID);
         }
-        NUV_UPL_BOMS_notes("EFF ATTACHED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_change(NUV_UPL_COL_NOTES, "EFF ATTACHED", NUV_UPL_STORE_APPEND);
         giOccEffAttached++;
         return 0;
     }
@@ -840,7 +847,7 @@ int NUV_UPL_bom_set_occ_effectivity_unified(tag_t tBvrTag, tag_t tOccTag, NUV_ST
         giOccEffCreateFailed++;
         return eff_error(iResult, pszError, pszID);
     }
-    eff_note("EFF '%s' CREATED, EFF ATTACHED", pszID);
+    eff_change("EFF '%s' CREATED, EFF ATTACHED", pszID);
     giOccEffCreated++;
     giOccEffAttached++;
     if (psDetails->EffStartDateStr != NULL && psDetails->EffStartDateStr[0] != '\0') {

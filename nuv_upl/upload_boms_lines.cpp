@@ -224,7 +224,7 @@ int create_bv(NUV_UPL_item_data_t *pid)
         NUV_HDK_CALL(ENT_refresh(pid->ItemTag, false));
         return iResult;
     }
-    NUV_UPL_BOMS_status("BVR CREATED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "BVR CREATED", NUV_UPL_STORE_APPEND);
     giBvrsCreated++;
     giBomsBvrCreated = 1;
     pid->BvrIsPrecise = giPreciseBomFlag > 0;

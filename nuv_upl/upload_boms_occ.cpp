@@ -441,7 +441,7 @@ int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_atta
                 NUV_UPL_BOMS_status("ATTACH Failed", NUV_UPL_STORE_APPEND);
                 giRelationsPasteFailed++;
             } else {
-                NUV_UPL_BOMS_status("RELATION PASTED", NUV_UPL_STORE_APPEND);
+                NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "RELATION PASTED", NUV_UPL_STORE_APPEND);
             }
         }
         if (iCount > 1) {
@@ -786,8 +786,7 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
     get_bl_occ_child_data(pidSubst);
     /* the new child fails the occurrence's update, in the order the row says so */
     char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_STR_format(gszMsg, "CHILD %s Failed, OCCURRENCE UPDATE Failed", pszHow);
-    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], gszMsg);
+    NUV_STR_format(szStatus, "CHILD %s Failed, OCCURRENCE UPDATE Failed", pszHow);
     NUV_UPL_BOMS_occ_inner_step_begin(szStatus, NULL, NULL);
     if (coRevise.iItemCreateMode == NUV_UPL_CREATE_MODE_REVISE) {
         pidSubst->ItemTag = tWantedItem != NULLTAG ? tWantedItem : pidSubst->ItemTag;
@@ -804,7 +803,7 @@ int nuv_upl_bom_substitute_child_revise(tag_t tBvrTag, NUV_UPL_item_data_t *pidC
         return iResult;
     }
     NUV_STR_format(gszMsg, "CHILD %s OK", pszHow);
-    NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
     return 0;
 }
 
@@ -819,7 +818,7 @@ int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_
     if (pidSubst->RevTag != NULLTAG) {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, NULLTAG, pidSubst->RevTag, NULLTAG)) == 0) {
             NUV_STR_format(gszMsg, "SUBST REV OK (%s/%s)", pidSubst->ItemID, pidSubst->RevID);
-            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
         } else {
             NUV_STR_format(gszMsg, "Failed to substitute child with rev '%s / %s'", pidSubst->ItemID, pidSubst->RevID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);
@@ -828,7 +827,7 @@ int substitute_child(tag_t tBvrTag, NUV_UPL_item_data_t *pidChild, NUV_UPL_item_
     } else {
         if (NUV_HDK_CALL(TREE_line_replace(pidChild->tBomLineOccTag, pidSubst->ItemTag, NULLTAG, NULLTAG)) == 0) {
             NUV_STR_format(gszMsg, "SUBST ITEM OK (%s)", pidSubst->ItemID);
-            NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
         } else {
             NUV_STR_format(gszMsg, "Failed to substitute child with item '%s'", pidSubst->ItemID);
             NUV_UPL_store_hdk_errors(retcode, gszMsg, __FILE__, __LINE__);

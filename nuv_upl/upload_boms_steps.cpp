@@ -157,6 +157,7 @@ typedef struct bom_occ_step_s {
     int *piFailures;
     const NUV_UPL_item_data_t *pidParent; /* its failure fails this parent's view revision too */
     int iSameParent;
+    int iRowWords; /* the status follows the row's words at the refusal */
 } bom_occ_step_t;
 
 static bom_occ_step_t s_occ;
@@ -172,6 +173,7 @@ void NUV_UPL_BOMS_occ_step_begin(const char *pszStatus, const char *pszNotes, in
     s_occ.piFailures = piFailures;
     s_occ.pidParent = pidParent;
     s_occ.iSameParent = iSameParent;
+    s_occ.iRowWords = 0;
     NUV_UPL_step_begin(s_occ.szType, s_occ.szName, s_occ.szStatus, piFailures);
     NUV_UPL_step_notes(s_occ.szNotes);
     if (pidParent != NULL) NUV_UPL_BOMS_parent_fail_tally(pidParent, iSameParent, 0);
@@ -189,9 +191,16 @@ void NUV_UPL_BOMS_occ_inner_step_words(const char *pszNotes, int *piFailures)
     NUV_UPL_step_failure(NULL, NULL, NULL, piFailures != NULL ? piFailures : s_occ.piFailures);
 }
 
+void NUV_UPL_BOMS_occ_step_row_words(void)
+{
+    s_occ.iRowWords = NUV_UPL_STEP_ROW_STATUS;
+    NUV_UPL_step_row_words(s_occ.iRowWords);
+}
+
 void NUV_UPL_BOMS_occ_inner_step_begin(const char *pszStatus, const char *pszNotes, int *piFailures)
 {
     NUV_UPL_step_begin(s_occ.szType, s_occ.szName, pszStatus != NULL ? pszStatus : s_occ.szStatus, NULL);
+    NUV_UPL_step_row_words(s_occ.iRowWords);
     NUV_UPL_BOMS_occ_inner_step_words(pszNotes, piFailures);
     if (s_occ.pidParent != NULL) NUV_UPL_BOMS_parent_fail_tally(s_occ.pidParent, s_occ.iSameParent, 0);
 }

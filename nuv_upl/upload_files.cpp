@@ -86,6 +86,11 @@ void nuv_upl_files_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+void nuv_upl_files_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 // ---- module record: usage, arguments, keywords, columns, header check, defaults, settings ---------
 
 void usage_files(void)
@@ -362,12 +367,11 @@ static const char *fl_line_relation(void);
 
 void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount)
 {
-    // the failure row: the row's words so far, but those telling a change the refusal undoes, then
-    // the step's failure
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, gpaszOutputValues[NUV_UPL_COL_STATUS], pszFailure);
-    NUV_UPL_step_begin(pszType, pszName, szStatus, piCount);
+    // the failure row: the row's words as the refusal finds them, but those telling a change it
+    // undoes, then the step's failure
+    NUV_UPL_step_begin(pszType, pszName, pszFailure, piCount);
     NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
 }
 
 // The line's values copied whole into the descriptor and the relation name, else refused: the
@@ -618,7 +622,7 @@ static int fl_create_dataset(NUV_DS_dataset_data_t *pds)
         gdaDSActions.AttachDataset = 0;
         return -1;
     }
-    nuv_upl_files_status("CREATED");
+    nuv_upl_files_change("CREATED");
     giDatasetsCreated++;
     if (iDetailsFailed != 0) {
         NUV_UPL_store_error("Error setting system details");

@@ -132,8 +132,10 @@ const char *nuv_upl_files_value(int iPos);
 const char *nuv_upl_files_text(const char *psz);
 /* Appends to the row's status column (upload_files.cpp). */
 void nuv_upl_files_status(const char *pszText);
+/* A word of a change the line made: a refused line's row leaves it out. */
+void nuv_upl_files_change(const char *pszText);
 /* Declares the failure of a dataset or form step (NUV_UPL_step_begin): the object's type and name,
- * the row's status with the failure words after it, the row's notes, counted on piCount. */
+ * the failure words after the row's status words at the refusal, the row's notes, counted on piCount. */
 void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount);
 
 /* ---- form engine ---------------------------------------------------------------------------------- */

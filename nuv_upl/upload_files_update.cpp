@@ -164,7 +164,7 @@ int NUV_UPL_FILES_update_dataset(NUV_DS_dataset_data_t *pds)
             return -1;
         }
     } else if (iFieldsSet > 0) {
-        nuv_upl_files_status("UPDATED");
+        nuv_upl_files_change("UPDATED");
         giDatasetsUpdated++;
     }
     if (gdaDSActions.ReviseDataset) {
@@ -493,9 +493,9 @@ static void fl_remove_old_refs(NUV_DS_dataset_data_t *pds)
         giRefsRemoved += iRefsRemoved;
         if (iRefsRemoved > 1) {
             NUV_STR_format(gszMsg, "REM REFS(%d)", iRefsRemoved);
-            nuv_upl_files_status(gszMsg);
+            nuv_upl_files_change(gszMsg);
         } else {
-            nuv_upl_files_status("REM REF");
+            nuv_upl_files_change("REM REF");
         }
     }
 }
@@ -523,7 +523,7 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
         FAULT_clear_errors();
         return iResult;
     }
-    nuv_upl_files_status("IMPORTED");
+    nuv_upl_files_change("IMPORTED");
     if (gdaDSActions.RemoveRef) fl_remove_old_refs(pds);
     nuv_upl_files_status("ADD REF");
     iResult = NUV_DS_add_ref(pds->DSTag, pds->FileRefName, pds->FileTag);
@@ -620,9 +620,9 @@ static int fl_form_step(NUV_DS_dataset_data_t *pds, const char *szObjectName, co
         if (nuv_upl_files_set_sys_details(pds->DSTag, NULLTAG, pds->FormTag, &iFieldsSet) != 0) {
             NUV_UPL_STORE_HDK_ERRORS(retcode, "Set Form System Details failed!");
             giFormsCreateErrors++;
-            nuv_upl_files_status("FORM CREATED (+Errors)");
+            nuv_upl_files_change("FORM CREATED (+Errors)");
         } else {
-            nuv_upl_files_status("FORM CREATED");
+            nuv_upl_files_change("FORM CREATED");
         }
         NUV_HDK_CALL(ENT_refresh(pds->FormTag, true));
         iNewForm = 1;
@@ -676,7 +676,7 @@ static int fl_form_step(NUV_DS_dataset_data_t *pds, const char *szObjectName, co
         }
         NUV_HDK_CALL(ENT_refresh(pds->FormTag, false));
         if (!iNewForm && iErrors == 0) {
-            nuv_upl_files_status("FORM UPDATED");
+            nuv_upl_files_change("FORM UPDATED");
             giFormsUpdated++;
         } else if (!iNewForm) {
             nuv_upl_files_status("FORM UPDATE Failed");

@@ -48,22 +48,29 @@ static void fl_status(const char *pszText)
     NUV_UPL_store_column_value(fl_status_col(), pszText, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made (a folder made or updated): a refused line's row leaves it out. */
+static void fl_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(fl_status_col(), pszText, NUV_UPL_STORE_APPEND);
+}
+
 // Declares the failure of a level's create or update (NUV_UPL_step_begin): the row as it reads, the
-// failure words after the words of the engine's column (the status in FOLDERS; else the notes, the
-// status of the caller's row left empty, as the caller's own step fails with it: in FOLDER_INSERT
-// the line's insert, "INSERT Failed").
+// failure words after the words the refusal finds in the engine's column (the status in FOLDERS;
+// else the notes, the status of the caller's row left empty, as the caller's own step fails with
+// it: in FOLDER_INSERT the line's insert, "INSERT Failed").
 static void fl_step_begin(const char *pszFailure, int *piCount)
 {
-    const int iCol = fl_status_col();
-    if (iCol == NUV_UPL_COL_STATUS) {
-        NUV_UPL_step_begin_row(gpaszOutputValues[iCol], pszFailure, piCount);
+    if (fl_status_col() == NUV_UPL_COL_STATUS) {
+        NUV_UPL_step_begin_row(1, pszFailure, piCount);
         return;
     }
     char szWords[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szWords, gpaszOutputValues[iCol], pszFailure);
+    NUV_STR_copy(szWords, sizeof(szWords), pszFailure);
+    if (gpszMode != NULL && strcmp(gpszMode, "FOLDER_INSERT") == 0)
+        NUV_STR_append(szWords, sizeof(szWords), ", INSERT Failed");
     NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "", piCount);
-    if (geFolderMode == NUV_FL_MODE_INSERT) NUV_STR_append(szWords, sizeof(szWords), ", INSERT Failed");
     NUV_UPL_step_notes(szWords);
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_NOTES);
 }
 
 /* ---- the FOLDERS engine's state --------------------------------------------------------------- */
@@ -461,7 +468,7 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
             NUV_STR_format(gszMsg, "%s-> %s (%d)", szCount, pszName, iSavedParents);
         else
             NUV_STR_format(gszMsg, "%s-> %s", szCount, pszName);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
         NUV_FREE(pszParentName);
     }
     if (iInserted > 0) {
@@ -469,7 +476,7 @@ int NUV_UPL_FL_attach_objects(int iParentCount, tag_t *ptParentFolders, const ch
             NUV_STR_format(gszMsg, "Attached");
         else
             NUV_STR_format(gszMsg, "%d Attached", iInserted);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     if (iAlready > 0) {
         if (iAlready == 1 && iInserted == 0)
@@ -540,7 +547,7 @@ static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
         return iUpdate != 0 ? iUpdate : -1;
     }
     giFoldersCreated++;
-    fl_status("FOLDER CREATED");
+    fl_change("FOLDER CREATED");
     if (iUpdate != 0) {
         giFoldersCreateErrors++;
         fl_status("WITH ERRORS");
@@ -647,7 +654,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
                     NUV_STR_format(gszMsg, "FOLDER %d UPDATED", i + 1);
                 else
                     NUV_STR_format(gszMsg, "FOLDER UPDATED");
-                fl_status(gszMsg);
+                fl_change(gszMsg);
                 giFoldersUpdated++;
             }
             iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);

@@ -46,6 +46,12 @@ static void fm_status(const char *pszText, int iMode)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void fm_change(const char *pszText, int iMode)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, iMode);
+}
+
 // ---- module record ----------------------------------------------------------------------------------
 
 void usage_form(void)
@@ -404,16 +410,14 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
 }
 
 // Declares the failure of the form's create or update (NUV_UPL_step_begin): the form's type and
-// name, the row's status with the failure words after it. The line's other rows go with a refused
-// line, so the failure row stands alone, at no indent.
+// name, the row's status as the refusal finds it with the failure words after it. The line's other
+// rows go with a refused line, so the failure row stands alone, at no indent.
 static void fm_step_begin(const NUV_UPL_FORM_data_t *pfd, const char *pszFailure, int *piCount)
 {
-    const char *pszStatus = gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL ? gpaszOutputValues[NUV_UPL_COL_STATUS] : "";
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, pszStatus, pszFailure);
     const int iIndent = *gpiOutputIndent;
     *gpiOutputIndent = 0;
-    NUV_UPL_step_begin(pfd->pszFormType, pfd->szFormName, szStatus, piCount);
+    NUV_UPL_step_begin(pfd->pszFormType, pfd->szFormName, pszFailure, piCount);
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
     *gpiOutputIndent = iIndent;
 }
 
@@ -472,7 +476,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
             NUV_UPL_step_end();
             if (iResult == 0) {
                 giFormsUpdated++;
-                fm_status("FORM UPDATED", NUV_UPL_STORE_APPEND);
+                fm_change("FORM UPDATED", NUV_UPL_STORE_APPEND);
             } else {
                 giFormsUpdateFailed++;
                 fm_status("FORM UPDATE FAILED", NUV_UPL_STORE_APPEND);
@@ -517,7 +521,7 @@ static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
     } else {
-        fm_status("FORM CREATED", NUV_UPL_STORE_APPEND);
+        fm_change("FORM CREATED", NUV_UPL_STORE_APPEND);
         if (iDetailsFailed != 0) giFormsCreateErrors++;
     }
     if (pfd->tParent != NULLTAG) {

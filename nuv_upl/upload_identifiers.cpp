@@ -592,6 +592,12 @@ static void identifier_status(const char *pszText, int iMode)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, iMode);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void identifier_change(const char *pszText, int iMode)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, iMode);
+}
+
 /* Context of an identifier, with its id and context name for the trace. */
 static tag_t identifier_context_and_id(tag_t tIdentifier, char **ppszId)
 {
@@ -632,16 +638,12 @@ static void identifier_find(NUV_UPL_item_data_t *pidItem, NUV_UPL_identifier_dat
     NUV_FREE(ptTags);
 }
 
-/* The identifier row's status as the line's identifier step found it, before any change of this
-   line: the words a failure row of the line keeps. */
-static char s_szIdentifierStatus[NUV_UPL_STEP_TEXT_SIZE];
-
 /* A step of the identifier's row, which is written one level in: a value of the line refused in
-   it fails it, with the failure word after the row's status as found (iAppend) or alone. */
+   it fails it, with the failure word after the row's words of no change (iAppend) or alone. */
 static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailures)
 {
     (*gpiOutputIndent)++;
-    NUV_UPL_step_begin_row(iAppend ? s_szIdentifierStatus : NULL, pszWord, piFailures);
+    NUV_UPL_step_begin_row(iAppend, pszWord, piFailures);
     (*gpiOutputIndent)--;
 }
 
@@ -655,7 +657,7 @@ static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         NUV_UPL_step_end();
         if (giLineRefused) return -1;
         if (iResult == 0) {
-            identifier_status("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
+            identifier_change("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
             giIdentifiersUpdated++;
         } else {
             identifier_status("FAILED UPDATE IDENTIFIER", NUV_UPL_STORE_APPEND);
@@ -670,7 +672,7 @@ static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         NUV_UPL_step_end();
         if (giLineRefused) return -1;
         if (iResult == 0) {
-            identifier_status("UPDATED AKAX REV ", NUV_UPL_STORE_APPEND);
+            identifier_change("UPDATED AKAX REV ", NUV_UPL_STORE_APPEND);
             giIdentifierRevsUpdated++;
         } else {
             identifier_status("FAILED UPDATE AKAX REV", NUV_UPL_STORE_APPEND);
@@ -700,9 +702,9 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         } else {
             giIdentifierRevsCreated++;
             if (iResult == 0) {
-                identifier_status("REVISED IDENTIFIER", NUV_UPL_STORE_APPEND);
+                identifier_change("REVISED IDENTIFIER", NUV_UPL_STORE_APPEND);
             } else {
-                identifier_status("REVISED IDENTIFIER WITH ERRORS!", NUV_UPL_STORE_APPEND);
+                identifier_change("REVISED IDENTIFIER WITH ERRORS!", NUV_UPL_STORE_APPEND);
                 giIdentifierRevsCreateErrors++;
             }
         }
@@ -715,7 +717,7 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         NUV_UPL_step_end();
         if (giLineRefused) return -1;
         if (iUpdate == 0) {
-            identifier_status("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
+            identifier_change("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
             giIdentifiersUpdated++;
             *piBad = 0;
             return 0;
@@ -752,10 +754,10 @@ static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         return 0;
     }
     if (iFirst == 0 && iSecond == 0) {
-        identifier_status("CREATED", NUV_UPL_STORE_NEW);
+        identifier_change("CREATED", NUV_UPL_STORE_NEW);
         giIdentifiersCreated++;
     } else {
-        identifier_status("CREATED WITH ERRORS", NUV_UPL_STORE_NEW);
+        identifier_change("CREATED WITH ERRORS", NUV_UPL_STORE_NEW);
         giIdentifiersCreateErrors++;
     }
     return iSecond;
@@ -791,7 +793,6 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
     NUV_STR_copy(gimIdentifierMemory.szLastItemID, idItem.ItemID);
 
     int iBad = 0, iResult = 0;
-    NUV_STR_copy(s_szIdentifierStatus, gpaszOutputValues[NUV_UPL_COL_STATUS]);
     if (ppd->t_altid_tag != NULLTAG && ppd->t_suppl_altid_tag != NULLTAG)
         iResult = identifier_found_both(idItem, ppd, &iBad);
     else if (ppd->t_altid_tag != NULLTAG)

@@ -103,23 +103,16 @@ static const char *it_row(int iColumn)
     return gpaszOutputValues[iColumn] != NULL ? gpaszOutputValues[iColumn] : "";
 }
 
-static void it_join(char *pszDest, const char *pszFirst, const char *pszNext)
-{
-    if (pszFirst[0] == '\0' || pszNext[0] == '\0')
-        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s%s", pszFirst, pszNext);
-    else
-        NUV_STR_format(pszDest, NUV_UPL_STEP_TEXT_SIZE, "%s, %s", pszFirst, pszNext);
-}
-
 void NUV_UPL_ITEMS_step_text(NUV_UPL_fail_step_t *pfs, const char *pszType, const char *pszName, const char *pszWord,
                              int iAppend, const char *pszNote, int *piFailures)
 {
     NUV_STR_format(pfs->szType, NUV_UPL_STEP_TEXT_SIZE, "%s%s", gszItemStepTypePrefix,
                    pszType != NULL ? pszType : it_row(NUV_UPL_COL_TYPE));
     NUV_STR_copy(pfs->szName, NUV_UPL_STEP_TEXT_SIZE, pszName != NULL ? pszName : it_row(NUV_UPL_COL_NAME));
-    NUV_UPL_step_status(pfs->szStatus, iAppend ? it_row(NUV_UPL_COL_STATUS) : "", pszWord);
-    it_join(pfs->szNotes, it_row(NUV_UPL_COL_NOTES), pszNote != NULL ? pszNote : "");
+    NUV_STR_copy(pfs->szStatus, NUV_UPL_STEP_TEXT_SIZE, pszWord);
+    NUV_UPL_step_join(pfs->szNotes, it_row(NUV_UPL_COL_NOTES), pszNote != NULL ? pszNote : "");
     pfs->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
+    pfs->iRowWords = iAppend ? NUV_UPL_STEP_ROW_STATUS : 0;
     pfs->piFailures = piFailures;
     pfs->iTallies = 0;
 }
@@ -131,6 +124,7 @@ int NUV_UPL_ITEMS_step_begin(const NUV_UPL_fail_step_t *pfs)
     if (gpiOutputIndent != NULL) *gpiOutputIndent = pfs->iIndent;
     NUV_UPL_step_begin(pfs->szType, pfs->szName, pfs->szStatus, pfs->piFailures);
     NUV_UPL_step_notes(pfs->szNotes);
+    NUV_UPL_step_row_words(pfs->iRowWords);
     if (gpiOutputIndent != NULL) *gpiOutputIndent = iIndent;
     return 1;
 }
@@ -140,11 +134,31 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
     if (iBegun) NUV_UPL_step_end();
 }
 
+/* The line's item id was generated: its failure row names the generated id's place, not the id. */
+static int s_iAutoID = 0;
+
 void NUV_UPL_ITEMS_steps_forget(void)
 {
     s_iItemMade = 0;
     s_iRevMade = 0;
+    s_iAutoID = 0;
     s_iRevUpdateRefused = 0;
+}
+
+void NUV_UPL_ITEMS_step_auto_id(void)
+{
+    s_iAutoID = 1;
+}
+
+const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)
+{
+    if (!s_iAutoID) return pid->ItemID;
+    /* a refused line gives its automatic id back for the next line to take: the row names no id */
+    if (pid->RevID[0] == '\0')
+        NUV_STR_copy(pszName, iSize, "AUTO:");
+    else
+        NUV_STR_format(pszName, iSize, "AUTO: / %s", pid->RevID);
+    return pszName;
 }
 
 void NUV_UPL_ITEMS_step_rev_update_refused(void)
@@ -159,12 +173,21 @@ int NUV_UPL_ITEMS_rev_update_refused(void)
 
 void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const NUV_UPL_fail_step_t *pfs)
 {
+    /* a later step fails the making with the row's words as the making left them: the row may be
+       another by then */
+    NUV_UPL_fail_step_t fs = *pfs;
+    if (fs.iRowWords & NUV_UPL_STEP_ROW_STATUS) {
+        char szWords[NUV_UPL_STEP_TEXT_SIZE];
+        NUV_UPL_row_words(szWords, NUV_UPL_COL_STATUS);
+        NUV_UPL_step_join(fs.szStatus, szWords, pfs->szStatus);
+    }
+    fs.iRowWords = 0;
     if (iItem) {
-        s_fsItemMade = *pfs;
+        s_fsItemMade = fs;
         s_iItemMade = 1;
     }
     if (iRev) {
-        s_fsRevMade = *pfs;
+        s_fsRevMade = fs;
         s_iRevMade = 1;
     }
 }
@@ -551,6 +574,7 @@ static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         iResult = NUV_UPL_ITEMS_get_auto_gen_id(pid, pszStatus);
         if (iResult != 0) return it_line_end(pl, iResult);
         pl->iAutoID = 1;
+        NUV_UPL_ITEMS_step_auto_id();
         return 0;
     }
     if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");
@@ -767,7 +791,7 @@ static void it_line_drop_rows(it_line_t *pl)
     char ***apppszRows[] = {&pl->ppszItemRow, &pl->ppszRevRow};
     for (char ***pppszRow : apppszRows) {
         if (*pppszRow == NULL) continue;
-        for (int i = 0; i < NUV_UPL_COL_COUNT; i++) NUV_FREE((*pppszRow)[i]);
+        for (int i = 0; i < NUV_UPL_ROW_STORE_SIZE; i++) NUV_FREE((*pppszRow)[i]);
         NUV_FREE(*pppszRow);
     }
 }
@@ -1296,7 +1320,7 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     if (iResult == 0) {
         NUV_UPL_ITEMS_step_made(0, 1, &fs);
         NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV CREATED");
-        it_status("D", NUV_UPL_STORE_ADD);
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "D", NUV_UPL_STORE_ADD);
         *piUpdateRev = 1;
         giNewRev = 1;
         giRevsCreated++;

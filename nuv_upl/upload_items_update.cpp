@@ -34,6 +34,12 @@ static void iu_status(const char *pszWord)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void iu_change(const char *pszWord)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszWord, NUV_UPL_STORE_APPEND);
+}
+
 static void iu_notes(const char *pszWord)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszWord, NUV_UPL_STORE_APPEND);
@@ -283,7 +289,9 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
        refused later on the line */
     NUV_UPL_fail_step_t fs;
     NUV_STR_format(szText, "%s FAILED", szWord);
-    NUV_UPL_ITEMS_step_text(&fs, gpszItemCreateType, pid->ItemID, szText, 1, szNote, &giItemsCreateFailed);
+    char szName[NUV_UPL_ID_SIZE + 16];
+    NUV_UPL_ITEMS_step_text(&fs, gpszItemCreateType, NUV_UPL_ITEMS_step_item_name(pid, szName, sizeof szName), szText,
+                            1, szNote, &giItemsCreateFailed);
     if (szNote[0] != '\0') iu_notes(szNote);
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = create_new_item(pid);
@@ -294,7 +302,10 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
             NUV_STR_copy(szText, "USING DUPLICATE ITEM");
         else
             NUV_STR_format(szText, "%sD", szWord);
-        iu_status(szText);
+        if (pid->iDuplicateItem)
+            iu_status(szText);
+        else
+            iu_change(szText);
         iu_status_text(pszStatus, szText);
         /* An item adopted in another letter case is an existing item: it is locked, updated and
          * counted as one, and only as the update options say. */
@@ -468,7 +479,7 @@ void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
         }
     } else if (!giNewItem) {
         giItemsUpdated++;
-        iu_status("ITEM UPDATED");
+        iu_change("ITEM UPDATED");
         iu_status_text(pszStatus, "ITEM UPDATED");
     }
     NUV_UPL_write_line();
@@ -524,7 +535,7 @@ int NUV_UPL_ITEM_update_item_master(tag_t tItem)
         NUV_UPL_store_error("Error setting Item Master Fields!");
         iu_status("IM UPDATE ERRORED");
     } else {
-        iu_status("IM UPDATED");
+        iu_change("IM UPDATED");
     }
     if (giVerbose) NUV_UPL_write_line();
     return iResult > 0 ? iResult : 0;
@@ -571,7 +582,7 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
             iu_status("BV UPDATE FAILED");
             NUV_UPL_store_error("Error setting Item BV data!");
         } else {
-            iu_status("BV UPDATED");
+            iu_change("BV UPDATED");
         }
         if (giVerbose) NUV_UPL_write_line();
     }
@@ -744,7 +755,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
         if (iLastError != 0)
             iu_status(iNew ? "REV Errors" : "REV UPDATE FAILED");
         else if (!iNew)
-            iu_status("REV UPDATED");
+            iu_change("REV UPDATED");
         NUV_UPL_write_line();
         if (!giWriteLineDisabled) (*gpiOutputIndent)++;
     }
@@ -757,7 +768,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
             iu_status("RM UPDATE ERRORED");
             iLastError = iMaster;
         } else {
-            iu_status("RM UPDATED");
+            iu_change("RM UPDATED");
         }
         if (giVerbose) NUV_UPL_write_line();
     }
@@ -874,7 +885,7 @@ static int iu_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
     if (!iNew) {
         giRevsUpdated++;
         if (!giVerbose) {
-            iu_status("REV UPDATED");
+            iu_change("REV UPDATED");
             iu_status_text(pszStatus, "REV UPDATED");
         }
     }
@@ -972,7 +983,7 @@ static int iu_revise_item(NUV_UPL_item_data_t *pid)
     if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
     char szNote[NUV_UPL_ID_SIZE + 16];
     NUV_STR_format(szNote, "New Rev [%s]", pid->RevID);
-    iu_notes(szNote);
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
     iu_based_on_rev_status(pid);
     return 0;
 }
@@ -998,7 +1009,7 @@ static int iu_saveas_item(NUV_UPL_item_data_t *pid)
     if (pid->RevID[0] == '\0') PART_ask_rev_id(pid->RevTag, pid->RevID);
     char szNote[2 * NUV_UPL_ID_SIZE + 16];
     NUV_STR_format(szNote, "New Item [%s/%s]", pid->ItemID, pid->RevID);
-    iu_notes(szNote);
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
     add_to_folder(pid);
     if (gszBOReleaseStatus[0] != '\0' && giReleaseBasedOnItem) {
         const int iStatus = set_item_status(pid->BOItemTag, 1);

@@ -732,7 +732,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         }
         {
             const tag_t tAct = ppdMfg->tActivityTag;
-            const NUV_UPL_step_row_scope step(NULL, "UPDATE FAILED", &giActivitiesUpdateFailed);
+            const NUV_UPL_step_row_scope step(0, "UPDATE FAILED", &giActivitiesUpdateFailed);
             if (NUV_HDK_CALL(ENT_refresh(tAct, true)) != 0) {
                 const int iCode = retcode;
                 NUV_UPL_store_hdk_errors(iCode, "ENT_refresh failed!", __FILE__, __LINE__);
@@ -768,7 +768,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     int iResult = 0;
     const char *pszLeave = NULL;
     {
-        const NUV_UPL_step_row_scope step(NULL, "CREATE FAILED", &giActivitiesCreateFailed);
+        const NUV_UPL_step_row_scope step(0, "CREATE FAILED", &giActivitiesCreateFailed);
         iResult = act_create(ppdMfg, pszName, tRoot, pszPreds, &iDone, &pszLeave);
     }
     if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);

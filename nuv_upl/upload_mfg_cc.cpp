@@ -30,6 +30,11 @@ void cc_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+void cc_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 void cc_note(const char *pszText)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
@@ -192,7 +197,7 @@ static int cc_walk_all_scs(NUV_UPL_CC_cc_data_t *pccData)
         char szStatus[64];
         if (giUpdateSC) {
             NUV_STR_format(szStatus, "SC %d UPDATE FAILED", i + 1);
-            NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], szStatus, &giScUpdateFailed);
+            NUV_UPL_step_begin_row(1, szStatus, &giScUpdateFailed);
             const int iDetails = NUV_UPL_CC_set_sc_details(pccData, &scWalk);
             NUV_UPL_step_end();
             NUV_STR_format(szStatus, "SC %d %s", i + 1, iDetails == 0 ? "UPDATED" : "UPDATE FAILED");

@@ -116,7 +116,7 @@ int NUV_UPL_CC_set_cfg_context(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgData)
         }
         iResult = NUV_UPL_CC_set_cfg_context_details(tParent, pccCfgData);
         if (iResult == 0) {
-            cc_status("CFG UPDATED");
+            cc_change("CFG UPDATED");
             giCfgContxtUpdated++;
         } else {
             cc_status("CFG UPDATE FAILED");
@@ -145,7 +145,7 @@ int NUV_UPL_CC_set_cfg_context(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgData)
             giCfgContxtCreateFailed++;
             return retcode;
         }
-        cc_status("CFG CREATED");
+        cc_change("CFG CREATED");
         giCfgContxtCreated++;
         if (pccCfgData->tCfgContext != NULLTAG) {
             iResult = NUV_UPL_CC_set_cfg_context_details(tParent, pccCfgData);
@@ -196,7 +196,7 @@ int NUV_UPL_CC_set_sc_cfg_context(NUV_UPL_CC_sc_data_t *pscData)
                 cc_status("SC CFG ATTACH FAILED");
                 giScCfgAttachFailed++;
             } else {
-                cc_status("SC CFG ATTACHED");
+                cc_change("SC CFG ATTACHED");
                 NUV_STR_format(gszMsg, "SC CFG -> %s", pscData->pszSCName);
                 cc_note(gszMsg);
                 giScCfgAttached++;

@@ -12,6 +12,8 @@
 char *cc_value(int iPos);
 /* Appends a word to the status or the notes column of the current row. */
 void cc_status(const char *pszText);
+/* A word of a change the line made: a refused line's row leaves it out. */
+void cc_change(const char *pszText);
 void cc_note(const char *pszText);
 /* 1, with a row error naming the column, when a CC or SC name is longer than the platform takes. */
 int cc_name_too_long(const char *pszColumn, const char *pszValue);

@@ -123,7 +123,7 @@ static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
         return;
     }
     // made, filed and detailed in one step: a value refused on the way undoes it
-    const NUV_UPL_step_row_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC CREATE FAILED", &giCcCreateFailed);
+    const NUV_UPL_step_row_scope step(1, "CC CREATE FAILED", &giCcCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_ccobject(pccData->pszCCType, pccData->pszCCName,
                                               pccData->pszCCDesc != NULL ? pccData->pszCCDesc : "", &tNew)) != 0) {
@@ -133,7 +133,7 @@ static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
         return;
     }
     pccData->tCC = tNew;
-    cc_status("CC CREATED");
+    cc_change("CC CREATED");
     giCcCreated++;
     pccData->iCCCreated = 1;
     if (giCreateCCAlways) cc_note("CREATE CC ALWAYS is ON");
@@ -164,7 +164,7 @@ static int cc_config_context(NUV_UPL_CC_cc_data_t *pccData)
         if (giVerbose) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pcfg->pszCfgContextName, NUV_UPL_STORE_NEW);
         if (pcfg->tCfgContext != NULLTAG) {
             if (NUV_HDK_CALL(SHARECTX_ccobj_set_config_context(pccData->tCC, pcfg->tCfgContext)) == 0) {
-                cc_status("CC CFG ATTACHED");
+                cc_change("CC CFG ATTACHED");
                 NUV_STR_format(gszMsg, "CC CFG -> %s", pccData->pszCCName);
                 cc_note(gszMsg);
                 giCcCfgAttached++;
@@ -205,11 +205,11 @@ int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
     cc_search(pccData);
     if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
         if (giUpdateCC) {
-            NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "CC UPDATE FAILED", &giCcUpdateFailed);
+            NUV_UPL_step_begin_row(1, "CC UPDATE FAILED", &giCcUpdateFailed);
             const int iDetails = NUV_UPL_CC_set_cc_details(pccData);
             NUV_UPL_step_end();
             if (iDetails == 0) {
-                cc_status("CC UPDATED");
+                cc_change("CC UPDATED");
                 giCcUpdated++;
             } else {
                 cc_status("CC UPDATE FAILED");
@@ -291,7 +291,7 @@ static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
         cc_note("CREATE SC is off");
         return;
     }
-    const NUV_UPL_step_row_scope step(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC CREATE FAILED", &giScCreateFailed);
+    const NUV_UPL_step_row_scope step(1, "SC CREATE FAILED", &giScCreateFailed);
     tag_t tNew = NULLTAG;
     if (NUV_HDK_CALL(SHARECTX_create_structure_context(psc->pszSCType, psc->pszSCName,
                                                        psc->pszSCDesc != NULL ? psc->pszSCDesc : "", &tNew)) != 0) {
@@ -301,7 +301,7 @@ static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
         return;
     }
     psc->tSC = tNew;
-    cc_status("SC CREATED");
+    cc_change("SC CREATED");
     giScCreated++;
     psc->iSCCreated = 1;
     if (NUV_UPL_CC_set_sc_details(pccData, psc) != 0) giScCreateErrors++;
@@ -331,11 +331,11 @@ int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)
     if (psc->tSC == NULLTAG) {
         sc_create(pccData);
     } else if (giUpdateSC) {
-        NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "SC UPDATE FAILED", &giScUpdateFailed);
+        NUV_UPL_step_begin_row(1, "SC UPDATE FAILED", &giScUpdateFailed);
         const int iDetails = NUV_UPL_CC_set_sc_details(pccData, psc);
         NUV_UPL_step_end();
         if (iDetails == 0) {
-            cc_status("SC UPDATED");
+            cc_change("SC UPDATED");
             giScUpdated++;
         } else {
             cc_status("SC UPDATE FAILED");
@@ -367,7 +367,7 @@ int NUV_UPL_CC_add_sc_to_cc(NUV_UPL_CC_cc_data_t *pccData)
         cc_status("SC ATTACH FAILED");
         giCcScAttachFailed++;
     } else {
-        cc_status("SC ATTACHED");
+        cc_change("SC ATTACHED");
         NUV_STR_format(gszMsg, "-> %s", pccData->pszCCName);
         cc_note(gszMsg);
         giCcScAttached++;

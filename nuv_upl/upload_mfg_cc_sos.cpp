@@ -47,7 +47,7 @@ static int sos_attach(NUV_UPL_CC_cfg_data_t *pcfg, const char *pszRuleName)
         giCfgContxtCreateErrors++;
         cc_status("OPTRULE ATTACH FAILED");
     } else {
-        cc_status("OPTRULE ATTACHED");
+        cc_change("OPTRULE ATTACHED");
     }
     NUV_HDK_CALL(ENT_refresh(tCfg, 0));
     return 0;

@@ -352,6 +352,28 @@ static void mfg_status(const char *pszStatus)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
 }
 
+// A word of a change the line made: a refused line's row leaves it out.
+static void mfg_change(const char *pszStatus)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+}
+
+// Ends the step begun before it, with the scope.
+struct mfg_step_end_t {
+    mfg_step_end_t() = default;
+    ~mfg_step_end_t() { NUV_UPL_step_end(); }
+    mfg_step_end_t(const mfg_step_end_t &) = delete;
+    mfg_step_end_t &operator=(const mfg_step_end_t &) = delete;
+};
+
+// A step of the row whose failure reads the item's found word, then the failure's.
+static void mfg_step_after_found(const mfg_kind_t *k, const char *pszFailure, int *piFailures)
+{
+    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_step_join(szStatus, k->pszFound, pszFailure);
+    NUV_UPL_step_begin_row(0, szStatus, piFailures);
+}
+
 // A failed lock: the mark, the status, the count, the errors and the row; returns the code.
 static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCount, const char *pszText)
 {
@@ -392,14 +414,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
         }
         // a refused value undoes the item's update with the revision's: the item is only found
-        NUV_UPL_step_begin_row(k->pszFound, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
+        mfg_step_after_found(k, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
         const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
         NUV_UPL_step_end();
         if (iDetails > 0) {
             mfg_status("REV UPDATE FAILED");
             (*k->cRev.piUpdateFailed)++;
         } else {
-            mfg_status(k->pszRevUpdated);
+            mfg_change(k->pszRevUpdated);
             (*k->cRev.piUpdated)++;
         }
         NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
@@ -414,12 +436,15 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_write_line();
         return -3;
     }
-    const NUV_UPL_step_row_scope step(k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND ? k->pszFound : NULL,
-                                      "REV CREATE FAILED", k->cRev.piCreateFailed);
+    if (k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND)
+        mfg_step_after_found(k, "REV CREATE FAILED", k->cRev.piCreateFailed);
+    else
+        NUV_UPL_step_begin_row(0, "REV CREATE FAILED", k->cRev.piCreateFailed);
+    const mfg_step_end_t stepEnd;
     if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
         return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
                                  k->pszRevCreateText);
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
     pLast->tRev = *s->ptRev;
     if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
@@ -454,14 +479,13 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         iStatusMode = NUV_UPL_STORE_APPEND;
     }
     const char *pszDesc = gaszFields[*k->piDescPos];
-    const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND ? gpaszOutputValues[NUV_UPL_COL_STATUS] : NULL,
-                                      "CREATE FAILED", k->cItem.piCreateFailed);
+    const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND, "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)
         return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
     if (k->iSaveNew && NUV_HDK_CALL(ENT_save_with_extensions(*s->ptItem)) != 0)
         return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
     (*k->cItem.piCreated)++;
     if (k->iAddToFolder) NUV_UPL_FL_add_object_to_folder(*s->ptItem);
     NUV_STR_copy(pLast->szID, s->pszID);
@@ -643,14 +667,14 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
             return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
         }
-        NUV_UPL_step_begin_row(gpaszOutputValues[NUV_UPL_COL_STATUS], "UPDATE FAILED", k->cItem.piUpdateFailed);
+        NUV_UPL_step_begin_row(1, "UPDATE FAILED", k->cItem.piUpdateFailed);
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
         NUV_UPL_step_end();
         if (iItemResult > 0) {
             mfg_status("UPDATE FAILED");
             (*k->cItem.piUpdateFailed)++;
         } else {
-            mfg_status(k->pszUpdated);
+            mfg_change(k->pszUpdated);
             (*k->cItem.piUpdated)++;
         }
         NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));

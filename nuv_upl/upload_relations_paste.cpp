@@ -26,6 +26,12 @@ static void paste_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void paste_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 static void paste_set_text(char *pszStatus, const char *pszText)
 {
     if (pszStatus != NULL) NUV_STR_copy(pszStatus, 26, pszText);
@@ -85,7 +91,10 @@ int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary
     char szTypeName[NUV_UPL_REL_NAME_SIZE] = "";
     if (tType != NULLTAG) QVTYPE_ask_name(tType, szTypeName);
     const int iResult = NUV_UPL_process_general_properties(szTypeName, tRelation, NULLTAG, 1);
-    paste_status(iResult == 0 ? "RELATION UPDATED" : "RELATION UPDATE FAILED");
+    if (iResult == 0)
+        paste_change("RELATION UPDATED");
+    else
+        paste_status("RELATION UPDATE FAILED");
     return iResult;
 }
 
@@ -173,7 +182,7 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
             return -1;
         }
         paste_set_text(pszStatus, "RELATION PASTED");
-        paste_status("RELATION PASTED");
+        paste_change("RELATION PASTED");
         giRelationsPasted++;
     } else {
         giRelationsExisting++;
@@ -301,7 +310,7 @@ int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatu
     paste_give_site(tFolder, tSite);
     if (iResult == 0) {
         paste_set_text(pszStatus, "PASTED TO FOLDER");
-        paste_status("PASTED TO FOLDER");
+        paste_change("PASTED TO FOLDER");
         giRelationsPasted++;
         return 0;
     }

@@ -264,6 +264,11 @@ void rux_set_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+void rux_set_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 void rux_set_notes(const char *pszText)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);

@@ -113,7 +113,7 @@ static int set_attach_words(int iResult, const char *pszAttr)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     if (iResult == 0) {
-        rux_set_status("ATTACHED");
+        rux_set_change("ATTACHED");
         NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
         rux_set_notes(szMsg);
     } else {
@@ -379,21 +379,21 @@ static int rux_create_refused(NUV_UPL_RUX_class_data_t *p)
 }
 
 // Declares the failure of the step that now works on the class's object (NUV_UPL_step_begin): the
-// class and the object's label, the failure words after the row's status words (notes likewise),
+// class and the object's label, the failure words after the row's status words as the refusal finds
+// them (the notes after the row's notes now),
 // counted on piCount (none: NULL).
 static void rux_step_begin(const NUV_UPL_RUX_class_data_t *p, const char *pszLabel, const char *pszFailure,
                            const char *pszNotes, int *piCount)
 {
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE], szNotes[NUV_UPL_STEP_TEXT_SIZE];
-    const char *pszRowStatus = gpaszOutputValues[NUV_UPL_COL_STATUS];
+    char szNotes[NUV_UPL_STEP_TEXT_SIZE];
     const char *pszRowNotes = gpaszOutputValues[NUV_UPL_COL_NOTES];
-    NUV_UPL_step_status(szStatus, pszRowStatus, pszFailure);
     if (pszRowNotes != NULL && pszRowNotes[0] != '\0' && pszNotes != NULL)
         NUV_STR_format(szNotes, "%s, %s", pszRowNotes, pszNotes);
     else
         NUV_STR_copy(szNotes, pszNotes != NULL ? pszNotes : pszRowNotes != NULL ? pszRowNotes : "");
-    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, szStatus, piCount);
+    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, pszFailure, piCount);
     NUV_UPL_step_notes(szNotes);
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
 }
 
 // The same for the length of a scope.
@@ -464,9 +464,9 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) iErrors++;
     if (giLineRefused) return rux_create_refused(p);
     if (iErrors == 0) {
-        rux_set_status("CREATED");
+        rux_set_change("CREATED");
     } else {
-        rux_set_status("CREATED WITH ERRORS");
+        rux_set_change("CREATED WITH ERRORS");
         giRuxObjsCreateErrors++;
     }
     NUV_RUX_refresh(&p->ruxRuxObjectData, false);
@@ -494,10 +494,10 @@ int NUV_UPL_RUX_create_bo_object(NUV_UPL_RUX_class_data_t *p)
     const int iProps = NUV_UPL_OBJ_bo_set_properties_co_data_structures(NULL, &p->bodBOData);
     if (giLineRefused) return rux_create_refused(p);
     if (iProps != 0) {
-        rux_set_status("CREATED WITH ERRORS");
+        rux_set_change("CREATED WITH ERRORS");
         giRuxObjsCreateErrors++;
     } else {
-        rux_set_status("CREATED");
+        rux_set_change("CREATED");
     }
     NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     return 0;
@@ -545,7 +545,7 @@ int NUV_UPL_RUX_update_object(NUV_UPL_RUX_class_data_t *p)
     } else if (iSave != 0) {
         iResult = iSave;
     } else {
-        rux_set_status("UPDATED");
+        rux_set_change("UPDATED");
         iResult = 0;
     }
     if (giTopPropagationTypeDataListCount != 0) {
@@ -564,7 +564,7 @@ int NUV_UPL_RUX_update_bo_object(NUV_UPL_RUX_class_data_t *p)
     if (iResult != 0) {
         rux_set_status("UPDATE FAILED");
     } else {
-        rux_set_status("UPDATED");
+        rux_set_change("UPDATED");
         NUV_RUX_refresh(&p->ruxRuxObjectData, false);
     }
     return iResult;
@@ -602,7 +602,7 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
     p->ruxRuxObjectData.tObject = p->pgenParentObjects->tObject;
     NUV_CHECK_dump_object(p->pgenParentObjects->tObject);
     if (NUV_UPL_process_general_properties("PARENT", p->pgenParentObjects->tObject, NULLTAG, 1) == 0) {
-        rux_set_status("PARENT UPDATED");
+        rux_set_change("PARENT UPDATED");
         giRuxObjsUpdated++;
     } else {
         rux_set_status("PARENT UPDATE FAILED");

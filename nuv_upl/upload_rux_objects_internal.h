@@ -26,6 +26,8 @@ int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p);
 
 /* The line's status and notes columns, appended to. */
 void rux_set_status(const char *pszText);
+/* A word of a change the line made: a refused line's row leaves it out. */
+void rux_set_change(const char *pszText);
 void rux_set_notes(const char *pszText);
 /* A failed row: its status and the error of the line. */
 void rux_row_error(const char *pszStatus, const char *pszError);

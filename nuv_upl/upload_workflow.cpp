@@ -68,6 +68,12 @@ static void wf_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void wf_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 /* ------------------------------------------------------------------------------------------------
  * Module callbacks
  * ------------------------------------------------------------------------------------------------ */
@@ -773,7 +779,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
             if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
                 NUV_STR_format(szText, "-> %s", pszKind);
                 NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
-                wf_status("ATTACHED");
+                wf_change("ATTACHED");
             }
             if (iReference)
                 pwf->iRefsAdded++;
@@ -881,7 +887,7 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
         wf_give_up_open_lines(pwf);
         return iResult;
     }
-    wf_status("WF PROCESS CREATED");
+    wf_change("WF PROCESS CREATED");
     giWFProcessCreated++;
     pwf->iInitiated = 1;
     wf_open_lines_made(pwf);
@@ -940,11 +946,9 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
         wf_status("ALWAYS CREATE is ON");
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
-            char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-            const char *pszFound = gpaszOutputValues[NUV_UPL_COL_STATUS];
-            NUV_UPL_step_status(szStatus, pszFound, "WF UPDATE FAILED");
-            NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], szStatus,
-                               &giWFProcessUpdateFailed);
+            NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
+                               "WF UPDATE FAILED", &giWFProcessUpdateFailed);
+            NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
             const int iResult = NUV_UPL_WF_set_details(pwf);
             NUV_UPL_step_end();
             /* a value refused: the line is undone, with its failure as declared */
@@ -954,7 +958,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
                 giWFProcessUpdateFailed++;
                 return iResult;
             }
-            wf_status("WF UPDATED");
+            wf_change("WF UPDATED");
             giWFProcessUpdated++;
         } else if (!giReportFile) {
             NUV_STR_format(szText, "%s is OFF", "UPDATE WF PROCESS");

@@ -511,7 +511,8 @@ cfg_plus ds_item ds 'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 printf '!|ItemID|DsetName|File|DSET:ds_whole\n|Ds7|in/a.txt|1\nDsItem7|Ds7|in/a.txt|nan\n' > ds_new_parent.txt
 before=$(counts)
 run_upload -i=ds_new_parent.txt -m=DATASETS -cfg=ds_item.cfg
-expect_in ds_new_parent.log "Ds7                   CREATE Failed"
+# the refused row stands where the line's first row stood, not under the item rows undone
+expect_in ds_new_parent.log "(0003)[0004] Text                      Ds7                       CREATE Failed"
 [ "$(count_in Item "$(counts)")" = "$(count_in Item "$before")" ] || { cat ds_new_parent.log; fail "the refused line made its item"; }
 # its one row: the dataset's failed creation, no word of the item it made or of a relation
 only_rows ds_new_parent.log 'ITEM NOT FOUND' 'Text +Ds7 +CREATED' 'IMPORTED' '^\(0003\)\[0004\] +Text +Ds7 +CREATE Failed +- +\(Errno 1\)$'
@@ -738,13 +739,19 @@ expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Fa
 dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
     { dump TaxoObject; fail "vx_all: the valid update was not kept"; }
 # a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
-# claims an update, and no TXO changes
-printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|abc\n' > vx_all_nan.txt
-run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all.cfg
+# claims an update, and nothing the line changed before the refusal stays (the item's description,
+# updated before its TXOs), nor does a TXO change
+printf 'UPDATE ITEMS = ON\n' | cat vx_all.cfg - > vx_all_nan.cfg
+printf '!|ItemID|RevID|TaxoClassID|I:object_desc|TaxoAttr:2001\nVXa|A|100200|Changed|abc\n' > vx_all_nan.txt
+desc_before=$(attr_of Item VXa object_desc item_id)
+[ "$desc_before" != '"Changed"' ] || fail "vx_all_nan: the description is set already"
+run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all_nan.cfg
 expect_rc 0
 expect_rep vx_all_nan.rep vx_all_nan.txt
 expect_in vx_all_nan.log "2 ITEM TXO UPDATES Failed"
 expect_not_in vx_all_nan.log "TXOs UPDATED"
+expect_not_in vx_all_nan.log "ITEM UPDATED"
+[ "$(attr_of Item VXa object_desc item_id)" = "$desc_before" ] || { dump Item; fail "vx_all_nan: the item's update stayed"; }
 dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
     { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
 

@@ -125,13 +125,14 @@ expect_rc 0
 #    failure counted, and nothing of what was undone: no item created for a child that is gone, no
 #    effectivity or view revision created, no revised child; a parent or child refused by its own
 #    write counts as bad, and a parent whose occurrence update is refused as a failed update.
-# one_row NAME ERE [TEXT...]: NAME.log has exactly one row for its refused data line 2, matching
-# the extended expression after the row's numbers, no row or message holds one of the texts; the
-# line is repeated.
+# one_row NAME ERE [TEXT...]: NAME.log has exactly one row for its refused data line 2 (its first
+# row and the further rows under it, which start with blanks, all counted), matching the extended
+# expression after the row's numbers, no row or message holds one of the texts; the line is repeated.
 one_row() {
     local name=$1 ere=$2 rows t
     shift 2
-    rows=$(grep -E '^\(0002\)\[' "$name.log" || true)
+    rows=$(awk '/total lines read/ {exit} /^\([0-9]+\)\[/ {l = substr($0, 2, index($0, ")") - 2) + 0}
+        /^(\([0-9]+\)| +)\[[0-9]+\]/ && l == 2' "$name.log")
     [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qE "^\(0002\)\[[0-9]+\] +$ere" <<<"$rows" ||
         { cat "$name.log" >&2; fail "$name: the refused line's row is not one '$ere': $rows"; }
     sed -n '/^====/,/total lines read/p' "$name.log" > "$name.rows"

@@ -7,6 +7,9 @@
 
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "nuv_lib_strings.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_field_functions.h"
@@ -381,35 +384,78 @@ TEST_F(RunReport, ValidationReportPairsFieldsAndValues)
     EXPECT_EQ(run_file_text(fValidationFile), sExpected);
 }
 
-// A refused line's failure status: the row's words so far, less those telling a change the refusal
-// undid, then the step's own failure words.
-TEST(StepStatus, KeepsTheRowsWordsButTheUndoneChanges)
+// The words of a row a refused line's failure keeps: all but those of changes, as the code that
+// stored them said, in whatever mode they were stored; a word holding part of a change goes whole.
+TEST_F(RunReport, RowWordsLeaveOutTheChangesStored)
 {
-    struct Case {
-        const char *pszSoFar, *pszFailure, *pszExpected;
+    struct Part {
+        const char *pszText;
+        int iMode;
+        int iChange;
     };
+    struct Case {
+        std::vector<Part> vParts;
+        int iColumn;
+        const char *pszExpected;
+    };
+    const int A = NUV_UPL_STORE_APPEND, D = NUV_UPL_STORE_ADD, N = NUV_UPL_STORE_NEW, I = NUV_UPL_STORE_INSERT;
+    const int S = NUV_UPL_COL_STATUS;
     const Case aCases[] = {
-        {"", "ITEM CREATE FAILED", "ITEM CREATE FAILED"},
-        {NULL, "UPDATE Failed", "UPDATE Failed"},
-        {"ALREADY EXISTS", "UPDATE Failed", "ALREADY EXISTS, UPDATE Failed"},
-        {"RELATION UPDATED, ALREADY EXISTS", "UPDATE Failed", "ALREADY EXISTS, UPDATE Failed"},
-        {"SAME ITEM AND REV, ITEM UPDATED", "REV UPDATE Failed", "SAME ITEM AND REV, REV UPDATE Failed"},
-        {"ITEM CREATED, ADD OCCURRENCE", "Failed", "ADD OCCURRENCE, Failed"},
-        {"FOUND, ATTACHED, INSERTED, REPLACED, REMOVED, ADDED", "X Failed", "FOUND, X Failed"},
-        {"CHILD REV FOUND, RELATION EXISTS", "", "CHILD REV FOUND, RELATION EXISTS"},
-        {"REV CREATED", "", ""},
+        {{}, S, ""},
+        {{{"ITEM CREATED", A, 1}}, S, ""},
+        /* words of no change stay, whatever their ending; a change word goes, whatever its text */
+        {{{"FOUND IDENTIFIER", A, 0}, {"UPDATED IDENTIFIER", A, 1}, {"Already Attached", A, 0}}, S,
+         "FOUND IDENTIFIER, Already Attached"},
+        {{{"IDENTIFIER REV NOT FOUND", A, 0}, {"REVISED", A, 1}, {"SUBST REV OK (C/B)", A, 1}}, S,
+         "IDENTIFIER REV NOT FOUND"},
+        {{{"CHILD REVISE OK", A, 1}, {"SUBST REV NOT FOUND", A, 0}}, S, "SUBST REV NOT FOUND"},
+        /* a word finished by a change ("REV CREATE" + "D") goes; a plain word after it stays */
+        {{{"ITEM FOUND", A, 0}, {"REV CREATE", A, 0}, {"D", D, 1}, {"X", A, 0}}, S, "ITEM FOUND, X"},
+        /* a text stored new forgets the marks before it; a text put in front moves them */
+        {{{"ITEM CREATED", A, 1}, {"NOT FOUND", N, 0}}, S, "NOT FOUND"},
+        {{{"FOLDER CREATED", A, 1}, {"SAME, ", I, 0}}, S, "SAME"},
+        {{{"-> Shelf", A, 1}, {"Attached", A, 1}, {"REV 'A', ", I, 0}}, NUV_UPL_COL_NOTES, "REV 'A'"},
     };
     for (const Case &c : aCases) {
-        char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-        NUV_UPL_step_status(szStatus, c.pszSoFar, c.pszFailure);
-        EXPECT_STREQ(szStatus, c.pszExpected) << (c.pszSoFar != NULL ? c.pszSoFar : "(none)");
+        NUV_UPL_clear_line();
+        std::string sParts;
+        for (const Part &p : c.vParts) {
+            if (p.iChange)
+                NUV_UPL_store_change_value(c.iColumn, p.pszText, p.iMode);
+            else
+                NUV_UPL_store_column_value(c.iColumn, p.pszText, p.iMode);
+            sParts += std::string(p.pszText) + (p.iChange ? "(change) " : " ");
+        }
+        char szWords[NUV_UPL_STEP_TEXT_SIZE];
+        NUV_UPL_row_words(szWords, c.iColumn);
+        EXPECT_STREQ(szWords, c.pszExpected) << sParts;
     }
-    // a long row is cut at the buffer, never overrun
-    std::string sLong;
-    for (int i = 0; i < 100; i++) sLong += "WORD FOUND, ";
-    char szStatus[NUV_UPL_STEP_TEXT_SIZE];
-    NUV_UPL_step_status(szStatus, sLong.c_str(), "UPDATE Failed");
-    EXPECT_LT(strlen(szStatus), (size_t)NUV_UPL_STEP_TEXT_SIZE);
+    /* a long row is cut at the buffer, never overrun */
+    NUV_UPL_clear_line();
+    for (int i = 0; i < 100; i++) NUV_UPL_store_column_value(S, "WORD FOUND", A);
+    char szWords[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_row_words(szWords, S);
+    EXPECT_LT(strlen(szWords), (size_t)NUV_UPL_STEP_TEXT_SIZE);
+    EXPECT_EQ(strncmp(szWords, "WORD FOUND, WORD FOUND", 22), 0);
+}
+
+// A saved row comes back with its change marks: the item row's "ITEM CREATED", saved while the
+// revision row is written, is still a change when a refusal reads the row.
+TEST_F(RunReport, SavedRowKeepsItsChangeMarks)
+{
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "ITEM CREATED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "-> Shelf", NUV_UPL_STORE_APPEND);
+    char **ppszSlot = nullptr;
+    NUV_UPL_write_line_store(&ppszSlot, 1);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV FOUND", NUV_UPL_STORE_NEW);
+    NUV_UPL_write_line_store(&ppszSlot, 0);
+    EXPECT_STREQ(gpaszOutputValues[NUV_UPL_COL_STATUS], "REV FOUND, ITEM NOT FOUND, ITEM CREATED");
+    char szWords[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_row_words(szWords, NUV_UPL_COL_STATUS);
+    EXPECT_STREQ(szWords, "REV FOUND, ITEM NOT FOUND");
+    NUV_UPL_row_words(szWords, NUV_UPL_COL_NOTES);
+    EXPECT_STREQ(szWords, "");
 }
 
 } // namespace

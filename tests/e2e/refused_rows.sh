@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The one row of a refused line, word for word: the failure's words follow the row's words of no
+# change as the refusal finds them (written before the refused step began or since), without the
+# words of the changes the line undid; what the reader said of the line as read (values beyond the
+# header's columns) stays with it; the row stands where the line's first row stood, not under rows
+# that are gone, and the lines after it are indented as in the run without it; a line whose item
+# id was generated names no id, since it gave the id back for the next line.
+set -euo pipefail
+E2E_TAG=refused_rows
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
+  {"name": "Identifier", "attributes": [{"name": "i_whole", "type": "int"}]},
+  {"name": "IdentifierRev", "attributes": [{"name": "ir_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+
+# rows_are LOG PATTERN...: the report rows of LOG (the first row of each data line and its further
+# rows, blanks and all) are exactly one a pattern (an extended expression for the whole row), in order.
+rows_are() {
+    local log=$1 got row i=1 p
+    shift
+    got=$(sed -n '/^====/,/total lines read/p' "$log" | grep -E '^(\([0-9]{4}\)| {6})\[[0-9]{4}\]' || true)
+    [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log" >&2; fail "$log: $# rows expected, got: $got"; }
+    for p in "$@"; do
+        row=$(sed -n "${i}p" <<<"$got")
+        grep -Eqx -- "$p" <<<"$row" || { cat "$log" >&2; fail "$log: row $i is not '$p': '$row'"; }
+        i=$((i + 1))
+    done
+}
+# ran NAME ARGS...: NAME.txt run with ARGS, exit code 0
+ran() {
+    local name=$1
+    shift
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+}
+
+# 1. Identifiers: a found identifier's supplemental id update refused keeps "FOUND IDENTIFIER", which
+#    the step wrote before the refused update began; an alternate id without the line's supplemental
+#    id keeps "IDENTIFIER REV NOT FOUND" before its failed update. The refused line with a value more
+#    than the header has columns keeps the reader's warning, under its row and in the totals. The
+#    identifier rows of the good lines after it stand one level in, as in the run without it.
+cp "$EX"/identifiers.cfg id.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName\nR1|A|SUP-1|01|Bolt\nR2|A|SUP-2|01|Nut\n' > id_prep.txt
+ran id_prep -m=IDENTIFIERS -cfg=id.cfg
+printf 'ALTERNATE ID CONTEXT = Supplier\nUPDATE IDENTIFIERS = OFF\nUPDATE AKAX REVS = ON\n' > id_rev.cfg
+cat > id_rev.txt <<'DATA'
+!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:ir_whole
+R1|A|SUP-1|01|nan|extra
+R1|A|SUP-1|01|5
+R2|A|SUP-2|01|x
+R2|A|SUP-2|01|6
+DATA
+ran id_rev -m=IDENTIFIERS -cfg=id_rev.cfg
+rows_are id_rev.log \
+    '\(0002\)\[0001\] Identifier +SUP-1 - 01 +FOUND IDENTIFIER, FAILED UPDATE AKAX REV -  \(Errno 1\) \(Warning 1\)' \
+    '\(0003\)\[0002\] ItemRevision +R1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\)' \
+    ' {6}\[0003\]   Identifier +SUP-1 - 01 +FOUND IDENTIFIER, UPDATED AKAX REV  - ' \
+    '\(0004\)\[0004\] Identifier +SUP-2 - 01 +FOUND IDENTIFIER, FAILED UPDATE AKAX REV -  \(Errno 2\)' \
+    '\(0005\)\[0005\] ItemRevision +R2 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\)' \
+    ' {6}\[0006\]   Identifier +SUP-2 - 01 +FOUND IDENTIFIER, UPDATED AKAX REV  - '
+expect_in id_rev.log "	WARNING (1): [2] Line has 1 value(s) more than the header has columns, not used: 'extra'"
+expect_in id_rev.log "Finished with [1] warnings(s)!"
+expect_in id_rev.log "Identifier Revs  UPDATED          - Successfully: [2], 	Failed: [2]"
+expect_rep id_rev.rep <(sed -n '1,2p;4p' id_rev.txt)
+printf 'ALTERNATE ID CONTEXT = Supplier\nUPDATE IDENTIFIERS = ON\nCREATE AKAX REVS = OFF\n' > id_alt.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER:i_whole\nR1|A|SUP-1|02|nan\n' > id_alt.txt
+ran id_alt -m=IDENTIFIERS -cfg=id_alt.cfg
+rows_are id_alt.log \
+    '\(0002\)\[0001\] Identifier +SUP-1 - 02 +IDENTIFIER REV NOT FOUND, FAILED UPDATE IDENTIFIER -  \(Errno 1\)'
+expect_in id_alt.log "Identifiers      UPDATED          - Successfully: [0], 	Failed: [1]"
+
+# 2. BOM: a substitute whose revision is not found, written after the occurrence's update began,
+#    then its quantity refused: the row keeps "SUBST REV NOT FOUND", and stands where the line's
+#    first row (its parent's, undone) stood.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom_create.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nBP1|A|BC1|A|1\nBP1|A|BC2|A|1\n' > bom_prep.txt
+ran bom_prep -m=BOM -bf=parent_child -cfg=bom_create.cfg
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > bom_update.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|SubstChildID|SubstChildRev|Qty\nBP1|A|BC1|A|BC2|Z|nan\n' > bom_subst.txt
+ran bom_subst -m=BOM -bf=parent_child -cfg=bom_update.cfg
+rows_are bom_subst.log \
+    '\(0002\)\[0001\] ItemRevision +BC1/A +SUBST REV NOT FOUND, OCCURRENCE UPDATE Failed -  \(Errno 2\)'
+expect_in bom_subst.log "Occs             UPDATED          - Successfully: [0], 	Failed: [1]"
+
+# 3. Folders: an item line whose new folder's value is refused reads the folder's failed creation,
+#    and no failed insert: "INSERT Failed" is the FOLDER_INSERT line's own failure.
+printf 'TOP FOLDER = Shelf\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > fl.cfg
+printf '!|ItemID|RevID|Folder|FL:f_whole\nFI1|A|Nuts|abc\n' > fl_item.txt
+ran fl_item -cfg=fl.cfg
+rows_are fl_item.log "\(0002\)\[0001\] Item +FI1 +- REV 'A', FOLDER CREATE FAILED \(Errno 1\)"
+expect_in fl_item.log "Folders          CREATED          - Successfully: [0], 	Failed: [1]"
+
+# 4. AUTO GENERATE ITEM ID: the refused line gives its id back and the next line takes it, so the
+#    refused row names the generated id's place, as the id's row does ("AUTO: id / rev"), and no id.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nAUTO GENERATE ITEM ID = ON\n' > auto.cfg
+printf '!|ItemID|RevID|Name|I:n_whole\n|A|one|1\n|A|two|x\n|A|three|3\n' > auto.txt
+ran auto -cfg=auto.cfg
+rows_are auto.log \
+    "\(0002\)\[0001\] Item +AUTO: 000001 / A +ITEM CREATED +- REV 'A'" \
+    ' {6}\[0002\]   ItemRevision +000001 / A +- ' \
+    "\(0003\)\[0003\] \(Item\) +AUTO: / A +ITEM CREATE FAILED +- REV 'A' \(Errno 1\)" \
+    "\(0004\)\[0004\] Item +AUTO: 000002 / A +ITEM CREATED +- REV 'A'" \
+    ' {6}\[0005\]   ItemRevision +000002 / A +- '
+[ "$(cat auto_new_ids.log)" = "$(printf '000001\n000002')" ] || fail "new ids log: $(cat auto_new_ids.log)"
+
+# 5. The indent: a refused dataset line's row and a refused MFG activity line's row stand where the
+#    line's first row stood (the item's, the process's), not under the rows undone; the good lines
+#    after them read as without them.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\n' > ds.cfg
+printf '!|ItemID|RevID|DsetName|DsetType|DSET:ds_whole\nD1|A|S1|Text|1\nD2|A|S2|Text|x\nD3|A|S3|Text|3\n' > ds.txt
+ran ds -m=DATASETS -cfg=ds.cfg
+rows_are ds.log \
+    "\(0002\)\[0001\] Item +D1 +ITEM CREATED +- REV 'A'" \
+    ' {6}\[0002\]   ItemRevision +D1 / A +- ' \
+    ' {6}\[0003\]     Text +S1 +CREATED +- ' \
+    '\(0003\)\[0004\] Text +S2 +CREATE Failed +-  \(Errno 1\)' \
+    "\(0004\)\[0005\] Item +D3 +ITEM CREATED +- REV 'A'" \
+    ' {6}\[0006\]   ItemRevision +D3 / A +- ' \
+    ' {6}\[0007\]     Text +S3 +CREATED +- '
+printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~ACT:a_whole\nQ1~A~QO1~A~Ac1~1\nQ1~A~QO1~A~Ac2~x\nQ1~A~QO1~A~Ac3~3\n' > mfg.txt
+ran mfg -m=MFG -bf=parent_child -cfg=mfg.cfg
+rows_are mfg.log \
+    '\(0002\)\[0001\] MEProcess +Q1 / A +PROCESS CREATED +- ' \
+    ' {6}\[0002\]   MEOP +QO1 / A +OP CREATED +- ' \
+    ' {6}\[0003\]   MEActivity +Ac1 +CREATED, INSERTED +- ' \
+    ' {6}\[0004\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
+    ' {6}\[0005\]   MEOPRevision +QO1 / A +OCC NOT FOUND, ITEM FOUND, REV FOUND, ADD OCCURRENCE - \(Current SeqID 1\), view' \
+    '\(0003\)\[0006\] MEActivity +Ac2 +CREATE FAILED +-  \(Errno 1\)' \
+    '\(0004\)\[0007\] MEProcess +Q1 / A +SAME PROCESS/REV +- ' \
+    ' {6}\[0008\]   MEActivity +Ac3 +CREATED, INSERTED +- ' \
+    ' {6}\[0009\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
+    ' {6}\[0010\]     MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
+echo PASS
