@@ -318,6 +318,9 @@ static void reject_line(int iRead)
     giLineRepeated = 0;
     giDataLineCount++;
     if (giDataLineBatchFirst != 0 && giDataLineCount < giDataLineBatchFirst) return;
+    size_t iRawLen = 0;
+    const char *pszRaw = NUV_UPL_raw_line(&iRawLen);
+    NUV_UPL_unit_note_line(pszRaw, iRawLen);
     NUV_UPL_repeat_raw_line();
     NUV_STR_format(gszMsg, "Data line %d %s (%d characters) - line not uploaded!", giDataLineCount,
                    NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);

@@ -229,8 +229,9 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
 /* While set, the first error of the current line first hands the earlier lines of its group to
- * the repeat file through this call (cleared before it runs). */
-extern void (*gpfnRepeatEarlierLines)(void);
+ * the repeat file through this call (cleared before it runs). A non-zero result keeps the line
+ * itself from the repeat file for now: the caller writes it in its place later. */
+extern int (*gpfnRepeatEarlierLines)(void);
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
 /* The same with a formatted text: the error text is formatted, bounded, into gszMsg first. */
 void NUV_UPL_store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));

@@ -471,6 +471,7 @@ static void fld_data_line(void)
         NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);
         return;
     }
+    NUV_UPL_unit_note_line(gszInputLine, strlen(gszInputLine));
     line_frame_begin();
     process_line();
     line_frame_end();

@@ -862,7 +862,7 @@ void NUV_UPL_write_line_errors(void)
  * Error and warning store
  * ------------------------------------------------------------------------ */
 
-void (*gpfnRepeatEarlierLines)(void) = NULL;
+int (*gpfnRepeatEarlierLines)(void) = NULL;
 
 /* The first error of a data line copies the line to the repeat file, after the earlier lines of
  * its group that fail with it, so that the file keeps the data file's order. */
@@ -870,9 +870,13 @@ static void copy_line_to_repeat_file(const char *pszWho)
 {
     if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
         if (gpfnRepeatEarlierLines != NULL) {
-            void (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
+            int (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
             gpfnRepeatEarlierLines = NULL;
-            pfnEarlier();
+            if (pfnEarlier() != 0) {
+                NUV_TRACE("%s: Line kept back from the repeat file\n", pszWho);
+                giLineRepeated = 1;
+                return;
+            }
         }
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file\n", pszWho);

@@ -21,6 +21,12 @@
    lines it has: SQLite spills its pages to the write-ahead log beyond its cache, so what grows in
    memory is the group's held output (a few hundred bytes a line) only.
 
+   When the site refuses a commit or the end of a group, or cannot take back a step, the run gives
+   up the lines since the last commit: they are rolled back (so that no end of the unit commits
+   them after all), their output is dropped, and their text, kept from each line's start until its
+   output is released, goes to the repeat file. A run that ends inside a group for another reason
+   gives its lines up the same way.
+
    The other way round, a line must not be committed when its output cannot be written (a full
    disk): before every commit the disk room for the marked bytes is reserved in each file. When
    that fails, the lines since the last commit are rolled back with their output and the run
@@ -39,6 +45,7 @@
 #include <hdk/unit.h>
 
 #include "nuv_data_upload.h"
+#include "nuv_lib_strings.h"
 #include "nuv_upl_unit.h"
 
 namespace
@@ -77,6 +84,15 @@ const int NUV_UPL_HELD_COUNT = (int)(sizeof(gaSlots) / sizeof(gaSlots[0]));
 static_assert(NUV_UPL_HELD_COUNT == NUV_UPL_HELD_STREAMS, "a held stream without its place in NUV_UPL_out_pos_t");
 
 held_stream gaHeld[NUV_UPL_HELD_COUNT];
+
+/* The data lines not yet reported, as the repeat file takes them, marked and released with the
+   streams: when the run gives up the lines since the last commit, these are the lines it lost. */
+struct line_book {
+    std::string sLines;
+    size_t iMarked = 0;
+    size_t iHeldFrom = 0;
+};
+line_book gBook;
 int giUnitOn = 0;
 int giUnitHold = 0;
 int giGroupOn = 0;
@@ -251,11 +267,16 @@ void mark_line_end(void)
         fflush(h.pHeld);
         h.iMarked = h.sPending.size();
     }
+    gBook.iMarked = gBook.sLines.size();
 }
 
 void release_marked(void)
 {
     for (held_stream &h : gaHeld) release_upto(h, giUnitHold && h.iHeldFrom < h.iMarked ? h.iHeldFrom : h.iMarked);
+    const size_t iDone = giUnitHold && gBook.iHeldFrom < gBook.iMarked ? gBook.iHeldFrom : gBook.iMarked;
+    gBook.sLines.erase(0, iDone);
+    gBook.iMarked -= iDone;
+    gBook.iHeldFrom = gBook.iHeldFrom > iDone ? gBook.iHeldFrom - iDone : 0;
 }
 
 /* The files written straight out: the report file always, the others while not held. A failed
@@ -269,62 +290,103 @@ void check_unheld(void)
     }
 }
 
+/* The lines given up go to the repeat file, in the data file's order, the failed ones among them
+   too (their rows went with the rest of the output held): none of them is in the site, and a run
+   of the repeat file makes them. Returns how many. */
+int repeat_lost_lines(void)
+{
+    int iLines = 0;
+    for (char c : gBook.sLines) iLines += c == '\n';
+    if (iLines > 0 && giRepFile && fRepFile != NULL) {
+        if (fwrite(gBook.sLines.data(), 1, gBook.sLines.size(), fRepFile) != gBook.sLines.size() && !giFailing)
+            output_failed(gszRepFile, errno);
+        NUV_UPL_check_output(fRepFile, gszRepFile);
+        giRepLineCount += iLines;
+    }
+    gBook = line_book();
+    return iLines;
+}
+
+/* The run gives up the lines since the last commit: the site could not commit them (or end their
+   group), or cannot take back a step of one of them. Every way out does the same with them: they
+   are rolled back (no end of the unit commits them after all), their output held is dropped, they
+   go to the repeat file, and the screen and the log say why and how many. Going on would report
+   lines the site does not have. pszWhy NULL is an end already under way inside a group (a fatal
+   error, whose message the line in progress wrote and which stays): the run is left to end. */
+void give_up_lines(int iRc, const char *pszWhy)
+{
+    char szCause[256];
+    NUV_STR_copy(szCause, sizeof(szCause), commit_cause());
+    UNIT_rollback();
+    for (held_stream &h : gaHeld) {
+        if (h.pHeld == NULL) continue;
+        fflush(h.pHeld);
+        /* the line in progress is given up with the rest: its row in the repeat file is the one below */
+        if (pszWhy == NULL && h.ppSlot != &fRepFile)
+            h.sPending.erase(0, h.iMarked);
+        else
+            h.sPending.clear();
+        h.iMarked = h.iHeldFrom = 0;
+    }
+    giUnitOn = giGroupOn = giUnitHold = 0;
+    for (held_stream &h : gaHeld) give_back(h);
+    const int iLost = repeat_lost_lines();
+
+    char szMsg[1024] = "";
+    if (pszWhy != NULL)
+        NUV_STR_format(szMsg, sizeof(szMsg), "\n** ERROR: %s (error %d: %s) - exiting **\n", pszWhy, iRc, szCause);
+    if (iLost > 0 && giRepFile && fRepFile != NULL)
+        NUV_STR_format(szMsg + strlen(szMsg), sizeof(szMsg) - strlen(szMsg),
+                       "\n[%d] data lines since the last commit were rolled back and written to repeat file [%s]\n",
+                       iLost, gszRepFile);
+    else if (iLost > 0)
+        NUV_STR_format(szMsg + strlen(szMsg), sizeof(szMsg) - strlen(szMsg),
+                       "\n[%d] data lines since the last commit were rolled back\n", iLost);
+    if (szMsg[0] != '\0') {
+        NUV_STR_append(szMsg, sizeof(szMsg), "\n");
+        printf("%s", szMsg);
+        fflush(stdout);
+        /* the log, which stops at the last line kept, says why */
+        if (fLogFile != NULL) NUV_UPL_put_output(fLogFile, gszLogFile, szMsg);
+        NUV_UPL_check_output(fLogFile, gszLogFile);
+    }
+    if (pszWhy == NULL) return;
+    if (giInExit) _exit(1);
+    exit(1);
+}
+
 /* Commits what is done and hands every stream back with all it holds. */
 void unit_finish(void)
 {
     if (!giUnitOn) return;
     mark_line_end();
     reserve_all();
+    if (int iRc = UNIT_end()) give_up_lines(iRc, "The last data lines could not be committed");
     giUnitOn = 0;
-    int iRc = UNIT_end();
     for (held_stream &h : gaHeld) {
-        if (giUnitHold && iRc == 0 && h.pHeld != NULL) {
+        if (giUnitHold && h.pHeld != NULL) {
             /* Lines still waiting for a later one are not done: they are not reported. */
             fflush(h.pHeld);
             if (h.iHeldFrom < h.sPending.size()) h.sPending.resize(h.iHeldFrom);
         }
-        if (iRc != 0 && h.pHeld != NULL) {
-            /* Not committed: the lines since the last commit are not in the site, nor reported. */
-            fflush(h.pHeld);
-            h.sPending.clear();
-        }
         give_back(h);
-    }
-    if (iRc != 0) {
-        fprintf(stdout, "\n** ERROR: The last data lines could not be committed (error %d: %s) **\n\n", iRc,
-                commit_cause());
-        fflush(stdout);
     }
 }
 
-/* A way out inside a group: the group is not complete. The lines since the last commit are rolled
-   back with it, as a kill would lose them, and are not reported; what the line in progress wrote
-   (why the run ends) still is. */
+/* A way out inside a group: the group is not complete. The lines since the last commit are given
+   up with it, as a kill would lose them; what the line in progress wrote (why the run ends) is
+   still reported. */
 void unit_finish_at_exit(void)
 {
     giInExit = 1;
-    if (giUnitOn && giGroupOn) {
-        UNIT_rollback();
-        for (held_stream &h : gaHeld) {
-            if (h.pHeld == NULL) continue;
-            fflush(h.pHeld);
-            h.sPending.erase(0, h.iMarked);
-            h.iMarked = h.iHeldFrom = 0;
-        }
-        giGroupOn = 0;
-    }
+    if (giUnitOn && giGroupOn) give_up_lines(0, NULL);
     unit_finish();
 }
 
-/* The site refused the commit: the lines since the last one are lost, and so is their output.
-   Going on would report lines the site does not have. */
 [[noreturn]] void commit_refused(int iRc)
 {
-    for (held_stream &h : gaHeld) h.sPending.clear(), h.iMarked = 0;
-    giUnitOn = 0;
-    for (held_stream &h : gaHeld) give_back(h);
-    printf("\n** ERROR: Data lines could not be committed (error %d: %s) - exiting **\n\n", iRc, commit_cause());
-    exit(1);
+    give_up_lines(iRc, "Data lines could not be committed");
+    exit(1); /* not reached */
 }
 
 /* Releases the output of the lines done when none of them is left uncommitted: after a commit,
@@ -387,27 +449,15 @@ void NUV_UPL_close_output(FILE **ppFile, const char *pszFile)
 
 void NUV_UPL_unit_abandon(int iRc, const char *pszWhy)
 {
-    const char *pszCause = commit_cause();
-    char szCause[256];
-    snprintf(szCause, sizeof(szCause), "%s", pszCause);
-    UNIT_rollback();
-    for (held_stream &h : gaHeld) {
-        /* what the line in progress wrote is still in the stream's buffer: it goes with the rest */
-        if (h.pHeld != NULL) fflush(h.pHeld);
-        h.sPending.clear(), h.iMarked = h.iHeldFrom = 0;
-    }
-    giUnitOn = giGroupOn = 0;
-    for (held_stream &h : gaHeld) give_back(h);
-    /* the log, which stops at the last line kept, says why */
-    char szMsg[768];
-    snprintf(szMsg, sizeof(szMsg), "\n** ERROR: %s (error %d: %s) - exiting **\n\n", pszWhy, iRc, szCause);
-    printf("%s", szMsg);
-    fflush(stdout);
-    if (fLogFile != NULL) {
-        fputs(szMsg, fLogFile);
-        fflush(fLogFile);
-    }
-    exit(1);
+    give_up_lines(iRc, pszWhy);
+    exit(1); /* not reached */
+}
+
+void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen)
+{
+    if (!giUnitOn || iLen == 0) return;
+    gBook.sLines.append(pszLine, iLen);
+    if (pszLine[iLen - 1] != '\n') gBook.sLines += '\n';
 }
 
 void NUV_UPL_unit_start(void)
@@ -468,8 +518,8 @@ void NUV_UPL_unit_stop(void)
 {
     if (giUnitOn && giGroupOn) {
         /* The read loop is done: the last group is complete. */
-        UNIT_group_end();
         giGroupOn = 0;
+        if (int iRc = UNIT_group_end()) give_up_lines(iRc, "The last group of data lines could not be completed");
     }
     unit_finish();
 }
@@ -511,7 +561,9 @@ void NUV_UPL_unit_hold(int iHold)
 {
     if (!giUnitOn || (iHold != 0) == (giUnitHold != 0)) return;
     /* The hold begins with the current line: what the lines before it wrote is theirs. */
-    if (iHold)
+    if (iHold) {
         for (held_stream &h : gaHeld) h.iHeldFrom = h.iMarked;
+        gBook.iHeldFrom = gBook.iMarked;
+    }
     giUnitHold = iHold != 0;
 }

@@ -27,9 +27,13 @@ void NUV_UPL_unit_stop(void);
 void NUV_UPL_unit_hold(int iHold);
 
 /* The site cannot keep what the run does from here (a markpoint that could not be rolled back
- * holds the transaction): the lines since the last commit are rolled back with their output, and
- * the run ends with the reason and the site's error on the screen. */
+ * holds the transaction): the lines since the last commit are rolled back with their output and
+ * written to the repeat file, and the run ends with the reason and the site's error on the screen
+ * and in the log. A commit the site refuses, or the end of a group, ends the run the same way. */
 [[noreturn]] void NUV_UPL_unit_abandon(int iRc, const char *pszWhy);
+/* A data line begins: its text (as the repeat file takes it) is kept until its output is released,
+ * for the repeat file if the run gives the line up. */
+void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen);
 
 /* Where the line's output stands now in each held stream, to be dropped from there by
  * NUV_UPL_unit_drop_output. */

@@ -473,10 +473,29 @@ int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces)
     return -1;
 }
 
+/* Reads the line's key values as their writes read them, before anything is searched or changed:
+ * a value the write would refuse (a quantity that is no number) refuses the line, and its failure
+ * is the update of the occurrence, named by the child, as the update that met the value reports. */
+static int bom_update_key_refused(const NUV_UPL_item_data_t *pidParent, const NUV_UPL_item_data_t *pidChild)
+{
+    char szName[2 * NUV_UPL_ID_SIZE + 4];
+    if (pidChild->RevID[0] != '\0')
+        NUV_STR_format(szName, "%s / %s", NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_BOMS_value(fld_pos.ChildRev));
+    else
+        NUV_STR_copy(szName, sizeof szName, NUV_UPL_BOMS_value(fld_pos.ChildID));
+    /* the child is not looked up yet: the row names it by the line's ids, without a type */
+    NUV_UPL_step_begin("", szName, "OCCURRENCE UPDATE Failed", &giOccsUpdateFailed);
+    NUV_UPL_BOMS_parent_fail_tally(pidParent, s_iLineSameParent, 0);
+    const int iRefused = NUV_UPL_BOMS_read_occurrence_key();
+    NUV_UPL_step_end();
+    return iRefused;
+}
+
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
     NUV_UPL_BOMS_build_occurrence_key();
+    if (bom_update_key_refused(pidParent, pidChild)) return 0;
     NUV_UPL_BOMS_free_children();
     int iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
     if (iResult != 0) {

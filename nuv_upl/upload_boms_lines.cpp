@@ -1,6 +1,8 @@
 // The BOM upload's views and lines: the parent's BOM view revision of the configured view type is
 // found or made, the BOM window opened, saved and closed, existing occurrences matched by the
 // occurrence key, removed before an update, and new occurrences made (in a window or directly).
+#include <float.h>
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +21,7 @@
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
 #include "upload_boms_lines.h"
+#include "upload_boms_occ.h"
 #include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
@@ -512,6 +515,82 @@ static const char *bom_key_code(int iPos)
     return pcf != NULL ? pcf->obj_type_code : "";
 }
 
+/* ---- the occurrence key read as its writes read it --------------------------------------------
+ * A key value is the value its column writes on the occurrence, so it is read by that write's
+ * reader and compared with what the occurrence holds as a value of the property: a quantity (Qty,
+ * a BL: column of bl_quantity or qty) as the number the quantity's write reads ("1", "1.0" and
+ * "1 pcs" find the quantity 1), or the Qty column's "as required" as that flag of the occurrence;
+ * any other numeric BL: property as the number its value begins with. A value the reader refuses
+ * refuses the line before anything is searched. "*", "NULL", an empty value and the other keys
+ * compare their text with the line's as before. */
+
+enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_AS_REQUIRED };
+
+typedef struct bom_key_read_s {
+    int iKind;      /* BOM_KEY_... */
+    int iMode;      /* the BOM-line attribute's value mode, for a number */
+    double dNumber; /* the number read */
+} bom_key_read_t;
+
+/* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
+static bom_key_read_t s_akKeyRead[NUV_UPL_MAX_FIELDS];
+
+static int bom_key_read_one(int p, bom_key_read_t *pk)
+{
+    pk->iKind = BOM_KEY_TEXT;
+    const char *v = gaszFields[p];
+    const char *pszCode = bom_key_code(p);
+    if (v[0] == '\0' || !strcmp(v, "*") || !strcmp(v, "NULL") || !strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+        return 0;
+    int iByName = 0;
+    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
+    const int iAttr =
+        gfdFieldData[p].iBomAttrID != 0 ? gfdFieldData[p].iBomAttrID : bom_look_up_field_attr(pszAttr, &iByName);
+    pk->iMode = 0;
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &pk->iMode)) != 0) return 0;
+    if (!strcmp(pszAttr, "bl_quantity") || !strcmp(pszAttr, "qty")) {
+        int iAsRequired = 0;
+        if (NUV_UPL_bom_key_quantity(p, &pk->dNumber, &iAsRequired) != 0) return 1;
+        pk->iKind = iAsRequired ? BOM_KEY_AS_REQUIRED : BOM_KEY_NUMBER;
+    } else if (pk->iMode == TREE_attr_mode_double) {
+        if (NUV_UPL_FLD_number_value(p, -DBL_MAX, &pk->dNumber) != 0) return 1;
+        pk->iKind = BOM_KEY_NUMBER;
+    } else if (pk->iMode == TREE_attr_mode_int) {
+        int iValue = 0;
+        if (NUV_UPL_FLD_whole_number_value(p, INT_MIN, &iValue) != 0) return 1;
+        pk->dNumber = iValue;
+        pk->iKind = BOM_KEY_NUMBER;
+    }
+    return 0;
+}
+
+int NUV_UPL_BOMS_read_occurrence_key(void)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
+        if (bom_key_read_one(gpiBomsUpdateFieldIds[k], &s_akKeyRead[k]) != 0) return 1;
+    return 0;
+}
+
+/* Whether a BOM line holds the number or the "as required" flag a key value was read as; a line
+ * whose value cannot be read holds none. */
+static logical bom_key_number_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+{
+    static int iAsRequiredAttr = 0;
+    if (pk->iKind == BOM_KEY_AS_REQUIRED) {
+        logical lFlag = false;
+        if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
+            return false;
+        return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
+    }
+    if (pk->iMode == TREE_attr_mode_int) {
+        int iValue = 0;
+        return NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &iValue)) == 0 && iValue == pk->dNumber;
+    }
+    double dValue = 0.0;
+    return NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &dValue)) == 0 && dValue == pk->dNumber;
+}
+
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_check_occ_by_fields");
@@ -520,6 +599,12 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
         const int p = piFieldPositions[i];
         NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
         const char *pszCode = bom_key_code(p);
+        if (i < NUV_UPL_MAX_FIELDS && s_akKeyRead[i].iKind != BOM_KEY_TEXT) {
+            int iByName = 0;
+            if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
+            if (!bom_key_number_matches(tBomLine, pfd->iBomAttrID, &s_akKeyRead[i])) return false;
+            continue;
+        }
         char *pszValue = NULL;
         if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
             nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);

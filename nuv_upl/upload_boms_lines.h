@@ -40,6 +40,10 @@ int NUV_UPL_BOM_create_new_occ_object(tag_t tBvr, tag_t tItem, tag_t tRev, tag_t
 /* Matching */
 logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
                               int *piBomAttrIds);
+/* Reads the line's key values of the update (BOM UPDATE ID FIELDS, .BOM_OCC_KEY) as their writes
+ * read them, before any search: 1 when one is refused (the row error stored, the line refused). */
+int NUV_UPL_BOMS_read_occurrence_key(void);
+/* Whether a BOM line matches the key just read (the key's fields, in their order). */
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
 int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,

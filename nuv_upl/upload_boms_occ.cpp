@@ -59,6 +59,20 @@ static int bom_qty_of(double *pdQty)
     return bom_qty_at(fld_pos.Qty, pdQty);
 }
 
+/* Whether a Qty value makes the quantity "as required" (a flag of the occurrence) in place of a
+ * number: a value beginning "A", or "0" under BOM SET ZERO QTY TO AS REQ. */
+static int bom_qty_as_required(const char *v)
+{
+    return v[0] == 'A' || (strcmp(v, "0") == 0 && giBomSetZeroQtyToAsReq);
+}
+
+int NUV_UPL_bom_key_quantity(int iPos, double *pdQty, int *piAsRequired)
+{
+    /* only the Qty column has the "as required" words; a BL: quantity column is a number */
+    *piAsRequired = iPos == fld_pos.Qty && bom_qty_as_required(gaszFields[iPos]);
+    return *piAsRequired ? 0 : bom_qty_at(iPos, pdQty);
+}
+
 /* The longest find number an occurrence takes. */
 #define NUV_UPL_BOM_SEQ_NO_MAX 32
 
@@ -162,7 +176,7 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
     if (fld_pos.Qty > 0) {
         const char *v = bom_occ_value(fld_pos.Qty);
         int iResult = 0;
-        if (v[0] == 'A' || (strcmp(v, "0") == 0 && giBomSetZeroQtyToAsReq)) {
+        if (bom_qty_as_required(v)) {
             iResult = NUV_HDK_CALL(ASSY_set_occurrence_flag(tBvrTag, tOccTag, ASSY_qty_as_required));
             if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_flag failed!", __FILE__, __LINE__);
         } else if (v[0] != '\0') {

@@ -176,6 +176,7 @@ void set_defaults_workflow(void)
 typedef struct wf_line_start_s {
     NUV_UPL_WF_data_t *pwf;
     NUV_UPL_WF_data_t wfStart;
+    char szName[NUV_UPL_WF_NAME_SIZE]; /* the process name of the line before */
     int iStoredTargets; /* entries of the stored arrays and of the open lines at the start */
     int iStoredRefs;
     int iOpenLines;
@@ -184,8 +185,19 @@ typedef struct wf_line_start_s {
     int iOpenMoved;
 } wf_line_start_t;
 
-static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, 0, 0, 0, 0, 0, 0}, {&s_wfItems, {}, 0, 0, 0, 0, 0, 0}};
+static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0},
+                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0}};
 static int s_iInLine = 0;
+/* The current line, refused while the earlier lines of its process wait for the process to be
+ * made: kept from the repeat file until the line is undone, then placed behind them. iRepCount: the
+ * lines in the repeat file when it was refused. */
+typedef struct wf_held_line_s {
+    wf_line_start_t *ps;
+    int iFileLine;
+    int iRepCount;
+    char *pszLine;
+} wf_held_line_t;
+static wf_held_line_t s_hlRefused = {NULL, 0, 0, NULL};
 
 static wf_line_start_t *wf_line_start(const NUV_UPL_WF_data_t *pwf)
 {
@@ -203,6 +215,16 @@ static void wf_free_lines(NUV_LST_ptr_list_t *pl, int iFrom)
     if (iFrom > 0) return;
     NUV_LST_ptr_free(pl);
     NUV_LST_ptr_init(pl, (int)sizeof(NUV_UPL_WF_open_line_t));
+}
+
+/* Adds a line to a list of open lines, which takes the text. */
+static void wf_add_line(NUV_LST_ptr_list_t *pl, int iFileLine, int iRefused, char *pszLine)
+{
+    NUV_LST_ptr_add(pl);
+    NUV_UPL_WF_open_line_t *pol = (NUV_UPL_WF_open_line_t *)pl->list + (pl->count - 1);
+    pol->iFileLine = iFileLine;
+    pol->iRefused = iRefused;
+    pol->pszLine = pszLine;
 }
 
 /* Forgets the record's open lines. */
@@ -277,6 +299,7 @@ void init_workflow(void)
     memset(&wf_pos, 0, sizeof(wf_pos));
     wf_clear_record(&s_wfLines);
     wf_clear_record(&s_wfItems);
+    NUV_FREE(s_hlRefused.pszLine);
     gwmWorkflowMemory.szLastLineName[0] = gwmWorkflowMemory.szLastItemName[0] = '\0';
     gwmWorkflowMemory.tLastLineProcess = NULLTAG;
     gwmWorkflowMemory.iLastAttachRow = -1;
@@ -361,16 +384,11 @@ void NUV_UPL_WF_init_workflow_data(NUV_UPL_WF_data_t *pwf)
  * line stands, ahead of the line itself should it fail too, and a line that is undone drops them
  * (its records have them back). Outside a line they are written at once. */
 static NUV_LST_ptr_list_t s_plGivenUp = {0, (int)sizeof(NUV_UPL_WF_open_line_t), NULL};
-/* The record whose process the current line is to make: should the making fail, or the line be
- * refused before it, the earlier lines of the name fail with it and reach the repeat file ahead of
- * it. s_iCreatingNow: 1 during the making, 0 while the line gathers its objects. */
+/* The record whose process the current line is making: should the making fail, the earlier lines
+ * of the name fail with it and reach the repeat file ahead of it. */
 static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
-static int s_iCreatingNow = 0;
-/* The record whose open lines failed with the refused line: once the line is undone, its process
- * is no longer pending. */
-static NUV_UPL_WF_data_t *s_pwfFailedWith = NULL;
 
-static void wf_repeat_earlier_lines(void);
+static int wf_repeat_earlier_lines(void);
 
 static void wf_write_given_up(int iForce)
 {
@@ -397,16 +415,16 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
     for (int i = 0; i < pwf->plOpenLines.count; i++) {
-        NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
-        giFileLineCount = polLines[i].iFileLine;
-        /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
-        giLineRepeated = 1;
-        if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
-        NUV_UPL_store_error(szText);
-        NUV_LST_ptr_add(&s_plGivenUp);
-        NUV_UPL_WF_open_line_t *polGiven = (NUV_UPL_WF_open_line_t *)s_plGivenUp.list + (s_plGivenUp.count - 1);
-        polGiven->iFileLine = polLines[i].iFileLine;
-        polGiven->pszLine = NUV_STR_dup(polLines[i].pszLine);
+        /* a refused line has its error: it only keeps its place */
+        if (!polLines[i].iRefused) {
+            NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
+            giFileLineCount = polLines[i].iFileLine;
+            /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
+            giLineRepeated = 1;
+            if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
+            NUV_UPL_store_error(szText);
+        }
+        wf_add_line(&s_plGivenUp, polLines[i].iFileLine, polLines[i].iRefused, NUV_STR_dup(polLines[i].pszLine));
     }
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
     NUV_FREE(pszCurrent);
@@ -420,19 +438,53 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
         gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
-/* Before the current line's own copy to the repeat file: the earlier lines of the process it was to
- * make, when the making failed or the line was refused, then the lines given up on it. */
-static void wf_repeat_earlier_lines(void)
+/* A line refused among the lines of a process that wait for it to be made is undone, and the process
+ * goes on as without it: a later line may still make it with the objects of the lines before. The
+ * refused line is kept from the repeat file until then, to stand behind those lines should they
+ * reach it; its messages name the place it takes there then. */
+static int wf_hold_refused_line(void)
 {
+    if (!s_iInLine || !giLineRefused || s_hlRefused.pszLine != NULL) return 0;
+    wf_line_start_t *ps = &s_aLineStarts[geMode == NUV_MODE_WORKFLOW ? 0 : 1];
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    if (ps->iOpenLines == 0 || pszName[0] == '\0' || strcmp(pszName, ps->szName) != 0) return 0;
+    s_hlRefused.ps = ps;
+    s_hlRefused.iFileLine = giFileLineCount;
+    s_hlRefused.iRepCount = giRepLineCount;
+    s_hlRefused.pszLine = NUV_STR_dup(gszInputLine);
+    giRepLineCount += ps->iOpenLines + 1;
+    return 1;
+}
+
+/* Before the current line's own copy to the repeat file: the earlier lines of the process it was
+ * making, when the making failed, then the lines given up on it. A refused line of a process whose
+ * lines wait is kept back. */
+static int wf_repeat_earlier_lines(void)
+{
+    gpfnRepeatEarlierLines = NULL;
+    if (wf_hold_refused_line()) return 1;
     NUV_UPL_WF_data_t *pwf = s_pwfCreating;
-    if (pwf != NULL && pwf->plOpenLines.count > 0 && (s_iCreatingNow || giLineRefused)) {
-        if (giLineRefused) s_pwfFailedWith = pwf;
+    if (pwf != NULL && pwf->plOpenLines.count > 0 && !giLineRefused) {
         wf_give_up_open_lines(pwf);
         wf_write_given_up(1);
     } else {
         wf_write_given_up(0);
     }
-    gpfnRepeatEarlierLines = NULL;
+    return 0;
+}
+
+/* The process is made: its open lines are done, and the refused lines among them reach the repeat
+ * file, ahead of the current line should it fail too. */
+static void wf_open_lines_made(NUV_UPL_WF_data_t *pwf)
+{
+    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    for (int i = 0; i < pwf->plOpenLines.count; i++)
+        if (polLines[i].iRefused) wf_add_line(&s_plGivenUp, polLines[i].iFileLine, 1, NUV_STR_dup(polLines[i].pszLine));
+    wf_free_open_lines(pwf);
+    if (!s_iInLine)
+        wf_write_given_up(1);
+    else if (s_plGivenUp.count > 0 && !giLineRepeated)
+        gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
 /* A process that was marked for creation and is left behind: a row names it, with a warning, and
@@ -460,13 +512,7 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
 static void wf_line_done(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
-        if (!giLineRepeated) {
-            NUV_LST_ptr_add(&pwf->plOpenLines);
-            NUV_UPL_WF_open_line_t *pol =
-                (NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list + (pwf->plOpenLines.count - 1);
-            pol->iFileLine = giFileLineCount;
-            pol->pszLine = NUV_STR_dup(gszInputLine);
-        }
+        if (!giLineRepeated) wf_add_line(&pwf->plOpenLines, giFileLineCount, 0, NUV_STR_dup(gszInputLine));
     } else {
         wf_free_open_lines(pwf);
     }
@@ -487,21 +533,30 @@ static void wf_line_save(void)
         s.iOpenLines = pwf->plOpenLines.count;
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
     }
-    s_pwfFailedWith = NULL;
+    NUV_STR_copy(s_aLineStarts[0].szName, gwmWorkflowMemory.szLastLineName);
+    NUV_STR_copy(s_aLineStarts[1].szName, gwmWorkflowMemory.szLastItemName);
     s_iInLine = 1;
+    /* a line of a process whose lines wait may have to stand behind them in the repeat file */
+    if (s_aLineStarts[0].iOpenLines > 0 || s_aLineStarts[1].iOpenLines > 0)
+        gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
 static void wf_line_end(void)
 {
     s_iInLine = 0;
     s_pwfCreating = NULL;
-    s_pwfFailedWith = NULL;
     if (gpfnRepeatEarlierLines == wf_repeat_earlier_lines) gpfnRepeatEarlierLines = NULL;
 }
 
 /* The line stands: what it released goes, and the lines it gave up reach the repeat file. */
 static void wf_line_kept(void)
 {
+    /* refused, yet not undone (the run ends): it goes where it would have gone at once */
+    if (s_hlRefused.pszLine != NULL) {
+        giRepLineCount = s_hlRefused.iRepCount;
+        wf_add_line(&s_plGivenUp, s_hlRefused.iFileLine, 1, s_hlRefused.pszLine);
+        s_hlRefused.pszLine = NULL;
+    }
     wf_write_given_up(1);
     for (wf_line_start_t &s : s_aLineStarts) {
         if (s.iNamesMoved) {
@@ -559,15 +614,13 @@ static void wf_line_undone(void)
         *pwf = wf;
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
     }
-    NUV_UPL_WF_data_t *pwfFailed = s_pwfFailedWith;
+    /* the refused line kept back takes its place behind the lines of its process */
+    if (s_hlRefused.pszLine != NULL) {
+        giRepLineCount = s_hlRefused.iRepCount;
+        wf_add_line(&s_hlRefused.ps->pwf->plOpenLines, s_hlRefused.iFileLine, 1, s_hlRefused.pszLine);
+        s_hlRefused.pszLine = NULL;
+    }
     wf_line_end();
-    if (pwfFailed == NULL) return;
-    /* its earlier lines went to the repeat file with the refused line: the process is given up */
-    wf_free_open_lines(pwfFailed);
-    wf_free_stored(pwfFailed);
-    pwfFailed->iTargetsAdded = pwfFailed->iRefsAdded = 0;
-    pwfFailed->iPendingWFProcess = 0;
-    NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
 }
 
 /* Names longer than the record allows are refused, never cut into another process's name. */
@@ -820,15 +873,12 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     /* The earlier lines of the name give their objects to this creation: they fail with it, and
      * reach the repeat file before this line. */
     s_pwfCreating = pwf;
-    s_iCreatingNow = 1;
     if (!giLineRepeated) gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
     /* a value of the new process refused fails its creation */
     NUV_UPL_step_scope step(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
                             "WF PROCESS CREATE FAILED", &giWFProcessCreateFailed);
     int iResult = NUV_UPL_WF_create_wf_process(pwf);
     s_pwfCreating = NULL;
-    s_iCreatingNow = 0;
-    if (gpfnRepeatEarlierLines == wf_repeat_earlier_lines && s_plGivenUp.count == 0) gpfnRepeatEarlierLines = NULL;
     pwf->iPendingWFProcess = 0;
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
@@ -840,6 +890,7 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     wf_change("WF PROCESS CREATED");
     giWFProcessCreated++;
     pwf->iInitiated = 1;
+    wf_open_lines_made(pwf);
     char szText[64];
     if (pwf->iTargetsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
@@ -1076,14 +1127,7 @@ void create_workflow(void)
     /* A refused line stops at its refusal: it is undone. */
     if (wf_takes_objects(pwf) && !giLineRefused) {
         (*gpiOutputIndent)++;
-        /* The line that is to make its pending process: refused before the making, it fails the
-         * earlier lines of the name with it. */
-        if (pwf->iPendingWFProcess && pwf->iInitiateWF && !pwf->iInitiated && pwf->plOpenLines.count > 0) {
-            s_pwfCreating = pwf;
-            if (!giLineRepeated) gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
-        }
         NUV_UPL_WF_get_attach_object(pwf);
-        s_pwfCreating = NULL;
         if (!giLineRefused) {
             NUV_UPL_WF_initiate_wf(pwf);
             NUV_UPL_write_line();

@@ -39,9 +39,12 @@ extern char *gpszWFProcessTpl;
 extern char *gpszWFAttachType;
 extern char *gpszWFAttachObject;
 
-/* A line whose objects wait for a process still to be created, and its line number in the file. */
+/* A line whose objects wait for a process still to be created, and its line number in the file;
+ * or a line of the process refused for a value, which only keeps its place among them (iRefused):
+ * it goes to the repeat file whatever becomes of the process, reported already. */
 typedef struct NUV_UPL_WF_open_line_s {
     int iFileLine;
+    int iRefused;
     char *pszLine;
 } NUV_UPL_WF_open_line_t;
 

@@ -257,8 +257,12 @@ bool st_like(const char *pattern, const char *text, char any, char one);
  * transaction, committed by st_unit_commit (whole lines only; once st_unit_commit_due says the
  * window has passed since it began), and by st_unit_end, logout, close and exit. Lines between
  * st_unit_group_begin and st_unit_group_end form a group: no commit falls inside it, and
- * st_unit_end (so logout, close and exit) rolls back the transaction of a group still open. */
+ * st_unit_end (so logout, close and exit) rolls back the transaction of a group still open, and
+ * so it does after st_unit_failed. */
 void st_unit_begin(void);
+/* A line end, commit or group end of the unit failed: the caller gives up the lines open, which
+ * from then on are rolled back, never committed, by st_unit_end, logout, close and exit. */
+void st_unit_failed(void);
 /* A data line begins: the unit's write transaction is opened now, so that what the line looks up
  * stays as it found it until the line's end (another process cannot write meanwhile). */
 int st_unit_line_begin(void);

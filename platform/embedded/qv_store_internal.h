@@ -234,6 +234,7 @@ struct st_state_t {
     bool group_open = false;            /* the group has written: no commit until it ends */
     int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */
     bool unit_on = false;    /* saves wait for a line end to be committed */
+    bool unit_failed = false; /* a line end, commit or group end failed: the lines open are given up */
     int64_t unit_window_us = ST_UNIT_WINDOW_US; /* from the first uncommitted save to its commit */
 
     /* taking turns with other writers */

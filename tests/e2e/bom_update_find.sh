@@ -242,4 +242,60 @@ RG#UPDATE OCCURRENCES#ChildID,SeqNo#!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|
 RH#UPDATE OCCURRENCES#ChildID,Qty#!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo#RH|A|Z|A|*|45#X 1 10,Y 1 20,X 1 30,Z 1 45
 RI#UPDATE ALL OCCURRENCES#ChildID,bl_sequence_no#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no|Qty#RI|A|X|A|*|4#X 4 10,Y 1 20,X 4 30,Z 1 40
 CASES
+
+# Parents of the quantity keys: X of quantity 1, find number 10.
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in SA SB SC SD SE SF SG SH; do printf '%s|A|X|A|1|10\n' $p; done
+} > create4.txt
+run_upload -m=BOM -bf=parent_child -i=create4.txt -cfg=create.cfg
+expect_rc 0
+
+# 15. A quantity key is read as the quantity's write reads it, the number its value begins with, and
+#     compared with the occurrence's quantity as a number: a key "1" alone finds the X of quantity
+#     1; the W a line adds with the key's quantity ("1", "2.0", "3 pcs") is found by the same line
+#     run again, which adds nothing; the Qty column's "as required" finds the occurrence its write
+#     flagged.
+qty_key='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|SeqNo'
+qty_ids='!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+while IFS='#' read -r p option fields header line want; do
+    cfg=""
+    [ -z "$fields" ] || cfg="BOM UPDATE ID FIELDS = $fields
+"
+    for run in 1 2; do
+        update "$option" "$cfg" "${!header}" "$line"
+        [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p ($option), run $run: $(occs_of "$p")"; }
+    done
+    expect_not_in update.log "OCC NOT FOUND"
+    expect_in update.log "OCCURRENCE UPDATED"
+done <<'CASES'
+SA#UPDATE OCCURRENCES##qty_key#SA|A|W|A|1|50#X 1 50
+SB#UPDATE ALL OCCURRENCES##qty_key#SB|A|W|A|2.0|50#X 1 10,W 2 50
+SC#UPDATE OCCURRENCES#ChildID,Qty#qty_ids#SC|A|W|A|1|50#X 1 10,W 1 50
+SD#UPDATE ALL OCCURRENCES#ChildID,Qty#qty_ids#SD|A|W|A|2.0|50#X 1 10,W 2 50
+SE#UPDATE OCCURRENCES#ChildID,Qty#qty_ids#SE|A|W|A|3 pcs|50#X 1 10,W 3 50
+SF#UPDATE OCCURRENCES#ChildID,Qty#qty_ids#SF|A|W|A|A|50#X 1 10,W -1 50
+CASES
+
+# 16. A quantity key that is no number refuses the line before anything is searched or added, as
+#     its write would: one failure row with the reader's error, nothing added, the line in the
+#     repeat file; so also when no child would be added (BOM UPDATE ADD OCCURRENCES = OFF).
+while IFS='#' read -r p fields header column add; do
+    cfg="BOM UPDATE ADD OCCURRENCES = $add
+"
+    [ -z "$fields" ] || cfg="${cfg}BOM UPDATE ID FIELDS = $fields
+"
+    update "UPDATE OCCURRENCES" "$cfg" "${!header}" "$p|A|W|A|abc|50"
+    [ "$(occs_of "$p")" = "X 1 10" ] || { cat update.log >&2; fail "$p: $(occs_of "$p")"; }
+    expect_in update.log "Value 'abc' of column '$column' is not a number!"
+    [ "$(grep -cF "W / A" update.log || true)" = 1 ] || { cat update.log >&2; fail "$p: not one row for W"; }
+    [ "$(grep -cE "W / A +OCCURRENCE UPDATE Failed" update.log || true)" = 1 ] ||
+        { cat update.log >&2; fail "$p: no failure row of the update"; }
+    expect_not_in update.log "OCC NOT FOUND"
+    expect_in update.log "Occs             UPDATED          - Successfully: [0], 	Failed: [1]"
+    expect_in update.rep "$p|A|W|A|abc|50"
+done <<'CASES'
+SG##qty_key#BL:bl_quantity.BOM_OCC_KEY#ON
+SH#ChildID,Qty#qty_ids#Qty#OFF
+CASES
 echo "e2e bom_update_find: ok"

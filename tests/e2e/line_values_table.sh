@@ -21,8 +21,9 @@
 # A release status's EffStartDate range ("d1 to d2") and UnitStart range text ("1-5", "2,7") run; an
 # EffStartDate that is no range and no date and a UnitStart that is no range and no number are refused.
 # RELATIONS and workflow lines are refused before their relation or process is made; a refused
-# workflow line that was to make a pending process fails the earlier lines of its name with it, and
-# the line after a refused one runs as if it had not been there.
+# workflow line that was to make a pending process, when no later line makes it, stands in the repeat
+# file behind the earlier lines of its name, and the line after a refused one runs as if it had not
+# been there.
 # PROJECTS and VEXORIN lines are undone whole: the project, item and classification object made
 # before the refusal, with the step's own failure row; the line after looks its class up again.
 # MFG values are typed by each object's own class (MEPR:, MEOPREV:, ACT:, the activity form's F:).
@@ -657,8 +658,9 @@ printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEM
 printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-1|Change|V6|A|TARGET|YES|nan\n' > wf.txt
 refused wf "s/|nan\$/|8/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
 [ "$(attr_of Item V6 n_whole item_id)" = 8 ] || { dump Item; fail "the workflow item's corrected value"; }
-# the line that was to make a pending process, refused, makes none from the lines before it: they
-# fail with it, ahead of it, and the corrected lines make the process with the objects of both
+# the line that was to make a pending process, refused, makes none from the lines before it: with no
+# later line to make it they reach the repeat file ahead of it, and the corrected lines make the
+# process with the objects of both
 printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole\nECO-2|Two|V6|A|TARGET|NO|3\nECO-2|Two|V7|A|TARGET|YES|nan\n' > wf_yes.txt
 refused wf_yes "s/|nan\$/|4/" "Job+1" -m=WORKFLOW -cfg=wf.cfg
 [ "$(block_of Job ECO-2 | grep -c 'attachment TARGET')" = 2 ] || { dump Job; fail "ECO-2 without the objects of both lines"; }

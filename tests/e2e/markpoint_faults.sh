@@ -3,7 +3,8 @@
 # whose markpoint cannot be released is rolled back: its line fails (row error, failed count, repeat
 # line) and the site holds none of it, while the lines around it are kept; the repeat file then makes
 # it. A markpoint that can be neither released nor rolled back ends the run: the lines it would lose
-# are neither kept nor reported. So does one of the folder walks (a new folder that cannot be filed).
+# are neither kept nor reported, but written to the repeat file. So does one of the folder walks (a
+# new folder that cannot be filed).
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/rux_site.json"
 cp "$EX/rux.cfg" .
@@ -62,6 +63,8 @@ expect_in out.txt "injected failure of RUX_roll_to_markpoint)) - exiting **"
 expect_in stuck.log "MK-4"
 expect_not_in stuck.log "MK-6"
 expect_not_in stuck.log "MK-5                      ITEM (A) CREATED"
+# The line given up is in the repeat file; the one after it was not read.
+expect_rep <(sed -n '1p;3p' stuck.txt) stuck.rep
 
 # 5. The folder walks of FOLDERS and FOLDER_CREATE: the new folder M1 cannot be filed (another run
 #    holds L1) and its markpoint cannot be rolled back. The first line, committed at its end, stays;
@@ -89,5 +92,6 @@ for walk in "FOLDERS FolderPath 3" "FOLDER_CREATE Folder 4"; do
     for name in L1 M1 M2; do
         ! grep -qE "Folder +[.]*$name " "$mode.log" || { cat "$mode.log"; fail "$mode: $name reported"; }
     done
+    expect_rep <(sed -n '1p;3p' "$mode.txt") "$mode.rep"
 done
 echo PASS

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A refused line that the site cannot undo (its roll back refused) ends the run, as a markpoint that
 # cannot be rolled back does: what the line made before its refusal is not kept, nor are the lines
-# since the last commit, and neither is reported; the log says why and the exit code is 1. The same
-# file, run again, then makes the lines lost and refuses the line again, undone.
+# since the last commit, and neither is reported: they go to the repeat file. The log says why and the
+# exit code is 1. The same file, run again, then makes the lines lost and refuses the line again,
+# undone.
 set -euo pipefail
 E2E_TAG=refused_undo
 source "$(dirname "$0")/e2e_common.bash"
@@ -36,6 +37,8 @@ done
 for name in Px TB Pb TC Pc; do
     ! grep -qE "Folder +$name " lines.log || { cat lines.log; fail "$name reported"; }
 done
+# The lines rolled back are in the repeat file; the line after them was not read.
+expect_rep <(sed -n '1p;3,4p' lines.txt) lines.rep
 
 run_upload -m=FOLDERS -i=lines.txt -cfg=top.cfg
 expect_rc 0

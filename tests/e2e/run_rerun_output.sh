@@ -5,7 +5,9 @@
 # there would otherwise leave committed objects that neither file shows, behind megabytes of rows
 # of lines that changed nothing. The run ends at its first commit: the toolkit refuses it, and
 # QV_UNIT_WINDOW_US=0 makes that commit fall at the end of the first line that makes something,
-# whatever the machine's speed. One case a way of grouping lines: one item, one BOM parent, none.
+# whatever the machine's speed. The lines that commit held, and the line in progress, go to the
+# repeat file after the failures before them. One case a way of grouping lines: one item, one BOM
+# parent, none.
 E2E_TAG=rerunout
 source "$(dirname "$0")/e2e_common.bash"
 
@@ -23,7 +25,7 @@ awk 'BEGIN { print "!|SiteHousing:housing_code.KEY|SiteHousing:material"
 printf 'CREATE RUX OBJECTS = SiteHousing\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
 
 # name | site file | data file | its lines made first | other arguments | status of the lines
-# found | rows with it | lines in the repeat file
+# found | rows with it | the data file's lines in the repeat file (sed)
 while IFS='|' read -r name site_file data first args status rows repeated; do
     export QV_DATA="$WORK/site_$name"
     if [ -n "$site_file" ]; then make_site --site-file "$EX/$site_file"; else make_site; fi
@@ -42,16 +44,15 @@ while IFS='|' read -r name site_file data first args status rows repeated; do
     expect_in out.txt "Data lines could not be committed (error 920014"
     got="$(awk -v s="$status" 'substr($0, 1, 1) != "\t" && index($0, s) { n++ } END { print n + 0 }' "$name.log")"
     [ "$got" -eq "$rows" ] || { cat "$name.log" >&2; fail "$name: $got rows '$status' in the log, expected $rows"; }
-    lines="$(awk 'NR > 1 && !/^#/ { n++ } END { print n + 0 }' "$name.rep")"
-    [ "$lines" -eq "$repeated" ] || { cat "$name.rep" >&2; fail "$name: $lines lines in the repeat file, expected $repeated"; }
+    sed -n "$repeated" "$data" > "expected_$name.rep"
+    expect_rep "expected_$name.rep" "$name.rep"
 done <<'EOF'
-items||items.txt|3|-cfg=items.cfg|ITEM EXISTS|3|0
-bom||bom.txt|12|-m=BOM -bf=parent_child -cfg=bom.cfg|BVR EXISTS|4|12
-rux|rux_site.json|rux.txt|3|-m=RUX -cfg=rux.cfg|UPDATE is OFF|3|0
+items||items.txt|3|-cfg=items.cfg|ITEM EXISTS|3|1p;5,6p
+bom||bom.txt|12|-m=BOM -bf=parent_child -cfg=bom.cfg|BVR EXISTS|4|1,17p
+rux|rux_site.json|rux.txt|3|-m=RUX -cfg=rux.cfg|UPDATE is OFF|3|1p;5p
 EOF
 
-# The BOM lines refused for their parent's BOM are all in the repeat file, each once, in order.
-head -n 13 bom.txt > expected.rep
-expect_rep expected.rep bom.rep
+# The BOM lines refused for their parent's BOM are all in the repeat file, each once, in order,
+# and then the lines given up: LP5's and the first of LP6, whose group began the commit.
 expect_not_in bom.log "LP5 / A"
 echo "ok: the rows of the lines found reached the log and the repeat file before the first commit"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/site_fixture.h"
+#include "qv_internal.h"
 
 namespace
 {
@@ -401,6 +402,46 @@ TEST_F(ConcurrencyTest, ExitRollsBackAnOpenGroupAndKeepsTheGroupsDone)
     ASSERT_EQ(0, HDK_auto_login());
     EXPECT_EQ(2u, items_like("G-1*").size()) << "the complete group is kept";
     EXPECT_TRUE(items_like("G-2*").empty()) << "the open group is rolled back whole";
+}
+
+/* A unit whose line end, commit, group end or end failed, left by exit() without a rollback: the
+ * program was told that its lines are not committed, so the way out must not commit them after
+ * all, and an end of the unit that rolls lines back says so. A line committed before stays. */
+int exit_after_failed(int which)
+{
+    static const char *const s_faults[] = {"UNIT_commit=515193", "UNIT_end=515193", "UNIT_group_end=515193",
+                                           "UNIT_line_end=515193"};
+    const std::string kept = "F" + std::to_string(which) + "-1", lost = "F" + std::to_string(which) + "-2";
+    if (UNIT_begin() != 0 || save_item(kept.c_str()) == NULLTAG || UNIT_line_end() != 0 || UNIT_commit() != 0)
+        return 40;
+    if ((which == 2 && UNIT_group_begin() != 0) || save_item(lost.c_str()) == NULLTAG) return 41;
+    setenv("QV_FAULT_INJECT", s_faults[which], 1);
+    qv_inject_reset();
+    int rc = UNIT_line_end();
+    if (which == 0) rc = UNIT_commit();
+    if (which == 1) rc = UNIT_end();
+    if (which == 2) rc = UNIT_group_end();
+    if (rc != 515193) return 42;
+    if (which == 2 && UNIT_end() == 0) return 43; /* it rolled the group back */
+    exit(0);
+}
+
+TEST_F(ConcurrencyTest, ExitRollsBackAUnitWhoseCommitFailed)
+{
+    for (int which = 0; which < 4; which++) {
+        pid_t worker = fork();
+        if (worker == 0) {
+            int rc = HDK_auto_login();
+            _exit(rc ? rc : exit_after_failed(which));
+        }
+        ASSERT_EQ(0, wait_status(worker)) << "case " << which;
+        ASSERT_EQ(0, HDK_auto_login());
+        const std::string kept = "F" + std::to_string(which) + "-1", lost = "F" + std::to_string(which) + "-2";
+        EXPECT_EQ(1u, items_like(kept.c_str()).size()) << "case " << which << ": the line committed before is kept";
+        EXPECT_TRUE(items_like(lost.c_str()).empty())
+            << "case " << which << ": the line given up was committed at exit";
+        ASSERT_EQ(0, HDK_exit_module(true));
+    }
 }
 
 } // namespace

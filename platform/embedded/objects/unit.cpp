@@ -5,6 +5,15 @@
 #include "qv_items.h"
 #include "qv_store.h"
 
+/* A failed line end, commit, group end or end (an injected failure too) tells the program that the
+ * lines open are not committed: from then on the store rolls them back instead of committing them
+ * at the unit's end, logout or exit. */
+static int unit_result(int rc)
+{
+    if (rc != 0) st_unit_failed();
+    return rc;
+}
+
 int UNIT_begin(void)
 {
     QV_INJECT("UNIT_begin");
@@ -21,10 +30,12 @@ int UNIT_line_begin(void)
 
 int UNIT_line_end(void)
 {
-    QV_INJECT("UNIT_line_end");
-    int rc = st_unit_line_end();
-    if (rc == 0) stg_line_end();
-    return rc;
+    int rc = qv_inject("UNIT_line_end");
+    if (rc == 0) {
+        rc = st_unit_line_end();
+        if (rc == 0) stg_line_end();
+    }
+    return unit_result(rc);
 }
 
 int UNIT_line_rollback(void)
@@ -49,20 +60,23 @@ int UNIT_group_begin(void)
 
 int UNIT_group_end(void)
 {
-    QV_INJECT("UNIT_group_end");
-    return st_unit_group_end();
+    int rc = qv_inject("UNIT_group_end");
+    if (rc == 0) rc = st_unit_group_end();
+    return unit_result(rc);
 }
 
 int UNIT_commit(void)
 {
-    QV_INJECT("UNIT_commit");
-    return st_unit_commit();
+    int rc = qv_inject("UNIT_commit");
+    if (rc == 0) rc = st_unit_commit();
+    return unit_result(rc);
 }
 
 int UNIT_end(void)
 {
-    QV_INJECT("UNIT_end");
-    return st_unit_end();
+    int rc = qv_inject("UNIT_end");
+    if (rc == 0) rc = st_unit_end();
+    return unit_result(rc);
 }
 
 int UNIT_ask_pending(logical *pending)

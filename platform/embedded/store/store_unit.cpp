@@ -271,10 +271,18 @@ void st_read_snapshot_end(bool begun)
 void st_unit_begin(void)
 {
     st_g.unit_on = true;
+    st_g.unit_failed = false;
     const char *window = getenv("QV_UNIT_WINDOW_US");
     char *end = NULL;
     const long long us = window != NULL ? strtoll(window, &end, 10) : -1;
     st_g.unit_window_us = us >= 0 && end != window && *end == '\0' ? us : ST_UNIT_WINDOW_US;
+}
+
+/* The caller was told that the lines open could not be committed and gives them up: a later end
+ * of the unit (the caller's own, logout's, exit's) must not commit them behind its back. */
+void st_unit_failed(void)
+{
+    if (st_g.unit_on) st_g.unit_failed = true;
 }
 
 bool st_unit_pending(void)
@@ -376,13 +384,18 @@ int st_unit_group_end(void)
 }
 
 /* A group that has written and is still open is not complete: the transaction goes, with the lines
- * before the group since the last commit, as a kill would take them. */
+ * before the group since the last commit, as a kill would take them. So it does after a failed line
+ * end, commit or group end, whose lines the caller gave up. Either way the lines were not
+ * committed, and the end says so. */
 int st_unit_end(void)
 {
     st_g.group_on = false;
-    if (st_g.group_open) {
-        st_syslog("A run ended inside a group of lines: the lines since the last commit were rolled back");
-        return st_unit_rollback();
+    if (st_g.group_open || st_g.unit_failed) {
+        const char *why =
+            st_g.unit_failed ? "A unit of work ended after a failed commit" : "A run ended inside a group of lines";
+        st_syslog("%s: the lines since the last commit were rolled back", why);
+        st_unit_rollback();
+        return qv_push_error(920015, "%s: the lines since the last commit were rolled back", why);
     }
     /* a line cut short keeps what it wrote, as every way out keeps the lines done */
     int rc = st_unit_line_end();
@@ -396,7 +409,7 @@ int st_unit_end(void)
  * made or changed in it). Tags reserved in it are given up. */
 int st_unit_rollback(void)
 {
-    st_g.unit_on = st_g.group_on = false;
+    st_g.unit_on = st_g.group_on = st_g.unit_failed = false;
     if (!st_g.tx_open) return 0;
     int rc = step_stmt("ROLLBACK");
     st_g.rows_epoch++;
@@ -413,7 +426,7 @@ int st_unit_rollback(void)
 
 /* Every way out through exit() keeps the lines done: what a markpoint or an unfinished save holds
  * is rolled back, the rest committed; an unfinished group takes the lines since the last commit
- * with it. */
+ * with it, and so does a unit whose commit failed (its lines were given up). */
 void st_unit_at_exit(void)
 {
     if (!st_g.db) return;

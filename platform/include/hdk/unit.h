@@ -4,8 +4,10 @@
  * one by one: each is all or nothing within one open write transaction, and the program commits
  * whole data lines together. It marks the end of each line with UNIT_line_end and commits with
  * UNIT_commit when UNIT_ask_commit_due says a short fixed window has passed since the first
- * uncommitted save. Logout, UNIT_end and every exit through exit() commit too. A process killed
- * in between loses the saves of the lines since the last commit, whole lines only.
+ * uncommitted save. Logout, UNIT_end and every exit through exit() commit too, but for a unit
+ * whose UNIT_line_end, UNIT_commit, UNIT_group_end or UNIT_end failed: the program was told that
+ * its open lines are not committed, and they are rolled back instead. A process killed in between
+ * loses the saves of the lines since the last commit, whole lines only.
  *
  * Lines that belong together (the children of one parent, say) form a group: from UNIT_group_begin
  * to UNIT_group_end (or the next UNIT_group_begin) no commit falls inside them, and a group that
@@ -41,7 +43,8 @@ int UNIT_group_end(void);
  * a group, a markpoint or a save in progress holds them. */
 int UNIT_commit(void);
 /* Commits the lines done and ends the unit: saves are committed one by one again. A group still
- * open that has written is rolled back instead, with the lines since the last commit. */
+ * open that has written is rolled back instead, with the lines since the last commit, and so is a
+ * unit whose line end, commit or group end failed: 920015 then, as nothing was committed. */
 int UNIT_end(void);
 /* Whether saves were done that are not yet committed. */
 int UNIT_ask_pending(logical *pending);

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# A line refused for a value among the lines of a process still to be made: the line is undone and
+# the process is carried on as if the line had not been there. The objects the earlier lines stored
+# for it stay stored, and a later line of the name makes the process with them; when no line makes
+# it, the earlier lines go to the repeat file ahead of the refused line, in the data file's order, so
+# that the corrected repeat file makes the process with the objects of them all.
+# Each case is run twice on a fresh copy of one site, with and without its refused line, and the
+# two runs compared: the processes and their attachments, the items' values, the rows of every other
+# line (line numbers and message numbers masked), the summary and the warnings are the same; the
+# run with the refused line has its one row more, one error more, one failure more (on the summary
+# row the case names) and the refused line in its repeat file, in the data file's place.
+set -euo pipefail
+E2E_TAG=relwf_workflow_refused
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
+  {"name": "Job", "attributes": [{"name": "j_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
+printf '!|ItemID|RevID\nV1|A\nV2|A\nV3|A\nV4|A\nV5|A\n' > items.txt
+run_upload -i=items.txt -cfg=items.cfg
+expect_rc 0
+cp -a site site.start
+printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n' > wf.cfg
+
+# The processes with their attachments and the items' values, uids left out.
+site_text() {
+    dump Job | awk '$1 == "object_name" {n = $3} $1 == "j_whole" {print n, "j_whole", $3} $1 == "attachment" {print n, $2, $4, $5}' | sort
+    dump Item | awk '$1 == "item_id" {n = $3} $1 == "n_whole" {print n, "n_whole", $3}' | sort
+}
+# The rows and messages of a log without those of one data line (0: none), line, row and message
+# numbers masked, and the rows' indent (a row after the last line's rows stands at that line's indent).
+rows_but() {
+    awk -v skip="$2" '/^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
+        /^\([0-9]+\)\[[0-9]+\]/ {n = substr($0, 2, index($0, ")") - 2) + 0; s = n == skip}
+        /^ +\[[0-9]+\]/ {s = 0}
+        s || !NF || /^\t-+$/ {next}
+        {sub(/^(\([0-9]+\)| +)\[[0-9]+\]/, "[n]"); gsub(/(ERROR|WARNING) \([0-9]+\)/, "MSG"); gsub(/\(Errno [0-9]+\)/, "(Errno n)"); gsub(/  +/, " ")
+            gsub(/\[[0-9]+(, [0-9]+)?\]/, "[n]"); print}' "$1"
+}
+# The one row of a data line, its line and row numbers left out.
+row_of() { grep -E "^\($(printf '%04d' "$2")\)\[[0-9]+\]" "$1" | sed -E 's/^\([0-9]+\)\[[0-9]+\] *//' || true; }
+# The summary rows, without the count of lines written to the repeat file.
+summary_of() { sed -n '/^Summary Report$/,/^Log file for user/p' "$1" | grep -E ' - ' || true; }
+finished() {
+    local n
+    n=$(grep -oE "^Finished with \[[0-9]+\] $2" "$1" | grep -oE '[0-9]+' || true)
+    echo "${n:-0}"
+}
+
+# case NAME ARGS BAD ROW SUMMARY LINE...: the data lines (after the header HEAD), the BAD-th of them
+# refused; ROW a pattern of its one row, SUMMARY the summary row (its object and action) that counts
+# its failure and that row's counts in the run with it (a tab written \t).
+HEAD='!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole|WFPROC:j_whole'
+case_() {
+    local name=$1 args=$2 bad=$3 row=$4 sumrow=$5 sumtext=$6 i=0 line
+    shift 6
+    printf '%s\n' "$HEAD" > "$name.txt"
+    printf '%s\n' "$HEAD" > "${name}_clean.txt"
+    for line in "$@"; do
+        i=$((i + 1))
+        echo "$line" >> "$name.txt"
+        [ "$i" -eq "$bad" ] || echo "$line" >> "${name}_clean.txt"
+    done
+    rm -rf site && cp -a site.start site
+    # shellcheck disable=SC2086
+    run_upload -i="${name}_clean.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    site_text > "${name}_clean.site"
+    rm -rf site && cp -a site.start site
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    site_text > "$name.site"
+    diff -u "${name}_clean.site" "$name.site" >&2 || { cat "$name.log"; fail "$name: the site differs from the run without the refused line"; }
+    # the refused line's one row, and every other row as in the run without it
+    local refused=$((bad + 1))
+    [ "$(row_of "$name.log" "$refused" | grep -c .)" = 1 ] && row_of "$name.log" "$refused" | grep_all -qE "$row" ||
+        { cat "$name.log"; fail "$name: the refused line's row is not '$row'"; }
+    rows_but "${name}_clean.log" 0 > "${name}_clean.rows"
+    rows_but "$name.log" "$refused" > "$name.rows"
+    diff -u "${name}_clean.rows" "$name.rows" >&2 || { cat "$name.log"; fail "$name: the other rows differ from the run without the refused line"; }
+    # the summary: that of the run without it but for the refused line's failure
+    summary_of "${name}_clean.log" | grep -vE "^$sumrow +- " > "${name}_clean.summary" || true
+    summary_of "$name.log" | grep -vE "^$sumrow +- " > "$name.summary" || true
+    diff -u "${name}_clean.summary" "$name.summary" >&2 || { cat "$name.log"; fail "$name: the summary differs"; }
+    [ "$(summary_of "$name.log" | grep -E "^$sumrow +- " | sed 's/.* - //')" = "$(printf "$sumtext")" ] ||
+        { cat "$name.log"; fail "$name: the summary row $sumrow"; }
+    [ "$(finished "$name.log" error)" = $(($(finished "${name}_clean.log" error) + 1)) ] &&
+        [ "$(finished "$name.log" warnings)" = "$(finished "${name}_clean.log" warnings)" ] ||
+        { cat "$name.log"; fail "$name: the errors and warnings counted"; }
+    # the repeat file: the lines of the run without it, and the refused line in its place
+    { echo "$HEAD"; i=0
+        for line in "$@"; do
+            i=$((i + 1))
+            if [ "$i" -eq "$bad" ] || { [ -f "${name}_clean.rep" ] && grep -qxF -- "$line" "${name}_clean.rep"; }; then echo "$line"; fi
+        done; } > "$name.expected.rep"
+    expect_rep "$name.rep" "$name.expected.rep"
+}
+
+# A process's "NO" line stores its object, a line of the process refused for the item's value
+# follows (a "YES" line, the one that was to make it, and a "NO" line), then the "YES" line that
+# makes it: the process holds the objects of both good lines, the "NO" line is done.
+case_ yes_between -m=WORKFLOW 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
+    'Successfully: [3], \tFailed: [1]' \
+    'JOB1|V1|A|NO|1|' 'JOB1|V3|A|YES|nan|' 'JOB1|V2|A|YES|2|' 'JOB2|V4|A|YES|4|'
+case_ no_between -m=WORKFLOW 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
+    'Successfully: [3], \tFailed: [1]' \
+    'JOB1|V1|A|NO|1|' 'JOB1|V3|A|NO|nan|' 'JOB1|V2|A|YES|2|' 'JOB2|V4|A|YES|4|'
+# The new process's own value refused on the line that was to make it: the process is not made; no
+# later line makes it, so the earlier lines go to the repeat file ahead of the refused one, at the
+# end of the run and before another process's line alike.
+case_ proc_last -m=WORKFLOW 3 'ApprovalRelease +JOB1 +WF PROCESS CREATE FAILED' 'WFProcess +CREATED' \
+    'Successfully: [0], \tFailed: [1], Errors: [0]' \
+    'JOB1|V1|A|NO|1|' 'JOB1|V2|A|NO|2|' 'JOB1|V3|A|YES|3|nan'
+case_ proc_next -m=WORKFLOW 2 'ApprovalRelease +JOB1 +WF PROCESS CREATE FAILED' 'WFProcess +CREATED' \
+    'Successfully: [1], \tFailed: [1], Errors: [0]' \
+    'JOB1|V1|A|NO|1|' 'JOB1|V3|A|YES|3|nan' 'JOB2|V4|A|YES|4|'
+# ... and a later line that makes it makes it with the objects of the earlier lines.
+case_ proc_between -m=WORKFLOW 2 'ApprovalRelease +JOB1 +WF PROCESS CREATE FAILED' 'WFProcess +CREATED' \
+    'Successfully: [1], \tFailed: [1], Errors: [0]' \
+    'JOB1|V1|A|NO|1|' 'JOB1|V3|A|YES|3|nan' 'JOB1|V2|A|YES|2|5'
+# The item lines of the item mode that name a process, refused for the item's value.
+HEAD='!|ItemID|RevID|WFProcessName|WFInitiate|I:n_whole'
+case_ items_between '' 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
+    'Successfully: [2], \tFailed: [1]' \
+    'V1|A|JOB1|NO|1' 'V3|A|JOB1|YES|nan' 'V2|A|JOB1|YES|2'
+case_ items_last '' 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
+    'Successfully: [1], \tFailed: [1]' \
+    'V1|A|JOB1|NO|1' 'V3|A|JOB1|YES|nan'
+
+# The corrected repeat file of a process given up makes it with the objects of every line.
+rm -rf site && cp -a site.start site
+HEAD='!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole|WFPROC:j_whole'
+printf '%s\n' "$HEAD" 'JOB1|V1|A|NO|1|' 'JOB1|V2|A|NO|2|' 'JOB1|V3|A|YES|3|nan' > redo.txt
+run_upload -m=WORKFLOW -i=redo.txt -cfg=wf.cfg
+expect_rc 0
+expect_rep redo.rep redo.txt
+sed 's/|nan$/|7/' redo.rep > redo_fixed.txt
+run_upload -m=WORKFLOW -i=redo_fixed.txt -cfg=wf.cfg
+expect_rc 0
+expect_in redo_fixed.log "Finished Successfully."
+[ "$(block_of Job JOB1 | grep -c 'attachment TARGET')" = 3 ] && [ "$(attr_of Job JOB1 j_whole)" = 7 ] ||
+    { dump Job; fail "the corrected repeat file did not make JOB1 with the objects of its three lines"; }
+echo "workflow refused-line scenarios passed"
