@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include "nuv_heap_strings.h"
+#include "nuv_trace.h"
 
 static const int s_aiMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 static const char *const s_apszMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -546,4 +547,19 @@ void NUV_int_add(int *piValue, int n)
 void NUV_int_subtract(int *piValue, int n)
 {
     *piValue -= n;
+}
+
+int NUV_date_read(const char *pszText, const char *pszFormat, NUV_date_rec_t *pRec)
+{
+    int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
+    const int iConv =
+        NUV_HDK_CALL(CAL_string_to_date(pszText, pszFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
+    if (iConv != 0) return iConv;
+    pRec->year = (uint16_t)iYear;
+    pRec->month = (uint8_t)iMonth;
+    pRec->day = (uint8_t)iDay;
+    pRec->hour = (uint8_t)iHour;
+    pRec->minute = (uint8_t)iMinute;
+    pRec->second = (uint8_t)iSecond;
+    return 0;
 }

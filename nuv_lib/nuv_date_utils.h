@@ -35,6 +35,9 @@ int NUV_date_compare(const NUV_date_rec_t *pA, const NUV_date_rec_t *pB);
 /* 0 valid date, 1 parsed but invalid, 2 not readable. */
 int NUV_date_parse(const char *pszText, NUV_date_rec_t *pRec);
 int NUV_date_century_year(int iYear);
+/* A text read by the toolkit as a date of the format given; the date is set only when the text is
+ * one (the toolkit's code otherwise, its error on the stack). */
+int NUV_date_read(const char *pszText, const char *pszFormat, NUV_date_rec_t *pRec);
 uint32_t NUV_date_now_seconds(void);
 int NUV_date_local_offset_minutes(void);
 /* A new heap string (at most 100 characters) formatted by time and date style; the caller frees it. */

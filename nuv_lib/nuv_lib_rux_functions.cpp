@@ -358,17 +358,7 @@ static int rux_read_date(const char *pszText, const char *pszDateFormat, NUV_dat
 {
     *pdDate = RUX_null_date();
     if (pszText == NULL || pszText[0] == '\0') return 0;
-    int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
-    const int iConv =
-        NUV_HDK_CALL(CAL_string_to_date(pszText, pszDateFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
-    if (iConv != 0) return iConv;
-    pdDate->year = (uint16_t)iYear;
-    pdDate->month = (uint8_t)iMonth;
-    pdDate->day = (uint8_t)iDay;
-    pdDate->hour = (uint8_t)iHour;
-    pdDate->minute = (uint8_t)iMinute;
-    pdDate->second = (uint8_t)iSecond;
-    return 0;
+    return NUV_date_read(pszText, pszDateFormat, pdDate);
 }
 
 int NUV_RUX_set_attr_dates_by_string(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, int iValCount,

@@ -147,10 +147,8 @@ int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppsz
 int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate)
 {
     NUV_TRACE_SCOPE("NUV_UPL_reformat_date_string");
-    int iMonth = 0, iDay = 0, iYear = 0, iHour = 0, iMinute = 0, iSecond = 0;
     const char *pszInFormat = gpszDateInFormat != NULL ? gpszDateInFormat : "";
-    int iResult =
-        NUV_HDK_CALL(CAL_string_to_date(pszDate, pszInFormat, &iMonth, &iDay, &iYear, &iHour, &iMinute, &iSecond));
+    int iResult = NUV_date_read(pszDate, pszInFormat, pDate);
     if (iResult != 0) {
         /* every date read here is a value of the line (a date column, a system or master-form date,
            a status date): a text that is no date refuses the line */
@@ -160,12 +158,6 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
         return iResult;
     }
-    pDate->year = (uint16_t)iYear;
-    pDate->month = (uint8_t)iMonth;
-    pDate->day = (uint8_t)iDay;
-    pDate->hour = (uint8_t)iHour;
-    pDate->minute = (uint8_t)iMinute;
-    pDate->second = (uint8_t)iSecond;
     const char *pszQvFormat = gpszPlatformDateFormat != NULL ? gpszPlatformDateFormat : "";
     char *pszText = NULL;
     iResult = NUV_HDK_CALL(CAL_date_to_string(*pDate, pszQvFormat, &pszText));
