@@ -37,7 +37,7 @@ cat > values_site.json <<'JSON'
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "active", "type": "logical"}]}]}
 JSON
 
 # ---- the table: one function a row -------------------------------------------------------------
@@ -332,6 +332,12 @@ row_rux() {
     TPL=('1|{1.5}' '2|{2.5}' '1|{1.5}' '3|{3.5}')
     BAD=(nan 1e400 abc)
 }
+# A logical key, written as read: the words of true and false find what they made.
+row_rux_logical() {
+    row_rux
+    HEAD='!|SiteGauge:active.KEY|SiteGauge:gauge_no.KEY|SiteGauge:reading'
+    TPL=('yes|1|{1.5}' 'no|2|{2.5}' 'yes|1|{1.5}' 'n|3|{3.5}')
+}
 
 row_identifiers() {
     CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -381,9 +387,10 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items items_verbose bom bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms
-    datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
-    folders folders_same folder_create projects propagation release rux identifiers identifiers_same vexorin workflow)
+ROWS=(items items_verbose bom bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms
+    update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
+    datasets_replace_all relations folders folders_same folder_create projects propagation release rux rux_logical
+    identifiers identifiers_same vexorin workflow)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
