@@ -37,7 +37,7 @@ cat > values_site.json <<'JSON'
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}]}]}
+    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "active", "type": "logical"}]}]}
 JSON
 
 # ---- the table: one function a row -------------------------------------------------------------
@@ -57,17 +57,19 @@ JSON
 # row sets SAMEKEPT: a line of the template of the last line that stands is never refused. A row that sets ANY
 # draws each line from all its templates (a line of the object of the line before, a refused line of
 # another and the first object again come more often).
+# A row that sets ORDERED draws its templates in their order, once each, and refuses the lines
+# whose numbers (1 the first) BADAT lists, others at random.
 # PARENT, the number of a line's first values that name its BOM parent, lets the summary check
 # count the BOMs.
 # RERUN names what the row's lines make anew on every run, which the file run a second time on the
 # site of its first run makes again: "occurrences" (every line adds its occurrence) or "files" (a
 # found dataset takes the line's file once more).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN=
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT=
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
-    PARENT= RERUN=
+    PARENT= RERUN= ORDERED= BADAT=
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -100,6 +102,21 @@ row_bom() {
     TPL=('BP1|A|BC1|A|{2}|10' 'BP1|A|BC2|A|{3}|20' "BP1|A|BC3|A|2|{30^$SEQ33}" 'BP2|A|BC1|A|{4}|10'
         'BP2|A|BC5|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BC6|A|{7}|20')
     BAD=(nan -5 1e400)
+}
+# BOMs on the site, whose occurrences the row updates: two refused lines of two parents in a row.
+prep_boms() {
+    printf '%s\n' '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'BQ1|A|QC1|A|1' 'BQ1|A|QC2|A|1' 'BQ2|A|QC1|A|1' \
+        'BQ2|A|QC2|A|1' 'BQ3|A|QC1|A|1' 'BQ3|A|QC3|A|1' 'BQ4|A|QC2|A|1' > prep.txt
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=run.cfg
+    expect_rc 0
+}
+row_bom_pairs() {
+    row_bom
+    PREP=prep_boms
+    ONCE= ORDERED=1 BADAT=" 2 3 "
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty'
+    TPL=('BQ1|A|QC1|A|{5}' 'BQ1|A|QC2|A|{6}' 'BQ2|A|QC1|A|{7}' 'BQ2|A|QC2|A|{8}' 'BQ3|A|QC1|A|{2}' 'BQ3|A|QC3|A|{3}'
+        'BQ4|A|QC2|A|{4}')
 }
 # A find number that keys the occurrences: the line's value, written on the occurrence the line adds.
 row_bom_key() {
@@ -332,6 +349,12 @@ row_rux() {
     TPL=('1|{1.5}' '2|{2.5}' '1|{1.5}' '3|{3.5}')
     BAD=(nan 1e400 abc)
 }
+# A logical key, written as read: the words of true and false find what they made.
+row_rux_logical() {
+    row_rux
+    HEAD='!|SiteGauge:active.KEY|SiteGauge:gauge_no.KEY|SiteGauge:reading'
+    TPL=('yes|1|{1.5}' 'no|2|{2.5}' 'yes|1|{1.5}' 'n|3|{3.5}')
+}
 
 row_identifiers() {
     CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -381,9 +404,10 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items items_verbose bom bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table create_forms update_forms
-    datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type datasets_replace_all relations
-    folders folders_same folder_create projects propagation release rux identifiers identifiers_same vexorin workflow)
+ROWS=(items items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
+    create_forms update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
+    datasets_replace_all relations folders folders_same folder_create projects propagation release rux rux_logical
+    identifiers identifiers_same vexorin workflow)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
@@ -530,14 +554,14 @@ draw() {
     RANDOM=$1
     BADLINES=" "
     for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i; done
-    for ((i = ${#TPL[@]} - 1; i > 0; i--)); do
+    for ((i = ${#TPL[@]} - 1; i > 0 && !ORDERED; i--)); do
         j=$((RANDOM % (i + 1)))
         t=${order[i]} order[i]=${order[j]} order[j]=$t
     done
     for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
     for ((i = 1; i <= LINES; i++)); do
         # often the object of the line before, else any template
-        if [ -n "$ONCE" ]; then
+        if [ -n "$ONCE$ORDERED" ]; then
             t=${order[i - 1]}
         elif [ $i -eq 1 ] || [ -n "$ANY" ] || [ $((RANDOM % 3)) -eq 0 ]; then
             t=$((RANDOM % ${#TPL[@]}))
@@ -551,7 +575,8 @@ draw() {
         line=${line/\{*\}/@}
         echo "${line/@/$good}" >> fixed.txt
         if { [ -z "$SAMEKEPT" ] || [ "$t" != "$last" ]; } &&
-            { [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; }; then
+            if [ -n "$BADAT" ]; then [[ $BADAT == *" $i "* ]] || [ $((RANDOM % 4)) -eq 0 ]
+            else [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; fi; then
             BADLINES="$BADLINES$((i + 1)) "
             echo "${line/@/$bad}" >> full.txt
             echo "${line/@/$bad}" >> expected.rep
