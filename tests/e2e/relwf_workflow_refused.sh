@@ -85,6 +85,8 @@ case_() {
     # the summary: that of the run without it but for the refused line's failure
     summary_of "${name}_clean.log" | grep -vE "^$sumrow +- " > "${name}_clean.summary" || true
     summary_of "$name.log" | grep -vE "^$sumrow +- " > "$name.summary" || true
+    # grep -v finds nothing in a summary of the one row only; a run with no summary at all is a failure
+    [ -n "$(summary_of "${name}_clean.log")" ] || { cat "${name}_clean.log"; fail "$name: the run without the refused line has no summary"; }
     diff -u "${name}_clean.summary" "$name.summary" >&2 || { cat "$name.log"; fail "$name: the summary differs"; }
     [ "$(summary_of "$name.log" | grep -E "^$sumrow +- " | sed 's/.* - //')" = "$(printf "$sumtext")" ] ||
         { cat "$name.log"; fail "$name: the summary row $sumrow"; }
