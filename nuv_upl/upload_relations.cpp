@@ -434,6 +434,7 @@ int create_rel2(void)
         NUV_UPL_find_fields(NULL, NULL, "PARENT", &genParentObjects.iParentChildFieldsCount,
                             &genParentObjects.piParentChildFields);
         if (genParentObjects.iParentChildFieldsCount < 0) genParentObjects.iParentChildFieldsCount = 0;
+        NUV_UPL_OBJ_keep_line_memory(&genParentObjects);
     }
 
     if (rel_pos.ParentPUID > 0) {

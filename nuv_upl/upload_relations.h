@@ -173,6 +173,9 @@ void NUV_UPL_OBJ_init_structure(NUV_UPL_OBJ_gen_obj_data_t *pgen);
 void NUV_UPL_OBJ_find_gen_obj_fields(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *pszWord);
 /* Releases the record's object list: count 0, no current object. */
 void NUV_UPL_OBJ_free_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);
+/* A record kept for the whole run, once set up, is line memory: put back as it was at the line's
+ * start when a line is undone. */
+void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen);
 
 /* ---- parents and children of a line -------------------------------------------------------------- */
 int NUV_UPL_OBJ_find_primary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);

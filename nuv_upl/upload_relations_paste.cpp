@@ -329,7 +329,8 @@ int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatu
 /* ------------------------------------------------------------------------------------------------
  * Children of the found parents
  * ------------------------------------------------------------------------------------------------ */
-/* The child side's columns, as the key columns of the word CHILD, with the ChildRev column. */
+/* The child side's columns, as the key columns of the word CHILD, with the ChildRev column. The
+ * record is kept for the run. */
 static void paste_setup_child(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
 {
     NUV_UPL_OBJ_init_structure(pgenChild);
@@ -337,6 +338,7 @@ static void paste_setup_child(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
     pgenChild->iRevIDField = fld_pos.ChildRev;
     pgenChild->ifdItemFieldsData.coOptions.iRevField = fld_pos.ChildRev;
     pgenChild->iBuildLine = 1;
+    NUV_UPL_OBJ_keep_line_memory(pgenChild);
 }
 
 static void paste_add_note(const char *pszFormat, const char *pszText)

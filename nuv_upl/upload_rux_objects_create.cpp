@@ -1007,6 +1007,7 @@ void create_rux(void)
         NUV_UPL_OBJ_init_structure(&genRuxParents);
         NUV_UPL_OBJ_find_gen_obj_fields(&genRuxParents, "PARENT");
         genRuxParents.iBuildLine = 1;
+        NUV_UPL_OBJ_keep_line_memory(&genRuxParents);
     }
     NUV_UPL_RUX_class_data_t *p = &ruxClassData;
     if (giRuxHaveClassData) {

@@ -12,7 +12,8 @@ cat > site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}, {"name": "n_dec", "type": "double"},
     {"name": "d_when", "type": "date"}]},
-  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_when", "type": "date"}]}]}
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}, {"name": "r_when", "type": "date"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 DIGITS400=$(printf '9%.0s' $(seq 400))
@@ -252,4 +253,26 @@ run_upload -m=BOM -bf=parent_child -i=predelete.txt -cfg=predelete.cfg
 expect_rc 0
 expect_in predelete.log "Pre deleting..."
 [ -z "$(occs CP4)" ] || { cat predelete.log; fail "the pre-delete left occurrences: $(occs CP4)"; }
+# 7. A refused relations line leaves the object finder's records as the line before left them: the
+#    next line naming the child of the line before the refused one finds that child again (its
+#    relation exists), not the refused line's child, and relates nothing the file does not name.
+printf '!|ItemID|RevID|Name\nRL1|A|RL1\nRL2|A|RL2\nRL3|A|RL3\n' > rl_items.txt
+run_upload -i=rl_items.txt -cfg=create_items.cfg
+expect_rc 0
+printf 'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n' > rl.cfg
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nRL1|A|RL2|A|1\nRL2|A|RL3|A|abc\nRL1|A|RL2|A|1\n' > rl.txt
+run_upload -m=RELATIONS -i=rl.txt -cfg=rl.cfg
+expect_rc 0
+# "parent child weight" of every custom relation
+rels=$(dump ORDA_custom | awk '$1 == "primary_object" {p = $NF} $1 == "secondary_object" {s = $NF}
+    $1 == "weight" {print p, s, $3}' | tr -d '"' | sort | paste -sd, -)
+[ "$rels" = "RL1 RL2 1" ] || { cat rl.log >&2; fail "relations after the refused line: $rels"; }
+printf '!|ItemID|RevID|ChildID|ChildRev|ORDA_custom:weight\nRL2|A|RL3|A|abc\n' > rl_want.rep
+expect_rep rl.rep rl_want.rep
+# the rows of the third data line (file line 4), up to the summary: the child found is the relation's
+awk '/total lines read/ {exit} /^\([0-9]+\)/ {l = substr($0, 2, 4) + 0} l == 4' rl.log > rl.row3
+grep -qE '^ +\[[0-9]+\] +Item +RL2 / A +CHILD REV FOUND, RELATION EXISTS' rl.row3 ||
+    { cat rl.log >&2; fail "the third line's child row"; }
+expect_not_in rl.row3 "RELATION PASTED"
+
 echo PASS
