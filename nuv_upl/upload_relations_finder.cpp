@@ -80,47 +80,31 @@ void NUV_UPL_OBJ_free_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
  * before, which a line naming the same item takes without a search, the type, name, owner and group
  * that an empty cell keeps, the owner and relation looked under. A copy of each is taken as a line
  * begins; a line that is undone puts it back whole, so that the next line takes what the line
- * before the undone one left, never an object of the undone line. The object list goes back as it
- * was (a copy of its own), the list of a collaboration context's structure contexts stays the one
- * in hand: the context lookup lists it again before each use. */
+ * before the undone one left, never an object of the undone line. The lists stay the ones in hand:
+ * the objects found, which every line's search replaces, and a collaboration context's structure
+ * contexts, which the context lookup lists again before each use. */
 typedef struct fnd_kept_s {
     NUV_UPL_OBJ_gen_obj_data_t *pgen;
     NUV_UPL_OBJ_gen_obj_data_t genAtLineStart;
 } fnd_kept_t;
 static std::vector<fnd_kept_t> s_vKept;
 
-static void fnd_kept_save(fnd_kept_t *pk)
-{
-    NUV_FREE(pk->genAtLineStart.ptObjects);
-    pk->genAtLineStart = *pk->pgen;
-    pk->genAtLineStart.ptObjects = NULL;
-    const int iCount = pk->pgen->ptObjects != NULL ? pk->pgen->iObjectCount : 0;
-    if (iCount <= 0) return;
-    pk->genAtLineStart.ptObjects = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t) * (size_t)iCount);
-    if (pk->genAtLineStart.ptObjects != NULL)
-        memcpy(pk->genAtLineStart.ptObjects, pk->pgen->ptObjects, sizeof(tag_t) * (size_t)iCount);
-    else
-        pk->genAtLineStart.iObjectCount = 0;
-}
-
 static void fnd_line_save(void)
 {
-    for (fnd_kept_t &k : s_vKept) fnd_kept_save(&k);
+    for (fnd_kept_t &k : s_vKept) k.genAtLineStart = *k.pgen;
 }
 
 static void fnd_line_restore(void)
 {
     for (fnd_kept_t &k : s_vKept) {
-        fnd_kept_t *pk = &k;
-        NUV_UPL_OBJ_gen_obj_data_t *pgen = pk->pgen;
-        const int iContentsCount = pgen->ccData.iContentsCount;
-        tag_t *ptContents = pgen->ccData.ptContents;
-        NUV_FREE(pgen->ptObjects);
-        *pgen = pk->genAtLineStart;
-        pgen->ccData.iContentsCount = iContentsCount;
-        pgen->ccData.ptContents = ptContents;
-        /* the list is the record's again: the next line start copies it anew */
-        pk->genAtLineStart.ptObjects = NULL;
+        NUV_UPL_OBJ_gen_obj_data_t *pgen = k.pgen;
+        NUV_UPL_OBJ_gen_obj_data_t genNow = *pgen;
+        *pgen = k.genAtLineStart;
+        pgen->iObjectCount = genNow.iObjectCount;
+        pgen->ptObjects = genNow.ptObjects;
+        pgen->iCurrentIndex = genNow.iCurrentIndex;
+        pgen->ccData.iContentsCount = genNow.ccData.iContentsCount;
+        pgen->ccData.ptContents = genNow.ccData.ptContents;
     }
 }
 
@@ -135,7 +119,7 @@ void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen)
         pk->pgen = pgen;
     }
     /* set up during a line (at its first use): kept from now on, as it stands */
-    fnd_kept_save(pk);
+    pk->genAtLineStart = *pgen;
     NUV_UPL_line_memory_hooks(fnd_line_save, fnd_line_restore, NULL);
 }
 
