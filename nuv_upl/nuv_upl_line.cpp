@@ -76,12 +76,12 @@ typedef struct line_frame_s {
        when it takes the row's (iRowWords) */
     char szRowStatus[NUV_UPL_STEP_TEXT_SIZE];
     char szRowNotes[NUV_UPL_STEP_TEXT_SIZE];
-    /* the words of no change the row gets after the refusal, until it is written or the line ends:
-       the step's row goes on after the refused write (a folder still filed into its parent), and
-       the row is the one the step writes */
+    /* the words of no change the row gets after the refused step, until it is written or the line
+       ends: the step's row goes on after the refused write (a folder still filed into its parent),
+       and the row is the one the step writes */
     int iRowOpen;          /* the refused step's row is not written yet */
     int iRowOutputLine;    /* the output line it stands in */
-    size_t aiRowFrom[2];   /* the status's and the notes' length at the refusal */
+    size_t aiRowFrom[2];   /* the status's and the notes' length as the refused step ended */
     char szStatusAfter[NUV_UPL_STEP_TEXT_SIZE];
     char szNotesAfter[NUV_UPL_STEP_TEXT_SIZE];
 } line_frame_t;
@@ -199,6 +199,12 @@ void NUV_UPL_step_end(void)
     if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
         s_frame.iCollectDepth = 0;
         s_frame.iMsgTo = NUV_UPL_report_collected();
+        /* what the step wrote of its refused write is its failure, told by the failure words: the
+           row's words after it are those from here on */
+        if (s_frame.iRowOpen && giCurrentOutputLine == s_frame.iRowOutputLine) {
+            s_frame.aiRowFrom[0] = strlen(gpaszOutputValues[NUV_UPL_COL_STATUS]);
+            s_frame.aiRowFrom[1] = strlen(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+        }
     }
 }
 
@@ -324,6 +330,7 @@ void NUV_UPL_line_row_closes(void)
 {
     if (!s_frame.iOn || !s_frame.iRowOpen || giCurrentOutputLine != s_frame.iRowOutputLine) return;
     s_frame.iRowOpen = 0;
+    if (s_frame.iCollectDepth > 0) return; /* written by the refused step itself: no words after it */
     NUV_UPL_row_words_from(s_frame.szStatusAfter, NUV_UPL_COL_STATUS, s_frame.aiRowFrom[0]);
     NUV_UPL_row_words_from(s_frame.szNotesAfter, NUV_UPL_COL_NOTES, s_frame.aiRowFrom[1]);
 }
