@@ -214,6 +214,8 @@ void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...
 /* The current row's status or notes (NUV_UPL_STEP_TEXT_SIZE), less the words (texts between ", ")
  * that hold a change stored by NUV_UPL_store_change_value. */
 void NUV_UPL_row_words(char *pszDest, int iColumn);
+/* The same for the words from the column's character iFrom on (those stored since it was that long). */
+void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
@@ -289,6 +291,9 @@ extern int giLineRefused;
 void NUV_UPL_line_refused(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);
+/* The current row is written (NUV_UPL_write_line): a refused line's failure row takes the words of
+ * no change its step's row got from the refusal until now. */
+void NUV_UPL_line_row_closes(void);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
  * then (the object's type and name, the failure words as its status, notes) and the counter it
  * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update
@@ -330,8 +335,8 @@ void NUV_UPL_step_end(void);
 void NUV_UPL_step_row_words(int iRowWords);
 /* Joins two texts of a failure row with ", " (NUV_UPL_STEP_TEXT_SIZE), leaving out an empty one. */
 void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext);
-/* A step whose failure row is the current report row: its type, name and notes as they read now,
- * its status the failure words, after the row's status words at the refusal when iRowStatus is 1. */
+/* A step whose failure row is the current report row: its type and name as they read now, its
+ * notes the row's, its status the failure words, after the row's status words when iRowStatus is 1. */
 void NUV_UPL_step_begin_row(int iRowStatus, const char *pszFailure, int *piFailures);
 /* The steps declared now (begun and not ended): a service that a caller runs as part of the
  * caller's own declared step leaves the failure to that step. */

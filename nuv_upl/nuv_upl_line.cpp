@@ -76,6 +76,14 @@ typedef struct line_frame_s {
        when it takes the row's (iRowWords) */
     char szRowStatus[NUV_UPL_STEP_TEXT_SIZE];
     char szRowNotes[NUV_UPL_STEP_TEXT_SIZE];
+    /* the words of no change the row gets after the refused step, until it is written or the line
+       ends: the step's row goes on after the refused write (a folder still filed into its parent),
+       and the row is the one the step writes */
+    int iRowOpen;          /* the refused step's row is not written yet */
+    int iRowOutputLine;    /* the output line it stands in */
+    size_t aiRowFrom[2];   /* the status's and the notes' length as the refused step ended */
+    char szStatusAfter[NUV_UPL_STEP_TEXT_SIZE];
+    char szNotesAfter[NUV_UPL_STEP_TEXT_SIZE];
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
@@ -191,6 +199,12 @@ void NUV_UPL_step_end(void)
     if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
         s_frame.iCollectDepth = 0;
         s_frame.iMsgTo = NUV_UPL_report_collected();
+        /* what the step wrote of its refused write is its failure, told by the failure words: the
+           row's words after it are those from here on */
+        if (s_frame.iRowOpen && giCurrentOutputLine == s_frame.iRowOutputLine) {
+            s_frame.aiRowFrom[0] = strlen(gpaszOutputValues[NUV_UPL_COL_STATUS]);
+            s_frame.aiRowFrom[1] = strlen(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+        }
     }
 }
 
@@ -205,8 +219,8 @@ void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext)
 void NUV_UPL_step_begin_row(int iRowStatus, const char *pszFailure, int *piFailures)
 {
     NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], pszFailure, piFailures);
-    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
-    NUV_UPL_step_row_words(iRowStatus ? NUV_UPL_STEP_ROW_STATUS : 0);
+    NUV_UPL_step_notes("");
+    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_NOTES | (iRowStatus ? NUV_UPL_STEP_ROW_STATUS : 0));
 }
 
 int NUV_UPL_step_depth(void)
@@ -245,6 +259,7 @@ static void line_frame_begin(void)
     s_iSteps = 0;
     s_frame.iOn = 1;
     s_frame.iRefusedStep = 0;
+    s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
     s_frame.iReaderMsgs = 0;
     s_frame.iIndentStart = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
@@ -296,12 +311,55 @@ void NUV_UPL_line_refused(void)
         s_frame.szRowStatus[0] = s_frame.szRowNotes[0] = '\0';
         if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) NUV_UPL_row_words(s_frame.szRowStatus, NUV_UPL_COL_STATUS);
         if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) NUV_UPL_row_words(s_frame.szRowNotes, NUV_UPL_COL_NOTES);
+        s_frame.szStatusAfter[0] = s_frame.szNotesAfter[0] = '\0';
+        s_frame.iRowOpen = p->iRowWords != 0 && gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL;
+        if (s_frame.iRowOpen) {
+            s_frame.iRowOutputLine = giCurrentOutputLine;
+            s_frame.aiRowFrom[0] = strlen(gpaszOutputValues[NUV_UPL_COL_STATUS]);
+            s_frame.aiRowFrom[1] = strlen(gpaszOutputValues[NUV_UPL_COL_NOTES]);
+        }
     }
     /* the refused step's messages, those it stored before the refusal too; else the rest of the
        line's */
     s_frame.iCollectDepth = p != NULL ? step_innermost_index() + 1 : 0;
     s_frame.iMsgFrom = p != NULL ? s_aiStepMsgFrom[step_innermost_index()] : NUV_UPL_report_collected();
     s_frame.iMsgTo = -1;
+}
+
+void NUV_UPL_line_row_closes(void)
+{
+    if (!s_frame.iOn || !s_frame.iRowOpen || giCurrentOutputLine != s_frame.iRowOutputLine) return;
+    s_frame.iRowOpen = 0;
+    if (s_frame.iCollectDepth > 0) return; /* written by the refused step itself: no words after it */
+    NUV_UPL_row_words_from(s_frame.szStatusAfter, NUV_UPL_COL_STATUS, s_frame.aiRowFrom[0]);
+    NUV_UPL_row_words_from(s_frame.szNotesAfter, NUV_UPL_COL_NOTES, s_frame.aiRowFrom[1]);
+}
+
+/* Joins to pszDest the words of pszAfter that the failure's own words (pszFailure) do not hold
+   already: a step that writes its failure into the row after the refusal says it once. */
+static void line_join_after(char *pszDest, const char *pszFailure, const char *pszAfter)
+{
+    const size_t iFailure = strlen(pszFailure);
+    const char *pszWord = pszAfter;
+    while (*pszWord != '\0') {
+        const char *pszComma = strstr(pszWord, ", ");
+        const size_t iWord = pszComma != NULL ? (size_t)(pszComma - pszWord) : strlen(pszWord);
+        int iHeld = 0;
+        for (const char *pszAt = pszFailure; !iHeld && pszAt != NULL && *pszAt != '\0';) {
+            const char *pszNext = strstr(pszAt, ", ");
+            const size_t iLen = pszNext != NULL ? (size_t)(pszNext - pszAt) : iFailure - (size_t)(pszAt - pszFailure);
+            iHeld = iLen == iWord && strncmp(pszAt, pszWord, iWord) == 0;
+            pszAt = pszNext != NULL ? pszNext + 2 : NULL;
+        }
+        if (!iHeld && iWord > 0) {
+            char szWord[NUV_UPL_STEP_TEXT_SIZE];
+            char szJoined[NUV_UPL_STEP_TEXT_SIZE];
+            NUV_STR_format(szWord, sizeof(szWord), "%.*s", (int)iWord, pszWord);
+            NUV_UPL_step_join(szJoined, pszDest, szWord);
+            NUV_STR_copy(pszDest, NUV_UPL_STEP_TEXT_SIZE, szJoined);
+        }
+        pszWord = pszComma != NULL ? pszComma + 2 : pszWord + iWord;
+    }
 }
 
 void NUV_UPL_store_refusal(const char *pszText)
@@ -352,6 +410,7 @@ static void line_count_failure(void)
 
 static void line_frame_end(void)
 {
+    NUV_UPL_line_row_closes(); /* a row not written yet: its words as the line leaves it */
     s_frame.iOn = 0;
     s_iSteps = 0;
     NUV_UPL_report_collect(0);
@@ -368,10 +427,12 @@ static void line_frame_end(void)
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
                 NUV_UPL_step_join(szWords, s_frame.szRowStatus, p->szStatus);
+                line_join_after(szWords, p->szStatus, s_frame.szStatusAfter);
                 NUV_STR_copy(p->szStatus, sizeof p->szStatus, szWords);
             }
             if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) {
                 NUV_UPL_step_join(szWords, s_frame.szRowNotes, p->szNotes);
+                line_join_after(szWords, p->szNotes, s_frame.szNotesAfter);
                 NUV_STR_copy(p->szNotes, sizeof p->szNotes, szWords);
             }
             p->iRowWords = 0;

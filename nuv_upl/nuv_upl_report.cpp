@@ -212,12 +212,17 @@ void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...
 
 void NUV_UPL_row_words(char *pszDest, int iColumn)
 {
+    NUV_UPL_row_words_from(pszDest, iColumn, 0);
+}
+
+void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom)
+{
     pszDest[0] = '\0';
     if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL) return;
     const char *pszCol = gpaszOutputValues[iColumn];
     const unsigned char *pucMarks = column_marks(iColumn);
-    size_t iAt = 0;
     const size_t iLen = strlen(pszCol);
+    size_t iAt = iFrom < iLen ? iFrom : iLen;
     while (iAt < iLen) {
         const char *pszComma = strstr(pszCol + iAt, ", ");
         const size_t iEnd = pszComma != NULL ? (size_t)(pszComma - pszCol) : iLen;
@@ -734,6 +739,8 @@ void NUV_UPL_write_line(void)
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
         return;
     }
+    /* a refused line's row takes the words its step's row got after the refusal, up to here */
+    NUV_UPL_line_row_closes();
 
     const int *w = gaiOutputColSize;
 

@@ -519,7 +519,7 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
         } else if (iResult == 0) {
             (*piFieldsSet)++;
             if (text_set(gpszReleaseStatusMsg))
-                NUV_UPL_store_column_value(COL_NOTES, gpszReleaseStatusMsg, NUV_UPL_STORE_APPEND);
+                NUV_UPL_store_change_value(COL_NOTES, gpszReleaseStatusMsg, NUV_UPL_STORE_APPEND);
         }
         NUV_HDK_CALL(RUX_refresh_instances_any_class(
             1, &tObject, state_is_locked_or_new(iFirstState) ? RUX_modify_lock : RUX_no_lock));

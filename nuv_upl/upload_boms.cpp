@@ -409,7 +409,10 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
             giOccsDeleted++;
             pszStatus = "OCCURRENCE DELETED";
         }
-        NUV_UPL_BOMS_status(pszStatus, NUV_UPL_STORE_NEW);
+        if (iLast == 0)
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_NEW);
+        else
+            NUV_UPL_BOMS_status(pszStatus, NUV_UPL_STORE_NEW);
         retcode = iLast;
         if (iLast == 0) NUV_HDK_CALL(TREE_update_pse(tBvrTag));
         NUV_UPL_write_line();

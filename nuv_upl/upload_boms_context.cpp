@@ -615,7 +615,7 @@ int nuv_upl_bom_set_incontext_absoccid(tag_t tOccurrence)
     }
     if ((iResult = NUV_HDK_CALL(TREE_save_window(tWindow))) != 0)
         NUV_UPL_store_hdk_errors(iResult, "TREE_save_window failed!", __FILE__, __LINE__);
-    NUV_UPL_BOMS_status("OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
+    NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "OCC ABSOCCID SET", NUV_UPL_STORE_NEW);
     NUV_STR_format(gszMsg, "ID [%s]", pszCtxAbs);
     NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
     giICxtAbsOccSetData++;

@@ -812,7 +812,7 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
             giBomsParentBvrUpdateCount++;
             iDeleted++;
             giOccsDeleted++;
-            NUV_UPL_BOMS_status("OCC DELETED", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "OCC DELETED", NUV_UPL_STORE_NEW);
         }
         NUV_UPL_write_line();
     }

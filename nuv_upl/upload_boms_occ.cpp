@@ -641,7 +641,7 @@ int remove_alternates(tag_t tBOMLine)
             giAltsRemoveFailed++;
             iFailed++;
         } else {
-            NUV_UPL_BOMS_status("ALT REMOVED", NUV_UPL_STORE_NEW);
+            NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, "ALT REMOVED", NUV_UPL_STORE_NEW);
             giAltsRemoved++;
         }
         NUV_UPL_write_line();

@@ -715,7 +715,7 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
             FAULT_clear_errors();
             if (iRemoved > 0) gdaDSActions.AddRef = 1;
             NUV_STR_format(gszMsg, "REM REF(%d),", iRemoved);
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
+            NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_ADD);
         }
         if (iFound > 0) NUV_FREE(ptFound);
     }

@@ -247,7 +247,11 @@ static int fl_link_folder(tag_t tFolder, tag_t tParent, int iResult)
         if (iStatus == 0 || iStatus == DIR_already_in_folder) {
             if (iStatus != 0) FAULT_clear_last_error(DIR_already_in_folder);
             retcode = 0;
-            if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
+            /* a word of a change only when the folder was filed now */
+            if (iCreateMode && iStatus == 0)
+                NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
+            else if (iCreateMode)
+                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Newstuff", NUV_UPL_STORE_APPEND);
         } else {
             NUV_UPL_STORE_HDK_ERRORS(iStatus, "DIR_user_update_newstuff_folder failed!");
         }
@@ -262,7 +266,7 @@ static int fl_link_folder(tag_t tFolder, tag_t tParent, int iResult)
     }
     if (iResult == 0) {
         giFoldersAttached++;
-        if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "-> Parent", NUV_UPL_STORE_APPEND);
+        if (iCreateMode) NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "-> Parent", NUV_UPL_STORE_APPEND);
     }
     return 0;
 }
@@ -337,7 +341,7 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
             *ptFolder = NULLTAG;
             return -1;
         }
-        if (iCreateMode) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
+        if (iCreateMode) NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
         if (iDetails != 0) {
             giFoldersCreateErrors++;
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Error setting details", NUV_UPL_STORE_APPEND);

@@ -45,6 +45,11 @@ static void iu_notes(const char *pszWord)
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszWord, NUV_UPL_STORE_APPEND);
 }
 
+static void iu_change_notes(const char *pszWord)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, pszWord, NUV_UPL_STORE_APPEND);
+}
+
 static void iu_status_text(char *pszStatus, const char *pszWord)
 {
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pszWord);
@@ -508,7 +513,7 @@ int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid)
     }
     char szNote[NUV_UPL_ID_SIZE + 16];
     NUV_STR_format(szNote, "ID -> [%s]", pszNew);
-    iu_notes(szNote);
+    iu_change_notes(szNote);
     pid->iNewItemID = 1;
     return 0;
 }
@@ -728,7 +733,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
             iLastError = 1;
         } else {
             NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV ID -> [%s]", pszNew);
-            iu_notes(pszStatus);
+            iu_change_notes(pszStatus);
             *piRevIDChanged = 1;
             pid->iNewRevID = 1;
         }
@@ -809,7 +814,7 @@ int nuv_upl_set_rev_details(NUV_UPL_item_data_t *pid, char *pszStatus, int *piRe
             iLastError = iStatusResult;
         } else {
             NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "Rev [%s]", gpszReleaseStatusMsg);
-            iu_notes(pszStatus);
+            iu_change_notes(pszStatus);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pid->ItemID, NUV_UPL_STORE_NEW);
@@ -917,7 +922,7 @@ static void iu_based_on_rev_status(NUV_UPL_item_data_t *pid)
     } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
         char szNote[NUV_UPL_LINE_MSG_SIZE];
         NUV_STR_format(szNote, "BO Rev [%s]", gpszReleaseStatusMsg);
-        iu_notes(szNote);
+        iu_change_notes(szNote);
     }
 }
 
@@ -1019,7 +1024,7 @@ static int iu_saveas_item(NUV_UPL_item_data_t *pid)
         } else if (gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') {
             char szStatusNote[NUV_UPL_LINE_MSG_SIZE];
             NUV_STR_format(szStatusNote, "BO Item [%s]", gpszReleaseStatusMsg);
-            iu_notes(szStatusNote);
+            iu_change_notes(szStatusNote);
         }
     }
     iu_based_on_rev_status(pid);

@@ -35,6 +35,12 @@ static void act_status(const char *pszStatus)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void act_change(const char *pszStatus)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+}
+
 /* ---- activity contents ---------------------------------------------------------------------------- */
 
 int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, tag_t *ptActivity)
@@ -357,7 +363,7 @@ static int act_attach(NUV_UPL_mfg_data_t *ppdMfg, tag_t tObject, const char *psz
         return iRc;
     }
     (*piDone)++;
-    act_status(pszDone);
+    act_change(pszDone);
     NUV_HDK_CALL(ENT_save(ppdMfg->tActivityTag));
     // The lock taken for the insertion is given back, so that no later line or run meets it.
     NUV_HDK_CALL(ENT_refresh(ppdMfg->tActivityTag, false));
@@ -621,7 +627,7 @@ static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRo
         return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, iCode != 0 ? iCode : -1);
     }
     NUV_TRACE("Created Activity Successfully: Tag [%u]\n", tNew);
-    act_status("CREATED");
+    act_change("CREATED");
     giActivitiesCreated++;
     NUV_HDK_CALL(ENT_save(tRoot));
     NUV_HDK_CALL(ENT_lock(tRoot));
@@ -632,7 +638,7 @@ static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRo
         return act_failed_row("INSERT FAILED", &giActivitiesInsertFailed, -1);
     }
     NUV_TRACE("Inserted New Activity into Root Activity OK!\n");
-    act_status("INSERTED");
+    act_change("INSERTED");
     giActivitiesInserted++;
     NUV_HDK_CALL(ENT_lock(tNew));
     NUV_HDK_CALL(ENT_save(tRoot));
@@ -750,7 +756,9 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
                 NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (NUV_UPL_mfg_add_activity_flow failed!)");
                 return act_failed_row("UPDATE FAILED", &giActivitiesUpdateFailed, retcode != 0 ? retcode : -1);
             }
-            act_failed_row("UPDATED", &giActivitiesUpdated, 0);
+            act_change("UPDATED");
+            giActivitiesUpdated++;
+            NUV_UPL_write_line();
         }
         return act_form_and_dataset(ppdMfg);
     }

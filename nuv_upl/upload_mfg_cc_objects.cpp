@@ -47,7 +47,8 @@ static int cc_set_status(tag_t tObject, int iStatusColumn, const char *pszError)
         NUV_UPL_store_error(pszError);
         return 1;
     }
-    if (iResult == 0 && gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0') cc_note(gpszReleaseStatusMsg);
+    if (iResult == 0 && gpszReleaseStatusMsg != NULL && gpszReleaseStatusMsg[0] != '\0')
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gpszReleaseStatusMsg, NUV_UPL_STORE_APPEND);
     return 0;
 }
 

@@ -78,6 +78,12 @@ static void pj_status(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
+/* A word of a change the line made: a refused line's row leaves it out. */
+static void pj_change(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
+}
+
 static const char *pj_value(int iPos)
 {
     return iPos > 0 ? gaszFields[iPos] : "";
@@ -144,7 +150,7 @@ int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd)
         NUV_UPL_STORE_HDK_ERRORS(iStatus, "PGM_create_project failed!");
         return iStatus;
     }
-    pj_status("PROJ CREATED");
+    pj_change("PROJ CREATED");
     giProjectsCreated++;
     return 0;
 }
@@ -190,7 +196,7 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
         giProjectsUpdateFailed++;
         pj_status("PROJ UPDATE Failed");
     } else if (iChanges > 0) {
-        pj_status("PROJ UPDATED");
+        pj_change("PROJ UPDATED");
         giProjectsUpdated++;
     } else {
         pj_status("PROJECT FOUND");
@@ -418,7 +424,7 @@ int NUV_UPL_project_assign_users(NUV_UPL_project_data_t *ppd)
         pj_status("TEAM ASSIGN Failed");
     } else {
         giProjectTeamsAssigned++;
-        pj_status("TEAM ASSIGNED");
+        pj_change("TEAM ASSIGNED");
     }
     NUV_HDK_CALL(ENT_refresh(ppd->t_project_tag, false));
     pj_free_team(&team);
@@ -440,7 +446,7 @@ static int pj_save_team_change(NUV_UPL_project_data_t *ppd, int iStatus, const c
         pj_status("PRIV MEMBER SAVE Failed");
         return 1;
     }
-    pj_status(pszDoneStatus);
+    pj_change(pszDoneStatus);
     return 0;
 }
 
@@ -664,11 +670,14 @@ static int pj_change_activation(int iCount, const tag_t *ptProjects, int *piOutC
         NUV_FREE(pszName);
     }
     if (iChanged == 1 && iFailed == 0) {
-        pj_status(lActivate ? "1 PROJECT ACTIVATED" : "1 PROJECT DEACTIVATED");
+        pj_change(lActivate ? "1 PROJECT ACTIVATED" : "1 PROJECT DEACTIVATED");
     } else if (iChanged + iFailed > 0) {
         NUV_STR_format(gszMsg, lActivate ? "%d/%d PROJECTS ACTIVATED" : "%d/%d PROJECTS DEACTIVATED", iChanged,
                        iChanged + iFailed);
-        pj_status(gszMsg);
+        if (iChanged > 0)
+            pj_change(gszMsg);
+        else
+            pj_status(gszMsg);
     }
     return retcode;
 }
@@ -766,7 +775,7 @@ static void pj_assign_keeping_date(int iCount, const tag_t *ptProjects, tag_t tO
         const int iDelete = pj_cleanup_decision(tObject, iParentCount, ptParents, &tOwnPOR);
         if (iDelete + iAdded != 0) {
             if (NUV_UPL_project_unassign_obj(0, NULL, tObject) == 0) {
-                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
+                NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "POR CLEANUP", NUV_UPL_STORE_APPEND);
             } else {
                 NUV_UPL_STORE_HDK_ERRORS_FMT(retcode, "POR CLEANUP: Error un-assigning all projects from object '%s'!",
                                              pszObjectString ? pszObjectString : "");
@@ -921,7 +930,10 @@ int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, NUV_UPL_item_da
     const int iResult = NUV_UPL_project_assign_obj(1, &ppd->t_project_tag, tObject);
     if (giAssignCarriedByParent) return 0;
     NUV_STR_format(gszMsg, iResult == 0 ? "%s ASSIGNED" : "%s ASSIGN Failed", gpszProjectsAssignToType);
-    pj_status(gszMsg);
+    if (iResult == 0)
+        pj_change(gszMsg);
+    else
+        pj_status(gszMsg);
     return iResult;
 }
 

@@ -219,7 +219,7 @@ int NUV_UPL_REL_cut_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, char
     paste_give_site(tParent, tSite);
     if (iResult == 0) {
         paste_set_text(pszStatus, "RELATION CUT");
-        paste_status("RELATION CUT");
+        paste_change("RELATION CUT");
         giRelationsCut++;
         return 0;
     }
@@ -262,7 +262,7 @@ int NUV_UPL_REL_cut_folder_object(tag_t tFolder, tag_t tObject, char *pszStatus)
     paste_give_site(tFolder, tSite);
     if (iResult == 0) {
         paste_set_text(pszStatus, "CUT FROM FOLDER");
-        paste_status("CUT FROM FOLDER");
+        paste_change("CUT FROM FOLDER");
         giRelationsCut++;
         return 0;
     }

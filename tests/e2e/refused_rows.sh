@@ -137,4 +137,45 @@ rows_are mfg.log \
     ' {6}\[0008\]   MEActivity +Ac3 +CREATED, INSERTED +- ' \
     ' {6}\[0009\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
     ' {6}\[0010\]     MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
+
+# ---- Words of no change after the refused write, and changes the undo took back ----------------
+# 6. The refused row is its step's row as written for that failure, less the words of the changes the
+#    line undid: a word of no change the row gets after the refused write stays (a found folder whose
+#    update is refused still goes to its parent, which holds it), and no change undone is claimed (a
+#    release of a dataset or form that is gone, form references still on the dataset). On a site of
+#    its own; a case: name;mode;options;file (\n between lines);its row;the site check after it.
+export QV_DATA="$WORK/words_site"
+cat > words_site.json <<'JSON'
+{"classes": [
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "GenericForm", "attributes": [{"name": "g_whole", "type": "int"}]}]}
+JSON
+make_site --site-file words_site.json
+printf '!|FolderPath\nA/B/C\n' > words_folders.txt
+printf 'TOP FOLDER = Shelf\n' > words_folders.cfg
+ran words_folders -m=FOLDERS -cfg=words_folders.cfg
+printf '!|DsetName|DsetType|FormRef|FormName|F:g_whole\nWF|Text|Text|Sheet1|1\nWF|Text|Text|Sheet2|2\n' > words_refs.txt
+printf 'CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FORM REF NAME = ADD REF\nFORM TYPE = GenericForm\n' > words_refs.cfg
+ran words_refs -m=DATASETS -cfg=words_refs.cfg
+# site checks: the folder C once, filed in B, not updated; no object named NAME of CLASS; the
+# dataset WF's references as before
+folder_c_kept() {
+    [ "$(dump_lines Folder 'object_name = "C"')" = 1 ] && dump_has Folder 'Folder "C"' &&
+        [ "$(attr_of Folder C f_whole)" = null ]
+}
+none_named() { [ "$(dump_lines "$1" "object_name = \"$2\"")" = 0 ]; }
+refs_kept() { [ "$(attr_of Dataset WF ref_objects | grep -o 'GenericForm "Sheet[0-9]"' | paste -sd,)" = 'GenericForm "Sheet1",GenericForm "Sheet2"' ]; }
+while IFS=';' read -r name mode opts data row check; do
+    printf '%b' "$opts" > "w_$name.cfg"
+    printf '%b\n' "$data" > "w_$name.txt"
+    ran "w_$name" -m="$mode" -cfg="w_$name.cfg"
+    rows_are "w_$name.log" "$row"
+    expect_rep "w_$name.rep" "w_$name.txt"
+    eval "$check" || { dump Folder; dump Dataset; fail "$name: the site after the refused line"; }
+done <<'CASES'
+folder_last;FOLDERS;TOP FOLDER = Shelf\nFOLDER UPDATE = ON\nFOLDER PATH UPDATE OPTION = LAST\n;!|FolderPath|FL:f_whole\nA/B/C|x;\(0002\)\[0001\] Folder +C +FOLDER UPDATE FAILED +- Already Attached \(Errno 1\);folder_c_kept
+dataset_released;DATASETS;CREATE DATASET = ON\n;!|DsetName|DsetType|Status|Folder|FL:f_whole\nDs1|Text|Released|Fd1|x;\(0002\)\[0001\] Text +Ds1 +- FOLDER CREATE FAILED \(Errno 1\);none_named Dataset Ds1 && none_named Folder Fd1
+form_released;FORMS;FORM TYPE = GenericForm\n;!|FormName|Status|Folder|FL:f_whole\nFm1|Released|Fd2|x;\(0002\)\[0001\] GenericForm +- FOLDER CREATE FAILED \(Errno 1\);none_named GenericForm Fm1 && none_named Folder Fd2
+form_refs;DATASETS;CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FORM REF NAME = REPLACE REF\nFORM TYPE = GenericForm\n;!|DsetName|DsetType|FormRef|FormName|F:g_whole\nWF|Text|Text|Sheet3|x;\(0002\)\[0001\] Text +Sheet3 +FORM CREATE Failed +- \(GenericForm\) \(Errno 1\);refs_kept && none_named GenericForm Sheet3
+CASES
 echo PASS
