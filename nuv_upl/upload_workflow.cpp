@@ -193,11 +193,13 @@ static int s_iInLine = 0;
  * lines in the repeat file when it was refused. */
 typedef struct wf_held_line_s {
     wf_line_start_t *ps;
-    int iFileLine;
     int iRepCount;
-    char *pszLine;
+    NUV_UPL_WF_open_line_t ol;
 } wf_held_line_t;
-static wf_held_line_t s_hlRefused = {NULL, 0, 0, NULL};
+static wf_held_line_t s_hlRefused = {NULL, 0, {0, 0, 0, 0, 0, NULL}};
+/* The open lines whose last entry is the refused line just undone: its errors end with those of
+ * its row, written once it is undone. */
+static NUV_LST_ptr_list_t *s_plHeldIn = NULL;
 
 static wf_line_start_t *wf_line_start(const NUV_UPL_WF_data_t *pwf)
 {
@@ -217,14 +219,19 @@ static void wf_free_lines(NUV_LST_ptr_list_t *pl, int iFrom)
     NUV_LST_ptr_init(pl, (int)sizeof(NUV_UPL_WF_open_line_t));
 }
 
-/* Adds a line to a list of open lines, which takes the text. */
-static void wf_add_line(NUV_LST_ptr_list_t *pl, int iFileLine, int iRefused, char *pszLine)
+/* Adds a line to a list of open lines, which takes its text. */
+static void wf_add_line(NUV_LST_ptr_list_t *pl, const NUV_UPL_WF_open_line_t *pol)
 {
     NUV_LST_ptr_add(pl);
-    NUV_UPL_WF_open_line_t *pol = (NUV_UPL_WF_open_line_t *)pl->list + (pl->count - 1);
-    pol->iFileLine = iFileLine;
-    pol->iRefused = iRefused;
-    pol->pszLine = pszLine;
+    ((NUV_UPL_WF_open_line_t *)pl->list)[pl->count - 1] = *pol;
+}
+
+/* Adds a copy of an open line, with a text of its own, to another list. */
+static void wf_add_line_copy(NUV_LST_ptr_list_t *pl, const NUV_UPL_WF_open_line_t *pol)
+{
+    NUV_UPL_WF_open_line_t ol = *pol;
+    ol.pszLine = NUV_STR_dup(pol->pszLine);
+    wf_add_line(pl, &ol);
 }
 
 /* Forgets the record's open lines. */
@@ -299,7 +306,8 @@ void init_workflow(void)
     memset(&wf_pos, 0, sizeof(wf_pos));
     wf_clear_record(&s_wfLines);
     wf_clear_record(&s_wfItems);
-    NUV_FREE(s_hlRefused.pszLine);
+    NUV_FREE(s_hlRefused.ol.pszLine);
+    s_plHeldIn = NULL;
     gwmWorkflowMemory.szLastLineName[0] = gwmWorkflowMemory.szLastItemName[0] = '\0';
     gwmWorkflowMemory.tLastLineProcess = NULLTAG;
     gwmWorkflowMemory.iLastAttachRow = -1;
@@ -390,11 +398,33 @@ static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
 
 static int wf_repeat_earlier_lines(void);
 
+/* A refused line kept back from the repeat file that takes another place there than its errors
+ * named (its process was made without the lines before it, or lines went there meanwhile): the
+ * errors, held with the output not yet released, name the place it takes. */
+static void wf_rename_rep_line(const NUV_UPL_WF_open_line_t *pol, int iRepLine)
+{
+    if (!pol->iRefused || pol->iRepLine <= 0 || pol->iRepLine == iRepLine) return;
+    const int iLast = pol->iLastError > 0 ? pol->iLastError : giErrorCount;
+    char szAnchor[32], szOld[40], szNew[40];
+    for (int iError = pol->iFirstError; iError <= iLast; iError++) {
+        /* the log form (log, screen, DELIM copy, validation report), then the CSV form */
+        NUV_STR_format(szAnchor, "ERROR (%d)", iError);
+        NUV_STR_format(szOld, "[%d, %d]", pol->iFileLine, pol->iRepLine);
+        NUV_STR_format(szNew, "[%d, %d]", pol->iFileLine, iRepLine);
+        NUV_UPL_unit_rewrite_held(szAnchor, szOld, szNew);
+        NUV_STR_format(szAnchor, "ERROR %d,", iError);
+        NUV_STR_format(szOld, "\"%d;%d\"", pol->iFileLine, pol->iRepLine);
+        NUV_STR_format(szNew, "\"%d;%d\"", pol->iFileLine, iRepLine);
+        NUV_UPL_unit_rewrite_held(szAnchor, szOld, szNew);
+    }
+}
+
 static void wf_write_given_up(int iForce)
 {
     if (!iForce && giLineRefused && s_iInLine) return;
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)s_plGivenUp.list;
     for (int i = 0; i < s_plGivenUp.count && giRepFile && fRepFile != NULL; i++) {
+        wf_rename_rep_line(&polLines[i], giRepLineCount + 1);
         fprintf(fRepFile, "%s\n", polLines[i].pszLine);
         giRepLineCount++;
     }
@@ -424,7 +454,7 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
             NUV_UPL_store_error(szText);
         }
-        wf_add_line(&s_plGivenUp, polLines[i].iFileLine, polLines[i].iRefused, NUV_STR_dup(polLines[i].pszLine));
+        wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
     NUV_FREE(pszCurrent);
@@ -444,15 +474,17 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
  * reach it; its messages name the place it takes there then. */
 static int wf_hold_refused_line(void)
 {
-    if (!s_iInLine || !giLineRefused || s_hlRefused.pszLine != NULL) return 0;
+    if (!s_iInLine || !giLineRefused || s_hlRefused.ol.pszLine != NULL) return 0;
     wf_line_start_t *ps = &s_aLineStarts[geMode == NUV_MODE_WORKFLOW ? 0 : 1];
     const char *pszName = wf_value(wf_pos.WFProcessName);
     if (ps->iOpenLines == 0 || pszName[0] == '\0' || strcmp(pszName, ps->szName) != 0) return 0;
     s_hlRefused.ps = ps;
-    s_hlRefused.iFileLine = giFileLineCount;
     s_hlRefused.iRepCount = giRepLineCount;
-    s_hlRefused.pszLine = NUV_STR_dup(gszInputLine);
     giRepLineCount += ps->iOpenLines + 1;
+    /* the refusal's error is the line's first: it is about to be stored */
+    const NUV_UPL_WF_open_line_t ol = {giFileLineCount, 1, giRepLineCount, giErrorCount + 1, 0,
+                                       NUV_STR_dup(gszInputLine)};
+    s_hlRefused.ol = ol;
     return 1;
 }
 
@@ -479,7 +511,7 @@ static void wf_open_lines_made(NUV_UPL_WF_data_t *pwf)
 {
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
     for (int i = 0; i < pwf->plOpenLines.count; i++)
-        if (polLines[i].iRefused) wf_add_line(&s_plGivenUp, polLines[i].iFileLine, 1, NUV_STR_dup(polLines[i].pszLine));
+        if (polLines[i].iRefused) wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     wf_free_open_lines(pwf);
     if (!s_iInLine)
         wf_write_given_up(1);
@@ -512,16 +544,28 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
 static void wf_line_done(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
-        if (!giLineRepeated) wf_add_line(&pwf->plOpenLines, giFileLineCount, 0, NUV_STR_dup(gszInputLine));
+        if (!giLineRepeated) {
+            const NUV_UPL_WF_open_line_t ol = {giFileLineCount, 0, 0, 0, 0, NUV_STR_dup(gszInputLine)};
+            wf_add_line(&pwf->plOpenLines, &ol);
+        }
     } else {
         wf_free_open_lines(pwf);
     }
     if (!giLineRefused) NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
 }
 
+/* The refused line undone before: its row, and with it its last error, is written. */
+static void wf_held_errors_end(void)
+{
+    if (s_plHeldIn == NULL) return;
+    if (s_plHeldIn->count > 0) ((NUV_UPL_WF_open_line_t *)s_plHeldIn->list)[s_plHeldIn->count - 1].iLastError = giErrorCount;
+    s_plHeldIn = NULL;
+}
+
 /* At a line's start: each record as the line finds it. */
 static void wf_line_save(void)
 {
+    wf_held_errors_end();
     for (wf_line_start_t &s : s_aLineStarts) {
         const NUV_UPL_WF_data_t *pwf = s.pwf;
         /* the arrays hold the stored objects while there is no process; a process made or found
@@ -552,10 +596,10 @@ static void wf_line_end(void)
 static void wf_line_kept(void)
 {
     /* refused, yet not undone (the run ends): it goes where it would have gone at once */
-    if (s_hlRefused.pszLine != NULL) {
+    if (s_hlRefused.ol.pszLine != NULL) {
         giRepLineCount = s_hlRefused.iRepCount;
-        wf_add_line(&s_plGivenUp, s_hlRefused.iFileLine, 1, s_hlRefused.pszLine);
-        s_hlRefused.pszLine = NULL;
+        wf_add_line(&s_plGivenUp, &s_hlRefused.ol);
+        s_hlRefused.ol.pszLine = NULL;
     }
     wf_write_given_up(1);
     for (wf_line_start_t &s : s_aLineStarts) {
@@ -615,10 +659,11 @@ static void wf_line_undone(void)
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
     }
     /* the refused line kept back takes its place behind the lines of its process */
-    if (s_hlRefused.pszLine != NULL) {
+    if (s_hlRefused.ol.pszLine != NULL) {
         giRepLineCount = s_hlRefused.iRepCount;
-        wf_add_line(&s_hlRefused.ps->pwf->plOpenLines, s_hlRefused.iFileLine, 1, s_hlRefused.pszLine);
-        s_hlRefused.pszLine = NULL;
+        s_plHeldIn = &s_hlRefused.ps->pwf->plOpenLines;
+        wf_add_line(s_plHeldIn, &s_hlRefused.ol);
+        s_hlRefused.ol.pszLine = NULL;
     }
     wf_line_end();
 }
@@ -988,6 +1033,37 @@ static int wf_takes_objects(const NUV_UPL_WF_data_t *pwf)
     return pwf->iPendingWFProcess || (pwf->iUpdateWFProcess && pwf->tWFProcess != NULLTAG);
 }
 
+/* Whether the line has objects for its process: a collaboration context, an item or a folder's
+ * contents. */
+static int wf_line_has_objects(void)
+{
+    return wf_value(NUV_UPL_REL_column("CCName"))[0] != '\0' || wf_value(item_pos.ID)[0] != '\0' ||
+           wf_value(NUV_UPL_REL_column("FolderContents"))[0] != '\0';
+}
+
+/* The line's objects were to go into a new process, but a process of the name exists (not made by
+ * this run) and is not to be updated: they are not attached, and the line is not done. It goes to
+ * the repeat file, whose line goes in with UPDATE WF PROCESS on, as does a line refused among the
+ * lines of a process that its run then made without it. */
+static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf)
+{
+    if (giLineRefused || !pwf->iCreateWFProcess || pwf->iUpdateWFProcess || pwf->tWFProcess == NULLTAG ||
+        pwf->iInitiated)
+        return;
+    /* a later line of the name has a row of its own only for this */
+    if (gpaszOutputValues[NUV_UPL_COL_NAME][0] == '\0') {
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                   NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    }
+    wf_status("NOT ATTACHED");
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_STR_format(szText, "WF process '%s' exists and %s is OFF: the objects of this line are not attached!",
+                   pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "", "UPDATE WF PROCESS");
+    NUV_UPL_store_error(szText);
+    giWFProcessAttachFailed++;
+}
+
 static void wf_missing_object(const char *pszWhat)
 {
     char szText[NUV_UPL_LINE_MSG_SIZE];
@@ -1123,6 +1199,7 @@ void create_workflow(void)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     }
     if (!pwf->iPendingWFProcess && pwf->tWFProcess == NULLTAG) NUV_UPL_WF_get_wf_process(pwf);
+    if (!wf_takes_objects(pwf) && wf_line_has_objects()) wf_objects_left_out(pwf);
     NUV_UPL_write_line();
     /* A refused line stops at its refusal: it is undone. */
     if (wf_takes_objects(pwf) && !giLineRefused) {
@@ -1161,12 +1238,11 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     int iResult = 0;
     if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
+    const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+    const tag_t tLineObject = pidItem != NULL ? (iItem ? pidItem->ItemTag : pidItem->RevTag) : tObject;
+    if (!wf_takes_objects(pwf) && tLineObject != NULLTAG) wf_objects_left_out(pwf);
     if (wf_takes_objects(pwf) && !giLineRefused) {
-        const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
-        if (pidItem != NULL)
-            pwf->tAttachObject = iItem ? pidItem->ItemTag : pidItem->RevTag;
-        else
-            pwf->tAttachObject = tObject;
+        pwf->tAttachObject = tLineObject;
         if (pwf->tAttachObject != NULLTAG)
             NUV_UPL_WF_attach_object(pwf);
         else
@@ -1188,6 +1264,7 @@ int NUV_UPL_WF_same_item_process(void)
 
 void NUV_UPL_WF_end_of_run(void)
 {
+    wf_held_errors_end();
     wf_warn_not_created(&s_wfLines);
     wf_warn_not_created(&s_wfItems);
     NUV_UPL_unit_hold(0);

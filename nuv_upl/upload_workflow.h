@@ -41,10 +41,16 @@ extern char *gpszWFAttachObject;
 
 /* A line whose objects wait for a process still to be created, and its line number in the file;
  * or a line of the process refused for a value, which only keeps its place among them (iRefused):
- * it goes to the repeat file whatever becomes of the process, reported already. */
+ * it goes to the repeat file whatever becomes of the process, reported already. Its errors
+ * (numbers iFirstError to iLastError, 0: up to the last one) name the repeat-file line iRepLine,
+ * the place it was to take behind the lines before it; one that then goes elsewhere has them
+ * renamed. */
 typedef struct NUV_UPL_WF_open_line_s {
     int iFileLine;
     int iRefused;
+    int iRepLine;
+    int iFirstError;
+    int iLastError;
     char *pszLine;
 } NUV_UPL_WF_open_line_t;
 

@@ -146,4 +146,80 @@ expect_rc 0
 expect_in redo_fixed.log "Finished Successfully."
 [ "$(block_of Job JOB1 | grep -c 'attachment TARGET')" = 3 ] && [ "$(attr_of Job JOB1 j_whole)" = 7 ] ||
     { dump Job; fail "the corrected repeat file did not make JOB1 with the objects of its three lines"; }
+
+# The repeat-file line a refused line's errors name is the one it takes there: alone behind the
+# lines before it when a later line makes the process without it, behind a line that failed
+# meanwhile and the lines given up when none makes it. Log and CSV copy alike.
+{ cat wf.cfg; echo 'LOG FILE FORMATS = CSV'; } > wf_csv.cfg
+# its place in the repeat file (the header is line 1)
+rep_place() { grep -nxF -- "$2" "$1" | cut -d: -f1; }
+# repnum NAME ARGS BAD LINE...: the BAD-th data line is refused
+repnum() {
+    local name=$1 args=$2 bad=$3 file place got
+    shift 3
+    local line=${@:$bad:1}
+    file=$((bad + 1))
+    rm -rf site && cp -a site.start site
+    printf '%s\n' "$HEAD" "$@" > "$name.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg=wf_csv.cfg $args
+    expect_rc 0
+    place=$(rep_place "$name.rep" "$line")
+    [ -n "$place" ] || { cat "$name.log"; fail "$name: the refused line is not in the repeat file"; }
+    got=$(grep -oE "^	ERROR \([0-9]+\)(\[HDK [0-9]+\])?: \[$file, [0-9]+\]" "$name.log" | sed -E 's/.*, ([0-9]+)\]$/\1/' | sort -u)
+    [ "$got" = "$place" ] || { cat "$name.log" "$name.rep"; fail "$name: the log names repeat-file line '$got' for line $place"; }
+    got=$(grep -oE "\"$file;[0-9]+\"" "${name}_out.csv" | sed -E 's/.*;([0-9]+)"$/\1/' | sort -u)
+    [ "$got" = "$place" ] || { cat "${name}_out.csv" "$name.rep"; fail "$name: the CSV names repeat-file line '$got' for line $place"; }
+}
+HEAD='!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole'
+repnum num_made -m=WORKFLOW 2 'JOB1|V1|A|NO|1' 'JOB1|V2|A|NO|nan' 'JOB1|V3|A|YES|3'
+repnum num_given_up -m=WORKFLOW 2 'JOB1|V1|A|NO|1' 'JOB1|V2|A|NO|nan' 'JOB1|V9|A|NO|9'
+HEAD='!|ItemID|RevID|WFProcessName|WFInitiate|I:n_whole'
+repnum num_items_made '' 2 'V1|A|JOB1|NO|1' 'V2|A|JOB1|NO|nan' 'V3|A|JOB1|YES|3'
+
+# The corrected repeat file of a line refused among the lines of a process that the run then made
+# without it, run with the same options: the process is found and, UPDATE WF PROCESS being off, not
+# updated, so the line's object is not attached: the line is not done, says so and stays in the
+# repeat file. With UPDATE WF PROCESS on it goes in. The same with the item lines of the item mode.
+{ cat wf.cfg; echo 'UPDATE WF PROCESS = ON'; } > wf_update.cfg
+# redo_made NAME ARGS HEAD LINE...: the second data line is refused
+redo_made() {
+    local name=$1 args=$2
+    HEAD=$3
+    shift 3
+    rm -rf site && cp -a site.start site
+    printf '%s\n' "$HEAD" "$@" > "$name.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    printf '%s\n' "$HEAD" "$2" > "$name.want"
+    expect_rep "$name.rep" "$name.want"
+    sed 's/|nan/|2/' "$name.rep" > "${name}_fixed.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="${name}_fixed.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    expect_in "${name}_fixed.log" "WF process 'JOB1' exists and UPDATE WF PROCESS is OFF: the objects of this line are not attached!"
+    expect_in "${name}_fixed.log" "WFProcess        ATTACHMENTS      - Successfully: [0], 	Failed: [1]"
+    expect_rep "${name}_fixed.rep" "${name}_fixed.txt"
+    [ "$(dump Job | grep -c 'attachment TARGET')" = 2 ] || { dump Job; fail "$name: the process changed without UPDATE WF PROCESS"; }
+    cp "${name}_fixed.rep" "${name}_update.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="${name}_update.txt" -cfg=wf_update.cfg $args
+    expect_rc 0
+    expect_in "${name}_update.log" "Finished Successfully."
+    block_of Job JOB1 | grep_all -qE 'attachment TARGET .* "V2"' && [ "$(attr_of Item V2 n_whole item_id)" = 2 ] ||
+        { dump Job; dump Item; fail "$name: the corrected line did not go in with UPDATE WF PROCESS"; }
+}
+redo_made redo_made -m=WORKFLOW '!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole' \
+    'JOB1|V1|A|NO|1' 'JOB1|V2|A|NO|nan' 'JOB1|V3|A|YES|3'
+redo_made redo_made_items '' '!|ItemID|RevID|WFProcessName|WFInitiate|I:n_whole' \
+    'V1|A|JOB1|NO|1' 'V2|A|JOB1|NO|nan' 'V3|A|JOB1|YES|3'
+# Two lines of a process found so: neither is done, the second with a row of its own.
+printf '%s\n' '!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole' 'JOB1|V4|A|NO|4' 'JOB1|V5|A|NO|5' > found_two.txt
+run_upload -m=WORKFLOW -i=found_two.txt -cfg=wf.cfg
+expect_rc 0
+expect_rep found_two.rep found_two.txt
+[ "$(grep -c '^	ERROR .* exists and UPDATE WF PROCESS is OFF' found_two.log)" = 2 ] &&
+    [ "$(grep -cE '^\([0-9]+\)\[[0-9]+\] +ApprovalRelease +JOB1 .*NOT ATTACHED' found_two.log)" = 2 ] ||
+    { cat found_two.log; fail "the lines of a found process not to be updated are not each reported"; }
 echo "workflow refused-line scenarios passed"
