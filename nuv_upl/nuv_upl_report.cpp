@@ -735,6 +735,7 @@ void NUV_UPL_write_line(void)
         return;
     }
 
+    NUV_UPL_step_row_written();
     const int *w = gaiOutputColSize;
 
     write_header_block(1);
