@@ -165,6 +165,7 @@ printf '!|ItemID|RevID|RM:release_date\nW1|A|notadate\nW2|A|01-Mar-2031 10:00\n'
 printf '!|ItemID|RevID|Name|IM:release_date\nW1|A|n1|01-Mar-2031 10:00\nW1|A|n1|notadate\nW1|A|n1|02-Mar-2031 10:00\n' \
     > it_im_rep.txt
 printf '!|ItemID|RevID|RM:release_date\nW1|A|01-Mar-2031 10:00\nW1|A|notadate\nW1|A|02-Mar-2031 10:00\n' > it_rm_rep.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nAUTO GENERATE ITEM ID = ON\n' > it_auto.cfg
 printf '!|ItemID|RevID|Name|I:n_whole\n||a1|1\n||a2|zz\n||a3|3\n' > it_auto.txt
 while IFS='#' read -r name cfg args line row; do
     [ -n "$name" ] || continue
@@ -183,7 +184,7 @@ it_im_rep#it_rep.cfg##3#\(0003\)\[0003\] ItemRevision +W1 / A +SAME ITEM AND REV
 it_im_rep#it_rep.cfg#-v#3#\(0003\)\[0007\] ItemRevision +W1 / A +SAME ITEM AND REV, ITEM UPDATE Failed +-  \(Errno 8\)
 it_rm_rep#it_rep.cfg##3#\(0003\)\[0003\] ItemRevision +W1 / A +REV UPDATE Failed +-  \(Errno 4\)
 it_rm_rep#it_rep.cfg#-v#3#\(0003\)\[0005\] ItemRevision +W1 / A +REV UPDATE FAILED +-  \(Errno 4\)
-it_auto#auto.cfg##3#\(0003\)\[0003\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
-it_auto#auto.cfg#-v#3#\(0003\)\[0005\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
+it_auto#it_auto.cfg##3#\(0003\)\[0003\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
+it_auto#it_auto.cfg#-v#3#\(0003\)\[0005\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
 CASES
 echo PASS
