@@ -327,12 +327,17 @@ void NUV_UPL_step_notes(const char *pszNotes);
 void NUV_UPL_step_tally(int *piCount);
 void NUV_UPL_step_end(void);
 /* The innermost step's status and/or notes (NUV_UPL_STEP_ROW_STATUS, NUV_UPL_STEP_ROW_NOTES) are
- * its failure words after the words of the current row that the refusal finds there, less those of
- * the changes the line undoes (NUV_UPL_row_words): a step's words of no change stay, written before
- * the step began or since. */
+ * its failure words after the words of the current row that the refusal finds there, and of the
+ * step's own row written since it began (NUV_UPL_step_row_written), less those of the changes the
+ * line undoes (NUV_UPL_row_words): a step's words of no change stay, written before the step began
+ * or since, in the row the refusal finds or in one written before it. */
 #define NUV_UPL_STEP_ROW_STATUS 1
 #define NUV_UPL_STEP_ROW_NOTES  2
 void NUV_UPL_step_row_words(int iRowWords);
+/* The row writer tells the steps of a row it writes: a step's own row (the type and name the report
+ * row had when the step began) written while the step runs keeps its words of no change for the
+ * step's failure, ahead of those the refusal finds in the row then. */
+void NUV_UPL_step_row_written(void);
 /* Joins two texts of a failure row with ", " (NUV_UPL_STEP_TEXT_SIZE), leaving out an empty one. */
 void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext);
 /* A step whose failure row is the current report row: its type and name as they read now, its

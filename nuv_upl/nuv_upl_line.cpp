@@ -98,6 +98,13 @@ static int s_aiStepSerials[LINE_MAX_STEPS]; /* the order in which the running st
 static int s_aiStepMsgFrom[LINE_MAX_STEPS]; /* the line's messages stored before each step began */
 static int s_iSteps = 0;  /* steps begun and not ended */
 static int s_iStepSerial = 0;
+/* Each running step's own row: the report row's type and name when it began. The words of no
+ * change of that row written while the step runs (under -v a step writes its object's row before
+ * it goes on to the object's other parts), in the step's row-words columns. */
+static char s_aszStepRowType[LINE_MAX_STEPS][NUV_UPL_STEP_TEXT_SIZE];
+static char s_aszStepRowName[LINE_MAX_STEPS][NUV_UPL_STEP_TEXT_SIZE];
+static char s_aszStepWrittenStatus[LINE_MAX_STEPS][NUV_UPL_STEP_TEXT_SIZE];
+static char s_aszStepWrittenNotes[LINE_MAX_STEPS][NUV_UPL_STEP_TEXT_SIZE];
 
 static void step_text(char *pszDest, const char *pszText)
 {
@@ -157,6 +164,35 @@ void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *ps
     p->iRowWords = 0;
     p->piFailures = piFailures;
     p->iTallies = 0;
+    const int iRow = gpaszOutputValues[NUV_UPL_COL_TYPE] != NULL;
+    step_text(s_aszStepRowType[s_iSteps - 1], iRow ? gpaszOutputValues[NUV_UPL_COL_TYPE] : "");
+    step_text(s_aszStepRowName[s_iSteps - 1], iRow ? gpaszOutputValues[NUV_UPL_COL_NAME] : "");
+    s_aszStepWrittenStatus[s_iSteps - 1][0] = '\0';
+    s_aszStepWrittenNotes[s_iSteps - 1][0] = '\0';
+}
+
+/* pszWords (NUV_UPL_STEP_TEXT_SIZE) followed by the current row's words of no change in iColumn. */
+static void step_add_row_words(char *pszWords, int iColumn)
+{
+    char szRow[NUV_UPL_STEP_TEXT_SIZE];
+    char szJoined[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_row_words(szRow, iColumn);
+    NUV_UPL_step_join(szJoined, pszWords, szRow);
+    NUV_STR_copy(pszWords, NUV_UPL_STEP_TEXT_SIZE, szJoined);
+}
+
+void NUV_UPL_step_row_written(void)
+{
+    if (!s_frame.iOn || giLineRefused || gpaszOutputValues[NUV_UPL_COL_TYPE] == NULL) return;
+    const int iSteps = s_iSteps < LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS;
+    for (int i = 0; i < iSteps; i++) {
+        const int iRowWords = s_aSteps[i].iRowWords;
+        if (iRowWords == 0 || strcmp(gpaszOutputValues[NUV_UPL_COL_TYPE], s_aszStepRowType[i]) != 0 ||
+            strcmp(gpaszOutputValues[NUV_UPL_COL_NAME], s_aszStepRowName[i]) != 0)
+            continue;
+        if (iRowWords & NUV_UPL_STEP_ROW_STATUS) step_add_row_words(s_aszStepWrittenStatus[i], NUV_UPL_COL_STATUS);
+        if (iRowWords & NUV_UPL_STEP_ROW_NOTES) step_add_row_words(s_aszStepWrittenNotes[i], NUV_UPL_COL_NOTES);
+    }
 }
 
 void NUV_UPL_step_row_words(int iRowWords)
@@ -307,10 +343,13 @@ void NUV_UPL_line_refused(void)
         s_frame.fsRefused = *p;
         s_frame.iRefusedSerial = s_aiStepSerials[step_innermost_index()];
         s_frame.iRefusalAt = s_iStepSerial;
-        /* the row's words as the refusal finds them: those the step wrote so far too */
-        s_frame.szRowStatus[0] = s_frame.szRowNotes[0] = '\0';
-        if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) NUV_UPL_row_words(s_frame.szRowStatus, NUV_UPL_COL_STATUS);
-        if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) NUV_UPL_row_words(s_frame.szRowNotes, NUV_UPL_COL_NOTES);
+        /* the row's words as the refusal finds them, those the step wrote so far too, after those
+           of the step's row written before (they go with the line's other rows) */
+        const int iAt = step_innermost_index();
+        NUV_STR_copy(s_frame.szRowStatus, sizeof s_frame.szRowStatus, s_aszStepWrittenStatus[iAt]);
+        NUV_STR_copy(s_frame.szRowNotes, sizeof s_frame.szRowNotes, s_aszStepWrittenNotes[iAt]);
+        if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) step_add_row_words(s_frame.szRowStatus, NUV_UPL_COL_STATUS);
+        if (p->iRowWords & NUV_UPL_STEP_ROW_NOTES) step_add_row_words(s_frame.szRowNotes, NUV_UPL_COL_NOTES);
         s_frame.szStatusAfter[0] = s_frame.szNotesAfter[0] = '\0';
         s_frame.iRowOpen = p->iRowWords != 0 && gpaszOutputValues[NUV_UPL_COL_STATUS] != NULL;
         if (s_frame.iRowOpen) {

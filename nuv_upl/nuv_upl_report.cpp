@@ -742,6 +742,7 @@ void NUV_UPL_write_line(void)
     /* a refused line's row takes the words its step's row got after the refusal, up to here */
     NUV_UPL_line_row_closes();
 
+    NUV_UPL_step_row_written();
     const int *w = gaiOutputColSize;
 
     write_header_block(1);

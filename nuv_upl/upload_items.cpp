@@ -134,8 +134,10 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
     if (iBegun) NUV_UPL_step_end();
 }
 
-/* The line's item id was generated: its failure row names the generated id's place, not the id. */
+/* The line's item id was generated: its failure row names the generated id's place, not the id,
+ * with the revision id the line gave (none when it gave none, whatever revision the line then took). */
 static int s_iAutoID = 0;
+static char s_szAutoRevID[NUV_UPL_ID_SIZE];
 
 void NUV_UPL_ITEMS_steps_forget(void)
 {
@@ -145,19 +147,20 @@ void NUV_UPL_ITEMS_steps_forget(void)
     s_iRevUpdateRefused = 0;
 }
 
-void NUV_UPL_ITEMS_step_auto_id(void)
+void NUV_UPL_ITEMS_step_auto_id(const NUV_UPL_item_data_t *pid)
 {
     s_iAutoID = 1;
+    NUV_STR_copy(s_szAutoRevID, pid->RevID);
 }
 
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)
 {
     if (!s_iAutoID) return pid->ItemID;
     /* a refused line gives its automatic id back for the next line to take: the row names no id */
-    if (pid->RevID[0] == '\0')
+    if (s_szAutoRevID[0] == '\0')
         NUV_STR_copy(pszName, iSize, "AUTO:");
     else
-        NUV_STR_format(pszName, iSize, "AUTO: / %s", pid->RevID);
+        NUV_STR_format(pszName, iSize, "AUTO: / %s", s_szAutoRevID);
     return pszName;
 }
 
@@ -574,7 +577,7 @@ static int it_line_ids(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         iResult = NUV_UPL_ITEMS_get_auto_gen_id(pid, pszStatus);
         if (iResult != 0) return it_line_end(pl, iResult);
         pl->iAutoID = 1;
-        NUV_UPL_ITEMS_step_auto_id();
+        NUV_UPL_ITEMS_step_auto_id(pid);
         return 0;
     }
     if (gpszMode == NULL || strcmp(gpszMode, "DATASETS") != 0) NUV_UPL_store_error("NO ITEM ID!");

@@ -210,9 +210,10 @@ void NUV_UPL_ITEMS_step_made(int iItem, int iRev, const struct NUV_UPL_fail_step
 const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_item_made(void);
 const struct NUV_UPL_fail_step_s *NUV_UPL_ITEMS_step_rev_made(void);
 void NUV_UPL_ITEMS_steps_forget(void);
-/* The line's item id was generated: a failure row of its making names "AUTO: / rev" rather than the
- * id, which a refused line gives back. */
-void NUV_UPL_ITEMS_step_auto_id(void);
+/* The line's item id was generated: a failure row of its making names "AUTO: / rev" (the line's
+ * revision id when the id was generated), or "AUTO:" without one, rather than the id, which a
+ * refused line gives back. */
+void NUV_UPL_ITEMS_step_auto_id(const NUV_UPL_item_data_t *pid);
 /* The name of a failure row of the line's item: its id, or the generated id's place (pszName, iSize). */
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize);
 /* A caller whose own step stands for the service's (a BOM line's parent or child): whether the

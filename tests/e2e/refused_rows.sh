@@ -144,6 +144,7 @@ rows_are mfg.log \
 #    update is refused still goes to its parent, which holds it), and no change undone is claimed (a
 #    release of a dataset or form that is gone, form references still on the dataset). On a site of
 #    its own; a case: name;mode;options;file (\n between lines);its row;the site check after it.
+items_site=$QV_DATA
 export QV_DATA="$WORK/words_site"
 cat > words_site.json <<'JSON'
 {"classes": [
@@ -177,5 +178,57 @@ folder_last;FOLDERS;TOP FOLDER = Shelf\nFOLDER UPDATE = ON\nFOLDER PATH UPDATE O
 dataset_released;DATASETS;CREATE DATASET = ON\n;!|DsetName|DsetType|Status|Folder|FL:f_whole\nDs1|Text|Released|Fd1|x;\(0002\)\[0001\] Text +Ds1 +- FOLDER CREATE FAILED \(Errno 1\);none_named Dataset Ds1 && none_named Folder Fd1
 form_released;FORMS;FORM TYPE = GenericForm\n;!|FormName|Status|Folder|FL:f_whole\nFm1|Released|Fd2|x;\(0002\)\[0001\] GenericForm +- FOLDER CREATE FAILED \(Errno 1\);none_named GenericForm Fm1 && none_named Folder Fd2
 form_refs;DATASETS;CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FORM REF NAME = REPLACE REF\nFORM TYPE = GenericForm\n;!|DsetName|DsetType|FormRef|FormName|F:g_whole\nWF|Text|Text|Sheet3|x;\(0002\)\[0001\] Text +Sheet3 +FORM CREATE Failed +- \(GenericForm\) \(Errno 1\);refs_kept && none_named GenericForm Sheet3
+CASES
+
+export QV_DATA=$items_site
+# ---- items: the item's and the revision's rows, with and without -v ----------------------------
+# line_rows LOG N: the report rows of data line N of LOG (its first row and the rows under it).
+line_rows() {
+    local head row on=0
+    head=$(printf '(%04d)' "$2")
+    while IFS= read -r row; do
+        case $row in "("*) if [ "${row:0:6}" = "$head" ]; then on=1; else on=0; fi ;; esac
+        if [ $on = 1 ]; then printf '%s\n' "$row"; fi
+    done < <(sed -n '/^====/,/total lines read/p' "$1" | grep -E '^(\([0-9]{4}\)| {6})\[[0-9]{4}\]' || true)
+}
+# 6. A value of the item master form (IM:) or the revision master form (RM:) refused: the line's one
+#    row is the item's or the revision's, with the words of no change that the line's flow put in
+#    it ("ITEM FOUND", "REV FOUND", "SAME ITEM AND REV"), also under -v, where the item's and the
+#    revision's own rows were written before the master form's value was read: those rows go with
+#    the line, their words stay in its one row. A line with no revision id whose item id was
+#    generated names the id's place as the line gave it ("AUTO:"), not with the default revision.
+#    Each case: NAME CFG ARGS LINE ROW, the data line LINE of NAME.txt run with CFG (and ARGS) has
+#    the one row ROW (an extended expression for the whole row).
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > it_prep.cfg
+printf '!|ItemID|RevID\nW1|A\nW2|A\n' > it_prep.txt
+ran it_prep -cfg=it_prep.cfg
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > it_upd.cfg
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\nALLOW REPEAT ITEM AND REV LINES = ON\n' > it_rep.cfg
+printf '!|ItemID|RevID|Name|IM:release_date\nW1|A|n1|notadate\nW2|A|n2|01-Mar-2031 10:00\n' > it_im.txt
+printf '!|ItemID|RevID|RM:release_date\nW1|A|notadate\nW2|A|01-Mar-2031 10:00\n' > it_rm.txt
+printf '!|ItemID|RevID|Name|IM:release_date\nW1|A|n1|01-Mar-2031 10:00\nW1|A|n1|notadate\nW1|A|n1|02-Mar-2031 10:00\n' \
+    > it_im_rep.txt
+printf '!|ItemID|RevID|RM:release_date\nW1|A|01-Mar-2031 10:00\nW1|A|notadate\nW1|A|02-Mar-2031 10:00\n' > it_rm_rep.txt
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nAUTO GENERATE ITEM ID = ON\n' > it_auto.cfg
+printf '!|ItemID|RevID|Name|I:n_whole\n||a1|1\n||a2|zz\n||a3|3\n' > it_auto.txt
+while IFS='#' read -r name cfg args line row; do
+    [ -n "$name" ] || continue
+    cp "$name.txt" it_case.txt
+    # shellcheck disable=SC2086 # ARGS: no option or one
+    ran it_case -cfg="$cfg" $args
+    got=$(line_rows it_case.log "$line")
+    [ "$(grep -c . <<<"$got")" -eq 1 ] && grep -Eqx -- "$row" <<<"$got" ||
+        { cat it_case.log >&2; fail "$name $args: line $line's rows are not '$row': '$got'"; }
+done <<'CASES'
+it_im#it_upd.cfg##2#\(0002\)\[0001\] Item +W1 +ITEM FOUND, ITEM UPDATE Failed +-  \(Errno 8\)
+it_im#it_upd.cfg#-v#2#\(0002\)\[0001\] Item +W1 +ITEM FOUND, ITEM UPDATE Failed +-  \(Errno 8\)
+it_rm#it_upd.cfg##2#\(0002\)\[0001\] ItemRevision +W1 / A +REV FOUND, REV UPDATE Failed - \(Current SeqID 1\) \(Errno 4\)
+it_rm#it_upd.cfg#-v#2#\(0002\)\[0001\] ItemRevision +W1 / A +REV FOUND, REV UPDATE FAILED +- \(Current SeqID 1\) \(Errno 4\)
+it_im_rep#it_rep.cfg##3#\(0003\)\[0003\] ItemRevision +W1 / A +SAME ITEM AND REV, ITEM UPDATE Failed +-  \(Errno 8\)
+it_im_rep#it_rep.cfg#-v#3#\(0003\)\[0007\] ItemRevision +W1 / A +SAME ITEM AND REV, ITEM UPDATE Failed +-  \(Errno 8\)
+it_rm_rep#it_rep.cfg##3#\(0003\)\[0003\] ItemRevision +W1 / A +REV UPDATE Failed +-  \(Errno 4\)
+it_rm_rep#it_rep.cfg#-v#3#\(0003\)\[0005\] ItemRevision +W1 / A +REV UPDATE FAILED +-  \(Errno 4\)
+it_auto#it_auto.cfg##3#\(0003\)\[0003\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
+it_auto#it_auto.cfg#-v#3#\(0003\)\[0005\] \(Item\) +AUTO: +ITEM \(A\) CREATE FAILED +-  \(Errno 1\)
 CASES
 echo PASS
