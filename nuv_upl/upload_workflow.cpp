@@ -946,9 +946,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
         wf_status("ALWAYS CREATE is ON");
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
-            NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
-                               "WF UPDATE FAILED", &giWFProcessUpdateFailed);
-            NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
+            NUV_UPL_step_begin_row(1, "WF UPDATE FAILED", &giWFProcessUpdateFailed);
             const int iResult = NUV_UPL_WF_set_details(pwf);
             NUV_UPL_step_end();
             /* a value refused: the line is undone, with its failure as declared */
