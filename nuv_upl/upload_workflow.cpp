@@ -894,11 +894,11 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     char szText[64];
     if (pwf->iTargetsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     if (pwf->iRefsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> REFERENCE", pwf->iRefsAdded);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     iResult = NUV_UPL_WF_set_details(pwf);
     /* a value refused: the line is undone, the process with it */
@@ -927,7 +927,7 @@ int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwf)
         giWFProcessAttachments += pwf->iRefsAdded;
         if (giVerbose) {
             NUV_STR_format(szText, "(%d) -> %s", pwf->iRefsAdded, "REFERENCE");
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
     }
     return 0;
