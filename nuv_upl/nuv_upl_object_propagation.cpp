@@ -734,6 +734,7 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
         iResult = NUV_UPL_OBJ_propagation_update_object_properties(pod);
         NUV_UPL_step_end();
         const char *pszText;
+        int iChanged = 0;
         if (giReportFile) {
             pszText = " REPORTED";
         } else if (iResult == -1) {
@@ -742,12 +743,17 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
             iResult = 0;
         } else if (iResult == 0) {
             pszText = " UPDATED";
+            iChanged = 1;
             giPropagationObjsUpdated++;
         } else {
             pszText = " UPDATE FAILED";
             giPropagationObjsUpdateFailed++;
         }
-        if (iRow) NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_ADD);
+        /* "PRPG UPDATED" tells a change: a refused line's row leaves the whole word out */
+        if (iRow && iChanged)
+            NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_ADD);
+        else if (iRow)
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_ADD);
     }
     if (pod->tTag != NULLTAG) iResult += NUV_UPL_CICO_set_details(pod->tTag);
     if (iRow) NUV_UPL_write_line();

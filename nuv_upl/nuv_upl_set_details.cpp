@@ -1104,7 +1104,7 @@ int set_bom_data(tag_t *ptObject)
                 NUV_UPL_store_error("Error setting Item BV data!");
                 NUV_UPL_store_column_value(COL_STATUS, "UPDATE FAILED", NUV_UPL_STORE_APPEND);
             } else {
-                NUV_UPL_store_column_value(COL_STATUS, "UPDATED", NUV_UPL_STORE_APPEND);
+                NUV_UPL_store_change_value(COL_STATUS, "UPDATED", NUV_UPL_STORE_APPEND);
             }
             NUV_UPL_write_line();
         }
@@ -1216,11 +1216,10 @@ int set_attachment_data(tag_t *ptObject)
         if (iResult == 0) iChanged++;
         if (iChanged > 0 && NUV_UPL_save_this(tAttach, tSite) != 0) iFailed++;
         if (set_owning_site(&tAttach) > 0) iFailed++;
-        NUV_UPL_store_column_value(COL_STATUS,
-                                   iFailed    ? "UPDATE FAILED"
-                                   : iChanged ? "UPDATED"
-                                              : "FOUND",
-                                   NUV_UPL_STORE_APPEND);
+        if (iFailed == 0 && iChanged > 0)
+            NUV_UPL_store_change_value(COL_STATUS, "UPDATED", NUV_UPL_STORE_APPEND);
+        else
+            NUV_UPL_store_column_value(COL_STATUS, iFailed ? "UPDATE FAILED" : "FOUND", NUV_UPL_STORE_APPEND);
         unlock_attachment(tAttach, odAttach.szClass);
         if (giVerbose) NUV_UPL_write_line();
         if (iFailed) iAnyFailed = 1;
@@ -1293,9 +1292,10 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     if (iCheck == 0) {
         popiObjPropInfo->iLockAndSave = 1;
         iStatus = NUV_UPL_update_object_data(popiObjPropInfo);
-        if (giVerbose)
-            NUV_UPL_store_column_value(COL_STATUS, iStatus == 0 ? "ATTACHMENT UPDATED" : "ATTACHMENT UPDATE FAILED",
-                                       NUV_UPL_STORE_APPEND);
+        if (giVerbose && iStatus == 0)
+            NUV_UPL_store_change_value(COL_STATUS, "ATTACHMENT UPDATED", NUV_UPL_STORE_APPEND);
+        else if (giVerbose)
+            NUV_UPL_store_column_value(COL_STATUS, "ATTACHMENT UPDATE FAILED", NUV_UPL_STORE_APPEND);
         count_attachment(pszParentKind, iStatus == 0);
     }
     if (giVerbose) NUV_UPL_write_line();

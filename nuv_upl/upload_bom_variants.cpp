@@ -40,6 +40,22 @@ static void var_note(const char *pszFormat, const char *pszArg1, const char *psz
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
 }
 
+/* A note of an option or its values changed: a refused line's row leaves it out. */
+static void var_change(const char *pszFormat, const char *pszArg1, const char *pszArg2 = NULL)
+{
+    NUV_STR_format(gszMsg, pszFormat, pszArg1, pszArg2);
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+}
+
+/* "Deleted n of m ...": a change when anything was deleted. */
+static void var_deleted_note(int iDeleted)
+{
+    if (iDeleted > 0)
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    else
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+}
+
 /* ================================================================================================
  * Modular options and conditions
  * ================================================================================================ */
@@ -64,7 +80,7 @@ static void var_delete_all_modular(NUV_UPL_item_data_t *pidParent, tag_t tWindow
         NUV_FREE(pszOptionText);
     }
     NUV_STR_format(gszMsg, "Deleted %d of %d options", iDeleted, iCount);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    var_deleted_note(iDeleted);
     NUV_FREE(piOptions);
 }
 
@@ -144,7 +160,7 @@ int NUV_UPL_bom_set_modular_variant_option(NUV_UPL_item_data_t *pidParent)
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             var_note("M Option '%s' delete failed", pszName);
         } else {
-            var_note("M Option '%s' deleted", pszName);
+            var_change("M Option '%s' deleted", pszName);
         }
         return iResult;
     }
@@ -157,7 +173,7 @@ int NUV_UPL_bom_set_modular_variant_option(NUV_UPL_item_data_t *pidParent)
         NUV_UPL_store_hdk_errors(iResult, "TREE_line_define_option failed!", __FILE__, __LINE__);
         var_note("M Option '%s' errored", pszName);
     } else {
-        var_note(iOption != 0 ? "M Option '%s' updated" : "M Option '%s' created", pszName);
+        var_change(iOption != 0 ? "M Option '%s' updated" : "M Option '%s' created", pszName);
     }
     return iResult;
 }
@@ -535,7 +551,7 @@ int NUV_UPL_delete_legacy_option_values(tag_t tOptionRev, const char *pszValues)
         }
         NUV_FREE(piIndexes);
         NUV_STR_format(gszMsg, "L Option '%s' - Deleted %d of %d values", pszOption, iDeleted, iCount);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        var_deleted_note(iDeleted);
     } else if (pszSep != NULL && pszSep[0] != '\0') {
         int iCount = 0, iDeleted = 0;
         char **ppszValues = NULL;
@@ -555,13 +571,13 @@ int NUV_UPL_delete_legacy_option_values(tag_t tOptionRev, const char *pszValues)
         for (int i = 0; i < iCount; i++) NUV_FREE(ppszValues[i]);
         NUV_FREE(ppszValues);
         NUV_STR_format(gszMsg, "L Option '%s' - Deleted %d of %d values", pszOption, iDeleted, iCount);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        var_deleted_note(iDeleted);
     } else {
         int iIndex = -1;
         if (NUV_HDK_CALL(TREE_ask_index_of_opt_rev_value(tOptionRev, pszField, &iIndex)) == 0 && iIndex != -1) {
             const int iResult = NUV_HDK_CALL(TREE_remove_option_rev_value(tOptionRev, iIndex));
             if (iResult == 0) {
-                var_note("L Option '%s' val '%s' deleted", pszOption, pszField);
+                var_change("L Option '%s' val '%s' deleted", pszOption, pszField);
             } else {
                 NUV_STR_format(gszMsg, "Error removing value '%s' for legacy option '%s'!", pszField, pszOption);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -617,7 +633,7 @@ static void var_delete_all_legacy(NUV_UPL_item_data_t *pidObject, tag_t tWindow)
     NUV_FREE(ptOptions);
     NUV_FREE(ptOptionRevs);
     NUV_STR_format(gszMsg, "Deleted %d of %d options", iDeleted, iFound);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+    var_deleted_note(iDeleted);
 }
 
 /* Adds the line's values to the option revision, then saves it, the option and the revision. */
@@ -669,7 +685,7 @@ static void var_expressions(NUV_UPL_BOM_condition_data_t *pcd, int *piFailed)
 {
     const int iResult = NUV_UPL_legacy_ov_set_default_and_derived_val(pcd);
     if (iResult == 0) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "L Option default/rules set", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "L Option default/rules set", NUV_UPL_STORE_APPEND);
     } else if (iResult != -1) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Error setting L Option default/rules", NUV_UPL_STORE_APPEND);
         (*piFailed)++;
@@ -743,7 +759,10 @@ int NUV_UPL_bom_set_legacy_variant_option(NUV_UPL_item_data_t *pidObject, tag_t 
             return 0;
         }
         iResult = var_delete_option(tBOMWindow, pc->tOption, pszName);
-        var_note(iResult == 0 ? "L Option '%s' deleted" : "L Option '%s' delete failed", pszName);
+        if (iResult == 0)
+            var_change("L Option '%s' deleted", pszName);
+        else
+            var_note("L Option '%s' delete failed", pszName);
         return iResult;
     }
     int iCreated = 0;
@@ -772,7 +791,7 @@ int NUV_UPL_bom_set_legacy_variant_option(NUV_UPL_item_data_t *pidObject, tag_t 
     } else {
         if (strcmp(pszValAction, "replace") == 0) NUV_UPL_delete_legacy_option_values(pc->tOptionRev, "*");
         var_add_values(pc, pszName);
-        var_note(iCreated ? "L Option '%s' created" : "L Option '%s' updated", pszName);
+        var_change(iCreated ? "L Option '%s' created" : "L Option '%s' updated", pszName);
     }
     const int iLast = retcode;
     if (giUpdateLegacyVariantOption || iCreated) var_expressions(&cd, &iFailed);

@@ -735,7 +735,7 @@ int nuv_upl_bom_remove_occurrences(NUV_UPL_item_data_t *pid)
     }
     if (iDeleted > 0) {
         NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
-        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_BOMS_change(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     return iResult;
 }
@@ -831,7 +831,10 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
     }
     NUV_HDK_CALL(ENT_refresh(pid->BvrTag, false));
     NUV_STR_format(gszMsg, "[%d] Occs Deleted", iDeleted);
-    NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
+    if (iDeleted > 0)
+        NUV_UPL_BOMS_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_NEW);
+    else
+        NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_NEW);
     if (iFailed > 0) {
         NUV_STR_format(gszMsg, "[%d] failed", iFailed);
         NUV_UPL_BOMS_status(gszMsg, NUV_UPL_STORE_APPEND);

@@ -368,10 +368,9 @@ static const char *fl_line_relation(void);
 void nuv_upl_files_step_begin(const char *pszType, const char *pszName, const char *pszFailure, int *piCount)
 {
     // the failure row: the row's words as the refusal finds them, but those telling a change it
-    // undoes, then the step's failure
-    NUV_UPL_step_begin(pszType, pszName, pszFailure, piCount);
-    NUV_UPL_step_notes(gpaszOutputValues[NUV_UPL_COL_NOTES]);
-    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
+    // undoes, then the step's failure; the object the step works on, which the row may not name yet
+    NUV_UPL_step_begin_row(1, pszFailure, piCount);
+    NUV_UPL_step_failure(pszType, pszName, NULL, NULL);
 }
 
 // The line's values copied whole into the descriptor and the relation name, else refused: the

@@ -525,14 +525,15 @@ int nuv_upl_files_import_file(NUV_DS_dataset_data_t *pds)
     }
     nuv_upl_files_change("IMPORTED");
     if (gdaDSActions.RemoveRef) fl_remove_old_refs(pds);
-    nuv_upl_files_status("ADD REF");
     iResult = NUV_DS_add_ref(pds->DSTag, pds->FileRefName, pds->FileTag);
+    /* "ADD REF" tells the reference added; "ADD REF Failed" is a failure and no change */
     if (iResult != 0) {
         giRefsCreateFailed++;
         NUV_UPL_STORE_HDK_ERRORS(iResult, "NUV_DS_add_ref failed!");
         FAULT_clear_errors();
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
+        nuv_upl_files_status("ADD REF Failed");
     } else {
+        nuv_upl_files_change("ADD REF");
         giRefsCreated++;
     }
     NUV_UPL_unload_object(pds->FileTag);
@@ -723,15 +724,16 @@ int nuv_upl_files_import_form(NUV_DS_dataset_data_t *pds)
     /* a form whose value was refused is undone with the line: no reference to it */
     if (iResult != 0 && (pds->FormTag == NULLTAG || giLineRefused)) return iResult;
     if (gdaDSActions.AddRef) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",ADD REF", NUV_UPL_STORE_ADD);
         int iAdd = NUV_DS_add_ref(pds->DSTag, pds->FormRefName, pds->FormTag);
+        /* ",ADD REF" tells the reference added; ",ADD REF Failed" is a failure and no change */
         if (iAdd != 0) {
             giRefsCreateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(iAdd, "NUV_DS_add_ref failed!");
             FAULT_clear_errors();
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, " Failed", NUV_UPL_STORE_ADD);
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, ",ADD REF Failed", NUV_UPL_STORE_ADD);
             return iAdd;
         }
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, ",ADD REF", NUV_UPL_STORE_ADD);
         giRefsCreated++;
     }
     return iResult;

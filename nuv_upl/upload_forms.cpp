@@ -409,15 +409,16 @@ int NUV_UPL_FORM_find_forms(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     return 0;
 }
 
-// Declares the failure of the form's create or update (NUV_UPL_step_begin): the form's type and
-// name, the row's status as the refusal finds it with the failure words after it. The line's other
-// rows go with a refused line, so the failure row stands alone, at no indent.
+// Declares the failure of the form's create or update (NUV_UPL_step_begin_row): the form's type and
+// name, the row's status and notes as the refusal finds them, less the words of the changes undone,
+// with the failure words after the status. The line's other rows go with a refused line, so the
+// failure row stands alone, at no indent.
 static void fm_step_begin(const NUV_UPL_FORM_data_t *pfd, const char *pszFailure, int *piCount)
 {
     const int iIndent = *gpiOutputIndent;
     *gpiOutputIndent = 0;
-    NUV_UPL_step_begin(pfd->pszFormType, pfd->szFormName, pszFailure, piCount);
-    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
+    NUV_UPL_step_begin_row(1, pszFailure, piCount);
+    NUV_UPL_step_failure(pfd->pszFormType, pfd->szFormName, NULL, NULL);
     *gpiOutputIndent = iIndent;
 }
 

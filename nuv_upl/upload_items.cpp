@@ -110,7 +110,10 @@ void NUV_UPL_ITEMS_step_text(NUV_UPL_fail_step_t *pfs, const char *pszType, cons
                    pszType != NULL ? pszType : it_row(NUV_UPL_COL_TYPE));
     NUV_STR_copy(pfs->szName, NUV_UPL_STEP_TEXT_SIZE, pszName != NULL ? pszName : it_row(NUV_UPL_COL_NAME));
     NUV_STR_copy(pfs->szStatus, NUV_UPL_STEP_TEXT_SIZE, pszWord);
-    NUV_UPL_step_join(pfs->szNotes, it_row(NUV_UPL_COL_NOTES), pszNote != NULL ? pszNote : "");
+    /* the row's notes less those of changes: the record may stand for a refusal on a later row */
+    char szRowNotes[NUV_UPL_STEP_TEXT_SIZE];
+    NUV_UPL_row_words(szRowNotes, NUV_UPL_COL_NOTES);
+    NUV_UPL_step_join(pfs->szNotes, szRowNotes, pszNote != NULL ? pszNote : "");
     pfs->iIndent = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
     pfs->iRowWords = iAppend ? NUV_UPL_STEP_ROW_STATUS : 0;
     pfs->piFailures = piFailures;

@@ -40,6 +40,11 @@ void cc_note(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
 }
 
+void cc_change_note(const char *pszText)
+{
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
+}
+
 int cc_name_too_long(const char *pszColumn, const char *pszValue)
 {
     if (pszValue == NULL || strlen(pszValue) <= NUV_UPL_CC_NAME_MAX) return 0;

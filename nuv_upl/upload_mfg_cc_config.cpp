@@ -41,7 +41,7 @@ int NUV_UPL_CC_set_cfg_context_details(tag_t tParent, NUV_UPL_CC_cfg_data_t *pcc
             iFailed++;
         } else {
             NUV_STR_format(gszMsg, "Name -> %s", pszNew);
-            cc_note(gszMsg);
+            cc_change_note(gszMsg);
             pccCfgData->pszCfgContextName = pccCfgData->pszCfgContextNewName;
         }
     }
@@ -96,7 +96,10 @@ static void cfg_revision_rule(NUV_UPL_CC_cfg_data_t *pcfg)
         iFailed++;
     }
     if (NUV_HDK_CALL(ENT_refresh(pcfg->tCfgContext, 0)) != 0) iFailed++;
-    cc_status(iFailed == 0 ? "SET REV RULE" : "SET REV RULE FAILED");
+    if (iFailed == 0)
+        cc_change("SET REV RULE");
+    else
+        cc_status("SET REV RULE FAILED");
 }
 
 int NUV_UPL_CC_set_cfg_context(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgData)
@@ -198,7 +201,7 @@ int NUV_UPL_CC_set_sc_cfg_context(NUV_UPL_CC_sc_data_t *pscData)
             } else {
                 cc_change("SC CFG ATTACHED");
                 NUV_STR_format(gszMsg, "SC CFG -> %s", pscData->pszSCName);
-                cc_note(gszMsg);
+                cc_change_note(gszMsg);
                 giScCfgAttached++;
             }
         }

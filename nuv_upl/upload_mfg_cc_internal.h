@@ -15,6 +15,9 @@ void cc_status(const char *pszText);
 /* A word of a change the line made: a refused line's row leaves it out. */
 void cc_change(const char *pszText);
 void cc_note(const char *pszText);
+/* A note of a change the line made (a name changed, an object attached and where): a refused line's
+ * row leaves it out. */
+void cc_change_note(const char *pszText);
 /* 1, with a row error naming the column, when a CC or SC name is longer than the platform takes. */
 int cc_name_too_long(const char *pszColumn, const char *pszValue);
 /* Lists the CC's structure contexts into the record (after a reload without lock); the result of

@@ -74,7 +74,7 @@ int NUV_UPL_CC_set_cc_details(NUV_UPL_CC_cc_data_t *pccData)
             iFailed++;
         } else {
             NUV_STR_format(gszMsg, "Name -> %s", pccData->pszCCNewName);
-            cc_note(gszMsg);
+            cc_change_note(gszMsg);
             pccData->pszCCName = pccData->pszCCNewName;
         }
     }
@@ -167,7 +167,7 @@ static int cc_config_context(NUV_UPL_CC_cc_data_t *pccData)
             if (NUV_HDK_CALL(SHARECTX_ccobj_set_config_context(pccData->tCC, pcfg->tCfgContext)) == 0) {
                 cc_change("CC CFG ATTACHED");
                 NUV_STR_format(gszMsg, "CC CFG -> %s", pccData->pszCCName);
-                cc_note(gszMsg);
+                cc_change_note(gszMsg);
                 giCcCfgAttached++;
             } else {
                 CC_HDK_ERRORS("Attach CFG to CC failed!");
@@ -266,7 +266,7 @@ int NUV_UPL_CC_set_sc_details(NUV_UPL_CC_cc_data_t *pccData, NUV_UPL_CC_sc_data_
             iFailed++;
         } else {
             NUV_STR_format(gszMsg, "Name -> %s", pscData->pszSCNewName);
-            cc_note(gszMsg);
+            cc_change_note(gszMsg);
             pscData->pszSCName = pscData->pszSCNewName;
         }
     }
@@ -532,12 +532,12 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
         return 0;
     }
     NUV_STR_format(gszMsg, "%s ATTACHED TO SC", t.szDesc);
-    cc_status(gszMsg);
+    cc_change(gszMsg);
     if (tSCRelType != NULLTAG)
         NUV_STR_format(gszMsg, "-> %s (%s)", psc->pszSCName, pszRelation);
     else
         NUV_STR_format(gszMsg, "-> %s", psc->pszSCName);
-    cc_note(gszMsg);
+    cc_change_note(gszMsg);
     giScObjAttached++;
     return 0;
 }

@@ -164,7 +164,10 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         giMfgTargetLinkRoot++;
     else
         giMfgTargetLinkRootFailed++;
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+    if (strcmp(pszStatus, "LINKED") == 0)
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
+    else
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
     NUV_UPL_write_line();
     return 0;
 }

@@ -378,22 +378,16 @@ static int rux_create_refused(NUV_UPL_RUX_class_data_t *p)
     return -1;
 }
 
-// Declares the failure of the step that now works on the class's object (NUV_UPL_step_begin): the
-// class and the object's label, the failure words after the row's status words as the refusal finds
-// them (the notes after the row's notes now),
-// counted on piCount (none: NULL).
+// Declares the failure of the step that now works on the class's object (NUV_UPL_step_begin_row):
+// the class and the object's label, the failure words and notes (none: NULL) after the row's status
+// and notes as the refusal finds them, less those of the changes undone; counted on piCount (none:
+// NULL).
 static void rux_step_begin(const NUV_UPL_RUX_class_data_t *p, const char *pszLabel, const char *pszFailure,
                            const char *pszNotes, int *piCount)
 {
-    char szNotes[NUV_UPL_STEP_TEXT_SIZE];
-    const char *pszRowNotes = gpaszOutputValues[NUV_UPL_COL_NOTES];
-    if (pszRowNotes != NULL && pszRowNotes[0] != '\0' && pszNotes != NULL)
-        NUV_STR_format(szNotes, "%s, %s", pszRowNotes, pszNotes);
-    else
-        NUV_STR_copy(szNotes, pszNotes != NULL ? pszNotes : pszRowNotes != NULL ? pszRowNotes : "");
-    NUV_UPL_step_begin(rux_class_name_of(p), pszLabel, pszFailure, piCount);
-    NUV_UPL_step_notes(szNotes);
-    NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
+    NUV_UPL_step_begin_row(1, pszFailure, piCount);
+    NUV_UPL_step_failure(rux_class_name_of(p), pszLabel, NULL, NULL);
+    if (pszNotes != NULL) NUV_UPL_step_notes(pszNotes);
 }
 
 // The same for the length of a scope.

@@ -939,11 +939,11 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     char szText[64];
     if (pwf->iTargetsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     if (pwf->iRefsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> REFERENCE", pwf->iRefsAdded);
-        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
     }
     iResult = NUV_UPL_WF_set_details(pwf);
     /* a value refused: the line is undone, the process with it */
@@ -972,7 +972,7 @@ int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwf)
         giWFProcessAttachments += pwf->iRefsAdded;
         if (giVerbose) {
             NUV_STR_format(szText, "(%d) -> %s", pwf->iRefsAdded, "REFERENCE");
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
     }
     return 0;
@@ -991,9 +991,7 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
         wf_status("ALWAYS CREATE is ON");
     if (pwf->tWFProcess != NULLTAG) {
         if (pwf->iUpdateWFProcess) {
-            NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
-                               "WF UPDATE FAILED", &giWFProcessUpdateFailed);
-            NUV_UPL_step_row_words(NUV_UPL_STEP_ROW_STATUS);
+            NUV_UPL_step_begin_row(1, "WF UPDATE FAILED", &giWFProcessUpdateFailed);
             const int iResult = NUV_UPL_WF_set_details(pwf);
             NUV_UPL_step_end();
             /* a value refused: the line is undone, with its failure as declared */
