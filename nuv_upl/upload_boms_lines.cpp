@@ -506,11 +506,11 @@ static const char *bom_key_code(int iPos)
 enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_LOGICAL, BOM_KEY_AS_REQUIRED, BOM_KEY_NONE };
 
 typedef struct bom_key_read_s {
-    int iKind;        /* BOM_KEY_... */
-    int iMode;        /* the BOM-line attribute's value mode */
-    int iQuantity;    /* the attribute is the occurrence's quantity */
-    tag_t tOccAttr;   /* the occurrence's attribute that stores the value (NULLTAG: one of the line) */
-    double dValue;    /* the number, or the logical as 1 or 0 */
+    int iKind;      /* BOM_KEY_... */
+    int iMode;      /* the BOM-line attribute's value mode */
+    int iQuantity;  /* the attribute is the occurrence's quantity */
+    tag_t tOccAttr; /* the occurrence's attribute that stores the value (NULLTAG: one of the line) */
+    double dValue;  /* the number, or the logical as 1 or 0 */
 } bom_key_read_t;
 
 /* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
@@ -526,8 +526,8 @@ static tag_t bom_occ_attr_of(const char *pszAttr, int iQuantity)
     return iResult == 0 ? tAttr : NULLTAG;
 }
 
-/* The number of column p as its write reads it, at least dMin. Quiet, a value that is none stores
- * nothing (the line's write of that column refuses it). 1 when refused. */
+/* The number of column p as its write reads it, at least dMin: 1 when refused. A quiet read stores
+ * no row error for a value that is no number (the line's own write of that column refuses it). */
 static int bom_key_number(int p, int iQuiet, int iWhole, double dMin, double *pdValue)
 {
     int iValue = 0;
@@ -731,6 +731,17 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
 
 logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p)
 {
+    /* a property the BOM line does not know holds nothing: its write says so on the row (only the
+       keys of the update modes are looked up, and an unknown one ends the run, before any line) */
+    int iByName = 0, iAttr = 0;
+    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
+    if (gfdFieldData[p].iBomAttrID == 0) {
+        const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
+        if (iResult != 0) {
+            FAULT_clear_last_error(iResult);
+            return false;
+        }
+    }
     bom_key_read_t kr;
     return bom_key_read_one(p, 1, &kr) == 0 && bom_key_field_matches(tBomLine, p, &kr);
 }
