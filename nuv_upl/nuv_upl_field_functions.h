@@ -268,8 +268,11 @@ void NUV_UPL_get_field_value(int iFieldNo, const char *pszValue);
  * below the least). The whole-number form reads the leading integer ("2.5h" gives 2) of an int. */
 int NUV_UPL_FLD_number_value(int iFieldNo, double dMin, double *pdValue);
 int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue);
+/* The logical of a column by the program's logical words (true, yes, y, 1, false, no, n, 0 in any
+ * case): 0 with 1 or 0 in *piValue, or a row error naming the column and 1. */
+int NUV_UPL_FLD_logical_value(int iFieldNo, int *piValue);
 /* The row error of a column's text that the number reader refused (iRead its result): out of range,
- * or no number of the column's kind ("a number", "a whole number"). */
+ * or no number of the column's kind ("a number", "a whole number", "a logical"). */
 void NUV_UPL_FLD_store_number_refusal(int iFieldNo, const char *pszText, int iRead, const char *pszKind);
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken);
 void NUV_UPL_print_field_position(int iFieldNo, int *piPosition, const char *pszKeyword, int *piUsed);

@@ -727,6 +727,13 @@ int NUV_UPL_FLD_whole_number_value(int iFieldNo, int iMin, int *piValue)
     return 0;
 }
 
+int NUV_UPL_FLD_logical_value(int iFieldNo, int *piValue)
+{
+    const int iRead = NUV_STR_to_logical(gaszFields[iFieldNo], piValue);
+    if (iRead != 0) fld_number_refused(iFieldNo, iRead, "a logical");
+    return iRead != 0;
+}
+
 char *NUV_UPL_replace_newline_token(char *pszValue, const char *pszToken)
 {
     if (pszValue == NULL || !fld_is_set(pszToken)) return pszValue;

@@ -342,8 +342,9 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
         if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, &pszCode)) continue;
-        if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo)) {
-            /* a key of the BOM occurrence whose value only chooses, or that another column gives */
+        if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo, tObject2)) {
+            /* a key of the BOM occurrence whose value only chooses, that another column gives or
+               that the BOM line (tObject2) holds already */
             NUV_TRACE("Key field [%s] is not set\n", pcf->name);
             continue;
         }

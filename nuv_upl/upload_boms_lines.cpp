@@ -485,6 +485,166 @@ int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const
     return iResult;
 }
 
+/* The code of a key column: I, R, BL or empty; any other code is refused when the key is built. */
+static const char *bom_key_code(int iPos)
+{
+    const NUV_UPL_colon_field_t *pcf = gfdFieldData[iPos].patColonField;
+    return pcf != NULL ? pcf->obj_type_code : "";
+}
+
+/* ---- a compared value read as its write reads it ------------------------------------------------
+ * A value compared with a BOM line stands for the write of that value on the occurrence, so it is
+ * read by that write's reader and compared with what the write stores: a quantity (Qty, a BL:
+ * column of bl_quantity or qty) as the number the quantity's write reads ("1", "1.0" and "1 pcs"
+ * find the quantity 1), or the Qty column's "as required" as that flag of the occurrence; any other
+ * numeric BL: property as the number its value begins with, a logical one by the program's logical
+ * words. "NULL" and an empty value choose the occurrences that hold no value, as the write of
+ * either leaves a new one (a quantity of none, -1). A value the reader refuses refuses the line
+ * before anything is searched. "*" (any value) and the other values compare their text with the
+ * line's. */
+
+enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_LOGICAL, BOM_KEY_AS_REQUIRED, BOM_KEY_NONE };
+
+typedef struct bom_key_read_s {
+    int iKind;      /* BOM_KEY_... */
+    int iMode;      /* the BOM-line attribute's value mode */
+    int iQuantity;  /* the attribute is the occurrence's quantity */
+    tag_t tOccAttr; /* the occurrence's attribute that stores the value (NULLTAG: one of the line) */
+    double dValue;  /* the number, or the logical as 1 or 0 */
+} bom_key_read_t;
+
+/* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
+static bom_key_read_t s_akKeyRead[NUV_UPL_MAX_FIELDS];
+
+/* The occurrence attribute that stores a BOM-line attribute's value, NULLTAG for one of the line's
+ * own (as bl_has_children). */
+static tag_t bom_occ_attr_of(const char *pszAttr, int iQuantity)
+{
+    tag_t tAttr = NULLTAG;
+    const int iResult = RUX_attr_id_of_attr(iQuantity ? "qty" : pszAttr, "PSOccurrence", &tAttr);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult == 0 ? tAttr : NULLTAG;
+}
+
+/* The number of column p as its write reads it, at least dMin: 1 when refused. A quiet read stores
+ * no row error for a value that is no number (the line's own write of that column refuses it). */
+static int bom_key_number(int p, int iQuiet, int iWhole, double dMin, double *pdValue)
+{
+    int iValue = 0;
+    if (iQuiet) {
+        const int iRead = iWhole ? NUV_STR_to_int(gaszFields[p], &iValue) : NUV_STR_to_double(gaszFields[p], pdValue);
+        if (iWhole && iRead == 0) *pdValue = iValue;
+        return iRead != 0 || *pdValue < dMin;
+    }
+    if (!iWhole) return NUV_UPL_FLD_number_value(p, dMin, pdValue);
+    if (NUV_UPL_FLD_whole_number_value(p, INT_MIN, &iValue) != 0) return 1;
+    *pdValue = iValue;
+    return 0;
+}
+
+/* Reads the value of column p (0: no column, an empty value) compared with the BOM-line attribute
+ * iAttr of name pszAttr; iQuiet as for bom_key_number. 1 when the value is refused. */
+static int bom_key_read_value(int p, const char *pszAttr, int iAttr, int iQuiet, bom_key_read_t *pk)
+{
+    memset(pk, 0, sizeof *pk);
+    pk->iKind = BOM_KEY_TEXT;
+    pk->iQuantity = !strcmp(pszAttr, "bl_quantity") || !strcmp(pszAttr, "qty");
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &pk->iMode)) != 0) return 0;
+    const int iLogical = pk->iMode == TREE_attr_mode_logical;
+    const int iWhole = pk->iMode == TREE_attr_mode_int && !pk->iQuantity;
+    if (!pk->iQuantity && !iLogical && !iWhole && pk->iMode != TREE_attr_mode_double) return 0;
+    const char *v = NUV_UPL_BOMS_value(p);
+    if (!strcmp(v, "*")) return 0;
+    pk->tOccAttr = bom_occ_attr_of(pszAttr, pk->iQuantity);
+    if (v[0] == '\0' || !strcmp(v, "NULL")) {
+        pk->iKind = BOM_KEY_NONE;
+    } else if (pk->iQuantity && NUV_UPL_bom_qty_as_required(p)) {
+        pk->iKind = BOM_KEY_AS_REQUIRED;
+    } else if (iLogical) {
+        int iValue = 0;
+        if (iQuiet ? NUV_STR_to_logical(v, &iValue) != 0 : NUV_UPL_FLD_logical_value(p, &iValue) != 0) return 1;
+        pk->dValue = iValue;
+        pk->iKind = BOM_KEY_LOGICAL;
+    } else {
+        /* a quantity is never below 0 */
+        if (bom_key_number(p, iQuiet, iWhole, pk->iQuantity ? 0.0 : -DBL_MAX, &pk->dValue) != 0) return 1;
+        pk->iKind = BOM_KEY_NUMBER;
+    }
+    return 0;
+}
+
+/* What a BOM line's occurrence stores for the attribute a value was read for: *plNone when it
+ * stores none (a quantity also when below 0, the write's "none"), else the number or logical in
+ * *pdValue. An attribute of the line's own is read through the line and always has a value. 1 when
+ * nothing can be read. */
+static int bom_line_stored(tag_t tBomLine, int iAttr, const bom_key_read_t *pk, double *pdValue, logical *plNone)
+{
+    static int iOccurrenceAttr = 0;
+    *pdValue = 0.0;
+    *plNone = false;
+    if (pk->tOccAttr == NULLTAG) {
+        logical lValue = false;
+        int iValue = 0;
+        if (pk->iMode == TREE_attr_mode_logical) {
+            if (NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAttr, &lValue)) != 0) return 1;
+            *pdValue = lValue ? 1 : 0;
+        } else if (pk->iMode == TREE_attr_mode_int) {
+            if (NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &iValue)) != 0) return 1;
+            *pdValue = iValue;
+        } else if (NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, pdValue)) != 0) {
+            return 1;
+        }
+        return 0;
+    }
+    tag_t tOcc = NULLTAG;
+    if (iOccurrenceAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iOccurrenceAttr)) != 0)
+        return 1;
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iOccurrenceAttr, &tOcc)) != 0 || tOcc == NULLTAG) return 1;
+    logical lNull = false, lEmpty = false, lValue = false;
+    int iValue = 0, iResult = 0;
+    if (pk->iMode == TREE_attr_mode_logical && !pk->iQuantity) {
+        iResult = NUV_HDK_CALL(RUX_ask_attr_logical(tOcc, pk->tOccAttr, &lValue, &lNull, &lEmpty));
+        *pdValue = lValue ? 1 : 0;
+    } else if (pk->iMode == TREE_attr_mode_int && !pk->iQuantity) {
+        iResult = NUV_HDK_CALL(RUX_ask_attr_int(tOcc, pk->tOccAttr, &iValue, &lNull, &lEmpty));
+        *pdValue = iValue;
+    } else {
+        iResult = NUV_HDK_CALL(RUX_ask_attr_double(tOcc, pk->tOccAttr, pdValue, &lNull, &lEmpty));
+    }
+    *plNone = lNull || lEmpty || (pk->iQuantity && *pdValue < 0.0);
+    return iResult != 0;
+}
+
+/* Whether a BOM line holds the value read (any but a text one); a line whose value cannot be read
+ * holds none. */
+static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+{
+    static int iAsRequiredAttr = 0;
+    if (pk->iKind == BOM_KEY_AS_REQUIRED) {
+        logical lFlag = false;
+        if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
+            return false;
+        return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
+    }
+    double dValue = 0.0;
+    logical lNone = false;
+    if (bom_line_stored(tBomLine, iAttr, pk, &dValue, &lNone) != 0) return false;
+    if (pk->iKind == BOM_KEY_NONE) return lNone;
+    return !lNone && dValue == pk->dValue;
+}
+
+/* The attribute id of a field, looked up and cached when the cache holds none; a match by item name
+ * leaves the cache to the value's reader, whose first look-up notes the name on the row. */
+static int bom_field_attr(const char *pszField, int *piCache, const char **ppszAttr)
+{
+    int iByName = 0;
+    *ppszAttr = bom_attr_for_field(pszField, &iByName);
+    if (*piCache != 0) return *piCache;
+    const int iAttr = bom_look_up_field_attr(pszField, &iByName);
+    if (!iByName) *piCache = iAttr;
+    return iAttr;
+}
+
 logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFieldNames, int *piFieldPositions,
                               int *piBomAttrIds)
 {
@@ -499,6 +659,15 @@ logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFi
     if (piBomAttrIds[0] == 0)
         for (int i = 0; i < *piFieldCount; i++) piBomAttrIds[i] = 0;
     for (int i = 0; i < *piFieldCount; i++) {
+        const char *pszAttr = NULL;
+        const int iAttr = bom_field_attr((*pppszFieldNames)[i], &piBomAttrIds[i], &pszAttr);
+        bom_key_read_t kr;
+        /* the line's own write of a value its reader refuses has refused the line already */
+        if (bom_key_read_value(piFieldPositions[i], pszAttr, iAttr, 1, &kr) != 0) return false;
+        if (kr.iKind != BOM_KEY_TEXT) {
+            if (!bom_key_read_matches(tBomLine, iAttr, &kr)) return false;
+            continue;
+        }
         char *pszValue = NULL;
         nuv_upl_bom_get_occ_value(tBomLine, (*pppszFieldNames)[i], &piBomAttrIds[i], &pszValue);
         const logical lMatch = bom_value_matches(NUV_UPL_BOMS_value(piFieldPositions[i]), pszValue);
@@ -508,113 +677,73 @@ logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFi
     return true;
 }
 
-/* The code of a key column: I, R, BL or empty; any other code is refused when the key is built. */
-static const char *bom_key_code(int iPos)
+/* Reads key column p as its write reads it (an I: or R: column, another object's property, is
+ * compared as text). */
+static int bom_key_read_one(int p, int iQuiet, bom_key_read_t *pk)
 {
-    const NUV_UPL_colon_field_t *pcf = gfdFieldData[iPos].patColonField;
-    return pcf != NULL ? pcf->obj_type_code : "";
-}
-
-/* ---- the occurrence key read as its writes read it --------------------------------------------
- * A key value is the value its column writes on the occurrence, so it is read by that write's
- * reader and compared with what the occurrence holds as a value of the property: a quantity (Qty,
- * a BL: column of bl_quantity or qty) as the number the quantity's write reads ("1", "1.0" and
- * "1 pcs" find the quantity 1), or the Qty column's "as required" as that flag of the occurrence;
- * any other numeric BL: property as the number its value begins with. A value the reader refuses
- * refuses the line before anything is searched. "*", "NULL", an empty value and the other keys
- * compare their text with the line's as before. */
-
-enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_AS_REQUIRED };
-
-typedef struct bom_key_read_s {
-    int iKind;      /* BOM_KEY_... */
-    int iMode;      /* the BOM-line attribute's value mode, for a number */
-    double dNumber; /* the number read */
-} bom_key_read_t;
-
-/* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
-static bom_key_read_t s_akKeyRead[NUV_UPL_MAX_FIELDS];
-
-static int bom_key_read_one(int p, bom_key_read_t *pk)
-{
-    pk->iKind = BOM_KEY_TEXT;
-    const char *v = gaszFields[p];
     const char *pszCode = bom_key_code(p);
-    if (v[0] == '\0' || !strcmp(v, "*") || !strcmp(v, "NULL") || !strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) {
+        memset(pk, 0, sizeof *pk);
+        pk->iKind = BOM_KEY_TEXT;
         return 0;
-    int iByName = 0;
-    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
-    const int iAttr =
-        gfdFieldData[p].iBomAttrID != 0 ? gfdFieldData[p].iBomAttrID : bom_look_up_field_attr(pszAttr, &iByName);
-    pk->iMode = 0;
-    if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &pk->iMode)) != 0) return 0;
-    if (!strcmp(pszAttr, "bl_quantity") || !strcmp(pszAttr, "qty")) {
-        int iAsRequired = 0;
-        if (NUV_UPL_bom_key_quantity(p, &pk->dNumber, &iAsRequired) != 0) return 1;
-        pk->iKind = iAsRequired ? BOM_KEY_AS_REQUIRED : BOM_KEY_NUMBER;
-    } else if (pk->iMode == TREE_attr_mode_double) {
-        if (NUV_UPL_FLD_number_value(p, -DBL_MAX, &pk->dNumber) != 0) return 1;
-        pk->iKind = BOM_KEY_NUMBER;
-    } else if (pk->iMode == TREE_attr_mode_int) {
-        int iValue = 0;
-        if (NUV_UPL_FLD_whole_number_value(p, INT_MIN, &iValue) != 0) return 1;
-        pk->dNumber = iValue;
-        pk->iKind = BOM_KEY_NUMBER;
     }
-    return 0;
+    const char *pszAttr = NULL;
+    const int iAttr = bom_field_attr(gfdFieldData[p].szAttrName, &gfdFieldData[p].iBomAttrID, &pszAttr);
+    return bom_key_read_value(p, pszAttr, iAttr, iQuiet, pk);
 }
 
 int NUV_UPL_BOMS_read_occurrence_key(void)
 {
     NUV_UPL_BOMS_build_occurrence_key();
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
-        if (bom_key_read_one(gpiBomsUpdateFieldIds[k], &s_akKeyRead[k]) != 0) return 1;
+        if (bom_key_read_one(gpiBomsUpdateFieldIds[k], 0, &s_akKeyRead[k]) != 0) return 1;
     return 0;
 }
 
-/* Whether a BOM line holds the number or the "as required" flag a key value was read as; a line
- * whose value cannot be read holds none. */
-static logical bom_key_number_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+/* Whether a BOM line matches key column p read as pk. */
+static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk)
 {
-    static int iAsRequiredAttr = 0;
-    if (pk->iKind == BOM_KEY_AS_REQUIRED) {
-        logical lFlag = false;
-        if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
-            return false;
-        return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
+    NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+    if (pk->iKind != BOM_KEY_TEXT) {
+        int iByName = 0;
+        if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
+        return bom_key_read_matches(tBomLine, pfd->iBomAttrID, pk);
     }
-    if (pk->iMode == TREE_attr_mode_int) {
-        int iValue = 0;
-        return NUV_HDK_CALL(TREE_line_ask_attribute_int(tBomLine, iAttr, &iValue)) == 0 && iValue == pk->dNumber;
-    }
-    double dValue = 0.0;
-    return NUV_HDK_CALL(TREE_line_ask_attribute_double(tBomLine, iAttr, &dValue)) == 0 && dValue == pk->dNumber;
+    const char *pszCode = bom_key_code(p);
+    char *pszValue = NULL;
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    else
+        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
+    NUV_FREE(pszValue);
+    return lMatch;
 }
 
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_check_occ_by_fields");
     if (iFieldCount < 0) return false;
-    for (int i = 0; i < iFieldCount; i++) {
-        const int p = piFieldPositions[i];
-        NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
-        const char *pszCode = bom_key_code(p);
-        if (i < NUV_UPL_MAX_FIELDS && s_akKeyRead[i].iKind != BOM_KEY_TEXT) {
-            int iByName = 0;
-            if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
-            if (!bom_key_number_matches(tBomLine, pfd->iBomAttrID, &s_akKeyRead[i])) return false;
-            continue;
-        }
-        char *pszValue = NULL;
-        if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
-            nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-        else
-            nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-        const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
-        NUV_FREE(pszValue);
-        if (!lMatch) return false;
-    }
+    for (int i = 0; i < iFieldCount && i < NUV_UPL_MAX_FIELDS; i++)
+        if (!bom_key_field_matches(tBomLine, piFieldPositions[i], &s_akKeyRead[i])) return false;
     return true;
+}
+
+logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p)
+{
+    /* a property the BOM line does not know holds nothing: its write says so on the row (only the
+       keys of the update modes are looked up, and an unknown one ends the run, before any line) */
+    int iByName = 0, iAttr = 0;
+    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
+    if (gfdFieldData[p].iBomAttrID == 0) {
+        const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
+        if (iResult != 0) {
+            FAULT_clear_last_error(iResult);
+            return false;
+        }
+    }
+    bom_key_read_t kr;
+    return bom_key_read_one(p, 1, &kr) == 0 && bom_key_field_matches(tBomLine, p, &kr);
 }
 
 static tag_t tLastTopBOMLine = NULLTAG;

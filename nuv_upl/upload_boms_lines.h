@@ -45,6 +45,9 @@ logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFi
 int NUV_UPL_BOMS_read_occurrence_key(void);
 /* Whether a BOM line matches the key just read (the key's fields, in their order). */
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
+/* Whether a BOM line holds already the value of the key column p, compared as the key search
+ * compares it: writing it would change nothing. */
+logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
 int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
                                   char **ppszValue);

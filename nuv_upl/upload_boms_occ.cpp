@@ -20,6 +20,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_boms_lines.h"
 #include "upload_boms_occ.h"
 #include "upload_bom_variants.h"
 #include "upload_items.h"
@@ -66,11 +67,10 @@ static int bom_qty_as_required(const char *v)
     return v[0] == 'A' || (strcmp(v, "0") == 0 && giBomSetZeroQtyToAsReq);
 }
 
-int NUV_UPL_bom_key_quantity(int iPos, double *pdQty, int *piAsRequired)
+int NUV_UPL_bom_qty_as_required(int iPos)
 {
     /* only the Qty column has the "as required" words; a BL: quantity column is a number */
-    *piAsRequired = iPos == fld_pos.Qty && bom_qty_as_required(gaszFields[iPos]);
-    return *piAsRequired ? 0 : bom_qty_at(iPos, pdQty);
+    return iPos > 0 && iPos == fld_pos.Qty && bom_qty_as_required(gaszFields[iPos]);
 }
 
 /* The longest find number an occurrence takes. */
@@ -143,7 +143,7 @@ static int bom_property_given_elsewhere(const NUV_UPL_colon_field_t *pcf)
     return 0;
 }
 
-int NUV_UPL_bom_occ_column_left(int iFieldNo)
+int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)
 {
     const NUV_UPL_colon_field_t *pcf =
         iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS ? gfdFieldData[iFieldNo].patColonField : NULL;
@@ -151,7 +151,11 @@ int NUV_UPL_bom_occ_column_left(int iFieldNo)
     /* a key of another object's property (the child item's, its revision's) only compares */
     if (strcmp(pcf->obj_type_code, "BL") != 0) return bom_is_occ_key_flagged(iFieldNo);
     if (bom_occ_value(iFieldNo)[0] == '\0' && gaszFields[iFieldNo][0] != '\0') return 1;
-    return bom_is_occ_key_flagged(iFieldNo) && bom_property_given_elsewhere(pcf);
+    if (!bom_is_occ_key(iFieldNo)) return 0;
+    if (bom_is_occ_key_flagged(iFieldNo) && bom_property_given_elsewhere(pcf)) return 1;
+    /* a key value the line holds already is not written: the occurrence found by it holds it, and
+       so may the one added (the child's id through the line, which no write sets) */
+    return tBomLine != NULLTAG && NUV_UPL_BOMS_occ_key_holds(tBomLine, iFieldNo);
 }
 
 /* A BL:bl_quantity column writes the same quantity of the BOM line as Qty and is read by the same
@@ -161,7 +165,7 @@ static int bom_bl_qty_ok(void)
     for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
         const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
         if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0 || strcmp(pcf->name, "bl_quantity") != 0) continue;
-        if (gaszFields[p][0] == '\0' || NUV_UPL_bom_occ_column_left(p)) continue;
+        if (gaszFields[p][0] == '\0' || NUV_UPL_bom_occ_column_left(p, NULLTAG)) continue;
         double dQty = 0.0;
         if (bom_qty_at(p, &dQty) != 0) return 0;
     }
@@ -369,6 +373,18 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
     return iFailed;
 }
 
+/* The text a BOM-line attribute is written with: a logical one takes the program's logical words
+ * (true, yes, y, 1, false, no, n, 0 in any case) as the line's "true" or "false"; any other text
+ * goes as it is, for the write to refuse what is no value of the attribute. */
+static const char *bom_line_text(int iAttr, const char *pszValue)
+{
+    const char *v = pszValue != NULL ? pszValue : "";
+    int iMode = 0, iValue = 0;
+    if (NUV_HDK_CALL(TREE_line_ask_attribute_mode(iAttr, &iMode)) != 0 || iMode != TREE_attr_mode_logical) return v;
+    if (NUV_STR_to_logical(v, &iValue) != 0) return v;
+    return iValue ? "true" : "false";
+}
+
 int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_t tValue, tag_t tBomLineOcc)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_gen_prop");
@@ -382,7 +398,7 @@ int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_
     if (tValue != NULLTAG)
         NUV_HDK_CALL(TREE_line_set_attribute_tag(tBomLineOcc, iPropAttr, tValue));
     else
-        NUV_HDK_CALL(TREE_line_set_attribute_string(tBomLineOcc, iPropAttr, pszValue != NULL ? pszValue : ""));
+        NUV_HDK_CALL(TREE_line_set_attribute_string(tBomLineOcc, iPropAttr, bom_line_text(iPropAttr, pszValue)));
     return retcode;
 }
 

@@ -32,12 +32,12 @@ int NUV_UPL_bom_set_occ_gen_props(NUV_UPL_item_data_t *pid, const char *pszObjTy
                                   tag_t tParentLine, tag_t tBomLineOcc, int iLockAndSave);
 int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_t tValue, tag_t tBomLineOcc);
 /* Whether the colon column at iFieldNo is left unwritten by the line: a key's "*", a key of a
- * BOM-line property that another column of the line gives, a key of another object's property. */
-int NUV_UPL_bom_occ_column_left(int iFieldNo);
-/* The quantity column at iPos read as the occurrence's write reads it: *piAsRequired for the Qty
- * column's "as required", else the number in *pdQty; 1 when the value is refused (row error stored,
- * line refused). */
-int NUV_UPL_bom_key_quantity(int iPos, double *pdQty, int *piAsRequired);
+ * BOM-line property that another column of the line gives, a key of another object's property, a
+ * key value that the BOM line tBomLine holds already (NULLTAG: no line to ask). */
+int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine);
+/* Whether the quantity column at iPos makes the occurrence "as required" in place of a number (the
+ * Qty column's "A..." words, its "0" under BOM SET ZERO QTY TO AS REQ). */
+int NUV_UPL_bom_qty_as_required(int iPos);
 int NUV_UPL_bom_occ_attach_object(NUV_UPL_item_data_t *pid, NUV_UPL_BOM_occ_attach_data_t *poad);
 int NUV_UPL_bom_set_in_context_props(NUV_UPL_item_data_t *pidChild);
 

@@ -2,7 +2,8 @@
 # Predecessors of BOM lines under UPDATE ALL OCCURRENCES: a link is added to the line named in the
 # Predecessor column; a line is never its own predecessor; a predecessor that is not among the
 # parent's lines is a warning; a link that would close a loop (two occurrences of one item naming
-# that item, or a ring through several lines) is a row error and nothing is linked.
+# that item, or a ring through several lines) is a row error and nothing is linked. A predecessor
+# found by PRED UPDATE ID FIELDS compares a quantity as the quantity's write reads it.
 source "$(dirname "$0")/e2e_common.bash"
 make_site
 
@@ -95,4 +96,27 @@ chain_links() { "$QVSITE" dump PSOccurrence | awk '$1 == "predecessors" && $0 !~
 [ "$(chain_links)" = 61 ] || fail "expected the 58 chain links beside the three under P1: $(chain_links)"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nP2|A|L01|A|L30\nP3|A|M30|A|M01\n' > want.rep
 expect_rep chain.rep want.rep
+
+# PRED UPDATE ID FIELDS with the quantity: the predecessor is the line of the item named whose
+# quantity is the line's, read as the quantity's write reads it ("3.0" finds the quantity 3, "NULL"
+# the line without one); the file run again finds the links it made and adds none.
+p4_links() { dump PSOccurrence | awk '
+    /^PSOccurrence /{u=$2} $1=="parent_bvr" && $NF=="\"P4/A-view\"" {mine[u]=1}
+    $1=="seq_no" {gsub(/"/, "", $3); seq[u]=$3}
+    $1=="predecessors" {p=$0; sub(/^[^[]*\[/, "", p); sub(/\]$/, "", p); preds[u]=p}
+    END {for (u in mine) {n=split(preds[u], a, ", ")
+         for (i=1; i<=n; i++) {split(a[i], w, " "); print seq[u] " <- " seq[w[1]]}}}' | sort | paste -sd, -; }
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\n' > pred_qty_create.txt
+printf 'P4|A|C1|A|2|10\nP4|A|C1|A|3|20\nP4|A|C1|A|NULL|30\nP4|A|C2|A|1|40\nP4|A|C3|A|1|50\n' >> pred_qty_create.txt
+run_upload -m=BOM -bf=parent_child -i=pred_qty_create.txt -cfg=create.cfg
+expect_rc 0
+printf 'PRED UPDATE ID FIELDS = Predecessor,Qty\n' | cat update.cfg - > pred_qty.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor|Qty\nP4|A|C2|A|C1|3.0\nP4|A|C3|A|C1|NULL\n' > pred_qty.txt
+for run in 1 2; do
+    run_upload -m=BOM -bf=parent_child -i=pred_qty.txt -cfg=pred_qty.cfg
+    expect_rc 0
+    [ "$(p4_links)" = "40 <- 20,50 <- 30" ] || { cat pred_qty.log >&2; fail "P4 links, run $run: $(p4_links)"; }
+    expect_not_in pred_qty.log "not found among the listed child lines"
+done
+expect_in pred_qty.log "Occs             UPDATED          - Successfully: [2], 	Failed: [0]"
 echo PASS

@@ -4,7 +4,8 @@
 # an occurrence of the same parent was deleted, added or given another child by an earlier line of
 # the same file, by a key value "*", and the predecessor line found by item id; "*" lines after a
 # deletion, and a key column of the find number beside the column that gives the new one; a key's
-# value written on the occurrence a line adds, so that the file run again finds it, and a "*" never.
+# value written on the occurrence a line adds, so that the file run again finds it, and a "*" never;
+# quantity, logical and child-id keys read as their writes read them, found again by a second run.
 E2E_TAG=bom
 source "$(dirname "$0")/e2e_common.bash"
 make_site
@@ -298,4 +299,56 @@ done <<'CASES'
 SG##qty_key#BL:bl_quantity.BOM_OCC_KEY#ON
 SH#ChildID,Qty#qty_ids#Qty#OFF
 CASES
+# Parents of the keys of no value, of logicals and of the child's id: X of quantity 1, find number 10.
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in TA TB TC TD TE TF TG TH; do printf '%s|A|X|A|1|10\n' $p; done
+} > create5.txt
+run_upload -m=BOM -bf=parent_child -i=create5.txt -cfg=create.cfg
+expect_rc 0
+# The as-required flags of a parent's occurrences as "child:flag", in the order they were made.
+flags_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{if (m) print c ":" f; m=0; c=f="-"}
+    $1=="parent_bvr" && $NF==bvr {m=1} $1=="child_item" {c=$NF} $1=="qty_as_required" {f=$3}
+    END {if (m) print c ":" f}' | tr -d '"' | paste -sd, -; }
+
+# 17. Each key is read as the write of its value reads it and chooses what that write leaves, so the
+#     same line run twice adds nothing the second time and updates cleanly: a quantity key "NULL"
+#     (Qty under BOM UPDATE ID FIELDS, a BL: quantity column) chooses the occurrences without a
+#     quantity; a logical BL: key takes the program's logical words and finds the flag it set; a
+#     key of the child's id through the BOM line chooses the occurrence and is never written on it
+#     (no write sets it); a logical BL: column that is no key takes "Yes" too.
+as_req_key='!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required.BOM_OCC_KEY|SeqNo'
+id_key='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|Qty'
+as_req_set='!|ParentID|ParentRev|ChildID|ChildRev|BL:qty_as_required|Qty'
+while IFS='#' read -r p option fields header line want flags; do
+    cfg=""
+    [ -z "$fields" ] || cfg="BOM UPDATE ID FIELDS = $fields
+"
+    for run in 1 2; do
+        rm -f update.rep
+        update "$option" "$cfg" "${!header}" "$line"
+        [ "$(occs_of "$p")" = "$want" ] || { cat update.log >&2; fail "$p ($option), run $run: $(occs_of "$p")"; }
+        [ "$(flags_of "$p")" = "$flags" ] || { cat update.log >&2; fail "$p, run $run: flags $(flags_of "$p")"; }
+        expect_not_in update.log "Failed: [1]"
+        expect_not_in update.log "Error setting property"
+        expect_not_in update.log "OCCURRENCE UPDATE Failed"
+        [ ! -f update.rep ] || { cat update.log >&2; fail "$p, run $run: a repeat file"; }
+    done
+    expect_not_in update.log "OCC NOT FOUND"
+done <<'CASES'
+TA#UPDATE OCCURRENCES#ChildID,Qty#qty_ids#TA|A|W|A|NULL|50#X 1 10,W -1 50#X:null,W:null
+TB#UPDATE OCCURRENCES##qty_key#TB|A|W|A|NULL|50#X 1 10,W -1 50#X:null,W:null
+TC#UPDATE ALL OCCURRENCES##as_req_key#TC|A|W|A|true|50#X 1 10,W -1 50#X:null,W:true
+TD#UPDATE OCCURRENCES##as_req_key#TD|A|W|A|yes|50#X 1 10,W -1 50#X:null,W:true
+TE#UPDATE OCCURRENCES##id_key#TE|A|X|A|X|5#X 5 10#X:null
+TF#UPDATE ALL OCCURRENCES##id_key#TF|A|W|A|W|6#X 1 10,W 6 null#X:null,W:null
+TG#UPDATE OCCURRENCES##as_req_set#TG|A|X|A|Yes|3#X 3 10#X:true
+CASES
+# A logical key that is none of the words refuses the line before anything is searched or added.
+update "UPDATE OCCURRENCES" "" "$as_req_key" 'TH|A|W|A|maybe|50'
+[ "$(occs_of TH)" = "X 1 10" ] || { cat update.log >&2; fail "TH: $(occs_of TH)"; }
+expect_in update.log "Value 'maybe' of column 'BL:qty_as_required.BOM_OCC_KEY' is not a logical!"
+expect_not_in update.log "OCC NOT FOUND"
+expect_in update.rep "TH|A|W|A|maybe|50"
 echo "e2e bom_update_find: ok"

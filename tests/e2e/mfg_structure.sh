@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The process structure that the BOM upload builds for MFG lines when the options name no occurrence
 # key: an operation's occurrence under its process is found by the operation's id, so a second
-# operation is added beside the first instead of being taken for it.
+# operation is added beside the first instead of being taken for it; a quantity key finds again the
+# occurrences its first run made.
 set -euo pipefail
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
@@ -48,4 +49,27 @@ for line in "Found same activity \[Weld\] in same op rev \[OP30/A\]" "Created Ac
     "gpszOccEffEndUnitDefault    = \[OPEN\]" "pszOccHasDateEff = \[(true|false)\]"; do
     grep -Eq "^ +$line\$" trace.txt || fail "trace line '$line'"
 done
+
+# A quantity key of the operations' occurrences, the Qty column that BOM UPDATE ID FIELDS names or
+# a BL: quantity key column, is read as the quantity's write reads it ("2.0" finds the quantity 2,
+# "NULL" the occurrence without one): the same file run twice adds nothing the second time.
+occ_qtys() { dump PSOccurrence | awk -v b="\"$1\"" '/^PSOccurrence/ {if (p) print c, q; p=0; c=q="-"}
+    $1=="parent_bvr" && $NF==b {p=1} $1=="child_item" {c=$NF} $1=="qty" {q=$3} END {if (p) print c, q}' |
+    tr -d '"' | paste -sd, -; }
+while IFS='#' read -r proc fields column; do
+    sed '/BOM UPDATE ID FIELDS/d' key.cfg > qty.cfg
+    [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> qty.cfg
+    printf '!~ProcID~ProcRevID~OpID~OpRevID~%s\n%s~A~OP10~A~2.0\n%s~A~OP20~A~NULL\n' "$column" "$proc" "$proc" > qty.txt
+    for run in 1 2; do
+        run_upload -m=MFG -i=qty.txt -cfg=qty.cfg
+        expect_rc 0
+        [ "$(occ_qtys "$proc/A-view")" = "OP10 2,OP20 -1" ] ||
+            { cat qty.log >&2; fail "$proc, run $run: $(occ_qtys "$proc/A-view")"; }
+        [ ! -f qty.rep ] || { cat qty.log >&2; fail "$proc, run $run: a repeat file"; }
+    done
+    expect_not_in qty.log "OCC NOT FOUND"
+done <<'CASES'
+P400#OpID,Qty#Qty
+P401##BL:bl_quantity.BOM_OCC_KEY
+CASES
 echo "mfg_structure: ok"
