@@ -80,12 +80,14 @@ first_refused|A-1|abc;A-2|5
 all_refused|A-3|abc;A-4|x
 CASES
 # 4. Keys whose write leaves what a search must read back: an empty key of each type, which the
-#    write leaves without a value, and a date of a DATE FORMAT without the day, which the write
-#    stores as the first of its month. Each line is run twice: the first run makes its gauge, the
-#    second finds that one gauge and makes nothing.
-#    label | DATE FORMAT | key attribute | gauge | key value | the gauge's stored key value
-while IFS='|' read -r label format attr id value stored; do
+#    write leaves without a value, or with the class's configured default (an empty default is
+#    written as zero or false), and a date of a DATE FORMAT without the day, which the write stores
+#    as the first of its month. Each line is run twice: the first run makes its gauge, the second
+#    finds that one gauge and makes nothing.
+#    label | DATE FORMAT | key attribute | gauge | key value | the gauge's stored key value | defaults
+while IFS='|' read -r label format attr id value stored defaults; do
     printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\nDATE FORMAT = %s\n' "$format" > "$label.cfg"
+    [ -z "$defaults" ] || printf 'RUX DEFAULT ATTRS FOR CLASS SiteGauge = %s\n' "$defaults" >> "$label.cfg"
     printf '!|SiteGauge:gauge_id.KEY|SiteGauge:%s.KEY|SiteGauge:maker.FIND=SiteMaker,maker_id\n%s|%s|MK-1\n' "$attr" "$id" "$value" > "$label.txt"
     before=$(count_class SiteGauge)
     for run in 1 2; do
@@ -107,6 +109,10 @@ empty_date|%d.%m.%Y|calibrated|E-4||null
 month_year|%m/%Y|calibrated|M-1|03/2026|2026-03-01 00:00:00
 month_name_year|%b %Y|calibrated|M-2|Mar 2026|2026-03-01 00:00:00
 year|%Y|calibrated|M-3|2026|2026-01-01 00:00:00
+default_string|%d.%m.%Y|location|F-1||"Store"|location=Store
+default_number|%d.%m.%Y|range_max|F-2||0|range_max
+default_logical|%d.%m.%Y|active|F-3||true|active=yes
+default_date|%d.%m.%Y|calibrated|F-4||2026-02-01 00:00:00|calibrated=01.02.2026
 CASES
 # A date read without its day is the date of the first: a key of the full date finds that gauge.
 printf '!|SiteGauge:gauge_id.KEY|SiteGauge:calibrated.KEY|SiteGauge:location\nM-1|01.03.2026|Bay 3\n' > first.txt
