@@ -585,10 +585,12 @@ static int clause_value(const NUV_UPL_find_field_data_t *pffd, int i, const char
     adAttr.pszAttrName = pffd->ppszAttrNames[i];
     adAttr.iType = iType;
     char szKey[64];
+    const int iSavedRetcode = retcode;
     const int iRead = NUV_RUX_key_text(&adAttr, pszText, gpszDateInFormat, szKey, sizeof(szKey));
     if (iRead != 0) {
         /* only read: the search finds nothing for it, as for any value that names no object */
         FAULT_clear_last_error(iRead);
+        retcode = iSavedRetcode;
         return iRead;
     }
     NUV_FREE(*ppszClause);

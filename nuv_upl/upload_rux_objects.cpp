@@ -729,9 +729,11 @@ static char *rux_empty_key_text(const NUV_UPL_RUX_class_data_t *p, const NUV_RUX
     case RUX_date_type: break;
     default: return szNoValue;
     }
+    const int iSavedRetcode = retcode;
     const int iRead = NUV_RUX_key_text(pad, pszText, gpszDateInFormat, pszKey, iKeySize);
     if (iRead == 0) return pszKey;
     FAULT_clear_last_error(iRead);
+    retcode = iSavedRetcode;
     return szNoValue;
 }
 
