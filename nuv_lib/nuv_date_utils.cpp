@@ -557,7 +557,10 @@ int NUV_date_read(const char *pszText, const char *pszFormat, NUV_date_rec_t *pR
     if (iConv != 0) return iConv;
     pRec->year = (uint16_t)iYear;
     pRec->month = (uint8_t)iMonth;
-    pRec->day = (uint8_t)iDay;
+    /* a date of a format without the day of the month (%m/%Y, %b %Y, %Y) is the first day of its
+       month: day 0 is no day of any date (the null date's), which a search would never read back. A
+       text of a time alone names no day and keeps none. */
+    pRec->day = (uint8_t)(iDay == 0 && (iYear != 0 || iMonth != 0) ? 1 : iDay);
     pRec->hour = (uint8_t)iHour;
     pRec->minute = (uint8_t)iMinute;
     pRec->second = (uint8_t)iSecond;

@@ -453,7 +453,8 @@ int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszVal
 {
     const char *pszText = pszValue != NULL ? pszValue : "";
     int iRead = 0;
-    /* an empty value is never written (the attribute is left unset): it is searched as it stands */
+    /* an empty value is never written (the attribute is left without a value): the empty text, which
+       the search reads as no value, whatever the type */
     if (pszText[0] == '\0') {
         NUV_STR_copy(pszKey, iKeySize, "");
         return 0;

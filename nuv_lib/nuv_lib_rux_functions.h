@@ -99,8 +99,8 @@ int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszV
 /* A search key's text read as NUV_RUX_set_attr_value reads it, so that a search finds what a write
  * of the same text stored: into pszKey the value in the text the site's search reads for the
  * attribute's type (a whole number, a decimal of seventeen digits, TRUE or FALSE, a date as
- * "%Y-%m-%d %H:%M:%S"); an empty text, which no write stores, and the texts of other types are
- * copied as they are. 0, or the refusal that the write would give (the reader's error on the stack,
+ * "%Y-%m-%d %H:%M:%S"); an empty text, which no write stores and the search reads as no value, and
+ * the texts of other types are copied as they are. 0, or the refusal that the write would give (the reader's error on the stack,
  * its code returned) for a text that is no value of the type. */
 int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat,
                      char *pszKey, size_t iKeySize);

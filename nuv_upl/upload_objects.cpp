@@ -567,9 +567,67 @@ int NUV_UPL_find_class_attr_ids(NUV_UPL_find_field_data_t *pffd)
     return iFailed;
 }
 
+/* The text that a clause on attribute i compares, as a new heap string: a number, logical or date
+ * value read as the write of the attribute reads it (a logical "yes" is true, a date by DATE
+ * FORMAT), so that the search finds what a write of the same text stored; any other value, and a
+ * pattern with "*" (which the search refuses on such an attribute), as it stands. Non-zero, with
+ * the text as it stands, for a value that is no value of its attribute's type. */
+static int clause_value(const NUV_UPL_find_field_data_t *pffd, int i, const char *pszValue, char **ppszClause)
+{
+    const char *pszText = pszValue != NULL ? pszValue : "";
+    const int iType = pffd->piAttrFieldTypes != NULL ? pffd->piAttrFieldTypes[i] : 0;
+    *ppszClause = NUV_STR_dup(pszText);
+    if ((iType != RUX_int_type && iType != RUX_double_type && iType != RUX_logical_type && iType != RUX_date_type) ||
+        strchr(pszText, '*') != NULL)
+        return 0;
+    NUV_RUX_attr_data_t adAttr;
+    memset(&adAttr, 0, sizeof(adAttr));
+    adAttr.pszAttrName = pffd->ppszAttrNames[i];
+    adAttr.iType = iType;
+    char szKey[64];
+    const int iSavedRetcode = retcode;
+    const int iRead = NUV_RUX_key_text(&adAttr, pszText, gpszDateInFormat, szKey, sizeof(szKey));
+    if (iRead != 0) {
+        /* only read: the search finds nothing for it, as for any value that names no object */
+        FAULT_clear_last_error(iRead);
+        retcode = iSavedRetcode;
+        return iRead;
+    }
+    NUV_FREE(*ppszClause);
+    *ppszClause = NUV_STR_dup(szKey);
+    return 0;
+}
+
+static int find_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszValues, char **ppszClauses, tag_t **pptObjects,
+                         int *piCount);
+
+/* The clauses compare the values as their attributes' writes read them; a value that is no value
+ * of its attribute's type names no object: nothing is searched and nothing found. */
 int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszValues, tag_t **pptObjects, int *piCount)
 {
     NUV_TRACE_SCOPE("NUV_UPL_find_objects_by_attrs");
+    const int iCount = pffd->iAttrCount > 0 ? pffd->iAttrCount : 0;
+    char **ppszClauses = (char **)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(char *));
+    int iNoValue = 0;
+    for (int i = 0; i < iCount; i++) {
+        ppszClauses[i] = NULL;
+        if (!iNoValue && clause_value(pffd, i, ppszValues[i], &ppszClauses[i]) != 0) iNoValue = 1;
+    }
+    int iStatus = 0;
+    if (iNoValue) {
+        *piCount = 0;
+        *pptObjects = NULL;
+        NUV_TRACE_LEAVE_AS("NUV_UPL_find_objects_by_attrs( a value is no value of its type )");
+    } else {
+        iStatus = find_by_attrs(pffd, ppszValues, ppszClauses, pptObjects, piCount);
+    }
+    free_strings(iCount, ppszClauses);
+    return iStatus;
+}
+
+static int find_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszValues, char **ppszClauses, tag_t **pptObjects,
+                         int *piCount)
+{
     NUV_RSRCH_enq_data_t enq;
     int iStartCount = 0;
     tag_t *ptStart = NULL;
@@ -644,7 +702,7 @@ int NUV_UPL_find_objects_by_attrs(NUV_UPL_find_field_data_t *pffd, char **ppszVa
         // builder then looks the attribute up in that class itself, and the clause fails.
         int iNoType = 0;
         tag_t tNoId = NULLTAG;
-        iStatus = NUV_RSRCH_enq_add_attr_string(&enq, pszName, &ppszValues[i],
+        iStatus = NUV_RSRCH_enq_add_attr_string(&enq, pszName, &ppszClauses[i],
                                                 pffd->piAttrFieldTypes != NULL ? &pffd->piAttrFieldTypes[i] : &iNoType,
                                                 pffd->ptAttrFieldIDs != NULL ? &pffd->ptAttrFieldIDs[i] : &tNoId);
         if (iStatus != 0) {

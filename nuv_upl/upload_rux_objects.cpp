@@ -703,6 +703,40 @@ int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p)
     return 0;
 }
 
+// The text that an empty key is searched by. The write of an empty value leaves the attribute as a
+// new object of the class has it: with the class's configured default (the last one given for the
+// attribute, as it is set last), written as its setter writes it (an empty default as zero, false
+// or the empty string), or else without a value, which the empty text finds. A default that its
+// setter refuses leaves no value either. Objects made through a create input get no such default.
+static char *rux_empty_key_text(const NUV_UPL_RUX_class_data_t *p, const NUV_RUX_attr_data_t *pad, char *pszKey,
+                                size_t iKeySize)
+{
+    static char szNoValue[1] = "";
+    const NUV_RUX_attr_data_t *padDefault = NULL;
+    for (int i = 0; p->bodBOData.iBOFieldID < 0 && i < p->plDefFieldsAttrList.count; i++) {
+        const NUV_RUX_attr_data_t *padEntry = rux_attr_at(&p->plDefFieldsAttrList, i);
+        if (padEntry->pszAttrName != NULL && strcmp(padEntry->pszAttrName, pad->pszAttrName) == 0) padDefault = padEntry;
+    }
+    if (padDefault == NULL) return szNoValue;
+    const char *pszText = padDefault->pszDefValue != NULL ? padDefault->pszDefValue : "";
+    switch (pad->iType) {
+    case RUX_string_type: return padDefault->pszDefValue != NULL ? padDefault->pszDefValue : szNoValue;
+    case RUX_int_type:
+    case RUX_double_type:
+    case RUX_logical_type:
+        if (pszText[0] == '\0') pszText = "0";
+        break;
+    case RUX_date_type: break;
+    default: return szNoValue;
+    }
+    const int iSavedRetcode = retcode;
+    const int iRead = NUV_RUX_key_text(pad, pszText, gpszDateInFormat, pszKey, iKeySize);
+    if (iRead == 0) return pszKey;
+    FAULT_clear_last_error(iRead);
+    retcode = iSavedRetcode;
+    return szNoValue;
+}
+
 // Runs the key enquiry of the class, restricted to the parent's children when the record holds
 // them. A .FIND key naming no object is a row error: nothing is searched, nor created later.
 int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
@@ -754,7 +788,10 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
             // The enquiry reads the value through this pointer when it runs. A number, logical or
             // date key is handed over as the value the write would store, in the site's own text.
             apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
-            if (rux_key_is_typed(pcf, pad)) {
+            if (gaszFields[pcf->iFieldNo][0] == '\0') {
+                apszKeyValues[pcf->iFieldNo] = rux_empty_key_text(p, pad, aszTypedKeys[pcf->iFieldNo],
+                                                                  sizeof(aszTypedKeys[pcf->iFieldNo]));
+            } else if (rux_key_is_typed(pcf, pad)) {
                 iResult = NUV_RUX_key_text(pad, gaszFields[pcf->iFieldNo], gpszDateInFormat,
                                            aszTypedKeys[pcf->iFieldNo], sizeof(aszTypedKeys[pcf->iFieldNo]));
                 if (iResult != 0) {

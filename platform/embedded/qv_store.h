@@ -242,6 +242,9 @@ int st_find_like(int cls, uint32_t attr, const char *pattern, std::vector<tag_t>
 /* Objects of cls (with subclasses) holding the value in a number, logical or date attribute
  * (the stored form: integers, 0/1, packed dates, double bits). */
 int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out);
+/* Objects of cls (with subclasses) whose attribute holds no value: null, an empty list, or only
+ * empty strings. */
+int st_find_null(int cls, uint32_t attr, std::vector<tag_t> &out);
 int st_find_ref(int cls, uint32_t attr, tag_t target, std::vector<tag_t> &out);
 /* The same test as st_find_ref, run only on the given objects: for a reference clause after a
  * narrow one, and for references not kept in the where-used index. */

@@ -79,4 +79,60 @@ done <<'CASES'
 first_refused|A-1|abc;A-2|5
 all_refused|A-3|abc;A-4|x
 CASES
+# 4. Keys whose write leaves what a search must read back: an empty key of each type, which the
+#    write leaves without a value, or with the class's configured default (an empty default is
+#    written as zero or false), and a date of a DATE FORMAT without the day, which the write stores
+#    as the first of its month. Each line is run twice: the first run makes its gauge, the second
+#    finds that one gauge and makes nothing.
+#    label | DATE FORMAT | key attribute | gauge | key value | the gauge's stored key value | defaults
+while IFS='|' read -r label format attr id value stored defaults; do
+    printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\nDATE FORMAT = %s\n' "$format" > "$label.cfg"
+    [ -z "$defaults" ] || printf 'RUX DEFAULT ATTRS FOR CLASS SiteGauge = %s\n' "$defaults" >> "$label.cfg"
+    printf '!|SiteGauge:gauge_id.KEY|SiteGauge:%s.KEY|SiteGauge:maker.FIND=SiteMaker,maker_id\n%s|%s|MK-1\n' "$attr" "$id" "$value" > "$label.txt"
+    before=$(count_class SiteGauge)
+    for run in 1 2; do
+        run_upload -m=RUX -i="$label.txt" -cfg="$label.cfg"
+        expect_rc 0
+        [ "$(count_class SiteGauge)" = $((before + 1)) ] ||
+            { cat "$label.log" >&2; fail "$label, run $run: $(count_class SiteGauge) gauges, not $((before + 1))"; }
+        [ "$(repeated "$label.rep")" = none ] || fail "$label, run $run: the line failed"
+    done
+    [ "$(rows "$label.log")" = "(0002)[0001] SiteGauge $id/$value FOUND, ATTACHED, UPDATED - Found [1] object, Parent attr 'maker'" ] ||
+        { cat "$label.log" >&2; fail "$label: the rerun did not find the gauge: $(rows "$label.log")"; }
+    [ "$(attr_of SiteGauge "$id" "$attr" gauge_id)" = "$stored" ] ||
+        { dump SiteGauge >&2; fail "$label: $attr stored as $(attr_of SiteGauge "$id" "$attr" gauge_id), not $stored"; }
+done <<'CASES'
+empty_number|%d.%m.%Y|range_max|E-1||null
+empty_logical|%d.%m.%Y|active|E-2||null
+empty_string|%d.%m.%Y|location|E-3||null
+empty_date|%d.%m.%Y|calibrated|E-4||null
+month_year|%m/%Y|calibrated|M-1|03/2026|2026-03-01 00:00:00
+month_name_year|%b %Y|calibrated|M-2|Mar 2026|2026-03-01 00:00:00
+year|%Y|calibrated|M-3|2026|2026-01-01 00:00:00
+default_string|%d.%m.%Y|location|F-1||"Store"|location=Store
+default_number|%d.%m.%Y|range_max|F-2||0|range_max
+default_logical|%d.%m.%Y|active|F-3||true|active=yes
+default_date|%d.%m.%Y|calibrated|F-4||2026-02-01 00:00:00|calibrated=01.02.2026
+CASES
+# A date read without its day is the date of the first: a key of the full date finds that gauge.
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:calibrated.KEY|SiteGauge:location\nM-1|01.03.2026|Bay 3\n' > first.txt
+run_upload -m=RUX -i=first.txt -cfg=rux.cfg
+expect_rc 0
+[ "$(attr_of SiteGauge M-1 location gauge_id)" = '"Bay 3"' ] || { cat first.log >&2; fail "01.03.2026 did not find the gauge of 03/2026"; }
+
+# 5. An empty logical key alone chooses the gauges without a value, never the false ones (K-2):
+#    every gauge it updates has no value, and a rerun updates the same ones.
+printf 'UPDATE RUX OBJECTS = SiteGauge\nUPDATE MULTI RUX OBJECTS OPTION = ALL\n' > all.cfg
+printf '!|SiteGauge:active.KEY|SiteGauge:location\n|Bay 5\n' > unset.txt
+unset_gauges=$(dump_lines SiteGauge 'active = null')
+before=$(count_class SiteGauge)
+for run in 1 2; do
+    run_upload -m=RUX -i=unset.txt -cfg=all.cfg
+    expect_rc 0
+    expect_in unset.log "Found [$unset_gauges] objects"
+    [ "$(count_class SiteGauge)" = "$before" ] || { cat unset.log >&2; fail "run $run: the empty logical key made a gauge"; }
+    [ "$(attr_of SiteGauge K-2 location gauge_id)" = null ] || { dump SiteGauge >&2; fail "run $run: the empty logical key updated the false gauge K-2"; }
+    [ "$(dump_lines SiteGauge '"Bay 5"')" = "$unset_gauges" ] ||
+        { cat unset.log >&2; fail "run $run: $(dump_lines SiteGauge '"Bay 5"') gauges updated, not the $unset_gauges without a value"; }
+done
 echo PASS

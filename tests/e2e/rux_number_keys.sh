@@ -10,7 +10,8 @@ source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
 {"classes": [
   {"name": "SiteMaker", "parent": "RUX_object", "attributes": [
-    {"name": "maker_id", "type": "string", "max": 64, "index": true}, {"name": "code", "type": "int"}]},
+    {"name": "maker_id", "type": "string", "max": 64, "index": true}, {"name": "code", "type": "int"},
+    {"name": "approved", "type": "logical"}, {"name": "since", "type": "date"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "note", "type": "string", "max": 64},
     {"name": "maker", "type": "ref", "class": "SiteMaker"}]},
@@ -124,4 +125,27 @@ expect_rc 0
 expect_not_in wild.log "Value '*' of column"
 [ "$(repeated wild.rep)" = "*|w 5*|x" ] || fail "wildcard keys: repeat file $(repeated wild.rep)"
 [ "$(values SiteGauge gauge_no)" = "$gauges_before" ] || fail "a wildcard key made a gauge: $(values SiteGauge gauge_no)"
+
+# 6. A .FIND value on a logical or date attribute is read as the write of that attribute reads it:
+#    "yes" finds the maker that a write of "yes" made true, "no" the one it made false, a date is
+#    read by DATE FORMAT; a value that is no value of the type finds no maker.
+printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteMaker\nDATE FORMAT = %%d.%%m.%%Y\n' > typed.cfg
+printf '!|SiteMaker:maker_id.KEY|SiteMaker:approved|SiteMaker:since\nMK-7|yes|15.01.2026\nMK-8|no|16.01.2026\n' > makers.txt
+run_upload -m=RUX -i=makers.txt -cfg=typed.cfg
+expect_rc 0
+[ ! -f makers.rep ] || { cat makers.log >&2; fail "the makers were not updated"; }
+#   gauge | .FIND attribute | value | the maker found
+while IFS='|' read -r gauge attr value maker; do
+    printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,%s\n%s|%s\n' "$attr" "$gauge" "$value" > typed.txt
+    run_upload -m=RUX -i=typed.txt -cfg=typed.cfg
+    expect_rc 0
+    [[ "$(block "$gauge")" == *"$maker"* ]] || { cat typed.log >&2; fail "'$value' of $attr found $(block "$gauge"), not $maker"; }
+done <<'CASES'
+110|approved|yes|SiteMaker "MK-7"
+111|approved|Y|SiteMaker "MK-7"
+112|approved|no|SiteMaker "MK-8"
+113|approved|maybe|null
+114|since|15.01.2026|SiteMaker "MK-7"
+115|since|16.01.2026|SiteMaker "MK-8"
+CASES
 echo PASS

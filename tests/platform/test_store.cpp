@@ -4,6 +4,7 @@
 
 #include <hdk/hdk.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -248,14 +249,14 @@ TEST_F(StoreTest, EnquiriesMatchPatternsLiterallyAndIncludeSubclassesInTagOrder)
 
 /* A string clause on a number, logical or date attribute compares the text read as the type (a
  * number as a write reads it: the number the text begins with); a text that is no such value finds
- * nothing, and a like-comparison is refused. */
+ * nothing, the empty text the objects that hold no value, and a like-comparison is refused. */
 TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
 {
     tag_t a_limit = NULLTAG, a_created = NULLTAG, a_active = NULLTAG, proj_cls = NULLTAG;
     ASSERT_EQ(0, RUX_attr_id_of_attr("revision_limit", "WorkspaceObject", &a_limit));
     ASSERT_EQ(0, RUX_attr_id_of_attr("creation_date", "WorkspaceObject", &a_created));
     tag_t a = item("T-1");
-    item("T-2"); /* holds none of the values */
+    tag_t none = item("T-2"); /* holds none of the values */
     ASSERT_EQ(0, RUX_refresh_instances(1, &a, item_cls, RUX_modify_lock));
     ASSERT_EQ(0, RUX_set_attr_int(1, &a, a_limit, 7));
     date_t d{};
@@ -263,13 +264,23 @@ TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
     d.month = 2; /* March */
     d.day = 1;
     ASSERT_EQ(0, RUX_set_attr_date(1, &a, a_created, d));
+    tag_t a_archived = NULLTAG;
+    ASSERT_EQ(0, RUX_attr_id_of_attr("archive_date", "WorkspaceObject", &a_archived));
+    ASSERT_EQ(0, RUX_set_attr_date(1, &a, a_archived, d));
     ASSERT_EQ(0, RUX_save_instances(1, &a, true));
     EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_limit, RUX_is_equal_to, "7"));
     for (const char *same : {"7x", "7.0", " +7", "7e400"})
         EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_limit, RUX_is_equal_to, same)) << same;
-    for (const char *other : {"70", "x7", "nan", "", "99999999999"})
+    for (const char *other : {"70", "x7", "nan", "99999999999"})
         EXPECT_TRUE(find(item_cls, a_limit, RUX_is_equal_to, other).empty()) << other;
+    /* the empty text finds the objects that hold no value, never a zero */
+    EXPECT_EQ(std::vector<tag_t>{none}, find(item_cls, a_limit, RUX_is_equal_to, ""));
     EXPECT_EQ(std::vector<tag_t>{a}, find(item_cls, a_created, RUX_is_equal_to, "2026-03-01"));
+    EXPECT_EQ(std::vector<tag_t>{none}, find(item_cls, a_archived, RUX_is_equal_to, ""));
+    /* on a string attribute the empty text finds both the empty string and no value */
+    tag_t blank = item("T-3", NULLTAG, "");
+    item("T-4", NULLTAG, "x");
+    EXPECT_EQ((std::vector<tag_t>{a, none, blank}), find(item_cls, a_desc, RUX_is_equal_to, ""));
     EXPECT_TRUE(find(item_cls, a_created, RUX_is_equal_to, "not a date").empty());
     const char *v = "7*";
     tag_t enq = NULLTAG;
@@ -283,6 +294,21 @@ TEST_F(StoreTest, StringClauseOnTypedAttributesComparesTheTypedValue)
     ASSERT_EQ(0, RUX_save_instances(1, &p, true));
     EXPECT_EQ(std::vector<tag_t>{p}, find(proj_cls, a_active, RUX_is_equal_to, "true"));
     EXPECT_TRUE(find(proj_cls, a_active, RUX_is_equal_to, "0").empty());
+    /* a false logical is a value: the empty text finds the site that holds none, not the false one */
+    tag_t site_cls = NULLTAG, a_local = NULLTAG, off = NULLTAG, unset = NULLTAG;
+    ASSERT_EQ(0, RUX_class_id_of_class("Site", &site_cls));
+    ASSERT_EQ(0, RUX_attr_id_of_attr("is_local", "Site", &a_local));
+    ASSERT_EQ(0, RUX_create_instance(site_cls, &off));
+    ASSERT_EQ(0, RUX_set_attr_logical(1, &off, a_local, false));
+    ASSERT_EQ(0, RUX_save_instances(1, &off, true));
+    ASSERT_EQ(0, RUX_create_instance(site_cls, &unset));
+    ASSERT_EQ(0, RUX_save_instances(1, &unset, true));
+    const std::vector<tag_t> falses = find(site_cls, a_local, RUX_is_equal_to, "0");
+    const std::vector<tag_t> nones = find(site_cls, a_local, RUX_is_equal_to, "");
+    EXPECT_NE(falses.end(), std::find(falses.begin(), falses.end(), off));
+    EXPECT_EQ(falses.end(), std::find(falses.begin(), falses.end(), unset));
+    EXPECT_NE(nones.end(), std::find(nones.begin(), nones.end(), unset));
+    EXPECT_EQ(nones.end(), std::find(nones.begin(), nones.end(), off));
 }
 
 TEST_F(StoreTest, EnquiryReadsTheBoundValueAtEachExecutionAndCombines)

@@ -1090,6 +1090,20 @@ static bool typed_value_of_text(int type, const char *text, int64_t *value)
     }
 }
 
+/* Equality with the empty text: the objects that hold no value in the attribute (never written, or
+ * cleared), whatever its type, not those holding a false, a zero or another value; for a string
+ * attribute also those holding the empty string. */
+static int find_no_value(const enquiry &e, int type, std::vector<tag_t> &out)
+{
+    if (int rc = st_find_null(e.cls, e.attr, out)) return rc;
+    if (type != ST_STRING) return 0;
+    std::vector<tag_t> blank, both;
+    if (int rc = st_find_string(e.cls, e.attr, "", blank)) return rc;
+    std::set_union(out.begin(), out.end(), blank.begin(), blank.end(), std::back_inserter(both));
+    out.swap(both);
+    return 0;
+}
+
 static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
 {
     out.clear();
@@ -1100,6 +1114,7 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
     case ENQ_STRING: {
         const char *v = *e.pp_value ? *e.pp_value : "";
         const int type = st_attr_by_id(e.attr)->type;
+        if (v[0] == '\0' && e.op == RUX_is_equal_to && e.attr != st_pid_attr()) return find_no_value(e, type, out);
         if (type != ST_STRING && e.attr != st_pid_attr()) {
             int64_t n = 0;
             if (!typed_value_of_text(type, v, &n)) return 0; /* a text that is no such value matches nothing */
@@ -1121,7 +1136,7 @@ static int run_enquiry(tag_t h, std::vector<tag_t> &out, int depth)
          * every object with the value (a revision id such as "A" matches nearly all revisions). */
         auto b = g_enqs.find(e.b);
         if (x.size() <= 64 && depth < 64 && b != g_enqs.end() && b->second.kind == ENQ_STRING &&
-            b->second.op != RUX_is_like &&
+            b->second.op != RUX_is_like && *b->second.pp_value != nullptr && (*b->second.pp_value)[0] != '\0' &&
             (st_attr_by_id(b->second.attr)->type == ST_STRING || b->second.attr == st_pid_attr())) {
             const enquiry &s = b->second;
             const char *v = *s.pp_value ? *s.pp_value : "";

@@ -121,6 +121,22 @@ int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &ou
     return 0;
 }
 
+int st_find_null(int cls, uint32_t attr, std::vector<tag_t> &out)
+{
+    out.clear();
+    const st_attr *a = st_attr_by_id(attr);
+    if (!a || !st_class_by_id(cls)) return 920009;
+    int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
+        st_value v;
+        st_blob_value(blob, attr, v);
+        const bool blank = std::all_of(v.s.begin(), v.s.end(), [](const std::string &s) { return s.empty(); });
+        if (v.null || (v.n.empty() && blank)) out.push_back(t);
+    });
+    if (rc) return rc;
+    sort_unique(out);
+    return 0;
+}
+
 int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
                          std::vector<tag_t> &out)
 {
