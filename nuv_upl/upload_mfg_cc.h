@@ -73,6 +73,9 @@ void NUV_UPL_CC_line_memory(void);
 
 /* ---- collaboration contexts --------------------------------------------------------------------- */
 int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData);
+/* The CC of the record's type and name that the get would find, with no change: none when its name
+ * is too long or nothing is found. */
+void NUV_UPL_CC_find_cc(NUV_UPL_CC_cc_data_t *pccData);
 int NUV_UPL_CC_set_cc_details(NUV_UPL_CC_cc_data_t *pccData);
 
 /* ---- structure contexts ------------------------------------------------------------------------- */

@@ -116,6 +116,13 @@ static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
     NUV_FREE(ptFound);
 }
 
+void NUV_UPL_CC_find_cc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_find_cc");
+    if (pccData->pszCCName == NULL || cc_name_too_long("CCName", pccData->pszCCName)) return;
+    cc_search(pccData);
+}
+
 static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
 {
     if (!giCreateCC) {

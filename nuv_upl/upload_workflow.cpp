@@ -1031,6 +1031,12 @@ static int wf_takes_objects(const NUV_UPL_WF_data_t *pwf)
     return pwf->iPendingWFProcess || (pwf->iUpdateWFProcess && pwf->tWFProcess != NULLTAG);
 }
 
+/* Whether an item line's item goes into the process rather than its revision (WFAttachObject). */
+static int wf_attaches_item(const NUV_UPL_WF_data_t *pwf)
+{
+    return pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+}
+
 /* Whether the line has objects for its process: a collaboration context, an item or a folder's
  * contents. */
 static int wf_line_has_objects(void)
@@ -1039,15 +1045,89 @@ static int wf_line_has_objects(void)
            wf_value(NUV_UPL_REL_column("FolderContents"))[0] != '\0';
 }
 
+/* The objects a line names, as the gathering finds them but with no change and nothing written to
+ * the row: its collaboration context, its item or revision (WFAttachObject) or its folder's contents.
+ * 0 when each was found, else -1 (an object that is not there is in no process). */
+static int wf_find_line_objects(const NUV_UPL_WF_data_t *pwf, int *piCount, tag_t **pptObjects)
+{
+    *piCount = 0;
+    *pptObjects = NULL;
+    const int iWasStore = giStoreValueDisabled, iWasWrite = giWriteLineDisabled;
+    giStoreValueDisabled = giWriteLineDisabled = 1;
+    int iResult = 0;
+    if (wf_value(NUV_UPL_REL_column("CCName"))[0] != '\0' || wf_value(item_pos.ID)[0] != '\0') {
+        tag_t tObject = NULLTAG;
+        if (wf_value(NUV_UPL_REL_column("CCName"))[0] != '\0') {
+            NUV_UPL_CC_cc_data_t ccData;
+            memset(&ccData, 0, sizeof(ccData));
+            NUV_UPL_CC_init_cc_data(&ccData);
+            NUV_UPL_CC_find_cc(&ccData);
+            tObject = ccData.tCC;
+        } else {
+            NUV_UPL_item_data_t idItem;
+            memset(&idItem, 0, sizeof(idItem));
+            init_item_data(&idItem);
+            initialise_item_data_values(&idItem, item_pos.ID, rev_pos.ID);
+            NUV_UPL_get_existing_item_data(&idItem, NULL, NULL);
+            tObject = wf_attaches_item(pwf) ? idItem.ItemTag : idItem.RevTag;
+        }
+        if (tObject != NULLTAG)
+            NUV_LST_add_unique_tag(&tObject, 1, pptObjects, piCount);
+        else
+            iResult = -1;
+    } else if (NUV_UPL_FL_get_folder_contents(piCount, pptObjects) != 0) {
+        iResult = -1;
+    }
+    giStoreValueDisabled = iWasStore;
+    giWriteLineDisabled = iWasWrite;
+    return iResult;
+}
+
+/* Whether each object is attached to the found process as the line asks: a target, or a reference.
+ * A reference that is a target already counts, as a process made with an object as both keeps it
+ * as a target only. */
+static int wf_objects_in_process(const NUV_UPL_WF_data_t *pwf, int iCount, const tag_t *ptObjects)
+{
+    if (pwf->tRootTask == NULLTAG) return 0;
+    const int iReference = pwf->pszWFAttachType != NULL && strcmp(pwf->pszWFAttachType, "REFERENCE") == 0;
+    int iAttached = 0, iTypes = 0;
+    tag_t *ptAttached = NULL;
+    int *piTypes = NULL;
+    int iAll = NUV_HDK_CALL(ENT_ask_value_tags(pwf->tRootTask, "attachments", &iAttached, &ptAttached)) == 0 &&
+               NUV_HDK_CALL(ENT_ask_value_ints(pwf->tRootTask, "attachment_types", &iTypes, &piTypes)) == 0;
+    for (int i = 0; iAll && i < iCount; i++) {
+        int iFound = 0;
+        for (int j = 0; j < iAttached && !iFound; j++) {
+            const int iType = j < iTypes ? piTypes[j] : NUV_UPL_WF_TARGET;
+            iFound = ptAttached[j] == ptObjects[i] && (iType == NUV_UPL_WF_TARGET || iReference);
+        }
+        iAll = iFound;
+    }
+    NUV_FREE(ptAttached);
+    NUV_FREE(piTypes);
+    return iAll;
+}
+
 /* The line's objects were to go into a new process, but a process of the name exists (not made by
- * this run) and is not to be updated: they are not attached, and the line is not done. It goes to
- * the repeat file, whose line goes in with UPDATE WF PROCESS on, as does a line refused among the
- * lines of a process that its run then made without it. */
-static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf)
+ * this run) and is not to be updated. Objects of the line that it holds already (a rerun of a file
+ * that went in) leave nothing undone; one that it does not hold is not attached, and the line is
+ * not done. It goes to the repeat file, whose line goes in with UPDATE WF PROCESS on, as does a line
+ * refused among the lines of a process that its run then made without it. ptObject: the item line's
+ * object; NULL for the objects a WORKFLOW line names. */
+static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf, const tag_t *ptObject)
 {
     if (giLineRefused || !pwf->iCreateWFProcess || pwf->iUpdateWFProcess || pwf->tWFProcess == NULLTAG ||
         pwf->iInitiated)
         return;
+    int iCount = 1;
+    tag_t *ptFound = NULL;
+    int iIn = 0;
+    if (ptObject != NULL)
+        iIn = wf_objects_in_process(pwf, iCount, ptObject);
+    else if (wf_find_line_objects(pwf, &iCount, &ptFound) == 0)
+        iIn = wf_objects_in_process(pwf, iCount, ptFound);
+    NUV_FREE(ptFound);
+    if (iIn) return;
     /* a later line of the name has a row of its own only for this */
     if (gpaszOutputValues[NUV_UPL_COL_NAME][0] == '\0') {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
@@ -1151,7 +1231,7 @@ int NUV_UPL_WF_get_attach_object(NUV_UPL_WF_data_t *pwf)
             NUV_UPL_write_line();
             return -1;
         }
-        const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+        const int iItem = wf_attaches_item(pwf);
         pwf->tAttachObject = iItem ? idItem.ItemTag : idItem.RevTag;
         if (pwf->tAttachObject == NULLTAG)
             wf_missing_object(iItem ? "The item" : "The revision");
@@ -1197,7 +1277,7 @@ void create_workflow(void)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     }
     if (!pwf->iPendingWFProcess && pwf->tWFProcess == NULLTAG) NUV_UPL_WF_get_wf_process(pwf);
-    if (!wf_takes_objects(pwf) && wf_line_has_objects()) wf_objects_left_out(pwf);
+    if (!wf_takes_objects(pwf) && wf_line_has_objects()) wf_objects_left_out(pwf, NULL);
     NUV_UPL_write_line();
     /* A refused line stops at its refusal: it is undone. */
     if (wf_takes_objects(pwf) && !giLineRefused) {
@@ -1236,9 +1316,9 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     int iResult = 0;
     if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
-    const int iItem = pwf->pszWFAttachObject != NULL && strcmp(pwf->pszWFAttachObject, "ITEM") == 0;
+    const int iItem = wf_attaches_item(pwf);
     const tag_t tLineObject = pidItem != NULL ? (iItem ? pidItem->ItemTag : pidItem->RevTag) : tObject;
-    if (!wf_takes_objects(pwf) && tLineObject != NULLTAG) wf_objects_left_out(pwf);
+    if (!wf_takes_objects(pwf) && tLineObject != NULLTAG) wf_objects_left_out(pwf, &tLineObject);
     if (wf_takes_objects(pwf) && !giLineRefused) {
         pwf->tAttachObject = tLineObject;
         if (pwf->tAttachObject != NULLTAG)

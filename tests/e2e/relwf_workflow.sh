@@ -38,6 +38,16 @@ expect_in workflow.log "ALREADY A TARGET"
 expect_in workflow.log "ALREADY A REFERENCE"
 [ "$(count_class Job)" = 2 ] || fail "second run made another process"
 [ "$(job_dump ECO-100 | grep -c 'attachment ')" = 2 ] || fail "attachments duplicated"
+expect_rc 0
+[ ! -f workflow.rep ] || fail "repeat file after the second run of the example"
+# ... and once more without UPDATE WF PROCESS: the processes found hold every object of their
+# lines, so nothing is left undone either.
+grep -v 'UPDATE WF PROCESS' workflow.cfg > workflow_found.cfg
+cp workflow.txt workflow_found.txt
+run_upload -m=WORKFLOW -i=workflow_found.txt -cfg=workflow_found.cfg
+expect_rc 0
+expect_in workflow_found.log "Finished Successfully."
+[ ! -f workflow_found.rep ] || { cat workflow_found.log; fail "repeat file after a rerun of the example without UPDATE WF PROCESS"; }
 
 # 3. Failing lines: an unknown template, a missing item, a process that is not there with
 #    CREATE WF PROCESS off, an over-long process name; exactly those lines are repeated.
@@ -150,6 +160,19 @@ expect_in fc.log "The Contents Folder 'NoSuchFolder' was not found!"
 grep -qF 'attachment ' <<<"$(job_dump ECO-600)" || fail "the folder's item was not attached to ECO-600"
 [ "$(count_class Folder)" = "$FOLDERS" ] || fail "the lookup made a folder"
 expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
+# The folder's line again without UPDATE WF PROCESS: ECO-600 holds the folder's item, the line is
+# done; with one more item filed there, it is not.
+grep -v 'UPDATE WF PROCESS' fc.cfg > fc_found.cfg
+printf '!|WFProcessName|WFProcessTpl|FolderContents\nECO-600|TwoStepReview|Box\n' > fc_found.txt
+run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_found.cfg
+expect_rc 0
+expect_in fc_found.log "Finished Successfully."
+[ ! -f fc_found.rep ] || { cat fc_found.log; fail "the folder's line left undone with its item in the process"; }
+printf '!|ItemID|Folder\nEX-2002|Archive/Box\n' > fc_insert2.txt
+run_upload -i=fc_insert2.txt -m=FOLDER_INSERT
+run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_found.cfg
+expect_in fc_found.log "WF process 'ECO-600' exists and UPDATE WF PROCESS is OFF: the objects of this line are not attached!"
+expect_rep fc_found.rep fc_found.txt
 # 9. A process made on its last line whose making fails: its earlier lines fail with it and reach
 #    the repeat file in the data file's order, so that the corrected repeat file, run again with
 #    UPDATE WF PROCESS off, makes the process with the objects of every line.

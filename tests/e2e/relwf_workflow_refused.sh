@@ -222,4 +222,51 @@ expect_rep found_two.rep found_two.txt
 [ "$(grep -c '^	ERROR .* exists and UPDATE WF PROCESS is OFF' found_two.log)" = 2 ] &&
     [ "$(grep -cE '^\([0-9]+\)\[[0-9]+\] +ApprovalRelease +JOB1 .*NOT ATTACHED' found_two.log)" = 2 ] ||
     { cat found_two.log; fail "the lines of a found process not to be updated are not each reported"; }
+
+# A file that went in, run again with the same options: each line finds its objects in the process
+# its first run made (targets, references, a reference that is also a target, an item by
+# WFAttachObject), so nothing is left undone: no error, no repeat file, the process unchanged, and
+# the first line's row that of a process found and not updated.
+# rerun NAME ARGS HEAD ROW LINE...
+rerun() {
+    local name=$1 args=$2 row=$4
+    HEAD=$3
+    shift 4
+    rm -rf site && cp -a site.start site
+    printf '%s\n' "$HEAD" "$@" > "$name.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    [ ! -f "$name.rep" ] || { cat "$name.log"; fail "$name: the first run left a repeat file"; }
+    site_text > "$name.first.site"
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg=wf.cfg $args
+    expect_rc 0
+    [ ! -f "$name.rep" ] && ! grep -qE '^	ERROR|NOT ATTACHED' "$name.log" && grep -qF "Finished Successfully." "$name.log" ||
+        { cat "$name.log"; fail "$name: the rerun of a file that went in left lines undone"; }
+    row_of "$name.log" 2 | grep_all -qE "$row" || { cat "$name.log"; fail "$name: the rerun's first row is not '$row'"; }
+    grep -qE 'JOB1 +(REV EXISTS, )?WF PROCESS FOUND +- (\(Current SeqID 1\), )?UPDATE WF PROCESS is OFF$' "$name.log" ||
+        { cat "$name.log"; fail "$name: the rerun's process row"; }
+    site_text | diff -u "$name.first.site" - >&2 || fail "$name: the rerun changed the process"
+}
+rerun rerun_lines -m=WORKFLOW '!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole|WFAttachType|WFAttachObject' \
+    'ApprovalRelease +JOB1 +WF PROCESS FOUND +- UPDATE WF PROCESS is OFF$' \
+    'JOB1|V1|A|NO|1||' 'JOB1|V2|A|NO|2|REFERENCE|' 'JOB1|V1|A|NO|1|REFERENCE|' 'JOB1|V3|A|YES|3||ITEM' \
+    'JOB2|V4|A|YES|4|REFERENCE|'
+rerun rerun_items '' '!|ItemID|RevID|WFProcessName|WFInitiate|I:n_whole' 'V1 +ITEM FOUND, ITEM UPDATED +- $' \
+    'V1|A|JOB1|NO|1' 'V2|A|JOB1|YES|2' 'V3|A|JOB2|YES|3'
+# A line whose object the found process lacks, or holds in the other kind, is still not done; the
+# lines whose objects it holds are (a reference that it holds as a target).
+rm -rf site && cp -a site.start site
+HEAD='!|WFProcessName|ItemID|RevID|WFInitiate|WFAttachType'
+printf '%s\n' "$HEAD" 'JOB1|V1|A|NO|REFERENCE' 'JOB1|V2|A|YES|' > partly_first.txt
+run_upload -m=WORKFLOW -i=partly_first.txt -cfg=wf.cfg
+expect_rc 0
+printf '%s\n' "$HEAD" 'JOB1|V2|A|NO|REFERENCE' 'JOB1|V3|A|NO|' 'JOB1|V1|A|NO|TARGET' 'JOB1|V1|A|NO|REFERENCE' > partly.txt
+printf '%s\n' "$HEAD" 'JOB1|V3|A|NO|' 'JOB1|V1|A|NO|TARGET' > partly.want
+run_upload -m=WORKFLOW -i=partly.txt -cfg=wf.cfg
+expect_rc 0
+expect_rep partly.rep partly.want
+[ "$(grep -c '^	ERROR .* exists and UPDATE WF PROCESS is OFF' partly.log)" = 2 ] ||
+    { cat partly.log; fail "the lines of objects the found process lacks are not each reported"; }
 echo "workflow refused-line scenarios passed"
