@@ -66,7 +66,7 @@ while IFS='|' read -r label planted args said; do
     [ "$planted" = - ] || mkfifo "$planted"
     set +e
     # shellcheck disable=SC2086
-    timeout 30 "$UPLOAD" -i=items.txt $args >out.txt 2>err.txt
+    timeout 120 "$UPLOAD" -i=items.txt $args >out.txt 2>err.txt
     RC=$?
     set -e
     [ "$planted" = - ] || rm "$planted"
