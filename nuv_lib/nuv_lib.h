@@ -18,5 +18,6 @@
 #include "nuv_lib_rux_functions.h"
 #include "nuv_lib_get_data.h"
 #include "nuv_lib_check_object.h"
+#include "nuv_lib_files.h"
 
 #endif /* NUV_LIB_H */

@@ -5,13 +5,12 @@
  * lines with the per-level function lists, and the check after every toolkit call.
  */
 #include "nuv_trace.h"
+#include "nuv_lib_files.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <hdk/hdk.h>
@@ -103,25 +102,15 @@ void NUV_TRACE_set_debug_level(const char *pszValue)
         debug_functions_trace = 1;
     }
 }
-/* The trace file, opened as every other output of the run: never through a symbolic link (one
- * planted in a shared folder would make the run write into a file of its choosing), readable by
- * the running user only, and only a regular file (a FIFO without a reader must not block the
- * run). Emptied for a fresh trace only once it is known to be one. NULL when it cannot be used,
- * with the reason in pszReason. */
+/* The trace file, opened as every other output of the run (nuv_lib_files.h), readable by the
+ * running user only. Emptied for a fresh trace only once it is known to be one. NULL when it cannot
+ * be used, with the reason in pszReason. */
 static FILE *open_trace_file(const char *pszName, int iReplace, char *pszReason, size_t iReasonSize)
 {
-    int fd = open(pszName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (iReplace ? 0 : O_APPEND), 0600);
-    if (fd < 0) {
-        snprintf(pszReason, iReasonSize, "%s", errno == ELOOP ? "it is a symbolic link" : strerror(errno));
-        return NULL;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        snprintf(pszReason, iReasonSize, "it is not a regular file");
-        close(fd);
-        return NULL;
-    }
-    if (fcntl(fd, F_SETFL, iReplace ? 0 : O_APPEND) != 0 || (iReplace && ftruncate(fd, 0) != 0)) {
+    int iSiteFile = 0;
+    int fd = NUV_FILE_open_output(pszName, !iReplace, 0600, &iSiteFile, pszReason, iReasonSize);
+    if (fd < 0) return NULL;
+    if (iReplace && ftruncate(fd, 0) != 0) {
         snprintf(pszReason, iReasonSize, "%s", strerror(errno));
         close(fd);
         return NULL;

@@ -750,15 +750,22 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
 /* Opens a named output file of the command line for writing, unbuffered and
    locked against a second run writing the same file; a file that cannot be
    opened ends the run with its message (pszFormat names the file). */
-static FILE *open_output_file(const char *pszName, const char *pszFormat)
+static FILE *open_output_file(const char *pszName, const char *pszWhat, const char *pszFormat)
 {
-    FILE *f = NUV_UPL_open_output_file(pszName, "w", 1);
+    FILE *f = NUV_UPL_open_output_file(pszName, pszWhat, "w", 1);
     if (f == NULL) {
         NUV_STR_format(gszMsg, pszFormat, pszName);
         write_msg();
         exit(1);
     }
     return f;
+}
+
+/* An output name of the command line in its batch form; one that has no batch
+   form in its own folder ends the run before anything is opened. */
+static void batch_file_name(char *pszName, int *piFileRenamed)
+{
+    if (add_batch_to_file_name(pszName, piFileRenamed) != 0) exit(1);
 }
 
 /* The repeat file's name in its batch form; returns the -r= value, or NULL for the default. */
@@ -776,7 +783,7 @@ static const char *repeat_file_name(const char *pszBase, char *pszName, size_t i
             set_file_name(pszName, iSize, szRep, ".rep");
         }
     }
-    add_batch_to_file_name(pszName, &giRepFileRenamed);
+    batch_file_name(pszName, &giRepFileRenamed);
     NUV_TRACE("giRepFileRenamed = [%d]\n", giRepFileRenamed);
     return pszRepArg;
 }
@@ -864,7 +871,7 @@ void check_args(void)
         set_file_name(gszLogFile, sizeof(gszLogFile), pszLogArg, NULL);
     else
         set_file_name(gszLogFile, sizeof(gszLogFile), szBase, ".log");
-    add_batch_to_file_name(gszLogFile, &giFileOutRenamed);
+    batch_file_name(gszLogFile, &giFileOutRenamed);
     NUV_TRACE("giFileOutRenamed = [%d]\n", giFileOutRenamed);
     if (pszLogArg != NULL)
         NUV_UPL_write_cfg_option("CLA", "-o=<Output file>", gszLogFile);
@@ -879,7 +886,7 @@ void check_args(void)
     claim_file(szRepName, "repeat file", 1);
     if (pszReportArg != NULL) {
         set_file_name(gszReportFile, sizeof(gszReportFile), pszReportArg, NULL);
-        add_batch_to_file_name(gszReportFile, &giReportFileRenamed);
+        batch_file_name(gszReportFile, &giReportFileRenamed);
         claim_file(gszReportFile, "report file", 1);
     }
     const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
@@ -887,7 +894,7 @@ void check_args(void)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
     else
         NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log", (int)sizeof(gszNewItemIDsFile) - 13, szBase);
-    add_batch_to_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
+    batch_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     claim_file(gszNewItemIDsFile, "new item ids file", 1);
     char szLogout[NUV_UPL_LOGOUT_NAME_SIZE];
     NUV_STR_format(szLogout, "%.*s.LOGOUT", (int)sizeof(szLogout) - 8, szBase);
@@ -895,7 +902,8 @@ void check_args(void)
 
     giLogFileOpen = 1;
     fLogFile =
-        open_output_file(gszLogFile, "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
+        open_output_file(gszLogFile, "log",
+                         "\n** ERROR: Could not open Main Log file file '%s' for writing - exiting **\n\n");
 
     /* Opening lines of the log */
     NUV_STR_format(gszMsg, "Log file for user '%s' started on %s", text_or_null(gpszUser), now_text());
@@ -954,7 +962,7 @@ void check_args(void)
     else
         NUV_UPL_write_cfg_option("DEF", "Repeat file", gszRepFile);
     giRepFile = 1;
-    fRepFile = open_output_file(gszRepFile, "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n");
+    fRepFile = open_output_file(gszRepFile, "repeat file", "\n** ERROR: Could not open Repeat file %s for writing - exiting **\n\n");
 
     gpszNoAutoLogin = HDK_ask_cli_argument("-noautologin");
     if (gpszNoAutoLogin != NULL) NUV_UPL_write_cfg_option("CLA", "-noautologin (Auto login)", "ON");
@@ -965,7 +973,7 @@ void check_args(void)
     } else {
         giReportFile = 1;
         fReportFile =
-            open_output_file(gszReportFile, "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
+            open_output_file(gszReportFile, "report file", "\n** ERROR: Cannot open report file %s for writing - exiting **\n\n");
         NUV_UPL_write_cfg_option("CLA", "-report_file=<ReportFile>", gszReportFile);
     }
 
@@ -1039,7 +1047,7 @@ void NUV_UPL_create_logout_file(void)
     NUV_STR_format(gszLogoutFile, "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
     gpszLogoutFile = gszLogoutFile;
 
-    fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "w", 0);
+    fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "logout flag file", "w", 0);
     if (fLogoutFile != NULL) {
         const char *pszNow = now_text();
         fprintf(fLogoutFile, "PID=%d\n", giProcessID);
@@ -1219,20 +1227,31 @@ static size_t batch_name_size(const char *pszName)
     return NUV_UPL_FILE_NAME_SIZE;
 }
 
-void add_batch_to_file_name(char *pszName, int *piFileRenamed)
+/* What an output with a batch name is, by the buffer that holds its name, as
+   its claim and a refusal call it. */
+static const char *batch_output_what(const char *pszName)
+{
+    if (pszName == gszLogFile) return "log";
+    if (pszName == gszRepFile) return "repeat file";
+    if (pszName == gszNewItemIDsFile) return "new item ids file";
+    if (pszName == gszReportFile) return "report file";
+    return "output file";
+}
+
+int add_batch_to_file_name(char *pszName, int *piFileRenamed)
 {
     NUV_TRACE_SCOPE("add_batch_to_file_name");
 
     if (giDataLineBatchSize == 0) {
         NUV_TRACE_LEAVE_AS("add_batch_to_file_name(no batch size!)");
-        return;
+        return 0;
     }
-    if (pszName == NULL || pszName[0] == '\0') return;
+    if (pszName == NULL || pszName[0] == '\0') return 0;
 
     const char *pszDot = NUV_UPL_file_ext(pszName);
-    if (pszDot == NULL) return;
+    if (pszDot == NULL) return 0;
 
-    if (giDataLineBatchNo == 0 && giDataLineStart == 0) return;
+    if (giDataLineBatchNo == 0 && giDataLineStart == 0) return 0;
     char szExt[NUV_UPL_FILE_NAME_SIZE];
     NUV_STR_copy(szExt, pszDot + 1);
     size_t iBaseLen = (size_t)(pszDot - pszName);
@@ -1246,18 +1265,33 @@ void add_batch_to_file_name(char *pszName, int *piFileRenamed)
     };
 
     /* A name that would not fit loses the end of its base, never its batch
-       part or extension, so that every batch keeps a name of its own. */
+       part or extension, so that every batch keeps a name of its own; but only
+       of the file's own name: cut into its folder part, the name would lead
+       into another folder (a/../x cut to a/), so such a name is refused. */
     size_t iSize = batch_name_size(pszName);
     const int iSuffixLen = batch_name(NULL, 0, "");
     if (iSuffixLen < 0 || (size_t)iSuffixLen >= iSize) {
         NUV_TRACE_LEAVE_AS("add_batch_to_file_name(batch name too long!)");
-        return;
+        return 0;
     }
-    if (iBaseLen + (size_t)iSuffixLen >= iSize) iBaseLen = iSize - 1 - (size_t)iSuffixLen;
+    if (iBaseLen + (size_t)iSuffixLen >= iSize) {
+        const char *pszSlash = (const char *)memrchr(pszName, '/', iBaseLen);
+        size_t iOwnStart = pszSlash != NULL ? (size_t)(pszSlash - pszName) + 1 : 0;
+        size_t iCut = iSize - 1 - (size_t)iSuffixLen;
+        if (iCut <= iOwnStart) {
+            NUV_STR_format(gszMsg, "\n** ERROR: The batch name of the file '%s' is longer than %d characters - exiting **\n\n",
+                           pszName, (int)iSize - 1);
+            write_msg();
+            NUV_TRACE_LEAVE_AS("add_batch_to_file_name(batch name leaves the folder!)");
+            return 1;
+        }
+        iBaseLen = iCut;
+    }
     const std::string sBase(pszName, iBaseLen);
     batch_name(pszName, iSize, sBase.c_str());
     NUV_TRACE("New File Name = [%s]\n", pszName);
     *piFileRenamed = 1;
+    return 0;
 }
 
 int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed)
@@ -1270,7 +1304,10 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
     }
     char szOld[NUV_UPL_FILE_NAME_SIZE];
     NUV_STR_copy(szOld, pszName);
-    add_batch_to_file_name(pszName, piFileRenamed);
+    /* The batch name is an output of its own: refused as the plain name would be. */
+    if (add_batch_to_file_name(pszName, piFileRenamed) != 0) logout_and_exit();
+    if (strcmp(szOld, pszName) != 0 && NUV_UPL_claim_file(pszName, batch_output_what(pszName), 1) != 0)
+        logout_and_exit();
     return NUV_UPL_rename_file(ppFile, szOld, pszName);
 }
 
@@ -1287,7 +1324,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         NUV_TRACE("Can't rename existing file!\n");
         if (*ppFile != NULL) {
             NUV_UPL_close_output(ppFile, pszOld);
-            *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
+            *ppFile = NUV_UPL_open_output_file(pszNew, batch_output_what(pszNew), "a", 1);
             if (*ppFile == NULL) {
                 NUV_STR_format(gszMsg, "\n** ERROR: Could not open existing batch file %s for writing - exiting **\n\n",
                                pszNew);
@@ -1320,7 +1357,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         NUV_STR_format(gszMsg, "Renamed file for batch from '%s' to '%s'\n", pszOld, pszNew);
         write_msg();
         if (iWasOpen) {
-            *ppFile = NUV_UPL_open_output_file(pszNew, "a", 1);
+            *ppFile = NUV_UPL_open_output_file(pszNew, batch_output_what(pszNew), "a", 1);
             if (*ppFile == NULL) {
                 NUV_STR_format(gszMsg, "\n** ERROR: Could not re-open file %s for appending - exiting **\n\n", pszNew);
                 write_msg();
@@ -1333,7 +1370,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         write_msg();
         if (iWasOpen) {
             NUV_TRACE("Rename had failed so re-open orig file!\n");
-            *ppFile = NUV_UPL_open_output_file(pszOld, "a", 1);
+            *ppFile = NUV_UPL_open_output_file(pszOld, batch_output_what(pszNew), "a", 1);
             if (*ppFile == NULL) {
                 NUV_STR_format(
                     gszMsg,
@@ -1383,7 +1420,7 @@ int NUV_UPL_check_for_batch_stop(void)
         write_msg();
         /* The next batch starts after the lines done: they must be in the site first. */
         NUV_UPL_unit_commit();
-        FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "w", 0);
+        FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "batch stop file", "w", 0);
         if (f == NULL) {
             /* Without it the next run would start at the first line again: a driver looping
                while the stop file exists must see the batch fail. */

@@ -196,7 +196,9 @@ void NUV_UPL_create_logout_file(void);
 /* Batch runs */
 void NUV_UPL_read_batch_stop_file(void);
 void NUV_UPL_get_batch_start_and_end(int iRename);
-void add_batch_to_file_name(char *pszName, int *piFileRenamed);
+/* 1 (message written) when the batch name would not fit without leaving the
+   name's folder. */
+int add_batch_to_file_name(char *pszName, int *piFileRenamed);
 int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenamed);
 int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
 int NUV_UPL_check_for_batch_stop(void);
@@ -410,9 +412,12 @@ FILE *NUV_UPL_open_input_file(const char *pszName, char *pszError, size_t iError
    same file as an input or another output. */
 int NUV_UPL_claim_file(const char *pszName, const char *pszWhat, int iOutput);
 void NUV_UPL_release_claims(void);
-/* Opens an output ("w" or "a") without following a symbolic link, unbuffered;
-   with iLock, a file another run holds ends this run with exit code 1. */
-FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLock);
+/* Opens an output ("w" or "a"), unbuffered, as nuv_lib_files.h opens a file to
+   write: only a regular file, never through a symbolic link, without blocking,
+   and never one of the site's own files (then the refusal names it as pszWhat
+   says); NULL when refused. With iLock, a file another run holds ends this run
+   with exit code 1. */
+FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszWhat, const char *pszMode, int iLock);
 /* Reads one whole line; the buffer gets the line (cut to fit); the whole line
    as read stays available through NUV_UPL_raw_line. */
 int NUV_UPL_read_line(FILE *f, char *pszLine, size_t iSize);

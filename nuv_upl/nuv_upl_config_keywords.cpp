@@ -512,7 +512,7 @@ static void cfg_set_wildcard(const char *keyword, const char *value, const char 
 static void cfg_open_new_item_ids_file(void)
 {
     NUV_UPL_close_output(&fNewItemIDsFile, gszNewItemIDsFile);
-    fNewItemIDsFile = NUV_UPL_open_output_file(gszNewItemIDsFile, "w", 1);
+    fNewItemIDsFile = NUV_UPL_open_output_file(gszNewItemIDsFile, "new item ids file", "w", 1);
     if (fNewItemIDsFile == NULL) {
         printf("\n** ERROR: Could not open new item IDs file %s for writing - exiting **\n\n", gszNewItemIDsFile);
         exit(1);

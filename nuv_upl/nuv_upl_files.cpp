@@ -10,6 +10,7 @@
  * into two.
  */
 #include "nuv_data_upload.h"
+#include "nuv_lib_files.h"
 #include "nuv_lib_strings.h"
 #include "nuv_trace.h"
 
@@ -92,6 +93,14 @@ static std::string claim_key(const char *pszName)
     return strName;
 }
 
+/* The refusal of an output that is one of the site's own files, the reason on the screen. */
+static void say_site_output(const char *pszName, const char *pszWhat, const char *pszWhy)
+{
+    NUV_STR_format(gszMsg, "\n** ERROR: The %s '%s' may not be written: %s - exiting **\n\n", pszWhat, pszName,
+                   pszWhy != NULL && pszWhy[0] != '\0' ? pszWhy : "it is one of the site's own files");
+    write_msg();
+}
+
 /* An output may never be one of the site's own files (its database and journals, the files of
    its volumes, its log): writing it would destroy the site. The platform decides what is the
    site's, as it does for a file to import. Returns 1, the reason on the screen, when refused. */
@@ -101,10 +110,8 @@ static int refuse_site_output(const char *pszName, const char *pszWhat)
     int iCode = 0;
     const char *pszWhy = NULL;
     FAULT_ask_last_error(&iCode, &pszWhy);
-    NUV_STR_format(gszMsg, "\n** ERROR: The %s '%s' may not be written: %s - exiting **\n\n", pszWhat, pszName,
-                   pszWhy != NULL && pszWhy[0] != '\0' ? pszWhy : "it is one of the site's own files");
+    say_site_output(pszName, pszWhat, pszWhy);
     FAULT_clear_errors();
-    write_msg();
     return 1;
 }
 
@@ -146,17 +153,16 @@ void NUV_UPL_release_claims(void)
 /* ------------------------------------------------------------------------
  * Outputs
  * ------------------------------------------------------------------------ */
-FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszMode, int iLock)
+FILE *NUV_UPL_open_output_file(const char *pszName, const char *pszWhat, const char *pszMode, int iLock)
 {
     int iAppend = pszMode != NULL && pszMode[0] == 'a';
-    /* Never through a symbolic link: in a shared folder another user could
-       plant one pointing at a file of the user running the upload. */
-    int fd = open(pszName, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (iAppend ? O_APPEND : 0), 0644);
-    if (fd < 0) return NULL;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
+    /* The name was claimed and checked before; what counts is the file this open reaches. */
+    int iSiteFile = 0;
+    char szReason[512];
+    int fd = NUV_FILE_open_output(pszName, iAppend, 0644, &iSiteFile, szReason, sizeof(szReason));
+    if (fd < 0) {
+        if (iSiteFile) say_site_output(pszName, pszWhat, szReason);
+        NUV_TRACE("Output '%s' not opened: %s\n", pszName, szReason);
         return NULL;
     }
     if (iLock && flock(fd, LOCK_EX | LOCK_NB) != 0) {

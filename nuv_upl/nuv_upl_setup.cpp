@@ -401,7 +401,7 @@ static FILE *open_extra_file(const char *szName, const char *message)
     if (NUV_UPL_claim_file(szName, "extra output file", 1) != 0) {
         logout_and_exit();
     }
-    FILE *fp = NUV_UPL_open_output_file(szName, "w", 1);
+    FILE *fp = NUV_UPL_open_output_file(szName, "extra output file", "w", 1);
     if (fp == NULL) {
         NUV_STR_format(gszMsg, message, szName);
         write_msg();

@@ -57,6 +57,31 @@ expect_rc 1
 [ "$(cat victim.txt)" = "precious" ] || fail "the log was written through a symbolic link"
 rm items.log
 
+# An output that is no regular file is refused at once, exit code 1: a FIFO without a reader (named,
+# or planted under a default name) does not hold the run up, and /dev/null is no log either. The
+# timeout only turns a hang into a failure.
+mkfifo pipe
+printf 'AUTO GENERATE ITEM ID = ON\n' > auto.cfg
+while IFS='|' read -r label planted args said; do
+    [ "$planted" = - ] || mkfifo "$planted"
+    set +e
+    # shellcheck disable=SC2086
+    timeout 120 "$UPLOAD" -i=items.txt $args >out.txt 2>err.txt
+    RC=$?
+    set -e
+    [ "$planted" = - ] || rm "$planted"
+    [ "$RC" -eq 1 ] || { cat out.txt; fail "$label: exit code $RC"; }
+    expect_in out.txt "$said"
+done <<'CASES'
+log is a FIFO|-|-o=pipe|Could not open Main Log file file 'pipe' for writing
+default log name is a FIFO|items.log||Could not open Main Log file file 'items.log' for writing
+repeat file is a FIFO|-|-r=pipe|Could not open Repeat file pipe for writing
+report file is a FIFO|-|-report_file=pipe|Cannot open report file pipe for writing
+new ids log is a FIFO|-|-cfg=auto.cfg -new_items_ids_log=pipe|Could not open new item IDs file pipe for writing
+log is /dev/null|-|-o=/dev/null|Could not open Main Log file file '/dev/null' for writing
+CASES
+rm pipe
+
 # A second run writing the same log and repeat file is refused.
 exec 9>>items.log
 flock -x 9

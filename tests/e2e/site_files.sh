@@ -150,6 +150,51 @@ expect_in out.txt "The extra output file 'csvout_out.csv' may not be written: 'c
 rm csvout_out.csv
 [ "$(count_class Item)" = "$items_before" ] || fail "the site lost or gained items"
 dump_has Item '"HL-1"' || fail "the site lost its items"
+# The batch stop file made a hard link to the database once the run has checked its name: the run
+# holds at its first write while the site's write lock is held elsewhere (its flag in the site's
+# wait file shows it waiting), the link is made then, and the stop at the end of the first batch
+# refuses the file it opened rather than empty the database.
+printf '!~ItemID~Name\nSTOP-1~one\nSTOP-2~two\n' > stop.txt
+python3 -c '
+import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN IMMEDIATE")
+open(sys.argv[2], "w").close()
+while not os.path.exists(sys.argv[3]):
+    time.sleep(0.01)
+db.execute("ROLLBACK")
+' "$QV_DATA/site.db" lock.held lock.release &
+holder=$!
+while [ ! -e lock.held ]; do running "$holder" || fail "the site's write lock was not taken"; pause; done
+"$UPLOAD" -i=stop.txt -batch_size=1 -o=stop.log -r=stop.rep >out.txt 2>err.txt &
+upload=$!
+wait_ino=$(stat -c %i "$QV_DATA/site.wait")
+until grep -qE "^[0-9]+: POSIX +ADVISORY +WRITE +$upload [0-9a-f]+:[0-9a-f]+:$wait_ino $upload $upload\$" /proc/locks; do
+    running "$upload" || { touch lock.release; cat out.txt; fail "the run ended before it waited for the site"; }
+    pause
+done
+ln "$QV_DATA/site.db" NDU_BATCH_STOP.TXT
+touch lock.release
+wait "$holder" || fail "the site's write lock was not given back"
+set +e
+wait "$upload"
+RC=$?
+set -e
+rm NDU_BATCH_STOP.TXT lock.held lock.release
+expect_rc 1
+expect_in out.txt "The batch stop file 'NDU_BATCH_STOP.TXT' may not be written: 'NDU_BATCH_STOP.TXT' is one of the site's own files"
+dump_has Item '"STOP-1"' || fail "the line before the batch end is not in the site"
+dump_has Item '"HL-1"' || fail "the site lost its items"
+# A batch name given by the configuration's BATCH SIZE is checked as the plain name is: a log beside
+# the site folder, named through it (site/../x.log), whose batch name would only fit by cutting into
+# its folder part, is refused rather than moved into the site folder.
+printf 'BATCH SIZE = 5\n' > batch5.cfg
+long=$(printf './%.0s' $(seq 1 110))site/../beside.log
+run_upload -i=o.txt -cfg=batch5.cfg -o="$long"
+expect_rc 1
+expect_in out.txt "** ERROR: The batch name of the file '$long' is longer than 255 characters - exiting **"
+[ -z "$(find "$QV_DATA" -name '*_5_0000001_*')" ] || fail "a batch output was moved into the site folder"
+[ "$(count_class Item)" = "$((items_before + 1))" ] || fail "the site lost or gained items"
 # outputs beside the site folder, one named like the database, one in a folder whose name begins
 # with the site folder's, are written as ever
 run_upload -i=o.txt -o=site.db -r=sitex/o.rep

@@ -103,6 +103,31 @@ TEST_F(RunBatch, LongNameKeepsBatchPartAndExtension)
     EXPECT_EQ(s.substr(s.size() - 30), "_1000_0003_20240315_091502.log");
 }
 
+TEST_F(RunBatch, LongNameIsCutOnlyInItsOwnName)
+{
+    giDataLineBatchSize = 1000;
+    giDataLineBatchNo = 3;
+    /* the folder part alone leaves no room for the file's own name and the batch part */
+    const std::string sFolder = std::string(230, 'd') + "/";
+    const std::string asNames[] = {sFolder + "x.log", sFolder + "../x.log", std::string(226, 'd') + "/x.log"};
+    for (const std::string &sName : asNames) {
+        char szName[NUV_UPL_FILE_NAME_SIZE];
+        snprintf(szName, sizeof(szName), "%s", sName.c_str());
+        int iRenamed = 0;
+        EXPECT_EQ(add_batch_to_file_name(szName, &iRenamed), 1) << sName;
+        EXPECT_EQ(iRenamed, 0) << sName;
+        EXPECT_EQ(szName, sName);
+    }
+    /* one character of the own name left: cut there, in its folder */
+    const std::string sName = std::string(223, 'd') + "/xyz.log";
+    char szName[NUV_UPL_FILE_NAME_SIZE];
+    snprintf(szName, sizeof(szName), "%s", sName.c_str());
+    int iRenamed = 0;
+    EXPECT_EQ(add_batch_to_file_name(szName, &iRenamed), 0);
+    EXPECT_EQ(iRenamed, 1);
+    EXPECT_EQ(std::string(szName), std::string(223, 'd') + "/x_1000_0003_20240315_091502.log");
+}
+
 TEST_F(RunBatch, FileBaseCutsOnlyTheLastComponent)
 {
     const char *apszCases[][2] = {

@@ -233,13 +233,18 @@ int BLOB_check_import_file(const char *path)
     return rc;
 }
 
+/* No site folder yet: nothing of a site to overwrite (the login then says there is no site). */
+static bool no_site_folder(void)
+{
+    struct stat folder;
+    return stat(site_folder(), &folder) != 0 && errno == ENOENT;
+}
+
 int BLOB_check_output_file(const char *path)
 {
     QV_INJECT("BLOB_check_output_file");
     if (path == nullptr || *path == '\0') return qv_push_error(HDK_bad_argument, "No file name to check");
-    /* No site folder yet: nothing of a site to overwrite (the login then says there is no site). */
-    struct stat folder;
-    if (stat(site_folder(), &folder) != 0 && errno == ENOENT) return 0;
+    if (no_site_folder()) return 0;
     /* An existing file, through whatever links lead to it: the import's decision. A file of
        another kind is never overwritten (the program writes only regular files). */
     int fd = open(path, O_PATH | O_CLOEXEC);
@@ -259,6 +264,18 @@ int BLOB_check_output_file(const char *path)
     std::string where = resolved(dir.c_str()), site = resolved(site_folder());
     if (!where.empty() && !site.empty() && (where == site || lies_in_site(where, site)))
         return qv_push_error(HDK_file_error, "'%s' lies inside the site folder '%s'", path, site.c_str());
+    return 0;
+}
+
+int BLOB_check_output_descriptor(int fd, const char *path)
+{
+    QV_INJECT("BLOB_check_output_descriptor");
+    if (path == nullptr) path = "";
+    struct stat sb;
+    if (fstat(fd, &sb) != 0) return qv_push_error(HDK_file_error, "Cannot examine '%s': %s", path, strerror(errno));
+    if (!S_ISREG(sb.st_mode)) return qv_push_error(HDK_file_error, "'%s' is not a regular file", path);
+    if (no_site_folder()) return 0;
+    if (is_site_file(fd, sb)) return qv_push_error(HDK_file_error, "'%s' is one of the site's own files", path);
     return 0;
 }
 
