@@ -893,11 +893,11 @@ void check_args(void)
     if (pszNewIdsArg != NULL)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
     else
-        NUV_STR_format(gszNewItemIDsFile, "%.*s_new_ids.log", (int)sizeof(gszNewItemIDsFile) - 13, szBase);
+        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), szBase, "_new_ids.log");
     batch_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     claim_file(gszNewItemIDsFile, "new item ids file", 1);
     char szLogout[NUV_UPL_LOGOUT_NAME_SIZE];
-    NUV_STR_format(szLogout, "%.*s.LOGOUT", (int)sizeof(szLogout) - 8, szBase);
+    set_file_name(szLogout, sizeof(szLogout), szBase, ".LOGOUT");
     claim_file(szLogout, "logout flag file", 1);
 
     giLogFileOpen = 1;

@@ -195,6 +195,16 @@ expect_rc 1
 expect_in out.txt "** ERROR: The batch name of the file '$long' is longer than 255 characters - exiting **"
 [ -z "$(find "$QV_DATA" -name '*_5_0000001_*')" ] || fail "a batch output was moved into the site folder"
 [ "$(count_class Item)" = "$((items_before + 1))" ] || fail "the site lost or gained items"
+# The new-ids log and the logout flag are named after the data file: a data file named through the
+# site folder (site/../d.txt) whose base leaves no room for their endings is refused, never cut into
+# a name in the site folder.
+cp o.txt d.txt
+long=$(printf './%.0s' $(seq 1 117))site/../d.txt
+run_upload -i="$long" -o=d.log -r=d.rep
+expect_rc 1
+expect_in out.txt "is longer than 251 characters - exiting"
+[ -z "$(find "$QV_DATA" -name '*_new_ids*' -o -name '*LOGOUT*')" ] || fail "an output was named into the site folder"
+[ "$(count_class Item)" = "$((items_before + 1))" ] || fail "the site lost or gained items"
 # outputs beside the site folder, one named like the database, one in a folder whose name begins
 # with the site folder's, are written as ever
 run_upload -i=o.txt -o=site.db -r=sitex/o.rep
