@@ -4,9 +4,10 @@
 # (always the first, the middle and the last line, others at random, often next to a line of the same
 # object). Around the middle line every file holds a line, the middle line refused naming other
 # objects, and a line naming the first one's objects again: what the third line reads of "the line
-# before" must be the first one's. A mode has a row for each option that makes it act on what the lines before left (the
-# references of a dataset the line before filled, the folders, identifier or form table of the line
-# before), so that the undone line's part of that memory is seen to go too. For each file:
+# before" must be the first one's. A mode has a row for each option that makes it act on what the
+# lines before left (the references of a dataset the line before filled, the folders, identifier or
+# form table of the line before), so that the undone line's part of that memory is seen to go too.
+# For each file:
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
@@ -88,10 +89,13 @@ prep_items() {
     expect_rc 0
 }
 
+# A line of the item of the line before and another revision leaves the item as it is: the lines of
+# RI1 write its item one value, so that it ends the same whether they stand one after the other (as
+# in the repeat file) or not.
 row_items() {
     CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
     HEAD='!|ItemID|RevID|Name|I:n_whole|R:r_whole|I:d_when'
-    TPL=('RI1|A|RI1|{1}||' 'RI1|B|RI1||{2}|' 'RI2|A|RI2|||{01-Mar-2031 10:00}' 'RI2|A|RI2|{3}||'
+    TPL=('RI1|A|RI1|{1}||' 'RI1|B|RI1|1|{2}|' 'RI2|A|RI2|||{01-Mar-2031 10:00}' 'RI2|A|RI2|{3}||'
         'RI3|A|RI3||{4}|' 'RI3|B|RI3||{5}|')
     BAD=(nan abc "$D400" notadate)
 }
@@ -545,8 +549,9 @@ delim_rows() {
 AWK_WORDS='function words(name, w,   n, m, i, t) { sub(/^\.+/, "", name); n = split(name, t, /[ \/]+/); m = 0
     for (i = 1; i <= n; i++) if (t[i] ~ /[A-Za-z0-9]/) w[++m] = t[i]
     return m }'
-# check_refused_names ROW_WHAT LOG: a refused line's row names objects of its own line: each word of
-# its object name is one of the line's values (or of a value's levels, "Pa/Fe"). A placeholder name
+# check_refused_names ROW_WHAT LOG: a refused line's row names an object of its own line: the first
+# word of its object name is one of the line's values (or of a value's levels, "Pa/Fe"; the words
+# after it may name another revision, one that the line's propagation reaches). A placeholder name
 # ("<Import file>") is none of them.
 check_refused_names() {
     local what=$1 log=$2
@@ -556,8 +561,7 @@ check_refused_names() {
         !index(bad, " " $1 " ") || $3 ~ /^<.*>$/ { next }
         { m = words($3, w)
           if (m == 0) { printf "%s: refused line %d: its row names no object\n", what, $1; wrong = 1 }
-          for (j = 1; j <= m; j++) if (!(($1, w[j]) in val)) {
-              printf "%s: refused line %d: its row names \"%s\", no value of the line\n", what, $1, $3; wrong = 1; break } }
+          else if (!(($1, w[1]) in val)) { printf "%s: refused line %d: its row names \"%s\", no value of the line\n", what, $1, $3; wrong = 1 } }
         END { exit wrong }' "${log%.log}.txt" - >&2 || { cat "$log" >&2; fail "$what: a refused line's row names another line's objects"; }
 }
 # check_first_row ROW_WHAT: the first data line, when refused, meets the site that it meets in the run
