@@ -625,21 +625,19 @@ run() {
     run_upload -i="$1" -cfg=run.cfg "${ARGS[@]}"
     expect_rc 0
 }
-# The objects a template names (see KEY).
-key_of() {
-    local values value
-    IFS="${HEAD:1:1}" read -r -a values <<<"$1"
-    value=${values[KEY - 1]:-}
-    echo "${value%%/*}"
-}
 # Draws the files of a row from a seed: full.txt (the lines drawn), clean.txt (without the refused
 # lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
 # expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
 draw() {
-    local i j t=0 last=-1 line inner good bad bads order=() keys=() others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
+    local i j t=0 last=-1 line inner good bad bads order=() keys=() values others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
     RANDOM=$1
     BADLINES=" "
-    for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i keys[i]=$(key_of "${TPL[i]}"); done
+    # each template's order and the objects it names (see KEY)
+    for ((i = 0; i < ${#TPL[@]}; i++)); do
+        IFS="${HEAD:1:1}" read -r -a values <<<"${TPL[i]}"
+        order[i]=$i keys[i]=${values[KEY - 1]:-}
+        keys[i]=${keys[i]%%/*}
+    done
     for ((i = ${#TPL[@]} - 1; i > 0 && !ORDERED; i--)); do
         j=$((RANDOM % (i + 1)))
         t=${order[i]} order[i]=${order[j]} order[j]=$t
