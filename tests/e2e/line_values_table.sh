@@ -745,6 +745,7 @@ printf 'UPDATE ITEMS = ON\n' | cat vx_all.cfg - > vx_all_nan.cfg
 printf '!|ItemID|RevID|TaxoClassID|I:object_desc|TaxoAttr:2001\nVXa|A|100200|Changed|abc\n' > vx_all_nan.txt
 desc_before=$(attr_of Item VXa object_desc item_id)
 [ "$desc_before" != '"Changed"' ] || fail "vx_all_nan: the description is set already"
+txos_before=$(dump TaxoObject)
 run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all_nan.cfg
 expect_rc 0
 expect_rep vx_all_nan.rep vx_all_nan.txt
@@ -752,8 +753,8 @@ expect_in vx_all_nan.log "2 ITEM TXO UPDATES Failed"
 expect_not_in vx_all_nan.log "TXOs UPDATED"
 expect_not_in vx_all_nan.log "ITEM UPDATED"
 [ "$(attr_of Item VXa object_desc item_id)" = "$desc_before" ] || { dump Item; fail "vx_all_nan: the item's update stayed"; }
-dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
-    { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
+# (every TXO as it was: another item's TXO holds the values of VXa's too)
+[ "$(dump TaxoObject)" = "$txos_before" ] || { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg

@@ -2,14 +2,19 @@
 # A line refused for a value is undone whole, in every mode: from fixed seeds, each mode's row of the
 # table below draws a small data file from its line templates, some lines carrying one refused value
 # (always the first, the middle and the last line, others at random, often next to a line of the same
-# object). A mode has a row for each option that makes it act on what the lines before left (the
-# references of a dataset the line before filled, the folders, identifier or form table of the line
-# before), so that the undone line's part of that memory is seen to go too. For each file:
+# object). Around the middle line every file holds a line, the middle line refused naming other
+# objects, and a line naming the first one's objects again: what the third line reads of "the line
+# before" must be the first one's. A mode has a row for each option that makes it act on what the
+# lines before left (the references of a dataset the line before filled, the folders, identifier or
+# form table of the line before), so that the undone line's part of that memory is seen to go too.
+# For each file:
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
 #     masked) are those of that run;
-#   - each refused line has one row, a failure's that claims no change; the summary is that run's
+#   - each refused line has one row, a failure's that claims no change and names objects of its own
+#     line (the first line's, refused on the site that the corrected file's first line finds, claims
+#     no state that this line's rows show not in that run); the summary is that run's
 #     with one failure more a refused line (every row either run shows, a BOM counted once); the
 #     errors and warnings listed are numbered 1..n, n the totals the log ends with, the warnings
 #     those of that run, and the CSV and DELIM copies hold the log's rows and errors; under
@@ -58,18 +63,21 @@ JSON
 # draws each line from all its templates (a line of the object of the line before, a refused line of
 # another and the first object again come more often).
 # A row that sets ORDERED draws its templates in their order, once each, and refuses the lines
-# whose numbers (1 the first) BADAT lists, others at random.
+# whose numbers (1 the first) BADAT lists, never those GOODAT lists, others at random.
+# The objects a template names are those of its KEY-th value (the first by default) up to a "/" (the
+# first level of a folder path): the line around the middle one that names the first one's objects
+# again is its template (a template of the same key under ONCE), the middle line's has another key.
 # PARENT, the number of a line's first values that name its BOM parent, lets the summary check
 # count the BOMs.
 # RERUN names what the row's lines make anew on every run, which the file run a second time on the
 # site of its first run makes again: "occurrences" (every line adds its occurrence) or "files" (a
 # found dataset takes the line's file once more).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT=
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
-    PARENT= RERUN= ORDERED= BADAT=
+    PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -81,10 +89,13 @@ prep_items() {
     expect_rc 0
 }
 
+# A line of the item of the line before and another revision leaves the item as it is: the lines of
+# RI1 write its item one value, so that it ends the same whether they stand one after the other (as
+# in the repeat file) or not.
 row_items() {
     CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
     HEAD='!|ItemID|RevID|Name|I:n_whole|R:r_whole|I:d_when'
-    TPL=('RI1|A|RI1|{1}||' 'RI1|B|RI1||{2}|' 'RI2|A|RI2|||{01-Mar-2031 10:00}' 'RI2|A|RI2|{3}||'
+    TPL=('RI1|A|RI1|{1}||' 'RI1|B|RI1|1|{2}|' 'RI2|A|RI2|||{01-Mar-2031 10:00}' 'RI2|A|RI2|{3}||'
         'RI3|A|RI3||{4}|' 'RI3|B|RI3||{5}|')
     BAD=(nan abc "$D400" notadate)
 }
@@ -103,7 +114,8 @@ row_bom() {
         'BP2|A|BC5|A|{5}|30' "BP2|A|BC4|A|1|{40^$SEQ33}" 'BP3|A|BC2|A|{6}|10' 'BP3|A|BC6|A|{7}|20')
     BAD=(nan -5 1e400)
 }
-# BOMs on the site, whose occurrences the row updates: two refused lines of two parents in a row.
+# BOMs on the site, whose occurrences the row updates: a line of one, two refused lines of two other
+# parents in a row, then the first parent again.
 prep_boms() {
     printf '%s\n' '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'BQ1|A|QC1|A|1' 'BQ1|A|QC2|A|1' 'BQ2|A|QC1|A|1' \
         'BQ2|A|QC2|A|1' 'BQ3|A|QC1|A|1' 'BQ3|A|QC3|A|1' 'BQ4|A|QC2|A|1' > prep.txt
@@ -113,9 +125,9 @@ prep_boms() {
 row_bom_pairs() {
     row_bom
     PREP=prep_boms
-    ONCE= ORDERED=1 BADAT=" 2 3 "
+    ONCE= ORDERED=1 BADAT=" 2 3 " GOODAT=" 1 4 "
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty'
-    TPL=('BQ1|A|QC1|A|{5}' 'BQ1|A|QC2|A|{6}' 'BQ2|A|QC1|A|{7}' 'BQ2|A|QC2|A|{8}' 'BQ3|A|QC1|A|{2}' 'BQ3|A|QC3|A|{3}'
+    TPL=('BQ1|A|QC1|A|{5}' 'BQ2|A|QC1|A|{7}' 'BQ3|A|QC1|A|{2}' 'BQ1|A|QC2|A|{6}' 'BQ2|A|QC2|A|{8}' 'BQ3|A|QC3|A|{3}'
         'BQ4|A|QC2|A|{4}')
 }
 # A find number that keys the occurrences: the line's value, written on the occurrence the line adds.
@@ -208,8 +220,9 @@ row_create_forms() {
     ARGS=(-m=CREATE_FORMS)
     HEAD='!|FormName|F:int_value|F:date_value'
     ONCE=1
+    # Fc1 twice, with one value: the second line finds the form the first made
     TPL=('Fc1|{1}|' 'Fc2||{01-Mar-2031 10:00}' 'Fc3|{3}|' 'Fc4|{4}|' 'Fc5||{02-Mar-2031 10:00}' 'Fc6|{6}|' 'Fc7|{7}|'
-        'Fc8||{03-Mar-2031 10:00}')
+        'Fc8||{03-Mar-2031 10:00}' 'Fc1|{1}|')
     BAD=(nan abc notadate)
 }
 # The forms the update finds, made by the same templates' values under FORMS first.
@@ -257,6 +270,7 @@ row_datasets_refs() {
     NOREDO=1
     SAMEKEPT=1
     ANY=1
+    KEY=3
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole'
     TPL=('DI1|A|Ds1|in/a.txt|{1}' 'DI1|A|Dp1|in/b.txt|{2}')
     BAD=(nan abc "$D400")
@@ -336,11 +350,14 @@ row_propagation() {
     TPL=('PP1|A|Hub|first|{1}' 'PP1|B|Hub|first|{1}' 'PP2|A|Rim|second|{2}' 'PP2|A|Rim|second|{2}')
     BAD=(nan abc "$D400")
 }
+# A line of the item of the line before releases only its revision, one of another item the item too:
+# the two revisions of SR3 release it with one effectivity, so that it ends the same whether the
+# lines of SR3 stand one after the other (as in the repeat file) or not.
 row_release() {
     CFG=$(cat "$EX/release.cfg")$'\n'
     HEAD='!|ItemID|RevID|Status|EffStartDate|UnitStart'
     TPL=('SR1|A|Released|{01-Jan-2031 00:00^notadate^31-Feb-2031}|' 'SR2|A|Released||{3^abc^nan}'
-        'SR3|A|Released|{01-Feb-2031 00:00^notadate^32-Jan-2031 00:00}|' 'SR3|B|Released||{4^abc^x}')
+        'SR3|A|Released|{01-Feb-2031 00:00^notadate^32-Jan-2031 00:00}|' 'SR3|B|Released|{01-Feb-2031 00:00^notadate^x}|')
 }
 row_rux() {
     CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n'
@@ -378,8 +395,10 @@ row_vexorin() {
     ARGS=(-m=VEXORIN)
     HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
     ONCE=1
+    # VX1 twice, with one value
     TPL=('VX1|A|100100|{25}|steel' 'VX2|A|100100|{30}|brass' 'VX3|A|100100|{12}|iron' 'VX4|A|100100|{14}|steel'
-        'VX5|A|100100|{16}|brass' 'VX6|A|100100|{18}|iron' 'VX7|A|100100|{20}|steel' 'VX8|A|100100|{22}|brass')
+        'VX5|A|100100|{16}|brass' 'VX6|A|100100|{18}|iron' 'VX7|A|100100|{20}|steel' 'VX8|A|100100|{22}|brass'
+        'VX1|A|100100|{25}|steel')
     BAD=(abc xyz)
 }
 # The processes of the rows' "NO" lines, on the site beforehand: a "NO" line alone never makes its
@@ -433,9 +452,10 @@ site_text() {
             END { put() }' | sort
 }
 # The rows of a log, one data line's rows in a block headed by its line number: "N<TAB>row...", the
-# row numbers, error numbers and positions masked.
+# row numbers, error numbers and positions masked. They stand under the column header (a run of no
+# data line has none: the summary's underline is no header's).
 log_rows() {
-    awk '/^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
+    awk '/^Line +Action/ {h = 1; next} h && /^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
         /^\([0-9]+\)/ {n = substr($0, 2, index($0, ")") - 2) + 0; sub(/^\([0-9]+\)/, "")}
         NF {print n "\t" $0}' "$1" |
         sed -E -e 's/\[[0-9]+\]/[n]/; s/\(Errno [0-9]+\)/(Errno n)/; s/(ERROR|WARNING) \([0-9]+\): \[[0-9]+, /\1 (n): [n, /'
@@ -469,12 +489,15 @@ check_report() {
     summary_rows clean.log > clean.summary
     summary_rows "$log" > "$log.summary"
     # the BOMs a BVR update can count, one result each: the groups of lines of one parent in the file
-    # without the refused lines, and the parents that only refused lines name
+    # without the refused lines, and the groups of the whole file that refused lines alone make (the
+    # BOM such a group opens is not that of the lines around it)
     local refused parents=-1
     refused=$(wc -w <<<"$BADLINES")
     if [ -n "$PARENT" ]; then
-        parents=$(awk -F"${HEAD:1:1}" -v n="$PARENT" 'FNR == 1 {next} {k = ""; for (i = 1; i <= n; i++) k = k FS $i}
-            NR == FNR {c[k] = 1; if (k != last) p++; last = k; next} !(k in c) && !(k in m) {m[k] = 1; p++} END {print p + 0}' clean.txt expected.rep)
+        parents=$(awk -F"${HEAD:1:1}" -v n="$PARENT" -v bad="$BADLINES" 'FNR == 1 {next} {k = ""; for (i = 1; i <= n; i++) k = k FS $i}
+            FILENAME == ARGV[1] {if (k != last) p++; last = k; next}
+            k != group {if (alone) p++; alone = 1; group = k} !index(bad, " " FNR " ") {alone = 0}
+            END {if (alone) p++; print p + 0}' clean.txt full.txt)
     fi
     awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" '
         # a row of one run that the other does not show counts 0 there
@@ -492,7 +515,7 @@ check_report() {
               return }
           if (fs != cs || fe != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, name, fs, fe, cs, ce; bad = 1 }
           d = ff - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, name; bad = 1 } more += d }
-        NR == FNR { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
+        FILENAME == ARGV[1] { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
         { seen[$1] = 1
           if ($1 in s) compare($1, $2, $3, $4, s[$1], f[$1], e[$1])
           else compare($1, $2, $3, $4, zero($2), 0, zero($4)) }
@@ -512,6 +535,62 @@ check_report() {
             if (fw != lastw + 0) { printf "%s: %d warnings listed, the log ends with %d\n", what, lastw, fw; bad = 1 }
             if (fw != warnings) { printf "%s: %d warnings, the clean run %d\n", what, fw, warnings; bad = 1 }
             exit bad }' "$log" >&2 || { cat "$log" >&2; fail "$what: the errors and warnings listed"; }
+}
+# The rows of a log as its DELIM copy (LOG's) holds them, "N<TAB>type<TAB>name<TAB>status" (N the data
+# line, the indent of a row left out): each line's first row, or with "all" every row.
+delim_rows() {
+    awk -v all="${2:-}" 'NR == 1 {FS = substr($0, 5, 1); next} $2 !~ /^[0-9]+$/ {next}
+        $1 ~ /^\([0-9]+\)$/ {n = substr($1, 2, length($1) - 2) + 0; first = 1}
+        first || all {t = $3; o = $4; sub(/^ +/, "", t); sub(/^ +/, "", o); print n "\t" t "\t" o "\t" $5; first = 0}' \
+        "${1%.log}_out.txt"
+}
+# The words of a row's object name ("BC2 / A": BC2 and A; the dots that indent a folder level left
+# out) as awk functions: words(NAME, ARRAY) fills the array with them and returns their number.
+AWK_WORDS='function words(name, w,   n, m, i, t) { sub(/^\.+/, "", name); n = split(name, t, /[ \/]+/); m = 0
+    for (i = 1; i <= n; i++) if (t[i] ~ /[A-Za-z0-9]/) w[++m] = t[i]
+    return m }'
+# check_refused_names ROW_WHAT LOG: a refused line's row names an object of its own line: the first
+# word of its object name is one of the line's values (or of a value's levels, "Pa/Fe"; the words
+# after it may name another revision, one that the line's propagation reaches). A placeholder name
+# ("<Import file>") is none of them.
+check_refused_names() {
+    local what=$1 log=$2
+    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" -v sep="${HEAD:1:1}" "$AWK_WORDS"'
+        FILENAME == ARGV[1] { n = split($0, v, sep); for (i = 1; i <= n; i++) { m = words(v[i], w); for (j = 1; j <= m; j++) val[FNR, w[j]] = 1 }
+            next }
+        !index(bad, " " $1 " ") || $3 ~ /^<.*>$/ { next }
+        { m = words($3, w)
+          if (m == 0) { printf "%s: refused line %d: its row names no object\n", what, $1; wrong = 1 }
+          else if (!(($1, w[1]) in val)) { printf "%s: refused line %d: its row names \"%s\", no value of the line\n", what, $1, $3; wrong = 1 } }
+        END { exit wrong }' "${log%.log}.txt" - >&2 || { cat "$log" >&2; fail "$what: a refused line's row names another line's objects"; }
+}
+# check_first_row ROW_WHAT: the first data line, when refused, meets the site that it meets in the run
+# of the corrected file (fixed.log): its row names an object that one of the line's rows there names
+# (or, where none does, a row there showing no name, any of them) and claims no
+# state that that row lacks: every part of its status but the failure (its step failed, "NOT FOUND")
+# is one of that row's.
+check_first_row() {
+    local what=$1
+    [[ $BADLINES == *" 2 "* ]] || return 0
+    delim_rows fixed.log all > fixed.first
+    delim_rows full.log | awk -F'\t' -v what="$what" "$AWK_WORDS"'
+        function parts(status, p,   n, i, m, t) { n = split(status, t, /,/); m = 0
+            for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
+            return m }
+        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ || part == "NOT FOUND" }
+        FILENAME == ARGV[1] { if ($1 == 2) { k++; name[k] = $3; status[k] = $4 } next }
+        $1 == 2 { refused = $0; rname = $3; rstatus = $4 }
+        END { nw = words(rname, w)
+            for (r = 1; r <= k; r++) { delete has; m = words(name[r], x); for (i = 1; i <= m; i++) has[x[i]] = 1
+                named[r] = 1; for (i = 1; i <= nw; i++) if (!(w[i] in has)) named[r] = 0
+                if (named[r]) any = 1 }
+            np = parts(rstatus, p)
+            for (r = 1; r <= k && !ok; r++) { if (any && !named[r]) continue
+                delete in_row; m = parts(status[r], q); for (i = 1; i <= m; i++) in_row[q[i]] = 1
+                ok = 1; for (i = 1; i <= np; i++) if (!failure(p[i]) && !(p[i] in in_row)) ok = 0 }
+            if (!ok) { printf "%s: the refused first line'"'"'s row \"%s\" against its rows in the corrected run:\n", what, refused
+                for (r = 1; r <= k; r++) print "  " name[r] ": " status[r]; exit 1 } }' fixed.first - >&2 ||
+        { cat full.log >&2; fail "$what: the refused first line's row claims what its line does not"; }
 }
 # check_copies ROW_WHAT LOG: the CSV and DELIM copies of a log hold its rows and its errors, numbered
 # as it numbers them.
@@ -550,19 +629,55 @@ run() {
 # lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
 # expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
 draw() {
-    local i j t=0 last=-1 line inner good bad bads order=()
+    local i j t=0 last=-1 line inner good bad bads order=() keys=() values others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
     RANDOM=$1
     BADLINES=" "
-    for ((i = 0; i < ${#TPL[@]}; i++)); do order[i]=$i; done
+    # each template's order and the objects it names (see KEY)
+    for ((i = 0; i < ${#TPL[@]}; i++)); do
+        IFS="${HEAD:1:1}" read -r -a values <<<"${TPL[i]}"
+        order[i]=$i keys[i]=${values[KEY - 1]:-}
+        keys[i]=${keys[i]%%/*}
+    done
     for ((i = ${#TPL[@]} - 1; i > 0 && !ORDERED; i--)); do
         j=$((RANDOM % (i + 1)))
         t=${order[i]} order[i]=${order[j]} order[j]=$t
     done
+    # the middle line's neighbours: the first a template of the first object (in the drawn order) that
+    # another template names again under ONCE, the middle line's one of another object
+    keep=$GOODAT
+    if [ -z "$ORDERED" ]; then
+        for t in "${order[@]}"; do
+            [ -n "${keys[t]}" ] || continue
+            c=-1 others=()
+            for i in "${order[@]}"; do
+                if [ "${keys[i]}" != "${keys[t]}" ]; then others+=("$i")
+                elif [ "$i" != "$t" ] && [ "$c" = -1 ]; then c=$i; fi
+            done
+            [ ${#others[@]} -gt 0 ] && { [ -z "$ONCE" ] || [ "$c" != -1 ]; } || continue
+            a=$t b=${others[RANDOM % ${#others[@]}]}
+            [ -n "$ONCE" ] || c=$a
+            break
+        done
+        [ "$a" != -1 ] || fail "row $row: no template names the objects of another again"
+        keep=" $((mid - 1)) $((mid + 1)) "
+        if [ -n "$ONCE" ]; then
+            # those three in their places, the others in their drawn order around them
+            others=()
+            for t in "${order[@]}"; do [ "$t" = "$a" ] || [ "$t" = "$b" ] || [ "$t" = "$c" ] || others+=("$t"); done
+            order=("${others[@]:0:mid-2}" "$a" "$b" "$c" "${others[@]:mid-2}")
+        fi
+    fi
     for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
     for ((i = 1; i <= LINES; i++)); do
         # often the object of the line before, else any template
         if [ -n "$ONCE$ORDERED" ]; then
             t=${order[i - 1]}
+        elif [ $i -eq $((mid - 1)) ]; then
+            t=$a
+        elif [ $i -eq $mid ]; then
+            t=$b
+        elif [ $i -eq $((mid + 1)) ]; then
+            t=$c
         elif [ $i -eq 1 ] || [ -n "$ANY" ] || [ $((RANDOM % 3)) -eq 0 ]; then
             t=$((RANDOM % ${#TPL[@]}))
         fi
@@ -574,9 +689,9 @@ draw() {
         bad=${bads[$((RANDOM % ${#bads[@]}))]}
         line=${line/\{*\}/@}
         echo "${line/@/$good}" >> fixed.txt
-        if { [ -z "$SAMEKEPT" ] || [ "$t" != "$last" ]; } &&
+        if [[ $keep != *" $i "* ]] && { [ -z "$SAMEKEPT" ] || [ "$t" != "$last" ]; } &&
             if [ -n "$BADAT" ]; then [[ $BADAT == *" $i "* ]] || [ $((RANDOM % 4)) -eq 0 ]
-            else [ $i -eq 1 ] || [ $i -eq $(((LINES + 1) / 2)) ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; fi; then
+            else [ $i -eq 1 ] || [ $i -eq $mid ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; fi; then
             BADLINES="$BADLINES$((i + 1)) "
             echo "${line/@/$bad}" >> full.txt
             echo "${line/@/$bad}" >> expected.rep
@@ -631,6 +746,7 @@ check_row() {
     diff -u clean.rows full.rows >&2 || { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
     check_report "$what" full.log
     check_copies "$what" full.log
+    check_refused_names "$what" full.log
     # the whole file once more on (a copy of) the site it left: every object found, none made twice
     cp -a "$DIR/site_full" "$DIR/site_rerun"
     export QV_DATA="$DIR/site_rerun"
@@ -669,6 +785,7 @@ check_row() {
     [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$what: the corrected whole file failed"; }
     site_text lists > fixed.site
     diff -u fixed.site rep_fixed.site >&2 || fail "$what: the corrected repeat file left another site than the corrected file"
+    check_first_row "$what"
     cd "$WORK"
 }
 

@@ -40,8 +40,26 @@ rows_but() {
         {sub(/^(\([0-9]+\)| +)\[[0-9]+\]/, "[n]"); gsub(/(ERROR|WARNING) \([0-9]+\)/, "MSG"); gsub(/\(Errno [0-9]+\)/, "(Errno n)"); gsub(/  +/, " ")
             gsub(/\[[0-9]+(, [0-9]+)?\]/, "[n]"); print}' "$1"
 }
-# The one row of a data line, its line and row numbers left out.
-row_of() { grep -E "^\($(printf '%04d' "$2")\)\[[0-9]+\]" "$1" | sed -E 's/^\([0-9]+\)\[[0-9]+\] *//' || true; }
+# The rows of a log, "N<TAB>row": N the data line whose first row the row is or follows, the row's
+# line and row numbers left out.
+line_rows() {
+    awk '/^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
+        /^\([0-9]+\)\[[0-9]+\]/ {l = substr($0, 2, index($0, ")") - 2) + 0}
+        /^(\([0-9]+\)| +)\[[0-9]+\]/ {sub(/^(\([0-9]+\)| +)\[[0-9]+\] */, ""); print l "\t" $0}' "$1"
+}
+# The rows of a data line: row_of LOG LINE CLEAN_LOG. They are its first row and the rows after it
+# up to the next line's first row; after the last line's rows stand those that close the run (a
+# process no line made), and those that the run without the line (CLEAN_LOG) closes with too are
+# not the line's (compared with their numbers masked).
+row_of() {
+    { line_rows "$3"; echo; line_rows "$1"; } | awk -F'\t' -v n="$2" '
+        function mask(t) {gsub(/\((Errno|Warning) [0-9]+\)/, "(n)", t); gsub(/\[[0-9]+(, [0-9]+)?\]/, "[n]", t); gsub(/  +/, " ", t); return t}
+        !NF {full = 1; next}
+        !full {closing[++c] = $2; next}
+        {last = $1} $1 == n {r[++k] = $2}
+        END {if (last == n) while (k > 1 && c > 0 && mask(r[k]) == mask(closing[c])) {k--; c--}
+            for (i = 1; i <= k; i++) print r[i]}'
+}
 # The summary rows, without the count of lines written to the repeat file.
 summary_of() { sed -n '/^Summary Report$/,/^Log file for user/p' "$1" | grep -E ' - ' || true; }
 finished() {
@@ -77,7 +95,8 @@ case_() {
     diff -u "${name}_clean.site" "$name.site" >&2 || { cat "$name.log"; fail "$name: the site differs from the run without the refused line"; }
     # the refused line's one row, and every other row as in the run without it
     local refused=$((bad + 1))
-    [ "$(row_of "$name.log" "$refused" | grep -c .)" = 1 ] && row_of "$name.log" "$refused" | grep_all -qE "$row" ||
+    [ "$(row_of "$name.log" "$refused" "${name}_clean.log" | grep -c .)" = 1 ] &&
+        row_of "$name.log" "$refused" "${name}_clean.log" | grep_all -qE "$row" ||
         { cat "$name.log"; fail "$name: the refused line's row is not '$row'"; }
     rows_but "${name}_clean.log" 0 > "${name}_clean.rows"
     rows_but "$name.log" "$refused" > "$name.rows"

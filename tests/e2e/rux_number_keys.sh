@@ -44,7 +44,7 @@ two_runs() {
         [ "$(repeated "$name.rep")" = "$rep" ] || fail "run $run: repeat file $(repeated "$name.rep")"
         for message in "$@"; do expect_in "$name.log" "$message"; done
     done
-    # no row of the second run made an object (the summary counts the refused keys' failures)
+    # no row of the second run made an object (a refused key's row reads NOT FOUND, counted nowhere)
     ! grep -qE '^\([0-9]+\)\[[0-9]+\].* CREATED' "$name.log" || { cat "$name.log"; fail "$name: the second run made an object"; }
 }
 
@@ -103,7 +103,7 @@ two_runs shims SiteShim thickness "0 0.001 2.5" "nan|d 1e400|e 1e-400|f NULL|n" 
     "Value 'nan' of column 'SiteShim:thickness.KEY' is not a number!" \
     "Value '1e400' of column 'SiteShim:thickness.KEY' is out of range!" \
     "Value '1e-400' of column 'SiteShim:thickness.KEY' is out of range!"
-# The first line is refused and has no row: its error still stands under the column header.
+# The first line is refused: its row (NOT FOUND) and its error stand under the column header.
 header_first shims.log
 
 # 4. .FIND on a whole-number attribute: "7 pcs" finds the maker of code 7, as "8" that of code 8.
