@@ -483,7 +483,9 @@ check_report() {
                 if (rows[l] != 1) { printf "%s: refused line %d has %d rows\n", what, l, rows[l]; bad_ = 1; continue }
                 t = text[l]; sub(/^ *\[n\] /, "", t)
                 if (t !~ /FAIL|Failed|NOT FOUND|Error|errored/) { printf "%s: refused line %d: no failure in \"%s\"\n", what, l, t; bad_ = 1 }
-                if (t ~ /CREATED|UPDATED|ATTACHED|INSERTED|PASTED|RELEASED|ADDED|REVISED|REPLACED|DELETED|REMOVED|Attached|created|[^A-Z]OK/) {
+                # "Already Attached": the object was found where the line puts it, no change
+                u = t; gsub(/Already Attached|ALREADY ATTACHED/, "", u)
+                if (u ~ /CREATED|UPDATED|ATTACHED|INSERTED|PASTED|RELEASED|ADDED|REVISED|REPLACED|DELETED|REMOVED|Attached|created|[^A-Z]OK/) {
                     printf "%s: refused line %d claims a change: \"%s\"\n", what, l, t; bad_ = 1 } }
             exit bad_ }' >&2 || { cat "$log" >&2; fail "$what: a refused line's row"; }
     summary_rows clean.log > clean.summary
