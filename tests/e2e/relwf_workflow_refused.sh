@@ -263,7 +263,7 @@ rerun() {
     expect_rc 0
     [ ! -f "$name.rep" ] && ! grep -qE '^	ERROR|NOT ATTACHED' "$name.log" && grep -qF "Finished Successfully." "$name.log" ||
         { cat "$name.log"; fail "$name: the rerun of a file that went in left lines undone"; }
-    row_of "$name.log" 2 | grep_all -qE "$row" || { cat "$name.log"; fail "$name: the rerun's first row is not '$row'"; }
+    row_of "$name.log" 2 /dev/null | grep_all -qE "$row" || { cat "$name.log"; fail "$name: the rerun's first row is not '$row'"; }
     grep -qE 'JOB1 +(REV EXISTS, )?WF PROCESS FOUND +- (\(Current SeqID 1\), )?UPDATE WF PROCESS is OFF$' "$name.log" ||
         { cat "$name.log"; fail "$name: the rerun's process row"; }
     site_text | diff -u "$name.first.site" - >&2 || fail "$name: the rerun changed the process"
