@@ -106,7 +106,8 @@ int st_find_string(int cls, uint32_t attr, const char *value, std::vector<tag_t>
     return 0;
 }
 
-int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out)
+/* The objects of a class whose value of one attribute meets a test, in tag order. */
+template <typename Test> static int find_by_value(int cls, uint32_t attr, std::vector<tag_t> &out, Test test)
 {
     out.clear();
     const st_attr *a = st_attr_by_id(attr);
@@ -114,27 +115,26 @@ int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &ou
     int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
         st_value v;
         st_blob_value(blob, attr, v);
-        if (!v.null && std::find(v.n.begin(), v.n.end(), value) != v.n.end()) out.push_back(t);
+        if (test(v)) out.push_back(t);
     });
     if (rc) return rc;
     sort_unique(out);
     return 0;
 }
 
+int st_find_number(int cls, uint32_t attr, int64_t value, std::vector<tag_t> &out)
+{
+    return find_by_value(cls, attr, out, [value](const st_value &v) {
+        return !v.null && std::find(v.n.begin(), v.n.end(), value) != v.n.end();
+    });
+}
+
 int st_find_null(int cls, uint32_t attr, std::vector<tag_t> &out)
 {
-    out.clear();
-    const st_attr *a = st_attr_by_id(attr);
-    if (!a || !st_class_by_id(cls)) return 920009;
-    int rc = scan_class(cls, [&](tag_t t, const std::string &blob) {
-        st_value v;
-        st_blob_value(blob, attr, v);
+    return find_by_value(cls, attr, out, [](const st_value &v) {
         const bool blank = std::all_of(v.s.begin(), v.s.end(), [](const std::string &s) { return s.empty(); });
-        if (v.null || (v.n.empty() && blank)) out.push_back(t);
+        return v.null || (v.n.empty() && blank);
     });
-    if (rc) return rc;
-    sort_unique(out);
-    return 0;
 }
 
 int st_find_string_among(int cls, uint32_t attr, const char *value, const std::vector<tag_t> &among,
