@@ -896,9 +896,8 @@ void check_args(void)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), szBase, "_new_ids.log");
     batch_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     claim_file(gszNewItemIDsFile, "new item ids file", 1);
-    char szLogout[NUV_UPL_LOGOUT_NAME_SIZE];
-    set_file_name(szLogout, sizeof(szLogout), szBase, ".LOGOUT");
-    claim_file(szLogout, "logout flag file", 1);
+    set_file_name(gszLogoutFile, sizeof(gszLogoutFile), szBase, ".LOGOUT");
+    claim_file(gszLogoutFile, "logout flag file", 1);
 
     giLogFileOpen = 1;
     fLogFile =
@@ -1042,9 +1041,7 @@ void NUV_UPL_create_logout_file(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_create_logout_file");
 
-    char szBase[NUV_UPL_LOGOUT_NAME_SIZE];
-    NUV_UPL_file_base(gpszInputFile, szBase, sizeof(szBase));
-    NUV_STR_format(gszLogoutFile, "%.*s.LOGOUT", (int)sizeof(gszLogoutFile) - 8, szBase);
+    /* named, and its name claimed, with the other outputs */
     gpszLogoutFile = gszLogoutFile;
 
     fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "logout flag file", "w", 0);
