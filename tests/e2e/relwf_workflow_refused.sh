@@ -170,6 +170,17 @@ expect_in redo_fixed.log "Finished Successfully."
 # lines before it when a later line makes the process without it, behind a line that failed
 # meanwhile and the lines given up when none makes it. Log and CSV copy alike.
 { cat wf.cfg; echo 'LOG FILE FORMATS = CSV'; } > wf_csv.cfg
+# fresh_run NAME CFG ARGS LINE...: on a fresh copy of the site, NAME.txt (the header HEAD and the
+# lines) is run with CFG and ARGS, and ends well
+fresh_run() {
+    local name=$1 cfg=$2 args=$3
+    shift 3
+    rm -rf site && cp -a site.start site
+    printf '%s\n' "$HEAD" "$@" > "$name.txt"
+    # shellcheck disable=SC2086
+    run_upload -i="$name.txt" -cfg="$cfg" $args
+    expect_rc 0
+}
 # its place in the repeat file (the header is line 1)
 rep_place() { grep -nxF -- "$2" "$1" | cut -d: -f1; }
 # repnum NAME ARGS BAD LINE...: the BAD-th data line is refused
@@ -178,11 +189,7 @@ repnum() {
     shift 3
     local line=${@:$bad:1}
     file=$((bad + 1))
-    rm -rf site && cp -a site.start site
-    printf '%s\n' "$HEAD" "$@" > "$name.txt"
-    # shellcheck disable=SC2086
-    run_upload -i="$name.txt" -cfg=wf_csv.cfg $args
-    expect_rc 0
+    fresh_run "$name" wf_csv.cfg "$args" "$@"
     place=$(rep_place "$name.rep" "$line")
     [ -n "$place" ] || { cat "$name.log"; fail "$name: the refused line is not in the repeat file"; }
     got=$(grep -oE "^	ERROR \([0-9]+\)(\[HDK [0-9]+\])?: \[$file, [0-9]+\]" "$name.log" | sed -E 's/.*, ([0-9]+)\]$/\1/' | sort -u)
@@ -206,11 +213,7 @@ redo_made() {
     local name=$1 args=$2
     HEAD=$3
     shift 3
-    rm -rf site && cp -a site.start site
-    printf '%s\n' "$HEAD" "$@" > "$name.txt"
-    # shellcheck disable=SC2086
-    run_upload -i="$name.txt" -cfg=wf.cfg $args
-    expect_rc 0
+    fresh_run "$name" wf.cfg "$args" "$@"
     printf '%s\n' "$HEAD" "$2" > "$name.want"
     expect_rep "$name.rep" "$name.want"
     sed 's/|nan/|2/' "$name.rep" > "${name}_fixed.txt"
@@ -251,11 +254,7 @@ rerun() {
     local name=$1 args=$2 row=$4
     HEAD=$3
     shift 4
-    rm -rf site && cp -a site.start site
-    printf '%s\n' "$HEAD" "$@" > "$name.txt"
-    # shellcheck disable=SC2086
-    run_upload -i="$name.txt" -cfg=wf.cfg $args
-    expect_rc 0
+    fresh_run "$name" wf.cfg "$args" "$@"
     [ ! -f "$name.rep" ] || { cat "$name.log"; fail "$name: the first run left a repeat file"; }
     site_text > "$name.first.site"
     # shellcheck disable=SC2086
