@@ -293,9 +293,6 @@ extern int giLineRefused;
 void NUV_UPL_line_refused(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);
-/* The current row is written (NUV_UPL_write_line): a refused line's failure row takes the words of
- * no change its step's row got from the refusal until now. */
-void NUV_UPL_line_row_closes(void);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
  * then (the object's type and name, the failure words as its status, notes) and the counter it
  * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update
@@ -338,7 +335,8 @@ void NUV_UPL_step_end(void);
 void NUV_UPL_step_row_words(int iRowWords);
 /* The row writer tells the steps of a row it writes: a step's own row (the type and name the report
  * row had when the step began) written while the step runs keeps its words of no change for the
- * step's failure, ahead of those the refusal finds in the row then. */
+ * step's failure, ahead of those the refusal finds in the row then; once the line is refused, the
+ * refused step's row, written now, gives the failure the words of no change it got after the step. */
 void NUV_UPL_step_row_written(void);
 /* Joins two texts of a failure row with ", " (NUV_UPL_STEP_TEXT_SIZE), leaving out an empty one. */
 void NUV_UPL_step_join(char *pszDest, const char *pszFirst, const char *pszNext);

@@ -181,9 +181,17 @@ static void step_add_row_words(char *pszWords, int iColumn)
     NUV_STR_copy(pszWords, NUV_UPL_STEP_TEXT_SIZE, szJoined);
 }
 
+static void line_row_closes(void);
+
 void NUV_UPL_step_row_written(void)
 {
-    if (!s_frame.iOn || giLineRefused || gpaszOutputValues[NUV_UPL_COL_TYPE] == NULL) return;
+    if (!s_frame.iOn) return;
+    /* once refused, only the refused step's row counts: the words it got after the refusal */
+    if (giLineRefused) {
+        line_row_closes();
+        return;
+    }
+    if (gpaszOutputValues[NUV_UPL_COL_TYPE] == NULL) return;
     const int iSteps = s_iSteps < LINE_MAX_STEPS ? s_iSteps : LINE_MAX_STEPS;
     for (int i = 0; i < iSteps; i++) {
         const int iRowWords = s_aSteps[i].iRowWords;
@@ -365,7 +373,9 @@ void NUV_UPL_line_refused(void)
     s_frame.iMsgTo = -1;
 }
 
-void NUV_UPL_line_row_closes(void)
+/* The refused step's row is written, or the line ends with it unwritten: the failure row takes the
+   words of no change that row got after the refused step. */
+static void line_row_closes(void)
 {
     if (!s_frame.iOn || !s_frame.iRowOpen || giCurrentOutputLine != s_frame.iRowOutputLine) return;
     s_frame.iRowOpen = 0;
@@ -449,7 +459,7 @@ static void line_count_failure(void)
 
 static void line_frame_end(void)
 {
-    NUV_UPL_line_row_closes(); /* a row not written yet: its words as the line leaves it */
+    line_row_closes(); /* a row not written yet: its words as the line leaves it */
     s_frame.iOn = 0;
     s_iSteps = 0;
     NUV_UPL_report_collect(0);

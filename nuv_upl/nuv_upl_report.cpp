@@ -739,9 +739,6 @@ void NUV_UPL_write_line(void)
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
         return;
     }
-    /* a refused line's row takes the words its step's row got after the refusal, up to here */
-    NUV_UPL_line_row_closes();
-
     NUV_UPL_step_row_written();
     const int *w = gaiOutputColSize;
 

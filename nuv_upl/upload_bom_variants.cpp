@@ -40,13 +40,6 @@ static void var_note(const char *pszFormat, const char *pszArg1, const char *psz
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
 }
 
-/* A note of an option or its values changed: a refused line's row leaves it out. */
-static void var_change(const char *pszFormat, const char *pszArg1, const char *pszArg2 = NULL)
-{
-    NUV_STR_format(gszMsg, pszFormat, pszArg1, pszArg2);
-    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
-}
-
 /* "Deleted n of m ...": a change when anything was deleted. */
 static void var_deleted_note(int iDeleted)
 {
@@ -160,7 +153,7 @@ int NUV_UPL_bom_set_modular_variant_option(NUV_UPL_item_data_t *pidParent)
             NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
             var_note("M Option '%s' delete failed", pszName);
         } else {
-            var_change("M Option '%s' deleted", pszName);
+            NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND, "M Option '%s' deleted", pszName);
         }
         return iResult;
     }
@@ -173,7 +166,8 @@ int NUV_UPL_bom_set_modular_variant_option(NUV_UPL_item_data_t *pidParent)
         NUV_UPL_store_hdk_errors(iResult, "TREE_line_define_option failed!", __FILE__, __LINE__);
         var_note("M Option '%s' errored", pszName);
     } else {
-        var_change(iOption != 0 ? "M Option '%s' updated" : "M Option '%s' created", pszName);
+        NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND,
+                                 iOption != 0 ? "M Option '%s' updated" : "M Option '%s' created", pszName);
     }
     return iResult;
 }
@@ -577,7 +571,8 @@ int NUV_UPL_delete_legacy_option_values(tag_t tOptionRev, const char *pszValues)
         if (NUV_HDK_CALL(TREE_ask_index_of_opt_rev_value(tOptionRev, pszField, &iIndex)) == 0 && iIndex != -1) {
             const int iResult = NUV_HDK_CALL(TREE_remove_option_rev_value(tOptionRev, iIndex));
             if (iResult == 0) {
-                var_change("L Option '%s' val '%s' deleted", pszOption, pszField);
+                NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND, "L Option '%s' val '%s' deleted",
+                                         pszOption, pszField);
             } else {
                 NUV_STR_format(gszMsg, "Error removing value '%s' for legacy option '%s'!", pszField, pszOption);
                 NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
@@ -760,7 +755,7 @@ int NUV_UPL_bom_set_legacy_variant_option(NUV_UPL_item_data_t *pidObject, tag_t 
         }
         iResult = var_delete_option(tBOMWindow, pc->tOption, pszName);
         if (iResult == 0)
-            var_change("L Option '%s' deleted", pszName);
+            NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND, "L Option '%s' deleted", pszName);
         else
             var_note("L Option '%s' delete failed", pszName);
         return iResult;
@@ -791,7 +786,8 @@ int NUV_UPL_bom_set_legacy_variant_option(NUV_UPL_item_data_t *pidObject, tag_t 
     } else {
         if (strcmp(pszValAction, "replace") == 0) NUV_UPL_delete_legacy_option_values(pc->tOptionRev, "*");
         var_add_values(pc, pszName);
-        var_change(iCreated ? "L Option '%s' created" : "L Option '%s' updated", pszName);
+        NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND,
+                                 iCreated ? "L Option '%s' created" : "L Option '%s' updated", pszName);
     }
     const int iLast = retcode;
     if (giUpdateLegacyVariantOption || iCreated) var_expressions(&cd, &iFailed);

@@ -56,12 +56,6 @@ static void vexorin_note(const char *pszText)
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, pszText, NUV_UPL_STORE_APPEND);
 }
 
-/* A word of a change the line made (status or notes): a refused line's row leaves it out. */
-static void vexorin_change(int iColumn, const char *pszText, int iMode)
-{
-    NUV_UPL_store_change_value(iColumn, pszText, iMode);
-}
-
 /* ---- module callbacks ------------------------------------------------------------------------------ */
 
 void check_args_vexorin(void)
@@ -340,7 +334,7 @@ int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_store_hdk_errors(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__, __LINE__);
         return iResult;
     }
-    vexorin_change(NUV_UPL_COL_STATUS, "ATTR SET", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "ATTR SET", NUV_UPL_STORE_APPEND);
     return 0;
 }
 
@@ -374,7 +368,7 @@ static int vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_store_hdk_errors(iResult, "TAXO_create_classification_object failed!", __FILE__, __LINE__);
         return iResult;
     }
-    vexorin_change(NUV_UPL_COL_STATUS, "TXO CREATED", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "TXO CREATED", NUV_UPL_STORE_APPEND);
     giVexorinTXOCreated++;
     if (NUV_UPL_vexorin_set_details(pvd) != 0) {
         /* a value of the line refused: the line is undone, and the TXO with it */
@@ -383,7 +377,7 @@ static int vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
         iResult = NUV_HDK_CALL(TAXO_delete_reference_to_txo(pvd->t_txo_tag));
         if (iResult == 0) iResult = NUV_HDK_CALL(TAXO_delete_classification_object(pvd->t_txo_tag));
         if (iResult == 0) {
-            vexorin_change(NUV_UPL_COL_STATUS, "TXO DELETED!", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "TXO DELETED!", NUV_UPL_STORE_APPEND);
             giVexorinTXOCreated--;
             NUV_UPL_store_error("TXO Deleted due to errors setting attributes!");
         } else {
@@ -404,7 +398,7 @@ static int vexorin_create_txo(NUV_UPL_vexorin_data_t *pvd)
         return iResult;
     }
     NUV_STR_format(gszMsg, "%s CLASSIFIED", vexorin_word());
-    vexorin_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
     giVexorinTXOObjsClassified++;
     return 0;
 }
@@ -419,7 +413,7 @@ static int vexorin_update_one(NUV_UPL_vexorin_data_t *pvd, const char *pszDone)
         vexorin_status("UPDATE Failed", NUV_UPL_STORE_NEW);
         giVexorinTXOUpdateFailed++;
     } else {
-        vexorin_change(NUV_UPL_COL_STATUS, pszDone, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszDone, NUV_UPL_STORE_NEW);
         giVexorinTXOUpdated++;
     }
     return iResult;
@@ -480,13 +474,13 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_step_end();
         if (iFailed == 0) {
             NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount, vexorin_word());
-            vexorin_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_NEW);
+            NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_NEW);
         } else {
             NUV_STR_format(gszMsg, "%d %s TXO UPDATES Failed", iFailed, vexorin_word());
             vexorin_status(gszMsg, NUV_UPL_STORE_NEW);
             NUV_STR_format(gszMsg, "%d %s TXOs UPDATED", iCount - iFailed, vexorin_word());
             if (iCount > iFailed)
-                vexorin_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
+                NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
             else
                 vexorin_status(gszMsg, NUV_UPL_STORE_APPEND);
         }
@@ -513,10 +507,10 @@ int NUV_UPL_vexorin_unclassify_wso(NUV_UPL_vexorin_data_t *pvd)
         return iResult;
     }
     NUV_STR_format(gszMsg, "%s UNCLASSIFIED", vexorin_word());
-    vexorin_change(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, gszMsg, NUV_UPL_STORE_APPEND);
     if (iCount > 1) {
         NUV_STR_format(gszMsg, "%d TXOs Removed", iCount);
-        vexorin_change(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     }
     return iResult;
 }
@@ -568,7 +562,7 @@ int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd)
         giVexorinTXODeleteFailed++;
         return -1;
     }
-    vexorin_change(NUV_UPL_COL_STATUS, "TXO DELETED", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "TXO DELETED", NUV_UPL_STORE_NEW);
     giVexorinTXODeleted++;
     return 0;
 }
@@ -754,7 +748,7 @@ static int vexorin_item_decision(NUV_UPL_vexorin_data_t *pvd)
     NUV_FREE(ptTxos);
     NUV_STR_format(gszMsg, "%s now has %d TXOs", vexorin_word(), iCount);
     if (iResult == 0)
-        vexorin_change(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_APPEND);
     else
         vexorin_note(gszMsg);
     return iResult;
