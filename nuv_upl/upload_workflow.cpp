@@ -1108,17 +1108,17 @@ static int wf_objects_in_process(const NUV_UPL_WF_data_t *pwf, int iCount, const
     return iAll;
 }
 
-/* The line's objects were to go into a new process, but a process of the name exists (not made by
- * this run) and is not to be updated. Objects of the line that it holds already (a rerun of a file
- * that went in) leave nothing undone; one that it does not hold is not attached, and the line is
- * not done. It goes to the repeat file, whose line goes in with UPDATE WF PROCESS on, as does a line
- * refused among the lines of a process that its run then made without it. ptObject: the item line's
- * object; NULL for the objects a WORKFLOW line names. */
+/* The line's objects were to go into a new process, but a process of the name exists and is not to
+ * be updated: one found, or one that an earlier line of the name made on this run (it takes the
+ * objects stored until then, no later line's). Objects of the line that it holds already (a rerun
+ * of a file that went in) leave nothing undone; one that it does not hold is not attached, and the
+ * line is not done. Whoever made the process, a file reads the same on its first run and on the
+ * next. The line goes to the repeat file, whose line goes in with UPDATE WF PROCESS on, as does a
+ * line refused among the lines of a process that its run then made without it. ptObject: the item
+ * line's object; NULL for the objects a WORKFLOW line names. */
 static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf, const tag_t *ptObject)
 {
-    if (giLineRefused || !pwf->iCreateWFProcess || pwf->iUpdateWFProcess || pwf->tWFProcess == NULLTAG ||
-        pwf->iInitiated)
-        return;
+    if (giLineRefused || !pwf->iCreateWFProcess || pwf->iUpdateWFProcess || pwf->tWFProcess == NULLTAG) return;
     int iCount = 1;
     tag_t *ptFound = NULL;
     int iIn = 0;
