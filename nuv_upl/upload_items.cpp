@@ -679,7 +679,12 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         if (it_rev_seq(pid, &pl->tSeqRev) != 0) return it_line_end(pl, -1);
         return 0;
     }
-    if (pid->RevTag != NULLTAG) return 0;
+    if (pid->RevTag != NULLTAG) {
+        /* the item's creation or a tag column gave the revision: a later line about the same item
+         * and revision is named after it, not after the revision of an earlier search */
+        NUV_STR_copy(gimItemMemory.gszLastActualRevID, pid->RevID);
+        return 0;
+    }
     const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
     if (iResult != 0) {
         NUV_UPL_write_line_store(&pl->ppszRevRow, 1);

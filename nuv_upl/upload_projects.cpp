@@ -735,6 +735,22 @@ int NUV_UPL_project_unassign_obj(int iCount, const tag_t *ptProjects, tag_t tObj
     return retcode;
 }
 
+// Adds to a project list the projects that the object's parent PORs carry to it: those of each
+// POR's top object. An object riding on a POR is in these projects without holding them itself.
+static void pj_add_parent_projects(int iParentCount, const tag_t *ptParents, int *piCount, tag_t **pptProjects)
+{
+    for (int i = 0; i < iParentCount; i++) {
+        tag_t tTop = NULLTAG;
+        if (NUV_HDK_CALL(ENT_ask_value_tag(ptParents[i], "top_level_proj_obj", &tTop)) != 0 || tTop == NULLTAG)
+            continue;
+        int iTopCount = 0;
+        tag_t *ptTop = NULL;
+        if (NUV_HDK_CALL(ENT_ask_value_tags(tTop, "project_list", &iTopCount, &ptTop)) == 0 && iTopCount > 0)
+            NUV_LST_add_unique_tag(ptTop, iTopCount, pptProjects, piCount);
+        NUV_FREE(ptTop);
+    }
+}
+
 // Whether the cleanup deletes the object's own POR (step 7 of the assignment).
 static int pj_cleanup_decision(tag_t tObject, int iParentCount, const tag_t *ptParents, tag_t *ptOwnPOR)
 {
@@ -850,6 +866,7 @@ int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObjec
                 int iHave = 0;
                 tag_t *ptHave = NULL;
                 NUV_HDK_CALL(ENT_ask_value_tags(tObject, "project_list", &iHave, &ptHave));
+                pj_add_parent_projects(iParentCount, ptParents, &iHave, &ptHave);
                 for (int i = 0; i < iCount; i++) {
                     if (pj_tag_in(ptProjects[i], iHave, ptHave)) continue;
                     char *pszID = NULL;

@@ -39,6 +39,9 @@ expect_rc 0
 expect_in prop.log "CARRIED BY PARENT POR"
 expect_not_in prop.log "ITEMREVISION ASSIGNED"
 [ "$(dump ProjectObjectRelation | grep propagation_obj_list)" = "$list" ] || fail "POR list entry twice"
+# the item's POR carries EX-GAMMA to the revisions on it: nothing is missing, nothing to warn of
+expect_not_in prop.log "rides on a parent POR"
+expect_in prop.log "Finished Successfully."
 
 # 3. Report mode: the matched objects are reported, nothing changes.
 before="$(dump ItemRevision)"
@@ -73,4 +76,36 @@ printf 'PROPAGATION PATH = NoSuchType.ATTR=.Item\n' > bad.cfg
 run_upload -i=cycle.txt -cfg=bad.cfg -o=bad.log
 expect_in out.txt "** PROPAGATION TYPE ERROR: Could not find type 'NoSuchType'! **"
 expect_in out.txt "There were 2 error(s) processing the configuration file!"
+
+# 6. A line that makes its project and names it in the revisions' propagated project list. The new
+#    revision's own values are set when the item is made, before the project step: that lookup
+#    finds no project. The walk, after the project step, finds it and puts the revision on the
+#    item's POR. The same file again changes nothing and warns of nothing; a project the POR does
+#    not carry is still named.
+rm -rf "$QV_DATA"
+projects_site_file pj_site.json PJ-2
+make_site --site-file pj_site.json
+printf '!|ItemID|RevID|Name|ProjID|ItemRevision:project_list.PROPAGATE\nP-1|A|Hub|PJ-1|PJ-1\n' > pj.txt
+run_upload -i=pj.txt -cfg="$EX/propagation.cfg" -o=pj.log -r=pj.rep
+expect_rc 0
+expect_in pj.log "ITEM CREATED, PROJ CREATED, ITEM ASSIGNED"
+[ "$(grep -cF "Could not find project 'PJ-1'!" pj.log)" = 1 ] || fail "the walk did not find the line's project"
+[ "$(attr_of Item P-1 project_list item_id)" = "[$(uid_of Project project_id PJ-1) Project \"PJ-1\"]" ] ||
+    fail "P-1 not in PJ-1: $(attr_of Item P-1 project_list item_id)"
+por="$(dump ProjectObjectRelation)"
+grep_all -qF "propagation_obj_list = [$(uid_of ItemRevision item_revision_id A) ItemRevision \"Hub\"]" <<<"$por" ||
+    fail "P-1/A not on the item's POR: $por"
+run_upload -i=pj.txt -cfg="$EX/propagation.cfg" -o=pj2.log -r=pj2.rep
+expect_rc 0
+expect_in pj2.log "Finished Successfully."
+expect_not_in pj2.log "rides on a parent POR"
+[ ! -f pj2.rep ] || fail "the rerun left a repeat file"
+# (the item's assignment, made again, only renews its POR's list-modified date)
+[ "$(dump ProjectObjectRelation | grep -v proj_list_mod_date)" = "$(grep -v proj_list_mod_date <<<"$por")" ] ||
+    fail "the rerun changed the PORs: $(dump ProjectObjectRelation)"
+printf '!|ItemID|RevID|Name|ProjID|ItemRevision:project_list.PROPAGATE\nP-1|A|Hub|PJ-1|PJ-1,PJ-2\n' > pj_more.txt
+run_upload -i=pj_more.txt -cfg="$EX/propagation.cfg" -o=pj_more.log
+expect_rc 0
+expect_in pj_more.log "Object 'P-1/A' rides on a parent POR and is not in project 'PJ-2'!"
+expect_not_in pj_more.log "is not in project 'PJ-1'!"
 echo "PASS"

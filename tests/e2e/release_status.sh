@@ -195,4 +195,24 @@ new_site --site-file v7.json
 NUV_UPLOAD_SAVE_PRE_V7_EFF= upload -i=release_items.txt -cfg=release.cfg
 [ "$(count_class Effectivity)" = 0 ] || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: effectivity objects made"
 dump_has ReleaseStatus "end_date = 2026-12-31 00:00:00" || fail "NUV_UPLOAD_SAVE_PRE_V7_EFF: legacy fields not written"
+
+# 12. Repeated lines (ALLOW REPEAT ITEM AND REV LINES) after lines that made their item with its
+#     revision: each repeated line's row is named after its own revision, not after one that an
+#     earlier line's revision search found (R-1/C), and its release reaches that revision.
+new_site
+cp "$EX/release.cfg" repeat.cfg
+echo "ALLOW REPEAT ITEM AND REV LINES = ON" >> repeat.cfg
+cat > repeat.txt <<'DATA'
+!|ItemID|RevID|Name|Status
+R-1|A|Bracket|Released
+R-1|A|Bracket|Released
+R-1|C|Bracket|Released
+R-2|B|Plate|Released
+R-2|B|Plate|Released
+DATA
+upload -i=repeat.txt -cfg=repeat.cfg
+expect_in repeat.log "SAME ITEM AND REV"
+names=$(awk '/REV UPDATED/ { n = $0; sub(/^.*ItemRevision +/, "", n); sub(/ +REV UPDATED.*$/, "", n); print n }' repeat.log | paste -sd, -)
+[ "$names" = "R-1 / A,R-2 / B" ] || { cat repeat.log; fail "repeated lines' revision rows: '$names'"; }
+[ "$(statuses ItemRevision Plate B)" = Released ] || fail "R-2/B: $(statuses ItemRevision Plate B)"
 echo "release_status: all scenarios passed"
