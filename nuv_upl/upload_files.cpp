@@ -465,9 +465,9 @@ static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates
     return 0;
 }
 
-// The datasets of the descriptor's name and type among the parent's objects of the relation, each
-// with the relation columns written on it: *ptFound is the last. A type that cannot be read ends the
-// search, with an error on the row; several matches are noted.
+// The datasets of the descriptor's name and type among the parent's objects of the relation, the
+// relation of each given the line's relation columns: *ptFound is the last. A type that cannot be
+// read ends the search, with an error on the row; several matches are noted.
 static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptFound)
 {
     int iCount = 0;
@@ -484,7 +484,7 @@ static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *p
         if (!iNamed) continue;
         *ptFound = ptObjects[i];
         iMatches++;
-        NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
+        NUV_REL_update_relation_fields(pds->ParentTag, ptObjects[i], pszRelType);
     }
     if (iResult == 0 && iMatches > 1) {
         NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
