@@ -358,6 +358,8 @@ void NUV_UPL_unload_objects(int iCount, const tag_t *ptObjects);
 int NUV_UPL_process_general_properties(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2, int iLockAndSave);
 int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *podData, const char *pszObjTypeCode,
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave);
+/* The number of the line's colon fields that the two calls above would set on the object. */
+int NUV_UPL_general_properties_count(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2);
 int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName, int iFieldNo);
 
 /* Hands the parent .KEY columns of the header to the item upload's default create options. */

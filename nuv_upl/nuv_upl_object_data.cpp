@@ -282,6 +282,37 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, tag_t tObje
     return iApplies;
 }
 
+/* Whether the writer sets a colon field on the object: the field applies to it (*ppszCode: the code to
+ * hand on) and is not a key of the BOM occurrence whose value only chooses, that another column
+ * gives or that the BOM line (tObject2) holds already. */
+static int fld_colon_field_sets(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_object_data_t *pod, tag_t tObject,
+                                tag_t tObject2, const char *pszObjTypeCode, const char **ppszCode)
+{
+    if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, ppszCode)) return 0;
+    if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo, tObject2)) {
+        NUV_TRACE("Key field [%s] is not set\n", pcf->name);
+        return 0;
+    }
+    return 1;
+}
+
+int NUV_UPL_general_properties_count(const char *pszObjTypeCode, tag_t tObject, tag_t tObject2)
+{
+    if (gplColonFieldsList.count <= 0) return 0;
+    NUV_UPL_object_data_t odData;
+    memset(&odData, 0, sizeof(odData));
+    odData.tTag = tObject;
+    NUV_UPL_get_object_data(&odData, 0);
+    int iCount = 0;
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        const char *pszCode = NULL;
+        iCount += fld_colon_field_sets(pcf, &odData, tObject, tObject2, pszObjTypeCode != NULL ? pszObjTypeCode : "",
+                                       &pszCode);
+    }
+    return iCount;
+}
+
 int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod, const char *pszObjTypeCode,
                                                      tag_t tObject, tag_t tObject2, int iLockAndSave)
 {
@@ -341,13 +372,7 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
         const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         NUV_TRACE("Field [%d] = [%s][%s] at pos [%d]\n", i + 1, pcf->obj_type_code, pcf->name, pcf->iFieldNo);
         const char *pszCode = NULL;
-        if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, &pszCode)) continue;
-        if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo, tObject2)) {
-            /* a key of the BOM occurrence whose value only chooses, that another column gives or
-               that the BOM line (tObject2) holds already */
-            NUV_TRACE("Key field [%s] is not set\n", pcf->name);
-            continue;
-        }
+        if (!fld_colon_field_sets(pcf, pod, tObject, tObject2, pszObjTypeCode, &pszCode)) continue;
         /* The setter may store rows of its own; keep the field's texts apart from the list. */
         char szName[NUV_UPL_COLON_TEXT_SIZE];
         NUV_STR_copy(szName, sizeof(szName), pcf->name);

@@ -465,9 +465,10 @@ static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates
     return 0;
 }
 
-// The datasets of the descriptor's name and type among the parent's objects of the relation, each
-// with the relation columns written on it: *ptFound is the last. A type that cannot be read ends the
-// search, with an error on the row; several matches are noted.
+// The datasets of the descriptor's name and type among the parent's objects of the relation, the
+// relation of each given the line's relation columns: *ptFound is the last. A type that cannot be
+// read ends the search, with an error on the row, and so does a value the relation refuses, which
+// undoes the line; several matches are noted.
 static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptFound)
 {
     int iCount = 0;
@@ -484,7 +485,11 @@ static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *p
         if (!iNamed) continue;
         *ptFound = ptObjects[i];
         iMatches++;
-        NUV_REL_set_relation_attrs(NULLTAG, pds->ParentTag, ptObjects[i], NULLTAG, pszRelType);
+        // a step of its own, on the found dataset's row, failed as the update of a relation that exists
+        NUV_UPL_step_begin_row(1, "RELATION UPDATE FAILED", &giRelationsExisting);
+        NUV_REL_update_relation_fields(pds->ParentTag, ptObjects[i], pszRelType);
+        NUV_UPL_step_end();
+        if (giLineRefused) break;
     }
     if (iResult == 0 && iMatches > 1) {
         NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
@@ -573,6 +578,11 @@ int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelTyp
         gdaDSActions.AttachDataset = 0;
         nuv_upl_files_status(gdaDSActions.CreateDataset ? "ALREADY EXISTS" : "FOUND");
         pds->DSTag = tFound;
+        if (giLineRefused) {
+            /* its relation refused a value: the line is undone, the dataset neither updated nor imported into */
+            giImportFiles = 0;
+            return -1;
+        }
         NUV_UPL_FILES_update_dataset(pds);
         return 0;
     }

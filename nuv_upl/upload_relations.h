@@ -158,6 +158,9 @@ int NUV_UPL_REL_paste_lnk_object(tag_t tParent, tag_t tChild, tag_t tRelType, ch
 int NUV_UPL_REL_create_lnk_with_rux(tag_t tParent, tag_t tChild, tag_t tRelType, tag_t *ptRelation);
 int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,
                                const char *pszRelType);
+/* The relation of a relation type named between two objects takes the line's colon fields that are
+ * the relation's (NUV_REL_set_relation_attrs); a line that has none leaves it alone, with no word. */
+int NUV_REL_update_relation_fields(tag_t tPrimary, tag_t tSecondary, const char *pszRelType);
 int NUV_UPL_REL_xxx(void);
 int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent);
 int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent);

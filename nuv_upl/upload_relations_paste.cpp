@@ -65,10 +65,11 @@ static void paste_give_site(tag_t tOwner, tag_t tSite)
 /* ------------------------------------------------------------------------------------------------
  * One relation
  * ------------------------------------------------------------------------------------------------ */
-int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,
-                               const char *pszRelType)
+/* The relation's attributes from the line's colon fields; with iOwnFields only when one of them is
+ * the relation's: a line of none writes nothing on the relation and says nothing of it. */
+static int paste_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,
+                                const char *pszRelType, int iOwnFields)
 {
-    NUV_TRACE_SCOPE("NUV_REL_set_relation_attrs");
     if (gplColonFieldsList.count == 0) return 0;
     tag_t tType = tRelType;
     if (tRelation != NULLTAG) {
@@ -90,12 +91,26 @@ int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary
     }
     char szTypeName[NUV_UPL_REL_NAME_SIZE] = "";
     if (tType != NULLTAG) QVTYPE_ask_name(tType, szTypeName);
+    if (iOwnFields && NUV_UPL_general_properties_count(szTypeName, tRelation, NULLTAG) == 0) return 0;
     const int iResult = NUV_UPL_process_general_properties(szTypeName, tRelation, NULLTAG, 1);
     if (iResult == 0)
         paste_change("RELATION UPDATED");
     else
         paste_status("RELATION UPDATE FAILED");
     return iResult;
+}
+
+int NUV_REL_set_relation_attrs(tag_t tRelation, tag_t tPrimary, tag_t tSecondary, tag_t tRelType,
+                               const char *pszRelType)
+{
+    NUV_TRACE_SCOPE("NUV_REL_set_relation_attrs");
+    return paste_relation_attrs(tRelation, tPrimary, tSecondary, tRelType, pszRelType, 0);
+}
+
+int NUV_REL_update_relation_fields(tag_t tPrimary, tag_t tSecondary, const char *pszRelType)
+{
+    NUV_TRACE_SCOPE("NUV_REL_update_relation_fields");
+    return paste_relation_attrs(NULLTAG, tPrimary, tSecondary, NULLTAG, pszRelType, 1);
 }
 
 /* The relation class of a relation type under RELATION KELVARD OVERRIDE: the ON_CLASS class of the
