@@ -747,6 +747,33 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
     }
 }
 
+/* Puts a name made of the data file's base and an ending into its buffer. A
+   name that does not fit loses the end of its base, never its ending, as a
+   batch name does; but only of the file's own name: cut into its folder part,
+   the name would lead into another folder (a/../x cut to a/), so then the
+   buffer is left empty and 1 is returned. */
+static int cut_file_name(char *pszBuffer, size_t iSize, const char *pszBase, const char *pszSuffix)
+{
+    if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszBase, pszSuffix) == 0) return 0;
+    size_t iSuffixLen = strlen(pszSuffix);
+    const char *pszSlash = strrchr(pszBase, '/');
+    size_t iOwnStart = pszSlash != NULL ? (size_t)(pszSlash - pszBase) + 1 : 0;
+    if (iSuffixLen + 1 >= iSize || iSize - 1 - iSuffixLen <= iOwnStart) {
+        pszBuffer[0] = '\0';
+        return 1;
+    }
+    NUV_STR_format(pszBuffer, iSize, "%.*s%s", (int)(iSize - 1 - iSuffixLen), pszBase, pszSuffix);
+    return 0;
+}
+
+const char *NUV_UPL_uncut_output_name(const char *pszSuffix)
+{
+    static char szName[4096 + 32];
+    NUV_UPL_file_base(gpszInputFile, szName, sizeof(szName) - 32);
+    NUV_STR_format(szName + strlen(szName), 32, "%s", pszSuffix);
+    return szName;
+}
+
 /* Opens a named output file of the command line for writing, unbuffered and
    locked against a second run writing the same file; a file that cannot be
    opened ends the run with its message (pszFormat names the file). */
@@ -890,13 +917,17 @@ void check_args(void)
         claim_file(gszReportFile, "report file", 1);
     }
     const char *pszNewIdsArg = HDK_ask_cli_argument("-new_items_ids_log=");
+    /* The new item ids file and the logout flag are made by few runs, or may
+       be missing: a default name with no room in the data file's folder stays
+       empty, refused only where the file is opened. */
     if (pszNewIdsArg != NULL)
         set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), pszNewIdsArg, NULL);
-    else
-        set_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), szBase, "_new_ids.log");
+    else if (cut_file_name(gszNewItemIDsFile, sizeof(gszNewItemIDsFile), szBase, NUV_UPL_NEW_IDS_SUFFIX) != 0)
+        NUV_TRACE("New item ids file name has no room in the data file's folder\n");
     batch_file_name(gszNewItemIDsFile, &giNewItemIDsFileRenamed);
     claim_file(gszNewItemIDsFile, "new item ids file", 1);
-    set_file_name(gszLogoutFile, sizeof(gszLogoutFile), szBase, ".LOGOUT");
+    if (cut_file_name(gszLogoutFile, sizeof(gszLogoutFile), szBase, NUV_UPL_LOGOUT_SUFFIX) != 0)
+        NUV_TRACE("Logout flag file name has no room in the data file's folder\n");
     claim_file(gszLogoutFile, "logout flag file", 1);
 
     giLogFileOpen = 1;
@@ -1001,7 +1032,9 @@ void check_args(void)
     if (pszNewIdsArg != NULL)
         NUV_UPL_write_cfg_option("CLA", "-new_items_ids_log=<New Item IDs file>", gszNewItemIDsFile);
     else
-        NUV_UPL_write_cfg_option("DEF", "New Item IDs file", gszNewItemIDsFile);
+        NUV_UPL_write_cfg_option("DEF", "New Item IDs file",
+                                 gszNewItemIDsFile[0] != '\0' ? gszNewItemIDsFile
+                                                               : NUV_UPL_uncut_output_name(NUV_UPL_NEW_IDS_SUFFIX));
 
     printf("\n");
 }
@@ -1041,10 +1074,12 @@ void NUV_UPL_create_logout_file(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_create_logout_file");
 
-    /* named, and its name claimed, with the other outputs */
+    /* named, and its name claimed, with the other outputs; none when its name
+       had no room in the data file's folder */
     gpszLogoutFile = gszLogoutFile;
 
-    fLogoutFile = NUV_UPL_open_output_file(gszLogoutFile, "logout flag file", "w", 0);
+    fLogoutFile =
+        gszLogoutFile[0] != '\0' ? NUV_UPL_open_output_file(gszLogoutFile, "logout flag file", "w", 0) : NULL;
     if (fLogoutFile != NULL) {
         const char *pszNow = now_text();
         fprintf(fLogoutFile, "PID=%d\n", giProcessID);
@@ -1054,8 +1089,10 @@ void NUV_UPL_create_logout_file(void)
         fclose(fLogoutFile);
         fLogoutFile = NULL;
     } else {
-        printf("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
-        NUV_TRACE("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", gszLogoutFile);
+        const char *pszName =
+            gszLogoutFile[0] != '\0' ? gszLogoutFile : NUV_UPL_uncut_output_name(NUV_UPL_LOGOUT_SUFFIX);
+        printf("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", pszName);
+        NUV_TRACE("\n** ERROR: Could not open LOGOUT flag file '%s' for writing! **\n\n", pszName);
         gpszLogoutFile = NULL;
     }
 }

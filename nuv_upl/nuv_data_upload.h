@@ -24,6 +24,8 @@
 #define NUV_UPL_FILE_NAME_SIZE    256    /* log, repeat, report, copies: 255 + NUL */
 #define NUV_UPL_NEW_IDS_NAME_SIZE 252    /* new item ids file name: 251 + NUL */
 #define NUV_UPL_LOGOUT_NAME_SIZE  252    /* logout flag file name: 251 + NUL */
+#define NUV_UPL_NEW_IDS_SUFFIX    "_new_ids.log" /* the ending of the new item ids file's default name */
+#define NUV_UPL_LOGOUT_SUFFIX     ".LOGOUT"      /* and of the logout flag file's */
 
 #define NUV_UPL_BATCH_STOP_FILE "NDU_BATCH_STOP.TXT"
 #define NUV_UPL_END_OF_FILE     "END-OF-FILE"
@@ -393,6 +395,9 @@ const char *NUV_UPL_file_ext(const char *pszName);
 /* A file name without its extension (the whole name when it has none),
    bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
+/* The data file's base and an ending, uncut: the name an output made from the data file would
+   have when its name had no room (a static buffer, valid until the next call). */
+const char *NUV_UPL_uncut_output_name(const char *pszSuffix);
 
 /* ------------------------------------------------------------------------
  * The run's files (nuv_upl_files.cpp)

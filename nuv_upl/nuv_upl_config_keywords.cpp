@@ -511,6 +511,12 @@ static void cfg_set_wildcard(const char *keyword, const char *value, const char 
 // unbuffered; an earlier stream of it is closed first.
 static void cfg_open_new_item_ids_file(void)
 {
+    /* its default name had no room in the data file's folder: refused now that it is needed */
+    if (gszNewItemIDsFile[0] == '\0') {
+        printf("\n** ERROR: File name '%s' is longer than %d characters - exiting **\n\n",
+               NUV_UPL_uncut_output_name(NUV_UPL_NEW_IDS_SUFFIX), (int)sizeof(gszNewItemIDsFile) - 1);
+        exit(1);
+    }
     NUV_UPL_close_output(&fNewItemIDsFile, gszNewItemIDsFile);
     fNewItemIDsFile = NUV_UPL_open_output_file(gszNewItemIDsFile, "new item ids file", "w", 1);
     if (fNewItemIDsFile == NULL) {

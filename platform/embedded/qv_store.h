@@ -93,6 +93,8 @@ bool st_date_is_null(const date_t &d);
 date_t st_now(void);
 
 /* -------- opening, schema -------- */
+/* The site database's file name inside the site folder. */
+#define ST_DB_NAME "site.db"
 int st_open(const char *dir); /* 0 or 920014 (pushes the error) */
 void st_close(void);
 bool st_is_open(void);

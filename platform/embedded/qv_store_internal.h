@@ -134,8 +134,6 @@
 
 struct sqlite3_stmt;
 
-/* The site database's file name inside the site folder. */
-#define ST_DB_NAME "site.db"
 /* The file in which a process waiting for the write lock flags itself (see the units of work). */
 #define ST_WAIT_FILE "site.wait"
 /* Inside a unit of work, the saves of the lines done are committed this long after the first. */

@@ -195,16 +195,24 @@ expect_rc 1
 expect_in out.txt "** ERROR: The batch name of the file '$long' is longer than 255 characters - exiting **"
 [ -z "$(find "$QV_DATA" -name '*_5_0000001_*')" ] || fail "a batch output was moved into the site folder"
 [ "$(count_class Item)" = "$((items_before + 1))" ] || fail "the site lost or gained items"
-# The new-ids log and the logout flag are named after the data file: a data file named through the
-# site folder (site/../d.txt) whose base leaves no room for their endings is refused, never cut into
-# a name in the site folder.
-cp o.txt d.txt
+# The new-ids log and the logout flag are named after the data file: for a data file named through
+# the site folder (site/../d.txt) whose base leaves no room for their endings, their names are never
+# cut into a name in the site folder. The run goes on (its logout flag fits whole); the new-ids log
+# is refused when AUTO GENERATE ITEM ID needs it, before the first line.
+printf '!~ItemID~Name\nLONG-1~one\n' > d.txt
 long=$(printf './%.0s' $(seq 1 117))site/../d.txt
 run_upload -i="$long" -o=d.log -r=d.rep
+expect_rc 0
+expect_not_in out.txt "LOGOUT flag file"
+dump_has Item '"LONG-1"' || fail "the run of the long data file name did not upload"
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nAUTO GENERATE ITEM ID = ON\n' > auto.cfg
+printf '!~ItemID~RevID~ItemType~Name\n~A~Item~LONG-AUTO\n' > d.txt
+run_upload -i="$long" -o=d.log -r=d.rep -cfg=auto.cfg
 expect_rc 1
-expect_in out.txt "is longer than 251 characters - exiting"
+expect_in out.txt "** ERROR: File name '${long%.txt}_new_ids.log' is longer than 251 characters - exiting **"
+dump_has Item '"LONG-AUTO"' && fail "a line ran without its new-ids log"
 [ -z "$(find "$QV_DATA" -name '*_new_ids*' -o -name '*LOGOUT*')" ] || fail "an output was named into the site folder"
-[ "$(count_class Item)" = "$((items_before + 1))" ] || fail "the site lost or gained items"
+[ "$(count_class Item)" = "$((items_before + 2))" ] || fail "the site lost or gained items"
 # outputs beside the site folder, one named like the database, one in a folder whose name begins
 # with the site folder's, are written as ever
 run_upload -i=o.txt -o=site.db -r=sitex/o.rep

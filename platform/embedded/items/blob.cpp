@@ -10,6 +10,7 @@
 #include <ftw.h>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,34 +79,129 @@ const char *site_folder(void)
     return st_is_open() ? st_dir() : qv_data_dir();
 }
 
-/* True when a resolved path lies inside the resolved site folder, at any depth. */
-bool lies_in_site(const std::string &path, const std::string &site)
+/* True when a resolved path lies inside a resolved folder, at any depth. */
+bool lies_in(const std::string &path, const std::string &folder)
 {
-    return path.compare(0, site.size() + 1, site + "/") == 0;
+    if (folder == "/") return path.size() > 1 && path[0] == '/';
+    return path.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
+/* Where the site's files lie, its own links followed. An administrator may keep a volume folder
+ * or the database on another disk behind a symbolic link in the site folder, and the toolkit
+ * reads and writes through it: every file of the site folder and of each folder that a link in it
+ * leads to is the site's (even one the site has not made yet), and so are a file that a link leads
+ * to (the database kept elsewhere) and the database's journals, which the database keeps beside
+ * the file it opened, wherever a link puts that. All paths resolved. */
+struct site_layout {
+    std::string site;                 /* the resolved site folder */
+    struct stat folder = {};          /* the site folder as found: a site made anew at its path, */
+                                      /* or an entry added to it or removed, is looked at anew */
+    std::vector<std::string> folders; /* the site folder, then the folders its links lead to */
+    std::vector<std::string> files;   /* the files its links lead to, the database's journals */
+};
+
+/* Found once while the site folder stays as it was: the walk costs as much as the site holds, and
+ * every file imported is checked; an administrator does not move the site's folders while
+ * programs work in it. */
+site_layout g_layout;
+std::vector<std::string> g_found_links;
+
+int note_link(const char *path, const struct stat *, int flag, struct FTW *)
+{
+    if (flag == FTW_SL) g_found_links.push_back(path);
+    return 0;
+}
+
+bool in_folders(const std::vector<std::string> &folders, const std::string &path)
+{
+    for (const std::string &folder : folders)
+        if (path == folder || lies_in(path, folder)) return true;
+    return false;
+}
+
+/* Adds what the symbolic links found in a folder of the site lead to. A link that leads nowhere
+ * names nothing of the site's yet; one to a folder holding the site folder would make everything
+ * around the site its own, and leads back into it anyway. */
+void add_link_targets(site_layout &layout, const std::vector<std::string> &links)
+{
+    for (const std::string &link : links) {
+        std::string target = resolved(link.c_str());
+        struct stat tb;
+        if (target.empty() || stat(target.c_str(), &tb) != 0) continue;
+        if (in_folders(layout.folders, target)) continue;
+        if (!S_ISDIR(tb.st_mode))
+            layout.files.push_back(target);
+        else if (!lies_in(layout.site, target))
+            layout.folders.push_back(target);
+    }
+}
+
+const site_layout &layout_of_site(const std::string &site)
+{
+    struct stat sb = {};
+    stat(site.c_str(), &sb);
+    const struct stat &known = g_layout.folder;
+    if (g_layout.site == site && known.st_dev == sb.st_dev && known.st_ino == sb.st_ino &&
+        known.st_mtim.tv_sec == sb.st_mtim.tv_sec && known.st_mtim.tv_nsec == sb.st_mtim.tv_nsec)
+        return g_layout;
+    site_layout layout;
+    layout.site = site;
+    layout.folder = sb;
+    layout.folders.push_back(site);
+    /* each folder found is walked for links in turn; one already known adds nothing */
+    for (size_t i = 0; i < layout.folders.size(); ++i) {
+        g_found_links.clear();
+        nftw(layout.folders[i].c_str(), note_link, 16, FTW_PHYS);
+        std::vector<std::string> links;
+        links.swap(g_found_links);
+        add_link_targets(layout, links);
+    }
+    std::string db = resolved((site + "/" + ST_DB_NAME).c_str());
+    if (!db.empty())
+        for (const char *journal : {"-wal", "-shm", "-journal"}) layout.files.push_back(db + journal);
+    g_layout = layout;
+    return g_layout;
+}
+
+/* True when a resolved path is one of the site's files or lies in one of its folders. */
+bool in_layout(const site_layout &layout, const std::string &path)
+{
+    for (const std::string &folder : layout.folders)
+        if (lies_in(path, folder)) return true;
+    for (const std::string &file : layout.files)
+        if (path == file) return true;
+    return false;
 }
 
 /* True when the open file is one of the site's own (database and its journals, volume files,
- * system log...). Decided on the file itself, not on the path it was opened by: a hard link
- * elsewhere names the same file, and a path can be swapped between a check and the open. A file
- * with a single name is the site's when that name, as the kernel gives it for the descriptor,
- * lies in the site folder; one with more names is compared by device and inode with every file
- * the site folder holds. Anything that cannot be decided counts as the site's. */
+ * system log...), wherever the site's links keep them. Decided on the file itself, not on the path
+ * it was opened by: a hard link elsewhere names the same file, and a path can be swapped between a
+ * check and the open. A file with a single name is the site's when that name, as the kernel gives
+ * it for the descriptor, is one of the site's; one with more names is compared by device and inode
+ * with every file of the site. Anything that cannot be decided counts as the site's. */
 bool is_site_file(int fd, const struct stat &sb)
 {
     std::string site = resolved(site_folder());
     if (site.empty()) return true;
+    const site_layout &layout = layout_of_site(site);
     if (sb.st_nlink <= 1) {
         char link[64], name[PATH_MAX];
         snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         ssize_t n = readlink(link, name, sizeof name - 1);
         if (n > 0 && name[0] == '/') {
             name[n] = '\0';
-            return lies_in_site(name, site);
+            return in_layout(layout, name);
         }
+    }
+    for (const std::string &file : layout.files) {
+        struct stat fb;
+        if (stat(file.c_str(), &fb) == 0 && fb.st_dev == sb.st_dev && fb.st_ino == sb.st_ino) return true;
     }
     g_find_dev = sb.st_dev;
     g_find_ino = sb.st_ino;
-    return nftw(site.c_str(), is_sought, 16, FTW_PHYS) != 0;
+    for (const std::string &folder : layout.folders)
+        if (nftw(folder.c_str(), is_sought, 16, FTW_PHYS) != 0) return true;
+    return false;
 }
 
 /* Opens a file to import: only a regular file, checked on the opened file, so that a directory,
@@ -255,15 +351,25 @@ int BLOB_check_output_file(const char *path)
         if (own) return qv_push_error(HDK_file_error, "'%s' is one of the site's own files", path);
         return 0;
     }
-    /* A file still to be made: every file of the site folder is the site's, so a name there is
+    /* A file still to be made: every file of the site's folders is the site's, so a name there is
        refused whether or not the site has made that file yet (a database journal, the system log,
-       a volume's file come and go as the site works). */
+       a volume's file come and go as the site works); so is a journal of the database kept
+       elsewhere. */
     std::string name = path;
     size_t slash = name.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : name.substr(0, slash));
     std::string where = resolved(dir.c_str()), site = resolved(site_folder());
-    if (!where.empty() && !site.empty() && (where == site || lies_in_site(where, site)))
-        return qv_push_error(HDK_file_error, "'%s' lies inside the site folder '%s'", path, site.c_str());
+    if (where.empty() || site.empty()) return 0;
+    const site_layout &layout = layout_of_site(site);
+    for (const std::string &folder : layout.folders) {
+        if (where != folder && !lies_in(where, folder)) continue;
+        if (folder == site)
+            return qv_push_error(HDK_file_error, "'%s' lies inside the site folder '%s'", path, site.c_str());
+        return qv_push_error(HDK_file_error, "'%s' lies inside '%s', a folder of the site", path, folder.c_str());
+    }
+    std::string full = (where == "/" ? "" : where) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
+    for (const std::string &file : layout.files)
+        if (full == file) return qv_push_error(HDK_file_error, "'%s' is one of the site's own files", path);
     return 0;
 }
 

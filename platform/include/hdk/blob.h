@@ -10,7 +10,8 @@ int BLOB_import_file(const char *path, const char *stored_name, int file_type, t
 int BLOB_check_import_file(const char *path);
 /* An extension of the embedded toolkit: 0 when a program may write the disk file named, else
  * 920014 with the reason: an existing file that BLOB_import_file would refuse as one of the site's
- * own (by whatever name or link), or a new one inside the site folder. Works before a login, on the
+ * own (by whatever name or link), or a new one inside the site folder or a folder its links lead to
+ * (a volume kept on another disk), or a journal name of its database. Works before a login, on the
  * site folder the login opens. */
 int BLOB_check_output_file(const char *path);
 /* An extension of the embedded toolkit: the same decision on a file the program has opened for
