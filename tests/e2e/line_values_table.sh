@@ -57,7 +57,10 @@ cat > site.json <<'JSON'
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
     {"name": "holder", "type": "ref", "class": "SiteCase"}]},
-  {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}]}
+  {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}],
+ "objects": [
+  {"class": "TaxoClass", "values": {"class_id": "100300", "name": "Seals", "attr_ids": ["2001"],
+    "attr_names": ["bore"], "attr_formats": ["str(32)"]}}]}
 JSON
 make_site --site-file site.json
 D400=$(printf '9%.0s' $(seq 400))
@@ -739,21 +742,28 @@ expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Fa
 dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
     { dump TaxoObject; fail "vx_all: the valid update was not kept"; }
 # a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
-# claims an update, and nothing the line changed before the refusal stays (the item's description,
-# updated before its TXOs), nor does a TXO change
+# claims an update, and nothing the line changed before the refusal stays: the item's description,
+# updated before its TXOs, and the first TXO's value, which a class of its own takes as a text
+# (VXc is classified in Seals, where the attribute is a text, before Bearings, where it is a number)
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXc|A|100300|old\nVXc|A|100200|8\n' > vx_two.txt
+runs vx_two -m=VEXORIN -cfg=vx.cfg
 printf 'UPDATE ITEMS = ON\n' | cat vx_all.cfg - > vx_all_nan.cfg
-printf '!|ItemID|RevID|TaxoClassID|I:object_desc|TaxoAttr:2001\nVXa|A|100200|Changed|abc\n' > vx_all_nan.txt
-desc_before=$(attr_of Item VXa object_desc item_id)
+printf '!|ItemID|RevID|TaxoClassID|I:object_desc|TaxoAttr:2001\nVXc|A|100200|Changed|abc\n' > vx_all_nan.txt
+desc_before=$(attr_of Item VXc object_desc item_id)
 [ "$desc_before" != '"Changed"' ] || fail "vx_all_nan: the description is set already"
 txos_before=$(dump TaxoObject)
+dump_has TaxoObject 'attr_values = ["old"]' && dump_has TaxoObject 'attr_values = ["8"]' ||
+    { dump TaxoObject; fail "vx_all_nan: VXc's two TXOs before the line"; }
 run_upload -i=vx_all_nan.txt -m=VEXORIN -cfg=vx_all_nan.cfg
 expect_rc 0
 expect_rep vx_all_nan.rep vx_all_nan.txt
-expect_in vx_all_nan.log "2 ITEM TXO UPDATES Failed"
+grep -q 'Vexorin TXO  *VXc  *1 ITEM TXO UPDATES Failed -' vx_all_nan.log ||
+    { cat vx_all_nan.log; fail "vx_all_nan: the row of the refused TXO update"; }
 expect_not_in vx_all_nan.log "TXOs UPDATED"
 expect_not_in vx_all_nan.log "ITEM UPDATED"
-[ "$(attr_of Item VXa object_desc item_id)" = "$desc_before" ] || { dump Item; fail "vx_all_nan: the item's update stayed"; }
-# (every TXO as it was: another item's TXO holds the values of VXa's too)
+expect_in vx_all_nan.log "VexorinTXO       UPDATED          - Successfully: [0], 	Failed: [1]"
+[ "$(attr_of Item VXc object_desc item_id)" = "$desc_before" ] || { dump Item; fail "vx_all_nan: the item's update stayed"; }
+# the Seals TXO took "abc" before Bearings refused it: the undo gives it back "old"
 [ "$(dump TaxoObject)" = "$txos_before" ] || { dump TaxoObject; fail "vx_all_nan: a TXO changed"; }
 
 # ---- RUX: made objects are judged, a found object that is not updated is not -------------------

@@ -12,7 +12,8 @@
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
 #     masked) are those of that run;
-#   - each refused line has one row, a failure's that claims no change and names objects of its own
+#   - each refused line has one row, a failure's that claims no change (it keeps only words that its
+#     line, run with its value on the site it meets, writes as no change) and names objects of its own
 #     line (the first line's, refused on the site that the corrected file's first line finds, claims
 #     no state that this line's rows show not in that run); the summary is that run's
 #     with one failure more a refused line (every row either run shows, a BOM counted once); the
@@ -72,12 +73,14 @@ JSON
 # RERUN names what the row's lines make anew on every run, which the file run a second time on the
 # site of its first run makes again: "occurrences" (every line adds its occurrence) or "files" (a
 # found dataset takes the line's file once more).
+# A row whose lines' propagation reaches other revisions sets REACHES: a refused line's row may name
+# one of them (its first word, the item, is still the line's).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1 REACHES=
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
-    PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1
+    PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1 REACHES=
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -347,6 +350,7 @@ row_projects() {
 row_propagation() {
     CFG=$ITEMS_CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\nCREATE PROJECTS = ON\nPROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n'
     HEAD='!|ItemID|RevID|Name|ItemRevision:object_desc.PROPAGATE|ItemRevision:r_whole.PROPAGATE'
+    REACHES=1
     TPL=('PP1|A|Hub|first|{1}' 'PP1|B|Hub|first|{1}' 'PP2|A|Rim|second|{2}' 'PP2|A|Rim|second|{2}')
     BAD=(nan abc "$D400")
 }
@@ -538,12 +542,12 @@ check_report() {
             if (fw != warnings) { printf "%s: %d warnings, the clean run %d\n", what, fw, warnings; bad = 1 }
             exit bad }' "$log" >&2 || { cat "$log" >&2; fail "$what: the errors and warnings listed"; }
 }
-# The rows of a log as its DELIM copy (LOG's) holds them, "N<TAB>type<TAB>name<TAB>status" (N the data
+# The rows of a log as its DELIM copy (LOG's) holds them, "N<TAB>type<TAB>name<TAB>status<TAB>notes" (N the data
 # line, the indent of a row left out): each line's first row, or with "all" every row.
 delim_rows() {
     awk -v all="${2:-}" 'NR == 1 {FS = substr($0, 5, 1); next} $2 !~ /^[0-9]+$/ {next}
         $1 ~ /^\([0-9]+\)$/ {n = substr($1, 2, length($1) - 2) + 0; first = 1}
-        first || all {t = $3; o = $4; sub(/^ +/, "", t); sub(/^ +/, "", o); print n "\t" t "\t" o "\t" $5; first = 0}' \
+        first || all {t = $3; o = $4; sub(/^ +/, "", t); sub(/^ +/, "", o); print n "\t" t "\t" o "\t" $5 "\t" $6; first = 0}' \
         "${1%.log}_out.txt"
 }
 # The words of a row's object name ("BC2 / A": BC2 and A; the dots that indent a folder level left
@@ -551,20 +555,55 @@ delim_rows() {
 AWK_WORDS='function words(name, w,   n, m, i, t) { sub(/^\.+/, "", name); n = split(name, t, /[ \/]+/); m = 0
     for (i = 1; i <= n; i++) if (t[i] ~ /[A-Za-z0-9]/) w[++m] = t[i]
     return m }'
-# check_refused_names ROW_WHAT LOG: a refused line's row names an object of its own line: the first
-# word of its object name is one of the line's values (or of a value's levels, "Pa/Fe"; the words
-# after it may name another revision, one that the line's propagation reaches). A placeholder name
-# ("<Import file>") is none of them.
+# check_refused_names ROW_WHAT LOG: a refused line's row names an object of its own line: every word of
+# its object name is one of the line's values (or of a value's levels, "Pa/Fe"); under REACHES, the
+# words after the first may name another revision, one that the line's propagation reaches. A
+# placeholder name ("<Import file>") is none of them.
 check_refused_names() {
     local what=$1 log=$2
-    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" -v sep="${HEAD:1:1}" "$AWK_WORDS"'
+    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" -v sep="${HEAD:1:1}" -v reaches="$REACHES" "$AWK_WORDS"'
         FILENAME == ARGV[1] { n = split($0, v, sep); for (i = 1; i <= n; i++) { m = words(v[i], w); for (j = 1; j <= m; j++) val[FNR, w[j]] = 1 }
             next }
         !index(bad, " " $1 " ") || $3 ~ /^<.*>$/ { next }
         { m = words($3, w)
           if (m == 0) { printf "%s: refused line %d: its row names no object\n", what, $1; wrong = 1 }
-          else if (!(($1, w[1]) in val)) { printf "%s: refused line %d: its row names \"%s\", no value of the line\n", what, $1, $3; wrong = 1 } }
+          else for (j = 1; j <= (reaches ? 1 : m); j++) if (!(($1, w[j]) in val)) {
+              printf "%s: refused line %d: its row names \"%s\": \"%s\" is no value of the line\n", what, $1, $3, w[j]; wrong = 1 } }
         END { exit wrong }' "${log%.log}.txt" - >&2 || { cat "$log" >&2; fail "$what: a refused line's row names another line's objects"; }
+}
+# check_claims ROW_WHAT LOG: a refused line's row keeps, besides its failure, only words that its own
+# line writes, corrected, on the site it meets (a fresh site and the lines before it that stand), and
+# that tell no change there: every part of its status and notes (the texts between ", ", numbers
+# masked, the error and warning numbers left out) is a failure or one of those. The program's trace
+# of the rows it writes (DEBUG_TRACE) tells the words of each row that tell no change.
+check_claims() {
+    local what=$1 log=$2 l n
+    : > claims.kept
+    for l in $BADLINES; do
+        # the lines before it that stand, then the line itself with its value
+        awk -v l="$l" -v bad="$BADLINES" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
+        sed -n "${l}p" fixed.txt >> "claim_$l.txt"
+        n=$(wc -l < "claim_$l.txt")
+        fresh_site "claim_$l"
+        DEBUG_TRACE=1 DEBUG_FUNCTIONS_ON=NUV_UPL_write_line DEBUG_FILE_NAME="$DIR/claim_$l.trace" DEBUG_FILE_REPLACE=1 \
+            run "claim_$l.txt"
+        sed -n "s/^.*ROW OF LINE $n NO CHANGE:\t/$l\t/p" "claim_$l.trace" >> claims.kept
+        grep_all -q "ROW OF LINE $n NO CHANGE" "claim_$l.trace" || { cat "claim_$l.log" >&2; fail "$what: no row of line $l's own run traced"; }
+        rm -rf "$DIR/site_claim_$l"
+    done
+    export QV_DATA="$DIR/site_full"
+    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" '
+        function norm(text) { gsub(/ *\((Errno|Warning) [0-9]+\)/, "", text); gsub(/[0-9]+/, "n", text); return text }
+        function parts(text, p,   n, i, m, t) { n = split(norm(text), t, /, /); m = 0
+            for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
+            return m }
+        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ || part == "NOT FOUND" }
+        FILENAME == ARGV[1] { for (c = 2; c <= 3; c++) { m = parts($c, q); for (i = 1; i <= m; i++) kept[$1, q[i]] = 1 } next }
+        !index(bad, " " $1 " ") { next }
+        { for (c = 4; c <= 5; c++) { m = parts($c, p)
+            for (i = 1; i <= m; i++) if (!failure(p[i]) && !(($1, p[i]) in kept)) {
+                printf "%s: refused line %d keeps \"%s\", a word its line does not write or writes as a change: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
+        END { exit wrong }' claims.kept - >&2 || { cat "$log" claims.kept >&2; fail "$what: a refused line's row claims what its line does not"; }
 }
 # check_first_row ROW_WHAT: the first data line, when refused, meets the site that it meets in the run
 # of the corrected file (fixed.log): its row names an object that one of the line's rows there names
@@ -749,6 +788,7 @@ check_row() {
     check_report "$what" full.log
     check_copies "$what" full.log
     check_refused_names "$what" full.log
+    check_claims "$what" full.log
     # the whole file once more on (a copy of) the site it left: every object found, none made twice
     cp -a "$DIR/site_full" "$DIR/site_rerun"
     export QV_DATA="$DIR/site_rerun"
