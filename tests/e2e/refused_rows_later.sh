@@ -2,7 +2,9 @@
 # The one row of a refused line after the refusal: the steps of that row that run after the refused
 # one keep their words of no change in it, and a failure word of theirs comes with its count and its
 # errors (a found process whose update and whose revision's update both meet a refused value); the
-# words of their changes go with the line.
+# words of their changes go with the line. The row names the object the site holds once the line is
+# undone: a revision whose item id the line changed (NewItemID) before its own value was refused is
+# named by the item's id as it was.
 set -euo pipefail
 E2E_TAG=refused_rows_later
 source "$(dirname "$0")/e2e_common.bash"
@@ -89,4 +91,35 @@ rev;ON;5;yy;PROCESS FOUND, REV UPDATE FAILED;0;1;pr_whole
 found;OFF;zz;yy;UPDATE FAILED, REV FOUND;1;0;p_whole
 CASES
 
+# 2. Items, UPDATE_FULL: the line changes its item's id (NewItemID), then a value of its revision's
+#    master form is refused: the row names the revision by the id the item has again once the line
+#    is undone, without the id change's note, with and without -v. The line after, corrected,
+#    changes the id.
+export QV_DATA="$WORK/items_site"
+cat > items_site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
+  {"name": "ItemRevisionMaster", "attributes": [{"name": "r_whole", "type": "int"}]}]}
+JSON
+make_site --site-file items_site.json
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > it_prep.cfg
+printf '!|ItemID|RevID\nW1|A\n' > it_prep.txt
+ran it_prep -cfg=it_prep.cfg
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole|RM:r_whole\nW1|A|W1X|||zz\n' > it_id.txt
+item_ids() { dump Item | awk '$1 == "item_id" {print $3}' | paste -sd, -; }
+for verbose in "" -v; do
+    # shellcheck disable=SC2086 # no option or one
+    ran it_id -m=UPDATE_FULL $verbose
+    if [ -z "$verbose" ]; then failed='REV UPDATE Failed'; else failed='REV UPDATE FAILED'; fi
+    rows_are it_id.log "\(0002\)\[0001\] ItemRevision +W1 / A +REV FOUND, $failed +- \(Current SeqID 1\) \(Errno 3\)"
+    updates_failed it_id.log Revs 1
+    updates_failed it_id.log Items 0
+    messages_are it_id.log "Error setting property 'r_whole' = 'zz'" "is not an integer for 'r_whole'" \
+        "Failed to write [zz] to master field [r_whole]" "Error setting Rev Master Fields!"
+    expect_rep it_id.rep it_id.txt
+    [ "$(item_ids)" = '"W1"' ] || { dump Item; fail "the refused line $verbose left items $(item_ids)"; }
+done
+printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole|RM:r_whole\nW1|A|W1X|||zz\nW1|A|W1X|||5\n' > it_next.txt
+ran it_next -m=UPDATE_FULL
+[ "$(item_ids)" = '"W1X"' ] || { dump Item; fail "the line after the refused one left items $(item_ids)"; }
 echo PASS
