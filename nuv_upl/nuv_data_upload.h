@@ -271,13 +271,18 @@ int NUV_UPL_report_line_first_indent(void);
 void NUV_UPL_report_collect(int iOn);
 int NUV_UPL_report_collected(void);
 struct NUV_UPL_fail_step_s;
+/* Kept messages iFrom up to iTo (-1: all from iFrom). */
+typedef struct NUV_UPL_msg_range_s {
+    int iFrom;
+    int iTo;
+} NUV_UPL_msg_range_t;
 /* Back to the mark (the caller has dropped the line's output): the line's pending rows and
  * messages are dropped and the error and warning numbers are those of the mark again. Then the
  * refused step's failure row is written (none when pStep is none) with the messages kept before
- * iKept (what the line's reader said) and from iFrom up to iTo (-1: all from iFrom), numbered on
- * from the last kept ones. */
+ * iKept (what the line's reader said, up to the first range) and those of the ranges, in order,
+ * numbered on from the last kept ones. */
 void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iKept,
-                              int iFrom, int iTo);
+                              const NUV_UPL_msg_range_t *pRanges, int iRanges);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -302,7 +307,9 @@ void NUV_UPL_store_refusal(const char *pszText);
  * moment is the line's failure: once the line is undone, its row is the line's one row, with the
  * messages stored from the refusal until that step ends, and its counters count one failure.
  * Steps nest; each begin has its end (NUV_UPL_step_scope ends it with the scope). A refusal met
- * outside any declared step leaves the line with its messages only, and no failure counted. */
+ * outside any declared step leaves the line with its messages only, and no failure counted. A step
+ * of that row begun after the refused one ended, that meets a refused value of its own, fails too:
+ * its failure words join the row, its messages stand under it and its counters count one failure. */
 #define NUV_UPL_STEP_TEXT_SIZE  256
 #define NUV_UPL_STEP_MAX_TALLY  4
 typedef struct NUV_UPL_fail_step_s {

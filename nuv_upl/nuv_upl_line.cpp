@@ -47,6 +47,15 @@ typedef struct line_hooks_s {
     void (*pfnKeep)(void);
 } line_hooks_t;
 
+/* A later step's failure kept with the refused row: the step as it ended, its serial, and the
+   messages it stored (iMsgTo -1 while it runs). */
+typedef struct line_later_s {
+    NUV_UPL_fail_step_t fsStep;
+    int iSerial;
+    int iMsgFrom;
+    int iMsgTo;
+} line_later_t;
+
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
@@ -84,6 +93,10 @@ typedef struct line_frame_s {
     size_t aiRowFrom[2];   /* the status's and the notes' length as the refused step ended */
     char szStatusAfter[NUV_UPL_STEP_TEXT_SIZE];
     char szNotesAfter[NUV_UPL_STEP_TEXT_SIZE];
+    /* the steps of that row begun after the refusal that met a refused value too (a revision's
+       update after its item's): the row takes their failure words, so their failures count and
+       their messages stand under it */
+    std::vector<line_later_t> vLater;
 } line_frame_t;
 
 static std::vector<line_block_t> s_vBlocks;
@@ -238,6 +251,13 @@ void NUV_UPL_step_tally(int *piCount)
 
 void NUV_UPL_step_end(void)
 {
+    /* a later failure of the refused row: its words and counters as the step leaves them */
+    if (s_iSteps > 0 && s_iSteps <= LINE_MAX_STEPS)
+        for (line_later_t &l : s_frame.vLater)
+            if (l.iSerial == s_aiStepSerials[s_iSteps - 1] && l.iMsgTo < 0) {
+                l.fsStep = s_aSteps[s_iSteps - 1];
+                l.iMsgTo = NUV_UPL_report_collected();
+            }
     if (s_iSteps > 0) s_iSteps--;
     /* the refused step is over: what later steps store is not why the value was refused */
     if (s_frame.iCollectDepth > 0 && s_iSteps < s_frame.iCollectDepth) {
@@ -306,6 +326,7 @@ static void line_frame_begin(void)
     s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
     s_frame.iReaderMsgs = 0;
+    s_frame.vLater.clear();
     s_frame.iIndentStart = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
     s_frame.iIndentResetStart = giOutputIndentReset;
     NUV_UPL_unit_output_pos(&s_frame.opStart);
@@ -340,9 +361,26 @@ static void line_frame_steps_begin(void)
     if (s_frame.iOn) s_frame.iReaderMsgs = NUV_UPL_report_collected();
 }
 
+/* A value refused again, after the refused step ended, in a step of the refused row begun since:
+   that step fails as it would without the first refusal, its failure words join the row, and its
+   failure is the row's too. */
+static void line_later_refusal(void)
+{
+    if (!s_frame.iOn || !s_frame.iRefusedStep || s_frame.iCollectDepth > 0 || s_iSteps <= 0) return;
+    if (!s_frame.iRowOpen || giCurrentOutputLine != s_frame.iRowOutputLine) return;
+    const int iAt = step_innermost_index();
+    if (s_aiStepSerials[iAt] <= s_frame.iRefusalAt) return;
+    for (const line_later_t &l : s_frame.vLater)
+        if (l.iSerial == s_aiStepSerials[iAt]) return;
+    s_frame.vLater.push_back({s_aSteps[iAt], s_aiStepSerials[iAt], s_aiStepMsgFrom[iAt], -1});
+}
+
 void NUV_UPL_line_refused(void)
 {
-    if (giLineRefused) return;
+    if (giLineRefused) {
+        line_later_refusal();
+        return;
+    }
     giLineRefused = 1;
     if (!s_frame.iOn) return;
     const NUV_UPL_fail_step_t *p = step_innermost();
@@ -455,6 +493,10 @@ static void line_count_failure(void)
     const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
     if (p->piFailures != NULL) (*p->piFailures)++;
     for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
+    for (const line_later_t &l : s_frame.vLater) {
+        if (l.fsStep.piFailures != NULL) (*l.fsStep.piFailures)++;
+        for (int i = 0; i < l.fsStep.iTallies; i++) (*l.fsStep.apiTallies[i])++;
+    }
 }
 
 static void line_frame_end(void)
@@ -489,8 +531,10 @@ static void line_frame_end(void)
                are gone */
             if (NUV_UPL_report_line_first_indent() >= 0) p->iIndent = NUV_UPL_report_line_first_indent();
             giOutputIndentReset = s_frame.iIndentResetStart;
+            std::vector<NUV_UPL_msg_range_t> vRanges(1, {s_frame.iMsgFrom, s_frame.iMsgTo});
+            for (const line_later_t &l : s_frame.vLater) vRanges.push_back({l.iMsgFrom, l.iMsgTo});
             NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? p : NULL, s_frame.iReaderMsgs,
-                                     s_frame.iMsgFrom, s_frame.iMsgTo);
+                                     vRanges.data(), (int)vRanges.size());
             if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
             return;
         }

@@ -688,7 +688,7 @@ static void report_clear_output_lines(void)
 }
 
 void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iKept,
-                              int iFrom, int iTo)
+                              const NUV_UPL_msg_range_t *pRanges, int iRanges)
 {
     giOutputRowCount = pMark->iRowCount;
     giLastOutputFileLine = pMark->iLastFileLine;
@@ -702,8 +702,9 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
         gCollected.iCount = 0;
         return;
     }
-    report_store_collected(0, iKept < iFrom ? iKept : iFrom);
-    report_store_collected(iFrom, iTo);
+    const int iFirst = iRanges > 0 && pRanges[0].iFrom < iKept ? pRanges[0].iFrom : iKept;
+    report_store_collected(0, iFirst);
+    for (int i = 0; i < iRanges; i++) report_store_collected(pRanges[i].iFrom, pRanges[i].iTo);
     gCollected.iCount = 0;
     if (pStep == NULL) return; /* the messages alone, written with the line's */
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_TYPE], NUV_UPL_COL_SIZE, pStep->szType);

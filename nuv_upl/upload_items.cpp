@@ -142,11 +142,17 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
 static int s_iAutoID = 0;
 static char s_szAutoRevID[NUV_UPL_ID_SIZE];
 
+/* The item whose id the line changed (a line of several items changes each in turn), and the id
+ * it had before. */
+static tag_t s_tIdChanged = NULLTAG;
+static char s_szIdBefore[NUV_UPL_ID_SIZE];
+
 void NUV_UPL_ITEMS_steps_forget(void)
 {
     s_iItemMade = 0;
     s_iRevMade = 0;
     s_iAutoID = 0;
+    s_tIdChanged = NULLTAG;
     s_iRevUpdateRefused = 0;
 }
 
@@ -164,6 +170,19 @@ const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *p
         NUV_STR_copy(pszName, iSize, "AUTO:");
     else
         NUV_STR_format(pszName, iSize, "AUTO: / %s", s_szAutoRevID);
+    return pszName;
+}
+
+void NUV_UPL_ITEMS_step_id_changed(tag_t tItem, const char *pszIdBefore)
+{
+    s_tIdChanged = tItem;
+    NUV_STR_copy(s_szIdBefore, pszIdBefore);
+}
+
+const char *NUV_UPL_ITEMS_step_rev_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)
+{
+    if (s_tIdChanged == NULLTAG || s_tIdChanged != pid->ItemTag) return NULL;
+    NUV_STR_format(pszName, iSize, "%s / %s", s_szIdBefore, pid->RevID);
     return pszName;
 }
 

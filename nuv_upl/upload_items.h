@@ -216,6 +216,11 @@ void NUV_UPL_ITEMS_steps_forget(void);
 void NUV_UPL_ITEMS_step_auto_id(const NUV_UPL_item_data_t *pid);
 /* The name of a failure row of the line's item: its id, or the generated id's place (pszName, iSize). */
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize);
+/* The line changed its item's id (NewItemID), a change that a refused line takes back: a failure
+ * row of the line's revision names it by the id the item had before, with the revision id
+ * (pszName, iSize); NULL when the id was not changed, the row's name standing. */
+void NUV_UPL_ITEMS_step_id_changed(tag_t tItem, const char *pszIdBefore);
+const char *NUV_UPL_ITEMS_step_rev_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize);
 /* A caller whose own step stands for the service's (a BOM line's parent or child): whether the
  * line's refusal met the update of the revision the service found, which is then the failure. */
 void NUV_UPL_ITEMS_step_rev_update_refused(void);

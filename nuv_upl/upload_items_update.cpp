@@ -504,6 +504,8 @@ int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid)
     if (item_pos.NewID <= 0 || !giUpdateItems || giCreateItems) return 0;
     const char *pszNew = gaszFields[item_pos.NewID];
     if (pszNew[0] == '\0' || strcmp(pszNew, gaszFields[item_pos.ID]) == 0) return 0;
+    char szBefore[NUV_UPL_ID_SIZE] = "";
+    NUV_HDK_CALL(PART_ask_id(pid->ItemTag, szBefore));
     const int iResult = NUV_HDK_CALL(PART_set_id(pid->ItemTag, pszNew));
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "PART_set_id failed!", __FILE__, __LINE__);
@@ -514,6 +516,7 @@ int NUV_UPL_ITEM_set_item_id(NUV_UPL_item_data_t *pid)
     char szNote[NUV_UPL_ID_SIZE + 16];
     NUV_STR_format(szNote, "ID -> [%s]", pszNew);
     iu_change_notes(szNote);
+    NUV_UPL_ITEMS_step_id_changed(pid->ItemTag, szBefore);
     pid->iNewItemID = 1;
     return 0;
 }
@@ -629,11 +632,12 @@ int NUV_UPL_ITEM_update_item_attachments(NUV_UPL_item_data_t *pid)
 
 /* The update's failure: that of the step that made the object on this line (its creation or
    copy), else the update's own, after the row's words. */
-static int iu_update_step(const NUV_UPL_fail_step_t *pfsMade, const char *pszWord, int *piFailures)
+static int iu_update_step(const NUV_UPL_fail_step_t *pfsMade, const char *pszName, const char *pszWord,
+                          int *piFailures)
 {
     if (pfsMade != NULL) return NUV_UPL_ITEMS_step_begin(pfsMade);
     NUV_UPL_fail_step_t fs;
-    NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, pszWord, 1, NULL, piFailures);
+    NUV_UPL_ITEMS_step_text(&fs, NULL, pszName, pszWord, 1, NULL, piFailures);
     return NUV_UPL_ITEMS_step_begin(&fs);
 }
 
@@ -643,7 +647,8 @@ int NUV_UPL_ITEMS_update_item(NUV_UPL_item_data_t *pid, char *pszStatus)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_item");
     NUV_UPL_line_memory(&gimItemUpdateMemory, sizeof gimItemUpdateMemory);
-    const int iStep = iu_update_step(NUV_UPL_ITEMS_step_item_made(), "ITEM UPDATE Failed", &giItemsUpdateFailed);
+    const int iStep =
+        iu_update_step(NUV_UPL_ITEMS_step_item_made(), NULL, "ITEM UPDATE Failed", &giItemsUpdateFailed);
     const int iErrors = iu_update_item(pid, pszStatus);
     NUV_UPL_ITEMS_step_end(iStep);
     return iErrors;
@@ -833,8 +838,9 @@ int NUV_UPL_ITEMS_update_rev(NUV_UPL_item_data_t *pid, char *pszStatus)
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_update_rev");
     /* the failure's word is the one the update writes when it fails for another cause */
     const NUV_UPL_fail_step_t *pfsMade = NUV_UPL_ITEMS_step_rev_made();
-    const int iStep =
-        iu_update_step(pfsMade, giVerbose ? "REV UPDATE FAILED" : "REV UPDATE Failed", &giRevsUpdateFailed);
+    char szName[2 * NUV_UPL_ID_SIZE + 4];
+    const int iStep = iu_update_step(pfsMade, NUV_UPL_ITEMS_step_rev_name(pid, szName, sizeof szName),
+                                     giVerbose ? "REV UPDATE FAILED" : "REV UPDATE Failed", &giRevsUpdateFailed);
     const int iRefusedBefore = giLineRefused;
     const int iResult = iu_update_rev(pid, pszStatus);
     NUV_UPL_ITEMS_step_end(iStep);
