@@ -557,10 +557,12 @@ int NUV_date_read(const char *pszText, const char *pszFormat, NUV_date_rec_t *pR
     if (iConv != 0) return iConv;
     pRec->year = (uint16_t)iYear;
     pRec->month = (uint8_t)iMonth;
-    /* a date of a format without the day of the month (%m/%Y, %b %Y, %Y) is the first day of its
-       month: day 0 is no day of any date (the null date's), which a search would never read back. A
-       text of a time alone names no day and keeps none. */
-    pRec->day = (uint8_t)(iDay == 0 && (iYear != 0 || iMonth != 0) ? 1 : iDay);
+    /* Every text read is a date: a format that names a day gives 1 to 31, so day 0 says only that the
+       format has no day of the month (%m/%Y, %b, %m, %Y, a time alone). Such a date is the first of
+       its month, of January when none is named (month 0, as the year 0 of a format without one, is a
+       value read, not its absence): day 0 is no day of any date (the null date's), which the write
+       would leave unwritten or a search never read back. */
+    pRec->day = (uint8_t)(iDay == 0 ? 1 : iDay);
     pRec->hour = (uint8_t)iHour;
     pRec->minute = (uint8_t)iMinute;
     pRec->second = (uint8_t)iSecond;

@@ -37,7 +37,7 @@ int NUV_date_parse(const char *pszText, NUV_date_rec_t *pRec);
 int NUV_date_century_year(int iYear);
 /* A text read by the toolkit as a date of the format given; the date is set only when the text is
  * one (the toolkit's code otherwise, its error on the stack). A format without the day of the month
- * gives the first day of the month (of January when it has no month either). */
+ * gives the first day of the month (of January when it has no month either, also for a time alone). */
 int NUV_date_read(const char *pszText, const char *pszFormat, NUV_date_rec_t *pRec);
 uint32_t NUV_date_now_seconds(void);
 int NUV_date_local_offset_minutes(void);

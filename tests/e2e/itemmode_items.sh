@@ -123,4 +123,22 @@ run_upload -i=bytag.txt -cfg=items.cfg
 expect_rc 0
 grep -qE '^ +\[0002\] +ItemRevision +B200 / A +REV UPDATED' bytag.log || { cat bytag.log; fail "the revision row is not named after the revision"; }
 
+# 9. A date column read by a DATE FORMAT without the day is the first of its month, of January
+#    (year 0) when the format names no month or year, a time alone too: the date is written, never
+#    taken for no date and left as the creation's own.
+#    label | DATE FORMAT | value | the item's creation date
+while IFS='|' read -r label format value stored; do
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nDATE FORMAT = %s\n' "$format" > "$label.cfg"
+    printf '!|ItemID|RevID|CreateDate\nCD-%s|A|%s\n' "$label" "$value" > "$label.txt"
+    run_upload -i="$label.txt" -cfg="$label.cfg"
+    expect_rc 0
+    [ "$(attr_of Item "CD-$label" creation_date item_id)" = "$stored" ] ||
+        { cat "$label.log" >&2; fail "$label: created $(attr_of Item "CD-$label" creation_date item_id), not $stored"; }
+done <<'CASES'
+month_name_jan|%b|Jan|0000-01-01 00:00:00
+month_name_feb|%b|Feb|0000-02-01 00:00:00
+month_jan|%m|01|0000-01-01 00:00:00
+time|%H:%M|10:30|0000-01-01 10:30:00
+CASES
+
 echo "PASS"

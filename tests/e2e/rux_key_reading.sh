@@ -82,7 +82,8 @@ CASES
 # 4. Keys whose write leaves what a search must read back: an empty key of each type, which the
 #    write leaves without a value, or with the class's configured default (an empty default is
 #    written as zero or false), and a date of a DATE FORMAT without the day, which the write stores
-#    as the first of its month. Each line is run twice: the first run makes its gauge, the second
+#    as the first of its month (of January, year 0, when the format names no month or year: a time
+#    alone too). Each line is run twice: the first run makes its gauge, the second
 #    finds that one gauge and makes nothing.
 #    label | DATE FORMAT | key attribute | gauge | key value | the gauge's stored key value | defaults
 while IFS='|' read -r label format attr id value stored defaults; do
@@ -109,6 +110,11 @@ empty_date|%d.%m.%Y|calibrated|E-4||null
 month_year|%m/%Y|calibrated|M-1|03/2026|2026-03-01 00:00:00
 month_name_year|%b %Y|calibrated|M-2|Mar 2026|2026-03-01 00:00:00
 year|%Y|calibrated|M-3|2026|2026-01-01 00:00:00
+month_name_jan|%b|calibrated|M-4|Jan|0000-01-01 00:00:00
+month_name_feb|%b|calibrated|M-5|Feb|0000-02-01 00:00:00
+month_jan|%m|calibrated|M-6|01|0000-01-01 00:00:00
+month_dec|%m|calibrated|M-7|12|0000-12-01 00:00:00
+time|%H:%M|calibrated|M-8|10:30|0000-01-01 10:30:00
 default_string|%d.%m.%Y|location|F-1||"Store"|location=Store
 default_number|%d.%m.%Y|range_max|F-2||0|range_max
 default_logical|%d.%m.%Y|active|F-3||true|active=yes
