@@ -113,9 +113,9 @@ static int set_attach_words(int iResult, const char *pszAttr)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     if (iResult == 0) {
+        // the word and its note tell one change: a refused line that undoes it drops both
         rux_set_change("ATTACHED");
-        NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
-        rux_set_notes(szMsg);
+        NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND, "Parent attr '%s'", pszAttr);
     } else {
         rux_set_status("ATTACH FAILED");
         NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pszAttr);
