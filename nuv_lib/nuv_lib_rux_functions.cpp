@@ -448,6 +448,30 @@ int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszV
     }
 }
 
+/* The texts in which the site's search reads a value of each type (NUV_RUX_key_text): a whole
+ * number, a decimal of seventeen digits (which give back the very double stored), TRUE or FALSE, a
+ * date as "%Y-%m-%d %H:%M:%S". */
+static void key_of_int(int iValue, char *pszKey, size_t iKeySize)
+{
+    NUV_STR_format(pszKey, iKeySize, "%d", iValue);
+}
+
+static void key_of_double(double dValue, char *pszKey, size_t iKeySize)
+{
+    NUV_STR_format(pszKey, iKeySize, "%.17g", dValue);
+}
+
+static void key_of_logical(logical lValue, char *pszKey, size_t iKeySize)
+{
+    NUV_STR_copy(pszKey, iKeySize, lValue ? "TRUE" : "FALSE");
+}
+
+static void key_of_date(const NUV_date_rec_t *pdDate, char *pszKey, size_t iKeySize)
+{
+    NUV_STR_format(pszKey, iKeySize, "%04d-%02d-%02d %02d:%02d:%02d", pdDate->year, pdDate->month + 1, pdDate->day,
+                   pdDate->hour, pdDate->minute, pdDate->second);
+}
+
 int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat,
                      char *pszKey, size_t iKeySize)
 {
@@ -462,31 +486,74 @@ int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszVal
     switch (ppadAttrData->iType) {
     case RUX_int_type: {
         int iValue = 0;
-        if ((iRead = rux_read_int(ppadAttrData, pszText, &iValue)) == 0) NUV_STR_format(pszKey, iKeySize, "%d", iValue);
+        if ((iRead = rux_read_int(ppadAttrData, pszText, &iValue)) == 0) key_of_int(iValue, pszKey, iKeySize);
         return iRead;
     }
     case RUX_double_type: {
-        /* seventeen digits give back the very double the write stores */
         double dValue = 0.0;
-        if ((iRead = rux_read_double(ppadAttrData, pszText, &dValue)) == 0)
-            NUV_STR_format(pszKey, iKeySize, "%.17g", dValue);
+        if ((iRead = rux_read_double(ppadAttrData, pszText, &dValue)) == 0) key_of_double(dValue, pszKey, iKeySize);
         return iRead;
     }
     case RUX_logical_type: {
         logical lValue = false;
-        if ((iRead = rux_read_logical(ppadAttrData, pszText, &lValue)) == 0)
-            NUV_STR_copy(pszKey, iKeySize, lValue ? "TRUE" : "FALSE");
+        if ((iRead = rux_read_logical(ppadAttrData, pszText, &lValue)) == 0) key_of_logical(lValue, pszKey, iKeySize);
         return iRead;
     }
     case RUX_date_type: {
         NUV_date_rec_t dDate;
         if ((iRead = rux_read_date(pszText, rux_date_format(pszDateFormat), &dDate)) == 0)
-            NUV_STR_format(pszKey, iKeySize, "%04d-%02d-%02d %02d:%02d:%02d", dDate.year, dDate.month + 1, dDate.day,
-                           dDate.hour, dDate.minute, dDate.second);
+            key_of_date(&dDate, pszKey, iKeySize);
         return iRead;
     }
     default: NUV_STR_copy(pszKey, iKeySize, pszText); return 0;
     }
+}
+
+char *NUV_RUX_held_key_text(const NUV_RUX_object_data_t *ppodData, const NUV_RUX_attr_data_t *ppadAttrData)
+{
+    NUV_TRACE_SCOPE("NUV_RUX_held_key_text");
+    const tag_t tObject = ppodData->tObject;
+    const tag_t tAttr = ppadAttrData->tAttrID;
+    char szKey[64] = "";
+    char *pszString = NULL;
+    logical lNull = true, lEmpty = true;
+    int iResult = 0;
+    switch (ppadAttrData->iType) {
+    case RUX_int_type: {
+        int iValue = 0;
+        if ((iResult = NUV_HDK_CALL(RUX_ask_attr_int(tObject, tAttr, &iValue, &lNull, &lEmpty))) == 0 && !lNull)
+            key_of_int(iValue, szKey, sizeof(szKey));
+        break;
+    }
+    case RUX_double_type: {
+        double dValue = 0.0;
+        if ((iResult = NUV_HDK_CALL(RUX_ask_attr_double(tObject, tAttr, &dValue, &lNull, &lEmpty))) == 0 && !lNull)
+            key_of_double(dValue, szKey, sizeof(szKey));
+        break;
+    }
+    case RUX_logical_type: {
+        logical lValue = false;
+        if ((iResult = NUV_HDK_CALL(RUX_ask_attr_logical(tObject, tAttr, &lValue, &lNull, &lEmpty))) == 0 && !lNull)
+            key_of_logical(lValue, szKey, sizeof(szKey));
+        break;
+    }
+    case RUX_date_type: {
+        NUV_date_rec_t dDate = RUX_null_date();
+        /* the null date (day 0) is no value */
+        if ((iResult = NUV_HDK_CALL(RUX_ask_attr_date(tObject, tAttr, &dDate, &lNull, &lEmpty))) == 0 && !lNull &&
+            dDate.day != 0)
+            key_of_date(&dDate, szKey, sizeof(szKey));
+        break;
+    }
+    case RUX_string_type:
+        if ((iResult = NUV_HDK_CALL(RUX_ask_attr_string(tObject, tAttr, &pszString, &lNull, &lEmpty))) == 0 &&
+            pszString != NULL)
+            return pszString;
+        break;
+    default: break;
+    }
+    NUV_FREE(pszString);
+    return iResult == 0 ? NUV_STR_dup(szKey) : NULL;
 }
 
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,

@@ -104,6 +104,11 @@ int NUV_RUX_read_value(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszV
  * its code returned) for a text that is no value of the type. */
 int NUV_RUX_key_text(const NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue, const char *pszDateFormat,
                      char *pszKey, size_t iKeySize);
+/* The value an object holds in an attribute, in the text NUV_RUX_key_text gives for it, so that a
+ * search of that text finds the objects that hold the same: a heap text (the caller frees it), the
+ * empty text for no value and for types the search does not read, or NULL when the value cannot be
+ * read (the error on the stack). */
+char *NUV_RUX_held_key_text(const NUV_RUX_object_data_t *ppodData, const NUV_RUX_attr_data_t *ppadAttrData);
 /* One value given as text, converted by the attribute's type; the text is not changed. */
 int NUV_RUX_set_attr_value(NUV_RUX_object_data_t *ppodData, NUV_RUX_attr_data_t *ppadAttrData, const char *pszValue,
                            const char *pszDateFormat);

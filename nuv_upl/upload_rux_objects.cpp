@@ -423,7 +423,9 @@ int NUV_UPL_RUX_get_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
     return 0;
 }
 
-int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
+// Sets the class's configured defaults on the record's object; with iReport each one its setter
+// refuses is stored for the row. The number refused.
+static int rux_set_class_defaults(NUV_UPL_RUX_class_data_t *p, int iReport)
 {
     int iFailed = 0;
     NUV_TRACE("Got [%d] default attrs to set.\n", p->plDefFieldsAttrList.count);
@@ -432,14 +434,47 @@ int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
         NUV_TRACE("  Attr  [%d] = [%s][%d], def val [%s]\n", i, pad->pszAttrName, pad->iType,
                   pad->pszDefValue != NULL ? pad->pszDefValue : "NULL");
         if (NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pad->pszDefValue, gpszDateInFormat) != 0) {
+            iFailed++;
+            if (!iReport) continue;
             char szMsg[NUV_UPL_COL_SIZE];
             NUV_STR_format(szMsg, "Error setting default value '%s' for attribute '%s' in class '%s'!",
                            pad->pszDefValue != NULL ? pad->pszDefValue : "NULL", pad->pszAttrName, rux_class_name_of(p));
             NUV_UPL_store_error(szMsg);
-            iFailed++;
         }
     }
     return iFailed;
+}
+
+int NUV_UPL_RUX_set_supplied_class_attr_defaults(NUV_UPL_RUX_class_data_t *p)
+{
+    return rux_set_class_defaults(p, 1);
+}
+
+int rux_new_instance(NUV_UPL_RUX_class_data_t *p, int iReport, int *piErrors)
+{
+    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
+    const int iResult = NUV_RUX_create_object(&p->ruxRuxObjectData);
+    if (iResult != 0) {
+        p->ruxRuxObjectData.tObject = NULLTAG;
+        return iResult;
+    }
+    p->ruxRuxObjectData.lNewObject = true;
+    char szMsg[NUV_UPL_COL_SIZE];
+    if (NUV_RUX_set_known_default_attrs(&p->ruxRuxObjectData) != 0) {
+        if (iReport) {
+            NUV_STR_format(szMsg, "Error setting default attributes for '%s'!", rux_class_name_of(p));
+            NUV_UPL_store_error(szMsg);
+        }
+        (*piErrors)++;
+    }
+    if (rux_set_class_defaults(p, iReport) != 0) {
+        if (iReport) {
+            NUV_STR_format(szMsg, "Error setting supplied default attributes for '%s'!", rux_class_name_of(p));
+            NUV_UPL_store_error(szMsg);
+        }
+        (*piErrors)++;
+    }
+    return 0;
 }
 
 // The default attributes of a class for a relation made as an instance of it: built once per
@@ -703,38 +738,60 @@ int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p)
     return 0;
 }
 
-// The text that an empty key is searched by. The write of an empty value leaves the attribute as a
-// new object of the class has it: with the class's configured default (the last one given for the
-// attribute, as it is set last), written as its setter writes it (an empty default as zero, false
-// or the empty string), or else without a value, which the empty text finds. A default that its
-// setter refuses leaves no value either. Objects made through a create input get no such default.
-static char *rux_empty_key_text(const NUV_UPL_RUX_class_data_t *p, const NUV_RUX_attr_data_t *pad, char *pszKey,
-                                size_t iKeySize)
+// Takes the platform's error stack back to iCount entries, the newest going first.
+static void rux_errors_back_to(int iCount)
 {
-    static char szNoValue[1] = "";
-    const NUV_RUX_attr_data_t *padDefault = NULL;
-    for (int i = 0; p->bodBOData.iBOFieldID < 0 && i < p->plDefFieldsAttrList.count; i++) {
-        const NUV_RUX_attr_data_t *padEntry = rux_attr_at(&p->plDefFieldsAttrList, i);
-        if (padEntry->pszAttrName != NULL && strcmp(padEntry->pszAttrName, pad->pszAttrName) == 0) padDefault = padEntry;
+    int iNow = 0;
+    const int *piSeverities = NULL, *piCodes = NULL;
+    const char **ppszTexts = NULL;
+    FAULT_ask_errors(&iNow, &piSeverities, &piCodes, &ppszTexts);
+    while (iNow > iCount && piCodes != NULL) {
+        FAULT_clear_last_error(piCodes[iNow - 1]);
+        const int iBefore = iNow;
+        FAULT_ask_errors(&iNow, &piSeverities, &piCodes, &ppszTexts);
+        if (iNow >= iBefore) break;
     }
-    if (padDefault == NULL) return szNoValue;
-    const char *pszText = padDefault->pszDefValue != NULL ? padDefault->pszDefValue : "";
-    switch (pad->iType) {
-    case RUX_string_type: return padDefault->pszDefValue != NULL ? padDefault->pszDefValue : szNoValue;
-    case RUX_int_type:
-    case RUX_double_type:
-    case RUX_logical_type:
-        if (pszText[0] == '\0') pszText = "0";
-        break;
-    case RUX_date_type: break;
-    default: return szNoValue;
-    }
+}
+
+// Whether a key column is searched by the text of its value (not by the object a .FIND names).
+static int rux_key_is_text(const NUV_UPL_colon_field_t *pcf, const NUV_RUX_attr_data_t *pad)
+{
+    const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+    return pad->pszAttrName != NULL && (pfp == NULL || !pfp->iFindField);
+}
+
+// The texts that the line's empty keys are searched by, into apszKeys by column (heap texts, those of
+// the line before freed). The write of an empty value leaves the attribute as a new object of the
+// class has it before the line's values are set: a new instance made by the create's own steps (the
+// site's defaults of the class, the program's own, the configured ones) tells what that is, and is
+// dropped unsaved. Objects made through a create input, which refuses an empty key, and a class whose
+// instance cannot be made leave no value: the empty text.
+static void rux_empty_key_texts(const NUV_UPL_RUX_class_data_t *p, char **apszKeys)
+{
+    NUV_TRACE_SCOPE("rux_empty_key_texts");
+    NUV_UPL_RUX_class_data_t fresh = *p;
+    int iMade = 0;
+    int iStack = 0;
     const int iSavedRetcode = retcode;
-    const int iRead = NUV_RUX_key_text(pad, pszText, gpszDateInFormat, pszKey, iKeySize);
-    if (iRead == 0) return pszKey;
-    FAULT_clear_last_error(iRead);
+    for (int i = 0; i < p->plKeyFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
+        const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
+        NUV_FREE(apszKeys[pcf->iFieldNo]);
+        if (!rux_key_is_text(pcf, pad) || gaszFields[pcf->iFieldNo][0] != '\0') continue;
+        if (iMade == 0 && p->bodBOData.iBOFieldID < 0) {
+            const int *piSeverities = NULL, *piCodes = NULL;
+            const char **ppszTexts = NULL;
+            FAULT_ask_errors(&iStack, &piSeverities, &piCodes, &ppszTexts);
+            int iErrors = 0;
+            iMade = rux_new_instance(&fresh, 0, &iErrors) == 0 ? 1 : -1;
+        }
+        char *pszHeld = iMade == 1 ? NUV_RUX_held_key_text(&fresh.ruxRuxObjectData, pad) : NULL;
+        apszKeys[pcf->iFieldNo] = pszHeld != NULL ? pszHeld : NUV_STR_dup("");
+    }
+    if (iMade == 0) return;
+    if (iMade == 1) RUX_unload_instances(1, &fresh.ruxRuxObjectData.tObject);
+    rux_errors_back_to(iStack);
     retcode = iSavedRetcode;
-    return szNoValue;
 }
 
 // Runs the key enquiry of the class, restricted to the parent's children when the record holds
@@ -753,6 +810,8 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
     static tag_t atKeyTags[NUV_UPL_MAX_FIELDS];
     static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
     static char aszTypedKeys[NUV_UPL_MAX_FIELDS][32];
+    static char *apszEmptyKeys[NUV_UPL_MAX_FIELDS];
+    rux_empty_key_texts(p, apszEmptyKeys);
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
         NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
@@ -789,8 +848,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
             // date key is handed over as the value the write would store, in the site's own text.
             apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
             if (gaszFields[pcf->iFieldNo][0] == '\0') {
-                apszKeyValues[pcf->iFieldNo] = rux_empty_key_text(p, pad, aszTypedKeys[pcf->iFieldNo],
-                                                                  sizeof(aszTypedKeys[pcf->iFieldNo]));
+                apszKeyValues[pcf->iFieldNo] = apszEmptyKeys[pcf->iFieldNo];
             } else if (rux_key_is_typed(pcf, pad)) {
                 iResult = NUV_RUX_key_text(pad, gaszFields[pcf->iFieldNo], gpszDateInFormat,
                                            aszTypedKeys[pcf->iFieldNo], sizeof(aszTypedKeys[pcf->iFieldNo]));

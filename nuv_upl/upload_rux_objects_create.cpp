@@ -113,9 +113,9 @@ static int set_attach_words(int iResult, const char *pszAttr)
 {
     char szMsg[NUV_UPL_COL_SIZE];
     if (iResult == 0) {
+        // the word and its note tell one change: a refused line that undoes it drops both
         rux_set_change("ATTACHED");
-        NUV_STR_format(szMsg, "Parent attr '%s'", pszAttr);
-        rux_set_notes(szMsg);
+        NUV_UPL_store_change_fmt(NUV_UPL_COL_NOTES, NUV_UPL_STORE_APPEND, "Parent attr '%s'", pszAttr);
     } else {
         rux_set_status("ATTACH FAILED");
         NUV_STR_format(szMsg, "ATTACH to Parent attr '%s' FAILED", pszAttr);
@@ -407,27 +407,14 @@ int NUV_UPL_RUX_create_object(NUV_UPL_RUX_class_data_t *p)
     NUV_TRACE_SCOPE("NUV_UPL_RUX_create_object");
     char szMsg[NUV_UPL_COL_SIZE];
     int iErrors = 0;
-    NUV_RUX_init_object_data(&p->ruxRuxObjectData, p->pszClassName, NULLTAG);
-    int iResult = NUV_RUX_create_object(&p->ruxRuxObjectData);
+    int iResult = rux_new_instance(p, 1, &iErrors);
     if (iResult != 0) {
         giRuxObjsCreateFailed++;
         rux_set_status("CREATE FAILED");
         NUV_STR_format(szMsg, "Failed to create '%s'!", rux_class_name_of(p));
         NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);
-        p->ruxRuxObjectData.tObject = NULLTAG;
         NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_create_object(create empty failed)");
         return iResult;
-    }
-    p->ruxRuxObjectData.lNewObject = true;
-    if (NUV_RUX_set_known_default_attrs(&p->ruxRuxObjectData) != 0) {
-        NUV_STR_format(szMsg, "Error setting default attributes for '%s'!", rux_class_name_of(p));
-        NUV_UPL_store_error(szMsg);
-        iErrors++;
-    }
-    if (NUV_UPL_RUX_set_supplied_class_attr_defaults(p) != 0) {
-        NUV_STR_format(szMsg, "Error setting supplied default attributes for '%s'!", rux_class_name_of(p));
-        NUV_UPL_store_error(szMsg);
-        iErrors++;
     }
     // A column that cannot be set is an error of the line, not of the object: the object is kept
     // with the columns that could be set, and the corrected line finds and completes it.

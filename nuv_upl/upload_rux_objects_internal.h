@@ -24,6 +24,12 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p);
  * refused with the column's error. */
 int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p);
 
+/* A new instance of the record's class as every new object of it starts, before the line's own
+ * values: the site's defaults of the class (given by the platform), then the program's own and the
+ * class's configured ones. The platform's result of the creation (no object then); the default
+ * steps that failed are counted on *piErrors and, with iReport, stored for the row. */
+int rux_new_instance(NUV_UPL_RUX_class_data_t *p, int iReport, int *piErrors);
+
 /* The line's status and notes columns, appended to. */
 void rux_set_status(const char *pszText);
 /* A word of a change the line made: a refused line's row leaves it out. */

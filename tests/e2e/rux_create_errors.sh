@@ -54,4 +54,18 @@ done <<'CASES'
 find|kept|2026-01-10;MK-9|2026-01-10;MK-2|.FIND value 'MK-9' of 'maker' names no object!|maker
 date|undone|20x6;MK-1|2026-01-10;MK-1|The date '20x6' does not match|calibrated
 CASES
+# A .FIND attach ahead of a refused value is undone with its line, and its row keeps neither the
+# attach's word nor its note: a found gauge keeps its maker (UPDATE FAILED), a new one is not made
+# (CREATE FAILED). Both lines go to the repeat file.
+printf '!|SiteGauge:gauge_id.KEY|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:range_max\nG-100|MK-2|abc\nG-500|MK-2|abc\n' > attach.txt
+maker=$(attr_of SiteGauge G-100 maker gauge_id)
+before=$(count_class SiteGauge)
+run_upload -m=RUX -i=attach.txt -cfg=rux.cfg
+expect_rc 0
+rows=$(grep -E '^\([0-9]+\)\[' attach.log | sed -E 's/ +/ /g; s/ $//' | paste -sd'|' -)
+[ "$rows" = "(0002)[0001] SiteGauge G-100 FOUND, UPDATE FAILED - Found [1] object, ATTR Errors (Errno 1)|(0003)[0002] SiteGauge G-500 CREATE FAILED - (Errno 2)" ] ||
+    { cat attach.log; fail "the refused rows keep an undone attach: $rows"; }
+[ "$(attr_of SiteGauge G-100 maker gauge_id)" = "$maker" ] || fail "the refused line changed G-100's maker"
+[ "$(count_class SiteGauge)" = "$before" ] || fail "the refused line made a gauge"
+expect_rep attach.rep attach.txt
 echo "rux_create_errors: ok"
