@@ -19,19 +19,6 @@ cat > site.json <<'JSON'
 JSON
 make_site --site-file site.json
 
-# rows_are LOG PATTERN...: the report rows of LOG (the first row of each data line and its further
-# rows, blanks and all) are exactly one a pattern (an extended expression for the whole row), in order.
-rows_are() {
-    local log=$1 got row i=1 p
-    shift
-    got=$(sed -n '/^====/,/total lines read/p' "$log" | grep -E '^(\([0-9]{4}\)| {6})\[[0-9]{4}\]' || true)
-    [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log" >&2; fail "$log: $# rows expected, got: $got"; }
-    for p in "$@"; do
-        row=$(sed -n "${i}p" <<<"$got")
-        grep -Eqx -- "$p" <<<"$row" || { cat "$log" >&2; fail "$log: row $i is not '$p': '$row'"; }
-        i=$((i + 1))
-    done
-}
 # ran NAME ARGS...: NAME.txt run with ARGS, exit code 0
 ran() {
     local name=$1

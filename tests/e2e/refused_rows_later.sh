@@ -9,19 +9,6 @@ set -euo pipefail
 E2E_TAG=refused_rows_later
 source "$(dirname "$0")/e2e_common.bash"
 
-# rows_are LOG PATTERN...: the report rows of LOG are exactly one a pattern each (an extended
-# expression for the whole row), in order.
-rows_are() {
-    local log=$1 got row i=1 p
-    shift
-    got=$(sed -n '/^====/,/total lines read/p' "$log" | grep -E '^(\([0-9]{4}\)| {6})\[[0-9]{4}\]' || true)
-    [ "$(grep -c . <<<"$got")" -eq $# ] || { cat "$log" >&2; fail "$log: $# rows expected, got: $got"; }
-    for p in "$@"; do
-        row=$(sed -n "${i}p" <<<"$got")
-        grep -Eqx -- "$p" <<<"$row" || { cat "$log" >&2; fail "$log: row $i is not '$p': '$row'"; }
-        i=$((i + 1))
-    done
-}
 # messages_are LOG TEXT...: the error and warning lines of LOG's report hold the texts, one each,
 # in order, and there are no others.
 messages_are() {
