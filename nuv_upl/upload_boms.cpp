@@ -53,8 +53,9 @@ typedef struct bom_memory_s {
     int iFirstParent;
     tag_t tPrevChildItem;
     tag_t tPrevChildRev;
+    int iChildLookedUp; /* the line looked its child up (the tags above are its child's) */
 } bom_memory_t;
-static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, NULLTAG, NULLTAG};
+static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, NULLTAG, NULLTAG, 0};
 
 tag_t gtBomsWindow = NULLTAG;
 tag_t &gtBomsParentLine = gbmBomMemory.gtBomsParentLine;
@@ -322,6 +323,7 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
     bom_child_options();
+    gbmBomMemory.iChildLookedUp = 1;
     if (bom_same_child()) {
         pid->ItemTag = gbmBomMemory.tPrevChildItem;
         pid->RevTag = gbmBomMemory.tPrevChildRev;
@@ -865,6 +867,7 @@ void NUV_UPL_BOMS_reset(void)
     iChildKeyFieldsCount = 0;
     NUV_FREE(piChildKeyFields);
     gbmBomMemory.tPrevChildItem = gbmBomMemory.tPrevChildRev = NULLTAG;
+    gbmBomMemory.iChildLookedUp = 0;
     NUV_UPL_BOMS_lines_reset();
     NUV_UPL_BOMS_occ_reset();
     NUV_UPL_BOMS_find_reset();
@@ -881,6 +884,12 @@ static tag_t s_tLineWindow = NULLTAG;
 static void bom_line_save(void)
 {
     s_tLineWindow = gtBomsWindow;
+    /* the same child is only the child of the line just before: a line that looked up none (its
+       occurrence found, no child, a bad parent, a line the driver never saw) leaves none to take
+       again; the line's memory as it began is kept already, so an undone line leaves this test to
+       the next line again */
+    if (!gbmBomMemory.iChildLookedUp) gbmBomMemory.tPrevChildItem = gbmBomMemory.tPrevChildRev = NULLTAG;
+    gbmBomMemory.iChildLookedUp = 0;
 }
 
 /* The line was undone: the driver's state is that of the line before (put back as blocks), and

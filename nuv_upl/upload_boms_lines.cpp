@@ -499,11 +499,13 @@ static const char *bom_key_code(int iPos)
  * find the quantity 1), or the Qty column's "as required" as that flag of the occurrence; any other
  * numeric BL: property as the number its value begins with, a logical one by the program's logical
  * words. "NULL" and an empty value choose the occurrences that hold no value, as the write of
- * either leaves a new one (a quantity of none, -1). A value the reader refuses refuses the line
- * before anything is searched. "*" (any value) and the other values compare their text with the
- * line's. */
+ * either leaves a new one (a quantity of none, -1); "*" (any value) chooses the others, those that
+ * store one, judged on what the occurrence stores and not on the line's text of it (which shows an
+ * unset quantity or flag as 0, so that "*" and "NULL" would choose the same). A value the reader
+ * refuses refuses the line before anything is searched. The other values, and "*" of a property
+ * of the line's own, compare their text with the line's. */
 
-enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_LOGICAL, BOM_KEY_AS_REQUIRED, BOM_KEY_NONE };
+enum { BOM_KEY_TEXT, BOM_KEY_NUMBER, BOM_KEY_LOGICAL, BOM_KEY_AS_REQUIRED, BOM_KEY_NONE, BOM_KEY_ANY };
 
 typedef struct bom_key_read_s {
     int iKind;      /* BOM_KEY_... */
@@ -554,8 +556,11 @@ static int bom_key_read_value(int p, const char *pszAttr, int iAttr, int iQuiet,
     const int iWhole = pk->iMode == TREE_attr_mode_int && !pk->iQuantity;
     if (!pk->iQuantity && !iLogical && !iWhole && pk->iMode != TREE_attr_mode_double) return 0;
     const char *v = NUV_UPL_BOMS_value(p);
-    if (!strcmp(v, "*")) return 0;
     pk->tOccAttr = bom_occ_attr_of(pszAttr, pk->iQuantity);
+    if (!strcmp(v, "*")) {
+        if (pk->tOccAttr != NULLTAG) pk->iKind = BOM_KEY_ANY;
+        return 0;
+    }
     if (v[0] == '\0' || !strcmp(v, "NULL")) {
         pk->iKind = BOM_KEY_NONE;
     } else if (pk->iQuantity && NUV_UPL_bom_qty_as_required(p)) {
@@ -630,6 +635,7 @@ static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_rea
     logical lNone = false;
     if (bom_line_stored(tBomLine, iAttr, pk, &dValue, &lNone) != 0) return false;
     if (pk->iKind == BOM_KEY_NONE) return lNone;
+    if (pk->iKind == BOM_KEY_ANY) return !lNone;
     return !lNone && dValue == pk->dValue;
 }
 

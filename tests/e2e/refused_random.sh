@@ -140,6 +140,27 @@ row_bom_key() {
     TPL=('KP1|A|KC1|A|10|{2}' 'KP1|A|KC2|A|20|{3}' 'KP1|A|KC3|A|30|{4}' 'KP2|A|KC1|A|10|{5}' 'KP2|A|KC4|A|20|{6}'
         'KP3|A|KC2|A|10|{7}' 'KP3|A|KC5|A|20|{8}' 'KP2|A|KC5|A|30|{1}')
 }
+# BOMs on the site for the found-occurrence row: FQ1 holds FS and FC, both of find number 10, FC
+# as required; FQ2 holds FX.
+prep_found() {
+    printf '%s\n' '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|BL:qty_as_required' 'FQ1|A|FS|A|1|10|' \
+        'FQ1|A|FC|A|1|10|Yes' 'FQ2|A|FX|A|1|10|' > prep.txt
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=run.cfg
+    expect_rc 0
+}
+# Keys of the find number and of the as-required flag: "NULL" finds FS, "*" (a flag of any value)
+# FC, whichever of the two lines comes first; a line looks FK1 up (its value written on the item),
+# the next finds FX and looks no child up, and the line after it looks FK1 up again and reads its
+# value (FK1 is the child of the line before only where the line before looked it up). The first
+# line is refused, and the line after the found one.
+row_bom_found() {
+    row_bom
+    PREP=prep_found
+    ONCE= ORDERED=1 BADAT=" 1 4 " GOODAT=" 2 3 5 "
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:qty_as_required.BOM_OCC_KEY|Qty|I:n_whole'
+    TPL=('FQ1|A|FS|A|10|NULL|{2}|' 'FP1|A|FK1|A|10||1|{4^nan^abc}' 'FQ2|A|FX|A|10||{5}|' 'FQ2|A|FK1|A|30||1|{4^nan^abc}'
+        'FQ1|A|FC|A|10|*|{3}|' 'FP1|A|FK2|A|20||{6}|' 'FQ2|A|FY|A|20||1|{7^nan^abc}')
+}
 row_bom_add() {
     row_bom
     RERUN=occurrences
@@ -430,7 +451,7 @@ row_workflow() {
 ROWS=(items items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
     create_forms update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
     datasets_replace_all relations folders folders_same folder_create projects propagation release rux rux_logical
-    identifiers identifiers_same vexorin workflow)
+    identifiers identifiers_same vexorin workflow bom_found)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
