@@ -854,11 +854,23 @@ check_row() {
 
 FAILED=""
 for row in ${REFUSED_RANDOM_ROWS:-${ROWS[*]}}; do
+    # The seeds of a row run side by side, each in a folder of its own, its messages kept apart and
+    # shown after it ends. A failure ends this row and seed's run, not the others: its subshell is
+    # the one told to exit. It runs apart and is waited for, so that an error in it still ends it
+    # (not so in an "||").
+    pids=()
     for seed in $SEEDS; do
-        # A failure ends this row's run, not the others: its subshell is the one told to exit. It
-        # runs apart and is waited for, so that an error in it still ends it (not so in an "||").
-        ( E2E_PID=$BASHPID; trap 'exit 1' USR1; check_row "$row" "$seed" ) &
-        wait $! || { FAILED="$FAILED $row/$seed"; echo "FAILED: row $row, seed $seed" >&2; }
+        ( E2E_PID=$BASHPID; trap 'exit 1' USR1; check_row "$row" "$seed" ) 2>"$WORK/$row.$seed.err" &
+        pids+=($!)
+    done
+    k=0
+    for seed in $SEEDS; do
+        rc=0
+        wait "${pids[k]}" || rc=$?
+        cat "$WORK/$row.$seed.err" >&2
+        rm -f "$WORK/$row.$seed.err"
+        [ "$rc" = 0 ] || { FAILED="$FAILED $row/$seed"; echo "FAILED: row $row, seed $seed" >&2; }
+        k=$((k + 1))
     done
 done
 [ -z "$FAILED" ] || fail "rows that failed:$FAILED"
