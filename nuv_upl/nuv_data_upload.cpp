@@ -747,18 +747,25 @@ static void set_file_name(char *pszBuffer, size_t iSize, const char *pszName, co
     }
 }
 
+/* Whether the first iKeep characters of a name's base (its first iBaseLen)
+   still hold some of the file's own name: a name cut into its folder part
+   would lead into another folder (a/../x cut to a/). */
+static int cut_keeps_own_name(const char *pszName, size_t iBaseLen, size_t iKeep)
+{
+    const char *pszSlash = (const char *)memrchr(pszName, '/', iBaseLen);
+    const size_t iOwnStart = pszSlash != NULL ? (size_t)(pszSlash - pszName) + 1 : 0;
+    return iKeep > iOwnStart;
+}
+
 /* Puts a name made of the data file's base and an ending into its buffer. A
    name that does not fit loses the end of its base, never its ending, as a
-   batch name does; but only of the file's own name: cut into its folder part,
-   the name would lead into another folder (a/../x cut to a/), so then the
-   buffer is left empty and 1 is returned. */
+   batch name does; but only of the file's own name: where the cut would
+   reach its folder part, the buffer is left empty and 1 is returned. */
 static int cut_file_name(char *pszBuffer, size_t iSize, const char *pszBase, const char *pszSuffix)
 {
     if (NUV_STR_format(pszBuffer, iSize, "%s%s", pszBase, pszSuffix) == 0) return 0;
     size_t iSuffixLen = strlen(pszSuffix);
-    const char *pszSlash = strrchr(pszBase, '/');
-    size_t iOwnStart = pszSlash != NULL ? (size_t)(pszSlash - pszBase) + 1 : 0;
-    if (iSuffixLen + 1 >= iSize || iSize - 1 - iSuffixLen <= iOwnStart) {
+    if (iSuffixLen + 1 >= iSize || !cut_keeps_own_name(pszBase, strlen(pszBase), iSize - 1 - iSuffixLen)) {
         pszBuffer[0] = '\0';
         return 1;
     }
@@ -1309,10 +1316,8 @@ int add_batch_to_file_name(char *pszName, int *piFileRenamed)
         return 0;
     }
     if (iBaseLen + (size_t)iSuffixLen >= iSize) {
-        const char *pszSlash = (const char *)memrchr(pszName, '/', iBaseLen);
-        size_t iOwnStart = pszSlash != NULL ? (size_t)(pszSlash - pszName) + 1 : 0;
         size_t iCut = iSize - 1 - (size_t)iSuffixLen;
-        if (iCut <= iOwnStart) {
+        if (!cut_keeps_own_name(pszName, iBaseLen, iCut)) {
             NUV_STR_format(gszMsg, "\n** ERROR: The batch name of the file '%s' is longer than %d characters - exiting **\n\n",
                            pszName, (int)iSize - 1);
             write_msg();
