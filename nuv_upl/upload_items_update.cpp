@@ -1340,5 +1340,9 @@ int NUV_UPL_item_id_update(NUV_UPL_item_data_t *pid)
     pid->RevTag = tLineRev;
     NUV_STR_copy(pid->RevID, szLineRevID);
     NUV_STR_copy(pid->OldRevID, szLineOldRevID);
+    /* The names made from the old item id carry the new one now: a revision id change of the same
+     * line looks for the item id they hold, or it would miss them ("2000/A") or find the old id
+     * inside the new one ("W2" in "W2X/A"). */
+    NUV_STR_copy(pid->OldItemID, szNewItem);
     return 0;
 }
