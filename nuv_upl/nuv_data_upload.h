@@ -292,7 +292,8 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct N
  * everything it did is undone: its changes in the site, its files, its counts and output, and the
  * memory the upload modules keep of the line before. What is left is the failure row of the step
  * that refused, with its messages, one failure of that kind in the summary, and the line in the
- * repeat file: the next line runs as if the refused one had never been there.
+ * repeat file: the next line runs as if the refused one had never been there, except that it has no
+ * line before it to be the same as: it does its whole work.
  * ------------------------------------------------------------------------ */
 extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
@@ -388,6 +389,10 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 /* A module's memory that needs more than a copy: pfnSave at each line's start, pfnRestore when the
  * line is undone, pfnKeep when it is kept. */
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
+/* 1 while the line being run comes right after one that was undone. The memory put back is that
+ * of the line before the undone one, which the file kept apart from this one: a module that takes
+ * a line as the same as the one before by its memory takes none as such now. */
+int NUV_UPL_line_after_undone(void);
 
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);

@@ -315,8 +315,14 @@ int NUV_UPL_FLD_check_for_general_field(int iFieldNo);
 
 void NUV_UPL_store_field_value(int iFieldNo);
 void NUV_UPL_store_field_values(int iFieldsCount, const int *piFields);
+/* A value stored by a line that was undone, or by one before it, is the same as no line's: the
+ * line after an undone one is never the same as the line before. */
 int NUV_UPL_is_same_field_value(int iFieldNo);
 int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields);
+/* The same for the key columns of a group of lines and one more column (a BOM's parent and its
+ * revision): its lines belong together whatever line among them is undone, so a value of the lines
+ * before an undone one still counts. */
+int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo);
 void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested);
 
 /* ---- field dumps ----------------------------------------------------------------------------- */

@@ -99,6 +99,13 @@ typedef struct line_frame_s {
     std::vector<line_later_t> vLater;
 } line_frame_t;
 
+/* The data lines framed so far and the last of them that was undone (0: none). A column's previous
+   value stored by the undone line or before it is of no line the lines after may be the same as. */
+static int s_iLineSerial = 0;
+static int s_iUndoneSerial = 0;
+static int s_aiPrevStoredAt[NUV_UPL_MAX_FIELDS];
+static int s_iGroupKeys = 0; /* a group's key columns are being compared */
+
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
 static line_frame_t s_frame;
@@ -317,9 +324,15 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
     if (s_frame.iOn && pfnSave != NULL) pfnSave();
 }
 
+int NUV_UPL_line_after_undone(void)
+{
+    return s_frame.iOn && s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
+}
+
 static void line_frame_begin(void)
 {
     giLineRefused = 0;
+    s_iLineSerial++;
     s_iSteps = 0;
     s_frame.iOn = 1;
     s_frame.iRefusedStep = 0;
@@ -514,6 +527,7 @@ static void line_frame_end(void)
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_count_failure();
             line_memory_put_back();
+            s_iUndoneSerial = s_iLineSerial;
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
@@ -965,6 +979,7 @@ void NUV_UPL_store_field_value(int iFieldNo)
         NUV_FREE(gfdFieldData[p].pszPreviousValue);
     }
     gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
+    s_aiPrevStoredAt[p] = s_iLineSerial;
     NUV_TRACE("NUV_UPL_store_field_value: Storing value for field [%d][%s] = [%s]\n", p,
               gfdFieldData[p].szFullFieldText, gaszFields[p]);
 }
@@ -980,7 +995,9 @@ int NUV_UPL_is_same_field_value(int iFieldNo)
     NUV_TRACE_SCOPE("NUV_UPL_is_same_field_value");
     int p = fld_position(iFieldNo);
     const char *pszPrevious = gfdFieldData[p].pszPreviousValue != NULL ? gfdFieldData[p].pszPreviousValue : "";
-    int iSame = strcmp(gaszFields[p], pszPrevious) == 0;
+    /* a value of the undone line or of one before it: the lines it stood between are apart */
+    const int iKept = s_iGroupKeys || s_iUndoneSerial == 0 || s_aiPrevStoredAt[p] > s_iUndoneSerial;
+    int iSame = iKept && strcmp(gaszFields[p], pszPrevious) == 0;
     NUV_TRACE(iSame ? "NUV_UPL_is_same_field_value(%d) = YES\n" : "NUV_UPL_is_same_field_value(%d) = NO\n", p);
     return iSame;
 }
@@ -1025,6 +1042,14 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
         }
     }
     return 1;
+}
+
+int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo)
+{
+    s_iGroupKeys = 1;
+    const int iSame = NUV_UPL_are_same_field_values(iFieldsCount, piFields) && NUV_UPL_is_same_field_value(iFieldNo);
+    s_iGroupKeys = 0;
+    return iSame;
 }
 
 void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested)

@@ -646,8 +646,7 @@ int create_bom_parent_child(void)
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
     const int iSameParent = iParentKeyFieldsCount > 0 &&
-                            NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
-                            NUV_UPL_is_same_field_value(rev_pos.ID);
+                            NUV_UPL_are_same_group_values(iParentKeyFieldsCount, piParentKeyFields, rev_pos.ID);
     int iResult = 0;
     s_iLineSameParent = iSameParent;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */

@@ -540,7 +540,7 @@ static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRe
 static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
                            const char *pszRelType)
 {
-    return strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
+    return !NUV_UPL_line_after_undone() && strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
            strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
            strcmp(pszRelType, gdmDatasetMemory.szLastRelType) == 0 && pdd->tParent == gdmDatasetMemory.tLastParent &&
            (!pdd->iCreateDataset || !giDuplicateDatasetNames);
@@ -732,7 +732,7 @@ static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t 
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
     }
-    giSameDataset = pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
+    giSameDataset = !NUV_UPL_line_after_undone() && pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
     if (giSameDataset) gdaDSActions.NewDataset = 0;
     gdaDSActions.CreateDataset = 0;
     DSK_ask_name(pds->DSTag, pds->DatasetName);

@@ -770,7 +770,7 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
 
     /* the identifier of the line before goes back with a line that is undone */
     NUV_UPL_line_memory(&gimIdentifierMemory, sizeof gimIdentifierMemory);
-    if (strcmp(ppd->sz_alternate_id, gimIdentifierMemory.gszLastAltID) == 0 &&
+    if (!NUV_UPL_line_after_undone() && strcmp(ppd->sz_alternate_id, gimIdentifierMemory.gszLastAltID) == 0 &&
         strcmp(ppd->sz_alternate_rev_id, gimIdentifierMemory.gszLastAltRevID) == 0 &&
         strcmp(ppd->sz_alternate_id_context, gimIdentifierMemory.gszLastAltIDContext) == 0 &&
         strcmp(idItem.ItemID, gimIdentifierMemory.szLastItemID) == 0) {

@@ -540,7 +540,7 @@ int NUV_UPL_mfg_create(void)
 // revision): then it is neither looked up nor written again.
 static int act_same_as_last(const char *pszName, const char *pszOpID, const char *pszOpRevID)
 {
-    return strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
+    return !NUV_UPL_line_after_undone() && strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
            strcmp(pszOpID, gamActivityMemory.szLastActivityOpID) == 0 &&
            strcmp(pszOpRevID, gamActivityMemory.szLastActivityOpRevID) == 0;
 }

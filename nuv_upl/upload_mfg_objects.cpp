@@ -551,7 +551,7 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->eAction = MFG_LONG_NAME;
         return;
     }
-    if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
+    if (!NUV_UPL_line_after_undone() && strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
         p->eAction = MFG_SAME;
         p->tItem = pLast->tItem;
         p->tRev = pLast->tRev;

@@ -210,7 +210,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (ppd->sz_project_id[0] == '\0') return 0;
     /* the project of the line before goes back with a line that is undone (it may have made it) */
     NUV_UPL_line_memory(&gpmProjectMemory, sizeof gpmProjectMemory);
-    if (strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
+    if (!NUV_UPL_line_after_undone() && strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
         if (gpmProjectMemory.gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
         pj_status("SAME PROJECT");

@@ -620,7 +620,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     if (vexorin_is_word(pvd->psz_taxo_class_id, "UNCLASSIFY") || vexorin_is_word(pvd->psz_taxo_class_id, "DELETE"))
         return 0;
     NUV_UPL_line_memory_hooks(vexorin_class_save, vexorin_class_restore, vexorin_class_keep);
-    if (gvmVexorinMemory.pszLastClassID != NULL &&
+    if (!NUV_UPL_line_after_undone() && gvmVexorinMemory.pszLastClassID != NULL &&
         strcmp(gvmVexorinMemory.pszLastClassID, pvd->psz_taxo_class_id) == 0) {
         pvd->t_taxo_class_tag = gvmVexorinMemory.tLastClassTag;
         if (gvmVexorinMemory.tLastClassTag != NULLTAG) {

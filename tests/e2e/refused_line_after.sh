@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The line after a refused one: the memory of the line before goes back with the refused line, but
+# the line after it is never taken as the same as that earlier line, which the refused line kept
+# apart from it in the file. It does its whole work (writes its values), and the repeat file holds
+# only the refused line, whose correction then goes in.
+set -euo pipefail
+E2E_TAG=refused_line_after
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "ItemMaster", "attributes": [{"name": "m_whole", "type": "int"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+  {"name": "MEProcessRevision", "attributes": [{"name": "pr_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+
+# ran NAME ARGS...: NAME.txt run with ARGS, exit code 0
+ran() {
+    local name=$1
+    shift
+    run_upload -i="$name.txt" "$@"
+    expect_rc 0
+}
+# is_now CLASS NAME ATTRIBUTE VALUE LOG: the site's object holds the value.
+is_now() {
+    local got
+    got=$(attr_of "$1" "$2" "$3")
+    [ "$got" = "$4" ] || { cat "$5" >&2; dump "$1" >&2; fail "$2 $3 is '$got', expected '$4'"; }
+}
+
+# 1. Items mode: W1, then W2 refused, then W1 again with another value of its item master form.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > make.cfg
+printf '!|ItemID|RevID\nW1|A\nW2|A\n' > make.txt
+ran make -cfg=make.cfg
+printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > upd.cfg
+printf '!|ItemID|RevID|IM:m_whole\nW1|A|3\nW2|A|zz\nW1|A|4\n' > items.txt
+ran items -cfg=upd.cfg
+is_now ItemMaster W1 m_whole 4 items.log
+expect_not_in items.log "SAME AS PREVIOUS"
+printf '!|ItemID|RevID|IM:m_whole\nW2|A|zz\n' > items_rep.txt
+expect_rep items.rep items_rep.txt
+sed 's/|zz$/|5/' items.rep > items_fixed.txt
+ran items_fixed -cfg=upd.cfg
+is_now ItemMaster W2 m_whole 5 items_fixed.log
+is_now ItemMaster W1 m_whole 4 items_fixed.log
+
+# 2. MFG: PM1, then PM2 refused for its values, then PM1 again with other values.
+printf '!~ProcID~ProcRevID\nPM1~A\nPM2~A\n' > mfg_make.txt
+ran mfg_make -m=MFG -bf=parent_child
+printf 'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\n' > mfg.cfg
+printf '!~ProcID~ProcRevID~MEPR:p_whole~MEPRREV:pr_whole\nPM1~A~1~1\nPM2~A~zz~yy\nPM1~A~4~4\n' > mfg.txt
+ran mfg -m=MFG -bf=parent_child -cfg=mfg.cfg
+is_now MEProcess PM1 p_whole 4 mfg.log
+is_now MEProcessRevision PM1 pr_whole 4 mfg.log
+expect_not_in mfg.log "SAME PROCESS/REV"
+printf '!~ProcID~ProcRevID~MEPR:p_whole~MEPRREV:pr_whole\nPM2~A~zz~yy\n' > mfg_rep.txt
+expect_rep mfg.rep mfg_rep.txt
+
+# 3. Lines that repeat their item on both sides of a refused line: the one after it does its own
+#    work as well; the one after that is the same as the line before it again.
+printf '!|ItemID|RevID|IM:m_whole\nW1|A|6\nW1|A|6\nW2|A|zz\nW1|A|7\nW1|A|7\n' > rep.txt
+ran rep -cfg=upd.cfg
+is_now ItemMaster W1 m_whole 7 rep.log
+[ "$(grep -c 'SAME AS PREVIOUS Item and Rev' rep.log)" -eq 2 ] || { cat rep.log >&2; fail "rep: expected 2 repeated lines"; }
