@@ -62,3 +62,16 @@ printf '!|ItemID|RevID|IM:m_whole\nW1|A|6\nW1|A|6\nW2|A|zz\nW1|A|7\nW1|A|7\n' > 
 ran rep -cfg=upd.cfg
 is_now ItemMaster W1 m_whole 7 rep.log
 [ "$(grep -c 'SAME AS PREVIOUS Item and Rev' rep.log)" -eq 2 ] || { cat rep.log >&2; fail "rep: expected 2 repeated lines"; }
+
+# 4. BOM lines of one parent: the child of the line after a refused one is looked up again, not the
+#    "SAME CHILD" as the one before the refused line; the parent's lines on both sides of the refused
+#    one are still one parent's, whose view revision the run made, so the last child is added to it.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nBP1|A|BC1|A|1|10\nBP1|A|BC2|A|zz|20\nBP1|A|BC1|A|3|30\n' > bom.txt
+ran bom -m=BOM -bf=parent_child -cfg=bom.cfg
+expect_not_in bom.log "SAME CHILD"
+expect_not_in bom.log "BVR EXISTS"
+occs=$(dump PSOccurrence | awk '$1 == "child_item" {c = $NF} $1 == "qty" {print c, $3}' | sort | paste -sd, -)
+[ "$occs" = '"BC1" 1,"BC1" 3' ] || { cat bom.log >&2; fail "bom: occurrences $occs"; }
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nBP1|A|BC2|A|zz|20\n' > bom_rep.txt
+expect_rep bom.rep bom_rep.txt
