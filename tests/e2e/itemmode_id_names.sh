@@ -54,7 +54,7 @@ PSBOMView object_name="2000-view"
 PSBOMView object_name="W2X-view"
 PSBOMViewRevision object_name="2000/C-view"
 PSBOMViewRevision object_name="W2X/C-view"'
-[ "$got" = "$want" ] || { cat ids.log >&2; diff <(echo "$want") <(echo "$got") >&2; fail "names after the id changes"; }
+[ "$got" = "$want" ] || { cat ids.log >&2; diff -u <(echo "$want") <(echo "$got") >&2 || fail "names after the id changes"; }
 
 # The same file again: the old ids name no item now; nothing is renamed and both lines go to the
 # repeat file.
@@ -64,4 +64,4 @@ rows_are ids.log '\(0002\)\[0001\] \(Item\) +1000 +ITEM NOT FOUND +-  \(Errno 1\
     '\(0003\)\[0002\] \(Item\) +W2 +ITEM NOT FOUND +-  \(Errno 2\)'
 expect_rep ids.rep ids.txt
 after=$(dump Item; dump ItemRevision; dump Form; dump PSBOMView; dump PSBOMViewRevision)
-[ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") >&2; fail "the second run changed the site"; }
+[ "$before" = "$after" ] || { diff -u <(echo "$before") <(echo "$after") >&2 || fail "the second run changed the site"; }
