@@ -453,6 +453,9 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     }
     const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
+    /* a refused line takes the new revision back with it: what stands is its failed creation */
+    if (iDetails > 0 && giLineRefused)
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     pLast->iFailed = 0;
     NUV_UPL_write_line();
