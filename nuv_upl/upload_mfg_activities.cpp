@@ -537,7 +537,7 @@ int NUV_UPL_mfg_create(void)
 }
 
 // Whether the line's activity is the one of the line before (same name under the same operation
-// revision): then it is neither looked up nor written again.
+// revision): then it is not looked up again, but the line's own values go to it as to one found.
 static int act_same_as_last(const char *pszName, const char *pszOpID, const char *pszOpRevID)
 {
     return !NUV_UPL_line_after_undone() && strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
@@ -549,12 +549,12 @@ static int act_same_as_last(const char *pszName, const char *pszOpID, const char
 // before the step acts on it.
 typedef enum act_action_e {
     ACT_LONG_NAME,   // the name is longer than the record holds: refused
-    ACT_SAME,        // the activity of the line before, neither looked up nor written again
     ACT_SAME_FAILED, // the activity of the line before, which failed there: refused
     ACT_BAD_TYPE,    // the type column names no activity type: refused
     ACT_NO_OP,       // no operation revision to go under: refused
     ACT_NO_ROOT,     // the operation revision has no root activity: refused
-    ACT_FOUND,       // found under the root activity: updated with UPDATE ACTIVITIES, else left
+    ACT_FOUND,       // found under the root activity, or the line before's: updated with UPDATE
+                     // ACTIVITIES, else left
     ACT_NEW          // not found: made with CREATE ACTIVITIES, else not found
 } act_action_t;
 
@@ -564,6 +564,7 @@ typedef struct act_plan_s {
     tag_t tRoot;         // the root activity of the operation revision
     tag_t tActivity;     // found, or the line before's
     int iWrite;          // the activity is made or updated
+    int iSame;           // the line before's activity, taken without a lookup
 } act_plan_t;
 
 // What the step does with the activity of the name under the operation of the ids and revision.
@@ -578,9 +579,9 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
         p->eAction = ACT_LONG_NAME;
         return;
     }
-    if (act_same_as_last(pszName, pszOpID, pszOpRevID)) {
-        p->tActivity = gamActivityMemory.tLastActivityTag;
-        p->eAction = gamActivityMemory.tLastActivityTag != NULLTAG ? ACT_SAME : ACT_SAME_FAILED;
+    p->iSame = act_same_as_last(pszName, pszOpID, pszOpRevID);
+    if (p->iSame && gamActivityMemory.tLastActivityTag == NULLTAG) {
+        p->eAction = ACT_SAME_FAILED;
         return;
     }
     if (pszTypeValue[0] != '\0') {
@@ -600,9 +601,14 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
         p->eAction = ACT_NO_ROOT;
         return;
     }
-    NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
+    /* the line before's activity spares the lookup only: its values are the line's own */
+    if (p->iSame)
+        p->tActivity = gamActivityMemory.tLastActivityTag;
+    else
+        NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
     p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
-    /* a found activity that is not updated takes none of the line's values and gets no form */
+    /* a found activity that is not updated takes none of the line's values and gets no form (the
+       line before's, not updated either, still gets its form and dataset) */
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
 }
 
@@ -680,14 +686,11 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
     }
 
-    if (p.eAction == ACT_SAME || p.eAction == ACT_SAME_FAILED) {
+    if (p.iSame) {
         NUV_TRACE("Found same activity [%s] in same op rev [%s/%s]\n", pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id);
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
-        ppdMfg->tActivityTag = p.tActivity;
-        if (p.eAction == ACT_SAME) {
-            act_form_and_dataset(ppdMfg);
-            return 0;
-        }
+    }
+    if (p.eAction == ACT_SAME_FAILED) {
         // The activity failed on the line before: this line cannot do its work either.
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
@@ -697,10 +700,13 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_write_line();
         return -1;
     }
-    NUV_STR_copy(gamActivityMemory.szLastActivityName, pszName);
-    NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
-    NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
-    gamActivityMemory.tLastActivityTag = NULLTAG;
+    /* the line before's activity stays remembered, whatever this line's checks find */
+    if (!p.iSame) {
+        NUV_STR_copy(gamActivityMemory.szLastActivityName, pszName);
+        NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
+        NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
+        gamActivityMemory.tLastActivityTag = NULLTAG;
+    }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
@@ -731,6 +737,12 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
     if (p.eAction == ACT_FOUND) {
+        if (!p.iWrite && p.iSame) {
+            /* the line before's activity, left as it is, still takes the line's form and dataset */
+            NUV_UPL_clear_line();
+            act_form_and_dataset(ppdMfg);
+            return 0;
+        }
         if (!p.iWrite) {
             act_status("ACTIVITY FOUND");
             NUV_UPL_write_line();

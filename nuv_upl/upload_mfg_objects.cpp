@@ -453,6 +453,9 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     }
     const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
+    /* a refused line takes the new revision back with it: what stands is its failed creation */
+    if (iDetails > 0 && giLineRefused)
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     pLast->iFailed = 0;
     NUV_UPL_write_line();
@@ -527,6 +530,16 @@ static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_
     return iFind;
 }
 
+// A found item and its revision (or none) in the plan: updated, or the revision made, as the
+// options say; the revision's own id when the line gave none.
+static void mfg_found_plan(const mfg_kind_t *k, const char *pszRevID, mfg_plan_t *p)
+{
+    p->eAction = MFG_FOUND;
+    p->iWriteItem = *k->piUpdate;
+    p->iWriteRev = p->tRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
+    if (pszRevID[0] == '\0' && p->tRev != NULLTAG) NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
+}
+
 // What the get of one kind does with the object of an id and revision id (the line's values, as
 // the get has them in its record): the type column, the name's length, the line before's object,
 // the item found and its revision, and the options that make or update them. Changes nothing.
@@ -555,6 +568,10 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->eAction = MFG_SAME;
         p->tItem = pLast->tItem;
         p->tRev = pLast->tRev;
+        /* the object of the line before spares the lookup, not the line's values: a line that
+           updates it writes its own, as on the object found */
+        if (!pLast->iFailed && p->tItem != NULLTAG && p->tRev != NULLTAG && (*k->piUpdate || *k->piUpdateRev))
+            mfg_found_plan(k, pszRevID, p);
         return;
     }
     // An id that several items share names no single object: creating another would only add one more.
@@ -568,10 +585,7 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         if (pszRevID[0] == '\0') NUV_STR_copy(p->szRevID, gpszDefaultRev);
         return;
     }
-    p->eAction = MFG_FOUND;
-    p->iWriteItem = *k->piUpdate;
-    p->iWriteRev = p->tRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
-    if (pszRevID[0] == '\0' && p->tRev != NULLTAG) NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
+    mfg_found_plan(k, pszRevID, p);
 }
 
 // The lookup of one kind on one line; see the process, operation and work-area entries below.

@@ -473,9 +473,8 @@ cfg_plus mfgt mfg 'ACTIVITY FORM TYPE = TextForm\nFORM TYPE = CodeForm\n'
 printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:code\nQ5~A~QO5~A~Ac5~Tf5~abc\n' > mfgt.txt
 runs mfgt -m=MFG -bf=parent_child -cfg=mfgt.cfg
 [ "$(attr_of TextForm Tf5 code)" = '"abc"' ] || { dump TextForm; fail "the activity form's text"; }
-# what a step refuses or does not write again is not judged: a process whose name or id is too
-# long, an activity under an operation that is not found (CREATE OPERATIONS off), and the activity of
-# the line before taken again under the operation's latest revision (no OpRevID) that line named
+# what a step refuses is not judged: a process whose name or id is too long, an activity under an
+# operation that is not found (CREATE OPERATIONS off)
 cfg_plus mfgn mfg 'CREATE OPERATIONS = OFF\n'
 printf '!~ProcID~ProcRevID~ProcName~OpID~OpRevID~ActName~MEPR:p_whole~ACT:a_whole\nN1~A~%s~~~~nan~\nN2~A~~NOOP~A~An2~~x\n%s~A~~~~~nan~\n' \
     "${D400:0:200}" "${D400:0:200}" > mfgn.txt
@@ -485,9 +484,14 @@ grep -q "N1 / A .*VALUE TOO LONG" mfgn.log && grep -q "NOOP / A .* NOT FOUND" mf
     grep -q "${D400:0:40}\.\.\. .*VALUE TOO LONG" mfgn.log || { cat mfgn.log; fail "the steps' own refusals"; }
 expect_not_in mfgn.log "not a whole number"
 cfg_plus mfgl mfg 'UPDATE ACTIVITIES = ON\nUPDATE LATEST REV = ON\n'
+# the activity of the line before, taken again under the operation's latest revision (no OpRevID)
+# that line named, is not looked up again but its value is judged as a found activity's: refused
 printf '!~OpID~OpRevID~ActName~ACT:a_whole\nQL1~A~Al1~1\nQL1~~Al1~x\n' > mfgl.txt
-runs mfgl -m=MFG -bf=parent_child -cfg=mfgl.cfg
-[ "$(attr_of MEActivity Al1 a_whole)" = 1 ] || { dump MEActivity; fail "the activity taken again was written"; }
+run_upload -i=mfgl.txt -m=MFG -bf=parent_child -cfg=mfgl.cfg
+expect_rc 0
+expect_rep mfgl.rep <(sed -n '1p;3p' mfgl.txt)
+expect_in mfgl.log "'x' is not an integer for 'a_whole'"
+[ "$(attr_of MEActivity Al1 a_whole)" = 1 ] || { dump MEActivity; fail "the refused value was written"; }
 
 # ---- DATASETS and FOLDERS: codes that are no class name ----------------------------------------
 mkdir -p in && echo hello > in/a.txt

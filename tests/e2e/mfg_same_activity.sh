@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# An activity that the line just before named (the same name under the same operation revision) is
+# not looked up again, but the line's own values are read and written as for an activity found: an
+# operation shared by two processes gives its activity the second line's time in one run and in
+# batches of one line alike, and a value of the second line that refuses undoes that line. The
+# operation of the line before is taken the same way: updated, it gets the second line's values.
+set -euo pipefail
+E2E_TAG=mfg_same_activity
+source "$(dirname "$0")/e2e_common.bash"
+
+# Runs a file in batches until the stop file is gone: batches ARGS...
+batches() {
+    local round
+    for round in 1 2 3 4; do
+        run_upload "$@"
+        expect_rc 0
+        [ -e NDU_BATCH_STOP.TXT ] || return 0
+    done
+    fail "the batch chain did not end"
+}
+
+printf 'UPDATE ACTIVITIES = ON\nUPDATE OPERATIONS = ON\n' > act.cfg
+header='!|ProcID|ProcRevID|ProcName|OpID|OpRevID|OpName|OpDesc|ActName|ActDesc|ActTime'
+
+# 1. The second line's values stand, in one run and in batches; one Prep is made.
+printf '%s\nPR-1|A|P1|OP-1|A|O1|op first|Prep|first|2.5\nPR-2|A|P2|OP-1|A|O1|op second|Prep|second|7\n' "$header" > two.txt
+for run in whole batches; do
+    export QV_DATA="$WORK/site_$run"
+    make_site
+    if [ "$run" = whole ]; then
+        run_upload -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg
+        expect_rc 0
+    else
+        batches -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg -batch_size=1
+        [ "$(ls two_1_*.log | wc -l)" = 2 ] || fail "expected two batches: $(ls two_1_*.log)"
+    fi
+    [ "$(attr_of MEActivity Prep time)" = 7 ] && [ "$(attr_of MEActivity Prep object_desc)" = '"second"' ] ||
+        { dump MEActivity >&2; fail "$run: Prep does not hold the second line's values"; }
+    [ "$(attr_of MEOP OP-1 object_desc item_id)" = '"op second"' ] || { dump MEOP >&2; fail "$run: OP-1's description"; }
+    [ "$(dump_lines MEActivity 'object_name = "Prep"')" = 1 ] || { dump MEActivity >&2; fail "$run: Prep made twice"; }
+    ! ls two*.rep >/dev/null 2>&1 || fail "$run: a repeat file"
+    rm -f two*.log
+done
+# The second line's activity row tells its update, under the operation of the line before.
+run_upload -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg
+expect_rc 0
+expect_in two.log "Activities       UPDATED          - Successfully: [2], 	Failed: [0]"
+expect_in two.log "MEOPs            UPDATED          - Successfully: [2], 	Failed: [0]"
+
+# 2. A time that is no number on the second line refuses it: its process is not made, Prep keeps
+#    the first line's values, the row is the activity's failed update and the line is repeated.
+export QV_DATA="$WORK/site_refused"
+make_site
+printf '%s\nPR-1|A|P1|OP-1|A|O1||Prep|first|2.5\nPR-2|A|P2|OP-1|A|O1||Prep|second|zz\n' "$header" > bad.txt
+run_upload -m=MFG -bf=parent_child -i=bad.txt -cfg=act.cfg
+expect_rc 0
+[ "$(attr_of MEActivity Prep time)" = 2.5 ] && [ "$(attr_of MEActivity Prep object_desc)" = '"first"' ] ||
+    { dump MEActivity >&2; fail "the refused line wrote Prep"; }
+! dump_has MEProcess '"PR-2"' || fail "the refused line's process was kept"
+grep -E '^\(0003\)\[[0-9]{4}\] +MEActivity +Prep +UPDATE FAILED ' bad.log | grep_all -qF "(Errno" ||
+    { cat bad.log >&2; fail "the refused line's row"; }
+expect_in bad.log "Activities       UPDATED          - Successfully: [0], 	Failed: [1]"
+printf '%s\nPR-2|A|P2|OP-1|A|O1||Prep|second|zz\n' "$header" > bad_expected.rep
+expect_rep bad.rep bad_expected.rep
+# 3. With UPDATE ACTIVITIES off the activity of the line before keeps its values, as one found
+#    does, and each line still adds its own dataset to it.
+printf 'ACTIVITY DATASET TYPE = Text\n' > keep.cfg
+printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName\n' > keep.txt
+printf 'PR-3|A|OP-3|A|Mix|2.5|Mix notes\nPR-3|A|OP-3|A|Mix|7|Mix photos\n' >> keep.txt
+run_upload -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg
+expect_rc 0
+[ "$(attr_of MEActivity Mix time)" = 2.5 ] || { dump MEActivity >&2; fail "Mix took the second line's time"; }
+[ "$(attr_of MEActivity Mix contents | joined_matches 'Dataset "[^"]*"')" = 'Dataset "Mix notes",Dataset "Mix photos"' ] ||
+    { dump MEActivity >&2; fail "Mix's datasets"; }
+echo "mfg_same_activity: ok"
