@@ -2,8 +2,9 @@
 # The relation of a dataset found under its parent takes the line's relation columns: a value the
 # relation refuses undoes the line, whose one row is the found dataset's with "RELATION UPDATE
 # FAILED", its errors under that row, one failure counted and the line in the repeat file; the line
-# after it runs. A line whose colon columns are all of the dataset or its form writes no relation
-# and says nothing of one.
+# after it runs; with two datasets of the name under the parent, the row notes them as the line
+# with a good value does. A line whose colon columns are all of the dataset or its form writes no
+# relation and says nothing of one.
 E2E_TAG=dsrelfields
 source "$(dirname "$0")/e2e_common.bash"
 
@@ -104,4 +105,37 @@ for c in "${COLUMNS[@]}"; do
     expect_in "$name.log" "Finished Successfully."
 done
 [ "$(weights)" = "S1=9,S2=7" ] || { dump ORDA_custom; fail "the relations after the colon columns: $(weights)"; }
+
+# ---- two datasets of one name under the parent --------------------------------------------------
+# The refused line's row keeps the note of the second dataset that the line writes with a value the
+# relations take.
+printf '%sCREATE DATASET = ON\nDUPLICATE DATASET NAMES = ON\n' "$REL" > twice.cfg
+printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|D1|Text|1\nDI1|A|D1|Text|2\n' > twice.txt
+run_upload -m=DATASETS -i=twice.txt -cfg=twice.cfg
+expect_rc 0
+[ "$(weights)" = "D1=1,D1=2,S1=9,S2=7" ] || { dump ORDA_custom; fail "the datasets of one name: $(weights)"; }
+# options | the found dataset's word | the next line's weight
+DUPLICATES=(
+    "UPDATE DATASET = ON|FOUND|5"
+    "CREATE DATASET = ON|ALREADY EXISTS|6"
+)
+CASE=0
+for c in "${DUPLICATES[@]}"; do
+    CASE=$((CASE + 1))
+    IFS='|' read -r options word weight <<<"$c"
+    name=dups$CASE
+    printf '%s%s\n' "$REL" "$options" > "$name.cfg"
+    printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|D1|Text|x\nDI1|A|D1|Text|%s\n' "$weight" > "$name.txt"
+    run_upload -m=DATASETS -i="$name.txt" -cfg="$name.cfg"
+    expect_rc 0
+    rows=$(rows_of "$name.log" 2)
+    [ "$(grep -c . <<<"$rows")" = 1 ] &&
+        grep -qxE "Text +D1 +RELATION UPDATE FAILED, $word +- +\[2\] DUPLICATES FOUND \(Errno 1\)" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the refused line's rows: '$rows'"; }
+    rows=$(rows_of "$name.log" 3 | sed -n 3p)
+    grep -qxE "Text +D1 +RELATION UPDATED, RELATION UPDATED, $word +- +\[2\] DUPLICATES FOUND" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the line after the refused one: '$rows'"; }
+    expect_in "$name.log" "$(printf 'Relations        EXISTING         -                    \tFailed: [1]')"
+    [ "$(weights)" = "D1=$weight,D1=$weight,S1=9,S2=7" ] || { dump ORDA_custom; fail "$name: the relations: $(weights)"; }
+done
 echo PASS
