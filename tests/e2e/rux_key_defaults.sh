@@ -5,7 +5,8 @@
 # revision number 0, the application "Quenvale", an empty classification) or the class's configured
 # RUX DEFAULT ATTRS FOR CLASS value, the last of them set winning. An empty key chooses exactly
 # that: each line is run twice on one site, the first run makes its object, the second finds that
-# one object and makes nothing.
+# one object and makes nothing. Learning what a new object holds takes no tag from the site: not in
+# a report run, not on a line that finds its object, not on one that makes it.
 set -euo pipefail
 E2E_TAG=rux_key_defaults
 source "$(dirname "$0")/e2e_common.bash"
