@@ -17,6 +17,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "upload_items.h"
 #include "upload_objects.h"
 
 #include <hdk/ent.h>
@@ -389,6 +390,20 @@ static void prpg_type_and_name(const NUV_UPL_object_data_t *pod, const char **pp
     }
 }
 
+/* The type and name of a reached object as its failure row shows them: the site holds again, once the
+ * refused line is undone, the item id the line changed. */
+static void prpg_step_type_and_name(const NUV_UPL_object_data_t *pod, const char **ppszType, char *pszName)
+{
+    prpg_type_and_name(pod, ppszType, pszName);
+    if (!pod->iIsItem && !pod->iIsRev) return;
+    const char *pszIdBefore = NUV_UPL_ITEMS_step_id_before(pod->iIsItem ? pod->tTag : pod->tItem);
+    if (pszIdBefore == NULL) return;
+    if (pod->iIsItem)
+        NUV_STR_copy(pszName, PRPG_NAME_SIZE, pszIdBefore);
+    else
+        NUV_STR_format(pszName, PRPG_NAME_SIZE, "%s / %s", pszIdBefore, pod->szRevID);
+}
+
 void NUV_UPL_OBJ_propagation_display_object_data(const NUV_UPL_object_data_t *pod)
 {
     const char *pszType = NULL;
@@ -725,7 +740,7 @@ int NUV_UPL_OBJ_propagation_update_object(NUV_UPL_object_data_t *pod, NUV_UPL_CF
         /* a value refused fails the reached object's update, in the words of its row */
         const char *pszType = NULL;
         char szName[PRPG_NAME_SIZE];
-        prpg_type_and_name(pod, &pszType, szName);
+        prpg_step_type_and_name(pod, &pszType, szName);
         const int iIndent = *gpiOutputIndent;
         *gpiOutputIndent = giPropagationStartingIndent + iLevel;
         NUV_UPL_step_begin(pszType, szName, "PRPG UPDATE FAILED", &giPropagationObjsUpdateFailed);

@@ -467,13 +467,15 @@ static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates
 
 // The datasets of the descriptor's name and type among the parent's objects of the relation, the
 // relation of each given the line's relation columns: *ptFound is the last. A type that cannot be
-// read ends the search, with an error on the row, and so does a value the relation refuses, which
-// undoes the line; several matches are noted.
+// read ends the search, with an error on the row. A value the relation refuses undoes the line:
+// *ptFound is that dataset, and the matches after it are only counted, as the row notes several
+// matches whatever their relations take.
 static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType, tag_t *ptFound)
 {
     int iCount = 0;
     int iMatches = 0;
     int iResult = 0;
+    int iRefused = 0;
     tag_t *ptObjects = NULL;
     NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &ptObjects);
     for (int i = 0; i < iCount; i++) {
@@ -483,13 +485,14 @@ static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *p
             break;
         }
         if (!iNamed) continue;
-        *ptFound = ptObjects[i];
         iMatches++;
+        if (iRefused) continue;
+        *ptFound = ptObjects[i];
         // a step of its own, on the found dataset's row, failed as the update of a relation that exists
         NUV_UPL_step_begin_row(1, "RELATION UPDATE FAILED", &giRelationsExisting);
         NUV_REL_update_relation_fields(pds->ParentTag, ptObjects[i], pszRelType);
         NUV_UPL_step_end();
-        if (giLineRefused) break;
+        iRefused = giLineRefused;
     }
     if (iResult == 0 && iMatches > 1) {
         NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);

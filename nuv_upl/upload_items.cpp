@@ -179,10 +179,17 @@ void NUV_UPL_ITEMS_step_id_changed(tag_t tItem, const char *pszIdBefore)
     NUV_STR_copy(s_szIdBefore, pszIdBefore);
 }
 
+const char *NUV_UPL_ITEMS_step_id_before(tag_t tItem)
+{
+    if (s_tIdChanged == NULLTAG || s_tIdChanged != tItem) return NULL;
+    return s_szIdBefore;
+}
+
 const char *NUV_UPL_ITEMS_step_rev_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)
 {
-    if (s_tIdChanged == NULLTAG || s_tIdChanged != pid->ItemTag) return NULL;
-    NUV_STR_format(pszName, iSize, "%s / %s", s_szIdBefore, pid->RevID);
+    const char *pszIdBefore = NUV_UPL_ITEMS_step_id_before(pid->ItemTag);
+    if (pszIdBefore == NULL) return NULL;
+    NUV_STR_format(pszName, iSize, "%s / %s", pszIdBefore, pid->RevID);
     return pszName;
 }
 

@@ -221,6 +221,9 @@ const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *p
  * (pszName, iSize); NULL when the id was not changed, the row's name standing. */
 void NUV_UPL_ITEMS_step_id_changed(tag_t tItem, const char *pszIdBefore);
 const char *NUV_UPL_ITEMS_step_rev_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize);
+/* The id tItem had before the line changed it, which a failure row of the line names it by; NULL
+ * when the line did not change it. */
+const char *NUV_UPL_ITEMS_step_id_before(tag_t tItem);
 /* A caller whose own step stands for the service's (a BOM line's parent or child): whether the
  * line's refusal met the update of the revision the service found, which is then the failure. */
 void NUV_UPL_ITEMS_step_rev_update_refused(void);

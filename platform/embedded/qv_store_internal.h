@@ -46,7 +46,9 @@
  *                                 Made on the first open of a site whose schema has such lists.
  *   qv_session(id, pid, start, user)  one row per logged-in process (see Locks).
  *   qv_pref, qv_app               preferences (JSON lists) and registered applications.
- *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256.
+ *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256; the tag of a
+ *                                 never-saved instance discarded last, and then a block
+ *                                 nothing is handed out of, go back (st_unload).
  *
  * Row and value format
  * --------------------

@@ -2,8 +2,9 @@
 # The relation of a dataset found under its parent takes the line's relation columns: a value the
 # relation refuses undoes the line, whose one row is the found dataset's with "RELATION UPDATE
 # FAILED", its errors under that row, one failure counted and the line in the repeat file; the line
-# after it runs. A line whose colon columns are all of the dataset or its form writes no relation
-# and says nothing of one.
+# after it runs; with two datasets of the name under the parent, the row notes them as the line
+# with a good value does. A line whose colon columns are all of the dataset or its form writes no
+# relation and says nothing of one.
 E2E_TAG=dsrelfields
 source "$(dirname "$0")/e2e_common.bash"
 
@@ -43,6 +44,20 @@ weights() {
 [ "$(weights)" = "S1=1,S2=2" ] || { dump ORDA_custom; fail "the relations made: $(weights)"; }
 
 # ---- a found dataset's relation refuses a value ------------------------------------------------
+# Runs NAME: the options (lines apart by \n), a line of dataset FIRST with a value its relation
+# refuses, then one of SECOND with WEIGHT; the refused line has one row, PATTERN (an extended
+# expression), and its failure is counted: refused_run NAME OPTIONS FIRST SECOND WEIGHT PATTERN.
+refused_run() {
+    local name=$1 rows
+    printf '%s%b\n' "$REL" "$2" > "$name.cfg"
+    printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|%s|Text|x\nDI1|A|%s|Text|%s\n' "$3" "$4" "$5" > "$name.txt"
+    run_upload -m=DATASETS -i="$name.txt" -cfg="$name.cfg"
+    expect_rc 0
+    rows=$(rows_of "$name.log" 2)
+    [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qxE "$6" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the refused line's rows: '$rows'"; }
+    expect_in "$name.log" "$(printf 'Relations        EXISTING         -                    \tFailed: [1]')"
+}
 # options (lines apart by \n) | the found dataset's word | the next line's weight
 REFUSED=(
     "CREATE DATASET = ON|ALREADY EXISTS|5"
@@ -54,17 +69,10 @@ for c in "${REFUSED[@]}"; do
     CASE=$((CASE + 1))
     IFS='|' read -r options word weight <<<"$c"
     name=refused$CASE
-    printf '%s%b\n' "$REL" "$options" > "$name.cfg"
-    printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|S1|Text|x\nDI1|A|S2|Text|%s\n' "$weight" > "$name.txt"
-    run_upload -m=DATASETS -i="$name.txt" -cfg="$name.cfg"
-    expect_rc 0
-    rows=$(rows_of "$name.log" 2)
-    [ "$(grep -c . <<<"$rows")" = 1 ] && grep -qxE "Text +S1 +RELATION UPDATE FAILED, $word +- +\(Errno 1\)" <<<"$rows" ||
-        { cat "$name.log"; fail "$name: the refused line's rows: '$rows'"; }
+    refused_run "$name" "$options" S1 S2 "$weight" "Text +S1 +RELATION UPDATE FAILED, $word +- +\(Errno 1\)"
     errors=$(after_rows_of "$name.log" 2)
     grep -qF "ERROR (1)[HDK(1) 920005]: 'x' is not an integer for 'weight'" <<<"$errors" ||
         { cat "$name.log"; fail "$name: the refusal's error is not under the refused line's row"; }
-    expect_in "$name.log" "$(printf 'Relations        EXISTING         -                    \tFailed: [1]')"
     expect_in "$name.log" "Finished with [1] error(s)!"
     printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|S1|Text|x\n' > expected.rep
     expect_rep "$name.rep" expected.rep
@@ -104,4 +112,30 @@ for c in "${COLUMNS[@]}"; do
     expect_in "$name.log" "Finished Successfully."
 done
 [ "$(weights)" = "S1=9,S2=7" ] || { dump ORDA_custom; fail "the relations after the colon columns: $(weights)"; }
+
+# ---- two datasets of one name under the parent --------------------------------------------------
+# The refused line's row keeps the note of the second dataset that the line writes with a value the
+# relations take.
+printf '%sCREATE DATASET = ON\nDUPLICATE DATASET NAMES = ON\n' "$REL" > twice.cfg
+printf '!|ItemID|RevID|DsetName|DsetType|ORDA_custom:weight\nDI1|A|D1|Text|1\nDI1|A|D1|Text|2\n' > twice.txt
+run_upload -m=DATASETS -i=twice.txt -cfg=twice.cfg
+expect_rc 0
+[ "$(weights)" = "D1=1,D1=2,S1=9,S2=7" ] || { dump ORDA_custom; fail "the datasets of one name: $(weights)"; }
+# options | the found dataset's word | the next line's weight
+DUPLICATES=(
+    "UPDATE DATASET = ON|FOUND|5"
+    "CREATE DATASET = ON|ALREADY EXISTS|6"
+)
+CASE=0
+for c in "${DUPLICATES[@]}"; do
+    CASE=$((CASE + 1))
+    IFS='|' read -r options word weight <<<"$c"
+    name=dups$CASE
+    refused_run "$name" "$options" D1 D1 "$weight" \
+        "Text +D1 +RELATION UPDATE FAILED, $word +- +\[2\] DUPLICATES FOUND \(Errno 1\)"
+    rows=$(rows_of "$name.log" 3 | sed -n 3p)
+    grep -qxE "Text +D1 +RELATION UPDATED, RELATION UPDATED, $word +- +\[2\] DUPLICATES FOUND" <<<"$rows" ||
+        { cat "$name.log"; fail "$name: the line after the refused one: '$rows'"; }
+    [ "$(weights)" = "D1=$weight,D1=$weight,S1=9,S2=7" ] || { dump ORDA_custom; fail "$name: the relations: $(weights)"; }
+done
 echo PASS

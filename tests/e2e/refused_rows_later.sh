@@ -3,8 +3,8 @@
 # one keep their words of no change in it, and a failure word of theirs comes with its count and its
 # errors (a found process whose update and whose revision's update both meet a refused value); the
 # words of their changes go with the line. The row names the object the site holds once the line is
-# undone: a revision whose item id the line changed (NewItemID) before its own value was refused is
-# named by the item's id as it was.
+# undone: a revision whose item id the line changed (NewItemID) before its own value, or one propagated
+# to it, was refused is named by the item's id as it was.
 set -euo pipefail
 E2E_TAG=refused_rows_later
 source "$(dirname "$0")/e2e_common.bash"
@@ -86,6 +86,7 @@ export QV_DATA="$WORK/items_site"
 cat > items_site.json <<'JSON'
 {"classes": [
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "v_whole", "type": "int"}]},
   {"name": "ItemRevisionMaster", "attributes": [{"name": "r_whole", "type": "int"}]}]}
 JSON
 make_site --site-file items_site.json
@@ -109,4 +110,18 @@ done
 printf '!|ItemID|RevID|NewItemID|NewRevID|I:n_whole|RM:r_whole\nW1|A|W1X|||zz\nW1|A|W1X|||5\n' > it_next.txt
 ran it_next -m=UPDATE_FULL
 [ "$(item_ids)" = '"W1X"' ] || { dump Item; fail "the line after the refused one left items $(item_ids)"; }
+
+# 3. The same change of id, then a value propagated to the item's revisions refused: the
+#    propagation's row names the revision by the id the item has again.
+printf '!|ItemID|RevID\nW2|A\n' > it_prep2.txt
+ran it_prep2 -cfg=it_prep.cfg
+printf 'PROPAGATION PATH = Item.Revisions:REV_RULE=ALL.ItemRevision\n' > it_prpg.cfg
+printf '!|ItemID|RevID|NewItemID|ItemRevision:v_whole.PROPAGATE\nW2|A|W2X|zz\n' > it_prpg.txt
+ran it_prpg -m=UPDATE_FULL -cfg=it_prpg.cfg
+rows_are it_prpg.log \
+    "\(0002\)\[0001\] ItemRevision +W2 / A +PRPG UPDATE FAILED +- Revisions:REV_RULE=ALL.ItemRevision \(Errno 1\)"
+expect_not_in it_prpg.log W2X
+updates_failed it_prpg.log 'Propagation Objs' 1
+expect_rep it_prpg.rep it_prpg.txt
+[ "$(item_ids)" = '"W1X","W2"' ] || { dump Item; fail "the refused propagation left items $(item_ids)"; }
 echo PASS

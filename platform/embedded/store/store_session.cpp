@@ -203,11 +203,14 @@ int st_tag_of_uid(const char *uid, tag_t *tag)
 /* Tags                                                               */
 /* ------------------------------------------------------------------ */
 
+/* Tags are reserved from the site's counter in blocks of this many. */
+#define ST_TAG_BLOCK 256
+
 int st_alloc_tag(tag_t *out)
 {
     *out = NULLTAG;
     if (st_g.next_tag == 0 || st_g.next_tag >= st_g.tag_limit) {
-        const int block = 256;
+        const int block = ST_TAG_BLOCK;
         int rc = st_tx_begin();
         if (rc) return rc;
         sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=value+? WHERE name='next_tag' RETURNING value");
@@ -227,6 +230,30 @@ int st_alloc_tag(tag_t *out)
     }
     *out = st_g.next_tag++;
     return 0;
+}
+
+/* The tag of a never-saved instance that is discarded. When it is the last one handed out it is
+ * handed out again next, and a block of which nothing is then handed out goes back to the site's
+ * counter unless another session has reserved since: an instance made only to be looked at (what a
+ * new object of its class holds) takes nothing from the site. */
+static void st_give_back_tag(tag_t tag)
+{
+    if (st_g.next_tag == 0 || tag + 1 != st_g.next_tag) return;
+    st_g.next_tag--;
+    if (st_g.next_tag != st_g.tag_limit - ST_TAG_BLOCK) return;
+    if (st_tx_begin() != 0) return;
+    sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=value-? WHERE name='next_tag' AND value=?");
+    if (st) {
+        sqlite3_bind_int(st, 1, ST_TAG_BLOCK);
+        sqlite3_bind_int64(st, 2, (int64_t)st_g.tag_limit);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+        st_g.writes++;
+    }
+    st_tx_end(true);
+    /* given back or not, the next tag comes from a block reserved anew: the block's tags are never
+       handed out while the counter may no longer cover them */
+    st_g.next_tag = st_g.tag_limit = 0;
 }
 
 /* ------------------------------------------------------------------ */
@@ -649,8 +676,9 @@ int st_unload(tag_t tag)
     if (!cached && !o->locked) return 0; /* nothing of it was held */
     st_touch(tag);
     if (!o->in_db) {
-        /* never saved: nothing of it is kept */
+        /* never saved: nothing of it is kept, its tag neither */
         st_forget(tag);
+        st_give_back_tag(tag);
         return 0;
     }
     if (o->locked) {
