@@ -520,7 +520,10 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         }
         if (!iNewItemIDCreate) NUV_UPL_write_line();
     } else if (geMode == NUV_MODE_WORKFLOW) {
+        /* The line before spares the lookup, not this line's own values: they are read and written
+         * as the repeated line's. */
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_NEW);
+        return 1;
     }
     if (iNewItemIDCreate) {
         giItemLineFailures = 0;
