@@ -527,7 +527,10 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         }
         if (!iNewItemIDCreate) NUV_UPL_write_line();
     } else if (geMode == NUV_MODE_WORKFLOW) {
+        /* The line before spares the lookup, not this line's own values: they are read and written
+         * as the repeated line's. */
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_NEW);
+        return 1;
     }
     if (iNewItemIDCreate) {
         giItemLineFailures = 0;
@@ -671,7 +674,14 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
         giOutputIndentReset = 0;
         giItemLineFailures = 0;
-        pl->iUpdateItem = 0;
+        if (geMode == NUV_MODE_WORKFLOW) {
+            /* A workflow line is spared the item's lookup, not its own values: they are written
+             * under the item's row, as on a line that looked the item up. */
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
+            NUV_UPL_write_line_store(&pl->ppszItemRow, 1);
+        } else {
+            pl->iUpdateItem = 0;
+        }
         (*gpiOutputIndent)++;
     } else {
         /* Step 9: find or create the item. */

@@ -687,16 +687,27 @@ static int wf_names_fit(void)
 /* ------------------------------------------------------------------------------------------------
  * Process steps
  * ------------------------------------------------------------------------------------------------ */
-int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
+/* The processes of the record's name; a failed search finds none. */
+static void wf_search_processes(const NUV_UPL_WF_data_t *pwf, int *piCount, tag_t **pptFound)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_WF_find_wf_process");
     DSK_search_criteria_t criteria;
     NUV_HDK_CALL(DSK_clear_search_criteria(&criteria));
     NUV_STR_copy(criteria.class_name, "Job");
     NUV_STR_copy(criteria.name, pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
+    *piCount = 0;
+    *pptFound = NULL;
+    if (NUV_HDK_CALL(DSK_search(criteria, piCount, pptFound)) != 0) {
+        *piCount = 0;
+        NUV_FREE(*pptFound);
+    }
+}
+
+int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_WF_find_wf_process");
     int iCount = 0;
     tag_t *ptFound = NULL;
-    if (NUV_HDK_CALL(DSK_search(criteria, &iCount, &ptFound)) != 0) iCount = 0;
+    wf_search_processes(pwf, &iCount, &ptFound);
     pwf->tWFProcess = iCount > 0 ? ptFound[0] : NULLTAG;
     if (iCount == 1) {
         wf_status("WF PROCESS FOUND");
@@ -1025,10 +1036,20 @@ int NUV_UPL_WF_get_wf_process(NUV_UPL_WF_data_t *pwf)
     return 0;
 }
 
-/* Whether the line's objects go to the process: a process to update, or one marked for creation. */
+/* Whether the line's objects are a folder's contents that each get a process of their own. */
+static int wf_individual_line(const NUV_UPL_WF_data_t *pwf)
+{
+    return pwf->iIndividualProcesses && wf_value(NUV_UPL_REL_column("CCName"))[0] == '\0' &&
+           wf_value(item_pos.ID)[0] == '\0' && wf_value(NUV_UPL_REL_column("FolderContents"))[0] != '\0';
+}
+
+/* Whether the line's objects go to the process: a process to update, or one marked for creation.
+ * A folder's objects that each get a process of their own go to new processes also when one of the
+ * name exists: each object is judged against the processes of the name as it comes. */
 static int wf_takes_objects(const NUV_UPL_WF_data_t *pwf)
 {
-    return pwf->iPendingWFProcess || (pwf->iUpdateWFProcess && pwf->tWFProcess != NULLTAG);
+    return pwf->iPendingWFProcess || (pwf->iUpdateWFProcess && pwf->tWFProcess != NULLTAG) ||
+           (pwf->iCreateWFProcess && wf_individual_line(pwf));
 }
 
 /* Whether an item line's item goes into the process rather than its revision (WFAttachObject). */
@@ -1083,29 +1104,127 @@ static int wf_find_line_objects(const NUV_UPL_WF_data_t *pwf, int *piCount, tag_
     return iResult;
 }
 
-/* Whether each object is attached to the found process as the line asks: a target, or a reference.
- * A reference that is a target already counts, as a process made with an object as both keeps it
- * as a target only. */
+/* The attachments of a root task and the kind of each (a target where the task gives none); none
+ * when they cannot be read. The caller frees both arrays. */
+static int wf_ask_attachments(tag_t tRootTask, tag_t **pptAttached, int **ppiKinds)
+{
+    int iAttached = 0, iTypes = 0;
+    int *piTypes = NULL;
+    *pptAttached = NULL;
+    *ppiKinds = NULL;
+    if (tRootTask == NULLTAG ||
+        NUV_HDK_CALL(ENT_ask_value_tags(tRootTask, "attachments", &iAttached, pptAttached)) != 0 ||
+        NUV_HDK_CALL(ENT_ask_value_ints(tRootTask, "attachment_types", &iTypes, &piTypes)) != 0) {
+        NUV_FREE(*pptAttached);
+        NUV_FREE(piTypes);
+        return 0;
+    }
+    if (iAttached > 0) *ppiKinds = (int *)NUV_HEAP_alloc(sizeof(int) * (size_t)iAttached);
+    for (int j = 0; j < iAttached; j++) (*ppiKinds)[j] = j < iTypes ? piTypes[j] : NUV_UPL_WF_TARGET;
+    NUV_FREE(piTypes);
+    return iAttached;
+}
+
+/* How a root task holds an object: NUV_UPL_WF_TARGET, NUV_UPL_WF_REFERENCE, or 0 when it does
+ * not (or its attachments cannot be read). An object held both ways counts as a target. */
+static int wf_attached_as(tag_t tRootTask, tag_t tObject)
+{
+    tag_t *ptAttached = NULL;
+    int *piKinds = NULL, iKind = 0;
+    const int iAttached = wf_ask_attachments(tRootTask, &ptAttached, &piKinds);
+    for (int j = 0; j < iAttached && iKind != NUV_UPL_WF_TARGET; j++)
+        if (ptAttached[j] == tObject) iKind = piKinds[j];
+    NUV_FREE(ptAttached);
+    NUV_FREE(piKinds);
+    return iKind;
+}
+
+/* Whether an object held so is held as the line asks: a target, or a reference. A reference that
+ * is a target already counts, as a process made with an object as both keeps it as a target only. */
+static int wf_held_as_asked(const NUV_UPL_WF_data_t *pwf, int iKind)
+{
+    const int iReference = pwf->pszWFAttachType != NULL && strcmp(pwf->pszWFAttachType, "REFERENCE") == 0;
+    return iKind == NUV_UPL_WF_TARGET || (iKind == NUV_UPL_WF_REFERENCE && iReference);
+}
+
+/* Whether each object is attached to the found process as the line asks. */
 static int wf_objects_in_process(const NUV_UPL_WF_data_t *pwf, int iCount, const tag_t *ptObjects)
 {
     if (pwf->tRootTask == NULLTAG) return 0;
-    const int iReference = pwf->pszWFAttachType != NULL && strcmp(pwf->pszWFAttachType, "REFERENCE") == 0;
-    int iAttached = 0, iTypes = 0;
-    tag_t *ptAttached = NULL;
-    int *piTypes = NULL;
-    int iAll = NUV_HDK_CALL(ENT_ask_value_tags(pwf->tRootTask, "attachments", &iAttached, &ptAttached)) == 0 &&
-               NUV_HDK_CALL(ENT_ask_value_ints(pwf->tRootTask, "attachment_types", &iTypes, &piTypes)) == 0;
-    for (int i = 0; iAll && i < iCount; i++) {
-        int iFound = 0;
-        for (int j = 0; j < iAttached && !iFound; j++) {
-            const int iType = j < iTypes ? piTypes[j] : NUV_UPL_WF_TARGET;
-            iFound = ptAttached[j] == ptObjects[i] && (iType == NUV_UPL_WF_TARGET || iReference);
+    for (int i = 0; i < iCount; i++)
+        if (!wf_held_as_asked(pwf, wf_attached_as(pwf->tRootTask, ptObjects[i]))) return 0;
+    return 1;
+}
+
+/* A process looked at and not the record's own is unloaded with its root task. */
+static void wf_unload_other(const NUV_UPL_WF_data_t *pwf, tag_t tProcess, tag_t tRoot)
+{
+    if (tProcess == NULLTAG || tProcess == pwf->tWFProcess) return;
+    NUV_UPL_unload_object(tRoot);
+    NUV_UPL_unload_object(tProcess);
+}
+
+/* An object that a process of the line's name holds, and how. */
+typedef struct wf_held_s {
+    tag_t tObject;
+    tag_t tProcess;
+    tag_t tRootTask;
+    int iKind;
+} wf_held_t;
+
+/* What the processes of the record's name hold, into a list the caller set up; read once for the
+ * objects of a folder, as a process made for one of them holds that object alone. */
+static void wf_read_held(const NUV_UPL_WF_data_t *pwf, NUV_LST_ptr_list_t *plHeld)
+{
+    int iCount = 0;
+    tag_t *ptFound = NULL;
+    wf_search_processes(pwf, &iCount, &ptFound);
+    for (int i = 0; i < iCount; i++) {
+        tag_t tRoot = NULLTAG;
+        if (NUV_HDK_CALL(FLOW_ask_root_task(ptFound[i], &tRoot)) == 0) {
+            tag_t *ptAttached = NULL;
+            int *piKinds = NULL;
+            const int iAttached = wf_ask_attachments(tRoot, &ptAttached, &piKinds);
+            for (int j = 0; j < iAttached; j++) {
+                NUV_LST_ptr_add(plHeld);
+                const wf_held_t held = {ptAttached[j], ptFound[i], tRoot, piKinds[j]};
+                *(wf_held_t *)NUV_LST_ptr_element(plHeld, plHeld->count - 1) = held;
+            }
+            NUV_FREE(ptAttached);
+            NUV_FREE(piKinds);
         }
-        iAll = iFound;
+        wf_unload_other(pwf, ptFound[i], tRoot);
     }
-    NUV_FREE(ptAttached);
-    NUV_FREE(piTypes);
-    return iAll;
+    NUV_FREE(ptFound);
+}
+
+/* The process of the name that holds an object, and its root task: 1 when one holds it as the line
+ * asks, 2 when one holds it only in the other kind, 0 when none does. */
+static int wf_process_holding(const NUV_UPL_WF_data_t *pwf, const NUV_LST_ptr_list_t *plHeld, tag_t tObject,
+                              tag_t *ptProcess, tag_t *ptRoot)
+{
+    *ptProcess = *ptRoot = NULLTAG;
+    int iHeld = 0;
+    for (int i = 0; i < plHeld->count && iHeld != 1; i++) {
+        const wf_held_t *ph = (const wf_held_t *)NUV_LST_ptr_element(plHeld, i);
+        if (ph->tObject != tObject) continue;
+        iHeld = wf_held_as_asked(pwf, ph->iKind) ? 1 : 2;
+        *ptProcess = ph->tProcess;
+        *ptRoot = ph->tRootTask;
+    }
+    return iHeld;
+}
+
+/* The line's objects, or one of them, are not attached to the process of the name that exists: the
+ * line is not done. */
+static void wf_not_attached(const NUV_UPL_WF_data_t *pwf)
+{
+    wf_status("NOT ATTACHED");
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    NUV_STR_format(szText, "WF process '%s' exists and %s is OFF: the objects of this line are not attached!",
+                   pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "", "UPDATE WF PROCESS");
+    NUV_UPL_store_error(szText);
+    giWFProcessAttachFailed++;
 }
 
 /* The line's objects were to go into a new process, but a process of the name exists and is not to
@@ -1134,12 +1253,7 @@ static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf, const tag_t *ptObj
                                    NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     }
-    wf_status("NOT ATTACHED");
-    char szText[NUV_UPL_LINE_MSG_SIZE];
-    NUV_STR_format(szText, "WF process '%s' exists and %s is OFF: the objects of this line are not attached!",
-                   pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "", "UPDATE WF PROCESS");
-    NUV_UPL_store_error(szText);
-    giWFProcessAttachFailed++;
+    wf_not_attached(pwf);
 }
 
 static void wf_missing_object(const char *pszWhat)
@@ -1150,6 +1264,48 @@ static void wf_missing_object(const char *pszWhat)
     NUV_UPL_store_error(szText);
 }
 
+/* One object of a folder's contents that gets a process of its own. A process of the name that holds
+ * it already keeps it: the object is done and goes into no second process of the name (with UPDATE
+ * WF PROCESS it is attached to that process again). Otherwise it goes into the line's found process
+ * when that is to be updated (the folder's first object), else into a process made for it alone. */
+static int wf_attach_individual(NUV_UPL_WF_data_t *pwf, const NUV_LST_ptr_list_t *plHeld)
+{
+    tag_t tHolder = NULLTAG, tHolderRoot = NULLTAG;
+    const int iHeld = wf_process_holding(pwf, plHeld, pwf->tAttachObject, &tHolder, &tHolderRoot);
+    int iResult = 0;
+    if (iHeld != 0 && !pwf->iUpdateWFProcess) {
+        if (iHeld == 1) {
+            char szText[64];
+            NUV_STR_format(szText, "ALREADY A %s",
+                           wf_held_as_asked(pwf, NUV_UPL_WF_REFERENCE) ? "REFERENCE" : "TARGET");
+            wf_status(szText);
+        } else {
+            wf_not_attached(pwf);
+        }
+        NUV_UPL_write_line();
+    } else {
+        if (iHeld != 0) {
+            pwf->tWFProcess = tHolder;
+            pwf->tRootTask = tHolderRoot;
+        } else if (!pwf->iUpdateWFProcess) {
+            pwf->tWFProcess = pwf->tRootTask = NULLTAG;
+        }
+        iResult = NUV_UPL_WF_attach_object(pwf);
+        pwf->iInitiated = 0;
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)++;
+        if (pwf->tWFProcess == NULLTAG && pwf->iCreateWFProcess) pwf->iPendingWFProcess = 1;
+        NUV_UPL_WF_initiate_wf(pwf);
+        NUV_UPL_write_line();
+        (*gpiOutputIndent)--;
+    }
+    pwf->tWFProcess = pwf->tRootTask = NULLTAG;
+    wf_unload_other(pwf, tHolder, tHolderRoot);
+    wf_free_stored(pwf);
+    pwf->iTargetsAdded = pwf->iRefsAdded = 0;
+    return iResult;
+}
+
 static int wf_attach_folder_contents(NUV_UPL_WF_data_t *pwf)
 {
     const char *pszType = wf_value(NUV_UPL_REL_column("FolderType"));
@@ -1157,6 +1313,9 @@ static int wf_attach_folder_contents(NUV_UPL_WF_data_t *pwf)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, wf_value(NUV_UPL_REL_column("FolderContents")), NUV_UPL_STORE_NEW);
     int iResult = NUV_UPL_FL_get_folder_contents(&pwf->iAttachObjectsCount, &pwf->ptAttachObjects);
     const int iRows = giVerbose || pwf->iIndividualProcesses;
+    NUV_LST_ptr_list_t plHeld;
+    NUV_LST_ptr_init(&plHeld, (int)sizeof(wf_held_t));
+    if (pwf->iIndividualProcesses && pwf->iAttachObjectsCount > 0) wf_read_held(pwf, &plHeld);
     if (iRows) {
         NUV_UPL_write_line();
         (*gpiOutputIndent)++;
@@ -1169,21 +1328,13 @@ static int wf_attach_folder_contents(NUV_UPL_WF_data_t *pwf)
             od.tTag = pwf->tAttachObject;
             NUV_UPL_get_object_data(&od, 1);
         }
-        iResult = NUV_UPL_WF_attach_object(pwf);
-        if (pwf->iIndividualProcesses) {
-            pwf->iInitiated = 0;
-            NUV_UPL_write_line();
-            (*gpiOutputIndent)++;
-            if (pwf->tWFProcess == NULLTAG && pwf->iCreateWFProcess) pwf->iPendingWFProcess = 1;
-            NUV_UPL_WF_initiate_wf(pwf);
-            NUV_UPL_write_line();
-            (*gpiOutputIndent)--;
-            pwf->tWFProcess = pwf->tRootTask = NULLTAG;
-            wf_free_stored(pwf);
-            pwf->iTargetsAdded = pwf->iRefsAdded = 0;
-        }
+        if (pwf->iIndividualProcesses)
+            iResult = wf_attach_individual(pwf, &plHeld);
+        else
+            iResult = NUV_UPL_WF_attach_object(pwf);
         if (giVerbose) NUV_UPL_write_line();
     }
+    NUV_LST_ptr_free(&plHeld);
     if (iRows) (*gpiOutputIndent)--;
     NUV_UPL_write_line();
     NUV_FREE(pwf->ptAttachObjects);

@@ -161,7 +161,8 @@ grep -qF 'attachment ' <<<"$(job_dump ECO-600)" || fail "the folder's item was n
 [ "$(count_class Folder)" = "$FOLDERS" ] || fail "the lookup made a folder"
 expect_in fc.rep "ECO-602|TwoStepReview|NoSuchFolder"
 # The folder's line again without UPDATE WF PROCESS: ECO-600 holds the folder's item, the line is
-# done; with one more item filed there, it is not.
+# done; with one more item filed there, it is not when the folder's objects share one process. When
+# each object has a process of its own (the default), the new item gets its own ECO-600.
 grep -v 'UPDATE WF PROCESS' fc.cfg > fc_found.cfg
 printf '!|WFProcessName|WFProcessTpl|FolderContents\nECO-600|TwoStepReview|Box\n' > fc_found.txt
 run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_found.cfg
@@ -170,9 +171,16 @@ expect_in fc_found.log "Finished Successfully."
 [ ! -f fc_found.rep ] || { cat fc_found.log; fail "the folder's line left undone with its item in the process"; }
 printf '!|ItemID|Folder\nEX-2002|Archive/Box\n' > fc_insert2.txt
 run_upload -i=fc_insert2.txt -m=FOLDER_INSERT
-run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_found.cfg
+cp -a site site.fc
+{ cat fc_found.cfg; echo 'WORKFLOW INDIVIDUAL PROCESSES = OFF'; } > fc_shared.cfg
+run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_shared.cfg
 expect_in fc_found.log "WF process 'ECO-600' exists and UPDATE WF PROCESS is OFF: the objects of this line are not attached!"
 expect_rep fc_found.rep fc_found.txt
+rm -rf site fc_found.rep && mv site.fc site
+run_upload -m=WORKFLOW -i=fc_found.txt -cfg=fc_found.cfg
+expect_rc 0
+[ ! -f fc_found.rep ] && [ "$(dump Job | grep -c '^  object_name = "ECO-600"$')" = 2 ] ||
+    { cat fc_found.log; dump Job; fail "the folder's new item did not get an ECO-600 of its own"; }
 # 9. A process made on its last line whose making fails: its earlier lines fail with it and reach
 #    the repeat file in the data file's order, so that the corrected repeat file, run again with
 #    UPDATE WF PROCESS off, makes the process with the objects of every line.
