@@ -1013,6 +1013,19 @@ static int bom_occ_count(void)
     return iValue == 0 ? 1 : iValue;
 }
 
+/* Every child the line adds comes here, the occurrences its key did not find and those of the modes
+ * that match none: a key "*" names no value to give the new occurrence, which the same line run
+ * again would then never find, and add again. Refuses the line (1) for such a key. */
+static int bom_star_key_refused(void)
+{
+    const int p = NUV_UPL_bom_occ_star_key();
+    if (p == 0) return 0;
+    NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no value: "
+                   "none is added!", gaszFieldNames[p]);
+    NUV_UPL_store_refusal(gszMsg);
+    return 1;
+}
+
 int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
 {
     NUV_TRACE_SCOPE("create_occurrence");
@@ -1154,7 +1167,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
    each occurrence made and detailed, each a step of its own. */
 static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
-    const int iCount = bom_occ_count();
+    const int iCount = bom_star_key_refused() ? -1 : bom_occ_count();
     if (iCount < 0) {
         NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
         giOccsCreateFailed++;

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# A key value "*" only chooses among the occurrences there (those that store a value): it gives no
+# value to a new one, so a "*" line that finds nothing adds nothing, in every mode that adds a child
+# it does not find and in the process structure of MFG lines. It fails, its line goes to the repeat
+# file (where the value can be given), and the same file run again makes nothing either; a "*" line
+# that finds an occurrence still updates it.
+source "$(dirname "$0")/e2e_common.bash"
+make_site --site-file "$EX/bom_site.json"
+
+# The occurrences of a parent as "child qty seq flag", in the order they were made.
+occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{if (m) print c, q, s, f; m=0; c=q=s=f="-"}
+    $1=="parent_bvr" && $NF==bvr {m=1}
+    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
+    $1=="qty_as_required" {f=$3}
+    END {if (m) print c, q, s, f}' | tr -d '"' | paste -sd, -; }
+
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > create.cfg
+# Every parent holds X of quantity 1, find number 10; N is only an item.
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in SA SB SC SD SE SF SG SH SI SJ SK; do printf '%s|A|X|A|1|10\n' $p; done
+} > create.txt
+printf '!|ItemID|RevID\nN|A\nQ|A\n' > items.txt
+run_upload -i=items.txt -cfg=create.cfg
+expect_rc 0
+run_upload -m=BOM -i=create.txt -cfg=create.cfg
+expect_rc 0
+
+# 1. Each shape run twice: the "*" line finds no occurrence of N, adds none, fails with its row
+#    word and error, counted, and is the whole repeat file; X is left as it was. Q has no structure
+#    yet: the line makes none.
+while IFS='#' read -r p mode option fields header line want; do
+    printf 'UPDATE BOMS = ON\nCREATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > star.cfg
+    [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> star.cfg
+    printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > star.txt
+    for run in 1 2; do
+        run_upload -m="$mode" -i=star.txt -cfg=star.cfg
+        expect_rc 0
+        [ "$(occs_of "$p")" = "$want" ] || { cat star.log >&2; fail "$p, run $run: $(occs_of "$p")"; }
+        expect_in star.log "matches no occurrence, and gives a new one no value: none is added!"
+        expect_in star.log "ADD OCCURRENCE,  Failed"
+        expect_in star.log "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
+        [ -f star.rep ] || { cat star.log >&2; fail "$p, run $run: no repeat file"; }
+        expect_rep star.rep star.txt
+    done
+done <<'CASES'
+SA#BOM#UPDATE OCCURRENCES#ChildID,Qty#Qty|SeqNo#SA|A|N|A|*|20#X 1 10 null
+SB#BOM#UPDATE OCCURRENCES#ChildID#BL:bl_quantity.BOM_OCC_KEY|SeqNo#SB|A|N|A|*|20#X 1 10 null
+SC#BOM#UPDATE ALL OCCURRENCES#ChildID#BL:qty_as_required.BOM_OCC_KEY|SeqNo#SC|A|N|A|*|20#X 1 10 null
+SD#BOM#UPDATE ALL OCCURRENCES#ChildID,SeqNo#SeqNo|Qty#SD|A|N|A|*|3#X 1 10 null
+SE#BOM#UPDATE OCCURRENCES#ChildID#BL:occ_type.BOM_OCC_KEY|Qty#SE|A|N|A|*|3#X 1 10 null
+SF#BOM#UPDATE OCCURRENCES#ChildID,AbsOccID#AbsOccID|Qty#SF|A|N|A|*|3#X 1 10 null
+SG#BOM#REPLACE ALL OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#SG|A|N|A|*|3#X 1 10 null
+SH#BOM_ADD#ADD OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#SH|A|N|A|*|3#X 1 10 null
+Q#BOM#UPDATE OCCURRENCES#ChildID,Qty#Qty|SeqNo#Q|A|N|A|*|20#
+CASES
+[ "$(dump_lines PSBOMViewRevision '"Q/A-view"')" = 0 ] || fail "Q got a view revision"
+
+# 2. A "*" key whose property another column of the line gives: the occurrence added has the value
+#    and the key finds it again, so the second run adds nothing.
+while IFS='#' read -r p fields header line want; do
+    printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = %s\n' "$fields" > given.cfg
+    printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > given.txt
+    for run in 1 2; do
+        run_upload -m=BOM -i=given.txt -cfg=given.cfg
+        expect_rc 0
+        [ "$(occs_of "$p")" = "$want" ] || { cat given.log >&2; fail "$p, run $run: $(occs_of "$p")"; }
+        [ ! -f given.rep ] || { cat given.log >&2; fail "$p, run $run: a repeat file"; }
+    done
+done <<'CASES'
+SJ#ChildID#BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#SJ|A|N|A|*|20#X 1 10 null,N -1 20 null
+SK#ChildID,Qty#Qty|BL:bl_quantity#SK|A|N|A|*|4#X 1 10 null,N 4 null null
+CASES
+
+# 3. A "*" line that finds an occurrence storing a value updates it, and adds nothing.
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = ChildID,Qty\n' > found.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nSI|A|X|A|*|20\n' > found.txt
+for run in 1 2; do
+    run_upload -m=BOM -i=found.txt -cfg=found.cfg
+    expect_rc 0
+    [ "$(occs_of SI)" = "X 1 20 null" ] || { cat found.log >&2; fail "SI, run $run: $(occs_of SI)"; }
+    [ ! -f found.rep ] || { cat found.log >&2; fail "SI, run $run: a repeat file"; }
+    expect_in found.log "OCCURRENCE UPDATED"
+done
+
+# 4. The operations of a process, keyed by OpID and Qty: a "*" quantity adds no operation, on the
+#    new process and on every later run.
+printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
+printf 'BOM UPDATE ID FIELDS = OpID,Qty\n' >> mfg.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~Qty\nP600~A~OP10~A~*\n' > mfg.txt
+for run in 1 2; do
+    run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
+    expect_rc 0
+    [ "$(occs_of P600)" = "" ] || { cat mfg.log >&2; fail "P600, run $run: $(occs_of P600)"; }
+    expect_in mfg.log "matches no occurrence, and gives a new one no value: none is added!"
+    [ -f mfg.rep ] || { cat mfg.log >&2; fail "P600, run $run: no repeat file"; }
+    expect_rep mfg.rep mfg.txt
+done
+echo "bom_star_keys: ok"
