@@ -620,20 +620,27 @@ static int bom_line_stored(tag_t tBomLine, int iAttr, const bom_key_read_t *pk, 
     return iResult != 0;
 }
 
-/* Whether a BOM line holds the value read (any but a text one); a line whose value cannot be read
- * holds none. */
-static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+/* Whether a BOM line's occurrence is flagged "as required". */
+static logical bom_line_as_required(tag_t tBomLine)
 {
     static int iAsRequiredAttr = 0;
-    if (pk->iKind == BOM_KEY_AS_REQUIRED) {
-        logical lFlag = false;
-        if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
-            return false;
-        return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
-    }
+    logical lFlag = false;
+    if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
+        return false;
+    return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
+}
+
+/* Whether a BOM line holds the value read (any but a text one); a line whose value cannot be read
+ * holds none. A quantity "as required" is a value of the quantity: the quantity's "NULL" (what its
+ * write leaves on a new occurrence) does not choose it, its "*" does. */
+static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+{
+    if (pk->iKind == BOM_KEY_AS_REQUIRED) return bom_line_as_required(tBomLine);
     double dValue = 0.0;
     logical lNone = false;
     if (bom_line_stored(tBomLine, iAttr, pk, &dValue, &lNone) != 0) return false;
+    if (lNone && pk->iQuantity && (pk->iKind == BOM_KEY_NONE || pk->iKind == BOM_KEY_ANY))
+        lNone = !bom_line_as_required(tBomLine);
     if (pk->iKind == BOM_KEY_NONE) return lNone;
     if (pk->iKind == BOM_KEY_ANY) return !lNone;
     return !lNone && dValue == pk->dValue;

@@ -3,7 +3,8 @@
 # value to a new one, so a "*" line that finds nothing adds nothing, in every mode that adds a child
 # it does not find and in the process structure of MFG lines. It fails, its line goes to the repeat
 # file (where the value can be given), and the same file run again makes nothing either; a "*" line
-# that finds an occurrence still updates it.
+# that finds an occurrence still updates it. A quantity key "NULL" chooses the occurrence without a
+# quantity and not the one "as required", which "*" chooses as one that holds a value.
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
 
@@ -84,7 +85,22 @@ for run in 1 2; do
     expect_in found.log "OCCURRENCE UPDATED"
 done
 
-# 4. The operations of a process, keyed by OpID and Qty: a "*" quantity adds no operation, on the
+# 4. C as required (find number 10) and C without a quantity (20): "NULL" under ChildID,Qty takes
+#    the one without, "*" the one as required; a second run changes nothing more.
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nRQ|A|C|A|A|10\nRQ|A|C|A||20\n' > rq.txt
+run_upload -m=BOM -i=rq.txt -cfg=create.cfg
+expect_rc 0
+[ "$(occs_of RQ)" = "C -1 10 true,C -1 20 null" ] || fail "RQ made as $(occs_of RQ)"
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nRQ|A|C|A|NULL|99\nRQ|A|C|A|*|77\n' > nullkey.txt
+for run in 1 2; do
+    run_upload -m=BOM -i=nullkey.txt -cfg=found.cfg
+    expect_rc 0
+    [ "$(occs_of RQ)" = "C -1 77 true,C -1 99 null" ] || { cat nullkey.log >&2; fail "RQ, run $run: $(occs_of RQ)"; }
+    [ ! -f nullkey.rep ] || { cat nullkey.log >&2; fail "RQ, run $run: a repeat file"; }
+    expect_not_in nullkey.log "OCC NOT FOUND"
+done
+
+# 5. The operations of a process, keyed by OpID and Qty: a "*" quantity adds no operation, on the
 #    new process and on every later run.
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf 'BOM UPDATE ID FIELDS = OpID,Qty\n' >> mfg.cfg
