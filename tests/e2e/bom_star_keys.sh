@@ -28,6 +28,27 @@ expect_rc 0
 run_upload -m=BOM -i=create.txt -cfg=create.cfg
 expect_rc 0
 
+# Runs NAME.txt under NAME.cfg twice in a mode: each run leaves the occurrences of a parent as
+# wanted; a line refused for its "*" key (REFUSED 1) fails, counted, with its error and row word,
+# and is the whole repeat file; otherwise there is no repeat file. twice NAME MODE PARENT WANT REFUSED
+twice() {
+    local name=$1 mode=$2 p=$3 want=$4 refused=$5 run
+    for run in 1 2; do
+        run_upload -m="$mode" -i="$name.txt" -cfg="$name.cfg"
+        expect_rc 0
+        [ "$(occs_of "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(occs_of "$p")"; }
+        if [ "$refused" = 1 ]; then
+            expect_in "$name.log" "matches no occurrence, and gives a new one no value: none is added!"
+            expect_in "$name.log" "ADD OCCURRENCE,  Failed"
+            expect_in "$name.log" "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
+            [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: no repeat file"; }
+            expect_rep "$name.rep" "$name.txt"
+        else
+            [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: a repeat file"; }
+        fi
+    done
+}
+
 # 1. Each shape run twice: the "*" line finds no occurrence of N, adds none, fails with its row
 #    word and error, counted, and is the whole repeat file; X is left as it was. Q has no structure
 #    yet: the line makes none.
@@ -35,16 +56,7 @@ while IFS='#' read -r p mode option fields header line want; do
     printf 'UPDATE BOMS = ON\nCREATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > star.cfg
     [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> star.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > star.txt
-    for run in 1 2; do
-        run_upload -m="$mode" -i=star.txt -cfg=star.cfg
-        expect_rc 0
-        [ "$(occs_of "$p")" = "$want" ] || { cat star.log >&2; fail "$p, run $run: $(occs_of "$p")"; }
-        expect_in star.log "matches no occurrence, and gives a new one no value: none is added!"
-        expect_in star.log "ADD OCCURRENCE,  Failed"
-        expect_in star.log "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
-        [ -f star.rep ] || { cat star.log >&2; fail "$p, run $run: no repeat file"; }
-        expect_rep star.rep star.txt
-    done
+    twice star "$mode" "$p" "$want" 1
 done <<'CASES'
 SA#BOM#UPDATE OCCURRENCES#ChildID,Qty#Qty|SeqNo#SA|A|N|A|*|20#X 1 10 null
 SB#BOM#UPDATE OCCURRENCES#ChildID#BL:bl_quantity.BOM_OCC_KEY|SeqNo#SB|A|N|A|*|20#X 1 10 null
@@ -63,12 +75,7 @@ CASES
 while IFS='#' read -r p fields header line want; do
     printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = %s\n' "$fields" > given.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > given.txt
-    for run in 1 2; do
-        run_upload -m=BOM -i=given.txt -cfg=given.cfg
-        expect_rc 0
-        [ "$(occs_of "$p")" = "$want" ] || { cat given.log >&2; fail "$p, run $run: $(occs_of "$p")"; }
-        [ ! -f given.rep ] || { cat given.log >&2; fail "$p, run $run: a repeat file"; }
-    done
+    twice given BOM "$p" "$want" 0
 done <<'CASES'
 SJ#ChildID#BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#SJ|A|N|A|*|20#X 1 10 null,N -1 20 null
 SK#ChildID,Qty#Qty|BL:bl_quantity#SK|A|N|A|*|4#X 1 10 null,N 4 null null
@@ -77,13 +84,8 @@ CASES
 # 3. A "*" line that finds an occurrence storing a value updates it, and adds nothing.
 printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = ChildID,Qty\n' > found.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nSI|A|X|A|*|20\n' > found.txt
-for run in 1 2; do
-    run_upload -m=BOM -i=found.txt -cfg=found.cfg
-    expect_rc 0
-    [ "$(occs_of SI)" = "X 1 20 null" ] || { cat found.log >&2; fail "SI, run $run: $(occs_of SI)"; }
-    [ ! -f found.rep ] || { cat found.log >&2; fail "SI, run $run: a repeat file"; }
-    expect_in found.log "OCCURRENCE UPDATED"
-done
+twice found BOM SI "X 1 20 null" 0
+expect_in found.log "OCCURRENCE UPDATED"
 
 # 4. C as required (find number 10) and C without a quantity (20): "NULL" under ChildID,Qty takes
 #    the one without, "*" the one as required; a second run changes nothing more.
@@ -92,25 +94,14 @@ run_upload -m=BOM -i=rq.txt -cfg=create.cfg
 expect_rc 0
 [ "$(occs_of RQ)" = "C -1 10 true,C -1 20 null" ] || fail "RQ made as $(occs_of RQ)"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nRQ|A|C|A|NULL|99\nRQ|A|C|A|*|77\n' > nullkey.txt
-for run in 1 2; do
-    run_upload -m=BOM -i=nullkey.txt -cfg=found.cfg
-    expect_rc 0
-    [ "$(occs_of RQ)" = "C -1 77 true,C -1 99 null" ] || { cat nullkey.log >&2; fail "RQ, run $run: $(occs_of RQ)"; }
-    [ ! -f nullkey.rep ] || { cat nullkey.log >&2; fail "RQ, run $run: a repeat file"; }
-    expect_not_in nullkey.log "OCC NOT FOUND"
-done
+cp found.cfg nullkey.cfg
+twice nullkey BOM RQ "C -1 77 true,C -1 99 null" 0
+expect_not_in nullkey.log "OCC NOT FOUND"
 
 # 5. The operations of a process, keyed by OpID and Qty: a "*" quantity adds no operation, on the
 #    new process and on every later run.
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf 'BOM UPDATE ID FIELDS = OpID,Qty\n' >> mfg.cfg
 printf '!~ProcID~ProcRevID~OpID~OpRevID~Qty\nP600~A~OP10~A~*\n' > mfg.txt
-for run in 1 2; do
-    run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
-    expect_rc 0
-    [ "$(occs_of P600)" = "" ] || { cat mfg.log >&2; fail "P600, run $run: $(occs_of P600)"; }
-    expect_in mfg.log "matches no occurrence, and gives a new one no value: none is added!"
-    [ -f mfg.rep ] || { cat mfg.log >&2; fail "P600, run $run: no repeat file"; }
-    expect_rep mfg.rep mfg.txt
-done
+twice mfg MFG P600 "" 1
 echo "bom_star_keys: ok"
