@@ -745,10 +745,12 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
 logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p)
 {
     /* a property the BOM line does not know holds nothing: its write says so on the row (only the
-       keys of the update modes are looked up, and an unknown one ends the run, before any line) */
+       keys of the update modes are looked up, and an unknown one ends the run, before any line);
+       an I: or R: property is the child's, read through the line's item or revision */
     int iByName = 0, iAttr = 0;
     const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
-    if (gfdFieldData[p].iBomAttrID == 0) {
+    const char *pszCode = bom_key_code(p);
+    if (gfdFieldData[p].iBomAttrID == 0 && strcmp(pszCode, "I") != 0 && strcmp(pszCode, "R") != 0) {
         const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
         if (iResult != 0) {
             FAULT_clear_last_error(iResult);
@@ -1020,12 +1022,38 @@ static int bom_occ_count(void)
     return iValue == 0 ? 1 : iValue;
 }
 
-/* Every child the line adds comes here, the occurrences its key did not find and those of the modes
- * that match none: a key "*" names no value to give the new occurrence, which the same line run
- * again would then never find, and add again. Refuses the line (1) for such a key. */
-static int bom_star_key_refused(void)
+/* The line of the occurrence tOcc the line has just added: in the main window (whose save may have
+ * reopened it), else in a window opened on the parent in *ptWindow for the asking. */
+static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t *ptWindow)
 {
-    const int p = NUV_UPL_bom_occ_star_key();
+    if (gtBomsWindow != NULLTAG) return NUV_UPL_BOMS_line_of_occ(gtBomsParentLine, tOcc);
+    const tag_t tParentLine = pidParent->tBomLineOccTag;
+    const int iRetcode = retcode;
+    tag_t tLine = NULLTAG;
+    if (nuv_upl_bom_create_window(pidParent, ptWindow) == 0)
+        tLine = NUV_UPL_BOMS_line_of_occ(pidParent->tBomLineOccTag, tOcc);
+    pidParent->tBomLineOccTag = tParentLine;
+    retcode = iRetcode;
+    return tLine;
+}
+
+/* A key "*" only chooses among the occurrences there (those that hold a value) and writes none:
+ * the occurrence the line has just added, its values written, must be one its key finds again, or
+ * every run of the line would add another. Each key column holding "*" asks the new occurrence's
+ * line as the search asks the lines there; the first that finds no value refuses the line (1), and
+ * the line's undo takes the occurrence back. */
+static int bom_star_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    tag_t tWindow = NULLTAG, tLine = NULLTAG;
+    int p = 0;
+    for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
+        const int q = gpiBomsUpdateFieldIds[k];
+        if (!NUV_UPL_bom_occ_star_key(q)) continue;
+        if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
+        if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
+    }
+    if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
     NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no value: "
                    "none is added!", gaszFieldNames[p]);
@@ -1136,6 +1164,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
+    if (retcode == 0 && !giLineRefused && bom_star_key_refused(pidParent, tOcc)) iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {
@@ -1174,7 +1203,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
    each occurrence made and detailed, each a step of its own. */
 static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
-    const int iCount = bom_star_key_refused() ? -1 : bom_occ_count();
+    const int iCount = bom_occ_count();
     if (iCount < 0) {
         NUV_UPL_BOMS_status("ADD OCCURRENCE Failed", NUV_UPL_STORE_APPEND);
         giOccsCreateFailed++;

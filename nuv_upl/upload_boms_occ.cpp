@@ -129,43 +129,23 @@ static const char *bom_property_name(const char *pszProperty)
     return pszProperty;
 }
 
-/* Whether a column of the line other than the key column pcf (NULL: a keyword column) gives the
- * BOM-line property a value. */
-static int bom_property_given_elsewhere(const char *pszProperty, const NUV_UPL_colon_field_t *pcf)
+/* Whether a column of the line other than the key column pcf gives its BOM-line property a value. */
+static int bom_property_given_elsewhere(const NUV_UPL_colon_field_t *pcf)
 {
-    if (bom_occ_value(bom_keyword_column(pszProperty))[0] != '\0') return 1;
+    if (bom_occ_value(bom_keyword_column(pcf->name))[0] != '\0') return 1;
     for (int i = 0; i < gplColonFieldsList.count; i++) {
         const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
         if (pq == pcf || bom_is_occ_key_flagged(pq->iFieldNo) || strcmp(pq->obj_type_code, "BL") != 0 ||
-            strcmp(bom_property_name(pq->name), bom_property_name(pszProperty)) != 0)
+            strcmp(bom_property_name(pq->name), bom_property_name(pcf->name)) != 0)
             continue;
         if (bom_occ_value(pq->iFieldNo)[0] != '\0') return 1;
     }
     return 0;
 }
 
-/* The BOM-line property that column p gives the occurrence. */
-static const char *bom_column_property(int p)
+int NUV_UPL_bom_occ_star_key(int p)
 {
-    const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
-    if (pcf != NULL) return pcf->name;
-    if (p == fld_pos.Qty) return "bl_quantity";
-    if (p == fld_pos.SeqNo) return "bl_sequence_no";
-    if (p == fld_pos.OccType) return "occ_type";
-    if (p == fld_pos.AbsOccID) return "bl_abs_occ_id";
-    return gfdFieldData[p].szAttrName;
-}
-
-int NUV_UPL_bom_occ_star_key(void)
-{
-    for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
-        if (strcmp(gaszFields[p], "*") != 0 || p == fld_pos.ChildID || p == fld_pos.ChildRev) continue;
-        /* a key of the child item's or revision's property compares what the child has already */
-        const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
-        if (pcf != NULL && strcmp(pcf->obj_type_code, "BL") != 0) continue;
-        if (bom_is_occ_key(p) && !bom_property_given_elsewhere(bom_column_property(p), pcf)) return p;
-    }
-    return 0;
+    return p > 0 && p < NUV_UPL_MAX_FIELDS && strcmp(gaszFields[p], "*") == 0 && bom_is_occ_key(p);
 }
 
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)
@@ -177,7 +157,7 @@ int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)
     if (strcmp(pcf->obj_type_code, "BL") != 0) return bom_is_occ_key_flagged(iFieldNo);
     if (bom_occ_value(iFieldNo)[0] == '\0' && gaszFields[iFieldNo][0] != '\0') return 1;
     if (!bom_is_occ_key(iFieldNo)) return 0;
-    if (bom_is_occ_key_flagged(iFieldNo) && bom_property_given_elsewhere(pcf->name, pcf)) return 1;
+    if (bom_is_occ_key_flagged(iFieldNo) && bom_property_given_elsewhere(pcf)) return 1;
     /* a key value the line holds already is not written: the occurrence found by it holds it, and
        so may the one added (the child's id through the line, which no write sets) */
     return tBomLine != NULLTAG && NUV_UPL_BOMS_occ_key_holds(tBomLine, iFieldNo);

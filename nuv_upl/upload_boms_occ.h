@@ -35,11 +35,9 @@ int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_
  * BOM-line property that another column of the line gives, a key of another object's property, a
  * key value that the BOM line tBomLine holds already (NULLTAG: no line to ask). */
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine);
-/* The first key column of the line whose value is "*" and stands for a value of the occurrence (the
- * quantity, find number, occurrence type, absolute occurrence id, a BL: property) that no other
- * column of the line gives, 0 when none: such a key only chooses among the occurrences there and
- * leaves a new one without the value. */
-int NUV_UPL_bom_occ_star_key(void);
+/* Whether column p is a key of the occurrence (in the line's mode) holding "*": it only chooses
+ * among the occurrences there and is never written. */
+int NUV_UPL_bom_occ_star_key(int p);
 /* Whether the quantity column at iPos makes the occurrence "as required" in place of a number (the
  * Qty column's "A..." words, its "0" under BOM SET ZERO QTY TO AS REQ). */
 int NUV_UPL_bom_qty_as_required(int iPos);

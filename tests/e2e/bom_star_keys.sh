@@ -20,7 +20,7 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > create.cfg
 # Every parent holds X of quantity 1, find number 10; N is only an item.
 {
     echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
-    for p in SA SB SC SD SE SF SG SH SI SJ SK; do printf '%s|A|X|A|1|10\n' $p; done
+    for p in SA SB SC SD SE SF SG SH SI SJ SK SL SM SN SO SP SQ ST SU; do printf '%s|A|X|A|1|10\n' $p; done
 } > create.txt
 printf '!|ItemID|RevID\nN|A\nQ|A\n' > items.txt
 run_upload -i=items.txt -cfg=create.cfg
@@ -49,36 +49,48 @@ twice() {
     done
 }
 
-# 1. Each shape run twice: the "*" line finds no occurrence of N, adds none, fails with its row
-#    word and error, counted, and is the whole repeat file; X is left as it was. Q has no structure
-#    yet: the line makes none.
-while IFS='#' read -r p mode option fields header line want; do
+# 1. Each shape run twice: the "*" line finds no occurrence of N, adds none (N has no description),
+#    fails with its row word and error, counted, and is the whole repeat file; X is left as it was.
+#    Q has no structure yet: the line makes none.
+while IFS='#' read -r p mode option fields extra header line want; do
     printf 'UPDATE BOMS = ON\nCREATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > star.cfg
     [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> star.cfg
+    [ -z "$extra" ] || printf "$extra" >> star.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > star.txt
     twice star "$mode" "$p" "$want" 1
 done <<'CASES'
-SA#BOM#UPDATE OCCURRENCES#ChildID,Qty#Qty|SeqNo#SA|A|N|A|*|20#X 1 10 null
-SB#BOM#UPDATE OCCURRENCES#ChildID#BL:bl_quantity.BOM_OCC_KEY|SeqNo#SB|A|N|A|*|20#X 1 10 null
-SC#BOM#UPDATE ALL OCCURRENCES#ChildID#BL:qty_as_required.BOM_OCC_KEY|SeqNo#SC|A|N|A|*|20#X 1 10 null
-SD#BOM#UPDATE ALL OCCURRENCES#ChildID,SeqNo#SeqNo|Qty#SD|A|N|A|*|3#X 1 10 null
-SE#BOM#UPDATE OCCURRENCES#ChildID#BL:occ_type.BOM_OCC_KEY|Qty#SE|A|N|A|*|3#X 1 10 null
-SF#BOM#UPDATE OCCURRENCES#ChildID,AbsOccID#AbsOccID|Qty#SF|A|N|A|*|3#X 1 10 null
-SG#BOM#REPLACE ALL OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#SG|A|N|A|*|3#X 1 10 null
-SH#BOM_ADD#ADD OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#SH|A|N|A|*|3#X 1 10 null
-Q#BOM#UPDATE OCCURRENCES#ChildID,Qty#Qty|SeqNo#Q|A|N|A|*|20#
+SA#BOM#UPDATE OCCURRENCES#ChildID,Qty##Qty|SeqNo#SA|A|N|A|*|20#X 1 10 null
+SB#BOM#UPDATE OCCURRENCES#ChildID##BL:bl_quantity.BOM_OCC_KEY|SeqNo#SB|A|N|A|*|20#X 1 10 null
+SC#BOM#UPDATE ALL OCCURRENCES#ChildID##BL:qty_as_required.BOM_OCC_KEY|SeqNo#SC|A|N|A|*|20#X 1 10 null
+SD#BOM#UPDATE ALL OCCURRENCES#ChildID,SeqNo##SeqNo|Qty#SD|A|N|A|*|3#X 1 10 null
+SE#BOM#UPDATE OCCURRENCES#ChildID##BL:occ_type.BOM_OCC_KEY|Qty#SE|A|N|A|*|3#X 1 10 null
+SF#BOM#UPDATE OCCURRENCES#ChildID,AbsOccID##AbsOccID|Qty#SF|A|N|A|*|3#X 1 10 null
+SG#BOM#REPLACE ALL OCCURRENCES###BL:bl_sequence_no.BOM_OCC_KEY|Qty#SG|A|N|A|*|3#X 1 10 null
+SH#BOM_ADD#ADD OCCURRENCES###BL:bl_sequence_no.BOM_OCC_KEY|Qty#SH|A|N|A|*|3#X 1 10 null
+SL#BOM_ADD#ADD OCCURRENCES##USE PS CREATE OCC = ON\n#BL:bl_sequence_no.BOM_OCC_KEY|Qty#SL|A|N|A|*|3#X 1 10 null
+SQ#BOM#UPDATE OCCURRENCES#ChildID,Qty##Qty|OccQty#SQ|A|N|A|*|2#X 1 10 null
+ST#BOM#UPDATE OCCURRENCES#ChildID##I:object_desc.BOM_OCC_KEY|SeqNo#ST|A|N|A|*|20#X 1 10 null
+Q#BOM#UPDATE OCCURRENCES#ChildID,Qty##Qty|SeqNo#Q|A|N|A|*|20#
 CASES
 [ "$(dump_lines PSBOMViewRevision '"Q/A-view"')" = 0 ] || fail "Q got a view revision"
 
-# 2. A "*" key whose property another column of the line gives: the occurrence added has the value
-#    and the key finds it again, so the second run adds nothing.
-while IFS='#' read -r p fields header line want; do
-    printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = %s\n' "$fields" > given.cfg
+# 2. A "*" key that the occurrence added holds a value of (another column of the line gives it, the
+#    program numbers it under BOM AUTO SET FIND NO, the child's id through the line or its item):
+#    the key finds it again, so the second run adds nothing.
+while IFS='#' read -r p option fields extra header line want; do
+    printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > given.cfg
+    [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> given.cfg
+    [ -z "$extra" ] || printf "$extra" >> given.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > given.txt
     twice given BOM "$p" "$want" 0
 done <<'CASES'
-SJ#ChildID#BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#SJ|A|N|A|*|20#X 1 10 null,N -1 20 null
-SK#ChildID,Qty#Qty|BL:bl_quantity#SK|A|N|A|*|4#X 1 10 null,N 4 null null
+SJ#UPDATE OCCURRENCES#ChildID##BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#SJ|A|N|A|*|20#X 1 10 null,N -1 20 null
+SK#UPDATE OCCURRENCES#ChildID,Qty##Qty|BL:bl_quantity#SK|A|N|A|*|4#X 1 10 null,N 4 null null
+SM#UPDATE OCCURRENCES#ChildID,SeqNo#BOM AUTO SET FIND NO = ON\n#Qty|SeqNo#SM|A|N|A|3|*#X 1 10 null,N 3 20 null
+SN#UPDATE ALL OCCURRENCES#ChildID#BOM AUTO SET FIND NO = ON\n#BL:bl_sequence_no.BOM_OCC_KEY|Qty#SN|A|N|A|*|3#X 1 10 null,N 3 20 null
+SO#UPDATE OCCURRENCES#ChildID##BL:bl_item_item_id.BOM_OCC_KEY|SeqNo#SO|A|N|A|*|20#X 1 10 null,N -1 20 null
+SP#REPLACE ALL OCCURRENCES##USE PS CREATE OCC = ON\n#BL:bl_item_item_id.BOM_OCC_KEY|SeqNo#SP|A|N|A|*|20#N -1 20 null
+SU#UPDATE OCCURRENCES#ChildID##I:item_id.BOM_OCC_KEY|SeqNo#SU|A|N|A|*|20#X 1 10 null,N -1 20 null
 CASES
 
 # 3. A "*" line that finds an occurrence storing a value updates it, and adds nothing.
