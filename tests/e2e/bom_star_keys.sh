@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A key value "*" only chooses among the occurrences there (those that store a value): it gives no
 # value to a new one, so a "*" line that finds nothing adds nothing, in every mode that adds a child
-# it does not find and in the process structure of MFG lines. It fails, its line goes to the repeat
-# file (where the value can be given), and the same file run again makes nothing either; a "*" line
-# that finds an occurrence still updates it. A quantity key "NULL" chooses the occurrence without a
+# it does not find and in the process structure of MFG lines, unless the occurrence it adds holds a
+# value all the same (another column, the program or the child gives it), which its key then finds
+# on the next run. The line that adds nothing fails, its line goes to the repeat file (where the
+# value can be given), and the same file run again makes nothing either; a "*" line that finds an
+# occurrence still updates it. A quantity key "NULL" chooses the occurrence without a
 # quantity and not the one "as required", which "*" chooses as one that holds a value.
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
