@@ -369,13 +369,12 @@ static int bom_delete_asked(void)
            0;
 }
 
-/* The line of an occurrence under the main window's top line (NULLTAG when none). */
-static tag_t bom_line_of_occ(tag_t tOcc)
+tag_t NUV_UPL_BOMS_line_of_occ(tag_t tParentLine, tag_t tOcc)
 {
     int iCount = 0;
     tag_t *ptLines = NULL, tFound = NULLTAG;
     if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
-    NUV_HDK_CALL(TREE_line_ask_child_lines(gtBomsParentLine, &iCount, &ptLines));
+    NUV_HDK_CALL(TREE_line_ask_child_lines(tParentLine, &iCount, &ptLines));
     for (int i = 0; i < iCount && tFound == NULLTAG; i++) {
         tag_t t = NULLTAG;
         NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iUpdOccAttr, &t));
@@ -442,8 +441,9 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0 && gaszFields[fld_pos.Alternates][0] != '\0') {
         /* in UPDATE OCCURRENCES the details' save reopened the window: find the line again there */
-        const tag_t tLine =
-            geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? bom_line_of_occ(pidChild->tOccTag) : tChildTag;
+        const tag_t tLine = geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES
+                                ? NUV_UPL_BOMS_line_of_occ(gtBomsParentLine, pidChild->tOccTag)
+                                : tChildTag;
         if (remove_alternates(tLine) != 0) f++;
         if (strcmp(gaszFields[fld_pos.Alternates], "NULL") != 0 && add_alternates(pidParent, pidChild->tOccTag) != 0)
             f++;

@@ -94,6 +94,8 @@ void NUV_UPL_BOMS_find_updated(int iListing, int iPlace, tag_t tLine, int iDelet
  * *piServed is 0 when the lines must be looked at one by one instead. */
 tag_t NUV_UPL_BOMS_find_predecessor(const char *pszItemID, tag_t tSkip, int *piServed);
 void NUV_UPL_BOMS_find_reset(void);
+/* The line of occurrence tOcc among the child lines of tParentLine (NULLTAG when none). */
+tag_t NUV_UPL_BOMS_line_of_occ(tag_t tParentLine, tag_t tOcc);
 
 /* Puts the BOM upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOMS_reset(void);

@@ -620,20 +620,27 @@ static int bom_line_stored(tag_t tBomLine, int iAttr, const bom_key_read_t *pk, 
     return iResult != 0;
 }
 
-/* Whether a BOM line holds the value read (any but a text one); a line whose value cannot be read
- * holds none. */
-static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+/* Whether a BOM line's occurrence is flagged "as required". */
+static logical bom_line_as_required(tag_t tBomLine)
 {
     static int iAsRequiredAttr = 0;
-    if (pk->iKind == BOM_KEY_AS_REQUIRED) {
-        logical lFlag = false;
-        if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
-            return false;
-        return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
-    }
+    logical lFlag = false;
+    if (iAsRequiredAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("qty_as_required", &iAsRequiredAttr)) != 0)
+        return false;
+    return NUV_HDK_CALL(TREE_line_ask_attribute_logical(tBomLine, iAsRequiredAttr, &lFlag)) == 0 && lFlag;
+}
+
+/* Whether a BOM line holds the value read (any but a text one); a line whose value cannot be read
+ * holds none. A quantity "as required" is a value of the quantity: the quantity's "NULL" (what its
+ * write leaves on a new occurrence) does not choose it, its "*" does. */
+static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_read_t *pk)
+{
+    if (pk->iKind == BOM_KEY_AS_REQUIRED) return bom_line_as_required(tBomLine);
     double dValue = 0.0;
     logical lNone = false;
     if (bom_line_stored(tBomLine, iAttr, pk, &dValue, &lNone) != 0) return false;
+    if (lNone && pk->iQuantity && (pk->iKind == BOM_KEY_NONE || pk->iKind == BOM_KEY_ANY))
+        lNone = !bom_line_as_required(tBomLine);
     if (pk->iKind == BOM_KEY_NONE) return lNone;
     if (pk->iKind == BOM_KEY_ANY) return !lNone;
     return !lNone && dValue == pk->dValue;
@@ -738,10 +745,12 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
 logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p)
 {
     /* a property the BOM line does not know holds nothing: its write says so on the row (only the
-       keys of the update modes are looked up, and an unknown one ends the run, before any line) */
+       keys of the update modes are looked up, and an unknown one ends the run, before any line);
+       an I: or R: property is the child's, read through the line's item or revision */
     int iByName = 0, iAttr = 0;
     const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
-    if (gfdFieldData[p].iBomAttrID == 0) {
+    const char *pszCode = bom_key_code(p);
+    if (gfdFieldData[p].iBomAttrID == 0 && strcmp(pszCode, "I") != 0 && strcmp(pszCode, "R") != 0) {
         const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
         if (iResult != 0) {
             FAULT_clear_last_error(iResult);
@@ -1013,6 +1022,45 @@ static int bom_occ_count(void)
     return iValue == 0 ? 1 : iValue;
 }
 
+/* The line of the occurrence tOcc the line has just added: in the main window (whose save may have
+ * reopened it), else in a window opened on the parent in *ptWindow for the asking. */
+static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t *ptWindow)
+{
+    if (gtBomsWindow != NULLTAG) return NUV_UPL_BOMS_line_of_occ(gtBomsParentLine, tOcc);
+    const tag_t tParentLine = pidParent->tBomLineOccTag;
+    const int iRetcode = retcode;
+    tag_t tLine = NULLTAG;
+    if (nuv_upl_bom_create_window(pidParent, ptWindow) == 0)
+        tLine = NUV_UPL_BOMS_line_of_occ(pidParent->tBomLineOccTag, tOcc);
+    pidParent->tBomLineOccTag = tParentLine;
+    retcode = iRetcode;
+    return tLine;
+}
+
+/* A key "*" only chooses among the occurrences there (those that hold a value) and writes none:
+ * the occurrence the line has just added, its values written, must be one its key finds again, or
+ * every run of the line would add another. Each key column holding "*" asks the new occurrence's
+ * line as the search asks the lines there; the first that finds no value refuses the line (1), and
+ * the line's undo takes the occurrence back. */
+static int bom_star_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    tag_t tWindow = NULLTAG, tLine = NULLTAG;
+    int p = 0;
+    for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
+        const int q = gpiBomsUpdateFieldIds[k];
+        if (!NUV_UPL_bom_occ_star_key(q)) continue;
+        if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
+        if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
+    }
+    if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
+    if (p == 0) return 0;
+    NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no value: "
+                   "none is added!", gaszFieldNames[p]);
+    NUV_UPL_store_refusal(gszMsg);
+    return 1;
+}
+
 int create_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t *ptOcc)
 {
     NUV_TRACE_SCOPE("create_occurrence");
@@ -1116,6 +1164,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
+    if (retcode == 0 && !giLineRefused && bom_star_key_refused(pidParent, tOcc)) iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {

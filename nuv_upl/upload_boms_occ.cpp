@@ -143,6 +143,11 @@ static int bom_property_given_elsewhere(const NUV_UPL_colon_field_t *pcf)
     return 0;
 }
 
+int NUV_UPL_bom_occ_star_key(int p)
+{
+    return p > 0 && p < NUV_UPL_MAX_FIELDS && strcmp(gaszFields[p], "*") == 0 && bom_is_occ_key(p);
+}
+
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)
 {
     const NUV_UPL_colon_field_t *pcf =
