@@ -54,17 +54,6 @@ found_all_good#UPDATE ALL OCCURRENCES#F3#F3#D3#7#7#ITEM UPDATED, OCCURRENCE UPDA
 found_all_nan#UPDATE ALL OCCURRENCES#F4#F4#D4#nan#1##D4,D4 / D4,D4
 CASES
 
-# Runs a file in batches until the stop file is gone: batches ARGS...
-batches() {
-    local round
-    for round in 1 2 3 4; do
-        run_upload "$@"
-        expect_rc 0
-        [ -e NDU_BATCH_STOP.TXT ] || return 0
-    done
-    fail "the batch chain did not end"
-}
-
 # run_cases RUN: every case's file run once more (RUN "batches": in batches of one line); the first
 # run also shows the second line's row.
 run_cases() {
