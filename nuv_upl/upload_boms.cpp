@@ -20,6 +20,7 @@
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
 #include "upload_boms_context.h"
+#include "upload_boms_occ.h"
 #include "upload_bom_variants.h"
 #include "upload_items.h"
 #include "upload_objects.h"
@@ -319,6 +320,19 @@ static int bom_same_child(void)
            NUV_UPL_is_same_field_value(fld_pos.ChildRev);
 }
 
+/* The line's own values of a child it did not look up (the child of the line before, or that of
+ * the occurrence it found): read and written as the lookup writes a found child's, its words in the
+ * row; a value refused refuses the line. Taking the child again saves its lookup, not its values. */
+static void bom_write_child_values(NUV_UPL_item_data_t *pid)
+{
+    char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
+    giNewItem = 0;
+    giNewRev = 0;
+    NUV_UPL_ITEMS_steps_forget();
+    if (coChild.UpdateItem && pid->ItemTag != NULLTAG) NUV_UPL_ITEMS_update_item(pid, szStatus);
+    if (!giLineRefused && coChild.UpdateRev && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, szStatus);
+}
+
 int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_child");
@@ -331,6 +345,7 @@ int nuv_upl_bom_get_child(NUV_UPL_item_data_t *pid)
         if (pid->RevTag != NULLTAG) NUV_HDK_CALL(DSK_ask_object_type(pid->RevTag, pid->RevType));
         NUV_UPL_ITEMS_store_values_for_rev(pid);
         NUV_UPL_BOMS_status("SAME CHILD", NUV_UPL_STORE_APPEND);
+        bom_write_child_values(pid);
         return 0;
     }
     init_item_data(pid);
@@ -496,6 +511,32 @@ static int bom_update_key_refused(const NUV_UPL_item_data_t *pidParent, const NU
     return iRefused;
 }
 
+/* The child of the occurrence the line found, taken from its BOM line, gets the line's values.
+ * Returns 1 when a value was refused (the line is then undone). */
+static int bom_found_child_values(const NUV_UPL_item_data_t *pidChild, tag_t tLine)
+{
+    bom_child_options();
+    if (!coChild.UpdateItem && !coChild.UpdateRev) return 0;
+    /* a line that deletes the occurrence writes nothing on its child */
+    if (NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteField) && NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteValue) &&
+        bom_delete_asked())
+        return 0;
+    NUV_UPL_item_data_t id = *pidChild;
+    id.tBomLineOccTag = tLine;
+    if (get_bl_occ_child_data(&id) != 0 || id.ItemTag == NULLTAG) return 0;
+    if (PART_ask_id(id.ItemTag, id.ItemID) != 0 || DSK_ask_object_type(id.ItemTag, id.ItemType) != 0) return 0;
+    if (id.RevTag != NULLTAG &&
+        (PART_ask_rev_id(id.RevTag, id.RevID) != 0 || DSK_ask_object_type(id.RevTag, id.RevType) != 0))
+        id.RevTag = NULLTAG;
+    giWriteLineDisabled = 1;
+    NUV_UPL_BOMS_item_step_begin(id.ItemID);
+    bom_write_child_values(&id);
+    giWriteLineDisabled = 0;
+    NUV_UPL_BOMS_item_step_outcome(&id, NUV_UPL_BOMS_value(fld_pos.ChildRev), 0, NULL);
+    NUV_UPL_step_end();
+    return giLineRefused;
+}
+
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
@@ -542,6 +583,12 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         if (n > 1) {
             NUV_STR_format(gszMsg, "(%d)", n);
             NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
+        }
+        /* the line's child values once, before its occurrences change; refused, the line ends */
+        if (n == 1 && !giLineRefused && bom_found_child_values(pidChild, ptLines[i])) {
+            NUV_FREE(pszName);
+            NUV_FREE(pszType);
+            break;
         }
         const int iDeletedBefore = giOccsDeleted;
         nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);

@@ -156,6 +156,17 @@ run_upload() {
     set -e
 }
 
+# Runs a file in batches until the stop file is gone, each batch ending well: batches ARGS...
+batches() {
+    local round
+    for round in $(seq 1 30); do
+        run_upload "$@"
+        expect_rc 0
+        [ -e NDU_BATCH_STOP.TXT ] || return 0
+    done
+    fail "the batch chain did not end: $*"
+}
+
 # Whether a process started here still runs: one that has ended stays a zombie until it is waited
 # for. Like pause, it starts no process, so a machine where starting one takes long (a busy one)
 # does not make the kill of killed_run come late.

@@ -7,16 +7,6 @@ source "$(dirname "$0")/e2e_common.bash"
 cp "$EX"/*.txt "$EX"/*.cfg "$EX"/*.json .
 cp -r "$EX"/files .
 
-# Runs a file in batches until the stop file is gone: batches ARGS...
-batches() {
-    local round
-    for round in $(seq 1 30); do
-        run_upload "$@"
-        expect_rc 0
-        [ -e NDU_BATCH_STOP.TXT ] || return 0
-    done
-    fail "the batch chain did not end: $*"
-}
 # The site as a sorted list of its dump's lines, object ids and times masked.
 site_lines() {
     dump RUX_object | sed -E 's/[A-Za-z0-9]{14}/<uid>/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9:.]+/<time>/g' | sort

@@ -5,16 +5,6 @@
 # process, at the end of the file, at the end of a batch) puts them in the repeat file.
 source "$(dirname "$0")/e2e_common.bash"
 
-# Runs a file in batches until the stop file is gone: batches ARGS...
-batches() {
-    local round
-    for round in 1 2 3 4 5 6 7 8; do
-        run_upload "$@"
-        expect_rc 0
-        [ -e NDU_BATCH_STOP.TXT ] || return 0
-    done
-    fail "the batch chain did not end"
-}
 # The attachment kinds of one process, in order: attachments NAME.
 attachments() { block_of Job "$1" | awk '$1 == "attachment" { print $2 }' | paste -sd, -; }
 
