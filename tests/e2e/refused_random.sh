@@ -12,8 +12,9 @@
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
 #     masked) are those of that run;
-#   - each refused line has one row, a failure's that claims no change (it keeps only words that its
-#     line, run with its value on the site it meets, writes as no change) and names objects of its own
+#   - each refused line has one row, a failure's that claims no change (it keeps only words that tell
+#     no change, by this test's own list of them, and that its line, run with its value on the site it
+#     meets, writes; each failure word is one the summary counts) and names objects of its own
 #     line (the first line's, refused on the site that the corrected file's first line finds, claims
 #     no state that this line's rows show not in that run); the summary is that run's
 #     with one failure more a refused line (every row either run shows, a BOM counted once); the
@@ -592,39 +593,105 @@ check_refused_names() {
               printf "%s: refused line %d: its row names \"%s\": \"%s\" is no value of the line\n", what, $1, $3, w[j]; wrong = 1 } }
         END { exit wrong }' "${log%.log}.txt" - >&2 || { cat "$log" >&2; fail "$what: a refused line's row names another line's objects"; }
 }
-# check_claims ROW_WHAT LOG: a refused line's row keeps, besides its failure, only words that its own
-# line writes, corrected, on the site it meets (a fresh site and the lines before it that stand), and
-# that tell no change there: every part of its status and notes (the texts between ", ", numbers
-# masked, the error and warning numbers left out) is a failure or one of those. The program's trace
-# of the rows it writes (DEBUG_TRACE) tells the words of each row that tell no change.
+# The parts of a row's status or notes as awk functions: parts(TEXT, ARRAY) fills the array with the
+# texts between ", " (the error and warning numbers left out, other numbers masked "n") and returns
+# their number.
+AWK_PARTS='function parts(text, p,   n, i, m, t) { gsub(/ *\((Errno|Warning) [0-9]+\)/, "", text); gsub(/[0-9]+/, "n", text)
+    n = split(text, t, /, /); m = 0
+    for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
+    return m }'
+# The words of a row that tell no change, whatever their object, as the program's report names them:
+# an object found, not found, existing or the same as the line before's, attached or consumed
+# already, a step switched off or ignored, the revision an item row names, the relation a line pastes
+# or cuts by, the propagation path a line's values take. Any other word but a
+# failure tells a change: a refused line's row may not keep it.
+AWK_NO_CHANGE='function no_change(w,   u) { u = toupper(w)
+    return u ~ /^(.+ )?FOUND!?$/ || u ~ /^(\[N\] )?(NO |DUPLICATE )?[A-Z .\/]*( NOT)? FOUND( \(.*\))?!?$/ ||
+        u ~ /^FOUND [A-Z ]+$/ || u ~ /^FOUND \[N\] OBJECTS?$/ || u ~ /^(.+ )?(EXISTS|EXISTING|ALREADY EXISTED|ALREADY ATT)$/ ||
+        u ~ /^(.+ )?ALREADY (ATTACHED|CONSUMED|CLASSIFIED|EXISTS)$/ || u ~ /^SAME [A-Z \/]+$/ ||
+        u ~ /^\(?(.+ )?IS OFF[!)]*$/ || u ~ /^IGNORE( .*)?$/ || w ~ /^[A-Za-z_]+ \((PASTE|CUT)\)$/ ||
+        w ~ /^[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?(\.[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?)+$/ || w ~ /^REV '\''[^'\'']*'\''$/ || u == "LATEST REV" }'
+# The summary rows that may count a failure word (a status part holding "FAIL", "Failed", "Error"
+# or "errored"), as awk functions: step_of(WORD) reads the step the word says failed, "VERB:OBJECT"
+# ("UPDATE:REV"; the object left empty where the word names none), or "" for a word of no step this
+# check knows; counted_in(STEP, NAME) tells whether the summary row NAME ("Items CREATED") counts it.
+# The occurrence an added child line fails to make is a created one; a variant option line that
+# fails, its parent's view revision's update; a failed update of a relation that exists counts as
+# existing; an attach is counted as pasted too; a bad parent or child is counted besides its failure.
+AWK_COUNTED='function step_of(w,   u, verb) { u = toupper(w)
+        if (u ~ /^ERROR COPYING ITEM!?$/) return "CREATE:ITEM"
+        if (u == "ADD OCCURRENCE FAILED") return "CREATE:OCCURRENCE"
+        if (u ~ /^ERROR SETTING L OPTION /) return "UPDATE:BVR"
+        if (u ~ /^FAILED (CREATE|UPDATE) [A-Z ]+$/) { sub(/^FAILED /, "", u); verb = u; sub(/ .*$/, "", verb); sub(/^[A-Z]+ /, "", u)
+            return verb ":" u }
+        if (u !~ /^(N )?([A-Z .\/]+ )?(CREATE|UPDATES?|INSERT|ATTACH|DELETE|PASTE|REVISE) FAILED$/) return ""
+        sub(/^N /, "", u); sub(/ FAILED$/, "", u); verb = u; sub(/^.* /, "", verb); sub(/S$/, "", verb)
+        if (!sub(/ [A-Z]+$/, "", u)) u = ""
+        return verb ":" u }
+    function counted_in(step, name,   verb, obj) { name = toupper(name); sub(/ +$/, "", name); verb = step; sub(/:.*$/, "", verb); obj = step; sub(/^[A-Z]+:/, "", obj)
+        if (name ~ /^BAD /) return 0
+        if (obj ~ /RELATION$/) return name == "RELATIONS EXISTING"
+        if (verb == "ATTACH" && name ~ / PASTED$/) return 1
+        if (index(name, " " verb) == 0) return 0
+        if (obj == "") return 1
+        if (obj ~ /OCCURRENCE$/) return name ~ /^(OCCS|BVRS) /
+        if (obj == "BVR") return name ~ /^BVRS /
+        if (obj ~ /AKAX REV$/) return name ~ /^IDENTIFIER REVS /
+        if (obj ~ /REV$/) return name ~ /REVS /
+        if (obj ~ /TXO$/) return name ~ /^VEXORINTXO /
+        if (obj ~ /ITEM$/) return name ~ /^ITEMS /
+        if (obj ~ /^EFF/) return name ~ /^OCC EFF /
+        if (obj ~ /OPTRULE$/) return name ~ /^L OPTRULES /
+        if (obj == "PRPG") return name ~ /^PROPAGATION OBJS /
+        gsub(/ /, "", obj); gsub(/ /, "", name); return index(name, substr(obj, 1, 4)) == 1 }'
+# check_claims ROW_WHAT LOG: a refused line's row keeps, besides its failures, only words that tell
+# no change (AWK_NO_CHANGE) and that its own line writes, corrected, on the site it meets (a fresh
+# site and the lines before it that stand): every part of its status and notes is a failure or one of
+# those ("NOT FOUND" alone, a key refused before its search, may stand). Each failure is one that the
+# run counts: the summary's failures of a row that counts it, above those of the run without the
+# refused lines, one for each failure word.
 check_claims() {
     local what=$1 log=$2 l n
-    : > claims.kept
+    : > claims.written
     for l in $BADLINES; do
         # the lines before it that stand, then the line itself with its value
         awk -v l="$l" -v bad="$BADLINES" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
         sed -n "${l}p" fixed.txt >> "claim_$l.txt"
         n=$(wc -l < "claim_$l.txt")
         fresh_site "claim_$l"
-        DEBUG_TRACE=1 DEBUG_FUNCTIONS_ON=NUV_UPL_write_line DEBUG_FILE_NAME="$DIR/claim_$l.trace" DEBUG_FILE_REPLACE=1 \
-            run "claim_$l.txt"
-        sed -n "s/^.*ROW OF LINE $n NO CHANGE:\t/$l\t/p" "claim_$l.trace" >> claims.kept
-        grep_all -q "ROW OF LINE $n NO CHANGE" "claim_$l.trace" || { cat "claim_$l.log" >&2; fail "$what: no row of line $l's own run traced"; }
+        run "claim_$l.txt"
+        delim_rows "claim_$l.log" all | awk -F'\t' -v n="$n" -v l="$l" -v OFS='\t' '$1 == n {$1 = l; print}' > "claim_$l.rows"
+        [ -s "claim_$l.rows" ] || { cat "claim_$l.log" >&2; fail "$what: no row of line $l in its own run"; }
+        cat "claim_$l.rows" >> claims.written
         rm -rf "$DIR/site_claim_$l"
     done
     export QV_DATA="$DIR/site_full"
-    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" '
-        function norm(text) { gsub(/ *\((Errno|Warning) [0-9]+\)/, "", text); gsub(/[0-9]+/, "n", text); return text }
-        function parts(text, p,   n, i, m, t) { n = split(norm(text), t, /, /); m = 0
-            for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
-            return m }
-        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ || part == "NOT FOUND" }
-        FILENAME == ARGV[1] { for (c = 2; c <= 3; c++) { m = parts($c, q); for (i = 1; i <= m; i++) kept[$1, q[i]] = 1 } next }
+    summary_rows clean.log > claims.clean_summary
+    summary_rows "$log" > claims.summary
+    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS$AWK_NO_CHANGE$AWK_COUNTED"'
+        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ }
+        # a failure is counted in the first row that counts it and has a failure left; the words that
+        # name their object take theirs before those that do not
+        function count(k,   r) { for (r = 1; r <= nrows; r++) if (left[r] > 0 && counted_in(step[k], row[r])) { left[r]--; return 1 }
+            printf "%s: refused line %d: \"%s\", a failure the summary does not count (more failures than the run without the refused lines: %s)\n", what, fline[k], fword[k], surplus()
+            return 0 }
+        function surplus(   r, s) { for (r = 1; r <= nrows; r++) if (more[r] > 0) s = s " " row[r] " " more[r]; return s == "" ? "none" : substr(s, 2) }
+        FILENAME == ARGV[1] { for (c = 4; c <= 5; c++) { m = parts($c, q); for (i = 1; i <= m; i++) written[$1, q[i]] = 1 } next }
+        FILENAME == ARGV[2] { failed[$1] = $3; next }
+        FILENAME == ARGV[3] { row[++nrows] = $1; more[nrows] = left[nrows] = $3 - failed[$1]; next }
         !index(bad, " " $1 " ") { next }
-        { for (c = 4; c <= 5; c++) { m = parts($c, p)
-            for (i = 1; i <= m; i++) if (!failure(p[i]) && !(($1, p[i]) in kept)) {
-                printf "%s: refused line %d keeps \"%s\", a word its line does not write or writes as a change: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
-        END { exit wrong }' claims.kept - >&2 || { cat "$log" claims.kept >&2; fail "$what: a refused line's row claims what its line does not"; }
+        # (the child a line adds: "ADD OCCURRENCE, Failed", one failure)
+        { for (c = 4; c <= 5; c++) { t = $c; gsub(/ADD OCCURRENCE, +Failed/, "ADD OCCURRENCE Failed", t); m = parts(t, p)
+            # (a note that the failure had errors, "ATTR Errors", is that failure'"'"'s)
+            for (i = 1; i <= m; i++) if (c == 5 && p[i] ~ /^[A-Z]+ Errors$/ && failure($4)) continue
+            else if (failure(p[i])) { fline[++nf] = $1; fword[nf] = p[i]; step[nf] = step_of(p[i])
+                if (step[nf] == "") { printf "%s: refused line %d: \"%s\", a failure of no step this check knows\n", what, $1, p[i]; wrong = 1 } }
+            else if (!no_change(p[i]) || (!(($1, p[i]) in written) && p[i] != "NOT FOUND")) {
+                printf "%s: refused line %d keeps \"%s\", a word of a change or one its line does not write: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
+        END { for (k = 1; k <= nf; k++) if (step[k] !~ /:$/ && step[k] != "" && !count(k)) wrong = 1
+            for (k = 1; k <= nf; k++) if (step[k] ~ /:$/ && !count(k)) wrong = 1
+            exit wrong }' claims.written claims.clean_summary claims.summary - >&2 ||
+        { cat "$log" claims.written >&2; fail "$what: a refused line's row claims what its line does not"; }
 }
 # check_first_row ROW_WHAT: the first data line, when refused, meets the site that it meets in the run
 # of the corrected file (fixed.log): its row names an object that one of the line's rows there names
