@@ -641,12 +641,12 @@ AWK_PARTS='function parts(text, p,   n, i, m, t) { gsub(/ *\((Errno|Warning) [0-
     return m }'
 # The words of a row that tell no change, whatever their object, as the program's report names them:
 # an object found, not found, existing or the same as the line before's, attached or consumed
-# already, a step switched off or ignored, the revision an item row names, the relation a line pastes
-# or cuts by, the propagation path a line's values take. Any other word but a
+# already, a step switched off or ignored, the revision an item row names and its sequence, the
+# relation a line pastes or cuts by, the propagation path a line's values take. Any other word but a
 # failure tells a change: a refused line's row may not keep it.
 AWK_NO_CHANGE='function no_change(w,   u) { u = toupper(w)
     return u ~ /^(.+ )?FOUND!?$/ || u ~ /^(\[N\] )?(NO |DUPLICATE )?[A-Z .\/]*( NOT)? FOUND( \(.*\))?!?$/ ||
-        u ~ /^FOUND [A-Z ]+$/ || u ~ /^FOUND \[N\] OBJECTS?$/ || u ~ /^(.+ )?(EXISTS|EXISTING|ALREADY EXISTED|ALREADY ATT)$/ ||
+        u ~ /^FOUND [A-Z ]+$/ || u ~ /^FOUND \[N\] OBJECTS?$/ || u == "(CURRENT SEQID N)" || u ~ /^(.+ )?(EXISTS|EXISTING|ALREADY EXISTED|ALREADY ATT)$/ ||
         u ~ /^(.+ )?ALREADY (ATTACHED|CONSUMED|CLASSIFIED|EXISTS)$/ || u ~ /^SAME [A-Z \/]+$/ ||
         u ~ /^\(?(.+ )?IS OFF[!)]*$/ || u ~ /^IGNORE( .*)?$/ || w ~ /^[A-Za-z_]+ \((PASTE|CUT)\)$/ ||
         w ~ /^[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?(\.[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?)+$/ || w ~ /^REV '\''[^'\'']*'\''$/ || u == "LATEST REV" }'
