@@ -11,9 +11,11 @@
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
-#     masked) are those of that run;
-#   - each refused line has one row, a failure's that claims no change (it keeps only words that its
-#     line, run with its value on the site it meets, writes as no change) and names objects of its own
+#     masked) are those of that run; but a line right after a refused one is never the same as the
+#     line before: where that run reads it so, it does its whole work (the one difference allowed);
+#   - each refused line has one row, a failure's that claims no change (it keeps only words that tell
+#     no change, by this test's own list of them, and that its line, run with its value on the site it
+#     meets, writes; each failure word is one the summary counts) and names objects of its own
 #     line (the first line's, refused on the site that the corrected file's first line finds, claims
 #     no state that this line's rows show not in that run); the summary is that run's
 #     with one failure more a refused line (every row either run shows, a BOM counted once); the
@@ -31,7 +33,6 @@ set -euo pipefail
 E2E_TAG=refused_random
 source "$(dirname "$0")/e2e_common.bash"
 SEEDS=${REFUSED_RANDOM_SEEDS:-"4 17 29"}
-LINES=7
 D400=$(printf '9%.0s' $(seq 400)) # a whole number out of range
 SEQ33=$(printf 'S%.0s' $(seq 33))  # a find number one too long
 
@@ -42,6 +43,9 @@ cat > values_site.json <<'JSON'
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+  {"name": "MEProcessRevision", "attributes": [{"name": "pr_whole", "type": "int"}]},
+  {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
     {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "active", "type": "logical"}]}]}
 JSON
@@ -60,14 +64,18 @@ JSON
 # an earlier line filled), the corrected repeat file run after the others does another thing than
 # the whole file: the row sets NOREDO, and only the run without the refused lines is compared.
 # Where a line of the object of the line before reads none of its values (it reuses the object), the
-# row sets SAMEKEPT: a line of the template of the last line that stands is never refused. A row that sets ANY
+# row sets SAMEKEPT: a line of the template of the last line that stands is never refused (with
+# SAMEKEPT=key, a line of its objects, KEY below, where any line of them reuses them). A row that sets ANY
 # draws each line from all its templates (a line of the object of the line before, a refused line of
 # another and the first object again come more often).
 # A row that sets ORDERED draws its templates in their order, once each, and refuses the lines
-# whose numbers (1 the first) BADAT lists, never those GOODAT lists, others at random.
+# whose numbers (1 the first) BADAT lists, never those GOODAT lists, others at random. The lines
+# FAILAT lists (never refused) fail in every run, with or without the refused lines: they stand in
+# every repeat file, in their place, and in the corrected runs' too, and nothing else differs.
 # The objects a template names are those of its KEY-th value (the first by default) up to a "/" (the
 # first level of a folder path): the line around the middle one that names the first one's objects
 # again is its template (a template of the same key under ONCE), the middle line's has another key.
+# LINES is the number of lines a file has (7 unless the row sets another).
 # PARENT, the number of a line's first values that name its BOM parent, lets the summary check
 # count the BOMs.
 # RERUN names what the row's lines make anew on every run, which the file run a second time on the
@@ -76,11 +84,11 @@ JSON
 # A row whose lines' propagation reaches other revisions sets REACHES: a refused line's row may name
 # one of them (its first word, the item, is still the line's).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1 REACHES=
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
-    PARENT= RERUN= ORDERED= BADAT= GOODAT= KEY=1 REACHES=
+    PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -161,6 +169,13 @@ row_bom_found() {
     TPL=('FQ1|A|FS|A|10|NULL|{2}|' 'FP1|A|FK1|A|10||1|{4^nan^abc}' 'FQ2|A|FX|A|10||{5}|' 'FQ2|A|FK1|A|30||1|{4^nan^abc}'
         'FQ1|A|FC|A|10|*|{3}|' 'FP1|A|FK2|A|20||{6}|' 'FQ2|A|FY|A|20||1|{7^nan^abc}')
 }
+# The same lines, then a "*" key of the find number on a child that its parent does not hold: the
+# line finds no occurrence and adds none, a failure in every run.
+row_bom_found_star() {
+    row_bom_found
+    LINES=8 GOODAT=" 2 3 5 8 " FAILAT=" 8 "
+    TPL+=('FQ2|A|FZ|A|*||{8}|')
+}
 row_bom_add() {
     row_bom
     RERUN=occurrences
@@ -206,11 +221,18 @@ row_bom_modular() {
         'MP2~A~MC5~A~1~~~~~~{grade != a}' 'MP2~A~MC3~A~1~~~~~~{grade = a}')
     BAD=('nosuch = x' 'nosuch != y')
 }
+# The occurrence's quantity and the values of the process, its revision and the operation's revision,
+# each refused in turn: the lines of one process (or operation) write its one value. A line of the
+# process of the line before reuses it ("SAME PROCESS/REV") and reads none of its values, and so does
+# a line of the operation of the line before: each operation is of one process.
 row_mfg() {
+    SAMEKEPT=key
     CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
+    CFG=$CFG$'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OEPRATION REVS = ON\n'
     ARGS=(-m=MFG -bf=parent_child)
-    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~Qty'
-    TPL=('MF1~A~MO1~A~{1}' 'MF1~A~MO2~A~{2}' 'MF2~A~MO1~A~{3}' 'MF2~A~MO3~A~{4}')
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~Qty~MEPR:p_whole~MEPRREV:pr_whole~MEOPREV:or_whole'
+    TPL=('MF1~A~MO1~A~{1}~11~21~31' 'MF1~A~MO2~A~2~{11^nan^abc}~21~32' "MF2~A~MO3~A~3~12~{22^nan^$D400}~33"
+        "MF2~A~MO4~A~4~12~22~{34^abc^$D400}" 'MF2~A~MO3~A~{3}~12~22~33')
     BAD=(nan -5 1e400)
 }
 row_contexts() {
@@ -451,7 +473,7 @@ row_workflow() {
 ROWS=(items items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
     create_forms update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
     datasets_replace_all relations folders folders_same folder_create projects propagation release rux rux_logical
-    identifiers identifiers_same vexorin workflow bom_found)
+    identifiers identifiers_same vexorin workflow bom_found bom_found_star)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
@@ -494,6 +516,23 @@ summary_rows() {
             if (rest ~ /^Successfully/) { s = w[2]; fl = w[4]; if (n > 5) e = w[6] } else fl = w[2]
             print name "\t" s "\t" fl "\t" e }' "$1"
 }
+# check_after ROW_WHAT: a standing line right after a refused one is never the same as the line before
+# (no row of it says "SAME ..."): it does its whole work. Where the run without the refused lines
+# reads it as the same as the line before, that is the one difference between the two runs:
+# DECIDED lists those lines (their numbers in that run), whose rows and counts are not compared.
+check_after() {
+    local what=$1
+    DECIDED=" $(delim_rows clean.log all | awk -F'\t' -v bad="$BADLINES" -v last=$((LINES + 1)) "$AWK_PARTS"'
+        BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1; c = 1
+            for (l = 2; l <= last; l++) if (!(l in r)) { c++; if ((l - 1) in r) after[c] = 1 } }
+        { m = parts($4, p); for (i = 1; i <= m; i++) if ((($1 in after)) && p[i] ~ /^SAME /) same[$1] = 1 }
+        END { for (c in same) printf "%d ", c }')"
+    delim_rows full.log all | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS"'
+        index(bad, " " ($1 - 1) " ") && !index(bad, " " $1 " ") { m = parts($4, p)
+            for (i = 1; i <= m; i++) if (p[i] ~ /^SAME /) {
+                printf "%s: line %d, after the refused line %d, is the same as the line before: \"%s\"\n", what, $1, $1 - 1, $4; wrong = 1 } }
+        END { exit wrong }' >&2 || { cat full.log >&2; fail "$what: a line after a refused line reads as the same as the one before"; }
+}
 # check_report ROW_WHAT LOG: the report of the run with refused lines, against the run without them
 # (clean.log): each refused line has one row, a failure's, with its messages; the summary is that
 # run's with one more failure a refused line, in every row of either run, a BOM counted once; the
@@ -526,7 +565,7 @@ check_report() {
             k != group {if (alone) p++; alone = 1; group = k} !index(bad, " " FNR " ") {alone = 0}
             END {if (alone) p++; print p + 0}' clean.txt full.txt)
     fi
-    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" '
+    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" -v slack="$(wc -w <<<"$DECIDED")" '
         # a row of one run that the other does not show counts 0 there
         function zero(v) { return v == "-" ? "-" : 0 }
         function compare(name, fs, ff, fe, cs, cf, ce) {
@@ -540,7 +579,8 @@ check_report() {
                       printf "%s: summary row %s: %s/%s, clean run %s/%s: a parent counted twice (%d BOMs)\n", what, name, fs, ff, cs, cf, parents; bad = 1 }
                   tally += ff - cf }
               return }
-          if (fs != cs || fe != ce) { printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, name, fs, fe, cs, ce; bad = 1 }
+          if (fs - cs > slack || cs - fs > slack || fe != ce) {
+              printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, name, fs, fe, cs, ce; bad = 1 }
           d = ff - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, name; bad = 1 } more += d }
         FILENAME == ARGV[1] { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
         { seen[$1] = 1
@@ -592,39 +632,105 @@ check_refused_names() {
               printf "%s: refused line %d: its row names \"%s\": \"%s\" is no value of the line\n", what, $1, $3, w[j]; wrong = 1 } }
         END { exit wrong }' "${log%.log}.txt" - >&2 || { cat "$log" >&2; fail "$what: a refused line's row names another line's objects"; }
 }
-# check_claims ROW_WHAT LOG: a refused line's row keeps, besides its failure, only words that its own
-# line writes, corrected, on the site it meets (a fresh site and the lines before it that stand), and
-# that tell no change there: every part of its status and notes (the texts between ", ", numbers
-# masked, the error and warning numbers left out) is a failure or one of those. The program's trace
-# of the rows it writes (DEBUG_TRACE) tells the words of each row that tell no change.
+# The parts of a row's status or notes as awk functions: parts(TEXT, ARRAY) fills the array with the
+# texts between ", " (the error and warning numbers left out, other numbers masked "n") and returns
+# their number.
+AWK_PARTS='function parts(text, p,   n, i, m, t) { gsub(/ *\((Errno|Warning) [0-9]+\)/, "", text); gsub(/[0-9]+/, "n", text)
+    n = split(text, t, /, /); m = 0
+    for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
+    return m }'
+# The words of a row that tell no change, whatever their object, as the program's report names them:
+# an object found, not found, existing or the same as the line before's, attached or consumed
+# already, a step switched off or ignored, the revision an item row names and its sequence, the
+# relation a line pastes or cuts by, the propagation path a line's values take. Any other word but a
+# failure tells a change: a refused line's row may not keep it.
+AWK_NO_CHANGE='function no_change(w,   u) { u = toupper(w)
+    return u ~ /^(.+ )?FOUND!?$/ || u ~ /^(\[N\] )?(NO |DUPLICATE )?[A-Z .\/]*( NOT)? FOUND( \(.*\))?!?$/ ||
+        u ~ /^FOUND [A-Z ]+$/ || u ~ /^FOUND \[N\] OBJECTS?$/ || u == "(CURRENT SEQID N)" || u ~ /^(.+ )?(EXISTS|EXISTING|ALREADY EXISTED|ALREADY ATT)$/ ||
+        u ~ /^(.+ )?ALREADY (ATTACHED|CONSUMED|CLASSIFIED|EXISTS)$/ || u ~ /^SAME [A-Z \/]+$/ ||
+        u ~ /^\(?(.+ )?IS OFF[!)]*$/ || u ~ /^IGNORE( .*)?$/ || w ~ /^[A-Za-z_]+ \((PASTE|CUT)\)$/ ||
+        w ~ /^[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?(\.[A-Za-z_]+(:[A-Z_]+=[A-Za-z_]+)?)+$/ || w ~ /^REV '\''[^'\'']*'\''$/ || u == "LATEST REV" }'
+# The summary rows that may count a failure word (a status part holding "FAIL", "Failed", "Error"
+# or "errored"), as awk functions: step_of(WORD) reads the step the word says failed, "VERB:OBJECT"
+# ("UPDATE:REV"; the object left empty where the word names none), or "" for a word of no step this
+# check knows; counted_in(STEP, NAME) tells whether the summary row NAME ("Items CREATED") counts it.
+# The occurrence an added child line fails to make is a created one; a variant option line that
+# fails, its parent's view revision's update; a failed update of a relation that exists counts as
+# existing; an attach is counted as pasted too; a bad parent or child is counted besides its failure.
+AWK_COUNTED='function step_of(w,   u, verb) { u = toupper(w)
+        if (u ~ /^ERROR COPYING ITEM!?$/) return "CREATE:ITEM"
+        if (u == "ADD OCCURRENCE FAILED") return "CREATE:OCCURRENCE"
+        if (u ~ /^ERROR SETTING L OPTION /) return "UPDATE:BVR"
+        if (u ~ /^FAILED (CREATE|UPDATE) [A-Z ]+$/) { sub(/^FAILED /, "", u); verb = u; sub(/ .*$/, "", verb); sub(/^[A-Z]+ /, "", u)
+            return verb ":" u }
+        if (u !~ /^(N )?([A-Z .\/]+ )?(CREATE|UPDATES?|INSERT|ATTACH|DELETE|PASTE|REVISE) FAILED$/) return ""
+        sub(/^N /, "", u); sub(/ FAILED$/, "", u); verb = u; sub(/^.* /, "", verb); sub(/S$/, "", verb)
+        if (!sub(/ [A-Z]+$/, "", u)) u = ""
+        return verb ":" u }
+    function counted_in(step, name,   verb, obj) { name = toupper(name); sub(/ +$/, "", name); verb = step; sub(/:.*$/, "", verb); obj = step; sub(/^[A-Z]+:/, "", obj)
+        if (name ~ /^BAD /) return 0
+        if (obj ~ /RELATION$/) return name == "RELATIONS EXISTING"
+        if (verb == "ATTACH" && name ~ / PASTED$/) return 1
+        if (index(name, " " verb) == 0) return 0
+        if (obj == "") return 1
+        if (obj ~ /OCCURRENCE$/) return name ~ /^(OCCS|BVRS) /
+        if (obj == "BVR") return name ~ /^BVRS /
+        if (obj ~ /AKAX REV$/) return name ~ /^IDENTIFIER REVS /
+        if (obj ~ /REV$/) return name ~ /REVS /
+        if (obj ~ /TXO$/) return name ~ /^VEXORINTXO /
+        if (obj ~ /ITEM$/) return name ~ /^ITEMS /
+        if (obj ~ /^EFF/) return name ~ /^OCC EFF /
+        if (obj ~ /OPTRULE$/) return name ~ /^L OPTRULES /
+        if (obj == "PRPG") return name ~ /^PROPAGATION OBJS /
+        gsub(/ /, "", obj); gsub(/ /, "", name); return index(name, substr(obj, 1, 4)) == 1 }'
+# check_claims ROW_WHAT LOG: a refused line's row keeps, besides its failures, only words that tell
+# no change (AWK_NO_CHANGE) and that its own line writes, corrected, on the site it meets (a fresh
+# site and the lines before it that stand): every part of its status and notes is a failure or one of
+# those ("NOT FOUND" alone, a key refused before its search, may stand). Each failure is one that the
+# run counts: the summary's failures of a row that counts it, above those of the run without the
+# refused lines, one for each failure word.
 check_claims() {
     local what=$1 log=$2 l n
-    : > claims.kept
+    : > claims.written
     for l in $BADLINES; do
         # the lines before it that stand, then the line itself with its value
         awk -v l="$l" -v bad="$BADLINES" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
         sed -n "${l}p" fixed.txt >> "claim_$l.txt"
         n=$(wc -l < "claim_$l.txt")
         fresh_site "claim_$l"
-        DEBUG_TRACE=1 DEBUG_FUNCTIONS_ON=NUV_UPL_write_line DEBUG_FILE_NAME="$DIR/claim_$l.trace" DEBUG_FILE_REPLACE=1 \
-            run "claim_$l.txt"
-        sed -n "s/^.*ROW OF LINE $n NO CHANGE:\t/$l\t/p" "claim_$l.trace" >> claims.kept
-        grep_all -q "ROW OF LINE $n NO CHANGE" "claim_$l.trace" || { cat "claim_$l.log" >&2; fail "$what: no row of line $l's own run traced"; }
+        run "claim_$l.txt"
+        delim_rows "claim_$l.log" all | awk -F'\t' -v n="$n" -v l="$l" -v OFS='\t' '$1 == n {$1 = l; print}' > "claim_$l.rows"
+        [ -s "claim_$l.rows" ] || { cat "claim_$l.log" >&2; fail "$what: no row of line $l in its own run"; }
+        cat "claim_$l.rows" >> claims.written
         rm -rf "$DIR/site_claim_$l"
     done
     export QV_DATA="$DIR/site_full"
-    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" '
-        function norm(text) { gsub(/ *\((Errno|Warning) [0-9]+\)/, "", text); gsub(/[0-9]+/, "n", text); return text }
-        function parts(text, p,   n, i, m, t) { n = split(norm(text), t, /, /); m = 0
-            for (i = 1; i <= n; i++) { sub(/^ +/, "", t[i]); sub(/ +$/, "", t[i]); if (t[i] != "") p[++m] = t[i] }
-            return m }
-        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ || part == "NOT FOUND" }
-        FILENAME == ARGV[1] { for (c = 2; c <= 3; c++) { m = parts($c, q); for (i = 1; i <= m; i++) kept[$1, q[i]] = 1 } next }
+    summary_rows clean.log > claims.clean_summary
+    summary_rows "$log" > claims.summary
+    delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS$AWK_NO_CHANGE$AWK_COUNTED"'
+        function failure(part) { return part ~ /FAIL|Failed|Error|errored/ }
+        # a failure is counted in the first row that counts it and has a failure left; the words that
+        # name their object take theirs before those that do not
+        function count(k,   r) { for (r = 1; r <= nrows; r++) if (left[r] > 0 && counted_in(step[k], row[r])) { left[r]--; return 1 }
+            printf "%s: refused line %d: \"%s\", a failure the summary does not count (more failures than the run without the refused lines: %s)\n", what, fline[k], fword[k], surplus()
+            return 0 }
+        function surplus(   r, s) { for (r = 1; r <= nrows; r++) if (more[r] > 0) s = s " " row[r] " " more[r]; return s == "" ? "none" : substr(s, 2) }
+        FILENAME == ARGV[1] { for (c = 4; c <= 5; c++) { m = parts($c, q); for (i = 1; i <= m; i++) written[$1, q[i]] = 1 } next }
+        FILENAME == ARGV[2] { failed[$1] = $3; next }
+        FILENAME == ARGV[3] { row[++nrows] = $1; more[nrows] = left[nrows] = $3 - failed[$1]; next }
         !index(bad, " " $1 " ") { next }
-        { for (c = 4; c <= 5; c++) { m = parts($c, p)
-            for (i = 1; i <= m; i++) if (!failure(p[i]) && !(($1, p[i]) in kept)) {
-                printf "%s: refused line %d keeps \"%s\", a word its line does not write or writes as a change: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
-        END { exit wrong }' claims.kept - >&2 || { cat "$log" claims.kept >&2; fail "$what: a refused line's row claims what its line does not"; }
+        # (the child a line adds: "ADD OCCURRENCE, Failed", one failure)
+        { for (c = 4; c <= 5; c++) { t = $c; gsub(/ADD OCCURRENCE, +Failed/, "ADD OCCURRENCE Failed", t); m = parts(t, p)
+            # (a note that the failure had errors, "ATTR Errors", is that failure'"'"'s)
+            for (i = 1; i <= m; i++) if (c == 5 && p[i] ~ /^[A-Z]+ Errors$/ && failure($4)) continue
+            else if (failure(p[i])) { fline[++nf] = $1; fword[nf] = p[i]; step[nf] = step_of(p[i])
+                if (step[nf] == "") { printf "%s: refused line %d: \"%s\", a failure of no step this check knows\n", what, $1, p[i]; wrong = 1 } }
+            else if (!no_change(p[i]) || (!(($1, p[i]) in written) && p[i] != "NOT FOUND")) {
+                printf "%s: refused line %d keeps \"%s\", a word of a change or one its line does not write: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
+        END { for (k = 1; k <= nf; k++) if (step[k] !~ /:$/ && step[k] != "" && !count(k)) wrong = 1
+            for (k = 1; k <= nf; k++) if (step[k] ~ /:$/ && !count(k)) wrong = 1
+            exit wrong }' claims.written claims.clean_summary claims.summary - >&2 ||
+        { cat "$log" claims.written >&2; fail "$what: a refused line's row claims what its line does not"; }
 }
 # check_first_row ROW_WHAT: the first data line, when refused, meets the site that it meets in the run
 # of the corrected file (fixed.log): its row names an object that one of the line's rows there names
@@ -729,7 +835,8 @@ draw() {
             order=("${others[@]:0:mid-2}" "$a" "$b" "$c" "${others[@]:mid-2}")
         fi
     fi
-    for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
+    keep="$keep$FAILAT"
+    for f in full.txt clean.txt fixed.txt expected.rep expected_fixed.txt fails.rep; do echo "$HEAD" > "$f"; done
     for ((i = 1; i <= LINES; i++)); do
         # often the object of the line before, else any template
         if [ -n "$ONCE$ORDERED" ]; then
@@ -752,6 +859,7 @@ draw() {
         line=${line/\{*\}/@}
         echo "${line/@/$good}" >> fixed.txt
         if [[ $keep != *" $i "* ]] && { [ -z "$SAMEKEPT" ] || [ "$t" != "$last" ]; } &&
+            { [ "$SAMEKEPT" != key ] || [ "$last" = -1 ] || [ "${keys[t]}" != "${keys[last]}" ]; } &&
             if [ -n "$BADAT" ]; then [[ $BADAT == *" $i "* ]] || [ $((RANDOM % 4)) -eq 0 ]
             else [ $i -eq 1 ] || [ $i -eq $mid ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; fi; then
             BADLINES="$BADLINES$((i + 1)) "
@@ -762,6 +870,7 @@ draw() {
             echo "${line/@/$good}" >> full.txt
             echo "${line/@/$good}" >> clean.txt
             last=$t
+            if [[ $FAILAT == *" $i "* ]]; then echo "${line/@/$good}" | tee -a expected.rep >> fails.rep; fi
         fi
     done
 }
@@ -776,6 +885,12 @@ rerun_text() {
     *.files) awk '!/^OrdaFile /' | sed -E 's/  ref_(names|types|objects) = \[[^]]*\]/  ref_\1 = <refs>/g' ;;
     *) fail "no such RERUN: $RERUN" ;;
     esac
+}
+# fails_only NAME: the run of NAME.txt left no repeat file, or one of the lines that always fail
+# (FAILAT) alone.
+fails_only() {
+    if [ -z "$FAILAT" ]; then [ ! -f "$1.rep" ] || { cat "$1.log" >&2; return 1; }
+    else diff -u fails.rep "$1.rep" >&2 || { cat "$1.log" >&2; return 1; }; fi
 }
 # check_row ROW SEED: the row's checks on the files of that seed; a failure says the seed and row.
 check_row() {
@@ -805,7 +920,10 @@ check_row() {
     log_rows full.log | awk -F'\t' -v bad="$BADLINES" '
         index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
             sub(/^[^\t]*/, n); print }' > full.rows
-    diff -u clean.rows full.rows >&2 || { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
+    check_after "$what"
+    diff -u <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ")' clean.rows) \
+        <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ")' full.rows) >&2 ||
+        { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
     check_report "$what" full.log
     check_copies "$what" full.log
     check_refused_names "$what" full.log
@@ -841,11 +959,11 @@ check_row() {
     # the corrected repeat file on that site, against the corrected whole file on a fresh one
     cp expected_fixed.txt rep_fixed.txt
     run rep_fixed.txt
-    [ ! -f rep_fixed.rep ] || { cat rep_fixed.log >&2; fail "$what: the corrected repeat file failed"; }
+    fails_only rep_fixed || fail "$what: the corrected repeat file failed"
     site_text lists > rep_fixed.site
     fresh_site fixed
     run fixed.txt
-    [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$what: the corrected whole file failed"; }
+    fails_only fixed || fail "$what: the corrected whole file failed"
     site_text lists > fixed.site
     diff -u fixed.site rep_fixed.site >&2 || fail "$what: the corrected repeat file left another site than the corrected file"
     check_first_row "$what"
