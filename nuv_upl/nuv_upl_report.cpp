@@ -786,13 +786,6 @@ void NUV_UPL_write_line(void)
     NUV_TRACE("POINTER VALS: type = [%s]\n", v[0]);
     NUV_TRACE("POINTER VALS: status = [%s]\n", v[2]);
     NUV_TRACE("POINTER VALS: notes = [%s]\n", v[3]);
-    if (debug_trace_on) {
-        /* the words of the row that tell no change: all that a refused line's row may keep of them */
-        char szStatus[NUV_UPL_STEP_TEXT_SIZE], szNotes[NUV_UPL_STEP_TEXT_SIZE];
-        NUV_UPL_row_words(szStatus, NUV_UPL_COL_STATUS);
-        NUV_UPL_row_words(szNotes, NUV_UPL_COL_NOTES);
-        NUV_TRACE("ROW OF LINE %d NO CHANGE:\t%s\t%s\n", giFileLineCount, szStatus, szNotes);
-    }
 
     NUV_STR_format(gszRowBuffer, "%s[%0*d] %-*s %-*s %-*s - %s", v[5], col_width_digits(w[4]), giOutputRowCount, w[0],
                    v[0], w[1], v[1], w[2], v[2], v[3]);
