@@ -11,8 +11,10 @@
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
-#     masked) are those of that run; but a line right after a refused one is never the same as the
-#     line before: where that run reads it so, it does its whole work (the one difference allowed);
+#     and indentation masked) are those of that run; but a line right after a refused one is never
+#     the same as the line before: where that run reads it so, it does its whole work (the one
+#     difference allowed: its rows are not compared, and the summary's successes may differ by as
+#     many as they hold);
 #   - each refused line has one row, a failure's that claims no change (it keeps only words that tell
 #     no change, by this test's own list of them, and that its line, run with its value on the site it
 #     meets, writes; each failure word is one the summary counts) and names objects of its own
@@ -68,6 +70,10 @@ JSON
 # SAMEKEPT=key, a line of its objects, KEY below, where any line of them reuses them). A row that sets ANY
 # draws each line from all its templates (a line of the object of the line before, a refused line of
 # another and the first object again come more often).
+# Where the line right after a refused one, naming the objects of the last line that stands, does
+# another thing to the site than the same line right after that one (a reference the line before
+# filled replaced rather than added to), the row sets APART: such a line names other objects, and
+# the middle line's neighbour after it names the middle line's.
 # A row that sets ORDERED draws its templates in their order, once each, and refuses the lines
 # whose numbers (1 the first) BADAT lists, never those GOODAT lists, others at random. The lines
 # FAILAT lists (never refused) fail in every run, with or without the refused lines: they stand in
@@ -84,10 +90,10 @@ JSON
 # A row whose lines' propagation reaches other revisions sets REACHES: a refused line's row may name
 # one of them (its first word, the item, is still the line's).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= APART= PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
 ARGS=() TPL=() BAD=()
 row_defaults() {
-    SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT=
+    SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= APART=
     PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
     ARGS=() TPL=() BAD=()
 }
@@ -169,12 +175,14 @@ row_bom_found() {
     TPL=('FQ1|A|FS|A|10|NULL|{2}|' 'FP1|A|FK1|A|10||1|{4^nan^abc}' 'FQ2|A|FX|A|10||{5}|' 'FQ2|A|FK1|A|30||1|{4^nan^abc}'
         'FQ1|A|FC|A|10|*|{3}|' 'FP1|A|FK2|A|20||{6}|' 'FQ2|A|FY|A|20||1|{7^nan^abc}')
 }
-# The same lines, then a "*" key of the find number on a child that its parent does not hold: the
-# line finds no occurrence and adds none, a failure in every run.
+# The same lines, then a find number no occurrence of FQ2 holds and a "*" key of the as-required
+# flag on a child that FQ2 does not hold: the line finds no occurrence, and the one it would add
+# holds no flag (its quantity is a number), which its own key would never find again: it adds none,
+# a failure in every run.
 row_bom_found_star() {
     row_bom_found
     LINES=8 GOODAT=" 2 3 5 8 " FAILAT=" 8 "
-    TPL+=('FQ2|A|FZ|A|*||{8}|')
+    TPL+=('FQ2|A|FZ|A|40|*|{8}|')
 }
 row_bom_add() {
     row_bom
@@ -325,12 +333,12 @@ row_datasets_refs() {
 # holds already.
 row_datasets_new_ref() { row_datasets_refs 'UPDATE FILE REF NAME = NEW REF'; }
 row_datasets_add_ref() { row_datasets_refs 'UPDATE FILE REF NAME = ADD REF'; RERUN=files; }
-row_datasets_replace_ref() { row_datasets_refs 'UPDATE FILE REF NAME = REPLACE REF'; RERUN=files; }
+row_datasets_replace_ref() { row_datasets_refs 'UPDATE FILE REF NAME = REPLACE REF'; RERUN=files APART=1; }
 row_datasets_replace_type() {
     row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = MATCH REF TYPE'
-    RERUN=files
+    RERUN=files APART=1
 }
-row_datasets_replace_all() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = ALL REFS'; RERUN=files; }
+row_datasets_replace_all() { row_datasets_refs $'UPDATE FILE REF NAME = REPLACE REF\nFILE REF REPLACE OPTION = ALL REFS'; RERUN=files APART=1; }
 row_relations() {
     PREP=prep_items
     CFG=$'RELATION NAME = ORDA_custom\nUPDATE RELATIONS = ON\n'
@@ -505,7 +513,7 @@ log_rows() {
     awk '/^Line +Action/ {h = 1; next} h && /^====/ && !seen {f = seen = 1; next} /^\[[0-9]+\] total lines read/ {f = 0} !f {next}
         /^\([0-9]+\)/ {n = substr($0, 2, index($0, ")") - 2) + 0; sub(/^\([0-9]+\)/, "")}
         NF {print n "\t" $0}' "$1" |
-        sed -E -e 's/\[[0-9]+\]/[n]/; s/\(Errno [0-9]+\)/(Errno n)/; s/(ERROR|WARNING) \([0-9]+\): \[[0-9]+, /\1 (n): [n, /'
+        sed -E -e 's/\[[0-9]+\]/[n]/; s/\(Errno [0-9]+\)/(Errno n)/; s/(ERROR|WARNING) \([0-9]+\): \[[0-9]+, [0-9]+\]/\1 (n): [n, n]/'
 }
 # The summary rows of a log, "Name Action<TAB>successes<TAB>failures<TAB>errors" (a one-count row's
 # failures "-", a row without errors "-").
@@ -517,20 +525,22 @@ summary_rows() {
             print name "\t" s "\t" fl "\t" e }' "$1"
 }
 # check_after ROW_WHAT: a standing line right after a refused one is never the same as the line before
-# (no row of it says "SAME ..."): it does its whole work. Where the run without the refused lines
-# reads it as the same as the line before, that is the one difference between the two runs:
-# DECIDED lists those lines (their numbers in that run), whose rows and counts are not compared.
+# (no row of it says "SAME ..."): it does its whole work. The run without the refused lines may read
+# it as the same as the line before, in its words or by leaving out the rows of what the line before
+# found (a parent, a folder): that is the one difference between the two runs. DECIDED lists those
+# lines (their numbers in that run), whose rows are not compared; SLACK, the number of rows they write
+# in the two runs, bounds how far a success count of the summary may differ. The lines after them
+# that the same object takes as the same as the line before stand at another depth in the report:
+# the rows are compared with their indentation left out.
 check_after() {
     local what=$1
-    DECIDED=" $(delim_rows clean.log all | awk -F'\t' -v bad="$BADLINES" -v last=$((LINES + 1)) "$AWK_PARTS"'
-        BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1; c = 1
-            for (l = 2; l <= last; l++) if (!(l in r)) { c++; if ((l - 1) in r) after[c] = 1 } }
-        { m = parts($4, p); for (i = 1; i <= m; i++) if ((($1 in after)) && p[i] ~ /^SAME /) same[$1] = 1 }
-        END { for (c in same) printf "%d ", c }')"
+    DECIDED=" $(awk -v bad="$BADLINES" -v last=$((LINES + 1)) 'BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1
+            c = 1; for (l = 2; l <= last; l++) if (!(l in r)) { c++; if ((l - 1) in r) printf "%d ", c } }')"
+    SLACK=$(cat clean.rows full.rows | awk -F'\t' -v d="$DECIDED" 'index(d, " " $1 " ") && $2 ~ /\[n\]/ {n++} END {print n + 0}')
     delim_rows full.log all | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS"'
-        index(bad, " " ($1 - 1) " ") && !index(bad, " " $1 " ") { m = parts($4, p)
+        index(bad, " " ($1 - 1) " ") && !index(bad, " " $1 " ") { m = parts($4 ", " $5, p)
             for (i = 1; i <= m; i++) if (p[i] ~ /^SAME /) {
-                printf "%s: line %d, after the refused line %d, is the same as the line before: \"%s\"\n", what, $1, $1 - 1, $4; wrong = 1 } }
+                printf "%s: line %d, after the refused line %d, is the same as the line before: \"%s - %s\"\n", what, $1, $1 - 1, $4, $5; wrong = 1 } }
         END { exit wrong }' >&2 || { cat full.log >&2; fail "$what: a line after a refused line reads as the same as the one before"; }
 }
 # check_report ROW_WHAT LOG: the report of the run with refused lines, against the run without them
@@ -565,7 +575,7 @@ check_report() {
             k != group {if (alone) p++; alone = 1; group = k} !index(bad, " " FNR " ") {alone = 0}
             END {if (alone) p++; print p + 0}' clean.txt full.txt)
     fi
-    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" -v slack="$(wc -w <<<"$DECIDED")" '
+    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" -v slack="$SLACK" '
         # a row of one run that the other does not show counts 0 there
         function zero(v) { return v == "-" ? "-" : 0 }
         function compare(name, fs, ff, fe, cs, cf, ce) {
@@ -797,7 +807,7 @@ run() {
 # lines), fixed.txt (all of them with their values), expected.rep (the refused lines) and
 # expected_fixed.txt (those with their values); BADLINES lists the refused lines' numbers.
 draw() {
-    local i j t=0 last=-1 line inner good bad bads order=() keys=() values others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
+    local i j t=0 last=-1 after=0 line inner good bad bads order=() keys=() values others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
     RANDOM=$1
     BADLINES=" "
     # each template's order and the objects it names (see KEY)
@@ -824,6 +834,7 @@ draw() {
             [ ${#others[@]} -gt 0 ] && { [ -z "$ONCE" ] || [ "$c" != -1 ]; } || continue
             a=$t b=${others[RANDOM % ${#others[@]}]}
             [ -n "$ONCE" ] || c=$a
+            [ -z "$APART" ] || c=$b
             break
         done
         [ "$a" != -1 ] || fail "row $row: no template names the objects of another again"
@@ -850,6 +861,12 @@ draw() {
         elif [ $i -eq 1 ] || [ -n "$ANY" ] || [ $((RANDOM % 3)) -eq 0 ]; then
             t=$((RANDOM % ${#TPL[@]}))
         fi
+        if [ -n "$APART" ] && [ "$after" = 1 ] && [ "$last" != -1 ] && [ "${keys[t]}" = "${keys[last]}" ]; then
+            others=()
+            for j in "${!TPL[@]}"; do [ "${keys[j]}" = "${keys[last]}" ] || others+=("$j"); done
+            t=${others[RANDOM % ${#others[@]}]}
+        fi
+        after=0
         line=${TPL[$t]}
         inner=${line#*\{}
         inner=${inner%%\}*}
@@ -862,7 +879,7 @@ draw() {
             { [ "$SAMEKEPT" != key ] || [ "$last" = -1 ] || [ "${keys[t]}" != "${keys[last]}" ]; } &&
             if [ -n "$BADAT" ]; then [[ $BADAT == *" $i "* ]] || [ $((RANDOM % 4)) -eq 0 ]
             else [ $i -eq 1 ] || [ $i -eq $mid ] || [ $i -eq $LINES ] || [ $((RANDOM % 4)) -eq 0 ]; fi; then
-            BADLINES="$BADLINES$((i + 1)) "
+            BADLINES="$BADLINES$((i + 1)) " after=1
             echo "${line/@/$bad}" >> full.txt
             echo "${line/@/$bad}" >> expected.rep
             echo "${line/@/$good}" >> expected_fixed.txt
@@ -870,7 +887,7 @@ draw() {
             echo "${line/@/$good}" >> full.txt
             echo "${line/@/$good}" >> clean.txt
             last=$t
-            if [[ $FAILAT == *" $i "* ]]; then echo "${line/@/$good}" | tee -a expected.rep >> fails.rep; fi
+            if [[ $FAILAT == *" $i "* ]]; then echo "${line/@/$good}" | tee -a expected.rep expected_fixed.txt >> fails.rep; fi
         fi
     done
 }
@@ -921,8 +938,8 @@ check_row() {
         index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
             sub(/^[^\t]*/, n); print }' > full.rows
     check_after "$what"
-    diff -u <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ")' clean.rows) \
-        <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ")' full.rows) >&2 ||
+    diff -u <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ") {gsub(/ +/, " "); print}' clean.rows) \
+        <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ") {gsub(/ +/, " "); print}' full.rows) >&2 ||
         { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
     check_report "$what" full.log
     check_copies "$what" full.log
