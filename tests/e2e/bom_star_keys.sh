@@ -10,14 +10,6 @@
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
 
-# The occurrences of a parent as "child qty seq flag", in the order they were made.
-occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
-    /^PSOccurrence /{if (m) print c, q, s, f; m=0; c=q=s=f="-"}
-    $1=="parent_bvr" && $NF==bvr {m=1}
-    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
-    $1=="qty_as_required" {f=$3}
-    END {if (m) print c, q, s, f}' | tr -d '"' | paste -sd, -; }
-
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > create.cfg
 # Every parent holds X of quantity 1, find number 10; N is only an item.
 {
@@ -38,7 +30,7 @@ twice() {
     for run in 1 2; do
         run_upload -m="$mode" -i="$name.txt" -cfg="$name.cfg"
         expect_rc 0
-        [ "$(occs_of "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(occs_of "$p")"; }
+        [ "$(bom_occs "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(bom_occs "$p")"; }
         if [ "$refused" = 1 ]; then
             expect_in "$name.log" "matches no occurrence, and gives a new one no value: none is added!"
             expect_in "$name.log" "ADD OCCURRENCE,  Failed"
@@ -106,7 +98,7 @@ expect_in found.log "OCCURRENCE UPDATED"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nRQ|A|C|A|A|10\nRQ|A|C|A||20\n' > rq.txt
 run_upload -m=BOM -i=rq.txt -cfg=create.cfg
 expect_rc 0
-[ "$(occs_of RQ)" = "C -1 10 true,C -1 20 null" ] || fail "RQ made as $(occs_of RQ)"
+[ "$(bom_occs RQ)" = "C -1 10 true,C -1 20 null" ] || fail "RQ made as $(bom_occs RQ)"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nRQ|A|C|A|NULL|99\nRQ|A|C|A|*|77\n' > nullkey.txt
 cp found.cfg nullkey.cfg
 twice nullkey BOM RQ "C -1 77 true,C -1 99 null" 0

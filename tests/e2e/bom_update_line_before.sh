@@ -14,14 +14,6 @@ cat > site.json <<'JSON'
 JSON
 make_site --site-file site.json
 
-# The occurrences of a parent as "child qty seq flag", in the order they were made.
-occs_of() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
-    /^PSOccurrence /{if (m) print c, q, s, f; m=0; c=q=s=f="-"}
-    $1=="parent_bvr" && $NF==bvr {m=1}
-    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
-    $1=="qty_as_required" {f=$3}
-    END {if (m) print c, q, s, f}' | tr -d '"' | paste -sd, -; }
-
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > create.cfg
 # 1. Parents of S (no quantity, no flag), then C (quantity 1, as required); the key shapes' parents
 #    KA.., the child lines' parents P1..P8 (an X each).
@@ -32,7 +24,7 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\
 } > create.txt
 run_upload -m=BOM -bf=parent_child -i=create.txt -cfg=create.cfg
 expect_rc 0
-[ "$(occs_of KA)" = "S -1 10 null,C 1 20 true" ] || fail "KA made as $(occs_of KA)"
+[ "$(bom_occs KA)" = "S -1 10 null,C 1 20 true" ] || fail "KA made as $(bom_occs KA)"
 
 update_cfg() { # option, extra lines
     printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\nVIEW TYPE = view\n%s' "$1" "$2" > update.cfg
@@ -48,7 +40,7 @@ while IFS='#' read -r p option fields header value want; do
     for run in 1 2; do
         run_upload -m=BOM -bf=parent_child -i=key.txt -cfg=update.cfg
         expect_rc 0
-        [ "$(occs_of "$p")" = "$want" ] || { cat key.log >&2; fail "$p ($header $value), run $run: $(occs_of "$p")"; }
+        [ "$(bom_occs "$p")" = "$want" ] || { cat key.log >&2; fail "$p ($header $value), run $run: $(bom_occs "$p")"; }
         expect_not_in key.log "OCC NOT FOUND"
         [ ! -f key.rep ] || { cat key.log >&2; fail "$p, run $run: a repeat file"; }
     done
@@ -77,9 +69,9 @@ while IFS='#' read -r name child value first between want whole; do
         expect_rc 0
         log="$name.log"
         expect_not_in "$log" "SAME CHILD"
-        [ "$(occs_of "$first")" = "X 1 10 null,$child 1 null null" ] ||
-            { cat "$log" >&2; fail "$name, run $run: $first holds $(occs_of "$first")"; }
-        [ "$(occs_of "$second")" = "$want" ] || { cat "$log" >&2; fail "$name, run $run: $second holds $(occs_of "$second")"; }
+        [ "$(bom_occs "$first")" = "X 1 10 null,$child 1 null null" ] ||
+            { cat "$log" >&2; fail "$name, run $run: $first holds $(bom_occs "$first")"; }
+        [ "$(bom_occs "$second")" = "$want" ] || { cat "$log" >&2; fail "$name, run $run: $second holds $(bom_occs "$second")"; }
         [ "$(attr_of Item "$child" n_whole item_id)" = "$whole" ] ||
             { cat "$log" >&2; fail "$name, run $run: $child's n_whole is $(attr_of Item "$child" n_whole item_id)"; }
         if [ "$value" = nan ]; then

@@ -290,6 +290,15 @@ dump() {
     d=$("$QVSITE" dump "$@" && echo .) || fail "qvsite dump $* failed"
     printf '%s' "${d%.}"
 }
+# The occurrences of PARENT's view revision (PARENT/A-view) in the order stored, each "child quantity
+# find-number as-required" ("-" where the occurrence holds no such attribute, "null" an empty find
+# number), joined by commas: bom_occs PARENT.
+bom_occs() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{if (m) print c, q, s, f; m=0; c=q=s=f="-"}
+    $1=="parent_bvr" && $NF==bvr {m=1}
+    $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
+    $1=="qty_as_required" {f=$3}
+    END {if (m) print c, q, s, f}' | tr -d '"' | paste -sd, -; }
 # Whether that dump holds a text: dump_has CLASS TEXT, or dump_has --uid UID TEXT. The text is
 # looked for in the whole dump once it is read, so that neither side of a pipe cuts the other short.
 dump_has() {
