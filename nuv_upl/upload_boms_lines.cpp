@@ -731,6 +731,20 @@ int NUV_UPL_BOMS_read_occurrence_key(void)
     return 0;
 }
 
+/* The text a BOM line shows for key column p (an I: or R: one through its item or revision), on
+ * the heap; NULL when none is read. */
+static char *bom_key_line_value(tag_t tBomLine, int p)
+{
+    NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+    const char *pszCode = bom_key_code(p);
+    char *pszValue = NULL;
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    else
+        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    return pszValue;
+}
+
 /* Whether a BOM line matches key column p read as pk. */
 static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk)
 {
@@ -740,12 +754,7 @@ static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t
         if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
         return bom_key_read_matches(tBomLine, pfd->iBomAttrID, pk);
     }
-    const char *pszCode = bom_key_code(p);
-    char *pszValue = NULL;
-    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
-        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-    else
-        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    char *pszValue = bom_key_line_value(tBomLine, p);
     const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
     NUV_FREE(pszValue);
     return lMatch;
@@ -1055,20 +1064,6 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     return tLine;
 }
 
-/* The text a BOM line shows for key column p, as the search reads it ("" when none is read). */
-static void bom_key_line_text(tag_t tBomLine, int p, char *pszText, size_t iSize)
-{
-    NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
-    const char *pszCode = bom_key_code(p);
-    char *pszValue = NULL;
-    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
-        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-    else
-        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-    NUV_STR_copy(pszText, iSize, pszValue != NULL ? pszValue : "");
-    NUV_FREE(pszValue);
-}
-
 /* The occurrence the line has just added, its values written, must be one its whole key finds
  * again, or every run of the line would add another: each key column asks the new occurrence's
  * line as the search asks the lines there. A "*" finds only an occurrence that holds a value; any
@@ -1087,8 +1082,7 @@ static int bom_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
         if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
         if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
     }
-    char szHeld[NUV_UPL_ID_SIZE + 1] = "";
-    if (p != 0 && tLine != NULLTAG) bom_key_line_text(tLine, p, szHeld, sizeof szHeld);
+    char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_line_value(tLine, p) : NULL;
     if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
     if (!strcmp(gaszFields[p], "*"))
@@ -1096,7 +1090,9 @@ static int bom_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
                        "value: none is added!", gaszFieldNames[p]);
     else
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence added (it "
-                       "holds \"%.64s\"): none is added!", gaszFieldNames[p], gaszFields[p], szHeld);
+                       "holds \"%.64s\"): none is added!", gaszFieldNames[p], gaszFields[p],
+                       pszHeld != NULL ? pszHeld : "");
+    NUV_FREE(pszHeld);
     NUV_UPL_store_refusal(gszMsg);
     return 1;
 }

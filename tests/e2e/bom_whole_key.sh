@@ -29,33 +29,12 @@ expect_rc 0
 run_upload -m=BOM -i=create.txt -cfg=create.cfg
 expect_rc 0
 
-# thrice NAME MODE PARENT WANT ERROR: NAME.txt under NAME.cfg run three times; after each run the
-# parent holds WANT; with an ERROR the line is refused on every run: its error, its failure row
-# and counts, and it is the whole repeat file; without, there is no repeat file.
-thrice() {
-    local name=$1 mode=$2 p=$3 want=$4 error=$5 run
-    for run in 1 2 3; do
-        run_upload -m="$mode" -i="$name.txt" -cfg="$name.cfg"
-        expect_rc 0
-        [ "$(bom_occs "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(bom_occs "$p")"; }
-        if [ -n "$error" ]; then
-            expect_in "$name.log" "$error"
-            expect_in "$name.log" "ADD OCCURRENCE,  Failed"
-            expect_in "$name.log" "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
-            [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: no repeat file"; }
-            expect_rep "$name.rep" "$name.txt"
-        else
-            [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: a repeat file"; }
-        fi
-    done
-}
-
 # 1. parent#option#ID fields#header#line#occurrences after each run#error (none: added once)
 while IFS='#' read -r p option fields header line want error; do
     printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > key.cfg
     [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> key.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > key.txt
-    thrice key BOM "$p" "$want" "$error"
+    bom_reruns 3 key BOM "$p" "$want" "$error"
 done <<'CASES'
 W1#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W1|A|C|A|yes|#X 1 10 null,C -1 null true#
 W2#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W2|A|C|A|yes|NULL#X 1 10 null,C -1 null true#
@@ -73,7 +52,7 @@ CASES
 # 2. An operation of a process is added by the same step and judged alike.
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf '!~ProcID~ProcRevID~OpID~OpRevID~BL:bl_quantity.BOM_OCC_KEY~Qty\nP700~A~OP70~A~5~7\n' > mfg.txt
-thrice mfg MFG P700 "" "Key column 'BL:bl_quantity.BOM_OCC_KEY' holds \"5\", which would not find the occurrence added (it holds \"7.000000\"): none is added!"
+bom_reruns 3 mfg MFG P700 "" "Key column 'BL:bl_quantity.BOM_OCC_KEY' holds \"5\", which would not find the occurrence added (it holds \"7.000000\"): none is added!"
 
 # 3. A ChildID "*" without both pre-delete options names no child: refused, on a new view (WX has
 #    none before the first run) and on every later run, which leave X as the first made it.
