@@ -197,6 +197,17 @@ row_bom_found_star() {
     LINES=8 GOODAT=" 2 3 5 8 " FAILAT=" 8 "
     TPL+=('FQ2|A|FZ|A|40|*|{8}|')
 }
+# Key columns beside the columns that write their property, and a key of the child's id: a refused
+# line's key value contradicts the line's own value (a quantity or find number the line writes
+# otherwise, another child's id), so the occurrence it adds would never be found by its key again.
+row_bom_key_contradict() {
+    row_bom
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|BL:bl_item_item_id.BOM_OCC_KEY'
+    TPL=('XP1|A|XC1|A|{2}|2|10|10|XC1' 'XP1|A|XC2|A|3|3|{20}|20|XC2' 'XP1|A|XC3|A|4|4|30|30|{XC3^XC1^XC9}'
+        'XP2|A|XC1|A|{5}|5|10|10|XC1' 'XP2|A|XC4|A|6|6|{20}|20|XC4' 'XP2|A|XC5|A|7|7|30|30|{XC5^XC2^XC4}'
+        'XP3|A|XC2|A|{8}|8|10|10|XC2' 'XP3|A|XC6|A|1|1|{40}|40|XC6')
+    BAD=(97 98)
+}
 row_bom_add() {
     row_bom
     RERUN=occurrences
@@ -512,7 +523,7 @@ row_workflow() {
 ROWS=(items items_same items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
     create_forms update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
     datasets_replace_all relations folders folders_same folder_create projects propagation release release_same rux rux_logical
-    identifiers identifiers_same identifiers_values vexorin workflow bom_found bom_found_star)
+    identifiers identifiers_same identifiers_values vexorin workflow bom_found bom_found_star bom_key_contradict)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the
