@@ -46,9 +46,12 @@
  *                                 Made on the first open of a site whose schema has such lists.
  *   qv_session(id, pid, start, user)  one row per logged-in process (see Locks).
  *   qv_pref, qv_app               preferences (JSON lists) and registered applications.
- *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256; the tag of a
- *                                 never-saved instance discarded last, and then a block
- *                                 nothing is handed out of, go back (st_unload).
+ *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256. A block of
+ *                                 which nothing is in use goes back (st_unload of the one
+ *                                 never-saved instance it gave a tag to), and a rollback takes
+ *                                 back a block reserved in it; a process never hands out a
+ *                                 tag twice all the same (st_g.tag_floor): its modules may
+ *                                 still know a tag that went back.
  *
  * Row and value format
  * --------------------
@@ -212,6 +215,9 @@ struct st_state_t {
     size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
+    tag_t tag_start = 0; /* the block reserved last is [tag_start, tag_limit) */
+    tag_t tag_from = 0;  /* the site's counter before it was reserved */
+    tag_t tag_floor = 0; /* every tag this process handed out is below it, whatever went back since */
     tag_t next_handle = ST_TRANSIENT_BASE;
 
     std::vector<st_mark> marks;
