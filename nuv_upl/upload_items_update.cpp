@@ -1074,6 +1074,21 @@ static void iu_id_pattern(const char *pszItemID, const char *pszRevID, const cha
         NUV_STR_format(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
 }
 
+/* The first place of the old ids in a name that is not part of the new ids there: where the new
+ * item id holds the old one (W2 to W2X), a name made from the new ids ("W2X", "W2X/A-view") holds
+ * the old id inside the new one, and is already renamed. */
+static const char *iu_find_old_ids(const char *pszName, const char *pszFind, const char *pszReplace)
+{
+    const size_t nFind = strlen(pszFind), nReplace = strlen(pszReplace);
+    for (const char *pszAt = strstr(pszName, pszFind); pszAt != NULL; pszAt = strstr(pszAt + 1, pszFind)) {
+        int iInside = 0;
+        for (const char *q = strstr(pszName, pszReplace); q != NULL && q <= pszAt && !iInside; q = strstr(q + 1, pszReplace))
+            iInside = nReplace > 0 && pszAt + nFind <= q + nReplace;
+        if (!iInside) return pszAt;
+    }
+    return NULL;
+}
+
 int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
                                 const char *pszNewRevID, const char *pszOldName, const char *pszSeparator,
                                 char *pszNewName)
@@ -1087,7 +1102,7 @@ int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevI
             : pszSeparator;
     iu_id_pattern(pszNewItemID, pszNewRevID, pszNewSep, szReplace, sizeof(szReplace));
     if (szFind[0] == '\0') return 0;
-    const char *pszAt = strstr(pszOldName, szFind);
+    const char *pszAt = iu_find_old_ids(pszOldName, szFind, szReplace);
     if (pszAt == NULL) return 0;
     char szName[4 * NUV_UPL_ID_SIZE];
     NUV_STR_format(szName, "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
@@ -1165,6 +1180,11 @@ int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_ite
             const char szSep[2] = {*p, '\0'};
             NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, szSep, szNewName);
         }
+        /* a name this run made with the new separator (the item id's change renamed "1000/A" to
+           "2000_A" before the revision id's change of the same line) is one made from the ids too */
+        if (szNewName[0] == '\0' && gpszItemRevIDNewSeparator != NULL && gpszItemRevIDNewSeparator[0] != '\0')
+            NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName,
+                                        gpszItemRevIDNewSeparator, szNewName);
     }
     if (szNewName[0] == '\0')
         NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, "", szNewName);
@@ -1263,7 +1283,10 @@ static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *p
     if (iNameColumn || !iUpdate) {
         /* keeps its name */
     } else if (strcmp(szOldName, pszOldItemID) == 0) {
-        if (!(iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0)) {
+        if (iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0) {
+            /* the item id is the same (or its change of this line renamed the revision already) */
+            if (giVerbose) iu_notes("No Name change required");
+        } else {
             const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
             char szNote[NUV_UPL_ID_SIZE + 32];
             if (iResult == 0)
