@@ -227,6 +227,7 @@ struct st_state_t {
     /* grows whenever rows may have come or gone: see st_rows_epoch */
     uint64_t rows_epoch = 0;
     int64_t data_version = -1;
+    int64_t cache_version = -1; /* the site's data_version when the cache was last checked (st_drop_others_changes) */
 
     /* the write transaction and the unit of work */
     bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */
@@ -286,6 +287,7 @@ void st_reread(st_obj *o);
 void st_forget(tag_t tag);
 void st_trim_cache(void);
 void st_clear_cache(void);
+void st_drop_others_changes(void);
 /* The value checks of a write: type, length, references (pushes the error). */
 int st_check_value(const st_attr &a, const st_value &v);
 /* 515001 when the value adds to the object a part (an effectivity, a file object...) that
