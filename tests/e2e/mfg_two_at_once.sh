@@ -19,7 +19,7 @@ awk 'BEGIN { print "!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|FormName|Dse
 cp -a "$QV_DATA" "$WORK/base"
 
 counts() { local c; for c in MEProcess MEOP MEActivity GenericForm Dataset OrdaRelation; do printf '%s=%s ' "$c" "$(count_class "$c")"; done; }
-for run in 1 2; do
+for _ in 1 2; do
     run_upload -m=MFG -i=acts.txt -cfg=mfg.cfg
     expect_rc 0
     expect_in acts.log "Finished Successfully."
