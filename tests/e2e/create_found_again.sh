@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# What a line makes, its own key finds again, in every mode that makes something. Each row of the
+# table below is a line whose own column rewrites what its key searches by (a name, an id, a type),
+# run three times on one fresh site: the line is refused on every run, with its error naming the
+# key column and the column that contradicts it, and the line in the repeat file, and the site
+# holds after each run what it held before the first (nothing made twice, nothing left behind).
+# A plain row is an ordinary line of the mode: made on the first run and found on the later ones,
+# the object count one more than before after each run.
+# CREATE_FOUND_AGAIN_ROWS narrows a run down to some rows.
+set -euo pipefail
+E2E_TAG=found_again
+source "$(dirname "$0")/e2e_common.bash"
+
+# ---- the table: one function a row -------------------------------------------------------------
+# A row sets ARGS (the mode and the like), CFG (the options), DATA (the data file: its header and
+# one line, or a few: the last is the line the row is about), COUNT (a class whose objects are
+# counted, or a function printing a number), PREP (a function that readies the site, "true" for
+# none), and for a refused row KEY and BAD (the key column and the column the error names). A row
+# without KEY is a plain one: it makes one object of COUNT and finds it after.
+ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=
+row_defaults() { ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=; }
+ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
+# Item R1, revision A, on the site.
+prep_item() {
+    printf '!|ItemID|RevID|Name\nR1|A|R1\n' > prep.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
+    run_upload -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+printf 'text\n' > one.txt
+
+# ---- DATASETS ----
+DS_CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\n'
+row_dataset_plain() {
+    ARGS=(-m=DATASETS) CFG=$DS_CFG PREP=prep_item COUNT=Dataset
+    DATA=$'!|ItemID|RevID|DsetName|DsetType|FileRef|File\nR1|A|d1|Text|Text|one.txt'
+}
+row_dataset_name() {
+    ARGS=(-m=DATASETS) CFG=$DS_CFG PREP=prep_item COUNT=Dataset KEY=DsetName BAD=DSET:object_name
+    DATA=$'!|ItemID|RevID|DsetName|DsetType|DSET:object_name\nR1|A|d1|Text|d9'
+}
+row_dataset_type() {
+    ARGS=(-m=DATASETS) CFG=$DS_CFG PREP=prep_item COUNT=Dataset KEY=DsetType BAD=DSET:object_type
+    DATA=$'!|ItemID|RevID|DsetName|DsetType|DSET:object_type\nR1|A|d1|Text|PDF'
+}
+row_dataset_no_parent() {
+    ARGS=(-m=DATASETS) CFG=$DS_CFG COUNT=Dataset KEY=DsetName BAD=DSET:object_name
+    DATA=$'!|DsetName|DsetType|DSET:object_name\nd1|Text|d9'
+}
+
+# ---- the runs ------------------------------------------------------------------------------------
+count_now() {
+    if declare -F "$COUNT" >/dev/null; then "$COUNT"; else count_class "$COUNT"; fi
+}
+ALL_ROWS=$(declare -F | awk '$3 ~ /^row_/ && $3 != "row_defaults" {sub(/^row_/, "", $3); print $3}')
+ROWS=${CREATE_FOUND_AGAIN_ROWS:-$ALL_ROWS}
+for name in $ROWS; do
+    row_defaults
+    "row_$name"
+    rm -rf "$QV_DATA"
+    make_site
+    "$PREP"
+    printf '%s\n' "$DATA" > "$name.txt"
+    printf '%s' "$CFG" > "$name.cfg"
+    before=$(count_now)
+    for run in 1 2 3; do
+        run_upload -i="$name.txt" -cfg="$name.cfg" "${ARGS[@]}"
+        now=$(count_now)
+        if [ -n "$KEY" ]; then
+            [ "$now" -eq "$before" ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
+            expect_in "$name.log" "Key column '$KEY'"
+            expect_in "$name.log" "column '$BAD'"
+            expect_in "$name.log" "nothing is made!"
+            [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name, run $run: no repeat file"; }
+            [ "$(tail -n 1 "$name.rep")" = "$(tail -n 1 "$name.txt")" ] ||
+                fail "$name, run $run: the repeat file does not end with the line: $(cat "$name.rep")"
+        else
+            expect_rc 0
+            [ "$now" -eq $((before + 1)) ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
+            [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name, run $run: a repeat file"; }
+        fi
+    done
+    echo "ok: $name"
+done
