@@ -16,9 +16,9 @@ source "$(dirname "$0")/e2e_common.bash"
 # one line, or a few: the last is the line the row is about), COUNT (a class whose objects are
 # counted, or a function printing a number), PREP (a function that readies the site, "true" for
 # none), and for a refused row KEY and BAD (the key column and the column the error names). A row
-# without KEY is a plain one: it makes one object of COUNT and finds it after.
-ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=
-row_defaults() { ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=; }
+# without KEY is a plain one: it makes MADE objects of COUNT (1 unless it says) and finds them after.
+ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD= MADE=1
+row_defaults() { ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD= MADE=1; }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 # Item R1, revision A, on the site.
 prep_item() {
@@ -89,6 +89,24 @@ row_form_alone_type() {
     DATA=$'!|FormName|FormType|FORM:object_type\nf1|GenericForm|ItemMaster'
 }
 
+# ---- FOLDERS, FOLDER_CREATE: every level of the path ----
+FOLDERS_CFG=$'TOP FOLDER = Library\nTOP FOLDER CREATE = ON\nFOLDER CREATE = ON\nFOLDER UPDATE = ON\n'
+FC_CFG=$'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n'
+row_folders_plain() {
+    ARGS=(-m=FOLDERS) CFG=$FOLDERS_CFG COUNT=Folder MADE=3 DATA=$'!|FolderPath|FolderType\nA/B|Folder'
+}
+row_folders_name() {
+    ARGS=(-m=FOLDERS) CFG=$FOLDERS_CFG COUNT=Folder KEY=FolderPath BAD=FL:object_name
+    DATA=$'!|FolderPath|FolderType|FL:object_name\nA/B|Folder|Z'
+}
+row_folder_create_plain() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder MADE=3 DATA=$'!|Folder\nA/B'
+}
+row_folder_create_name() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder KEY=Folder BAD=FL:object_name
+    DATA=$'!|Folder|FL:object_name\nA/B|Z'
+}
+
 # ---- DATASETS ----
 DS_CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\n'
 row_dataset_plain() {
@@ -136,7 +154,7 @@ for name in $ROWS; do
                 fail "$name, run $run: the repeat file does not end with the line: $(cat "$name.rep")"
         else
             expect_rc 0
-            [ "$now" -eq $((before + 1)) ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
+            [ "$now" -eq $((before + MADE)) ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
             [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name, run $run: a repeat file"; }
         fi
     done
