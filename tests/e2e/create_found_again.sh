@@ -107,6 +107,38 @@ row_folder_create_name() {
     DATA=$'!|Folder|FL:object_name\nA/B|Z'
 }
 
+# ---- IDENTIFIERS: the alternate id and its supplemental id, new or revised ----
+ID_CFG=$'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nUPDATE IDENTIFIERS = ON\nUPDATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+count_identifiers() { echo $(($(count_class Identifier) + $(count_class IdentifierRev))); }
+# Item R1 with the alternate id S1 and its supplemental id 01.
+prep_identifier() {
+    prep_item
+    printf '!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|01\n' > prep_id.txt
+    printf '%s' "$ID_CFG" > prep_id.cfg
+    run_upload -m=IDENTIFIERS -i=prep_id.txt -cfg=prep_id.cfg
+    expect_rc 0
+}
+row_identifier_plain() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers MADE=2
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|01'
+}
+row_identifier_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers KEY=AlternateID BAD=IDENTIFIER:idfr_id
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER:idfr_id\nR1|A|S1|01|S9'
+}
+row_identifier_rev_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers KEY=AlternateRevID
+    BAD=IDENTIFIER_REV:idfr_id DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:idfr_id\nR1|A|S1|01|02'
+}
+row_identifier_revised_plain() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_identifier COUNT=count_identifiers
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|02'
+}
+row_identifier_revised_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_identifier COUNT=count_identifiers KEY=AlternateRevID
+    BAD=IDENTIFIER_REV:idfr_id DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:idfr_id\nR1|A|S1|02|03'
+}
+
 # ---- DATASETS ----
 DS_CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\n'
 row_dataset_plain() {
