@@ -139,6 +139,16 @@ row_identifier_revised_id() {
     BAD=IDENTIFIER_REV:idfr_id DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:idfr_id\nR1|A|S1|02|03'
 }
 
+# ---- PROJECTS ----
+PROJ_CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+row_project_plain() {
+    ARGS=(-m=PROJECTS) CFG=$PROJ_CFG PREP=prep_item COUNT=Project DATA=$'!|ProjID|ItemID|RevID\nP1|R1|A'
+}
+row_project_id() {
+    ARGS=(-m=PROJECTS) CFG=$PROJ_CFG PREP=prep_item COUNT=Project KEY=ProjID BAD=PROJECT:project_id
+    DATA=$'!|ProjID|ItemID|RevID|PROJECT:project_id\nP1|R1|A|P9'
+}
+
 # ---- DATASETS ----
 DS_CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\n'
 row_dataset_plain() {
