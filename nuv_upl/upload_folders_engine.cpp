@@ -217,6 +217,11 @@ int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder,
     std::vector<tag_t> vMatches;
     *piCount = 0;
     *pptFolders = NULL;
+    /* A parent this session does not hold locked may have been filled by another run since it was
+       read: its contents are read again, or a folder that run filed there would be made twice. */
+    int iLock = RUX_no_lock;
+    if (NUV_HDK_CALL(RUX_ask_instance_lock(tParentFolder, &iLock)) == 0 && iLock == RUX_no_lock)
+        NUV_HDK_CALL(ENT_refresh(tParentFolder, false));
     NUV_HDK_CALL(DIR_ask_references(tParentFolder, 0, &iRefs, &ptRefs));
     for (int i = 0; i < iRefs; i++) {
         char *pszType = NULL, *pszName = NULL;
