@@ -264,6 +264,15 @@ static int iu_rev_found_again(const NUV_UPL_item_data_t *pid)
     return NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, (void *)pid, &kRev, 1) ? -1 : 0;
 }
 
+/* The item of the record's id (a copy's). */
+static int iu_item_by_id_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_item_data_t *pid = (const NUV_UPL_item_data_t *)pContext;
+    tag_t tItem = NULLTAG;
+    const int iResult = NUV_RSRCH_find_item(pid->ItemID, &tItem);
+    return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
+}
+
 /* The keys of the item search: the item id, then the .KEY columns. */
 static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
 {
@@ -1036,6 +1045,62 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
 static int iu_revise_item(NUV_UPL_item_data_t *pid);
 static int iu_saveas_item(NUV_UPL_item_data_t *pid);
 
+/* A copy the line names by the ids it gives it (a Save As's new item id and revision id, a
+ * Revise's new revision id) is its key: a copy of those ids that is there already (the line's
+ * earlier run made it) is the line's, found, and no second copy is made. 1 when found. */
+static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    if (pid->RevID[0] == '\0' || (iSaveAs && pid->ItemID[0] == '\0')) return 0;
+    tag_t tItem = pid->ItemTag;
+    if (iSaveAs && (NUV_RSRCH_find_item(pid->ItemID, &tItem) != 0 || tItem == NULLTAG)) {
+        FAULT_clear_errors();
+        return 0;
+    }
+    tag_t tRev = NULLTAG;
+    if (NUV_RSRCH_find_revision(tItem, pid->RevID, &tRev) != 0 || tRev == NULLTAG) {
+        FAULT_clear_errors();
+        return 0;
+    }
+    char szNote[2 * NUV_UPL_ID_SIZE + 32];
+    if (iSaveAs) {
+        pid->BOItemTag = pid->ItemTag;
+        pid->ItemTag = tItem;
+        NUV_STR_format(szNote, "New Item [%s/%s] FOUND", pid->ItemID, pid->RevID);
+    } else {
+        NUV_STR_format(szNote, "New Rev [%s] FOUND", pid->RevID);
+    }
+    pid->BORevTag = pid->RevTag;
+    pid->RevTag = tRev;
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
+    return 1;
+}
+
+/* Whether the line's Save As or Revise made its copy (else it found it, or made none). */
+static int s_iCopyMade = 0;
+
+/* A copy the line made, once its updates have written the line's values on it, is the one its ids
+ * find again (an I: or R: column may give it another id), in the copy's failure step: 0, or -1
+ * with the line refused. */
+int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    if (!s_iCopyMade || giLineRefused) return 0;
+    const NUV_UPL_fail_step_t *pfs = iSaveAs ? NUV_UPL_ITEMS_step_item_made() : NUV_UPL_ITEMS_step_rev_made();
+    if (pfs == NULL) return 0;
+    const int iStep = NUV_UPL_ITEMS_step_begin(pfs);
+    int iRefused = 0;
+    if (iSaveAs) {
+        const NUV_UPL_made_key_t kItem = {item_pos.NewID, "NewItemID", "item_id", pid->ItemID};
+        iRefused = NUV_UPL_made_found_again(pid->ItemTag, iu_item_by_id_again, pid, &kItem, 1);
+    }
+    if (!iRefused) {
+        const NUV_UPL_made_key_t kRev = {rev_pos.NewID > 0 ? rev_pos.NewID : rev_pos.ID, "NewRevID",
+                                         "item_revision_id", pid->RevID};
+        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, pid, &kRev, 1);
+    }
+    NUV_UPL_ITEMS_step_end(iStep);
+    return iRefused ? -1 : 0;
+}
+
 /* A copy's failure row: the row of the object copied, with the copy's failure word. It stands
    for a value refused in the copy's own steps and in the later updates of what it made. */
 static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_UPL_item_data_t *pid)
@@ -1043,10 +1108,13 @@ static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_
     NUV_UPL_fail_step_t fs;
     NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, iSaveAs ? "Error copying item!" : "Error copying revision!", 1, NULL,
                             iSaveAs ? &giItemsCreateFailed : &giRevsCreateFailed);
+    s_iCopyMade = 0;
+    if (iu_copy_found(pid, iSaveAs)) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = pfnCopy(pid);
     NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) NUV_UPL_ITEMS_step_made(iSaveAs, 1, &fs);
+    s_iCopyMade = iResult == 0;
     return iResult;
 }
 

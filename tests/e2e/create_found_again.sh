@@ -58,6 +58,21 @@ row_item_rev() {
 row_item_rev_plain() {
     CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision DATA=$'!|ItemID|RevID\nR1|B'
 }
+# A Save As or a Revise copies under the ids the line gives the copy: the rerun finds the copy.
+row_item_saveas_plain() {
+    CFG=$'CREATE ITEMS = ON\nUPDATE ITEMS = ON\n' PREP=prep_item COUNT=Item DATA=$'!|ItemID|RevID|NewItemID|NewRevID\nR1|A|R2|A'
+}
+row_item_saveas_id() {
+    CFG=$'CREATE ITEMS = ON\nUPDATE ITEMS = ON\n' PREP=prep_item COUNT=Item KEY=NewItemID BAD=I:item_id
+    DATA=$'!|ItemID|RevID|NewItemID|NewRevID|I:item_id\nR1|A|R2|A|R9'
+}
+row_item_revise_plain() {
+    CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision DATA=$'!|ItemID|RevID|NewRevID\nR1|A|B'
+}
+row_item_revise_id() {
+    CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision KEY=NewRevID BAD=R:item_revision_id
+    DATA=$'!|ItemID|RevID|NewRevID|R:item_revision_id\nR1|A|B|C'
+}
 
 # ---- FORMS, with and without an item ----
 FORM_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n'
