@@ -58,6 +58,13 @@ row_item_rev() {
 row_item_rev_plain() {
     CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision DATA=$'!|ItemID|RevID\nR1|B'
 }
+# SEARCH FOR ITEMS BY a name column: the item made is named by its Name (or id), not that column.
+row_item_search_by_name() {
+    CFG=$ITEMS_CFG$'SEARCH FOR ITEMS BY = NAME:Desc\n' COUNT=Item KEY=Desc BAD=ItemID DATA=$'!|ItemID|RevID|Desc\nX1|A|t1'
+}
+row_item_search_by_name_plain() {
+    CFG=$ITEMS_CFG$'SEARCH FOR ITEMS BY = NAME:Name\n' COUNT=Item DATA=$'!|ItemID|RevID|Name\nX1|A|t1'
+}
 # A Save As or a Revise copies under the ids the line gives the copy: the rerun finds the copy.
 row_item_saveas_plain() {
     CFG=$'CREATE ITEMS = ON\nUPDATE ITEMS = ON\n' PREP=prep_item COUNT=Item DATA=$'!|ItemID|RevID|NewItemID|NewRevID\nR1|A|R2|A'
