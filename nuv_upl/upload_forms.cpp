@@ -7,7 +7,6 @@
 #include "nuv_upl_status_functions.h"
 #include "upload_relations.h"
 #include "nuv_lib.h"
-#include "nuv_lib_relation_functions.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
@@ -434,23 +433,18 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
 
 static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage);
 
-// The line's search on the form it made: the parent's forms of its relation, type and name; without
-// a parent, the forms of the name and type on the site.
+// The line's search by name and type, on the form it made (under a parent, the parent's forms are
+// those it picks: the relation is the line's own, made next).
 static int fm_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
-    const NUV_UPL_FORM_data_t *pfd = (const NUV_UPL_FORM_data_t *)pContext;
-    if (pfd->tParent != NULLTAG)
-        return NUV_REL_find_relations(pfd->tParent, pfd->pszRelationName, NULLTAG,
-                                      pfd->pszFormType != NULL ? pfd->pszFormType : "", pfd->szFormName, "", "",
-                                      piFound, pptFound);
     int iResult = 0;
-    *piFound = fm_search_quiet(pfd, pptFound, &iResult);
+    *piFound = fm_search_quiet((const NUV_UPL_FORM_data_t *)pContext, pptFound, &iResult);
     return iResult;
 }
 
-// The form made is one the line's name and type find again (its FORM: and F: columns may rename or
-// retype it), unless each line makes a form of its own or a search column names it: 0, or 1 with
-// the line refused.
+// The form made, given the line's values, is one the line's name and type find again (its FORM: and
+// F: columns may rename or retype it), unless each line makes a form of its own or a search column
+// names it: 0, or 1 with the line refused.
 static int fm_found_again(const NUV_UPL_FORM_data_t *pfd)
 {
     if (giDuplicateFormNames || (pfd->tParent == NULLTAG && fm_named_by_search())) return 0;
@@ -546,7 +540,7 @@ static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     iResult = NUV_UPL_save_form(pfd->tForm, NULLTAG);
     const int iDetailsFailed = iResult == 0 ? NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) : 0;
     /* a refused value undoes the line and its new form: nothing to attach or file */
-    if (giLineRefused) return -1;
+    if (giLineRefused || (iResult == 0 && fm_found_again(pfd))) return -1;
     if (iResult != 0) {
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);
@@ -561,7 +555,6 @@ static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     } else {
         NUV_UPL_FL_add_object_to_folder(pfd->tForm);
     }
-    if (iResult == 0 && fm_found_again(pfd)) return -1;
     return iResult;
 }
 

@@ -82,7 +82,7 @@ row_item_revise_id() {
 }
 
 # ---- FORMS, with and without an item ----
-FORM_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n'
+FORM_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_reference\n'
 count_forms() { echo $(($(count_class GenericForm) + $(count_class ItemMaster))); }
 row_form_plain() {
     ARGS=(-m=FORMS) CFG=$FORM_CFG PREP=prep_item COUNT=count_forms DATA=$'!|ItemID|RevID|FormName\nR1|A|f1'
