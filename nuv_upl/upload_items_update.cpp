@@ -1075,15 +1075,13 @@ static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
     return 1;
 }
 
-/* Whether the line's Save As or Revise made its copy (else it found it, or made none). */
-static int s_iCopyMade = 0;
-
 /* A copy the line made, once its updates have written the line's values on it, is the one its ids
  * find again (an I: or R: column may give it another id), in the copy's failure step: 0, or -1
  * with the line refused. */
 int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
 {
-    if (!s_iCopyMade || giLineRefused) return 0;
+    if (giLineRefused) return 0;
+    /* the failure step of what the line made: none when it found the copy */
     const NUV_UPL_fail_step_t *pfs = iSaveAs ? NUV_UPL_ITEMS_step_item_made() : NUV_UPL_ITEMS_step_rev_made();
     if (pfs == NULL) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(pfs);
@@ -1108,13 +1106,11 @@ static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_
     NUV_UPL_fail_step_t fs;
     NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, iSaveAs ? "Error copying item!" : "Error copying revision!", 1, NULL,
                             iSaveAs ? &giItemsCreateFailed : &giRevsCreateFailed);
-    s_iCopyMade = 0;
     if (iu_copy_found(pid, iSaveAs)) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = pfnCopy(pid);
     NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) NUV_UPL_ITEMS_step_made(iSaveAs, 1, &fs);
-    s_iCopyMade = iResult == 0;
     return iResult;
 }
 
