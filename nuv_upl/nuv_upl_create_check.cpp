@@ -47,9 +47,9 @@ static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys)
     for (int k = 0; k < iKeys; k++) {
         const NUV_UPL_made_key_t *pk = &pKeys[k];
         char *pszHeld = NULL;
-        if (pk->pszAttr == NULL || NUV_HDK_CALL(ENT_UIF_ask_value(tMade, pk->pszAttr, &pszHeld)) != 0 ||
-            pszHeld == NULL || strcmp(pszHeld, cc_key_value(pk)) == 0) {
-            FAULT_clear_errors();
+        if (pk->pszAttr == NULL) continue;
+        if (NUV_HDK_CALL(ENT_UIF_ask_value(tMade, pk->pszAttr, &pszHeld)) != 0) FAULT_clear_errors();
+        if (pszHeld == NULL || strcmp(pszHeld, cc_key_value(pk)) == 0) {
             NUV_FREE(pszHeld);
             continue;
         }
@@ -88,8 +88,8 @@ int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, voi
     int iHeld = 0;
     for (int i = 0; iSearch == 0 && i < iFound && !iHeld; i++) iHeld = ptFound[i] == tMade;
     NUV_FREE(ptFound);
-    /* the search's own errors say nothing of the line: the refusal says why it fails */
-    FAULT_clear_errors();
+    /* a failed search's errors say nothing of the line: the refusal says why it fails */
+    if (iSearch != 0) FAULT_clear_errors();
     if (iHeld) return 0;
     cc_refuse(tMade, pKeys, iKeys);
     return 1;
