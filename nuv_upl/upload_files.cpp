@@ -591,10 +591,11 @@ static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
 }
 
 // The dataset made is one the line's name and type find again (its DSET: columns may rename or
-// retype it), unless each line makes a dataset of its own: 0, or 1 with the line refused.
+// retype it), unless each line makes a dataset of its own (the search is not run then): 0, or 1
+// with the line refused.
 static int fl_found_again(const NUV_DS_dataset_data_t *pds)
 {
-    if (giDuplicateDatasetNames) return 0;
+    if (giDuplicateDatasetNames && !(rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG)) return 0;
     fl_search_again_t sa = {pds, pds->DSTag};
     const NUV_UPL_made_key_t akKeys[] = {
         {file_pos.DsetName, NULL, "object_name", pds->DatasetName},
