@@ -443,11 +443,11 @@ static int fm_search_again(void *pContext, int *piFound, tag_t **pptFound)
 }
 
 // The form made, given the line's values, is one the line's name and type find again (its FORM: and
-// F: columns may rename or retype it), unless each line makes a form of its own or a search column
-// names it: 0, or 1 with the line refused.
+// F: columns may rename or retype it), unless the line's search is not run (each line under a
+// parent makes a form of its own) or a search column names it: 0, or 1 with the line refused.
 static int fm_found_again(const NUV_UPL_FORM_data_t *pfd)
 {
-    if (giDuplicateFormNames || (pfd->tParent == NULLTAG && fm_named_by_search())) return 0;
+    if (pfd->tParent != NULLTAG ? giDuplicateFormNames : fm_named_by_search()) return 0;
     const NUV_UPL_made_key_t akKeys[] = {
         {form_pos.FormName, "FormName", "object_name", pfd->szFormName},
         {form_pos.FormType, "form type", "object_type", pfd->pszFormType != NULL ? pfd->pszFormType : ""},
