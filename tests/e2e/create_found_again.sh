@@ -213,6 +213,9 @@ for name in $ROWS; do
             expect_in "$name.log" "Key column '$KEY'"
             expect_in "$name.log" "column '$BAD'"
             expect_in "$name.log" "nothing is made!"
+            expect_in "$name.log" "Failed: [1]"
+            [ "$(grep -cE '^(\([0-9]{4}\)| {6})\[[0-9]{4}\]' "$name.log")" -eq 1 ] ||
+                { cat "$name.log" >&2; fail "$name, run $run: not one row for the line"; }
             [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name, run $run: no repeat file"; }
             [ "$(tail -n 1 "$name.rep")" = "$(tail -n 1 "$name.txt")" ] ||
                 fail "$name, run $run: the repeat file does not end with the line: $(cat "$name.rep")"
