@@ -89,18 +89,22 @@ static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *
 static int giNewItemDescFld = 0;
 static int giNewRevDescFld = 0;
 static int giNewRevNameFld = 0;
-static int giNewItemNameFld = 0;
+/* The search options of the item being created (its .KEY columns), for the length of the creation. */
+static const NUV_UPL_create_options_t *s_pcoCreating = NULL;
 
-/* The column that names a new item: Name, else an I:object_name column (a .KEY one, which searches
- * by the name, too): the item is created with its value, which the mandatory pass also put into the
- * create input and the name given to the creation would replace. */
+/* The column that names a new item: Name, else an I:object_name .KEY column of its search. The item
+ * is created with its value, which the mandatory pass also put into the create input and the name
+ * given to the creation would replace; a key not written would never find the item again. */
 static int iu_item_name_field(void)
 {
-    if (giNewItemNameFld == 0) {
-        giNewItemNameFld = item_pos.Name > 0 ? item_pos.Name : NUV_UPL_find_general_property_field("I", "object_name");
-        if (giNewItemNameFld <= 0) giNewItemNameFld = -1;
+    if (item_pos.Name > 0) return item_pos.Name;
+    const NUV_UPL_create_options_t *pco = s_pcoCreating;
+    for (int i = 0; pco != NULL && i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
+        const int p = pco->piKeyFields[i];
+        const NUV_UPL_colon_field_t *pcf = p > 0 && p < NUV_UPL_MAX_FIELDS ? gfdFieldData[p].patColonField : NULL;
+        if (pcf != NULL && strcmp(pcf->obj_type_code, "I") == 0 && strcmp(pcf->name, "object_name") == 0) return p;
     }
-    return giNewItemNameFld;
+    return 0;
 }
 
 static int iu_item_desc_field(void)
@@ -151,7 +155,7 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
                                                               cid.ciodRevMasterData.tCreateInput, NULLTAG);
     }
     if (iResult != 0) return iResult;
-    /* an empty I:object_name leaves the name to the item id, as without the column */
+    /* an empty name key leaves the name to the item id, as without the column */
     const int iNameFld = iu_item_name_field();
     const char *pszName =
         iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? gaszFields[iNameFld] : pid->ItemID;
@@ -289,7 +293,9 @@ static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *p
  * the line's own search. */
 static int iu_create_and_save_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
 {
+    s_pcoCreating = pco;
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
+    s_pcoCreating = NULL;
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
         NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
