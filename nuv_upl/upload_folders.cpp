@@ -293,8 +293,10 @@ static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
    retype it), in a step of the level's create failure: 0, or 1 with the line refused. */
 static int fl_found_again(tag_t tFolder, const fl_again_t *pa, const char *pszStepType, const char *pszStepName)
 {
+    /* the top folder is named by TOP FOLDER, a level by the line's path */
+    const int iTop = pa->tParent == NULLTAG && gpszTopFolder != NULL && strcmp(pa->pszName, gpszTopFolder) == 0;
     const NUV_UPL_made_key_t akKeys[] = {
-        {fld_pos.Folder, "Folder", "object_name", pa->pszName},
+        {iTop ? 0 : fld_pos.Folder, "TOP FOLDER", "object_name", pa->pszName},
         {folder_pos.FolderType, "folder type", "object_type", pa->pszType},
     };
     NUV_UPL_step_scope step(pszStepType, pszStepName, "CREATE FAILED", &giFoldersCreateFailed);

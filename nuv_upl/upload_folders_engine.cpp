@@ -542,10 +542,13 @@ static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
 // or 1 with the line refused.
 static int fl_found_again(const NUV_UPL_FL_folder_data_t *pfd)
 {
-    const int iNameField = pfd->iNameField > 0 ? pfd->iNameField
-                                               : (folder_pos.FolderPath > 0 ? folder_pos.FolderPath : fld_pos.Folder);
+    /* the top folder is named by its column or by TOP FOLDER, a level by the line's path */
+    const int iTop = strcmp(pfd->szCreateOptionName, "TOP FOLDER CREATE") == 0;
+    const int iNameField = pfd->iNameField > 0 || iTop
+                               ? pfd->iNameField
+                               : (folder_pos.FolderPath > 0 ? folder_pos.FolderPath : fld_pos.Folder);
     const NUV_UPL_made_key_t akKeys[] = {
-        {iNameField, "folder name", "object_name", pfd->pszFolderName},
+        {iNameField, iTop ? "TOP FOLDER" : "folder name", "object_name", pfd->pszFolderName},
         {folder_pos.FolderType, "folder type", "object_type", pfd->pszFolderType},
     };
     return NUV_UPL_made_found_again(pfd->tCurrentFolder, fl_search_again, (void *)pfd, akKeys, 2);

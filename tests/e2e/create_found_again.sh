@@ -124,8 +124,19 @@ row_folders_name() {
 row_folder_create_plain() {
     ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder MADE=3 DATA=$'!|Folder\nA/B'
 }
+# The top folder Archive on the site, with X in it.
+prep_archive() {
+    printf '!|Folder\nX\n' > prep_fc.txt
+    printf '%s' "$FC_CFG" > prep_fc.cfg
+    run_upload -m=FOLDER_CREATE -i=prep_fc.txt -cfg=prep_fc.cfg
+    expect_rc 0
+}
+row_folder_create_top() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder KEY="TOP FOLDER" BAD=FL:object_name
+    DATA=$'!|Folder|FL:object_name\nA/B|Z'
+}
 row_folder_create_name() {
-    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder KEY=Folder BAD=FL:object_name
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG PREP=prep_archive COUNT=Folder KEY=Folder BAD=FL:object_name
     DATA=$'!|Folder|FL:object_name\nA/B|Z'
 }
 
