@@ -196,6 +196,10 @@ row_dataset_type() {
     ARGS=(-m=DATASETS) CFG=$DS_CFG PREP=prep_item COUNT=Dataset KEY=DsetType BAD=DSET:object_type
     DATA=$'!|ItemID|RevID|DsetName|DsetType|DSET:object_type\nR1|A|d1|Text|PDF'
 }
+row_dataset_rename() {
+    ARGS=(-m=DATASETS) CFG=$DS_CFG PREP=prep_item COUNT=Dataset KEY=DsetName BAD=NewDsetName
+    DATA=$'!|ItemID|RevID|DsetName|DsetType|NewDsetName\nR1|A|d1|Text|d9'
+}
 row_dataset_no_parent() {
     ARGS=(-m=DATASETS) CFG=$DS_CFG COUNT=Dataset KEY=DsetName BAD=DSET:object_name
     DATA=$'!|DsetName|DsetType|DSET:object_name\nd1|Text|d9'
