@@ -44,6 +44,9 @@ for round in $(seq 1 "$ROUNDS"); do
     first=$!
     "$UPLOAD" -i=fc_2.txt -cfg=fc.cfg -m=FOLDER_CREATE >fc_2.out 2>&1 || fail "round $round: the second run failed"
     wait "$first" || fail "round $round: the first run failed"
+    # what one run could not file the other made: the site is already that of two runs in turn
+    tree > got.tree
+    diff -u expected.tree got.tree >&2 || fail "round $round: the folders differ from two runs one after the other"
     for name in fc fc_2; do
         [ -f "$name.rep" ] || continue
         cp "$name.rep" "${name}_again.txt"
