@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Two FOLDER_CREATE runs of one file at once, on a fresh site, several rounds: the site ends with the
 # folders two runs one after the other leave, each level once under its parent. A line whose parent
-# the other run holds locked fails whole and is repeated (as in FOLDERS), and its repeat file then
-# runs well. Each commit holds one line (QV_UNIT_WINDOW_US=0), so that the runs take turns line by
+# the other run holds locked fails whole and is repeated (as in FOLDERS): the other run made its
+# folders, and its repeat file then runs well. Each commit holds one line (QV_UNIT_WINDOW_US=0), so that the runs take turns line by
 # line, and a level the other run filed into a parent read before must be found there.
 E2E_TAG=two_fc
 source "$(dirname "$0")/e2e_common.bash"
 export QV_UNIT_WINDOW_US=0
-ROUNDS=${RUN_TWO_FOLDER_CREATE_ROUNDS:-8}
+ROUNDS=${RUN_TWO_FOLDER_CREATE_ROUNDS:-16}
 
 printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > fc.cfg
 awk 'BEGIN { print "!|Folder"; for (i = 1; i <= 24; i++) printf "P%d/Q%d/R%d\n", i % 4, i % 7, i }' > fc.txt
