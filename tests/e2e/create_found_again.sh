@@ -48,6 +48,144 @@ row_dataset_no_parent() {
     DATA=$'!|DsetName|DsetType|DSET:object_name\nd1|Text|d9'
 }
 
+# ---- RUX, MFG (processes, operations, activities and their forms and datasets, contexts), BOM variants ----
+# A class of persistent objects with a text, a number and a date attribute, on a site of its own.
+cat > rux_site.json <<'JSON'
+{"classes": [{"name": "SiteMaker", "parent": "RUX_object", "attributes": [
+    {"name": "maker_id", "type": "string", "max": 64}, {"name": "code", "type": "int"},
+    {"name": "since", "type": "date"}, {"name": "note", "type": "string", "max": 64}]}]}
+JSON
+prep_rux_site() { rm -rf "$QV_DATA"; make_site --site-file rux_site.json; }
+RUX_CFG=$'CREATE RUX OBJECTS = SiteMaker\nUPDATE RUX OBJECTS = SiteMaker\n'
+row_rux_plain() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:code.KEY|SiteMaker:since.KEY|SiteMaker:note\nM1|5|01-Jan-2020|n1'
+}
+row_rux_text() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:maker_id.KEY BAD=SiteMaker:maker_id
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:maker_id\nM1|M2'
+}
+row_rux_prop() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:maker_id.KEY BAD=SiteMaker:maker_id.PROP
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:maker_id.PROP\nM1|M2'
+}
+row_rux_number() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:code.KEY BAD=SiteMaker:code
+    DATA=$'!|SiteMaker:maker_id|SiteMaker:code.KEY|SiteMaker:code\nM1|5|7'
+}
+row_rux_date() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:since.KEY BAD=SiteMaker:since
+    DATA=$'!|SiteMaker:maker_id|SiteMaker:since.KEY|SiteMaker:since\nM1|01-Jan-2020|02-Jan-2020'
+}
+# The manufacturing and BOM modes on the BOM example's site (its BOM format and view type).
+prep_bom_site() { rm -rf "$QV_DATA"; make_site --site-file "$EX/bom_site.json"; }
+# Process PR1 and operation OP1, revisions A, on that site.
+prep_mfg() {
+    prep_bom_site
+    printf '!|ProcID|ProcRevID|OpID|OpRevID\nPR1|A|OP1|A\n' > prep_mfg.txt
+    run_upload -m=MFG -i=prep_mfg.txt
+    expect_rc 0
+}
+MFG_CFG=$'UPDATE ACTIVITIES = ON\nACTIVITY FORM TYPE = GenericForm\nACTIVITY DATASET TYPE = Text\n'
+row_mfg_process_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcessRevision
+    DATA=$'!|ProcID|ProcRevID|ProcName\nPR1|A|Press'
+}
+row_mfg_process_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcessRevision KEY=ProcRevID BAD=MEPRREV:item_revision_id
+    DATA=$'!|ProcID|ProcRevID|MEPRREV:item_revision_id\nPR1|A|B'
+}
+row_mfg_process_id() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcess KEY=ProcID BAD=MEPR:item_id
+    DATA=$'!|ProcID|ProcRevID|MEPR:item_id\nPR1|A|PR9'
+}
+row_mfg_process_next_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEProcessRevision KEY=ProcRevID BAD=MEPRREV:item_revision_id
+    DATA=$'!|ProcID|ProcRevID|MEPRREV:item_revision_id\nPR1|B|C'
+}
+row_mfg_operation_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEOPRevision KEY=OpRevID BAD=MEOPREV:item_revision_id
+    DATA=$'!|OpID|OpRevID|MEOPREV:item_revision_id\nOP1|A|B'
+}
+row_mfg_activity_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEActivity
+    DATA=$'!|OpID|OpRevID|ActName|ActTime\nOP1|A|Mix|2'
+}
+row_mfg_activity_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEActivity KEY=ActName BAD=ACT:object_name
+    DATA=$'!|OpID|OpRevID|ActName|ACT:object_name\nOP1|A|Mix|Stir'
+}
+row_mfg_activity_form_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=GenericForm
+    DATA=$'!|OpID|OpRevID|ActName|FormName\nOP1|A|Mix|f1'
+}
+row_mfg_activity_form_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=GenericForm KEY=FormName BAD=F:object_name
+    DATA=$'!|OpID|OpRevID|ActName|FormName|F:object_name\nOP1|A|Mix|f1|f2'
+}
+row_mfg_activity_dataset_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=Dataset KEY=DsetName BAD=DSET:object_name
+    DATA=$'!|OpID|OpRevID|ActName|DsetName|DSET:object_name\nOP1|A|Mix|d1|d2'
+}
+CC_CFG=$'UPDATE CC = OFF\nUPDATE SC = OFF\n'
+# Context C1 on that site.
+prep_cc() {
+    prep_bom_site
+    printf '!|CCName\nC1\n' > prep_cc.txt
+    run_upload -m=MFG -i=prep_cc.txt
+    expect_rc 0
+}
+row_cc_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject
+    DATA=$'!|CCName|CCDesc\nC1|line one'
+}
+row_cc_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCName BAD=CC:object_name
+    DATA=$'!|CCName|CC:object_name\nC1|C2'
+}
+row_cc_type() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCType BAD=CC:object_type
+    DATA=$'!|CCName|CCType|CC:object_type\nC1|CCObject|MECollaborationContext'
+}
+row_cc_new_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCName BAD=NewCCName
+    DATA=$'!|CCName|NewCCName\nC1|C2'
+}
+# Structure contexts of every type the rows give.
+count_scs() { echo $(($(count_class StructureContext) + $(count_class ProductContext) + $(count_class PlantContext))); }
+row_sc_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs
+    DATA=$'!|CCName|SCName|SCType\nC1|S1|ProductContext'
+}
+row_sc_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCName BAD=SC:object_name
+    DATA=$'!|CCName|SCName|SC:object_name\nC1|S1|S2'
+}
+row_sc_type() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCType BAD=SC:object_type
+    DATA=$'!|CCName|SCName|SCType|SC:object_type\nC1|S1|ProductContext|PlantContext'
+}
+row_sc_new_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCName BAD=NewSCName
+    DATA=$'!|CCName|SCName|NewSCName\nC1|S1|S2'
+}
+# Parent VP1/A with its BOM view, for a legacy variant rule line.
+prep_variant_parent() {
+    prep_bom_site
+    printf '!|ParentID|ParentRev|ChildID\nVP1|A|\n' > prep_var.txt
+    run_upload -m=BOM -bf=parent_child -i=prep_var.txt -cfg="$EX/bom_variants.cfg"
+    expect_rc 0
+}
+VAR_CFG=$(cat "$EX/bom_variants.cfg")$'\n'
+row_optrule_plain() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$VAR_CFG PREP=prep_variant_parent COUNT=VariantRule
+    DATA=$'!|ParentID|ParentRev|ChildID|LVarRuleName\nVP1|A||R1'
+}
+row_optrule_name() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$VAR_CFG PREP=prep_variant_parent COUNT=VariantRule KEY=LVarRuleName
+    BAD=OPTRULE:object_name DATA=$'!|ParentID|ParentRev|ChildID|LVarRuleName|OPTRULE:object_name\nVP1|A||R1|R9'
+}
+
 # ---- the runs ------------------------------------------------------------------------------------
 count_now() {
     if declare -F "$COUNT" >/dev/null; then "$COUNT"; else count_class "$COUNT"; fi
