@@ -53,7 +53,10 @@ row_dataset_no_parent() {
 cat > rux_site.json <<'JSON'
 {"classes": [{"name": "SiteMaker", "parent": "RUX_object", "attributes": [
     {"name": "maker_id", "type": "string", "max": 64}, {"name": "code", "type": "int"},
-    {"name": "since", "type": "date"}, {"name": "note", "type": "string", "max": 64}]}]}
+    {"name": "since", "type": "date"}, {"name": "note", "type": "string", "max": 64}]},
+  {"name": "SiteHousing", "parent": "RUX_object", "attributes": [{"name": "housing_code", "type": "string", "max": 64}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_id", "type": "string", "max": 64}, {"name": "housing", "type": "ref", "class": "SiteHousing"}]}]}
 JSON
 prep_rux_site() { rm -rf "$QV_DATA"; make_site --site-file rux_site.json; }
 RUX_CFG=$'CREATE RUX OBJECTS = SiteMaker\nUPDATE RUX OBJECTS = SiteMaker\n'
@@ -76,6 +79,13 @@ row_rux_number() {
 row_rux_date() {
     ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:since.KEY BAD=SiteMaker:since
     DATA=$'!|SiteMaker:maker_id|SiteMaker:since.KEY|SiteMaker:since\nM1|01-Jan-2020|02-Jan-2020'
+}
+# A nested .CLASS object whose own key column is contradicted: the line and its main object go too.
+count_rux_nested() { echo $(($(count_class SiteGauge) + $(count_class SiteHousing))); }
+row_rux_nested() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge,SiteHousing\n' PREP=prep_rux_site COUNT=count_rux_nested
+    KEY=SiteHousing:housing_code.KEY BAD=SiteHousing:housing_code
+    DATA=$'!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteHousing:housing_code\nG-1|SiteHousing|H-1|H-2'
 }
 # The manufacturing and BOM modes on the BOM example's site (its BOM format and view type).
 prep_bom_site() { rm -rf "$QV_DATA"; make_site --site-file "$EX/bom_site.json"; }
