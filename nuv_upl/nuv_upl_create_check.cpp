@@ -100,3 +100,15 @@ int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, voi
     cc_refuse(tMade, pKeys, iKeys);
     return 1;
 }
+
+int NUV_UPL_found_one(int iResult, tag_t tFound, int *piFound, tag_t **pptFound)
+{
+    *piFound = 0;
+    *pptFound = NULL;
+    if (iResult != 0 || tFound == NULLTAG) return iResult;
+    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
+    if (*pptFound == NULL) return -1;
+    (*pptFound)[0] = tFound;
+    *piFound = 1;
+    return 0;
+}

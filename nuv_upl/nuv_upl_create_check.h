@@ -33,4 +33,8 @@ typedef struct NUV_UPL_made_key_s {
 int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
                              const NUV_UPL_made_key_t *pKeys, int iKeys);
 
+/* A search that finds one object as the search's answer: *pptFound holding tFound (count 0 when
+ * it is null). Returns iResult. */
+int NUV_UPL_found_one(int iResult, tag_t tFound, int *piFound, tag_t **pptFound);
+
 #endif

@@ -582,16 +582,10 @@ typedef struct fl_search_again_s {
 static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     const fl_search_again_t *psa = (const fl_search_again_t *)pContext;
-    *piFound = 0;
-    *pptFound = NULL;
     if (rel_pos.otParentType != 0 && psa->pds->ParentTag != NULLTAG) {
         int iResult = 0;
-        if (!fl_is_named_dataset(psa->tMade, psa->pds, &iResult)) return iResult;
-        *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-        if (*pptFound == NULL) return -1;
-        (*pptFound)[0] = psa->tMade;
-        *piFound = 1;
-        return 0;
+        const int iNamed = fl_is_named_dataset(psa->tMade, psa->pds, &iResult);
+        return NUV_UPL_found_one(iResult, iNamed ? psa->tMade : NULLTAG, piFound, pptFound);
     }
     return NUV_RSRCH_find_datasets(psa->pds->DatasetName, psa->pds->DatasetType, piFound, pptFound);
 }

@@ -7,9 +7,11 @@
 #include "nuv_upl_status_functions.h"
 #include "upload_relations.h"
 #include "nuv_lib.h"
+#include "nuv_lib_relation_functions.h"
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
@@ -432,6 +434,33 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
 
 static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage);
 
+// The line's search on the form it made: the parent's forms of its relation, type and name; without
+// a parent, the forms of the name and type on the site.
+static int fm_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_FORM_data_t *pfd = (const NUV_UPL_FORM_data_t *)pContext;
+    if (pfd->tParent != NULLTAG)
+        return NUV_REL_find_relations(pfd->tParent, pfd->pszRelationName, NULLTAG,
+                                      pfd->pszFormType != NULL ? pfd->pszFormType : "", pfd->szFormName, "", "",
+                                      piFound, pptFound);
+    int iResult = 0;
+    *piFound = fm_search_quiet(pfd, pptFound, &iResult);
+    return iResult;
+}
+
+// The form made is one the line's name and type find again (its FORM: and F: columns may rename or
+// retype it), unless each line makes a form of its own or a search column names it: 0, or 1 with
+// the line refused.
+static int fm_found_again(const NUV_UPL_FORM_data_t *pfd)
+{
+    if (giDuplicateFormNames || (pfd->tParent == NULLTAG && fm_named_by_search())) return 0;
+    const NUV_UPL_made_key_t akKeys[] = {
+        {form_pos.FormName, "FormName", "object_name", pfd->szFormName},
+        {form_pos.FormType, "form type", "object_type", pfd->pszFormType != NULL ? pfd->pszFormType : ""},
+    };
+    return NUV_UPL_made_found_again(pfd->tForm, fm_search_again, (void *)pfd, akKeys, 2);
+}
+
 int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FORM_get_form");
@@ -532,6 +561,7 @@ static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     } else {
         NUV_UPL_FL_add_object_to_folder(pfd->tForm);
     }
+    if (iResult == 0 && fm_found_again(pfd)) return -1;
     return iResult;
 }
 

@@ -8,6 +8,7 @@
 /* Built once the field model, configuration and library it stands on are part of the build. */
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 
 #include "upload_items.h"
 #include "nuv_upl_property_values.h"
@@ -16,6 +17,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
@@ -87,6 +89,19 @@ static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *
 static int giNewItemDescFld = 0;
 static int giNewRevDescFld = 0;
 static int giNewRevNameFld = 0;
+static int giNewItemNameFld = 0;
+
+/* The column that names a new item: Name, else an I:object_name column (a .KEY one, which searches
+ * by the name, too): the item is created with its value, which the mandatory pass also put into the
+ * create input and the name given to the creation would replace. */
+static int iu_item_name_field(void)
+{
+    if (giNewItemNameFld == 0) {
+        giNewItemNameFld = item_pos.Name > 0 ? item_pos.Name : NUV_UPL_find_general_property_field("I", "object_name");
+        if (giNewItemNameFld <= 0) giNewItemNameFld = -1;
+    }
+    return giNewItemNameFld;
+}
 
 static int iu_item_desc_field(void)
 {
@@ -136,7 +151,10 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
                                                               cid.ciodRevMasterData.tCreateInput, NULLTAG);
     }
     if (iResult != 0) return iResult;
-    const char *pszName = item_pos.Name > 0 ? gaszFields[item_pos.Name] : pid->ItemID;
+    /* an empty I:object_name leaves the name to the item id, as without the column */
+    const int iNameFld = iu_item_name_field();
+    const char *pszName =
+        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? gaszFields[iNameFld] : pid->ItemID;
     iResult = NUV_QVO_create_item(&cid, pid->ItemID, pid->RevID, pszName, pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
@@ -214,8 +232,53 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     return NUV_UPL_ID_USED_BY_IDENTIFIER;
 }
 
-/* The new item and revision, their colon properties, and their saves. */
-static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
+/* ---- what the line makes, found again ------------------------------------------------------- */
+typedef struct iu_again_s {
+    const NUV_UPL_item_data_t *pid;
+    const NUV_UPL_create_options_t *pco;
+} iu_again_t;
+
+/* The line's item search, with its id and .KEY columns. */
+static int iu_item_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const iu_again_t *pa = (const iu_again_t *)pContext;
+    tag_t tItem = NULLTAG;
+    const int iResult =
+        NUV_UPL_ITEMS_find_item(pa->pid->ItemID, pa->pco->iKeyFieldsCount, pa->pco->piKeyFields, &tItem);
+    return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
+}
+
+/* The line's revision search: the revision of its id under its item. */
+static int iu_rev_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_item_data_t *pid = (const NUV_UPL_item_data_t *)pContext;
+    tag_t tRev = NULLTAG;
+    const int iResult = NUV_RSRCH_find_revision(pid->ItemTag, pid->RevID, &tRev);
+    return NUV_UPL_found_one(iResult, tRev, piFound, pptFound);
+}
+
+/* A new revision its item and id find again: 0, or -1 with the line refused. */
+static int iu_rev_found_again(const NUV_UPL_item_data_t *pid)
+{
+    const NUV_UPL_made_key_t kRev = {rev_pos.ID, "RevID", "item_revision_id", pid->RevID};
+    return NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, (void *)pid, &kRev, 1) ? -1 : 0;
+}
+
+/* The keys of the item search: the item id, then the .KEY columns. */
+static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+{
+    std::vector<NUV_UPL_made_key_t> vKeys;
+    vKeys.push_back({pco->iItemField > 0 ? pco->iItemField : 0, "ItemID", "item_id", pid->ItemID});
+    for (int i = 0; i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
+        const int p = pco->piKeyFields[i];
+        if (p > 0 && p < NUV_UPL_MAX_FIELDS) vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
+    }
+    return vKeys;
+}
+
+/* The new item and revision, their colon properties, and their saves; the item then found again by
+ * the line's own search. */
+static int iu_create_and_save_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
 {
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
@@ -240,15 +303,24 @@ static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
     /* The item's save does not carry its revision: the revision's colon fields were set on the
      * revision itself and are saved with it, or they would be lost. */
     if (iSave == 0 && pid->RevTag != NULLTAG) iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iSave != 0) NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
-    return iSave;
+    if (iSave != 0) {
+        NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
+        return iSave;
+    }
+    iu_again_t ia = {pid, pco};
+    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco);
+    if (NUV_UPL_made_found_again(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size())) return -1;
+    /* the revision made with it is searched by its id when the line gives one (else the latest is
+       taken) */
+    const int iRevByID = pco->UseLatestRev != 2 && pco->iRevField > 0 && gaszFields[pco->iRevField][0] != '\0';
+    return iRevByID ? iu_rev_found_again(pid) : 0;
 }
 
 /* A new item is made as one: a markpoint placed before it is rolled back when its save is refused
  * (an owner the user may not give it, say), so a failed creation leaves no item, revision or
  * folder entry behind and its repeat line makes the item, not "ITEM EXISTS". After a failure the
  * record's tags are null and the line has no new item. */
-int create_new_item(NUV_UPL_item_data_t *pid)
+int create_new_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
 {
     NUV_TRACE_SCOPE("create_new_item");
     tag_t tType = NULLTAG;
@@ -262,7 +334,7 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     tag_t tMark = NULLTAG;
     int iResult = NUV_UPL_place_mark(&tMark);
     if (iResult != 0) return iResult;
-    iResult = iu_create_and_save_item(pid);
+    iResult = iu_create_and_save_item(pid, pco);
     /* a creation kept whose markpoint cannot be released is rolled back: it failed */
     const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0 || !giNewItem);
     if (iResult == 0) iResult = iEnd;
@@ -299,7 +371,7 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
                             1, szNote, &giItemsCreateFailed);
     if (szNote[0] != '\0') iu_notes(szNote);
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
-    const int iResult = create_new_item(pid);
+    const int iResult = create_new_item(pid, pco);
     NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) {
         if (!pid->iDuplicateItem) NUV_UPL_ITEMS_step_made(1, 1, &fs);
@@ -388,8 +460,11 @@ static int iu_create_and_save_rev(NUV_UPL_item_data_t *pid)
     if (giLineRefused) return -1;
     if (iProps != 0) iu_status("SET REV PROPS Error(s)");
     iResult = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
-    return iResult;
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    return iu_rev_found_again(pid);
 }
 
 /* A new revision is made as one, as a new item is: one whose save is refused is rolled back, and

@@ -29,6 +29,66 @@ prep_item() {
 }
 printf 'text\n' > one.txt
 
+# ---- ITEMS ----
+row_item_plain() {
+    CFG=$ITEMS_CFG COUNT=Item DATA=$'!|ItemID|RevID|Name\nX1|A|one'
+}
+row_item_id() {
+    CFG=$ITEMS_CFG COUNT=Item KEY=ItemID BAD=I:item_id DATA=$'!|ItemID|RevID|I:item_id\nX1|A|X9'
+}
+# A .KEY column searches by its value: the item made takes it.
+row_item_key_plain() {
+    CFG=$ITEMS_CFG COUNT=Item DATA=$'!|ItemID|RevID|I:object_name.KEY\nX1|A|n1'
+}
+row_item_key_name() {
+    CFG=$ITEMS_CFG COUNT=Item KEY=I:object_name.KEY BAD=Name DATA=$'!|ItemID|RevID|Name|I:object_name.KEY\nX1|A|foo|n1'
+}
+row_item_key_column() {
+    CFG=$ITEMS_CFG COUNT=Item KEY=I:object_name.KEY BAD=I:object_name
+    DATA=$'!|ItemID|RevID|I:object_name.KEY|I:object_name\nX1|A|n1|n2'
+}
+# The revision of a new item and a new revision of an item there.
+row_item_rev_new() {
+    CFG=$ITEMS_CFG COUNT=ItemRevision KEY=RevID BAD=R:item_revision_id DATA=$'!|ItemID|RevID|R:item_revision_id\nX1|A|B'
+}
+row_item_rev() {
+    CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision KEY=RevID BAD=R:item_revision_id
+    DATA=$'!|ItemID|RevID|R:item_revision_id\nR1|B|C'
+}
+row_item_rev_plain() {
+    CFG=$ITEMS_CFG PREP=prep_item COUNT=ItemRevision DATA=$'!|ItemID|RevID\nR1|B'
+}
+
+# ---- FORMS, with and without an item ----
+FORM_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n'
+count_forms() { echo $(($(count_class GenericForm) + $(count_class ItemMaster))); }
+row_form_plain() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG PREP=prep_item COUNT=count_forms DATA=$'!|ItemID|RevID|FormName\nR1|A|f1'
+}
+row_form_name() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG PREP=prep_item COUNT=count_forms KEY=FormName BAD=FORM:object_name
+    DATA=$'!|ItemID|RevID|FormName|FORM:object_name\nR1|A|f1|f9'
+}
+row_form_attr_name() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG PREP=prep_item COUNT=count_forms KEY=FormName BAD=F:object_name
+    DATA=$'!|ItemID|RevID|FormName|F:object_name\nR1|A|f1|f9'
+}
+row_form_type() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG PREP=prep_item COUNT=count_forms KEY="form type" BAD=FORM:object_type
+    DATA=$'!|ItemID|RevID|FormName|FORM:object_type\nR1|A|f1|ItemMaster'
+}
+row_form_alone_plain() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG COUNT=count_forms DATA=$'!|FormName\nf1'
+}
+row_form_alone_name() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG COUNT=count_forms KEY=FormName BAD=FORM:object_name
+    DATA=$'!|FormName|FORM:object_name\nf1|f9'
+}
+row_form_alone_type() {
+    ARGS=(-m=FORMS) CFG=$FORM_CFG COUNT=count_forms KEY=FormType BAD=FORM:object_type
+    DATA=$'!|FormName|FormType|FORM:object_type\nf1|GenericForm|ItemMaster'
+}
+
 # ---- DATASETS ----
 DS_CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\n'
 row_dataset_plain() {
