@@ -237,15 +237,8 @@ static int optrule_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     const optrule_search_again_t *psa = (const optrule_search_again_t *)pContext;
     tag_t tFound = NULLTAG;
-    *piFound = 0;
-    *pptFound = NULL;
     const int iFind = nuv_upl_find_relation(psa->tRev, "", NULLTAG, "VariantRule", psa->pszName, NULL, NULL, &tFound);
-    if (tFound == NULLTAG) return iFind;
-    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-    if (*pptFound == NULL) return -1;
-    (*pptFound)[0] = tFound;
-    *piFound = 1;
-    return 0;
+    return NUV_UPL_found_one(tFound != NULLTAG ? 0 : iFind, tFound, piFound, pptFound);
 }
 
 int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWindow)

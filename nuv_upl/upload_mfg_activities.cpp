@@ -394,16 +394,9 @@ static int act_form_request(NUV_UPL_mfg_data_t *ppdMfg, NUV_UPL_FORM_data_t *pfd
 static int act_form_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     NUV_UPL_mfg_data_t again = *(const NUV_UPL_mfg_data_t *)pContext;
-    *piFound = 0;
-    *pptFound = NULL;
     again.tActivityFormTag = NULLTAG;
     const int iFind = NUV_UPL_mfg_activity_form_find(&again);
-    if (iFind != 0 || again.tActivityFormTag == NULLTAG) return iFind;
-    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-    if (*pptFound == NULL) return -1;
-    (*pptFound)[0] = again.tActivityFormTag;
-    *piFound = 1;
-    return 0;
+    return NUV_UPL_found_one(iFind, again.tActivityFormTag, piFound, pptFound);
 }
 
 // The form the line made and put into the activity is the one its name and type find there (an F:
@@ -653,15 +646,8 @@ static int act_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     const act_search_again_t *psa = (const act_search_again_t *)pContext;
     tag_t tFound = NULLTAG;
-    *piFound = 0;
-    *pptFound = NULL;
     const int iFind = NUV_UPL_mfg_activity_find(psa->tRoot, psa->pszName, &tFound);
-    if (iFind != 0 || tFound == NULLTAG) return iFind;
-    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-    if (*pptFound == NULL) return -1;
-    (*pptFound)[0] = tFound;
-    *piFound = 1;
-    return 0;
+    return NUV_UPL_found_one(iFind, tFound, piFound, pptFound);
 }
 
 // A new activity made, inserted under the root activity, linked to its predecessors and detailed:

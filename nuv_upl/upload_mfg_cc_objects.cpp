@@ -339,12 +339,7 @@ static int sc_search_again(void *pContext, int *piFound, tag_t **pptFound)
     again.scData.tSC = NULLTAG;
     const int iResult = NUV_UPL_CC_find_sc(&again);
     NUV_FREE(ptContents);
-    if (iResult != 0 || again.scData.tSC == NULLTAG) return iResult;
-    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-    if (*pptFound == NULL) return -1;
-    (*pptFound)[0] = again.scData.tSC;
-    *piFound = 1;
-    return 0;
+    return NUV_UPL_found_one(iResult, again.scData.tSC, piFound, pptFound);
 }
 
 /* The SC the line made is the one its name and type find in the CC (an SC: column or NewSCName may

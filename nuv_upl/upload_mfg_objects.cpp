@@ -418,16 +418,8 @@ static int mfg_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     const mfg_search_again_t *psa = (const mfg_search_again_t *)pContext;
     tag_t tItem = NULLTAG, tRev = NULLTAG;
-    *piFound = 0;
-    *pptFound = NULL;
     const int iFind = mfg_find(psa->pszID, psa->pszRevID, &tItem, &tRev);
-    const tag_t tFound = psa->iItem ? tItem : tRev;
-    if (iFind != 0 || tFound == NULLTAG) return iFind;
-    *pptFound = (tag_t *)NUV_HEAP_alloc(sizeof(tag_t));
-    if (*pptFound == NULL) return -1;
-    (*pptFound)[0] = tFound;
-    *piFound = 1;
-    return 0;
+    return NUV_UPL_found_one(iFind, psa->iItem ? tItem : tRev, piFound, pptFound);
 }
 
 // What the line made is what its ids find once its values are set (an MEPR:, MEPRREV:, MEOP: or
