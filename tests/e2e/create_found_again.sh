@@ -290,3 +290,43 @@ for name in $ROWS; do
     done
     echo "ok: $name"
 done
+
+# ---- lines whose first run finds or makes what the later runs' key would not find ---------------
+# (run with no CREATE_FOUND_AGAIN_ROWS only: they are no rows of the table)
+if [ -z "${CREATE_FOUND_AGAIN_ROWS:-}" ]; then
+    # runs FILE CFG ARGS...: the file three times; after each the summary of the site and of the run
+    # in OUT: "<revisions> <contexts> <refused lines>" per run, joined by ";".
+    three_runs() {
+        local file=$1 cfg=$2 run rep
+        shift 2
+        OUT=
+        for run in 1 2 3; do
+            run_upload -i="$file.txt" -cfg="$cfg" "$@"
+            expect_rc 0
+            rep=0
+            [ ! -f "$file.rep" ] || rep=$(grep -vc '^!' "$file.rep")
+            OUT="$OUT$(count_class MEProcessRevision) $(count_class CCObject) $rep;"
+        done
+    }
+    # A process line without a revision id makes its item with the default revision; a later run,
+    # whose empty id finds no revision without UPDATE LATEST REV, would make the next revision on
+    # every run: it is refused, and with UPDATE LATEST REV it works on the latest.
+    prep_bom_site
+    printf '!|ProcID|ProcRevID|ProcName\nPR1||Press\n' > no_rev.txt
+    printf '' > none.cfg
+    three_runs no_rev none.cfg -m=MFG
+    [ "$OUT" = "1 0 0;1 0 1;1 0 1;" ] || { cat no_rev.log >&2; fail "process line without a revision id: $OUT"; }
+    expect_in no_rev.log "Key column 'ProcRevID' searches '', but what the line makes holds 'B'"
+    printf 'UPDATE LATEST REV = ON\n' > latest.cfg
+    three_runs no_rev latest.cfg -m=MFG
+    [ "$OUT" = "1 0 0;1 0 0;1 0 0;" ] || { cat no_rev.log >&2; fail "process line without a revision id, latest: $OUT"; }
+    # NewCCName renames the context its name found; once renamed, the name finds nothing, and a
+    # context it would make under that name and rename at once is refused: one context stays, C2.
+    prep_cc
+    printf '!|CCName|NewCCName\nC1|C2\n' > rename_cc.txt
+    printf 'UPDATE CC = ON\n' > update_cc.cfg
+    three_runs rename_cc update_cc.cfg -m=MFG
+    [ "$OUT" = "0 1 0;0 1 1;0 1 1;" ] || { cat rename_cc.log >&2; fail "NewCCName on a found context: $OUT"; }
+    dump_has CCObject 'object_name = "C2"' || fail "C1 was not renamed C2"
+    echo "ok: lines found on the first run only"
+fi
