@@ -390,28 +390,6 @@ static int act_form_request(NUV_UPL_mfg_data_t *ppdMfg, NUV_UPL_FORM_data_t *pfd
     return 0;
 }
 
-// The activity's form of the line's name and type, as the line's own lookup finds it.
-static int act_form_search_again(void *pContext, int *piFound, tag_t **pptFound)
-{
-    NUV_UPL_mfg_data_t again = *(const NUV_UPL_mfg_data_t *)pContext;
-    again.tActivityFormTag = NULLTAG;
-    const int iFind = NUV_UPL_mfg_activity_form_find(&again);
-    return NUV_UPL_found_one(iFind, again.tActivityFormTag, piFound, pptFound);
-}
-
-// The form the line made and put into the activity is the one its name and type find there (an F:
-// column may rename or retype it): 0, or 1 with the line refused and undone, the form with it.
-static int act_form_found_again(const NUV_UPL_mfg_data_t *ppdMfg)
-{
-    const NUV_UPL_made_key_t akKeys[] = {
-        {form_pos.FormName, NULL, "object_name", ppdMfg->sz_activity_form_name},
-        {form_pos.FormType, "ACTIVITY FORM TYPE", "object_type", ppdMfg->sz_activity_form_type},
-    };
-    const NUV_UPL_step_scope step(ppdMfg->sz_activity_form_type, ppdMfg->sz_activity_form_name, "FORM CREATE FAILED",
-                                  &giFormsCreateFailed);
-    return NUV_UPL_made_found_again(ppdMfg->tActivityFormTag, act_form_search_again, (void *)ppdMfg, akKeys, 2);
-}
-
 int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_add_form_to_activity");
@@ -447,9 +425,8 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity( insert failed )");
         return iRc;
     }
-    const int iRefused = act_form_found_again(ppdMfg);
     NUV_UPL_write_line();
-    return iRefused ? -1 : 0;
+    return 0;
 }
 
 int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)

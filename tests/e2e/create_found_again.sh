@@ -239,6 +239,14 @@ row_sc_new_name() {
     ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCName BAD=NewSCName
     DATA=$'!|CCName|SCName|NewSCName\nC1|S1|S2'
 }
+row_cc_form_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG$'FORM TYPE = GenericForm\n' PREP=prep_bom_site COUNT=GenericForm
+    DATA=$'!|CCName|FormName\nC1|cf1'
+}
+row_cc_form_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG$'FORM TYPE = GenericForm\n' PREP=prep_bom_site COUNT=GenericForm KEY=FormName BAD=F:object_name
+    DATA=$'!|CCName|FormName|F:object_name\nC1|cf1|cf2'
+}
 # Parent VP1/A with its BOM view, for a legacy variant rule line.
 prep_variant_parent() {
     prep_bom_site
