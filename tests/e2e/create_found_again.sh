@@ -147,6 +147,13 @@ row_rux_nested() {
     KEY=SiteHousing:housing_code.KEY BAD=SiteHousing:housing_code
     DATA=$'!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteHousing:housing_code\nG-1|SiteHousing|H-1|H-2'
 }
+# An object made through its create input (BOType), on the RUX example's site.
+prep_rux_example() { rm -rf "$QV_DATA"; make_site --site-file "$EX/rux_site.json"; }
+row_rux_bo() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge\n' PREP=prep_rux_example COUNT=SiteGauge
+    KEY=SiteGauge:gauge_id.KEY BAD=SiteGauge:gauge_id.PROP
+    DATA=$'!|SiteGauge:BOType|SiteGauge:gauge_id.KEY|SiteGauge:gauge_id.PROP\nSiteGauge|G-900|G-901'
+}
 # The manufacturing and BOM modes on the BOM example's site (its BOM format and view type).
 prep_bom_site() { rm -rf "$QV_DATA"; make_site --site-file "$EX/bom_site.json"; }
 # Process PR1 and operation OP1, revisions A, on that site.
