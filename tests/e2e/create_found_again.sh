@@ -16,9 +16,9 @@ source "$(dirname "$0")/e2e_common.bash"
 # one line, or a few: the last is the line the row is about), COUNT (a class whose objects are
 # counted, or a function printing a number), PREP (a function that readies the site, "true" for
 # none), and for a refused row KEY and BAD (the key column and the column the error names). A row
-# without KEY is a plain one: it makes one object of COUNT and finds it after.
-ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=
-row_defaults() { ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD=; }
+# without KEY is a plain one: it makes MADE objects of COUNT (1 unless it says) and finds them after.
+ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD= MADE=1
+row_defaults() { ARGS=() CFG= DATA= COUNT= PREP=true KEY= BAD= MADE=1; }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 # Item R1, revision A, on the site.
 prep_item() {
@@ -87,6 +87,66 @@ row_form_alone_name() {
 row_form_alone_type() {
     ARGS=(-m=FORMS) CFG=$FORM_CFG COUNT=count_forms KEY=FormType BAD=FORM:object_type
     DATA=$'!|FormName|FormType|FORM:object_type\nf1|GenericForm|ItemMaster'
+}
+
+# ---- FOLDERS, FOLDER_CREATE: every level of the path ----
+FOLDERS_CFG=$'TOP FOLDER = Library\nTOP FOLDER CREATE = ON\nFOLDER CREATE = ON\nFOLDER UPDATE = ON\n'
+FC_CFG=$'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n'
+row_folders_plain() {
+    ARGS=(-m=FOLDERS) CFG=$FOLDERS_CFG COUNT=Folder MADE=3 DATA=$'!|FolderPath|FolderType\nA/B|Folder'
+}
+row_folders_name() {
+    ARGS=(-m=FOLDERS) CFG=$FOLDERS_CFG COUNT=Folder KEY=FolderPath BAD=FL:object_name
+    DATA=$'!|FolderPath|FolderType|FL:object_name\nA/B|Folder|Z'
+}
+row_folder_create_plain() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder MADE=3 DATA=$'!|Folder\nA/B'
+}
+row_folder_create_name() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$FC_CFG COUNT=Folder KEY=Folder BAD=FL:object_name
+    DATA=$'!|Folder|FL:object_name\nA/B|Z'
+}
+
+# ---- IDENTIFIERS: the alternate id and its supplemental id, new or revised ----
+ID_CFG=$'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nUPDATE IDENTIFIERS = ON\nUPDATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+count_identifiers() { echo $(($(count_class Identifier) + $(count_class IdentifierRev))); }
+# Item R1 with the alternate id S1 and its supplemental id 01.
+prep_identifier() {
+    prep_item
+    printf '!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|01\n' > prep_id.txt
+    printf '%s' "$ID_CFG" > prep_id.cfg
+    run_upload -m=IDENTIFIERS -i=prep_id.txt -cfg=prep_id.cfg
+    expect_rc 0
+}
+row_identifier_plain() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers MADE=2
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|01'
+}
+row_identifier_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers KEY=AlternateID BAD=IDENTIFIER:idfr_id
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER:idfr_id\nR1|A|S1|01|S9'
+}
+row_identifier_rev_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_item COUNT=count_identifiers KEY=AlternateRevID
+    BAD=IDENTIFIER_REV:idfr_id DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:idfr_id\nR1|A|S1|01|02'
+}
+row_identifier_revised_plain() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_identifier COUNT=count_identifiers
+    DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID\nR1|A|S1|02'
+}
+row_identifier_revised_id() {
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PREP=prep_identifier COUNT=count_identifiers KEY=AlternateRevID
+    BAD=IDENTIFIER_REV:idfr_id DATA=$'!|ItemID|RevID|AlternateID|AlternateRevID|IDENTIFIER_REV:idfr_id\nR1|A|S1|02|03'
+}
+
+# ---- PROJECTS ----
+PROJ_CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+row_project_plain() {
+    ARGS=(-m=PROJECTS) CFG=$PROJ_CFG PREP=prep_item COUNT=Project DATA=$'!|ProjID|ItemID|RevID\nP1|R1|A'
+}
+row_project_id() {
+    ARGS=(-m=PROJECTS) CFG=$PROJ_CFG PREP=prep_item COUNT=Project KEY=ProjID BAD=PROJECT:project_id
+    DATA=$'!|ProjID|ItemID|RevID|PROJECT:project_id\nP1|R1|A|P9'
 }
 
 # ---- DATASETS ----
@@ -299,7 +359,7 @@ for name in $ROWS; do
                 fail "$name, run $run: the repeat file does not end with the line: $(cat "$name.rep")"
         else
             expect_rc 0
-            [ "$now" -eq $((before + 1)) ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
+            [ "$now" -eq $((before + MADE)) ] || { cat "$name.log" >&2; fail "$name, run $run: $now $COUNT, $before before the first"; }
             [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name, run $run: a repeat file"; }
         fi
     done
