@@ -740,7 +740,7 @@ static int rux_made_found_again(NUV_UPL_RUX_class_data_t *p)
         akKeys[iKeys++] = {pcf->iFieldNo, NULL, iText ? pad->pszAttrName : NULL, NULL};
     }
     if (NUV_UPL_made_found_again(p->ruxRuxObjectData.tObject, rux_search_again, p, akKeys, iKeys) == 0) return 0;
-    p->ruxRuxObjectData.tObject = NULLTAG;
+    forget_new_object(p);
     return 1;
 }
 
