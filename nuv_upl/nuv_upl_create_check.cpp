@@ -27,17 +27,23 @@ static int cc_is_key_field(int p, const NUV_UPL_made_key_t *pKeys, int iKeys)
 }
 
 /* The column, not a key, whose value the made object holds in place of the key's: one writing the
- * key's property first, else any that gives that value (a rename, a name column); 0 when none. */
+ * key's property first, else any that gives that value (a rename, a name column), else one writing
+ * the key's property in a text of its own (a date the object shows in its display format); 0 when
+ * none. */
 static int cc_contradicting_field(const char *pszHeld, const char *pszAttr, const NUV_UPL_made_key_t *pKeys, int iKeys)
 {
-    int iAny = 0;
+    int iAny = 0, iWriter = 0;
     for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS; p++) {
-        if (gaszFields[p][0] == '\0' || strcmp(gaszFields[p], pszHeld) != 0 || cc_is_key_field(p, pKeys, iKeys))
+        if (gaszFields[p][0] == '\0' || cc_is_key_field(p, pKeys, iKeys)) continue;
+        const int iWrites = pszAttr != NULL && strcmp(gfdFieldData[p].szAttrName, pszAttr) == 0;
+        if (strcmp(gaszFields[p], pszHeld) != 0) {
+            if (iWrites && iWriter == 0) iWriter = p;
             continue;
-        if (pszAttr != NULL && strcmp(gfdFieldData[p].szAttrName, pszAttr) == 0) return p;
+        }
+        if (iWrites) return p;
         if (iAny == 0) iAny = p;
     }
-    return iAny;
+    return iAny != 0 ? iAny : iWriter;
 }
 
 /* The refusal: the first key whose property the made object holds with another value, and the

@@ -205,6 +205,169 @@ row_dataset_no_parent() {
     DATA=$'!|DsetName|DsetType|DSET:object_name\nd1|Text|d9'
 }
 
+# ---- RUX, MFG (processes, operations, activities and their forms and datasets, contexts), BOM variants ----
+# A class of persistent objects with a text, a number and a date attribute, on a site of its own.
+cat > rux_site.json <<'JSON'
+{"classes": [{"name": "SiteMaker", "parent": "RUX_object", "attributes": [
+    {"name": "maker_id", "type": "string", "max": 64}, {"name": "code", "type": "int"},
+    {"name": "since", "type": "date"}, {"name": "note", "type": "string", "max": 64}]},
+  {"name": "SiteHousing", "parent": "RUX_object", "attributes": [{"name": "housing_code", "type": "string", "max": 64}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_id", "type": "string", "max": 64}, {"name": "housing", "type": "ref", "class": "SiteHousing"}]}]}
+JSON
+prep_rux_site() { rm -rf "$QV_DATA"; make_site --site-file rux_site.json; }
+RUX_CFG=$'CREATE RUX OBJECTS = SiteMaker\nUPDATE RUX OBJECTS = SiteMaker\n'
+row_rux_plain() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:code.KEY|SiteMaker:since.KEY|SiteMaker:note\nM1|5|01-Jan-2020|n1'
+}
+row_rux_text() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:maker_id.KEY BAD=SiteMaker:maker_id
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:maker_id\nM1|M2'
+}
+row_rux_prop() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:maker_id.KEY BAD=SiteMaker:maker_id.PROP
+    DATA=$'!|SiteMaker:maker_id.KEY|SiteMaker:maker_id.PROP\nM1|M2'
+}
+row_rux_number() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:code.KEY BAD=SiteMaker:code
+    DATA=$'!|SiteMaker:maker_id|SiteMaker:code.KEY|SiteMaker:code\nM1|5|7'
+}
+row_rux_date() {
+    ARGS=(-m=RUX) CFG=$RUX_CFG PREP=prep_rux_site COUNT=SiteMaker KEY=SiteMaker:since.KEY BAD=SiteMaker:since
+    DATA=$'!|SiteMaker:maker_id|SiteMaker:since.KEY|SiteMaker:since\nM1|01-Jan-2020|02-Jan-2020'
+}
+# A nested .CLASS object whose own key column is contradicted: the line and its main object go too.
+count_rux_nested() { echo $(($(count_class SiteGauge) + $(count_class SiteHousing))); }
+row_rux_nested() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge,SiteHousing\n' PREP=prep_rux_site COUNT=count_rux_nested
+    KEY=SiteHousing:housing_code.KEY BAD=SiteHousing:housing_code
+    DATA=$'!|SiteGauge:gauge_id.KEY|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteHousing:housing_code\nG-1|SiteHousing|H-1|H-2'
+}
+# An object made through its create input (BOType), on the RUX example's site.
+prep_rux_example() { rm -rf "$QV_DATA"; make_site --site-file "$EX/rux_site.json"; }
+row_rux_bo() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge\n' PREP=prep_rux_example COUNT=SiteGauge
+    KEY=SiteGauge:gauge_id.KEY BAD=SiteGauge:gauge_id.PROP
+    DATA=$'!|SiteGauge:BOType|SiteGauge:gauge_id.KEY|SiteGauge:gauge_id.PROP\nSiteGauge|G-900|G-901'
+}
+# The manufacturing and BOM modes on the BOM example's site (its BOM format and view type).
+prep_bom_site() { rm -rf "$QV_DATA"; make_site --site-file "$EX/bom_site.json"; }
+# Process PR1 and operation OP1, revisions A, on that site.
+prep_mfg() {
+    prep_bom_site
+    printf '!|ProcID|ProcRevID|OpID|OpRevID\nPR1|A|OP1|A\n' > prep_mfg.txt
+    run_upload -m=MFG -i=prep_mfg.txt
+    expect_rc 0
+}
+MFG_CFG=$'UPDATE ACTIVITIES = ON\nACTIVITY FORM TYPE = GenericForm\nACTIVITY DATASET TYPE = Text\n'
+row_mfg_process_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcessRevision
+    DATA=$'!|ProcID|ProcRevID|ProcName\nPR1|A|Press'
+}
+row_mfg_process_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcessRevision KEY=ProcRevID BAD=MEPRREV:item_revision_id
+    DATA=$'!|ProcID|ProcRevID|MEPRREV:item_revision_id\nPR1|A|B'
+}
+row_mfg_process_id() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEProcess KEY=ProcID BAD=MEPR:item_id
+    DATA=$'!|ProcID|ProcRevID|MEPR:item_id\nPR1|A|PR9'
+}
+row_mfg_process_next_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEProcessRevision KEY=ProcRevID BAD=MEPRREV:item_revision_id
+    DATA=$'!|ProcID|ProcRevID|MEPRREV:item_revision_id\nPR1|B|C'
+}
+row_mfg_operation_rev() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_bom_site COUNT=MEOPRevision KEY=OpRevID BAD=MEOPREV:item_revision_id
+    DATA=$'!|OpID|OpRevID|MEOPREV:item_revision_id\nOP1|A|B'
+}
+row_mfg_activity_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEActivity
+    DATA=$'!|OpID|OpRevID|ActName|ActTime\nOP1|A|Mix|2'
+}
+row_mfg_activity_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=MEActivity KEY=ActName BAD=ACT:object_name
+    DATA=$'!|OpID|OpRevID|ActName|ACT:object_name\nOP1|A|Mix|Stir'
+}
+row_mfg_activity_form_plain() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=GenericForm
+    DATA=$'!|OpID|OpRevID|ActName|FormName\nOP1|A|Mix|f1'
+}
+row_mfg_activity_form_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=GenericForm KEY=FormName BAD=F:object_name
+    DATA=$'!|OpID|OpRevID|ActName|FormName|F:object_name\nOP1|A|Mix|f1|f2'
+}
+row_mfg_activity_dataset_name() {
+    ARGS=(-m=MFG) CFG=$MFG_CFG PREP=prep_mfg COUNT=Dataset KEY=DsetName BAD=DSET:object_name
+    DATA=$'!|OpID|OpRevID|ActName|DsetName|DSET:object_name\nOP1|A|Mix|d1|d2'
+}
+CC_CFG=$'UPDATE CC = OFF\nUPDATE SC = OFF\n'
+# Context C1 on that site.
+prep_cc() {
+    prep_bom_site
+    printf '!|CCName\nC1\n' > prep_cc.txt
+    run_upload -m=MFG -i=prep_cc.txt
+    expect_rc 0
+}
+row_cc_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject
+    DATA=$'!|CCName|CCDesc\nC1|line one'
+}
+row_cc_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCName BAD=CC:object_name
+    DATA=$'!|CCName|CC:object_name\nC1|C2'
+}
+row_cc_type() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCType BAD=CC:object_type
+    DATA=$'!|CCName|CCType|CC:object_type\nC1|CCObject|MECollaborationContext'
+}
+row_cc_new_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_bom_site COUNT=CCObject KEY=CCName BAD=NewCCName
+    DATA=$'!|CCName|NewCCName\nC1|C2'
+}
+# Structure contexts of every type the rows give.
+count_scs() { echo $(($(count_class StructureContext) + $(count_class ProductContext) + $(count_class PlantContext))); }
+row_sc_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs
+    DATA=$'!|CCName|SCName|SCType\nC1|S1|ProductContext'
+}
+row_sc_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCName BAD=SC:object_name
+    DATA=$'!|CCName|SCName|SC:object_name\nC1|S1|S2'
+}
+row_sc_type() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCType BAD=SC:object_type
+    DATA=$'!|CCName|SCName|SCType|SC:object_type\nC1|S1|ProductContext|PlantContext'
+}
+row_sc_new_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG PREP=prep_cc COUNT=count_scs KEY=SCName BAD=NewSCName
+    DATA=$'!|CCName|SCName|NewSCName\nC1|S1|S2'
+}
+row_cc_form_plain() {
+    ARGS=(-m=MFG) CFG=$CC_CFG$'FORM TYPE = GenericForm\n' PREP=prep_bom_site COUNT=GenericForm
+    DATA=$'!|CCName|FormName\nC1|cf1'
+}
+row_cc_form_name() {
+    ARGS=(-m=MFG) CFG=$CC_CFG$'FORM TYPE = GenericForm\n' PREP=prep_bom_site COUNT=GenericForm KEY=FormName BAD=F:object_name
+    DATA=$'!|CCName|FormName|F:object_name\nC1|cf1|cf2'
+}
+# Parent VP1/A with its BOM view, for a legacy variant rule line.
+prep_variant_parent() {
+    prep_bom_site
+    printf '!|ParentID|ParentRev|ChildID\nVP1|A|\n' > prep_var.txt
+    run_upload -m=BOM -bf=parent_child -i=prep_var.txt -cfg="$EX/bom_variants.cfg"
+    expect_rc 0
+}
+VAR_CFG=$(cat "$EX/bom_variants.cfg")$'\n'
+row_optrule_plain() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$VAR_CFG PREP=prep_variant_parent COUNT=VariantRule
+    DATA=$'!|ParentID|ParentRev|ChildID|LVarRuleName\nVP1|A||R1'
+}
+row_optrule_name() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$VAR_CFG PREP=prep_variant_parent COUNT=VariantRule KEY=LVarRuleName
+    BAD=OPTRULE:object_name DATA=$'!|ParentID|ParentRev|ChildID|LVarRuleName|OPTRULE:object_name\nVP1|A||R1|R9'
+}
+
 # ---- the runs ------------------------------------------------------------------------------------
 count_now() {
     if declare -F "$COUNT" >/dev/null; then "$COUNT"; else count_class "$COUNT"; fi
@@ -242,3 +405,43 @@ for name in $ROWS; do
     done
     echo "ok: $name"
 done
+
+# ---- lines whose first run finds or makes what the later runs' key would not find ---------------
+# (run with no CREATE_FOUND_AGAIN_ROWS only: they are no rows of the table)
+if [ -z "${CREATE_FOUND_AGAIN_ROWS:-}" ]; then
+    # runs FILE CFG ARGS...: the file three times; after each the summary of the site and of the run
+    # in OUT: "<revisions> <contexts> <refused lines>" per run, joined by ";".
+    three_runs() {
+        local file=$1 cfg=$2 run rep
+        shift 2
+        OUT=
+        for run in 1 2 3; do
+            run_upload -i="$file.txt" -cfg="$cfg" "$@"
+            expect_rc 0
+            rep=0
+            [ ! -f "$file.rep" ] || rep=$(grep -vc '^!' "$file.rep")
+            OUT="$OUT$(count_class MEProcessRevision) $(count_class CCObject) $rep;"
+        done
+    }
+    # A process line without a revision id makes its item with the default revision; a later run,
+    # whose empty id finds no revision without UPDATE LATEST REV, would make the next revision on
+    # every run: it is refused, and with UPDATE LATEST REV it works on the latest.
+    prep_bom_site
+    printf '!|ProcID|ProcRevID|ProcName\nPR1||Press\n' > no_rev.txt
+    printf '' > none.cfg
+    three_runs no_rev none.cfg -m=MFG
+    [ "$OUT" = "1 0 0;1 0 1;1 0 1;" ] || { cat no_rev.log >&2; fail "process line without a revision id: $OUT"; }
+    expect_in no_rev.log "Key column 'ProcRevID' searches '', but what the line makes holds 'B'"
+    printf 'UPDATE LATEST REV = ON\n' > latest.cfg
+    three_runs no_rev latest.cfg -m=MFG
+    [ "$OUT" = "1 0 0;1 0 0;1 0 0;" ] || { cat no_rev.log >&2; fail "process line without a revision id, latest: $OUT"; }
+    # NewCCName renames the context its name found; once renamed, the name finds nothing, and a
+    # context it would make under that name and rename at once is refused: one context stays, C2.
+    prep_cc
+    printf '!|CCName|NewCCName\nC1|C2\n' > rename_cc.txt
+    printf 'UPDATE CC = ON\n' > update_cc.cfg
+    three_runs rename_cc update_cc.cfg -m=MFG
+    [ "$OUT" = "0 1 0;0 1 1;0 1 1;" ] || { cat rename_cc.log >&2; fail "NewCCName on a found context: $OUT"; }
+    dump_has CCObject 'object_name = "C2"' || fail "C1 was not renamed C2"
+    echo "ok: lines found on the first run only"
+fi
