@@ -135,10 +135,11 @@ TEST_F(CfgFileTest, DeepNestingIsRefused)
     TempDir dir;
     const int iFiles = NUV_CFG_MAX_INCLUDE_DEPTH + 5;
     for (int i = 0; i < iFiles; i++) {
-        dir.Write("n" + std::to_string(i) + ".cfg",
-                  "INCLUDE = " + dir.path() + "/n" + std::to_string(i + 1) + ".cfg\n");
+        std::string name = std::string("n") + std::to_string(i) + ".cfg";
+        std::string include = std::string("INCLUDE = ") + dir.path() + "/n" + std::to_string(i + 1) + ".cfg\n";
+        dir.Write(name, include);
     }
-    dir.Write("n" + std::to_string(iFiles) + ".cfg", "ITEM TYPE = Deep\n");
+    dir.Write(std::string("n") + std::to_string(iFiles) + ".cfg", "ITEM TYPE = Deep\n");
     testing::internal::CaptureStdout();
     EXPECT_EQ(Opt("INCLUDE = " + dir.path() + "/n0.cfg"), 1);
     const std::string out = testing::internal::GetCapturedStdout();

@@ -158,7 +158,10 @@ char *HOOK_new_file_name(const char *dataset_name, const char *reference_name, c
     (void)flag;
     static std::string result;
     std::string stem = hook_sanitise_file_name(dataset_name && *dataset_name ? dataset_name : "file");
-    if (reference_name != nullptr && *reference_name != '\0') stem += "_" + hook_sanitise_file_name(reference_name);
+    if (reference_name != nullptr && *reference_name != '\0') {
+        stem += '_';
+        stem += hook_sanitise_file_name(reference_name);
+    }
     if (stem.size() > k_file_stem_max) stem.resize(k_file_stem_max);
     std::string ext = extension && *extension ? hook_sanitise_file_name(extension) : "";
     if (ext.size() > 32) ext.resize(32);
