@@ -424,15 +424,16 @@ static int mfg_search_again(void *pContext, int *piFound, tag_t **pptFound)
 
 // What the line made is what its ids find once its values are set (an MEPR:, MEPRREV:, MEOP: or
 // MEOPREV: column may rewrite an id): the item its id finds, when the line made it (iItemMade), then
-// the revision the two ids find. 0, or 1 with the line refused, its undo taking back what it made.
-static int mfg_made_found_again(const mfg_kind_t *k, const mfg_slot_t *s, int iItemMade)
+// the revision the item id and pszRevID find. 0, or 1 with the line refused, its undo taking back
+// what it made.
+static int mfg_made_found_again(const mfg_kind_t *k, const mfg_slot_t *s, int iItemMade, const char *pszRevID)
 {
     mfg_search_again_t sa = {s->pszID, "", 1};
     const NUV_UPL_made_key_t kID = {*k->piIDPos, NULL, "item_id", s->pszID};
     if (iItemMade && NUV_UPL_made_found_again(*s->ptItem, mfg_search_again, &sa, &kID, 1) != 0) return 1;
-    sa.pszRevID = s->pszRevID;
+    sa.pszRevID = pszRevID;
     sa.iItem = 0;
-    const NUV_UPL_made_key_t kRevID = {*k->piRevIDPos, NULL, "item_revision_id", s->pszRevID};
+    const NUV_UPL_made_key_t kRevID = {*k->piRevIDPos, NULL, "item_revision_id", pszRevID};
     return NUV_UPL_made_found_again(*s->ptRev, mfg_search_again, &sa, &kRevID, 1);
 }
 
@@ -485,13 +486,21 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
     pLast->tRev = *s->ptRev;
+    /* A line that gives no revision id asks for the item's next revision, which every run of it
+       makes on purpose: the new revision is judged by the id it was given, so that only a column
+       rewriting that id refuses the line. */
+    char szMadeRevID[NUV_NAME_BUF_SIZE] = "";
+    if (s->pszRevID[0] != '\0')
+        NUV_STR_copy(szMadeRevID, s->pszRevID);
+    else
+        NUV_HDK_CALL(NUV_PART_ask_rev_id(*s->ptRev, szMadeRevID));
     if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszRevCreateLock;
         return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
     }
     int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
-    if (mfg_made_found_again(k, s, 0)) iDetails = 1;
+    if (mfg_made_found_again(k, s, 0, szMadeRevID)) iDetails = 1;
     /* a refused line takes the new revision back with it: what stands is its failed creation */
     if (iDetails > 0 && giLineRefused)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
@@ -551,7 +560,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
     pLast->iFailed = 0;
-    const int iRefused = mfg_made_found_again(k, s, 1);
+    const int iRefused = mfg_made_found_again(k, s, 1, s->pszRevID);
     NUV_UPL_write_line();
     return iRefused ? 1 : iRevDetails;
 }

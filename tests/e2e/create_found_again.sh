@@ -423,18 +423,22 @@ if [ -z "${CREATE_FOUND_AGAIN_ROWS:-}" ]; then
             OUT="$OUT$(count_class MEProcessRevision) $(count_class CCObject) $rep;"
         done
     }
-    # A process line without a revision id makes its item with the default revision; a later run,
-    # whose empty id finds no revision without UPDATE LATEST REV, would make the next revision on
-    # every run: it is refused, and with UPDATE LATEST REV it works on the latest.
+    # A process line without a revision id makes its item with the default revision; on a found
+    # item, without UPDATE LATEST REV, it asks for the item's next revision, which each run makes on
+    # purpose and is judged by the id it was given: never refused. A column that rewrites that id is
+    # refused; with UPDATE LATEST REV the line works on the latest.
     prep_bom_site
     printf '!|ProcID|ProcRevID|ProcName\nPR1||Press\n' > no_rev.txt
     printf '' > none.cfg
     three_runs no_rev none.cfg -m=MFG
-    [ "$OUT" = "1 0 0;1 0 1;1 0 1;" ] || { cat no_rev.log >&2; fail "process line without a revision id: $OUT"; }
-    expect_in no_rev.log "Key column 'ProcRevID' searches '', but what the line makes holds 'B'"
+    [ "$OUT" = "1 0 0;2 0 0;3 0 0;" ] || { cat no_rev.log >&2; fail "process line without a revision id: $OUT"; }
+    printf '!|ProcID|ProcRevID|MEPRREV:item_revision_id\nPR1||Z9\n' > no_rev_bad.txt
+    three_runs no_rev_bad none.cfg -m=MFG
+    [ "$OUT" = "3 0 1;3 0 1;3 0 1;" ] || { cat no_rev_bad.log >&2; fail "next revision whose id a column rewrites: $OUT"; }
+    expect_in no_rev_bad.log "Key column 'ProcRevID' searches 'D', but column 'MEPRREV:item_revision_id' gives what the line makes 'Z9'"
     printf 'UPDATE LATEST REV = ON\n' > latest.cfg
     three_runs no_rev latest.cfg -m=MFG
-    [ "$OUT" = "1 0 0;1 0 0;1 0 0;" ] || { cat no_rev.log >&2; fail "process line without a revision id, latest: $OUT"; }
+    [ "$OUT" = "3 0 0;3 0 0;3 0 0;" ] || { cat no_rev.log >&2; fail "process line without a revision id, latest: $OUT"; }
     # NewCCName renames the context its name found; once renamed, the name finds nothing, and a
     # context it would make under that name and rename at once is refused: one context stays, C2.
     prep_cc
