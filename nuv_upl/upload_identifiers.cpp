@@ -575,17 +575,22 @@ int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdenti
 /* ---- finding and deciding ------------------------------------------------------------------------ */
 
 /* What the identifier step carries from one line to the next, put back whole with a line that is
- * undone: the identifier and item of the last searched line, and whether that line ended bad. The
- * item is part of the comparison: the same identifier on another item is another line's business,
- * not a repetition to skip. */
+ * undone: the identifier and item of the last searched line, what its search and steps left (the
+ * context, the identifier and its revision), and the failure counter of the step that made that
+ * line bad (NULL when it ended well). The item is part of the comparison: the same identifier on
+ * another item is another line's business, not a repetition. A repetition is spared the search and
+ * nothing else: its own values are written as on a found identifier. */
 typedef struct identifier_memory_s {
     char gszLastAltID[129];
     char gszLastAltRevID[129];
     char gszLastAltIDContext[129];
-    int giLastIdentifierBad;
+    int *piLastBadCounter;
     char szLastItemID[129];
+    tag_t tLastContext;
+    tag_t tLastAltID;
+    tag_t tLastSupplAltID;
 } identifier_memory_t;
-static identifier_memory_t gimIdentifierMemory = {"", "", "", 0, ""};
+static identifier_memory_t gimIdentifierMemory = {"", "", "", NULL, "", NULLTAG, NULLTAG, NULLTAG};
 
 static void identifier_status(const char *pszText, int iMode)
 {
@@ -647,8 +652,9 @@ static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailu
     (*gpiOutputIndent)--;
 }
 
-/* Both identifiers exist: update or report them. Sets *piBad when the line ends bad. */
-static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int *piBad)
+/* Both identifiers exist: update or report them. Sets *ppiBad to the counter of the failure that
+ * makes the line end bad. */
+static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int **ppiBad)
 {
     int iResult = 0;
     if (giUpdateIdentifiers) {
@@ -677,7 +683,7 @@ static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
         } else {
             identifier_status("FAILED UPDATE AKAX REV", NUV_UPL_STORE_APPEND);
             giIdentifierRevsUpdateFailed++;
-            *piBad = 1;
+            *ppiBad = &giIdentifierRevsUpdateFailed;
         }
     } else {
         identifier_status("FOUND AKAX REV", NUV_UPL_STORE_APPEND);
@@ -686,7 +692,7 @@ static int identifier_found_both(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
 }
 
 /* The alternate id exists without the line's supplemental id: revise it, then update or report. */
-static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int *piBad)
+static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int **ppiBad)
 {
     int iResult = 0;
     if (giCreateIdentifierRevs) {
@@ -698,7 +704,7 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         if (iRevise != 0) {
             identifier_status("REVISE FAILED", NUV_UPL_STORE_APPEND);
             giIdentifierRevsCreateFailed++;
-            *piBad = 1;
+            *ppiBad = &giIdentifierRevsCreateFailed;
         } else {
             giIdentifierRevsCreated++;
             if (iResult == 0) {
@@ -719,18 +725,18 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         if (iUpdate == 0) {
             identifier_change("UPDATED IDENTIFIER", NUV_UPL_STORE_APPEND);
             giIdentifiersUpdated++;
-            *piBad = 0;
+            *ppiBad = NULL;
             return 0;
         }
         identifier_status("FAILED UPDATE IDENTIFIER", NUV_UPL_STORE_APPEND);
         giIdentifiersUpdateFailed++;
-        *piBad = 1;
+        *ppiBad = &giIdentifiersUpdateFailed;
     }
     return iResult;
 }
 
 /* Neither identifier exists: create both, or report that they are not there. */
-static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int *piBad)
+static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppd, int **ppiBad)
 {
     if (!(giCreateIdentifiers && giCreateIdentifierRevs)) {
         identifier_status("NOT FOUND", NUV_UPL_STORE_NEW);
@@ -750,7 +756,7 @@ static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
     if (iCreate != 0) {
         identifier_status("CREATE FAILED", NUV_UPL_STORE_NEW);
         giIdentifiersCreateFailed++;
-        *piBad = 1;
+        *ppiBad = &giIdentifiersCreateFailed;
         return 0;
     }
     if (iFirst == 0 && iSecond == 0) {
@@ -775,32 +781,43 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         strcmp(ppd->sz_alternate_id_context, gimIdentifierMemory.gszLastAltIDContext) == 0 &&
         strcmp(idItem.ItemID, gimIdentifierMemory.szLastItemID) == 0) {
         identifier_status("SAME IDENTIFIER", NUV_UPL_STORE_APPEND);
-        NUV_TRACE_LEAVE_AS("Same identifier in context");
-        return gimIdentifierMemory.giLastIdentifierBad ? -2 : -1;
+        if (gimIdentifierMemory.piLastBadCounter != NULL) {
+            /* the repetition fails as the line before did, and is counted where that failure was */
+            (*gimIdentifierMemory.piLastBadCounter)++;
+            NUV_TRACE_LEAVE_AS("Same bad identifier in context");
+            return -2;
+        }
+        ppd->t_idcontext_tag = gimIdentifierMemory.tLastContext;
+        ppd->t_altid_tag = gimIdentifierMemory.tLastAltID;
+        ppd->t_suppl_altid_tag = gimIdentifierMemory.tLastSupplAltID;
+    } else {
+        if (NUV_HDK_CALL(AKAXCTX_find_idcontext(ppd->sz_alternate_id_context, &ppd->t_idcontext_tag)) != 0 ||
+            ppd->t_idcontext_tag == NULLTAG) {
+            identifier_status("ID CONTEXT NOT FOUND!", NUV_UPL_STORE_APPEND);
+            giIdentifiersCreateFailed++;
+            NUV_UPL_store_error("ID CONTEXT NOT FOUND");
+            NUV_TRACE_LEAVE_AS("ID Context Not found!");
+            return -1;
+        }
+        identifier_find(&idItem, ppd);
+        NUV_STR_copy(gimIdentifierMemory.gszLastAltID, ppd->sz_alternate_id);
+        NUV_STR_copy(gimIdentifierMemory.gszLastAltRevID, ppd->sz_alternate_rev_id);
+        NUV_STR_copy(gimIdentifierMemory.gszLastAltIDContext, ppd->sz_alternate_id_context);
+        NUV_STR_copy(gimIdentifierMemory.szLastItemID, idItem.ItemID);
     }
-    if (NUV_HDK_CALL(AKAXCTX_find_idcontext(ppd->sz_alternate_id_context, &ppd->t_idcontext_tag)) != 0 ||
-        ppd->t_idcontext_tag == NULLTAG) {
-        identifier_status("ID CONTEXT NOT FOUND!", NUV_UPL_STORE_APPEND);
-        giIdentifiersCreateFailed++;
-        NUV_UPL_store_error("ID CONTEXT NOT FOUND");
-        NUV_TRACE_LEAVE_AS("ID Context Not found!");
-        return -1;
-    }
-    identifier_find(&idItem, ppd);
-    NUV_STR_copy(gimIdentifierMemory.gszLastAltID, ppd->sz_alternate_id);
-    NUV_STR_copy(gimIdentifierMemory.gszLastAltRevID, ppd->sz_alternate_rev_id);
-    NUV_STR_copy(gimIdentifierMemory.gszLastAltIDContext, ppd->sz_alternate_id_context);
-    NUV_STR_copy(gimIdentifierMemory.szLastItemID, idItem.ItemID);
 
-    int iBad = 0, iResult = 0;
+    int *piBad = NULL, iResult = 0;
     if (ppd->t_altid_tag != NULLTAG && ppd->t_suppl_altid_tag != NULLTAG)
-        iResult = identifier_found_both(idItem, ppd, &iBad);
+        iResult = identifier_found_both(idItem, ppd, &piBad);
     else if (ppd->t_altid_tag != NULLTAG)
-        iResult = identifier_found_altid(idItem, ppd, &iBad);
+        iResult = identifier_found_altid(idItem, ppd, &piBad);
     else
-        iResult = identifier_found_none(idItem, ppd, &iBad);
-    gimIdentifierMemory.giLastIdentifierBad = iBad;
-    return iBad ? -3 : iResult;
+        iResult = identifier_found_none(idItem, ppd, &piBad);
+    gimIdentifierMemory.piLastBadCounter = piBad;
+    gimIdentifierMemory.tLastContext = ppd->t_idcontext_tag;
+    gimIdentifierMemory.tLastAltID = ppd->t_altid_tag;
+    gimIdentifierMemory.tLastSupplAltID = ppd->t_suppl_altid_tag;
+    return piBad != NULL ? -3 : iResult;
 }
 
 /* ---- one data line ------------------------------------------------------------------------------ */

@@ -674,14 +674,11 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
         giOutputIndentReset = 0;
         giItemLineFailures = 0;
-        if (geMode == NUV_MODE_WORKFLOW) {
-            /* A workflow line is spared the item's lookup, not its own values: they are written
-             * under the item's row, as on a line that looked the item up. */
-            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
-            NUV_UPL_write_line_store(&pl->ppszItemRow, 1);
-        } else {
-            pl->iUpdateItem = 0;
-        }
+        /* The line is spared the item's lookup, not its own values: they are read and written under
+         * the item's row, as on a line that looked the item up, so that one run and a chain of
+         * batches leave the item alike. */
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
+        NUV_UPL_write_line_store(&pl->ppszItemRow, 1);
         (*gpiOutputIndent)++;
     } else {
         /* Step 9: find or create the item. */

@@ -17,7 +17,8 @@
 #     many as they hold);
 #   - each refused line has one row, a failure's that claims no change (it keeps only words that tell
 #     no change, by this test's own list of them, and that its line, run with its value on the site it
-#     meets, writes; each failure word is one the summary counts) and names objects of its own
+#     meets, writes, in a run of its own when it stands right after a refused line; each failure word
+#     is one the summary counts) and names objects of its own
 #     line (the first line's, refused on the site that the corrected file's first line finds, claims
 #     no state that this line's rows show not in that run); the summary is that run's
 #     with one failure more a refused line (every row either run shows, a BOM counted once); the
@@ -703,11 +704,17 @@ check_claims() {
     local what=$1 log=$2 l n
     : > claims.written
     for l in $BADLINES; do
-        # the lines before it that stand, then the line itself with its value
+        # the lines before it that stand, then the line itself with its value; a line right after a
+        # refused one reads nothing of the line before (it does its whole work), as the first line
+        # of a run of its own does: it runs alone, after a run of the lines before it
         awk -v l="$l" -v bad="$BADLINES" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
+        fresh_site "claim_$l"
+        if [[ $BADLINES == *" $((l - 1)) "* ]]; then
+            [ "$(wc -l < "claim_$l.txt")" -eq 1 ] || run "claim_$l.txt"
+            sed -n 1p full.txt > "claim_$l.txt"
+        fi
         sed -n "${l}p" fixed.txt >> "claim_$l.txt"
         n=$(wc -l < "claim_$l.txt")
-        fresh_site "claim_$l"
         run "claim_$l.txt"
         delim_rows "claim_$l.log" all | awk -F'\t' -v n="$n" -v l="$l" -v OFS='\t' '$1 == n {$1 = l; print}' > "claim_$l.rows"
         [ -s "claim_$l.rows" ] || { cat "claim_$l.log" >&2; fail "$what: no row of line $l in its own run"; }

@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Every line memory of the program, one row each: what a line keeps of the line before (an item, an
+# identifier, a dataset, a folder, a project, a process, a child, a class...) spares the next line's
+# lookup and nothing else. A row's lines name one object with other values on the second line, and
+# run in three forms, each on a copy of the row's site:
+#   one    the whole file in one run;
+#   chain  the file in a chain of -batch_size=1 runs;
+#   lines  each line its own file, one run after the other;
+# every value of the second line stands on the site in all three (the row's probe prints what it
+# reads of the site and holds the lines WANT lists), and the three probes are equal. Where lines of
+# one object build one thing together (a dataset's several files), the row sets SPLIT with the
+# reason, and the lines form then shows the lines WANT_LINES lists instead of the others' probe.
+# The same file with a refused value on its second line (BAD) refuses that line: its one row is a
+# failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
+# A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
+# each write an error, a failure counted in the summary and a line of the repeat file.
+# The memories are the program's own: every "SAME ..." status in the sources must be named by a
+# row's COVERS, so that a memory added without a row here fails this test.
+# LINE_MEMORY_ROWS narrows a run down to some rows.
+set -euo pipefail
+E2E_TAG=line_memory_table
+source "$(dirname "$0")/e2e_common.bash"
+L300=$(printf 'N%.0s' $(seq 300)) # a name too long for any name column
+
+cat > site.json <<'JSON'
+{"classes": [
+  {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
+  {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
+  {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
+  {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+mv site base_site
+
+# ---- helpers -------------------------------------------------------------------------------------
+upload() { run_upload "$@"; expect_rc 0; }
+# Items ID/REV... made on the current site: make_items ID:REV...
+make_items() {
+    local ir
+    { echo '!|ItemID|RevID'; for ir in "$@"; do echo "${ir%%:*}|${ir#*:}"; done; } > prep.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
+    upload -i=prep.txt -cfg=prep.cfg
+}
+# The values of attributes of the first object of a class with a key value, one line:
+# values CLASS KEY-ATTRIBUTE KEY ATTRIBUTE... prints "CLASS KEY attr=value ...".
+values() {
+    local class=$1 key=$2 val=$3 out a block
+    shift 3
+    block=$(block_of "$class" "$val" "$key")
+    out="$class $val"
+    for a in "$@"; do
+        out="$out $a=$(awk -v a="$a" '$1==a {sub(/^  [a-z_]+ = /, ""); print}' <<<"$block")"
+    done
+    printf '%s\n' "$out"
+}
+# The names of the release statuses an object lists: status_names CLASS KEY-ATTRIBUTE KEY.
+status_names() {
+    block_of "$1" "$3" "$2" | awk '$1=="release_status_list"' | joined_matches 'ReleaseStatus "[^"]*"' |
+        sed 's/ReleaseStatus //g; s/"//g'
+}
+# The failures a log's summary counts, all rows together.
+failed_total() { awk '/^Summary Report$/ {f = 1} f { while (match($0, /Failed: \[[0-9]+\]/)) {
+    n += substr($0, RSTART + 9, RLENGTH - 10); $0 = substr($0, RSTART + RLENGTH) } } END { print n + 0 }' "$1"; }
+
+# ---- the table: one function a row ---------------------------------------------------------------
+# A row sets COVERS (the statuses it stands for, as the sources spell them), ARGS (the mode),
+# CFG, HEAD, LINES (the data lines), PREP (readies the row's site), PROBE (prints what the row
+# reads of the site), WANT (lines the probe must show in every form), SPLIT and WANT_LINES (above),
+# BAD (the second line with a refused value, empty where a line reads no value), BAD_ERR (a text of
+# its error) and FAILS (the number of failing lines of a "SAME BAD ..." row, which has no forms).
+row_defaults() {
+    COVERS=() ARGS=() CFG= HEAD= LINES=() PREP=true PROBE=true WANT=() SPLIT= WANT_LINES=() BAD= BAD_ERR= FAILS=
+}
+ITEMS_UPDATE=$'UPDATE ITEMS = ON\nUPDATE REVS = ON\n'
+
+# The same item, another revision: the item's values of the second line are read and written as
+# on a found item.
+prep_w1() { make_items W1:A W1:B; }
+probe_w1() { values Item item_id W1 object_desc n_whole; values ItemRevision item_revision_id B r_whole; }
+row_items_same_item() {
+    COVERS=("SAME ITEM")
+    CFG=$ITEMS_UPDATE PREP=prep_w1 PROBE=probe_w1
+    HEAD='!|ItemID|RevID|I:object_desc|I:n_whole|R:r_whole'
+    LINES=('W1|A|d1|5|1' 'W1|B|d2|7|2')
+    WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    BAD='W1|B|d2|nan|2' BAD_ERR=nan
+}
+# The same item and revision under ALLOW REPEAT ITEM AND REV LINES: the repeated line is read whole.
+row_items_repeat() {
+    COVERS=("SAME ITEM AND REV")
+    CFG=$ITEMS_UPDATE$'ALLOW REPEAT ITEM AND REV LINES = ON\n' PREP=prep_w1 PROBE=probe_w1
+    HEAD='!|ItemID|RevID|I:object_desc|I:n_whole|R:r_whole'
+    LINES=('W1|B|d1|5|1' 'W1|B|d2|7|2')
+    WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    BAD='W1|B|d2|nan|2' BAD_ERR=nan
+}
+# Without that option a repeated item and revision is the switch of its own: the line's values are
+# not read, in one run and in a chain (whose batches keep the lines of one item together); a line
+# alone finds the item and writes them.
+row_items_same_as_previous() {
+    COVERS=("SAME AS PREVIOUS Item and Rev")
+    CFG=$ITEMS_UPDATE PREP=prep_w1 PROBE=probe_w1
+    HEAD='!|ItemID|RevID|I:object_desc|I:n_whole|R:r_whole'
+    LINES=('W1|B|d1|5|1' 'W1|B|d2|7|2')
+    WANT=('Item W1 object_desc="d1" n_whole=5' 'ItemRevision B r_whole=1')
+    SPLIT="a line alone is no repeated line: it finds the item and writes its values"
+    WANT_LINES=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+}
+# Release: the second revision's line releases the item too, as a line that finds it does.
+probe_release() { echo "item $(status_names Item item_id X1)"; echo "B $(status_names ItemRevision item_revision_id B)"; }
+row_release_same_item() {
+    COVERS=("SAME ITEM")
+    CFG=$(cat "$EX/release.cfg")$'\n' PROBE=probe_release
+    HEAD='!|ItemID|RevID|Status|EffStartDate'
+    LINES=('X1|A|Released|01-Jan-2031 00:00' 'X1|B|PreRelease|01-Feb-2031 00:00')
+    WANT=('item PreRelease' 'B PreRelease')
+    BAD='X1|B|PreRelease|notadate' BAD_ERR=notadate
+}
+# Identifiers: the same alternate id, revision, context and item as the line before.
+ID_CFG=$(cat "$EX/identifiers.cfg")$'\n'
+probe_identifier() {
+    values Identifier idfr_id SUP-1 object_name object_desc
+    values IdentifierRev idfr_id 01 object_desc
+}
+row_identifiers_same() {
+    COVERS=("SAME IDENTIFIER")
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG PROBE=probe_identifier
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc|AltRevIDDesc'
+    LINES=('IA1|A|SUP-1|01|Bolt|desc one|rev one' 'IA1|A|SUP-1|01|Bolt2|desc two|rev two')
+    WANT=('Identifier SUP-1 object_name="Bolt2" object_desc="desc two"' 'IdentifierRev 01 object_desc="rev two"')
+    BAD="IA1|A|SUP-1|01|$L300|desc two|rev two" BAD_ERR="name is longer than 128 characters"
+}
+# An identifier that another item holds in the context fails, and so does its repetition.
+row_identifiers_same_bad() {
+    COVERS=("SAME BAD IDENTIFIER")
+    ARGS=(-m=IDENTIFIERS) CFG=$ID_CFG FAILS=2
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc'
+    LINES=('I-1|A|S-1|01|n|d' 'I-2|A|S-1|01|n|d' 'I-2|A|S-1|01|n|d')
+}
+
+ROWS=(items_same_item items_repeat items_same_as_previous release_same_item identifiers_same identifiers_same_bad)
+
+# ---- the statuses of the sources against the rows ----------------------------------------------
+check_covered() {
+    local covered="" row s missing=""
+    for row in "${ROWS[@]}"; do
+        row_defaults
+        "row_$row"
+        for s in "${COVERS[@]}"; do covered="$covered|$s|"; done
+    done
+    while IFS= read -r s; do
+        s=${s#\"}
+        s=${s%\"}
+        s=${s%% - *}
+        [[ $covered == *"|$s|"* ]] || missing="$missing [$s]"
+    done < <(cat "$NUV_SOURCE_DIR"/nuv_upl/*.cpp | grep -oE '"SAME [^"]*"' | sed 's/ - .*"$/"/' | sort -u)
+    [ -z "$missing" ] || fail "line memories of the sources that no row covers:$missing"
+}
+
+# ---- running a row -------------------------------------------------------------------------------
+# A copy of the row's site: fresh_copy.
+fresh_copy() { rm -rf "$QV_DATA"; cp -a "$RDIR/template" "$QV_DATA"; }
+data_file() { { printf '%s\n' "$HEAD"; printf '%s\n' "$@"; } > "$FILE"; }
+# probe FORM: the probe's output in FORM.probe, every line WANT_LIST names in it.
+probe_form() {
+    local form=$1 w
+    shift
+    "$PROBE" > "$form.probe"
+    for w in "$@"; do
+        grep -qxF -- "$w" "$form.probe" || { cat "$form.probe" >&2; fail "$ROW ($form): '$w' not on the site"; }
+    done
+}
+run_forms() {
+    local i
+    # one: the whole file in one run
+    fresh_copy
+    FILE=one.txt data_file "${LINES[@]}"
+    upload "${ARGS[@]}" -i=one.txt -cfg=row.cfg
+    [ ! -f one.rep ] || { cat one.log >&2; fail "$ROW (one): a line failed"; }
+    probe_form one "${WANT[@]}"
+    # chain: -batch_size=1
+    fresh_copy
+    FILE=chain.txt data_file "${LINES[@]}"
+    batches "${ARGS[@]}" -i=chain.txt -cfg=row.cfg -batch_size=1
+    ! compgen -G 'chain*.rep' >/dev/null || { cat chain*.log >&2; fail "$ROW (chain): a line failed"; }
+    probe_form chain "${WANT[@]}"
+    diff -u one.probe chain.probe >&2 || fail "$ROW: one run and a chain leave other sites"
+    # lines: each line its own file
+    fresh_copy
+    for i in "${!LINES[@]}"; do
+        FILE="line$i.txt" data_file "${LINES[i]}"
+        upload "${ARGS[@]}" -i="line$i.txt" -cfg=row.cfg
+        [ ! -f "line$i.rep" ] || { cat "line$i.log" >&2; fail "$ROW (lines): line $i failed"; }
+    done
+    if [ -n "$SPLIT" ]; then
+        probe_form lines "${WANT_LINES[@]}"
+    else
+        probe_form lines "${WANT[@]}"
+        diff -u one.probe lines.probe >&2 || fail "$ROW: one run and the lines one by one leave other sites"
+    fi
+}
+# The second line with its refused value: its row, its error, its repeat line.
+run_bad() {
+    fresh_copy
+    FILE=bad.txt data_file "${LINES[0]}" "$BAD"
+    upload "${ARGS[@]}" -i=bad.txt -cfg=row.cfg
+    [ -f bad.rep ] || { cat bad.log >&2; fail "$ROW (bad): no repeat file"; }
+    printf '%s\n%s\n' "$HEAD" "$BAD" > bad.want
+    expect_rep bad.rep bad.want
+    rows_are_failed bad.log 3
+    grep -F 'ERROR (' bad.log | grep_all -qF -- "$BAD_ERR" || { cat bad.log >&2; fail "$ROW (bad): no error naming '$BAD_ERR'"; }
+}
+# A row of data line N of a log (its first row or one under it) holds a failure: rows_are_failed LOG N.
+rows_are_failed() {
+    local rows
+    rows=$(awk -v n="($(printf '%04d' "$2"))" '/^\([0-9][0-9][0-9][0-9]\)/ {m = index($0, n) == 1} /^(\([0-9][0-9][0-9][0-9]\)|      )\[[0-9][0-9][0-9][0-9]\]/ && m' "$1")
+    [ -n "$rows" ] || { cat "$1" >&2; fail "$ROW: no row of line $2"; }
+    grep -Eq 'FAIL|Fail|Error|SAME BAD' <<<"$rows" || { cat "$1" >&2; fail "$ROW: no row of line $2 is a failure's: $rows"; }
+}
+# A "SAME BAD ..." row: its FAILS failing lines each with a row, an error, a counted failure and a
+# line in the repeat file.
+run_fails() {
+    local n=${#LINES[@]} i errors
+    fresh_copy
+    FILE=fails.txt data_file "${LINES[@]}"
+    upload "${ARGS[@]}" -i=fails.txt -cfg=row.cfg
+    [ -f fails.rep ] || { cat fails.log >&2; fail "$ROW: no repeat file"; }
+    [ "$(grep -vc '^!' fails.rep)" -eq "$FAILS" ] || { cat fails.rep >&2; fail "$ROW: $FAILS lines in the repeat file expected"; }
+    for ((i = n + 2 - FAILS; i <= n + 1; i++)); do rows_are_failed fails.log "$i"; done
+    grep_all -qF "${COVERS[0]}" < fails.log || { cat fails.log >&2; fail "$ROW: no '${COVERS[0]}'"; }
+    errors=$(awk '/^Finished with \[[0-9]+\] error/ {print substr($3, 2) + 0}' fails.log)
+    [ "${errors:-0}" -ge "$FAILS" ] || { cat fails.log >&2; fail "$ROW: $FAILS errors expected, $errors"; }
+    [ "$(failed_total fails.log)" -eq "$FAILS" ] ||
+        { cat fails.log >&2; fail "$ROW: the summary counts $(failed_total fails.log) failures, $FAILS lines failed"; }
+}
+run_row() {
+    ROW=$1
+    row_defaults
+    "row_$ROW"
+    RDIR="$WORK/$ROW"
+    mkdir -p "$RDIR"
+    cd "$RDIR"
+    export QV_DATA="$RDIR/site"
+    cp -a "$WORK/base_site" "$QV_DATA"
+    printf '%s' "$CFG" > row.cfg
+    "$PREP"
+    mv "$QV_DATA" "$RDIR/template"
+    if [ -n "$FAILS" ]; then
+        run_fails
+    else
+        run_forms
+        [ -z "$BAD" ] || run_bad
+    fi
+    rm -rf "$RDIR"
+    cd "$WORK"
+}
+
+for row in ${LINE_MEMORY_ROWS:-${ROWS[*]}}; do run_row "$row"; done
+check_covered
