@@ -518,6 +518,32 @@ static int fl_level_action(const NUV_UPL_FL_folder_data_t *pfd, int iStatus, int
     return pfd->iFolderUpdate && iReUse != 1 ? FL_LEVEL_UPDATE : FL_LEVEL_FOUND;
 }
 
+// The level's current folder updated with the line's values, a step of its own (a refused value
+// undoes the line); iNumber numbers the folder among several, 0 for one. 1 when the update failed.
+static int fl_update_found(NUV_UPL_FL_folder_data_t *pfd, int iNumber)
+{
+    char szFailed[64];
+    if (iNumber > 0)
+        NUV_STR_format(szFailed, "FOLDER %d UPDATE FAILED", iNumber);
+    else
+        NUV_STR_format(szFailed, "FOLDER UPDATE FAILED");
+    fl_step_begin(szFailed, &giFoldersUpdateFailed);
+    const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+    NUV_UPL_step_end();
+    if (iUpdate != 0) {
+        fl_status(szFailed);
+        giFoldersUpdateFailed++;
+        return 1;
+    }
+    if (iNumber > 0)
+        NUV_STR_format(gszMsg, "FOLDER %d UPDATED", iNumber);
+    else
+        NUV_STR_format(gszMsg, "FOLDER UPDATED");
+    fl_change(gszMsg);
+    giFoldersUpdated++;
+    return 0;
+}
+
 // A new folder is made and filed into its parent as one: a markpoint placed before it is rolled back
 // when the folder cannot be filed (its parent locked by another run, or not writable), so that the
 // failed line leaves no folder behind that nobody can reach and a rerun would make again. A markpoint
@@ -634,29 +660,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
                 NUV_UPL_write_line();
                 NUV_UPL_FL_write_folder_data_for_folder(pfd->tCurrentFolder);
             }
-            if (iMany)
-                NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
-            else
-                NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
-            fl_step_begin(gszMsg, &giFoldersUpdateFailed);
-            const int iUpdate = NUV_UPL_FL_update_folder(pfd);
-            NUV_UPL_step_end();
-            if (iUpdate != 0) {
-                if (iMany)
-                    NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
-                else
-                    NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
-                fl_status(gszMsg);
-                giFoldersUpdateFailed++;
-                iFailures++;
-            } else {
-                if (iMany)
-                    NUV_STR_format(gszMsg, "FOLDER %d UPDATED", i + 1);
-                else
-                    NUV_STR_format(gszMsg, "FOLDER UPDATED");
-                fl_change(gszMsg);
-                giFoldersUpdated++;
-            }
+            iFailures += fl_update_found(pfd, iMany ? i + 1 : 0);
             iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
             if (iStatus != 0) iFailures++;
         }
@@ -1141,6 +1145,27 @@ static int fl_levels_looked_up_again(const NUV_UPL_FL_folder_data_t *pfdTop, int
     return (pfdTop->iFoundFoldersCount > 0 || iTopNew) && !iSameTopValues;
 }
 
+// A line with the folder values of the line before is spared the walk, not its own values: every
+// level the walk keeps, whose update switch is on, has its folders updated with them as found
+// folders are. 0, or -1 when a value was refused (the line is undone).
+static int fl_update_kept_levels(void)
+{
+    if (pfdChildFolderData == NULL || pfdChildFolderData == &fdTopFolderData) return 0;
+    std::vector<NUV_UPL_FL_folder_data_t *> vLevels(1, &fdFolderData);
+    vLevels.insert(vLevels.end(), gvLevelRecords.begin(), gvLevelRecords.end());
+    for (NUV_UPL_FL_folder_data_t *pfd : vLevels) {
+        if (!pfd->iFolderUpdate || pfd->iProcessingFolders == 0) continue;
+        const int iMany = pfd->iFoundFoldersCount > 1;
+        for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
+            pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+            fl_update_found(pfd, iMany ? i + 1 : 0);
+            if (giLineRefused) return -1;
+        }
+        if (pfd == pfdChildFolderData) break;
+    }
+    return 0;
+}
+
 static void fl_resolve_first_level(void)
 {
     NUV_FREE(fdFolderData.pszObjTypeCode);
@@ -1243,6 +1268,13 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             fdFolderData.iFoundFoldersCount = 0;
             fdFolderData.iProcessingFolders = 1;
             fl_resolve_first_level();
+        } else if (fl_update_kept_levels() != 0) {
+            if (iFoldersMode)
+                NUV_UPL_write_line();
+            else
+                giWriteLineDisabled = giStoreValueDisabled = 0;
+            *gpiOutputIndent = iIndentAtStart;
+            return -1;
         }
     }
     if (!iFoldersMode) giStoreValueDisabled = 0;
