@@ -204,6 +204,29 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     return iFailures + g;
 }
 
+// A found project updated with the line's values (UPDATE PROJECTS): locked, its details set in a step
+// of their own (a value refused fails the update), unlocked. A lock that fails marks the project bad
+// for the lines after.
+static int pj_update_found(NUV_UPL_project_data_t *ppd)
+{
+    const tag_t tProject = ppd->t_project_tag;
+    const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
+    if (iLock != 0) {
+        gpmProjectMemory.giPreviousProjectFailed = 1;
+        pj_status("PROJ UPDATE Failed");
+        giProjectsUpdateFailed++;
+        NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
+        return iLock;
+    }
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "PROJ UPDATE Failed",
+                       &giProjectsUpdateFailed);
+    const int iResult = NUV_UPL_project_set_details(ppd);
+    NUV_UPL_step_end();
+    NUV_HDK_CALL(ENT_refresh(tProject, false));
+    gpmProjectMemory.giPreviousProjectFailed = 0;
+    return iResult;
+}
+
 int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_get");
@@ -212,33 +235,26 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     NUV_UPL_line_memory(&gpmProjectMemory, sizeof gpmProjectMemory);
     if (!NUV_UPL_line_after_undone() && strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
-        if (gpmProjectMemory.gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
         pj_status("SAME PROJECT");
-        return gpmProjectMemory.giPreviousProjectFailed ? -2 : -1;
+        if (gpmProjectMemory.giPreviousProjectFailed) {
+            if (ppd->t_project_tag != NULLTAG) pj_read_name_desc(ppd);
+            return -2;
+        }
+        /* the project of the line before spares the search, not the line's own values */
+        if (ppd->t_project_tag != NULLTAG && giUpdateProjects) {
+            const int iResult = pj_update_found(ppd);
+            if (iResult != 0) return iResult;
+        } else if (ppd->t_project_tag != NULLTAG) {
+            pj_read_name_desc(ppd);
+        }
+        return -1;
     }
     tag_t tProject = NULLTAG;
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
     NUV_STR_copy(gpmProjectMemory.gszPreviousProjectID, ppd->sz_project_id);
     gpmProjectMemory.gtPreviousProjectTag = tProject;
     ppd->t_project_tag = tProject;
-    if (tProject != NULLTAG && giUpdateProjects) {
-        const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
-        if (iLock != 0) {
-            gpmProjectMemory.giPreviousProjectFailed = 1;
-            pj_status("PROJ UPDATE Failed");
-            giProjectsUpdateFailed++;
-            NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
-            return iLock;
-        }
-        /* a value refused fails the project's update */
-        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
-                           "PROJ UPDATE Failed", &giProjectsUpdateFailed);
-        const int iResult = NUV_UPL_project_set_details(ppd);
-        NUV_UPL_step_end();
-        NUV_HDK_CALL(ENT_refresh(tProject, false));
-        gpmProjectMemory.giPreviousProjectFailed = 0;
-        return iResult;
-    }
+    if (tProject != NULLTAG && giUpdateProjects) return pj_update_found(ppd);
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
