@@ -607,8 +607,7 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     else
         NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
     p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
-    /* a found activity that is not updated takes none of the line's values and gets no form (the
-       line before's, not updated either, still gets its form and dataset) */
+    /* a found activity that is not updated takes none of the line's values and gets no form */
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
 }
 
@@ -737,12 +736,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
     if (p.eAction == ACT_FOUND) {
-        if (!p.iWrite && p.iSame) {
-            /* the line before's activity, left as it is, still takes the line's form and dataset */
-            NUV_UPL_clear_line();
-            act_form_and_dataset(ppdMfg);
-            return 0;
-        }
+        /* the line before's activity is the found one it stands for: not updated, it takes none of
+           the line's values, form or dataset, as the line alone would find it */
         if (!p.iWrite) {
             act_status("ACTIVITY FOUND");
             NUV_UPL_write_line();

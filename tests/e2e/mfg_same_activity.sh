@@ -4,6 +4,7 @@
 # operation shared by two processes gives its activity the second line's time in one run and in
 # batches of one line alike, and a value of the second line that refuses undoes that line. The
 # operation of the line before is taken the same way: updated, it gets the second line's values.
+# Not updated (UPDATE ACTIVITIES off), it is the found activity it stands for and takes no dataset.
 set -euo pipefail
 E2E_TAG=mfg_same_activity
 source "$(dirname "$0")/e2e_common.bash"
@@ -62,14 +63,29 @@ grep -E '^\(0003\)\[[0-9]{4}\] +MEActivity +Prep +UPDATE FAILED ' bad.log | grep
 expect_in bad.log "Activities       UPDATED          - Successfully: [0], 	Failed: [1]"
 printf '%s\nPR-2|A|P2|OP-1|A|O1||Prep|second|zz\n' "$header" > bad_expected.rep
 expect_rep bad.rep bad_expected.rep
-# 3. With UPDATE ACTIVITIES off the activity of the line before keeps its values, as one found
-#    does, and each line still adds its own dataset to it.
+# 3. With UPDATE ACTIVITIES off the activity of the line before is the found one it stands for: it
+#    keeps its values and takes no dataset of the second line (a found activity that is not updated
+#    gets none), in one run and in batches of one line alike; an operation shared by two processes
+#    alike.
 printf 'ACTIVITY DATASET TYPE = Text\n' > keep.cfg
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName\n' > keep.txt
 printf 'PR-3|A|OP-3|A|Mix|2.5|Mix notes\nPR-3|A|OP-3|A|Mix|7|Mix photos\n' >> keep.txt
-run_upload -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg
-expect_rc 0
-[ "$(attr_of MEActivity Mix time)" = 2.5 ] || { dump MEActivity >&2; fail "Mix took the second line's time"; }
-[ "$(attr_of MEActivity Mix contents | joined_matches 'Dataset "[^"]*"')" = 'Dataset "Mix notes",Dataset "Mix photos"' ] ||
-    { dump MEActivity >&2; fail "Mix's datasets"; }
+printf 'PR-4|A|OP-4|A|Stir|2.5|Stir notes\nPR-5|A|OP-4|A|Stir|7|Stir photos\n' >> keep.txt
+for run in whole batches; do
+    export QV_DATA="$WORK/site_keep_$run"
+    make_site
+    if [ "$run" = whole ]; then
+        run_upload -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg
+        expect_rc 0
+    else
+        batches -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg -batch_size=1
+    fi
+    for act in Mix Stir; do
+        [ "$(attr_of MEActivity $act time)" = 2.5 ] || { dump MEActivity >&2; fail "$run: $act took the second line's time"; }
+        [ "$(attr_of MEActivity $act contents | joined_matches 'Dataset "[^"]*"')" = "Dataset \"$act notes\"" ] ||
+            { dump MEActivity >&2; fail "$run: $act's datasets"; }
+    done
+    [ "$(count_class Dataset)" = 2 ] || { dump Dataset >&2; fail "$run: a dataset of a second line was made"; }
+    ! ls keep*.rep >/dev/null 2>&1 || fail "$run: a repeat file"
+done
 echo "mfg_same_activity: ok"
