@@ -602,12 +602,16 @@ printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\nFOLDER PATH UPDATE OPTION = LA
 printf '!|FolderPath|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_last.txt
 runs fl_last -m=FOLDERS -cfg=fl_last.cfg
 expect_in fl_last.log "FOLDER PATH UPDATE OPTION is OFF"
-# a line with the folder values of the line before looks up neither its folders nor the top folder
+# a line with the folder values of the line before looks its folders up no more, but writes its own
+# values on them as on found folders: a bad one refuses the line, which writes nothing
 printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n' > fl_same.cfg
-printf '!|Folder|FolderType|FL:f_whole|TOP_FL:f_whole\nFd|Folder|5|6\nFd|Folder|nan|nan\n' > fl_same.txt
-runs fl_same -m=FOLDERS -cfg=fl_same.cfg
+printf '!|Folder|FolderType|FL:f_whole|TOP_FL:f_whole\nFd|Folder|5|6\nFd|Folder|nan|6\n' > fl_same.txt
+run_upload -i=fl_same.txt -m=FOLDERS -cfg=fl_same.cfg
+expect_rc 0
+expect_rep fl_same.rep <(sed -n '1p;3p' fl_same.txt)
+expect_in fl_same.log "'nan' is not an integer for 'f_whole'"
 [ "$(attr_of Folder Fd f_whole)/$(attr_of Folder Imports f_whole)" = 5/6 ] ||
-    { dump Folder; fail "the first line's values, kept by the second"; }
+    { dump Folder; fail "the refused line wrote its values"; }
 # below a top folder the line makes, a level not in it is still searched for anywhere and found
 printf 'TOP FOLDER = Fresh\n' > fl_fresh.cfg
 printf '!|Folder|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_fresh.txt
