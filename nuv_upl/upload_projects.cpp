@@ -155,7 +155,7 @@ int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd)
     return 0;
 }
 
-int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
+int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd, int iSame)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_set_details");
     int iFailures = 0, iChanges = 0;
@@ -198,7 +198,7 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     } else if (iChanges > 0) {
         pj_change("PROJ UPDATED");
         giProjectsUpdated++;
-    } else {
+    } else if (!iSame) {
         pj_status("PROJECT FOUND");
     }
     return iFailures + g;
@@ -206,8 +206,9 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
 
 // A found project updated with the line's values (UPDATE PROJECTS): locked, its details set in a step
 // of their own (a value refused fails the update), unlocked. A lock that fails marks the project bad
-// for the lines after.
-static int pj_update_found(NUV_UPL_project_data_t *ppd)
+// for the lines after. The project of the line before (iSame) has its word already: an update that
+// changes nothing adds none.
+static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
 {
     const tag_t tProject = ppd->t_project_tag;
     const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
@@ -220,7 +221,7 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd)
     }
     NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "PROJ UPDATE Failed",
                        &giProjectsUpdateFailed);
-    const int iResult = NUV_UPL_project_set_details(ppd);
+    const int iResult = NUV_UPL_project_set_details(ppd, iSame);
     NUV_UPL_step_end();
     NUV_HDK_CALL(ENT_refresh(tProject, false));
     gpmProjectMemory.giPreviousProjectFailed = 0;
@@ -242,7 +243,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         }
         /* the project of the line before spares the search, not the line's own values */
         if (ppd->t_project_tag != NULLTAG && giUpdateProjects) {
-            const int iResult = pj_update_found(ppd);
+            const int iResult = pj_update_found(ppd, 1);
             if (iResult != 0) return iResult;
         } else if (ppd->t_project_tag != NULLTAG) {
             pj_read_name_desc(ppd);
@@ -254,7 +255,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     NUV_STR_copy(gpmProjectMemory.gszPreviousProjectID, ppd->sz_project_id);
     gpmProjectMemory.gtPreviousProjectTag = tProject;
     ppd->t_project_tag = tProject;
-    if (tProject != NULLTAG && giUpdateProjects) return pj_update_found(ppd);
+    if (tProject != NULLTAG && giUpdateProjects) return pj_update_found(ppd, 0);
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
