@@ -629,6 +629,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         }
         if (gvmVexorinMemory.iLastClassFailed) {
             vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_APPEND);
+            giVexorinNotFound++; /* counted as the failure it repeats */
             /* the repeated line fails too, so that it reaches the repeat file */
             NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
             NUV_UPL_store_error(gszMsg);

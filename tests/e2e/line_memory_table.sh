@@ -144,6 +144,128 @@ row_identifiers_same_bad() {
 
 ROWS=(items_same_item items_repeat items_same_as_previous release_same_item identifiers_same identifiers_same_bad)
 
+# ---- datasets, folders, projects, MFG, classes, the item and revision of other modes -------------
+# The dataset of the line before: its relation columns, description and DSET: values are written as
+# on a found dataset; the second file goes into it too (the lines of one dataset build it together),
+# where a line alone replaces nothing either and adds its file the same way.
+prep_files() { mkdir -p in; echo hello > in/a.txt; echo bye > in/b.txt; make_items DI1:A; }
+probe_dataset() {
+    values Dataset object_name Ds1 object_desc ds_whole
+    echo "weights $(dump ORDA_custom | awk '$1 == "weight" {print $3}' | paste -sd, -)"
+    echo "files $(attr_of Dataset Ds1 ref_objects | grep -o OrdaFile | wc -l)"
+}
+row_datasets_same() {
+    COVERS=("SAME DATASET")
+    ARGS=(-m=DATASETS) PREP=prep_files PROBE=probe_dataset
+    CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\nRELATION NAME = ORDA_custom\n'
+    HEAD='!|ItemID|RevID|DsetName|DsetDesc|File|DSET:ds_whole|ORDA_custom:weight'
+    LINES=('DI1|A|Ds1|desc1|in/a.txt|1|5' 'DI1|A|Ds1|desc2|in/b.txt|3|9')
+    WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'weights 9' 'files 2')
+    BAD='DI1|A|Ds1|desc2|in/b.txt|nan|9' BAD_ERR="'nan' is not an integer"
+}
+# The item and revision of the line before in a mode that looks them up through the item step
+# (DATASETS here; IDENTIFIERS, VEXORIN, FORMS and PROJECTS alike): the line's item and revision
+# values are written, a name too long refused.
+probe_item_rev() { values Item item_id DI2 object_name object_desc; values ItemRevision item_revision_id C object_desc; }
+row_datasets_same_item_rev() {
+    ARGS=(-m=DATASETS) PROBE=probe_item_rev
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nCREATE DATASET = ON\nDATASET TYPE = Text\n'
+    HEAD='!|ItemID|RevID|Name|I:object_desc|R:object_desc|DsetName'
+    LINES=('DI2|C|n1|d1|r1|S1' 'DI2|C|n2|d2|r2|S2')
+    WANT=('Item DI2 object_name="n2" object_desc="d2"' 'ItemRevision C object_desc="r2"')
+    BAD="DI2|C|$L300|d2|r2|S2" BAD_ERR="is too long, with 300 chars"
+}
+# The folder values of the line before: the folders the walk keeps are updated with the line's
+# values as found folders are (the description is a new folder's: found, it keeps the first). The
+# walk's own re-use of a level's folders under a further parent folder ("SAME FOLDER", "SAME
+# FOLDERS") stays within one line, whose values the level took under the first parent.
+prep_v() { make_items V1:A V2:A; }
+probe_folder() { values Folder object_name Fd f_whole object_desc; }
+row_folders_same() {
+    COVERS=("SAME FOLDER DATA" "SAME FOLDER" "SAME FOLDERS")
+    ARGS=(-m=FOLDERS) PREP=prep_v PROBE=probe_folder
+    CFG=$'FOLDER CREATE = ON\nFOLDER UPDATE = ON\n'
+    HEAD='!|Folder|FolderType|FolderDesc|FL:f_whole|ItemID'
+    LINES=('Fd|Folder|d1|5|V1' 'Fd|Folder|d2|7|V2')
+    WANT=('Folder Fd f_whole=7 object_desc="d1"')
+    BAD='Fd|Folder|d2|nan|V2' BAD_ERR="'nan' is not an integer"
+}
+# The project of the line before, with UPDATE PROJECTS: its name, description and colon values.
+probe_project() { values Project project_id PJ1 project_name project_desc is_active; }
+PJ_CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+row_projects_same() {
+    COVERS=("SAME PROJECT")
+    ARGS=(-m=PROJECTS) PROBE=probe_project CFG=$PJ_CFG
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:is_active|ItemID|RevID'
+    LINES=('PJ1|Alpha|desc one|true|I1|A' 'PJ1|Alpha2|desc two|true|I2|A')
+    WANT=('Project PJ1 project_name="Alpha2" project_desc="desc two" is_active=true')
+    BAD='PJ1|Alpha2|desc two|maybe|I2|A' BAD_ERR="'maybe' is not a logical value"
+}
+# A project not found (CREATE PROJECTS off) is reported and made by no form; its repetition alike.
+row_projects_same_bad() {
+    COVERS=("SAME BAD PROJECT")
+    ARGS=(-m=PROJECTS) CFG=$'UPDATE PROJECTS = ON\n' PROBE=probe_projects
+    HEAD='!|ProjID|ProjName'
+    LINES=('PJX|n1' 'PJX|n2')
+    WANT=('projects 0')
+}
+probe_projects() { echo "projects $(dump_lines Project 'project_id = "PJX"')"; }
+# The process, operation and work area of the line before, updated: the line's own values.
+probe_mfg() {
+    values MEProcess item_id PR-1 p_whole
+    values MEOPRevision object_name OP-1 or_whole
+    echo "work areas $(count_class MEWorkarea)"
+}
+MFG_CFG=$'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OPERATIONS = ON\nUPDATE OEPRATION REVS = ON\nUPDATE WORKAREAS = ON\n'
+row_mfg_same() {
+    COVERS=("SAME PROCESS/REV" "SAME WORKAREA/REV")
+    ARGS=(-m=MFG -bf=parent_child) PROBE=probe_mfg CFG=$MFG_CFG
+    HEAD='!|ProcID|ProcRevID|MEPR:p_whole|OpID|OpRevID|MEOPREV:or_whole|WorkID|WorkRevID'
+    LINES=('PR-1|A|1|OP-1|A|1|WA-1|A' 'PR-1|A|2|OP-1|A|2|WA-1|A')
+    WANT=('MEProcess PR-1 p_whole=2' 'MEOPRevision OP-1 or_whole=2' 'work areas 1')
+    BAD='PR-1|A|nan|OP-1|A|2|WA-1|A' BAD_ERR="'nan' is not an integer"
+}
+# The activity of the line before (another process, one operation), not updated: the found one it
+# stands for, without the second line's values, form or dataset, in every form.
+probe_activity() {
+    values MEActivity object_name Mix time
+    echo "contents $(attr_of MEActivity Mix contents | joined_matches '\(GenericForm\|Dataset\) "[^"]*"')"
+}
+row_mfg_same_activity() {
+    ARGS=(-m=MFG -bf=parent_child) PROBE=probe_activity
+    CFG=$'ACTIVITY DATASET TYPE = Text\nACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName|FormName'
+    LINES=('PR-1|A|OP-1|A|Mix|2.5|n1|f1' 'PR-2|A|OP-1|A|Mix|7|n2|f2')
+    WANT=('MEActivity Mix time=2.5' 'contents GenericForm "f1",Dataset "n1"')
+}
+# An activity of a type that does not exist fails, and so does its repetition.
+row_mfg_same_bad_activity() {
+    COVERS=("SAME BAD ACTIVITY")
+    ARGS=(-m=MFG -bf=parent_child) FAILS=2
+    HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActType'
+    LINES=('PR-1|A|OP-1|A|Mix|NoSuchType' 'PR-1|A|OP-1|A|Mix|NoSuchType')
+}
+# The class of the line before: its lookup is spared, each line's classification written.
+prep_vexorin() { make_items CL-1:A CL-2:A; }
+probe_vexorin() { dump TaxoObject | awk '$1 == "attr_values" {sub(/^ *attr_values = /, ""); print}' | sort; }
+row_vexorin_same_class() {
+    COVERS=("SAME CLASS")
+    ARGS=(-m=VEXORIN) PREP=prep_vexorin PROBE=probe_vexorin
+    CFG=$'VEXORIN CREATE TXO = ON\n'
+    HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1002'
+    LINES=('CL-1|A|100100|b1' 'CL-2|A|100100|b2')
+    WANT=('["b1"]' '["b2"]')
+}
+# A class that does not exist fails, and so does its repetition.
+row_vexorin_same_bad_class() {
+    COVERS=("SAME BAD CLASS")
+    ARGS=(-m=VEXORIN) PREP=prep_vexorin CFG=$'VEXORIN CREATE TXO = ON\n' FAILS=2
+    HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1002'
+    LINES=('CL-1|A|999999|b1' 'CL-2|A|999999|b2')
+}
+ROWS+=(datasets_same datasets_same_item_rev folders_same projects_same projects_same_bad mfg_same mfg_same_activity
+    mfg_same_bad_activity vexorin_same_class vexorin_same_bad_class)
+
 # ---- the statuses of the sources against the rows ----------------------------------------------
 check_covered() {
     local covered="" row s missing=""
@@ -219,7 +341,7 @@ rows_are_failed() {
     local rows
     rows=$(awk -v n="($(printf '%04d' "$2"))" '/^\([0-9][0-9][0-9][0-9]\)/ {m = index($0, n) == 1} /^(\([0-9][0-9][0-9][0-9]\)|      )\[[0-9][0-9][0-9][0-9]\]/ && m' "$1")
     [ -n "$rows" ] || { cat "$1" >&2; fail "$ROW: no row of line $2"; }
-    grep -Eq 'FAIL|Fail|Error|SAME BAD' <<<"$rows" || { cat "$1" >&2; fail "$ROW: no row of line $2 is a failure's: $rows"; }
+    grep -Eq 'FAIL|Fail|Error|SAME BAD|\(Errno [0-9]+\)' <<<"$rows" || { cat "$1" >&2; fail "$ROW: no row of line $2 is a failure's: $rows"; }
 }
 # A "SAME BAD ..." row: its FAILS failing lines each with a row, an error, a counted failure and a
 # line in the repeat file.
