@@ -389,6 +389,15 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 /* A module's memory that needs more than a copy: pfnSave at each line's start, pfnRestore when the
  * line is undone, pfnKeep when it is kept. */
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
+/* What a module's memory of the line before keeps of that line's failure: the count it raised and
+ * whether it stored an error. A line that repeats the failed object ("SAME BAD ...") fails as that
+ * line did, without its lookup: the same count raised, an error stored when that line stored one. */
+typedef struct NUV_UPL_failure_memory_s {
+    int *piCount;
+    int iError;
+} NUV_UPL_failure_memory_t;
+void NUV_UPL_failure_remember(NUV_UPL_failure_memory_t *pfm, int *piCount, int iError);
+void NUV_UPL_failure_repeat(const NUV_UPL_failure_memory_t *pfm, const char *pszError);
 /* 1 while the line being run comes right after one that was undone. The memory put back is that
  * of the line before the undone one, which the file kept apart from this one: a module that takes
  * a line as the same as the one before by its memory takes none as such now. */

@@ -316,6 +316,18 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize)
     }
 }
 
+void NUV_UPL_failure_remember(NUV_UPL_failure_memory_t *pfm, int *piCount, int iError)
+{
+    pfm->piCount = piCount;
+    pfm->iError = iError;
+}
+
+void NUV_UPL_failure_repeat(const NUV_UPL_failure_memory_t *pfm, const char *pszError)
+{
+    if (pfm->piCount != NULL) (*pfm->piCount)++;
+    if (pfm->iError) NUV_UPL_store_error(pszError);
+}
+
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void))
 {
     for (const line_hooks_t &h : s_vHooks)

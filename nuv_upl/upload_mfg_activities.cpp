@@ -22,9 +22,9 @@ typedef struct act_memory_s {
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
     tag_t tLastActivityTag;
-    int *piLastFailCount; // the count the line before's failure raised: its repetition raises it too
+    NUV_UPL_failure_memory_t fmLastFailure; // how the line before's activity failed, when it did
 } act_memory_t;
-static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, NULL};
+static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
@@ -526,7 +526,7 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
 {
     act_status(pszStatus);
     (*piCount)++;
-    gamActivityMemory.piLastFailCount = piCount;
+    NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, piCount, 1);
     NUV_UPL_write_line();
     return iResult;
 }
@@ -696,9 +696,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         act_status("SAME BAD ACTIVITY");
-        if (gamActivityMemory.piLastFailCount != NULL) (*gamActivityMemory.piLastFailCount)++;
         NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_failure_repeat(&gamActivityMemory.fmLastFailure, gszMsg);
         NUV_UPL_write_line();
         return -1;
     }
@@ -708,7 +707,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
         NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
         gamActivityMemory.tLastActivityTag = NULLTAG;
-        gamActivityMemory.piLastFailCount = NULL;
+        NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, NULL, 0);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
@@ -777,7 +776,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
-        gamActivityMemory.piLastFailCount = &giActivitiesNotFound;
+        NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, &giActivitiesNotFound, 0);
         NUV_UPL_write_line();
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;

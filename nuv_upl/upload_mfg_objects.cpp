@@ -141,6 +141,7 @@ typedef struct mfg_last_s {
     tag_t tItem;
     tag_t tRev;
     int iFailed;
+    NUV_UPL_failure_memory_t fmFailure; // how it failed, when it did
 } mfg_last_t;
 
 // The counters of one summary row pair (item or revision).
@@ -379,6 +380,7 @@ static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCoun
 {
     const int iCode = retcode;
     pLast->iFailed = 1;
+    NUV_UPL_failure_remember(&pLast->fmFailure, piCount, 1);
     if (pszStatus != NULL) mfg_status(pszStatus);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
@@ -394,6 +396,7 @@ static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
     pLast->iFailed = 1;
+    NUV_UPL_failure_remember(&pLast->fmFailure, piCount, 1);
     NUV_UPL_write_line();
     return iCode != 0 ? iCode : -1;
 }
@@ -433,6 +436,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cRev.piNotFound)++;
         pLast->iFailed = 1;
+        NUV_UPL_failure_remember(&pLast->fmFailure, k->cRev.piNotFound, 0);
         NUV_UPL_write_line();
         return -3;
     }
@@ -471,6 +475,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cItem.piNotFound)++;
         pLast->iFailed = 1;
+        NUV_UPL_failure_remember(&pLast->fmFailure, k->cItem.piNotFound, 0);
         NUV_UPL_write_line();
         return -3;
     }
@@ -631,7 +636,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         if (pLast->iFailed) {
             mfg_status(k->pszSameBad);
             NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_failure_repeat(&pLast->fmFailure, gszMsg);
             NUV_UPL_write_line();
             NUV_TRACE_LEAVE_AS(k->lv.pszSameBad);
             return -2;
@@ -659,6 +664,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_UPL_store_error(gszMsg);
         (*k->cItem.piNotFound)++;
         pLast->iFailed = 1;
+        NUV_UPL_failure_remember(&pLast->fmFailure, k->cItem.piNotFound, 1);
         NUV_UPL_write_line();
         return -3;
     }

@@ -46,8 +46,9 @@ typedef struct pj_memory_s {
     char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
     tag_t gtPreviousProjectTag;
     int giPreviousProjectFailed;
+    NUV_UPL_failure_memory_t fmFailure; // how it failed, when it did
 } pj_memory_t;
-static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0};
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0, {NULL, 0}};
 
 // The projects of the last project list read whole, found again for the same list on a later line.
 // A line that is undone drops it: the projects it names may be of that line.
@@ -214,6 +215,7 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
     if (iLock != 0) {
         gpmProjectMemory.giPreviousProjectFailed = 1;
+        NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsUpdateFailed, 1);
         pj_status("PROJ UPDATE Failed");
         giProjectsUpdateFailed++;
         NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
@@ -239,6 +241,8 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         pj_status("SAME PROJECT");
         if (gpmProjectMemory.giPreviousProjectFailed) {
             if (ppd->t_project_tag != NULLTAG) pj_read_name_desc(ppd);
+            NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
+            NUV_UPL_failure_repeat(&gpmProjectMemory.fmFailure, gszMsg);
             return -2;
         }
         /* the project of the line before spares the search, not the line's own values */
@@ -269,7 +273,10 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
         gpmProjectMemory.giPreviousProjectFailed = r != 0;
-        if (r != 0) return -3;
+        if (r != 0) {
+            NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsCreateFailed, 1);
+            return -3;
+        }
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
             NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
@@ -278,6 +285,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
     gpmProjectMemory.giPreviousProjectFailed = 1;
+    NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsNotFound, 0);
     return -3;
 }
 

@@ -225,6 +225,16 @@ row_mfg_same() {
     WANT=('MEProcess PR-1 p_whole=2' 'MEOPRevision OP-1 or_whole=2' 'work areas 1')
     BAD='PR-1|A|nan|OP-1|A|2|WA-1|A' BAD_ERR="'nan' is not an integer"
 }
+# An operation not found (CREATE OPERATIONS off) is reported, counted and made by no form; its
+# repetition alike, as the line it repeats (no error where that line had none).
+probe_ops() { echo "ops $(count_class MEOP)"; }
+row_mfg_same_bad_op() {
+    COVERS=("SAME BAD OP/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE OPERATIONS = OFF\n' PROBE=probe_ops
+    HEAD='!|OpID|OpRevID'
+    LINES=('OPX|A' 'OPX|A')
+    WANT=('ops 0')
+}
 # The activity of the line before (another process, one operation), not updated: the found one it
 # stands for, without the second line's values, form or dataset, in every form.
 probe_activity() {
@@ -263,7 +273,7 @@ row_vexorin_same_bad_class() {
     HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1002'
     LINES=('CL-1|A|999999|b1' 'CL-2|A|999999|b2')
 }
-ROWS+=(datasets_same datasets_same_item_rev folders_same projects_same projects_same_bad mfg_same mfg_same_activity
+ROWS+=(datasets_same datasets_same_item_rev folders_same projects_same projects_same_bad mfg_same mfg_same_bad_op mfg_same_activity
     mfg_same_bad_activity vexorin_same_class vexorin_same_bad_class)
 
 # ---- the statuses of the sources against the rows ----------------------------------------------
