@@ -526,7 +526,7 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
             NUV_UPL_store_error(gszMsg);
         }
         if (!iNewItemIDCreate) NUV_UPL_write_line();
-    } else if (geMode != NUV_MODE_ITEMS) {
+    } else {
         /* The line before spares the lookup, not this line's own values: they are read and written
          * as the repeated line's, in every mode that looks up the line's item and revision here. */
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_NEW);

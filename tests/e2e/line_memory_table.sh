@@ -31,7 +31,8 @@ cat > site.json <<'JSON'
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
   {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
-  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]}]}
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
+  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv site base_site
@@ -255,6 +256,16 @@ row_mfg_same_bad_activity() {
     HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActType'
     LINES=('PR-1|A|OP-1|A|Mix|NoSuchType' 'PR-1|A|OP-1|A|Mix|NoSuchType')
 }
+# The collaboration context of the line before, kept by its name: its description and CC: values,
+# UPDATE CC on, are written as on a found one.
+probe_cc() { values CCObject object_name CC1 object_desc c_whole; }
+row_mfg_same_cc() {
+    ARGS=(-m=MFG -bf=parent_child) PROBE=probe_cc CFG=$'UPDATE CC = ON\nUPDATE SC = ON\n'
+    HEAD='!|CCName|CCDesc|CC:c_whole|SCName'
+    LINES=('CC1|d1|1|SC1' 'CC1|d2|2|SC1')
+    WANT=('CCObject CC1 object_desc="d2" c_whole=2')
+    BAD='CC1|d2|nan|SC1' BAD_ERR="'nan' is not an integer"
+}
 # The class of the line before: its lookup is spared, each line's classification written.
 prep_vexorin() { make_items CL-1:A CL-2:A; }
 probe_vexorin() { dump TaxoObject | awk '$1 == "attr_values" {sub(/^ *attr_values = /, ""); print}' | sort; }
@@ -274,7 +285,7 @@ row_vexorin_same_bad_class() {
     LINES=('CL-1|A|999999|b1' 'CL-2|A|999999|b2')
 }
 ROWS+=(datasets_same datasets_same_item_rev folders_same projects_same projects_same_bad mfg_same mfg_same_bad_op mfg_same_activity
-    mfg_same_bad_activity vexorin_same_class vexorin_same_bad_class)
+    mfg_same_bad_activity mfg_same_cc vexorin_same_class vexorin_same_bad_class)
 
 # ---- the statuses of the sources against the rows ----------------------------------------------
 check_covered() {
