@@ -1166,6 +1166,36 @@ static int fl_update_kept_levels(void)
     return 0;
 }
 
+// Whether the header has a colon column of the object code.
+static int fl_header_has_code(const char *pszCode)
+{
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        if (strcmp(pcf->obj_type_code, pszCode) == 0) return 1;
+    }
+    return 0;
+}
+
+// The top folders of the line before, kept while the line's top-folder values stay the same, are
+// spared the search, not the line's TOP_FL: values: with their update switch on they take them as
+// found top folders do, on a row of their own. 0, or -1 when a value was refused (the line is undone).
+static int fl_update_kept_top(void)
+{
+    NUV_UPL_FL_folder_data_t *pfd = &fdTopFolderData;
+    if (!pfd->iFolderUpdate || pfd->iFoundFoldersCount == 0 || !fl_header_has_code("TOP_FL")) return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TOP FOLDER", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
+    const int iMany = pfd->iFoundFoldersCount > 1;
+    for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
+        pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+        fl_update_found(pfd, iMany ? i + 1 : 0);
+        if (giLineRefused) return -1;
+    }
+    NUV_UPL_write_line();
+    return 0;
+}
+
 static void fl_resolve_first_level(void)
 {
     NUV_FREE(fdFolderData.pszObjTypeCode);
@@ -1212,6 +1242,13 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             write_msg();
             logout_and_exit();
         }
+    } else if (fl_update_kept_top() != 0) {
+        if (iFoldersMode)
+            NUV_UPL_write_line();
+        else
+            giWriteLineDisabled = giStoreValueDisabled = 0;
+        *gpiOutputIndent = iIndentAtStart;
+        return -1;
     }
     NUV_UPL_FL_get_folder_data(&fdFolderData, &lGotFolderFields, &lGotSameFolderFields);
     iFirstTime = 0;

@@ -191,6 +191,17 @@ row_folders_same() {
     WANT=('Folder Fd f_whole=7 object_desc="d1"')
     BAD='Fd|Folder|d2|nan|V2' BAD_ERR="'nan' is not an integer"
 }
+# The top folder of the line before, kept while the top-folder values stay the same: its TOP_FL:
+# values, TOP FOLDER UPDATE on (FOLDER UPDATE's), are written as on the top folder found.
+probe_top() { values Folder object_name Imports f_whole; }
+row_folders_same_top() {
+    ARGS=(-m=FOLDERS) PREP=prep_v PROBE=probe_top
+    CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
+    HEAD='!|Folder|FolderType|TOP_FL:f_whole|ItemID'
+    LINES=('Fa|Folder|6|V1' 'Fb|Folder|8|V2')
+    WANT=('Folder Imports f_whole=8')
+    BAD='Fb|Folder|nan|V2' BAD_ERR="'nan' is not an integer"
+}
 # The project of the line before, with UPDATE PROJECTS: its name, description and colon values.
 probe_project() { values Project project_id PJ1 project_name project_desc is_active; }
 PJ_CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
@@ -284,7 +295,7 @@ row_vexorin_same_bad_class() {
     HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1002'
     LINES=('CL-1|A|999999|b1' 'CL-2|A|999999|b2')
 }
-ROWS+=(datasets_same datasets_same_item_rev folders_same projects_same projects_same_bad mfg_same mfg_same_bad_op mfg_same_activity
+ROWS+=(datasets_same datasets_same_item_rev folders_same folders_same_top projects_same projects_same_bad mfg_same mfg_same_bad_op mfg_same_activity
     mfg_same_bad_activity mfg_same_cc vexorin_same_class vexorin_same_bad_class)
 
 # ---- the statuses of the sources against the rows ----------------------------------------------
