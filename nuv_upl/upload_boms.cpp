@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
@@ -511,8 +512,22 @@ static int bom_update_key_refused(const NUV_UPL_item_data_t *pidParent, const NU
     return iRefused;
 }
 
-/* The child of the occurrence the line found, taken from its BOM line, gets the line's values.
- * Returns 1 when a value was refused (the line is then undone). */
+/* Whether the child of the occurrence found (id, its ids read) is the item the line names (and
+ * the revision, when the line gives one): a key without ChildID may find an occurrence of another
+ * child. Under BOM FIND OCC BY NAME AS ID the line names its child by the name the key matched. */
+static int bom_found_child_named(const NUV_UPL_item_data_t *pid)
+{
+    if (giBomFindOccByNameAsID) return 1;
+    if (strcasecmp(pid->ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0) return 0;
+    const char *pszRev = NUV_UPL_BOMS_value(fld_pos.ChildRev);
+    return pszRev[0] == '\0' || giBomUpdateAddOccurrences == 2 || pid->RevTag == NULLTAG ||
+           strcasecmp(pid->RevID, pszRev) == 0;
+}
+
+/* The child of the occurrence the line found, taken from its BOM line, gets the line's values
+ * when it is the child the line names; else the named child is looked up and gets them (its
+ * lookup's failure is the row's error). Returns 1 when a value was refused (the line is then
+ * undone). */
 static int bom_found_child_values(const NUV_UPL_item_data_t *pidChild, tag_t tLine)
 {
     bom_child_options();
@@ -528,6 +543,13 @@ static int bom_found_child_values(const NUV_UPL_item_data_t *pidChild, tag_t tLi
     if (id.RevTag != NULLTAG &&
         (PART_ask_rev_id(id.RevTag, id.RevID) != 0 || DSK_ask_object_type(id.RevTag, id.RevType) != 0))
         id.RevTag = NULLTAG;
+    if (!bom_found_child_named(&id)) {
+        /* the occurrence found keeps its child: the lookup fills a record of its own */
+        NUV_UPL_item_data_t idNamed = *pidChild;
+        int iResult = 0;
+        NUV_UPL_BOMS_child_step(&idNamed, &iResult);
+        return giLineRefused;
+    }
     giWriteLineDisabled = 1;
     NUV_UPL_BOMS_item_step_begin(id.ItemID);
     bom_write_child_values(&id);
@@ -783,10 +805,22 @@ int create_bom_parent_child(void)
     }
     gbmBomMemory.iLastLineHadChild = iHasChild;
 
-    if (strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") == 0 && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) &&
-        NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) {
+    /* a ChildID "*" is the pre-delete's "every child": with both pre-delete options it only
+       deletes; without them it names no child (the search would read it as any child, while a
+       new view's line would add an item "*"), and the line is refused */
+    if (strcmp(NUV_UPL_BOMS_value(fld_pos.ChildID), "*") == 0) {
+        if (NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteAttr) && NUV_UPL_BOMS_is_set(gpszBomUpdatePreDeleteValue)) {
+            NUV_UPL_write_line();
+            return 0;
+        }
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "*", NUV_UPL_STORE_ADD);
+        NUV_UPL_store_refusal("ChildID \"*\" names no child: it stands for every child only with BOM UPDATE PRE "
+                              "DELETE ATTR and BOM UPDATE PRE DELETE VALUE!");
+        NUV_UPL_BOMS_status("BAD CHILD", NUV_UPL_STORE_APPEND);
+        giBadChildren++;
+        giOccsCreateFailed++;
         NUV_UPL_write_line();
-        return 0;
+        return -1;
     }
     if (iUpdateMode && !gbmBomMemory.iBadParent && !giBomsBvrCreated && gbmBomMemory.idParent.BvrTag != NULLTAG) {
         iResult = NUV_UPL_refresh(gbmBomMemory.idParent.BvrTag, 1);
@@ -854,16 +888,8 @@ int create_bom_parent_child(void)
             }
             gbmBomMemory.sgtLockedBvr = gbmBomMemory.idParent.BvrTag;
         }
-        giWriteLineDisabled = 1;
-        NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(fld_pos.ChildID));
-        iResult = nuv_upl_bom_get_child(&gbmBomMemory.idChild);
-        giWriteLineDisabled = 0;
-        const int iBadChild = iResult != 0 || gbmBomMemory.idChild.ItemTag == NULLTAG;
-        NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBadChild, &giBadChildren);
-        NUV_UPL_step_end();
-        if (iBadChild) {
+        if (NUV_UPL_BOMS_child_step(&gbmBomMemory.idChild, &iResult)) {
             NUV_UPL_write_line();
-            giBadChildren++;
             giOccsCreateFailed++;
             return iResult;
         }

@@ -513,6 +513,7 @@ typedef struct bom_key_read_s {
     int iQuantity;  /* the attribute is the occurrence's quantity */
     tag_t tOccAttr; /* the occurrence's attribute that stores the value (NULLTAG: one of the line) */
     double dValue;  /* the number, or the logical as 1 or 0 */
+    int iFlagKeyed; /* a quantity of none: the key also asks for the flag "as required" */
 } bom_key_read_t;
 
 /* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
@@ -544,6 +545,22 @@ static int bom_key_number(int p, int iQuiet, int iWhole, double dMin, double *pd
     return 0;
 }
 
+/* Whether a column of the occurrence key asks for the flag "as required" (a BL:qty_as_required
+ * column reading true): the line's keys are read together, so that its quantity of none then
+ * finds the occurrence "as required" without a number, which is what the line's writes leave. */
+static int bom_key_asks_as_required(void)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    for (int k = 0; k < giBomsUpdateFieldCount; k++) {
+        const int p = gpiBomsUpdateFieldIds[k];
+        int iValue = 0;
+        if (!strcmp(bom_key_code(p), "BL") && !strcmp(gfdFieldData[p].szAttrName, "qty_as_required") &&
+            NUV_STR_to_logical(gaszFields[p], &iValue) == 0 && iValue)
+            return 1;
+    }
+    return 0;
+}
+
 /* Reads the value of column p (0: no column, an empty value) compared with the BOM-line attribute
  * iAttr of name pszAttr; iQuiet as for bom_key_number. 1 when the value is refused. */
 static int bom_key_read_value(int p, const char *pszAttr, int iAttr, int iQuiet, bom_key_read_t *pk)
@@ -563,6 +580,7 @@ static int bom_key_read_value(int p, const char *pszAttr, int iAttr, int iQuiet,
     }
     if (v[0] == '\0' || !strcmp(v, "NULL")) {
         pk->iKind = BOM_KEY_NONE;
+        pk->iFlagKeyed = pk->iQuantity && bom_key_asks_as_required();
     } else if (pk->iQuantity && NUV_UPL_bom_qty_as_required(p)) {
         pk->iKind = BOM_KEY_AS_REQUIRED;
     } else if (iLogical) {
@@ -639,7 +657,7 @@ static logical bom_key_read_matches(tag_t tBomLine, int iAttr, const bom_key_rea
     double dValue = 0.0;
     logical lNone = false;
     if (bom_line_stored(tBomLine, iAttr, pk, &dValue, &lNone) != 0) return false;
-    if (lNone && pk->iQuantity && (pk->iKind == BOM_KEY_NONE || pk->iKind == BOM_KEY_ANY))
+    if (lNone && pk->iQuantity && (pk->iKind == BOM_KEY_ANY || (pk->iKind == BOM_KEY_NONE && !pk->iFlagKeyed)))
         lNone = !bom_line_as_required(tBomLine);
     if (pk->iKind == BOM_KEY_NONE) return lNone;
     if (pk->iKind == BOM_KEY_ANY) return !lNone;
@@ -713,6 +731,20 @@ int NUV_UPL_BOMS_read_occurrence_key(void)
     return 0;
 }
 
+/* The text a BOM line shows for key column p (an I: or R: one through its item or revision), on
+ * the heap; NULL when none is read. */
+static char *bom_key_line_value(tag_t tBomLine, int p)
+{
+    NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
+    const char *pszCode = bom_key_code(p);
+    char *pszValue = NULL;
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
+        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    else
+        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    return pszValue;
+}
+
 /* Whether a BOM line matches key column p read as pk. */
 static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk)
 {
@@ -722,12 +754,7 @@ static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t
         if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
         return bom_key_read_matches(tBomLine, pfd->iBomAttrID, pk);
     }
-    const char *pszCode = bom_key_code(p);
-    char *pszValue = NULL;
-    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R"))
-        nuv_upl_bom_get_occ_obj_value(tBomLine, pszCode, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
-    else
-        nuv_upl_bom_get_occ_value(tBomLine, pfd->szAttrName, &pfd->iBomAttrID, &pszValue);
+    char *pszValue = bom_key_line_value(tBomLine, p);
     const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
     NUV_FREE(pszValue);
     return lMatch;
@@ -1037,26 +1064,35 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     return tLine;
 }
 
-/* A key "*" only chooses among the occurrences there (those that hold a value) and writes none:
- * the occurrence the line has just added, its values written, must be one its key finds again, or
- * every run of the line would add another. Each key column holding "*" asks the new occurrence's
- * line as the search asks the lines there; the first that finds no value refuses the line (1), and
- * the line's undo takes the occurrence back. */
-static int bom_star_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
+/* The occurrence the line has just added, its values written, must be one its whole key finds
+ * again, or every run of the line would add another: each key column asks the new occurrence's
+ * line as the search asks the lines there. A "*" finds only an occurrence that holds a value; any
+ * other key value finds the occurrence only when the line's writes left it that value (another
+ * column may give the property another value, the child may hold another name or id). The first
+ * column that does not find it refuses the line (1), and the line's undo takes the occurrence
+ * back. */
+static int bom_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
 {
     NUV_UPL_BOMS_build_occurrence_key();
     tag_t tWindow = NULLTAG, tLine = NULLTAG;
     int p = 0;
     for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
-        if (!NUV_UPL_bom_occ_star_key(q)) continue;
+        if (!NUV_UPL_bom_is_occ_key(q)) continue;
         if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
         if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
     }
+    char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_line_value(tLine, p) : NULL;
     if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
-    NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no value: "
-                   "none is added!", gaszFieldNames[p]);
+    if (!strcmp(gaszFields[p], "*"))
+        NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no "
+                       "value: none is added!", gaszFieldNames[p]);
+    else
+        NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence added (it "
+                       "holds \"%.64s\"): none is added!", gaszFieldNames[p], gaszFields[p],
+                       pszHeld != NULL ? pszHeld : "");
+    NUV_FREE(pszHeld);
     NUV_UPL_store_refusal(gszMsg);
     return 1;
 }
@@ -1164,7 +1200,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && bom_star_key_refused(pidParent, tOcc)) iResult = -1;
+    if (retcode == 0 && !giLineRefused && bom_whole_key_refused(pidParent, tOcc)) iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {
@@ -1199,6 +1235,19 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     return iResult;
 }
 
+int NUV_UPL_BOMS_child_step(NUV_UPL_item_data_t *pidChild, int *piResult)
+{
+    giWriteLineDisabled = 1;
+    NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(fld_pos.ChildID));
+    *piResult = nuv_upl_bom_get_child(pidChild);
+    giWriteLineDisabled = 0;
+    const int iBad = *piResult != 0 || pidChild->ItemTag == NULLTAG;
+    NUV_UPL_BOMS_item_step_outcome(pidChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBad, &giBadChildren);
+    NUV_UPL_step_end();
+    if (iBad) giBadChildren++;
+    return iBad;
+}
+
 /* The occurrences of the line: their number, the child (looked up when the caller did not), and
    each occurrence made and detailed, each a step of its own. */
 static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
@@ -1211,16 +1260,9 @@ static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pi
         return -1;
     }
     if (pidChild->ItemTag == NULLTAG) {
-        giWriteLineDisabled = 1;
-        NUV_UPL_BOMS_item_step_begin(pidChild->ItemID);
-        const int iResult = nuv_upl_bom_get_child(pidChild);
-        giWriteLineDisabled = 0;
-        const int iBad = iResult != 0 || pidChild->ItemTag == NULLTAG;
-        NUV_UPL_BOMS_item_step_outcome(pidChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBad, &giBadChildren);
-        NUV_UPL_step_end();
-        if (iBad) {
+        int iResult = 0;
+        if (NUV_UPL_BOMS_child_step(pidChild, &iResult)) {
             NUV_UPL_write_line();
-            giBadChildren++;
             giOccsCreateFailed++;
             return iResult != 0 ? iResult : -1;
         }

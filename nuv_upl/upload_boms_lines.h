@@ -62,6 +62,10 @@ int NUV_UPL_bom_set_variant_option(NUV_UPL_item_data_t *pidParent);
 
 /* Shared with the other BOM steps: the update's occurrence key (field positions and their BOM-line
  * attributes), the BOM-line name attribute (looked up once), their set-up and the reset. */
+/* Looks the line's child up as a step of its own, the item service's rows not written (its texts
+ * stay in the row), the lookup's result in *piResult: 1 when it gave no child (counted bad). */
+int NUV_UPL_BOMS_child_step(NUV_UPL_item_data_t *pidChild, int *piResult);
+
 extern int giBomsUpdateFieldCount;
 extern int *gpiBomsUpdateFieldIds;
 extern int giBomsLineNameAttr;

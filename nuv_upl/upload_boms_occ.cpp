@@ -110,10 +110,12 @@ static const char *bom_occ_value(int p)
 }
 
 /* The keyword column that sets a BOM-line property, under the line's or the occurrence's name of
- * it (0 when none does); the find number's column is not read while BOM AUTO SET FIND NO is on. */
+ * it (0 when none does); the find number's column is not read while BOM AUTO SET FIND NO is on.
+ * The Qty column's "as required" words set the flag "as required". */
 static int bom_keyword_column(const char *pszProperty)
 {
     if (!strcmp(pszProperty, "bl_quantity") || !strcmp(pszProperty, "qty")) return fld_pos.Qty;
+    if (!strcmp(pszProperty, "qty_as_required")) return NUV_UPL_bom_qty_as_required(fld_pos.Qty) ? fld_pos.Qty : 0;
     if (!strcmp(pszProperty, "bl_sequence_no") || !strcmp(pszProperty, "seq_no"))
         return giBomAutoSetFindNo ? 0 : fld_pos.SeqNo;
     if (!strcmp(pszProperty, "occ_type")) return fld_pos.OccType;
@@ -143,9 +145,9 @@ static int bom_property_given_elsewhere(const NUV_UPL_colon_field_t *pcf)
     return 0;
 }
 
-int NUV_UPL_bom_occ_star_key(int p)
+int NUV_UPL_bom_is_occ_key(int p)
 {
-    return p > 0 && p < NUV_UPL_MAX_FIELDS && strcmp(gaszFields[p], "*") == 0 && bom_is_occ_key(p);
+    return p > 0 && p < NUV_UPL_MAX_FIELDS && bom_is_occ_key(p);
 }
 
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)

@@ -35,9 +35,9 @@ int NUV_UPL_bom_set_occ_gen_prop(const char *pszProp, const char *pszValue, tag_
  * BOM-line property that another column of the line gives, a key of another object's property, a
  * key value that the BOM line tBomLine holds already (NULLTAG: no line to ask). */
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine);
-/* Whether column p is a key of the occurrence (in the line's mode) holding "*": it only chooses
- * among the occurrences there and is never written. */
-int NUV_UPL_bom_occ_star_key(int p);
+/* Whether column p is a key of the occurrence in the line's mode (a .BOM_OCC_KEY column, or one of
+ * the update modes' key). */
+int NUV_UPL_bom_is_occ_key(int p);
 /* Whether the quantity column at iPos makes the occurrence "as required" in place of a number (the
  * Qty column's "A..." words, its "0" under BOM SET ZERO QTY TO AS REQ). */
 int NUV_UPL_bom_qty_as_required(int iPos);

@@ -44,6 +44,9 @@ typedef struct it_memory_s {
     int giItemLineFailures;
     int giNewItem;
     int giNewRev;
+    /* the summary counter of the revision failure that made the line before bad (NULL for none):
+     * a repetition of that line fails alike and is counted there */
+    int *piLastRevFailCounter;
     NUV_UPL_item_fields_data_t ifdItemFieldsData;
 } it_memory_t;
 static it_memory_t gimItemMemory;
@@ -515,6 +518,7 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
     }
     const int iNewItemIDCreate = item_pos.NewID > 0 && giCreateItems;
     if (giItemLineFailures != 0) {
+        if (gimItemMemory.piLastRevFailCounter != NULL) (*gimItemMemory.piLastRevFailCounter)++;
         NUV_UPL_store_error("SAME BAD OBJECT");
         it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
@@ -718,8 +722,15 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         NUV_STR_copy(gimItemMemory.gszLastActualRevID, pid->RevID);
         return 0;
     }
+    const int iNotFoundBefore = giRevsNotFound;
+    const int iCreateFailedBefore = giRevsCreateFailed;
+    gimItemMemory.piLastRevFailCounter = NULL;
     const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
     if (iResult != 0) {
+        if (giRevsNotFound != iNotFoundBefore)
+            gimItemMemory.piLastRevFailCounter = &giRevsNotFound;
+        else if (giRevsCreateFailed != iCreateFailedBefore)
+            gimItemMemory.piLastRevFailCounter = &giRevsCreateFailed;
         NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
         if (pl->ppszItemRow != NULL) {
             NUV_UPL_write_line_store(&pl->ppszItemRow, 0);

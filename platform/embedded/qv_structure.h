@@ -50,7 +50,7 @@ void bom_log_since(tag_t bvr, size_t from, std::vector<bom_change> &out);
 void bom_log(tag_t bvr, int op, tag_t occ);
 /* Find numbers: the highest numeric find number of bvr (0 when none) and its upkeep. */
 int bom_max_seq_no(tag_t bvr);
-void bom_note_seq_no(tag_t bvr, const char *seq_no);
+void bom_note_seq_no(tag_t bvr, const char *old_seq_no, const char *seq_no);
 /* The item behind an item or revision (NULLTAG for anything else). */
 tag_t bom_item_of(tag_t item_or_rev);
 /* 0, or QV_STRUCTURE_CYCLE (pushed) when putting child under bvr makes a cycle. */

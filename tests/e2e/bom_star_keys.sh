@@ -22,25 +22,12 @@ expect_rc 0
 run_upload -m=BOM -i=create.txt -cfg=create.cfg
 expect_rc 0
 
-# Runs NAME.txt under NAME.cfg twice in a mode: each run leaves the occurrences of a parent as
-# wanted; a line refused for its "*" key (REFUSED 1) fails, counted, with its error and row word,
-# and is the whole repeat file; otherwise there is no repeat file. twice NAME MODE PARENT WANT REFUSED
+# twice NAME MODE PARENT WANT REFUSED: the file run twice (bom_reruns); a line refused for its "*"
+# key (REFUSED 1) is refused on both runs.
 twice() {
-    local name=$1 mode=$2 p=$3 want=$4 refused=$5 run
-    for run in 1 2; do
-        run_upload -m="$mode" -i="$name.txt" -cfg="$name.cfg"
-        expect_rc 0
-        [ "$(bom_occs "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(bom_occs "$p")"; }
-        if [ "$refused" = 1 ]; then
-            expect_in "$name.log" "matches no occurrence, and gives a new one no value: none is added!"
-            expect_in "$name.log" "ADD OCCURRENCE,  Failed"
-            expect_in "$name.log" "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
-            [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: no repeat file"; }
-            expect_rep "$name.rep" "$name.txt"
-        else
-            [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: a repeat file"; }
-        fi
-    done
+    local star=""
+    [ "$5" != 1 ] || star="matches no occurrence, and gives a new one no value: none is added!"
+    bom_reruns 2 "$1" "$2" "$3" "$4" "$star"
 }
 
 # 1. Each shape run twice: the "*" line finds no occurrence of N, adds none (N has no description),

@@ -96,9 +96,11 @@ for option in "UPDATE OCCURRENCES" "UPDATE ALL OCCURRENCES"; do
     [ "$(occs_of $p)" = "X 1 10,Y 7 25,X 6 30,Z 1 40,W 8 20" ] || fail "$p ($option): $(occs_of $p)"
 done
 
-# 5. A key value "*" matches every line that has an item id.
+# 5. A ChildID "*" without the pre-delete options names no child: the line is refused and its
+#    parent left as it was.
 update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty' 'PH|A|*|A|2'
-[ "$(occs_of PH)" = "X 2 10,Y 2 20,X 2 30,Z 2 40" ] || fail "PH: $(occs_of PH)"
+[ "$(occs_of PH)" = "X 1 10,Y 1 20,X 1 30,Z 1 40" ] || fail "PH: $(occs_of PH)"
+expect_in update.log 'ChildID "*" names no child'
 
 # 6. The predecessor is the first line of the item named, never the line itself: Z after the first
 #    X; the first X after the second; Y after the first X.
@@ -121,12 +123,13 @@ BOM UPDATE DELETE VALUE = DELETE
 
 # 7. After a line deleted an occurrence, a "*" line changes the lines of the listing it sees, and
 #    the lines after it find them where that listing has them: both X get Qty 7 (UPDATE ALL
-#    OCCURRENCES); V, given to the first line left, is found by V (UPDATE OCCURRENCES).
-update "UPDATE ALL OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action' \
-    'QA|A|Y|A||DELETE' 'QA|A|*|A|5|' 'QA|A|X|A|7|'
+#    OCCURRENCES); V, given to the first line left, is found by V (UPDATE OCCURRENCES). The key is
+#    a column of the child's id ("*": any child; a ChildID "*" names no child).
+update "UPDATE ALL OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|Qty|Action' \
+    'QA|A|Y|A|Y||DELETE' 'QA|A|X|A|*|5|' 'QA|A|X|A|X|7|'
 [ "$(occs_of QA)" = "X 7 10,X 7 30,Z 5 40" ] || fail "QA: $(occs_of QA)"
-update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action|SubstChildID' \
-    'QB|A|X|A|2||' 'QB|A|*|A||DELETE|' 'QB|A|*|A|||V' 'QB|A|V|A|7||'
+update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|Qty|Action|SubstChildID' \
+    'QB|A|X|A|X|2||' 'QB|A|X|A|*||DELETE|' 'QB|A|X|A|*|||V' 'QB|A|V|A|V|7||'
 [ "$(occs_of QB)" = "V 7 20,X 1 30,Z 1 40" ] || fail "QB: $(occs_of QB)"
 expect_not_in update.log "OCC NOT FOUND"
 
@@ -135,23 +138,24 @@ expect_not_in update.log "OCC NOT FOUND"
 for p in QC QD; do
     pred=V
     [ $p = QC ] || pred=Y
-    update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|Action|SubstChildID|Predecessor' \
-        "$p|A|X|A|2|||" "$p|A|*|A||DELETE||" "$p|A|*|A|||V|" "$p|A|Z|A||||$pred"
+    update "UPDATE OCCURRENCES" "$delete_cfg" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|Qty|Action|SubstChildID|Predecessor' \
+        "$p|A|X|A|X|2|||" "$p|A|X|A|*||DELETE||" "$p|A|X|A|*|||V|" "$p|A|Z|A|Z||||$pred"
     want="40<-20"
     [ $p = QC ] || want=""
     [ "$(links_of $p)" = "$want" ] || fail "$p links: $(links_of $p)"
 done
 expect_in update.log "Predecessor 'Y' not found"
 
-# 9. BOM UPDATE ID FIELDS = ChildID,SeqNo: a "*" line with a find number finds the occurrence of
-#    that number after a deletion, also when an earlier line gave it its child or its number.
-update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = ChildID,SeqNo
-" '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty|Action|SubstChildID' \
-    'QE|A|Y|A|20||DELETE|' 'QE|A|*|A|30|||V' 'QE|A|V|A|30|7||'
+# 9. A key of the find number and the child's id: a "*" line with a find number finds the
+#    occurrence of that number after a deletion, also when an earlier line gave it its child or its
+#    number.
+update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = SeqNo
+" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|SeqNo|Qty|Action|SubstChildID' \
+    'QE|A|Y|A|Y|20||DELETE|' 'QE|A|X|A|*|30|||V' 'QE|A|V|A|V|30|7||'
 [ "$(occs_of QE)" = "X 1 10,V 7 30,Z 1 40" ] || fail "QE: $(occs_of QE)"
-update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = ChildID,SeqNo
-" '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty|Action|BL:bl_sequence_no.BOM_OCC_NEW' \
-    'QF|A|*|A|20||DELETE|' 'QF|A|Z|A|40|||45' 'QF|A|*|A|45|9||'
+update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = SeqNo
+" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_item_item_id.BOM_OCC_KEY|SeqNo|Qty|Action|BL:bl_sequence_no.BOM_OCC_NEW' \
+    'QF|A|Y|A|*|20||DELETE|' 'QF|A|Z|A|Z|40|||45' 'QF|A|Z|A|*|45|9||'
 [ "$(occs_of QF)" = "X 1 10,X 1 30,Z 9 45" ] || fail "QF: $(occs_of QF)"
 expect_not_in update.log "does not exist"
 

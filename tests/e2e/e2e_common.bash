@@ -299,6 +299,27 @@ bom_occs() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
     $1=="child_item" {c=$NF} $1=="qty" {q=$3} $1=="seq_no" {s=($3=="\"\"" ? "null" : $3)}
     $1=="qty_as_required" {f=$3}
     END {if (m) print c, q, s, f}' | tr -d '"' | paste -sd, -; }
+# Runs NAME.txt under NAME.cfg RUNS times in a BOM mode on one site: after each run the parent holds
+# WANT (bom_occs); with an ERROR the file's one line is refused on every run (its error, its failure
+# row and count, and it is the whole repeat file), without one there is no repeat file.
+# bom_reruns RUNS NAME MODE PARENT WANT [ERROR]
+bom_reruns() {
+    local runs=$1 name=$2 mode=$3 p=$4 want=$5 error=${6:-} run
+    for run in $(seq "$runs"); do
+        run_upload -m="$mode" -i="$name.txt" -cfg="$name.cfg"
+        expect_rc 0
+        [ "$(bom_occs "$p")" = "$want" ] || { cat "$name.log" >&2; fail "$p, run $run: $(bom_occs "$p")"; }
+        if [ -n "$error" ]; then
+            expect_in "$name.log" "$error"
+            expect_in "$name.log" "ADD OCCURRENCE,  Failed"
+            expect_in "$name.log" "Occs             CREATED          - Successfully: [0], 	Failed: [1]"
+            [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: no repeat file"; }
+            expect_rep "$name.rep" "$name.txt"
+        else
+            [ ! -f "$name.rep" ] || { cat "$name.log" >&2; fail "$p, run $run: a repeat file"; }
+        fi
+    done
+}
 # Whether that dump holds a text: dump_has CLASS TEXT, or dump_has --uid UID TEXT. The text is
 # looked for in the whole dump once it is read, so that neither side of a pipe cuts the other short.
 dump_has() {

@@ -36,11 +36,13 @@ expect_in items.log "Revs             CREATED          - Successfully: [1], 	Fai
 dump_has Form '"A101/B"' || fail "no revision master form A101/B"
 [ ! -f items.rep ] || fail "repeat file left after a clean run"
 
-# 2. The same file again: everything found and updated, nothing created twice.
+# 2. The same file again: everything found and updated, nothing created twice; the line of A101's
+#    second revision updates the item as the line of its first does (the line before spares the
+#    item's lookup only).
 run_upload -i=items.txt -cfg=items.cfg
 expect_in items.log "ITEM FOUND"
 expect_in items.log "Items            CREATED          - Successfully: [0]"
-expect_in items.log "Items            UPDATED          - Successfully: [2]"
+expect_in items.log "Items            UPDATED          - Successfully: [3]"
 [ "$(count_class Item)" = 2 ] || fail "same file again duplicated items"
 [ "$(count_class ItemRevision)" = 3 ] || fail "same file again duplicated revisions"
 

@@ -88,7 +88,7 @@ ${P}P2|A|${P}C2|A|1e400|||
 ${P}P3|A|${P}C3|A|-5|||
 ${P}P4|A|${P}C4|A||$SEQ33||
 ${P}P5|A|${P}C5|A|||${P}E5|notadate
-${P}P6|A|*|A|nan|||
+${P}P6|A|${P}C6|A|nan|||
 DATA
         bvrs=$(count_class PSBOMViewRevision)
     refused_then_corrected "bom_$mode" \
@@ -97,7 +97,7 @@ DATA
     [ "$(count_class PSBOMViewRevision)" -eq $((bvrs + 6)) ] || fail "$mode: expected 6 new view revisions"
     # each parent holds its one child once, with its quantity
     got=$(occs "${P}P")
-    want=$(printf '%s\n' "* 2" "${P}C1 2" "${P}C2 3" "${P}C3 5" "${P}C4 -1" "${P}C5 -1" | sort)
+    want=$(printf '%s\n' "${P}C6 2" "${P}C1 2" "${P}C2 3" "${P}C3 5" "${P}C4 -1" "${P}C5 -1" | sort)
     [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") >&2; fail "$mode: occurrences after the corrections"; }
 done
 block_of Effectivity CE5 effectivity_id | grep_all -q . || { dump Effectivity; fail "the corrected effectivity is missing"; }

@@ -117,6 +117,18 @@ row_items() {
         'RI3|A|RI3||{4}|' 'RI3|B|RI3||{5}|')
     BAD=(nan abc "$D400" notadate)
 }
+# Lines of one item with other values of the item: a line of the item of the line before and another
+# revision reads and writes them as a line that finds the item does (a repetition of the item and
+# revision of the line before reads none: a line of the template of the last line that stands is not
+# refused). The last line that stands decides the item's values, which the corrected repeat file run
+# last does not: only the run without the refused lines is compared.
+row_items_same() {
+    CFG=$ITEMS_CFG
+    HEAD='!|ItemID|RevID|Name|I:n_whole|R:r_whole'
+    ANY=1 NOREDO=1 SAMEKEPT=1
+    TPL=('RI1|A|RI1|{1}|' 'RI1|B|RI1|{2}|7' 'RI1|C|RI1|{3}|' 'RI2|A|RI2|{4}|')
+    BAD=(nan abc "$D400")
+}
 # Under -v (its own words for a revision's update).
 row_items_verbose() {
     row_items
@@ -184,6 +196,17 @@ row_bom_found_star() {
     row_bom_found
     LINES=8 GOODAT=" 2 3 5 8 " FAILAT=" 8 "
     TPL+=('FQ2|A|FZ|A|40|*|{8}|')
+}
+# Key columns beside the columns that write their property, and a key of the child's id: a refused
+# line's key value contradicts the line's own value (a quantity or find number the line writes
+# otherwise, another child's id), so the occurrence it adds would never be found by its key again.
+row_bom_key_contradict() {
+    row_bom
+    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|BL:bl_item_item_id.BOM_OCC_KEY'
+    TPL=('XP1|A|XC1|A|{2}|2|10|10|XC1' 'XP1|A|XC2|A|3|3|{20}|20|XC2' 'XP1|A|XC3|A|4|4|30|30|{XC3^XC1^XC9}'
+        'XP2|A|XC1|A|{5}|5|10|10|XC1' 'XP2|A|XC4|A|6|6|{20}|20|XC4' 'XP2|A|XC5|A|7|7|30|30|{XC5^XC2^XC4}'
+        'XP3|A|XC2|A|{8}|8|10|10|XC2' 'XP3|A|XC6|A|1|1|{40}|40|XC6')
+    BAD=(97 98)
 }
 row_bom_add() {
     row_bom
@@ -411,6 +434,15 @@ row_release() {
     TPL=('SR1|A|Released|{01-Jan-2031 00:00^notadate^31-Feb-2031}|' 'SR2|A|Released||{3^abc^nan}'
         'SR3|A|Released|{01-Feb-2031 00:00^notadate^32-Jan-2031 00:00}|' 'SR3|B|Released|{01-Feb-2031 00:00^notadate^x}|')
 }
+# The revisions of one item released one after the other with other statuses: the line of the second
+# revision releases the item too, as a line that finds the item does.
+row_release_same() {
+    CFG=$(cat "$EX/release.cfg")$'\n'
+    HEAD='!|ItemID|RevID|Status|EffStartDate|UnitStart'
+    ANY=1 NOREDO=1
+    TPL=('SR1|A|Released|{01-Jan-2031 00:00^notadate^31-Feb-2031}|' 'SR1|B|PreRelease|{01-Feb-2031 00:00^notadate^x}|'
+        'SR2|A|Released||{3^abc^nan}')
+}
 row_rux() {
     CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n'
     ARGS=(-m=RUX)
@@ -441,6 +473,15 @@ row_identifiers_same() {
     CFG=$CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
     ONCE=
     TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA3|A|SUP-3|01|Pin|{5}')
+}
+# The lines of an identifier one after the other with other names and descriptions: each line's
+# values are written, as on an identifier found.
+row_identifiers_values() {
+    row_identifiers
+    CFG=$CFG$'ALLOW REPEAT ITEM AND REV LINES = ON\n'
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc|AltRevIDDesc|R:r_whole'
+    ONCE= ANY=1 NOREDO=1
+    TPL=('IA1|A|SUP-1|01|Bolt|first|one|{1}' 'IA1|A|SUP-1|01|Screw|second|two|{2}' 'IA2|A|SUP-2|01|Nut|third|three|{3}')
 }
 row_vexorin() {
     CFG=$(cat "$EX/vexorin.cfg")$'\n'
@@ -475,10 +516,10 @@ row_workflow() {
         'ECO-6|Sixth|RB7|A|REFERENCE|YES|{7}' 'ECO-7|Seventh|RB8|A|TARGET|YES|{8}')
     BAD=(nan abc "$D400")
 }
-ROWS=(items items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
+ROWS=(items items_same items_verbose bom bom_pairs bom_key bom_add bom_legacy bom_modular mfg contexts forms forms_table
     create_forms update_forms datasets datasets_new_ref datasets_add_ref datasets_replace_ref datasets_replace_type
-    datasets_replace_all relations folders folders_same folder_create projects propagation release rux rux_logical
-    identifiers identifiers_same vexorin workflow bom_found bom_found_star)
+    datasets_replace_all relations folders folders_same folder_create projects propagation release release_same rux rux_logical
+    identifiers identifiers_same identifiers_values vexorin workflow bom_found bom_found_star bom_key_contradict)
 
 # ---- the runs ---------------------------------------------------------------------------------
 # The whole site as qvsite dumps it, uids, the run's own times (the data's dates are of 2031) and the

@@ -53,7 +53,8 @@ cat never_2_*.rep | grep -v '^!' > got.txt
 grep -v '^!' never.want | diff -u - got.txt >&2 || fail "batches repeat other lines than one run"
 
 # 3. The release example: one full run and a chain of one-line batches leave the same statuses.
-#    The example's second line names the item of the first again and leaves its status alone.
+#    The example's second line names the item of the first again and releases it with its own
+#    status, as a line that finds the item does.
 # CLASS NAME REV [STATUS NAMES] of every item and revision.
 releases() {
     dump WorkspaceObject | awk '
@@ -69,7 +70,7 @@ make_site
 run_upload -i=release_items.txt -cfg=release.cfg
 expect_rc 0
 releases > full.txt
-grep -qF 'Item "Bracket" - [["Released"]]' full.txt || fail "RX-100 after one run: $(cat full.txt)"
+grep -qF 'Item "Bracket" - [["PreRelease"]]' full.txt || fail "RX-100 after one run: $(cat full.txt)"
 
 export QV_DATA="$WORK/batched"
 make_site

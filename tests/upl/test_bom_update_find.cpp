@@ -111,7 +111,8 @@ protected:
         std::vector<std::string> v(C_NEW_SEQ + 1);
         v[C_PARENT] = szParentId;
         v[C_REV] = "A";
-        v[C_CHILD] = chance(15) ? "*" : chance(3) ? "NULL" : item();
+        /* a ChildID "*" names no child (refused before any search): "*" stands in the find number */
+        v[C_CHILD] = chance(3) ? "NULL" : item();
         v[C_CHILD_REV] = "A";
         if (eKey != KEY_CHILD)
             v[C_SEQ] = chance(15) ? "*" : chance(12) ? "NULL" : chance(10) ? "" : seq();

@@ -368,7 +368,8 @@ int ASSY_bvr_ask_default_next_seq_no(tag_t bvr, tag_t, char **seq_no)
     QV_INJECT("ASSY_bvr_ask_default_next_seq_no");
     int rc = it_check(bvr, "PSBOMViewRevision", "ASSY_bvr_ask_default_next_seq_no");
     if (rc != 0) return rc;
-    /* kept per view revision as its highest numeric find number, never found by a scan */
+    /* kept per view revision as the highest numeric find number it holds, found again by a scan
+       only after that number was deleted or lowered */
     *seq_no = it_heap_str(std::to_string(bom_max_seq_no(bvr) + 10));
     return 0;
 }
@@ -379,8 +380,10 @@ int ASSY_set_seq_no(tag_t bvr, tag_t occurrence, const char *seq_no)
     if (seq_no != nullptr && strlen(seq_no) > 32)
         return qv_push_error(HDK_text_too_long, "ASSY_set_seq_no: the find number is longer than 32 characters");
     int rc = occ_edit(bvr, occurrence, "ASSY_set_seq_no");
+    std::string was;
+    if (rc == 0) rc = it_get_str(occurrence, "seq_no", was);
     if (rc == 0) rc = it_set_str(occurrence, "seq_no", seq_no != nullptr ? seq_no : "");
-    if (rc == 0) bom_note_seq_no(bvr, seq_no);
+    if (rc == 0) bom_note_seq_no(bvr, was.c_str(), seq_no);
     return rc;
 }
 

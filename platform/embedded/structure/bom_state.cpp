@@ -19,7 +19,7 @@ struct bvr_state {
     std::vector<tag_t> fresh; /* new occurrences not stored yet, creation order */
     std::vector<tag_t> deleted;
     std::vector<bom_change> log; /* ASSY_ changes for open windows */
-    int max_seq = -1;            /* -1: not read yet */
+    int max_seq = -1;            /* -1: not read yet; -2: to be found again from the occurrences held */
     bool max_seq_dirty = false;
 };
 
@@ -35,6 +35,15 @@ struct stored_listing {
 };
 std::unordered_map<tag_t, stored_listing> g_stored;
 const size_t k_stored_kept = 16;
+
+/* The numeric value of a find number, -1 when it is not a plain number. */
+long seq_number(const char *s)
+{
+    if (s == nullptr || *s == '\0') return -1;
+    char *end = nullptr;
+    long v = strtol(s, &end, 10);
+    return (end && *end == '\0' && v >= 0 && v < 1000000000L) ? v : -1;
+}
 
 bvr_state &state_of(tag_t bvr)
 {
@@ -268,6 +277,12 @@ int bom_delete_occurrence(tag_t bvr, tag_t occ)
     if (g_deleted.count(occ))
         return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted already", (unsigned)occ);
     bvr_state &s = state_of(bvr);
+    /* the highest find number may have gone with it: found again when next asked */
+    std::string seq;
+    if (it_get_str(occ, "seq_no", seq) == 0 && seq_number(seq.c_str()) >= 0) {
+        s.max_seq = -2;
+        s.max_seq_dirty = true;
+    }
     g_deleted.insert(occ);
     auto f = std::find(s.fresh.begin(), s.fresh.end(), occ);
     if (f != s.fresh.end()) {
@@ -356,6 +371,18 @@ static void stored_after_flush(tag_t bvr, uint64_t before, const std::vector<tag
     it->second.epoch = st_rows_epoch();
 }
 
+/* The highest numeric find number of the occurrences bvr holds now (its pending edits applied). */
+static int held_max_seq_no(tag_t bvr)
+{
+    std::vector<tag_t> occs;
+    bom_window_occurrences(bvr, occs);
+    long v = 0;
+    std::string seq;
+    for (tag_t o : occs)
+        if (it_get_str(o, "seq_no", seq) == 0) v = std::max(v, seq_number(seq.c_str()));
+    return (int)v;
+}
+
 int bom_flush(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
@@ -377,6 +404,7 @@ int bom_flush(tag_t bvr)
     std::vector<tag_t> save = s.touched;
     bool with_bvr = false;
     if (s.max_seq_dirty) {
+        if (s.max_seq == -2) s.max_seq = held_max_seq_no(bvr);
         uint32_t a = it_attr(it_cls("PSBOMViewRevision"), "max_seq_no");
         st_value v;
         v.null = false;
@@ -456,18 +484,10 @@ void bom_log(tag_t bvr, int op, tag_t occ)
     if (tree_bvr_in_window(bvr)) state_of(bvr).log.push_back(bom_change{op, occ});
 }
 
-/* The numeric value of a find number, -1 when it is not a plain number. */
-static long seq_number(const char *s)
-{
-    if (s == nullptr || *s == '\0') return -1;
-    char *end = nullptr;
-    long v = strtol(s, &end, 10);
-    return (end && *end == '\0' && v >= 0 && v < 1000000000L) ? v : -1;
-}
-
 int bom_max_seq_no(tag_t bvr)
 {
     auto it = g_bvrs.find(bvr);
+    if (it != g_bvrs.end() && it->second.max_seq == -2) it->second.max_seq = held_max_seq_no(bvr);
     if (it != g_bvrs.end() && it->second.max_seq >= 0) return it->second.max_seq;
     int v = 0;
     st_value val;
@@ -476,13 +496,17 @@ int bom_max_seq_no(tag_t bvr)
     return v;
 }
 
-void bom_note_seq_no(tag_t bvr, const char *seq_no)
+void bom_note_seq_no(tag_t bvr, const char *old_seq_no, const char *seq_no)
 {
-    long v = seq_number(seq_no);
-    if (v < 0) return;
-    if (v > bom_max_seq_no(bvr)) {
-        bvr_state &s = state_of(bvr);
+    const long v = seq_number(seq_no), was = seq_number(old_seq_no);
+    const int max = bom_max_seq_no(bvr);
+    bvr_state &s = state_of(bvr);
+    if (v > max) {
         s.max_seq = (int)v;
+        s.max_seq_dirty = true;
+    } else if (was >= 0 && was == max && v < was) {
+        /* the highest number was lowered or cleared: found again when next asked */
+        s.max_seq = -2;
         s.max_seq_dirty = true;
     }
 }

@@ -591,8 +591,10 @@ int write_value(tag_t lh, int id, const char *text, tag_t tag, bool by_tag, cons
     }
     tag_t bvr = occ_bvr(*l);
     int rc = bom_touch_occurrence(bvr, l->occ);
+    std::string was;
+    if (rc == 0 && id == A_SEQ_NO) rc = it_get_str(l->occ, "seq_no", was);
     if (rc == 0) rc = it_set_value(l->occ, name, v);
-    if (rc == 0 && id == A_SEQ_NO) bom_note_seq_no(bvr, t);
+    if (rc == 0 && id == A_SEQ_NO) bom_note_seq_no(bvr, was.c_str(), t);
     if (rc == 0) edited(*l, bvr);
     return rc;
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# What a line adds is judged by its whole key, every column of it, as the search of the next run
+# reads it: an occurrence its own key would not find (another column gives the key's property
+# another value, an item or revision value the child does not hold, another item's id) is taken
+# back and the line refused, its error naming the key column and its value; every run of the file
+# then leaves what the first left. Keys read together find what the line's own write leaves (an
+# "as required" flag key with an empty quantity key finds the occurrence as required without a
+# number). A ChildID "*" names no child unless both pre-delete options make it a wildcard. A line
+# whose key finds another child's occurrence writes its child values on the child it names. Find
+# numbers set by the program follow what the view holds. Each file runs three times on one site.
+E2E_TAG=bom_whole_key
+source "$(dirname "$0")/e2e_common.bash"
+cat > site.json <<'JSON'
+{"preferences": {"NUV_IMP_Bom_Format": "parent_child", "NUV_IMP_View_Type": "view",
+                 "SCOPEOccEffMode": "unified"},
+ "classes": [{"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]}]}
+JSON
+make_site --site-file site.json
+
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\n' > create.cfg
+# Every parent holds X of quantity 1, find number 10; N and M (named "m-name") are only items.
+{
+    echo '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo'
+    for p in W1 W2 W3 W4 W5 W6 W7 W8 W9 WA WB WN; do printf '%s|A|X|A|1|10\n' $p; done
+} > create.txt
+printf '!|ItemID|RevID|Name\nN|A|N\nM|A|m-name\nQ|A|Q\nC|A|C\n' > items.txt
+run_upload -i=items.txt -cfg=create.cfg
+expect_rc 0
+run_upload -m=BOM -i=create.txt -cfg=create.cfg
+expect_rc 0
+
+# 1. parent#option#ID fields#header#line#occurrences after each run#error (none: added once)
+while IFS='#' read -r p option fields header line want error; do
+    printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = %s\n' "$option" > key.cfg
+    [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> key.cfg
+    printf '!|ParentID|ParentRev|ChildID|ChildRev|%s\n%s\n' "$header" "$line" > key.txt
+    bom_reruns 3 key BOM "$p" "$want" "$error"
+done <<'CASES'
+W1#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W1|A|C|A|yes|#X 1 10 null,C -1 null true#
+W2#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W2|A|C|A|yes|NULL#X 1 10 null,C -1 null true#
+W3#UPDATE OCCURRENCES##BL:bl_quantity.BOM_OCC_KEY|Qty#W3|A|N|A|5|7#X 1 10 null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence added (it holds "7.000000"): none is added!
+W4#UPDATE OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#W4|A|N|A|5|7#X 1 10 null#Key column 'BL:bl_sequence_no.BOM_OCC_KEY' holds "5", which would not find the occurrence added (it holds "7"): none is added!
+W5#UPDATE ALL OCCURRENCES#ChildID,Qty#Qty|BL:qty_as_required#W5|A|N|A||yes#X 1 10 null#Key column 'Qty' holds "", which would not find the occurrence added (it holds
+W6#UPDATE OCCURRENCES##I:object_desc.BOM_OCC_KEY|SeqNo#W6|A|N|A|zzz|20#X 1 10 null#Key column 'I:object_desc.BOM_OCC_KEY' holds "zzz", which would not find the occurrence added (it holds ""): none is added!
+W7#UPDATE OCCURRENCES##I:object_name.BOM_OCC_KEY|SeqNo#W7|A|M|A|NULL|20#X 1 10 null#Key column 'I:object_name.BOM_OCC_KEY' holds "NULL", which would not find the occurrence added (it holds "m-name"): none is added!
+W8#UPDATE OCCURRENCES##BL:bl_item_item_id.BOM_OCC_KEY|SeqNo#W8|A|N|A|Q|20#X 1 10 null#Key column 'BL:bl_item_item_id.BOM_OCC_KEY' holds "Q", which would not find the occurrence added (it holds "N"): none is added!
+W9#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|Qty#W9|A|N|A|no|A#X 1 10 null#Key column 'BL:qty_as_required.BOM_OCC_KEY' holds "no", which would not find the occurrence added
+WA#UPDATE OCCURRENCES##BL:bl_quantity.BOM_OCC_KEY|Qty#WA|A|N|A|7|7#X 1 10 null,N 7 null null#
+WB#UPDATE OCCURRENCES#ChildID,SeqNo#SeqNo|I:object_name.BOM_OCC_KEY#WB|A|M|A|20|m-name#X 1 10 null,m-name -1 20 null#
+CASES
+
+# 2. An operation of a process is added by the same step and judged alike.
+printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
+printf '!~ProcID~ProcRevID~OpID~OpRevID~BL:bl_quantity.BOM_OCC_KEY~Qty\nP700~A~OP70~A~5~7\n' > mfg.txt
+bom_reruns 3 mfg MFG P700 "" "Key column 'BL:bl_quantity.BOM_OCC_KEY' holds \"5\", which would not find the occurrence added (it holds \"7.000000\"): none is added!"
+
+# 3. A ChildID "*" without both pre-delete options names no child: refused, on a new view (WX has
+#    none before the first run) and on every later run, which leave X as the first made it.
+printf 'UPDATE BOMS = ON\nCREATE BOMS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > star.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nWX|A|X|A|1\nWX|A|*|A|2\n' > star.txt
+for run in 1 2 3; do
+    run_upload -m=BOM -i=star.txt -cfg=star.cfg
+    expect_rc 0
+    [ "$(bom_occs WX)" = "X 1 null null" ] || { cat star.log >&2; fail "WX, run $run: $(bom_occs WX)"; }
+    expect_in star.log "ChildID \"*\" names no child"
+    printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nWX|A|*|A|2\n' > want.rep
+    expect_rep star.rep want.rep
+done
+[ "$(dump_lines Item 'item_id = "*"')" = 0 ] || fail "an item \"*\" was made"
+
+# 4. A key without ChildID finds X's occurrence at find number 10 for a line naming N: the line's
+#    child value is N's, and X keeps none; the occurrence found takes the quantity.
+printf 'UPDATE BOMS = ON\nUPDATE ITEMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = SeqNo\n' > named.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo|I:n_whole\nWN|A|N|A|3|10|7\n' > named.txt
+x_whole=$(attr_of Item X n_whole item_id)
+for run in 1 2 3; do
+    run_upload -m=BOM -i=named.txt -cfg=named.cfg
+    expect_rc 0
+    [ "$(bom_occs WN)" = "X 3 10 null" ] || { cat named.log >&2; fail "WN, run $run: $(bom_occs WN)"; }
+    [ "$(attr_of Item N n_whole item_id)" = 7 ] || { cat named.log >&2; fail "N's n_whole, run $run: $(attr_of Item N n_whole item_id)"; }
+    [ "$(attr_of Item X n_whole item_id)" = "$x_whole" ] || { cat named.log >&2; fail "X's n_whole, run $run: $(attr_of Item X n_whole item_id)"; }
+    expect_not_in named.log "X / A"
+done
+
+# 5. REPLACE ALL OCCURRENCES numbering its children: each run numbers from what the view holds
+#    once the old occurrences are gone, as the first did.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = REPLACE ALL OCCURRENCES\nBOM AUTO SET FIND NO = ON\n' > renumber.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nWR|A|X|A|1\nWR|A|Y|A|2\n' > renumber.txt
+printf '!|ItemID|RevID\nY|A\n' > y.txt
+run_upload -i=y.txt -cfg=create.cfg
+expect_rc 0
+for run in 1 2 3; do
+    run_upload -m=BOM -i=renumber.txt -cfg=renumber.cfg
+    expect_rc 0
+    [ "$(bom_occs WR)" = "X 1 10 null,Y 2 20 null" ] || { cat renumber.log >&2; fail "WR, run $run: $(bom_occs WR)"; }
+done
+
+echo "bom_whole_key: ok"
