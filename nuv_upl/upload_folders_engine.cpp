@@ -1227,6 +1227,18 @@ static void fl_resolve_first_level(void)
     }
 }
 
+// The end of a line a refused value undoes: its row written (FOLDERS), or the caller's row given back
+// its writing; the indent as the line found it. -1.
+static int fl_line_refused_end(int iIndentAtStart)
+{
+    if (geFolderMode == NUV_FL_MODE_FOLDERS)
+        NUV_UPL_write_line();
+    else
+        giWriteLineDisabled = giStoreValueDisabled = 0;
+    *gpiOutputIndent = iIndentAtStart;
+    return -1;
+}
+
 int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_process_folders");
@@ -1246,12 +1258,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         const int iTopFailed = NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0;
         if (iTopFailed && giLineRefused) {
             /* a value refused on the top folder fails this line alone: it is undone */
-            if (iFoldersMode)
-                NUV_UPL_write_line();
-            else
-                giWriteLineDisabled = giStoreValueDisabled = 0;
-            *gpiOutputIndent = iIndentAtStart;
-            return -1;
+            return fl_line_refused_end(iIndentAtStart);
         }
         if (iTopFailed) {
             NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
@@ -1259,12 +1266,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             logout_and_exit();
         }
     } else if (fl_update_kept_top() != 0) {
-        if (iFoldersMode)
-            NUV_UPL_write_line();
-        else
-            giWriteLineDisabled = giStoreValueDisabled = 0;
-        *gpiOutputIndent = iIndentAtStart;
-        return -1;
+        return fl_line_refused_end(iIndentAtStart);
     }
     NUV_UPL_FL_get_folder_data(&fdFolderData, &lGotFolderFields, &lGotSameFolderFields);
     iFirstTime = 0;
@@ -1322,12 +1324,7 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             fdFolderData.iProcessingFolders = 1;
             fl_resolve_first_level();
         } else if (fl_update_kept_levels() != 0) {
-            if (iFoldersMode)
-                NUV_UPL_write_line();
-            else
-                giWriteLineDisabled = giStoreValueDisabled = 0;
-            *gpiOutputIndent = iIndentAtStart;
-            return -1;
+            return fl_line_refused_end(iIndentAtStart);
         }
     }
     if (!iFoldersMode) giStoreValueDisabled = 0;
