@@ -872,7 +872,9 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             NUV_UPL_write_line();
             return 0;
         }
-        if (fl_update_same(&ds, szRelType) != 0) {
+        /* a dataset the caller hands (an activity's, or one named by its uid, updated on that road)
+           is taken as on a line of its own: only a dataset this step looked up is updated here */
+        if (pdd->tDataset == NULLTAG && fl_update_same(&ds, szRelType) != 0) {
             /* refused or failed as on a found dataset: nothing is imported, the row says why */
             NUV_UPL_write_line();
             if (giLineRefused) return -1;
