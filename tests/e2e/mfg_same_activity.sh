@@ -20,21 +20,27 @@ batches() {
     fail "the batch chain did not end"
 }
 
-printf 'UPDATE ACTIVITIES = ON\nUPDATE OPERATIONS = ON\n' > act.cfg
+# Runs NAME.txt under NAME.cfg on a fresh site of its own, as one file (RUN whole) or as a chain of
+# one-line batches (RUN batches): run_as RUN NAME.
+run_as() {
+    export QV_DATA="$WORK/site_$2_$1"
+    make_site
+    if [ "$1" = whole ]; then
+        run_upload -m=MFG -bf=parent_child -i="$2.txt" -cfg="$2.cfg"
+        expect_rc 0
+    else
+        batches -m=MFG -bf=parent_child -i="$2.txt" -cfg="$2.cfg" -batch_size=1
+    fi
+}
+
+printf 'UPDATE ACTIVITIES = ON\nUPDATE OPERATIONS = ON\n' > two.cfg
 header='!|ProcID|ProcRevID|ProcName|OpID|OpRevID|OpName|OpDesc|ActName|ActDesc|ActTime'
 
 # 1. The second line's values stand, in one run and in batches; one Prep is made.
 printf '%s\nPR-1|A|P1|OP-1|A|O1|op first|Prep|first|2.5\nPR-2|A|P2|OP-1|A|O1|op second|Prep|second|7\n' "$header" > two.txt
 for run in whole batches; do
-    export QV_DATA="$WORK/site_$run"
-    make_site
-    if [ "$run" = whole ]; then
-        run_upload -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg
-        expect_rc 0
-    else
-        batches -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg -batch_size=1
-        [ "$(ls two_1_*.log | wc -l)" = 2 ] || fail "expected two batches: $(ls two_1_*.log)"
-    fi
+    run_as $run two
+    [ $run = whole ] || [ "$(ls two_1_*.log | wc -l)" = 2 ] || fail "expected two batches: $(ls two_1_*.log)"
     [ "$(attr_of MEActivity Prep time)" = 7 ] && [ "$(attr_of MEActivity Prep object_desc)" = '"second"' ] ||
         { dump MEActivity >&2; fail "$run: Prep does not hold the second line's values"; }
     [ "$(attr_of MEOP OP-1 object_desc item_id)" = '"op second"' ] || { dump MEOP >&2; fail "$run: OP-1's description"; }
@@ -43,7 +49,7 @@ for run in whole batches; do
     rm -f two*.log
 done
 # The second line's activity row tells its update, under the operation of the line before.
-run_upload -m=MFG -bf=parent_child -i=two.txt -cfg=act.cfg
+run_upload -m=MFG -bf=parent_child -i=two.txt -cfg=two.cfg
 expect_rc 0
 expect_in two.log "Activities       UPDATED          - Successfully: [2], 	Failed: [0]"
 expect_in two.log "MEOPs            UPDATED          - Successfully: [2], 	Failed: [0]"
@@ -53,7 +59,7 @@ expect_in two.log "MEOPs            UPDATED          - Successfully: [2], 	Faile
 export QV_DATA="$WORK/site_refused"
 make_site
 printf '%s\nPR-1|A|P1|OP-1|A|O1||Prep|first|2.5\nPR-2|A|P2|OP-1|A|O1||Prep|second|zz\n' "$header" > bad.txt
-run_upload -m=MFG -bf=parent_child -i=bad.txt -cfg=act.cfg
+run_upload -m=MFG -bf=parent_child -i=bad.txt -cfg=two.cfg
 expect_rc 0
 [ "$(attr_of MEActivity Prep time)" = 2.5 ] && [ "$(attr_of MEActivity Prep object_desc)" = '"first"' ] ||
     { dump MEActivity >&2; fail "the refused line wrote Prep"; }
@@ -72,14 +78,7 @@ printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName\n' > keep.txt
 printf 'PR-3|A|OP-3|A|Mix|2.5|Mix notes\nPR-3|A|OP-3|A|Mix|7|Mix photos\n' >> keep.txt
 printf 'PR-4|A|OP-4|A|Stir|2.5|Stir notes\nPR-5|A|OP-4|A|Stir|7|Stir photos\n' >> keep.txt
 for run in whole batches; do
-    export QV_DATA="$WORK/site_keep_$run"
-    make_site
-    if [ "$run" = whole ]; then
-        run_upload -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg
-        expect_rc 0
-    else
-        batches -m=MFG -bf=parent_child -i=keep.txt -cfg=keep.cfg -batch_size=1
-    fi
+    run_as $run keep
     for act in Mix Stir; do
         [ "$(attr_of MEActivity $act time)" = 2.5 ] || { dump MEActivity >&2; fail "$run: $act took the second line's time"; }
         [ "$(attr_of MEActivity $act contents | joined_matches 'Dataset "[^"]*"')" = "Dataset \"$act notes\"" ] ||
