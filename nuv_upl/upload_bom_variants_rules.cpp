@@ -13,6 +13,7 @@
 #include "nuv_lib.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_bom_variants.h"
@@ -226,12 +227,18 @@ int NUV_UPL_legacy_optrule_get_optrule(NUV_UPL_BOM_optrule_data_t *pvr)
     return iResult;
 }
 
-/* Whether the rule is now found under the revision as the next run will look for it. */
-static int optrule_is_attached(tag_t tRev, tag_t tRule, const char *pszName)
+/* The rule of the line's name under the parent revision, as the line's own lookup finds it. */
+typedef struct optrule_search_again_s {
+    tag_t tRev;
+    const char *pszName;
+} optrule_search_again_t;
+
+static int optrule_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
+    const optrule_search_again_t *psa = (const optrule_search_again_t *)pContext;
     tag_t tFound = NULLTAG;
-    nuv_upl_find_relation(tRev, "", NULLTAG, "VariantRule", pszName, NULL, NULL, &tFound);
-    return tFound == tRule;
+    const int iFind = nuv_upl_find_relation(psa->tRev, "", NULLTAG, "VariantRule", psa->pszName, NULL, NULL, &tFound);
+    return NUV_UPL_found_one(tFound != NULLTAG ? 0 : iFind, tFound, piFound, pptFound);
 }
 
 int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWindow)
@@ -260,13 +267,17 @@ int NUV_UPL_bom_set_legacy_optrule(NUV_UPL_item_data_t *pidParent, tag_t tBOMWin
         NUV_UPL_step_begin("VariantRule", pszName, "OPTRULE UPDATE FAILED", &giOptRulesUpdateFailed);
     int iResult = NUV_UPL_legacy_optrule_get_optrule(&vr);
     if (vr.iOptRuleCreated && vr.tOptRule != NULLTAG) {
-        /* a rule that is not attached would not be found by the next run, which would make another */
-        if (rel_attach_objects(pidParent->RevTag, vr.tOptRule, gszMsg) != 0 ||
-            !optrule_is_attached(pidParent->RevTag, vr.tOptRule, pszName)) {
+        if (rel_attach_objects(pidParent->RevTag, vr.tOptRule, gszMsg) != 0) {
             NUV_STR_format(gszMsg, "Attaching variant rule '%s' to its parent revision failed!", pszName);
             NUV_UPL_store_error(gszMsg);
             if (iResult == 0) iResult = -1;
         }
+        /* the new rule is the one its name finds under the revision (an OPTRULE: column may rename it,
+           a failed attach leave it outside), or the line is refused and undone, the rule with it */
+        optrule_search_again_t sa = {pidParent->RevTag, pszName};
+        const NUV_UPL_made_key_t kName = {fld_pos.LVarRuleName, NULL, "object_name", pszName};
+        if (NUV_UPL_made_found_again(vr.tOptRule, optrule_search_again, &sa, &kName, 1) != 0 && iResult == 0)
+            iResult = -1;
     }
     NUV_UPL_step_end();
     NUV_UPL_write_line();

@@ -12,6 +12,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
@@ -577,6 +578,39 @@ static int fl_parent_refused(const NUV_DS_dataset_data_t *pds)
 
 static int fl_create_dataset(NUV_DS_dataset_data_t *pds);
 
+typedef struct fl_search_again_s {
+    const NUV_DS_dataset_data_t *pds;
+    tag_t tMade;
+} fl_search_again_t;
+
+// The line's search on the dataset it made: under a parent, the parent's related objects are those
+// its name and type pick (the relation itself comes later on the line, from its own column); else
+// the current datasets of the name and type.
+static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const fl_search_again_t *psa = (const fl_search_again_t *)pContext;
+    if (rel_pos.otParentType != 0 && psa->pds->ParentTag != NULLTAG) {
+        int iResult = 0;
+        const int iNamed = fl_is_named_dataset(psa->tMade, psa->pds, &iResult);
+        return NUV_UPL_found_one(iResult, iNamed ? psa->tMade : NULLTAG, piFound, pptFound);
+    }
+    return NUV_RSRCH_find_datasets(psa->pds->DatasetName, psa->pds->DatasetType, piFound, pptFound);
+}
+
+// The dataset made is one the line's name and type find again (its DSET: columns may rename or
+// retype it), unless each line makes a dataset of its own (the search is not run then): 0, or 1
+// with the line refused.
+static int fl_found_again(const NUV_DS_dataset_data_t *pds)
+{
+    if (giDuplicateDatasetNames && !(rel_pos.otParentType == 6 && pds->ParentTag != NULLTAG)) return 0;
+    fl_search_again_t sa = {pds, pds->DSTag};
+    const NUV_UPL_made_key_t akKeys[] = {
+        {file_pos.DsetName, NULL, "object_name", pds->DatasetName},
+        {file_pos.DsetType, "dataset type", "object_type", pds->DatasetType},
+    };
+    return NUV_UPL_made_found_again(pds->DSTag, fl_search_again, &sa, akKeys, 2);
+}
+
 int nuv_upl_files_find_dataset(NUV_DS_dataset_data_t *pds, const char *pszRelType)
 {
     NUV_TRACE_SCOPE("nuv_upl_files_find_dataset");
@@ -635,7 +669,7 @@ static int fl_create_dataset(NUV_DS_dataset_data_t *pds)
     gdaDSActions.ReviseDataset = gdaDSActions.LeaveRef = 0;
     int iFieldsSet = 0;
     const int iDetailsFailed = nuv_upl_files_set_sys_details(pds->ParentTag, pds->DSTag, NULLTAG, &iFieldsSet);
-    if (giLineRefused) {
+    if (giLineRefused || fl_found_again(pds)) {
         /* a refused value undoes the line and the dataset it made: nothing to attach or import */
         giImportFiles = 0;
         gdaDSActions.AttachDataset = 0;

@@ -11,6 +11,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_object_propagation.h"
@@ -271,6 +272,37 @@ static int fl_link_folder(tag_t tFolder, tag_t tParent, int iResult)
     return 0;
 }
 
+typedef struct fl_again_s {
+    const char *pszName;
+    const char *pszType;
+    tag_t tParent;
+} fl_again_t;
+
+/* The level's search on the folder just made: its parent's folders of the name and type, or, at
+   the top, the workspace's. */
+static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const fl_again_t *pa = (const fl_again_t *)pContext;
+    if (pa->tParent != NULLTAG) return NUV_UPL_search_folder_parent(pa->pszName, pa->tParent, piFound, pptFound, pa->pszType);
+    tag_t tFolder = NULLTAG;
+    fl_search_workspace(pa->pszName, pa->pszType, &tFolder);
+    return NUV_UPL_found_one(0, tFolder, piFound, pptFound);
+}
+
+/* A new folder of the path its level's name and type find again (an FL: column may rename or
+   retype it), in a step of the level's create failure: 0, or 1 with the line refused. */
+static int fl_found_again(tag_t tFolder, const fl_again_t *pa, const char *pszStepType, const char *pszStepName)
+{
+    /* the top folder is named by TOP FOLDER, a level by the line's path */
+    const int iTop = pa->tParent == NULLTAG && gpszTopFolder != NULL && strcmp(pa->pszName, gpszTopFolder) == 0;
+    const NUV_UPL_made_key_t akKeys[] = {
+        {iTop ? 0 : fld_pos.Folder, "TOP FOLDER", "object_name", pa->pszName},
+        {folder_pos.FolderType, "folder type", "object_type", pa->pszType},
+    };
+    NUV_UPL_step_scope step(pszStepType, pszStepName, "CREATE FAILED", &giFoldersCreateFailed);
+    return NUV_UPL_made_found_again(tFolder, fl_search_again, (void *)pa, akKeys, 2);
+}
+
 int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, const char *pszDesc,
                         const char *pszFolderType)
 {
@@ -351,6 +383,15 @@ int NUV_UPL_find_folder(const char *pszName, tag_t tParent, tag_t *ptFolder, con
     }
     iResult = NUV_UPL_CICO_set_details(*ptFolder);
     if (strcmp(pszName, "Home") != 0) iResult = fl_link_folder(*ptFolder, tParent, iResult);
+    const fl_again_t faAgain = {pszName, pszFolderType, tParent};
+    if (tMark != NULLTAG && iResult <= 0 &&
+        fl_found_again(*ptFolder, &faAgain, iCreateMode ? gpaszOutputValues[NUV_UPL_COL_TYPE] : pszFolderType,
+                       iCreateMode ? gpaszOutputValues[NUV_UPL_COL_NAME] : pszName)) {
+        /* its own search would never find it: the line and the folder are undone */
+        NUV_UPL_end_mark(tMark, 0);
+        *ptFolder = NULLTAG;
+        return -1;
+    }
     /* Kept unless its filing into the parent failed: a folder without a parent (the top folder,
        whose Newstuff link is no filing) or named "Home" is kept as made. */
     if (tMark != NULLTAG) {

@@ -11,6 +11,7 @@
 #include "nuv_lib.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
@@ -216,6 +217,11 @@ int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder,
     std::vector<tag_t> vMatches;
     *piCount = 0;
     *pptFolders = NULL;
+    /* A parent this session does not hold locked may have been filled by another run since it was
+       read: its contents are read again, or a folder that run filed there would be made twice. */
+    int iLock = RUX_no_lock;
+    if (NUV_HDK_CALL(RUX_ask_instance_lock(tParentFolder, &iLock)) == 0 && iLock == RUX_no_lock)
+        NUV_HDK_CALL(ENT_refresh(tParentFolder, false));
     NUV_HDK_CALL(DIR_ask_references(tParentFolder, 0, &iRefs, &ptRefs));
     for (int i = 0; i < iRefs; i++) {
         char *pszType = NULL, *pszName = NULL;
@@ -560,6 +566,36 @@ static int fl_update_found(NUV_UPL_FL_folder_data_t *pfd, int iNumber)
     return 0;
 }
 
+// The level's own search on the folder it has just made: its found folders are the search's, the
+// record as it stands otherwise.
+static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    NUV_UPL_FL_folder_data_t fd = *(const NUV_UPL_FL_folder_data_t *)pContext;
+    fd.ptFoundFolders = NULL;
+    fd.iFoundFoldersCount = 0;
+    int iReUse = 0;
+    const int iStatus = NUV_UPL_FL_find_folders(&fd, &iReUse);
+    *piFound = fd.iFoundFoldersCount;
+    *pptFound = fd.ptFoundFolders;
+    return iStatus;
+}
+
+// The level's new folder its name (and type) find again (an FL: column may rename or retype it): 0,
+// or 1 with the line refused.
+static int fl_found_again(const NUV_UPL_FL_folder_data_t *pfd)
+{
+    /* the top folder is named by its column or by TOP FOLDER, a level by the line's path */
+    const int iTop = strcmp(pfd->szCreateOptionName, "TOP FOLDER CREATE") == 0;
+    const int iNameField = pfd->iNameField > 0 || iTop
+                               ? pfd->iNameField
+                               : (folder_pos.FolderPath > 0 ? folder_pos.FolderPath : fld_pos.Folder);
+    const NUV_UPL_made_key_t akKeys[] = {
+        {iNameField, iTop ? "TOP FOLDER" : "folder name", "object_name", pfd->pszFolderName},
+        {folder_pos.FolderType, "folder type", "object_type", pfd->pszFolderType},
+    };
+    return NUV_UPL_made_found_again(pfd->tCurrentFolder, fl_search_again, (void *)pfd, akKeys, 2);
+}
+
 // A new folder is made and filed into its parent as one: a markpoint placed before it is rolled back
 // when the folder cannot be filed (its parent locked by another run, or not writable), so that the
 // failed line leaves no folder behind that nobody can reach and a rerun would make again. A markpoint
@@ -597,6 +633,13 @@ static int fl_create_level(NUV_UPL_FL_folder_data_t *pfd)
     // A new folder goes into its parent even when its details failed: the deeper levels and
     // the line's objects are filed into it, and a folder nobody can reach helps no one.
     iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
+    if (iStatus == 0 && fl_found_again(pfd)) {
+        NUV_UPL_end_mark(tMark, 0);
+        pfd->iFoundFoldersCount--;
+        pfd->tCurrentFolder = NULLTAG;
+        fl_status("FOLDER CREATE FAILED");
+        return -1;
+    }
     const int iEnd = NUV_UPL_end_mark(tMark, iStatus == 0);
     if (iStatus == 0) iStatus = iEnd;
     if (iStatus != 0) {

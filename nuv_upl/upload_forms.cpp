@@ -10,6 +10,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
@@ -432,6 +433,28 @@ static int fm_end(NUV_UPL_FORM_data_t *pfd, int iResult)
 
 static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage);
 
+// The line's search by name and type, on the form it made (under a parent, the parent's forms are
+// those it picks: the relation is the line's own, made next).
+static int fm_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    int iResult = 0;
+    *piFound = fm_search_quiet((const NUV_UPL_FORM_data_t *)pContext, pptFound, &iResult);
+    return iResult;
+}
+
+// The form made, given the line's values, is one the line's name and type find again (its FORM: and
+// F: columns may rename or retype it), unless the line's search is not run (each line under a
+// parent makes a form of its own) or a search column names it: 0, or 1 with the line refused.
+static int fm_found_again(const NUV_UPL_FORM_data_t *pfd)
+{
+    if (pfd->tParent != NULLTAG ? giDuplicateFormNames : fm_named_by_search()) return 0;
+    const NUV_UPL_made_key_t akKeys[] = {
+        {form_pos.FormName, "FormName", "object_name", pfd->szFormName},
+        {form_pos.FormType, "form type", "object_type", pfd->pszFormType != NULL ? pfd->pszFormType : ""},
+    };
+    return NUV_UPL_made_found_again(pfd->tForm, fm_search_again, (void *)pfd, akKeys, 2);
+}
+
 int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FORM_get_form");
@@ -517,7 +540,7 @@ static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
     iResult = NUV_UPL_save_form(pfd->tForm, NULLTAG);
     const int iDetailsFailed = iResult == 0 ? NUV_UPL_FORM_set_details(pfd->tForm, pfd->tParent) : 0;
     /* a refused value undoes the line and its new form: nothing to attach or file */
-    if (giLineRefused) return -1;
+    if (giLineRefused || (iResult == 0 && fm_found_again(pfd))) return -1;
     if (iResult != 0) {
         giFormsCreateFailed++;
         fm_status("FORM CREATE FAILED", NUV_UPL_STORE_APPEND);

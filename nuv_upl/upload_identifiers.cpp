@@ -15,6 +15,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_set_details.h"
@@ -643,6 +644,35 @@ static void identifier_find(NUV_UPL_item_data_t *pidItem, NUV_UPL_identifier_dat
     NUV_FREE(ptTags);
 }
 
+typedef struct identifier_again_s {
+    NUV_UPL_item_data_t *pidItem;
+    const NUV_UPL_identifier_data_t *ppd;
+    int iRev; /* 1: the supplemental id is asked for, 0: the alternate id */
+} identifier_again_t;
+
+/* The line's identifier search on the item, with its alternate and supplemental ids and context. */
+static int identifier_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const identifier_again_t *pa = (const identifier_again_t *)pContext;
+    NUV_UPL_identifier_data_t d = *pa->ppd;
+    d.t_altid_tag = d.t_suppl_altid_tag = NULLTAG;
+    identifier_find(pa->pidItem, &d);
+    return NUV_UPL_found_one(0, pa->iRev ? d.t_suppl_altid_tag : d.t_altid_tag, piFound, pptFound);
+}
+
+/* The identifiers the line has just made (the alternate id when iBoth, and the supplemental id)
+   are those its ids find again (IDENTIFIER: and IDENTIFIER_REV: columns may give them other ids):
+   0, or 1 with the line refused. */
+static int identifier_found_again(NUV_UPL_item_data_t *pidItem, const NUV_UPL_identifier_data_t *ppd, int iBoth)
+{
+    identifier_again_t ia = {pidItem, ppd, 0};
+    const NUV_UPL_made_key_t kAlt = {giAltIDFld, "AlternateID", "idfr_id", ppd->sz_alternate_id};
+    if (iBoth && NUV_UPL_made_found_again(ppd->t_altid_tag, identifier_search_again, &ia, &kAlt, 1)) return 1;
+    ia.iRev = 1;
+    const NUV_UPL_made_key_t kRev = {giAltRevIDFld, "AlternateRevID", "idfr_id", ppd->sz_alternate_rev_id};
+    return NUV_UPL_made_found_again(ppd->t_suppl_altid_tag, identifier_search_again, &ia, &kRev, 1);
+}
+
 /* A step of the identifier's row, which is written one level in: a value of the line refused in
    it fails it, with the failure word after the row's words of no change (iAppend) or alone. */
 static void identifier_step_begin(const char *pszWord, int iAppend, int *piFailures)
@@ -699,6 +729,7 @@ static int identifier_found_altid(NUV_UPL_item_data_t idItem, NUV_UPL_identifier
         identifier_step_begin("REVISE FAILED", 1, &giIdentifierRevsCreateFailed);
         const int iRevise = NUV_UPL_identifier_revise(idItem, ppd);
         if (iRevise == 0) iResult = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
+        if (iRevise == 0) identifier_found_again(&idItem, ppd, 0);
         NUV_UPL_step_end();
         if (giLineRefused) return -1;
         if (iRevise != 0) {
@@ -749,6 +780,7 @@ static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
     if (iCreate == 0) {
         iFirst = NUV_UPL_identifier_set_details(idItem, ppd->t_altid_tag);
         if (!giLineRefused) iSecond = NUV_UPL_identifier_rev_set_details(idItem, ppd->t_suppl_altid_tag);
+        identifier_found_again(&idItem, ppd, 1);
     }
     NUV_UPL_step_end();
     /* a value refused: the line is undone, with the failure declared above */

@@ -816,6 +816,8 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
         return it_line_end(pl, iResult);
     }
     if (pl->iUpdateRev > 0 && pid->RevTag != NULLTAG) NUV_UPL_ITEMS_update_rev(pid, pszStatus);
+    if (pco->iItemCreateMode != NUV_UPL_CREATE_MODE_NONE)
+        NUV_UPL_ITEMS_copy_found_again(pid, pco->iItemCreateMode == NUV_UPL_CREATE_MODE_SAVEAS);
     /* a value refused: the line is undone, with the failure its step declared */
     if (giLineRefused) return it_line_end(pl, -1);
     if (pco->iItemCreateMode == NUV_UPL_CREATE_MODE_NONE && pid->iNewRevID == 1) NUV_UPL_rev_id_update(pid);

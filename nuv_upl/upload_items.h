@@ -231,7 +231,10 @@ int NUV_UPL_ITEMS_rev_update_refused(void);
 
 /* ---- creation ------------------------------------------------------------------------------------ */
 int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);
-int create_new_item(NUV_UPL_item_data_t *pid);
+int create_new_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco);
+/* After the updates of a line whose Save As (iSaveAs) or Revise made its copy: the copy its ids find
+ * again, or the line refused (-1). */
+int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs);
 int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid);
 int create_new_rev(NUV_UPL_item_data_t *pid);
 int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid);

@@ -18,6 +18,7 @@
 #include "nuv_lib.h"
 #include "nuv_data_upload.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_object_propagation.h"
 #include "nuv_upl_set_details.h"
@@ -210,6 +211,26 @@ int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
     logout_and_exit();
 }
 
+/* The line's search by name, on the item it has just made. */
+static int it_multi_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    (void)pContext;
+    return NUV_RSRCH_find_items_by_name(gaszFields[giSearchField], piFound, pptFound);
+}
+
+/* A new item the line's search by name finds again (its name may come from another column than the
+ * one searched), in the failure step of its creation: 0, or -1 with the line refused. */
+static int it_multi_found_again(const NUV_UPL_item_data_t *pid)
+{
+    const NUV_UPL_fail_step_t *pfs = NUV_UPL_ITEMS_step_item_made();
+    if (pfs == NULL || giSearchField <= 0) return 0;
+    const int iStep = NUV_UPL_ITEMS_step_begin(pfs);
+    const NUV_UPL_made_key_t kName = {giSearchField, NULL, "object_name", NULL};
+    const int iRefused = NUV_UPL_made_found_again(pid->ItemTag, it_multi_search_again, NULL, &kName, 1);
+    NUV_UPL_ITEMS_step_end(iStep);
+    return iRefused ? -1 : 0;
+}
+
 int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits, tag_t **pptHits,
                                       NUV_UPL_create_options_t *pco, char *pszStatus)
 {
@@ -274,7 +295,8 @@ int NUV_UPL_ITEMS_process_multi_items(NUV_LST_ptr_list_t *pplItems, int *piHits,
         init_item_data(&id);
         initialise_item_data_values(&id, pco->iItemField, pco->iRevField);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, id.ItemType, NUV_UPL_STORE_NEW);
-        const int iCreated = NUV_UPL_ITEMS_create_item(&id, pco, pszStatus);
+        int iCreated = NUV_UPL_ITEMS_create_item(&id, pco, pszStatus);
+        if (iCreated == 0 && giNewItem && !id.iDuplicateItem) iCreated = it_multi_found_again(&id);
         if (giNewItem) {
             if (id.ItemID[0] == '\0' && id.ItemTag != NULLTAG) PART_ask_id(id.ItemTag, id.ItemID);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, id.ItemID, NUV_UPL_STORE_NEW);

@@ -8,6 +8,7 @@
 /* Built once the field model, configuration and library it stands on are part of the build. */
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 
 #include "upload_items.h"
 #include "nuv_upl_property_values.h"
@@ -16,6 +17,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_register_modules.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
@@ -87,6 +89,23 @@ static void iu_set_prop_info(T &pi, NUV_UPL_sys_data_t *psdSysData, const char *
 static int giNewItemDescFld = 0;
 static int giNewRevDescFld = 0;
 static int giNewRevNameFld = 0;
+/* The search options of the item being created (its .KEY columns), for the length of the creation. */
+static const NUV_UPL_create_options_t *s_pcoCreating = NULL;
+
+/* The column that names a new item: Name, else an I:object_name .KEY column of its search. The item
+ * is created with its value, which the mandatory pass also put into the create input and the name
+ * given to the creation would replace; a key not written would never find the item again. */
+static int iu_item_name_field(void)
+{
+    if (item_pos.Name > 0) return item_pos.Name;
+    const NUV_UPL_create_options_t *pco = s_pcoCreating;
+    for (int i = 0; pco != NULL && i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
+        const int p = pco->piKeyFields[i];
+        const NUV_UPL_colon_field_t *pcf = p > 0 && p < NUV_UPL_MAX_FIELDS ? gfdFieldData[p].patColonField : NULL;
+        if (pcf != NULL && strcmp(pcf->obj_type_code, "I") == 0 && strcmp(pcf->name, "object_name") == 0) return p;
+    }
+    return 0;
+}
 
 static int iu_item_desc_field(void)
 {
@@ -136,7 +155,10 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
                                                               cid.ciodRevMasterData.tCreateInput, NULLTAG);
     }
     if (iResult != 0) return iResult;
-    const char *pszName = item_pos.Name > 0 ? gaszFields[item_pos.Name] : pid->ItemID;
+    /* an empty name key leaves the name to the item id, as without the column */
+    const int iNameFld = iu_item_name_field();
+    const char *pszName =
+        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? gaszFields[iNameFld] : pid->ItemID;
     iResult = NUV_QVO_create_item(&cid, pid->ItemID, pid->RevID, pszName, pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
@@ -214,10 +236,66 @@ static int iu_duplicate_identifier(NUV_UPL_item_data_t *pid)
     return NUV_UPL_ID_USED_BY_IDENTIFIER;
 }
 
-/* The new item and revision, their colon properties, and their saves. */
-static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
+/* ---- what the line makes, found again ------------------------------------------------------- */
+typedef struct iu_again_s {
+    const NUV_UPL_item_data_t *pid;
+    const NUV_UPL_create_options_t *pco;
+} iu_again_t;
+
+/* The line's item search, with its id and .KEY columns. */
+static int iu_item_again(void *pContext, int *piFound, tag_t **pptFound)
 {
+    const iu_again_t *pa = (const iu_again_t *)pContext;
+    tag_t tItem = NULLTAG;
+    const int iResult =
+        NUV_UPL_ITEMS_find_item(pa->pid->ItemID, pa->pco->iKeyFieldsCount, pa->pco->piKeyFields, &tItem);
+    return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
+}
+
+/* The line's revision search: the revision of its id under its item. */
+static int iu_rev_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_item_data_t *pid = (const NUV_UPL_item_data_t *)pContext;
+    tag_t tRev = NULLTAG;
+    const int iResult = NUV_RSRCH_find_revision(pid->ItemTag, pid->RevID, &tRev);
+    return NUV_UPL_found_one(iResult, tRev, piFound, pptFound);
+}
+
+/* A new revision its item and id find again: 0, or -1 with the line refused. */
+static int iu_rev_found_again(const NUV_UPL_item_data_t *pid)
+{
+    const NUV_UPL_made_key_t kRev = {rev_pos.ID, "RevID", "item_revision_id", pid->RevID};
+    return NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, (void *)pid, &kRev, 1) ? -1 : 0;
+}
+
+/* The item of the record's id (a copy's). */
+static int iu_item_by_id_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_item_data_t *pid = (const NUV_UPL_item_data_t *)pContext;
+    tag_t tItem = NULLTAG;
+    const int iResult = NUV_RSRCH_find_item(pid->ItemID, &tItem);
+    return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
+}
+
+/* The keys of the item search: the item id, then the .KEY columns. */
+static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+{
+    std::vector<NUV_UPL_made_key_t> vKeys;
+    vKeys.push_back({pco->iItemField > 0 ? pco->iItemField : 0, "ItemID", "item_id", pid->ItemID});
+    for (int i = 0; i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
+        const int p = pco->piKeyFields[i];
+        if (p > 0 && p < NUV_UPL_MAX_FIELDS) vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
+    }
+    return vKeys;
+}
+
+/* The new item and revision, their colon properties, and their saves; the item then found again by
+ * the line's own search. */
+static int iu_create_and_save_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+{
+    s_pcoCreating = pco;
     const int iResult = NUV_UPL_ITEMS_create_new_item_object(pid);
+    s_pcoCreating = NULL;
     if (iResult == NUV_UPL_INVALID_ITEM_TYPE) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed!", __FILE__, __LINE__);
         NUV_STR_format(gszMsg, "Invalid Item Type [%s]!", pid->ItemType);
@@ -240,15 +318,24 @@ static int iu_create_and_save_item(NUV_UPL_item_data_t *pid)
     /* The item's save does not carry its revision: the revision's colon fields were set on the
      * revision itself and are saved with it, or they would be lost. */
     if (iSave == 0 && pid->RevTag != NULLTAG) iSave = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iSave != 0) NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
-    return iSave;
+    if (iSave != 0) {
+        NUV_UPL_store_hdk_errors(iSave, "PART_save_item failed!", __FILE__, __LINE__);
+        return iSave;
+    }
+    iu_again_t ia = {pid, pco};
+    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco);
+    if (NUV_UPL_made_found_again(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size())) return -1;
+    /* the revision made with it is searched by its id when the line gives one (else the latest is
+       taken) */
+    const int iRevByID = pco->UseLatestRev != 2 && pco->iRevField > 0 && gaszFields[pco->iRevField][0] != '\0';
+    return iRevByID ? iu_rev_found_again(pid) : 0;
 }
 
 /* A new item is made as one: a markpoint placed before it is rolled back when its save is refused
  * (an owner the user may not give it, say), so a failed creation leaves no item, revision or
  * folder entry behind and its repeat line makes the item, not "ITEM EXISTS". After a failure the
  * record's tags are null and the line has no new item. */
-int create_new_item(NUV_UPL_item_data_t *pid)
+int create_new_item(NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
 {
     NUV_TRACE_SCOPE("create_new_item");
     tag_t tType = NULLTAG;
@@ -262,7 +349,7 @@ int create_new_item(NUV_UPL_item_data_t *pid)
     tag_t tMark = NULLTAG;
     int iResult = NUV_UPL_place_mark(&tMark);
     if (iResult != 0) return iResult;
-    iResult = iu_create_and_save_item(pid);
+    iResult = iu_create_and_save_item(pid, pco);
     /* a creation kept whose markpoint cannot be released is rolled back: it failed */
     const int iEnd = NUV_UPL_end_mark(tMark, iResult == 0 || !giNewItem);
     if (iResult == 0) iResult = iEnd;
@@ -299,7 +386,7 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
                             1, szNote, &giItemsCreateFailed);
     if (szNote[0] != '\0') iu_notes(szNote);
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
-    const int iResult = create_new_item(pid);
+    const int iResult = create_new_item(pid, pco);
     NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) {
         if (!pid->iDuplicateItem) NUV_UPL_ITEMS_step_made(1, 1, &fs);
@@ -388,8 +475,11 @@ static int iu_create_and_save_rev(NUV_UPL_item_data_t *pid)
     if (giLineRefused) return -1;
     if (iProps != 0) iu_status("SET REV PROPS Error(s)");
     iResult = NUV_HDK_CALL(ENT_save_with_extensions(pid->RevTag));
-    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
-    return iResult;
+    if (iResult != 0) {
+        NUV_UPL_store_hdk_errors(iResult, "PART_save_rev failed!", __FILE__, __LINE__);
+        return iResult;
+    }
+    return iu_rev_found_again(pid);
 }
 
 /* A new revision is made as one, as a new item is: one whose save is refused is rolled back, and
@@ -961,6 +1051,60 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
 static int iu_revise_item(NUV_UPL_item_data_t *pid);
 static int iu_saveas_item(NUV_UPL_item_data_t *pid);
 
+/* A copy the line names by the ids it gives it (a Save As's new item id and revision id, a
+ * Revise's new revision id) is its key: a copy of those ids that is there already (the line's
+ * earlier run made it) is the line's, found, and no second copy is made. 1 when found. */
+static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    if (pid->RevID[0] == '\0' || (iSaveAs && pid->ItemID[0] == '\0')) return 0;
+    tag_t tItem = pid->ItemTag;
+    if (iSaveAs && (NUV_RSRCH_find_item(pid->ItemID, &tItem) != 0 || tItem == NULLTAG)) {
+        FAULT_clear_errors();
+        return 0;
+    }
+    tag_t tRev = NULLTAG;
+    if (NUV_RSRCH_find_revision(tItem, pid->RevID, &tRev) != 0 || tRev == NULLTAG) {
+        FAULT_clear_errors();
+        return 0;
+    }
+    char szNote[2 * NUV_UPL_ID_SIZE + 32];
+    if (iSaveAs) {
+        pid->BOItemTag = pid->ItemTag;
+        pid->ItemTag = tItem;
+        NUV_STR_format(szNote, "New Item [%s/%s] FOUND", pid->ItemID, pid->RevID);
+    } else {
+        NUV_STR_format(szNote, "New Rev [%s] FOUND", pid->RevID);
+    }
+    pid->BORevTag = pid->RevTag;
+    pid->RevTag = tRev;
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
+    return 1;
+}
+
+/* A copy the line made, once its updates have written the line's values on it, is the one its ids
+ * find again (an I: or R: column may give it another id), in the copy's failure step: 0, or -1
+ * with the line refused. */
+int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    if (giLineRefused) return 0;
+    /* the failure step of what the line made: none when it found the copy */
+    const NUV_UPL_fail_step_t *pfs = iSaveAs ? NUV_UPL_ITEMS_step_item_made() : NUV_UPL_ITEMS_step_rev_made();
+    if (pfs == NULL) return 0;
+    const int iStep = NUV_UPL_ITEMS_step_begin(pfs);
+    int iRefused = 0;
+    if (iSaveAs) {
+        const NUV_UPL_made_key_t kItem = {item_pos.NewID, "NewItemID", "item_id", pid->ItemID};
+        iRefused = NUV_UPL_made_found_again(pid->ItemTag, iu_item_by_id_again, pid, &kItem, 1);
+    }
+    if (!iRefused) {
+        const NUV_UPL_made_key_t kRev = {rev_pos.NewID > 0 ? rev_pos.NewID : rev_pos.ID, "NewRevID",
+                                         "item_revision_id", pid->RevID};
+        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, pid, &kRev, 1);
+    }
+    NUV_UPL_ITEMS_step_end(iStep);
+    return iRefused ? -1 : 0;
+}
+
 /* A copy's failure row: the row of the object copied, with the copy's failure word. It stands
    for a value refused in the copy's own steps and in the later updates of what it made. */
 static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_UPL_item_data_t *pid)
@@ -968,6 +1112,7 @@ static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_
     NUV_UPL_fail_step_t fs;
     NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, iSaveAs ? "Error copying item!" : "Error copying revision!", 1, NULL,
                             iSaveAs ? &giItemsCreateFailed : &giRevsCreateFailed);
+    if (iu_copy_found(pid, iSaveAs)) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = pfnCopy(pid);
     NUV_UPL_ITEMS_step_end(iStep);
@@ -1074,6 +1219,21 @@ static void iu_id_pattern(const char *pszItemID, const char *pszRevID, const cha
         NUV_STR_format(pszOut, iSize, "%s%s%.*s", pszItemID, pszSeparator, 127 - n, pszRevID);
 }
 
+/* The first place of the old ids in a name that is not part of the new ids there: where the new
+ * item id holds the old one (W2 to W2X), a name made from the new ids ("W2X", "W2X/A-view") holds
+ * the old id inside the new one, and is already renamed. */
+static const char *iu_find_old_ids(const char *pszName, const char *pszFind, const char *pszReplace)
+{
+    const size_t nFind = strlen(pszFind), nReplace = strlen(pszReplace);
+    for (const char *pszAt = strstr(pszName, pszFind); pszAt != NULL; pszAt = strstr(pszAt + 1, pszFind)) {
+        int iInside = 0;
+        for (const char *q = strstr(pszName, pszReplace); q != NULL && q <= pszAt && !iInside; q = strstr(q + 1, pszReplace))
+            iInside = nReplace > 0 && pszAt + nFind <= q + nReplace;
+        if (!iInside) return pszAt;
+    }
+    return NULL;
+}
+
 int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevID, const char *pszNewItemID,
                                 const char *pszNewRevID, const char *pszOldName, const char *pszSeparator,
                                 char *pszNewName)
@@ -1087,7 +1247,7 @@ int NUV_UPL_get_new_object_name(const char *pszOldItemID, const char *pszOldRevI
             : pszSeparator;
     iu_id_pattern(pszNewItemID, pszNewRevID, pszNewSep, szReplace, sizeof(szReplace));
     if (szFind[0] == '\0') return 0;
-    const char *pszAt = strstr(pszOldName, szFind);
+    const char *pszAt = iu_find_old_ids(pszOldName, szFind, szReplace);
     if (pszAt == NULL) return 0;
     char szName[4 * NUV_UPL_ID_SIZE];
     NUV_STR_format(szName, "%.*s%s%s", (int)(pszAt - pszOldName), pszOldName, szReplace, pszAt + strlen(szFind));
@@ -1165,6 +1325,11 @@ int NUV_UPL_update_object_name_with_ids(tag_t tOwner, tag_t tObject, NUV_UPL_ite
             const char szSep[2] = {*p, '\0'};
             NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, szSep, szNewName);
         }
+        /* a name this run made with the new separator (the item id's change renamed "1000/A" to
+           "2000_A" before the revision id's change of the same line) is one made from the ids too */
+        if (szNewName[0] == '\0' && gpszItemRevIDNewSeparator != NULL && gpszItemRevIDNewSeparator[0] != '\0')
+            NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName,
+                                        gpszItemRevIDNewSeparator, szNewName);
     }
     if (szNewName[0] == '\0')
         NUV_UPL_get_new_object_name(szOldItem, szOldRev, szNewItem, szNewRev, szOldName, "", szNewName);
@@ -1263,7 +1428,10 @@ static void iu_rename_own(tag_t tObject, const char *pszNewItemID, const char *p
     if (iNameColumn || !iUpdate) {
         /* keeps its name */
     } else if (strcmp(szOldName, pszOldItemID) == 0) {
-        if (!(iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0)) {
+        if (iRevLevel && strcmp(pszNewItemID, pszOldItemID) == 0) {
+            /* the item id is the same (or its change of this line renamed the revision already) */
+            if (giVerbose) iu_notes("No Name change required");
+        } else {
             const int iResult = NUV_UPL_update_object_name(tObject, pszNewItemID);
             char szNote[NUV_UPL_ID_SIZE + 32];
             if (iResult == 0)

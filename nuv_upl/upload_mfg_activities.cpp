@@ -6,6 +6,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_trace.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
@@ -613,6 +614,20 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
 }
 
+// The activity of the line's name under the root activity, as the line's own lookup finds it.
+typedef struct act_search_again_s {
+    tag_t tRoot;
+    const char *pszName;
+} act_search_again_t;
+
+static int act_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const act_search_again_t *psa = (const act_search_again_t *)pContext;
+    tag_t tFound = NULLTAG;
+    const int iFind = NUV_UPL_mfg_activity_find(psa->tRoot, psa->pszName, &tFound);
+    return NUV_UPL_found_one(iFind, tFound, piFound, pptFound);
+}
+
 // A new activity made, inserted under the root activity, linked to its predecessors and detailed:
 // *piDone is set when it stands (its row written), else the step's result, with the leave reason
 // of the step's trace in *ppszLeave when it has one.
@@ -665,7 +680,13 @@ static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRo
     }
     NUV_UPL_mfg_set_details(tNew, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(tNew, false));
+    /* the activity made is the one the line's name finds (an ACT: column may rename it), or the line
+       is refused and undone: no form or dataset goes into it */
+    act_search_again_t sa = {tRoot, pszName};
+    const NUV_UPL_made_key_t kName = {mfg_pos.ActName, NULL, "object_name", NULL};
+    const int iRefused = NUV_UPL_made_found_again(tNew, act_search_again, &sa, &kName, 1);
     NUV_UPL_write_line();
+    if (iRefused) return -1;
     *piDone = 1;
     return 0;
 }

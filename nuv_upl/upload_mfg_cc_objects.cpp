@@ -7,6 +7,7 @@
 #include "nuv_lib.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_property_values.h"
@@ -92,16 +93,22 @@ int NUV_UPL_CC_set_cc_details(NUV_UPL_CC_cc_data_t *pccData)
     return iFailed;
 }
 
-/* The workspace search for CCs of the record's type and name; the first hit goes into the record. */
-static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
+/* The workspace search for CCs of a type and name: the platform's result. */
+static int cc_search_by(const char *pszType, const char *pszName, int *piCount, tag_t **pptFound)
 {
     DSK_search_criteria_t crit;
     NUV_HDK_CALL(DSK_clear_search_criteria(&crit));
-    NUV_STR_copy(crit.type, pccData->pszCCType);
-    NUV_STR_copy(crit.name, pccData->pszCCName);
+    NUV_STR_copy(crit.type, pszType);
+    NUV_STR_copy(crit.name, pszName);
+    return NUV_HDK_CALL(DSK_search(crit, piCount, pptFound));
+}
+
+/* The workspace search for CCs of the record's type and name; the first hit goes into the record. */
+static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
+{
     int iCount = 0;
     tag_t *ptFound = NULL;
-    if (NUV_HDK_CALL(DSK_search(crit, &iCount, &ptFound)) == 0 && iCount > 0) {
+    if (cc_search_by(pccData->pszCCType, pccData->pszCCName, &iCount, &ptFound) == 0 && iCount > 0) {
         pccData->tCC = ptFound[0];
         if (iCount == 1) {
             cc_status("CC FOUND");
@@ -121,6 +128,29 @@ void NUV_UPL_CC_find_cc(NUV_UPL_CC_cc_data_t *pccData)
     NUV_TRACE_SCOPE("NUV_UPL_CC_find_cc");
     if (pccData->pszCCName == NULL || cc_name_too_long("CCName", pccData->pszCCName)) return;
     cc_search(pccData);
+}
+
+/* The search of a line's CC by the line's own name and type (the record's name reads NewCCName once
+ * it renamed the CC). */
+static int cc_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_CC_cc_data_t *pccData = (const NUV_UPL_CC_cc_data_t *)pContext;
+    return cc_search_by(pccData->pszCCType, cc_value(mfg_pos.CCName), piFound, pptFound);
+}
+
+/* The CC the line made is one its name and type find (a CC: column or NewCCName may rename or retype
+ * it): 0, or 1 with the line refused, its undo taking the CC back, which the record forgets. A CC
+ * made on every line (CREATE CC ALWAYS) is never found by them. */
+static int cc_made_found_again(NUV_UPL_CC_cc_data_t *pccData)
+{
+    if (giCreateCCAlways) return 0;
+    const NUV_UPL_made_key_t akKeys[] = {
+        {mfg_pos.CCName, NULL, "object_name", cc_value(mfg_pos.CCName)},
+        {mfg_pos.CCType, "CC DEFAULT TYPE", "object_type", pccData->pszCCType},
+    };
+    if (NUV_UPL_made_found_again(pccData->tCC, cc_search_again, pccData, akKeys, 2) == 0) return 0;
+    pccData->tCC = NULLTAG;
+    return 1;
 }
 
 static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
@@ -147,6 +177,7 @@ static void cc_create(NUV_UPL_CC_cc_data_t *pccData)
     if (giCreateCCAlways) cc_note("CREATE CC ALWAYS is ON");
     NUV_UPL_FL_add_object_to_folder(pccData->tCC);
     if (NUV_UPL_CC_set_cc_details(pccData) != 0) giCcCreateErrors++;
+    cc_made_found_again(pccData);
 }
 
 /* The CC's configuration context: the one it has, or a new one attached to it. */
@@ -316,6 +347,40 @@ int NUV_UPL_CC_set_sc_details(NUV_UPL_CC_cc_data_t *pccData, NUV_UPL_CC_sc_data_
     return iFailed;
 }
 
+/* The search of a line's SC among its CC's structure contexts, by the line's own name and type, with
+ * the SC it made among them, as the line adds it there after. */
+static int sc_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    NUV_UPL_CC_cc_data_t again = *(const NUV_UPL_CC_cc_data_t *)pContext;
+    const tag_t tMade = again.scData.tSC;
+    *piFound = 0;
+    *pptFound = NULL;
+    tag_t *ptContents = (tag_t *)NUV_HEAP_alloc((size_t)(again.iContentsCount + 1) * sizeof(tag_t));
+    if (ptContents == NULL) return -1;
+    for (int i = 0; i < again.iContentsCount; i++) ptContents[i] = again.ptContents[i];
+    ptContents[again.iContentsCount++] = tMade;
+    again.ptContents = ptContents;
+    again.scData.pszSCName = cc_value(mfg_pos.SCName);
+    again.scData.tSC = NULLTAG;
+    const int iResult = NUV_UPL_CC_find_sc(&again);
+    NUV_FREE(ptContents);
+    return NUV_UPL_found_one(iResult, again.scData.tSC, piFound, pptFound);
+}
+
+/* The SC the line made is the one its name and type find in the CC (an SC: column or NewSCName may
+ * rename or retype it): 0, or 1 with the line refused and the SC forgotten. */
+static int sc_made_found_again(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
+    const NUV_UPL_made_key_t akKeys[] = {
+        {mfg_pos.SCName, NULL, "object_name", cc_value(mfg_pos.SCName)},
+        {mfg_pos.SCType, "SC DEFAULT TYPE", "object_type", psc->pszSCType},
+    };
+    if (NUV_UPL_made_found_again(psc->tSC, sc_search_again, pccData, akKeys, 2) == 0) return 0;
+    psc->tSC = NULLTAG;
+    return 1;
+}
+
 static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
 {
     NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
@@ -338,6 +403,7 @@ static void sc_create(NUV_UPL_CC_cc_data_t *pccData)
     giScCreated++;
     psc->iSCCreated = 1;
     if (NUV_UPL_CC_set_sc_details(pccData, psc) != 0) giScCreateErrors++;
+    sc_made_found_again(pccData);
 }
 
 int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)

@@ -9,6 +9,7 @@
 #include "nuv_trace.h"
 #include "nuv_lib_qvtype_create_objects.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
@@ -178,6 +179,7 @@ typedef struct mfg_kind_s {
     int iAddToFolder; // the new item goes to the line's folders
     mfg_counts_t cItem, cRev;
     mfg_leaves_t lv;
+    const int *piIDPos, *piRevIDPos; // the key columns: the item id and the revision id
 } mfg_kind_t;
 
 // The fields of the line record that one kind works on.
@@ -260,7 +262,9 @@ static const mfg_kind_t gkProcess = {"NUV_UPL_mfg_process_get",
                                       "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Revision",
                                       "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Revision",
                                       "NUV_UPL_mfg_process_get(ENT_refresh failed on Process",
-                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Rev"}};
+                                      "NUV_UPL_mfg_process_get(ENT_refresh failed on Process Rev"},
+                                   &mfg_pos.ProcID,
+                                   &mfg_pos.ProcRevID};
 
 static const mfg_kind_t gkOperation = {"NUV_UPL_mfg_operation_get",
                                        "MEOP",
@@ -303,7 +307,9 @@ static const mfg_kind_t gkOperation = {"NUV_UPL_mfg_operation_get",
                                         "NUV_UPL_mfg_operation_get(ENT_refresh failed",
                                         "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation Revision",
                                         "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation",
-                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation Rev"}};
+                                        "NUV_UPL_mfg_operation_get(ENT_refresh failed on Operation Rev"},
+                                   &mfg_pos.OpID,
+                                   &mfg_pos.OpRevID};
 
 static const mfg_kind_t gkWorkArea = {"NUV_UPL_mfg_workarea_get",
                                       "MEWorkarea",
@@ -346,7 +352,9 @@ static const mfg_kind_t gkWorkArea = {"NUV_UPL_mfg_workarea_get",
                                        "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Revision",
                                        "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Revision",
                                        "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea",
-                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Rev"}};
+                                       "NUV_UPL_mfg_workarea_get(ENT_refresh failed on WorkArea Rev"},
+                                   &mfg_pos.WorkID,
+                                   &mfg_pos.WorkRevID};
 
 static void mfg_status(const char *pszStatus)
 {
@@ -399,6 +407,36 @@ static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode
     NUV_UPL_failure_remember(&pLast->fmFailure, piCount, 1);
     NUV_UPL_write_line();
     return iCode != 0 ? iCode : -1;
+}
+
+static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev);
+
+// The ids a line's object of one kind is searched by, as the line's own lookup takes them.
+typedef struct mfg_search_again_s {
+    const char *pszID, *pszRevID;
+    int iItem; // what is judged: the item the id finds, else the revision
+} mfg_search_again_t;
+
+static int mfg_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const mfg_search_again_t *psa = (const mfg_search_again_t *)pContext;
+    tag_t tItem = NULLTAG, tRev = NULLTAG;
+    const int iFind = mfg_find(psa->pszID, psa->pszRevID, &tItem, &tRev);
+    return NUV_UPL_found_one(iFind, psa->iItem ? tItem : tRev, piFound, pptFound);
+}
+
+// What the line made is what its ids find once its values are set (an MEPR:, MEPRREV:, MEOP: or
+// MEOPREV: column may rewrite an id): the item its id finds, when the line made it (iItemMade), then
+// the revision the two ids find. 0, or 1 with the line refused, its undo taking back what it made.
+static int mfg_made_found_again(const mfg_kind_t *k, const mfg_slot_t *s, int iItemMade)
+{
+    mfg_search_again_t sa = {s->pszID, "", 1};
+    const NUV_UPL_made_key_t kID = {*k->piIDPos, NULL, "item_id", s->pszID};
+    if (iItemMade && NUV_UPL_made_found_again(*s->ptItem, mfg_search_again, &sa, &kID, 1) != 0) return 1;
+    sa.pszRevID = s->pszRevID;
+    sa.iItem = 0;
+    const NUV_UPL_made_key_t kRevID = {*k->piRevIDPos, NULL, "item_revision_id", s->pszRevID};
+    return NUV_UPL_made_found_again(*s->ptRev, mfg_search_again, &sa, &kRevID, 1);
 }
 
 // The revision of a found item: found, updated, missing or created, as the plan writes it or not.
@@ -455,8 +493,9 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         s->pszLeave = k->lv.pszRevCreateLock;
         return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
     }
-    const int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
+    int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
+    if (mfg_made_found_again(k, s, 0)) iDetails = 1;
     /* a refused line takes the new revision back with it: what stands is its failed creation */
     if (iDetails > 0 && giLineRefused)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
@@ -517,8 +556,9 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
     pLast->iFailed = 0;
+    const int iRefused = mfg_made_found_again(k, s, 1);
     NUV_UPL_write_line();
-    return iRevDetails;
+    return iRefused ? 1 : iRevDetails;
 }
 
 // Finds the item of an id and its revision: the one the line names, else with UPDATE LATEST REV its

@@ -12,6 +12,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_summary.h"
 #include "nuv_upl_set_details.h"
@@ -230,6 +231,15 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     return iResult;
 }
 
+/* The line's project search: the project of its id. */
+static int pj_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const NUV_UPL_project_data_t *ppd = (const NUV_UPL_project_data_t *)pContext;
+    tag_t tProject = NULLTAG;
+    const int iResult = NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject));
+    return NUV_UPL_found_one(iResult, tProject, piFound, pptFound);
+}
+
 int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_get");
@@ -280,6 +290,9 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
             NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
+        /* a PROJECT: column may give the new project another id, which the next run never finds */
+        const NUV_UPL_made_key_t kID = {project_pos.ProjectID, "ProjID", "project_id", ppd->sz_project_id};
+        if (r == 0 && NUV_UPL_made_found_again(ppd->t_project_tag, pj_search_again, ppd, &kID, 1)) return -1;
         return r;
     }
     pj_status("PROJECT NOT FOUND");

@@ -11,6 +11,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_object_propagation.h"
@@ -706,6 +707,43 @@ static int update_found(NUV_UPL_RUX_class_data_t *p, const char *pszLabel, int i
     return iResult;
 }
 
+// The class's key search over the whole class, as a line with these keys runs it: on a copy of the
+// record, so that the line's own enquiry and objects stay as they are. A new object under a parent
+// is related to it after the check: the parent's children hold it then if the class search finds it.
+static int rux_search_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    NUV_UPL_RUX_class_data_t again = *(const NUV_UPL_RUX_class_data_t *)pContext;
+    again.edEnqData.tEnq = again.edEnqData.tPreviousEnq = again.edEnqData.tLastEnq = NULLTAG;
+    again.edEnqData.iObjectCount = 0;
+    again.edEnqData.ptObjects = NULL;
+    again.iChildCount = 0;
+    again.ptChildren = NULL;
+    const int iResult = NUV_UPL_RUX_find_object(&again);
+    *piFound = again.edEnqData.iObjectCount;
+    *pptFound = again.edEnqData.ptObjects;
+    NUV_RSRCH_enq_free(&again.edEnqData);
+    return iResult;
+}
+
+// The object the line made is one its keys find: 0, or 1 with the line refused (its undo takes the
+// object back; the record forgets it, so that nothing relates or files it).
+static int rux_made_found_again(NUV_UPL_RUX_class_data_t *p)
+{
+    NUV_UPL_made_key_t akKeys[NUV_UPL_MAX_FIELDS];
+    int iKeys = 0;
+    for (int i = 0; i < p->plKeyFieldsList.count && iKeys < NUV_UPL_MAX_FIELDS; i++) {
+        const NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
+        const NUV_RUX_attr_data_t *pad = rux_attr_at(&p->plKeyFieldsAttrList, i);
+        const NUV_UPL_field_props_t *pfp = rux_props_of(pcf);
+        /* a .FIND key holds the object its value names, not the value's text */
+        const int iText = pad->pszAttrName != NULL && (pfp == NULL || !pfp->iFindField);
+        akKeys[iKeys++] = {pcf->iFieldNo, NULL, iText ? pad->pszAttrName : NULL, NULL};
+    }
+    if (NUV_UPL_made_found_again(p->ruxRuxObjectData.tObject, rux_search_again, p, akKeys, iKeys) == 0) return 0;
+    forget_new_object(p);
+    return 1;
+}
+
 int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
 {
     NUV_TRACE_SCOPE("NUV_UPL_RUX_get_rux_objects");
@@ -816,8 +854,11 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
         p->iNewObject = 1;
         // made, detailed and filed in one step (a nested class's object within it has its own)
         const rux_step_scope step(p, pszLabel, "CREATE FAILED", NULL, &giRuxObjsCreateFailed);
-        const int iResult =
+        int iResult =
             p->bodBOData.iBOFieldID >= 0 ? NUV_UPL_RUX_create_bo_object(p) : NUV_UPL_RUX_create_object(p);
+        /* a class created on every line (CREATE RUX OBJECTS ALWAYS) is never searched by its keys */
+        if (iResult == 0 && !iAlways && p->ruxRuxObjectData.tObject != NULLTAG && rux_made_found_again(p))
+            iResult = -1;
         if (iResult == 0 && p->iNewObject == 1 && p->ruxRuxObjectData.tObject != NULLTAG && p->lIsDsk)
             NUV_UPL_FL_add_object_to_folder(p->ruxRuxObjectData.tObject);
         return iResult;

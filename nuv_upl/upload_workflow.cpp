@@ -687,6 +687,8 @@ static int wf_names_fit(void)
 /* ------------------------------------------------------------------------------------------------
  * Process steps
  * ------------------------------------------------------------------------------------------------ */
+static int wf_individual_line(const NUV_UPL_WF_data_t *pwf);
+
 /* The processes of the record's name; a failed search finds none. */
 static void wf_search_processes(const NUV_UPL_WF_data_t *pwf, int *piCount, tag_t **pptFound)
 {
@@ -709,7 +711,9 @@ int NUV_UPL_WF_find_wf_process(NUV_UPL_WF_data_t *pwf)
     tag_t *ptFound = NULL;
     wf_search_processes(pwf, &iCount, &ptFound);
     pwf->tWFProcess = iCount > 0 ? ptFound[0] : NULLTAG;
-    if (iCount == 1) {
+    /* a folder's objects that each have a process of their own are judged against every process of
+       the name, none of them is taken for all: several are what such a line expects */
+    if (iCount == 1 || (iCount > 1 && wf_individual_line(pwf) && !pwf->iUpdateWFProcess)) {
         wf_status("WF PROCESS FOUND");
     } else if (iCount > 1) {
         char szText[NUV_UPL_LINE_MSG_SIZE];

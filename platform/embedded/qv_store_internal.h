@@ -46,9 +46,12 @@
  *                                 Made on the first open of a site whose schema has such lists.
  *   qv_session(id, pid, start, user)  one row per logged-in process (see Locks).
  *   qv_pref, qv_app               preferences (JSON lists) and registered applications.
- *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256; the tag of a
- *                                 never-saved instance discarded last, and then a block
- *                                 nothing is handed out of, go back (st_unload).
+ *   qv_counter('next_tag', value) the next free tag, handed out in blocks of 256. A block of
+ *                                 which nothing is in use goes back (st_unload of the one
+ *                                 never-saved instance it gave a tag to), and a rollback takes
+ *                                 back a block reserved in it; a process never hands out a
+ *                                 tag twice all the same (st_g.tag_floor): its modules may
+ *                                 still know a tag that went back.
  *
  * Row and value format
  * --------------------
@@ -212,6 +215,9 @@ struct st_state_t {
     size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
+    tag_t tag_start = 0; /* the block reserved last is [tag_start, tag_limit) */
+    tag_t tag_from = 0;  /* the site's counter before it was reserved */
+    tag_t tag_floor = 0; /* every tag this process handed out is below it, whatever went back since */
     tag_t next_handle = ST_TRANSIENT_BASE;
 
     std::vector<st_mark> marks;
@@ -221,6 +227,7 @@ struct st_state_t {
     /* grows whenever rows may have come or gone: see st_rows_epoch */
     uint64_t rows_epoch = 0;
     int64_t data_version = -1;
+    int64_t cache_version = -1; /* the site's data_version when the cache was last checked (st_drop_others_changes) */
 
     /* the write transaction and the unit of work */
     bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */
@@ -280,6 +287,7 @@ void st_reread(st_obj *o);
 void st_forget(tag_t tag);
 void st_trim_cache(void);
 void st_clear_cache(void);
+void st_drop_others_changes(void);
 /* The value checks of a write: type, length, references (pushes the error). */
 int st_check_value(const st_attr &a, const st_value &v);
 /* 515001 when the value adds to the object a part (an effectivity, a file object...) that

@@ -65,3 +65,58 @@ rows_are ids.log '\(0002\)\[0001\] \(Item\) +1000 +ITEM NOT FOUND +-  \(Errno 1\
 expect_rep ids.rep ids.txt
 after=$(dump Item; dump ItemRevision; dump Form; dump PSBOMView; dump PSBOMViewRevision)
 [ "$before" = "$after" ] || { diff -u <(echo "$before") <(echo "$after") >&2 || fail "the second run changed the site"; }
+
+# ---- names already made from the new ids are left; the new separator is one the names hold ------
+# The names of the objects of items whose ids begin with PREFIX, as names() gives them.
+names_of() { names | grep -E "=\"$1"; }
+printf '!|ItemID|RevID\n3000|A\nW3|A\n5000|A\nW5|A\nW4|A\n' > more.txt
+ran more -cfg=make.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\n3000|A|C1|A|1\nW3|A|C1|A|1\n5000|A|C1|A|1\nW5|A|C1|A|1\nW4|A|C1|A|1\n' > morebom.txt
+ran morebom -m=BOM -bf=parent_child -cfg=bom.cfg
+
+# Both ids changed under ITEM REV ID NEW SEPARATOR = _, whether or not "_" is a separator the names
+# are read with: the item id's change writes "4000_A", which the revision id's change then renames.
+for list in '/-' '/-_'; do
+    if [ "$list" = '/-' ]; then set -- 3000 4000 W3 W3X; else set -- 5000 6000 W5 W5X; fi
+    { cat ids.cfg; printf 'ITEM REV ID NEW SEPARATOR = _\nITEM REV ID SEPARATOR LIST = %s\n' "$list"; } > sep.cfg
+    printf '!|ItemID|RevID|NewItemID|NewRevID\n%s|A|%s|C\n%s|A|%s|C\n' "$1" "$2" "$3" "$4" > sep.txt
+    ran sep -cfg=sep.cfg
+    expect_in sep.log "Finished Successfully."
+    for id in "$2" "$4"; do
+        got=$(names_of "$id")
+        want="Item object_name=\"$id\" item_id=\"$id\"
+ItemRevision object_name=\"$id\" item_revision_id=\"C\"
+ItemMaster object_name=\"$id\"
+ItemRevisionMaster object_name=\"${id}_C\"
+PSBOMView object_name=\"$id-view\"
+PSBOMViewRevision object_name=\"${id}_C-view\""
+        [ "$got" = "$want" ] || { cat sep.log >&2; diff -u <(echo "$want") <(echo "$got") >&2 || fail "list $list: names of $id"; }
+    done
+done
+
+# A rename given again: W2 is W2X now; a line naming its old id in OldItemID, run twice, and a
+# repeated id change in one file leave every name made from the new id as it is.
+before=$(names_of W2X)
+printf '!|ItemID|RevID|OldItemID\nW2X|C|W2\n' > old.txt
+for run in 1 2; do
+    ran old -cfg=ids.cfg
+    expect_in old.log "Finished Successfully."
+    [ "$(names_of W2X)" = "$before" ] || { diff -u <(echo "$before") <(echo "$(names_of W2X)") >&2 || fail "OldItemID, run $run"; }
+done
+{ cat ids.cfg; printf 'ALLOW REPEAT ITEM AND REV LINES = ON\n'; } > repeat.cfg
+printf '!|ItemID|RevID|NewItemID\nW4|A|W4X\nW4|A|W4X\n' > repeat.txt
+ran repeat -cfg=repeat.cfg
+want='Item object_name="W4X" item_id="W4X"
+ItemRevision object_name="W4X" item_revision_id="A"
+ItemMaster object_name="W4X"
+ItemRevisionMaster object_name="W4X/A"
+PSBOMView object_name="W4X-view"
+PSBOMViewRevision object_name="W4X/A-view"'
+[ "$(names_of W4X)" = "$want" ] || { cat repeat.log >&2; diff -u <(echo "$want") <(echo "$(names_of W4X)") >&2 || fail "the repeated id change"; }
+# Under -v the revision's own name, renamed by the item id's change of the line, reads "No Name
+# change required" on the row after its revision id's change.
+printf '!|ItemID|RevID|NewItemID|NewRevID\nW4X|A|W7|B\n' > verbose.txt
+ran verbose -cfg=ids.cfg -v
+after=$(awk 'p {print; exit} index($0, "REV ID -> [B]") {p=1}' verbose.log)
+[[ "$after" =~ ^\ {6}\[[0-9]{4}\]\ +-\ No\ Name\ change\ required$ ]] || { cat verbose.log >&2; fail "the revision's own-name row: '$after'"; }
+echo "itemmode_id_names: ok"

@@ -46,8 +46,10 @@ grep -A1 -E "MEActivity +Mount wheels +UPDATED" flow.log | tail -1 | grep_all -q
 grep -qE "^ +Not building Process/Operation Structure: LINK OP TO PROCESS = \[0\], process = \[1\], operation = \[1\]$" \
     trace.txt || fail "no trace of the structure left unbuilt"
 # The root links' results reach the trace; a line without a ProcRevID value skips the hook.
+# (UPDATE LATEST REV: the process line without a revision id works on PR-100's latest revision; without
+# it, it would make a revision its empty id never finds again, and be refused.)
 cp upd.cfg links.cfg
-printf 'LINK PRODUCT TO PROCESS = ON\nLINK PLANT TO PROCESS = ON\n' >> links.cfg
+printf 'LINK PRODUCT TO PROCESS = ON\nLINK PLANT TO PROCESS = ON\nUPDATE LATEST REV = ON\n' >> links.cfg
 printf '!|ProcID|ProcRevID|OpID|OpRevID\nPR-100||OP-110|A\n' > links.txt
 DEBUG_TRACE=1 DEBUG_FILE_NAME="$WORK/links_trace.txt" DEBUG_FILE_REPLACE=1 run_upload -m=MFG -i=links.txt -cfg=links.cfg
 expect_rc 0

@@ -54,6 +54,10 @@ expect_in first.log "WFProcess        CREATED          - Successfully: [2]"
 run again wf.cfg '"V1" "V2"'
 expect_not_in again.log "WF PROCESS CREATED"
 expect_not_in again.log "CREATED          - "
+# No process of the name is taken for the others: the line finds them without a warning.
+expect_not_in again.log "PROCESSs FOUND"
+expect_not_in again.log "Using first found"
+expect_in again.log "WF PROCESS FOUND"
 # ... also with UPDATE WF PROCESS, which the repeat file of a line left undone was to go in with.
 run again_update wf_update.cfg '"V1" "V2"'
 expect_not_in again_update.log "WF PROCESS CREATED"
@@ -62,6 +66,7 @@ expect_not_in again_update.log "WF PROCESS CREATED"
 file V3
 run third wf.cfg '"V1" "V2" "V3"'
 expect_in third.log "WFProcess        CREATED          - Successfully: [1]"
+expect_not_in third.log "Using first found"
 file V4
 run fourth wf_update.cfg '"V1" "V2" "V3" "V4"'
 expect_in fourth.log "WFProcess        CREATED          - Successfully: [1]"

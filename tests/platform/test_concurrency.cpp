@@ -356,6 +356,62 @@ TEST_F(ConcurrencyTest, UnitsAreSeenByOthersOnlyOnceCommittedAndLoseOnlyWhatWasN
     for (int fd : {g_unit_to_parent[0], g_unit_to_parent[1], g_unit_to_child[0], g_unit_to_child[1]}) close(fd);
 }
 
+/* The worker writes a description on the item R-1 when told, and commits it at once. */
+int describer(int)
+{
+    char go;
+    (void)!read(g_unit_to_child[0], &go, 1); /* R-1 is there and the parent has read it */
+    ids a;
+    a.load();
+    std::vector<tag_t> found = items_like("R-1");
+    if (found.size() != 1) return 30;
+    tag_t t = found[0];
+    if (ENT_refresh(t, true) || RUX_set_attr_string(1, &t, a.desc, "theirs") || ENT_save(t) || ENT_refresh(t, false))
+        return 31;
+    return 0;
+}
+
+std::string desc_of(tag_t t)
+{
+    ids a;
+    a.load();
+    char *d = nullptr;
+    std::string out("?");
+    if (RUX_ask_attr_string(t, a.desc, &d, nullptr, nullptr) == 0 && d != nullptr) out.assign(d);
+    HEAP_free(d);
+    return out;
+}
+
+/* A line that holds the site reads what another process committed since this one last held it, also
+ * of an object this process read before and holds no lock on (an activity inserted under a root
+ * activity read before, by another run of the same file), never the copy it read then. */
+TEST_F(ConcurrencyTest, ALineReadsWhatAnotherProcessCommittedSinceOfWhatItReadBefore)
+{
+    ASSERT_EQ(0, pipe(g_unit_to_parent));
+    ASSERT_EQ(0, pipe(g_unit_to_child));
+    pid_t worker = child(describer, 0);
+    ASSERT_EQ(0, HDK_auto_login());
+    ids a;
+    a.load();
+    tag_t t = save_item("R-1");
+    ASSERT_NE(NULLTAG, t);
+    ASSERT_EQ(0, RUX_set_attr_string(1, &t, a.desc, "mine"));
+    ASSERT_EQ(0, ENT_save(t));
+    ASSERT_EQ(0, ENT_refresh(t, false));
+    ASSERT_EQ(0, UNIT_begin());
+    ASSERT_EQ(0, UNIT_line_begin());
+    EXPECT_EQ("mine", desc_of(t));
+    ASSERT_EQ(0, UNIT_line_end());
+    ASSERT_EQ(0, UNIT_commit());
+    tell_worker();
+    ASSERT_EQ(0, wait_status(worker));
+    ASSERT_EQ(0, UNIT_line_begin());
+    EXPECT_EQ("theirs", desc_of(t));
+    ASSERT_EQ(0, UNIT_line_end());
+    ASSERT_EQ(0, UNIT_end());
+    for (int fd : {g_unit_to_parent[0], g_unit_to_parent[1], g_unit_to_child[0], g_unit_to_child[1]}) close(fd);
+}
+
 int unit_until_exit(int)
 {
     if (UNIT_begin() != 0 || save_item("E-1") == NULLTAG) return 20;

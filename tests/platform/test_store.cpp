@@ -501,6 +501,58 @@ TEST_F(StoreTest, MarkpointRollbackUndoesSavesAndCaches)
     EXPECT_EQ(920015, RUX_forget_markpoint(mark));
 }
 
+/* The site's tag counter as another connection reads it. */
+static long long tag_counter(void)
+{
+    sqlite3 *db = nullptr;
+    long long v = -1;
+    if (sqlite3_open((std::string(getenv("QV_DATA")) + "/site.db").c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM qv_counter WHERE name='next_tag'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return v;
+}
+
+/* A session hands out a tag once, whatever goes back: the tag of a discarded never-saved instance
+ * and the tags of a save rolled back to a markpoint (with the block reserved after it) are never
+ * handed out again, while the site's counter takes back a block nothing of which is in use. */
+TEST_F(StoreTest, TagsAreHandedOutOnceWhateverGoesBack)
+{
+    std::vector<tag_t> made;
+    auto fresh = [&](const char *id) {
+        tag_t t = NULLTAG;
+        EXPECT_EQ(0, RUX_create_instance(item_cls, &t));
+        EXPECT_EQ(0, RUX_set_attr_string(1, &t, a_item_id, id));
+        for (tag_t before : made) EXPECT_GT(t, before) << id << " took a tag handed out before";
+        made.push_back(t);
+        return t;
+    };
+    tag_t a = fresh("T-1");
+    ASSERT_EQ(0, RUX_unload_instances(1, &a));
+    tag_t b = fresh("T-2");
+    ASSERT_EQ(0, RUX_unload_instances(1, &b));
+    tag_t mark = NULLTAG;
+    logical changed = false;
+    ASSERT_EQ(0, RUX_place_markpoint(&mark));
+    tag_t c = fresh("T-3");
+    ASSERT_EQ(0, RUX_save_instances(1, &c, false));
+    ASSERT_EQ(0, RUX_roll_to_markpoint(mark, &changed));
+    /* the rollback dropped the block: the next instance is the only one of a block reserved anew,
+       which goes back to the counter when it is discarded */
+    const long long counter = tag_counter();
+    tag_t d = fresh("T-4");
+    EXPECT_GT(tag_counter(), counter);
+    ASSERT_EQ(0, RUX_unload_instances(1, &d));
+    EXPECT_EQ(counter, tag_counter());
+    tag_t e = fresh("T-5");
+    ASSERT_EQ(0, RUX_save_instances(1, &e, false));
+    EXPECT_EQ(std::vector<tag_t>{e}, find(item_cls, a_item_id, RUX_is_equal_to, "T-5"));
+}
+
 /* A data line undone whole: its saves, the markpoints it placed (forgotten or still open), a group
  * begun in it and a lock it took all go back; the lines before it, committed or not, stay. */
 TEST_F(StoreTest, LineRollbackUndoesTheWholeLineAndKeepsTheLinesBefore)

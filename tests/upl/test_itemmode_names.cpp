@@ -25,6 +25,11 @@ TEST(ItemModeNames, NewObjectNameReplacesTheFirstOccurrenceOfTheOldIds)
         {"1000", "A", "2000", "A", "Bracket", "", ""},            // nothing to replace
         {"1000", "A", "2000", "A", "2000/A", "/", ""},            // already carries the new ids
         {"1000", "A", "2000", "A", "x1000/A 1000/A", "/", "x2000/A 1000/A"},
+        {"W2", "A", "W2X", "A", "W2X", "", ""},             // the old id inside the new one
+        {"W2", "A", "W2X", "A", "W2X/A-view", "", ""},
+        {"W2", "A", "W2X", "A", "W2X W2", "", "W2X W2X"},   // the first old id of its own
+        {"W2", "A", "W2X", "A", "W2/A", "/", "W2X/A"},
+        {"W2X", "A", "W2", "A", "W2X/A", "/", "W2/A"},      // the new id inside the old one
     };
     for (const NameCase &c : cases) {
         char szNew[NUV_UPL_ID_SIZE] = "";

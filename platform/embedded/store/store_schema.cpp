@@ -410,6 +410,7 @@ void st_close(void)
     st_g.class_by_lname.clear();
     st_g.meta.clear();
     st_g.next_tag = st_g.tag_limit = 0;
+    st_g.cache_version = -1;
 }
 
 /* ------------------------------------------------------------------ */

@@ -206,6 +206,9 @@ int st_tag_of_uid(const char *uid, tag_t *tag)
 /* Tags are reserved from the site's counter in blocks of this many. */
 #define ST_TAG_BLOCK 256
 
+/* A block is reserved from where the site's counter stands, but never below a tag this process
+ * handed out before: a rollback or a give-back lowers the counter, while what this process made with
+ * those tags may still be known by tag (a deleted occurrence, a window line). */
 int st_alloc_tag(tag_t *out)
 {
     *out = NULLTAG;
@@ -213,38 +216,48 @@ int st_alloc_tag(tag_t *out)
         const int block = ST_TAG_BLOCK;
         int rc = st_tx_begin();
         if (rc) return rc;
-        sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=value+? WHERE name='next_tag' RETURNING value");
-        if (!st) {
+        sqlite3_stmt *rd = st_stmt("SELECT value FROM qv_counter WHERE name='next_tag'");
+        sqlite3_stmt *wr = st_stmt("UPDATE qv_counter SET value=? WHERE name='next_tag'");
+        if (!rd || !wr) {
             st_tx_end(false);
             return 920014;
         }
-        sqlite3_bind_int(st, 1, block);
-        int64_t end = 0;
-        if (sqlite3_step(st) == SQLITE_ROW) end = sqlite3_column_int64(st, 0);
-        sqlite3_reset(st);
-        st_g.writes++;
-        rc = st_tx_end(end > 0);
-        if (rc || end <= 0 || end > ST_MAX_OBJECT_TAG) return rc ? rc : qv_push_error(920014, "Object tags exhausted");
-        st_g.next_tag = (tag_t)(end - block);
+        int64_t from = 0;
+        if (sqlite3_step(rd) == SQLITE_ROW) from = sqlite3_column_int64(rd, 0);
+        sqlite3_reset(rd);
+        /* the block ends where it would have without what went back: the tags this process
+           handed out before and may not hand out again are skipped, not added to the counter */
+        const int64_t start = std::max(from, (int64_t)st_g.tag_floor);
+        const int64_t end = from + block > start ? from + block : start + block;
+        bool ok = from > 0 && end <= ST_MAX_OBJECT_TAG;
+        if (ok) {
+            sqlite3_bind_int64(wr, 1, end);
+            ok = sqlite3_step(wr) == SQLITE_DONE;
+            sqlite3_reset(wr);
+            st_g.writes++;
+        }
+        rc = st_tx_end(ok);
+        if (rc || !ok) return rc ? rc : qv_push_error(920014, "Object tags exhausted");
+        st_g.tag_from = (tag_t)from;
+        st_g.tag_start = st_g.next_tag = (tag_t)start;
         st_g.tag_limit = (tag_t)end;
     }
     *out = st_g.next_tag++;
+    st_g.tag_floor = st_g.next_tag;
     return 0;
 }
 
-/* The tag of a never-saved instance that is discarded. When it is the last one handed out it is
- * handed out again next, and a block of which nothing is then handed out goes back to the site's
- * counter unless another session has reserved since: an instance made only to be looked at (what a
- * new object of its class holds) takes nothing from the site. */
+/* The tag of a never-saved instance that is discarded. When it was the only one handed out of its
+ * block, the site's counter goes back to where it stood before the block unless another session
+ * has reserved since: an instance made only to be looked at (what a new object of its class holds)
+ * takes nothing from the site. The tag itself is never handed out again by this process. */
 static void st_give_back_tag(tag_t tag)
 {
-    if (st_g.next_tag == 0 || tag + 1 != st_g.next_tag) return;
-    st_g.next_tag--;
-    if (st_g.next_tag != st_g.tag_limit - ST_TAG_BLOCK) return;
+    if (st_g.next_tag == 0 || tag + 1 != st_g.next_tag || tag != st_g.tag_start) return;
     if (st_tx_begin() != 0) return;
-    sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=value-? WHERE name='next_tag' AND value=?");
+    sqlite3_stmt *st = st_stmt("UPDATE qv_counter SET value=? WHERE name='next_tag' AND value=?");
     if (st) {
-        sqlite3_bind_int(st, 1, ST_TAG_BLOCK);
+        sqlite3_bind_int64(st, 1, (int64_t)st_g.tag_from);
         sqlite3_bind_int64(st, 2, (int64_t)st_g.tag_limit);
         sqlite3_step(st);
         sqlite3_reset(st);

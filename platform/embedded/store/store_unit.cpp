@@ -304,7 +304,10 @@ int st_unit_commit(void)
  * commit. Outside a unit each write commits at once, and there is nothing to hold. */
 int st_unit_line_begin(void)
 {
-    return st_g.unit_on ? open_write() : 0;
+    if (!st_g.unit_on || st_g.tx_open) return 0;
+    int rc = open_write();
+    if (rc == 0) st_drop_others_changes();
+    return rc;
 }
 
 /* The line is done: its savepoint goes (unless a markpoint inside it is still open). Nothing is

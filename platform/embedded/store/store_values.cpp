@@ -270,6 +270,30 @@ void st_trim_cache(void)
     st_g.trim_at = std::max<size_t>(4096, 2 * st_g.cache.size());
 }
 
+/* What another process committed since this session last held the site may have changed any object
+ * this session read and holds no lock on: such objects are parked, so that a line that now holds
+ * the site reads them as they are (an activity another run inserted under a root activity read
+ * before), not as they were. Called at the start of a line, when nothing of the cache is in use;
+ * while no other process writes the site, the cache stays. */
+void st_drop_others_changes(void)
+{
+    sqlite3_stmt *st = st_stmt("PRAGMA data_version");
+    int64_t version = -1;
+    if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+    if (st) sqlite3_reset(st);
+    if (version >= 0 && version == st_g.cache_version) return;
+    st_g.cache_version = version;
+    const std::unordered_set<tag_t> held = held_by_open_work();
+    for (auto it = st_g.cache.begin(); it != st_g.cache.end();) {
+        st_obj *o = it->second;
+        if (o->in_db && !o->dirty && !o->locked && !held.count(o->tag)) {
+            park(o);
+            it = st_g.cache.erase(it);
+        } else
+            ++it;
+    }
+}
+
 void st_clear_cache(void)
 {
     for (auto &kv : st_g.cache) delete kv.second;

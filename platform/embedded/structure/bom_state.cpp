@@ -283,16 +283,17 @@ int bom_delete_occurrence(tag_t bvr, tag_t occ)
         s.max_seq = -2;
         s.max_seq_dirty = true;
     }
-    g_deleted.insert(occ);
     auto f = std::find(s.fresh.begin(), s.fresh.end(), occ);
     if (f != s.fresh.end()) {
-        /* never stored: forget it */
+        /* never stored: forget it, and keep nothing under its tag (the site's counter may take the
+           tag back and give it to another session's object) */
         s.fresh.erase(f);
         s.touched_set.erase(occ);
         s.touched.erase(std::find(s.touched.begin(), s.touched.end(), occ));
         st_unload(occ);
         return 0;
     }
+    g_deleted.insert(occ);
     s.deleted.push_back(occ);
     return 0;
 }

@@ -924,7 +924,7 @@ int TREE_update_pse(tag_t bvr_or_window)
                 tag_t gone = *pos;
                 l->children.erase(pos);
                 forget_line(gone);
-            } else if (c.op == 1 && pos == l->children.end() && !bom_is_deleted(c.occ)) {
+            } else if (c.op == 1 && pos == l->children.end() && !bom_is_deleted(c.occ) && st_tag_valid(c.occ)) {
                 tag_t k = make_line(l->window, h, c.occ);
                 l = line_of(h);
                 l->children.insert(l->children.begin() + (std::ptrdiff_t)listed_place(*l, c.occ), k);
