@@ -15,6 +15,7 @@
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 #include "upload_files.h"
 #include "upload_folders.h"
 #include "upload_items.h"
@@ -746,8 +747,42 @@ int create_form2(void)
     return 0;
 }
 
+/* Whether the data file fills a table (a .TABLE_NAME column): the lines that reach one table object
+ * add their rows to it. */
+static int fm_file_has_table(void)
+{
+    for (int p = 1; p < NUV_UPL_MAX_FIELDS; p++)
+        if (gapfpFieldProps[p] != NULL && gapfpFieldProps[p]->iTableNameField) return 1;
+    return 0;
+}
+
+/* The columns that name a line's form: its name, type and parent columns. Returns their count. */
+static int fm_form_keys(int *piKeys)
+{
+    int iCount = 0;
+    const int aiColumns[] = {form_pos.FormName, form_pos.FormType, item_pos.ID, rev_pos.ID, rel_pos.RelationName};
+    for (const int iPos : aiColumns)
+        if (iPos > 0) piKeys[iCount++] = iPos;
+    for (int i = 0; i < giGeneralObjectFieldsCount && i < NUV_UPL_MAX_FIELDS; i++)
+        piKeys[iCount++] = gpiGeneralObjectFields[i];
+    return iCount;
+}
+
 void create_form(void)
 {
+    /* The lines of one form that fill its table build it together, each adding its rows to the
+     * rows of the line before: a batch ends only before a line of another form, so that batches
+     * give the table one run gives, and the lines are committed together. */
+    if (form_pos.FormName > 0 && fm_file_has_table()) {
+        int aiKeys[5 + NUV_UPL_MAX_FIELDS];
+        const int iKeys = fm_form_keys(aiKeys);
+        const int iSameForm = NUV_UPL_are_same_group_values(iKeys, aiKeys, form_pos.FormName);
+        giBatchCtrlNoAutoStop = 1;
+        NUV_UPL_unit_group(iSameForm);
+        NUV_UPL_check_pending_batch_stop(iSameForm);
+        if (giBatchCtrlForceStop) return;
+        NUV_UPL_store_field_values(iKeys, aiKeys);
+    }
     create_form2();
     NUV_UPL_write_line();
 }
