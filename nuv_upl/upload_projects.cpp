@@ -41,13 +41,13 @@ int giProjectAppendMembers = 0;
 int giProjectTeamFields = 0;
 
 // What the project step carries from one line to the next, put back whole with a line that is
-// undone (it may have made the project): the project of the line before and whether it failed.
+// undone (it may have made the project): the project of the line before and its failure, if any.
 typedef struct pj_memory_s {
     char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
     tag_t gtPreviousProjectTag;
-    int giPreviousProjectFailed;
+    NUV_UPL_line_failure_t lfPreviousFailure;
 } pj_memory_t;
-static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0};
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, {NULL, 0}};
 
 // The projects of the last project list read whole, found again for the same list on a later line.
 // A line that is undone drops it: the projects it names may be of that line.
@@ -214,7 +214,8 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
         if (gpmProjectMemory.gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
         pj_status("SAME PROJECT");
-        return gpmProjectMemory.giPreviousProjectFailed ? -2 : -1;
+        NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
+        return NUV_UPL_line_failure_repeat(&gpmProjectMemory.lfPreviousFailure, gszMsg) ? -2 : -1;
     }
     tag_t tProject = NULLTAG;
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
@@ -224,7 +225,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (tProject != NULLTAG && giUpdateProjects) {
         const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
         if (iLock != 0) {
-            gpmProjectMemory.giPreviousProjectFailed = 1;
+            NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsUpdateFailed, 1);
             pj_status("PROJ UPDATE Failed");
             giProjectsUpdateFailed++;
             NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
@@ -236,13 +237,13 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         const int iResult = NUV_UPL_project_set_details(ppd);
         NUV_UPL_step_end();
         NUV_HDK_CALL(ENT_refresh(tProject, false));
-        gpmProjectMemory.giPreviousProjectFailed = 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
         return iResult;
     }
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
-        gpmProjectMemory.giPreviousProjectFailed = 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
         return 0;
     }
     if (giCreateProjects) {
@@ -251,7 +252,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
                                 "PROJ CREATE Failed", &giProjectsCreateFailed);
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
-        gpmProjectMemory.giPreviousProjectFailed = r != 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, r != 0 ? &giProjectsCreateFailed : NULL, r != 0);
         if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
@@ -260,7 +261,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
-    gpmProjectMemory.giPreviousProjectFailed = 1;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsNotFound, 0);
     return -3;
 }
 
@@ -1143,7 +1144,7 @@ void init_projects(void)
     giProjectAppendMembers = 0;
     gpmProjectMemory.gszPreviousProjectID[0] = '\0';
     gpmProjectMemory.gtPreviousProjectTag = NULLTAG;
-    gpmProjectMemory.giPreviousProjectFailed = 0;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
     pj_list_cache_drop();
     giOwnPOREnqBuilt = 0;
     gtParentPOREnq = NULLTAG;
