@@ -2,6 +2,7 @@
 // settings block, the form lines, and the form engine that finds, creates, updates and attaches one
 // form; its attribute setter also fills the forms that datasets reference.
 #include <string.h>
+#include <string>
 
 #include "nuv_data_upload.h"
 #include "nuv_upl_status_functions.h"
@@ -756,17 +757,20 @@ static int fm_file_has_table(void)
     return 0;
 }
 
-/* The columns that name a line's form: its name, type and parent columns. Returns their count. */
-static int fm_form_keys(int *piKeys)
+/* The values that name a line's form: its name, type and parent columns, each ended by a newline. */
+static std::string fm_form_key(void)
 {
-    int iCount = 0;
+    std::string sKey;
     const int aiColumns[] = {form_pos.FormName, form_pos.FormType, item_pos.ID, rev_pos.ID, rel_pos.RelationName};
     for (const int iPos : aiColumns)
-        if (iPos > 0) piKeys[iCount++] = iPos;
-    for (int i = 0; i < giGeneralObjectFieldsCount && i < NUV_UPL_MAX_FIELDS; i++)
-        piKeys[iCount++] = gpiGeneralObjectFields[i];
-    return iCount;
+        if (iPos > 0) sKey.append(gaszFields[iPos]).push_back('\n');
+    for (int i = 0; i < giGeneralObjectFieldsCount; i++)
+        sKey.append(gaszFields[gpiGeneralObjectFields[i]]).push_back('\n');
+    return sKey;
 }
+
+/* The form key of the line just before, whatever that line did. */
+static std::string s_sLastFormKey;
 
 void create_form(void)
 {
@@ -774,14 +778,13 @@ void create_form(void)
      * rows of the line before: a batch ends only before a line of another form, so that batches
      * give the table one run gives, and the lines are committed together. */
     if (form_pos.FormName > 0 && fm_file_has_table()) {
-        int aiKeys[5 + NUV_UPL_MAX_FIELDS];
-        const int iKeys = fm_form_keys(aiKeys);
-        const int iSameForm = NUV_UPL_are_same_group_values(iKeys, aiKeys, form_pos.FormName);
+        std::string sKey = fm_form_key();
+        const int iSameForm = sKey == s_sLastFormKey;
         giBatchCtrlNoAutoStop = 1;
         NUV_UPL_unit_group(iSameForm);
         NUV_UPL_check_pending_batch_stop(iSameForm);
         if (giBatchCtrlForceStop) return;
-        NUV_UPL_store_field_values(iKeys, aiKeys);
+        s_sLastFormKey.swap(sKey);
     }
     create_form2();
     NUV_UPL_write_line();
