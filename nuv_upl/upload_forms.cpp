@@ -769,8 +769,19 @@ static std::string fm_form_key(void)
     return sKey;
 }
 
-/* The form key of the line just before, whatever that line did. */
-static std::string s_sLastFormKey;
+/* The form key of the line before, put back with a line that is undone, as the table's memory is:
+ * the line after an undone one goes on with the group of the line before that. */
+static std::string s_sLastFormKey, s_sFormKeyAtLineStart;
+
+static void fm_key_save(void)
+{
+    s_sFormKeyAtLineStart = s_sLastFormKey;
+}
+
+static void fm_key_restore(void)
+{
+    s_sLastFormKey = s_sFormKeyAtLineStart;
+}
 
 void create_form(void)
 {
@@ -778,6 +789,7 @@ void create_form(void)
      * rows of the line before: a batch ends only before a line of another form, so that batches
      * give the table one run gives, and the lines are committed together. */
     if (form_pos.FormName > 0 && fm_file_has_table()) {
+        NUV_UPL_line_memory_hooks(fm_key_save, fm_key_restore, NULL);
         std::string sKey = fm_form_key();
         const int iSameForm = sKey == s_sLastFormKey;
         giBatchCtrlNoAutoStop = 1;
