@@ -289,6 +289,22 @@ row_mfg_same_activity() {
     HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName|DsetType|FormName|FormType'
     LINES=('PR-1|A|OP-1|A|Mix|2.5|n1|Text|f1|GenericForm' 'PR-2|A|OP-1|A|Mix|7|n2|Text|f2|GenericForm')
 }
+# A process whose creation fails, and its repetition (its row reads "SAME PROCESS/REV").
+row_mfg_same_process_bad() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) FAULT=PLN_create_process=515001 FAILS=2
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+}
+# A process not found without CREATE PROCESSES is reported, no error; its repetition alike.
+probe_processes() { echo "processes $(count_class MEProcess)"; }
+row_mfg_same_process_not_found() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE PROCESSES = OFF\n' PROBE=probe_processes
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+    WANT=('processes 0') COUNTED=2
+}
 # An activity not found without CREATE ACTIVITIES is reported, no error; its repetition alike.
 probe_activities() { echo "activities $(dump_lines MEActivity '"Paint"')"; }
 row_mfg_same_activity_not_found() {
@@ -359,12 +375,13 @@ row_forms_table_same() {
     BAD='Ft1|c|nan' BAD_ERR=nan
 }
 
-ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad release_same_item
-    identifiers_same identifiers_same_bad workflow_same_item workflow_same_process datasets_same folders_same
-    folders_same_path projects_same projects_same_bad projects_same_not_found mfg_same_process mfg_same_workarea
-    mfg_same_bad_op mfg_same_op_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
-    vexorin_same_class vexorin_same_bad_class bom_same_child
-    bom_same_bad_parent relations_same_parent forms_table_same)
+ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad
+    release_same_item identifiers_same identifiers_same_bad workflow_same_item workflow_same_process
+    datasets_same folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
+    mfg_same_process mfg_same_workarea mfg_same_bad_op mfg_same_op_not_found mfg_same_process_bad
+    mfg_same_process_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
+    vexorin_same_class vexorin_same_bad_class bom_same_child bom_same_bad_parent relations_same_parent
+    forms_table_same)
 
 # ---- the statuses of the sources against the rows ----------------------------------------------
 check_covered() {
