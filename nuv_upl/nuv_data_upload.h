@@ -389,19 +389,24 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 /* A module's memory that needs more than a copy: pfnSave at each line's start, pfnRestore when the
  * line is undone, pfnKeep when it is kept. */
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
-/* What a module's memory of the line before keeps of that line's failure: the count it raised and
- * whether it stored an error. A line that repeats the failed object ("SAME BAD ...") fails as that
- * line did, without its lookup: the same count raised, an error stored when that line stored one. */
-typedef struct NUV_UPL_failure_memory_s {
-    int *piCount;
-    int iError;
-} NUV_UPL_failure_memory_t;
-void NUV_UPL_failure_remember(NUV_UPL_failure_memory_t *pfm, int *piCount, int iError);
-void NUV_UPL_failure_repeat(const NUV_UPL_failure_memory_t *pfm, const char *pszError);
 /* 1 while the line being run comes right after one that was undone. The memory put back is that
  * of the line before the undone one, which the file kept apart from this one: a module that takes
  * a line as the same as the one before by its memory takes none as such now. */
 int NUV_UPL_line_after_undone(void);
+
+/* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
+ * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the
+ * failure was an error (an object reported not found, without the option that makes it, is counted
+ * and is no error). Both unset: the line did not fail. */
+typedef struct NUV_UPL_line_failure_s {
+    int *piCount;
+    int iError;
+} NUV_UPL_line_failure_t;
+/* The repetition of the remembered line: counted where the failure was, and an error with the text
+ * when the failure was one. Returns 1 when the remembered line failed, else 0 (nothing done). */
+int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError);
+/* Remembers the line's failure: its counter and whether it was an error (NULL, 0: no failure). */
+void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError);
 
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);

@@ -316,18 +316,6 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize)
     }
 }
 
-void NUV_UPL_failure_remember(NUV_UPL_failure_memory_t *pfm, int *piCount, int iError)
-{
-    pfm->piCount = piCount;
-    pfm->iError = iError;
-}
-
-void NUV_UPL_failure_repeat(const NUV_UPL_failure_memory_t *pfm, const char *pszError)
-{
-    if (pfm->piCount != NULL) (*pfm->piCount)++;
-    if (pfm->iError) NUV_UPL_store_error(pszError);
-}
-
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void))
 {
     for (const line_hooks_t &h : s_vHooks)
@@ -339,6 +327,19 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
 int NUV_UPL_line_after_undone(void)
 {
     return s_frame.iOn && s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
+}
+
+void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
+{
+    plf->piCount = piCount;
+    plf->iError = iError;
+}
+
+int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError)
+{
+    if (plf->piCount != NULL) (*plf->piCount)++;
+    if (plf->iError) NUV_UPL_store_error(pszError);
+    return plf->piCount != NULL || plf->iError;
 }
 
 static void line_frame_begin(void)

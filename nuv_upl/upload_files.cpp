@@ -898,13 +898,13 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         /* a dataset the step before missed or failed on: this line is missed or fails as that one */
         if (ds.DSTag == NULLTAG) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
-            NUV_UPL_failure_repeat(&gdmDatasetMemory.fmLastFailure, "Not Found");
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Not Found");
             NUV_UPL_write_line();
             return 0;
         }
         if (gdmDatasetMemory.iLastDatasetBad) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
-            NUV_UPL_failure_repeat(&gdmDatasetMemory.fmLastFailure, "Bad Dataset");
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Bad Dataset");
             NUV_UPL_write_line();
             return 0;
         }
@@ -922,13 +922,13 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
             if (iResult != 0) {
                 gdmDatasetMemory.iLastDatasetBad = 1;
-                NUV_UPL_failure_remember(&gdmDatasetMemory.fmLastFailure,
+                NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                          giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);
                 NUV_UPL_write_line();
                 return iResult;
             }
             gdmDatasetMemory.iLastDatasetBad = 0;
-            NUV_UPL_failure_remember(&gdmDatasetMemory.fmLastFailure,
+            NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                      giDatasetsNotFound > iNotFoundBefore ? &giDatasetsNotFound : NULL, 0);
         }
         pdd->iNewDataset = ds.DatasetCreated;

@@ -59,7 +59,7 @@ typedef struct NUV_UPL_FILES_memory_s {
     tag_t tLastDataset;
     int iLastDatasetBad;
     char LastFileRefName[129];
-    NUV_UPL_failure_memory_t fmLastFailure; /* how the dataset of the step before failed or was missed */
+    NUV_UPL_line_failure_t lfLastFailure; /* how the dataset of the step before failed or was missed */
 } NUV_UPL_FILES_memory_t;
 extern NUV_UPL_FILES_memory_t gdmDatasetMemory;
 

@@ -518,8 +518,9 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
     }
     const int iNewItemIDCreate = item_pos.NewID > 0 && giCreateItems;
     if (giItemLineFailures != 0) {
-        if (gimItemMemory.piLastRevFailCounter != NULL) (*gimItemMemory.piLastRevFailCounter)++;
-        NUV_UPL_store_error("SAME BAD OBJECT");
+        /* the repetition fails as the line before did: an error, counted where its failure was */
+        const NUV_UPL_line_failure_t lfRepeated = {gimItemMemory.piLastRevFailCounter, 1};
+        NUV_UPL_line_failure_repeat(&lfRepeated, "SAME BAD OBJECT");
         it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
     } else if (geMode == NUV_MODE_ITEMS) {

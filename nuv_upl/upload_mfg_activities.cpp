@@ -17,13 +17,13 @@
 #include "upload_relations.h"
 
 // What the activity step carries from one line to the next, put back whole with a line that is
-// undone: the previous line's activity.
+// undone: the previous line's activity, and its failure when it has none (a repetition fails alike).
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
     tag_t tLastActivityTag;
-    NUV_UPL_failure_memory_t fmLastFailure; // how the line before's activity failed, when it did
+    NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
 static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
 
@@ -527,7 +527,7 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
 {
     act_status(pszStatus);
     (*piCount)++;
-    NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, piCount, 1);
+    NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, piCount, 1);
     NUV_UPL_write_line();
     return iResult;
 }
@@ -718,7 +718,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         act_status("SAME BAD ACTIVITY");
         NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
-        NUV_UPL_failure_repeat(&gamActivityMemory.fmLastFailure, gszMsg);
+        NUV_UPL_line_failure_repeat(&gamActivityMemory.lfLastFailure, gszMsg);
         NUV_UPL_write_line();
         return -1;
     }
@@ -728,7 +728,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
         NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
         gamActivityMemory.tLastActivityTag = NULLTAG;
-        NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, NULL, 0);
+        /* an activity the line leaves without a tag failed: an error, until its step counts it */
+        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 1);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
@@ -797,7 +798,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
-        NUV_UPL_failure_remember(&gamActivityMemory.fmLastFailure, &giActivitiesNotFound, 0);
+        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, &giActivitiesNotFound, 0);
         NUV_UPL_write_line();
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;

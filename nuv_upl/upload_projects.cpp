@@ -42,14 +42,13 @@ int giProjectAppendMembers = 0;
 int giProjectTeamFields = 0;
 
 // What the project step carries from one line to the next, put back whole with a line that is
-// undone (it may have made the project): the project of the line before and whether it failed.
+// undone (it may have made the project): the project of the line before and its failure, if any.
 typedef struct pj_memory_s {
     char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
     tag_t gtPreviousProjectTag;
-    int giPreviousProjectFailed;
-    NUV_UPL_failure_memory_t fmFailure; // how it failed, when it did
+    NUV_UPL_line_failure_t lfPreviousFailure;
 } pj_memory_t;
-static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0, {NULL, 0}};
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, {NULL, 0}};
 
 // The projects of the last project list read whole, found again for the same list on a later line.
 // A line that is undone drops it: the projects it names may be of that line.
@@ -215,8 +214,7 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     const tag_t tProject = ppd->t_project_tag;
     const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
     if (iLock != 0) {
-        gpmProjectMemory.giPreviousProjectFailed = 1;
-        NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsUpdateFailed, 1);
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsUpdateFailed, 1);
         pj_status("PROJ UPDATE Failed");
         giProjectsUpdateFailed++;
         NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
@@ -227,7 +225,7 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     const int iResult = NUV_UPL_project_set_details(ppd, iSame);
     NUV_UPL_step_end();
     NUV_HDK_CALL(ENT_refresh(tProject, false));
-    gpmProjectMemory.giPreviousProjectFailed = 0;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
     return iResult;
 }
 
@@ -249,10 +247,9 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (!NUV_UPL_line_after_undone() && strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
         pj_status("SAME PROJECT");
-        if (gpmProjectMemory.giPreviousProjectFailed) {
+        NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
+        if (NUV_UPL_line_failure_repeat(&gpmProjectMemory.lfPreviousFailure, gszMsg)) {
             if (ppd->t_project_tag != NULLTAG) pj_read_name_desc(ppd);
-            NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
-            NUV_UPL_failure_repeat(&gpmProjectMemory.fmFailure, gszMsg);
             return -2;
         }
         /* the project of the line before spares the search, not the line's own values */
@@ -273,7 +270,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
-        gpmProjectMemory.giPreviousProjectFailed = 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
         return 0;
     }
     if (giCreateProjects) {
@@ -282,11 +279,8 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
                                 "PROJ CREATE Failed", &giProjectsCreateFailed);
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
-        gpmProjectMemory.giPreviousProjectFailed = r != 0;
-        if (r != 0) {
-            NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsCreateFailed, 1);
-            return -3;
-        }
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, r != 0 ? &giProjectsCreateFailed : NULL, r != 0);
+        if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
             NUV_UPL_STORE_HDK_ERRORS(r, "ENT_save failed!");
@@ -297,8 +291,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
-    gpmProjectMemory.giPreviousProjectFailed = 1;
-    NUV_UPL_failure_remember(&gpmProjectMemory.fmFailure, &giProjectsNotFound, 0);
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsNotFound, 0);
     return -3;
 }
 
@@ -1181,7 +1174,7 @@ void init_projects(void)
     giProjectAppendMembers = 0;
     gpmProjectMemory.gszPreviousProjectID[0] = '\0';
     gpmProjectMemory.gtPreviousProjectTag = NULLTAG;
-    gpmProjectMemory.giPreviousProjectFailed = 0;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
     pj_list_cache_drop();
     giOwnPOREnqBuilt = 0;
     gtParentPOREnq = NULLTAG;

@@ -13,8 +13,12 @@
 # The same file with a refused value on its second line (BAD) refuses that line: its one row is a
 # failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
 # A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
-# each write an error, a failure counted in the summary (at least one each) and a line of the
-# repeat file.
+# each write an error, a failure counted in the summary (at least one each, the last line's repetition
+# among them) and a line of the repeat file.
+# A row whose failure the site cannot be brought to on its own has it injected (FAULT, the
+# toolkit's fault injection). The memory of an object only reported not found (without the option
+# that makes it) repeats that report: counted again (COUNTED, the failures the summary of the one
+# run counts) and no error, as the line alone would be.
 # The memories are the program's own: every "SAME ..." status in the sources must be named by a
 # row's COVERS, so that a memory added without a row here fails this test.
 # LINE_MEMORY_ROWS narrows a run down to some rows.
@@ -76,6 +80,7 @@ failed_total() { awk '/^Summary Report$/ {f = 1} f { while (match($0, /Failed: \
 # its error) and FAILS (the number of failing lines of a "SAME BAD ..." row, which has no forms).
 row_defaults() {
     COVERS=() ARGS=() CFG= HEAD= LINES=() PREP=true PROBE=true WANT=() SPLIT= WANT_LINES=() BAD= BAD_ERR= FAILS=
+    FAULT= COUNTED=
 }
 ITEMS_UPDATE=$'UPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 
@@ -223,15 +228,21 @@ row_projects_same() {
     WANT=('Project PJ1 project_name="Alpha2" project_desc="desc two"')
     BAD="PJ1|$L300|desc two|I2|A"
 }
-# A project not found without CREATE PROJECTS, twice: reported and counted, not an error, and its
-# repetition as the line it repeats; no form makes it.
-probe_pjx() { echo "projects $(dump_lines Project 'project_id = "PJX"')"; }
+# A project whose creation fails, and its repetition.
 row_projects_same_bad() {
+    COVERS=("SAME BAD PROJECT")
+    ARGS=(-m=PROJECTS) CFG=$PJ_CFG FAULT=PGM_create_project=515001 FAILS=2
+    HEAD='!|ProjID|ProjName|ItemID|RevID'
+    LINES=('PJX|X|I1|A' 'PJX|X|I2|A')
+}
+# A project not found without CREATE PROJECTS is reported, no error; its repetition alike.
+probe_pjx() { echo "projects $(dump_lines Project 'project_id = "PJX"')"; }
+row_projects_same_not_found() {
     COVERS=("SAME BAD PROJECT")
     ARGS=(-m=PROJECTS) CFG=$'UPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' PROBE=probe_pjx
     HEAD='!|ProjID|ProjName|ItemID|RevID'
     LINES=('PJX|X|I1|A' 'PJX|X|I2|A')
-    WANT=('projects 0')
+    WANT=('projects 0') COUNTED=2
 }
 # MFG: the process of the line before, another operation.
 MFG_CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nUPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OEPRATION REVS = ON\n'
@@ -254,16 +265,22 @@ row_mfg_same_workarea() {
     LINES=('MF1~A~WA1~A~w1' 'MF2~A~WA1~A~w2')
     WANT=('MEWorkarea WA1 object_desc="w1"' 'work areas 1')
 }
-# An operation not found (CREATE OPERATIONS off), twice: reported and counted, not an error, and its
-# repetition ("SAME BAD OP/REV") as the line it repeats; no form makes it. (An operation of an
-# unknown type is refused before the lookup: its repetition is refused the same way.)
-probe_ops() { echo "ops $(count_class MEOP)"; }
+# An operation whose creation fails, and its repetition (a type that does not exist is refused
+# before the memory is read: its repetition is refused alike, by its own type).
 row_mfg_same_bad_op() {
     COVERS=("SAME BAD OP/REV")
-    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG$'CREATE OPERATIONS = OFF\n' PROBE=probe_ops
+    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG FAULT=PLN_create_operation=515001 FAILS=2
     HEAD='!~ProcID~ProcRevID~OpID~OpRevID'
     LINES=('MF1~A~MO1~A' 'MF1~A~MO1~A')
-    WANT=('ops 0')
+}
+# An operation not found without CREATE OPERATIONS is reported, no error; its repetition alike.
+probe_meops() { echo "operations $(count_class MEOP)"; }
+row_mfg_same_op_not_found() {
+    COVERS=("SAME BAD OP/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG$'CREATE OPERATIONS = OFF\n' PROBE=probe_meops
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID'
+    LINES=('MF1~A~MO1~A' 'MF1~A~MO1~A')
+    WANT=('operations 0') COUNTED=2
 }
 # The activity of the line before, under an operation of another process.
 probe_mix() { values MEActivity object_name Mix time; echo "forms $(count_class Form) datasets $(count_class Dataset)"; }
@@ -272,6 +289,31 @@ row_mfg_same_activity() {
     ARGS=(-m=MFG -bf=parent_child) PROBE=probe_mix
     HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName|DsetType|FormName|FormType'
     LINES=('PR-1|A|OP-1|A|Mix|2.5|n1|Text|f1|GenericForm' 'PR-2|A|OP-1|A|Mix|7|n2|Text|f2|GenericForm')
+}
+# A process whose creation fails, and its repetition (its row reads "SAME PROCESS/REV").
+row_mfg_same_process_bad() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) FAULT=PLN_create_process=515001 FAILS=2
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+}
+# A process not found without CREATE PROCESSES is reported, no error; its repetition alike.
+probe_processes() { echo "processes $(count_class MEProcess)"; }
+row_mfg_same_process_not_found() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE PROCESSES = OFF\n' PROBE=probe_processes
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+    WANT=('processes 0') COUNTED=2
+}
+# An activity not found without CREATE ACTIVITIES is reported, no error; its repetition alike.
+probe_activities() { echo "activities $(dump_lines MEActivity '"Paint"')"; }
+row_mfg_same_activity_not_found() {
+    COVERS=("SAME BAD ACTIVITY")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE ACTIVITIES = OFF\n' PROBE=probe_activities
+    HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName'
+    LINES=('PR-100|A|OP-120|A|Paint' 'PR-100|A|OP-120|A|Paint')
+    WANT=('activities 0') COUNTED=2
 }
 row_mfg_same_bad_activity() {
     COVERS=("SAME BAD ACTIVITY")
@@ -334,11 +376,13 @@ row_forms_table_same() {
     BAD='Ft1|c|nan' BAD_ERR=nan
 }
 
-ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad release_same_item
-    identifiers_same identifiers_same_bad workflow_same_item workflow_same_process datasets_same folders_same
-    folders_same_path projects_same projects_same_bad mfg_same_process mfg_same_workarea mfg_same_bad_op
-    mfg_same_activity mfg_same_bad_activity vexorin_same_class vexorin_same_bad_class bom_same_child
-    bom_same_bad_parent relations_same_parent forms_table_same)
+ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad
+    release_same_item identifiers_same identifiers_same_bad workflow_same_item workflow_same_process
+    datasets_same folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
+    mfg_same_process mfg_same_workarea mfg_same_bad_op mfg_same_op_not_found mfg_same_process_bad
+    mfg_same_process_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
+    vexorin_same_class vexorin_same_bad_class bom_same_child bom_same_bad_parent relations_same_parent
+    forms_table_same)
 
 # ---- further rows: a dataset's relation, the item and revision of other modes, the top folder, a
 # project's colon values, an operation, a collaboration context ------------------------------------
@@ -454,6 +498,8 @@ run_forms() {
     FILE=one.txt data_file "${LINES[@]}"
     upload "${ARGS[@]}" -i=one.txt -cfg=row.cfg
     [ ! -f one.rep ] || { cat one.log >&2; fail "$ROW (one): a line failed"; }
+    [ -z "$COUNTED" ] || [ "$(failed_total one.log)" -eq "$COUNTED" ] ||
+        { cat one.log >&2; fail "$ROW (one): the summary counts $(failed_total one.log) failures, $COUNTED expected"; }
     probe_form one "${WANT[@]}"
     # chain: -batch_size=1
     fresh_copy
@@ -500,7 +546,7 @@ run_fails() {
     local n=${#LINES[@]} i errors
     fresh_copy
     FILE=fails.txt data_file "${LINES[@]}"
-    upload "${ARGS[@]}" -i=fails.txt -cfg=row.cfg
+    QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i=fails.txt -cfg=row.cfg
     [ -f fails.rep ] || { cat fails.log >&2; fail "$ROW: no repeat file"; }
     [ "$(grep -vc '^!' fails.rep)" -eq "$FAILS" ] || { cat fails.rep >&2; fail "$ROW: $FAILS lines in the repeat file expected"; }
     for ((i = n + 2 - FAILS; i <= n + 1; i++)); do rows_are_failed fails.log "$i"; done
@@ -509,6 +555,12 @@ run_fails() {
     [ "${errors:-0}" -ge "$FAILS" ] || { cat fails.log >&2; fail "$ROW: $FAILS errors expected, $errors"; }
     [ "$(failed_total fails.log)" -ge "$FAILS" ] ||
         { cat fails.log >&2; fail "$ROW: the summary counts $(failed_total fails.log) failures, $FAILS lines failed"; }
+    # the repetition on the last line is counted: the file without it counts fewer failures
+    fresh_copy
+    FILE=less.txt data_file "${LINES[@]:0:n-1}"
+    QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i=less.txt -cfg=row.cfg
+    [ "$(failed_total fails.log)" -gt "$(failed_total less.log)" ] ||
+        { cat fails.log >&2; fail "$ROW: the summary does not count the repeated failure of the last line"; }
 }
 run_row() {
     ROW=$1
