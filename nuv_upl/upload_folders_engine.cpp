@@ -405,21 +405,6 @@ static int fl_save_if_required(tag_t tFolder, const char *pszText)
     return iStatus;
 }
 
-// The line's FolderDesc written on a folder the update reaches, as a new folder of the line takes it
-// (the top folders have their own description). 1 when it failed.
-static int fl_update_desc(const NUV_UPL_FL_folder_data_t *pfd)
-{
-    if (pfd->iIsTopFolder || NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc) == NULL) return 0;
-    if (NUV_HDK_CALL(ENT_refresh(pfd->tCurrentFolder, true)) != 0) {
-        NUV_UPL_STORE_HDK_ERRORS(retcode, "ENT_refresh on folder failed!");
-        return 1;
-    }
-    int iFailed = NUV_UPL_set_object_property(pfd->tCurrentFolder, NULLTAG, "object_desc", "FL", folder_pos.FolderDesc);
-    if (iFailed == 0) iFailed = fl_save_if_required(pfd->tCurrentFolder, "ENT_save after folder description update failed!");
-    NUV_HDK_CALL(ENT_refresh(pfd->tCurrentFolder, false));
-    return iFailed != 0 ? 1 : 0;
-}
-
 int NUV_UPL_FL_update_folder(NUV_UPL_FL_folder_data_t *pfd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FL_update_folder");
@@ -432,7 +417,6 @@ int NUV_UPL_FL_update_folder(NUV_UPL_FL_folder_data_t *pfd)
         else if (fl_save_if_required(tFolder, "ENT_save after set owner failed!") != 0)
             iOwnerFailed = 1;
     }
-    iOwnerFailed += fl_update_desc(pfd);
     const int iProps =
         NUV_UPL_process_general_properties(pfd->pszObjTypeCode, pfd->tCurrentFolder, pfd->tParentFolder, 1);
     if (iProps > 0) return 1 + iOwnerFailed;

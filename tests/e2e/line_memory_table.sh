@@ -197,7 +197,8 @@ row_datasets_same() {
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
 }
-# FOLDERS: the folder data of the line before, another item.
+# FOLDERS: the folder data of the line before, another item. A found folder takes the line's FL:
+# values and not its FolderDesc (a new folder's), so the repetition keeps the first line's description.
 prep_v12() { make_items V1:A V2:A; }
 FL_CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
 row_folders_same() {
@@ -205,7 +206,7 @@ row_folders_same() {
     ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 PROBE=probe_fd
     HEAD='!|Folder|FolderType|FolderDesc|FL:f_whole|ItemID'
     LINES=('Fd|Folder|d1|5|V1' 'Fd|Folder|d2|7|V2')
-    WANT=('Folder Fd object_desc="d2" f_whole=7')
+    WANT=('Folder Fd object_desc="d1" f_whole=7')
     BAD='Fd|Folder|d2|nan|V2' BAD_ERR=nan
 }
 probe_fd() { values Folder object_name Fd object_desc f_whole; echo "folders $(count_class Folder)"; }
@@ -214,7 +215,7 @@ row_folders_same_path() {
     ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 PROBE=probe_fd
     HEAD='!|FolderPath|FolderType|FolderDesc|FL:f_whole|ItemID'
     LINES=('Pa/Fd|Folder|d1|5|V1' 'Pa/Fd|Folder|d2|7|V2')
-    WANT=('Folder Fd object_desc="d2" f_whole=7')
+    WANT=('Folder Fd object_desc="d1" f_whole=7')
     BAD='Pa/Fd|Folder|d2|nan|V2' BAD_ERR=nan
 }
 # PROJECTS: the project of the line before, another item.
