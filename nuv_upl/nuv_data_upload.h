@@ -394,6 +394,20 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
  * a line as the same as the one before by its memory takes none as such now. */
 int NUV_UPL_line_after_undone(void);
 
+/* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
+ * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the
+ * failure was an error (an object reported not found, without the option that makes it, is counted
+ * and is no error). Both unset: the line did not fail. */
+typedef struct NUV_UPL_line_failure_s {
+    int *piCount;
+    int iError;
+} NUV_UPL_line_failure_t;
+/* The repetition of the remembered line: counted where the failure was, and an error with the text
+ * when the failure was one. Returns 1 when the remembered line failed, else 0 (nothing done). */
+int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError);
+/* Remembers the line's failure: its counter and whether it was an error (NULL, 0: no failure). */
+void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError);
+
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);
 

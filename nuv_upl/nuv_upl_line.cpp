@@ -329,6 +329,19 @@ int NUV_UPL_line_after_undone(void)
     return s_frame.iOn && s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
 }
 
+void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
+{
+    plf->piCount = piCount;
+    plf->iError = iError;
+}
+
+int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError)
+{
+    if (plf->piCount != NULL) (*plf->piCount)++;
+    if (plf->iError) NUV_UPL_store_error(pszError);
+    return plf->piCount != NULL || plf->iError;
+}
+
 static void line_frame_begin(void)
 {
     giLineRefused = 0;

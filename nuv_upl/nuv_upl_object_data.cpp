@@ -19,11 +19,26 @@ static tag_t s_tItemRevisionClass = NULLTAG;
 static tag_t s_tDescribeWorkspaceClass = NULLTAG;
 
 /* What the table columns carry from one line to the next, put back whole with a line that is undone:
- * the object of the last table-column call (a second call on it adds rows instead of replacing). */
+ * the object of the last table-column call (a second call on it adds rows instead of replacing),
+ * and whether the current line made a call. */
 typedef struct table_memory_s {
     tag_t tLastTableObject;
+    int iLineCalled;
 } table_memory_t;
-static table_memory_t gtmTableMemory = {NULLTAG};
+static table_memory_t gtmTableMemory = {NULLTAG, 0};
+
+/* A kept line that filled no table leaves the next line none to add rows to: the table object that
+ * a line adds to is the line just before's (an undone line is no line before: its memory goes back). */
+static void fld_table_memory_keep(void)
+{
+    if (!gtmTableMemory.iLineCalled) gtmTableMemory.tLastTableObject = NULLTAG;
+    gtmTableMemory.iLineCalled = 0;
+}
+
+static void fld_table_memory_restore(void)
+{
+    gtmTableMemory.iLineCalled = 0;
+}
 
 /* Copies a heap text from the toolkit into a fixed buffer (cut to fit) and frees it. */
 static void fld_take_text(char *pszBuffer, size_t iSize, char *pszHeapText)
@@ -428,6 +443,7 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_a_table_col_field");
     NUV_UPL_line_memory(&gtmTableMemory, sizeof gtmTableMemory);
+    NUV_UPL_line_memory_hooks(NULL, fld_table_memory_restore, fld_table_memory_keep);
     NUV_TRACE("pszPropName = [%s]\n", pszPropName != NULL ? pszPropName : "");
     NUV_TRACE("iFieldNo    = [%d]\n", iFieldNo);
     NUV_UPL_field_props_t *pfp = (iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[iFieldNo] : NULL;
@@ -446,6 +462,7 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
         iReplace = 0;
     }
     gtmTableMemory.tLastTableObject = tObject;
+    gtmTableMemory.iLineCalled = 1;
 
     int iCurrentRowCount = 0;
     tag_t *ptCurrentRows = NULL;

@@ -14,7 +14,7 @@
    taken in at the next line end.
 
    Lines that belong together (the children of one BOM parent, the lines of one folder, of one
-   workflow process, of one item) form a group: no commit falls inside it, and a run that ends
+   workflow process, of one item, of one form that fill its table) form a group: no commit falls inside it, and a run that ends
    before the group is complete rolls back the lines since the last commit with their output, as
    a kill would. A killed run, or one that ends on a full disk, loses whole groups only, and a
    rerun of the file makes them whole. A group is held in the open write transaction however many

@@ -24,7 +24,7 @@
 
 // ---- options, columns and run-wide state --------------------------------------------------------
 
-NUV_UPL_FILES_memory_t gdmDatasetMemory = {{1, 0, 0, 0, 1, 0, 1, 0, 0}, "", "", "", NULLTAG, NULLTAG, 0, ""};
+NUV_UPL_FILES_memory_t gdmDatasetMemory = {{1, 0, 0, 0, 1, 0, 1, 0, 0}, "", "", "", NULLTAG, NULLTAG, 0, "", {NULL, 0}};
 NUV_UPL_FILES_actions_t &gdaDSActions = gdmDatasetMemory.daActions;
 int giCreateDataset = 0;
 int giUpdateDataset = 0;
@@ -466,6 +466,17 @@ static int fl_search_by_name(const NUV_DS_dataset_data_t *pds, int *piCandidates
     return 0;
 }
 
+// The line's relation columns written on the relation of a dataset to its parent that exists: a step
+// of its own, on the dataset's row, failed as the update of a relation that exists. 1 when a value
+// was refused (the line is undone).
+static int fl_update_relation(tag_t tParent, tag_t tDataset, const char *pszRelType)
+{
+    NUV_UPL_step_begin_row(1, "RELATION UPDATE FAILED", &giRelationsExisting);
+    NUV_REL_update_relation_fields(tParent, tDataset, pszRelType);
+    NUV_UPL_step_end();
+    return giLineRefused ? 1 : 0;
+}
+
 // The datasets of the descriptor's name and type among the parent's objects of the relation, the
 // relation of each given the line's relation columns: *ptFound is the last. A type that cannot be
 // read ends the search, with an error on the row. A value the relation refuses undoes the line:
@@ -489,11 +500,7 @@ static void fl_find_under_parent(const NUV_DS_dataset_data_t *pds, const char *p
         iMatches++;
         if (iRefused) continue;
         *ptFound = ptObjects[i];
-        // a step of its own, on the found dataset's row, failed as the update of a relation that exists
-        NUV_UPL_step_begin_row(1, "RELATION UPDATE FAILED", &giRelationsExisting);
-        NUV_REL_update_relation_fields(pds->ParentTag, ptObjects[i], pszRelType);
-        NUV_UPL_step_end();
-        iRefused = giLineRefused;
+        iRefused = fl_update_relation(pds->ParentTag, ptObjects[i], pszRelType);
     }
     if (iResult == 0 && iMatches > 1) {
         NUV_STR_format(gszMsg, "[%d] DUPLICATES FOUND", iMatches);
@@ -792,6 +799,29 @@ static const char *fl_line_relation(void)
     return pszRel;
 }
 
+// The dataset of the line before spares the line its search, not its own values: its relation
+// columns, description and DSET: values are written as on a found dataset. The file still goes into
+// that dataset (a dataset of several files is built by consecutive lines), so neither a new version
+// nor UPDATE DATASET off stops this line's import. -1, with the import off, when a value was refused
+// (the line is undone) or the update failed.
+static int fl_update_same(NUV_DS_dataset_data_t *pds, const char *pszRelType)
+{
+    if (pds->ParentTag != NULLTAG && fl_update_relation(pds->ParentTag, pds->DSTag, pszRelType) != 0) {
+        giImportFiles = 0;
+        return -1;
+    }
+    if (!gdaDSActions.UpdateDataset) return 0;
+    const int iRevise = gdaDSActions.ReviseDataset;
+    gdaDSActions.ReviseDataset = 0;
+    const int iResult = NUV_UPL_FILES_update_dataset(pds);
+    gdaDSActions.ReviseDataset = iRevise;
+    if (iResult != 0 || giLineRefused) {
+        giImportFiles = 0;
+        return -1;
+    }
+    return 0;
+}
+
 int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FILES_get_dataset");
@@ -865,27 +895,41 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     if (giSameDataset) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_NEW);
         nuv_upl_files_status("SAME DATASET");
+        /* a dataset the step before missed or failed on: this line is missed or fails as that one */
         if (ds.DSTag == NULLTAG) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Not Found");
             NUV_UPL_write_line();
             return 0;
         }
         if (gdmDatasetMemory.iLastDatasetBad) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
-            NUV_UPL_store_error("Bad Dataset");
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Bad Dataset");
             NUV_UPL_write_line();
             return 0;
+        }
+        /* a dataset the caller hands (an activity's, or one named by its uid, updated on that road)
+           is taken as on a line of its own: only a dataset this step looked up is updated here */
+        if (pdd->tDataset == NULLTAG && fl_update_same(&ds, szRelType) != 0) {
+            /* refused or failed as on a found dataset: nothing is imported, the row says why */
+            NUV_UPL_write_line();
+            if (giLineRefused) return -1;
         }
     } else {
         if (ds.DSTag == NULLTAG) {
             ds.DatasetCreated = 0;
+            const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
             if (iResult != 0) {
                 gdmDatasetMemory.iLastDatasetBad = 1;
+                NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
+                                         giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);
                 NUV_UPL_write_line();
                 return iResult;
             }
             gdmDatasetMemory.iLastDatasetBad = 0;
+            NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
+                                     giDatasetsNotFound > iNotFoundBefore ? &giDatasetsNotFound : NULL, 0);
         }
         pdd->iNewDataset = ds.DatasetCreated;
         pdd->tDataset = ds.DSTag;

@@ -13,6 +13,7 @@
 #include "nuv_lib.h"
 #include "nuv_lib_dataset_functions.h"
 #include "nuv_lib_relation_functions.h"
+#include "nuv_data_upload.h"
 #include "nuv_upl_modules.h"
 #include "upload_items.h"
 
@@ -58,6 +59,7 @@ typedef struct NUV_UPL_FILES_memory_s {
     tag_t tLastDataset;
     int iLastDatasetBad;
     char LastFileRefName[129];
+    NUV_UPL_line_failure_t lfLastFailure; /* how the dataset of the step before failed or was missed */
 } NUV_UPL_FILES_memory_t;
 extern NUV_UPL_FILES_memory_t gdmDatasetMemory;
 

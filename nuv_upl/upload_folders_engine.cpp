@@ -524,6 +524,32 @@ static int fl_level_action(const NUV_UPL_FL_folder_data_t *pfd, int iStatus, int
     return pfd->iFolderUpdate && iReUse != 1 ? FL_LEVEL_UPDATE : FL_LEVEL_FOUND;
 }
 
+// The level's current folder updated with the line's values, a step of its own (a refused value
+// undoes the line); iNumber numbers the folder among several, 0 for one. 1 when the update failed.
+static int fl_update_found(NUV_UPL_FL_folder_data_t *pfd, int iNumber)
+{
+    char szFailed[64];
+    if (iNumber > 0)
+        NUV_STR_format(szFailed, "FOLDER %d UPDATE FAILED", iNumber);
+    else
+        NUV_STR_format(szFailed, "FOLDER UPDATE FAILED");
+    fl_step_begin(szFailed, &giFoldersUpdateFailed);
+    const int iUpdate = NUV_UPL_FL_update_folder(pfd);
+    NUV_UPL_step_end();
+    if (iUpdate != 0) {
+        fl_status(szFailed);
+        giFoldersUpdateFailed++;
+        return 1;
+    }
+    if (iNumber > 0)
+        NUV_STR_format(gszMsg, "FOLDER %d UPDATED", iNumber);
+    else
+        NUV_STR_format(gszMsg, "FOLDER UPDATED");
+    fl_change(gszMsg);
+    giFoldersUpdated++;
+    return 0;
+}
+
 // The level's own search on the folder it has just made: its found folders are the search's, the
 // record as it stands otherwise.
 static int fl_search_again(void *pContext, int *piFound, tag_t **pptFound)
@@ -677,29 +703,7 @@ int NUV_UPL_FL_get_folders(NUV_UPL_FL_folder_data_t *pfd)
                 NUV_UPL_write_line();
                 NUV_UPL_FL_write_folder_data_for_folder(pfd->tCurrentFolder);
             }
-            if (iMany)
-                NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
-            else
-                NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
-            fl_step_begin(gszMsg, &giFoldersUpdateFailed);
-            const int iUpdate = NUV_UPL_FL_update_folder(pfd);
-            NUV_UPL_step_end();
-            if (iUpdate != 0) {
-                if (iMany)
-                    NUV_STR_format(gszMsg, "FOLDER %d UPDATE FAILED", i + 1);
-                else
-                    NUV_STR_format(gszMsg, "FOLDER UPDATE FAILED");
-                fl_status(gszMsg);
-                giFoldersUpdateFailed++;
-                iFailures++;
-            } else {
-                if (iMany)
-                    NUV_STR_format(gszMsg, "FOLDER %d UPDATED", i + 1);
-                else
-                    NUV_STR_format(gszMsg, "FOLDER UPDATED");
-                fl_change(gszMsg);
-                giFoldersUpdated++;
-            }
+            iFailures += fl_update_found(pfd, iMany ? i + 1 : 0);
             iStatus = fl_attach_to_parent(pfd, 1, &pfd->tCurrentFolder);
             if (iStatus != 0) iFailures++;
         }
@@ -1184,6 +1188,57 @@ static int fl_levels_looked_up_again(const NUV_UPL_FL_folder_data_t *pfdTop, int
     return (pfdTop->iFoundFoldersCount > 0 || iTopNew) && !iSameTopValues;
 }
 
+// A line with the folder values of the line before is spared the walk, not its own values: every
+// level the walk keeps, whose update switch is on, has its folders updated with them as found
+// folders are. 0, or -1 when a value was refused (the line is undone).
+static int fl_update_kept_levels(void)
+{
+    if (pfdChildFolderData == NULL || pfdChildFolderData == &fdTopFolderData) return 0;
+    std::vector<NUV_UPL_FL_folder_data_t *> vLevels(1, &fdFolderData);
+    vLevels.insert(vLevels.end(), gvLevelRecords.begin(), gvLevelRecords.end());
+    for (NUV_UPL_FL_folder_data_t *pfd : vLevels) {
+        if (!pfd->iFolderUpdate || pfd->iProcessingFolders == 0) continue;
+        const int iMany = pfd->iFoundFoldersCount > 1;
+        for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
+            pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+            fl_update_found(pfd, iMany ? i + 1 : 0);
+            if (giLineRefused) return -1;
+        }
+        if (pfd == pfdChildFolderData) break;
+    }
+    return 0;
+}
+
+// Whether the header has a colon column of the object code.
+static int fl_header_has_code(const char *pszCode)
+{
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pcf = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        if (strcmp(pcf->obj_type_code, pszCode) == 0) return 1;
+    }
+    return 0;
+}
+
+// The top folders of the line before, kept while the line's top-folder values stay the same, are
+// spared the search, not the line's TOP_FL: values: with their update switch on they take them as
+// found top folders do, on a row of their own. 0, or -1 when a value was refused (the line is undone).
+static int fl_update_kept_top(void)
+{
+    NUV_UPL_FL_folder_data_t *pfd = &fdTopFolderData;
+    if (!pfd->iFolderUpdate || pfd->iFoundFoldersCount == 0 || !fl_header_has_code("TOP_FL")) return 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TOP FOLDER", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFolderType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pfd->pszFolderName, NUV_UPL_STORE_NEW);
+    const int iMany = pfd->iFoundFoldersCount > 1;
+    for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
+        pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+        fl_update_found(pfd, iMany ? i + 1 : 0);
+        if (giLineRefused) return -1;
+    }
+    NUV_UPL_write_line();
+    return 0;
+}
+
 static void fl_resolve_first_level(void)
 {
     NUV_FREE(fdFolderData.pszObjTypeCode);
@@ -1197,6 +1252,18 @@ static void fl_resolve_first_level(void)
     } else {
         NUV_UPL_FL_process_folder_path(&fdTopFolderData, &fdFolderData, &pfdChildFolderData);
     }
+}
+
+// The end of a line a refused value undoes: its row written (FOLDERS), or the caller's row given back
+// its writing; the indent as the line found it. -1.
+static int fl_line_refused_end(int iIndentAtStart)
+{
+    if (geFolderMode == NUV_FL_MODE_FOLDERS)
+        NUV_UPL_write_line();
+    else
+        giWriteLineDisabled = giStoreValueDisabled = 0;
+    *gpiOutputIndent = iIndentAtStart;
+    return -1;
 }
 
 int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
@@ -1218,18 +1285,15 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
         const int iTopFailed = NUV_UPL_FL_get_top_folders(&fdTopFolderData) != 0;
         if (iTopFailed && giLineRefused) {
             /* a value refused on the top folder fails this line alone: it is undone */
-            if (iFoldersMode)
-                NUV_UPL_write_line();
-            else
-                giWriteLineDisabled = giStoreValueDisabled = 0;
-            *gpiOutputIndent = iIndentAtStart;
-            return -1;
+            return fl_line_refused_end(iIndentAtStart);
         }
         if (iTopFailed) {
             NUV_STR_format(gszMsg, "\n** GET TOP FOLDER ERROR: There was an error getting the TOP folder! **\n\n");
             write_msg();
             logout_and_exit();
         }
+    } else if (fl_update_kept_top() != 0) {
+        return fl_line_refused_end(iIndentAtStart);
     }
     NUV_UPL_FL_get_folder_data(&fdFolderData, &lGotFolderFields, &lGotSameFolderFields);
     iFirstTime = 0;
@@ -1286,6 +1350,8 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
             fdFolderData.iFoundFoldersCount = 0;
             fdFolderData.iProcessingFolders = 1;
             fl_resolve_first_level();
+        } else if (fl_update_kept_levels() != 0) {
+            return fl_line_refused_end(iIndentAtStart);
         }
     }
     if (!iFoldersMode) giStoreValueDisabled = 0;

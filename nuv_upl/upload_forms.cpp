@@ -2,6 +2,7 @@
 // settings block, the form lines, and the form engine that finds, creates, updates and attaches one
 // form; its attribute setter also fills the forms that datasets reference.
 #include <string.h>
+#include <string>
 
 #include "nuv_data_upload.h"
 #include "nuv_upl_status_functions.h"
@@ -16,6 +17,7 @@
 #include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 #include "upload_files.h"
 #include "upload_folders.h"
 #include "upload_items.h"
@@ -769,8 +771,56 @@ int create_form2(void)
     return 0;
 }
 
+/* Whether the data file fills a table (a .TABLE_NAME column): the lines that reach one table object
+ * add their rows to it. */
+static int fm_file_has_table(void)
+{
+    for (int p = 1; p < NUV_UPL_MAX_FIELDS; p++)
+        if (gapfpFieldProps[p] != NULL && gapfpFieldProps[p]->iTableNameField) return 1;
+    return 0;
+}
+
+/* The values that name a line's form: its name, type and parent columns, each ended by a newline. */
+static std::string fm_form_key(void)
+{
+    std::string sKey;
+    const int aiColumns[] = {form_pos.FormName, form_pos.FormType, item_pos.ID, rev_pos.ID, rel_pos.RelationName};
+    for (const int iPos : aiColumns)
+        if (iPos > 0) sKey.append(gaszFields[iPos]).push_back('\n');
+    for (int i = 0; i < giGeneralObjectFieldsCount; i++)
+        sKey.append(gaszFields[gpiGeneralObjectFields[i]]).push_back('\n');
+    return sKey;
+}
+
+/* The form key of the line before, put back with a line that is undone, as the table's memory is:
+ * the line after an undone one goes on with the group of the line before that. */
+static std::string s_sLastFormKey, s_sFormKeyAtLineStart;
+
+static void fm_key_save(void)
+{
+    s_sFormKeyAtLineStart = s_sLastFormKey;
+}
+
+static void fm_key_restore(void)
+{
+    s_sLastFormKey = s_sFormKeyAtLineStart;
+}
+
 void create_form(void)
 {
+    /* The lines of one form that fill its table build it together, each adding its rows to the
+     * rows of the line before: a batch ends only before a line of another form, so that batches
+     * give the table one run gives, and the lines are committed together. */
+    if (form_pos.FormName > 0 && fm_file_has_table()) {
+        NUV_UPL_line_memory_hooks(fm_key_save, fm_key_restore, NULL);
+        std::string sKey = fm_form_key();
+        const int iSameForm = sKey == s_sLastFormKey;
+        giBatchCtrlNoAutoStop = 1;
+        NUV_UPL_unit_group(iSameForm);
+        NUV_UPL_check_pending_batch_stop(iSameForm);
+        if (giBatchCtrlForceStop) return;
+        s_sLastFormKey.swap(sKey);
+    }
     create_form2();
     NUV_UPL_write_line();
 }

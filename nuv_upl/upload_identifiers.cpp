@@ -577,21 +577,21 @@ int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdenti
 
 /* What the identifier step carries from one line to the next, put back whole with a line that is
  * undone: the identifier and item of the last searched line, what its search and steps left (the
- * context, the identifier and its revision), and the failure counter of the step that made that
- * line bad (NULL when it ended well). The item is part of the comparison: the same identifier on
+ * context, the identifier and its revision), and the failure (its counter) of the step that made
+ * that line bad (none when it ended well). The item is part of the comparison: the same identifier on
  * another item is another line's business, not a repetition. A repetition is spared the search and
  * nothing else: its own values are written as on a found identifier. */
 typedef struct identifier_memory_s {
     char gszLastAltID[129];
     char gszLastAltRevID[129];
     char gszLastAltIDContext[129];
-    int *piLastBadCounter;
+    NUV_UPL_line_failure_t lfLastBad;
     char szLastItemID[129];
     tag_t tLastContext;
     tag_t tLastAltID;
     tag_t tLastSupplAltID;
 } identifier_memory_t;
-static identifier_memory_t gimIdentifierMemory = {"", "", "", NULL, "", NULLTAG, NULLTAG, NULLTAG};
+static identifier_memory_t gimIdentifierMemory = {"", "", "", {NULL, 0}, "", NULLTAG, NULLTAG, NULLTAG};
 
 static void identifier_status(const char *pszText, int iMode)
 {
@@ -813,9 +813,8 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         strcmp(ppd->sz_alternate_id_context, gimIdentifierMemory.gszLastAltIDContext) == 0 &&
         strcmp(idItem.ItemID, gimIdentifierMemory.szLastItemID) == 0) {
         identifier_status("SAME IDENTIFIER", NUV_UPL_STORE_APPEND);
-        if (gimIdentifierMemory.piLastBadCounter != NULL) {
-            /* the repetition fails as the line before did, and is counted where that failure was */
-            (*gimIdentifierMemory.piLastBadCounter)++;
+        /* the repetition fails as the line before did, and is counted where that failure was */
+        if (NUV_UPL_line_failure_repeat(&gimIdentifierMemory.lfLastBad, "SAME BAD IDENTIFIER")) {
             NUV_TRACE_LEAVE_AS("Same bad identifier in context");
             return -2;
         }
@@ -845,7 +844,7 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
         iResult = identifier_found_altid(idItem, ppd, &piBad);
     else
         iResult = identifier_found_none(idItem, ppd, &piBad);
-    gimIdentifierMemory.piLastBadCounter = piBad;
+    NUV_UPL_line_failure_set(&gimIdentifierMemory.lfLastBad, piBad, piBad != NULL);
     gimIdentifierMemory.tLastContext = ppd->t_idcontext_tag;
     gimIdentifierMemory.tLastAltID = ppd->t_altid_tag;
     gimIdentifierMemory.tLastSupplAltID = ppd->t_suppl_altid_tag;
@@ -944,9 +943,8 @@ void create_identifiers(void)
 
     int iResult = NUV_UPL_identifier_get(idItem, &idIdentifier);
     if (iResult == -2) {
+        /* the repetition of a failed line has failed too (its error stored), as that line did */
         identifier_status("SAME BAD IDENTIFIER", NUV_UPL_STORE_NEW);
-        /* the repetition of a failed line fails too, so that it reaches the repeat file */
-        NUV_UPL_store_error("SAME BAD IDENTIFIER");
         NUV_TRACE_LEAVE_AS("create_identifiers (Same bad identifier)");
     } else if (iResult == -3) {
         NUV_TRACE_LEAVE_AS("create_identifiers (Bad identifier)");

@@ -518,8 +518,9 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
     }
     const int iNewItemIDCreate = item_pos.NewID > 0 && giCreateItems;
     if (giItemLineFailures != 0) {
-        if (gimItemMemory.piLastRevFailCounter != NULL) (*gimItemMemory.piLastRevFailCounter)++;
-        NUV_UPL_store_error("SAME BAD OBJECT");
+        /* the repetition fails as the line before did: an error, counted where its failure was */
+        const NUV_UPL_line_failure_t lfRepeated = {gimItemMemory.piLastRevFailCounter, 1};
+        NUV_UPL_line_failure_repeat(&lfRepeated, "SAME BAD OBJECT");
         it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
     } else if (geMode == NUV_MODE_ITEMS) {
@@ -530,9 +531,9 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
             NUV_UPL_store_error(gszMsg);
         }
         if (!iNewItemIDCreate) NUV_UPL_write_line();
-    } else if (geMode == NUV_MODE_WORKFLOW) {
+    } else {
         /* The line before spares the lookup, not this line's own values: they are read and written
-         * as the repeated line's. */
+         * as the repeated line's, in every mode that looks up the line's item and revision here. */
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_NEW);
         return 1;
     }

@@ -17,14 +17,15 @@
 #include "upload_relations.h"
 
 // What the activity step carries from one line to the next, put back whole with a line that is
-// undone: the previous line's activity.
+// undone: the previous line's activity, and its failure when it has none (a repetition fails alike).
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
     tag_t tLastActivityTag;
+    NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
-static act_memory_t gamActivityMemory = {"", "", "", NULLTAG};
+static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
@@ -526,6 +527,7 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
 {
     act_status(pszStatus);
     (*piCount)++;
+    NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, piCount, 1);
     NUV_UPL_write_line();
     return iResult;
 }
@@ -608,8 +610,7 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     else
         NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
     p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
-    /* a found activity that is not updated takes none of the line's values and gets no form (the
-       line before's, not updated either, still gets its form and dataset) */
+    /* a found activity that is not updated takes none of the line's values and gets no form */
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
 }
 
@@ -717,7 +718,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         act_status("SAME BAD ACTIVITY");
         NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_line_failure_repeat(&gamActivityMemory.lfLastFailure, gszMsg);
         NUV_UPL_write_line();
         return -1;
     }
@@ -727,6 +728,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
         NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
         gamActivityMemory.tLastActivityTag = NULLTAG;
+        /* an activity the line leaves without a tag failed: an error, until its step counts it */
+        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 1);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
@@ -758,12 +761,8 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
     if (p.eAction == ACT_FOUND) {
-        if (!p.iWrite && p.iSame) {
-            /* the line before's activity, left as it is, still takes the line's form and dataset */
-            NUV_UPL_clear_line();
-            act_form_and_dataset(ppdMfg);
-            return 0;
-        }
+        /* the line before's activity is the found one it stands for: not updated, it takes none of
+           the line's values, form or dataset, as the line alone would find it */
         if (!p.iWrite) {
             act_status("ACTIVITY FOUND");
             NUV_UPL_write_line();
@@ -799,6 +798,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
+        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, &giActivitiesNotFound, 0);
         NUV_UPL_write_line();
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;

@@ -320,6 +320,13 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
             NUV_UPL_write_line();
             return iResult;
         }
+    } else {
+        /* the CC of the line before spares the search, not this line's values */
+        iResult = NUV_UPL_CC_update_kept_cc(&gcmCCMemory.ccData);
+        if (iResult != 0) {
+            NUV_UPL_write_line();
+            return iResult;
+        }
     }
     if (cc_list_structure_contexts(&gcmCCMemory.ccData) != 0) {
         NUV_UPL_write_line();

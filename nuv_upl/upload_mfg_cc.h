@@ -73,6 +73,9 @@ void NUV_UPL_CC_line_memory(void);
 
 /* ---- collaboration contexts --------------------------------------------------------------------- */
 int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData);
+/* The CC of the line before, kept by its name: spared the search, not the line's values, which are
+ * written on it as on a found CC, its configuration context set up from the line as after a search. */
+int NUV_UPL_CC_update_kept_cc(NUV_UPL_CC_cc_data_t *pccData);
 /* The CC of the record's type and name that the get would find, with no change: none when its name
  * is too long or nothing is found. */
 void NUV_UPL_CC_find_cc(NUV_UPL_CC_cc_data_t *pccData);

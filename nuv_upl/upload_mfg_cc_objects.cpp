@@ -222,6 +222,21 @@ static int cc_config_context(NUV_UPL_CC_cc_data_t *pccData)
     return iResult;
 }
 
+// A found CC updated with the line's values (UPDATE CC), a step of its own: a value refused fails it.
+static void cc_update_found(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_UPL_step_begin_row(1, "CC UPDATE FAILED", &giCcUpdateFailed);
+    const int iDetails = NUV_UPL_CC_set_cc_details(pccData);
+    NUV_UPL_step_end();
+    if (iDetails == 0) {
+        cc_change("CC UPDATED");
+        giCcUpdated++;
+    } else {
+        cc_status("CC UPDATE FAILED");
+        giCcUpdateFailed++;
+    }
+}
+
 int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
 {
     NUV_TRACE_SCOPE("NUV_UPL_CC_get_cc");
@@ -243,24 +258,34 @@ int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
     retcode = 0;
     cc_search(pccData);
     if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
-        if (giUpdateCC) {
-            NUV_UPL_step_begin_row(1, "CC UPDATE FAILED", &giCcUpdateFailed);
-            const int iDetails = NUV_UPL_CC_set_cc_details(pccData);
-            NUV_UPL_step_end();
-            if (iDetails == 0) {
-                cc_change("CC UPDATED");
-                giCcUpdated++;
-            } else {
-                cc_status("CC UPDATE FAILED");
-                giCcUpdateFailed++;
-            }
-        } else {
+        if (giUpdateCC)
+            cc_update_found(pccData);
+        else
             cc_note("UPDATE CC is off");
-        }
     } else {
         cc_create(pccData);
     }
     if (pccData->tCC == NULLTAG || pccData->ccCfgData.pszCfgContextName == NULL) return retcode;
+    return cc_config_context(pccData);
+}
+
+int NUV_UPL_CC_update_kept_cc(NUV_UPL_CC_cc_data_t *pccData)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_CC_update_kept_cc");
+    /* the record's texts are the line's: its name is the one the record was kept by */
+    pccData->pszCCNewName = cc_value(mfg_pos.NewCCName);
+    pccData->pszCCDesc = cc_value(mfg_pos.CCDesc);
+    NUV_UPL_CC_init_cfg_data(&pccData->ccCfgData);
+    pccData->ccCfgData.pszCfgContextName = cc_value(mfg_pos.CCCfgContext);
+    pccData->ccCfgData.pszCfgContextNewName = cc_value(mfg_pos.CCCfgContext);
+    pccData->ccCfgData.pszRevRuleName = cc_value(mfg_pos.CCRevRule);
+    retcode = 0;
+    if (giUpdateCC && !giCreateCCAlways) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pccData->pszCCName, NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pccData->pszCCType, NUV_UPL_STORE_NEW);
+        cc_update_found(pccData);
+    }
+    if (pccData->ccCfgData.pszCfgContextName == NULL) return retcode;
     return cc_config_context(pccData);
 }
 

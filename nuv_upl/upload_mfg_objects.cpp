@@ -141,7 +141,7 @@ typedef struct mfg_last_s {
     char szRevID[NUV_MFG_TEXT_SIZE];
     tag_t tItem;
     tag_t tRev;
-    int iFailed;
+    NUV_UPL_line_failure_t lfFailed; // the failure of the line's object, for its repetition (none: found)
 } mfg_last_t;
 
 // The counters of one summary row pair (item or revision).
@@ -386,7 +386,7 @@ static void mfg_step_after_found(const mfg_kind_t *k, const char *pszFailure, in
 static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCount, const char *pszText)
 {
     const int iCode = retcode;
-    pLast->iFailed = 1;
+    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     if (pszStatus != NULL) mfg_status(pszStatus);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
@@ -401,7 +401,7 @@ static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, iMode);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
-    pLast->iFailed = 1;
+    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     NUV_UPL_write_line();
     return iCode != 0 ? iCode : -1;
 }
@@ -443,7 +443,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
 {
     if (*s->ptRev != NULLTAG && !iWriteRev) {
         mfg_status(k->pszRevFound);
-        pLast->iFailed = 0;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
         NUV_UPL_write_line();
         return iItemResult;
     }
@@ -464,14 +464,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             (*k->cRev.piUpdated)++;
         }
         NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-        pLast->iFailed = 0;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
         NUV_UPL_write_line();
         return iDetails;
     }
     if (!iWriteRev) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cRev.piNotFound)++;
-        pLast->iFailed = 1;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cRev.piNotFound, 0);
         NUV_UPL_write_line();
         return -3;
     }
@@ -505,7 +505,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     if (iDetails > 0 && giLineRefused)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-    pLast->iFailed = 0;
+    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
     NUV_UPL_write_line();
     return iDetails;
 }
@@ -518,7 +518,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     if (!p->iWriteItem) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cItem.piNotFound)++;
-        pLast->iFailed = 1;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 0);
         NUV_UPL_write_line();
         return -3;
     }
@@ -551,7 +551,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     }
     const int iItemDetails = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
-    pLast->iFailed = 0;
+    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
     if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszNewRevLock;
         return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
@@ -559,7 +559,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     const int iRevDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
-    pLast->iFailed = 0;
+    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
     const int iRefused = mfg_made_found_again(k, s, 1, s->pszRevID);
     NUV_UPL_write_line();
     return iRefused ? 1 : iRevDetails;
@@ -619,7 +619,8 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->tRev = pLast->tRev;
         /* the object of the line before spares the lookup, not the line's values: a line that
            updates it writes its own, as on the object found */
-        if (!pLast->iFailed && p->tItem != NULLTAG && p->tRev != NULLTAG && (*k->piUpdate || *k->piUpdateRev))
+        if (pLast->lfFailed.piCount == NULL && p->tItem != NULLTAG && p->tRev != NULLTAG &&
+            (*k->piUpdate || *k->piUpdateRev))
             mfg_found_plan(k, pszRevID, p);
         return;
     }
@@ -677,10 +678,9 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     if (p.eAction == MFG_SAME) {
         *s->ptItem = p.tItem;
         *s->ptRev = p.tRev;
-        if (pLast->iFailed) {
+        NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
+        if (NUV_UPL_line_failure_repeat(&pLast->lfFailed, gszMsg)) {
             mfg_status(k->pszSameBad);
-            NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
-            NUV_UPL_store_error(gszMsg);
             NUV_UPL_write_line();
             NUV_TRACE_LEAVE_AS(k->lv.pszSameBad);
             return -2;
@@ -707,7 +707,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_format(gszMsg, "The id '%s' is shared by several items!", s->pszID);
         NUV_UPL_store_error(gszMsg);
         (*k->cItem.piNotFound)++;
-        pLast->iFailed = 1;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 1);
         NUV_UPL_write_line();
         return -3;
     }
@@ -743,7 +743,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
     } else {
         mfg_status(k->pszFound);
-        pLast->iFailed = 0;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
     }
     const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, p.iWriteRev, iItemResult);
     if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);

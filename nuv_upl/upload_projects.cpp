@@ -42,13 +42,13 @@ int giProjectAppendMembers = 0;
 int giProjectTeamFields = 0;
 
 // What the project step carries from one line to the next, put back whole with a line that is
-// undone (it may have made the project): the project of the line before and whether it failed.
+// undone (it may have made the project): the project of the line before and its failure, if any.
 typedef struct pj_memory_s {
     char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
     tag_t gtPreviousProjectTag;
-    int giPreviousProjectFailed;
+    NUV_UPL_line_failure_t lfPreviousFailure;
 } pj_memory_t;
-static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0};
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, {NULL, 0}};
 
 // The projects of the last project list read whole, found again for the same list on a later line.
 // A line that is undone drops it: the projects it names may be of that line.
@@ -156,7 +156,7 @@ int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd)
     return 0;
 }
 
-int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
+int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd, int iSame)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_set_details");
     int iFailures = 0, iChanges = 0;
@@ -199,10 +199,34 @@ int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd)
     } else if (iChanges > 0) {
         pj_change("PROJ UPDATED");
         giProjectsUpdated++;
-    } else {
+    } else if (!iSame) {
         pj_status("PROJECT FOUND");
     }
     return iFailures + g;
+}
+
+// A found project updated with the line's values (UPDATE PROJECTS): locked, its details set in a step
+// of their own (a value refused fails the update), unlocked. A lock that fails marks the project bad
+// for the lines after. The project of the line before (iSame) has its word already: an update that
+// changes nothing adds none.
+static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
+{
+    const tag_t tProject = ppd->t_project_tag;
+    const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
+    if (iLock != 0) {
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsUpdateFailed, 1);
+        pj_status("PROJ UPDATE Failed");
+        giProjectsUpdateFailed++;
+        NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
+        return iLock;
+    }
+    NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME], "PROJ UPDATE Failed",
+                       &giProjectsUpdateFailed);
+    const int iResult = NUV_UPL_project_set_details(ppd, iSame);
+    NUV_UPL_step_end();
+    NUV_HDK_CALL(ENT_refresh(tProject, false));
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
+    return iResult;
 }
 
 /* The line's project search: the project of its id. */
@@ -222,37 +246,31 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     NUV_UPL_line_memory(&gpmProjectMemory, sizeof gpmProjectMemory);
     if (!NUV_UPL_line_after_undone() && strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
-        if (gpmProjectMemory.gtPreviousProjectTag != NULLTAG) pj_read_name_desc(ppd);
         pj_status("SAME PROJECT");
-        return gpmProjectMemory.giPreviousProjectFailed ? -2 : -1;
+        NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
+        if (NUV_UPL_line_failure_repeat(&gpmProjectMemory.lfPreviousFailure, gszMsg)) {
+            if (ppd->t_project_tag != NULLTAG) pj_read_name_desc(ppd);
+            return -2;
+        }
+        /* the project of the line before spares the search, not the line's own values */
+        if (ppd->t_project_tag != NULLTAG && giUpdateProjects) {
+            const int iResult = pj_update_found(ppd, 1);
+            if (iResult != 0) return iResult;
+        } else if (ppd->t_project_tag != NULLTAG) {
+            pj_read_name_desc(ppd);
+        }
+        return -1;
     }
     tag_t tProject = NULLTAG;
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
     NUV_STR_copy(gpmProjectMemory.gszPreviousProjectID, ppd->sz_project_id);
     gpmProjectMemory.gtPreviousProjectTag = tProject;
     ppd->t_project_tag = tProject;
-    if (tProject != NULLTAG && giUpdateProjects) {
-        const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
-        if (iLock != 0) {
-            gpmProjectMemory.giPreviousProjectFailed = 1;
-            pj_status("PROJ UPDATE Failed");
-            giProjectsUpdateFailed++;
-            NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
-            return iLock;
-        }
-        /* a value refused fails the project's update */
-        NUV_UPL_step_begin(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
-                           "PROJ UPDATE Failed", &giProjectsUpdateFailed);
-        const int iResult = NUV_UPL_project_set_details(ppd);
-        NUV_UPL_step_end();
-        NUV_HDK_CALL(ENT_refresh(tProject, false));
-        gpmProjectMemory.giPreviousProjectFailed = 0;
-        return iResult;
-    }
+    if (tProject != NULLTAG && giUpdateProjects) return pj_update_found(ppd, 0);
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
-        gpmProjectMemory.giPreviousProjectFailed = 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
         return 0;
     }
     if (giCreateProjects) {
@@ -261,7 +279,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
                                 "PROJ CREATE Failed", &giProjectsCreateFailed);
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
-        gpmProjectMemory.giPreviousProjectFailed = r != 0;
+        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, r != 0 ? &giProjectsCreateFailed : NULL, r != 0);
         if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
@@ -273,7 +291,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
-    gpmProjectMemory.giPreviousProjectFailed = 1;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsNotFound, 0);
     return -3;
 }
 
@@ -1156,7 +1174,7 @@ void init_projects(void)
     giProjectAppendMembers = 0;
     gpmProjectMemory.gszPreviousProjectID[0] = '\0';
     gpmProjectMemory.gtPreviousProjectTag = NULLTAG;
-    gpmProjectMemory.giPreviousProjectFailed = 0;
+    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
     pj_list_cache_drop();
     giOwnPOREnqBuilt = 0;
     gtParentPOREnq = NULLTAG;

@@ -39,7 +39,7 @@ extern int giCreateProjects;
 extern int giProjectAppendMembers;
 
 int NUV_UPL_project_create(NUV_UPL_project_data_t *ppd);
-int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd);
+int NUV_UPL_project_set_details(NUV_UPL_project_data_t *ppd, int iSame);
 int NUV_UPL_project_append_users(NUV_UPL_project_data_t *ppd);
 int NUV_UPL_project_assign_obj(int iCount, const tag_t *ptProjects, tag_t tObject);
 int NUV_UPL_project_unassign_obj(int iCount, const tag_t *ptProjects, tag_t tObject);

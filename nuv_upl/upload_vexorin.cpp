@@ -576,17 +576,17 @@ int NUV_UPL_vexorin_assign_obj(void)
 /* ---- one data line --------------------------------------------------------------------------------- */
 
 /* What the module carries from one line to the next: the class of the line before (its id a heap
-   copy), and whether looking it up failed. */
+   copy), and the failure of its lookup, if it failed. */
 typedef struct vexorin_memory_s {
     char *pszLastClassID;
     tag_t tLastClassTag;
-    int iLastClassFailed;
+    NUV_UPL_line_failure_t lfLastClassFailure;
 } vexorin_memory_t;
-static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG, 0};
+static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG, {NULL, 0}};
 
 /* The same as it was at the start of the line: put back whole when the line is undone, so that the
    next line looks its class up again and writes its heading row. */
-static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG, 0};
+static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG, {NULL, 0}};
 
 static void vexorin_class_save(void)
 {
@@ -627,11 +627,10 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
             NUV_HDK_CALL(TAXO_ask_id_name(gvmVexorinMemory.tLastClassTag, &pszID, &pvd->psz_taxo_class_name));
             NUV_FREE(pszID);
         }
-        if (gvmVexorinMemory.iLastClassFailed) {
+        /* the repeated line fails too, counted as its failure and in the repeat file */
+        NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
+        if (NUV_UPL_line_failure_repeat(&gvmVexorinMemory.lfLastClassFailure, gszMsg)) {
             vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_APPEND);
-            /* the repeated line fails too, so that it reaches the repeat file */
-            NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
-            NUV_UPL_store_error(gszMsg);
             return -2;
         }
         vexorin_status("SAME CLASS", NUV_UPL_STORE_APPEND);
@@ -642,7 +641,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     NUV_FREE(gvmVexorinMemory.pszLastClassID);
     gvmVexorinMemory.pszLastClassID = NUV_STR_dup(pvd->psz_taxo_class_id);
     if (iResult != 0 || pvd->t_taxo_class_tag == NULLTAG) {
-        gvmVexorinMemory.iLastClassFailed = 1;
+        NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, &giVexorinNotFound, 1);
         vexorin_status("CLASS NOT FOUND", NUV_UPL_STORE_APPEND);
         giVexorinNotFound++;
         if (iResult != 0) {
@@ -653,7 +652,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_store_error(gszMsg);
         return 71528;
     }
-    gvmVexorinMemory.iLastClassFailed = 0;
+    NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, NULL, 0);
     if ((iResult = NUV_HDK_CALL(TAXO_ask_id_name(pvd->t_taxo_class_tag, &pszID, &pvd->psz_taxo_class_name))) != 0) {
         NUV_UPL_store_hdk_errors(iResult, "TAXO_ask_id_name failed!", __FILE__, __LINE__);
         return iResult;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # DATASETS options and edge cases end to end: the settings block and reference options, the header
 # checks, a bad dataset type on every line that names it, MATCH FILE NAME on a path with folders,
-# dataset names that are no file names, a found form left alone with UPDATE FORMS off, and the group
-# switch of a group volume with a failing switch back.
+# dataset names that are no file names, a found form left alone with UPDATE FORMS off, the group
+# switch of a group volume with a failing switch back, and a missed dataset repeated.
 E2E_TAG=dsopts
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.bash"
 cat > site.json <<JSON
@@ -182,4 +182,15 @@ expect_rc 0
 grep -E '^ +\[0002\] +Text +REF ALREADY EXISTS' newref2.log >/dev/null || fail "kept form reference row: $(cat newref2.log)"
 expect_in newref2.log "FORM CREATED,ADD REF"
 [ "$(dump_lines GenericForm 'object_name = "Sheet1"')" = 1 ] || fail "NEW REF made the kept form again"
+# A dataset missed (CREATE DATASET off) on two lines in a row: the second, the "SAME DATASET" of the
+# first, is counted missed as the first is, in one run as in batches of one line.
+printf '!|DsetName|DsetType\nNF1|Text\nNF1|Text\n' > missed.txt
+printf 'UPDATE DATASET = ON\n' > missed.cfg
+run_upload -i=missed.txt -cfg=missed.cfg -m=DATASETS
+expect_rc 0
+expect_in missed.log "SAME DATASET"
+expect_in missed.log "$(printf 'Datasets         NOT FOUND        -                    \tFailed: [2]')"
+batches -i=missed.txt -cfg=missed.cfg -m=DATASETS -batch_size=1
+[ "$(cat missed_1_*.log | grep -cF "$(printf 'Datasets         NOT FOUND        -                    \tFailed: [1]')")" = 2 ] ||
+    fail "the batches' missed datasets: $(cat missed_1_*.log)"
 echo "dataset options e2e passed"

@@ -13,8 +13,12 @@
 # The same file with a refused value on its second line (BAD) refuses that line: its one row is a
 # failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
 # A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
-# each write an error, a failure counted in the summary (at least one each) and a line of the
-# repeat file.
+# each write an error, a failure counted in the summary (at least one each, the last line's repetition
+# among them) and a line of the repeat file.
+# A row whose failure the site cannot be brought to on its own has it injected (FAULT, the
+# toolkit's fault injection). The memory of an object only reported not found (without the option
+# that makes it) repeats that report: counted again (COUNTED, the failures the summary of the one
+# run counts) and no error, as the line alone would be.
 # The memories are the program's own: every "SAME ..." status in the sources must be named by a
 # row's COVERS, so that a memory added without a row here fails this test.
 # LINE_MEMORY_ROWS narrows a run down to some rows.
@@ -32,7 +36,8 @@ cat > site.json <<'JSON'
   {"name": "ORDA_custom", "attributes": [{"name": "weight", "type": "int"}]},
   {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
-  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]}]}
+  {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
+  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv site base_site
@@ -75,6 +80,7 @@ failed_total() { awk '/^Summary Report$/ {f = 1} f { while (match($0, /Failed: \
 # its error) and FAILS (the number of failing lines of a "SAME BAD ..." row, which has no forms).
 row_defaults() {
     COVERS=() ARGS=() CFG= HEAD= LINES=() PREP=true PROBE=true WANT=() SPLIT= WANT_LINES=() BAD= BAD_ERR= FAILS=
+    FAULT= COUNTED=
 }
 ITEMS_UPDATE=$'UPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 
@@ -191,7 +197,8 @@ row_datasets_same() {
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
 }
-# FOLDERS: the folder data of the line before, another item.
+# FOLDERS: the folder data of the line before, another item. A found folder takes the line's FL:
+# values and not its FolderDesc (a new folder's), so the repetition keeps the first line's description.
 prep_v12() { make_items V1:A V2:A; }
 FL_CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
 row_folders_same() {
@@ -199,7 +206,7 @@ row_folders_same() {
     ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 PROBE=probe_fd
     HEAD='!|Folder|FolderType|FolderDesc|FL:f_whole|ItemID'
     LINES=('Fd|Folder|d1|5|V1' 'Fd|Folder|d2|7|V2')
-    WANT=('Folder Fd object_desc="d2" f_whole=7')
+    WANT=('Folder Fd object_desc="d1" f_whole=7')
     BAD='Fd|Folder|d2|nan|V2' BAD_ERR=nan
 }
 probe_fd() { values Folder object_name Fd object_desc f_whole; echo "folders $(count_class Folder)"; }
@@ -208,7 +215,7 @@ row_folders_same_path() {
     ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 PROBE=probe_fd
     HEAD='!|FolderPath|FolderType|FolderDesc|FL:f_whole|ItemID'
     LINES=('Pa/Fd|Folder|d1|5|V1' 'Pa/Fd|Folder|d2|7|V2')
-    WANT=('Folder Fd object_desc="d2" f_whole=7')
+    WANT=('Folder Fd object_desc="d1" f_whole=7')
     BAD='Pa/Fd|Folder|d2|nan|V2' BAD_ERR=nan
 }
 # PROJECTS: the project of the line before, another item.
@@ -222,12 +229,21 @@ row_projects_same() {
     WANT=('Project PJ1 project_name="Alpha2" project_desc="desc two"')
     BAD="PJ1|$L300|desc two|I2|A"
 }
-# A project not found without CREATE PROJECTS, twice.
+# A project whose creation fails, and its repetition.
 row_projects_same_bad() {
     COVERS=("SAME BAD PROJECT")
-    ARGS=(-m=PROJECTS) CFG=$'UPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' FAILS=2
+    ARGS=(-m=PROJECTS) CFG=$PJ_CFG FAULT=PGM_create_project=515001 FAILS=2
     HEAD='!|ProjID|ProjName|ItemID|RevID'
     LINES=('PJX|X|I1|A' 'PJX|X|I2|A')
+}
+# A project not found without CREATE PROJECTS is reported, no error; its repetition alike.
+probe_pjx() { echo "projects $(dump_lines Project 'project_id = "PJX"')"; }
+row_projects_same_not_found() {
+    COVERS=("SAME BAD PROJECT")
+    ARGS=(-m=PROJECTS) CFG=$'UPDATE PROJECTS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' PROBE=probe_pjx
+    HEAD='!|ProjID|ProjName|ItemID|RevID'
+    LINES=('PJX|X|I1|A' 'PJX|X|I2|A')
+    WANT=('projects 0') COUNTED=2
 }
 # MFG: the process of the line before, another operation.
 MFG_CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nUPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OEPRATION REVS = ON\n'
@@ -240,22 +256,32 @@ row_mfg_same_process() {
     WANT=('MEProcess MF1 p_whole=12')
     BAD='MF1~A~MO2~A~2~nan' BAD_ERR=nan
 }
-# The work area of the line before, another process.
-probe_wa1() { values MEWorkarea item_id WA1 object_desc; }
+# The work area of the line before, another process: found, a work area takes no description (its
+# WorkDesc is a new one's), in every form.
+probe_wa1() { values MEWorkarea item_id WA1 object_desc; echo "work areas $(count_class MEWorkarea)"; }
 row_mfg_same_workarea() {
     COVERS=("SAME WORKAREA/REV")
     ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG$'UPDATE WORKAREAS = ON\n' PROBE=probe_wa1
     HEAD='!~ProcID~ProcRevID~WorkID~WorkRevID~WorkDesc'
     LINES=('MF1~A~WA1~A~w1' 'MF2~A~WA1~A~w2')
-    WANT=('MEWorkarea WA1 object_desc="w2"')
-    BAD="MF2~A~WA1~A~$L300"
+    WANT=('MEWorkarea WA1 object_desc="w1"' 'work areas 1')
 }
-# An operation of an unknown type fails, and so does its repetition.
+# An operation whose creation fails, and its repetition (a type that does not exist is refused
+# before the memory is read: its repetition is refused alike, by its own type).
 row_mfg_same_bad_op() {
     COVERS=("SAME BAD OP/REV")
-    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG FAILS=2
-    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~OpType'
-    LINES=('MF1~A~MO1~A~NoSuchType' 'MF1~A~MO1~A~NoSuchType')
+    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG FAULT=PLN_create_operation=515001 FAILS=2
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID'
+    LINES=('MF1~A~MO1~A' 'MF1~A~MO1~A')
+}
+# An operation not found without CREATE OPERATIONS is reported, no error; its repetition alike.
+probe_meops() { echo "operations $(count_class MEOP)"; }
+row_mfg_same_op_not_found() {
+    COVERS=("SAME BAD OP/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$MFG_CFG$'CREATE OPERATIONS = OFF\n' PROBE=probe_meops
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID'
+    LINES=('MF1~A~MO1~A' 'MF1~A~MO1~A')
+    WANT=('operations 0') COUNTED=2
 }
 # The activity of the line before, under an operation of another process.
 probe_mix() { values MEActivity object_name Mix time; echo "forms $(count_class Form) datasets $(count_class Dataset)"; }
@@ -264,6 +290,31 @@ row_mfg_same_activity() {
     ARGS=(-m=MFG -bf=parent_child) PROBE=probe_mix
     HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName|DsetType|FormName|FormType'
     LINES=('PR-1|A|OP-1|A|Mix|2.5|n1|Text|f1|GenericForm' 'PR-2|A|OP-1|A|Mix|7|n2|Text|f2|GenericForm')
+}
+# A process whose creation fails, and its repetition (its row reads "SAME PROCESS/REV").
+row_mfg_same_process_bad() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) FAULT=PLN_create_process=515001 FAILS=2
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+}
+# A process not found without CREATE PROCESSES is reported, no error; its repetition alike.
+probe_processes() { echo "processes $(count_class MEProcess)"; }
+row_mfg_same_process_not_found() {
+    COVERS=("SAME PROCESS/REV")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE PROCESSES = OFF\n' PROBE=probe_processes
+    HEAD='!~ProcID~ProcRevID'
+    LINES=('MF1~A' 'MF1~A')
+    WANT=('processes 0') COUNTED=2
+}
+# An activity not found without CREATE ACTIVITIES is reported, no error; its repetition alike.
+probe_activities() { echo "activities $(dump_lines MEActivity '"Paint"')"; }
+row_mfg_same_activity_not_found() {
+    COVERS=("SAME BAD ACTIVITY")
+    ARGS=(-m=MFG -bf=parent_child) CFG=$'CREATE ACTIVITIES = OFF\n' PROBE=probe_activities
+    HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName'
+    LINES=('PR-100|A|OP-120|A|Paint' 'PR-100|A|OP-120|A|Paint')
+    WANT=('activities 0') COUNTED=2
 }
 row_mfg_same_bad_activity() {
     COVERS=("SAME BAD ACTIVITY")
@@ -326,11 +377,90 @@ row_forms_table_same() {
     BAD='Ft1|c|nan' BAD_ERR=nan
 }
 
-ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad release_same_item
-    identifiers_same identifiers_same_bad workflow_same_item workflow_same_process datasets_same folders_same
-    folders_same_path projects_same projects_same_bad mfg_same_process mfg_same_workarea mfg_same_bad_op
-    mfg_same_activity mfg_same_bad_activity vexorin_same_class vexorin_same_bad_class bom_same_child
-    bom_same_bad_parent relations_same_parent forms_table_same)
+ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad
+    release_same_item identifiers_same identifiers_same_bad workflow_same_item workflow_same_process
+    datasets_same folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
+    mfg_same_process mfg_same_workarea mfg_same_bad_op mfg_same_op_not_found mfg_same_process_bad
+    mfg_same_process_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
+    vexorin_same_class vexorin_same_bad_class bom_same_child bom_same_bad_parent relations_same_parent
+    forms_table_same)
+
+# ---- further rows: a dataset's relation, the item and revision of other modes, the top folder, a
+# project's colon values, an operation, a collaboration context ------------------------------------
+# The dataset of the line before: its relation columns, description and DSET: values are written as
+# on a found dataset; the second file goes into it too (the lines of one dataset build it together),
+# where a line alone replaces nothing either and adds its file the same way.
+prep_files() { mkdir -p in; echo hello > in/a.txt; echo bye > in/b.txt; make_items DI1:A; }
+probe_dataset() {
+    values Dataset object_name Ds1 object_desc ds_whole
+    echo "weights $(dump ORDA_custom | awk '$1 == "weight" {print $3}' | paste -sd, -)"
+    echo "files $(attr_of Dataset Ds1 ref_objects | grep -o OrdaFile | wc -l)"
+}
+row_datasets_same_relation() {
+    ARGS=(-m=DATASETS) PREP=prep_files PROBE=probe_dataset
+    CFG=$'CREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\nRELATION NAME = ORDA_custom\n'
+    HEAD='!|ItemID|RevID|DsetName|DsetDesc|File|DSET:ds_whole|ORDA_custom:weight'
+    LINES=('DI1|A|Ds1|desc1|in/a.txt|1|5' 'DI1|A|Ds1|desc2|in/b.txt|3|9')
+    WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'weights 9' 'files 2')
+    BAD='DI1|A|Ds1|desc2|in/b.txt|nan|9' BAD_ERR="'nan' is not an integer"
+}
+# The item and revision of the line before in a mode that looks them up through the item step
+# (DATASETS here; IDENTIFIERS, VEXORIN, FORMS and PROJECTS alike): the line's item and revision
+# values are written, a name too long refused.
+probe_item_rev() { values Item item_id DI2 object_name object_desc; values ItemRevision item_revision_id C object_desc; }
+row_datasets_same_item_rev() {
+    ARGS=(-m=DATASETS) PROBE=probe_item_rev
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\nCREATE DATASET = ON\nDATASET TYPE = Text\n'
+    HEAD='!|ItemID|RevID|Name|I:object_desc|R:object_desc|DsetName'
+    LINES=('DI2|C|n1|d1|r1|S1' 'DI2|C|n2|d2|r2|S2')
+    WANT=('Item DI2 object_name="n2" object_desc="d2"' 'ItemRevision C object_desc="r2"')
+    BAD="DI2|C|$L300|d2|r2|S2" BAD_ERR="is too long, with 300 chars"
+}
+# The top folder of the line before, kept while the top-folder values stay the same: its TOP_FL:
+# values, TOP FOLDER UPDATE on (FOLDER UPDATE's), are written as on the top folder found.
+probe_top() { values Folder object_name Imports f_whole; }
+row_folders_same_top() {
+    ARGS=(-m=FOLDERS) PREP=prep_v12 PROBE=probe_top
+    CFG=$'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n'
+    HEAD='!|Folder|FolderType|TOP_FL:f_whole|ItemID'
+    LINES=('Fa|Folder|6|V1' 'Fb|Folder|8|V2')
+    WANT=('Folder Imports f_whole=8')
+    BAD='Fb|Folder|nan|V2' BAD_ERR="'nan' is not an integer"
+}
+# The project of the line before, with UPDATE PROJECTS: its name, description and colon values.
+probe_project() { values Project project_id PJ1 project_name project_desc is_active; }
+row_projects_same_colon() {
+    ARGS=(-m=PROJECTS) PROBE=probe_project CFG=$PJ_CFG
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:is_active|ItemID|RevID'
+    LINES=('PJ1|Alpha|desc one|true|I1|A' 'PJ1|Alpha2|desc two|true|I2|A')
+    WANT=('Project PJ1 project_name="Alpha2" project_desc="desc two" is_active=true')
+    BAD='PJ1|Alpha2|desc two|maybe|I2|A' BAD_ERR="'maybe' is not a logical value"
+}
+# The process, operation and work area of the line before, updated: the line's own values.
+probe_mfg() {
+    values MEProcess item_id PR-1 p_whole
+    values MEOPRevision object_name OP-1 or_whole
+    echo "work areas $(count_class MEWorkarea)"
+}
+MFG_UPD_CFG=$'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OPERATIONS = ON\nUPDATE OEPRATION REVS = ON\nUPDATE WORKAREAS = ON\n'
+row_mfg_same_operation() {
+    ARGS=(-m=MFG -bf=parent_child) PROBE=probe_mfg CFG=$MFG_UPD_CFG
+    HEAD='!|ProcID|ProcRevID|MEPR:p_whole|OpID|OpRevID|MEOPREV:or_whole|WorkID|WorkRevID'
+    LINES=('PR-1|A|1|OP-1|A|1|WA-1|A' 'PR-1|A|2|OP-1|A|2|WA-1|A')
+    WANT=('MEProcess PR-1 p_whole=2' 'MEOPRevision OP-1 or_whole=2' 'work areas 1')
+    BAD='PR-1|A|nan|OP-1|A|2|WA-1|A' BAD_ERR="'nan' is not an integer"
+}
+# The collaboration context of the line before, kept by its name: its description and CC: values,
+# UPDATE CC on, are written as on a found one.
+probe_cc() { values CCObject object_name CC1 object_desc c_whole; }
+row_mfg_same_cc() {
+    ARGS=(-m=MFG -bf=parent_child) PROBE=probe_cc CFG=$'UPDATE CC = ON\nUPDATE SC = ON\n'
+    HEAD='!|CCName|CCDesc|CC:c_whole|SCName'
+    LINES=('CC1|d1|1|SC1' 'CC1|d2|2|SC1')
+    WANT=('CCObject CC1 object_desc="d2" c_whole=2')
+    BAD='CC1|d2|nan|SC1' BAD_ERR="'nan' is not an integer"
+}
+ROWS+=(datasets_same_relation datasets_same_item_rev folders_same_top projects_same_colon mfg_same_operation mfg_same_cc)
 
 # ---- the statuses of the sources against the rows ----------------------------------------------
 check_covered() {
@@ -369,6 +499,8 @@ run_forms() {
     FILE=one.txt data_file "${LINES[@]}"
     upload "${ARGS[@]}" -i=one.txt -cfg=row.cfg
     [ ! -f one.rep ] || { cat one.log >&2; fail "$ROW (one): a line failed"; }
+    [ -z "$COUNTED" ] || [ "$(failed_total one.log)" -eq "$COUNTED" ] ||
+        { cat one.log >&2; fail "$ROW (one): the summary counts $(failed_total one.log) failures, $COUNTED expected"; }
     probe_form one "${WANT[@]}"
     # chain: -batch_size=1
     fresh_copy
@@ -415,7 +547,7 @@ run_fails() {
     local n=${#LINES[@]} i errors
     fresh_copy
     FILE=fails.txt data_file "${LINES[@]}"
-    upload "${ARGS[@]}" -i=fails.txt -cfg=row.cfg
+    QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i=fails.txt -cfg=row.cfg
     [ -f fails.rep ] || { cat fails.log >&2; fail "$ROW: no repeat file"; }
     [ "$(grep -vc '^!' fails.rep)" -eq "$FAILS" ] || { cat fails.rep >&2; fail "$ROW: $FAILS lines in the repeat file expected"; }
     for ((i = n + 2 - FAILS; i <= n + 1; i++)); do rows_are_failed fails.log "$i"; done
@@ -424,6 +556,12 @@ run_fails() {
     [ "${errors:-0}" -ge "$FAILS" ] || { cat fails.log >&2; fail "$ROW: $FAILS errors expected, $errors"; }
     [ "$(failed_total fails.log)" -ge "$FAILS" ] ||
         { cat fails.log >&2; fail "$ROW: the summary counts $(failed_total fails.log) failures, $FAILS lines failed"; }
+    # the repetition on the last line is counted: the file without it counts fewer failures
+    fresh_copy
+    FILE=less.txt data_file "${LINES[@]:0:n-1}"
+    QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i=less.txt -cfg=row.cfg
+    [ "$(failed_total fails.log)" -gt "$(failed_total less.log)" ] ||
+        { cat fails.log >&2; fail "$ROW: the summary does not count the repeated failure of the last line"; }
 }
 run_row() {
     ROW=$1

@@ -502,8 +502,9 @@ refused ds "s/|nan\$/|1/" "Dataset+1" -m=DATASETS -cfg=ds.cfg
 printf '!|DsetName|DSET:ds_whole\nDs1|nan\n' > ds_found.txt
 runs ds_found -m=DATASETS -cfg=ds.cfg
 expect_in ds_found.log "ALREADY EXISTS"
-# the dataset of the line before taken again (both options on) writes none of its values; a name with
-# '%' and no object to build it from is the name looked up, and found
+# the dataset of the line before taken again with UPDATE DATASET off writes none of its values; a name
+# with '%' and no object to build it from is the name looked up, and found; with UPDATE DATASET on it
+# writes its values as on a found dataset, and a bad one refuses the line
 echo bye > in/b.txt
 cfg_plus ds_both ds 'UPDATE DATASET = ON\n'
 printf '!|DsetName|File|DSET:ds_whole\nDs4|in/a.txt|1\nDs4|in/b.txt|nan\nDs%%5|in/a.txt|1\n' > ds_same.txt
@@ -511,8 +512,12 @@ printf 'Ds6|in/a.txt|1\nDs%%5|in/b.txt|nan\n' >> ds_same.txt
 runs ds_same -m=DATASETS -cfg=ds.cfg
 expect_in ds_same.log "SAME DATASET"
 printf '!|DsetName|File|DSET:ds_whole\nDs8|in/a.txt|1\nDs8|in/b.txt|nan\n' > ds_same_both.txt
-runs ds_same_both -m=DATASETS -cfg=ds_both.cfg
-expect_in ds_same_both.log "SAME DATASET"
+run_upload -i=ds_same_both.txt -m=DATASETS -cfg=ds_both.cfg
+expect_rc 0
+expect_rep ds_same_both.rep <(sed -n '1p;3p' ds_same_both.txt)
+expect_in ds_same_both.log "SAME DATASET, UPDATE Failed"
+expect_in ds_same_both.log "'nan' is not an integer for 'ds_whole'"
+[ "$(attr_of Dataset Ds8 ds_whole)" = 1 ] || { dump Dataset; fail "ds_same_both: the refused value was written"; }
 # a dataset under an item that the line makes is not the line before's, whose dataset had no parent
 cfg_plus ds_item ds 'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 printf '!|ItemID|DsetName|File|DSET:ds_whole\n|Ds7|in/a.txt|1\nDsItem7|Ds7|in/a.txt|nan\n' > ds_new_parent.txt
@@ -597,12 +602,16 @@ printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\nFOLDER PATH UPDATE OPTION = LA
 printf '!|FolderPath|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_last.txt
 runs fl_last -m=FOLDERS -cfg=fl_last.cfg
 expect_in fl_last.log "FOLDER PATH UPDATE OPTION is OFF"
-# a line with the folder values of the line before looks up neither its folders nor the top folder
+# a line with the folder values of the line before looks its folders up no more, but writes its own
+# values on them as on found folders: a bad one refuses the line, which writes nothing
 printf 'TOP FOLDER = Imports\nFOLDER UPDATE = ON\n' > fl_same.cfg
-printf '!|Folder|FolderType|FL:f_whole|TOP_FL:f_whole\nFd|Folder|5|6\nFd|Folder|nan|nan\n' > fl_same.txt
-runs fl_same -m=FOLDERS -cfg=fl_same.cfg
+printf '!|Folder|FolderType|FL:f_whole|TOP_FL:f_whole\nFd|Folder|5|6\nFd|Folder|nan|6\n' > fl_same.txt
+run_upload -i=fl_same.txt -m=FOLDERS -cfg=fl_same.cfg
+expect_rc 0
+expect_rep fl_same.rep <(sed -n '1p;3p' fl_same.txt)
+expect_in fl_same.log "'nan' is not an integer for 'f_whole'"
 [ "$(attr_of Folder Fd f_whole)/$(attr_of Folder Imports f_whole)" = 5/6 ] ||
-    { dump Folder; fail "the first line's values, kept by the second"; }
+    { dump Folder; fail "the refused line wrote its values"; }
 # below a top folder the line makes, a level not in it is still searched for anywhere and found
 printf 'TOP FOLDER = Fresh\n' > fl_fresh.cfg
 printf '!|Folder|FolderType|FL:f_whole\nFd|Folder|nan\n' > fl_fresh.txt

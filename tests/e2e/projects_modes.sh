@@ -36,7 +36,7 @@ DATA
 run_upload -i=projects.txt -cfg=projects.cfg -m=PROJECTS
 expect_rc 0
 expect_in projects.log "PROJ CREATED, TEAM ASSIGNED"
-expect_in projects.log "SAME PROJECT, TEAM ASSIGNED"
+expect_in projects.log "SAME PROJECT, PROJ UPDATED, TEAM ASSIGNED"
 expect_in projects.log "Could not find user [nobody]"
 expect_in projects.log "Could not find group [NoGroup]"
 expect_in projects.log "Could not find role [NoRole]"

@@ -255,10 +255,9 @@ row_bom_modular() {
 }
 # The occurrence's quantity and the values of the process, its revision and the operation's revision,
 # each refused in turn: the lines of one process (or operation) write its one value. A line of the
-# process of the line before reuses it ("SAME PROCESS/REV") and reads none of its values, and so does
-# a line of the operation of the line before: each operation is of one process.
+# process of the line before reuses it ("SAME PROCESS/REV") without a search and writes its values
+# as on the process found, and so does a line of the operation of the line before.
 row_mfg() {
-    SAMEKEPT=key
     CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
     CFG=$CFG$'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OEPRATION REVS = ON\n'
     ARGS=(-m=MFG -bf=parent_child)
@@ -318,10 +317,9 @@ row_update_forms() {
     BAD=(nan x9 "$D400")
 }
 row_datasets() {
-    # a found revision takes its R: value only with UPDATE REVS on, and on a line of the item and
-    # revision of the line before only with repeated lines allowed: without them, the line of DI2
-    # that writes one would write it or not as it comes after the other line of DI2 or not
-    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE REVS = ON\nALLOW REPEAT ITEM AND REV LINES = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    # a found revision takes its R: value only with UPDATE REVS on; a line of the item and revision
+    # of the line before takes it as a line that finds them does
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     ARGS=(-m=DATASETS)
     RERUN=files
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
@@ -339,14 +337,13 @@ prep_datasets() {
     expect_rc 0
 }
 # Files into datasets made and found, lines of one dataset one after the other ("SAME DATASET": the
-# file goes into the dataset of the line before, whose values the line does not read), with a
-# reference option: $1 the option's lines.
+# file goes into the dataset of the line before, whose values the line writes as on a found one),
+# with a reference option: $1 the option's lines.
 row_datasets_refs() {
     CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\nUPDATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'$1$'\n'
     ARGS=(-m=DATASETS)
     PREP=prep_datasets
     NOREDO=1
-    SAMEKEPT=1
     ANY=1
     KEY=3
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole'
@@ -383,13 +380,12 @@ row_folders() {
         'Pc|Folder|RB6|{3}' 'Pa/Fe|Folder|RB7|{1}' 'Pc/Ff|Folder|RB8|{3}')
     BAD=(nan abc "$D400")
 }
-# Lines of the folders of the line before one after the other ("same folder data": the line reads
-# none of the folder values, it takes the folders of the line before).
+# Lines of the folders of the line before one after the other ("same folder data": the line takes
+# the folders of the line before without a search and writes its values on them as on found ones).
 row_folders_same() {
     row_folders
     ONCE=
     ANY=1
-    SAMEKEPT=1
     TPL=('Pa/Fa|Folder|RB1|{1}' 'Pa/Fb|Folder|RB2|{1}' 'Pb|Folder|RB4|{2}')
 }
 # The top folder Archive on the site, so that no line of the row makes it (the first would give it
@@ -767,6 +763,10 @@ check_claims() {
     summary_rows "$log" > claims.summary
     delim_rows "$log" | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS$AWK_NO_CHANGE$AWK_COUNTED"'
         function failure(part) { return part ~ /FAIL|Failed|Error|errored/ }
+        # an object whose update the refusal undid is only found: "PROCESS FOUND" where the corrected
+        # line writes "PROCESS UPDATED"
+        function undone_update(part,   u) { if (part !~ / FOUND$/) return 0
+            u = substr(part, 1, length(part) - 5) "UPDATED"; return ($1, u) in written }
         # a failure is counted in the first row that counts it and has a failure left; the words that
         # name their object take theirs before those that do not
         function count(k,   r) { for (r = 1; r <= nrows; r++) if (left[r] > 0 && counted_in(step[k], row[r])) { left[r]--; return 1 }
@@ -783,7 +783,7 @@ check_claims() {
             for (i = 1; i <= m; i++) if (c == 5 && p[i] ~ /^[A-Z]+ Errors$/ && failure($4)) continue
             else if (failure(p[i])) { fline[++nf] = $1; fword[nf] = p[i]; step[nf] = step_of(p[i])
                 if (step[nf] == "") { printf "%s: refused line %d: \"%s\", a failure of no step this check knows\n", what, $1, p[i]; wrong = 1 } }
-            else if (!no_change(p[i]) || (!(($1, p[i]) in written) && p[i] != "NOT FOUND")) {
+            else if (!no_change(p[i]) || (!(($1, p[i]) in written) && p[i] != "NOT FOUND" && !undone_update(p[i]))) {
                 printf "%s: refused line %d keeps \"%s\", a word of a change or one its line does not write: \"%s\" \"%s\"\n", what, $1, p[i], $4, $5; wrong = 1 } } }
         END { for (k = 1; k <= nf; k++) if (step[k] !~ /:$/ && step[k] != "" && !count(k)) wrong = 1
             for (k = 1; k <= nf; k++) if (step[k] ~ /:$/ && !count(k)) wrong = 1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A batch never ends inside a group of lines that belong together: the lines of one workflow
-# process, the consecutive lines of one item. A chain of batch runs gives the site what one full
+# process, the consecutive lines of one item, those of one form that fill its table. A chain of batch runs gives the site what one full
 # run gives, and a workflow process still waiting to be made when its lines end (at another
 # process, at the end of the file, at the end of a batch) puts them in the repeat file.
 source "$(dirname "$0")/e2e_common.bash"
@@ -78,4 +78,28 @@ batches -i=release_items.txt -cfg=release.cfg -batch_size=1
 releases > batched.txt
 diff -u full.txt batched.txt >&2 || fail "batches gave other statuses than one run"
 [ "$(ls release_items_1_*.log | wc -l)" = 2 ] || fail "expected two batches: $(ls release_items_1_*.log)"
+
+# 4. The consecutive lines of one form that fill its table add their rows to it: they are one
+#    group, and a chain of batches (of the lines given) fills the tables one run fills. A line that
+#    fills no table between two lines of a form parts them: the later line replaces the rows. A
+#    refused line between them does not: the batch goes on to the line after it, which adds its rows
+#    as in a run without the refused line.
+table_rows() { dump GenericFormRow | awk '$1 == "table_owner" {o = $NF} $1 == "pos" {print o ":" $3}' | paste -sd' ' -; }
+printf 'FORM TYPE = GenericForm\nCREATE FORMS = ON\nUPDATE FORMS = ON\n' > table.cfg
+while IFS='#' read -r case size lines want; do
+    printf '!|FormName|F:line_items.TABLE_NAME=GenericFormRow|GenericFormRow:pos\n%s\n' "${lines//;/$'\n'}" > "$case.txt"
+    export QV_DATA="$WORK/$case-one"
+    make_site
+    run_upload -m=FORMS -i="$case.txt" -cfg=table.cfg
+    expect_rc 0
+    [ "$(table_rows)" = "$want" ] || fail "$case, one run: rows [$(table_rows)], expected [$want]"
+    export QV_DATA="$WORK/$case-chain"
+    make_site
+    batches -m=FORMS -i="$case.txt" -cfg=table.cfg -batch_size="$size"
+    [ "$(table_rows)" = "$want" ] || fail "$case, a chain of batches: rows [$(table_rows)], expected [$want]"
+done <<'CASES'
+together#1#Ft1|a,b|1,2;Ft1|c|3;Ft2|d|4#"Ft1":1 "Ft1":2 "Ft1":3 "Ft2":4
+no_form_between#1#Ft1|a,b|1,2;|x|9;Ft1|c|3#"Ft1":3
+refused_between#2#Ft1|a,b|1,2;Ft2|x|nan;Ft1|c|3#"Ft1":1 "Ft1":2 "Ft1":3
+CASES
 echo PASS
