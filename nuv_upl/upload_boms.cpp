@@ -718,15 +718,18 @@ int create_bom_parent_child(void)
                             NUV_UPL_are_same_group_values(iParentKeyFieldsCount, piParentKeyFields, rev_pos.ID);
     int iResult = 0;
     s_iLineSameParent = iSameParent;
+    /* A manufacturing line builds its process structure here after it wrote its process and
+     * operation: its group (the process's lines) was begun by the line driver before that. */
+    const int iUnderMfg = gpszMode != NULL && strcmp(gpszMode, "MFG") == 0;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
-    NUV_UPL_unit_group(iSameParent);
+    if (!iUnderMfg) NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
         gbmBomMemory.iSameParentCount++;
     } else {
         gbmBomMemory.iSameParentCount = 0;
         gbmBomMemory.iLastLineHadChild = 0;
         /* a manufacturing line ends its batch at its own start, by its process */
-        NUV_UPL_check_pending_batch_stop(gpszMode != NULL && strcmp(gpszMode, "MFG") == 0);
+        NUV_UPL_check_pending_batch_stop(iUnderMfg);
         if (giBatchCtrlForceStop) {
             NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
             return 0;

@@ -14,6 +14,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 #include "upload_boms.h"
 #include "upload_files.h"
 
@@ -609,8 +610,13 @@ void create_mfg(void)
     /* The lines of one process belong together: a batch ends only before a line of another
      * process, and before the line does anything, so that the next batch takes it whole. */
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
+    const int iSameProcess = sProcess == gdmMfgDriver.s_sLastProcess;
+    /* Lines that build a process structure are committed together, as a BOM parent's are: a run
+     * that ends among them leaves none. The group begins before the line writes its process, so
+     * that the lines before it may be committed then. */
+    if (giLinkOpToProcess) NUV_UPL_unit_group(iSameProcess && gaszFields[mfg_pos.ProcID][0] != '\0');
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(sProcess == gdmMfgDriver.s_sLastProcess);
+    NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
     gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
