@@ -645,7 +645,8 @@ void create_mfg(void)
     if (gaszFields[mfg_pos.WorkID][0] != '\0' &&
         mfg_take_ids(mfg_pos.WorkID, mfg_pos.WorkRevID, "MEWorkarea", md.sz_workarea_id, md.sz_workarea_rev_id))
         NUV_UPL_mfg_workarea_get(&md);
-    if (giLinkOpToProcess && iHasProcess && iHasOp) {
+    const int iStructure = giLinkOpToProcess && iHasProcess && iHasOp;
+    if (iStructure) {
         NUV_UPL_mfg_structure_mapping(&md);
         NUV_TRACE("Building Process/Operation Structure!\n");
         const int iBomResult = create_bom_parent_child();
@@ -681,4 +682,8 @@ void create_mfg(void)
     giOutputIndentReset = 0;
     NUV_UPL_CC_process_cc_data(&md);
     giOutputIndentReset = iResetWas;
+    /* Each line is a BOM parent of its own. Its locks on the process go with the line: kept until
+     * the next line's structure step, they would outlive the commit of the process's lines, and
+     * another run let in then could not add to the process. */
+    if (iStructure) NUV_UPL_BOMS_close_parent();
 }
