@@ -23,7 +23,7 @@ shape() {
     local c
     for c in MEProcess MEProcessRevision MEOP MEOPRevision PSBOMView PSBOMViewRevision PSOccurrence; do dump "$c"; done |
         awk '/^[A-Za-z]/ { if (b != "") print b; b = $1; next } !/_date = / { b = b "|" $0 } END { if (b != "") print b }' |
-        sed -E 's/ [A-Za-z0-9]{14}( |$)/ -\1/g' | sort
+        sed -E 's/(^| |\[)[A-Za-z0-9]{14}( |$|,|\])/\1-\2/g' | sort
 }
 run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
