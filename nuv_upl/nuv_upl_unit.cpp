@@ -14,12 +14,14 @@
    taken in at the next line end.
 
    Lines that belong together (the children of one BOM parent, the lines of one folder, of one
-   workflow process, of one item, of one form that fill its table) form a group: no commit falls inside it, and a run that ends
-   before the group is complete rolls back the lines since the last commit with their output, as
-   a kill would. A killed run, or one that ends on a full disk, loses whole groups only, and a
-   rerun of the file makes them whole. A group is held in the open write transaction however many
-   lines it has: SQLite spills its pages to the write-ahead log beyond its cache, so what grows in
-   memory is the group's held output (a few hundred bytes a line) only.
+   workflow process, of one item, of one form that fill its table, of one manufacturing process
+   whose structure is built) form a group: begun before its first line writes, so that the lines
+   before it may be committed then. No commit falls inside it, and a run that ends before the group
+   is complete rolls back the lines since the last commit with their output, as a kill would. A
+   killed run, or one that ends on a full disk, loses whole groups only, and a rerun of the file
+   makes them whole. A group is held in the open write transaction however many lines it has:
+   SQLite spills its pages to the write-ahead log beyond its cache, so what grows in memory is the
+   group's held output (a few hundred bytes a line) only.
 
    When the site refuses a commit or the end of a group, or cannot take back a step, the run gives
    up the lines since the last commit: they are rolled back (so that no end of the unit commits

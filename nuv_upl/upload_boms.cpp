@@ -678,6 +678,19 @@ static void bom_release_driver_lock(void)
     gbmBomMemory.sgtLockedBvr = NULLTAG;
 }
 
+void NUV_UPL_BOMS_close_parent(void)
+{
+    if (gbmBomMemory.iFirstParent) return; /* none open */
+    NUV_UPL_get_or_set_site(NULLTAG, 0);
+    bom_release_driver_lock();
+    NUV_UPL_unload_object(gbmBomMemory.idParent.ItemTag);
+    NUV_UPL_unload_object(gbmBomMemory.idParent.RevTag);
+    NUV_UPL_unload_object(gbmBomMemory.idParent.BvTag);
+    NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
+    nuv_upl_bom_close_window();
+    gbmBomMemory.iFirstParent = 1;
+}
+
 void nuv_upl_bom_count_last_parent(void)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_count_last_parent");
@@ -714,33 +727,29 @@ int create_bom_parent_child(void)
     const int iUpdateMode =
         geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || geBomUpdateMode == NUV_UPL_BOM_UPDATE_ALL_OCCURRENCES;
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
-    const int iSameParent = iParentKeyFieldsCount > 0 &&
+    /* a parent let go (NUV_UPL_BOMS_close_parent) is opened again by the next line, whatever its keys */
+    const int iSameParent = iParentKeyFieldsCount > 0 && !gbmBomMemory.iFirstParent &&
                             NUV_UPL_are_same_group_values(iParentKeyFieldsCount, piParentKeyFields, rev_pos.ID);
     int iResult = 0;
     s_iLineSameParent = iSameParent;
+    /* A manufacturing line builds its process structure here after it wrote its process and
+     * operation: its group (the process's lines) was begun by the line driver before that. */
+    const int iUnderMfg = gpszMode != NULL && strcmp(gpszMode, "MFG") == 0;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
-    NUV_UPL_unit_group(iSameParent);
+    if (!iUnderMfg) NUV_UPL_unit_group(iSameParent);
     if (iSameParent) {
         gbmBomMemory.iSameParentCount++;
     } else {
         gbmBomMemory.iSameParentCount = 0;
         gbmBomMemory.iLastLineHadChild = 0;
         /* a manufacturing line ends its batch at its own start, by its process */
-        NUV_UPL_check_pending_batch_stop(gpszMode != NULL && strcmp(gpszMode, "MFG") == 0);
+        NUV_UPL_check_pending_batch_stop(iUnderMfg);
         if (giBatchCtrlForceStop) {
             NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
             return 0;
         }
         bom_close_tallies();
-        if (!gbmBomMemory.iFirstParent) {
-            NUV_UPL_get_or_set_site(NULLTAG, 0);
-            bom_release_driver_lock();
-            NUV_UPL_unload_object(gbmBomMemory.idParent.ItemTag);
-            NUV_UPL_unload_object(gbmBomMemory.idParent.RevTag);
-            NUV_UPL_unload_object(gbmBomMemory.idParent.BvTag);
-            NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
-            nuv_upl_bom_close_window();
-        }
+        NUV_UPL_BOMS_close_parent();
         gbmBomMemory.iFirstParent = 0;
         giBomsBvrCreated = 0;
         NUV_UPL_BOMS_find_reset();

@@ -25,6 +25,9 @@ void check_args_bom(void);
 void get_view_type(void);
 void usage_bom(void);
 void nuv_upl_bom_count_last_parent(void);
+/* Lets the parent of the lines so far go (its locks, its loaded objects, its window), as a line
+ * of another parent does at its start; the next line opens its parent again. */
+void NUV_UPL_BOMS_close_parent(void);
 
 /* Parent and child */
 int nuv_upl_bom_get_parent(NUV_UPL_item_data_t *pid, int iKeyCount, int *piKeyFields);

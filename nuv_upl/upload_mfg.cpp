@@ -14,6 +14,7 @@
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_modules.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_unit.h"
 #include "upload_boms.h"
 #include "upload_files.h"
 
@@ -609,8 +610,13 @@ void create_mfg(void)
     /* The lines of one process belong together: a batch ends only before a line of another
      * process, and before the line does anything, so that the next batch takes it whole. */
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
+    const int iSameProcess = sProcess == gdmMfgDriver.s_sLastProcess;
+    /* Lines that build a process structure are committed together, as a BOM parent's are: a run
+     * that ends among them leaves none. The group begins before the line writes its process, so
+     * that the lines before it may be committed then. */
+    if (giLinkOpToProcess) NUV_UPL_unit_group(iSameProcess && gaszFields[mfg_pos.ProcID][0] != '\0');
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(sProcess == gdmMfgDriver.s_sLastProcess);
+    NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
     gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
@@ -639,7 +645,8 @@ void create_mfg(void)
     if (gaszFields[mfg_pos.WorkID][0] != '\0' &&
         mfg_take_ids(mfg_pos.WorkID, mfg_pos.WorkRevID, "MEWorkarea", md.sz_workarea_id, md.sz_workarea_rev_id))
         NUV_UPL_mfg_workarea_get(&md);
-    if (giLinkOpToProcess && iHasProcess && iHasOp) {
+    const int iStructure = giLinkOpToProcess && iHasProcess && iHasOp;
+    if (iStructure) {
         NUV_UPL_mfg_structure_mapping(&md);
         NUV_TRACE("Building Process/Operation Structure!\n");
         const int iBomResult = create_bom_parent_child();
@@ -675,4 +682,8 @@ void create_mfg(void)
     giOutputIndentReset = 0;
     NUV_UPL_CC_process_cc_data(&md);
     giOutputIndentReset = iResetWas;
+    /* Each line is a BOM parent of its own. Its locks on the process go with the line: kept until
+     * the next line's structure step, they would outlive the commit of the process's lines, and
+     * another run let in then could not add to the process. */
+    if (iStructure) NUV_UPL_BOMS_close_parent();
 }
