@@ -54,7 +54,7 @@ run_upload -m=MFG -i=mfg.txt -cfg=mfg.cfg
 expect_rc 0
 expect_in mfg.log "Finished Successfully."
 shape > rerun.txt
-diff -q whole.txt rerun.txt >/dev/null || { diff whole.txt rerun.txt | head -5 >&2; fail "killed runs and a rerun differ from one whole run"; }
+diff -q whole.txt rerun.txt >/dev/null || { diff whole.txt rerun.txt | sed -n 1,5p >&2; fail "killed runs and a rerun differ from one whole run"; }
 
 # Batches of 200 lines (50 processes): the first run's last commit fails after its stop file is
 # written. The stop file sends the next batch to line 201: the 50 processes before it are in the site.
@@ -65,5 +65,5 @@ expect_in NDU_BATCH_STOP.TXT "BATCH START LINE = 201"
 [ "$(ops | awk '$1 == 4' | wc -l)" -eq 50 ] || fail "the stop file names line 201, the site holds $(ops | wc -l) processes"
 batches -m=MFG -i=mfg.txt -cfg=mfg.cfg -batch_size=2000
 shape > batches.txt
-diff -q whole.txt batches.txt >/dev/null || { diff whole.txt batches.txt | head -5 >&2; fail "the batches differ from one whole run"; }
+diff -q whole.txt batches.txt >/dev/null || { diff whole.txt batches.txt | sed -n 1,5p >&2; fail "the batches differ from one whole run"; }
 echo "ok: $KILLS runs killed, each process whole or absent; the rerun and the resumed batches left one whole run's site"
