@@ -95,4 +95,56 @@ for run in 1 2 3; do
     [ "$(bom_occs WR)" = "X 1 10 null,Y 2 20 null" ] || { cat renumber.log >&2; fail "WR, run $run: $(bom_occs WR)"; }
 done
 
+# 6. On a view the run has just made, a line whose whole key finds an occurrence an earlier line of
+#    the run added updates it, as on a view made before: the file run three times on one parent, and
+#    in a chain of one-line batches on another, leaves what one run leaves. A key that tells the
+#    lines apart adds each; REPLACE ALL OCCURRENCES, which has no key, adds every line anew on each
+#    run. A line whose update leaves the occurrence its own key no longer finds is refused and the
+#    update undone, as its add is on the first run.
+#    parent#mode#option#ID fields#header#lines (;)#occurrences after each run#error of line 1
+while IFS='#' read -r p mode option fields header lines want error; do
+    sep='|'
+    if [ "$mode" = MFG ]; then
+        sep='~'
+        printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\n' > view.cfg
+    else
+        printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\n' > view.cfg
+    fi
+    printf 'BOM UPDATE OPTION = %s\n' "$option" >> view.cfg
+    [ -z "$fields" ] || printf 'BOM UPDATE ID FIELDS = %s\n' "$fields" >> view.cfg
+    head="!${sep}ParentID${sep}ParentRev${sep}ChildID${sep}ChildRev${sep}$header"
+    [ "$mode" = BOM ] || head="!${sep}ProcID${sep}ProcRevID${sep}OpID${sep}OpRevID${sep}$header"
+    for site in "$p" "${p}C"; do
+        printf '%s\n%s\n' "$head" "$lines" | tr ';' '\n' | sed "s/^$p$sep/$site$sep/" > view.txt
+        printf '%s\n%s\n' "$head" "${lines%%;*}" | sed "s/^$p$sep/$site$sep/" > want.rep
+        for run in 1 2 3; do
+            if [ "$site" = "$p" ]; then
+                run_upload -m="$mode" -i=view.txt -cfg=view.cfg
+                expect_rc 0
+            else
+                [ "$run" = 1 ] || break
+                batches -m="$mode" -i=view.txt -cfg=view.cfg -batch_size=1
+            fi
+            [ "$(bom_occs "$site")" = "$want" ] || { cat view.log >&2; fail "$site, run $run: $(bom_occs "$site")"; }
+            if [ -n "$error" ]; then
+                expect_in view.log "$error"
+                [ -f view.rep ] || { cat view.log >&2; fail "$site, run $run: no repeat file"; }
+                expect_rep view.rep want.rep
+            else
+                [ ! -f view.rep ] || { cat view.log >&2; fail "$site, run $run: a repeat file"; }
+            fi
+        done
+    done
+done <<'CASES'
+VA#BOM#UPDATE OCCURRENCES##SeqNo|Qty#VA|A|C|A|10|1;VA|A|C|A|20|2#C 2 20 null#
+VB#BOM#UPDATE ALL OCCURRENCES##SeqNo|Qty#VB|A|C|A|10|1;VB|A|C|A|20|2#C 2 20 null#
+VC#BOM#UPDATE OCCURRENCES#ChildID,SeqNo#SeqNo|Qty#VC|A|C|A|10|1;VC|A|C|A|20|2#C 1 10 null,C 2 20 null#
+VD#BOM#UPDATE OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#VD|A|C|A|10|1;VD|A|C|A|20|2#C 1 10 null,C 2 20 null#
+VE#BOM#REPLACE ALL OCCURRENCES##SeqNo|Qty#VE|A|C|A|10|1;VE|A|C|A|20|2#C 1 10 null,C 2 20 null#
+VF#BOM#UPDATE OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VF|A|C|A|7|5;VF|A|C|A|5|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+VG#BOM#UPDATE ALL OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VG|A|C|A|7|5;VG|A|C|A|5|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+VH#MFG#UPDATE OCCURRENCES##SeqNo~Qty#VH~A~OPH~A~10~1;VH~A~OPH~A~20~2#OPH 2 20 null#
+VI#MFG#UPDATE OCCURRENCES##Qty~BL:bl_quantity.BOM_OCC_KEY#VI~A~OPI~A~7~5;VI~A~OPI~A~5~5#OPI 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+CASES
+
 echo "bom_whole_key: ok"
