@@ -444,6 +444,8 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         if (nuv_upl_bom_substitute_child(tBvrTag, pidChild) != 0) f = 1;
     }
     if (NUV_UPL_bom_set_occ_details(pidParent, pidChild) != 0) f++;
+    if (f == 0 && retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, 1))
+        f++;
     if (f != 0) {
         giBomsParentBvrUpdateFailCount++;
         giOccsUpdateFailed++;
@@ -620,7 +622,8 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         gtBomsOcc = pidChild->tOccTag;
         NUV_FREE(pszName);
         NUV_FREE(pszType);
-        if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) break;
+        /* a refused line is undone whole: the other matches are left as they are */
+        if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || giLineRefused) break;
     }
     NUV_FREE(piPlaces);
     NUV_FREE(ptLines);
@@ -630,8 +633,10 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
         }
-        NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
-        if (giBomDeleteFieldPos > 0 && bom_delete_asked()) {
+        /* on a view this run made, a line that finds nothing reads as the add it is */
+        const int iDelete = giBomDeleteFieldPos > 0 && bom_delete_asked();
+        if (!giBomsBvrCreated || iDelete) NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
+        if (iDelete) {
             NUV_UPL_BOMS_notes("Could not delete", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
             giOccsNotFound++;
@@ -867,7 +872,9 @@ int create_bom_parent_child(void)
     NUV_UPL_write_line();
     giOutputIndentReset = 0;
     *gpiOutputIndent = 1;
-    if (iUpdateMode && !giBomsBvrCreated) {
+    /* an update line searches by its key also on a view this run made: a line whose key finds an
+       occurrence an earlier line added updates it, so that the run leaves what a rerun leaves */
+    if (iUpdateMode) {
         init_item_data(&gbmBomMemory.idChild);
         if (NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0 ||
             (fld_pos.ChildRev > 0 &&
@@ -907,7 +914,7 @@ int create_bom_parent_child(void)
             if (gbmBomMemory.idChild.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         }
     }
-    if (iUpdateMode && !giBomsBvrCreated) {
+    if (iUpdateMode) {
         (*gpiOutputIndent)++;
         iResult = nuv_upl_bom_update_child(&gbmBomMemory.idParent, &gbmBomMemory.idChild);
         (*gpiOutputIndent)--;

@@ -1049,8 +1049,8 @@ static int bom_occ_count(void)
     return iValue == 0 ? 1 : iValue;
 }
 
-/* The line of the occurrence tOcc the line has just added: in the main window (whose save may have
- * reopened it), else in a window opened on the parent in *ptWindow for the asking. */
+/* The line of the occurrence tOcc the line has just added or updated: in the main window (whose
+ * save may have reopened it), else in a window opened on the parent in *ptWindow for the asking. */
 static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t *ptWindow)
 {
     if (gtBomsWindow != NULLTAG) return NUV_UPL_BOMS_line_of_occ(gtBomsParentLine, tOcc);
@@ -1064,14 +1064,7 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     return tLine;
 }
 
-/* The occurrence the line has just added, its values written, must be one its whole key finds
- * again, or every run of the line would add another: each key column asks the new occurrence's
- * line as the search asks the lines there. A "*" finds only an occurrence that holds a value; any
- * other key value finds the occurrence only when the line's writes left it that value (another
- * column may give the property another value, the child may hold another name or id). The first
- * column that does not find it refuses the line (1), and the line's undo takes the occurrence
- * back. */
-static int bom_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
+int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int iUpdated)
 {
     NUV_UPL_BOMS_build_occurrence_key();
     tag_t tWindow = NULLTAG, tLine = NULLTAG;
@@ -1085,13 +1078,13 @@ static int bom_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
     char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_line_value(tLine, p) : NULL;
     if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
-    if (!strcmp(gaszFields[p], "*"))
+    if (!strcmp(gaszFields[p], "*") && !iUpdated)
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no "
                        "value: none is added!", gaszFieldNames[p]);
     else
-        NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence added (it "
-                       "holds \"%.64s\"): none is added!", gaszFieldNames[p], gaszFields[p],
-                       pszHeld != NULL ? pszHeld : "");
+        NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence %s (it "
+                       "holds \"%.64s\"): %s!", gaszFieldNames[p], gaszFields[p], iUpdated ? "updated" : "added",
+                       pszHeld != NULL ? pszHeld : "", iUpdated ? "it is not updated" : "none is added");
     NUV_FREE(pszHeld);
     NUV_UPL_store_refusal(gszMsg);
     return 1;
@@ -1200,7 +1193,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && bom_whole_key_refused(pidParent, tOcc)) iResult = -1;
+    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, 0)) iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {

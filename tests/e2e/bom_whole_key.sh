@@ -117,6 +117,7 @@ while IFS='#' read -r p mode option fields header lines want error; do
     for site in "$p" "${p}C"; do
         printf '%s\n%s\n' "$head" "$lines" | tr ';' '\n' | sed "s/^$p$sep/$site$sep/" > view.txt
         printf '%s\n%s\n' "$head" "${lines%%;*}" | sed "s/^$p$sep/$site$sep/" > want.rep
+        rm -f view.rep view.log view_1_*
         for run in 1 2 3; do
             if [ "$site" = "$p" ]; then
                 run_upload -m="$mode" -i=view.txt -cfg=view.cfg
@@ -124,6 +125,11 @@ while IFS='#' read -r p mode option fields header lines want error; do
             else
                 [ "$run" = 1 ] || break
                 batches -m="$mode" -i=view.txt -cfg=view.cfg -batch_size=1
+                # the batches' logs and repeat files read as one
+                cat view_1_*.log > view.log
+                if ls view_1_*.rep >/dev/null 2>&1; then
+                    { echo "$head"; grep -hv '^!' view_1_*.rep; } > view.rep
+                fi
             fi
             [ "$(bom_occs "$site")" = "$want" ] || { cat view.log >&2; fail "$site, run $run: $(bom_occs "$site")"; }
             if [ -n "$error" ]; then
