@@ -1064,7 +1064,18 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     return tLine;
 }
 
-int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int iUpdated)
+/* Whether key column p names the child (its id or revision through the line, or a property of its
+ * item or revision). */
+static int bom_key_names_child(int p)
+{
+    const char *pszCode = bom_key_code(p);
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) return 1;
+    int iByName = 0;
+    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
+    return !strncmp(pszAttr, "bl_item_", 8) || !strncmp(pszAttr, "bl_rev_", 7);
+}
+
+int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int eChange)
 {
     NUV_UPL_BOMS_build_occurrence_key();
     tag_t tWindow = NULLTAG, tLine = NULLTAG;
@@ -1072,12 +1083,15 @@ int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, i
     for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
         if (!NUV_UPL_bom_is_occ_key(q)) continue;
+        if (eChange == NUV_UPL_BOMS_OCC_SUBSTITUTED && bom_key_names_child(q)) continue;
+        if (eChange != NUV_UPL_BOMS_OCC_ADDED && NUV_UPL_bom_occ_key_renewed(q)) continue;
         if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
         if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
     }
     char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_line_value(tLine, p) : NULL;
     if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
+    const int iUpdated = eChange != NUV_UPL_BOMS_OCC_ADDED;
     if (!strcmp(gaszFields[p], "*") && !iUpdated)
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no "
                        "value: none is added!", gaszFieldNames[p]);
@@ -1193,7 +1207,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, 0)) iResult = -1;
+    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NUV_UPL_BOMS_OCC_ADDED)) iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {

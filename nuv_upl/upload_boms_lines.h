@@ -48,14 +48,17 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
 /* Whether a BOM line holds already the value of the key column p, compared as the key search
  * compares it: writing it would change nothing. */
 logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p);
-/* The occurrence tOcc the line has just added (iUpdated 0) or updated (1), its values written, must
- * be one its whole key finds again, or every run of the line would add another or change what an
- * earlier line's key finds: each key column asks the occurrence's line as the search asks the lines
- * there. A "*" finds only an occurrence that holds a value; any other key value finds it only when
- * the line's writes left it that value (another column may give the property another value, the
- * child may hold another name or id). The first column that does not find it refuses the line (1,
- * its error naming the column and both values), and the line's undo takes the change back. */
-int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int iUpdated);
+/* The occurrence tOcc the line has just added or updated (eChange), its values written, must be one
+ * its whole key finds again, or every run of the line would add another or change what an earlier
+ * line's key finds: each key column asks the occurrence's line as the search asks the lines there.
+ * A "*" finds only an occurrence that holds a value; any other key value finds it only when the
+ * line's writes left it that value (another column may give the property another value, the child
+ * may hold another name or id). The first column that does not find it refuses the line (1, its
+ * error naming the column and both values), and the line's undo takes the change back. A line that
+ * put another child in on purpose (a substitute) is not asked by the columns that name the child,
+ * nor an updated occurrence by a column whose property a .BOM_OCC_NEW column moves on purpose. */
+enum { NUV_UPL_BOMS_OCC_ADDED, NUV_UPL_BOMS_OCC_UPDATED, NUV_UPL_BOMS_OCC_SUBSTITUTED };
+int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int eChange);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
 int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
                                   char **ppszValue);

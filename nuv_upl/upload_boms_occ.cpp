@@ -150,6 +150,23 @@ int NUV_UPL_bom_is_occ_key(int p)
     return p > 0 && p < NUV_UPL_MAX_FIELDS && bom_is_occ_key(p);
 }
 
+int NUV_UPL_bom_occ_key_renewed(int p)
+{
+    const NUV_UPL_colon_field_t *pcf = p > 0 && p < NUV_UPL_MAX_FIELDS ? gfdFieldData[p].patColonField : NULL;
+    for (int i = 0; i < gplColonFieldsList.count; i++) {
+        const NUV_UPL_colon_field_t *pq = (const NUV_UPL_colon_field_t *)NUV_LST_ptr_element(&gplColonFieldsList, i);
+        const NUV_UPL_field_props_t *pfp = gfdFieldData[pq->iFieldNo].pfpFieldProps;
+        if (pq == pcf || pfp == NULL || !pfp->iBomOccNewField || strcmp(pq->obj_type_code, "BL") != 0 ||
+            NUV_UPL_BOMS_value(pq->iFieldNo)[0] == '\0')
+            continue;
+        if (pcf == NULL ? bom_keyword_column(pq->name) == p
+                        : strcmp(pcf->obj_type_code, "BL") == 0 &&
+                              strcmp(bom_property_name(pq->name), bom_property_name(pcf->name)) == 0)
+            return 1;
+    }
+    return 0;
+}
+
 int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine)
 {
     const NUV_UPL_colon_field_t *pcf =

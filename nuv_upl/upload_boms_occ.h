@@ -38,6 +38,9 @@ int NUV_UPL_bom_occ_column_left(int iFieldNo, tag_t tBomLine);
 /* Whether column p is a key of the occurrence in the line's mode (a .BOM_OCC_KEY column, or one of
  * the update modes' key). */
 int NUV_UPL_bom_is_occ_key(int p);
+/* Whether a .BOM_OCC_NEW column of the line gives the property of key column p a value: the line
+ * moves the occurrence its key found to that value on purpose. */
+int NUV_UPL_bom_occ_key_renewed(int p);
 /* Whether the quantity column at iPos makes the occurrence "as required" in place of a number (the
  * Qty column's "A..." words, its "0" under BOM SET ZERO QTY TO AS REQ). */
 int NUV_UPL_bom_qty_as_required(int iPos);

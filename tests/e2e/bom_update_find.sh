@@ -159,9 +159,11 @@ update "UPDATE OCCURRENCES" "${delete_cfg}BOM UPDATE ID FIELDS = SeqNo
 [ "$(occs_of QF)" = "X 1 10,X 1 30,Z 9 45" ] || fail "QF: $(occs_of QF)"
 expect_not_in update.log "does not exist"
 
-# 10. A key column of the find number chooses the occurrence and leaves its new number to the column
-#     that gives it, whichever comes first in the header: .BOM_OCC_NEW before or after the key, or
-#     the SeqNo column.
+# 10. A key column of the find number chooses the occurrence and leaves its new number to the
+#     .BOM_OCC_NEW column that gives it, whichever comes first in the header. A SeqNo column (or a
+#     Qty column beside a key of the quantity, under the line's or the occurrence's name) giving the
+#     key's property another value contradicts the key: the occurrence updated would not be found
+#     again by it, so the line is refused and the parent left as it was.
 new_key='!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_NEW|BL:bl_sequence_no.BOM_OCC_KEY|Qty'
 update "UPDATE OCCURRENCES" "" "$new_key" 'QH|A|X|A|15|10|3'
 [ "$(occs_of QH)" = "X 3 15,Y 1 20,X 1 30,Z 1 40" ] || fail "QH: $(occs_of QH)"
@@ -170,15 +172,17 @@ update "UPDATE ALL OCCURRENCES" "" "$new_key" 'QK|A|X|A|15|10|3'
 update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|BL:bl_sequence_no.BOM_OCC_NEW|Qty' \
     'QI|A|X|A|30|35|4'
 [ "$(occs_of QI)" = "X 1 10,Y 1 20,X 4 35,Z 1 40" ] || fail "QI: $(occs_of QI)"
-update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty' \
-    'QJ|A|Z|A|40|45|5'
-[ "$(occs_of QJ)" = "X 1 10,Y 1 20,X 1 30,Z 5 45" ] || fail "QJ: $(occs_of QJ)"
-# A key column of the quantity, under the line's or the occurrence's name, leaves the new one to
-# the Qty column (the key alone names the occurrences: every one of quantity 1 under QM).
-update "UPDATE OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty' 'QL|A|X|A|1.000000|7'
-[ "$(occs_of QL)" = "X 7 10,Y 1 20,X 1 30,Z 1 40" ] || fail "QL: $(occs_of QL)"
-update "UPDATE ALL OCCURRENCES" "" '!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY' 'QM|A|X|A|7|1.000000'
-[ "$(occs_of QM)" = "X 7 10,Y 7 20,X 7 30,Z 7 40" ] || fail "QM: $(occs_of QM)"
+while IFS='#' read -r p option header line error; do
+    update "$option" "" "$header" "$line"
+    [ "$(occs_of "$p")" = "X 1 10,Y 1 20,X 1 30,Z 1 40" ] || { cat update.log >&2; fail "$p: $(occs_of "$p")"; }
+    expect_in update.log "$error"
+    expect_in update.log "OCCURRENCE UPDATE Failed"
+    expect_rep update.rep update.txt
+done <<'CASES'
+QJ#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty#QJ|A|Z|A|40|45|5#Key column 'BL:bl_sequence_no.BOM_OCC_KEY' holds "40", which would not find the occurrence updated (it holds "45"): it is not updated!
+QL#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty#QL|A|X|A|1.000000|7#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "1.000000", which would not find the occurrence updated (it holds "7.000000"): it is not updated!
+QM#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY#QM|A|X|A|7|1.000000#Key column 'BL:qty.BOM_OCC_KEY' holds "1.000000", which would not find the occurrence updated
+CASES
 
 # 11. A key column's "*" (every occurrence that has a value) only chooses: it is never written, be it
 #     the find number or the quantity, with or without a column (empty here) that gives the property
