@@ -7,7 +7,9 @@
 # "as required" flag key with an empty quantity key finds the occurrence as required without a
 # number). A ChildID "*" names no child unless both pre-delete options make it a wildcard. A line
 # whose key finds another child's occurrence writes its child values on the child it names. Find
-# numbers set by the program follow what the view holds. Each file runs three times on one site.
+# numbers set by the program follow what the view holds. What a line updates is judged alike, and
+# an update line searches by its key on a view the run has just made as on an older one. Each file
+# runs three times on one site.
 E2E_TAG=bom_whole_key
 source "$(dirname "$0")/e2e_common.bash"
 cat > site.json <<'JSON'
@@ -152,5 +154,34 @@ VG#BOM#UPDATE ALL OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VG|A|C|A|7|5;VG|A|
 VH#MFG#UPDATE OCCURRENCES##SeqNo~Qty#VH~A~OPH~A~10~1;VH~A~OPH~A~20~2#OPH 2 20 null#
 VI#MFG#UPDATE OCCURRENCES##Qty~BL:bl_quantity.BOM_OCC_KEY#VI~A~OPI~A~7~5;VI~A~OPI~A~5~5#OPI 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
 CASES
+
+# 7. The same search reaches the other steps of an update line on a view the run has just made: a
+#    Predecessor finds the line an earlier line of the run added (no warning, set on the first run
+#    as on the later ones), and a line asking for a delete finds nothing to delete and adds
+#    nothing. Three runs on one parent, and a chain of one-line batches on another.
+# The occurrences of a parent that have a predecessor: preds PARENT.
+preds() { dump PSOccurrence | awk -v bvr="\"$1/A-view\"" '
+    /^PSOccurrence /{m=0} $1=="parent_bvr" && $NF==bvr {m=1}
+    $1=="predecessors" && m && $0 !~ /\[\]$/ {n++} END {print n + 0}'; }
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE DELETE FIELD = Action\nBOM UPDATE DELETE VALUE = DELETE\n' > pred.cfg
+for site in VP VPC; do
+    printf '!|ParentID|ParentRev|ChildID|ChildRev|SeqNo|Qty|Predecessor|Action\n%s|A|X|A|10|1||\n%s|A|Y|A|20|1|X|\n%s|A|Z|A|30|1||DELETE\n' \
+        $site $site $site > pred.txt
+    rm -f pred.log pred_1_*
+    for run in 1 2 3; do
+        if [ "$site" = VP ]; then
+            run_upload -m=BOM -i=pred.txt -cfg=pred.cfg
+            expect_rc 0
+        else
+            [ "$run" = 1 ] || break
+            batches -m=BOM -i=pred.txt -cfg=pred.cfg -batch_size=1
+            cat pred_1_*.log > pred.log
+        fi
+        [ "$(bom_occs $site)" = "X 1 10 null,Y 1 20 null" ] || { cat pred.log >&2; fail "$site, run $run: $(bom_occs $site)"; }
+        [ "$(preds $site)" = 1 ] || { cat pred.log >&2; fail "$site, run $run: $(preds $site) predecessors"; }
+        expect_not_in pred.log "not found among the listed child lines"
+        expect_in pred.log "Could not delete"
+    done
+done
 
 echo "bom_whole_key: ok"
