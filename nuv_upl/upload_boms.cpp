@@ -445,11 +445,11 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     }
     if (NUV_UPL_bom_set_occ_details(pidParent, pidChild) != 0) f++;
     /* the occurrence updated is found again by the line's key, but for the child a substitute gives it */
-    const int eChange = NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' ||
-                                NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0'
-                            ? NUV_UPL_BOMS_OCC_SUBSTITUTED
-                            : NUV_UPL_BOMS_OCC_UPDATED;
-    if (f == 0 && retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, eChange))
+    const int iSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' ||
+                       NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0';
+    const int eChange = iSubst ? NUV_UPL_BOMS_OCC_SUBSTITUTED : NUV_UPL_BOMS_OCC_UPDATED;
+    if (f == 0 && retcode == 0 && !giLineRefused &&
+        NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, eChange))
         f++;
     if (f != 0) {
         giBomsParentBvrUpdateFailCount++;

@@ -1207,7 +1207,8 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NUV_UPL_BOMS_OCC_ADDED)) iResult = -1;
+    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NUV_UPL_BOMS_OCC_ADDED))
+        iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {
