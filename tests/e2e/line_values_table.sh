@@ -30,6 +30,10 @@
 # Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
 # the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
 # structure context, configuration contexts and variant rule; the line after it runs as without it.
+# A text longer than what it is written to takes is refused as a number that is no number is: a
+# colon value longer than its property (a folder's, a top folder's, a project's, an item's, a RUX or
+# classification object's text), a folder level name or FolderDesc, a project's ProjDesc; the line,
+# run three times, is undone whole each time (the top folder it made too), nothing made.
 # A refused line's report is its one row: the failure of the create or update that met the value
 # (MFG objects, forms, datasets, folders, RUX objects with their nested objects and parents), its
 # errors, one failure counted; no row of what the line undid.
@@ -890,6 +894,11 @@ printf 'TOP FOLDER = Library\nTOP FOLDER CREATE = ON\nFOLDER CREATE = ON\nFOLDER
 printf '!|FolderPath|FolderType|FL:object_desc\nA|Folder|%s\n' "$D300" > long_fl.txt
 long_refused long_fl '^\(0002\)\[0001\] Folder +A +FOLDER CREATE FAILED +- +\(Errno 2\)$' "$FOLDERS_FAILED" "$TOO_LONG" \
     -m=FOLDERS -cfg=long_fl.cfg
+# with CHECK PROP LENGTHS off the write itself refuses the text
+cfg_plus long_fl_off long_fl 'CHECK PROP LENGTHS = OFF\n'
+cp long_fl.txt long_fl_off.txt
+long_refused long_fl_off '^\(0002\)\[0001\] Folder +A +FOLDER CREATE FAILED +- +\(Errno 1\)$' "$FOLDERS_FAILED" \
+    "Value of 'object_desc' is longer than 240 characters" -m=FOLDERS -cfg=long_fl_off.cfg
 printf '!|FolderPath|FolderType\nA/%s|Folder\n' "$L300" > long_fl_level.txt
 long_refused long_fl_level '^\(0002\)\[0001\] Folder +A/L+ +FOLDER NOT PROCESSED +- +\(Errno 1\)$' "$FOLDERS_FAILED" \
     "in folder path is longer than 128 characters!" -m=FOLDERS -cfg=long_fl.cfg
