@@ -923,6 +923,11 @@ long_refused long_pj_item "^\(0002\)\[0001\] \(Item\) +PLI1 +ITEM CREATE FAILED 
 printf '!|ItemID|RevID|I:object_desc\nV1|A|%s\n' "$D300" > long_item.txt
 long_refused long_item '^\(0002\)\[0001\] Item +V1 +ITEM FOUND, ITEM UPDATE Failed +- +\(Errno 2\)$' \
     'Items            UPDATED          - Successfully: [0], \tFailed: [1]' "$TOO_LONG" -cfg=items.cfg
+# an occurrence note of a BOM line that makes its parent, child and view
+printf '!|ParentID|ParentRev|ChildID|ChildRev|ON:Note\nBPL|A|BCL|A|%s\n' "$D300" > long_bom.txt
+long_refused long_bom '^\(0002\)\[0001\] ItemRevision +BCL / A +ADD OCCURRENCE, +Failed +- +\(Errno 1\)$' \
+    'Occs             CREATED          - Successfully: [0], \tFailed: [1]' "note is longer than 240 characters" \
+    -m=BOM -bf=parent_child -cfg=bom.cfg
 # a RUX text attribute and a classification text attribute ("str(32)") of an object the line makes
 printf '!|SiteGauge:gauge_no.KEY|SiteGauge:label\n40|%s\n' "$D300" > long_rux.txt
 long_refused long_rux '^\(0002\)\[0001\] SiteGauge +40 +CREATE FAILED +- +\(Errno 1\)$' \
