@@ -324,9 +324,10 @@ static int pv_write_string(pv_state_t *ps, tag_t tObject, const char *pszPropNam
     if (giCheckPropLengths) {
         int iLength = 0;
         if (!NUV_UPL_check_prop_length(tObject, pszPropName, ps->pszValue, piCached, &iLength) && *piCached > 0) {
+            /* the line's value, not the object, is at fault: the line is refused and undone whole */
             NUV_STR_format(gszMsg, "The value '%50.50s...' is too long, with %d chars, for property '%s'!",
                            ps->pszValue, iLength, pszPropName);
-            NUV_UPL_store_error(gszMsg);
+            NUV_UPL_store_refusal(gszMsg);
             NUV_STR_format(gszMsg, "The maximum allowed length is '%d'!", *piCached);
             NUV_UPL_store_error(gszMsg);
             *piDone = 1;
@@ -512,10 +513,15 @@ static int pv_bom_line_reads(const char *pszPropName)
 /* A write that answered that the text is no value of the property refuses the line when the
  * property is one whose values are read from the text: then the answer is about the text itself,
  * the property being there (its type was read). A reference naming no object and a property the
- * object lacks answer with the same code, and only fail the line. */
+ * object lacks answer with the same code, and only fail the line. A text longer than the property
+ * takes (the length check off, or a list's entry) is the line's value refused too. */
 static void pv_refuse_unread_value(const pv_state_t *ps, int iResult, const char *pszPropName,
                                    const char *pszObjTypeCode)
 {
+    if (iResult == HDK_text_too_long) {
+        NUV_UPL_line_refused();
+        return;
+    }
     if (iResult != HDK_wrong_value_type && iResult != HDK_parse_error) return;
     const int iBomLine =
         pszObjTypeCode != NULL && (strcmp(pszObjTypeCode, "BL") == 0 || strcmp(pszObjTypeCode, "BLCTXT") == 0);

@@ -295,6 +295,8 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
         } else {
             const int iResult =
                 NUV_HDK_CALL(ASSY_set_occurrence_note_text(tBvrTag, tOccTag, gaOccNotesAtt[i].attr_tag, v));
+            /* a note longer than an occurrence takes is the line's value refused, as a find number is */
+            if (iResult == HDK_text_too_long) NUV_UPL_line_refused();
             if (iResult != 0) {
                 NUV_UPL_store_hdk_errors(iResult, "ASSY_set_occurrence_note_text failed!", __FILE__, __LINE__);
                 iNoteFailed = 1;

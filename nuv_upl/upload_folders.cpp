@@ -446,8 +446,12 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
     char szError[NUV_UPL_MSG_SIZE] = "";
     if (NUV_UPL_FL_split_path(NUV_UPL_FL_text(pszPath), 1, vNames, szError, sizeof(szError)) != 0) {
         // a name that is empty (A//B, A/ /B: the folders after it would be silently left out), too
-        // long, or a path deeper than the level cache: refused as a whole
-        NUV_UPL_store_error(szError);
+        // long, or a path deeper than the level cache: refused as a whole; where the walk makes
+        // folders the line is undone, the top folder it made with it
+        if (geFolderMode == NUV_FL_MODE_FIND_ONLY)
+            NUV_UPL_store_error(szError);
+        else
+            NUV_UPL_store_refusal(szError);
         return -1;
     }
     tag_t tParent = gfmFolderMemory.gtPathTopFolder;
@@ -458,16 +462,16 @@ int NUV_UPL_process_folder_path(const char *pszPath, tag_t *ptFolder)
         if (strcmp(pszName, pCache->szFolderName) == 0 && strcmp(szType, pCache->szFolderType) == 0) {
             tFolder = pCache->tFolder;
         } else {
-            char szDesc[NUV_FL_DESC_SIZE];
+            /* the description whole: one longer than a folder takes refuses the line as the folder
+               is made, never cut */
             const char *pszLineDesc = NUV_UPL_FLD_return_value_ptr(folder_pos.FolderDesc);
             const int iLast = iLevel + 1 == vNames.size();
-            NUV_STR_format(szDesc, "%s",
-                           folder_pos.FolderDesc > 0 && iLast ? NUV_UPL_FL_text(pszLineDesc)
-                                                              : NUV_UPL_FL_text(gpszDefaultFolderDesc));
+            const char *pszDesc = folder_pos.FolderDesc > 0 && iLast ? NUV_UPL_FL_text(pszLineDesc)
+                                                                      : NUV_UPL_FL_text(gpszDefaultFolderDesc);
             if (geFolderMode == NUV_FL_MODE_CREATE)
                 for (size_t d = 0; d <= iLevel; d++)
                     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "..", NUV_UPL_STORE_ADD);
-            const int iStatus = NUV_UPL_find_folder(pszName, tParent, &tFolder, szDesc, szType);
+            const int iStatus = NUV_UPL_find_folder(pszName, tParent, &tFolder, pszDesc, szType);
             if (iStatus != 0) {
                 NUV_STR_format(gszMsg, "ERROR: Could not find/create the Folder [%s]!\n", pszName);
                 record_msg();
@@ -588,7 +592,11 @@ static int fl_folder_create_line(void)
     gaiOutputColSize[0] = aiSaved[0];
     gaiOutputColSize[1] = aiSaved[1];
     gaiOutputColSize[2] = aiSaved[2];
+    /* a path refused before any level is made fails the line's folder creation, counted */
+    NUV_UPL_step_begin(pszPath, "", "", &giFoldersCreateFailed);
+    NUV_UPL_step_notes("FOLDER CREATE Failed");
     const int iStatus = NUV_UPL_process_folder_path(pszPath, &tFolder);
+    NUV_UPL_step_end();
     if (iStatus != 0) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "FOLDER CREATE Failed", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();

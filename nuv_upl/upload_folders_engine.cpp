@@ -363,6 +363,8 @@ int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc
     iStatus = NUV_UPL_process_new_obj_mand_properties("FL", "Folder", pszType, ciod.tCreateInput, NULLTAG);
     if (iStatus != 0) return iStatus;
     iStatus = NUV_QVO_create_folder(&ciod, pszName, pszDesc);
+    /* a name or description longer than a folder takes is the line's value refused */
+    if (iStatus == HDK_text_too_long) NUV_UPL_line_refused();
     if (iStatus != 0) {
         NUV_UPL_STORE_HDK_ERRORS(iStatus, "NUV_QVO_create_folder failed");
         return iStatus;
@@ -1311,16 +1313,19 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     }
     if (!iFoldersMode) giStoreValueDisabled = 0;
     if (gszFolderValuesError[0] != '\0') {
-        // values that name no usable folder: the line files nothing and says why
+        // values that name no usable folder (a name or description too long, an empty level): the
+        // line is refused and undone whole, the top folders it made with it
         if (!giFolderValuesErrorStored) {
-            NUV_UPL_store_error(gszFolderValuesError);
-            fl_status("FOLDER NOT PROCESSED");
             if (iFoldersMode)
                 NUV_UPL_store_column_value(NUV_UPL_COL_NAME,
                                            NUV_UPL_FL_text(fdFolderData.pszFolderPath != NULL
                                                                ? fdFolderData.pszFolderPath
                                                                : fdFolderData.pszFolderName),
                                            NUV_UPL_STORE_NEW);
+            fl_step_begin("FOLDER NOT PROCESSED", &giFoldersCreateFailed);
+            NUV_UPL_store_refusal(gszFolderValuesError);
+            NUV_UPL_step_end();
+            return fl_line_refused_end(iIndentAtStart);
         }
         if (iFoldersMode) {
             NUV_UPL_write_line();

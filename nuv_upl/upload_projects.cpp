@@ -98,7 +98,8 @@ void NUV_UPL_project_init_data(NUV_UPL_project_data_t *ppd)
 }
 
 // Fills the record from the line's ProjID, ProjName and ProjDesc values. A value longer than its
-// field is a row error: a cut id would name another project. Returns 0 or -1.
+// field refuses the line (a cut id would name another project): what the line made before it (an
+// item whose project it names) is undone with it. Returns 0 or -1.
 int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd)
 {
     const struct {
@@ -115,8 +116,9 @@ int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd)
     for (const auto &f : aFields) {
         const char *pszValue = pj_value(f.iPos);
         if (strlen(pszValue) >= f.iSize) {
-            NUV_UPL_store_error_fmt("%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
-                                    (int)f.iSize - 1);
+            NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", f.pszColumn, pszValue,
+                           (int)f.iSize - 1);
+            NUV_UPL_store_refusal(gszMsg);
             iResult = -1;
             continue;
         }
@@ -1223,7 +1225,11 @@ void create_projects(void)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Project", NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pj_value(project_pos.ProjectID), NUV_UPL_STORE_NEW);
     NUV_UPL_project_init_data(&pd);
-    if (NUV_UPL_project_fill_data(&pd) != 0) {
+    /* the row of a value refused before the project is looked up */
+    NUV_UPL_step_begin_row(1, "PROJECT NOT PROCESSED", NULL);
+    const int iFilled = NUV_UPL_project_fill_data(&pd);
+    NUV_UPL_step_end();
+    if (iFilled != 0) {
         pj_status("PROJECT NOT PROCESSED");
         NUV_UPL_write_line();
         return;

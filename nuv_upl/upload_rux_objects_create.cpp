@@ -315,6 +315,8 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
                says why in its own words */
             if (NUV_RUX_read_value(pad, pszValue, gpszDateInFormat) != 0) NUV_UPL_line_refused();
             iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
+            /* so does a text longer than the attribute takes */
+            if (iResult == HDK_text_too_long) NUV_UPL_line_refused();
             if (iResult != 0) {
                 NUV_STR_format(szMsg, "Failed to set '%s' attribute '%s'!", rux_class_name_of(p), pad->pszAttrName);
                 NUV_UPL_store_hdk_errors(iResult, szMsg, __FILE__, __LINE__);

@@ -296,30 +296,24 @@ static void vexorin_free_texts(int iCount, char **ppszTexts)
     NUV_FREE(ppszTexts);
 }
 
-/* Whether the class of the classification object has every attribute the line names, each text of
- * the line no longer than its text attribute takes ("str(n)"). The write refuses the values with one
- * code for a missing attribute, a text too long and a text that is no number of a number attribute;
- * with the first two ruled out by the class, the refusal is the line's value itself. */
-static int vexorin_class_takes_values(tag_t tTxo)
+/* Whether the class of the classification object has every attribute the line names. The write
+ * refuses the values with one code for a missing attribute, a text too long for its text attribute
+ * ("str(n)") and a text that is no number of a number attribute; with the first ruled out by the
+ * class, the refusal is the line's value itself. */
+static int vexorin_class_has_attrs(tag_t tTxo)
 {
     tag_t tClass = NULLTAG;
     if (NUV_HDK_CALL(ENT_ask_value_tag(tTxo, "taxo_class", &tClass)) != 0 || tClass == NULLTAG) return 0;
-    int iIds = 0, iFormats = 0;
-    char **ppszIds = NULL, **ppszFormats = NULL;
-    int iTakes = NUV_HDK_CALL(ENT_ask_value_strings(tClass, "attr_ids", &iIds, &ppszIds)) == 0 &&
-                 NUV_HDK_CALL(ENT_ask_value_strings(tClass, "attr_formats", &iFormats, &ppszFormats)) == 0;
-    for (int a = 0; a < giVexorinAttrCount && iTakes; a++) {
+    int iIds = 0;
+    char **ppszIds = NULL;
+    int iHas = NUV_HDK_CALL(ENT_ask_value_strings(tClass, "attr_ids", &iIds, &ppszIds)) == 0;
+    for (int a = 0; a < giVexorinAttrCount && iHas; a++) {
         int k = 0;
         while (k < iIds && strcmp(ppszIds[k], gppszVexorinAttrNames[a]) != 0) k++;
-        unsigned long ulMax = 0;
-        if (k == iIds)
-            iTakes = 0;
-        else if (k < iFormats && sscanf(ppszFormats[k], "str(%lu)", &ulMax) == 1)
-            iTakes = strlen(gppszVexorinAttrValues[a] != NULL ? gppszVexorinAttrValues[a] : "") <= ulMax;
+        iHas = k < iIds;
     }
     vexorin_free_texts(iIds, ppszIds);
-    vexorin_free_texts(iFormats, ppszFormats);
-    return iTakes;
+    return iHas;
 }
 
 int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
@@ -330,7 +324,7 @@ int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
                                                                       (const char *const *)gppszVexorinAttrValues));
     if (iResult != 0) {
         vexorin_status("SET ATTR Failed", NUV_UPL_STORE_APPEND);
-        if (iResult == HDK_wrong_value_type && vexorin_class_takes_values(pvd->t_txo_tag)) NUV_UPL_line_refused();
+        if (iResult == HDK_wrong_value_type && vexorin_class_has_attrs(pvd->t_txo_tag)) NUV_UPL_line_refused();
         NUV_UPL_store_hdk_errors(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__, __LINE__);
         return iResult;
     }

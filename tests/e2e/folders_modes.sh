@@ -64,7 +64,8 @@ expect_in folders.log "Invalid Folder type 'NoSuchType' specified in field Folde
 expect_in folders.log "Empty folder name in folder path 'Std//Nuts'!"
 expect_in folders.log "has more than 30 levels!"
 expect_in folders.log "is longer than 128 characters!"
-expect_in folders.log "Folders          CREATED          - Successfully: [4], 	Failed: [1], Errors: [0]"
+# the type not found, and the three paths refused (an empty, a deep and a long level), one failure each
+expect_in folders.log "Folders          CREATED          - Successfully: [4], 	Failed: [4], Errors: [0]"
 contents_of Screws | grep -F >/dev/null 'Item "Bolt"' || fail "Screws: $(contents_of Screws)"
 contents_of Screws | grep -F >/dev/null 'Item "Nut"' || fail "Screws: $(contents_of Screws)"
 contents_of Boards | grep -F >/dev/null 'Item "Board"' || fail "Boards: $(contents_of Boards)"

@@ -30,6 +30,10 @@
 # Refused after the line made things, a line is undone whole: a DATASETS line's item and dataset and
 # the file it stored, the revisions found by SEARCH FOR ITEMS BY, a collaboration context with its
 # structure context, configuration contexts and variant rule; the line after it runs as without it.
+# A text longer than what it is written to takes is refused as a number that is no number is: a
+# colon value longer than its property (a folder's, a top folder's, a project's, an item's, a RUX or
+# classification object's text), a folder level name or FolderDesc, a project's ProjDesc; the line,
+# run three times, is undone whole each time (the top folder it made too), nothing made.
 # A refused line's report is its one row: the failure of the create or update that met the value
 # (MFG objects, forms, datasets, folders, RUX objects with their nested objects and parents), its
 # errors, one failure counted; no row of what the line undid.
@@ -55,7 +59,7 @@ cat > site.json <<'JSON'
   {"name": "FlagForm", "parent": "Form", "attributes": [{"name": "f_flag", "type": "logical"}]},
   {"name": "Identifier", "attributes": [{"name": "i_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
-    {"name": "gauge_no", "type": "int"}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
+    {"name": "gauge_no", "type": "int"}, {"name": "label", "type": "string", "max": 32}, {"name": "reading", "type": "double"}, {"name": "alarm", "type": "logical"},
     {"name": "holder", "type": "ref", "class": "SiteCase"}]},
   {"name": "SiteCase", "parent": "RUX_object", "attributes": [{"name": "case_no", "type": "int"}]}],
  "objects": [
@@ -849,4 +853,87 @@ printf '!|ProjID|PROJECT:pj_flag\nPJ3|maybe\n' > lg_pj.txt
 refused lg_pj "s/|maybe\$/|TRUE/" "Project+1" -m=PROJECTS -cfg=pj.cfg
 printf '!~ProcID~ProcRevID~MEPR:p_flag\nLP1~A~maybe\n' > lg_mfg.txt
 refused lg_mfg "s/~maybe\$/~false/" "MEProcess+1" -m=MFG -bf=parent_child -cfg=mfg.cfg
+# ---- values too long: a text longer than its property, a folder or a project takes refuses the
+# line as it is read; the line is undone whole (the folders and projects it made, a top folder too)
+# and every run of it is refused alike: its one failure row, its error, one failure counted, the
+# line in the repeat file, nothing made
+D300=$(printf 'D%.0s' $(seq 300))
+L300=$(printf 'L%.0s' $(seq 300))
+# long_refused NAME ROW SUMMARY ERROR ARGS...: NAME.txt, run three times on the site, is refused
+# alike each time: the line in the repeat file, the site's objects as before, exactly the one row
+# ROW (an extended pattern), the summary line SUMMARY (its tab written \t) and the error ERROR.
+long_refused() {
+    local name=$1 row=$2 summary=$3 error=$4 before run
+    shift 4
+    before=$(counts)
+    for run in 1 2 3; do
+        rm -f "$name.rep"
+        run_upload -i="$name.txt" "$@"
+        expect_rc 0
+        expect_rep "$name.rep" "$name.txt"
+        [ "$(counts)" = "$before" ] || { cat "$name.log"; fail "$name, run $run: made $(counts), before: $before"; }
+        only_rows "$name.log" "$row"
+        summary_is "$name.log" "$summary"
+        expect_in "$name.log" "$error"
+    done
+}
+TOO_LONG="is too long, with 300 chars, for property 'object_desc'!"
+FOLDERS_FAILED='Folders          CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]'
+printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > long_fc.cfg
+printf '!|Folder|FL:object_desc\nA|%s\n' "$D300" > long_fc.txt
+long_refused long_fc '^\(0002\)\[0001\] Folder +Archive +CREATE FAILED +- +\(Errno 2\)$' "$FOLDERS_FAILED" "$TOO_LONG" \
+    -m=FOLDER_CREATE -cfg=long_fc.cfg
+printf '!|Folder\nA/%s\n' "$L300" > long_fc_level.txt
+long_refused long_fc_level "^\(0002\)\[0001\] A/L+ +- FOLDER CREATE Failed \(Errno 1\)$" "$FOLDERS_FAILED" \
+    "in folder path is longer than 128 characters!" -m=FOLDER_CREATE -cfg=long_fc.cfg
+# a FolderDesc too long for the folder is refused as the folder is made, never cut
+printf '!|Folder|FolderDesc\nB|%s\n' "$D300" > long_fc_desc.txt
+long_refused long_fc_desc '^\(0002\)\[0001\] Folder +\.\.B +CREATE FAILED +- +\(Errno [0-9]+\)$' "$FOLDERS_FAILED" \
+    "Value for 'object_desc' longer than 240 characters" -m=FOLDER_CREATE -cfg=long_fc.cfg
+printf 'TOP FOLDER = Library\nTOP FOLDER CREATE = ON\nFOLDER CREATE = ON\nFOLDER UPDATE = ON\n' > long_fl.cfg
+printf '!|FolderPath|FolderType|FL:object_desc\nA|Folder|%s\n' "$D300" > long_fl.txt
+long_refused long_fl '^\(0002\)\[0001\] Folder +A +FOLDER CREATE FAILED +- +\(Errno 2\)$' "$FOLDERS_FAILED" "$TOO_LONG" \
+    -m=FOLDERS -cfg=long_fl.cfg
+# with CHECK PROP LENGTHS off the write itself refuses the text
+cfg_plus long_fl_off long_fl 'CHECK PROP LENGTHS = OFF\n'
+cp long_fl.txt long_fl_off.txt
+long_refused long_fl_off '^\(0002\)\[0001\] Folder +A +FOLDER CREATE FAILED +- +\(Errno 1\)$' "$FOLDERS_FAILED" \
+    "Value of 'object_desc' is longer than 240 characters" -m=FOLDERS -cfg=long_fl_off.cfg
+printf '!|FolderPath|FolderType\nA/%s|Folder\n' "$L300" > long_fl_level.txt
+long_refused long_fl_level '^\(0002\)\[0001\] Folder +A/L+ +FOLDER NOT PROCESSED +- +\(Errno 1\)$' "$FOLDERS_FAILED" \
+    "in folder path is longer than 128 characters!" -m=FOLDERS -cfg=long_fl.cfg
+printf '!|FolderPath|FolderType|TOP_FL:object_desc\nA|Folder|%s\n' "$D300" > long_fl_top.txt
+long_refused long_fl_top '^\(0002\)\[0001\] Folder +Library +TOP FOLDER, FOLDER CREATE FAILED +- +\(Errno 2\)$' \
+    "$FOLDERS_FAILED" "$TOO_LONG" -m=FOLDERS -cfg=long_fl.cfg
+printf 'FOLDER NAME = FiLong\n' > long_fi.cfg
+printf '!|ItemID|FL:object_desc\nV1|%s\n' "$D300" > long_fi.txt
+long_refused long_fi '^\(0002\)\[0001\] Item +V1 +- FOLDER CREATE FAILED, INSERT Failed \(Errno 2\)$' "$FOLDERS_FAILED" \
+    "$TOO_LONG" -m=FOLDER_INSERT -cfg=long_fi.cfg
+printf 'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\n' > long_pj.cfg
+printf '!|ProjID|PROJECT:project_desc\nPL1|%s\n' "$D300" > long_pj.txt
+long_refused long_pj '^\(0002\)\[0001\] Project +PL1 +PROJ CREATE Failed +- +\(Errno 2\)$' \
+    'Projects         CREATED          - Successfully: [0], \tFailed: [1]' "${TOO_LONG/object_desc/project_desc}" \
+    -m=PROJECTS -cfg=long_pj.cfg
+# the project an item line names, its ProjDesc too long: the item the line made goes with it
+cfg_plus long_pj_item items 'CREATE PROJECTS = ON\n'
+printf '!|ItemID|RevID|ProjID|ProjDesc\nPLI1|A|PL2|%s\n' "$D300" > long_pj_item.txt
+long_refused long_pj_item "^\(0002\)\[0001\] \(Item\) +PLI1 +ITEM CREATE FAILED +- REV 'A' \(Errno 2\)$" "$ITEMS_CREATE_FAILED" \
+    "ProjDesc value 'DDDD" -cfg=long_pj_item.cfg
+# a found item's update
+printf '!|ItemID|RevID|I:object_desc\nV1|A|%s\n' "$D300" > long_item.txt
+long_refused long_item '^\(0002\)\[0001\] Item +V1 +ITEM FOUND, ITEM UPDATE Failed +- +\(Errno 2\)$' \
+    'Items            UPDATED          - Successfully: [0], \tFailed: [1]' "$TOO_LONG" -cfg=items.cfg
+# an occurrence note of a BOM line that makes its parent, child and view
+printf '!|ParentID|ParentRev|ChildID|ChildRev|ON:Note\nBPL|A|BCL|A|%s\n' "$D300" > long_bom.txt
+long_refused long_bom '^\(0002\)\[0001\] ItemRevision +BCL / A +ADD OCCURRENCE, +Failed +- +\(Errno 1\)$' \
+    'Occs             CREATED          - Successfully: [0], \tFailed: [1]' "note is longer than 240 characters" \
+    -m=BOM -bf=parent_child -cfg=bom.cfg
+# a RUX text attribute and a classification text attribute ("str(32)") of an object the line makes
+printf '!|SiteGauge:gauge_no.KEY|SiteGauge:label\n40|%s\n' "$D300" > long_rux.txt
+long_refused long_rux '^\(0002\)\[0001\] SiteGauge +40 +CREATE FAILED +- +\(Errno 1\)$' \
+    'RuxObjs          CREATED          - Successfully: [0], \tFailed: [1]' "Value of 'label' is longer than 32 characters" \
+    -m=RUX -cfg=rux.cfg
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXL|A|100300|%s\n' "$D300" > long_vx.txt
+long_refused long_vx '^\(0002\)\[0001\] +Vexorin TXO +VXL +TXO CREATE Failed +- +\(Errno 1\)$' \
+    'VexorinTXO       CREATED          - Successfully: [0], \tFailed: [1]' "does not fit attribute '2001'" -m=VEXORIN -cfg=vx.cfg
 echo PASS
