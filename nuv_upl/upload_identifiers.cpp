@@ -352,7 +352,7 @@ static int identifier_take_text(char *pszDest, size_t iSize, const char *pszValu
 {
     if (strlen(pszValue) >= iSize) {
         NUV_STR_format(gszMsg, "The identifier %s is longer than %d characters!", pszWhat, (int)iSize - 1);
-        NUV_UPL_store_error(gszMsg);
+        NUV_UPL_store_refusal(gszMsg);
         return 1;
     }
     NUV_STR_copy(pszDest, iSize, pszValue);

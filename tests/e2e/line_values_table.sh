@@ -936,4 +936,10 @@ long_refused long_rux '^\(0002\)\[0001\] SiteGauge +40 +CREATE FAILED +- +\(Errn
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXL|A|100300|%s\n' "$D300" > long_vx.txt
 long_refused long_vx '^\(0002\)\[0001\] +Vexorin TXO +VXL +TXO CREATE Failed +- +\(Errno 1\)$' \
     'VexorinTXO       CREATED          - Successfully: [0], \tFailed: [1]' "does not fit attribute '2001'" -m=VEXORIN -cfg=vx.cfg
+# a found identifier's name too long: its description, read on the same line, is not kept either
+printf '!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc\nR2|A|SUP-2|01|%s|desc two\n' "$L300" > long_id.txt
+long_refused long_id '^\(0002\)\[0001\] Identifier +SUP-2 - 01 +FAILED UPDATE IDENTIFIER +- +\(Errno 1\)$' \
+    'Identifiers      UPDATED          - Successfully: [0], \tFailed: [1]' \
+    "The identifier name is longer than 128 characters!" -m=IDENTIFIERS -cfg=rr_id.cfg
+dump Identifier | grep_all -q 'desc two' && fail "long_id: the refused line left its description"
 echo PASS
