@@ -1225,8 +1225,9 @@ void create_projects(void)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Project", NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pj_value(project_pos.ProjectID), NUV_UPL_STORE_NEW);
     NUV_UPL_project_init_data(&pd);
-    /* the row of a value refused before the project is looked up */
-    NUV_UPL_step_begin_row(1, "PROJECT NOT PROCESSED", NULL);
+    /* the row of a value refused before the project is looked up, counted as a project that could
+       not be made, as a folder path refused before its folders are looked up is */
+    NUV_UPL_step_begin_row(1, "PROJECT NOT PROCESSED", &giProjectsCreateFailed);
     const int iFilled = NUV_UPL_project_fill_data(&pd);
     NUV_UPL_step_end();
     if (iFilled != 0) {

@@ -914,6 +914,11 @@ printf '!|ProjID|PROJECT:project_desc\nPL1|%s\n' "$D300" > long_pj.txt
 long_refused long_pj '^\(0002\)\[0001\] Project +PL1 +PROJ CREATE Failed +- +\(Errno 2\)$' \
     'Projects         CREATED          - Successfully: [0], \tFailed: [1]' "${TOO_LONG/object_desc/project_desc}" \
     -m=PROJECTS -cfg=long_pj.cfg
+# a project's own name too long is refused before the project is looked up: still one failure
+printf '!|ProjID|ProjName\nPL3|%s\n' "$L300" > long_pj_name.txt
+long_refused long_pj_name '^\(0002\)\[0001\] Project +PL3 +PROJECT NOT PROCESSED +- +\(Errno 1\)$' \
+    'Projects         CREATED          - Successfully: [0], \tFailed: [1]' "ProjName value 'LLLL" \
+    -m=PROJECTS -cfg=long_pj.cfg
 # the project an item line names, its ProjDesc too long: the item the line made goes with it
 cfg_plus long_pj_item items 'CREATE PROJECTS = ON\n'
 printf '!|ItemID|RevID|ProjID|ProjDesc\nPLI1|A|PL2|%s\n' "$D300" > long_pj_item.txt
