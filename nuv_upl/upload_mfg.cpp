@@ -518,13 +518,17 @@ int NUV_UPL_mfg_too_long(int iPos, size_t iMax)
     return iPos > 0 && strlen(gaszFields[iPos]) > iMax;
 }
 
-int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax)
+int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax, int *piFailures)
 {
     if (!NUV_UPL_mfg_too_long(iPos, iMax)) return 0;
+    /* a cut id or name could name another object: the line is refused, and what it made before
+       goes with it; its one row is the row stored so far, failed, counted in piFailures */
+    NUV_UPL_step_begin_row(1, "VALUE TOO LONG", piFailures);
     NUV_STR_format(gszMsg, "%s value '%.40s...' is longer than %d characters!", gfdFieldData[iPos].szFullFieldText,
                    gaszFields[iPos], (int)iMax);
-    NUV_UPL_store_error(gszMsg);
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "VALUE TOO LONG", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_refusal(gszMsg);
+    NUV_UPL_write_line();
+    NUV_UPL_step_end();
     return 1;
 }
 
@@ -562,18 +566,18 @@ int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
            !NUV_UPL_mfg_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
 }
 
-// Copies the id and revision id of one kind into the record; an id too long for it gets a row of
-// its own and the line has no object of that kind. 1 when copied.
-static int mfg_take_ids(int iIdPos, int iRevPos, const char *pszKind, char *pszID, char *pszRevID)
+// Copies the id and revision id of one kind into the record; an id too long for it refuses the line
+// (a row of its own, counted as an object of that kind not made). 1 when copied.
+static int mfg_take_ids(int iIdPos, int iRevPos, const char *pszKind, int *piFailures, char *pszID, char *pszRevID)
 {
     if (!NUV_UPL_mfg_ids_fit(iIdPos, iRevPos)) {
-        // the error of the first value that is too long
-        if (!NUV_UPL_mfg_value_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1))
-            NUV_UPL_mfg_value_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1);
+        NUV_UPL_clear_line();
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszKind, NUV_UPL_STORE_NEW);
         NUV_STR_format(gszMsg, "%.40s...", gaszFields[iIdPos]);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
-        NUV_UPL_write_line();
+        // the error of the first value that is too long
+        if (!NUV_UPL_mfg_value_too_long(iIdPos, NUV_MFG_TEXT_SIZE - 1, piFailures))
+            NUV_UPL_mfg_value_too_long(iRevPos, NUV_MFG_TEXT_SIZE - 1, piFailures);
         return 0;
     }
     NUV_STR_copy(pszID, NUV_MFG_TEXT_SIZE, gaszFields[iIdPos]);
@@ -621,13 +625,13 @@ void create_mfg(void)
     gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {
-        if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", md.sz_process_id, md.sz_process_rev_id))
+        if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", &giProcessesCreateFailed, md.sz_process_id, md.sz_process_rev_id))
             iHasProcess = NUV_UPL_mfg_process_get(&md) == 0;
         giOutputIndentReset = 0;
     }
     if (gaszFields[mfg_pos.OpID][0] != '\0') {
         if (iHasProcess) (*gpiOutputIndent)++;
-        if (mfg_take_ids(mfg_pos.OpID, mfg_pos.OpRevID, "MEOP", md.sz_op_id, md.sz_op_rev_id))
+        if (mfg_take_ids(mfg_pos.OpID, mfg_pos.OpRevID, "MEOP", &giMEOPsCreateFailed, md.sz_op_id, md.sz_op_rev_id))
             iHasOp = NUV_UPL_mfg_operation_get(&md) == 0;
         if (iHasProcess) (*gpiOutputIndent)--;
         giOutputIndentReset = 0;
@@ -643,7 +647,8 @@ void create_mfg(void)
         (*gpiOutputIndent)--;
     }
     if (gaszFields[mfg_pos.WorkID][0] != '\0' &&
-        mfg_take_ids(mfg_pos.WorkID, mfg_pos.WorkRevID, "MEWorkarea", md.sz_workarea_id, md.sz_workarea_rev_id))
+        mfg_take_ids(mfg_pos.WorkID, mfg_pos.WorkRevID, "MEWorkarea", &giWorkAreasCreateFailed, md.sz_workarea_id,
+                     md.sz_workarea_rev_id))
         NUV_UPL_mfg_workarea_get(&md);
     const int iStructure = giLinkOpToProcess && iHasProcess && iHasOp;
     if (iStructure) {

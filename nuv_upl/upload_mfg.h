@@ -116,8 +116,9 @@ void NUV_UPL_mfg_activities_line_memory(void);
 void NUV_UPL_mfg_driver_line_memory(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
-/* 1, with an error and a status on the row, when the value at iPos is longer than iMax. */
-int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax);
+/* 1 when the value at iPos is longer than iMax: the line is refused, with its error, and the row
+ * stored so far (its type and name) is written, failed "VALUE TOO LONG" and counted in piFailures. */
+int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax, int *piFailures);
 /* 1 when an id and a revision id of the line fit the record; the line driver gives a kind whose
  * values do not fit no object. Changes nothing. */
 int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos);

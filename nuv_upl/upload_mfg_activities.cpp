@@ -332,12 +332,11 @@ static int act_take_name_and_type(int iNamePos, int iTypePos, const char *pszOpt
 // The row of a form or dataset whose name and type cannot be used (iUsable, as taken above): -1
 // for a name that is too long, 1 for a missing type; 0 when they can.
 static int act_name_and_type_row(int iUsable, int iNamePos, const char *pszName, const char *pszObjType,
-                                 const char *pszNoType)
+                                 const char *pszNoType, int *piFailures)
 {
     if (iUsable < 0) {
-        NUV_UPL_mfg_value_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszObjType, NUV_UPL_STORE_NEW);
-        NUV_UPL_write_line();
+        NUV_UPL_mfg_value_too_long(iNamePos, NUV_MFG_TEXT_SIZE - 1, piFailures);
         return -1;
     }
     if (iUsable == 0) return 0;
@@ -406,7 +405,7 @@ int NUV_UPL_mfg_add_form_to_activity(NUV_UPL_mfg_data_t *ppdMfg)
     NUV_UPL_FORM_data_t fd;
     const int iUsable = act_form_request(ppdMfg, &fd);
     if (act_name_and_type_row(iUsable, form_pos.FormName, ppdMfg->sz_activity_form_name, "Form",
-                              "NO ACTIVITY FORM TYPE") != 0) {
+                              "NO ACTIVITY FORM TYPE", &giFormsCreateFailed) != 0) {
         if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_add_form_to_activity (No Activity Form Type)");
         return -1;
     }
@@ -445,7 +444,7 @@ int NUV_UPL_mfg_activity_add_dataset(NUV_UPL_mfg_data_t *ppdMfg)
     const int iUsable = act_take_name_and_type(file_pos.DsetName, file_pos.DsetType, gpszMEActivityDatasetType,
                                                ppdMfg->sz_activity_dataset_name, ppdMfg->sz_activity_dataset_type);
     if (act_name_and_type_row(iUsable, file_pos.DsetName, ppdMfg->sz_activity_dataset_name, "Dataset",
-                              "NO ACTIVITY DATASET TYPE") != 0) {
+                              "NO ACTIVITY DATASET TYPE", &giDatasetsCreateFailed) != 0) {
         if (iUsable > 0) NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_add_dataset (No Activity Dataset Type)");
         return -1;
     }
@@ -703,9 +702,9 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     act_plan_t p;
     act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, &p);
     if (p.eAction == ACT_LONG_NAME) {
-        NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1);
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
-        return act_failed_row("NAME TOO LONG", &giActivitiesCreateFailed, -4);
+        NUV_UPL_mfg_value_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1, &giActivitiesCreateFailed);
+        return -4;
     }
 
     if (p.iSame) {

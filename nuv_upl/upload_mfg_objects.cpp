@@ -666,9 +666,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     NUV_STR_copy(s->pszType, NUV_MFG_TEXT_SIZE, p.pszType);
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s->pszType, NUV_UPL_STORE_NEW);
     if (p.eAction == MFG_LONG_NAME) {
-        NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1);
-        NUV_UPL_write_line();
-        (*k->cItem.piCreateFailed)++;
+        NUV_UPL_mfg_value_too_long(*k->piNamePos, NUV_MFG_TEXT_SIZE - 1, k->cItem.piCreateFailed);
         return -4;
     }
     const char *pszName = gaszFields[*k->piNamePos];

@@ -96,12 +96,9 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
 
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, iRootMode == 0 ? "Link Product" : "Link Plant", NUV_UPL_STORE_NEW);
     // A cut root id could name another root: a longer one is refused.
-    if (NUV_UPL_mfg_value_too_long(iIdPos, MFG_ROOT_ID_SIZE - 1) ||
-        NUV_UPL_mfg_value_too_long(iRevPos, MFG_ROOT_ID_SIZE - 1)) {
-        giMfgTargetNotFound++;
-        NUV_UPL_write_line();
+    if (NUV_UPL_mfg_value_too_long(iIdPos, MFG_ROOT_ID_SIZE - 1, &giMfgTargetNotFound) ||
+        NUV_UPL_mfg_value_too_long(iRevPos, MFG_ROOT_ID_SIZE - 1, &giMfgTargetNotFound))
         return 0;
-    }
     char szRootID[MFG_ROOT_ID_SIZE], szRootRev[MFG_ROOT_ID_SIZE];
     NUV_STR_copy(szRootID, gaszFields[iIdPos]);
     NUV_STR_copy(szRootRev, gaszFields[iRevPos]);

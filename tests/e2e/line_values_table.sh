@@ -947,4 +947,36 @@ long_refused long_id '^\(0002\)\[0001\] Identifier +SUP-2 - 01 +FAILED UPDATE ID
     'Identifiers      UPDATED          - Successfully: [0], \tFailed: [1]' \
     "The identifier name is longer than 128 characters!" -m=IDENTIFIERS -cfg=rr_id.cfg
 dump Identifier | grep_all -q 'desc two' && fail "long_id: the refused line left its description"
+# MFG: an id or name too long for the process, operation, work area, activity or its form, or for a
+# root the process is linked to: the line is refused where the value is read, and the process,
+# operation and activity the line made before it go with it
+MFG_LONG="-m=MFG -bf=parent_child -cfg=mfg.cfg"
+printf '!~ProcID~ProcRevID~OpID~OpRevID\nML1~A~%s~A\n' "$L300" > long_mfg_op.txt
+long_refused long_mfg_op '^\(0002\)\[0001\] +MEOP +L{40}\.\.\. +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'MEOPs            CREATED          - Successfully: [0], \tFailed: [1]' "OpID value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~ProcName~OpID~OpRevID\nML2~A~%s~MO2~A\n' "$L300" > long_mfg_name.txt
+long_refused long_mfg_name '^\(0002\)\[0001\] MEProcess +ML2 / A +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'Processes        CREATED          - Successfully: [0], \tFailed: [1]' "ProcName value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~OpID~OpRevID~OpName\nML3~A~MO3~A~%s\n' "$L300" > long_mfg_opname.txt
+long_refused long_mfg_opname '^\(0002\)\[0001\] +MEOP +MO3 / A +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'MEOPs            CREATED          - Successfully: [0], \tFailed: [1]' "OpName value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName\nML4~A~MO4~A~%s\n' "$L300" > long_mfg_act.txt
+long_refused long_mfg_act '^\(0002\)\[0001\] +Activity +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'Activities       CREATED          - Successfully: [0], \tFailed: [1]' "ActName value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName\nML5~A~MO5~A~MA5~%s\n' "$L300" > long_mfg_form.txt
+long_refused long_mfg_form '^\(0002\)\[0001\] +Form +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'Forms            CREATED          - Successfully: [0], \tFailed: [1]' "FormName value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~OpID~OpRevID~ActName~DsetName\nML8~A~MO8~A~MA8~%s\n' "$L300" > long_mfg_dset.txt
+long_refused long_mfg_dset '^\(0002\)\[0001\] +Dataset +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'Datasets         CREATED          - Successfully: [0], \tFailed: [1], Errors: [0]' "DsetName value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~OpID~OpRevID\nML9~A~MO9~%s\n' "$L300" > long_mfg_oprev.txt
+long_refused long_mfg_oprev '^\(0002\)\[0001\] +MEOP +MO9\.\.\. +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'MEOPs            CREATED          - Successfully: [0], \tFailed: [1]' "OpRevID value 'LLLL" $MFG_LONG
+printf '!~ProcID~ProcRevID~WorkID~WorkRevID\nML6~A~%s~A\n' "$L300" > long_mfg_work.txt
+long_refused long_mfg_work '^\(0002\)\[0001\] MEWorkarea +L{40}\.\.\. +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'WorkAreas        CREATED          - Successfully: [0], \tFailed: [1]' "WorkID value 'LLLL" $MFG_LONG
+cfg_plus long_mfg_root mfg 'LINK PRODUCT TO PROCESS = ON\n'
+printf '!~ProcID~ProcRevID~ProductTargetID~ProductTargetRevID\nML7~A~%s~A\n' "$L300" > long_mfg_root.txt
+long_refused long_mfg_root '^\(0002\)\[0001\] +Link Product +VALUE TOO LONG +- +\(Errno 1\)$' \
+    'Mfg Target       NOT FOUND        -                    \tFailed: [1]' "ProductTargetID value 'LLLL" -m=MFG -bf=parent_child -cfg=long_mfg_root.cfg
 echo PASS
