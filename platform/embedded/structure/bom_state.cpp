@@ -277,9 +277,11 @@ int bom_delete_occurrence(tag_t bvr, tag_t occ)
     if (g_deleted.count(occ))
         return qv_push_error(HDK_invalid_tag, "The occurrence %u was deleted already", (unsigned)occ);
     bvr_state &s = state_of(bvr);
-    /* the highest find number may have gone with it: found again when next asked */
+    /* the highest find number may have gone with it: found again when next asked (only then, so a
+       run deleting one occurrence a line does not read the whole view again at every save) */
     std::string seq;
-    if (it_get_str(occ, "seq_no", seq) == 0 && seq_number(seq.c_str()) >= 0) {
+    const long v = it_get_str(occ, "seq_no", seq) == 0 ? seq_number(seq.c_str()) : -1;
+    if (v >= 0 && v >= bom_max_seq_no(bvr)) {
         s.max_seq = -2;
         s.max_seq_dirty = true;
     }
