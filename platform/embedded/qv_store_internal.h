@@ -288,6 +288,8 @@ void st_forget(tag_t tag);
 void st_trim_cache(void);
 void st_clear_cache(void);
 void st_drop_others_changes(void);
+/* SQLite's data_version of the site: it moves when another connection commits (-1 when unread). */
+int64_t st_site_data_version(void);
 /* The value checks of a write: type, length, references (pushes the error). */
 int st_check_value(const st_attr &a, const st_value &v);
 /* 515001 when the value adds to the object a part (an effectivity, a file object...) that

@@ -154,12 +154,18 @@ tag_t st_new_handles(size_t n)
     return first;
 }
 
-uint64_t st_rows_epoch(void)
+int64_t st_site_data_version(void)
 {
     sqlite3_stmt *st = st_g.db ? st_stmt("PRAGMA data_version") : nullptr;
     int64_t version = -1;
     if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
     if (st) sqlite3_reset(st);
+    return version;
+}
+
+uint64_t st_rows_epoch(void)
+{
+    const int64_t version = st_site_data_version();
     if (version < 0 || version != st_g.data_version) {
         st_g.data_version = version;
         st_g.rows_epoch++;

@@ -255,18 +255,25 @@ static void park(st_obj *o)
  * (parked: their values are read again when next used), except what open work has touched. So the
  * objects a long run creates, locks or refreshes cost no memory once they are saved. Called only at
  * the start of top-level operations, never while an entry is in use. */
-void st_trim_cache(void)
+/* Parks the clean saved objects of the cache that open work has not touched (and, with keep_locked,
+ * that this session holds no lock on). */
+static void park_clean(bool keep_locked)
 {
-    if (st_g.cache.size() < st_g.trim_at) return;
     const std::unordered_set<tag_t> held = held_by_open_work();
     for (auto it = st_g.cache.begin(); it != st_g.cache.end();) {
         st_obj *o = it->second;
-        if (o->in_db && !o->dirty && !held.count(o->tag)) {
+        if (o->in_db && !o->dirty && !(keep_locked && o->locked) && !held.count(o->tag)) {
             park(o);
             it = st_g.cache.erase(it);
         } else
             ++it;
     }
+}
+
+void st_trim_cache(void)
+{
+    if (st_g.cache.size() < st_g.trim_at) return;
+    park_clean(false);
     st_g.trim_at = std::max<size_t>(4096, 2 * st_g.cache.size());
 }
 
@@ -277,21 +284,10 @@ void st_trim_cache(void)
  * while no other process writes the site, the cache stays. */
 void st_drop_others_changes(void)
 {
-    sqlite3_stmt *st = st_stmt("PRAGMA data_version");
-    int64_t version = -1;
-    if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
-    if (st) sqlite3_reset(st);
+    const int64_t version = st_site_data_version();
     if (version >= 0 && version == st_g.cache_version) return;
     st_g.cache_version = version;
-    const std::unordered_set<tag_t> held = held_by_open_work();
-    for (auto it = st_g.cache.begin(); it != st_g.cache.end();) {
-        st_obj *o = it->second;
-        if (o->in_db && !o->dirty && !o->locked && !held.count(o->tag)) {
-            park(o);
-            it = st_g.cache.erase(it);
-        } else
-            ++it;
-    }
+    park_clean(true);
 }
 
 void st_clear_cache(void)
