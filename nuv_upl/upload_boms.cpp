@@ -448,8 +448,10 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
     const int iSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' ||
                        NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0';
     const int eChange = iSubst ? NUV_UPL_BOMS_OCC_SUBSTITUTED : NUV_UPL_BOMS_OCC_UPDATED;
+    /* in UPDATE OCCURRENCES the details' save reopened the window, and the line is looked up there */
+    const tag_t tOccLine = geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : tChildTag;
     if (f == 0 && retcode == 0 && !giLineRefused &&
-        NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, eChange))
+        NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, tOccLine, eChange))
         f++;
     if (f != 0) {
         giBomsParentBvrUpdateFailCount++;

@@ -1075,10 +1075,10 @@ static int bom_key_names_child(int p)
     return !strncmp(pszAttr, "bl_item_", 8) || !strncmp(pszAttr, "bl_rev_", 7);
 }
 
-int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int eChange)
+int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange)
 {
     NUV_UPL_BOMS_build_occurrence_key();
-    tag_t tWindow = NULLTAG, tLine = NULLTAG;
+    tag_t tWindow = NULLTAG, tLine = tOccLine;
     int p = 0;
     for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
@@ -1207,7 +1207,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     }
     gtBomsOcc = tOcc;
     iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NUV_UPL_BOMS_OCC_ADDED))
+    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NULLTAG, NUV_UPL_BOMS_OCC_ADDED))
         iResult = -1;
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */

@@ -56,9 +56,10 @@ logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p);
  * may hold another name or id). The first column that does not find it refuses the line (1, its
  * error naming the column and both values), and the line's undo takes the change back. A line that
  * put another child in on purpose (a substitute) is not asked by the columns that name the child,
- * nor an updated occurrence by a column whose property a .BOM_OCC_NEW column moves on purpose. */
+ * nor an updated occurrence by a column whose property a .BOM_OCC_NEW column moves on purpose.
+ * tOccLine is the occurrence's line where the caller still holds it, else NULLTAG (looked up). */
 enum { NUV_UPL_BOMS_OCC_ADDED, NUV_UPL_BOMS_OCC_UPDATED, NUV_UPL_BOMS_OCC_SUBSTITUTED };
-int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, int eChange);
+int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
 int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
                                   char **ppszValue);
