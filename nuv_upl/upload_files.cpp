@@ -24,7 +24,7 @@
 
 // ---- options, columns and run-wide state --------------------------------------------------------
 
-NUV_UPL_FILES_memory_t gdmDatasetMemory = {{1, 0, 0, 0, 1, 0, 1, 0, 0}, "", "", "", NULLTAG, NULLTAG, 0, "", {NULL, 0}};
+NUV_UPL_FILES_memory_t gdmDatasetMemory = {{1, 0, 0, 0, 1, 0, 1, 0, 0}, "", "", "", NULLTAG, NULLTAG, "", {NULL, 0}};
 NUV_UPL_FILES_actions_t &gdaDSActions = gdmDatasetMemory.daActions;
 int giCreateDataset = 0;
 int giUpdateDataset = 0;
@@ -896,15 +896,15 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_NEW);
         nuv_upl_files_status("SAME DATASET");
         /* a dataset the step before missed or failed on: this line is missed or fails as that one */
-        if (ds.DSTag == NULLTAG) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
-            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Not Found");
+        if (gdmDatasetMemory.lfLastFailure.iError) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Bad Dataset");
             NUV_UPL_write_line();
             return 0;
         }
-        if (gdmDatasetMemory.iLastDatasetBad) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
-            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Bad Dataset");
+        if (ds.DSTag == NULLTAG) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
+            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Not Found");
             NUV_UPL_write_line();
             return 0;
         }
@@ -921,13 +921,11 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
             if (iResult != 0) {
-                gdmDatasetMemory.iLastDatasetBad = 1;
                 NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                          giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);
                 NUV_UPL_write_line();
                 return iResult;
             }
-            gdmDatasetMemory.iLastDatasetBad = 0;
             NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                      giDatasetsNotFound > iNotFoundBefore ? &giDatasetsNotFound : NULL, 0);
         }

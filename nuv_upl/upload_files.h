@@ -57,7 +57,6 @@ typedef struct NUV_UPL_FILES_memory_s {
     char szLastRelType[129];
     tag_t tLastParent;
     tag_t tLastDataset;
-    int iLastDatasetBad;
     char LastFileRefName[129];
     NUV_UPL_line_failure_t lfLastFailure; /* how the dataset of the step before failed or was missed */
 } NUV_UPL_FILES_memory_t;

@@ -44,9 +44,9 @@ typedef struct it_memory_s {
     int giItemLineFailures;
     int giNewItem;
     int giNewRev;
-    /* the summary counter of the revision failure that made the line before bad (NULL for none):
-     * a repetition of that line fails alike and is counted there */
-    int *piLastRevFailCounter;
+    /* the failure of the item or revision step that made the line before bad: a repetition of
+     * that line fails alike and is counted there */
+    NUV_UPL_line_failure_t lfLastFailure;
     NUV_UPL_item_fields_data_t ifdItemFieldsData;
 } it_memory_t;
 static it_memory_t gimItemMemory;
@@ -68,6 +68,21 @@ static int giFirstItemsLine = 1;
 static void it_keep_line_memory(void)
 {
     NUV_UPL_line_memory(&gimItemMemory, sizeof gimItemMemory);
+}
+
+/* The line has not failed (yet): nothing for a repetition of it to repeat. */
+static void it_line_failures_reset(void)
+{
+    giItemLineFailures = 0;
+    NUV_UPL_line_failure_set(&gimItemMemory.lfLastFailure, NULL, 0);
+}
+
+/* The line failed at a step: its failure is remembered under the counter of the two it raised. */
+static void it_line_failed(int *piCountA, int iBeforeA, int *piCountB, int iBeforeB)
+{
+    giItemLineFailures++;
+    int *piCount = *piCountA != iBeforeA ? piCountA : *piCountB != iBeforeB ? piCountB : NULL;
+    NUV_UPL_line_failure_set(&gimItemMemory.lfLastFailure, piCount, 1);
 }
 
 static const char *it_field(int iPos)
@@ -362,7 +377,7 @@ void NUV_UPL_ITEMS_reset(void)
     giItemIsTagField = -1;
     giRevIsTagField = -1;
     giFirstItemsLine = 1;
-    giItemLineFailures = 0;
+    it_line_failures_reset();
     giNewItem = 0;
     giNewRev = 0;
     glCheckSameItem = true;
@@ -513,14 +528,13 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
     }
     if (giAllowRepeatedItemAndRevLines) {
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_APPEND);
-        giItemLineFailures = 0;
+        it_line_failures_reset();
         return 1;
     }
     const int iNewItemIDCreate = item_pos.NewID > 0 && giCreateItems;
     if (giItemLineFailures != 0) {
         /* the repetition fails as the line before did: an error, counted where its failure was */
-        const NUV_UPL_line_failure_t lfRepeated = {gimItemMemory.piLastRevFailCounter, 1};
-        NUV_UPL_line_failure_repeat(&lfRepeated, "SAME BAD OBJECT");
+        NUV_UPL_line_failure_repeat(&gimItemMemory.lfLastFailure, "SAME BAD OBJECT");
         it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
     } else if (geMode == NUV_MODE_ITEMS) {
@@ -538,7 +552,7 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         return 1;
     }
     if (iNewItemIDCreate) {
-        giItemLineFailures = 0;
+        it_line_failures_reset();
         return 1;
     }
     tag_t tSeq = NULLTAG;
@@ -634,6 +648,9 @@ static int it_line_same_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t 
         pid->RevTag = NULLTAG;
         it_refill_record(pid, pco);
     } else if (gimItemMemory.gtLastItem == NULLTAG) {
+        /* the line before failed on its item: this line fails on it too, counted where that was */
+        const NUV_UPL_line_failure_t lfCounted = {gimItemMemory.lfLastFailure.piCount, 0};
+        NUV_UPL_line_failure_repeat(&lfCounted, "");
         NUV_UPL_store_error("Same item details, but no item!");
         it_write_item_rev_name(pid);
         it_status("NO ITEM FOR THIS REV!", NUV_UPL_STORE_NEW);
@@ -678,7 +695,7 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         pid->RevTag = NULLTAG;
         it_status("SAME ITEM", NUV_UPL_STORE_APPEND);
         giOutputIndentReset = 0;
-        giItemLineFailures = 0;
+        it_line_failures_reset();
         /* The line is spared the item's lookup, not its own values: they are read and written under
          * the item's row, as on a line that looked the item up, so that one run and a chain of
          * batches leave the item alike. */
@@ -689,14 +706,15 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
         /* Step 9: find or create the item. */
         pid->ItemTag = NULLTAG;
         pid->RevTag = NULLTAG;
-        giItemLineFailures = 0;
+        it_line_failures_reset();
         /* a creation that fails writes the row of a failed item search */
         gpszItemCreateType = "(Item)";
+        const int iNotFoundBefore = giItemsNotFound, iCreateFailedBefore = giItemsCreateFailed;
         const int iResult = nuv_upl_find_item(pid, pco, pszStatus, &pl->iUpdateItem, &pl->iUpdateRev);
         gpszItemCreateType = NULL;
         if (iResult != 0) {
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "(Item)", NUV_UPL_STORE_NEW);
-            giItemLineFailures++;
+            it_line_failed(&giItemsNotFound, iNotFoundBefore, &giItemsCreateFailed, iCreateFailedBefore);
             NUV_UPL_write_line();
             it_store_previous_values(pco);
             gimItemMemory.gtLastItem = NULLTAG;
@@ -725,13 +743,8 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
     }
     const int iNotFoundBefore = giRevsNotFound;
     const int iCreateFailedBefore = giRevsCreateFailed;
-    gimItemMemory.piLastRevFailCounter = NULL;
     const int iResult = nuv_upl_find_rev(pid, pco, pszStatus, &pl->iUpdateRev);
     if (iResult != 0) {
-        if (giRevsNotFound != iNotFoundBefore)
-            gimItemMemory.piLastRevFailCounter = &giRevsNotFound;
-        else if (giRevsCreateFailed != iCreateFailedBefore)
-            gimItemMemory.piLastRevFailCounter = &giRevsCreateFailed;
         NUV_UPL_write_line_store(&pl->ppszRevRow, 1);
         if (pl->ppszItemRow != NULL) {
             NUV_UPL_write_line_store(&pl->ppszItemRow, 0);
@@ -743,7 +756,7 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         NUV_STR_format(szName, "%s / %s", pid->ItemID, pid->RevID);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
         if (!pl->iSameItem) (*gpiOutputIndent)++;
-        giItemLineFailures++;
+        it_line_failed(&giRevsNotFound, iNotFoundBefore, &giRevsCreateFailed, iCreateFailedBefore);
         NUV_UPL_write_line();
         gimItemMemory.gtLastItem = pid->ItemTag;
         gimItemMemory.gtLastRev = NULLTAG;

@@ -1051,26 +1051,41 @@ static int iu_copy_whole(NUV_UPL_item_data_t *pid, int iSaveAs)
 static int iu_revise_item(NUV_UPL_item_data_t *pid);
 static int iu_saveas_item(NUV_UPL_item_data_t *pid);
 
+/* The one object a search finds (NULLTAG: none, or the search failed, its errors cleared). */
+static tag_t iu_found_by(NUV_UPL_search_again_fn pfnSearch, NUV_UPL_item_data_t *pid)
+{
+    int iFound = 0;
+    tag_t *ptFound = NULL;
+    const int iResult = pfnSearch(pid, &iFound, &ptFound);
+    const tag_t tFound = iResult == 0 && iFound == 1 ? ptFound[0] : NULLTAG;
+    NUV_FREE(ptFound);
+    if (tFound == NULLTAG) FAULT_clear_errors();
+    return tFound;
+}
+
 /* A copy the line names by the ids it gives it (a Save As's new item id and revision id, a
  * Revise's new revision id) is its key: a copy of those ids that is there already (the line's
  * earlier run made it) is the line's, found, and no second copy is made. 1 when found. */
 static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
 {
     if (pid->RevID[0] == '\0' || (iSaveAs && pid->ItemID[0] == '\0')) return 0;
-    tag_t tItem = pid->ItemTag;
-    if (iSaveAs && (NUV_RSRCH_find_item(pid->ItemID, &tItem) != 0 || tItem == NULLTAG)) {
-        FAULT_clear_errors();
-        return 0;
+    const tag_t tBOItem = pid->ItemTag;
+    if (iSaveAs) {
+        pid->ItemTag = iu_found_by(iu_item_by_id_again, pid);
+        if (pid->ItemTag == NULLTAG) {
+            pid->ItemTag = tBOItem;
+            return 0;
+        }
     }
-    tag_t tRev = NULLTAG;
-    if (NUV_RSRCH_find_revision(tItem, pid->RevID, &tRev) != 0 || tRev == NULLTAG) {
-        FAULT_clear_errors();
+    /* the revision of the copy's id under the copy's item */
+    const tag_t tRev = iu_found_by(iu_rev_again, pid);
+    if (tRev == NULLTAG) {
+        pid->ItemTag = tBOItem;
         return 0;
     }
     char szNote[2 * NUV_UPL_ID_SIZE + 32];
     if (iSaveAs) {
-        pid->BOItemTag = pid->ItemTag;
-        pid->ItemTag = tItem;
+        pid->BOItemTag = tBOItem;
         NUV_STR_format(szNote, "New Item [%s/%s] FOUND", pid->ItemID, pid->RevID);
     } else {
         NUV_STR_format(szNote, "New Rev [%s] FOUND", pid->RevID);
@@ -1109,10 +1124,10 @@ int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
    for a value refused in the copy's own steps and in the later updates of what it made. */
 static int iu_copy_step(int iSaveAs, int (*pfnCopy)(NUV_UPL_item_data_t *), NUV_UPL_item_data_t *pid)
 {
+    if (iu_copy_found(pid, iSaveAs)) return 0;
     NUV_UPL_fail_step_t fs;
     NUV_UPL_ITEMS_step_text(&fs, NULL, NULL, iSaveAs ? "Error copying item!" : "Error copying revision!", 1, NULL,
                             iSaveAs ? &giItemsCreateFailed : &giRevsCreateFailed);
-    if (iu_copy_found(pid, iSaveAs)) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(&fs);
     const int iResult = pfnCopy(pid);
     NUV_UPL_ITEMS_step_end(iStep);

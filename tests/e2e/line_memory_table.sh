@@ -72,15 +72,28 @@ status_names() {
 failed_total() { awk '/^Summary Report$/ {f = 1} f { while (match($0, /Failed: \[[0-9]+\]/)) {
     n += substr($0, RSTART + 9, RLENGTH - 10); $0 = substr($0, RSTART + RLENGTH) } } END { print n + 0 }' "$1"; }
 
+# What the summaries of logs count, summed over the logs: a line "COUNTER successes failures" each,
+# counters that count nothing left out.
+summary_counts() {
+    awk '/^Summary Report$/ {f = 1} f && /Failed: \[/ {
+        label = substr($0, 1, index($0, " - ") - 1); gsub(/ +/, " ", label); s = 0
+        if (match($0, /Successfully: \[[0-9]+\]/)) s = substr($0, RSTART + 14, RLENGTH - 15)
+        match($0, /Failed: \[[0-9]+\]/); print label "|" s "|" substr($0, RSTART + 9, RLENGTH - 10) }
+        FNR == 1 {f = 0}' "$@" |
+        awk -F'|' '{s[$1] += $2; n[$1] += $3} END {for (k in s) if (s[k] + n[k] > 0) print k, s[k], n[k]}' | sort
+}
+
 # ---- the table: one function a row ---------------------------------------------------------------
 # A row sets COVERS (the statuses it stands for, as the sources spell them), ARGS (the mode),
 # CFG, HEAD, LINES (the data lines), PREP (readies the row's site), PROBE (prints what the row
 # reads of the site), WANT (lines the probe must show in every form), SPLIT and WANT_LINES (above),
 # BAD (the second line with a refused value, empty where a line reads no value), BAD_ERR (a text of
 # its error) and FAILS (the number of failing lines of a "SAME BAD ..." row, which has no forms).
+# A failing row may set ALONE (the summary of the file counts what its lines run alone count) and
+# LAST_ERR (a text of the last line's error).
 row_defaults() {
     COVERS=() ARGS=() CFG= HEAD= LINES=() PREP=true PROBE=true WANT=() SPLIT= WANT_LINES=() BAD= BAD_ERR= FAILS=
-    FAULT= COUNTED=
+    FAULT= COUNTED= ALONE= LAST_ERR=
 }
 ITEMS_UPDATE=$'UPDATE ITEMS = ON\nUPDATE REVS = ON\n'
 
@@ -156,6 +169,14 @@ row_items_same_bad() {
     HEAD='!|ItemID|RevID|I:n_whole'
     LINES=('W1|C|5' 'W1|C|7')
 }
+# A revision not found, then an item not found and its repetition: each failure is counted where the
+# line alone counts it, whatever the line before the failing one left.
+row_items_same_bad_item() {
+    COVERS=("NO ITEM FOR THIS REV!")
+    CFG=$ITEMS_UPDATE$'CREATE ITEMS = OFF\nCREATE REVS = OFF\n' PREP=prep_w1 FAILS=3 ALONE=1
+    HEAD='!|ItemID|RevID|I:n_whole'
+    LINES=('W1|C|5' 'Z9|A|7' 'Z9|A|7')
+}
 # The same item, another revision, renamed by NewItemID.
 probe_ids() { dump Item | awk '$1 == "item_id" || $1 == "object_desc" || $1 == "n_whole" {printf "%s=%s ", $1, $3} /^Item / && NR > 1 {print ""} END {print ""}' | sort; }
 row_items_same_item_rename() {
@@ -196,6 +217,14 @@ row_datasets_same() {
     LINES=('DI1|A|Ds1|desc1|in/a.txt|1' 'DI1|A|Ds1|desc2|in/b.txt|3')
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
+}
+# A dataset whose creation fails, and its repetition: a bad dataset, not one not found.
+row_datasets_same_bad() {
+    COVERS=("SAME DATASET")
+    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="Bad Dataset"
+    CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    HEAD='!|ItemID|RevID|DsetName|File'
+    LINES=('DI1|A|Ds1|in/a.txt' 'DI1|A|Ds1|in/a.txt')
 }
 # FOLDERS: the folder data of the line before, another item. A found folder takes the line's FL:
 # values and not its FolderDesc (a new folder's), so the repetition keeps the first line's description.
@@ -377,9 +406,9 @@ row_forms_table_same() {
     BAD='Ft1|c|nan' BAD_ERR=nan
 }
 
-ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad
+ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad items_same_bad_item
     release_same_item identifiers_same identifiers_same_bad workflow_same_item workflow_same_process
-    datasets_same folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
+    datasets_same datasets_same_bad folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
     mfg_same_process mfg_same_workarea mfg_same_bad_op mfg_same_op_not_found mfg_same_process_bad
     mfg_same_process_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
     vexorin_same_class vexorin_same_bad_class bom_same_child bom_same_bad_parent relations_same_parent
@@ -562,6 +591,26 @@ run_fails() {
     QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i=less.txt -cfg=row.cfg
     [ "$(failed_total fails.log)" -gt "$(failed_total less.log)" ] ||
         { cat fails.log >&2; fail "$ROW: the summary does not count the repeated failure of the last line"; }
+    if [ -n "$LAST_ERR" ]; then
+        grep -E "^[[:space:]]*ERROR \([0-9]+\): \[$((n + 1)), " fails.log | grep_all -qF -- "$LAST_ERR" ||
+            { cat fails.log >&2; fail "$ROW: the last line's error does not say '$LAST_ERR'"; }
+    fi
+    [ -z "$ALONE" ] || run_alone
+}
+# Each line of a failing row alone, on its own copy of the site: the summaries together count what
+# the file's summary counts.
+run_alone() {
+    local i logs=()
+    for i in "${!LINES[@]}"; do
+        fresh_copy
+        FILE="alone$i.txt" data_file "${LINES[i]}"
+        QV_FAULT_INJECT=$FAULT upload "${ARGS[@]}" -i="alone$i.txt" -cfg=row.cfg
+        logs+=("alone$i.log")
+    done
+    summary_counts fails.log > fails.counts
+    summary_counts "${logs[@]}" > alone.counts
+    [ -s alone.counts ] || fail "$ROW: the lines alone count nothing"
+    diff -u alone.counts fails.counts >&2 || { cat fails.log >&2; fail "$ROW: the file counts otherwise than its lines alone"; }
 }
 run_row() {
     ROW=$1
