@@ -23,6 +23,7 @@
 #include "upload_boms_context.h"
 #include "upload_boms_occ.h"
 #include "upload_bom_variants.h"
+#include "upload_mfg.h"
 #include "upload_items.h"
 #include "upload_objects.h"
 #include "upload_relations.h"
@@ -65,6 +66,7 @@ tag_t &gtBomsOcc = gbmBomMemory.gtBomsOcc;
 tag_t *gptBomsOccurrenceTags = NULL;
 int giBomsOccurrenceCount = 0;
 int &giBomsBvrCreated = gbmBomMemory.giBomsBvrCreated;
+int giBomsParentReopened = 0;
 int &giBomsParentBvCreatedCount = gbmBomMemory.giBomsParentBvCreatedCount;
 int &giBomsParentBvrUpdateCount = gbmBomMemory.giBomsParentBvrUpdateCount;
 int &giBomsParentBvrUpdateFailCount = gbmBomMemory.giBomsParentBvrUpdateFailCount;
@@ -749,6 +751,12 @@ int create_bom_parent_child(void)
     const int iUnderMfg = gpszMode != NULL && strcmp(gpszMode, "MFG") == 0;
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     if (!iUnderMfg) NUV_UPL_unit_group(iSameParent);
+    /* A manufacturing line lets its process go at its end (its locks go with the line), yet the
+       lines of one process revision are one parent: the line right after, of the same process,
+       opens it again and adds to what the lines before added, which REPLACE ALL and the pre-delete
+       of an update do not take away again. */
+    giBomsParentReopened = iUnderMfg && gbmBomMemory.iFirstParent && NUV_UPL_mfg_line_same_process() &&
+                           NUV_UPL_are_same_group_values(1, &item_pos.ID, rev_pos.ID);
     if (iSameParent) {
         gbmBomMemory.iSameParentCount++;
     } else {

@@ -53,6 +53,9 @@ extern int &giBomsBvrCreated;
 extern int &giBomsParentBvCreatedCount;
 extern int &giBomsParentBvrUpdateCount;
 extern int &giBomsParentBvrUpdateFailCount;
+/* Whether the line opens again the parent that the line before let go, as a further line of it:
+ * the view revision then keeps what those lines added (set at each parent line's start). */
+extern int giBomsParentReopened;
 
 const char *NUV_UPL_BOMS_value(int iPos);
 int NUV_UPL_BOMS_is_set(const char *pszText);

@@ -140,7 +140,9 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
         return -1;
     }
-    if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {
+    if (giBomsParentReopened) {
+        /* what the parent's lines before added stays: it was replaced, or pre-deleted, once */
+    } else if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {
         iResult = nuv_upl_bom_remove_occurrences(pid);
         if (iResult != 0) {
             NUV_STR_format(gszMsg, "Could not remove occurrences for Item Rev \"%s/%s\" BVR \"%s\"", pid->ItemID,

@@ -541,6 +541,7 @@ static int giMfgFirstLine = 1;
  * undone puts it back, so that the line after it is of the same process as the line before it. */
 typedef struct mfg_driver_memory_s {
     std::string s_sLastProcess;
+    int s_iLineSameProcess; /* the line's process is that of the line before */
 } mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriver = *new mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriverAtLineStart = *new mfg_driver_memory_t;
@@ -558,6 +559,11 @@ static void mfg_driver_line_restore(void)
 void NUV_UPL_mfg_driver_line_memory(void)
 {
     NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, NULL);
+}
+
+int NUV_UPL_mfg_line_same_process(void)
+{
+    return gdmMfgDriver.s_iLineSameProcess;
 }
 
 int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
@@ -611,17 +617,20 @@ void create_mfg(void)
         giMfgFirstLine = 0;
         NUV_UPL_FORM_find_form_fields();
     }
-    /* The lines of one process belong together: a batch ends only before a line of another
-     * process, and before the line does anything, so that the next batch takes it whole. */
+    /* The lines of one process belong together, and so do those that fill the activity or go on
+     * with the CC of the line before: a batch ends only before a line that starts none of them,
+     * and before the line does anything, so that the next batch takes it whole. */
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
     const int iSameProcess = sProcess == gdmMfgDriver.s_sLastProcess;
+    const int iSameGroup = iSameProcess || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
     /* Lines that build a process structure are committed together, as a BOM parent's are: a run
      * that ends among them leaves none. The group begins before the line writes its process, so
      * that the lines before it may be committed then. */
     if (giLinkOpToProcess) NUV_UPL_unit_group(iSameProcess && gaszFields[mfg_pos.ProcID][0] != '\0');
     giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(iSameProcess);
+    NUV_UPL_check_pending_batch_stop(iSameGroup);
     if (giBatchCtrlForceStop) return;
+    gdmMfgDriver.s_iLineSameProcess = iSameProcess;
     gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {

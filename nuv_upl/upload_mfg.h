@@ -114,6 +114,12 @@ const char *NUV_UPL_mfg_general_code(const char *pszClass);
 void NUV_UPL_mfg_objects_line_memory(void);
 void NUV_UPL_mfg_activities_line_memory(void);
 void NUV_UPL_mfg_driver_line_memory(void);
+/* Whether the line, as it begins, names the activity of the line before (the same name under the
+ * same operation id and revision id), which it fills further: then the two are one batch group.
+ * Changes nothing. */
+int NUV_UPL_mfg_activity_continues(void);
+/* Whether the line's process (id and revision) is that of the line before, as the line began. */
+int NUV_UPL_mfg_line_same_process(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1 when the value at iPos is longer than iMax: the line is refused, with its error, and the row
@@ -138,5 +144,9 @@ int NUV_UPL_mfg_find_bom_target(tag_t tTopBOMLineTag, int iMode, tag_t *ptFoundL
 /* The collaboration-context columns of the line: contexts, structure contexts, configuration
  * contexts and attached objects. Writes its own rows; does nothing without a CCName value. */
 int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg);
+/* Whether the line, as it begins, names the CC that the line before left held, which it takes
+ * without a search (with its structure context): then the two are one batch group. Changes
+ * nothing. */
+int NUV_UPL_CC_line_continues(void);
 
 #endif /* UPLOAD_MFG_H */

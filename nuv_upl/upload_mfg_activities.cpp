@@ -547,6 +547,12 @@ static int act_same_as_last(const char *pszName, const char *pszOpID, const char
            strcmp(pszOpRevID, gamActivityMemory.szLastActivityOpRevID) == 0;
 }
 
+int NUV_UPL_mfg_activity_continues(void)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    return pszName[0] != '\0' && act_same_as_last(pszName, gaszFields[mfg_pos.OpID], gaszFields[mfg_pos.OpRevID]);
+}
+
 // What the activity step does with the line's activity, decided by lookups that change nothing
 // before the step acts on it.
 typedef enum act_action_e {
@@ -760,12 +766,13 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     const char *pszPreds = gaszFields[mfg_pos.ActPreds];
 
     if (p.eAction == ACT_FOUND) {
-        /* the line before's activity is the found one it stands for: not updated, it takes none of
-           the line's values, form or dataset, as the line alone would find it */
+        /* a found activity that is not updated takes none of the line's values; the line before's
+           takes the line's form and dataset all the same: the lines of one activity fill it
+           together, and are one batch group */
         if (!p.iWrite) {
             act_status("ACTIVITY FOUND");
             NUV_UPL_write_line();
-            return 0;
+            return p.iSame ? act_form_and_dataset(ppdMfg) : 0;
         }
         {
             const tag_t tAct = ppdMfg->tActivityTag;

@@ -282,6 +282,12 @@ static int cc_line_refused(const char *pszCCName, const char *pszSCName)
     return 1;
 }
 
+int NUV_UPL_CC_line_continues(void)
+{
+    const char *pszCCName = cc_value(mfg_pos.CCName);
+    return pszCCName != NULL && gcmCCMemory.ccData.tCC != NULLTAG && strcmp(pszCCName, gcmCCMemory.szLastCCName) == 0;
+}
+
 int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
 {
     (void)ppdMfg; /* the CC step reads its columns from the line itself */
