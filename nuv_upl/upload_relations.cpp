@@ -414,6 +414,12 @@ int create_rel2(void)
 {
     NUV_TRACE_SCOPE("create_rel2");
     char szText[NUV_UPL_LINE_MSG_SIZE];
+    /* A line whose empty cell takes an earlier line's type, name, owner or group belongs with the
+     * line before: a batch ends only before a line that takes none, so that batches give what one
+     * run gives. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop(NUV_UPL_OBJ_line_takes_earlier());
+    if (giBatchCtrlForceStop) return 0;
     if (s_iFirstRelLine) {
         s_iFirstRelLine = 0;
         /* The parent and child searches never create or update a collaboration context. */

@@ -120,7 +120,18 @@ typedef struct NUV_UPL_OBJ_gen_obj_data_s {
     NUV_UPL_item_fields_data_t ifdItemFieldsData;
     int iParentChildFieldsCount;
     int *piParentChildFields;
+    int iLineValues; /* which of szType, szName, szOwner, szGroup a line's cell gave (NUV_UPL_OBJ_FROM_*) */
 } NUV_UPL_OBJ_gen_obj_data_t;
+
+#define NUV_UPL_OBJ_FROM_TYPE 1
+#define NUV_UPL_OBJ_FROM_NAME 2
+#define NUV_UPL_OBJ_FROM_OWNER 4
+#define NUV_UPL_OBJ_FROM_GROUP 8
+
+/* Whether an empty cell of the line, as it begins, takes a type, name, owner or group that an
+ * earlier line's cell gave a search record kept for the run: the line then belongs with the line
+ * before, in one batch group. Changes nothing. */
+int NUV_UPL_OBJ_line_takes_earlier(void);
 
 /* ---- module callbacks ---------------------------------------------------------------------------- */
 void check_args_rel(void);

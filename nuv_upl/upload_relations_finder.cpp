@@ -123,6 +123,35 @@ void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     NUV_UPL_line_memory_hooks(fnd_line_save, fnd_line_restore, NULL);
 }
 
+int NUV_UPL_OBJ_line_takes_earlier(void)
+{
+    for (const fnd_kept_t &k : s_vKept) {
+        const NUV_UPL_OBJ_gen_obj_data_t *pgen = k.pgen;
+        const int aiFields[4] = {pgen->iTypeField, pgen->iNameField, pgen->iOwnerField, pgen->iGroupField};
+        const int aiFrom[4] = {NUV_UPL_OBJ_FROM_TYPE, NUV_UPL_OBJ_FROM_NAME, NUV_UPL_OBJ_FROM_OWNER,
+                               NUV_UPL_OBJ_FROM_GROUP};
+        for (int i = 0; i < 4; i++)
+            if ((pgen->iLineValues & aiFrom[i]) && fnd_value(aiFields[i])[0] == '\0' && aiFields[i] > 0) return 1;
+    }
+    return 0;
+}
+
+/* A search value of the line into the record, as fnd_take_value; a value given is marked as the
+ * line's, which an empty cell of a later line then takes. */
+static int fnd_take_search_value(NUV_UPL_OBJ_gen_obj_data_t *pgen, char *pszDest, size_t iSize, int iFieldNo,
+                                 const char *pszWhat, int iFrom)
+{
+    if (fnd_value(iFieldNo)[0] != '\0') pgen->iLineValues |= iFrom;
+    return fnd_take_value(pszDest, iSize, iFieldNo, pszWhat);
+}
+
+/* The record's type set to a default of the side: no line's value is taken any more. */
+static void fnd_default_type(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *pszType)
+{
+    NUV_STR_copy(pgen->szType, pszType);
+    pgen->iLineValues &= ~NUV_UPL_OBJ_FROM_TYPE;
+}
+
 /* Makes the record's list the one object given. */
 static void fnd_set_single(NUV_UPL_OBJ_gen_obj_data_t *pgen, tag_t tObject)
 {
@@ -439,10 +468,14 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
         return -2;
 
     /* 3. Search values: an empty cell keeps the default or an earlier line's value. */
-    if (fnd_take_value(pgen->szType, sizeof(pgen->szType), pgen->iTypeField, "Object type") != 0 ||
-        fnd_take_value(pgen->szName, sizeof(pgen->szName), pgen->iNameField, "Object name") != 0 ||
-        fnd_take_value(pgen->szOwner, sizeof(pgen->szOwner), pgen->iOwnerField, "Owning user") != 0 ||
-        fnd_take_value(pgen->szGroup, sizeof(pgen->szGroup), pgen->iGroupField, "Owning group") != 0)
+    if (fnd_take_search_value(pgen, pgen->szType, sizeof(pgen->szType), pgen->iTypeField, "Object type",
+                              NUV_UPL_OBJ_FROM_TYPE) != 0 ||
+        fnd_take_search_value(pgen, pgen->szName, sizeof(pgen->szName), pgen->iNameField, "Object name",
+                              NUV_UPL_OBJ_FROM_NAME) != 0 ||
+        fnd_take_search_value(pgen, pgen->szOwner, sizeof(pgen->szOwner), pgen->iOwnerField, "Owning user",
+                              NUV_UPL_OBJ_FROM_OWNER) != 0 ||
+        fnd_take_search_value(pgen, pgen->szGroup, sizeof(pgen->szGroup), pgen->iGroupField, "Owning group",
+                              NUV_UPL_OBJ_FROM_GROUP) != 0)
         return -1;
 
     /* 4. Item and revision by id. */
@@ -581,20 +614,20 @@ int NUV_UPL_OBJ_find_secondary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
     const int iSCName = NUV_UPL_REL_column("SCName"), iCCName = NUV_UPL_REL_column("CCName");
     if (iDsetName > 0) {
         pgen->iNameField = iDsetName;
-        if (gpszDatasetType != NULL && gpszDatasetType[0] != '\0') NUV_STR_copy(pgen->szType, gpszDatasetType);
+        if (gpszDatasetType != NULL && gpszDatasetType[0] != '\0') fnd_default_type(pgen, gpszDatasetType);
     }
     if (iFormName > 0) {
         pgen->iNameField = iFormName;
-        if (gpszFormType != NULL && gpszFormType[0] != '\0') NUV_STR_copy(pgen->szType, gpszFormType);
+        if (gpszFormType != NULL && gpszFormType[0] != '\0') fnd_default_type(pgen, gpszFormType);
     }
     if (iSCName > 0) {
         pgen->iSCNameField = iSCName;
-        if (gpszSCDefaultType != NULL && gpszSCDefaultType[0] != '\0') NUV_STR_copy(pgen->szType, gpszSCDefaultType);
+        if (gpszSCDefaultType != NULL && gpszSCDefaultType[0] != '\0') fnd_default_type(pgen, gpszSCDefaultType);
     }
     if (iCCName > 0) {
         pgen->iNameField = iCCName;
         pgen->iCCNameField = iCCName;
-        if (gpszCCDefaultType != NULL && gpszCCDefaultType[0] != '\0') NUV_STR_copy(pgen->szType, gpszCCDefaultType);
+        if (gpszCCDefaultType != NULL && gpszCCDefaultType[0] != '\0') fnd_default_type(pgen, gpszCCDefaultType);
     }
 
     int iResult = 0;

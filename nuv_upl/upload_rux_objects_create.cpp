@@ -1023,6 +1023,11 @@ int NUV_UPL_RUX_process_class_for_parents(NUV_UPL_RUX_class_data_t *p)
 void create_rux(void)
 {
     NUV_TRACE_SCOPE("create_rux");
+    /* A line whose empty cell takes an earlier line's parent type, name, owner or group belongs with
+     * the line before: a batch ends only before a line that takes none. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop(NUV_UPL_OBJ_line_takes_earlier());
+    if (giBatchCtrlForceStop) return;
     NUV_UPL_new_output_line();
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;
