@@ -312,13 +312,19 @@ row_mfg_same_op_not_found() {
     LINES=('MF1~A~MO1~A' 'MF1~A~MO1~A')
     WANT=('operations 0') COUNTED=2
 }
-# The activity of the line before, under an operation of another process.
+# The activity of the line before, under an operation of another process: not updated (UPDATE
+# ACTIVITIES off), it keeps its values, and the lines of the activity fill it together, each with
+# its dataset, in one run and in a chain (whose batches keep them together); a line alone finds the
+# activity and, not updating it, adds nothing to it.
 probe_mix() { values MEActivity object_name Mix time; echo "forms $(count_class Form) datasets $(count_class Dataset)"; }
 row_mfg_same_activity() {
     COVERS=()
     ARGS=(-m=MFG -bf=parent_child) PROBE=probe_mix
     HEAD='!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName|DsetType|FormName|FormType'
     LINES=('PR-1|A|OP-1|A|Mix|2.5|n1|Text|f1|GenericForm' 'PR-2|A|OP-1|A|Mix|7|n2|Text|f2|GenericForm')
+    WANT=('MEActivity Mix time=2.5' 'forms 0 datasets 2')
+    SPLIT="the lines of one activity fill it together: a line alone finds it and, not updated, adds none"
+    WANT_LINES=('MEActivity Mix time=2.5' 'forms 0 datasets 1')
 }
 # A process whose creation fails, and its repetition (its row reads "SAME PROCESS/REV").
 row_mfg_same_process_bad() {

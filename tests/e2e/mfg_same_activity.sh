@@ -2,9 +2,11 @@
 # An activity that the line just before named (the same name under the same operation revision) is
 # not looked up again, but the line's own values are read and written as for an activity found: an
 # operation shared by two processes gives its activity the second line's time in one run and in
-# batches of one line alike, and a value of the second line that refuses undoes that line. The
-# operation of the line before is taken the same way: updated, it gets the second line's values.
-# Not updated (UPDATE ACTIVITIES off), it is the found activity it stands for and takes no dataset.
+# batches of one line alike (the lines of one activity are one batch), and a value of the second
+# line that refuses undoes that line. The operation of the line before is taken the same way:
+# updated, it gets the second line's values. Not updated (UPDATE ACTIVITIES off), it is the found
+# activity it stands for and keeps its values, but the lines of the activity fill it together: the
+# second line's dataset goes into it as the first line's does.
 set -euo pipefail
 E2E_TAG=mfg_same_activity
 source "$(dirname "$0")/e2e_common.bash"
@@ -40,7 +42,7 @@ header='!|ProcID|ProcRevID|ProcName|OpID|OpRevID|OpName|OpDesc|ActName|ActDesc|A
 printf '%s\nPR-1|A|P1|OP-1|A|O1|op first|Prep|first|2.5\nPR-2|A|P2|OP-1|A|O1|op second|Prep|second|7\n' "$header" > two.txt
 for run in whole batches; do
     run_as $run two
-    [ $run = whole ] || [ "$(ls two_1_*.log | wc -l)" = 2 ] || fail "expected two batches: $(ls two_1_*.log)"
+    [ $run = whole ] || [ "$(ls two_1_*.log | wc -l)" = 1 ] || fail "expected one batch: $(ls two_1_*.log)"
     [ "$(attr_of MEActivity Prep time)" = 7 ] && [ "$(attr_of MEActivity Prep object_desc)" = '"second"' ] ||
         { dump MEActivity >&2; fail "$run: Prep does not hold the second line's values"; }
     [ "$(attr_of MEOP OP-1 object_desc item_id)" = '"op second"' ] || { dump MEOP >&2; fail "$run: OP-1's description"; }
@@ -70,9 +72,8 @@ expect_in bad.log "Activities       UPDATED          - Successfully: [0], 	Faile
 printf '%s\nPR-2|A|P2|OP-1|A|O1||Prep|second|zz\n' "$header" > bad_expected.rep
 expect_rep bad.rep bad_expected.rep
 # 3. With UPDATE ACTIVITIES off the activity of the line before is the found one it stands for: it
-#    keeps its values and takes no dataset of the second line (a found activity that is not updated
-#    gets none), in one run and in batches of one line alike; an operation shared by two processes
-#    alike.
+#    keeps its values, and takes the dataset of the second line as of the first, in one run and in
+#    batches of one line alike; an operation shared by two processes alike.
 printf 'ACTIVITY DATASET TYPE = Text\n' > keep.cfg
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActTime|DsetName\n' > keep.txt
 printf 'PR-3|A|OP-3|A|Mix|2.5|Mix notes\nPR-3|A|OP-3|A|Mix|7|Mix photos\n' >> keep.txt
@@ -81,10 +82,10 @@ for run in whole batches; do
     run_as $run keep
     for act in Mix Stir; do
         [ "$(attr_of MEActivity $act time)" = 2.5 ] || { dump MEActivity >&2; fail "$run: $act took the second line's time"; }
-        [ "$(attr_of MEActivity $act contents | joined_matches 'Dataset "[^"]*"')" = "Dataset \"$act notes\"" ] ||
-            { dump MEActivity >&2; fail "$run: $act's datasets"; }
+        [ "$(attr_of MEActivity $act contents | joined_matches 'Dataset "[^"]*"')" = \
+            "Dataset \"$act notes\",Dataset \"$act photos\"" ] || { dump MEActivity >&2; fail "$run: $act's datasets"; }
     done
-    [ "$(count_class Dataset)" = 2 ] || { dump Dataset >&2; fail "$run: a dataset of a second line was made"; }
+    [ "$(count_class Dataset)" = 4 ] || { dump Dataset >&2; fail "$run: the datasets made"; }
     ! ls keep*.rep >/dev/null 2>&1 || fail "$run: a repeat file"
 done
 echo "mfg_same_activity: ok"
