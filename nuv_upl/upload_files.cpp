@@ -1031,11 +1031,26 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
     return iFits;
 }
 
+// Whether the line, as it begins, names the dataset that the line before left to take again (by its
+// name; the step itself also asks its type, relation and parent). Changes nothing.
+static int fl_line_continues(void)
+{
+    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
+    return !NUV_UPL_line_after_undone() && pszName[0] != '\0' &&
+           strcmp(pszName, gdmDatasetMemory.szLastDatasetName) == 0;
+}
+
 void create_files(void)
 {
     NUV_TRACE_SCOPE("create_files");
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
     static int iFirstLine = 1;
+    /* Consecutive lines of one dataset build it together (a replace option takes away what was
+     * there before them, never what the line before added): a batch ends only before a line that
+     * names another dataset, so that batches give what one run gives. */
+    giBatchCtrlNoAutoStop = 1;
+    NUV_UPL_check_pending_batch_stop(fl_line_continues());
+    if (giBatchCtrlForceStop) return;
     NUV_UPL_REL_set_attachment_types();
     // The F: and FD: columns fill the forms that datasets reference; they are collected once.
     if (iFirstLine) {

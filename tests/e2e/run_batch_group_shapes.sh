@@ -12,14 +12,17 @@
 #               contexts of all of them
 #   relations   an empty ChildType cell takes the type of the line before (a form and a folder share
 #               the name)
+#   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
+#               away what was there before the dataset's lines, not what the line before added
 source "$(dirname "$0")/e2e_common.bash"
 
-# The site's objects of the classes, each dump line with uids and times masked, sorted: site_lines
-# CLASS...
+# The site's objects of the classes, each dump line with uids, times and the names of files in the
+# volume masked, sorted: site_lines CLASS...
 site_lines() {
     local c
     for c in "$@"; do dump "$c"; done |
-        sed -E 's/\<[A-Za-z0-9]{8}[0-9]{4}[A-Za-z0-9]{2}\>/<uid>/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9:.]+/<time>/g' | sort
+        sed -E 's/\<[A-Za-z0-9]{8}[0-9]{4}[A-Za-z0-9]{2}\>/<uid>/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9:.]+/<time>/g
+            s/OrdaFile "[^"]*"/OrdaFile/g' | sort
 }
 
 # The site each shape starts from: SETUP names one of these.
@@ -36,6 +39,18 @@ shared_site() {
     printf 'FORM TYPE = GenericForm\nCREATE FORMS = ON\n' > shared_form.cfg
     run_upload -m=FORMS -i=shared_form.txt -cfg=shared_form.cfg
     expect_rc 0
+}
+
+# Item DI1/A, and two files to import.
+files_site() {
+    make_site
+    printf '!|ItemID|RevID\nDI1|A\n' > files_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > files_items.cfg
+    run_upload -i=files_items.txt -cfg=files_items.cfg
+    expect_rc 0
+    mkdir -p in
+    echo a > in/a.txt
+    echo b > in/b.txt
 }
 
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
@@ -83,5 +98,6 @@ activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY 
 replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP
 cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]
 relations#-m=RELATIONS#shared_site#OrdaRelation#RELATION NAME = ORDA_specification#!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]
 ROWS
 echo PASS
