@@ -183,7 +183,8 @@ grep -E '^ +\[0002\] +Text +REF ALREADY EXISTS' newref2.log >/dev/null || fail "
 expect_in newref2.log "FORM CREATED,ADD REF"
 [ "$(dump_lines GenericForm 'object_name = "Sheet1"')" = 1 ] || fail "NEW REF made the kept form again"
 # A dataset missed (CREATE DATASET off) on two lines in a row: the second, the "SAME DATASET" of the
-# first, is counted missed as the first is, in one run as in batches of one line.
+# first, is counted missed as the first is, in one run as in batches of one line (whose first batch
+# takes both lines of the dataset).
 printf '!|DsetName|DsetType\nNF1|Text\nNF1|Text\n' > missed.txt
 printf 'UPDATE DATASET = ON\n' > missed.cfg
 run_upload -i=missed.txt -cfg=missed.cfg -m=DATASETS
@@ -191,6 +192,6 @@ expect_rc 0
 expect_in missed.log "SAME DATASET"
 expect_in missed.log "$(printf 'Datasets         NOT FOUND        -                    \tFailed: [2]')"
 batches -i=missed.txt -cfg=missed.cfg -m=DATASETS -batch_size=1
-[ "$(cat missed_1_*.log | grep -cF "$(printf 'Datasets         NOT FOUND        -                    \tFailed: [1]')")" = 2 ] ||
+[ "$(cat missed_1_*.log | grep -cF "$(printf 'Datasets         NOT FOUND        -                    \tFailed: [2]')")" = 1 ] ||
     fail "the batches' missed datasets: $(cat missed_1_*.log)"
 echo "dataset options e2e passed"
