@@ -26,10 +26,33 @@ typedef struct act_memory_s {
     NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
 static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
+/* the activity step looked at the line's activity (it named one) */
+static int s_iActivityLine = 0;
+
+/* A kept line that named no activity leaves the next line none to take again: the activity a line
+ * fills further is the line just before's, so that a chain of batches cut after that line gives what
+ * one run gives. */
+static void act_line_kept(void)
+{
+    if (!s_iActivityLine) {
+        gamActivityMemory.szLastActivityName[0] = '\0';
+        gamActivityMemory.szLastActivityOpID[0] = '\0';
+        gamActivityMemory.szLastActivityOpRevID[0] = '\0';
+        gamActivityMemory.tLastActivityTag = NULLTAG;
+        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 0);
+    }
+    s_iActivityLine = 0;
+}
+
+static void act_line_undone(void)
+{
+    s_iActivityLine = 0;
+}
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
     NUV_UPL_line_memory(&gamActivityMemory, sizeof gamActivityMemory);
+    NUV_UPL_line_memory_hooks(NULL, act_line_undone, act_line_kept);
 }
 
 static void act_status(const char *pszStatus)
@@ -705,6 +728,7 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( No Activity Name! )");
         return 0;
     }
+    s_iActivityLine = 1;
     act_plan_t p;
     act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, &p);
     if (p.eAction == ACT_LONG_NAME) {

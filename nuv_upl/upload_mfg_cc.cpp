@@ -155,6 +155,21 @@ typedef struct cc_memory_s {
 } cc_memory_t;
 static cc_memory_t gcmCCMemory;
 static cc_memory_t s_ccAtLineStart;
+/* the CC step looked at the line's CC (it named one) */
+static int s_iCCLine = 0;
+
+/* A kept line that named no CC leaves the next line none to take again: the CC and SC a line takes
+ * without a search are the line just before's, so that a chain of batches cut after that line gives
+ * what one run gives (under CREATE CC ALWAYS, one CC or two alike). The next CC line refills the
+ * record. */
+static void cc_line_kept(void)
+{
+    if (!s_iCCLine) {
+        gcmCCMemory.szLastCCName[0] = '\0';
+        gcmCCMemory.szLastSCName[0] = '\0';
+    }
+    s_iCCLine = 0;
+}
 
 static void cc_line_save(void)
 {
@@ -168,11 +183,12 @@ static void cc_line_restore(void)
     gcmCCMemory = s_ccAtLineStart;
     gcmCCMemory.ccData.iContentsCount = iContentsCount;
     gcmCCMemory.ccData.ptContents = ptContents;
+    s_iCCLine = 0;
 }
 
 void NUV_UPL_CC_line_memory(void)
 {
-    NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, NULL);
+    NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, cc_line_kept);
 }
 
 int NUV_UPL_CC_xxx(void)
@@ -299,6 +315,7 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
     if (pszCCName == NULL && pszSCName == NULL) return 0;
     *gpiOutputIndent = 0;
     if (cc_line_refused(pszCCName, pszSCName)) return -1;
+    s_iCCLine = 1;
 
     /* what of the previous line's CC and SC serves again */
     int iSameSC = 0, iRefilled = 0;

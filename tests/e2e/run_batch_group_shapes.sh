@@ -10,6 +10,9 @@
 #               replaces its operations once, with those of all its lines
 #   cc          consecutive lines of a CC under CREATE CC ALWAYS make one CC holding the structure
 #               contexts of all of them
+#   ..._between the activity and the CC a line takes again are those of the line just before: after
+#               a line that names none, a line of the activity is on its own (not updated, it takes
+#               no form), and under CREATE CC ALWAYS a line of the CC makes another
 #   relations   an empty ChildType cell takes the type of the line before (a form and a folder share
 #               the name)
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
@@ -54,8 +57,10 @@ files_site() {
 }
 
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
-# lines (each separated by ;), and what the one run holds: "N TEXT", N of its site_lines hold TEXT.
-while IFS='#' read -r name args setup classes cfg data want; do
+# lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT) and
+# what the file again leaves: "same", or "N TEXT" where the file makes its objects again (CREATE CC
+# ALWAYS).
+while IFS='#' read -r name args setup classes cfg data want again; do
     [ -n "$name" ] || continue
     read -r -a modeargs <<<"$args"
     read -r -a cls <<<"$classes"
@@ -85,19 +90,20 @@ while IFS='#' read -r name args setup classes cfg data want; do
     expect_rc 0
     ! ls "$name"*.rep >/dev/null 2>&1 || { cat "$name.log" >&2; fail "$name, again: a repeat file"; }
     site_lines "${cls[@]}" > "$name-again.site"
-    if [ "$name" = cc ]; then
-        # CREATE CC ALWAYS makes the CC again: one more, holding the same structure contexts.
-        [ "$(grep -cF 'structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]' \
-            "$name-again.site")" = 2 ] || { cat "$name-again.site" >&2; fail "cc, again: not one more CC of S1, S2, S3"; }
-    else
+    if [ "$again" = same ]; then
         diff -u "$name-one.site" "$name-again.site" >&2 || fail "$name: the file again changed the site"
+    else
+        [ "$(grep -cF -- "${again#* }" "$name-again.site")" = "${again%% *}" ] ||
+            { cat "$name-again.site" >&2; fail "$name: the file again does not leave $again"; }
     fi
 done <<'ROWS'
-activity#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~OpID~OpRevID~ActName~ActDesc~ActTime~ActType~ActPreds~FormName;OP50~A~Prepare~~~~~;OP50~A~Assemble~~1.5~~Prepare~Sheet A;OP50~A~Assemble~~~~~Sheet B#1 contents = [<uid> GenericForm "Sheet A", <uid> GenericForm "Sheet B"]
-activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP60~A~Mix~Sheet C;P2~A~OP60~A~Mix~Sheet D#1 contents = [<uid> GenericForm "Sheet C", <uid> GenericForm "Sheet D"]
-replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP
-cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]
-relations#-m=RELATIONS#shared_site#OrdaRelation#RELATION NAME = ORDA_specification#!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"
-datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]
+activity#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~OpID~OpRevID~ActName~ActDesc~ActTime~ActType~ActPreds~FormName;OP50~A~Prepare~~~~~;OP50~A~Assemble~~1.5~~Prepare~Sheet A;OP50~A~Assemble~~~~~Sheet B#1 contents = [<uid> GenericForm "Sheet A", <uid> GenericForm "Sheet B"]#same
+activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP60~A~Mix~Sheet C;P2~A~OP60~A~Mix~Sheet D#1 contents = [<uid> GenericForm "Sheet C", <uid> GenericForm "Sheet D"]#same
+replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same
+cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]
+activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E"]#same
+cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#2 object_name = "CCY"#4 object_name = "CCY"
+relations#-m=RELATIONS#shared_site#OrdaRelation#RELATION NAME = ORDA_specification#!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same
 ROWS
 echo PASS
