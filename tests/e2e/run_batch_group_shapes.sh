@@ -15,6 +15,7 @@
 #               no form), and under CREATE CC ALWAYS a line of the CC makes another
 #   relations   an empty ChildType cell takes the type of the line before (a form and a folder share
 #               the name)
+#   rux         an empty ParentType cell takes the parent type of the line before
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
 #               away what was there before the dataset's lines, not what the line before added
 source "$(dirname "$0")/e2e_common.bash"
@@ -31,9 +32,9 @@ site_lines() {
 # The site each shape starts from: SETUP names one of these.
 plain_site() { make_site; }
 bom_site() { make_site --site-file "$EX/bom_site.json"; }
-# R1 and R2 filed into a folder Shared, and a form Shared.
+# R1 and R2 filed into a folder Shared, and a form Shared; the arguments go to make_site.
 shared_site() {
-    make_site
+    make_site "$@"
     printf '!|ItemID|RevID|Name|Folder\nR1|A|R one|Shared\nR2|A|R two|Shared\n' > shared_items.txt
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > shared_items.cfg
     run_upload -i=shared_items.txt -cfg=shared_items.cfg
@@ -43,6 +44,7 @@ shared_site() {
     run_upload -m=FORMS -i=shared_form.txt -cfg=shared_form.cfg
     expect_rc 0
 }
+rux_shared_site() { shared_site --site-file "$EX/rux_site.json"; }
 
 # Item DI1/A, and two files to import.
 files_site() {
@@ -104,6 +106,7 @@ cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = O
 activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E"]#same
 cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#2 object_name = "CCY"#4 object_name = "CCY"
 relations#-m=RELATIONS#shared_site#OrdaRelation#RELATION NAME = ORDA_specification#!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same
+rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge;RELATION NAME = ORDA_specification#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same
 datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same
 ROWS
 echo PASS
