@@ -731,6 +731,26 @@ int NUV_UPL_BOMS_read_occurrence_key(void)
     return 0;
 }
 
+/* Whether key column p names the child (its id or revision through the line, or a property of its
+ * item or revision). */
+static int bom_key_names_child(int p)
+{
+    const char *pszCode = bom_key_code(p);
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) return 1;
+    int iByName = 0;
+    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
+    return !strncmp(pszAttr, "bl_item_", 8) || !strncmp(pszAttr, "bl_rev_", 7);
+}
+
+int NUV_UPL_BOMS_read_occurrence_key_quietly(void)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    int iRefused = 0;
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
+        iRefused |= bom_key_read_one(gpiBomsUpdateFieldIds[k], 1, &s_akKeyRead[k]) != 0;
+    return iRefused;
+}
+
 /* The text a BOM line shows for key column p (an I: or R: one through its item or revision), on
  * the heap; NULL when none is read. */
 static char *bom_key_line_value(tag_t tBomLine, int p)
@@ -766,6 +786,33 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
     if (iFieldCount < 0) return false;
     for (int i = 0; i < iFieldCount && i < NUV_UPL_MAX_FIELDS; i++)
         if (!bom_key_field_matches(tBomLine, piFieldPositions[i], &s_akKeyRead[i])) return false;
+    return true;
+}
+
+/* Whether a BOM line shows the text pszValue for the BOM-line attribute pszAttr (*piAttr caches
+ * its id). */
+static logical bom_line_shows(tag_t tBomLine, const char *pszAttr, int *piAttr, const char *pszValue)
+{
+    if (*piAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute(pszAttr, piAttr)) != 0) return false;
+    char *pszHeld = NULL;
+    const logical lShows = NUV_GET_bom_line_attribute(tBomLine, *piAttr, &pszHeld) == 0 &&
+                           strcmp(pszHeld != NULL ? pszHeld : "", pszValue) == 0;
+    NUV_FREE(pszHeld);
+    return lShows;
+}
+
+logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine)
+{
+    static int iItemIdAttr = 0, iRevIdAttr = 0;
+    const char *pszItem = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
+    const char *pszRev = NUV_UPL_BOMS_value(fld_pos.SubstChildRev);
+    if (pszItem[0] == '\0') pszItem = NUV_UPL_BOMS_value(fld_pos.ChildID);
+    if (!bom_line_shows(tBomLine, "bl_item_item_id", &iItemIdAttr, pszItem)) return false;
+    if (pszRev[0] != '\0' && !bom_line_shows(tBomLine, "bl_rev_item_revision_id", &iRevIdAttr, pszRev)) return false;
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++) {
+        const int q = gpiBomsUpdateFieldIds[k];
+        if (!bom_key_names_child(q) && !bom_key_field_matches(tBomLine, q, &s_akKeyRead[k])) return false;
+    }
     return true;
 }
 
@@ -1020,8 +1067,6 @@ int nuv_upl_bom_pre_delete_occurrences(NUV_UPL_item_data_t *pid)
  * Occurrence creation
  * ================================================================================================ */
 
-static int iOccAttr = 0;
-
 /* The most occurrences one line may make: each is an object of its own with a report row, and a
  * quantity beyond this is a typing error rather than a structure the site can sensibly hold. */
 #define NUV_UPL_BOM_MAX_OCC_QTY 1000000
@@ -1064,21 +1109,23 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     return tLine;
 }
 
-/* Whether key column p names the child (its id or revision through the line, or a property of its
- * item or revision). */
-static int bom_key_names_child(int p)
+static int iOccAttr = 0;
+
+/* Whether tLine is the line of the occurrence tOcc (a line handed on from an earlier line, or one of a
+ * window since closed, is not). */
+static int bom_line_holds_occ(tag_t tLine, tag_t tOcc)
 {
-    const char *pszCode = bom_key_code(p);
-    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) return 1;
-    int iByName = 0;
-    const char *pszAttr = bom_attr_for_field(gfdFieldData[p].szAttrName, &iByName);
-    return !strncmp(pszAttr, "bl_item_", 8) || !strncmp(pszAttr, "bl_rev_", 7);
+    if (iOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iOccAttr));
+    tag_t t = NULLTAG;
+    const int iResult = TREE_line_ask_attribute_tag(tLine, iOccAttr, &t);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult == 0 && t == tOcc;
 }
 
 int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange)
 {
     NUV_UPL_BOMS_build_occurrence_key();
-    tag_t tWindow = NULLTAG, tLine = tOccLine;
+    tag_t tWindow = NULLTAG, tLine = tOccLine != NULLTAG && bom_line_holds_occ(tOccLine, tOcc) ? tOccLine : NULLTAG;
     int p = 0;
     for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
@@ -1206,9 +1253,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
         return iResult;
     }
     gtBomsOcc = tOcc;
-    iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild);
-    if (retcode == 0 && !giLineRefused && NUV_UPL_BOMS_whole_key_refused(pidParent, tOcc, NULLTAG, NUV_UPL_BOMS_OCC_ADDED))
-        iResult = -1;
+    iResult = NUV_UPL_bom_set_occ_details(pidParent, pidChild, NUV_UPL_BOMS_OCC_ADDED);
     /* the details end with the view revision's save, its code in retcode: an occurrence it did not
        store was dropped with the line's other edits */
     if (retcode != 0 && !giLineRefused) {
