@@ -765,6 +765,102 @@ static char *bom_key_line_value(tag_t tBomLine, int p)
     return pszValue;
 }
 
+static int iOccAttr = 0;
+
+/* The object that stores the property of key column p for a BOM line: its child item or revision
+ * for an I: or R: column, its occurrence for a BL: column of an occurrence attribute; NULLTAG when
+ * the line's own text is all there is (its ids, its find number). */
+static tag_t bom_key_holder(tag_t tBomLine, int p)
+{
+    static int iItemAttr = 0, iRevAttr = 0;
+    const char *pszCode = bom_key_code(p);
+    const int iItem = !strcmp(pszCode, "I");
+    tag_t tHolder = NULLTAG;
+    if (iItem || !strcmp(pszCode, "R")) {
+        int *piAttr = iItem ? &iItemAttr : &iRevAttr;
+        if (*piAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute(iItem ? "bl_item" : "bl_revision", piAttr)) != 0)
+            return NULLTAG;
+        NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, *piAttr, &tHolder));
+        return tHolder;
+    }
+    if (strcmp(pszCode, "BL") != 0 || bom_occ_attr_of(gfdFieldData[p].szAttrName, 0) == NULLTAG) return NULLTAG;
+    if (iOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iOccAttr));
+    NUV_HDK_CALL(TREE_line_ask_attribute_tag(tBomLine, iOccAttr, &tHolder));
+    return tHolder;
+}
+
+/* Whether the value v of key column p, read as its write reads it (a number, the program's logical
+ * words, a date in the DATE FORMAT), is the value of the typed property pszProp that tHolder
+ * stores: 1 or 0, -1 when the property holds text (or its type or value cannot be read). */
+static int bom_key_typed_holds(tag_t tHolder, const char *pszProp, const char *v)
+{
+    int iType = 0, iResult = 0, iValue = 0, iHeld = 0;
+    char *pszTypeName = NULL;
+    iResult = ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName);
+    NUV_FREE(pszTypeName);
+    if (iResult != 0) {
+        FAULT_clear_last_error(iResult);
+        return -1;
+    }
+    double dValue = 0.0, dHeld = 0.0;
+    logical lHeld = false;
+    date_t dtValue, dtHeld;
+    switch (iType) {
+    case ENT_int_type:
+        if (NUV_STR_to_int(v, &iValue) != 0) return 0;
+        iResult = ENT_ask_value_int(tHolder, pszProp, &iHeld);
+        return iResult == 0 ? iValue == iHeld : -1;
+    case ENT_double_type:
+    case ENT_float_type:
+        if (NUV_STR_to_double(v, &dValue) != 0) return 0;
+        iResult = ENT_ask_value_double(tHolder, pszProp, &dHeld);
+        return iResult == 0 ? dValue == dHeld : -1;
+    case ENT_logical_type:
+        if (NUV_STR_to_logical(v, &iValue) != 0) return 0;
+        iResult = ENT_ask_value_logical(tHolder, pszProp, &lHeld);
+        return iResult == 0 ? (iValue != 0) == (lHeld != 0) : -1;
+    case ENT_date_type:
+        memset(&dtValue, 0, sizeof dtValue);
+        memset(&dtHeld, 0, sizeof dtHeld);
+        iResult = NUV_date_read(v, gpszDateInFormat != NULL ? gpszDateInFormat : "", &dtValue);
+        if (iResult != 0) {
+            FAULT_clear_last_error(iResult);
+            return 0;
+        }
+        iResult = ENT_ask_value_date(tHolder, pszProp, &dtHeld);
+        return iResult == 0 ? NUV_date_compare(&dtValue, &dtHeld) == 0 : -1;
+    default:
+        return -1;
+    }
+}
+
+/* Whether a BOM line holds the text value of key column p: "*" and "NULL" as the search reads them,
+ * a typed property by its value as the write reads it, a text after the column's case modifier. */
+static logical bom_key_text_holds(tag_t tBomLine, int p)
+{
+    const char *v = gaszFields[p];
+    char *pszValue = bom_key_line_value(tBomLine, p);
+    logical lMatch = bom_value_matches(v, pszValue);
+    if (!lMatch && strcmp(v, "*") != 0 && strcmp(v, "NULL") != 0 && v[0] != '\0') {
+        const tag_t tHolder = bom_key_holder(tBomLine, p);
+        const int iTyped = tHolder != NULLTAG ? bom_key_typed_holds(tHolder, gfdFieldData[p].szAttrName, v) : -1;
+        const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+        if (iTyped >= 0) {
+            lMatch = iTyped == 1;
+        } else if (pfp != NULL && (pfp->iUpperField || pfp->iLowerField)) {
+            char *pszCased = NUV_STR_dup(v);
+            if (pfp->iUpperField)
+                NUV_STR_to_upper(pszCased);
+            else
+                NUV_STR_to_lower(pszCased);
+            lMatch = strcmp(pszCased, pszValue != NULL ? pszValue : "") == 0;
+            NUV_FREE(pszCased);
+        }
+    }
+    NUV_FREE(pszValue);
+    return lMatch;
+}
+
 /* Whether a BOM line matches key column p read as pk. */
 static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk)
 {
@@ -774,10 +870,7 @@ static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t
         if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
         return bom_key_read_matches(tBomLine, pfd->iBomAttrID, pk);
     }
-    char *pszValue = bom_key_line_value(tBomLine, p);
-    const logical lMatch = bom_value_matches(gaszFields[p], pszValue);
-    NUV_FREE(pszValue);
-    return lMatch;
+    return bom_key_text_holds(tBomLine, p);
 }
 
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
@@ -1108,8 +1201,6 @@ static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t 
     retcode = iRetcode;
     return tLine;
 }
-
-static int iOccAttr = 0;
 
 /* Whether tLine is the line of the occurrence tOcc (a line handed on from an earlier line, or one of a
  * window since closed, is not). */
