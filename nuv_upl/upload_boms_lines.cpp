@@ -767,6 +767,13 @@ static char *bom_key_line_value(tag_t tBomLine, int p)
 
 static int iOccAttr = 0;
 
+/* A failed question asked only to compare: no error of the row (a later failure would show it). */
+static int bom_quiet(int iResult)
+{
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult;
+}
+
 /* The object that stores the property of key column p for a BOM line: its child item or revision
  * for an I: or R: column, its occurrence for a BL: column of an occurrence attribute; NULLTAG when
  * the line's own text is all there is (its ids, its find number). */
@@ -796,42 +803,68 @@ static int bom_key_typed_holds(tag_t tHolder, const char *pszProp, const char *v
 {
     int iType = 0, iResult = 0, iValue = 0, iHeld = 0;
     char *pszTypeName = NULL;
-    iResult = ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName);
+    iResult = bom_quiet(ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName));
     NUV_FREE(pszTypeName);
-    if (iResult != 0) {
-        FAULT_clear_last_error(iResult);
-        return -1;
-    }
+    if (iResult != 0) return -1;
     double dValue = 0.0, dHeld = 0.0;
     logical lHeld = false;
     date_t dtValue, dtHeld;
     switch (iType) {
     case ENT_int_type:
         if (NUV_STR_to_int(v, &iValue) != 0) return 0;
-        iResult = ENT_ask_value_int(tHolder, pszProp, &iHeld);
+        iResult = bom_quiet(ENT_ask_value_int(tHolder, pszProp, &iHeld));
         return iResult == 0 ? iValue == iHeld : -1;
     case ENT_double_type:
     case ENT_float_type:
         if (NUV_STR_to_double(v, &dValue) != 0) return 0;
-        iResult = ENT_ask_value_double(tHolder, pszProp, &dHeld);
+        iResult = bom_quiet(ENT_ask_value_double(tHolder, pszProp, &dHeld));
         return iResult == 0 ? dValue == dHeld : -1;
     case ENT_logical_type:
         if (NUV_STR_to_logical(v, &iValue) != 0) return 0;
-        iResult = ENT_ask_value_logical(tHolder, pszProp, &lHeld);
+        iResult = bom_quiet(ENT_ask_value_logical(tHolder, pszProp, &lHeld));
         return iResult == 0 ? (iValue != 0) == (lHeld != 0) : -1;
     case ENT_date_type:
         memset(&dtValue, 0, sizeof dtValue);
         memset(&dtHeld, 0, sizeof dtHeld);
-        iResult = NUV_date_read(v, gpszDateInFormat != NULL ? gpszDateInFormat : "", &dtValue);
-        if (iResult != 0) {
-            FAULT_clear_last_error(iResult);
-            return 0;
-        }
-        iResult = ENT_ask_value_date(tHolder, pszProp, &dtHeld);
+        if (bom_quiet(NUV_date_read(v, gpszDateInFormat != NULL ? gpszDateInFormat : "", &dtValue)) != 0) return 0;
+        iResult = bom_quiet(ENT_ask_value_date(tHolder, pszProp, &dtHeld));
         return iResult == 0 ? NUV_date_compare(&dtValue, &dtHeld) == 0 : -1;
     default:
         return -1;
     }
+}
+
+/* The line's value of key column p as its write writes it (after the column's case modifier), on
+ * the heap. */
+static char *bom_key_written_text(int p)
+{
+    char *pszValue = NUV_STR_dup(gaszFields[p]);
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+    if (pfp != NULL && pfp->iUpperField)
+        NUV_STR_to_upper(pszValue);
+    else if (pfp != NULL && pfp->iLowerField)
+        NUV_STR_to_lower(pszValue);
+    return pszValue;
+}
+
+/* What a BOM line holds for key column p, as the line would write it (a date of the child or the
+ * occurrence in the DATE FORMAT), on the heap; NULL when none is read. */
+static char *bom_key_held_text(tag_t tBomLine, int p)
+{
+    const tag_t tHolder = bom_key_holder(tBomLine, p);
+    const char *pszProp = gfdFieldData[p].szAttrName;
+    int iType = 0;
+    char *pszTypeName = NULL, *pszText = NULL;
+    date_t dHeld;
+    memset(&dHeld, 0, sizeof dHeld);
+    const int iDate = tHolder != NULLTAG && bom_quiet(ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName)) == 0 &&
+                      iType == ENT_date_type && bom_quiet(ENT_ask_value_date(tHolder, pszProp, &dHeld)) == 0 &&
+                      bom_quiet(CAL_date_to_string(dHeld, gpszDateInFormat != NULL ? gpszDateInFormat : "",
+                                                   &pszText)) == 0;
+    NUV_FREE(pszTypeName);
+    if (iDate) return pszText;
+    NUV_FREE(pszText);
+    return bom_key_line_value(tBomLine, p);
 }
 
 /* Whether a BOM line holds the text value of key column p: "*" and "NULL" as the search reads them,
@@ -1226,17 +1259,20 @@ int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, t
         if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
         if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
     }
-    char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_line_value(tLine, p) : NULL;
+    char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_held_text(tLine, p) : NULL;
     if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
     const int iUpdated = eChange != NUV_UPL_BOMS_OCC_ADDED;
-    if (!strcmp(gaszFields[p], "*") && !iUpdated)
+    if (!strcmp(gaszFields[p], "*") && !iUpdated) {
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no "
                        "value: none is added!", gaszFieldNames[p]);
-    else
+    } else {
+        char *pszKey = bom_key_written_text(p);
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence %s (it "
-                       "holds \"%.64s\"): %s!", gaszFieldNames[p], gaszFields[p], iUpdated ? "updated" : "added",
+                       "holds \"%.64s\"): %s!", gaszFieldNames[p], pszKey, iUpdated ? "updated" : "added",
                        pszHeld != NULL ? pszHeld : "", iUpdated ? "it is not updated" : "none is added");
+        NUV_FREE(pszKey);
+    }
     NUV_FREE(pszHeld);
     NUV_UPL_store_refusal(gszMsg);
     return 1;
