@@ -442,9 +442,10 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         NUV_UPL_write_line();
         return iLast;
     }
-    /* the update's failure row: the matched line as the row names it, its failure appended */
+    /* the update's failure row: the matched line as the row names it, its failure appended; a
+       parent whose view this run made counts no "BVRs UPDATED" */
     NUV_UPL_BOMS_occ_step_begin("OCCURRENCE UPDATE Failed", gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed,
-                                pidParent, s_iLineSameParent);
+                                giBomsBvrCreated ? NULL : pidParent, s_iLineSameParent);
     NUV_UPL_BOMS_occ_step_row_words();
     int f = 0;
     if (fld_pos.SubstChildID > 0 || fld_pos.SubstChildRev > 0) {

@@ -66,6 +66,13 @@ expect_in UPDATE.log "*                      BAD CHILD"
 expect_in UPDATE.log "Bad              CHILDREN         - Successfully: [0], 	Failed: [2]"
 expect_in UPDATE.log "Occs             CREATED          - Successfully: [1], 	Failed: [3]"
 expect_not_in UPDATE.log "UPDATED"
+#    A line whose key finds what an earlier line of the run added is that occurrence's update; when
+#    it fails, the parent, whose view the run made, counts no "BVRs UPDATED".
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nR2|A|X|A|1|10\nR2|A|X|A|abc|20\n' > again.txt
+printf 'CREATE ITEMS = PARENT\nCREATE REVS = PARENT\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > again.cfg
+run_upload -m=BOM -i=again.txt -cfg=again.cfg
+expect_rc 0
+expect_not_in again.log "BVRs             UPDATED"
 
 # 3. A substitute line: P holds X (10) and Y (20); the line puts V in X's place on its first run,
 #    and every later run finds V there, by the key ChildID or ChildID,SeqNo, and adds nothing.
