@@ -877,17 +877,12 @@ static logical bom_key_text_holds(tag_t tBomLine, int p)
     if (!lMatch && strcmp(v, "*") != 0 && strcmp(v, "NULL") != 0 && v[0] != '\0') {
         const tag_t tHolder = bom_key_holder(tBomLine, p);
         const int iTyped = tHolder != NULLTAG ? bom_key_typed_holds(tHolder, gfdFieldData[p].szAttrName, v) : -1;
-        const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
         if (iTyped >= 0) {
             lMatch = iTyped == 1;
-        } else if (pfp != NULL && (pfp->iUpperField || pfp->iLowerField)) {
-            char *pszCased = NUV_STR_dup(v);
-            if (pfp->iUpperField)
-                NUV_STR_to_upper(pszCased);
-            else
-                NUV_STR_to_lower(pszCased);
-            lMatch = strcmp(pszCased, pszValue != NULL ? pszValue : "") == 0;
-            NUV_FREE(pszCased);
+        } else {
+            char *pszWritten = bom_key_written_text(p);
+            lMatch = strcmp(pszWritten, pszValue != NULL ? pszValue : "") == 0;
+            NUV_FREE(pszWritten);
         }
     }
     NUV_FREE(pszValue);
