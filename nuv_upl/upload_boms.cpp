@@ -753,6 +753,7 @@ void NUV_UPL_BOMS_close_parent(void)
     NUV_UPL_unload_object(gbmBomMemory.idParent.BvTag);
     NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
     nuv_upl_bom_close_window();
+    NUV_UPL_BOMS_ask_window_close();
     gbmBomMemory.iFirstParent = 1;
 }
 
@@ -761,6 +762,7 @@ void nuv_upl_bom_count_last_parent(void)
     NUV_TRACE_SCOPE("nuv_upl_bom_count_last_parent");
     bom_close_tallies();
     bom_release_driver_lock();
+    NUV_UPL_BOMS_ask_window_close();
     /* the publish-link target window lives only as long as the run */
     NUV_UPL_BOMS_pl_close_target();
 }
@@ -1055,6 +1057,7 @@ static void bom_line_restore(void)
         nuv_upl_bom_close_window();
     }
     NUV_UPL_BOMS_find_reset();
+    NUV_UPL_BOMS_ask_window_close();
     NUV_UPL_BOMS_context_line_undone();
 }
 

@@ -1215,19 +1215,41 @@ static int bom_occ_count(void)
     return iValue == 0 ? 1 : iValue;
 }
 
+/* The window in which an occurrence made without the main window is asked for its line: opened on
+ * the parent once, kept while the parent's lines run and brought in line with each change of its
+ * view revision, so that a line costs neither a new window nor a line made for every child.
+ * Closed with the parent, with a line that is undone, and at the end of the run. */
+static tag_t s_tAskWindow = NULLTAG, s_tAskTop = NULLTAG, s_tAskBvr = NULLTAG;
+
+void NUV_UPL_BOMS_ask_window_close(void)
+{
+    if (s_tAskWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(s_tAskWindow));
+    s_tAskWindow = s_tAskTop = s_tAskBvr = NULLTAG;
+}
+
 /* The line of the occurrence tOcc the line has just added or updated: in the main window (whose
- * save may have reopened it), else in a window opened on the parent in *ptWindow for the asking. */
-static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t *ptWindow)
+ * save may have reopened it), else in the parent's asking window. */
+static tag_t bom_new_occ_line(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
 {
     if (gtBomsWindow != NULLTAG) return NUV_UPL_BOMS_line_of_occ(gtBomsParentLine, tOcc);
-    const tag_t tParentLine = pidParent->tBomLineOccTag;
+    if (s_tAskWindow != NULLTAG && s_tAskBvr != pidParent->BvrTag) NUV_UPL_BOMS_ask_window_close();
     const int iRetcode = retcode;
-    tag_t tLine = NULLTAG;
-    if (nuv_upl_bom_create_window(pidParent, ptWindow) == 0)
-        tLine = NUV_UPL_BOMS_line_of_occ(pidParent->tBomLineOccTag, tOcc);
-    pidParent->tBomLineOccTag = tParentLine;
+    if (s_tAskWindow == NULLTAG) {
+        const tag_t tParentLine = pidParent->tBomLineOccTag;
+        if (nuv_upl_bom_create_window(pidParent, &s_tAskWindow) == 0 && s_tAskWindow != NULLTAG) {
+            s_tAskTop = pidParent->tBomLineOccTag;
+            s_tAskBvr = pidParent->BvrTag;
+        } else {
+            s_tAskWindow = NULLTAG;
+        }
+        pidParent->tBomLineOccTag = tParentLine;
+    } else {
+        /* read again: its listing then holds the occurrences as tags, the newest last, and only the
+           line asked for becomes a line of its own */
+        NUV_HDK_CALL(TREE_refresh_window(s_tAskWindow));
+    }
     retcode = iRetcode;
-    return tLine;
+    return s_tAskWindow != NULLTAG ? NUV_UPL_BOMS_line_of_occ(s_tAskTop, tOcc) : NULLTAG;
 }
 
 /* Whether tLine is the line of the occurrence tOcc (a line handed on from an earlier line, or one of a
@@ -1244,18 +1266,17 @@ static int bom_line_holds_occ(tag_t tLine, tag_t tOcc)
 int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange)
 {
     NUV_UPL_BOMS_build_occurrence_key();
-    tag_t tWindow = NULLTAG, tLine = tOccLine != NULLTAG && bom_line_holds_occ(tOccLine, tOcc) ? tOccLine : NULLTAG;
+    tag_t tLine = tOccLine != NULLTAG && bom_line_holds_occ(tOccLine, tOcc) ? tOccLine : NULLTAG;
     int p = 0;
     for (int k = 0; k < giBomsUpdateFieldCount && p == 0; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
         if (!NUV_UPL_bom_is_occ_key(q)) continue;
         if (eChange == NUV_UPL_BOMS_OCC_SUBSTITUTED && bom_key_names_child(q)) continue;
         if (eChange != NUV_UPL_BOMS_OCC_ADDED && NUV_UPL_bom_occ_key_renewed(q)) continue;
-        if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc, &tWindow);
+        if (tLine == NULLTAG) tLine = bom_new_occ_line(pidParent, tOcc);
         if (tLine == NULLTAG || !NUV_UPL_BOMS_occ_key_holds(tLine, q)) p = q;
     }
     char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_held_text(tLine, p) : NULL;
-    if (tWindow != NULLTAG) NUV_HDK_CALL(TREE_close_window(tWindow));
     if (p == 0) return 0;
     const int iUpdated = eChange != NUV_UPL_BOMS_OCC_ADDED;
     if (!strcmp(gaszFields[p], "*") && !iUpdated) {
@@ -1482,6 +1503,7 @@ int nuv_upl_bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *p
 /* Puts the view, window and line lookups' run-wide state back to its start. */
 void NUV_UPL_BOMS_lines_reset(void)
 {
+    NUV_UPL_BOMS_ask_window_close();
     giBomsUpdateFieldCount = -1;
     NUV_FREE(gpiBomsUpdateFieldIds);
     tLastTopBOMLine = NULLTAG;

@@ -92,5 +92,8 @@ extern int giBomsLineNameAttr;
 void NUV_UPL_BOMS_build_occurrence_key(void);
 void NUV_UPL_BOMS_resolve_names(void);
 void NUV_UPL_BOMS_lines_reset(void);
+/* Closes the window in which occurrences made without the main window are asked for their lines
+ * (its lines are of the parent's lines so far: another parent, an undone line, the run's end). */
+void NUV_UPL_BOMS_ask_window_close(void);
 
 #endif /* UPLOAD_BOMS_LINES_H */
