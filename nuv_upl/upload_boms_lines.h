@@ -1,8 +1,8 @@
 /*
  * upload_boms_lines.h
  *
- * Finding and making BOM views and lines: view revisions, windows, occurrence matching,
- * removal before update and occurrence creation.
+ * Finding and making BOM views and lines: view revisions, windows, occurrence matching (defined
+ * in upload_boms_keys.cpp), removal before update and occurrence creation.
  */
 #ifndef UPLOAD_BOMS_LINES_H
 #define UPLOAD_BOMS_LINES_H
@@ -92,6 +92,10 @@ extern int giBomsLineNameAttr;
 void NUV_UPL_BOMS_build_occurrence_key(void);
 void NUV_UPL_BOMS_resolve_names(void);
 void NUV_UPL_BOMS_lines_reset(void);
+/* The comparison rule of a data-line value with a BOM-line value ("*" any value, "NULL" none). */
+logical NUV_UPL_BOMS_value_matches(const char *pszInput, const char *pszCandidate);
+/* Puts the key matching's run-wide state back to its start (upload_boms_keys.cpp). */
+void NUV_UPL_BOMS_keys_reset(void);
 /* Closes the window in which occurrences made without the main window are asked for their lines
  * (its lines are of the parent's lines so far: another parent, an undone line, the run's end). */
 void NUV_UPL_BOMS_ask_window_close(void);
