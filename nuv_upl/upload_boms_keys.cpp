@@ -474,10 +474,11 @@ static char *bom_key_held_text(tag_t tBomLine, int p)
     char *pszTypeName = NULL, *pszText = NULL;
     date_t dHeld;
     memset(&dHeld, 0, sizeof dHeld);
-    const int iDate = tHolder != NULLTAG && bom_quiet(ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName)) == 0 &&
+    const char *pszFormat = gpszDateInFormat != NULL ? gpszDateInFormat : "";
+    const int iDate = tHolder != NULLTAG &&
+                      bom_quiet(ENT_ask_value_type(tHolder, pszProp, &iType, &pszTypeName)) == 0 &&
                       iType == ENT_date_type && bom_quiet(ENT_ask_value_date(tHolder, pszProp, &dHeld)) == 0 &&
-                      bom_quiet(CAL_date_to_string(dHeld, gpszDateInFormat != NULL ? gpszDateInFormat : "",
-                                                   &pszText)) == 0;
+                      bom_quiet(CAL_date_to_string(dHeld, pszFormat, &pszText)) == 0;
     NUV_FREE(pszTypeName);
     if (iDate) return pszText;
     NUV_FREE(pszText);
