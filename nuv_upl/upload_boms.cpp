@@ -672,16 +672,22 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iBomLnAttr));
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_rev_object_type", &iRevTypeAttr));
     }
-    /* the details may save and reopen the window: work on a copy of the listed lines */
+    /* the details may save and reopen the window, or list the lines anew: UPDATE ALL OCCURRENCES,
+       which goes on through the listing after an update, works on a copy of it; UPDATE OCCURRENCES
+       reads none of it after its one update (a copy would cost a line what all the lines cost) */
     const int iCount = giBomsOccurrenceCount;
-    tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
-    if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    const int iCopy = geBomUpdateMode != NUV_UPL_BOM_UPDATE_OCCURRENCES;
+    tag_t *ptLines = gptBomsOccurrenceTags;
+    if (iCopy) {
+        ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
+        if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
+    }
     int n = iKeyRefused ? 0 : bom_update_matches(pidParent, pidChild, ptLines, iCount, iListing, 0);
     /* a substitute line whose child its first run replaced finds the substitute in its place: its
        work stands, and the line is the update of that occurrence, never a new add of the child */
     if (n == 0 && !iKeyRefused && bom_substitutes())
         n = bom_update_matches(pidParent, pidChild, ptLines, iCount, iListing, 1);
-    NUV_FREE(ptLines);
+    if (iCopy) NUV_FREE(ptLines);
     if (n == 0) {
         /* a delete finds nothing to delete; on a view made before, the BOM UPDATE DELETE FIELD
            column left empty while no value is set asks for one too, where the view this run made
