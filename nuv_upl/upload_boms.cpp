@@ -393,13 +393,20 @@ tag_t NUV_UPL_BOMS_line_of_occ(tag_t tParentLine, tag_t tOcc)
     tag_t *ptLines = NULL, tFound = NULLTAG;
     if (iUpdOccAttr == 0) NUV_HDK_CALL(TREE_line_look_up_attribute("bl_occurrence", &iUpdOccAttr));
     NUV_HDK_CALL(TREE_line_ask_child_lines(tParentLine, &iCount, &ptLines));
-    for (int i = 0; i < iCount && tFound == NULLTAG; i++) {
+    /* from the last: an occurrence just made is listed after all the others */
+    for (int i = iCount - 1; i >= 0 && tFound == NULLTAG; i--) {
         tag_t t = NULLTAG;
         NUV_HDK_CALL(TREE_line_ask_attribute_tag(ptLines[i], iUpdOccAttr, &t));
         if (t == tOcc) tFound = ptLines[i];
     }
     NUV_FREE(ptLines);
     return tFound;
+}
+
+/* Whether the line puts a substitute child in the place of the child it names. */
+static int bom_substitutes(void)
+{
+    return NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0';
 }
 
 int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t tChildTag)
@@ -437,24 +444,21 @@ int nuv_upl_bom_update_occ(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *
         NUV_UPL_write_line();
         return iLast;
     }
-    /* the update's failure row: the matched line as the row names it, its failure appended */
+    /* the update's failure row: the matched line as the row names it, its failure appended; a
+       parent whose view this run made counts no "BVRs UPDATED" */
     NUV_UPL_BOMS_occ_step_begin("OCCURRENCE UPDATE Failed", gpaszOutputValues[NUV_UPL_COL_NOTES], &giOccsUpdateFailed,
-                                pidParent, s_iLineSameParent);
+                                giBomsBvrCreated ? NULL : pidParent, s_iLineSameParent);
     NUV_UPL_BOMS_occ_step_row_words();
     int f = 0;
     if (fld_pos.SubstChildID > 0 || fld_pos.SubstChildRev > 0) {
         if (nuv_upl_bom_substitute_child(tBvrTag, pidChild) != 0) f = 1;
     }
-    if (NUV_UPL_bom_set_occ_details(pidParent, pidChild) != 0) f++;
-    /* the occurrence updated is found again by the line's key, but for the child a substitute gives it */
-    const int iSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] != '\0' ||
-                       NUV_UPL_BOMS_value(fld_pos.SubstChildRev)[0] != '\0';
-    const int eChange = iSubst ? NUV_UPL_BOMS_OCC_SUBSTITUTED : NUV_UPL_BOMS_OCC_UPDATED;
-    /* in UPDATE OCCURRENCES the details' save reopened the window, and the line is looked up there */
-    const tag_t tOccLine = geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : tChildTag;
-    if (f == 0 && retcode == 0 && !giLineRefused &&
-        NUV_UPL_BOMS_whole_key_refused(pidParent, pidChild->tOccTag, tOccLine, eChange))
-        f++;
+    /* the occurrence updated is found again by the line's key, but for the child a substitute gives
+       it; a substitution that failed fails the line, which is not judged further */
+    const int eChange = f != 0 ? NUV_UPL_BOMS_OCC_UNJUDGED
+                        : bom_substitutes() ? NUV_UPL_BOMS_OCC_SUBSTITUTED
+                                            : NUV_UPL_BOMS_OCC_UPDATED;
+    if (NUV_UPL_bom_set_occ_details(pidParent, pidChild, eChange) != 0) f++;
     if (f != 0) {
         giBomsParentBvrUpdateFailCount++;
         giOccsUpdateFailed++;
@@ -503,6 +507,18 @@ int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces)
         if (iPlaces >= 0) return iPlaces;
     }
     return -1;
+}
+
+/* The listed lines that may hold the line's substitute in the child's place: those of the
+ * substitute's item id (the places, as NUV_UPL_BOMS_find_lines gives them), -1 for all. */
+static int bom_substituted_candidates(tag_t tBvr, int **ppiPlaces)
+{
+    static int iItemIdAttr = 0;
+    *ppiPlaces = NULL;
+    const char *pszSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
+    if (pszSubst[0] == '\0') return -1;
+    if (iItemIdAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iItemIdAttr)) != 0) return -1;
+    return NUV_UPL_BOMS_find_lines(iItemIdAttr, tBvr, pszSubst, ppiPlaces);
 }
 
 /* Reads the line's key values as their writes read them, before anything is searched or changed:
@@ -570,11 +586,74 @@ static int bom_found_child_values(const NUV_UPL_item_data_t *pidChild, tag_t tLi
     return giLineRefused;
 }
 
+/* The listed line at place i is the n-th the line matched: its names go into the row and it is
+ * updated (a line that matched first writes its child values before). Returns 1 when the line
+ * was refused: it ends, and the other matches are left as they are. */
+static int bom_update_match(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, tag_t tLine, int i, int n,
+                            int iListing)
+{
+    char *pszName = NULL, *pszType = NULL;
+    NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, iBomLnAttr, &pszName));
+    NUV_HDK_CALL(TREE_line_ask_attribute_string(tLine, iRevTypeAttr, &pszType));
+    if (pszType != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_ADD);
+    if (pszName != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
+    NUV_FREE(pszName);
+    NUV_FREE(pszType);
+    if (n > 1) {
+        NUV_STR_format(gszMsg, "(%d)", n);
+        NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
+    }
+    /* the line's child values once, before its occurrences change; refused, the line ends */
+    if (n == 1 && !giLineRefused && bom_found_child_values(pidChild, tLine)) return 1;
+    const int iDeletedBefore = giOccsDeleted;
+    nuv_upl_bom_update_occ(pidParent, pidChild, tLine);
+    /* in UPDATE OCCURRENCES the details' save closed the window the line was listed in */
+    NUV_UPL_BOMS_find_updated(iListing, i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : tLine,
+                              giOccsDeleted != iDeletedBefore);
+    gtBomsOcc = pidChild->tOccTag;
+    return giLineRefused;
+}
+
+/* The listed lines ptLines (iCount) the line's key finds, in listing order, each matched and updated
+ * (the first only in UPDATE OCCURRENCES); iSubstituted asks instead for the lines the line's
+ * substitution has made already: its substitute child in the place of the child, every other key
+ * column as the key reads it. Returns the number matched. */
+static int bom_update_matches(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, const tag_t *ptLines,
+                              int iCount, int iListing, int iSubstituted)
+{
+    /* the lines that can match, in listing order: those of the item the key names, else all */
+    int *piPlaces = NULL;
+    const int iPlaces = iSubstituted ? bom_substituted_candidates(pidParent->BvrTag, &piPlaces)
+                                     : NUV_UPL_BOMS_update_candidates(pidParent->BvrTag, &piPlaces);
+    int n = 0;
+    for (int k = 0; k < (iPlaces >= 0 ? iPlaces : iCount); k++) {
+        const int i = iPlaces >= 0 ? piPlaces[k] : k;
+        pidChild->tBomLineOccTag = ptLines[i];
+        if (iSubstituted ? !NUV_UPL_BOMS_substituted_occ_matches(ptLines[i])
+                         : !nuv_upl_bom_check_occ_by_fields(ptLines[i], giBomsUpdateFieldCount, gpiBomsUpdateFieldIds))
+            continue;
+        n++;
+        if (bom_update_match(pidParent, pidChild, ptLines[i], i, n, iListing) ||
+            geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES)
+            break;
+    }
+    NUV_FREE(piPlaces);
+    return n;
+}
+
 int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_update_child");
     NUV_UPL_BOMS_build_occurrence_key();
-    if (bom_update_key_refused(pidParent, pidChild)) return 0;
+    /* On a view this run made every line adds, as the first run of the file did, unless its key
+     * finds what an earlier line of the run added: a key value no write can take finds nothing
+     * there, and the add's own write refuses it in the add's words. */
+    const int iCreated = giBomsBvrCreated;
+    int iKeyRefused = 0;
+    if (iCreated)
+        iKeyRefused = NUV_UPL_BOMS_read_occurrence_key_quietly();
+    else if (bom_update_key_refused(pidParent, pidChild))
+        return 0;
     NUV_UPL_BOMS_free_children();
     int iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
     if (iResult != 0) {
@@ -595,61 +674,41 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_line_name", &iBomLnAttr));
         NUV_HDK_CALL(TREE_line_look_up_attribute("bl_rev_object_type", &iRevTypeAttr));
     }
-    /* the details may save and reopen the window: work on a copy of the listed lines */
+    /* the details may save and reopen the window, or list the lines anew: UPDATE ALL OCCURRENCES,
+       which goes on through the listing after an update, works on a copy of it; UPDATE OCCURRENCES
+       reads none of it after its one update (a copy would cost a line what all the lines cost) */
     const int iCount = giBomsOccurrenceCount;
-    tag_t *ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
-    if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
-    /* the lines that can match, in listing order: those of the item the key names, else all */
-    int *piPlaces = NULL;
-    const int iPlaces = NUV_UPL_BOMS_update_candidates(pidParent->BvrTag, &piPlaces);
-    int n = 0;
-    for (int k = 0; k < (iPlaces >= 0 ? iPlaces : iCount); k++) {
-        const int i = iPlaces >= 0 ? piPlaces[k] : k;
-        pidChild->tBomLineOccTag = ptLines[i];
-        if (!nuv_upl_bom_check_occ_by_fields(ptLines[i], giBomsUpdateFieldCount, gpiBomsUpdateFieldIds)) continue;
-        n++;
-        char *pszName = NULL, *pszType = NULL;
-        NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iBomLnAttr, &pszName));
-        NUV_HDK_CALL(TREE_line_ask_attribute_string(ptLines[i], iRevTypeAttr, &pszType));
-        if (pszType != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_ADD);
-        if (pszName != NULL) NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
-        if (n > 1) {
-            NUV_STR_format(gszMsg, "(%d)", n);
-            NUV_UPL_BOMS_notes(gszMsg, NUV_UPL_STORE_NEW);
-        }
-        /* the line's child values once, before its occurrences change; refused, the line ends */
-        if (n == 1 && !giLineRefused && bom_found_child_values(pidChild, ptLines[i])) {
-            NUV_FREE(pszName);
-            NUV_FREE(pszType);
-            break;
-        }
-        const int iDeletedBefore = giOccsDeleted;
-        nuv_upl_bom_update_occ(pidParent, pidChild, ptLines[i]);
-        /* in UPDATE OCCURRENCES the details' save closed the window the line was listed in */
-        NUV_UPL_BOMS_find_updated(iListing, i, geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES ? NULLTAG : ptLines[i],
-                                  giOccsDeleted != iDeletedBefore);
-        gtBomsOcc = pidChild->tOccTag;
-        NUV_FREE(pszName);
-        NUV_FREE(pszType);
-        /* a refused line is undone whole: the other matches are left as they are */
-        if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES || giLineRefused) break;
+    const int iCopy = geBomUpdateMode != NUV_UPL_BOM_UPDATE_OCCURRENCES;
+    tag_t *ptLines = gptBomsOccurrenceTags;
+    if (iCopy) {
+        ptLines = (tag_t *)NUV_HEAP_alloc((size_t)(iCount > 0 ? iCount : 1) * sizeof(tag_t));
+        if (iCount > 0) memcpy(ptLines, gptBomsOccurrenceTags, (size_t)iCount * sizeof(tag_t));
     }
-    NUV_FREE(piPlaces);
-    NUV_FREE(ptLines);
+    int n = iKeyRefused ? 0 : bom_update_matches(pidParent, pidChild, ptLines, iCount, iListing, 0);
+    /* a substitute line whose child its first run replaced finds the substitute in its place: its
+       work stands, and the line is the update of that occurrence, never a new add of the child */
+    if (n == 0 && !iKeyRefused && bom_substitutes())
+        n = bom_update_matches(pidParent, pidChild, ptLines, iCount, iListing, 1);
+    if (iCopy) NUV_FREE(ptLines);
     if (n == 0) {
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
-        if (pidChild->RevID[0] != '\0') {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
+        /* a delete finds nothing to delete; on a view made before, the BOM UPDATE DELETE FIELD
+           column left empty while no value is set asks for one too, where the view this run made
+           takes the line's add */
+        const int iDelete = giBomDeleteFieldPos > 0 && bom_delete_asked() &&
+                            (!iCreated || NUV_UPL_BOMS_is_set(gpszBomUpdateDeleteValue));
+        if (!iCreated || iDelete) {
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
+            if (pidChild->RevID[0] != '\0') {
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, " / ", NUV_UPL_STORE_ADD);
+                NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildRev), NUV_UPL_STORE_ADD);
+            }
+            NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
         }
-        /* on a view this run made, a line that finds nothing reads as the add it is */
-        const int iDelete = giBomDeleteFieldPos > 0 && bom_delete_asked();
-        if (!giBomsBvrCreated || iDelete) NUV_UPL_BOMS_status("OCC NOT FOUND", NUV_UPL_STORE_NEW);
         if (iDelete) {
             NUV_UPL_BOMS_notes("Could not delete", NUV_UPL_STORE_NEW);
             NUV_UPL_write_line();
             giOccsNotFound++;
-        } else if (giBomUpdateAddOccurrences) {
+        } else if (giBomUpdateAddOccurrences || iCreated) {
             pidChild->tBomLineOccTag = NULLTAG;
             nuv_upl_bom_add_child(pidParent, pidChild);
         } else {
@@ -702,6 +761,7 @@ void NUV_UPL_BOMS_close_parent(void)
     NUV_UPL_unload_object(gbmBomMemory.idParent.BvTag);
     NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
     nuv_upl_bom_close_window();
+    NUV_UPL_BOMS_ask_window_close();
     gbmBomMemory.iFirstParent = 1;
 }
 
@@ -710,6 +770,7 @@ void nuv_upl_bom_count_last_parent(void)
     NUV_TRACE_SCOPE("nuv_upl_bom_count_last_parent");
     bom_close_tallies();
     bom_release_driver_lock();
+    NUV_UPL_BOMS_ask_window_close();
     /* the publish-link target window lives only as long as the run */
     NUV_UPL_BOMS_pl_close_target();
 }
@@ -842,13 +903,13 @@ int create_bom_parent_child(void)
             NUV_UPL_write_line();
             return 0;
         }
-        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "*", NUV_UPL_STORE_ADD);
+        /* the line is undone whole: its row and counts are those of its failure */
+        NUV_UPL_write_line();
+        NUV_UPL_step_begin("", "*", "BAD CHILD", &giBadChildren);
+        NUV_UPL_step_tally(&giOccsCreateFailed);
         NUV_UPL_store_refusal("ChildID \"*\" names no child: it stands for every child only with BOM UPDATE PRE "
                               "DELETE ATTR and BOM UPDATE PRE DELETE VALUE!");
-        NUV_UPL_BOMS_status("BAD CHILD", NUV_UPL_STORE_APPEND);
-        giBadChildren++;
-        giOccsCreateFailed++;
-        NUV_UPL_write_line();
+        NUV_UPL_step_end();
         return -1;
     }
     if (iUpdateMode && !gbmBomMemory.iBadParent && !giBomsBvrCreated && gbmBomMemory.idParent.BvrTag != NULLTAG) {
@@ -930,9 +991,11 @@ int create_bom_parent_child(void)
         }
     }
     if (iUpdateMode) {
-        (*gpiOutputIndent)++;
+        /* the rows of a view this run made are those of its adds */
+        const int iIndent = !giBomsBvrCreated;
+        (*gpiOutputIndent) += iIndent;
         iResult = nuv_upl_bom_update_child(&gbmBomMemory.idParent, &gbmBomMemory.idChild);
-        (*gpiOutputIndent)--;
+        (*gpiOutputIndent) -= iIndent;
     } else {
         iResult = nuv_upl_bom_add_child(&gbmBomMemory.idParent, &gbmBomMemory.idChild);
     }
@@ -1008,6 +1071,7 @@ static void bom_line_restore(void)
         nuv_upl_bom_close_window();
     }
     NUV_UPL_BOMS_find_reset();
+    NUV_UPL_BOMS_ask_window_close();
     NUV_UPL_BOMS_context_line_undone();
 }
 

@@ -1,8 +1,8 @@
 /*
  * upload_boms_lines.h
  *
- * Finding and making BOM views and lines: view revisions, windows, occurrence matching,
- * removal before update and occurrence creation.
+ * Finding and making BOM views and lines: view revisions, windows, occurrence matching (defined
+ * in upload_boms_keys.cpp), removal before update and occurrence creation.
  */
 #ifndef UPLOAD_BOMS_LINES_H
 #define UPLOAD_BOMS_LINES_H
@@ -43,6 +43,13 @@ logical nuv_upl_bom_check_occ(tag_t tBomLine, int *piFieldCount, char ***pppszFi
 /* Reads the line's key values of the update (BOM UPDATE ID FIELDS, .BOM_OCC_KEY) as their writes
  * read them, before any search: 1 when one is refused (the row error stored, the line refused). */
 int NUV_UPL_BOMS_read_occurrence_key(void);
+/* Reads them alike, storing no error: 1 when a value is one its write refuses (no occurrence holds
+ * it: the line's own write then refuses it in its words). */
+int NUV_UPL_BOMS_read_occurrence_key_quietly(void);
+/* Whether a BOM line holds the line's substitute child (SubstChildID, else the child; SubstChildRev
+ * when given) and matches every other column of the key just read: the occurrence the line's
+ * substitution made. */
+logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine);
 /* Whether a BOM line matches the key just read (the key's fields, in their order). */
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
 /* Whether a BOM line holds already the value of the key column p, compared as the key search
@@ -57,8 +64,9 @@ logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p);
  * error naming the column and both values), and the line's undo takes the change back. A line that
  * put another child in on purpose (a substitute) is not asked by the columns that name the child,
  * nor an updated occurrence by a column whose property a .BOM_OCC_NEW column moves on purpose.
- * tOccLine is the occurrence's line where the caller still holds it, else NULLTAG (looked up). */
-enum { NUV_UPL_BOMS_OCC_ADDED, NUV_UPL_BOMS_OCC_UPDATED, NUV_UPL_BOMS_OCC_SUBSTITUTED };
+ * tOccLine is the occurrence's line where the caller still holds it, else NULLTAG (looked up in a
+ * window of its own, the main window's save may have closed). */
+enum { NUV_UPL_BOMS_OCC_UNJUDGED = -1, NUV_UPL_BOMS_OCC_ADDED, NUV_UPL_BOMS_OCC_UPDATED, NUV_UPL_BOMS_OCC_SUBSTITUTED };
 int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange);
 int nuv_upl_bom_get_occ_value(tag_t tBomLine, const char *pszAttr, int *piBomAttr, char **ppszValue);
 int nuv_upl_bom_get_occ_obj_value(tag_t tBomLine, const char *pszTypeCode, const char *pszAttr, int *piBomAttr,
@@ -84,5 +92,12 @@ extern int giBomsLineNameAttr;
 void NUV_UPL_BOMS_build_occurrence_key(void);
 void NUV_UPL_BOMS_resolve_names(void);
 void NUV_UPL_BOMS_lines_reset(void);
+/* The comparison rule of a data-line value with a BOM-line value ("*" any value, "NULL" none). */
+logical NUV_UPL_BOMS_value_matches(const char *pszInput, const char *pszCandidate);
+/* Puts the key matching's run-wide state back to its start (upload_boms_keys.cpp). */
+void NUV_UPL_BOMS_keys_reset(void);
+/* Closes the window in which occurrences made without the main window are asked for their lines
+ * (its lines are of the parent's lines so far: another parent, an undone line, the run's end). */
+void NUV_UPL_BOMS_ask_window_close(void);
 
 #endif /* UPLOAD_BOMS_LINES_H */

@@ -307,7 +307,16 @@ int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag)
     return iFailed;
 }
 
-int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
+/* Whether the details' change eChange (NUV_UPL_BOMS_OCC_...) is judged by the line's whole key,
+ * iFailed of its details having failed: an add whatever its details did (it stays, and its key must
+ * find it), an update only when all of it was done; never in a refused line. */
+static int bom_details_judged(int eChange, int iFailed)
+{
+    if (eChange == NUV_UPL_BOMS_OCC_UNJUDGED || giLineRefused) return 0;
+    return eChange == NUV_UPL_BOMS_OCC_ADDED || iFailed == 0;
+}
+
+int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, int eChange)
 {
     NUV_TRACE_SCOPE("NUV_UPL_bom_set_occ_details");
     const tag_t tBvrTag = pidParent->BvrTag, tBomLine = pidChild->tBomLineOccTag, tOccTag = pidChild->tOccTag;
@@ -330,9 +339,18 @@ int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_dat
         }
     }
     iFailed += NUV_UPL_bom_set_occ_effectivity(tBvrTag, pidChild) != 0;
+    /* The change is judged on the line that made it while the main window holds it: the save may
+     * close that window (UPDATE OCCURRENCES), and a search for the occurrence among the parent's
+     * lines afterwards would cost what all of them cost. An occurrence made without the window is
+     * judged once it is saved, in a window of its own. */
+    const int iInWindow = gtBomsWindow != NULLTAG;
+    if (iInWindow && bom_details_judged(eChange, iFailed))
+        iFailed += NUV_UPL_BOMS_whole_key_refused(pidParent, tOccTag, tBomLine, eChange);
     nuv_upl_bom_save_window(pidParent);
-    iFailed += retcode != 0;
-    return iFailed;
+    const int iSaveFailed = retcode != 0;
+    if (!iInWindow && !iSaveFailed && bom_details_judged(eChange, iFailed))
+        iFailed += NUV_UPL_BOMS_whole_key_refused(pidParent, tOccTag, NULLTAG, eChange);
+    return iFailed + iSaveFailed;
 }
 
 /* ================================================================================================

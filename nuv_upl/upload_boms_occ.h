@@ -22,7 +22,11 @@ typedef struct NUV_UPL_BOM_occ_attach_data_s {
 } NUV_UPL_BOM_occ_attach_data_t;
 
 /* Occurrence details */
-int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild);
+/* Sets the line's details on the occurrence (the child's tOccTag, its line tBomLineOccTag when made or
+ * found in the main window) and saves them; the change eChange (NUV_UPL_BOMS_OCC_..., UNJUDGED for
+ * none) is judged by the line's whole key (NUV_UPL_BOMS_whole_key_refused). The number of failed
+ * steps, a refusal of the judgement one of them. */
+int NUV_UPL_bom_set_occ_details(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild, int eChange);
 int nuv_upl_bom_set_occ_data(tag_t tBvrTag, tag_t tOccTag, tag_t tChildTag);
 int find_occurrence_note(const char *pszField, tag_t *ptOccNoteTag);
 
