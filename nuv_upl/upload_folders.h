@@ -102,6 +102,11 @@ extern int giFolderPathCheckFolderType;
 extern int giMultipleFoldersOption;
 extern int giMultipleTopFoldersOption;
 extern int giTopFolderSubFolderOption;
+/* Values of the sub-folder options (giTopFolderSubFolderOption, giParentSubFolderOption). */
+#define FL_SUB_ATTACHED_OR_EXISTING 0
+#define FL_SUB_EXISTING             1
+#define FL_SUB_ATTACHED_ONLY        2
+#define FL_SUB_NEW                  3
 extern int giParentSubFolderOption;
 extern int giFolderPathUpdateOption;
 extern int *gpiTopFolderFields;
@@ -113,13 +118,19 @@ int NUV_UPL_FL_is_empty(const char *s);
 const char *NUV_UPL_FL_text(const char *s);
 
 // The parent's child folders with this name (and type when given), in the parent's order
-// (upload_folders_engine.cpp).
+// (upload_folders_level.cpp).
 int NUV_UPL_search_folder_parent(const char *pszFolderName, tag_t tParentFolder, int *piCount, tag_t **pptFolders,
                                  const char *pszFolderType);
 // The pattern of a folder step: writes its own trace lines and returns 0 (upload_folders_engine.cpp).
 int NUV_UPL_FL_xxx(void);
-// A new folder object of the type, with its mandatory create properties (upload_folders_engine.cpp).
+// A new folder object of the type, with its mandatory create properties (upload_folders_level.cpp).
 int NUV_UPL_FL_create_new_folder_object(const char *pszName, const char *pszDesc, const char *pszType, tag_t *ptFolder);
+// One level's folder services, run by the engine level by level (upload_folders_level.cpp): the
+// level's folders found below its parent or anywhere (*piReUseCurrentFolders set when the level's
+// folders found before serve), a level's folder created, a found folder updated from the level's values.
+int NUV_UPL_FL_find_folders(NUV_UPL_FL_folder_data_t *pfd, int *piReUseCurrentFolders);
+int NUV_UPL_FL_create_folder(NUV_UPL_FL_folder_data_t *pfd);
+int NUV_UPL_FL_update_folder(NUV_UPL_FL_folder_data_t *pfd);
 // Splits a folder path into its level names, each without its surrounding blanks when iTrimNames
 // is set; 0, or -1 with the reason in pszError (upload_folders_engine.cpp).
 int NUV_UPL_FL_split_path(const char *pszPath, int iTrimNames, std::vector<std::string> &vNames, char *pszError,
