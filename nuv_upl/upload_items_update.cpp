@@ -122,20 +122,23 @@ static int iu_item_desc_field(void)
     return giNewItemDescFld;
 }
 
-/* The value a column gives a new object at its creation. A .FILE column holds a file's name, not
- * the value: the object is created without it and the property setter reads the file afterwards
- * (a file it cannot read then sets nothing). */
-static const char *iu_create_value(int iFld, const char *pszNone)
+/* The value a column gives a new item's property at its creation (heap), read as the setter that
+ * writes the column afterwards reads it (its case modifier): the item is made holding what the
+ * line writes, which its key then finds. A .FILE column holds a file's name, not the value: the
+ * object is created without it and the property setter reads the file afterwards (a file it cannot
+ * read then sets nothing). */
+static char *iu_create_value(int iFld, const char *pszNone)
 {
-    if (iFld <= 0) return pszNone;
+    if (iFld <= 0) return NUV_STR_dup(pszNone);
     const NUV_UPL_field_props_t *pfp = gfdFieldData[iFld].pfpFieldProps;
-    return pfp != NULL && pfp->iFileField ? "" : gaszFields[iFld];
+    if (pfp != NULL && pfp->iFileField) return NUV_STR_dup("");
+    /* a name and a description are texts: no type to ask */
+    return NUV_UPL_field_value_as_read(iFld, NULL, NULL);
 }
 
 int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_item_object");
-    const char *pszDesc = iu_create_value(iu_item_desc_field(), "");
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_item_input_objects(&cid);
@@ -157,9 +160,12 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
     if (iResult != 0) return iResult;
     /* an empty name key leaves the name to the item id, as without the column */
     const int iNameFld = iu_item_name_field();
-    const char *pszName =
-        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? gaszFields[iNameFld] : pid->ItemID;
+    char *pszName = iu_create_value(
+        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? iNameFld : 0, pid->ItemID);
+    char *pszDesc = iu_create_value(iu_item_desc_field(), "");
     iResult = NUV_QVO_create_item(&cid, pid->ItemID, pid->RevID, pszName, pszDesc);
+    NUV_FREE(pszName);
+    NUV_FREE(pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
         return iResult;
@@ -440,8 +446,6 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
             giNewRevNameFld = -1;
         }
     }
-    const char *pszDesc = iu_create_value(giNewRevDescFld, "");
-    const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_rev_input_objects(&cid);
@@ -453,7 +457,11 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
             NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
                                                     cid.ciodRevMasterData.tCreateInput, NULLTAG);
     if (iResult != 0) return iResult;
+    char *pszDesc = iu_create_value(giNewRevDescFld, "");
+    char *pszName = iu_create_value(giNewRevNameFld, pid->ItemID);
     iResult = NUV_QVO_create_rev(&cid, pid->ItemTag, pid->RevID, pszName, pszDesc);
+    NUV_FREE(pszName);
+    NUV_FREE(pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed", __FILE__, __LINE__);
         return iResult;
