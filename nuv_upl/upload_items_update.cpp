@@ -1071,29 +1071,104 @@ static tag_t iu_found_by(NUV_UPL_search_again_fn pfnSearch, NUV_UPL_item_data_t 
     return tFound;
 }
 
-/* A copy the line names by the ids it gives it (a Save As's new item id and revision id, a
- * Revise's new revision id) is its key: a copy of those ids that is there already (the line's
- * earlier run made it) is the line's, found, and no second copy is made. 1 when found. */
-static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+/* The uid of an object (heap), "" when it has none. */
+static char *iu_uid_of(tag_t tObject)
 {
-    if (pid->RevID[0] == '\0' || (iSaveAs && pid->ItemID[0] == '\0')) return 0;
-    const tag_t tBOItem = pid->ItemTag;
-    if (iSaveAs) {
-        pid->ItemTag = iu_found_by(iu_item_by_id_again, pid);
-        if (pid->ItemTag == NULLTAG) {
-            pid->ItemTag = tBOItem;
-            return 0;
+    char *pszUid = NULL;
+    if (RUX_tag_to_string(tObject, &pszUid) != 0 || pszUid == NULL) {
+        FAULT_clear_errors();
+        NUV_FREE(pszUid);
+        return NUV_STR_dup("");
+    }
+    return pszUid;
+}
+
+/* Whether a revision was copied from the base revision: the copy records its base's uid. */
+static int iu_is_copy_of(tag_t tRev, const char *pszBaseUid)
+{
+    if (tRev == NULLTAG || pszBaseUid[0] == '\0') return 0;
+    char *pszFrom = NULL;
+    if (ENT_ask_value_string(tRev, "copied_from", &pszFrom) != 0) FAULT_clear_errors();
+    const int iIs = pszFrom != NULL && strcmp(pszFrom, pszBaseUid) == 0;
+    NUV_FREE(pszFrom);
+    return iIs;
+}
+
+/* Among the copies of the base (pszBaseUid), the first whose item is tItem, or for no tItem the first
+ * in another item than tBaseItem (a Save As's, not a Revise's), of revision id pszRevID when one is
+ * given; NULLTAG when none. *ptItem is its item. */
+static tag_t iu_copy_among(const char *pszBaseUid, tag_t tItem, tag_t tBaseItem, const char *pszRevID, tag_t *ptItem)
+{
+    NUV_RSRCH_enq_data_t enq;
+    NUV_RSRCH_enq_init_data(&enq, "ItemRevision");
+    char *pszValue = NUV_STR_dup(pszBaseUid);
+    int iType = 0;
+    tag_t tAttr = NULLTAG, tFound = NULLTAG;
+    if (NUV_RSRCH_enq_add_attr_string(&enq, "copied_from", &pszValue, &iType, &tAttr) == 0 &&
+        NUV_RSRCH_enq_run(&enq) == 0) {
+        for (int i = 0; i < enq.iObjectCount && tFound == NULLTAG; i++) {
+            tag_t tOf = NULLTAG;
+            char szRev[NUV_UPL_ID_SIZE] = "";
+            if (PART_ask_item_of_rev(enq.ptObjects[i], &tOf) != 0) continue;
+            if (tItem != NULLTAG ? tOf != tItem : tOf == tBaseItem) continue;
+            if (pszRevID[0] != '\0' && (PART_ask_rev_id(enq.ptObjects[i], szRev) != 0 || strcmp(szRev, pszRevID) != 0))
+                continue;
+            tFound = enq.ptObjects[i];
+            *ptItem = tOf;
         }
     }
-    /* the revision of the copy's id under the copy's item */
-    const tag_t tRev = iu_found_by(iu_rev_again, pid);
-    if (tRev == NULLTAG) {
-        pid->ItemTag = tBOItem;
-        return 0;
+    if (tFound == NULLTAG) FAULT_clear_errors();
+    NUV_FREE(enq.ptObjects);
+    NUV_RSRCH_enq_free(&enq);
+    NUV_FREE(pszValue);
+    return tFound;
+}
+
+/* The line's copy: a revision copied from the line's base revision (the record's) that the line's new
+ * ids name (a Save As's item id and revision id, a Revise's revision id). An object of those ids that
+ * is no copy of the base is not the line's: the copy then fails as the ids are taken. A Save As id
+ * left empty names the base's copy whatever that id: its revision under the item of the id given, or
+ * the base's copy in another item. A Revise without an id revises again. NULLTAG when none; *ptItem
+ * is the copy's item. */
+static tag_t iu_line_copy(NUV_UPL_item_data_t *pid, int iSaveAs, tag_t *ptItem)
+{
+    *ptItem = pid->ItemTag;
+    if (!iSaveAs && pid->RevID[0] == '\0') return NULLTAG;
+    char *pszBaseUid = iu_uid_of(pid->RevTag);
+    tag_t tRev = NULLTAG;
+    if (iSaveAs && pid->ItemID[0] == '\0') {
+        *ptItem = NULLTAG;
+        tRev = iu_copy_among(pszBaseUid, NULLTAG, pid->ItemTag, pid->RevID, ptItem);
+    } else {
+        if (iSaveAs) *ptItem = iu_found_by(iu_item_by_id_again, pid);
+        if (*ptItem != NULLTAG && pid->RevID[0] != '\0') {
+            /* the revision of the copy's id under the copy's item */
+            const tag_t tBaseItem = pid->ItemTag;
+            pid->ItemTag = *ptItem;
+            tRev = iu_found_by(iu_rev_again, pid);
+            pid->ItemTag = tBaseItem;
+            if (!iu_is_copy_of(tRev, pszBaseUid)) tRev = NULLTAG;
+        } else if (*ptItem != NULLTAG) {
+            tRev = iu_copy_among(pszBaseUid, *ptItem, pid->ItemTag, "", ptItem);
+        }
     }
+    NUV_FREE(pszBaseUid);
+    return tRev;
+}
+
+/* A copy the line names by the ids it gives it is its key: the line's copy that is there already
+ * (the line's earlier run made it) is found, and no second copy is made. 1 when found. */
+static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    tag_t tItem = NULLTAG;
+    const tag_t tRev = iu_line_copy(pid, iSaveAs, &tItem);
+    if (tRev == NULLTAG) return 0;
     char szNote[2 * NUV_UPL_ID_SIZE + 32];
     if (iSaveAs) {
-        pid->BOItemTag = tBOItem;
+        pid->BOItemTag = pid->ItemTag;
+        pid->ItemTag = tItem;
+        if (pid->ItemID[0] == '\0') PART_ask_id(tItem, pid->ItemID);
+        if (pid->RevID[0] == '\0') PART_ask_rev_id(tRev, pid->RevID);
         NUV_STR_format(szNote, "New Item [%s/%s] FOUND", pid->ItemID, pid->RevID);
     } else {
         NUV_STR_format(szNote, "New Rev [%s] FOUND", pid->RevID);

@@ -214,6 +214,12 @@ int copy_revision(tag_t base, tag_t item, const std::string &rev_id, copy_set &s
     if (rc == 0) rc = it_set_str(*new_rev, "item_revision_id", rev_id.c_str());
     if (rc == 0) rc = it_set_int(*new_rev, "sequence_id", 1);
     if (rc == 0) rc = it_set_int(*new_rev, "active_seq", 1);
+    /* the uid of the revision it was copied from: a copy is known again as this base's, whatever
+       its ids; a text, not a reference, so that the base can still be deleted (a site made before
+       revisions had it records nothing) */
+    int cls = 0;
+    st_class_of(*new_rev, &cls);
+    if (rc == 0 && it_attr(cls, "copied_from") != 0) rc = it_set_str(*new_rev, "copied_from", st_uid_of(base).c_str());
     tag_t form = master_of(base);
     if (rc != 0 || form == NULLTAG) return rc;
     tag_t new_form = NULLTAG;
