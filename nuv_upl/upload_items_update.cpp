@@ -283,16 +283,45 @@ static int iu_item_by_id_again(void *pContext, int *piFound, tag_t **pptFound)
     return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
 }
 
-/* The keys of the item search: the item id, then the .KEY columns. */
-static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+/* The keys of the item search: the item id, then the .KEY columns, each value quoted as the line
+ * writes it, its case modifier read (kept in vRead); the search reads it by its type. */
+static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco,
+                                                    std::vector<std::string> &vRead)
 {
     std::vector<NUV_UPL_made_key_t> vKeys;
     vKeys.push_back({pco->iItemField > 0 ? pco->iItemField : 0, "ItemID", "item_id", pid->ItemID});
     for (int i = 0; i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
         const int p = pco->piKeyFields[i];
-        if (p > 0 && p < NUV_UPL_MAX_FIELDS) vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
+        if (p <= 0 || p >= NUV_UPL_MAX_FIELDS) continue;
+        char *pszRead = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        vRead.push_back(pszRead != NULL ? pszRead : gaszFields[p]);
+        NUV_FREE(pszRead);
+        vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
     }
+    /* the values' texts no longer move */
+    for (size_t k = 1; k < vKeys.size(); k++) vKeys[k].pszValue = vRead[k - 1].c_str();
     return vKeys;
+}
+
+/* Whether the made item holds one .KEY column's value: the line's item search with that key alone,
+ * under the made item's own id, finds it. The id key is judged by its text. */
+static int iu_item_holds_key(tag_t tMade, const NUV_UPL_made_key_t *pKey, const char *)
+{
+    int p = pKey->iKeyField;
+    if (pKey->pszKeyName != NULL || p <= 0) return -1;
+    char szID[NUV_UPL_ID_SIZE] = "";
+    if (PART_ask_id(tMade, szID) != 0) {
+        FAULT_clear_errors();
+        return -1;
+    }
+    int iFound = 0, lTypeIsKey = 0;
+    tag_t *ptFound = NULL;
+    const int iSearch = NUV_UPL_ITEMS_find_items_by_keys(szID, 1, &p, &iFound, &ptFound, &lTypeIsKey);
+    int iHeld = 0;
+    for (int i = 0; iSearch == 0 && i < iFound && !iHeld; i++) iHeld = ptFound[i] == tMade;
+    NUV_FREE(ptFound);
+    if (iSearch != 0) FAULT_clear_errors();
+    return iHeld;
 }
 
 /* The new item and revision, their colon properties, and their saves; the item then found again by
@@ -329,8 +358,11 @@ static int iu_create_and_save_item(NUV_UPL_item_data_t *pid, const NUV_UPL_creat
         return iSave;
     }
     iu_again_t ia = {pid, pco};
-    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco);
-    if (NUV_UPL_made_found_again(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size())) return -1;
+    std::vector<std::string> vRead;
+    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco, vRead);
+    if (NUV_UPL_made_found_again_by(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size(),
+                                    iu_item_holds_key))
+        return -1;
     /* the revision made with it is searched by its id when the line gives one (else the latest is
        taken) */
     const int iRevByID = pco->UseLatestRev != 2 && pco->iRevField > 0 && gaszFields[pco->iRevField][0] != '\0';
