@@ -1211,6 +1211,27 @@ static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
     return 1;
 }
 
+/* The copy a rerun of the line finds: the line's copy of the base (the record holds the copy made
+ * and the base's item and revision beside it). */
+typedef struct iu_copy_again_s {
+    NUV_UPL_item_data_t *pid;
+    int iSaveAs;
+} iu_copy_again_t;
+
+static int iu_copy_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const iu_copy_again_t *pc = (const iu_copy_again_t *)pContext;
+    NUV_UPL_item_data_t *pid = pc->pid;
+    const tag_t tItem = pid->ItemTag, tRev = pid->RevTag;
+    if (pc->iSaveAs) pid->ItemTag = pid->BOItemTag;
+    pid->RevTag = pid->BORevTag;
+    tag_t tCopyItem = NULLTAG;
+    const tag_t tCopy = iu_line_copy(pid, pc->iSaveAs, &tCopyItem);
+    pid->ItemTag = tItem;
+    pid->RevTag = tRev;
+    return NUV_UPL_found_one(0, tCopy, piFound, pptFound);
+}
+
 /* A copy the line made, once its updates have written the line's values on it, is the one its ids
  * find again (an I: or R: column may give it another id), in the copy's failure step: 0, or -1
  * with the line refused. */
@@ -1229,7 +1250,8 @@ int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
     if (!iRefused) {
         const NUV_UPL_made_key_t kRev = {rev_pos.NewID > 0 ? rev_pos.NewID : rev_pos.ID, "NewRevID",
                                          "item_revision_id", pid->RevID};
-        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, pid, &kRev, 1);
+        iu_copy_again_t ca = {pid, iSaveAs};
+        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_copy_again, &ca, &kRev, 1);
     }
     NUV_UPL_ITEMS_step_end(iStep);
     return iRefused ? -1 : 0;
