@@ -4,6 +4,7 @@
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_trace.h"
+#include "nuv_upl_config.h"
 #include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 
@@ -46,16 +47,49 @@ static int cc_contradicting_field(const char *pszHeld, const char *pszAttr, cons
     return iAny != 0 ? iAny : iWriter;
 }
 
+/* What the made object holds in a key's property, as the line would write it (heap; NULL when it
+ * cannot be read): its display text, a date in the input date format when one is set. */
+static char *cc_held_text(tag_t tMade, const char *pszAttr)
+{
+    char *pszHeld = NULL;
+    if (NUV_HDK_CALL(ENT_UIF_ask_value(tMade, pszAttr, &pszHeld)) != 0) FAULT_clear_errors();
+    if (pszHeld == NULL || pszHeld[0] == '\0' || gpszDateInFormat == NULL || gpszDateInFormat[0] == '\0') return pszHeld;
+    int iType = 0;
+    char *pszType = NULL;
+    int iResult = ENT_ask_value_type(tMade, pszAttr, &iType, &pszType);
+    if (iResult == 0 && pszType != NULL && strcmp(pszType, "Date") == 0) {
+        date_t dHeld;
+        char *pszDate = NULL;
+        iResult = ENT_ask_value_date(tMade, pszAttr, &dHeld);
+        if (iResult == 0) iResult = CAL_date_to_string(dHeld, gpszDateInFormat, &pszDate);
+        if (iResult == 0 && pszDate != NULL) {
+            NUV_FREE(pszHeld);
+            pszHeld = pszDate;
+        }
+    }
+    /* only read: a failure leaves the display text */
+    if (iResult != 0) FAULT_clear_errors();
+    NUV_FREE(pszType);
+    return pszHeld;
+}
+
+/* Whether the made object holds a key's value: the search's own matcher when the caller gives one,
+ * else the held text compared with the key's. */
+static int cc_key_held(tag_t tMade, const NUV_UPL_made_key_t *pk, const char *pszHeld, NUV_UPL_key_held_fn pfnHeld)
+{
+    const int iHeld = pfnHeld != NULL ? pfnHeld(tMade, pk, pszHeld) : -1;
+    return iHeld >= 0 ? iHeld : strcmp(pszHeld, cc_key_value(pk)) == 0;
+}
+
 /* The refusal: the first key whose property the made object holds with another value, and the
  * column that gave it that value. */
-static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys)
+static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys, NUV_UPL_key_held_fn pfnHeld)
 {
     for (int k = 0; k < iKeys; k++) {
         const NUV_UPL_made_key_t *pk = &pKeys[k];
-        char *pszHeld = NULL;
         if (pk->pszAttr == NULL) continue;
-        if (NUV_HDK_CALL(ENT_UIF_ask_value(tMade, pk->pszAttr, &pszHeld)) != 0) FAULT_clear_errors();
-        if (pszHeld == NULL || strcmp(pszHeld, cc_key_value(pk)) == 0) {
+        char *pszHeld = cc_held_text(tMade, pk->pszAttr);
+        if (pszHeld == NULL || cc_key_held(tMade, pk, pszHeld, pfnHeld)) {
             NUV_FREE(pszHeld);
             continue;
         }
@@ -81,8 +115,8 @@ static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys)
     NUV_UPL_store_refusal(gszMsg);
 }
 
-int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
-                             const NUV_UPL_made_key_t *pKeys, int iKeys)
+int NUV_UPL_made_found_again_by(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
+                                const NUV_UPL_made_key_t *pKeys, int iKeys, NUV_UPL_key_held_fn pfnHeld)
 {
     NUV_TRACE_SCOPE("NUV_UPL_made_found_again");
     if (tMade == NULLTAG || giLineRefused) return 0;
@@ -97,8 +131,14 @@ int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, voi
     /* a failed search's errors say nothing of the line: the refusal says why it fails */
     if (iSearch != 0) FAULT_clear_errors();
     if (iHeld) return 0;
-    cc_refuse(tMade, pKeys, iKeys);
+    cc_refuse(tMade, pKeys, iKeys, pfnHeld);
     return 1;
+}
+
+int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
+                             const NUV_UPL_made_key_t *pKeys, int iKeys)
+{
+    return NUV_UPL_made_found_again_by(tMade, pfnSearch, pContext, pKeys, iKeys, NULL);
 }
 
 int NUV_UPL_found_one(int iResult, tag_t tFound, int *piFound, tag_t **pptFound)

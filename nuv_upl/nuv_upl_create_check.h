@@ -33,6 +33,15 @@ typedef struct NUV_UPL_made_key_s {
 int NUV_UPL_made_found_again(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
                              const NUV_UPL_made_key_t *pKeys, int iKeys);
 
+/* Whether the made object holds one key's value, asked of the search's own matcher (a number or a
+ * date read by its type): 1 when it does, 0 when not, -1 to compare the held text (pszHeld). */
+typedef int (*NUV_UPL_key_held_fn)(tag_t tMade, const NUV_UPL_made_key_t *pKey, const char *pszHeld);
+
+/* The same, the key the error names judged by pfnHeld (NULL: by the held display text). The values
+ * the error quotes are as the line would write them (a date in the input date format). */
+int NUV_UPL_made_found_again_by(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, void *pContext,
+                                const NUV_UPL_made_key_t *pKeys, int iKeys, NUV_UPL_key_held_fn pfnHeld);
+
 /* A search that finds one object as the search's answer: *pptFound holding tFound (count 0 when
  * it is null). Returns iResult. */
 int NUV_UPL_found_one(int iResult, tag_t tFound, int *piFound, tag_t **pptFound);

@@ -650,6 +650,48 @@ static void pv_change_case(pv_state_t *ps, int iUpper)
     }
 }
 
+/* Step 11.2: the case modifier, .UPPER before .LOWER. */
+static void pv_read_case(pv_state_t *ps, const NUV_UPL_field_props_t *pfp)
+{
+    if (pfp == NULL) return;
+    if (pfp->iUpperField)
+        pv_change_case(ps, 1);
+    else if (pfp->iLowerField)
+        pv_change_case(ps, 0);
+}
+
+/* Whether the value is a date to read from the input date format: the .DATE modifier or a date
+ * property. */
+static int pv_reads_date(const pv_state_t *ps)
+{
+    return ps->iDate || (ps->pszTypeName != NULL && strcmp(ps->pszTypeName, "Date") == 0);
+}
+
+/* The text a column gives: its supplied value while one is set, else the line's. */
+static const char *pv_column_text(const NUV_UPL_field_props_t *pfp, int iFieldNo)
+{
+    return (pfp != NULL && pfp->pszFieldValue != NULL) ? pfp->pszFieldValue : gaszFields[iFieldNo];
+}
+
+char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName)
+{
+    if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NUV_STR_dup("");
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
+    NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
+    st.pszValue = NUV_STR_dup(pv_column_text(pfp, iFieldNo));
+    if (st.pszValue[0] == '\0' || strcmp(st.pszValue, "NULL") == 0) return NUV_STR_dup(st.pszValue);
+    pv_read_case(&st, pfp);
+    st.iDate = pfp != NULL && !pfp->iTagField && !pfp->iByValField && pfp->iDateField;
+    if (pszPropName != NULL) pv_create_input_type(&st, pszCreateType, pszPropName);
+    if (pv_reads_date(&st)) {
+        char *pszNew = NULL;
+        if (NUV_UPL_read_date_field(st.pszValue, &pszNew) == 0 && pszNew != NULL) pv_set_value(&st, pszNew);
+        NUV_FREE(pszNew);
+    }
+    return NUV_STR_dup(st.pszValue);
+}
+
 /* Step 15: dates from the input date format; *piStop is set when one does not convert. */
 static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop)
 {
@@ -752,7 +794,7 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     int iRepeat = 0;
     if (!pv_gates(pc->tCreateInput, pszPropName, iFieldNo, pfp, &iRepeat)) return PV_DONE;
 
-    const char *pszText = (pfp != NULL && pfp->pszFieldValue != NULL) ? pfp->pszFieldValue : gaszFields[iFieldNo];
+    const char *pszText = pv_column_text(pfp, iFieldNo);
     if (pfp != NULL && pfp->iTableNameField && !iRepeat) {
         *piResult = NUV_UPL_FLD_process_a_table_col_field(pc->tObject, pszPropName, iFieldNo);
         return PV_DONE;
@@ -839,10 +881,7 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
             *piResult = pv_value_file(ps, pfp, iFieldNo, pszPropName, &iStop);
             if (iStop) return PV_DONE;
         }
-        if (pfp->iUpperField)
-            pv_change_case(ps, 1);
-        else if (pfp->iLowerField)
-            pv_change_case(ps, 0);
+        pv_read_case(ps, pfp);
         if (pfp->iTagField)
             ps->iTagRef = 1;
         else if (pfp->iByValField)
@@ -869,7 +908,7 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         *piResult = ps->iStepResult;
         return PV_DONE;
     }
-    if (ps->iDate || (ps->pszTypeName != NULL && strcmp(ps->pszTypeName, "Date") == 0)) {
+    if (pv_reads_date(ps)) {
         *piResult = pv_convert_dates(ps, pszPropName, &iStop);
         if (iStop) return PV_DONE;
     }

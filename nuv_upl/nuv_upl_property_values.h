@@ -45,6 +45,12 @@ int NUV_UPL_set_object_property(tag_t tObject, tag_t tObject2, const char *pszPr
                                 int iFieldNo);
 int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const char *pszPropName,
                                             const char *pszObjTypeCode, int iFieldNo);
+/* A column's single value as the setter reads it for the property of the type a create input makes
+ * (type or property NULL: a text): the supplied value or the line's, its case modifier, and a date
+ * read from the input date format (.DATE or a date property; a date that does not read stays as
+ * it is, for its write to refuse). Heap text, freed by the caller. What a line's key searches and what a
+ * new object is named at its creation are read here, so that they are what the line writes. */
+char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName);
 /* Whether an attribute is a file object's stored name or volume, which no column writes, and the
  * row error that refuses such a column. */
 int NUV_UPL_is_file_location(tag_t tObject, const char *pszClassName, const char *pszAttr);
@@ -55,6 +61,9 @@ int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char
 /* ---- value files, dates, lists of values ------------------------------------------------------ */
 int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines, char **ppszValue);
 int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate);
+/* The same, read only: a text that is no date gives non-zero and nothing else (no refusal, no error
+ * kept), for a reading ahead of the write that refuses it. */
+int NUV_UPL_read_date_field(const char *pszDate, char **ppszNewDate);
 int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate);
 int NUV_UPL_find_refd_object_by_val(tag_t tObject, const char *pszPropName, const char *pszDisplayValue,
                                     tag_t *ptRefObject);

@@ -144,11 +144,17 @@ int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppsz
 /* ------------------------------------------------------------------------------------------------
  * Dates
  * ------------------------------------------------------------------------------------------------ */
-int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate)
+/* A date text of the input date format in the platform's format. Unless iQuiet, a text that is no
+ * date refuses the line and each failure stores its error; iQuiet reads only, its reader's error
+ * taken off the stack (the write that follows says why in its own words). */
+static int pvl_reformat_date(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate, int iQuiet)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_reformat_date_string");
     const char *pszInFormat = gpszDateInFormat != NULL ? gpszDateInFormat : "";
     int iResult = NUV_date_read(pszDate, pszInFormat, pDate);
+    if (iResult != 0 && iQuiet) {
+        FAULT_clear_last_error(iResult);
+        return iResult;
+    }
     if (iResult != 0) {
         /* every date read here is a value of the line (a date column, a system or master-form date,
            a status date): a text that is no date refuses the line */
@@ -161,25 +167,30 @@ int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date
     const char *pszQvFormat = gpszPlatformDateFormat != NULL ? gpszPlatformDateFormat : "";
     char *pszText = NULL;
     iResult = NUV_HDK_CALL(CAL_date_to_string(*pDate, pszQvFormat, &pszText));
-    if (iResult != 0) {
+    if (iResult != 0 && !iQuiet) {
         NUV_STR_format(gszMsg, "Error re-formatting date to Qv format '%s'!", pszQvFormat);
         NUV_UPL_store_hdk_errors(iResult, gszMsg, __FILE__, __LINE__);
-        return iResult;
     }
+    if (iResult != 0) return iResult;
     /* The buffer holds 29 characters; a longer platform text is cut, never overrun. */
     NUV_STR_copy(pszNewDate, NUV_UPL_DATE_TEXT_SIZE, pszText != NULL ? pszText : "");
     NUV_FREE(pszText);
     return 0;
 }
 
-int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate)
+int NUV_UPL_reformat_date_string(const char *pszDate, char *pszNewDate, NUV_date_rec_t *pDate)
 {
-    NUV_TRACE_SCOPE("NUV_UPL_format_date_field");
+    NUV_TRACE_SCOPE("NUV_UPL_reformat_date_string");
+    return pvl_reformat_date(pszDate, pszNewDate, pDate, 0);
+}
+
+static int pvl_format_date_field(const char *pszDate, char **ppszNewDate, int iQuiet)
+{
     if (pszDate == NULL || pszDate[0] == '\0') return 0;
     char szNew[NUV_UPL_DATE_TEXT_SIZE + 4];
     NUV_date_rec_t rec;
     memset(&rec, 0, sizeof(rec));
-    if (NUV_UPL_reformat_date_string(pszDate, szNew, &rec) != 0) return -1;
+    if (pvl_reformat_date(pszDate, szNew, &rec, iQuiet) != 0) return -1;
     const size_t n = strlen(szNew);
     if (n > 0 && szNew[n - 1] == ':') {
         szNew[n - 1] = '\0';
@@ -187,6 +198,17 @@ int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate)
     }
     *ppszNewDate = NUV_STR_dup(szNew);
     return 0;
+}
+
+int NUV_UPL_format_date_field(const char *pszDate, char **ppszNewDate)
+{
+    NUV_TRACE_SCOPE("NUV_UPL_format_date_field");
+    return pvl_format_date_field(pszDate, ppszNewDate, 0);
+}
+
+int NUV_UPL_read_date_field(const char *pszDate, char **ppszNewDate)
+{
+    return pvl_format_date_field(pszDate, ppszNewDate, 1);
 }
 
 /* ------------------------------------------------------------------------------------------------

@@ -1208,8 +1208,12 @@ int NUV_UPL_ITEMS_find_items_by_keys(const char *pszItemID, int iKeyFieldsCount,
             NUV_STR_HDK_array_add_string(&ppszValues, &iValues, szUid, NULL);
             continue;
         }
+        /* the key searches what the line writes: its modifiers and a date of the input date format
+           read as the write reads them, the type's own reading left to the search */
+        char *pszRead = NUV_UPL_field_value_as_read(iPos, NUV_UPL_ITEMS_line_item_type(), pszName);
         NUV_STR_HDK_array_add_string(&ppszNames, &iNames, pszName, NULL);
-        NUV_STR_HDK_array_add_string(&ppszValues, &iValues, pszValue, NULL);
+        NUV_STR_HDK_array_add_string(&ppszValues, &iValues, pszRead != NULL ? pszRead : pszValue, NULL);
+        NUV_FREE(pszRead);
     }
     if (iResult == 0)
         iResult = NUV_HDK_CALL(PART_find_items_by_key_attributes(iNames, (const char *const *)ppszNames,

@@ -21,6 +21,7 @@
 #include "nuv_upl_create_check.h"
 #include "nuv_upl_field_functions.h"
 #include "nuv_upl_object_propagation.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "upload_objects.h"
 
@@ -168,6 +169,16 @@ static char *gpszSearchType = NULL;
 static char *gpszSearchParam = NULL;
 static int giSearchField = -1;
 
+/* The items named as the search column names a new item: its value read as the setter that writes
+ * the name reads it (its case modifier). */
+static int it_find_by_name_column(int *piHits, tag_t **pptHits)
+{
+    char *pszName = NUV_UPL_field_value_as_read(giSearchField, NULL, NULL);
+    const int iResult = NUV_RSRCH_find_items_by_name(pszName != NULL ? pszName : "", piHits, pptHits);
+    NUV_FREE(pszName);
+    return iResult;
+}
+
 int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *pszParam)
 {
     if (pszParam == NULL || pszParam[0] == '\0') {
@@ -191,7 +202,7 @@ int NUV_UPL_ITEMS_find_items_by_name(int *piHits, tag_t **pptHits, const char *p
     char szNote[NUV_UPL_COL_SIZE];
     NUV_STR_format(szNote, "NAME = '%s'", pszValue);
     it_notes(szNote, NUV_UPL_STORE_APPEND);
-    return NUV_RSRCH_find_items_by_name(pszValue, piHits, pptHits);
+    return it_find_by_name_column(piHits, pptHits);
 }
 
 int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
@@ -215,7 +226,7 @@ int NUV_UPL_ITEMS_find_items(int *piHits, tag_t **pptHits)
 static int it_multi_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     (void)pContext;
-    return NUV_RSRCH_find_items_by_name(gaszFields[giSearchField], piFound, pptFound);
+    return it_find_by_name_column(piFound, pptFound);
 }
 
 /* A new item the line's search by name finds again (its name may come from another column than the
@@ -225,8 +236,10 @@ static int it_multi_found_again(const NUV_UPL_item_data_t *pid)
     const NUV_UPL_fail_step_t *pfs = NUV_UPL_ITEMS_step_item_made();
     if (pfs == NULL || giSearchField <= 0) return 0;
     const int iStep = NUV_UPL_ITEMS_step_begin(pfs);
-    const NUV_UPL_made_key_t kName = {giSearchField, NULL, "object_name", NULL};
+    char *pszName = NUV_UPL_field_value_as_read(giSearchField, NULL, NULL);
+    const NUV_UPL_made_key_t kName = {giSearchField, NULL, "object_name", pszName};
     const int iRefused = NUV_UPL_made_found_again(pid->ItemTag, it_multi_search_again, NULL, &kName, 1);
+    NUV_FREE(pszName);
     NUV_UPL_ITEMS_step_end(iStep);
     return iRefused ? -1 : 0;
 }

@@ -122,20 +122,23 @@ static int iu_item_desc_field(void)
     return giNewItemDescFld;
 }
 
-/* The value a column gives a new object at its creation. A .FILE column holds a file's name, not
- * the value: the object is created without it and the property setter reads the file afterwards
- * (a file it cannot read then sets nothing). */
-static const char *iu_create_value(int iFld, const char *pszNone)
+/* The value a column gives a new item's property at its creation (heap), read as the setter that
+ * writes the column afterwards reads it (its case modifier): the item is made holding what the
+ * line writes, which its key then finds. A .FILE column holds a file's name, not the value: the
+ * object is created without it and the property setter reads the file afterwards (a file it cannot
+ * read then sets nothing). */
+static char *iu_create_value(int iFld, const char *pszNone)
 {
-    if (iFld <= 0) return pszNone;
+    if (iFld <= 0) return NUV_STR_dup(pszNone);
     const NUV_UPL_field_props_t *pfp = gfdFieldData[iFld].pfpFieldProps;
-    return pfp != NULL && pfp->iFileField ? "" : gaszFields[iFld];
+    if (pfp != NULL && pfp->iFileField) return NUV_STR_dup("");
+    /* a name and a description are texts: no type to ask */
+    return NUV_UPL_field_value_as_read(iFld, NULL, NULL);
 }
 
 int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("NUV_UPL_ITEMS_create_new_item_object");
-    const char *pszDesc = iu_create_value(iu_item_desc_field(), "");
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_item_input_objects(&cid);
@@ -157,9 +160,12 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
     if (iResult != 0) return iResult;
     /* an empty name key leaves the name to the item id, as without the column */
     const int iNameFld = iu_item_name_field();
-    const char *pszName =
-        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? gaszFields[iNameFld] : pid->ItemID;
+    char *pszName = iu_create_value(
+        iNameFld > 0 && (iNameFld == item_pos.Name || gaszFields[iNameFld][0] != '\0') ? iNameFld : 0, pid->ItemID);
+    char *pszDesc = iu_create_value(iu_item_desc_field(), "");
     iResult = NUV_QVO_create_item(&cid, pid->ItemID, pid->RevID, pszName, pszDesc);
+    NUV_FREE(pszName);
+    NUV_FREE(pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
         return iResult;
@@ -277,16 +283,45 @@ static int iu_item_by_id_again(void *pContext, int *piFound, tag_t **pptFound)
     return NUV_UPL_found_one(iResult, tItem, piFound, pptFound);
 }
 
-/* The keys of the item search: the item id, then the .KEY columns. */
-static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco)
+/* The keys of the item search: the item id, then the .KEY columns, each value quoted as the line
+ * writes it, its case modifier read (kept in vRead); the search reads it by its type. */
+static std::vector<NUV_UPL_made_key_t> iu_item_keys(const NUV_UPL_item_data_t *pid, const NUV_UPL_create_options_t *pco,
+                                                    std::vector<std::string> &vRead)
 {
     std::vector<NUV_UPL_made_key_t> vKeys;
     vKeys.push_back({pco->iItemField > 0 ? pco->iItemField : 0, "ItemID", "item_id", pid->ItemID});
     for (int i = 0; i < pco->iKeyFieldsCount && pco->piKeyFields != NULL; i++) {
         const int p = pco->piKeyFields[i];
-        if (p > 0 && p < NUV_UPL_MAX_FIELDS) vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
+        if (p <= 0 || p >= NUV_UPL_MAX_FIELDS) continue;
+        char *pszRead = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        vRead.push_back(pszRead != NULL ? pszRead : gaszFields[p]);
+        NUV_FREE(pszRead);
+        vKeys.push_back({p, NULL, gfdFieldData[p].szAttrName, NULL});
     }
+    /* the values' texts no longer move */
+    for (size_t k = 1; k < vKeys.size(); k++) vKeys[k].pszValue = vRead[k - 1].c_str();
     return vKeys;
+}
+
+/* Whether the made item holds one .KEY column's value: the line's item search with that key alone,
+ * under the made item's own id, finds it. The id key is judged by its text. */
+static int iu_item_holds_key(tag_t tMade, const NUV_UPL_made_key_t *pKey, const char *)
+{
+    int p = pKey->iKeyField;
+    if (pKey->pszKeyName != NULL || p <= 0) return -1;
+    char szID[NUV_UPL_ID_SIZE] = "";
+    if (PART_ask_id(tMade, szID) != 0) {
+        FAULT_clear_errors();
+        return -1;
+    }
+    int iFound = 0, lTypeIsKey = 0;
+    tag_t *ptFound = NULL;
+    const int iSearch = NUV_UPL_ITEMS_find_items_by_keys(szID, 1, &p, &iFound, &ptFound, &lTypeIsKey);
+    int iHeld = 0;
+    for (int i = 0; iSearch == 0 && i < iFound && !iHeld; i++) iHeld = ptFound[i] == tMade;
+    NUV_FREE(ptFound);
+    if (iSearch != 0) FAULT_clear_errors();
+    return iHeld;
 }
 
 /* The new item and revision, their colon properties, and their saves; the item then found again by
@@ -323,8 +358,11 @@ static int iu_create_and_save_item(NUV_UPL_item_data_t *pid, const NUV_UPL_creat
         return iSave;
     }
     iu_again_t ia = {pid, pco};
-    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco);
-    if (NUV_UPL_made_found_again(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size())) return -1;
+    std::vector<std::string> vRead;
+    const std::vector<NUV_UPL_made_key_t> vKeys = iu_item_keys(pid, pco, vRead);
+    if (NUV_UPL_made_found_again_by(pid->ItemTag, iu_item_again, &ia, vKeys.data(), (int)vKeys.size(),
+                                    iu_item_holds_key))
+        return -1;
     /* the revision made with it is searched by its id when the line gives one (else the latest is
        taken) */
     const int iRevByID = pco->UseLatestRev != 2 && pco->iRevField > 0 && gaszFields[pco->iRevField][0] != '\0';
@@ -440,8 +478,6 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
             giNewRevNameFld = -1;
         }
     }
-    const char *pszDesc = iu_create_value(giNewRevDescFld, "");
-    const char *pszName = giNewRevNameFld > 0 ? gaszFields[giNewRevNameFld] : pid->ItemID;
     CREATE_INPUT_item_data_t cid;
     NUV_QVO_create_item_init(&cid, pid->ItemType);
     int iResult = NUV_QVO_create_rev_input_objects(&cid);
@@ -453,7 +489,11 @@ int NUV_UPL_ITEMS_create_new_rev_object(NUV_UPL_item_data_t *pid)
             NUV_UPL_process_new_obj_mand_properties("RM", cid.ciodRevMasterData.szType, cid.ciodRevMasterData.szType,
                                                     cid.ciodRevMasterData.tCreateInput, NULLTAG);
     if (iResult != 0) return iResult;
+    char *pszDesc = iu_create_value(giNewRevDescFld, "");
+    char *pszName = iu_create_value(giNewRevNameFld, pid->ItemID);
     iResult = NUV_QVO_create_rev(&cid, pid->ItemTag, pid->RevID, pszName, pszDesc);
+    NUV_FREE(pszName);
+    NUV_FREE(pszDesc);
     if (iResult != 0) {
         NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_rev_object failed", __FILE__, __LINE__);
         return iResult;
@@ -1063,29 +1103,104 @@ static tag_t iu_found_by(NUV_UPL_search_again_fn pfnSearch, NUV_UPL_item_data_t 
     return tFound;
 }
 
-/* A copy the line names by the ids it gives it (a Save As's new item id and revision id, a
- * Revise's new revision id) is its key: a copy of those ids that is there already (the line's
- * earlier run made it) is the line's, found, and no second copy is made. 1 when found. */
-static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+/* The uid of an object (heap), "" when it has none. */
+static char *iu_uid_of(tag_t tObject)
 {
-    if (pid->RevID[0] == '\0' || (iSaveAs && pid->ItemID[0] == '\0')) return 0;
-    const tag_t tBOItem = pid->ItemTag;
-    if (iSaveAs) {
-        pid->ItemTag = iu_found_by(iu_item_by_id_again, pid);
-        if (pid->ItemTag == NULLTAG) {
-            pid->ItemTag = tBOItem;
-            return 0;
+    char *pszUid = NULL;
+    if (RUX_tag_to_string(tObject, &pszUid) != 0 || pszUid == NULL) {
+        FAULT_clear_errors();
+        NUV_FREE(pszUid);
+        return NUV_STR_dup("");
+    }
+    return pszUid;
+}
+
+/* Whether a revision was copied from the base revision: the copy records its base's uid. */
+static int iu_is_copy_of(tag_t tRev, const char *pszBaseUid)
+{
+    if (tRev == NULLTAG || pszBaseUid[0] == '\0') return 0;
+    char *pszFrom = NULL;
+    if (ENT_ask_value_string(tRev, "copied_from", &pszFrom) != 0) FAULT_clear_errors();
+    const int iIs = pszFrom != NULL && strcmp(pszFrom, pszBaseUid) == 0;
+    NUV_FREE(pszFrom);
+    return iIs;
+}
+
+/* Among the copies of the base (pszBaseUid), the first whose item is tItem, or for no tItem the first
+ * in another item than tBaseItem (a Save As's, not a Revise's), of revision id pszRevID when one is
+ * given; NULLTAG when none. *ptItem is its item. */
+static tag_t iu_copy_among(const char *pszBaseUid, tag_t tItem, tag_t tBaseItem, const char *pszRevID, tag_t *ptItem)
+{
+    NUV_RSRCH_enq_data_t enq;
+    NUV_RSRCH_enq_init_data(&enq, "ItemRevision");
+    char *pszValue = NUV_STR_dup(pszBaseUid);
+    int iType = 0;
+    tag_t tAttr = NULLTAG, tFound = NULLTAG;
+    if (NUV_RSRCH_enq_add_attr_string(&enq, "copied_from", &pszValue, &iType, &tAttr) == 0 &&
+        NUV_RSRCH_enq_run(&enq) == 0) {
+        for (int i = 0; i < enq.iObjectCount && tFound == NULLTAG; i++) {
+            tag_t tOf = NULLTAG;
+            char szRev[NUV_UPL_ID_SIZE] = "";
+            if (PART_ask_item_of_rev(enq.ptObjects[i], &tOf) != 0) continue;
+            if (tItem != NULLTAG ? tOf != tItem : tOf == tBaseItem) continue;
+            if (pszRevID[0] != '\0' && (PART_ask_rev_id(enq.ptObjects[i], szRev) != 0 || strcmp(szRev, pszRevID) != 0))
+                continue;
+            tFound = enq.ptObjects[i];
+            *ptItem = tOf;
         }
     }
-    /* the revision of the copy's id under the copy's item */
-    const tag_t tRev = iu_found_by(iu_rev_again, pid);
-    if (tRev == NULLTAG) {
-        pid->ItemTag = tBOItem;
-        return 0;
+    if (tFound == NULLTAG) FAULT_clear_errors();
+    NUV_FREE(enq.ptObjects);
+    NUV_RSRCH_enq_free(&enq);
+    NUV_FREE(pszValue);
+    return tFound;
+}
+
+/* The line's copy: a revision copied from the line's base revision (the record's) that the line's new
+ * ids name (a Save As's item id and revision id, a Revise's revision id). An object of those ids that
+ * is no copy of the base is not the line's: the copy then fails as the ids are taken. A Save As id
+ * left empty names the base's copy whatever that id: its revision under the item of the id given, or
+ * the base's copy in another item. A Revise without an id revises again. NULLTAG when none; *ptItem
+ * is the copy's item. */
+static tag_t iu_line_copy(NUV_UPL_item_data_t *pid, int iSaveAs, tag_t *ptItem)
+{
+    *ptItem = pid->ItemTag;
+    if (!iSaveAs && pid->RevID[0] == '\0') return NULLTAG;
+    char *pszBaseUid = iu_uid_of(pid->RevTag);
+    tag_t tRev = NULLTAG;
+    if (iSaveAs && pid->ItemID[0] == '\0') {
+        *ptItem = NULLTAG;
+        tRev = iu_copy_among(pszBaseUid, NULLTAG, pid->ItemTag, pid->RevID, ptItem);
+    } else {
+        if (iSaveAs) *ptItem = iu_found_by(iu_item_by_id_again, pid);
+        if (*ptItem != NULLTAG && pid->RevID[0] != '\0') {
+            /* the revision of the copy's id under the copy's item */
+            const tag_t tBaseItem = pid->ItemTag;
+            pid->ItemTag = *ptItem;
+            tRev = iu_found_by(iu_rev_again, pid);
+            pid->ItemTag = tBaseItem;
+            if (!iu_is_copy_of(tRev, pszBaseUid)) tRev = NULLTAG;
+        } else if (*ptItem != NULLTAG) {
+            tRev = iu_copy_among(pszBaseUid, *ptItem, pid->ItemTag, "", ptItem);
+        }
     }
+    NUV_FREE(pszBaseUid);
+    return tRev;
+}
+
+/* A copy the line names by the ids it gives it is its key: the line's copy that is there already
+ * (the line's earlier run made it) is found, and no second copy is made. 1 when found. */
+static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
+{
+    tag_t tItem = NULLTAG;
+    const tag_t tRev = iu_line_copy(pid, iSaveAs, &tItem);
+    if (tRev == NULLTAG) return 0;
     char szNote[2 * NUV_UPL_ID_SIZE + 32];
     if (iSaveAs) {
-        pid->BOItemTag = tBOItem;
+        pid->BOItemTag = pid->ItemTag;
+        pid->ItemTag = tItem;
+        if (pid->ItemID[0] == '\0') PART_ask_id(tItem, pid->ItemID);
+        if (pid->RevID[0] == '\0') PART_ask_rev_id(tRev, pid->RevID);
         NUV_STR_format(szNote, "New Item [%s/%s] FOUND", pid->ItemID, pid->RevID);
     } else {
         NUV_STR_format(szNote, "New Rev [%s] FOUND", pid->RevID);
@@ -1094,6 +1209,27 @@ static int iu_copy_found(NUV_UPL_item_data_t *pid, int iSaveAs)
     pid->RevTag = tRev;
     NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
     return 1;
+}
+
+/* The copy a rerun of the line finds: the line's copy of the base (the record holds the copy made
+ * and the base's item and revision beside it). */
+typedef struct iu_copy_again_s {
+    NUV_UPL_item_data_t *pid;
+    int iSaveAs;
+} iu_copy_again_t;
+
+static int iu_copy_again(void *pContext, int *piFound, tag_t **pptFound)
+{
+    const iu_copy_again_t *pc = (const iu_copy_again_t *)pContext;
+    NUV_UPL_item_data_t *pid = pc->pid;
+    const tag_t tItem = pid->ItemTag, tRev = pid->RevTag;
+    if (pc->iSaveAs) pid->ItemTag = pid->BOItemTag;
+    pid->RevTag = pid->BORevTag;
+    tag_t tCopyItem = NULLTAG;
+    const tag_t tCopy = iu_line_copy(pid, pc->iSaveAs, &tCopyItem);
+    pid->ItemTag = tItem;
+    pid->RevTag = tRev;
+    return NUV_UPL_found_one(0, tCopy, piFound, pptFound);
 }
 
 /* A copy the line made, once its updates have written the line's values on it, is the one its ids
@@ -1114,7 +1250,8 @@ int NUV_UPL_ITEMS_copy_found_again(NUV_UPL_item_data_t *pid, int iSaveAs)
     if (!iRefused) {
         const NUV_UPL_made_key_t kRev = {rev_pos.NewID > 0 ? rev_pos.NewID : rev_pos.ID, "NewRevID",
                                          "item_revision_id", pid->RevID};
-        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_rev_again, pid, &kRev, 1);
+        iu_copy_again_t ca = {pid, iSaveAs};
+        iRefused = NUV_UPL_made_found_again(pid->RevTag, iu_copy_again, &ca, &kRev, 1);
     }
     NUV_UPL_ITEMS_step_end(iStep);
     return iRefused ? -1 : 0;

@@ -20,6 +20,10 @@
  * it can never be a uid (a uid is 14 letters and digits only). */
 bool qv_ci_is_create_input(tag_t handle);
 bool qv_ci_to_string(tag_t handle, std::string &text);
+/* A create input's display text read into a stored value of attribute a, as the create input reads
+ * it when the object is made (numbers, the logical words, dates, uids). Pushes the reader's error
+ * on a text that is no value of the attribute's type. */
+int qv_ci_read_text(const st_attr *a, const std::string &text, st_value &v);
 
 /* ENT_save of a Dataset: an existing dataset held under the modify lock is stored as a new
  * version (the held tag stays the latest; the state before becomes an older version object).

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <hdk/fault.h>
 #include <hdk/heap.h>
 #include <hdk/part.h>
 
@@ -213,6 +214,12 @@ int copy_revision(tag_t base, tag_t item, const std::string &rev_id, copy_set &s
     if (rc == 0) rc = it_set_str(*new_rev, "item_revision_id", rev_id.c_str());
     if (rc == 0) rc = it_set_int(*new_rev, "sequence_id", 1);
     if (rc == 0) rc = it_set_int(*new_rev, "active_seq", 1);
+    /* the uid of the revision it was copied from: a copy is known again as this base's, whatever
+       its ids; a text, not a reference, so that the base can still be deleted (a site made before
+       revisions had it records nothing) */
+    int cls = 0;
+    st_class_of(*new_rev, &cls);
+    if (rc == 0 && it_attr(cls, "copied_from") != 0) rc = it_set_str(*new_rev, "copied_from", st_uid_of(base).c_str());
     tag_t form = master_of(base);
     if (rc != 0 || form == NULLTAG) return rc;
     tag_t new_form = NULLTAG;
@@ -311,7 +318,47 @@ int set_text(tag_t obj, const char *cls, const char *attr, const char *call, con
     return rc;
 }
 
-/* Items matching every (property, value) pair exactly; item_id narrows by index first. */
+/* A key's value read as the write reads it: a text as it stands, any other type through the
+ * create input's reader (the number, the logical word, the date of the text). read is false for a
+ * text that is no value of the attribute's type, which then matches nothing. */
+struct key_value {
+    const st_attr *attr = nullptr;
+    bool read = false;
+    st_value v;
+};
+
+bool read_key(const st_attr *a, const std::string &text, key_value &k)
+{
+    k.attr = a;
+    const int rc = qv_ci_read_text(a, text, k.v);
+    /* a key no value can hold finds nothing; the search itself has not failed */
+    if (rc != 0) FAULT_clear_last_error(rc);
+    k.read = rc == 0;
+    return k.read;
+}
+
+double as_double(int64_t bits)
+{
+    double d = 0.0;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+/* Whether the held value is the key's: a text exactly, a decimal by its value (0 and -0 alike),
+ * every other type by the stored number; no value matches the empty key alone. */
+bool holds_key(const st_attr *a, const st_value &held, const key_value &k)
+{
+    if (a->type == ST_STRING) {
+        const std::string h = held.s.empty() ? "" : held.s[0];
+        return h == (k.v.s.empty() ? "" : k.v.s[0]);
+    }
+    if (held.n.empty() || k.v.n.empty()) return held.n.empty() && k.v.n.empty();
+    if (a->type == ST_DOUBLE) return as_double(held.n[0]) == as_double(k.v.n[0]);
+    return held.n[0] == k.v.n[0];
+}
+
+/* Items matching every (property, value) pair, each value read by its property's type as the write
+ * reads it; item_id narrows by index first. */
 int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs, int *n_items, tag_t **items)
 {
     *n_items = 0;
@@ -328,29 +375,24 @@ int find_by_pairs(const std::vector<std::pair<std::string, std::string>> &pairs,
         int rc = st_find_class(it_cls("Item"), cand);
         if (rc != 0) return rc;
     }
+    std::vector<key_value> keys(pairs.size());
     std::vector<tag_t> out;
     for (tag_t t : cand) {
         bool ok = true;
-        for (const auto &p : pairs) {
-            int cls = 0;
-            st_class_of(t, &cls);
-            const st_attr *a = st_attr_of_class(cls, p.first.c_str());
+        int cls = 0;
+        st_class_of(t, &cls);
+        for (size_t i = 0; i < pairs.size() && ok; ++i) {
+            const st_attr *a = st_attr_of_class(cls, pairs[i].first.c_str());
             if (a == nullptr) {
                 ok = false;
                 break;
             }
             if (int rc = it_refuse_secret(a)) return rc;
+            /* read once, again only for a class whose attribute of that name is another */
+            if (keys[i].attr != a) read_key(a, pairs[i].second, keys[i]);
             st_value v;
             st_get(t, a->id, v);
-            std::string text;
-            if (a->type == ST_STRING)
-                text = v.s.empty() ? "" : v.s[0];
-            else if (!v.n.empty())
-                text = std::to_string(v.n[0]);
-            if (text != p.second) {
-                ok = false;
-                break;
-            }
+            ok = keys[i].read && holds_key(a, v, keys[i]);
         }
         if (ok) out.push_back(t);
     }

@@ -159,6 +159,16 @@ int texts_to_value(const st_attr *a, const std::vector<std::string> &texts, cons
     return 0;
 }
 
+} // namespace
+
+int qv_ci_read_text(const st_attr *a, const std::string &text, st_value &v)
+{
+    return texts_to_value(a, std::vector<std::string>{text}, nullptr, v);
+}
+
+namespace
+{
+
 /* Objects of one compound creation, in creation order, and the wiring still to do. */
 struct build_t {
     std::vector<tag_t> objs;
