@@ -59,6 +59,7 @@ typedef struct line_later_s {
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
+    int iFailed; /* refused by a failure of the line (NUV_UPL_line_failed), not by one of its values */
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -348,6 +349,7 @@ static void line_frame_begin(void)
     s_iLineSerial++;
     s_iSteps = 0;
     s_frame.iOn = 1;
+    s_frame.iFailed = 0;
     s_frame.iRefusedStep = 0;
     s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
@@ -403,6 +405,12 @@ static void line_later_refusal(void)
 
 void NUV_UPL_line_refused(void)
 {
+    /* a value refused after the line failed otherwise: the line is refused for the value, its one
+       row that of the step that refused it, with the messages since that step began */
+    if (giLineRefused && s_frame.iFailed) {
+        giLineRefused = 0;
+        s_frame.iFailed = 0;
+    }
     if (giLineRefused) {
         line_later_refusal();
         return;
@@ -475,6 +483,13 @@ static void line_join_after(char *pszDest, const char *pszFailure, const char *p
     }
 }
 
+void NUV_UPL_line_failed(void)
+{
+    if (!s_frame.iOn || giLineRefused) return;
+    NUV_UPL_line_refused();
+    s_frame.iFailed = 1;
+}
+
 void NUV_UPL_store_refusal(const char *pszText)
 {
     /* marked first: what the error's copy of the line to the repeat file brings along sees it */
@@ -511,11 +526,12 @@ static void line_memory_put_back(void)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
-/* The summary of an undone line: as at its start, and one failure of the refused step. */
+/* The summary of an undone line: as at its start, and one failure of the refused step. A line that
+   failed keeps the failures it counted, which its rows tell: only what it did goes back. */
 static void line_count_failure(void)
 {
-    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data());
-    if (!s_frame.iRefusedStep) return;
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), s_frame.iFailed);
+    if (!s_frame.iRefusedStep || s_frame.iFailed) return;
     const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
     if (p->piFailures != NULL) (*p->piFailures)++;
     for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
@@ -541,6 +557,13 @@ static void line_frame_end(void)
             line_count_failure();
             line_memory_put_back();
             s_iUndoneSerial = s_iLineSerial;
+            giOutputIndentReset = s_frame.iIndentResetStart;
+            if (s_frame.iFailed) {
+                /* its rows stand as they were written, less the changes undone */
+                NUV_UPL_report_redo_line(&s_frame.rmStart);
+                if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
+                return;
+            }
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
@@ -557,7 +580,6 @@ static void line_frame_end(void)
             /* the line's one row stands where the line's first row stood: the rows it stood under
                are gone */
             if (NUV_UPL_report_line_first_indent() >= 0) p->iIndent = NUV_UPL_report_line_first_indent();
-            giOutputIndentReset = s_frame.iIndentResetStart;
             std::vector<NUV_UPL_msg_range_t> vRanges(1, {s_frame.iMsgFrom, s_frame.iMsgTo});
             for (const line_later_t &l : s_frame.vLater) vRanges.push_back({l.iMsgFrom, l.iMsgTo});
             NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? p : NULL, s_frame.iReaderMsgs,
