@@ -308,7 +308,8 @@ extern int giLineRefused;
  * is none, before it stores the error that says so (that error stands under the line's row). */
 void NUV_UPL_line_refused(void);
 /* The line failed for any cause (it goes to the repeat file): refused as by a value, once, while a
- * data line runs. */
+ * data line runs. A failure met outside any declared step leaves the line's rows (less the changes
+ * undone, NUV_UPL_report_redo_line) and the failures it counted. */
 void NUV_UPL_line_failed(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);

@@ -59,7 +59,7 @@ typedef struct line_later_s {
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
-    int iFailed; /* refused by a failure of the line (NUV_UPL_line_failed), not by one of its values */
+    int iFailed; /* refused by a failure of the line (NUV_UPL_line_failed) met outside any declared step */
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -487,7 +487,9 @@ void NUV_UPL_line_failed(void)
 {
     if (!s_frame.iOn || giLineRefused) return;
     NUV_UPL_line_refused();
-    s_frame.iFailed = 1;
+    /* a failure met in a declared step is that step's, as a value refused there: the line's one
+       row is the step's failure row; met outside any, the line's rows tell it */
+    s_frame.iFailed = !s_frame.iRefusedStep;
 }
 
 void NUV_UPL_store_refusal(const char *pszText)

@@ -288,7 +288,9 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {
         const summary_row_t *pRow = &gaSummaryRows[i];
-        if (pRow->piSuccesses != NULL) *pRow->piSuccesses = piAtStart[3 * i];
+        /* a one-count row counts failures (not found, bad) */
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (pRow->piSuccesses != NULL && !(iKeepFailures && iFailureRow)) *pRow->piSuccesses = piAtStart[3 * i];
         if (iKeepFailures) continue;
         if (pRow->piFailures != NULL) *pRow->piFailures = piAtStart[3 * i + 1];
         if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];

@@ -71,7 +71,8 @@ void print_summary(const char *name, const char *action, int successes, int fail
 // The counters of a line that is undone: NUV_UPL_summary_slots() ints hold them all.
 int NUV_UPL_summary_slots(void);
 void NUV_UPL_summary_snapshot(int *piCounts);
-// Sets every counter back to its value at the line's start; with iKeepFailures, the successes only.
+// Sets every counter back to its value at the line's start; with iKeepFailures, the successes only
+// (a one-count row, not found or bad, counts failures).
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
 
 // Sets every counter of the summary to 0.

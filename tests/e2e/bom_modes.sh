@@ -155,7 +155,9 @@ UPDATE BOMS = ON
 VIEW TYPE = view
 CFG
 run_upload -i=fix.txt -cfg=fix.cfg -m=BOM -bf=parent_child
-expect_in fix.log "OCCURRENCE UPDATED"
+# the failed line left no occurrence to update: the corrected line adds it
+expect_in fix.log "ADD OCCURRENCE"
+expect_not_in fix.log "OCCURRENCE UPDATED"
 [ ! -f fix.rep ] || fail "corrected repeat file failed again"
 dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep_all -q '"Reference"' || fail "correction not applied"
 

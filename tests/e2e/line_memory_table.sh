@@ -14,7 +14,9 @@
 # failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
 # A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
 # each write an error, a failure counted in the summary (at least one each, the last line's repetition
-# among them) and a line of the repeat file.
+# among them) and a line of the repeat file. A line that failed with an error is undone with its
+# memory, so that its repetition does its whole work and fails on its own: the "SAME BAD ..." row is
+# then not written.
 # A row whose failure the site cannot be brought to on its own has it injected (FAULT, the
 # toolkit's fault injection). The memory of an object only reported not found (without the option
 # that makes it) repeats that report: counted again (COUNTED, the failures the summary of the one
@@ -580,7 +582,6 @@ run_fails() {
     [ -f fails.rep ] || { cat fails.log >&2; fail "$ROW: no repeat file"; }
     [ "$(grep -vc '^!' fails.rep)" -eq "$FAILS" ] || { cat fails.rep >&2; fail "$ROW: $FAILS lines in the repeat file expected"; }
     for ((i = n + 2 - FAILS; i <= n + 1; i++)); do rows_are_failed fails.log "$i"; done
-    grep_all -qF "${COVERS[0]}" < fails.log || { cat fails.log >&2; fail "$ROW: no '${COVERS[0]}'"; }
     errors=$(awk '/^Finished with \[[0-9]+\] error/ {print substr($3, 2) + 0}' fails.log)
     [ "${errors:-0}" -ge "$FAILS" ] || { cat fails.log >&2; fail "$ROW: $FAILS errors expected, $errors"; }
     [ "$(failed_total fails.log)" -ge "$FAILS" ] ||
