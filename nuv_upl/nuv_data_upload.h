@@ -289,8 +289,9 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct N
 
 /* Back to the mark as NUV_UPL_report_undo_line does, then the line's rows are written again, each
  * with the messages it stood over, less the words of the changes they told (a row that told only
- * changes goes): the rows of a line that failed, as if its changes had not been made. */
-void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark);
+ * changes goes): the rows of a line that failed, as if its changes had not been made. The row over
+ * kept message iFailedMsg (the failure's first) gets the failure words pszFailure after its status. */
+void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -307,9 +308,11 @@ extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
  * is none, before it stores the error that says so (that error stands under the line's row). */
 void NUV_UPL_line_refused(void);
-/* The line failed for any cause (it goes to the repeat file): refused as by a value, once, while a
- * data line runs. A failure met outside any declared step leaves the line's rows (less the changes
- * undone, NUV_UPL_report_redo_line) and the failures it counted. */
+/* The line failed, whatever the cause (it goes to the repeat file): while a data line runs, it is
+ * undone at its end as a refused line is, yet its steps go on as after any failure. What it did goes
+ * back; its rows stand less the changes undone (NUV_UPL_report_redo_line) and the failures it
+ * counted stay. A line that counted no failure counts that of the innermost step declared at its
+ * failure, whose failure words join the row of the failure's first error. */
 void NUV_UPL_line_failed(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);

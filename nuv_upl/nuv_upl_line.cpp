@@ -59,7 +59,13 @@ typedef struct line_later_s {
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
-    int iFailed; /* refused by a failure of the line (NUV_UPL_line_failed) met outside any declared step */
+    /* the line failed otherwise than by a refused value (NUV_UPL_line_failed): it is undone at its
+       end all the same, its rows and failures as its steps wrote and counted them; the innermost step
+       declared then, whose failure the line tells when it counted none of its own */
+    int iFailed;
+    int iFailedStep;
+    NUV_UPL_fail_step_t fsFailed;
+    int iFailedMsg; /* the messages stored before the failure's first */
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -350,6 +356,7 @@ static void line_frame_begin(void)
     s_iSteps = 0;
     s_frame.iOn = 1;
     s_frame.iFailed = 0;
+    s_frame.iFailedStep = 0;
     s_frame.iRefusedStep = 0;
     s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
@@ -405,12 +412,6 @@ static void line_later_refusal(void)
 
 void NUV_UPL_line_refused(void)
 {
-    /* a value refused after the line failed otherwise: the line is refused for the value, its one
-       row that of the step that refused it, with the messages since that step began */
-    if (giLineRefused && s_frame.iFailed) {
-        giLineRefused = 0;
-        s_frame.iFailed = 0;
-    }
     if (giLineRefused) {
         line_later_refusal();
         return;
@@ -485,11 +486,12 @@ static void line_join_after(char *pszDest, const char *pszFailure, const char *p
 
 void NUV_UPL_line_failed(void)
 {
-    if (!s_frame.iOn || giLineRefused) return;
-    NUV_UPL_line_refused();
-    /* a failure met in a declared step is that step's, as a value refused there: the line's one
-       row is the step's failure row; met outside any, the line's rows tell it */
-    s_frame.iFailed = !s_frame.iRefusedStep;
+    if (!s_frame.iOn || s_frame.iFailed) return;
+    s_frame.iFailed = 1;
+    const NUV_UPL_fail_step_t *p = step_innermost();
+    s_frame.iFailedStep = p != NULL;
+    if (p != NULL) s_frame.fsFailed = *p;
+    s_frame.iFailedMsg = NUV_UPL_report_collected();
 }
 
 void NUV_UPL_store_refusal(const char *pszText)
@@ -528,19 +530,32 @@ static void line_memory_put_back(void)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
-/* The summary of an undone line: as at its start, and one failure of the refused step. A line that
-   failed keeps the failures it counted, which its rows tell: only what it did goes back. */
-static void line_count_failure(void)
+static void step_count(const NUV_UPL_fail_step_t *p)
 {
-    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), s_frame.iFailed);
-    if (!s_frame.iRefusedStep || s_frame.iFailed) return;
-    const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
     if (p->piFailures != NULL) (*p->piFailures)++;
     for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
-    for (const line_later_t &l : s_frame.vLater) {
-        if (l.fsStep.piFailures != NULL) (*l.fsStep.piFailures)++;
-        for (int i = 0; i < l.fsStep.iTallies; i++) (*l.fsStep.apiTallies[i])++;
-    }
+}
+
+/* The summary of a line that failed: what it did goes back, the failures it counted stay (its rows
+   tell them); one that counted none counts the failure of the step it failed in. Returns 1 when
+   that step's failure was counted. */
+static int line_count_failed(void)
+{
+    const int iCounted = NUV_UPL_summary_failures_since(s_frame.viCountsStart.data());
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 1);
+    if (iCounted || !s_frame.iFailedStep) return 0;
+    step_count(&s_frame.fsFailed);
+    return 1;
+}
+
+/* The summary of an undone line: as at its start, and one failure of the refused step. */
+static void line_count_failure(void)
+{
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 0);
+    if (!s_frame.iRefusedStep) return;
+    const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
+    step_count(p);
+    for (const line_later_t &l : s_frame.vLater) step_count(&l.fsStep);
 }
 
 static void line_frame_end(void)
@@ -549,23 +564,26 @@ static void line_frame_end(void)
     s_frame.iOn = 0;
     s_iSteps = 0;
     NUV_UPL_report_collect(0);
-    if (giLineRefused) {
+    if (giLineRefused || s_frame.iFailed) {
         if (const int iRc = NUV_UPL_unit_line_rollback()) {
             /* What the line wrote before its refusal would be committed with the lines after it:
                the run ends, the lines since the last commit rolled back with their output. */
             NUV_UPL_unit_abandon(iRc, "The changes of the refused line could not be undone");
         } else {
             NUV_UPL_unit_drop_output(&s_frame.opStart);
-            line_count_failure();
             line_memory_put_back();
             s_iUndoneSerial = s_iLineSerial;
             giOutputIndentReset = s_frame.iIndentResetStart;
-            if (s_frame.iFailed) {
-                /* its rows stand as they were written, less the changes undone */
-                NUV_UPL_report_redo_line(&s_frame.rmStart);
+            if (!giLineRefused) {
+                /* its rows stand as they were written, less the changes undone; the row of its first
+                   error tells the step's failure when the line counted it for the step */
+                const int iStepCounted = line_count_failed();
+                NUV_UPL_report_redo_line(&s_frame.rmStart, s_frame.iFailedMsg,
+                                         iStepCounted ? s_frame.fsFailed.szStatus : "");
                 if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
                 return;
             }
+            line_count_failure();
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {

@@ -766,7 +766,7 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
     giWriteLineDisabled = iDisabled;
 }
 
-void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark)
+void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
 {
     const size_t iRows = giLineRows;
     const size_t iMessages = gCollected.iCount;
@@ -777,11 +777,16 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark)
     for (size_t i = 0; i < iRows; i++) {
         const report_row_t &r = gvLineRows[i];
         report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
+        const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
         iMsgFrom = r.iMsgTo;
         /* a row that told only changes tells nothing now: its messages stand under the next one */
-        if (r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' && r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
+        if (!iFailureRow && r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
+            r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
             continue;
         for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);
+        if (iFailureRow)
+            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszFailure,
+                                       r.aszValues[NUV_UPL_COL_STATUS][0] != '\0' ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
         *gpiOutputIndent = r.iIndent;
         const int iDisabled = giWriteLineDisabled;
         giWriteLineDisabled = 0;

@@ -284,6 +284,17 @@ void NUV_UPL_summary_snapshot(int *piCounts)
     }
 }
 
+int NUV_UPL_summary_failures_since(const int *piAtStart)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return 1;
+        if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return 1;
+    }
+    return 0;
+}
+
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {
@@ -291,9 +302,9 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
         /* a one-count row counts failures (not found, bad) */
         const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
         if (pRow->piSuccesses != NULL && !(iKeepFailures && iFailureRow)) *pRow->piSuccesses = piAtStart[3 * i];
-        if (iKeepFailures) continue;
-        if (pRow->piFailures != NULL) *pRow->piFailures = piAtStart[3 * i + 1];
+        /* made with errors is made: it goes back too */
         if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];
+        if (pRow->piFailures != NULL && !iKeepFailures) *pRow->piFailures = piAtStart[3 * i + 1];
     }
 }
 

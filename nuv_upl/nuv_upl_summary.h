@@ -71,9 +71,11 @@ void print_summary(const char *name, const char *action, int successes, int fail
 // The counters of a line that is undone: NUV_UPL_summary_slots() ints hold them all.
 int NUV_UPL_summary_slots(void);
 void NUV_UPL_summary_snapshot(int *piCounts);
-// Sets every counter back to its value at the line's start; with iKeepFailures, the successes only
-// (a one-count row, not found or bad, counts failures).
+// Sets every counter back to its value at the line's start; with iKeepFailures, the failures stay
+// (a one-count row, not found or bad, counts failures; made with errors is no failure).
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
+// Whether a failure (a failure count, a one-count row) was counted since the snapshot.
+int NUV_UPL_summary_failures_since(const int *piAtStart);
 
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);
