@@ -60,16 +60,16 @@ row_of form.log "ATTACH Failed" | grep -E "GenericForm +ATTACH Failed" | grep -F
 dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
 grep -F "Polish sheet" form.rep >/dev/null || fail "failed form line not in the repeat file"
 
-# A new activity whose predecessors cannot be set is still created and inserted, and its row says
-# just that: the predecessor's error is stored with it and the line goes to the repeat file.
+# A new activity whose predecessors cannot be set fails its line: the predecessor's error is stored
+# on the activity's failure row, the line goes to the repeat file, and the activity is not kept.
 while IFS='|' read -r act preds inject error; do
     printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds\nPR-100|A|OP-120|A|%s|%s\n' "$act" "$preds" > flow.txt
     QV_FAULT_INJECT="$inject" run_upload -m=MFG -i=flow.txt -cfg=mfg.cfg
     expect_rc 0
-    row_of flow.log "$act" | grep -E "CREATED, INSERTED +- .*\(Errno" >/dev/null || fail "$act: activity row"
+    row_of flow.log "$act" | grep -E "CREATE FAILED +- .*\(Errno" >/dev/null || fail "$act: activity row"
     expect_not_in flow.log "FLOW FAILED"
     expect_in flow.log "$error"
-    attr_of MEActivity OP-120/A contents | grep -F -- "MEActivity \"$act\"" >/dev/null || fail "$act not inserted"
+    ! attr_of MEActivity OP-120/A contents | grep_all -qF -- "MEActivity \"$act\"" || fail "$act was kept"
     grep -F "|$act|" flow.rep >/dev/null || fail "$act: line not in the repeat file"
 done <<'CASES'
 Buff|NoSuchActivity||Activity Predecessor 'NoSuchActivity' NOT FOUND!
