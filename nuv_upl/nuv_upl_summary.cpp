@@ -291,6 +291,7 @@ int NUV_UPL_summary_failures_since(const int *piAtStart)
         const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
         if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return 1;
         if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return 1;
+        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return 1;
     }
     return 0;
 }
@@ -302,8 +303,11 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
         /* a one-count row counts failures (not found, bad) */
         const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
         if (pRow->piSuccesses != NULL && !(iKeepFailures && iFailureRow)) *pRow->piSuccesses = piAtStart[3 * i];
-        /* made with errors is made: it goes back too */
-        if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];
+        /* made with errors is made: it goes back, and the line's failure is its failure instead */
+        if (pRow->piErrors != NULL) {
+            if (iKeepFailures && pRow->piFailures != NULL) *pRow->piFailures += *pRow->piErrors - piAtStart[3 * i + 2];
+            *pRow->piErrors = piAtStart[3 * i + 2];
+        }
         if (pRow->piFailures != NULL && !iKeepFailures) *pRow->piFailures = piAtStart[3 * i + 1];
     }
 }
