@@ -570,6 +570,8 @@ static void line_frame_end(void)
                the run ends, the lines since the last commit rolled back with their output. */
             NUV_UPL_unit_abandon(iRc, "The changes of the refused line could not be undone");
         } else {
+            /* what the toolkit said of the objects now undone belongs to no later line */
+            FAULT_clear_errors();
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_memory_put_back();
             s_iUndoneSerial = s_iLineSerial;
