@@ -537,14 +537,15 @@ static void step_count(const NUV_UPL_fail_step_t *p)
 }
 
 /* The summary of a line that failed: what it did goes back, the failures it counted stay (its rows
-   tell them); one that counted none counts the failure of the step it failed in. Returns 1 when
-   that step's failure was counted. */
+   tell them), an object made with errors counts as failed. One that counted no failure counts that
+   of the step it failed in. Returns 1 when the row is to tell that step's failure (its own words
+   told none). */
 static int line_count_failed(void)
 {
     const int iCounted = NUV_UPL_summary_failures_since(s_frame.viCountsStart.data());
     NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 1);
-    if (iCounted || !s_frame.iFailedStep) return 0;
-    step_count(&s_frame.fsFailed);
+    if (iCounted == 1 || !s_frame.iFailedStep) return 0;
+    if (iCounted == 0) step_count(&s_frame.fsFailed);
     return 1;
 }
 

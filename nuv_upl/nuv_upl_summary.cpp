@@ -291,7 +291,10 @@ int NUV_UPL_summary_failures_since(const int *piAtStart)
         const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
         if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return 1;
         if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return 1;
-        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return 1;
+    }
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return 2;
     }
     return 0;
 }

@@ -74,8 +74,8 @@ void NUV_UPL_summary_snapshot(int *piCounts);
 // Sets every counter back to its value at the line's start; with iKeepFailures, the failures stay
 // (a one-count row, not found or bad, counts failures; one made with errors counts as failed).
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
-// Whether a failure (a failure count, a one-count row, one made with errors) was counted since the
-// snapshot.
+// Whether a failure was counted since the snapshot: 1 a failure count or a one-count row, 2 only
+// objects made with errors, 0 none.
 int NUV_UPL_summary_failures_since(const int *piAtStart);
 
 // Sets every counter of the summary to 0.
