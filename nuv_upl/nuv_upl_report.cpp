@@ -153,8 +153,11 @@ static void write_row_text(const char *pszText)
 /* ------------------------------------------------------------------------
  * Message printers
  * ------------------------------------------------------------------------ */
+static void report_keep_message(int iLogOnly);
+
 void write_msg(void)
 {
+    report_keep_message(0);
     printf("%s", gszMsg);
     fflush(stdout);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
@@ -163,6 +166,7 @@ void write_msg(void)
 
 void record_msg(void)
 {
+    report_keep_message(1);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
     NUV_TRACE("record_msg: [MSG] %s", gszMsg);
 }
@@ -610,8 +614,11 @@ static report_collected_t gCollected;
 
 /* A row written while collecting, as the line's undo writes it again: its words of no change (the
    words of the changes it told go with them), whether it told any, and the messages stored up to
-   its write (those stand under it). */
+   its write (those stand under it). Or a message text the line wrote (iMessage: 1 to the screen and
+   the log, 2 to the log alone), written again in its place. */
 typedef struct report_row_s {
+    int iMessage;
+    std::string sMessage;
     int iIndent;
     int iChanged;
     size_t iMsgTo;
@@ -626,6 +633,7 @@ static void report_keep_row(void)
     if (!gCollected.iOn) return;
     if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
     report_row_t &r = gvLineRows[giLineRows++];
+    r.iMessage = 0;
     r.iIndent = *gpiOutputIndent;
     r.iMsgTo = gCollected.iCount;
     r.iChanged = row_has_change(NUV_UPL_COL_STATUS) || row_has_change(NUV_UPL_COL_NOTES);
@@ -766,6 +774,15 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
     giWriteLineDisabled = iDisabled;
 }
 
+static void report_keep_message(int iLogOnly)
+{
+    if (!gCollected.iOn) return;
+    if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
+    report_row_t &r = gvLineRows[giLineRows++];
+    r.iMessage = iLogOnly ? 2 : 1;
+    r.sMessage.assign(gszMsg);
+}
+
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
 {
     const size_t iRows = giLineRows;
@@ -776,6 +793,14 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
     size_t iMsgFrom = 0;
     for (size_t i = 0; i < iRows; i++) {
         const report_row_t &r = gvLineRows[i];
+        if (r.iMessage) {
+            NUV_STR_copy(gszMsg, sizeof(gszMsg), r.sMessage.c_str());
+            if (r.iMessage == 1)
+                write_msg();
+            else
+                record_msg();
+            continue;
+        }
         report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
         const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
         iMsgFrom = r.iMsgTo;
