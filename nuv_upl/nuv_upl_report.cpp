@@ -774,6 +774,36 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
     giWriteLineDisabled = iDisabled;
 }
 
+/* Whether the column holds the word (a text between ", ") */
+static int column_has_word(int iColumn, const char *pszWord, size_t iLen)
+{
+    const char *pszAt = gpaszOutputValues[iColumn];
+    while (pszAt != NULL && *pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iWord = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iWord == iLen && strncmp(pszAt, pszWord, iLen) == 0) return 1;
+        pszAt = pszComma != NULL ? pszComma + 2 : NULL;
+    }
+    return 0;
+}
+
+/* Appends to the column the words of pszWords it does not hold yet. */
+static void report_add_words(int iColumn, const char *pszWords)
+{
+    const char *pszAt = pszWords;
+    while (pszAt != NULL && *pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iWord = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iWord > 0 && !column_has_word(iColumn, pszAt, iWord)) {
+            char szWord[NUV_UPL_STEP_TEXT_SIZE];
+            NUV_STR_format(szWord, sizeof(szWord), "%.*s", (int)iWord, pszAt);
+            NUV_UPL_store_column_value(iColumn, szWord,
+                                       gpaszOutputValues[iColumn][0] != '\0' ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+        }
+        pszAt = pszComma != NULL ? pszComma + 2 : NULL;
+    }
+}
+
 static void report_keep_message(int iLogOnly)
 {
     if (!gCollected.iOn) return;
@@ -809,9 +839,7 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
             r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
             continue;
         for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);
-        if (iFailureRow)
-            NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszFailure,
-                                       r.aszValues[NUV_UPL_COL_STATUS][0] != '\0' ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+        if (iFailureRow) report_add_words(NUV_UPL_COL_STATUS, pszFailure);
         *gpiOutputIndent = r.iIndent;
         const int iDisabled = giWriteLineDisabled;
         giWriteLineDisabled = 0;
