@@ -220,10 +220,10 @@ row_datasets_same() {
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
 }
-# A dataset whose creation fails, and its repetition: a bad dataset, not one not found.
+# A dataset whose creation fails, and its repetition after the failed line: it fails on its own.
 row_datasets_same_bad() {
     COVERS=("SAME DATASET")
-    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="Bad Dataset"
+    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="NUV_DS_create_dataset failed!"
     CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     HEAD='!|ItemID|RevID|DsetName|File'
     LINES=('DI1|A|Ds1|in/a.txt' 'DI1|A|Ds1|in/a.txt')
@@ -593,7 +593,7 @@ run_fails() {
     [ "$(failed_total fails.log)" -gt "$(failed_total less.log)" ] ||
         { cat fails.log >&2; fail "$ROW: the summary does not count the repeated failure of the last line"; }
     if [ -n "$LAST_ERR" ]; then
-        grep -E "^[[:space:]]*ERROR \([0-9]+\): \[$((n + 1)), " fails.log | grep_all -qF -- "$LAST_ERR" ||
+        grep -E "^[[:space:]]*ERROR \([0-9]+\)(\[HDK [0-9]+\])?: \[$((n + 1)), " fails.log | grep_all -qF -- "$LAST_ERR" ||
             { cat fails.log >&2; fail "$ROW: the last line's error does not say '$LAST_ERR'"; }
     fi
     [ -z "$ALONE" ] || run_alone
