@@ -11,7 +11,7 @@
 set -euo pipefail
 E2E_TAG=repeat_undo_table
 source "$(dirname "$0")/e2e_common.bash"
-make_site
+make_site --site-file "$EX/bom_site.json" # its preferences give the manufacturing lines their BOM format and view
 mv "$QV_DATA" "$WORK/base_site"
 
 # What the site holds of the classes a row's lines make: the number of each and their names,
@@ -19,7 +19,7 @@ mv "$QV_DATA" "$WORK/base_site"
 probe() {
     local c
     for c in Item ItemRevision Folder GenericForm Identifier IdentifierRev PSBOMViewRevision PSOccurrence \
-        MEProcess MEOP; do
+        MEProcess MEProcessRevision MEOP MEOPRevision; do
         printf '%s %s\n' "$c" "$(count_class "$c")"
         dump "$c" | awk -v c="$c" '$1 ~ /^(object_name|object_desc|item_id|idfr_id|qty)$/ {print c, $0}' | sort
     done
@@ -76,6 +76,14 @@ row_identifiers() {
     # the supplemental id of the line's new alternate id
     FAULT='AKAX_set_id=515001@4' ERR='AKAX_set_id failed'
 }
+row_mfg() {
+    ARGS=(-m=MFG)
+    CFG=$'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nBOM UPDATE ID FIELDS = OpID\n'
+    HEAD='!|ProcID|ProcRevID|ProcName|OpID|OpRevID|OpName'
+    LINES=('PR-1|A|p1|OP-1|A|o1' 'PR-2|A|p2|OP-2|A|o2' 'PR-3|A|p3|OP-3|A|o3')
+    # the second line's operation, under the process the line made
+    FAULT='PLN_create_operation=515001@2' ERR='PLN_create_operation failed'
+}
 
 run_row() {
     local row=$1
@@ -115,4 +123,4 @@ run_row() {
     echo "ok: $row"
 }
 
-for row in ${TABLE_ROWS:-items bom forms folders identifiers}; do run_row "$row"; done
+for row in ${TABLE_ROWS:-items bom forms folders identifiers mfg}; do run_row "$row"; done
