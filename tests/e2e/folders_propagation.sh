@@ -51,8 +51,8 @@ expect_rc 0
 expect_in report.log "PRPG REPORTED"
 [ "$before" = "$(dump ItemRevision)" ] || fail "report mode changed revisions"
 
-# 4. A path that comes back to the object being walked: a row error, the line in the repeat file,
-#    the rest of the line done; the corrected configuration finishes the job.
+# 4. A path that comes back to the object being walked: a row error, the line in the repeat file and
+#    none of it done; the corrected configuration finishes the job.
 cat > cycle.cfg <<'CFG'
 UPDATE ITEMS = ON
 PROPAGATION PATH = Item:UPDATE:PROPAGATE
@@ -61,15 +61,16 @@ printf '!|ItemID|Item:object_desc.PROPAGATE\nEX-400|Walked once\n' > cycle.txt
 run_upload -i=cycle.txt -cfg=cycle.cfg
 expect_rc 0
 expect_in cycle.log "Propagation of 'EX-400' along path 'Item:UPDATE:PROPAGATE' comes back to the object: not walked again!"
-expect_in cycle.log "Propagation Objs UPDATED          - Successfully: [1], 	Failed: [1]"
+expect_in cycle.log "Propagation Objs UPDATED          - Successfully: [0], 	Failed: [1]"
 printf '!|ItemID|Item:object_desc.PROPAGATE\nEX-400|Walked once\n' > expected.rep
 diff -u cycle.rep expected.rep >&2 || fail "cycle repeat file"
-dump Item | grep -F 'object_desc = "Walked once"' >/dev/null || fail "the object itself was not updated"
+! dump Item | grep_all -qF 'object_desc = "Walked once"' || fail "the failed line updated the object"
 printf 'UPDATE ITEMS = ON\nPROPAGATION PATH = Item:UPDATE\n' > fixed.cfg
 run_upload -i=cycle.rep -cfg=fixed.cfg -o=fixed.log -r=fixed.rep
 expect_rc 0
 expect_in fixed.log "Finished Successfully."
 [ ! -f fixed.rep ] || fail "repeat file after the corrected run"
+dump Item | grep_all -qF 'object_desc = "Walked once"' || fail "the corrected line did not update the object"
 
 # 5. Configuration errors end the run before any line: an unknown type and an ATTR without a name.
 printf 'PROPAGATION PATH = NoSuchType.ATTR=.Item\n' > bad.cfg
