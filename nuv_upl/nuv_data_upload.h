@@ -234,6 +234,9 @@ void NUV_UPL_write_stored_lines(void);
 void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
+/* The current data line goes to the repeat file (once; the first error of the line does this) and
+ * is refused with it: every line that the repeat file holds is undone at its end. */
+void NUV_UPL_repeat_line(const char *pszWho);
 /* While set, the first error of the current line first hands the earlier lines of its group to
  * the repeat file through this call (cleared before it runs). A non-zero result keeps the line
  * itself from the repeat file for now: the caller writes it in its place later. */
@@ -284,6 +287,12 @@ typedef struct NUV_UPL_msg_range_s {
 void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct NUV_UPL_fail_step_s *pStep, int iKept,
                               const NUV_UPL_msg_range_t *pRanges, int iRanges);
 
+/* Back to the mark as NUV_UPL_report_undo_line does, then the line's rows are written again, each
+ * with the messages it stood over, less the words of the changes they told (a row that told only
+ * changes goes): the rows of a line that failed, as if its changes had not been made. The row over
+ * kept message iFailedMsg (the failure's first) gets the failure words pszFailure after its status. */
+void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure);
+
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
  *
@@ -299,6 +308,12 @@ extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
  * is none, before it stores the error that says so (that error stands under the line's row). */
 void NUV_UPL_line_refused(void);
+/* The line failed, whatever the cause (it goes to the repeat file): while a data line runs, it is
+ * undone at its end as a refused line is, yet its steps go on as after any failure. What it did goes
+ * back; its rows stand less the changes undone (NUV_UPL_report_redo_line) and the failures it
+ * counted stay. A line that counted no failure counts that of the innermost step declared at its
+ * failure, whose failure words join the row of the failure's first error. */
+void NUV_UPL_line_failed(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes

@@ -59,6 +59,13 @@ typedef struct line_later_s {
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
+    /* the line failed otherwise than by a refused value (NUV_UPL_line_failed): it is undone at its
+       end all the same, its rows and failures as its steps wrote and counted them; the innermost step
+       declared then, whose failure the line tells when it counted none of its own */
+    int iFailed;
+    int iFailedStep;
+    NUV_UPL_fail_step_t fsFailed;
+    int iFailedMsg; /* the messages stored before the failure's first */
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -348,6 +355,8 @@ static void line_frame_begin(void)
     s_iLineSerial++;
     s_iSteps = 0;
     s_frame.iOn = 1;
+    s_frame.iFailed = 0;
+    s_frame.iFailedStep = 0;
     s_frame.iRefusedStep = 0;
     s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
@@ -475,6 +484,16 @@ static void line_join_after(char *pszDest, const char *pszFailure, const char *p
     }
 }
 
+void NUV_UPL_line_failed(void)
+{
+    if (!s_frame.iOn || s_frame.iFailed) return;
+    s_frame.iFailed = 1;
+    const NUV_UPL_fail_step_t *p = step_innermost();
+    s_frame.iFailedStep = p != NULL;
+    if (p != NULL) s_frame.fsFailed = *p;
+    s_frame.iFailedMsg = NUV_UPL_report_collected();
+}
+
 void NUV_UPL_store_refusal(const char *pszText)
 {
     /* marked first: what the error's copy of the line to the repeat file brings along sees it */
@@ -511,18 +530,33 @@ static void line_memory_put_back(void)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
+static void step_count(const NUV_UPL_fail_step_t *p)
+{
+    if (p->piFailures != NULL) (*p->piFailures)++;
+    for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
+}
+
+/* The summary of a line that failed: what it did goes back, the failures it counted stay (its rows
+   tell them), an object made with errors counts as failed. One that counted no failure counts that
+   of the step it failed in. Returns 1 when the row is to tell that step's failure (its own words
+   told none). */
+static int line_count_failed(void)
+{
+    const int iCounted = NUV_UPL_summary_failures_since(s_frame.viCountsStart.data());
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 1);
+    if (iCounted == 1 || !s_frame.iFailedStep) return 0;
+    if (iCounted == 0) step_count(&s_frame.fsFailed);
+    return 1;
+}
+
 /* The summary of an undone line: as at its start, and one failure of the refused step. */
 static void line_count_failure(void)
 {
-    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data());
+    NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 0);
     if (!s_frame.iRefusedStep) return;
     const NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
-    if (p->piFailures != NULL) (*p->piFailures)++;
-    for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
-    for (const line_later_t &l : s_frame.vLater) {
-        if (l.fsStep.piFailures != NULL) (*l.fsStep.piFailures)++;
-        for (int i = 0; i < l.fsStep.iTallies; i++) (*l.fsStep.apiTallies[i])++;
-    }
+    step_count(p);
+    for (const line_later_t &l : s_frame.vLater) step_count(&l.fsStep);
 }
 
 static void line_frame_end(void)
@@ -531,16 +565,28 @@ static void line_frame_end(void)
     s_frame.iOn = 0;
     s_iSteps = 0;
     NUV_UPL_report_collect(0);
-    if (giLineRefused) {
+    if (giLineRefused || s_frame.iFailed) {
         if (const int iRc = NUV_UPL_unit_line_rollback()) {
             /* What the line wrote before its refusal would be committed with the lines after it:
                the run ends, the lines since the last commit rolled back with their output. */
             NUV_UPL_unit_abandon(iRc, "The changes of the refused line could not be undone");
         } else {
+            /* what the toolkit said of the objects now undone belongs to no later line */
+            FAULT_clear_errors();
             NUV_UPL_unit_drop_output(&s_frame.opStart);
-            line_count_failure();
             line_memory_put_back();
             s_iUndoneSerial = s_iLineSerial;
+            giOutputIndentReset = s_frame.iIndentResetStart;
+            if (!giLineRefused) {
+                /* its rows stand as they were written, less the changes undone; the row of its first
+                   error tells the step's failure when the line counted it for the step */
+                const int iStepCounted = line_count_failed();
+                NUV_UPL_report_redo_line(&s_frame.rmStart, s_frame.iFailedMsg,
+                                         iStepCounted ? s_frame.fsFailed.szStatus : "");
+                if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
+                return;
+            }
+            line_count_failure();
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
@@ -557,7 +603,6 @@ static void line_frame_end(void)
             /* the line's one row stands where the line's first row stood: the rows it stood under
                are gone */
             if (NUV_UPL_report_line_first_indent() >= 0) p->iIndent = NUV_UPL_report_line_first_indent();
-            giOutputIndentReset = s_frame.iIndentResetStart;
             std::vector<NUV_UPL_msg_range_t> vRanges(1, {s_frame.iMsgFrom, s_frame.iMsgTo});
             for (const line_later_t &l : s_frame.vLater) vRanges.push_back({l.iMsgFrom, l.iMsgTo});
             NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? p : NULL, s_frame.iReaderMsgs,

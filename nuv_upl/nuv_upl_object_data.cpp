@@ -298,11 +298,19 @@ static int fld_colon_field_applies(const NUV_UPL_colon_field_t *pcf, tag_t tObje
 }
 
 /* Whether the writer sets a colon field on the object: the field applies to it (*ppszCode: the code to
- * hand on) and is not a key of the BOM occurrence whose value only chooses, that another column
- * gives or that the BOM line (tObject2) holds already. */
+ * hand on), is not carried on by the propagation (whose walk sets it on the objects its paths reach,
+ * after the line's own steps, such as the project it makes, have run) and is not a key of the BOM
+ * occurrence whose value only chooses, that another column gives or that the BOM line (tObject2)
+ * holds already. */
 static int fld_colon_field_sets(const NUV_UPL_colon_field_t *pcf, const NUV_UPL_object_data_t *pod, tag_t tObject,
                                 tag_t tObject2, const char *pszObjTypeCode, const char **ppszCode)
 {
+    const NUV_UPL_field_props_t *pfp =
+        (pcf->iFieldNo > 0 && pcf->iFieldNo < NUV_UPL_MAX_FIELDS) ? gfdFieldData[pcf->iFieldNo].pfpFieldProps : NULL;
+    if (pfp != NULL && pfp->iPropagateField) {
+        NUV_TRACE("Propagated field [%s] is set by the walk\n", pcf->name);
+        return 0;
+    }
     if (!fld_colon_field_applies(pcf, tObject, pod->szType, pod->szClass, pszObjTypeCode, ppszCode)) return 0;
     if (NUV_UPL_bom_occ_column_left(pcf->iFieldNo, tObject2)) {
         NUV_TRACE("Key field [%s] is not set\n", pcf->name);

@@ -730,8 +730,8 @@ static int pv_convert_dates(pv_state_t *ps, const char *pszPropName, int *piStop
 
 /* Steps 1 to 6: whether the column is set at all. Returns 1 to go on, 0 to skip; *piRepeat is
  * set when the call repeats the column on the same line. */
-static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, NUV_UPL_field_props_t *pfp,
-                    int *piRepeat)
+static int pv_gates(tag_t tObject, tag_t tCreateInput, const char *pszPropName, int iFieldNo,
+                    NUV_UPL_field_props_t *pfp, int *piRepeat)
 {
     const NUV_UPL_colon_field_t *pcf =
         (iFieldNo > 0 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gfdFieldData[iFieldNo].patColonField : NULL;
@@ -745,6 +745,14 @@ static int pv_gates(tag_t tCreateInput, const char *pszPropName, int iFieldNo, N
         if (strcmp(pszPropName, "object_type") == 0) return 0;
     } else if (pfp->iIsMandField && giSettingMandatoryAttributes == 0) {
         NUV_TRACE("Got a .MAND field, but not setting mandatory attributes!\n");
+        return 0;
+    }
+    /* .ON_CLASS names the class whose attribute the column sets: an object of another class (an item
+     * for a revision's column, a master form) has no such attribute, and the column is not its own,
+     * as a colon field whose type code does not fit the object. */
+    if (tObject != NULLTAG && pfp->iOnClassField && pfp->pszOnClassName != NULL && pfp->pszOnClassName[0] != '\0' &&
+        !NUV_UPL_is_descended_from(tObject, pfp->pszOnClassName)) {
+        NUV_TRACE("Column [%d] is for class [%s], not this object's\n", iFieldNo, pfp->pszOnClassName);
         return 0;
     }
     return 1;
@@ -792,7 +800,7 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
     *piResult = 0;
     NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
     int iRepeat = 0;
-    if (!pv_gates(pc->tCreateInput, pszPropName, iFieldNo, pfp, &iRepeat)) return PV_DONE;
+    if (!pv_gates(pc->tObject, pc->tCreateInput, pszPropName, iFieldNo, pfp, &iRepeat)) return PV_DONE;
 
     const char *pszText = pv_column_text(pfp, iFieldNo);
     if (pfp != NULL && pfp->iTableNameField && !iRepeat) {

@@ -153,8 +153,11 @@ static void write_row_text(const char *pszText)
 /* ------------------------------------------------------------------------
  * Message printers
  * ------------------------------------------------------------------------ */
+static void report_keep_message(int iLogOnly);
+
 void write_msg(void)
 {
+    report_keep_message(0);
     printf("%s", gszMsg);
     fflush(stdout);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
@@ -163,6 +166,7 @@ void write_msg(void)
 
 void record_msg(void)
 {
+    report_keep_message(1);
     if (fLogFile != NULL) fprintf(fLogFile, "%s", gszMsg);
     NUV_TRACE("record_msg: [MSG] %s", gszMsg);
 }
@@ -210,12 +214,30 @@ void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...
     store_column(iColumn, szText, iMode, 1);
 }
 
+static void row_words_into(char *pszDest, size_t iSize, int iColumn, size_t iFrom);
+
 void NUV_UPL_row_words(char *pszDest, int iColumn)
 {
-    NUV_UPL_row_words_from(pszDest, iColumn, 0);
+    row_words_into(pszDest, NUV_UPL_STEP_TEXT_SIZE, iColumn, 0);
 }
 
 void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom)
+{
+    row_words_into(pszDest, NUV_UPL_STEP_TEXT_SIZE, iColumn, iFrom);
+}
+
+/* Whether the current row's column holds a word of a change. */
+static int row_has_change(int iColumn)
+{
+    const unsigned char *pucMarks = column_marks(iColumn);
+    if (pucMarks == NULL || gpaszOutputValues[iColumn] == NULL) return 0;
+    const size_t iLen = strlen(gpaszOutputValues[iColumn]);
+    for (size_t i = 0; i < iLen; i++)
+        if (pucMarks[i]) return 1;
+    return 0;
+}
+
+static void row_words_into(char *pszDest, size_t iSize, int iColumn, size_t iFrom)
 {
     pszDest[0] = '\0';
     if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL) return;
@@ -230,7 +252,7 @@ void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom)
         for (size_t i = iAt; i < iEnd && pucMarks != NULL; i++) iChange |= pucMarks[i];
         if (iEnd > iAt && !iChange) {
             const size_t iUsed = strlen(pszDest);
-            NUV_STR_format(pszDest + iUsed, NUV_UPL_STEP_TEXT_SIZE - iUsed, "%s%.*s", iUsed > 0 ? ", " : "",
+            NUV_STR_format(pszDest + iUsed, iSize - iUsed, "%s%.*s", iUsed > 0 ? ", " : "",
                            (int)(iEnd - iAt), pszCol + iAt);
         }
         iAt = pszComma != NULL ? iEnd + 2 : iLen;
@@ -590,6 +612,39 @@ typedef struct report_collected_s {
 
 static report_collected_t gCollected;
 
+/* A row written while collecting, as the line's undo writes it again: its words of no change (the
+   words of the changes it told go with them), whether it told any, and the messages stored up to
+   its write (those stand under it). Or a message text the line wrote (iMessage: 1 to the screen and
+   the log, 2 to the log alone), written again in its place. */
+typedef struct report_row_s {
+    int iMessage;
+    std::string sMessage;
+    int iIndent;
+    int iChanged;
+    size_t iMsgTo;
+    char aszValues[4][NUV_UPL_COL_SIZE];
+} report_row_t;
+static std::vector<report_row_t> gvLineRows;
+static size_t giLineRows = 0; /* those of the current line; the vector is reused */
+
+/* Keeps the row about to be written (the line's, while collecting). */
+static void report_keep_row(void)
+{
+    if (!gCollected.iOn) return;
+    if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
+    report_row_t &r = gvLineRows[giLineRows++];
+    r.iMessage = 0;
+    r.iIndent = *gpiOutputIndent;
+    r.iMsgTo = gCollected.iCount;
+    r.iChanged = row_has_change(NUV_UPL_COL_STATUS) || row_has_change(NUV_UPL_COL_NOTES);
+    for (int c = 0; c < 4; c++) {
+        if (c == NUV_UPL_COL_STATUS || c == NUV_UPL_COL_NOTES)
+            row_words_into(r.aszValues[c], sizeof r.aszValues[c], c, 0);
+        else
+            NUV_STR_copy(r.aszValues[c], sizeof r.aszValues[c], gpaszOutputValues[c]);
+    }
+}
+
 void NUV_UPL_report_collect(int iOn)
 {
     gCollected.iOn = iOn;
@@ -622,6 +677,7 @@ void NUV_UPL_report_mark(NUV_UPL_report_mark_t *pMark)
     pMark->iWarningCount = giWarningCount;
     gCollected.iOn = 0;
     gCollected.iCount = 0;
+    giLineRows = 0;
     giLineFirstIndent = -1;
 }
 
@@ -718,6 +774,83 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
     giWriteLineDisabled = iDisabled;
 }
 
+/* Whether the column holds the word (a text between ", ") */
+static int column_has_word(int iColumn, const char *pszWord, size_t iLen)
+{
+    const char *pszAt = gpaszOutputValues[iColumn];
+    while (pszAt != NULL && *pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iWord = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iWord == iLen && strncmp(pszAt, pszWord, iLen) == 0) return 1;
+        pszAt = pszComma != NULL ? pszComma + 2 : NULL;
+    }
+    return 0;
+}
+
+/* Appends to the column the words of pszWords it does not hold yet. */
+static void report_add_words(int iColumn, const char *pszWords)
+{
+    const char *pszAt = pszWords;
+    while (pszAt != NULL && *pszAt != '\0') {
+        const char *pszComma = strstr(pszAt, ", ");
+        const size_t iWord = pszComma != NULL ? (size_t)(pszComma - pszAt) : strlen(pszAt);
+        if (iWord > 0 && !column_has_word(iColumn, pszAt, iWord)) {
+            char szWord[NUV_UPL_STEP_TEXT_SIZE];
+            NUV_STR_format(szWord, sizeof(szWord), "%.*s", (int)iWord, pszAt);
+            NUV_UPL_store_column_value(iColumn, szWord,
+                                       gpaszOutputValues[iColumn][0] != '\0' ? NUV_UPL_STORE_APPEND : NUV_UPL_STORE_NEW);
+        }
+        pszAt = pszComma != NULL ? pszComma + 2 : NULL;
+    }
+}
+
+static void report_keep_message(int iLogOnly)
+{
+    if (!gCollected.iOn) return;
+    if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
+    report_row_t &r = gvLineRows[giLineRows++];
+    r.iMessage = iLogOnly ? 2 : 1;
+    r.sMessage.assign(gszMsg);
+}
+
+void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
+{
+    const size_t iRows = giLineRows;
+    const size_t iMessages = gCollected.iCount;
+    NUV_UPL_report_undo_line(pMark, NULL, 0, NULL, 0);
+    if (gpaszOutputValues[0] == NULL) return;
+    gCollected.iCount = iMessages;
+    size_t iMsgFrom = 0;
+    for (size_t i = 0; i < iRows; i++) {
+        const report_row_t &r = gvLineRows[i];
+        if (r.iMessage) {
+            NUV_STR_copy(gszMsg, sizeof(gszMsg), r.sMessage.c_str());
+            if (r.iMessage == 1)
+                write_msg();
+            else
+                record_msg();
+            continue;
+        }
+        report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
+        const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
+        iMsgFrom = r.iMsgTo;
+        /* a row that told only changes tells nothing now: its messages stand under the next one */
+        if (!iFailureRow && r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
+            r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
+            continue;
+        for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);
+        if (iFailureRow) report_add_words(NUV_UPL_COL_STATUS, pszFailure);
+        *gpiOutputIndent = r.iIndent;
+        const int iDisabled = giWriteLineDisabled;
+        giWriteLineDisabled = 0;
+        NUV_UPL_write_line();
+        giWriteLineDisabled = iDisabled;
+    }
+    report_store_collected((int)iMsgFrom, -1);
+    gCollected.iCount = 0;
+    giLineRows = 0;
+}
+
 static int col_width_digits(int iWidth)
 {
     return iWidth - 2 > 0 ? iWidth - 2 : 0;
@@ -741,6 +874,7 @@ void NUV_UPL_write_line(void)
         return;
     }
     NUV_UPL_step_row_written();
+    report_keep_row();
     const int *w = gaiOutputColSize;
 
     write_header_block(1);
@@ -871,16 +1005,20 @@ void NUV_UPL_write_line_errors(void)
 int (*gpfnRepeatEarlierLines)(void) = NULL;
 
 /* The first error of a data line copies the line to the repeat file, after the earlier lines of
- * its group that fail with it, so that the file keeps the data file's order. */
-static void copy_line_to_repeat_file(const char *pszWho)
+ * its group that fail with it, so that the file keeps the data file's order. A line that goes there
+ * is refused: whatever made it fail, it is undone at its end (NUV_UPL_line_refused), so that the
+ * repeat file, corrected, finds the site as the line found it. */
+void NUV_UPL_repeat_line(const char *pszWho)
 {
-    if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
+    if (giLineRepeated) return;
+    if (giRepFile && fRepFile != NULL) {
         if (gpfnRepeatEarlierLines != NULL) {
             int (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
             gpfnRepeatEarlierLines = NULL;
             if (pfnEarlier() != 0) {
                 NUV_TRACE("%s: Line kept back from the repeat file\n", pszWho);
                 giLineRepeated = 1;
+                NUV_UPL_line_failed();
                 return;
             }
         }
@@ -889,6 +1027,7 @@ static void copy_line_to_repeat_file(const char *pszWho)
         giRepLineCount++;
         giLineRepeated = 1;
     }
+    NUV_UPL_line_failed();
 }
 
 void NUV_UPL_store_error(const char *pszText)
@@ -897,7 +1036,7 @@ void NUV_UPL_store_error(const char *pszText)
     static char szCsvText[NUV_UPL_LINE_MSG_SIZE];
 
     if (pszText == NULL) pszText = "";
-    copy_line_to_repeat_file("NUV_UPL_store_error");
+    NUV_UPL_repeat_line("NUV_UPL_store_error");
     giErrorCount++;
 
     int iSlot = *gpiLineErrorCount;
@@ -952,7 +1091,7 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     if (pszText == NULL) pszText = "";
     if (pszFile == NULL) pszFile = "";
     NUV_TRACE("NUV_UPL_store_hdk_errors(%d, %s)\n", iCode, pszText);
-    copy_line_to_repeat_file("NUV_UPL_store_hdk_errors");
+    NUV_UPL_repeat_line("NUV_UPL_store_hdk_errors");
     giErrorCount++;
     NUV_TRACE("NUV_UPL_store_hdk_errors: gpiLineErrorCount = [%d]\n", *gpiLineErrorCount);
 

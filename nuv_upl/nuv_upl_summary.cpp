@@ -284,13 +284,34 @@ void NUV_UPL_summary_snapshot(int *piCounts)
     }
 }
 
-void NUV_UPL_summary_undo_line(const int *piAtStart)
+int NUV_UPL_summary_failures_since(const int *piAtStart)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {
         const summary_row_t *pRow = &gaSummaryRows[i];
-        if (pRow->piSuccesses != NULL) *pRow->piSuccesses = piAtStart[3 * i];
-        if (pRow->piFailures != NULL) *pRow->piFailures = piAtStart[3 * i + 1];
-        if (pRow->piErrors != NULL) *pRow->piErrors = piAtStart[3 * i + 2];
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return 1;
+        if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return 1;
+    }
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return 2;
+    }
+    return 0;
+}
+
+void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        /* a one-count row counts failures (not found, bad) */
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (pRow->piSuccesses != NULL && !(iKeepFailures && iFailureRow)) *pRow->piSuccesses = piAtStart[3 * i];
+        /* made with errors is made: it goes back, and the line's failure is its failure instead */
+        if (pRow->piErrors != NULL) {
+            if (iKeepFailures && pRow->piFailures != NULL) *pRow->piFailures += *pRow->piErrors - piAtStart[3 * i + 2];
+            *pRow->piErrors = piAtStart[3 * i + 2];
+        }
+        if (pRow->piFailures != NULL && !iKeepFailures) *pRow->piFailures = piAtStart[3 * i + 1];
     }
 }
 

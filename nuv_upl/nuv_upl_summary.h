@@ -71,8 +71,12 @@ void print_summary(const char *name, const char *action, int successes, int fail
 // The counters of a line that is undone: NUV_UPL_summary_slots() ints hold them all.
 int NUV_UPL_summary_slots(void);
 void NUV_UPL_summary_snapshot(int *piCounts);
-// Sets every counter back to its value at the line's start.
-void NUV_UPL_summary_undo_line(const int *piAtStart);
+// Sets every counter back to its value at the line's start; with iKeepFailures, the failures stay
+// (a one-count row, not found or bad, counts failures; one made with errors counts as failed).
+void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
+// Whether a failure was counted since the snapshot: 1 a failure count or a one-count row, 2 only
+// objects made with errors, 0 none.
+int NUV_UPL_summary_failures_since(const int *piAtStart);
 
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);

@@ -109,11 +109,7 @@ int NUV_UPL_BOMS_step_check(int iCode, const char *pszFunction, int iLine)
 {
     if (iCode == 0) return 0;
     NUV_TRACE("CHECK: Status = [%d], giRepFile = [%d], giLineRepeated = [%d]\n", iCode, giRepFile, giLineRepeated);
-    if (giRepFile && fRepFile != NULL && giLineRepeated == 0) {
-        fprintf(fRepFile, "%s\n", gszInputLine);
-        giRepLineCount++;
-        giLineRepeated = 1;
-    }
+    NUV_UPL_repeat_line("NUV_UPL_BOMS_step_check");
     NUV_STR_format(gszMsg, "[%d] in [%s] line [%d] file [%s]", iCode, pszFunction, iLine, __FILE__);
     NUV_TRACE("\n** HDK_ERROR: [%d, %d] %s **\n\n", giFileLineCount, giRepLineCount, gszMsg);
     return iCode;

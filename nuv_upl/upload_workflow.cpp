@@ -462,6 +462,12 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
     giLineRepeated = iRepeated;
     giRepLineCount = iRepCount;
     wf_free_open_lines(pwf);
+    /* they are handed to the repeat file: the current line, undone, does not bring them back */
+    wf_line_start_t *ps = wf_line_start(pwf);
+    if (ps != NULL && ps->iOpenMoved) {
+        wf_free_lines(&ps->wfStart.plOpenLines, 0);
+        ps->iOpenLines = 0;
+    }
     if (!s_iInLine)
         wf_write_given_up(1);
     else if (!giLineRepeated)

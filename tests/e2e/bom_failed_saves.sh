@@ -3,7 +3,7 @@
 # the next deletion's) stores what the row reports failed. One save of each run fails (each run
 # another one, the Kth). Adding occurrences: a child is in the structure exactly when its line is not
 # repeated, and the repeat file then completes it with each child once. Deleting the occurrences a
-# line matches: each row says what the site holds.
+# line matches: a deletion that fails leaves the line's occurrences all there, and its row says so.
 E2E_TAG=bom
 source "$(dirname "$0")/e2e_common.bash"
 make_site
@@ -61,8 +61,13 @@ for k in $KS; do
     failed=$(grep -c "OCCURRENCE DELETE Failed" del.log || :)
     deleted=$(grep -c "OCCURRENCE DELETED" del.log || :)
     left=$(children_of D$k | tr , '\n' | grep -c X || :)
-    [ "$((failed + deleted))" = 3 ] || { cat del.log >&2; fail "D$k (save $k): $failed failed and $deleted deleted rows"; }
-    [ "$left" = "$failed" ] || { cat del.log >&2; fail "D$k (save $k): $failed deletions failed, $left occurrences left"; }
+    # a failed deletion fails the line: it is repeated, and none of its deletions stays
+    if [ "$failed" -gt 0 ]; then
+        [ "$failed/$deleted/$left" = "1/0/3" ] || { cat del.log >&2; fail "D$k (save $k): $failed failed and $deleted deleted rows, $left left"; }
+        expect_rep del.rep del.txt
+    else
+        [ "$deleted/$left" = "3/0" ] || { cat del.log >&2; fail "D$k (save $k): $deleted deleted rows, $left left"; }
+    fi
     kept=$((kept + failed))
 done
 [ $kept -gt 0 ] || fail "no save failure kept an occurrence"

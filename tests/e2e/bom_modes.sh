@@ -155,7 +155,9 @@ UPDATE BOMS = ON
 VIEW TYPE = view
 CFG
 run_upload -i=fix.txt -cfg=fix.cfg -m=BOM -bf=parent_child
-expect_in fix.log "OCCURRENCE UPDATED"
+# the failed line left no occurrence to update: the corrected line adds it
+expect_in fix.log "ADD OCCURRENCE"
+expect_not_in fix.log "OCCURRENCE UPDATED"
 [ ! -f fix.rep ] || fail "corrected repeat file failed again"
 dump PSOccurrence | grep -A8 'PSBOMViewRevision "NEW-1/A-view"' | grep_all -q '"Reference"' || fail "correction not applied"
 
@@ -185,8 +187,9 @@ DATA
 run_upload -i=bad.txt -cfg=bad.cfg -m=BOM -bf=parent_child
 [ "$RC" = 0 ] || fail "bad input run exit code $RC"
 expect_in bad.log "PARENT ITEM 'NOPE-1' does not exist!"
-expect_in bad.log "SAME BAD PARENT"
-expect_in bad.log "Bad              PARENTS          - Successfully: [0], 	Failed: [2]"
+# each line of the bad parent finds it missing on its own: a failed line leaves no memory
+[ "$(grep -c "PARENT ITEM 'NOPE-1' does not exist!" bad.log)" = 3 ] || fail "each NOPE-1 line reports its parent"
+expect_in bad.log "Bad              PARENTS          - Successfully: [0], 	Failed: [4]"
 expect_in bad.log "Bad              PARENT Occs      - Successfully: [0], 	Failed: [4]"
 expect_in bad.log "cannot be put under itself"
 expect_in bad.log "already contains 'SUB-1', so 'TOP-1' cannot go under 'SUB-1'"
@@ -230,9 +233,9 @@ expect_in out.txt "** ERROR: Could not find BOM property [no_such_attr] **"
 dump_all >after_fatal.txt
 diff -q before_fatal.txt after_fatal.txt >/dev/null || fail "the fatal end changed the site"
 
-# 6d. A view revision owned by another site under UPDATE REMOTE OBJECTS: a further line of the
-#     parent's first line cannot save into it; a further line of the parent blanks its owning
-#     site for the line, and the line's end writes it back.
+# 6d. A view revision owned by another site under UPDATE REMOTE OBJECTS: the parent's first line
+#     cannot save into it, and fails; the next line, after a failed one, is the parent's first line
+#     again and fails the same way. Nothing is added and the owning site stays.
 bvr_uid="$(dump PSBOMViewRevision | awk '/^PSBOMViewRevision /{u=$2} $1=="object_name" && $3=="\"SUB-1/A-view\"" {print u}')"
 "$BIN/qvsite" set-site "$bvr_uid" RemoteSite >/dev/null
 cat > remote.cfg <<'CFG'
@@ -248,8 +251,8 @@ DATA
 before_occs="$(occs_of SUB-1 | wc -l)"
 run_upload -i=remote.txt -cfg=remote.cfg -m=BOM -bf=parent_child
 expect_in remote.log "is owned by another site"
-[ "$(occs_of SUB-1 | wc -l)" = $((before_occs + 1)) ] || { cat remote.log; fail "remote view revision: occurrence not added"; }
-occs_of SUB-1 | grep_all -qF '"PRT-4" 6' || fail "the further line's occurrence is missing"
+[ "$(occs_of SUB-1 | wc -l)" = "$before_occs" ] || { cat remote.log; fail "remote view revision: a failed line added an occurrence"; }
+expect_rep remote.rep remote.txt
 dump_has --uid "$bvr_uid" 'owning_site = ' || fail "no owning site in the dump"
 dump --uid "$bvr_uid" | grep 'owning_site' | grep_all -qF 'RemoteSite' || fail "owning site not restored"
 

@@ -38,7 +38,8 @@ BOM UPDATE OPTION = UPDATE ALL OCCURRENCES
 VIEW TYPE = view
 CFG
 # 1. The line names its own item while the parent holds it twice: both occurrences are matched, the
-#    first takes the second as its predecessor, and the second would take the first back: refused.
+#    first takes the second as its predecessor, and the second would take the first back: refused,
+#    and the line, in the repeat file, keeps neither link.
 # 2. C3 after C2 and C4 after C3 are linked; C2 after C4 would close the ring C2, C3, C4: refused.
 # 3. The one C2 line naming C2 finds no line but itself, and C3 naming an item not in the
 #    structure finds none: warnings, nothing linked, no error.
@@ -53,7 +54,7 @@ P1|A|C3|A|NOPE
 DATA
 run_upload -m=BOM -bf=parent_child -i=update.txt -cfg=update.cfg
 expect_rc 0
-want='10 <- 20
+want='10 <-
 20 <-
 30 <-
 40 <- 30
@@ -64,7 +65,7 @@ expect_in update.log "ERROR (2): [5, 3] Predecessor 'C4' already follows this li
 expect_in update.log "WARNING (1): [6] Predecessor 'C2' not found among the listed child lines - not set!"
 expect_in update.log "WARNING (2): [7] Predecessor 'NOPE' not found among the listed child lines - not set!"
 expect_not_in update.log "TREE_line_add_predecessor failed!"
-expect_in update.log "Occs             UPDATED          - Successfully: [5], 	Failed: [2]"
+expect_in update.log "Occs             UPDATED          - Successfully: [4], 	Failed: [2]"
 # only the two refused lines are to be repeated
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nP1|A|C1|A|C1\nP1|A|C2|A|C4\n' > want.rep
 expect_rep update.rep want.rep
@@ -93,7 +94,7 @@ expect_in chain.log "Predecessor 'L30' already follows this line: the link would
 expect_in chain.log "Predecessor 'M01' already follows this line: the link would close a loop - not set!"
 [ "$(grep -c 'would close a loop' chain.log)" = 2 ] || fail "expected exactly the two closing links refused"
 chain_links() { "$QVSITE" dump PSOccurrence | awk '$1 == "predecessors" && $0 !~ /\[\]/ {n++} END {print n + 0}'; }
-[ "$(chain_links)" = 61 ] || fail "expected the 58 chain links beside the three under P1: $(chain_links)"
+[ "$(chain_links)" = 60 ] || fail "expected the 58 chain links beside the two under P1: $(chain_links)"
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Predecessor\nP2|A|L01|A|L30\nP3|A|M30|A|M01\n' > want.rep
 expect_rep chain.rep want.rep
 

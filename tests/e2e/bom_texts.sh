@@ -63,7 +63,8 @@ expect_in precise.log "Could not toggle BVR for 'EX-2 / A' to imprecise"
 expect_not_in precise.log "BVR NOW IMPRECISE"
 
 # 3. USE PS CREATE OCC makes the occurrence on the view revision directly, without a BOM line: a
-#    BOM-line property of the line cannot be set, and says which one; the occurrence stays.
+#    BOM-line property of the line cannot be set, and says which one; the line fails whole, and
+#    neither the occurrence nor the new parent's view stays.
 cat > direct.cfg <<'CFG'
 CREATE ITEMS = ON
 CREATE REVS = ON
@@ -75,8 +76,9 @@ printf '!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no\nP2|A|EX-1|A|70\
 run_upload -m=BOM -bf=parent_child -i=direct.txt -cfg=direct.cfg
 expect_rc 0
 expect_in direct.log "Error setting property 'bl_sequence_no' = '70'!"
-expect_in direct.log "Occs             CREATED          - Successfully: [1], 	Failed: [0], Errors: [1]"
-dump_has PSOccurrence 'PSBOMViewRevision "P2/A-view"' || fail "the occurrence was not made"
+expect_in direct.log "Occs             CREATED          - Successfully: [0], 	Failed: [1], Errors: [0]"
+! dump_has PSOccurrence 'PSBOMViewRevision "P2/A-view"' || fail "the failed line's occurrence stayed"
+expect_rep direct.rep direct.txt
 
 # 4. A traced run: each occurrence step that has nothing to do says why.
 grep -v 'USE PS CREATE OCC' direct.cfg > traced.cfg

@@ -95,7 +95,8 @@ expect_in bad.log "Object type [ItemRevision] does not match required type [MEOP
 sed -n '2,$p' bad.txt | grep -v -e '^LINE-2||Cell D' > expected.rep
 diff <(sed -n '2,$p' bad.rep) expected.rep || fail "the repeat file holds other lines"
 [ "$(count_class CCObject)" = 2 ] || fail "LINE-2 made once (and no CC for the refused names)"
-[ "$(refs_of CCObject LINE-2 structure_contexts)" = 'StructureContext "Cell C";StructureContext "Cell D";' ] ||
+# Cell C's lines both fail: the context they made goes with each
+[ "$(refs_of CCObject LINE-2 structure_contexts)" = 'StructureContext "Cell D";' ] ||
     fail "LINE-2 SCs: $(refs_of CCObject LINE-2 structure_contexts)"
 dump_has StructureContext "$LONG" && fail "an over-long SC name was used"
 [ "$(refs_of StructureContext "Cell C" contents)" = '' ] || fail "nothing goes into Cell C"
@@ -200,10 +201,12 @@ expect_in fail2.log "Could not get CC contents!"
 [ -s fail2.rep ] || fail "a failed listing is not repeated"
 printf '!|CCName|CCCfgContext|CCRevRule\nFAIL-CC|FAIL-CFG|Latest Working\n' > fail3.txt
 QV_FAULT_INJECT="SHARECTX_configuration_set_revisionrule=515001" run_upload -m=MFG -i=fail3.txt -cfg=contexts.cfg
-expect_in fail3.log "CFG CREATED, SET REV RULE FAILED"
+# the line fails whole: the context it made goes with it, and counts as one failed
+expect_in fail3.log "SET REV RULE FAILED"
+expect_not_in fail3.log "CFG CREATED"
 expect_in fail3.log "Set Cfg Context Rev Rule failed!"
-expect_in fail3.log "CFG CONTXT       CREATED          - Successfully: [1], 	Failed: [0], Errors: [1]"
-[ "$(refs_of ConfigurationContext FAIL-CFG revision_rule)" = '' ] || fail "a rule that failed is stored"
+expect_in fail3.log "CFG CONTXT       CREATED          - Successfully: [0], 	Failed: [1], Errors: [0]"
+! dump ConfigurationContext | grep_all -qF '"FAIL-CFG"' || fail "the failed line's configuration context stayed"
 # 8. Variant rules with option values: set through a BOM window on the line's item revision; a line
 #    without an item gets a rule without values; an item without a BOM view gets none.
 cp "$EX"/bom_variants.cfg "$EX"/bom_variants.txt .

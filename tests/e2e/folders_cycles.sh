@@ -22,7 +22,8 @@ printf 'TOP FOLDER = Top\n' > top.cfg
 printf '!|FolderPath|FolderType\nTop|Folder\n' > self.txt
 run_upload -m=FOLDERS -i=self.txt -cfg=top.cfg
 expect_cycle self "Folder 'Top' cannot be filed into itself" "Top|Folder"
-[ "$(contents_of Top)" = "[]" ] || fail "Top holds $(contents_of Top)"
+# the top folder, made by the failed line, goes with it
+[ -z "$(uid_of_folder Top)" ] || fail "the failed line left its top folder, holding $(contents_of Top)"
 
 # 2. A/B, then B/A: A already holds B, so A is not filed into B.
 printf 'TOP FOLDER = Lib\n' > lib.cfg

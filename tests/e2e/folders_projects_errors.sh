@@ -68,5 +68,6 @@ check_error pj_members PROJECTS append.cfg '!|ProjID|ProjMemberGroup|ProjPrivUse
 expect_in pj_members.log "SAME PROJECT, MEMBER ADD Failed"
 check_error pj_priv PROJECTS append.cfg '!|ProjID|ProjMemberGroup|ProjPrivUser\nAP2|Engineering|\nAP2|Engineering|user1\n' \
     "PGM_add_author_members=515001" "PGM_add_author_members failed!"
-expect_in pj_priv.log "SAME PROJECT, MEMBERS ADDED, PRIV MEMBER ADD Failed"
+# the members the failed line added go with it: its row tells its failure only
+expect_in pj_priv.log "SAME PROJECT, PRIV MEMBER ADD Failed"
 echo "folders_projects_errors: ok"

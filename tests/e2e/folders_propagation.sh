@@ -51,8 +51,8 @@ expect_rc 0
 expect_in report.log "PRPG REPORTED"
 [ "$before" = "$(dump ItemRevision)" ] || fail "report mode changed revisions"
 
-# 4. A path that comes back to the object being walked: a row error, the line in the repeat file,
-#    the rest of the line done; the corrected configuration finishes the job.
+# 4. A path that comes back to the object being walked: a row error, the line in the repeat file and
+#    none of it done; the corrected configuration finishes the job.
 cat > cycle.cfg <<'CFG'
 UPDATE ITEMS = ON
 PROPAGATION PATH = Item:UPDATE:PROPAGATE
@@ -61,15 +61,16 @@ printf '!|ItemID|Item:object_desc.PROPAGATE\nEX-400|Walked once\n' > cycle.txt
 run_upload -i=cycle.txt -cfg=cycle.cfg
 expect_rc 0
 expect_in cycle.log "Propagation of 'EX-400' along path 'Item:UPDATE:PROPAGATE' comes back to the object: not walked again!"
-expect_in cycle.log "Propagation Objs UPDATED          - Successfully: [1], 	Failed: [1]"
+expect_in cycle.log "Propagation Objs UPDATED          - Successfully: [0], 	Failed: [1]"
 printf '!|ItemID|Item:object_desc.PROPAGATE\nEX-400|Walked once\n' > expected.rep
 diff -u cycle.rep expected.rep >&2 || fail "cycle repeat file"
-dump Item | grep -F 'object_desc = "Walked once"' >/dev/null || fail "the object itself was not updated"
+! dump Item | grep_all -qF 'object_desc = "Walked once"' || fail "the failed line updated the object"
 printf 'UPDATE ITEMS = ON\nPROPAGATION PATH = Item:UPDATE\n' > fixed.cfg
 run_upload -i=cycle.rep -cfg=fixed.cfg -o=fixed.log -r=fixed.rep
 expect_rc 0
 expect_in fixed.log "Finished Successfully."
 [ ! -f fixed.rep ] || fail "repeat file after the corrected run"
+dump Item | grep_all -qF 'object_desc = "Walked once"' || fail "the corrected line did not update the object"
 
 # 5. Configuration errors end the run before any line: an unknown type and an ATTR without a name.
 printf 'PROPAGATION PATH = NoSuchType.ATTR=.Item\n' > bad.cfg
@@ -77,11 +78,11 @@ run_upload -i=cycle.txt -cfg=bad.cfg -o=bad.log
 expect_in out.txt "** PROPAGATION TYPE ERROR: Could not find type 'NoSuchType'! **"
 expect_in out.txt "There were 2 error(s) processing the configuration file!"
 
-# 6. A line that makes its project and names it in the revisions' propagated project list. The new
-#    revision's own values are set when the item is made, before the project step: that lookup
-#    finds no project. The walk, after the project step, finds it and puts the revision on the
-#    item's POR. The same file again changes nothing and warns of nothing; a project the POR does
-#    not carry is still named.
+# 6. A line that makes its project and names it in the revisions' propagated project list. The
+#    propagated column is no value of the new revision's own: the walk, after the project step,
+#    finds the project and puts the revision on the item's POR, and the line goes in whole. The
+#    same file again changes nothing and warns of nothing; a project the POR does not carry is
+#    still named.
 rm -rf "$QV_DATA"
 projects_site_file pj_site.json PJ-2
 make_site --site-file pj_site.json
@@ -89,7 +90,10 @@ printf '!|ItemID|RevID|Name|ProjID|ItemRevision:project_list.PROPAGATE\nP-1|A|Hu
 run_upload -i=pj.txt -cfg="$EX/propagation.cfg" -o=pj.log -r=pj.rep
 expect_rc 0
 expect_in pj.log "ITEM CREATED, PROJ CREATED, ITEM ASSIGNED"
-[ "$(grep -cF "Could not find project 'PJ-1'!" pj.log)" = 1 ] || fail "the walk did not find the line's project"
+expect_in pj.log "PRPG UPDATED"
+expect_not_in pj.log "Could not find project"
+expect_in pj.log "Finished Successfully."
+[ ! -f pj.rep ] || fail "the line that makes its project went to the repeat file"
 [ "$(attr_of Item P-1 project_list item_id)" = "[$(uid_of Project project_id PJ-1) Project \"PJ-1\"]" ] ||
     fail "P-1 not in PJ-1: $(attr_of Item P-1 project_list item_id)"
 por="$(dump ProjectObjectRelation)"

@@ -41,7 +41,8 @@ printf '!|FolderPath\nL1/M1\nL1/M2\n' > paths.txt
 printf 'TOP FOLDER = Shelf\n' > paths.cfg
 QV_FAULT_INJECT=DIR_insert=7007@2 run_upload -m=FOLDERS -i=paths.txt -cfg=paths.cfg
 expect_rc 0
-expect_in paths.log "FOLDER CREATED, FOLDER NOT KEPT"
+expect_in paths.log "FOLDER NOT KEPT"
+expect_not_in paths.log "FOLDER CREATED, FOLDER NOT KEPT"
 expect_rep paths.rep <(sed -n 1,2p paths.txt)
 [ "$(dump_lines Folder 'object_name = "M1"')" = 0 ] || fail "the folder that was not filed was kept"
 run_upload -m=FOLDERS -i=paths.rep -cfg=paths.cfg
@@ -63,7 +64,7 @@ for case in "insert DIR_insert=7007@2" "save ENT_save=515001@3"; do
     printf '!|Folder\n2025/Q1\n2025/Q2\n' > "$name.txt"
     QV_FAULT_INJECT="$inject" run_upload -m=FOLDER_CREATE -i="$name.txt" -cfg=create.cfg
     expect_rc 0
-    expect_in "$name.log" "..2025                    CREATED, NOT KEPT - Insert Failed"
+    expect_in "$name.log" "..2025                    NOT KEPT        - Insert Failed"
     expect_in "$name.log" "Folders          CREATED          - Successfully: [3], 	Failed: [1]"
     expect_rep "$name.rep" <(sed -n 1,2p "$name.txt")
     [ "$(folders_named 2025)/$(folders_named Q1)/$(folders_named Q2)" = 1/0/1 ] ||

@@ -29,16 +29,16 @@ expect_rc 0
 expect_in raise.log "REV SEQ -> 3 OK, SEQ ID '3'"
 [ "$(seqs)" = "1:null 2:null 3:null " ] || fail "expected sequences 1 to 3, got: $(seqs)"
 
-# 2. The current sequence with a refused immune step: the row carries the refusal and goes to the
-#    repeat file, yet the item and revision are updated and counted.
+# 2. The current sequence with a refused immune step: the row carries the refusal and the line goes
+#    to the repeat file, undone: neither the item nor the revision is updated or counted.
 printf '!|ItemID|RevID|Name|RevSeqID\nS1|A|Third|3\n' > refused.txt
 QV_FAULT_INJECT=PART_rev_sequence_make_immune=515001 run_upload -i=refused.txt -cfg=seq.cfg
 expect_in refused.log "SET PREV SEQ ID '2' IMMUNE FAILED!, SEQ ID '3'"
 expect_in refused.log "Failed to set previous Seq ID '2' immune!"
-expect_in refused.log "Items            UPDATED          - Successfully: [1], 	Failed: [0]"
-expect_in refused.log "Revs             UPDATED          - Successfully: [1], 	Failed: [0]"
+expect_in refused.log "Items            UPDATED          - Successfully: [0], 	Failed: [0]"
+expect_in refused.log "Revs             UPDATED          - Successfully: [0], 	Failed: [0]"
 expect_in refused.rep "S1|A|Third|3"
-[ "$(attr_of Item Third object_name)" = '"Third"' ] || fail "the item was not updated on the refused immune line"
+[ -z "$(attr_of Item Third object_name)" ] || fail "the item was updated on the refused immune line"
 
 # 3. The corrected rerun makes sequence 2 immune; a number followed by text reads as the number.
 printf '!|ItemID|RevID|Name|RevSeqID\nS1|A|Fourth|3 (current)\n' > immune.txt

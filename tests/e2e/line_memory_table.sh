@@ -14,7 +14,9 @@
 # failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
 # A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
 # each write an error, a failure counted in the summary (at least one each, the last line's repetition
-# among them) and a line of the repeat file.
+# among them) and a line of the repeat file. A line that failed with an error is undone with its
+# memory, so that its repetition does its whole work and fails on its own: the "SAME BAD ..." row is
+# then not written.
 # A row whose failure the site cannot be brought to on its own has it injected (FAULT, the
 # toolkit's fault injection). The memory of an object only reported not found (without the option
 # that makes it) repeats that report: counted again (COUNTED, the failures the summary of the one
@@ -218,10 +220,10 @@ row_datasets_same() {
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
 }
-# A dataset whose creation fails, and its repetition: a bad dataset, not one not found.
+# A dataset whose creation fails, and its repetition after the failed line: it fails on its own.
 row_datasets_same_bad() {
     COVERS=("SAME DATASET")
-    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="Bad Dataset"
+    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="NUV_DS_create_dataset failed!"
     CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     HEAD='!|ItemID|RevID|DsetName|File'
     LINES=('DI1|A|Ds1|in/a.txt' 'DI1|A|Ds1|in/a.txt')
@@ -586,7 +588,6 @@ run_fails() {
     [ -f fails.rep ] || { cat fails.log >&2; fail "$ROW: no repeat file"; }
     [ "$(grep -vc '^!' fails.rep)" -eq "$FAILS" ] || { cat fails.rep >&2; fail "$ROW: $FAILS lines in the repeat file expected"; }
     for ((i = n + 2 - FAILS; i <= n + 1; i++)); do rows_are_failed fails.log "$i"; done
-    grep_all -qF "${COVERS[0]}" < fails.log || { cat fails.log >&2; fail "$ROW: no '${COVERS[0]}'"; }
     errors=$(awk '/^Finished with \[[0-9]+\] error/ {print substr($3, 2) + 0}' fails.log)
     [ "${errors:-0}" -ge "$FAILS" ] || { cat fails.log >&2; fail "$ROW: $FAILS errors expected, $errors"; }
     [ "$(failed_total fails.log)" -ge "$FAILS" ] ||
@@ -598,7 +599,7 @@ run_fails() {
     [ "$(failed_total fails.log)" -gt "$(failed_total less.log)" ] ||
         { cat fails.log >&2; fail "$ROW: the summary does not count the repeated failure of the last line"; }
     if [ -n "$LAST_ERR" ]; then
-        grep -E "^[[:space:]]*ERROR \([0-9]+\): \[$((n + 1)), " fails.log | grep_all -qF -- "$LAST_ERR" ||
+        grep -E "^[[:space:]]*ERROR \([0-9]+\)(\[HDK [0-9]+\])?: \[$((n + 1)), " fails.log | grep_all -qF -- "$LAST_ERR" ||
             { cat fails.log >&2; fail "$ROW: the last line's error does not say '$LAST_ERR'"; }
     fi
     [ -z "$ALONE" ] || run_alone

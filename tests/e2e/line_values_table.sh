@@ -395,17 +395,15 @@ expect_in mand.log "'abc' is not an integer for 'r_whole'"
 [ "$(attr_of Item MC1 n_whole item_id)/$(attr_of Item MC2 l_flag item_id)/$(attr_of Item MC3 d_when item_id)" = \
     "4/false/2026-01-01 00:00:00" ] && [ "$(attr_of ItemRevision MC4 r_whole)/$(attr_of Item MC5 n_list item_id)" = "7/[4, 5, 6]" ] ||
     { dump Item; dump ItemRevision; fail "mand: the corrected mandatory values"; }
-# a reference that names nothing and a property the type lacks fail the line, which keeps the view
-# it made
+# a reference that names nothing and a property the type lacks fail the line, which is undone with
+# the parent and the view it made
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|I:n_ref.MAND|I:no_such.MAND\nMP6|A|MC6|A|1|nosuchuid|\nMP7|A|MC7|A|1||x\n' > mand_fail.txt
 before=$(counts)
 run_upload -i=mand_fail.txt -m=BOM -bf=parent_child -cfg=bom.cfg
 expect_rc 0
 expect_rep mand_fail.rep mand_fail.txt
 now=$(counts)
-[ "$(count_in PSBOMViewRevision "$now")" -eq $(( $(count_in PSBOMViewRevision "$before") + 2 )) ] &&
-    [ "$(count_in Item "$now")" -eq "$(count_in Item "$before")" ] ||
-    { cat mand_fail.log; fail "mand_fail: the failed lines' views were undone or a child was made: $now, before: $before"; }
+[ "$now" = "$before" ] || { cat mand_fail.log; fail "mand_fail: the failed lines left objects: $now, before: $before"; }
 expect_in mand_fail.log "'nosuchuid' names no object for 'n_ref'"
 expect_in mand_fail.log "Type 'Item' has no property 'no_such'"
 # a mandatory date is read in the DATE FORMAT, as a date of an object is
@@ -745,7 +743,7 @@ run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
 expect_rc 0
 grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }
 # ALL TXOS over the item's two TXOs, of two classes: an attribute that one of them lacks fails that
-# TXO's update and the other is still updated; the line is not refused for it
+# TXO's update, and the line with it: the other TXO's update goes with the line
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|7\n' > vx_second.txt
 runs vx_second -m=VEXORIN -cfg=vx.cfg
 printf 'VEXORIN UPDATE TXO OPTION = ALL TXOS\n' > vx_all.cfg
@@ -753,11 +751,11 @@ printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|30\n' > vx_all.tx
 run_upload -i=vx_all.txt -m=VEXORIN -cfg=vx_all.cfg
 expect_rc 0
 expect_rep vx_all.rep vx_all.txt
-grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed, 1 ITEM TXOs UPDATED -' vx_all.log ||
-    { cat vx_all.log; fail "vx_all: the row of one failed and one updated TXO"; }
-expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Failed: [1]"
-dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
-    { dump TaxoObject; fail "vx_all: the valid update was not kept"; }
+grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed -' vx_all.log ||
+    { cat vx_all.log; fail "vx_all: the row of one failed TXO"; }
+expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [0], 	Failed: [1]"
+! dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all: the failed line kept an update"; }
 # a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
 # claims an update, and nothing the line changed before the refusal stays: the item's description,
 # updated before its TXOs, and the first TXO's value, which a class of its own takes as a text

@@ -38,14 +38,14 @@ expect_rc 0
 expect_in apn.log "CONSUMED OCC OK"
 [ "$(consumed_count)" = "$((before + 1))" ] || fail "the corrected consumption was not made once"
 
-# An activity type that does not exist, twice: the second line is the same bad activity and is
-# repeated too.
+# An activity type that does not exist, twice: the second line, after a failed one, looks the type
+# up again, fails on its own and is repeated too.
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActType\n' > badact.txt
 printf 'PR-100|A|OP-120|A|Paint|NoSuchActType\nPR-100|A|OP-120|A|Paint|NoSuchActType\n' >> badact.txt
 run_upload -m=MFG -i=badact.txt -cfg=mfg.cfg
 expect_rc 0
 expect_in badact.log "BAD/UNKNOWN TYPE"
-row_of badact.log "SAME BAD ACTIVITY" | grep -F "(Errno" >/dev/null || fail "SAME BAD ACTIVITY without an error"
+[ "$(grep -c "BAD/UNKNOWN TYPE" badact.log)" = 2 ] || fail "the second bad activity line did not fail on its own"
 [ "$(grep -c "Paint" badact.rep)" = 2 ] || fail "both bad activity lines belong in the repeat file"
 
 # A form that cannot be put into its new activity: ATTACH Failed with the errors, and the form is
@@ -53,22 +53,23 @@ row_of badact.log "SAME BAD ACTIVITY" | grep -F "(Errno" >/dev/null || fail "SAM
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|FormName\nPR-100|A|OP-120|A|Polish|Polish sheet\n' > form.txt
 QV_FAULT_INJECT="DIR_insert=515001@2" run_upload -m=MFG -i=form.txt -cfg=mfg.cfg
 expect_rc 0
-# The row of the form step gives its type and its words (a form without a parent is not named).
-row_of form.log "ATTACH Failed" | grep -E "GenericForm +FORM CREATED, ATTACH Failed" | grep -F "(Errno" >/dev/null ||
+# The row of the form step gives its type and its failure (a form without a parent is not named);
+# the form and its activity, made by the line, go with it.
+row_of form.log "ATTACH Failed" | grep -E "GenericForm +ATTACH Failed" | grep -F "(Errno" >/dev/null ||
     fail "form attach failure row"
 dump MEActivity | grep -F 'GenericForm "Polish sheet"' >/dev/null && fail "a failed form is in the activity"
 grep -F "Polish sheet" form.rep >/dev/null || fail "failed form line not in the repeat file"
 
-# A new activity whose predecessors cannot be set is still created and inserted, and its row says
-# just that: the predecessor's error is stored with it and the line goes to the repeat file.
+# A new activity whose predecessors cannot be set fails its line: the predecessor's error is stored
+# on the activity's failure row, the line goes to the repeat file, and the activity is not kept.
 while IFS='|' read -r act preds inject error; do
     printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActPreds\nPR-100|A|OP-120|A|%s|%s\n' "$act" "$preds" > flow.txt
     QV_FAULT_INJECT="$inject" run_upload -m=MFG -i=flow.txt -cfg=mfg.cfg
     expect_rc 0
-    row_of flow.log "$act" | grep -E "CREATED, INSERTED +- .*\(Errno" >/dev/null || fail "$act: activity row"
+    row_of flow.log "$act" | grep -E "CREATE FAILED +- .*\(Errno" >/dev/null || fail "$act: activity row"
     expect_not_in flow.log "FLOW FAILED"
     expect_in flow.log "$error"
-    attr_of MEActivity OP-120/A contents | grep -F -- "MEActivity \"$act\"" >/dev/null || fail "$act not inserted"
+    ! attr_of MEActivity OP-120/A contents | grep_all -qF -- "MEActivity \"$act\"" || fail "$act was kept"
     grep -F "|$act|" flow.rep >/dev/null || fail "$act: line not in the repeat file"
 done <<'CASES'
 Buff|NoSuchActivity||Activity Predecessor 'NoSuchActivity' NOT FOUND!

@@ -132,13 +132,15 @@ for run in 1 2; do
     cp for_bob.rep for_bob_next.txt
     mv for_bob_next.txt for_bob.txt
 done
-# A new persistent object keeps the columns that could be set ("CREATED WITH ERRORS"), but the
-# refused save of its owner is the line's error: stored, and the line repeated.
+# A new persistent object whose owner's save is refused fails its line: the error is stored, the
+# line repeated and undone, the folder not kept.
 printf 'CREATE RUX OBJECTS = Folder\n' > folder_rux.cfg
 printf '!|Folder:object_name.KEY|Folder:owning_user.USER|Folder:owning_group.GROUP\nF-1|bob|Design\n' > rux_for_bob.txt
 as_alice -m=RUX -i=rux_for_bob.txt -cfg=folder_rux.cfg
 expect_rc 0
-expect_in rux_for_bob.log "CREATED WITH ERRORS"
+expect_in rux_for_bob.log "CREATE FAILED"
+expect_not_in rux_for_bob.log "CREATED WITH ERRORS"
+! dump Folder | grep_all -qF '"F-1"' || fail "the failed line kept its folder"
 expect_in rux_for_bob.log "Failed to save 'Folder'!"
 expect_in rux_for_bob.log "Finished with [1] error(s)!"
 expect_rep rux_for_bob.rep rux_for_bob.txt

@@ -3,7 +3,8 @@
 # revisions and master forms, and the BOM views of existing items. Each case has several lines in
 # one run (a lost write need not show on a single line), and every object is read back from the
 # site. Owner alone: the owner's login group; owner and group: that pair; group alone: the current
-# owner in that group; an unknown user or group: its error, the object left as it was; DEFAULT
+# owner in that group; an unknown user or group: its error, the object left as it was (a new one,
+# whose line fails, not made: "absent"); DEFAULT
 # OWNER and DEFAULT GROUP stand in for empty columns; a refused set leaves the object as it was.
 E2E_TAG=owner_group
 source "$(dirname "$0")/e2e_common.bash"
@@ -23,8 +24,8 @@ CASES='
 n_owner|A|new|bob||bob/Engineering|-|
 n_pair|A|new|bob|Design|bob/Design|-|
 n_group|A|new||Design|root/Design|-|
-n_nouser|A|new|zed|Design|root/dba|-|Cannot find user [zed]
-n_nogroup|A|new|bob|Nogroup|root/dba|-|Cannot find group [Nogroup]
+n_nouser|A|new|zed|Design|absent|-|Cannot find user [zed]
+n_nogroup|A|new|bob|Nogroup|absent|-|Cannot find group [Nogroup]
 o_owner|A|old|dana||dana/Design|dana/Design|
 o_pair|A|old|dana|Engineering|dana/Engineering|dana/Engineering|
 o_group|A|old||Design|root/Design|root/Design|

@@ -47,9 +47,11 @@ expect_in projects.log "ProjID value 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX..
     fail "ALPHA's privileged members"
 attr_of Item PA100 project_list item_id | grep -F 'Project "ALPHA"' >/dev/null || fail "PA100 not in ALPHA"
 attr_of Item PA101 project_list item_id | grep -F 'Project "ALPHA"' >/dev/null || fail "PA101 not in ALPHA"
-[ "$(attr_of Item PA105 project_list item_id)" = "[]" ] || fail "assigned to an inactive project"
+# the line naming an inactive project fails whole: its item goes with it
+[ -z "$(attr_of Item PA105 project_list item_id)" ] || fail "the line of an inactive project left its item"
 [ "$(attr_of Project DORMANT is_active project_id)" = "false" ] || fail "DORMANT activated"
-[ "$(count_class Project)" = 7 ] || fail "expected 7 projects, got $(count_class Project)"
+# BETA, GAMMA and DELTA, made by lines whose team failed, go with them
+[ "$(count_class Project)" = 4 ] || fail "expected 4 projects, got $(count_class Project)"
 cat > expected.rep <<DATA
 !|ProjID|ProjName|ProjDesc|ProjMemberUser|ProjMemberGroup|ProjMemberRole|ProjPrivUser|ItemID|RevID
 BETA|||nobody|Engineering|||PA102|A
@@ -63,7 +65,7 @@ expect_rep projects.rep expected.rep
 # 2. The same file again: no project, POR or list entry twice.
 pors="$(count_class ProjectObjectRelation)"
 run_upload -i=projects.txt -cfg=projects.cfg -m=PROJECTS
-[ "$(count_class Project)" = 7 ] || fail "projects made twice"
+[ "$(count_class Project)" = 4 ] || fail "projects made twice"
 [ "$(count_class ProjectObjectRelation)" = "$pors" ] || fail "PORs made twice"
 [ "$(attr_of Item PA100 project_list item_id)" = "$(attr_of Item PA100 project_list item_id | grep -v 'ALPHA.*ALPHA')" ] ||
     fail "list entry twice"

@@ -63,7 +63,8 @@ run_upload -m=WORKFLOW -i=bad.txt -cfg=workflow.cfg
 expect_in bad.log "Could not find Workflow Process Template 'NoSuchTemplate'!"
 expect_in bad.log "nothing attached to the workflow process"
 expect_in bad.log "is longer than 128 characters"
-expect_in bad.log "WF process 'ECO-201' was never created: 0 object(s) left unattached."
+# the failed line of ECO-201 is undone with the process it marked for creation: none is left behind
+expect_not_in bad.log "WF process 'ECO-201' was never created"
 grep -v '^!' bad.rep > got.txt
 printf '%s\n' "ECO-200|NoSuchTemplate|EX-2001|A" "ECO-201|TwoStepReview|EX-9999|A" \
     "$LONG|TwoStepReview|EX-2001|A" > want.txt

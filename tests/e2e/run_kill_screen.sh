@@ -10,7 +10,8 @@ make_site
 
 P=300
 bom_files S "$P" 5
-# The first parents exist already: their lines change nothing and report "BVR EXISTS".
+# The first parents exist already: their lines change nothing and each reports "BVR EXISTS" (a line
+# after a failed one finds its parent again).
 head -n 101 bom.txt > bom_first.txt
 run_upload -m=BOM -bf=parent_child -i=bom_first.txt -cfg=bom.cfg
 expect_rc 0
@@ -31,6 +32,6 @@ made=$(dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { print leng
 logged=$(grep -c "BVR CREATED" bom.log || :)
 existing=$(grep -c "BVR EXISTS" bom.log || :)
 [ "$made" -gt 20 ] || fail "only $made parents made before the screen's pipe was full"
-[ "$existing" -eq 20 ] || fail "the log shows $existing parents found made, expected 20"
+[ "$existing" -eq 100 ] || fail "the log shows $existing lines of parents found made, expected 100"
 [ "$made" -eq $((20 + logged)) ] || fail "the site holds $made parents, the log shows 20 found and $logged made"
 echo "ok: killed waiting for the screen, the log shows the $made parents the site holds"

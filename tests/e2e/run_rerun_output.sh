@@ -25,7 +25,8 @@ awk 'BEGIN { print "!|SiteHousing:housing_code.KEY|SiteHousing:material"
 printf 'CREATE RUX OBJECTS = SiteHousing\nUPDATE RUX OBJECTS = OFF\n' > rux.cfg
 
 # name | site file | data file | its lines made first | other arguments | status of the lines
-# found | rows with it | the data file's lines in the repeat file (sed)
+# found | rows with it | the data file's lines in the repeat file (sed). A line after a failed one
+# finds its objects again: each failing BOM line has its own "BVR EXISTS" row.
 while IFS='|' read -r name site_file data first args status rows repeated; do
     export QV_DATA="$WORK/site_$name"
     if [ -n "$site_file" ]; then make_site --site-file "$EX/$site_file"; else make_site; fi
@@ -48,7 +49,7 @@ while IFS='|' read -r name site_file data first args status rows repeated; do
     expect_rep "expected_$name.rep" "$name.rep"
 done <<'EOF'
 items||items.txt|3|-cfg=items.cfg|ITEM EXISTS|3|1p;5,6p
-bom||bom.txt|12|-m=BOM -bf=parent_child -cfg=bom.cfg|BVR EXISTS|4|1,17p
+bom||bom.txt|12|-m=BOM -bf=parent_child -cfg=bom.cfg|BVR EXISTS|12|1,17p
 rux|rux_site.json|rux.txt|3|-m=RUX -cfg=rux.cfg|UPDATE is OFF|3|1p;5p
 EOF
 

@@ -66,12 +66,11 @@ expect_in bad.log ".CLASS 'SiteGauge' is already open on this line's nesting pat
 expect_in bad.log ".FIND value 'MK-9' of 'maker' names no object!"
 [ "$(grep -vc '^!' bad.rep)" = 4 ] || { cat bad.rep; fail "the four failing lines belong in the repeat file"; }
 expect_not_in bad.rep "G-204"
-# Each failing line keeps its gauge with the columns that could be set (4 gauges, 2 housings),
-# except G-203, whose location is longer than the attribute takes: that value refuses the line,
-# which is undone whole, its gauge and housing H-6 with it (one failed creation).
-expect_in bad.log "$(printf 'RuxObjs          CREATED          - Successfully: [6], \tFailed: [1], Errors: [3]')"
+# Each failing line is undone whole, its gauge and housing with it (one failed creation each), G-203
+# too, whose location is longer than the attribute takes: only G-204 and its housing are made.
+expect_in bad.log "$(printf 'RuxObjs          CREATED          - Successfully: [2], \tFailed: [4], Errors: [0]')"
 expect_in bad.log "Value of 'location' is longer than 64 characters"
-[ "$(count_class SiteGauge)" = 6 ] || fail "expected the 6 gauges, got $(count_class SiteGauge)"
+[ "$(count_class SiteGauge)" = 3 ] || fail "expected the 3 gauges, got $(count_class SiteGauge)"
 sed -i -e 's/NoSuchClass/SiteHousing/' -e 's/|SiteGauge|H-4/|SiteHousing|H-4/' -e 's/MK-9/MK-2/' -e "s/$long/Bay 4/" bad.rep
 cp bad.rep fixed.txt
 run_upload -m=RUX -i=fixed.txt -cfg=rux.cfg

@@ -63,12 +63,10 @@ while IFS=';' read -r label header value row; do
 done <<'CASES'
 key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +NOT FOUND +- +\(Errno [0-9]+\)$
 key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +NOT FOUND +- +\(Errno [0-9]+\)$
-find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATED WITH ERRORS
+find;SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,password_hash;B-1|$argon2id*;SiteBadge +B-1 +\.FIND OBJECT NOT FOUND, CREATE FAILED
 CASES
-# the .FIND query the site refuses is no value that is none: the line fails with its errors and is
-# not undone, its badge made without a holder
-block_of SiteBadge B-1 badge_id > badge_b1.txt
-grep -q 'holder = null' badge_b1.txt || { dump SiteBadge; fail "the .FIND line's badge, without a holder"; }
+# the .FIND query the site refuses fails the line, which is undone: no badge without a holder
+[ -z "$(block_of SiteBadge B-1 badge_id)" ] || { dump SiteBadge; fail "the failed .FIND line kept its badge"; }
 
 # 3. Her own objects: a badge held by bob, found by his user id.
 printf '!|SiteBadge:badge_id.KEY|SiteBadge:holder.FIND=User,user_id\nB-2|bob\n' > badge.txt

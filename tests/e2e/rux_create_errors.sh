@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Persistent-object mode: a new object one of whose columns cannot be set on the site (a .FIND that
-# names no object) is kept with the columns that could be set. The line says "CREATED WITH ERRORS",
-# counts as created and as created with errors, stores the error and goes to the repeat file; the
-# corrected repeat file then finds the object and completes it instead of making a second one. A
-# value the write refuses (a date that is no date) undoes the line: "CREATE FAILED", one failure,
-# no object, and the corrected repeat file makes it.
+# names no object), or whose value the write refuses (a date that is no date), fails its line, which
+# goes to the repeat file undone: "CREATE FAILED", one failure, no object, and the corrected repeat
+# file makes it.
 set -euo pipefail
 E2E_TAG=rux_create_errors
 source "$(dirname "$0")/e2e_common.bash"
@@ -51,7 +49,7 @@ while IFS='|' read -r cause kind bad good error attr; do
     [ "$(count_class SiteGauge)" = $((before + 1)) ] || fail "$cause: the corrected line made a second gauge"
     [ "$(attr_of SiteGauge "$id" "$attr" gauge_id)" != null ] || fail "$cause: $attr still unset"
 done <<'CASES'
-find|kept|2026-01-10;MK-9|2026-01-10;MK-2|.FIND value 'MK-9' of 'maker' names no object!|maker
+find|undone|2026-01-10;MK-9|2026-01-10;MK-2|.FIND value 'MK-9' of 'maker' names no object!|maker
 date|undone|20x6;MK-1|2026-01-10;MK-1|The date '20x6' does not match|calibrated
 CASES
 # A .FIND attach ahead of a refused value is undone with its line, and its row keeps neither the

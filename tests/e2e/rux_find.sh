@@ -27,22 +27,24 @@ expect_in label.log "Failed to add value 'maker_id' = 'MK-1' to .FIND field quer
 expect_in label.log "Failed to add value 'maker_id' = 'MK-2' to .FIND field query for class 'NoSuchClass'"
 row label.log G-303 | grep_all -q 'ATTACHED, CREATED ' || fail "the line after the unknown class did not run"
 [ "$(attr_of SiteGauge G-303 maker gauge_id)" = "$(attr_of SiteGauge G-100 maker gauge_id)" ] || fail "G-303 lacks its maker MK-1"
-[ "$(attr_of SiteGauge G-302 maker gauge_id)" = null ] || fail "the unknown class gave G-302 a maker"
+[ -z "$(attr_of SiteGauge G-302 maker gauge_id)" ] || fail "the failed line of the unknown class kept G-302"
 expect_rep label.rep <(grep -v G-303 label.txt)
 
 # 2. A .FIND value naming two makers (MK-*) is a failed lookup: the columns after it are not set,
-#    on a new gauge (kept with its key, created with errors) and on a found one (update failed);
-#    a .FIND naming no maker (MK-9) is a row error after which the later columns are still set.
+#    on a new gauge (its line fails, and it is not kept) and on a found one (update failed); a .FIND
+#    naming no maker (MK-9) is a row error after which the later columns are still set, and go with
+#    the failed line.
 printf '!|SiteGauge:gauge_id.KEY|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:range_max\nG-400|MK-*|7\nG-100|MK-*|8\nG-401|MK-9|9\n' > multi.txt
 traced multi.trc -i=multi.txt -cfg=rux.cfg
 expect_rc 0
 expect_in multi.log "Found more than 1 object for 'maker' field [2] with value 'MK-*'!"
 expect_in multi.log "Error finding object when setting object tag!"
-row multi.log G-400 | grep_all -q 'CREATED WITH ERRORS' || fail "G-400 was not kept with errors"
+row multi.log G-400 | grep_all -q 'CREATE FAILED' || fail "G-400's creation did not fail"
 row multi.log G-100 | grep_all -q 'FOUND, UPDATE FAILED' || fail "G-100's update did not fail"
-[ "$(attr_of SiteGauge G-400 range_max gauge_id)" = null ] || fail "a column after the failed .FIND was set on G-400"
+[ -z "$(attr_of SiteGauge G-400 range_max gauge_id)" ] || fail "the failed line kept G-400"
 [ "$(attr_of SiteGauge G-100 range_max gauge_id)" = 250 ] || fail "a column after the failed .FIND was set on G-100"
-[ "$(attr_of SiteGauge G-401 range_max gauge_id)" = 9 ] || fail "a .FIND naming nothing stopped the later columns"
+[ -z "$(attr_of SiteGauge G-401 range_max gauge_id)" ] || fail "the failed line kept G-401"
+grep -F "range_max" multi.trc | grep_all -qF "'9'" || fail "a .FIND naming nothing stopped the later columns"
 [ "$(grep -vc '^!' multi.rep)" = 3 ] || { cat multi.rep; fail "the three lines belong in the repeat file"; }
 [ "$(grep -c 'LEAVE Function "NUV_UPL_RUX_set_details( NUV_UPL_OBJ_find_object_for_field failed )()"' multi.trc)" = 2 ] ||
     fail "each failed .FIND lookup ends the value setting in the trace"

@@ -128,7 +128,8 @@ expect_not_in wild.log "Value '*' of column"
 
 # 6. A .FIND value on a logical or date attribute is read as the write of that attribute reads it:
 #    "yes" finds the maker that a write of "yes" made true, "no" the one it made false, a date is
-#    read by DATE FORMAT; a value that is no value of the type finds no maker.
+#    read by DATE FORMAT; a value that is no value of the type finds no maker: its line fails, and
+#    its gauge is not kept (no maker listed).
 printf 'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteMaker\nDATE FORMAT = %%d.%%m.%%Y\n' > typed.cfg
 printf '!|SiteMaker:maker_id.KEY|SiteMaker:approved|SiteMaker:since\nMK-7|yes|15.01.2026\nMK-8|no|16.01.2026\n' > makers.txt
 run_upload -m=RUX -i=makers.txt -cfg=typed.cfg
@@ -139,12 +140,17 @@ while IFS='|' read -r gauge attr value maker; do
     printf '!|SiteGauge:gauge_no.KEY|SiteGauge:maker.FIND=SiteMaker,%s\n%s|%s\n' "$attr" "$gauge" "$value" > typed.txt
     run_upload -m=RUX -i=typed.txt -cfg=typed.cfg
     expect_rc 0
-    [[ "$(block "$gauge")" == *"$maker"* ]] || { cat typed.log >&2; fail "'$value' of $attr found $(block "$gauge"), not $maker"; }
+    if [ -z "$maker" ]; then
+        [ -z "$(block "$gauge")" ] || { cat typed.log >&2; fail "'$value' of $attr kept its gauge: $(block "$gauge")"; }
+        expect_rep typed.rep typed.txt
+    else
+        [[ "$(block "$gauge")" == *"$maker"* ]] || { cat typed.log >&2; fail "'$value' of $attr found $(block "$gauge"), not $maker"; }
+    fi
 done <<'CASES'
 110|approved|yes|SiteMaker "MK-7"
 111|approved|Y|SiteMaker "MK-7"
 112|approved|no|SiteMaker "MK-8"
-113|approved|maybe|null
+113|approved|maybe|
 114|since|15.01.2026|SiteMaker "MK-7"
 115|since|16.01.2026|SiteMaker "MK-8"
 CASES

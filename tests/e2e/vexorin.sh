@@ -75,7 +75,8 @@ CL-4006|A|100100||nan
 DATA
 run_upload -m=VEXORIN -i=bad.txt -cfg=vexorin.cfg
 expect_in bad.log "Could not find class [999999]!"
-expect_in bad.log "SAME BAD CLASS"
+# the second line of the missing class, after a failed line, looks it up again
+[ "$(grep -c "Could not find class \[999999\]!" bad.log)" = 2 ] || fail "the second missing class line did not fail on its own"
 # the value refused after the line made its item and TXO: the line is undone whole, item and all
 bad_row=$(grep "CL-4003" bad.log | grep -v "^!" || true)
 grep -q "Vexorin TXO  *CL-4003  *TXO CREATE Failed" <<<"$bad_row" || { cat bad.log; fail "the refused TXO's row"; }

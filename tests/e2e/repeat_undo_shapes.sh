@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Lines that fail after they wrote, without a fault injected: a substitute that is the child itself
+# after the line's quantity and note, texts the site refuses when it makes the object (a form's
+# description, an alternate id, a child id on a new parent), an item whose generated id the site
+# refuses with its description. Each goes to the repeat file and leaves nothing behind: the objects
+# and values it wrote are not there, and the new item ids log names no id of a failed line.
+set -euo pipefail
+E2E_TAG=repeat_undo_shapes
+source "$(dirname "$0")/e2e_common.bash"
+make_site
+L300=$(printf 'z%.0s' $(seq 300))
+L130=$(printf 'y%.0s' $(seq 130))
+item_ids() { dump Item | awk '$1 == "item_id" { gsub(/"/, "", $3); print $3 }' | sort | paste -sd, -; }
+
+# 1. A substitute that is the child itself, after the line set the occurrence's quantity and note.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nSP|A|SX|A|1\n' > prep.txt
+run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=bom.cfg
+expect_rc 0
+printf 'UPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\nVIEW TYPE = view\n' > subst.cfg
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|ON:Note|SubstChildID\nSP|A|SX|A|5|right|SX\n' > subst.txt
+run_upload -m=BOM -bf=parent_child -i=subst.txt -cfg=subst.cfg
+expect_rc 0
+expect_in subst.log "SUBST ITEM = CHILD!, OCCURRENCE UPDATE Failed"
+expect_rep subst.rep subst.txt
+dump PSOccurrence | grep_all -qx '  qty = 1' || { dump PSOccurrence; fail "subst: the failed line's quantity stayed"; }
+! dump PSOccurrence | grep_all -qF '"right"' || { dump PSOccurrence; fail "subst: the failed line's note stayed"; }
+
+# 2. Texts the site refuses as it makes the object: the line's other new objects go with it.
+before=$(item_ids)
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > forms.cfg
+printf '!|ItemID|RevID|FormName|FormDesc\nF2|A|FormB|%s\n' "$(printf 'x%.0s' $(seq 2100))" > forms.txt
+run_upload -m=FORMS -i=forms.txt -cfg=forms.cfg
+expect_rc 0
+expect_rep forms.rep forms.txt
+printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
+printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
+run_upload -m=IDENTIFIERS -i=ids.txt -cfg=ids.cfg
+expect_rc 0
+expect_rep ids.rep ids.txt
+printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nP2|A|%s|A|1\nP3|A|C3|%s|1\n' "$L130" "$L130" > long.txt
+views=$(count_class PSBOMViewRevision)
+run_upload -m=BOM -bf=parent_child -i=long.txt -cfg=bom.cfg
+expect_rc 0
+expect_rep long.rep long.txt
+[ "$(item_ids)" = "$before" ] || fail "texts refused: the failed lines left the items $(item_ids), before: $before"
+[ "$(count_class PSBOMViewRevision)" = "$views" ] || fail "texts refused: a failed line left its view"
+[ "$(count_class GenericForm)" = 0 ] && [ "$(count_class Identifier)" = 0 ] || fail "texts refused: a form or an identifier stayed"
+
+# 3. AUTO GENERATE ITEM ID: the second line's description is too long for the site; the new item
+#    ids log names the ids of the lines that made their item, and the site holds just those.
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nAUTO GENERATE ITEM ID = ON\n' > auto.cfg
+printf '!|ItemID|RevID|Name|I:object_desc\n|A|one|d\n|A|two|%s\n|A|three|d\n' "$L300" > auto.txt
+before=$(item_ids)
+run_upload -i=auto.txt -cfg=auto.cfg
+expect_rc 0
+expect_rep auto.rep <(sed -n '1p;3p' auto.txt)
+logged=$(sort auto_new_ids.log | paste -sd, -)
+made=$(comm -13 <(tr , '\n' <<<"$before" | sort) <(item_ids | tr , '\n' | sort) | paste -sd, -)
+[ "$logged" = "$made" ] || fail "auto: the new item ids log names $logged, the site made $made"
+[ "$(wc -l < auto_new_ids.log)" = 2 ] || fail "auto: $(wc -l < auto_new_ids.log) ids logged for two items"
+echo "ok: the failed lines left nothing behind"
