@@ -1,11 +1,11 @@
 /*
  * upload_workflow.cpp
  *
- * The workflow module: its options, columns, header checks and settings block, and the workflow
- * upload of a line: consecutive lines of one process name share one process, found by name or
- * created from its template and started, with the line's objects attached as targets or
+ * The workflow upload of a line: consecutive lines of one process name share one process, found by
+ * name or created from its template and started, with the line's objects attached as targets or
  * references and its responsible party, description and properties set. The item upload of the
- * other modes hands every item line with a WFProcessName value to the same steps.
+ * other modes hands every item line with a WFProcessName value to the same steps. The module's
+ * options, columns, header checks and settings block are in upload_workflow_config.cpp.
  */
 #include <string.h>
 
@@ -23,16 +23,6 @@
 #include "upload_objects.h"
 #include "upload_workflow.h"
 
-int giCreateWFProcess = 1;
-int giCreateWFProcessAlways = 0;
-int giUpdateWFProcess = 0;
-int giInitiateWF = 1;
-int giWFIndividualProcesses = 1;
-char *gpszWFProcessTpl = NULL;
-char *gpszWFAttachType = NULL;
-char *gpszWFAttachObject = NULL;
-NUV_UPL_WF_positions_t wf_pos;
-
 /* The two records of the run: the WORKFLOW mode's and the item lines'. A line that is undone gives
  * them back through the hooks below (they own heap storage). */
 static NUV_UPL_WF_data_t s_wfLines;
@@ -47,15 +37,6 @@ typedef struct wf_memory_s {
     int iLastAttachRow;
 } wf_memory_t;
 static wf_memory_t gwmWorkflowMemory = {"", "", NULLTAG, -1};
-
-static const NUV_UPL_module_switch_t gaWorkflowSwitches[] = {
-    {"CREATE WF PROCESS", &giCreateWFProcess},
-    {"CREATE WF PROCESS ALWAYS", &giCreateWFProcessAlways},
-    {"UPDATE WF PROCESS", &giUpdateWFProcess},
-    {"WORKFLOW INITIATE PROCESS", &giInitiateWF},
-    {"WORKFLOW INDIVIDUAL PROCESSES", &giWFIndividualProcesses},
-};
-static const int giNumWorkflowSwitches = (int)(sizeof(gaWorkflowSwitches) / sizeof(gaWorkflowSwitches[0]));
 
 /* The value of a column of the current line; the empty value for no column. */
 static const char *wf_value(int iFieldNo)
@@ -72,98 +53,6 @@ static void wf_status(const char *pszText)
 static void wf_change(const char *pszText)
 {
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
-}
-
-/* ------------------------------------------------------------------------------------------------
- * Module callbacks
- * ------------------------------------------------------------------------------------------------ */
-void check_args_workflow(void)
-{
-    NUV_TRACE_SCOPE("check_args_workflow");
-}
-
-void workflow_read_preferences(void)
-{
-    NUV_TRACE_SCOPE("workflow_read_preferences");
-}
-
-void record_settings_workflow(void)
-{
-    NUV_STR_format(gszMsg, "  << WORKFLOW Settings >>\n\n");
-    record_msg();
-    NUV_UPL_module_switch_settings(gaWorkflowSwitches, giNumWorkflowSwitches);
-    NUV_UPL_write_cfg_option("", "WORKFLOW TEMPLATE", gpszWFProcessTpl);
-    NUV_UPL_write_cfg_option("", "WORKFLOW ATTACH TYPE", gpszWFAttachType);
-    NUV_UPL_write_cfg_option("", "WORKFLOW ATTACH OBJECT", gpszWFAttachObject);
-    if (fLogFile != NULL) fprintf(fLogFile, "\n");
-}
-
-void check_fields_workflow(void)
-{
-    NUV_TRACE_SCOPE("check_fields_workflow");
-    if (wf_pos.WFProcessName == 0) {
-        printf("\nHEADER ERROR\n\n");
-        printf("No WFProcessName field defined\n");
-        NUV_STR_format(gszMsg, "\nThe input file must include a 'WFProcessName' field!\n\n");
-        write_msg();
-        logout_and_exit();
-    }
-    if (giCreateWFProcess && wf_pos.WFProcessTpl == 0 && gpszWFProcessTpl == NULL) {
-        printf("\nHEADER ERROR\n\n");
-        printf("No WFProcessTpl field defined with CREATE WF PROCESS = ON\n");
-        NUV_STR_format(gszMsg,
-                       "\nThe input file must include a 'WFProcessTpl' field or be set in CFG with the %s option!\n\n",
-                       "WORKFLOW TEMPLATE");
-        write_msg();
-        logout_and_exit();
-    }
-}
-
-int read_cfg_workflow(const char *option, const char *value, const char *tag)
-{
-    if (NUV_UPL_module_switch_option(gaWorkflowSwitches, giNumWorkflowSwitches, option, value, tag)) return 1;
-    static const struct {
-        const char *pszKeyword;
-        char **ppszGlobal;
-    } s_aTexts[] = {{"WORKFLOW TEMPLATE", &gpszWFProcessTpl},
-                    {"WORKFLOW ATTACH TYPE", &gpszWFAttachType},
-                    {"WORKFLOW ATTACH OBJECT", &gpszWFAttachObject}};
-    for (const auto &t : s_aTexts) {
-        if (strcmp(option, t.pszKeyword) != 0) continue;
-        NUV_FREE(*t.ppszGlobal);
-        *t.ppszGlobal = NUV_STR_dup(value);
-        NUV_UPL_write_cfg_option(tag, option, value);
-        return 1;
-    }
-    return 0;
-}
-
-void process_fld_workflow(const char *field, int position, int *used)
-{
-    static const struct {
-        const char *pszName;
-        int *piPos;
-    } s_aColumns[] = {{"WFProcessName", &wf_pos.WFProcessName},   {"WFProcessDesc", &wf_pos.WFProcessDesc},
-                      {"WFProcessTpl", &wf_pos.WFProcessTpl},     {"WFProcessOwner", &wf_pos.WFProcessOwner},
-                      {"WFProcessGroup", &wf_pos.WFProcessGroup}, {"WFAttachType", &wf_pos.WFAttachType},
-                      {"WFAttachObject", &wf_pos.WFAttachObject}, {"WFInitiate", &wf_pos.WFInitiate}};
-    for (const auto &c : s_aColumns) {
-        if (strcmp(field, c.pszName) != 0) continue;
-        *c.piPos = position;
-        *used = 1;
-        return;
-    }
-}
-
-void print_summary_workflow(void)
-{
-    NUV_TRACE_SCOPE("print_summary_workflow");
-}
-
-void set_defaults_workflow(void)
-{
-    NUV_TRACE_SCOPE("set_defaults_workflow");
-    if (gpszMode != NULL && strcmp(gpszMode, "WORKFLOW") == 0) geMode = NUV_MODE_WORKFLOW;
 }
 
 /* ------------------------------------------------------------------------------------------------
