@@ -5,6 +5,7 @@
  * of its child lines: object values are always read from the store, never kept here. Edits made
  * through lines go to the pending state of the occurrence's view revision (qv_structure.h); the
  * window remembers which view revisions it edited and its save stores exactly those edits. */
+#include <hdk/heap.h>
 #include <hdk/tree.h>
 
 #include <algorithm>
@@ -35,6 +36,11 @@ struct line_t {
     bool loaded = false;     /* children listed */
     bool substitute = false; /* a substitute line: occ is the occurrence, item/rev the stand-in */
     size_t log_seen = 0;
+    /* The child lines: while a listing is unchanged, child i below plain_count is the handle
+     * plain_first + i and children holds only the lines added after it (listing_t); an edit
+     * among the listed lines spells the listing out into children (spelled_children). */
+    tag_t plain_first = NULLTAG;
+    size_t plain_count = 0;
     std::vector<tag_t> children;
     /* lines added under it while its children were not listed yet: listing them reuses these
      * handles, so that adding a child never costs a listing of all the others */
@@ -159,6 +165,39 @@ tag_t child_occ(tag_t h)
     return listed_at(h, &ls, &i) ? ls->occs[i] : NULLTAG;
 }
 
+size_t child_count(const line_t &l)
+{
+    return l.plain_count + l.children.size();
+}
+
+tag_t child_at(const line_t &l, size_t i)
+{
+    return i < l.plain_count ? l.plain_first + (tag_t)i : l.children[i - l.plain_count];
+}
+
+/* The children of l one handle each, for an edit that removes or inserts among them. */
+std::vector<tag_t> &spelled_children(line_t &l)
+{
+    if (l.plain_count != 0) {
+        std::vector<tag_t> all(l.plain_count);
+        for (size_t i = 0; i < all.size(); ++i) all[i] = l.plain_first + (tag_t)i;
+        all.insert(all.end(), l.children.begin(), l.children.end());
+        l.children.swap(all);
+        l.plain_first = NULLTAG;
+        l.plain_count = 0;
+    }
+    return l.children;
+}
+
+/* The position of the child line showing occ, child_count when none does. */
+size_t child_place(const line_t &l, tag_t occ)
+{
+    const size_t n = child_count(l);
+    size_t i = 0;
+    while (i < n && child_occ(child_at(l, i)) != occ) ++i;
+    return i;
+}
+
 window_t *window_of(tag_t h)
 {
     auto it = g_windows.find(h);
@@ -239,15 +278,19 @@ void load_children(tag_t h)
         if (al != nullptr) early.emplace(al->occ, a);
     }
     l->added.clear();
-    l->children.resize(occs.size());
+    l->children.clear();
     if (!occs.empty()) {
         const tag_t first = st_new_handles(occs.size());
-        for (size_t i = 0; i < occs.size(); ++i) l->children[i] = first + (tag_t)i;
-        for (size_t i = 0; !early.empty() && i < occs.size(); ++i) {
-            auto it = early.find(occs[i]);
-            if (it == early.end()) continue;
-            l->children[i] = it->second;
-            occs[i] = NULLTAG; /* shown by the line made before */
+        l->plain_first = first;
+        l->plain_count = occs.size();
+        if (!early.empty()) {
+            std::vector<tag_t> &children = spelled_children(*l);
+            for (size_t i = 0; i < occs.size(); ++i) {
+                auto it = early.find(occs[i]);
+                if (it == early.end()) continue;
+                children[i] = it->second;
+                occs[i] = NULLTAG; /* shown by the line made before */
+            }
         }
         listing_t ls;
         ls.window = l->window;
@@ -392,6 +435,17 @@ int mode_of(int id)
 
 int read_value(tag_t lh, int id, value_t &v, const char *call)
 {
+    if (id == A_OCCURRENCE && g_lines.count(lh) == 0) {
+        /* a listed child shows its occurrence without becoming a line of its own: asking which
+           occurrence a listed line shows costs no reading of its item and revision */
+        const tag_t occ = child_occ(lh);
+        if (occ != NULLTAG) {
+            v = value_t();
+            v.mode = M_TAG;
+            v.t = occ;
+            return 0;
+        }
+    }
     line_t *l = line_of(lh);
     if (l == nullptr) return bad_line(call);
     v = value_t();
@@ -426,7 +480,7 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
     case A_ABS_OCC_ID: return read_abs_occ_id(*l, lh, v.s);
     case A_HAS_CHILDREN: {
         if (l->loaded)
-            v.i = !l->children.empty();
+            v.i = child_count(*l) != 0;
         else {
             tag_t bvr = line_bvr(*l);
             std::vector<tag_t> occs;
@@ -709,7 +763,7 @@ void tree_window_items(tag_t wh, std::vector<tag_t> &items)
         items.push_back(l->item);
         load_children(h);
         l = line_of(h);
-        for (tag_t k : l->children) todo.push_back(k);
+        for (size_t i = 0; i < child_count(*l); ++i) todo.push_back(child_at(*l, i));
     }
 }
 
@@ -877,6 +931,8 @@ int TREE_refresh_window(tag_t window)
     t = line_of(top);
     if (t->loaded && t->bvr != NULLTAG) unfollow(t->bvr, top);
     t->children.clear();
+    t->plain_first = NULLTAG;
+    t->plain_count = 0;
     t->added.clear();
     t->loaded = false;
     t->log_seen = 0;
@@ -893,10 +949,11 @@ namespace
  * away have already left the list, so the children before it are stored ones. */
 size_t listed_place(const line_t &l, tag_t occ)
 {
-    if (st_is_new(occ)) return l.children.size();
-    for (size_t i = 0; i < l.children.size(); ++i)
-        if (child_occ(l.children[i]) > occ) return i;
-    return l.children.size();
+    const size_t n = child_count(l);
+    if (st_is_new(occ)) return n;
+    for (size_t i = 0; i < n; ++i)
+        if (child_occ(child_at(l, i)) > occ) return i;
+    return n;
 }
 
 } // namespace
@@ -918,16 +975,23 @@ int TREE_update_pse(tag_t bvr_or_window)
         l->log_seen = end;
         for (const bom_change &c : changes) {
             l = line_of(h);
-            auto pos = std::find_if(l->children.begin(), l->children.end(),
-                                    [&](tag_t k) { return child_occ(k) == c.occ; });
-            if (c.op == 2 && pos != l->children.end()) {
-                tag_t gone = *pos;
-                l->children.erase(pos);
+            const size_t pos = child_place(*l, c.occ);
+            const bool shown = pos < child_count(*l);
+            if (c.op == 2 && shown) {
+                std::vector<tag_t> &children = spelled_children(*l);
+                tag_t gone = children[pos];
+                children.erase(children.begin() + (std::ptrdiff_t)pos);
                 forget_line(gone);
-            } else if (c.op == 1 && pos == l->children.end() && !bom_is_deleted(c.occ) && st_tag_valid(c.occ)) {
+            } else if (c.op == 1 && !shown && !bom_is_deleted(c.occ) && st_tag_valid(c.occ)) {
                 tag_t k = make_line(l->window, h, c.occ);
                 l = line_of(h);
-                l->children.insert(l->children.begin() + (std::ptrdiff_t)listed_place(*l, c.occ), k);
+                const size_t at = listed_place(*l, c.occ);
+                if (at == child_count(*l))
+                    l->children.push_back(k);
+                else {
+                    std::vector<tag_t> &children = spelled_children(*l);
+                    children.insert(children.begin() + (std::ptrdiff_t)at, k);
+                }
             }
         }
     }
@@ -944,8 +1008,16 @@ int TREE_line_ask_child_lines(tag_t line, int *count, tag_t **children)
     if (line_of(line) == nullptr) return bad_line("TREE_line_ask_child_lines");
     load_children(line);
     const line_t *l = line_of(line);
-    *count = (int)l->children.size();
-    *children = it_heap_tags(l->children);
+    const size_t n = child_count(*l);
+    if (n == 0) return 0;
+    /* filled from the listing as it stands: no copy of the handles is kept per listing */
+    tag_t *out = (tag_t *)HEAP_alloc(n * sizeof(tag_t));
+    *count = (int)n;
+    *children = out;
+    if (out == nullptr) return 0;
+    const tag_t first = l->plain_first;
+    for (size_t i = 0; i < l->plain_count; ++i) out[i] = first + (tag_t)i;
+    if (!l->children.empty()) memcpy(out + l->plain_count, l->children.data(), l->children.size() * sizeof(tag_t));
     return 0;
 }
 
@@ -1104,7 +1176,8 @@ int TREE_line_cut(tag_t line)
     edited(*l, bvr);
     line_t *p = line_of(l->parent);
     if (p != nullptr) {
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
+        std::vector<tag_t> &children = spelled_children(*p);
+        children.erase(std::remove(children.begin(), children.end(), line), children.end());
         p->added.erase(std::remove(p->added.begin(), p->added.end(), line), p->added.end());
     }
     forget_line(line);
@@ -1166,7 +1239,8 @@ int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors)
     }
     const line_t *p = line_of(l->parent);
     if (p != nullptr && !preds.empty())
-        for (tag_t k : p->children) {
+        for (size_t i = 0; i < child_count(*p); ++i) {
+            const tag_t k = child_at(*p, i);
             const tag_t o = child_occ(k);
             if (o != NULLTAG && std::find(preds.begin(), preds.end(), o) != preds.end()) out.push_back(k);
         }
