@@ -738,7 +738,7 @@ TEST_F(Structure, ADroppedDeletionPutsTheLineBackWhereAFreshWindowListsIt)
 /* A window's child lines follow every kind of edit the way a plain listing of the view revision
  * lists them: seeded random sequences of lines added and cut through the window, occurrences added
  * and deleted through the view revision (followed with TREE_update_pse), lines read (made lines of
- * their own) and windows saved and opened again. After each step the window lists the occurrences
+ * their own), windows saved and kept open or opened again. After each step the window lists the occurrences
  * the view revision lists, in its order, every line that stays keeps its handle, a new one gets a
  * handle never seen, a cut line's handle is gone, and each line shows its occurrence and item
  * whether it was read before or not. */
@@ -796,12 +796,16 @@ TEST_F(Structure, ChildLinesFollowRandomEditsAsAPlainListing)
                 tag_t shown = NULLTAG;
                 ASSERT_EQ(TREE_line_ask_attribute_tag(lines[rng() % lines.size()], attr("bl_item"), &shown), 0);
             } else if (op == 5) {
+                /* saved, and half the time opened again: a window kept open goes on listing what
+                   it listed, one opened again lists the saved structure with handles of its own */
                 ASSERT_EQ(TREE_save_window(w), 0);
                 ASSERT_EQ(ENT_save(bvr), 0);
-                ASSERT_EQ(TREE_close_window(w), 0);
-                gone.insert(gone.end(), lines.begin(), lines.end());
-                line_of_occ.clear();
-                w = open_window(a, &top);
+                if (rng() % 2 == 0) {
+                    ASSERT_EQ(TREE_close_window(w), 0);
+                    gone.insert(gone.end(), lines.begin(), lines.end());
+                    line_of_occ.clear();
+                    w = open_window(a, &top);
+                }
             }
             lines.clear();
             const std::vector<tag_t> shown = listed_occs(top, &lines);

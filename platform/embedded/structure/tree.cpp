@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -64,7 +65,13 @@ struct window_t {
 struct listing_t {
     tag_t window = NULLTAG;
     tag_t parent = NULLTAG;
-    std::vector<tag_t> occs; /* NULLTAG once that child is a line of its own, or gone */
+    /* the occurrences listed, shared with the view revision's stored list while no pending edit
+       changed it (never written through here) */
+    std::shared_ptr<const std::vector<tag_t>> occs;
+    std::unordered_set<size_t> taken; /* places that became lines of their own, or went */
+
+    /* The occurrence child i shows while it is no line of its own, else NULLTAG. */
+    tag_t occ_at(size_t i) const { return taken.count(i) != 0 ? NULLTAG : (*occs)[i]; }
 };
 
 std::unordered_map<tag_t, window_t> g_windows;
@@ -135,7 +142,7 @@ bool listed_at(tag_t h, listing_t **ls, size_t *i)
     if (it == g_listings.begin()) return false;
     --it;
     const size_t at = (size_t)(h - it->first);
-    if (at >= it->second.occs.size()) return false;
+    if (at >= it->second.occs->size()) return false;
     *ls = &it->second;
     *i = at;
     return true;
@@ -149,9 +156,9 @@ line_t *line_of(tag_t h)
     if (it != g_lines.end()) return &it->second;
     listing_t *ls = nullptr;
     size_t i = 0;
-    if (!listed_at(h, &ls, &i) || ls->occs[i] == NULLTAG) return nullptr;
-    const tag_t occ = ls->occs[i];
-    ls->occs[i] = NULLTAG;
+    if (!listed_at(h, &ls, &i) || ls->occ_at(i) == NULLTAG) return nullptr;
+    const tag_t occ = ls->occ_at(i);
+    ls->taken.insert(i);
     return made_line(h, ls->window, ls->parent, occ, NULLTAG);
 }
 
@@ -162,7 +169,7 @@ tag_t child_occ(tag_t h)
     if (it != g_lines.end()) return it->second.occ;
     listing_t *ls = nullptr;
     size_t i = 0;
-    return listed_at(h, &ls, &i) ? ls->occs[i] : NULLTAG;
+    return listed_at(h, &ls, &i) ? ls->occ_at(i) : NULLTAG;
 }
 
 size_t child_count(const line_t &l)
@@ -175,12 +182,22 @@ tag_t child_at(const line_t &l, size_t i)
     return i < l.plain_count ? l.plain_first + (tag_t)i : l.children[i - l.plain_count];
 }
 
+/* Writes the n handles first, first + 1, ... to out: eight at a time, which the compiler turns into
+ * a few vector instructions, as a window re-opened on a wide parent hands out thousands each time. */
+void fill_handles(tag_t *out, tag_t first, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (size_t k = 0; k < 8; ++k) out[i + k] = first + (tag_t)(i + k);
+    for (; i < n; ++i) out[i] = first + (tag_t)i;
+}
+
 /* The children of l one handle each, for an edit that removes or inserts among them. */
 std::vector<tag_t> &spelled_children(line_t &l)
 {
     if (l.plain_count != 0) {
         std::vector<tag_t> all(l.plain_count);
-        for (size_t i = 0; i < all.size(); ++i) all[i] = l.plain_first + (tag_t)i;
+        fill_handles(all.data(), l.plain_first, all.size());
         all.insert(all.end(), l.children.begin(), l.children.end());
         l.children.swap(all);
         l.plain_first = NULLTAG;
@@ -270,8 +287,8 @@ void load_children(tag_t h)
     l->loaded = true;
     if (bvr == NULLTAG) return;
     l->log_seen = bom_log_size(bvr);
-    std::vector<tag_t> occs;
-    bom_window_occurrences(bvr, occs);
+    std::shared_ptr<const std::vector<tag_t>> listed = bom_window_listing(bvr);
+    const std::vector<tag_t> &occs = *listed;
     std::unordered_map<tag_t, tag_t> early; /* occurrence -> line added before the listing */
     for (tag_t a : l->added) {
         const line_t *al = line_of(a);
@@ -283,19 +300,19 @@ void load_children(tag_t h)
         const tag_t first = st_new_handles(occs.size());
         l->plain_first = first;
         l->plain_count = occs.size();
+        listing_t ls;
         if (!early.empty()) {
             std::vector<tag_t> &children = spelled_children(*l);
             for (size_t i = 0; i < occs.size(); ++i) {
                 auto it = early.find(occs[i]);
                 if (it == early.end()) continue;
                 children[i] = it->second;
-                occs[i] = NULLTAG; /* shown by the line made before */
+                ls.taken.insert(i); /* shown by the line made before */
             }
         }
-        listing_t ls;
         ls.window = l->window;
         ls.parent = h;
-        ls.occs = std::move(occs);
+        ls.occs = std::move(listed);
         window_t *w = window_of(ls.window);
         if (w != nullptr) w->listings.push_back(first);
         g_listings.emplace(first, std::move(ls));
@@ -327,7 +344,7 @@ void forget_line(tag_t h)
 {
     listing_t *ls = nullptr;
     size_t i = 0;
-    if (listed_at(h, &ls, &i)) ls->occs[i] = NULLTAG;
+    if (listed_at(h, &ls, &i)) ls->taken.insert(i);
     auto it = g_lines.find(h);
     if (it == g_lines.end()) return;
     if (it->second.loaded && it->second.bvr != NULLTAG) unfollow(it->second.bvr, h);
@@ -1015,8 +1032,7 @@ int TREE_line_ask_child_lines(tag_t line, int *count, tag_t **children)
     *count = (int)n;
     *children = out;
     if (out == nullptr) return 0;
-    const tag_t first = l->plain_first;
-    for (size_t i = 0; i < l->plain_count; ++i) out[i] = first + (tag_t)i;
+    fill_handles(out, l->plain_first, l->plain_count);
     if (!l->children.empty()) memcpy(out + l->plain_count, l->children.data(), l->children.size() * sizeof(tag_t));
     return 0;
 }
