@@ -8,6 +8,7 @@
 #ifndef QV_STRUCTURE_H
 #define QV_STRUCTURE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs);
 /* The same list for a window's line: the stored part is read again only when rows may have come
    or gone since it was last read (st_rows_epoch). */
 void bom_window_occurrences(tag_t bvr, std::vector<tag_t> &occs);
+/* The same list, shared with the stored one while no pending edit changes it (read only: a window
+   re-opened on an unchanged view revision lists it without a copy). */
+std::shared_ptr<const std::vector<tag_t>> bom_window_listing(tag_t bvr);
 /* Stores the pending edits of bvr (one st_save); 0 or the code. */
 int bom_flush(tag_t bvr);
 /* Drops the pending edits of bvr (lock released, changes lost). */

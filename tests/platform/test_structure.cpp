@@ -1,5 +1,8 @@
 /* BOM views, view revisions, windows and lines, revision rules and effectivity: the pending state
  * shared by window and view-revision edits, the cycle check, find numbers kept per view revision. */
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -728,6 +731,109 @@ TEST_F(Structure, ADroppedDeletionPutsTheLineBackWhereAFreshWindowListsIt)
         EXPECT_EQ(listed_occs(fresh_top), listed_occs(top));
         ASSERT_EQ(TREE_close_window(fresh), 0);
         ASSERT_EQ(TREE_close_window(w), 0);
+    }
+    FAULT_clear_errors();
+}
+
+/* A window's child lines follow every kind of edit the way a plain listing of the view revision
+ * lists them: seeded random sequences of lines added and cut through the window, occurrences added
+ * and deleted through the view revision (followed with TREE_update_pse), lines read (made lines of
+ * their own), windows saved and kept open or opened again. After each step the window lists the occurrences
+ * the view revision lists, in its order, every line that stays keeps its handle, a new one gets a
+ * handle never seen, a cut line's handle is gone, and each line shows its occurrence and item
+ * whether it was read before or not. */
+TEST_F(Structure, ChildLinesFollowRandomEditsAsAPlainListing)
+{
+    for (unsigned seed : {11u, 29u, 2026u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const std::string p = "RL" + std::to_string(seed);
+        const tag_t a = make_rev(p.c_str());
+        const tag_t bvr = make_bvr(a);
+        std::vector<tag_t> pool;
+        for (int i = 0; i < 4; i++) pool.push_back(item_of(make_rev((p + "C" + std::to_string(i)).c_str())));
+        std::map<tag_t, tag_t> item_of_occ;
+        for (int i = 0; i < 12; i++) {
+            tag_t occ = NULLTAG;
+            ASSERT_EQ(add_child(bvr, pool[(size_t)i % pool.size()], &occ), 0);
+            item_of_occ[occ] = pool[(size_t)i % pool.size()];
+        }
+        ASSERT_EQ(ENT_refresh(bvr, true), 0);
+        tag_t top = NULLTAG;
+        tag_t w = open_window(a, &top);
+        std::vector<tag_t> lines, gone;
+        std::set<tag_t> seen;
+        std::map<tag_t, tag_t> line_of_occ; /* the handle each listed occurrence had last */
+        for (int step = 0; step < 160; step++) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int op = (int)(rng() % 7);
+            const tag_t item = pool[rng() % pool.size()];
+            if (op == 0) {
+                tag_t l = NULLTAG, occ = NULLTAG;
+                ASSERT_EQ(TREE_line_add(top, item, NULLTAG, NULLTAG, &l), 0);
+                ASSERT_EQ(TREE_line_ask_attribute_tag(l, attr("bl_occurrence"), &occ), 0);
+                item_of_occ[occ] = item;
+                line_of_occ[occ] = l;
+            } else if (op == 1 && !lines.empty()) {
+                const tag_t l = lines[rng() % lines.size()];
+                ASSERT_EQ(TREE_line_cut(l), 0);
+                gone.push_back(l);
+            } else if (op == 2) {
+                tag_t *m = nullptr;
+                ASSERT_EQ(ASSY_create_occurrences(bvr, item, NULLTAG, 1, &m), 0);
+                item_of_occ[m[0]] = item;
+                HEAP_free(m);
+                ASSERT_EQ(TREE_update_pse(bvr), 0);
+            } else if (op == 3 && !lines.empty()) {
+                const size_t k = rng() % lines.size();
+                tag_t occ = NULLTAG;
+                ASSERT_EQ(TREE_line_ask_attribute_tag(lines[k], attr("bl_occurrence"), &occ), 0);
+                ASSERT_EQ(ASSY_delete_occurrence(bvr, occ), 0);
+                ASSERT_EQ(TREE_update_pse(bvr), 0);
+                gone.push_back(lines[k]);
+            } else if (op == 4 && !lines.empty()) {
+                /* read: the line becomes one of its own */
+                tag_t shown = NULLTAG;
+                ASSERT_EQ(TREE_line_ask_attribute_tag(lines[rng() % lines.size()], attr("bl_item"), &shown), 0);
+            } else if (op == 5) {
+                /* saved, and half the time opened again: a window kept open goes on listing what
+                   it listed, one opened again lists the saved structure with handles of its own */
+                ASSERT_EQ(TREE_save_window(w), 0);
+                ASSERT_EQ(ENT_save(bvr), 0);
+                if (rng() % 2 == 0) {
+                    ASSERT_EQ(TREE_close_window(w), 0);
+                    gone.insert(gone.end(), lines.begin(), lines.end());
+                    line_of_occ.clear();
+                    w = open_window(a, &top);
+                }
+            }
+            lines.clear();
+            const std::vector<tag_t> shown = listed_occs(top, &lines);
+            EXPECT_EQ(shown, occs(bvr));
+            for (size_t i = 0; i < lines.size(); i++) {
+                const tag_t occ = shown[i];
+                auto had = line_of_occ.find(occ);
+                if (had != line_of_occ.end()) {
+                    EXPECT_EQ(lines[i], had->second);
+                } else {
+                    EXPECT_TRUE(seen.insert(lines[i]).second);
+                    line_of_occ[occ] = lines[i];
+                }
+                seen.insert(lines[i]);
+                tag_t item_shown = NULLTAG;
+                if (rng() % 3 == 0) {
+                    EXPECT_EQ(TREE_line_ask_attribute_tag(lines[i], attr("bl_item"), &item_shown), 0);
+                    EXPECT_EQ(item_shown, item_of_occ[occ]);
+                }
+            }
+            for (tag_t l : gone) {
+                tag_t any = NULLTAG;
+                EXPECT_NE(TREE_line_ask_attribute_tag(l, attr("bl_occurrence"), &any), 0);
+            }
+            FAULT_clear_errors();
+        }
+        ASSERT_EQ(TREE_close_window(w), 0);
+        ASSERT_EQ(ENT_refresh(bvr, false), 0);
     }
     FAULT_clear_errors();
 }

@@ -2,6 +2,7 @@
  * find-number upkeep and the cycle check. */
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -28,10 +29,11 @@ std::unordered_set<tag_t> g_deleted;
 
 /* The stored occurrences of the view revisions windows listed last, with the row epoch they were
    read at: a window re-opened on the same view revision (after every save in some update modes)
-   lists them again without reading every occurrence's row anew. */
+   lists them again without reading every occurrence's row anew. A window's listing shares the
+   list (bom_window_listing): it is never changed while a listing holds it, but replaced. */
 struct stored_listing {
     uint64_t epoch = 0;
-    std::vector<tag_t> occs; /* ascending, as the store finds them */
+    std::shared_ptr<std::vector<tag_t>> occs; /* ascending, as the store finds them */
 };
 std::unordered_map<tag_t, stored_listing> g_stored;
 const size_t k_stored_kept = 16;
@@ -306,7 +308,7 @@ bool bom_is_deleted(tag_t occ)
 }
 
 /* The stored occurrences of bvr, read again only when rows may have come or gone since. */
-static const std::vector<tag_t> &stored_occurrences(tag_t bvr)
+static std::shared_ptr<std::vector<tag_t>> stored_occurrences(tag_t bvr)
 {
     const uint64_t epoch = st_rows_epoch();
     auto it = g_stored.find(bvr);
@@ -315,9 +317,11 @@ static const std::vector<tag_t> &stored_occurrences(tag_t bvr)
         if (g_stored.size() >= k_stored_kept) g_stored.clear();
         it = g_stored.emplace(bvr, stored_listing()).first;
     }
-    it_find_ref("PSOccurrence", "parent_bvr", bvr, it->second.occs);
+    auto occs = std::make_shared<std::vector<tag_t>>();
+    it_find_ref("PSOccurrence", "parent_bvr", bvr, *occs);
+    it->second.occs = occs;
     it->second.epoch = epoch;
-    return it->second.occs;
+    return occs;
 }
 
 /* The pending edits of bvr applied to its stored occurrences. */
@@ -341,8 +345,19 @@ void bom_list_occurrences(tag_t bvr, std::vector<tag_t> &occs)
 
 void bom_window_occurrences(tag_t bvr, std::vector<tag_t> &occs)
 {
-    occs = stored_occurrences(bvr);
+    occs = *stored_occurrences(bvr);
     with_pending(bvr, occs);
+}
+
+std::shared_ptr<const std::vector<tag_t>> bom_window_listing(tag_t bvr)
+{
+    std::shared_ptr<std::vector<tag_t>> stored = stored_occurrences(bvr);
+    auto it = g_bvrs.find(bvr);
+    const bool fresh = it != g_bvrs.end() && !it->second.fresh.empty();
+    if (!fresh && g_deleted.empty()) return stored;
+    auto occs = std::make_shared<std::vector<tag_t>>(*stored);
+    with_pending(bvr, *occs);
+    return occs;
 }
 
 bool bom_has_pending(tag_t bvr)
@@ -359,12 +374,16 @@ static void stored_after_flush(tag_t bvr, uint64_t before, const std::vector<tag
 {
     auto it = g_stored.find(bvr);
     if (it == g_stored.end()) return;
-    std::vector<tag_t> &v = it->second.occs;
-    const bool ordered = added.empty() || v.empty() || added.front() > v.back();
+    const bool ordered =
+        added.empty() || it->second.occs->empty() || added.front() > it->second.occs->back();
     if (it->second.epoch != before || !ordered || !std::is_sorted(added.begin(), added.end())) {
         g_stored.erase(it);
         return;
     }
+    /* a window's listing may hold the list: a changed list it holds is a new one */
+    if ((!gone.empty() || !added.empty()) && it->second.occs.use_count() > 1)
+        it->second.occs = std::make_shared<std::vector<tag_t>>(*it->second.occs);
+    std::vector<tag_t> &v = *it->second.occs;
     /* a save deletes an occurrence or two: found by a binary search in the ascending list */
     for (tag_t o : gone) {
         auto pos = std::lower_bound(v.begin(), v.end(), o);

@@ -5,6 +5,7 @@
  * of its child lines: object values are always read from the store, never kept here. Edits made
  * through lines go to the pending state of the occurrence's view revision (qv_structure.h); the
  * window remembers which view revisions it edited and its save stores exactly those edits. */
+#include <hdk/heap.h>
 #include <hdk/tree.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -35,6 +37,11 @@ struct line_t {
     bool loaded = false;     /* children listed */
     bool substitute = false; /* a substitute line: occ is the occurrence, item/rev the stand-in */
     size_t log_seen = 0;
+    /* The child lines: while a listing is unchanged, child i below plain_count is the handle
+     * plain_first + i and children holds only the lines added after it (listing_t); an edit
+     * among the listed lines spells the listing out into children (spelled_children). */
+    tag_t plain_first = NULLTAG;
+    size_t plain_count = 0;
     std::vector<tag_t> children;
     /* lines added under it while its children were not listed yet: listing them reuses these
      * handles, so that adding a child never costs a listing of all the others */
@@ -58,7 +65,13 @@ struct window_t {
 struct listing_t {
     tag_t window = NULLTAG;
     tag_t parent = NULLTAG;
-    std::vector<tag_t> occs; /* NULLTAG once that child is a line of its own, or gone */
+    /* the occurrences listed, shared with the view revision's stored list while no pending edit
+       changed it (never written through here) */
+    std::shared_ptr<const std::vector<tag_t>> occs;
+    std::unordered_set<size_t> taken; /* places that became lines of their own, or went */
+
+    /* The occurrence child i shows while it is no line of its own, else NULLTAG. */
+    tag_t occ_at(size_t i) const { return taken.count(i) != 0 ? NULLTAG : (*occs)[i]; }
 };
 
 std::unordered_map<tag_t, window_t> g_windows;
@@ -129,7 +142,7 @@ bool listed_at(tag_t h, listing_t **ls, size_t *i)
     if (it == g_listings.begin()) return false;
     --it;
     const size_t at = (size_t)(h - it->first);
-    if (at >= it->second.occs.size()) return false;
+    if (at >= it->second.occs->size()) return false;
     *ls = &it->second;
     *i = at;
     return true;
@@ -143,9 +156,9 @@ line_t *line_of(tag_t h)
     if (it != g_lines.end()) return &it->second;
     listing_t *ls = nullptr;
     size_t i = 0;
-    if (!listed_at(h, &ls, &i) || ls->occs[i] == NULLTAG) return nullptr;
-    const tag_t occ = ls->occs[i];
-    ls->occs[i] = NULLTAG;
+    if (!listed_at(h, &ls, &i) || ls->occ_at(i) == NULLTAG) return nullptr;
+    const tag_t occ = ls->occ_at(i);
+    ls->taken.insert(i);
     return made_line(h, ls->window, ls->parent, occ, NULLTAG);
 }
 
@@ -156,7 +169,50 @@ tag_t child_occ(tag_t h)
     if (it != g_lines.end()) return it->second.occ;
     listing_t *ls = nullptr;
     size_t i = 0;
-    return listed_at(h, &ls, &i) ? ls->occs[i] : NULLTAG;
+    return listed_at(h, &ls, &i) ? ls->occ_at(i) : NULLTAG;
+}
+
+size_t child_count(const line_t &l)
+{
+    return l.plain_count + l.children.size();
+}
+
+tag_t child_at(const line_t &l, size_t i)
+{
+    return i < l.plain_count ? l.plain_first + (tag_t)i : l.children[i - l.plain_count];
+}
+
+/* Writes the n handles first, first + 1, ... to out: eight at a time, which the compiler turns into
+ * a few vector instructions, as a window re-opened on a wide parent hands out thousands each time. */
+void fill_handles(tag_t *out, tag_t first, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (size_t k = 0; k < 8; ++k) out[i + k] = first + (tag_t)(i + k);
+    for (; i < n; ++i) out[i] = first + (tag_t)i;
+}
+
+/* The children of l one handle each, for an edit that removes or inserts among them. */
+std::vector<tag_t> &spelled_children(line_t &l)
+{
+    if (l.plain_count != 0) {
+        std::vector<tag_t> all(l.plain_count);
+        fill_handles(all.data(), l.plain_first, all.size());
+        all.insert(all.end(), l.children.begin(), l.children.end());
+        l.children.swap(all);
+        l.plain_first = NULLTAG;
+        l.plain_count = 0;
+    }
+    return l.children;
+}
+
+/* The position of the child line showing occ, child_count when none does. */
+size_t child_place(const line_t &l, tag_t occ)
+{
+    const size_t n = child_count(l);
+    size_t i = 0;
+    while (i < n && child_occ(child_at(l, i)) != occ) ++i;
+    return i;
 }
 
 window_t *window_of(tag_t h)
@@ -231,28 +287,32 @@ void load_children(tag_t h)
     l->loaded = true;
     if (bvr == NULLTAG) return;
     l->log_seen = bom_log_size(bvr);
-    std::vector<tag_t> occs;
-    bom_window_occurrences(bvr, occs);
+    std::shared_ptr<const std::vector<tag_t>> listed = bom_window_listing(bvr);
+    const std::vector<tag_t> &occs = *listed;
     std::unordered_map<tag_t, tag_t> early; /* occurrence -> line added before the listing */
     for (tag_t a : l->added) {
         const line_t *al = line_of(a);
         if (al != nullptr) early.emplace(al->occ, a);
     }
     l->added.clear();
-    l->children.resize(occs.size());
+    l->children.clear();
     if (!occs.empty()) {
         const tag_t first = st_new_handles(occs.size());
-        for (size_t i = 0; i < occs.size(); ++i) l->children[i] = first + (tag_t)i;
-        for (size_t i = 0; !early.empty() && i < occs.size(); ++i) {
-            auto it = early.find(occs[i]);
-            if (it == early.end()) continue;
-            l->children[i] = it->second;
-            occs[i] = NULLTAG; /* shown by the line made before */
-        }
+        l->plain_first = first;
+        l->plain_count = occs.size();
         listing_t ls;
+        if (!early.empty()) {
+            std::vector<tag_t> &children = spelled_children(*l);
+            for (size_t i = 0; i < occs.size(); ++i) {
+                auto it = early.find(occs[i]);
+                if (it == early.end()) continue;
+                children[i] = it->second;
+                ls.taken.insert(i); /* shown by the line made before */
+            }
+        }
         ls.window = l->window;
         ls.parent = h;
-        ls.occs = std::move(occs);
+        ls.occs = std::move(listed);
         window_t *w = window_of(ls.window);
         if (w != nullptr) w->listings.push_back(first);
         g_listings.emplace(first, std::move(ls));
@@ -284,7 +344,7 @@ void forget_line(tag_t h)
 {
     listing_t *ls = nullptr;
     size_t i = 0;
-    if (listed_at(h, &ls, &i)) ls->occs[i] = NULLTAG;
+    if (listed_at(h, &ls, &i)) ls->taken.insert(i);
     auto it = g_lines.find(h);
     if (it == g_lines.end()) return;
     if (it->second.loaded && it->second.bvr != NULLTAG) unfollow(it->second.bvr, h);
@@ -392,6 +452,17 @@ int mode_of(int id)
 
 int read_value(tag_t lh, int id, value_t &v, const char *call)
 {
+    if (id == A_OCCURRENCE && g_lines.count(lh) == 0) {
+        /* a listed child shows its occurrence without becoming a line of its own: asking which
+           occurrence a listed line shows costs no reading of its item and revision */
+        const tag_t occ = child_occ(lh);
+        if (occ != NULLTAG) {
+            v = value_t();
+            v.mode = M_TAG;
+            v.t = occ;
+            return 0;
+        }
+    }
     line_t *l = line_of(lh);
     if (l == nullptr) return bad_line(call);
     v = value_t();
@@ -426,7 +497,7 @@ int read_value(tag_t lh, int id, value_t &v, const char *call)
     case A_ABS_OCC_ID: return read_abs_occ_id(*l, lh, v.s);
     case A_HAS_CHILDREN: {
         if (l->loaded)
-            v.i = !l->children.empty();
+            v.i = child_count(*l) != 0;
         else {
             tag_t bvr = line_bvr(*l);
             std::vector<tag_t> occs;
@@ -709,7 +780,7 @@ void tree_window_items(tag_t wh, std::vector<tag_t> &items)
         items.push_back(l->item);
         load_children(h);
         l = line_of(h);
-        for (tag_t k : l->children) todo.push_back(k);
+        for (size_t i = 0; i < child_count(*l); ++i) todo.push_back(child_at(*l, i));
     }
 }
 
@@ -877,6 +948,8 @@ int TREE_refresh_window(tag_t window)
     t = line_of(top);
     if (t->loaded && t->bvr != NULLTAG) unfollow(t->bvr, top);
     t->children.clear();
+    t->plain_first = NULLTAG;
+    t->plain_count = 0;
     t->added.clear();
     t->loaded = false;
     t->log_seen = 0;
@@ -893,10 +966,11 @@ namespace
  * away have already left the list, so the children before it are stored ones. */
 size_t listed_place(const line_t &l, tag_t occ)
 {
-    if (st_is_new(occ)) return l.children.size();
-    for (size_t i = 0; i < l.children.size(); ++i)
-        if (child_occ(l.children[i]) > occ) return i;
-    return l.children.size();
+    const size_t n = child_count(l);
+    if (st_is_new(occ)) return n;
+    for (size_t i = 0; i < n; ++i)
+        if (child_occ(child_at(l, i)) > occ) return i;
+    return n;
 }
 
 } // namespace
@@ -918,16 +992,23 @@ int TREE_update_pse(tag_t bvr_or_window)
         l->log_seen = end;
         for (const bom_change &c : changes) {
             l = line_of(h);
-            auto pos = std::find_if(l->children.begin(), l->children.end(),
-                                    [&](tag_t k) { return child_occ(k) == c.occ; });
-            if (c.op == 2 && pos != l->children.end()) {
-                tag_t gone = *pos;
-                l->children.erase(pos);
+            const size_t pos = child_place(*l, c.occ);
+            const bool shown = pos < child_count(*l);
+            if (c.op == 2 && shown) {
+                std::vector<tag_t> &children = spelled_children(*l);
+                tag_t gone = children[pos];
+                children.erase(children.begin() + (std::ptrdiff_t)pos);
                 forget_line(gone);
-            } else if (c.op == 1 && pos == l->children.end() && !bom_is_deleted(c.occ) && st_tag_valid(c.occ)) {
+            } else if (c.op == 1 && !shown && !bom_is_deleted(c.occ) && st_tag_valid(c.occ)) {
                 tag_t k = make_line(l->window, h, c.occ);
                 l = line_of(h);
-                l->children.insert(l->children.begin() + (std::ptrdiff_t)listed_place(*l, c.occ), k);
+                const size_t at = listed_place(*l, c.occ);
+                if (at == child_count(*l))
+                    l->children.push_back(k);
+                else {
+                    std::vector<tag_t> &children = spelled_children(*l);
+                    children.insert(children.begin() + (std::ptrdiff_t)at, k);
+                }
             }
         }
     }
@@ -944,8 +1025,15 @@ int TREE_line_ask_child_lines(tag_t line, int *count, tag_t **children)
     if (line_of(line) == nullptr) return bad_line("TREE_line_ask_child_lines");
     load_children(line);
     const line_t *l = line_of(line);
-    *count = (int)l->children.size();
-    *children = it_heap_tags(l->children);
+    const size_t n = child_count(*l);
+    if (n == 0) return 0;
+    /* filled from the listing as it stands: no copy of the handles is kept per listing */
+    tag_t *out = (tag_t *)HEAP_alloc(n * sizeof(tag_t));
+    *count = (int)n;
+    *children = out;
+    if (out == nullptr) return 0;
+    fill_handles(out, l->plain_first, l->plain_count);
+    if (!l->children.empty()) memcpy(out + l->plain_count, l->children.data(), l->children.size() * sizeof(tag_t));
     return 0;
 }
 
@@ -1104,7 +1192,8 @@ int TREE_line_cut(tag_t line)
     edited(*l, bvr);
     line_t *p = line_of(l->parent);
     if (p != nullptr) {
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), line), p->children.end());
+        std::vector<tag_t> &children = spelled_children(*p);
+        children.erase(std::remove(children.begin(), children.end(), line), children.end());
         p->added.erase(std::remove(p->added.begin(), p->added.end(), line), p->added.end());
     }
     forget_line(line);
@@ -1166,7 +1255,8 @@ int TREE_line_list_predecessors(tag_t line, int *count, tag_t **predecessors)
     }
     const line_t *p = line_of(l->parent);
     if (p != nullptr && !preds.empty())
-        for (tag_t k : p->children) {
+        for (size_t i = 0; i < child_count(*p); ++i) {
+            const tag_t k = child_at(*p, i);
             const tag_t o = child_occ(k);
             if (o != NULLTAG && std::find(preds.begin(), preds.end(), o) != preds.end()) out.push_back(k);
         }
