@@ -59,4 +59,6 @@ logged=$(sort auto_new_ids.log | paste -sd, -)
 made=$(comm -13 <(tr , '\n' <<<"$before" | sort) <(item_ids | tr , '\n' | sort) | paste -sd, -)
 [ "$logged" = "$made" ] || fail "auto: the new item ids log names $logged, the site made $made"
 [ "$(wc -l < auto_new_ids.log)" = 2 ] || fail "auto: $(wc -l < auto_new_ids.log) ids logged for two items"
+# the failed line gave its id back to the next line: its row names none, as a refused line's does
+grep -F '(0003)' auto.log | grep_all -q 'AUTO: / A  *ITEM CREATE FAILED' || { grep -F '(0003)' auto.log; fail "auto: the failed row names an id given back"; }
 echo "ok: the failed lines left nothing behind"
