@@ -43,6 +43,8 @@ views=$(count_class PSBOMViewRevision)
 run_upload -m=BOM -bf=parent_child -i=long.txt -cfg=bom.cfg
 expect_rc 0
 expect_rep long.rep long.txt
+# measured before the parent is opened, in the program's words naming the columns
+[ "$(grep -c 'ChildID or ChildRev longer than 128 characters!' long.log)" = 2 ] || fail "long child ids: not refused by their measure"
 [ "$(item_ids)" = "$before" ] || fail "texts refused: the failed lines left the items $(item_ids), before: $before"
 [ "$(count_class PSBOMViewRevision)" = "$views" ] || fail "texts refused: a failed line left its view"
 [ "$(count_class GenericForm)" = 0 ] && [ "$(count_class Identifier)" = 0 ] || fail "texts refused: a form or an identifier stayed"
