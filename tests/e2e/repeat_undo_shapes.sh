@@ -33,6 +33,7 @@ printf '!|ItemID|RevID|FormName|FormDesc\nF2|A|FormB|%s\n' "$(printf 'x%.0s' $(s
 run_upload -m=FORMS -i=forms.txt -cfg=forms.cfg
 expect_rc 0
 expect_rep forms.rep forms.txt
+expect_in forms.log "FormDesc value is longer than 240 characters!"
 printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
 printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
 run_upload -m=IDENTIFIERS -i=ids.txt -cfg=ids.cfg
