@@ -987,7 +987,7 @@ int NUV_UPL_class_text_fits(const char *pszClass, const char *pszAttr, const cha
     if (NUV_RUX_get_attr_data(&od, &ad, pszAttr) != 0 || ad.iType != RUX_string_type || ad.iMaxLength <= 0) return 1;
     if ((int)strlen(pszValue) <= ad.iMaxLength) return 1;
     NUV_STR_format(gszMsg, "%s value is longer than %d characters!", pszColumn, ad.iMaxLength);
-    NUV_UPL_store_refusal(gszMsg);
+    NUV_UPL_store_error(gszMsg);
     return 0;
 }
 

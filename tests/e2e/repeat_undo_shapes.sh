@@ -34,6 +34,13 @@ run_upload -m=FORMS -i=forms.txt -cfg=forms.cfg
 expect_rc 0
 expect_rep forms.rep forms.txt
 expect_in forms.log "FormDesc value is longer than 240 characters!"
+printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > wfd.cfg
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate\nECO-9|%s|W2|A|TARGET|YES\n' "$L300" > wfd.txt
+run_upload -m=WORKFLOW -i=wfd.txt -cfg=wfd.cfg
+expect_rc 0
+expect_rep wfd.rep wfd.txt
+expect_in wfd.log "WFProcessDesc value is longer than 240 characters!"
+[ "$(count_class Job)" = 0 ] || fail "a process too long to describe was made"
 printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
 printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
 run_upload -m=IDENTIFIERS -i=ids.txt -cfg=ids.cfg
