@@ -574,12 +574,14 @@ static int wf_names_fit(void)
                        NUV_UPL_WF_NAME_SIZE - 1);
         wf_status("WF NAME TOO LONG");
         NUV_UPL_store_error(gszMsg);
+        giWFProcessCreateFailed++;
         NUV_UPL_write_line();
         return 0;
     }
     /* a description longer than a process takes fails the line before anything of it is written */
     if (!NUV_UPL_class_text_fits("Job", "object_desc", wf_value(wf_pos.WFProcessDesc), "WFProcessDesc")) {
         wf_status("WF DESC TOO LONG");
+        giWFProcessCreateFailed++;
         NUV_UPL_write_line();
         return 0;
     }

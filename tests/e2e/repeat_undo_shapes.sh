@@ -40,6 +40,7 @@ run_upload -m=WORKFLOW -i=wfd.txt -cfg=wfd.cfg
 expect_rc 0
 expect_rep wfd.rep wfd.txt
 expect_in wfd.log "WFProcessDesc value is longer than 240 characters!"
+expect_in wfd.log "$(printf 'WFProcess        CREATED          - Successfully: [0], \tFailed: [1]')"
 [ "$(count_class Job)" = 0 ] || fail "a process too long to describe was made"
 printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
 printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
