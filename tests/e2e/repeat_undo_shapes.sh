@@ -42,6 +42,16 @@ expect_rep wfd.rep wfd.txt
 expect_in wfd.log "WFProcessDesc value is longer than 240 characters!"
 expect_in wfd.log "$(printf 'WFProcess        CREATED          - Successfully: [0], \tFailed: [1]')"
 [ "$(count_class Job)" = 0 ] || fail "a process too long to describe was made"
+# MFG: a process, an operation, an activity whose description is longer than its type takes
+printf '!|ProcID|ProcRevID|ProcName|ProcDesc|OpID|OpRevID|OpName|OpDesc|ActName|ActDesc|ActTime\n' > mfgd.txt
+printf 'MP1|A|P1|%s|MO1|A|O1|d|Prep|d|1\nMP2|A|P2|d|MO2|A|O2|%s|Prep|d|1\nMP3|A|P3|d|MO3|A|O3|d|Prep|%s|1\n' \
+    "$L300" "$L300" "$L300" >> mfgd.txt
+printf 'UPDATE ACTIVITIES = ON\nUPDATE OPERATIONS = ON\n' > mfgd.cfg
+run_upload -m=MFG -bf=parent_child -i=mfgd.txt -cfg=mfgd.cfg
+expect_rc 0
+expect_rep mfgd.rep mfgd.txt
+for col in ProcDesc OpDesc ActDesc; do expect_in mfgd.log "$col value is longer than 240 characters!"; done
+for cls in MEProcess MEOP MEActivity; do [ "$(count_class $cls)" = 0 ] || fail "mfg: a failed line left a $cls"; done
 printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
 printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
 run_upload -m=IDENTIFIERS -i=ids.txt -cfg=ids.cfg
