@@ -293,6 +293,10 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct N
  * kept message iFailedMsg (the failure's first) gets the failure words pszFailure after its status. */
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure);
 
+/* The kept rows of the line being undone that name pszName name pszNewName instead (a name the
+ * undo took back, as an id given back for a later line to take), before they are written again. */
+void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName);
+
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
  *

@@ -978,6 +978,19 @@ int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const
     return 0;
 }
 
+int NUV_UPL_class_text_fits(const char *pszClass, const char *pszAttr, const char *pszValue, const char *pszColumn)
+{
+    NUV_RUX_object_data_t od;
+    NUV_RUX_attr_data_t ad;
+    NUV_RUX_init_object_data(&od, pszClass, NULLTAG);
+    NUV_RUX_init_attr_data(&ad);
+    if (NUV_RUX_get_attr_data(&od, &ad, pszAttr) != 0 || ad.iType != RUX_string_type || ad.iMaxLength <= 0) return 1;
+    if ((int)strlen(pszValue) <= ad.iMaxLength) return 1;
+    NUV_STR_format(gszMsg, "%s value is longer than %d characters!", pszColumn, ad.iMaxLength);
+    NUV_UPL_store_error(gszMsg);
+    return 0;
+}
+
 int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue, int *piMaxLength,
                               int *piValueLength)
 {

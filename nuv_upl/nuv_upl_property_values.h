@@ -57,6 +57,10 @@ int NUV_UPL_is_file_location(tag_t tObject, const char *pszClassName, const char
 void NUV_UPL_store_file_location_refusal(const char *pszAttr);
 int NUV_UPL_check_prop_length(tag_t tObject, const char *pszPropName, const char *pszValue, int *piMaxLength,
                               int *piValueLength);
+/* A text for a string attribute of an object about to be made, measured against the class's
+ * length before anything is written: 1 when it fits (or the class sets no length), else 0 with an
+ * error naming the column (the line fails: nothing of it stays). */
+int NUV_UPL_class_text_fits(const char *pszClass, const char *pszAttr, const char *pszValue, const char *pszColumn);
 
 /* ---- value files, dates, lists of values ------------------------------------------------------ */
 int NUV_UPL_read_value_file(const char *pszFileName, int *piCount, char ***pppszLines, char **ppszValue);

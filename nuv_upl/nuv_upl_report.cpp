@@ -851,6 +851,15 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
     giLineRows = 0;
 }
 
+void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName)
+{
+    for (size_t i = 0; i < giLineRows; i++) {
+        char *pszRowName = gvLineRows[i].aszValues[NUV_UPL_COL_NAME];
+        if (!gvLineRows[i].iMessage && strcmp(pszRowName, pszName) == 0)
+            NUV_STR_copy(pszRowName, NUV_UPL_COL_SIZE, pszNewName);
+    }
+}
+
 static int col_width_digits(int iWidth)
 {
     return iWidth - 2 > 0 ? iWidth - 2 : 0;

@@ -771,6 +771,22 @@ void nuv_upl_bom_count_last_parent(void)
     NUV_UPL_BOMS_pl_close_target();
 }
 
+/* A child id or revision id longer than an id takes is measured before the line opens its parent:
+   never cut (a cut id could name another item), and nothing of the line is written. */
+static int bom_child_ids_fit(void)
+{
+    if (strlen(NUV_UPL_BOMS_value(fld_pos.ChildID)) < NUV_UPL_ID_SIZE &&
+        (fld_pos.ChildRev <= 0 || strlen(gaszFields[fld_pos.ChildRev]) < NUV_UPL_ID_SIZE))
+        return 1;
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "ChildID/ChildRev", NUV_UPL_STORE_ADD);
+    NUV_UPL_store_error("ChildID or ChildRev longer than 128 characters!");
+    NUV_UPL_BOMS_status("BAD CHILD", NUV_UPL_STORE_APPEND);
+    giBadChildren++;
+    giOccsCreateFailed++;
+    NUV_UPL_write_line();
+    return 0;
+}
+
 /* The "BAD PARENT" row of a line with a child under a bad parent. */
 static void bom_bad_parent_child_row(void)
 {
@@ -825,6 +841,9 @@ int create_bom_parent_child(void)
             NUV_TRACE_LEAVE_AS("create_bom_parent_child (giBatchCtrlForceStop is set!)");
             return 0;
         }
+    }
+    if (iHasChild && !bom_child_ids_fit()) return -1;
+    if (!iSameParent) {
         bom_close_tallies();
         NUV_UPL_BOMS_close_parent();
         gbmBomMemory.iFirstParent = 0;
@@ -948,18 +967,9 @@ int create_bom_parent_child(void)
        occurrence an earlier line added updates it, so that the run leaves what a rerun leaves */
     if (iUpdateMode) {
         init_item_data(&gbmBomMemory.idChild);
-        if (NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID)) != 0 ||
-            (fld_pos.ChildRev > 0 &&
-             NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.RevID, gaszFields[fld_pos.ChildRev]) != 0)) {
-            /* never cut: a cut id could match another item's occurrence */
-            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, "ChildID/ChildRev", NUV_UPL_STORE_ADD);
-            NUV_UPL_store_error("ChildID or ChildRev longer than 128 characters!");
-            NUV_UPL_BOMS_status("BAD CHILD", NUV_UPL_STORE_APPEND);
-            giBadChildren++;
-            giOccsCreateFailed++;
-            NUV_UPL_write_line();
-            return -1;
-        }
+        /* the ids fit: measured at the line's start */
+        NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.ItemID, NUV_UPL_BOMS_value(fld_pos.ChildID));
+        if (fld_pos.ChildRev > 0) NUV_UPL_BOMS_copy_id(gbmBomMemory.idChild.RevID, gaszFields[fld_pos.ChildRev]);
     } else {
         /* occurrences made on an existing view revision (directly, or alternates added to a line
            the window has saved) need its lock: taken once, released when the parent closes, and

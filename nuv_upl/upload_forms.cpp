@@ -528,6 +528,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
 // folders; the row's status and counts. The result of the last of these.
 static int fm_create(NUV_UPL_FORM_data_t *pfd, char *pszMessage)
 {
+    if (!NUV_UPL_class_text_fits(pfd->pszFormType, "object_desc", fm_value(form_pos.FormDesc), "FormDesc")) return -1;
     int iResult = SHEET_create(pfd->szFormName, fm_value(form_pos.FormDesc), pfd->pszFormType, &pfd->tForm);
     if (iResult != 0) {
         giFormsCreateFailed++;

@@ -67,9 +67,12 @@ static int giItemIsTagField = -1;
 static int giRevIsTagField = -1;
 static int giFirstItemsLine = 1;
 
+static void it_line_undone(void);
+
 static void it_keep_line_memory(void)
 {
     NUV_UPL_line_memory(&gimItemMemory, sizeof gimItemMemory);
+    NUV_UPL_line_memory_hooks(NULL, it_line_undone, NULL);
 }
 
 /* The line has not failed (yet): nothing for a repetition of it to repeat. */
@@ -160,6 +163,7 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
 /* The line's item id was generated: its failure row names the generated id's place, not the id,
  * with the revision id the line gave (none when it gave none, whatever revision the line then took). */
 static int s_iAutoID = 0;
+static char s_szAutoID[NUV_UPL_ID_SIZE];
 static char s_szAutoRevID[NUV_UPL_ID_SIZE];
 
 /* The item whose id the line changed (a line of several items changes each in turn), and the id
@@ -179,18 +183,34 @@ void NUV_UPL_ITEMS_steps_forget(void)
 void NUV_UPL_ITEMS_step_auto_id(const NUV_UPL_item_data_t *pid)
 {
     s_iAutoID = 1;
+    NUV_STR_copy(s_szAutoID, pid->ItemID);
     NUV_STR_copy(s_szAutoRevID, pid->RevID);
+}
+
+const char *NUV_UPL_ITEMS_auto_name(const char *pszItemID, const char *pszRevID, char *pszName, size_t iSize)
+{
+    if (pszRevID[0] != '\0')
+        NUV_STR_format(pszName, iSize, pszItemID[0] != '\0' ? "AUTO: %s / %s" : "AUTO:%s / %s", pszItemID, pszRevID);
+    else
+        NUV_STR_format(pszName, iSize, pszItemID[0] != '\0' ? "AUTO: %s" : "AUTO:%s", pszItemID);
+    return pszName;
+}
+
+/* An undone line gave its generated id back for the next line to take: its rows name none. */
+static void it_line_undone(void)
+{
+    if (!s_iAutoID) return;
+    char szDrawn[2 * NUV_UPL_ID_SIZE + 16];
+    char szGivenBack[NUV_UPL_ID_SIZE + 16];
+    NUV_UPL_report_rename_line_rows(NUV_UPL_ITEMS_auto_name(s_szAutoID, s_szAutoRevID, szDrawn, sizeof szDrawn),
+                                    NUV_UPL_ITEMS_auto_name("", s_szAutoRevID, szGivenBack, sizeof szGivenBack));
 }
 
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)
 {
     if (!s_iAutoID) return pid->ItemID;
     /* a refused line gives its automatic id back for the next line to take: the row names no id */
-    if (s_szAutoRevID[0] == '\0')
-        NUV_STR_copy(pszName, iSize, "AUTO:");
-    else
-        NUV_STR_format(pszName, iSize, "AUTO: / %s", s_szAutoRevID);
-    return pszName;
+    return NUV_UPL_ITEMS_auto_name("", s_szAutoRevID, pszName, iSize);
 }
 
 void NUV_UPL_ITEMS_step_id_changed(tag_t tItem, const char *pszIdBefore)

@@ -214,6 +214,9 @@ void NUV_UPL_ITEMS_steps_forget(void);
  * revision id when the id was generated), or "AUTO:" without one, rather than the id, which a
  * refused line gives back. */
 void NUV_UPL_ITEMS_step_auto_id(const NUV_UPL_item_data_t *pid);
+/* The row name of a generated item id: "AUTO: id / rev", "AUTO: id", "AUTO: / rev" or "AUTO:" as
+ * the id (none: one given back) and the revision id are there (pszName, iSize). */
+const char *NUV_UPL_ITEMS_auto_name(const char *pszItemID, const char *pszRevID, char *pszName, size_t iSize);
 /* The name of a failure row of the line's item: its id, or the generated id's place (pszName, iSize). */
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize);
 /* The line changed its item's id (NewItemID), a change that a refused line takes back: a failure

@@ -121,10 +121,7 @@ int NUV_UPL_ITEMS_get_auto_gen_id(NUV_UPL_item_data_t *pid, char *pszStatus)
     NUV_STR_copy(pid->ItemID, pszID);
     if (item_pos.ID > 0) NUV_STR_copy(gaszFields[item_pos.ID], NUV_UPL_FIELD_VALUE_SIZE, pszID);
     char szName[2 * NUV_UPL_ID_SIZE + 16];
-    if (pid->RevID[0] == '\0')
-        NUV_STR_format(szName, "AUTO: %s", pid->ItemID);
-    else
-        NUV_STR_format(szName, "AUTO: %s / %s", pid->ItemID, pid->RevID);
+    NUV_UPL_ITEMS_auto_name(pid->ItemID, pid->RevID, szName, sizeof szName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     NUV_STR_format(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "%.239s", szName);
     const int iMap = fld_pos.AutoItemIDMapping;

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "nuv_data_upload.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_lib.h"
 #include "nuv_lib_rux_searches.h"
 #include "nuv_trace.h"
@@ -530,6 +531,14 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         iStatusMode = NUV_UPL_STORE_APPEND;
     }
     const char *pszDesc = gaszFields[*k->piDescPos];
+    /* a description longer than the type takes fails the line before the object is made */
+    if (!NUV_UPL_class_text_fits(s->pszType, "object_desc", pszDesc, gfdFieldData[*k->piDescPos].szFullFieldText)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", iStatusMode);
+        (*k->cItem.piCreateFailed)++;
+        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piCreateFailed, 1);
+        NUV_UPL_write_line();
+        return -1;
+    }
     const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND, "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)

@@ -90,6 +90,9 @@ static void rux_line_save(void)
  * the class stays met, so that no later line says them twice. */
 static void rux_line_undone(void)
 {
+    /* the object the line made went back with it: the next line has nothing of it to unload */
+    ruxClassData.ruxRuxObjectData.tObject = NULLTAG;
+    ruxClassData.bodBOData.citdCreateObjectData.ciodObjectData.tNewObject = NULLTAG;
     const NUV_LST_string_list_t *psl = &grmRuxMemory.gslClassesMet;
     for (int i = grmRuxMemory.iClassesMetAtLineStart; i < psl->count; i++) say_class_notes(psl->list[i]);
 }

@@ -17,6 +17,7 @@
 #include "upload_mfg_cc.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_property_values.h"
 #include "nuv_upl_set_details.h"
 #include "nuv_upl_summary.h"
 #include "nuv_upl_unit.h"
@@ -573,6 +574,14 @@ static int wf_names_fit(void)
                        NUV_UPL_WF_NAME_SIZE - 1);
         wf_status("WF NAME TOO LONG");
         NUV_UPL_store_error(gszMsg);
+        giWFProcessCreateFailed++;
+        NUV_UPL_write_line();
+        return 0;
+    }
+    /* a description longer than a process takes fails the line before anything of it is written */
+    if (!NUV_UPL_class_text_fits("Job", "object_desc", wf_value(wf_pos.WFProcessDesc), "WFProcessDesc")) {
+        wf_status("WF DESC TOO LONG");
+        giWFProcessCreateFailed++;
         NUV_UPL_write_line();
         return 0;
     }

@@ -33,6 +33,25 @@ printf '!|ItemID|RevID|FormName|FormDesc\nF2|A|FormB|%s\n' "$(printf 'x%.0s' $(s
 run_upload -m=FORMS -i=forms.txt -cfg=forms.cfg
 expect_rc 0
 expect_rep forms.rep forms.txt
+expect_in forms.log "FormDesc value is longer than 240 characters!"
+printf 'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > wfd.cfg
+printf '!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate\nECO-9|%s|W2|A|TARGET|YES\n' "$L300" > wfd.txt
+run_upload -m=WORKFLOW -i=wfd.txt -cfg=wfd.cfg
+expect_rc 0
+expect_rep wfd.rep wfd.txt
+expect_in wfd.log "WFProcessDesc value is longer than 240 characters!"
+expect_in wfd.log "$(printf 'WFProcess        CREATED          - Successfully: [0], \tFailed: [1]')"
+[ "$(count_class Job)" = 0 ] || fail "a process too long to describe was made"
+# MFG: a process, an operation, an activity whose description is longer than its type takes
+printf '!|ProcID|ProcRevID|ProcName|ProcDesc|OpID|OpRevID|OpName|OpDesc|ActName|ActDesc|ActTime\n' > mfgd.txt
+printf 'MP1|A|P1|%s|MO1|A|O1|d|Prep|d|1\nMP2|A|P2|d|MO2|A|O2|%s|Prep|d|1\nMP3|A|P3|d|MO3|A|O3|d|Prep|%s|1\n' \
+    "$L300" "$L300" "$L300" >> mfgd.txt
+printf 'UPDATE ACTIVITIES = ON\nUPDATE OPERATIONS = ON\n' > mfgd.cfg
+run_upload -m=MFG -bf=parent_child -i=mfgd.txt -cfg=mfgd.cfg
+expect_rc 0
+expect_rep mfgd.rep mfgd.txt
+for col in ProcDesc OpDesc ActDesc; do expect_in mfgd.log "$col value is longer than 240 characters!"; done
+for cls in MEProcess MEOP MEActivity; do [ "$(count_class $cls)" = 0 ] || fail "mfg: a failed line left a $cls"; done
 printf 'ALTERNATE ID CONTEXT = Supplier\nCREATE IDENTIFIERS = ON\nCREATE AKAX REVS = ON\nCREATE ITEMS = ON\nCREATE REVS = ON\n' > ids.cfg
 printf '!|ItemID|RevID|AlternateID|AlternateRevID\nI2|A|%s|01\nI3|A|S3|%s\n' "$L130" "$L130" > ids.txt
 run_upload -m=IDENTIFIERS -i=ids.txt -cfg=ids.cfg
@@ -43,6 +62,8 @@ views=$(count_class PSBOMViewRevision)
 run_upload -m=BOM -bf=parent_child -i=long.txt -cfg=bom.cfg
 expect_rc 0
 expect_rep long.rep long.txt
+# measured before the parent is opened, in the program's words naming the columns
+[ "$(grep -c 'ChildID or ChildRev longer than 128 characters!' long.log)" = 2 ] || fail "long child ids: not refused by their measure"
 [ "$(item_ids)" = "$before" ] || fail "texts refused: the failed lines left the items $(item_ids), before: $before"
 [ "$(count_class PSBOMViewRevision)" = "$views" ] || fail "texts refused: a failed line left its view"
 [ "$(count_class GenericForm)" = 0 ] && [ "$(count_class Identifier)" = 0 ] || fail "texts refused: a form or an identifier stayed"
@@ -59,4 +80,6 @@ logged=$(sort auto_new_ids.log | paste -sd, -)
 made=$(comm -13 <(tr , '\n' <<<"$before" | sort) <(item_ids | tr , '\n' | sort) | paste -sd, -)
 [ "$logged" = "$made" ] || fail "auto: the new item ids log names $logged, the site made $made"
 [ "$(wc -l < auto_new_ids.log)" = 2 ] || fail "auto: $(wc -l < auto_new_ids.log) ids logged for two items"
+# the failed line gave its id back to the next line: its row names none, as a refused line's does
+grep -F '(0003)' auto.log | grep_all -q 'AUTO: / A  *ITEM CREATE FAILED' || { grep -F '(0003)' auto.log; fail "auto: the failed row names an id given back"; }
 echo "ok: the failed lines left nothing behind"

@@ -70,6 +70,8 @@ expect_not_in bad.rep "G-204"
 # too, whose location is longer than the attribute takes: only G-204 and its housing are made.
 expect_in bad.log "$(printf 'RuxObjs          CREATED          - Successfully: [2], \tFailed: [4], Errors: [0]')"
 expect_in bad.log "Value of 'location' is longer than 64 characters"
+# the undone lines' objects went with them: no later line reaches one of them
+expect_not_in bad.log "Invalid object tag"
 [ "$(count_class SiteGauge)" = 3 ] || fail "expected the 3 gauges, got $(count_class SiteGauge)"
 sed -i -e 's/NoSuchClass/SiteHousing/' -e 's/|SiteGauge|H-4/|SiteHousing|H-4/' -e 's/MK-9/MK-2/' -e "s/$long/Bay 4/" bad.rep
 cp bad.rep fixed.txt

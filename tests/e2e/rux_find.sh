@@ -39,6 +39,7 @@ traced multi.trc -i=multi.txt -cfg=rux.cfg
 expect_rc 0
 expect_in multi.log "Found more than 1 object for 'maker' field [2] with value 'MK-*'!"
 expect_in multi.log "Error finding object when setting object tag!"
+expect_not_in multi.log "Invalid object tag"
 row multi.log G-400 | grep_all -q 'CREATE FAILED' || fail "G-400's creation did not fail"
 row multi.log G-100 | grep_all -q 'FOUND, UPDATE FAILED' || fail "G-100's update did not fail"
 [ -z "$(attr_of SiteGauge G-400 range_max gauge_id)" ] || fail "the failed line kept G-400"
