@@ -38,7 +38,7 @@ while IFS=';' read -r name header first rest; do
     wait "$drain"
     expect_rc 0
     expect_in upd.log "Finished Successfully."
-    [ ! -s upd.rep ] || fail "$name: the second run repeated its line: $(grep -F 'locked' upd.log | head -3)"
+    [ ! -s upd.rep ] || fail "$name: the second run repeated its line: $(grep -F 'locked' upd.log || :)"
     expect_in make.log "Finished Successfully."
     for want in "ItemRevision First object_desc rdesc" "ItemRevisionMaster LK-1/A user_data_1 rval" \
         "Item First object_desc idesc" "ItemMaster First user_data_1 ival"; do
