@@ -82,7 +82,10 @@
  * another session is refused with 7007 unless that session is dead (its pid gone, or reused
  * by a process with another start time), in which case its row is deleted and the lock taken
  * over. Logout deletes the session row: a lock whose owner row is gone belongs to nobody, so
- * logout frees every lock at once without touching the objects.
+ * logout frees every lock at once without touching the objects. Inside a unit of work, an object
+ * made since the last commit holds its lock only for the lines that made it: each commit of the
+ * unit releases it (st_release_made_locks), unless it has changes pending or the session locked
+ * it again itself, so that another process may lock and change what this one has committed.
  *
  * Saves, units of work and markpoints
  * -----------------------------------
@@ -212,6 +215,10 @@ struct st_state_t {
     std::unordered_map<tag_t, st_obj *> cache;
     std::unordered_map<tag_t, st_parked> parked;
     std::vector<bool> parked_loaded; /* by tag: parked unlocked, loaded as its own class */
+    /* Inside a unit: objects stored new since its last commit, locked only because this session made
+     * them (st_release_made_locks), and those of them the session locked again itself since. */
+    std::vector<tag_t> made_locked;
+    std::unordered_set<tag_t> made_relocked;
     size_t trim_at = 4096;
     std::unordered_set<tag_t> deleted;
     tag_t next_tag = 0, tag_limit = 0;
@@ -288,6 +295,9 @@ void st_forget(tag_t tag);
 void st_trim_cache(void);
 void st_clear_cache(void);
 void st_drop_others_changes(void);
+/* At a commit of the unit: releases the locks this session holds only because it made the objects
+ * since the last commit, but for objects with changes pending (inside the open transaction). */
+void st_release_made_locks(void);
 /* SQLite's data_version of the site: it moves when another connection commits (-1 when unread). */
 int64_t st_site_data_version(void);
 /* The value checks of a write: type, length, references (pushes the error). */

@@ -306,14 +306,18 @@ int unit_worker(int)
     char go;
     (void)!read(g_unit_to_child[0], &go, 1); /* the parent is logged in: it needs no write lock later */
     /* no line end here: one may commit once the window has passed, and a slow build passes it */
-    if (UNIT_begin() != 0 || save_item("U-1") == NULLTAG) return 10;
+    const tag_t u1 = UNIT_begin() == 0 ? save_item("U-1") : NULLTAG;
+    if (u1 == NULLTAG) return 10;
     step_done('a'); /* U-1 saved, not committed */
     tag_t mark = NULLTAG;
     logical changed = false;
     if (RUX_place_markpoint(&mark) || save_item("U-2") == NULLTAG || RUX_roll_to_markpoint(mark, &changed)) return 11;
     if (items_like("U-*").size() != 1) return 12; /* the rollback took U-1 with it, or left U-2 */
+    /* U-1 locked again on purpose stays locked; K-1, locked only because this process made it, is
+       released by the commit */
+    if (ENT_refresh(u1, true) != 0 || save_item("K-1") == NULLTAG) return 15;
     if (UNIT_line_end() != 0 || UNIT_commit() != 0) return 13;
-    step_done('b'); /* U-1 committed, still locked by this process */
+    step_done('b'); /* U-1 and K-1 committed, U-1 still locked by this process */
     if (save_item("U-3") == NULLTAG) return 14;
     step_done('c'); /* U-3 saved, not committed: the parent kills us here */
     return 0;
@@ -346,6 +350,11 @@ TEST_F(ConcurrencyTest, UnitsAreSeenByOthersOnlyOnceCommittedAndLoseOnlyWhatWasN
     ASSERT_EQ(1u, seen.size()) << "after the commit only U-1 is there (U-2 was rolled back)";
     FAULT_clear_errors();
     EXPECT_EQ(7007, ENT_refresh(seen[0], true)) << "the lock taken in the unit is not refused";
+    FAULT_clear_errors();
+    const std::vector<tag_t> made = items_like("K-*");
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(0, ENT_refresh(made[0], true)) << "the commit kept the lock of an object it made and no longer changes";
+    EXPECT_EQ(0, ENT_refresh(made[0], false));
     tell_worker();
 
     ASSERT_EQ('c', wait_for_worker());

@@ -169,6 +169,7 @@ static int write_row(st_obj *o, const std::string &blob, int64_t owner)
     if (!o->in_db) {
         sqlite3_bind_int(st, 4, o->cls);
         st_g.rows_epoch++;
+        if (st_g.unit_on && owner == st_g.session) st_g.made_locked.push_back(o->tag);
     }
     if (int rc = st_step_done(st)) return rc;
     if (o->in_db && sqlite3_changes(st_g.db) == 0)

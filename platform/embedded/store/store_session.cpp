@@ -612,6 +612,7 @@ int st_lock(tag_t tag, bool rereading, bool check_access)
     st_obj *o = st_fetch(tag);
     if (!o) return qv_push_error(920002, "Invalid object tag %u", tag);
     if (o->locked || !o->in_db) {
+        if (o->in_db && !st_g.made_locked.empty()) st_g.made_relocked.insert(tag); /* held on purpose */
         o->locked = true;
         return 0;
     }

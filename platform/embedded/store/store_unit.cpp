@@ -295,6 +295,7 @@ bool st_unit_pending(void)
 int st_unit_commit(void)
 {
     if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open || st_g.line_open) return 0;
+    st_release_made_locks();
     return commit_write();
 }
 

@@ -297,6 +297,43 @@ void st_clear_cache(void)
     st_g.parked.clear();
     st_g.parked_loaded.clear();
     st_g.deleted.clear();
+    st_g.made_locked.clear();
+    st_g.made_relocked.clear();
+}
+
+/* An object made in a unit holds its lock only so that the line that made it may go on writing it;
+ * once the line is committed, another process must be able to lock it (and a line of this run that
+ * changes it again locks it, as it locks any object it finds). So the commit lets go of these locks,
+ * but for an object with changes pending, which work still in progress writes, and one the session
+ * locked again itself, which it releases when it is done with it. A released object parked while
+ * locked keeps its load state (loaded as its own class). */
+void st_release_made_locks(void)
+{
+    std::vector<tag_t> kept;
+    for (tag_t t : st_g.made_locked) {
+        if (st_g.deleted.count(t) || st_g.made_relocked.count(t)) continue;
+        auto it = st_g.cache.find(t);
+        st_obj *o = it != st_g.cache.end() ? it->second : nullptr;
+        if (o != nullptr && (!o->in_db || !o->locked)) continue;
+        if (o != nullptr && o->dirty) {
+            kept.push_back(t);
+            continue;
+        }
+        sqlite3_stmt *st = st_stmt("UPDATE qv_obj SET lock_owner=0 WHERE tag=? AND lock_owner=?");
+        if (st == nullptr) break;
+        sqlite3_bind_int64(st, 1, t);
+        sqlite3_bind_int64(st, 2, st_g.session);
+        if (st_step_done(st) != 0) break; /* the lock stays: the objects are committed all the same */
+        if (o != nullptr) {
+            o->locked = false;
+            o->keep_date = o->keep_user = false;
+        } else if (sqlite3_changes(st_g.db) > 0 && !st_g.parked.count(t)) {
+            if (st_g.parked_loaded.size() <= t) st_g.parked_loaded.resize((size_t)t + 1 + t / 2);
+            st_g.parked_loaded[t] = true;
+        }
+    }
+    st_g.made_locked.swap(kept);
+    st_g.made_relocked.clear();
 }
 
 bool st_tag_valid(tag_t tag)

@@ -9,6 +9,10 @@
  * its open lines are not committed, and they are rolled back instead. A process killed in between
  * loses the saves of the lines since the last commit, whole lines only.
  *
+ * An object made in a unit stays locked by its maker only until the commit of its lines: that commit
+ * releases it, unless it has changes pending or the program locked it again itself, so that another
+ * process can lock and update it; a later line that changes it locks it again, as any object found.
+ *
  * Lines that belong together (the children of one parent, say) form a group: from UNIT_group_begin
  * to UNIT_group_end (or the next UNIT_group_begin) no commit falls inside them, and a group that
  * has written and is still open when the unit ends (UNIT_end, logout, exit) is rolled back with the
