@@ -451,17 +451,11 @@ static int bom_key_typed_holds(tag_t tHolder, const char *pszProp, const char *v
     }
 }
 
-/* The line's value of key column p as its write writes it (after the column's case modifier), on
- * the heap. */
+/* The line's value of key column p as its write writes it (read by the property setter's own
+ * reader: a supplied value, the case modifier, a .DATE value), on the heap. */
 static char *bom_key_written_text(int p)
 {
-    char *pszValue = NUV_STR_dup(gaszFields[p]);
-    const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
-    if (pfp != NULL && pfp->iUpperField)
-        NUV_STR_to_upper(pszValue);
-    else if (pfp != NULL && pfp->iLowerField)
-        NUV_STR_to_lower(pszValue);
-    return pszValue;
+    return NUV_UPL_field_value_as_read(p, NULL, NULL);
 }
 
 /* What a BOM line holds for key column p, as the line would write it (a date of the child or the
