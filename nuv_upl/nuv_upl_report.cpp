@@ -813,6 +813,10 @@ static void report_keep_message(int iLogOnly)
     r.sMessage.assign(gszMsg);
 }
 
+/* Writes the kept rows 0..iRows and messages of a line again, less the changes they told; the row of
+   message iFailedMsg gets the words pszFailure. */
+static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailure);
+
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
 {
     const size_t iRows = giLineRows;
@@ -820,6 +824,39 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
     NUV_UPL_report_undo_line(pMark, NULL, 0, NULL, 0);
     if (gpaszOutputValues[0] == NULL) return;
     gCollected.iCount = iMessages;
+    report_write_kept(iRows, iFailedMsg, pszFailure);
+}
+
+struct NUV_UPL_report_rows_s {
+    std::vector<report_row_t> vRows;
+    std::vector<report_message_t> vMessages;
+};
+
+NUV_UPL_report_rows_t *NUV_UPL_report_take_rows(void)
+{
+    NUV_UPL_report_rows_t *p = new NUV_UPL_report_rows_t;
+    p->vRows.assign(gvLineRows.begin(), gvLineRows.begin() + (long)giLineRows);
+    p->vMessages.assign(gCollected.vMessages.begin(), gCollected.vMessages.begin() + (long)gCollected.iCount);
+    return p;
+}
+
+void NUV_UPL_report_free_rows(NUV_UPL_report_rows_t *p)
+{
+    delete p;
+}
+
+void NUV_UPL_report_write_rows(const NUV_UPL_report_rows_t *p)
+{
+    if (p == NULL || gpaszOutputValues[0] == NULL) return;
+    gvLineRows = p->vRows;
+    gCollected.vMessages = p->vMessages;
+    gCollected.iCount = p->vMessages.size();
+    gCollected.iOn = 0;
+    report_write_kept(p->vRows.size(), -1, "");
+}
+
+static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailure)
+{
     size_t iMsgFrom = 0;
     for (size_t i = 0; i < iRows; i++) {
         const report_row_t &r = gvLineRows[i];

@@ -33,7 +33,7 @@ void NUV_UPL_unit_hold(int iHold);
 [[noreturn]] void NUV_UPL_unit_abandon(int iRc, const char *pszWhy);
 /* A data line begins: its text (as the repeat file takes it) is kept until its output is released,
  * for the repeat file if the run gives the line up. */
-void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen);
+size_t NUV_UPL_unit_note_line(const char *pszLine, size_t iLen); /* the bytes kept */
 
 /* Where the line's output stands now in each held stream, to be dropped from there by
  * NUV_UPL_unit_drop_output. */
@@ -41,6 +41,7 @@ void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen);
 typedef struct NUV_UPL_out_pos_s {
     FILE *apHeld[NUV_UPL_HELD_STREAMS];
     size_t aiAt[NUV_UPL_HELD_STREAMS];
+    size_t iBookAt; /* the data lines' texts kept for the repeat file */
 } NUV_UPL_out_pos_t;
 void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos);
 /* Drops what the screen, the log, the report copies (CSV, DELIM, the validation report) and the new
@@ -52,6 +53,14 @@ void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos);
  * For a number a later line settles (the repeat-file line of a line kept back from that file);
  * text already written out is left as it stands. */
 void NUV_UPL_unit_rewrite_held(const char *pszAnchor, const char *pszOld, const char *pszNew);
+/* Lines held (see UNIT_hold_begin): on, from the current line on (taking effect at its end); off,
+ * the held lines are kept. 0, or non-zero when lines cannot be held (outside a unit). */
+int NUV_UPL_unit_hold_lines(int iOn);
+/* Undoes the held lines and the current line in the site (see UNIT_hold_rollback); 0 or a code. */
+int NUV_UPL_unit_hold_rollback(void);
+/* Drops every output held since pPos, the repeat file's and the kept line texts included (lines
+ * that run again write them again). 0; -1 when some of it is written out already (nothing dropped). */
+int NUV_UPL_unit_drop_held(const NUV_UPL_out_pos_t *pPos);
 /* Undoes the current line in the site (see UNIT_line_rollback); 0 or the toolkit's code. */
 int NUV_UPL_unit_line_rollback(void);
 

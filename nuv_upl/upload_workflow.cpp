@@ -9,6 +9,8 @@
  */
 #include <string.h>
 
+#include <vector>
+
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
@@ -321,6 +323,115 @@ static void wf_write_given_up(int iForce)
     wf_free_lines(&s_plGivenUp, 0);
 }
 
+/* ---- the lines of a process not yet made, held ------------------------------------------------
+ * From a process's first open line on, the lines are held (NUV_UPL_line_hold_begin): when the process
+ * is not made after all, its open lines are given up and leave nothing behind; the lines since the
+ * first of them run again without them. The records as that line found them are kept here. */
+static NUV_UPL_WF_data_t s_awfHoldStart[2];
+static int s_iHoldStart = 0;
+static int s_iGaveUp = 0; /* the current line gave up the held lines */
+/* The process whose held lines were given up: each line's row names it. */
+static struct {
+    char szName[NUV_UPL_WF_NAME_SIZE];
+    char szTpl[NUV_UPL_WF_NAME_SIZE];
+    int iObjects;
+} s_gu;
+
+static char *wf_dup_or_null(const char *psz)
+{
+    return psz != NULL ? NUV_STR_dup(psz) : NULL;
+}
+
+static tag_t *wf_dup_tags(const tag_t *pt, int iCount)
+{
+    if (pt == NULL || iCount <= 0) return NULL;
+    tag_t *ptCopy = (tag_t *)NUV_HEAP_alloc((size_t)iCount * sizeof(tag_t));
+    memcpy(ptCopy, pt, (size_t)iCount * sizeof(tag_t));
+    return ptCopy;
+}
+
+/* A record of its own, as the current line found it (its parts still with it or moved to the line's
+ * start, see wf_line_start_t). */
+static void wf_copy_line_start(const wf_line_start_t &s, NUV_UPL_WF_data_t *pDst)
+{
+    const NUV_UPL_WF_data_t *pwf = s.pwf;
+    *pDst = s.wfStart;
+    pDst->pszWFProcessName = wf_dup_or_null(s.wfStart.pszWFProcessName);
+    pDst->pszWFProcessDesc = wf_dup_or_null(s.wfStart.pszWFProcessDesc);
+    pDst->pszWFProcessTpl = wf_dup_or_null(s.wfStart.pszWFProcessTpl);
+    pDst->ptTargets = wf_dup_tags(s.iStoredMoved ? s.wfStart.ptTargets : pwf->ptTargets, s.iStoredTargets);
+    pDst->ptReferences = wf_dup_tags(s.iStoredMoved ? s.wfStart.ptReferences : pwf->ptReferences, s.iStoredRefs);
+    pDst->ptAttachObjects = NULL;
+    pDst->iAttachObjectsCount = 0;
+    NUV_LST_ptr_init(&pDst->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
+    const NUV_LST_ptr_list_t *plOpen = s.iOpenMoved ? &s.wfStart.plOpenLines : &pwf->plOpenLines;
+    for (int i = 0; i < s.iOpenLines && i < plOpen->count; i++)
+        wf_add_line_copy(&pDst->plOpenLines, &((const NUV_UPL_WF_open_line_t *)plOpen->list)[i]);
+}
+
+static void wf_hold_forget(void)
+{
+    if (!s_iHoldStart) return;
+    for (NUV_UPL_WF_data_t &wf : s_awfHoldStart) wf_clear_record(&wf);
+    s_iHoldStart = 0;
+}
+
+/* The held lines were given up: the records go back to what the first of them found. */
+static void wf_hold_restore(void)
+{
+    s_iInLine = 0;
+    s_pwfCreating = NULL;
+    wf_free_lines(&s_plGivenUp, 0);
+    if (!s_iHoldStart) return;
+    wf_clear_record(&s_wfLines);
+    wf_clear_record(&s_wfItems);
+    s_wfLines = s_awfHoldStart[0];
+    s_wfItems = s_awfHoldStart[1];
+    s_iHoldStart = 0;
+}
+
+/* The one row of a given up line: its process was not made, its objects are not attached. After
+ * the last of them, the process's own row. */
+static void wf_write_given_up_row(int iIndex, int iCount)
+{
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    *gpiOutputIndent = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s_gu.szTpl, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, s_gu.szName, NUV_UPL_STORE_NEW);
+    wf_status("NOT ATTACHED");
+    NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!", s_gu.szName);
+    NUV_UPL_store_error(szText);
+    giWFProcessAttachFailed++;
+    NUV_UPL_write_line();
+    if (iIndex != iCount - 1) return;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, s_gu.szTpl, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, s_gu.szName, NUV_UPL_STORE_NEW);
+    wf_status("WF PROCESS NOT CREATED");
+    NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", s_gu.szName,
+                   s_gu.iObjects);
+    NUV_UPL_store_warning(szText);
+    NUV_UPL_write_line();
+}
+
+/* The held open lines of a process that is not made are given up (at the current line's end, or
+ * now between lines); 0 when they are not held. */
+static int wf_give_up_held(NUV_UPL_WF_data_t *pwf)
+{
+    if (!NUV_UPL_line_hold_on() || pwf->plOpenLines.count == 0) return 0;
+    std::vector<int> viLines;
+    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    for (int i = 0; i < pwf->plOpenLines.count; i++)
+        if (!polLines[i].iRefused) viLines.push_back(polLines[i].iFileLine);
+    if (viLines.empty()) return 0;
+    NUV_STR_copy(s_gu.szName, pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
+    NUV_STR_copy(s_gu.szTpl, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "");
+    s_gu.iObjects = pwf->iTargetsAdded + pwf->iRefsAdded;
+    if (NUV_UPL_line_hold_give_up(viLines.data(), (int)viLines.size(), wf_write_given_up_row) != 0) return 0;
+    s_iGaveUp = 1;
+    wf_free_open_lines(pwf);
+    return 1;
+}
+
 /* The open lines of a process that is not made are not done: each gets an error of the current
  * row, under its own line number as if it had failed when it was read, and goes to the repeat file. */
 static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
@@ -370,7 +481,7 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
  * reach it; its messages name the place it takes there then. */
 static int wf_hold_refused_line(void)
 {
-    if (!s_iInLine || !giLineRefused || s_hlRefused.ol.pszLine != NULL) return 0;
+    if (!s_iInLine || !giLineRefused || s_hlRefused.ol.pszLine != NULL || NUV_UPL_line_hold_on()) return 0;
     wf_line_start_t *ps = &s_aLineStarts[geMode == NUV_MODE_WORKFLOW ? 0 : 1];
     const char *pszName = wf_value(wf_pos.WFProcessName);
     if (ps->iOpenLines == 0 || pszName[0] == '\0' || strcmp(pszName, ps->szName) != 0) return 0;
@@ -392,7 +503,7 @@ static int wf_repeat_earlier_lines(void)
     gpfnRepeatEarlierLines = NULL;
     if (wf_hold_refused_line()) return 1;
     NUV_UPL_WF_data_t *pwf = s_pwfCreating;
-    if (pwf != NULL && pwf->plOpenLines.count > 0 && !giLineRefused) {
+    if (pwf != NULL && pwf->plOpenLines.count > 0 && !giLineRefused && !NUV_UPL_line_hold_on()) {
         wf_give_up_open_lines(pwf);
         wf_write_given_up(1);
     } else {
@@ -420,6 +531,11 @@ static void wf_open_lines_made(NUV_UPL_WF_data_t *pwf)
 static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
 {
     if (!pwf->iPendingWFProcess || pwf->iInitiated || pwf->pszWFProcessName == NULL) return;
+    /* held lines: their rows, and this one, are written in their places as they are undone */
+    if (wf_give_up_held(pwf)) {
+        pwf->iPendingWFProcess = 0;
+        return;
+    }
     char szText[NUV_UPL_LINE_MSG_SIZE];
     NUV_UPL_clear_line();
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
@@ -476,6 +592,7 @@ static void wf_line_save(void)
     NUV_STR_copy(s_aLineStarts[0].szName, gwmWorkflowMemory.szLastLineName);
     NUV_STR_copy(s_aLineStarts[1].szName, gwmWorkflowMemory.szLastItemName);
     s_iInLine = 1;
+    s_iGaveUp = 0;
     /* a line of a process whose lines wait may have to stand behind them in the repeat file */
     if (s_aLineStarts[0].iOpenLines > 0 || s_aLineStarts[1].iOpenLines > 0)
         gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
@@ -498,6 +615,18 @@ static void wf_line_kept(void)
         s_hlRefused.ol.pszLine = NULL;
     }
     wf_write_given_up(1);
+    /* lines waiting for their process are held from the first of them on, until it is made */
+    const int iOpen = s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0;
+    if (iOpen && !NUV_UPL_line_hold_on() && !s_iGaveUp) {
+        wf_hold_forget();
+        wf_copy_line_start(s_aLineStarts[0], &s_awfHoldStart[0]);
+        wf_copy_line_start(s_aLineStarts[1], &s_awfHoldStart[1]);
+        s_iHoldStart = 1;
+        if (NUV_UPL_line_hold_begin(wf_hold_restore) != 0) wf_hold_forget();
+    } else if (!iOpen && NUV_UPL_line_hold_on() && !s_iGaveUp) {
+        NUV_UPL_line_hold_end();
+        wf_hold_forget();
+    }
     for (wf_line_start_t &s : s_aLineStarts) {
         if (s.iNamesMoved) {
             NUV_FREE(s.wfStart.pszWFProcessName);
@@ -847,8 +976,13 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
         giWFProcessCreateFailed++;
-        /* A line already in the repeat file (or a run without one) takes them here. */
-        wf_give_up_open_lines(pwf);
+        /* Held lines wait on: the failed line is undone, and a later line of the name may still make
+         * the process (a making that failed without failing its line gives them up at its end). A
+         * line already in the repeat file (or a run without one) takes them here. */
+        if (!NUV_UPL_line_hold_on())
+            wf_give_up_open_lines(pwf);
+        else if (!giLineRepeated)
+            wf_give_up_held(pwf);
         return iResult;
     }
     wf_change("WF PROCESS CREATED");
@@ -1402,7 +1536,12 @@ int NUV_UPL_WF_same_item_process(void)
 void NUV_UPL_WF_end_of_run(void)
 {
     wf_held_errors_end();
-    wf_warn_not_created(&s_wfLines);
-    wf_warn_not_created(&s_wfItems);
+    /* the lines run again after a process given up may leave another one waiting */
+    do {
+        wf_warn_not_created(&s_wfLines);
+        wf_warn_not_created(&s_wfItems);
+    } while (NUV_UPL_line_hold_settle());
+    NUV_UPL_line_hold_end();
+    wf_hold_forget();
     NUV_UPL_unit_hold(0);
 }
