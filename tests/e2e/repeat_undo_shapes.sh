@@ -28,7 +28,7 @@ dump PSOccurrence | grep_all -qx '  qty = 1' || { dump PSOccurrence; fail "subst
 
 # 2. Texts the site refuses as it makes the object: the line's other new objects go with it.
 before=$(item_ids)
-printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n' > forms.cfg
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\n' > forms.cfg
 printf '!|ItemID|RevID|FormName|FormDesc\nF2|A|FormB|%s\n' "$(printf 'x%.0s' $(seq 2100))" > forms.txt
 run_upload -m=FORMS -i=forms.txt -cfg=forms.cfg
 expect_rc 0

@@ -55,7 +55,7 @@ row_bom() {
     FAULT='ENT_save=515001@10' ERR='Failed to save BVR for assembly "P2/A"'
 }
 row_forms() {
-    ARGS=(-m=FORMS) CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n'
+    ARGS=(-m=FORMS) CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\n'
     HEAD='!|ItemID|RevID|FormName|FormDesc'
     LINES=('F1|A|Form one|d1' 'F2|A|Form two|d2' 'F3|A|Form three|d3')
     # the relation of the second line's form to its new revision
