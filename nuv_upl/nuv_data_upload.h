@@ -238,9 +238,8 @@ void NUV_UPL_store_error(const char *pszText);
  * is refused with it: every line that the repeat file holds is undone at its end. */
 void NUV_UPL_repeat_line(const char *pszWho);
 /* While set, the first error of the current line first hands the earlier lines of its group to
- * the repeat file through this call (cleared before it runs). A non-zero result keeps the line
- * itself from the repeat file for now: the caller writes it in its place later. */
-extern int (*gpfnRepeatEarlierLines)(void);
+ * the repeat file through this call (cleared before it runs). */
+extern void (*gpfnRepeatEarlierLines)(void);
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
 /* The same with a formatted text: the error text is formatted, bounded, into gszMsg first. */
 void NUV_UPL_store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));

@@ -1048,7 +1048,7 @@ void NUV_UPL_write_line_errors(void)
  * Error and warning store
  * ------------------------------------------------------------------------ */
 
-int (*gpfnRepeatEarlierLines)(void) = NULL;
+void (*gpfnRepeatEarlierLines)(void) = NULL;
 
 /* The first error of a data line copies the line to the repeat file, after the earlier lines of
  * its group that fail with it, so that the file keeps the data file's order. A line that goes there
@@ -1059,14 +1059,9 @@ void NUV_UPL_repeat_line(const char *pszWho)
     if (giLineRepeated) return;
     if (giRepFile && fRepFile != NULL) {
         if (gpfnRepeatEarlierLines != NULL) {
-            int (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
+            void (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
             gpfnRepeatEarlierLines = NULL;
-            if (pfnEarlier() != 0) {
-                NUV_TRACE("%s: Line kept back from the repeat file\n", pszWho);
-                giLineRepeated = 1;
-                NUV_UPL_line_failed();
-                return;
-            }
+            pfnEarlier();
         }
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file\n", pszWho);

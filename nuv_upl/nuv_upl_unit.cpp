@@ -584,29 +584,6 @@ void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos)
     }
 }
 
-void NUV_UPL_unit_rewrite_held(const char *pszAnchor, const char *pszOld, const char *pszNew)
-{
-    if (!giUnitOn) return;
-    const size_t iOld = strlen(pszOld);
-    const size_t iNew = strlen(pszNew);
-    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
-        held_stream &h = gaHeld[i];
-        if (gaSlots[i].ppSlot == &fRepFile || h.pHeld == NULL || *h.ppSlot != h.pHeld) continue;
-        fflush(h.pHeld);
-        const size_t iAnchor = h.sPending.find(pszAnchor);
-        if (iAnchor == std::string::npos) continue;
-        const size_t iAt = h.sPending.find(pszOld, iAnchor);
-        const size_t iLineEnd = h.sPending.find('\n', iAnchor);
-        if (iAt == std::string::npos || (iLineEnd != std::string::npos && iAt + iOld > iLineEnd)) continue;
-        h.sPending.replace(iAt, iOld, pszNew);
-        /* the bytes after it moved: the marks move with them, and room taken for bytes that grew
-           is taken again before the next commit */
-        if (iAt < h.iMarked) h.iMarked = h.iMarked + iNew - iOld;
-        if (iAt < h.iHeldFrom) h.iHeldFrom = h.iHeldFrom + iNew - iOld;
-        if (iAt < h.iReserved) h.iReserved = iNew > iOld ? iAt : h.iReserved - (iOld - iNew);
-    }
-}
-
 int NUV_UPL_unit_hold_lines(int iOn)
 {
     if (!giUnitOn) return -1;

@@ -48,11 +48,6 @@ void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos);
  * item ids log took since pPos (the
  * output of a line that is undone); the repeat file keeps its lines. */
 void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos);
-/* Rewrites a message that the output held and not yet released carries: in each stream but the
- * repeat file, the first pszOld that follows the first pszAnchor on its output line becomes pszNew.
- * For a number a later line settles (the repeat-file line of a line kept back from that file);
- * text already written out is left as it stands. */
-void NUV_UPL_unit_rewrite_held(const char *pszAnchor, const char *pszOld, const char *pszNew);
 /* Lines held (see UNIT_hold_begin): on, from the current line on (taking effect at its end); off,
  * the held lines are kept. 0, or non-zero when lines cannot be held (outside a unit). */
 int NUV_UPL_unit_hold_lines(int iOn);
