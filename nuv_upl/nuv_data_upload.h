@@ -302,6 +302,8 @@ void NUV_UPL_report_free_rows(NUV_UPL_report_rows_t *pRows);
 /* The kept rows of the line being undone that name pszName name pszNewName instead (a name the
  * undo took back, as an id given back for a later line to take), before they are written again. */
 void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName);
+/* The same in rows kept by NUV_UPL_report_take_rows. */
+void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *pRows, const char *pszName, const char *pszNewName);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -434,6 +436,9 @@ int NUV_UPL_line_hold_begin(void (*pfnRestore)(void));
 void NUV_UPL_line_hold_end(void);
 int NUV_UPL_line_hold_give_up(const int *piFileLines, int iCount, void (*pfnWrite)(int iIndex, int iCount));
 int NUV_UPL_line_hold_settle(void); /* 1 when lines were given up */
+/* Should the current line, kept now, be given up later with lines held, its rows name pszNewName
+ * where they name pszName (an id it drew goes back for a later line to take). */
+void NUV_UPL_line_rows_if_given_up(const char *pszName, const char *pszNewName);
 
 /* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
  * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nuv_upl_object_propagation.h"
@@ -72,6 +73,8 @@ typedef struct line_frame_s {
     int iFailedMsg; /* the messages stored before the failure's first */
     NUV_UPL_out_pos_t opLine;  /* the output at the line's start (a validation field report too) */
     int iRepCountStart;        /* the lines in the repeat file then */
+    /* the names its rows take should it be given up later, a held line: (as written, then) */
+    std::vector<std::pair<std::string, std::string>> vGivenUpNames;
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -403,6 +406,7 @@ static void line_frame_begin(void)
     s_frame.iIndentStart = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
     s_frame.iIndentResetStart = giOutputIndentReset;
     s_frame.iRepCountStart = giRepLineCount;
+    s_frame.vGivenUpNames.clear();
     NUV_UPL_unit_output_pos(&s_frame.opStart);
     s_frame.opLine = s_frame.opStart;
     if (s_hold.iOn) s_hold.vLines.push_back({gszInputLine, giFileLineCount, giDataLineCount, 0, nullptr});
@@ -662,8 +666,16 @@ static void line_frame_end(void)
     for (const line_hooks_t &h : s_vHooks)
         if (h.pfnKeep != NULL) h.pfnKeep();
     /* a held line kept: its rows, for its place should it be given up */
-    if (s_hold.iOn && !s_hold.vLines.empty())
-        s_hold.vLines.back().pRows.reset(NUV_UPL_report_take_rows(), NUV_UPL_report_free_rows);
+    if (s_hold.iOn && !s_hold.vLines.empty()) {
+        NUV_UPL_report_rows_t *pRows = NUV_UPL_report_take_rows();
+        for (const auto &n : s_frame.vGivenUpNames) NUV_UPL_report_rows_rename(pRows, n.first.c_str(), n.second.c_str());
+        s_hold.vLines.back().pRows.reset(pRows, NUV_UPL_report_free_rows);
+    }
+}
+
+void NUV_UPL_line_rows_if_given_up(const char *pszName, const char *pszNewName)
+{
+    s_frame.vGivenUpNames.emplace_back(pszName, pszNewName);
 }
 
 /* ---- lines held together ----------------------------------------------------------------------- */

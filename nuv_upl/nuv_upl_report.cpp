@@ -888,13 +888,24 @@ static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailu
     giLineRows = 0;
 }
 
-void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName)
+static void report_rename_rows(std::vector<report_row_t> &vRows, size_t iRows, const char *pszName,
+                               const char *pszNewName)
 {
-    for (size_t i = 0; i < giLineRows; i++) {
-        char *pszRowName = gvLineRows[i].aszValues[NUV_UPL_COL_NAME];
-        if (!gvLineRows[i].iMessage && strcmp(pszRowName, pszName) == 0)
+    for (size_t i = 0; i < iRows; i++) {
+        char *pszRowName = vRows[i].aszValues[NUV_UPL_COL_NAME];
+        if (!vRows[i].iMessage && strcmp(pszRowName, pszName) == 0)
             NUV_STR_copy(pszRowName, NUV_UPL_COL_SIZE, pszNewName);
     }
+}
+
+void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName)
+{
+    report_rename_rows(gvLineRows, giLineRows, pszName, pszNewName);
+}
+
+void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *p, const char *pszName, const char *pszNewName)
+{
+    if (p != NULL) report_rename_rows(p->vRows, p->vRows.size(), pszName, pszNewName);
 }
 
 static int col_width_digits(int iWidth)

@@ -98,3 +98,15 @@ expect_rc 0
 expect_in redo_fixed.log "Finished Successfully."
 [ "$(block_of Job JOB1 | grep -c 'attachment TARGET')" = 2 ] && [ "$(attr_of Item V1 n_whole item_id)" = 1 ] &&
     [ "$(attr_of Item V2 n_whole item_id)" = 2 ] || { dump Job; dump Item; fail "the corrected repeat file did not make JOB1 whole"; }
+
+# With generated item ids: a given up line gives its id back for a later line to take, so its rows
+# name none, and the new ids log lists only the items kept.
+rm -rf site && cp -a site.start site
+printf 'AUTO GENERATE ITEM ID = ON\n' | cat itm.cfg - > auto.cfg
+printf '%s\n' '!|ItemID|RevID|WFProcessName|WFInitiate' '|A|JOB1|NO' '|A|JOB1|NO' '|A|JOB2|YES' > auto.txt
+run_upload -i=auto.txt -cfg=auto.cfg
+expect_rc 0
+expect_rep auto.rep <(head -3 auto.txt)
+[ "$(grep -c 'AUTO: / A' auto.log)" = 2 ] && [ "$(grep -c 'AUTO: [0-9]' auto.log)" = 1 ] ||
+    { cat auto.log; fail "a given up line's rows name an id it gave back"; }
+[ "$(grep -c . auto_new_ids.log)" = 1 ] || { cat auto_new_ids.log; fail "the new ids log lists an item given up"; }
