@@ -1181,7 +1181,8 @@ static int read_batch_stop_lines(FILE *f, int iApply)
             }
             continue;
         }
-        if (iApply) NUV_UPL_set_cfg_option(gszInputLine, 2);
+        /* a memory the batch before handed on waits for its module, no option */
+        if (iApply && !NUV_UPL_line_memory_handed_in(gszInputLine)) NUV_UPL_set_cfg_option(gszInputLine, 2);
     }
     return 1;
 }
@@ -1425,6 +1426,14 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     return iResult;
 }
 
+/* The batch stop file being written: the memories handed on go into it. */
+static FILE *s_fBatchStop = NULL;
+
+static void batch_stop_put_line(const char *pszLine)
+{
+    NUV_UPL_put_output(s_fBatchStop, NUV_UPL_BATCH_STOP_FILE, pszLine);
+}
+
 int NUV_UPL_check_for_batch_stop(void)
 {
     NUV_TRACE("NUV_UPL_check_for_batch_stop: Data Line No, Start Line, End Line: %d, %d, %d\n", giDataLineCount,
@@ -1479,6 +1488,9 @@ int NUV_UPL_check_for_batch_stop(void)
         }
         NUV_STR_format(szLine, "%s = %d\n", "BATCH START LINE", iNextStart);
         NUV_UPL_put_output(f, NUV_UPL_BATCH_STOP_FILE, szLine);
+        s_fBatchStop = f;
+        NUV_UPL_line_memory_hand_on(batch_stop_put_line);
+        s_fBatchStop = NULL;
         NUV_UPL_close_output(&f, NUV_UPL_BATCH_STOP_FILE);
     } else {
         NUV_TRACE(

@@ -416,6 +416,19 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 /* A module's memory that needs more than a copy: pfnSave at each line's start, pfnRestore when the
  * line is undone, pfnKeep when it is kept. */
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
+/* A memory that outlives the line before: a chain of batches hands it to the next batch, so that a
+ * batch end among the lines it spans gives what one run gives. pfnPut writes its value (one line of
+ * text, a uid for an object) and returns 1 when there is one to hand on; pfnTake is given the value
+ * the batch before handed on, once: as the batch's first line begins, or as the module registers
+ * during a later line (register before the memory's block, so that an undone line puts it back).
+ * Registered once, by its name. */
+#define NUV_UPL_HANDED_VALUE_SIZE 512
+void NUV_UPL_line_memory_handed(const char *pszName, int (*pfnPut)(char *pszValue, size_t iSize),
+                                void (*pfnTake)(const char *pszValue));
+/* A line of the batch stop file: 1 when it hands a memory on (kept for its module), else 0. */
+int NUV_UPL_line_memory_handed_in(const char *pszLine);
+/* The memories handed to the next batch, each as a line of the batch stop file given to pfnLine. */
+void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
 /* 1 while the line being run comes right after one that was undone. The memory put back is that
  * of the line before the undone one, which the file kept apart from this one: a module that takes
  * a line as the same as the one before by its memory takes none as such now. */

@@ -376,4 +376,8 @@ void NUV_UPL_FLD_set_create_options_key_fields(void);
 /* Puts the whole field model back to its state at program start (tests build several headers). */
 void NUV_UPL_FLD_reset_field_model(void);
 
+/* An object's part of a handed memory: its uid into pszValue (1), or 0 for no object; and back. */
+int NUV_UPL_handed_put_tag(tag_t tObject, char *pszValue, size_t iSize);
+tag_t NUV_UPL_handed_tag(const char *pszUid);
+
 #endif /* NUV_UPL_FIELD_FUNCTIONS_H */

@@ -20,6 +20,9 @@
 #include "nuv_upl_unit.h"
 #include "upload_workflow.h"
 
+#include <hdk/fault.h>
+#include <hdk/rux.h>
+
 /* 1 after a '^' line while no header has been read: the next line is the defaults data line. */
 static int iStoreDefaultsLine = 0;
 
@@ -124,6 +127,16 @@ static int s_iGroupKeys = 0; /* a group's key columns are being compared */
 
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
+/* A memory a chain of batches hands from one batch to the next (the batch stop file's "HELD" lines):
+   the module's writer and reader of its value, and the values the stop file handed to this batch
+   that no module has taken yet. */
+typedef struct line_handed_s {
+    std::string sName;
+    int (*pfnPut)(char *pszValue, size_t iSize);
+    void (*pfnTake)(const char *pszValue);
+} line_handed_t;
+static std::vector<line_handed_t> s_vHanded;
+static std::vector<std::pair<std::string, std::string>> s_vHandedIn;
 static line_frame_t s_frame;
 
 /* Lines held together: those that wait for a later line to make what they go into (the lines of a
@@ -372,6 +385,80 @@ void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), 
     if (s_frame.iOn && pfnSave != NULL) pfnSave();
 }
 
+/* The values handed to this batch whose modules are registered go to them. */
+static void line_handed_take(void)
+{
+    for (const line_handed_t &h : s_vHanded)
+        for (auto it = s_vHandedIn.begin(); it != s_vHandedIn.end(); ++it)
+            if (it->first == h.sName) {
+                h.pfnTake(it->second.c_str());
+                s_vHandedIn.erase(it);
+                break;
+            }
+}
+
+void NUV_UPL_line_memory_handed(const char *pszName, int (*pfnPut)(char *pszValue, size_t iSize),
+                                void (*pfnTake)(const char *pszValue))
+{
+    for (const line_handed_t &h : s_vHanded)
+        if (h.sName == pszName) return;
+    s_vHanded.push_back({pszName, pfnPut, pfnTake});
+    /* before the first line the platform's objects cannot be looked up yet: taken as it begins */
+    if (s_iLineSerial > 0) line_handed_take();
+}
+
+int NUV_UPL_handed_put_tag(tag_t tObject, char *pszValue, size_t iSize)
+{
+    char *pszUid = NULL;
+    if (tObject == NULLTAG || RUX_tag_to_string(tObject, &pszUid) != 0 || pszUid == NULL) {
+        FAULT_clear_errors();
+        NUV_FREE(pszUid);
+        return 0;
+    }
+    NUV_STR_copy(pszValue, iSize, pszUid);
+    NUV_FREE(pszUid);
+    return 1;
+}
+
+tag_t NUV_UPL_handed_tag(const char *pszUid)
+{
+    tag_t tObject = NULLTAG;
+    /* a text that names nothing (a stop file edited by hand) hands nothing on */
+    if (pszUid == NULL || pszUid[0] == '\0' || RUX_string_to_tag(pszUid, &tObject) != 0) {
+        FAULT_clear_errors();
+        return NULLTAG;
+    }
+    return tObject;
+}
+
+int NUV_UPL_line_memory_handed_in(const char *pszLine)
+{
+    static const char s_szHeld[] = "HELD ";
+    if (strncmp(pszLine, s_szHeld, sizeof s_szHeld - 1) != 0) return 0;
+    const char *pszEquals = strstr(pszLine, " = ");
+    if (pszEquals == NULL) return 0;
+    const std::string sName(pszLine + sizeof s_szHeld - 1, pszEquals);
+    s_vHandedIn.emplace_back(sName, pszEquals + 3);
+    return 1;
+}
+
+void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
+{
+    char szValue[NUV_UPL_HANDED_VALUE_SIZE];
+    std::string sLine;
+    for (const line_handed_t &h : s_vHanded) {
+        szValue[0] = '\0';
+        if (!h.pfnPut(szValue, sizeof szValue)) continue;
+        sLine = "HELD " + h.sName + " = " + szValue + "\n";
+        pfnLine(sLine.c_str());
+    }
+    /* what no line of this batch took is as the batch before left it */
+    for (const auto &v : s_vHandedIn) {
+        sLine = "HELD " + v.first + " = " + v.second + "\n";
+        pfnLine(sLine.c_str());
+    }
+}
+
 int NUV_UPL_line_after_undone(void)
 {
     return s_frame.iOn && s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
@@ -414,6 +501,7 @@ static void line_frame_begin(void)
     NUV_UPL_report_collect(1);
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
     NUV_UPL_summary_snapshot(s_frame.viCountsStart.data());
+    if (!s_vHandedIn.empty()) line_handed_take();
     size_t iTotal = 0;
     for (const line_block_t &b : s_vBlocks) iTotal += b.iSize;
     s_frame.vMemory.resize(iTotal);
@@ -663,8 +751,11 @@ static void line_frame_end(void)
         }
     }
     line_prev_values_end(0);
-    for (const line_hooks_t &h : s_vHooks)
-        if (h.pfnKeep != NULL) h.pfnKeep();
+    /* a line the batch end left for the next batch did nothing: the memory stays the line before's,
+       as the next batch is handed it */
+    if (!giBatchCtrlForceStop)
+        for (const line_hooks_t &h : s_vHooks)
+            if (h.pfnKeep != NULL) h.pfnKeep();
     /* a held line kept: its rows, for its place should it be given up */
     if (s_hold.iOn && !s_hold.vLines.empty()) {
         NUV_UPL_report_rows_t *pRows = NUV_UPL_report_take_rows();

@@ -19,25 +19,21 @@ static tag_t s_tItemRevisionClass = NULLTAG;
 static tag_t s_tDescribeWorkspaceClass = NULLTAG;
 
 /* What the table columns carry from one line to the next, put back whole with a line that is undone:
- * the object of the last table-column call (a second call on it adds rows instead of replacing),
- * and whether the current line made a call. */
+ * the object of the last table-column call, whichever line made it (a second call on it adds rows
+ * instead of replacing). A chain of batches hands it on to the next batch. */
 typedef struct table_memory_s {
     tag_t tLastTableObject;
-    int iLineCalled;
 } table_memory_t;
-static table_memory_t gtmTableMemory = {NULLTAG, 0};
+static table_memory_t gtmTableMemory = {NULLTAG};
 
-/* A kept line that filled no table leaves the next line none to add rows to: the table object that
- * a line adds to is the line just before's (an undone line is no line before: its memory goes back). */
-static void fld_table_memory_keep(void)
+static int fld_table_memory_put(char *pszValue, size_t iSize)
 {
-    if (!gtmTableMemory.iLineCalled) gtmTableMemory.tLastTableObject = NULLTAG;
-    gtmTableMemory.iLineCalled = 0;
+    return NUV_UPL_handed_put_tag(gtmTableMemory.tLastTableObject, pszValue, iSize);
 }
 
-static void fld_table_memory_restore(void)
+static void fld_table_memory_take(const char *pszValue)
 {
-    gtmTableMemory.iLineCalled = 0;
+    gtmTableMemory.tLastTableObject = NUV_UPL_handed_tag(pszValue);
 }
 
 /* Copies a heap text from the toolkit into a fixed buffer (cut to fit) and frees it. */
@@ -450,8 +446,8 @@ static void fld_table_col_fields(NUV_UPL_field_props_t *pfp, int iFieldNo)
 int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName, int iFieldNo)
 {
     NUV_TRACE_SCOPE("NUV_UPL_FLD_process_a_table_col_field");
+    NUV_UPL_line_memory_handed("TABLE OBJECT", fld_table_memory_put, fld_table_memory_take);
     NUV_UPL_line_memory(&gtmTableMemory, sizeof gtmTableMemory);
-    NUV_UPL_line_memory_hooks(NULL, fld_table_memory_restore, fld_table_memory_keep);
     NUV_TRACE("pszPropName = [%s]\n", pszPropName != NULL ? pszPropName : "");
     NUV_TRACE("iFieldNo    = [%d]\n", iFieldNo);
     NUV_UPL_field_props_t *pfp = (iFieldNo >= 1 && iFieldNo < NUV_UPL_MAX_FIELDS) ? gapfpFieldProps[iFieldNo] : NULL;
@@ -470,7 +466,6 @@ int NUV_UPL_FLD_process_a_table_col_field(tag_t tObject, const char *pszPropName
         iReplace = 0;
     }
     gtmTableMemory.tLastTableObject = tObject;
-    gtmTableMemory.iLineCalled = 1;
 
     int iCurrentRowCount = 0;
     tag_t *ptCurrentRows = NULL;

@@ -678,6 +678,17 @@ typedef struct participants_memory_s {
 } participants_memory_t;
 static participants_memory_t gpmParticipantsMemory = {NULLTAG};
 
+/* The revision of the last participants call lives for the run: a chain of batches hands it on. */
+static int pvl_participants_put(char *pszValue, size_t iSize)
+{
+    return NUV_UPL_handed_put_tag(gpmParticipantsMemory.gtParticipantsLastObject, pszValue, iSize);
+}
+
+static void pvl_participants_take(const char *pszValue)
+{
+    gpmParticipantsMemory.gtParticipantsLastObject = NUV_UPL_handed_tag(pszValue);
+}
+
 static void pvl_participant_note(const char *pszFormat, const char *pszPropName)
 {
     char szNote[NUV_UPL_LINE_MSG_SIZE];
@@ -689,6 +700,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
                                          NUV_UPL_field_props_t *pfpProps)
 {
     NUV_TRACE_SCOPE("NUV_UPL_GEN_PROP_create_participants");
+    NUV_UPL_line_memory_handed("PARTICIPANTS OBJECT", pvl_participants_put, pvl_participants_take);
     NUV_UPL_line_memory(&gpmParticipantsMemory, sizeof gpmParticipantsMemory);
     tag_t tType = NULLTAG;
     const int iTypeResult = NUV_HDK_CALL(FLOW_get_participanttype(pszPropName, &tType));

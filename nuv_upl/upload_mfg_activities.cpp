@@ -18,6 +18,8 @@
 
 // What the activity step carries from one line to the next, put back whole with a line that is
 // undone: the previous line's activity, and its failure when it has none (a repetition fails alike).
+// A line that names no activity leaves it as it was. A chain of batches hands the activity on to
+// the next batch: its name, operation ids and uid, taken as the batch's first line begins.
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
@@ -26,33 +28,51 @@ typedef struct act_memory_s {
     NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
 static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
-/* the activity step looked at the line's activity (it named one) */
-static int s_iActivityLine = 0;
 
-/* A kept line that named no activity leaves the next line none to take again: the activity a line
- * fills further is the line just before's, so that a chain of batches cut after that line gives what
- * one run gives. */
-static void act_line_kept(void)
+// Each value of the activity handed on: its name, its operation's id and revision id, its uid.
+static char *act_handed_text(int iPart)
 {
-    if (!s_iActivityLine) {
-        gamActivityMemory.szLastActivityName[0] = '\0';
-        gamActivityMemory.szLastActivityOpID[0] = '\0';
-        gamActivityMemory.szLastActivityOpRevID[0] = '\0';
-        gamActivityMemory.tLastActivityTag = NULLTAG;
-        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 0);
+    switch (iPart) {
+    case 0: return gamActivityMemory.szLastActivityName;
+    case 1: return gamActivityMemory.szLastActivityOpID;
+    default: return gamActivityMemory.szLastActivityOpRevID;
     }
-    s_iActivityLine = 0;
 }
 
-static void act_line_undone(void)
+// An activity the line before left without an object (its failure) is not handed on: the line that
+// failed with it was undone, and the next batch looks the activity up again.
+static int act_put(int iPart, char *pszValue, size_t iSize)
 {
-    s_iActivityLine = 0;
+    if (gamActivityMemory.szLastActivityName[0] == '\0' || gamActivityMemory.tLastActivityTag == NULLTAG) return 0;
+    if (iPart == 3) return NUV_UPL_handed_put_tag(gamActivityMemory.tLastActivityTag, pszValue, iSize);
+    NUV_STR_copy(pszValue, iSize, act_handed_text(iPart));
+    return 1;
 }
+
+static void act_take(int iPart, const char *pszValue)
+{
+    if (iPart == 3)
+        gamActivityMemory.tLastActivityTag = NUV_UPL_handed_tag(pszValue);
+    else
+        NUV_STR_copy(act_handed_text(iPart), NUV_MFG_TEXT_SIZE, pszValue);
+}
+
+static int act_put_name(char *pszValue, size_t iSize) { return act_put(0, pszValue, iSize); }
+static int act_put_op(char *pszValue, size_t iSize) { return act_put(1, pszValue, iSize); }
+static int act_put_op_rev(char *pszValue, size_t iSize) { return act_put(2, pszValue, iSize); }
+static int act_put_uid(char *pszValue, size_t iSize) { return act_put(3, pszValue, iSize); }
+static void act_take_name(const char *pszValue) { act_take(0, pszValue); }
+static void act_take_op(const char *pszValue) { act_take(1, pszValue); }
+static void act_take_op_rev(const char *pszValue) { act_take(2, pszValue); }
+static void act_take_uid(const char *pszValue) { act_take(3, pszValue); }
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
+    NUV_UPL_line_memory_handed("MFG ACTIVITY", act_put_name, act_take_name);
+    NUV_UPL_line_memory_handed("MFG ACTIVITY OP", act_put_op, act_take_op);
+    NUV_UPL_line_memory_handed("MFG ACTIVITY OP REV", act_put_op_rev, act_take_op_rev);
+    NUV_UPL_line_memory_handed("MFG ACTIVITY UID", act_put_uid, act_take_uid);
     NUV_UPL_line_memory(&gamActivityMemory, sizeof gamActivityMemory);
-    NUV_UPL_line_memory_hooks(NULL, act_line_undone, act_line_kept);
 }
 
 static void act_status(const char *pszStatus)
@@ -731,7 +751,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( No Activity Name! )");
         return 0;
     }
-    s_iActivityLine = 1;
     act_plan_t p;
     act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, &p);
     if (p.eAction == ACT_LONG_NAME) {

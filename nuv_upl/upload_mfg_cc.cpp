@@ -147,29 +147,19 @@ static void cc_unload_sc(NUV_UPL_CC_sc_data_t *pscData)
  * names. A copy is taken as each line begins; a line that is undone puts it back whole, so that the
  * next line of the same CC and SC takes them as the line before left them (what the undone line made
  * or changed of them is gone with it). The list of the CC's structure contexts stays the one in hand:
- * it is the step's own heap, listed again before each use. */
+ * it is the step's own heap, listed again before each use. A line that names no CC leaves the names
+ * as they were: a later line of the same CC takes the CC, and its SC when it names none. The CC and
+ * SC a chain of batches hands to the next batch wait, as uids, for the first line of the CC. */
 typedef struct cc_memory_s {
     NUV_UPL_CC_cc_data_t ccData;
     char szLastCCName[NUV_UPL_CC_NAME_MAX + 1];
     char szLastSCName[NUV_UPL_CC_NAME_MAX + 1];
+    char szHandedCC[NUV_UPL_HANDED_VALUE_SIZE];
+    char szHandedSC[NUV_UPL_HANDED_VALUE_SIZE];
+    int iHandedSCInCC;
 } cc_memory_t;
 static cc_memory_t gcmCCMemory;
 static cc_memory_t s_ccAtLineStart;
-/* the CC step looked at the line's CC (it named one) */
-static int s_iCCLine = 0;
-
-/* A kept line that named no CC leaves the next line none to take again: the CC and SC a line takes
- * without a search are the line just before's, so that a chain of batches cut after that line gives
- * what one run gives (under CREATE CC ALWAYS, one CC or two alike). The next CC line refills the
- * record. */
-static void cc_line_kept(void)
-{
-    if (!s_iCCLine) {
-        gcmCCMemory.szLastCCName[0] = '\0';
-        gcmCCMemory.szLastSCName[0] = '\0';
-    }
-    s_iCCLine = 0;
-}
 
 static void cc_line_save(void)
 {
@@ -183,12 +173,99 @@ static void cc_line_restore(void)
     gcmCCMemory = s_ccAtLineStart;
     gcmCCMemory.ccData.iContentsCount = iContentsCount;
     gcmCCMemory.ccData.ptContents = ptContents;
-    s_iCCLine = 0;
+}
+
+/* The names and objects held, for the next batch: the CC's and SC's names as the lines gave them,
+ * the CC's uid, the SC's uid with whether it was found in the CC. */
+static int cc_put_names(char *pszValue, size_t iSize)
+{
+    if (gcmCCMemory.szLastCCName[0] == '\0') return 0;
+    NUV_STR_copy(pszValue, iSize, gcmCCMemory.szLastCCName);
+    return 1;
+}
+
+static void cc_take_names(const char *pszValue)
+{
+    NUV_STR_copy(gcmCCMemory.szLastCCName, sizeof gcmCCMemory.szLastCCName, pszValue);
+}
+
+static int cc_put_sc_name(char *pszValue, size_t iSize)
+{
+    if (gcmCCMemory.szLastCCName[0] == '\0' || gcmCCMemory.szLastSCName[0] == '\0') return 0;
+    NUV_STR_copy(pszValue, iSize, gcmCCMemory.szLastSCName);
+    return 1;
+}
+
+static void cc_take_sc_name(const char *pszValue)
+{
+    NUV_STR_copy(gcmCCMemory.szLastSCName, sizeof gcmCCMemory.szLastSCName, pszValue);
+}
+
+static int cc_put_cc(char *pszValue, size_t iSize)
+{
+    if (gcmCCMemory.szLastCCName[0] == '\0') return 0;
+    if (gcmCCMemory.ccData.tCC == NULLTAG) {
+        if (gcmCCMemory.szHandedCC[0] == '\0') return 0;
+        NUV_STR_copy(pszValue, iSize, gcmCCMemory.szHandedCC); /* handed on again, not taken yet */
+        return 1;
+    }
+    return NUV_UPL_handed_put_tag(gcmCCMemory.ccData.tCC, pszValue, iSize);
+}
+
+static void cc_take_cc(const char *pszValue)
+{
+    NUV_STR_copy(gcmCCMemory.szHandedCC, sizeof gcmCCMemory.szHandedCC, pszValue);
+}
+
+static int cc_put_sc(char *pszValue, size_t iSize)
+{
+    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
+    if (gcmCCMemory.szLastCCName[0] == '\0') return 0;
+    if (gcmCCMemory.ccData.tCC == NULLTAG) {
+        if (gcmCCMemory.szHandedSC[0] == '\0') return 0;
+        NUV_STR_format(pszValue, iSize, "%d %s", gcmCCMemory.iHandedSCInCC, gcmCCMemory.szHandedSC);
+        return 1;
+    }
+    if (!NUV_UPL_handed_put_tag(gcmCCMemory.ccData.scData.tSC, szUid, sizeof szUid)) return 0;
+    NUV_STR_format(pszValue, iSize, "%d %s", gcmCCMemory.ccData.scData.iSCInCC, szUid);
+    return 1;
+}
+
+static void cc_take_sc(const char *pszValue)
+{
+    gcmCCMemory.iHandedSCInCC = pszValue[0] == '1';
+    const char *pszUid = strchr(pszValue, ' ');
+    NUV_STR_copy(gcmCCMemory.szHandedSC, sizeof gcmCCMemory.szHandedSC, pszUid != NULL ? pszUid + 1 : "");
 }
 
 void NUV_UPL_CC_line_memory(void)
 {
-    NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, cc_line_kept);
+    NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, NULL);
+    NUV_UPL_line_memory_handed("MFG CC NAME", cc_put_names, cc_take_names);
+    NUV_UPL_line_memory_handed("MFG SC NAME", cc_put_sc_name, cc_take_sc_name);
+    NUV_UPL_line_memory_handed("MFG CC", cc_put_cc, cc_take_cc);
+    NUV_UPL_line_memory_handed("MFG SC", cc_put_sc, cc_take_sc);
+}
+
+/* The CC (and SC) the batch before held, as the line before's: the record is filled from this line,
+ * as for a CC the line before did not get, and holds them without a search. */
+static void cc_take_handed(void)
+{
+    if (gcmCCMemory.szHandedCC[0] == '\0') return;
+    const tag_t tCC = NUV_UPL_handed_tag(gcmCCMemory.szHandedCC);
+    const tag_t tSC = NUV_UPL_handed_tag(gcmCCMemory.szHandedSC);
+    const int iSCInCC = gcmCCMemory.iHandedSCInCC;
+    gcmCCMemory.szHandedCC[0] = gcmCCMemory.szHandedSC[0] = '\0';
+    gcmCCMemory.iHandedSCInCC = 0;
+    if (tCC == NULLTAG) return;
+    NUV_UPL_CC_init_cc_data(&gcmCCMemory.ccData);
+    gcmCCMemory.ccData.tCC = tCC;
+    if (tSC == NULLTAG) return;
+    NUV_UPL_CC_sc_data_t *psc = &gcmCCMemory.ccData.scData;
+    psc->tSC = tSC;
+    psc->iSCInCC = iSCInCC;
+    /* the SC's name is that of the line's SCName column, as for the line that filled it */
+    if (mfg_pos.SCName > 0) psc->pszSCName = gaszFields[mfg_pos.SCName];
 }
 
 int NUV_UPL_CC_xxx(void)
@@ -315,7 +392,10 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg)
     if (pszCCName == NULL && pszSCName == NULL) return 0;
     *gpiOutputIndent = 0;
     if (cc_line_refused(pszCCName, pszSCName)) return -1;
-    s_iCCLine = 1;
+    if (strcmp(pszCCName, gcmCCMemory.szLastCCName) == 0)
+        cc_take_handed();
+    else
+        gcmCCMemory.szHandedCC[0] = gcmCCMemory.szHandedSC[0] = '\0';
 
     /* what of the previous line's CC and SC serves again */
     int iSameSC = 0, iRefilled = 0;
