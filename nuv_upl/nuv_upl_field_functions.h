@@ -323,6 +323,9 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields);
  * revision): its lines belong together whatever line among them is undone, so a value of the lines
  * before an undone one still counts. */
 int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo);
+/* The same reading for a group test of the module's own (the lines of one item): between
+ * NUV_UPL_group_keys(1) and NUV_UPL_group_keys(0) the values compared are those of the kept lines. */
+void NUV_UPL_group_keys(int iOn);
 void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested);
 
 /* ---- field dumps ----------------------------------------------------------------------------- */

@@ -136,6 +136,11 @@ typedef struct line_handed_s {
     void (*pfnTake)(const char *pszValue);
 } line_handed_t;
 static std::vector<line_handed_t> s_vHanded;
+/* The last line run was undone (a line the batch end left for the next batch is not run): the
+   next batch's first line comes after it. */
+static int s_iLastLineUndone = 0;
+static int s_iFirstLineAfterUndone = 0;
+static const char s_szUndoneLine[] = "UNDONE LINE";
 static std::vector<std::pair<std::string, std::string>> s_vHandedIn;
 static line_frame_t s_frame;
 
@@ -438,7 +443,10 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine)
     const char *pszEquals = strstr(pszLine, " = ");
     if (pszEquals == NULL) return 0;
     const std::string sName(pszLine + sizeof s_szHeld - 1, pszEquals);
-    s_vHandedIn.emplace_back(sName, pszEquals + 3);
+    if (sName == s_szUndoneLine)
+        s_iFirstLineAfterUndone = 1;
+    else
+        s_vHandedIn.emplace_back(sName, pszEquals + 3);
     return 1;
 }
 
@@ -452,6 +460,10 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
         sLine = "HELD " + h.sName + " = " + szValue + "\n";
         pfnLine(sLine.c_str());
     }
+    if (s_iLastLineUndone) {
+        sLine = std::string("HELD ") + s_szUndoneLine + " = 1\n";
+        pfnLine(sLine.c_str());
+    }
     /* what no line of this batch took is as the batch before left it */
     for (const auto &v : s_vHandedIn) {
         sLine = "HELD " + v.first + " = " + v.second + "\n";
@@ -461,7 +473,9 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
 
 int NUV_UPL_line_after_undone(void)
 {
-    return s_frame.iOn && s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
+    if (!s_frame.iOn) return 0;
+    if (s_iFirstLineAfterUndone && s_iLineSerial == 1) return 1;
+    return s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
 }
 
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
@@ -715,6 +729,7 @@ static void line_frame_end(void)
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_memory_put_back();
             s_iUndoneSerial = s_iLineSerial;
+            s_iLastLineUndone = 1;
             giOutputIndentReset = s_frame.iIndentResetStart;
             if (!giLineRefused) {
                 /* its rows stand as they were written, less the changes undone; the row of its first
@@ -753,9 +768,11 @@ static void line_frame_end(void)
     line_prev_values_end(0);
     /* a line the batch end left for the next batch did nothing: the memory stays the line before's,
        as the next batch is handed it */
-    if (!giBatchCtrlForceStop)
+    if (!giBatchCtrlForceStop) {
         for (const line_hooks_t &h : s_vHooks)
             if (h.pfnKeep != NULL) h.pfnKeep();
+        s_iLastLineUndone = 0;
+    }
     /* a held line kept: its rows, for its place should it be given up */
     if (s_hold.iOn && !s_hold.vLines.empty()) {
         NUV_UPL_report_rows_t *pRows = NUV_UPL_report_take_rows();
@@ -1373,6 +1390,11 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
         }
     }
     return 1;
+}
+
+void NUV_UPL_group_keys(int iOn)
+{
+    s_iGroupKeys = iOn;
 }
 
 int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo)

@@ -71,6 +71,32 @@ const char *nuv_upl_files_value(int iPos)
     return gaszFields[iPos > 0 ? iPos : 0];
 }
 
+// The dataset the lines of a group build: its name with the columns that name its parent (item,
+// revision, the object columns), as the line gives them. The group's memory goes back with an undone
+// line, so that the lines around a refused one stay one group.
+typedef struct fl_group_memory_s {
+    unsigned long long iLastKey; // the key of the line that last took a dataset, 0 for none
+} fl_group_memory_t;
+static fl_group_memory_t s_fgGroupMemory = {0};
+
+static unsigned long long fl_key_add(unsigned long long iHash, const char *pszValue)
+{
+    for (const unsigned char *p = (const unsigned char *)pszValue; *p != '\0'; p++)
+        iHash = (iHash ^ *p) * 1099511628211ULL;
+    return (iHash ^ '\n') * 1099511628211ULL;
+}
+
+static unsigned long long fl_group_key(void)
+{
+    unsigned long long iHash = 14695981039346656037ULL;
+    iHash = fl_key_add(iHash, nuv_upl_files_value(file_pos.DsetName));
+    const int aiColumns[] = {item_pos.ID, rev_pos.ID};
+    for (const int iPos : aiColumns)
+        iHash = fl_key_add(iHash, iPos > 0 ? gaszFields[iPos] : "");
+    for (int i = 0; i < giGeneralObjectFieldsCount; i++) iHash = fl_key_add(iHash, gaszFields[gpiGeneralObjectFields[i]]);
+    return iHash != 0 ? iHash : 1;
+}
+
 const char *nuv_upl_files_text(const char *psz)
 {
     return psz != NULL ? psz : "";
@@ -267,6 +293,7 @@ void set_defaults_files(void)
 void init_files(void)
 {
     NUV_UPL_line_memory(&gdmDatasetMemory, sizeof gdmDatasetMemory);
+    NUV_UPL_line_memory(&s_fgGroupMemory, sizeof s_fgGroupMemory);
 }
 
 static void fl_setting_on_off(const char *pszLabel, int iFlag)
@@ -889,6 +916,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     NUV_STR_copy(gdmDatasetMemory.szLastDatasetType, sizeof(gdmDatasetMemory.szLastDatasetType), ds.DatasetType);
     NUV_STR_copy(gdmDatasetMemory.szLastRelType, sizeof(gdmDatasetMemory.szLastRelType), szRelType);
     gdmDatasetMemory.tLastParent = pdd->tParent;
+    s_fgGroupMemory.iLastKey = fl_group_key();
     giImportFiles = 1;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, ds.DatasetType, NUV_UPL_STORE_NEW);
 
@@ -1031,13 +1059,12 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
     return iFits;
 }
 
-// Whether the line, as it begins, names the dataset that the line before left to take again (by its
-// name; the step itself also asks its type, relation and parent). Changes nothing.
+// Whether the line, as it begins, names the dataset of the line that last took one: the same name
+// under the same parent columns (the step itself also asks its type and relation). Changes nothing.
 static int fl_line_continues(void)
 {
     const char *pszName = nuv_upl_files_value(file_pos.DsetName);
-    return !NUV_UPL_line_after_undone() && pszName[0] != '\0' &&
-           strcmp(pszName, gdmDatasetMemory.szLastDatasetName) == 0;
+    return pszName[0] != '\0' && s_fgGroupMemory.iLastKey == fl_group_key();
 }
 
 void create_files(void)

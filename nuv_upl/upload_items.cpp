@@ -448,8 +448,11 @@ int create_item_no_bom(void)
      * only before a line that starts another, so that batches give what one run gives, and they
      * are committed together. */
     giBatchCtrlNoAutoStop = 1;
-    const int iSameGroup =
-        (glCheckSameItem && it_is_same_item(&pifd->coOptions)) || NUV_UPL_WF_same_item_process();
+    /* a refused line of the item among its lines leaves them one group */
+    NUV_UPL_group_keys(1);
+    const int iSameItem = glCheckSameItem && it_is_same_item(&pifd->coOptions);
+    NUV_UPL_group_keys(0);
+    const int iSameGroup = iSameItem || NUV_UPL_WF_same_item_process();
     NUV_UPL_unit_group(iSameGroup);
     NUV_UPL_check_pending_batch_stop(iSameGroup);
     if (giBatchCtrlForceStop) return 0;

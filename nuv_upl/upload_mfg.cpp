@@ -621,12 +621,13 @@ void create_mfg(void)
      * with the CC of the line before: a batch ends only before a line that starts none of them,
      * and before the line does anything, so that the next batch takes it whole. */
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
-    const int iSameProcess = sProcess == gdmMfgDriver.s_sLastProcess;
+    /* lines without a process are of no process: each is on its own */
+    const int iSameProcess = gaszFields[mfg_pos.ProcID][0] != '\0' && sProcess == gdmMfgDriver.s_sLastProcess;
     const int iSameGroup = iSameProcess || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
     /* Lines that build a process structure are committed together, as a BOM parent's are: a run
      * that ends among them leaves none. The group begins before the line writes its process, so
      * that the lines before it may be committed then. */
-    if (giLinkOpToProcess) NUV_UPL_unit_group(iSameProcess && gaszFields[mfg_pos.ProcID][0] != '\0');
+    if (giLinkOpToProcess) NUV_UPL_unit_group(iSameProcess);
     giBatchCtrlNoAutoStop = 1;
     NUV_UPL_check_pending_batch_stop(iSameGroup);
     if (giBatchCtrlForceStop) return;

@@ -10,9 +10,16 @@
 #               replaces its operations once, with those of all its lines
 #   cc          consecutive lines of a CC under CREATE CC ALWAYS make one CC holding the structure
 #               contexts of all of them
-#   ..._between the activity and the CC a line takes again are those of the line just before: after
-#               a line that names none, a line of the activity is on its own (not updated, it takes
-#               no form), and under CREATE CC ALWAYS a line of the CC makes another
+#   ..._between the activity and the CC a line takes again are the last ones named: after a line that
+#               names none, a line of the activity fills it further, and under CREATE CC ALWAYS a
+#               line of the CC adds to the one held
+#   cc_held     a line of the held CC that names no SC attaches its product to the SC of the CC
+#   participants  a second line of an item adds its participant to those REPLACE ALL set
+#   table_rows  a second line on an item's table adds its rows to those of the first
+# Each row also runs with a line that names none of the group's things, and with a line that is
+# refused, between its first two lines: the chains cut inside the group there, and still give what
+# one run gives (the refused line alone goes to the repeat file). Then files of unrelated lines
+# run in batches of the size asked.
 #   relations   an empty ChildType cell takes the type of the line before (a form and a folder share
 #               the name)
 #   rux         an empty ParentType cell takes the parent type of the line before
@@ -58,55 +65,98 @@ files_site() {
     echo b > in/b.txt
 }
 
+# An item X1/A whose item has a table (rows of GenericFormRow).
+table_site() {
+    printf '{"classes": [{"name": "Item", "attributes": [{"name": "rows", "type": "ref", "class": "GenericFormRow", "list": true, "table": true}]}]}\n' > table_site.json
+    make_site --site-file table_site.json
+    printf '!|ItemID|RevID\nX1|A\n' > table_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > table_items.cfg
+    run_upload -i=table_items.txt -cfg=table_items.cfg
+    expect_rc 0
+}
+# Items BK-100/A and FR-200/A on the site of bom_site.json.
+cc_items_site() {
+    bom_site
+    printf '!|ItemID|RevID\nBK-100|A\nFR-200|A\n' > cc_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > cc_items.cfg
+    run_upload -i=cc_items.txt -cfg=cc_items.cfg
+    expect_rc 0
+}
+L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
+
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
-# lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT) and
-# what the file again leaves: "same", or "N TEXT" where the file makes its objects again (CREATE CC
-# ALWAYS).
-while IFS='#' read -r name args setup classes cfg data want again; do
+# lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT), what
+# the file again leaves ("same", or "N TEXT" where the file makes its objects again: CREATE CC
+# ALWAYS), a line that names none of the group's things and a line that is refused (each goes before
+# the last data line, between two lines of the group; <L300> stands for a value too long).
+while IFS='#' read -r name args setup classes cfg data want again nothing refused; do
     [ -n "$name" ] || continue
     read -r -a modeargs <<<"$args"
     read -r -a cls <<<"$classes"
-    printf '%s\n' "${cfg//;/$'\n'}" > "$name.cfg"
-    printf '%s\n' "${data//;/$'\n'}" > "$name.txt"
-    for way in one b1 b2; do
-        export QV_DATA="$WORK/$name-$way"
-        $setup
-        rm -f NDU_BATCH_STOP.TXT "$name"*.log "$name"*.rep
-        case $way in
-        one) run_upload "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg"; expect_rc 0 ;;
-        b1) batches "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg" -batch_size=1 ;;
-        b2) batches "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg" -batch_size=2 ;;
+    head=${data%;*}
+    last=${data##*;}
+    refused=${refused//<L300>/$L300}
+    for variant in plain nothing refused; do
+        case $variant in
+        plain) vdata=$data ;;
+        nothing) [ -n "$nothing" ] || continue; vdata="$head;$nothing;$last" ;;
+        refused) [ -n "$refused" ] || continue; vdata="$head;$refused;$last" ;;
         esac
-        ! ls "$name"*.rep >/dev/null 2>&1 || { cat "$name"*.log >&2; fail "$name, $way: a repeat file"; }
-        site_lines "${cls[@]}" > "$name-$way.site"
-    done
-    [ "$(grep -cF -- "${want#* }" "$name-one.site")" = "${want%% *}" ] ||
-        { cat "$name-one.site" >&2; fail "$name: one run does not hold $want"; }
-    for way in b1 b2; do
-        diff -u "$name-one.site" "$name-$way.site" >&2 || fail "$name: the chain of $way batches left another site"
+        v=$name-$variant
+        printf '%s\n' "${cfg//;/$'\n'}" > "$v.cfg"
+        printf '%s\n' "${vdata//;/$'\n'}" > "$v.txt"
+        for way in one b1 b2; do
+            export QV_DATA="$WORK/$v-$way"
+            $setup
+            rm -f NDU_BATCH_STOP.TXT "$v"*.log "$v"*.rep
+            case $way in
+            one) run_upload "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg"; expect_rc 0 ;;
+            b1) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=1 ;;
+            b2) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=2 ;;
+            esac
+            if [ $variant = refused ]; then
+                # the refused line, and it alone, goes to the repeat file
+                reps=$(cat "$v"*.rep 2>/dev/null | grep -v '^!' || true)
+                [ "$reps" = "$refused" ] || { cat "$v"*.log >&2; fail "$v, $way: repeat lines [$reps]"; }
+            else
+                ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v"*.log >&2; fail "$v, $way: a repeat file"; }
+            fi
+            site_lines "${cls[@]}" > "$v-$way.site"
+        done
+        # (the line after a refused one takes no memory of the line before it as the same thing: the
+        # one run of the refused variant is only compared with its chains)
+        [ $variant = refused ] || [ "$(grep -cF -- "${want#* }" "$v-one.site")" = "${want%% *}" ] ||
+            { cat "$v-one.site" >&2; fail "$v: one run does not hold $want"; }
+        for way in b1 b2; do
+            diff -u "$v-one.site" "$v-$way.site" >&2 || fail "$v: the chain of $way batches left another site"
+        done
     done
     # The file again, on the site of the one run.
-    export QV_DATA="$WORK/$name-one"
-    rm -f "$name"*.rep
-    run_upload "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg"
+    v=$name-plain
+    export QV_DATA="$WORK/$v-one"
+    rm -f "$v"*.rep
+    run_upload "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg"
     expect_rc 0
-    ! ls "$name"*.rep >/dev/null 2>&1 || { cat "$name.log" >&2; fail "$name, again: a repeat file"; }
-    site_lines "${cls[@]}" > "$name-again.site"
+    ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v.log" >&2; fail "$name, again: a repeat file"; }
+    site_lines "${cls[@]}" > "$v-again.site"
     if [ "$again" = same ]; then
-        diff -u "$name-one.site" "$name-again.site" >&2 || fail "$name: the file again changed the site"
+        diff -u "$v-one.site" "$v-again.site" >&2 || fail "$name: the file again changed the site"
     else
-        [ "$(grep -cF -- "${again#* }" "$name-again.site")" = "${again%% *}" ] ||
-            { cat "$name-again.site" >&2; fail "$name: the file again does not leave $again"; }
+        [ "$(grep -cF -- "${again#* }" "$v-again.site")" = "${again%% *}" ] ||
+            { cat "$v-again.site" >&2; fail "$name: the file again does not leave $again"; }
     fi
 done <<'ROWS'
-activity#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~OpID~OpRevID~ActName~ActDesc~ActTime~ActType~ActPreds~FormName;OP50~A~Prepare~~~~~;OP50~A~Assemble~~1.5~~Prepare~Sheet A;OP50~A~Assemble~~~~~Sheet B#1 contents = [<uid> GenericForm "Sheet A", <uid> GenericForm "Sheet B"]#same
-activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP60~A~Mix~Sheet C;P2~A~OP60~A~Mix~Sheet D#1 contents = [<uid> GenericForm "Sheet C", <uid> GenericForm "Sheet D"]#same
-replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same
-cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]
-activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E"]#same
-cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#2 object_name = "CCY"#4 object_name = "CCY"
-relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same
-rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same
-datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same
+activity#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~OpID~OpRevID~ActName~ActDesc~ActTime~ActType~ActPreds~FormName;OP50~A~Prepare~~~~~;OP50~A~Assemble~~1.5~~Prepare~Sheet A;OP50~A~Assemble~~~~~Sheet B#1 contents = [<uid> GenericForm "Sheet A", <uid> GenericForm "Sheet B"]#same#OP55~A~~~~~~#<L300>~A~~~~~~
+activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP60~A~Mix~Sheet C;P2~A~OP60~A~Mix~Sheet D#1 contents = [<uid> GenericForm "Sheet C", <uid> GenericForm "Sheet D"]#same#P9~A~OP61~A~~#<L300>~A~~~~
+replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same##
+cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
+activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E", <uid> GenericForm "Sheet F"]#same#P4~A~OP71~A~~#<L300>~A~~~~
+cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
+cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass;PJ~A~CCA~S1~ProductContext~BK-100~A~REV;PK~A~~~~~~;PL~A~CCA~~~FR-200~A~REV#1 contents = [<uid> ItemRevision "BK-100", <uid> ItemRevision "FR-200"]#same#PM~A~~~~~~#<L300>~A~~~~~~
+relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same##
+rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same##
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
+participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
+table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
 echo PASS
