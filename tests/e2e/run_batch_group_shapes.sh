@@ -159,4 +159,33 @@ datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
+
+# Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
+# N/2 batches (rounded up). Row fields: name, mode arguments, set-up, option lines and data lines
+# (each separated by ;), the number of batches.
+# Items I1/A ... I5/A.
+five_items_site() {
+    make_site
+    printf '!|ItemID|RevID\nI1|A\nI2|A\nI3|A\nI4|A\nI5|A\n' > five_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > five_items.cfg
+    run_upload -i=five_items.txt -cfg=five_items.cfg
+    expect_rc 0
+}
+while IFS='#' read -r name args setup cfg data want; do
+    [ -n "$name" ] || continue
+    read -r -a modeargs <<<"$args"
+    printf '%s\n' "${cfg//;/$'\n'}" > "$name.cfg"
+    printf '%s\n' "${data//;/$'\n'}" > "$name.txt"
+    export QV_DATA="$WORK/$name-split"
+    $setup
+    rm -f NDU_BATCH_STOP.TXT "$name"*.log "$name"*.rep
+    batches "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg" -batch_size=2
+    ! ls "$name"*.rep >/dev/null 2>&1 || { cat "$name"*.log >&2; fail "$name, split: a repeat file"; }
+    n=$(find . -maxdepth 1 -name "${name}_2_*.log" | wc -l)
+    [ "$n" = "$want" ] || fail "$name: $n batches of two lines, expected $want"
+done <<'SPLITS'
+datasets_one_name#-m=DATASETS#five_items_site#CREATE DATASET = ON;DATASET TYPE = Text#!|ItemID|RevID|DsetName;I1|A|notes;I2|A|notes;I3|A|notes;I4|A|notes;I5|A|notes#3
+mfg_operations#-m=MFG -bf=parent_child#plain_site##!~OpID~OpRevID;OP1~A;OP2~A;OP3~A;OP4~A;OP5~A#3
+mfg_operations_cc#-m=MFG -bf=parent_child#bom_site##!~OpID~OpRevID~CCName;OP1~A~CCZ;OP2~A~;OP3~A~;OP4~A~;OP5~A~CCZ#3
+SPLITS
 echo PASS

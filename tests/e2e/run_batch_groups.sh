@@ -81,9 +81,9 @@ diff -u full.txt batched.txt >&2 || fail "batches gave other statuses than one r
 
 # 4. The consecutive lines of one form that fill its table add their rows to it: they are one
 #    group, and a chain of batches (of the lines given) fills the tables one run fills. A line that
-#    fills no table between two lines of a form parts them: the later line replaces the rows. A
-#    refused line between them does not: the batch goes on to the line after it, which adds its rows
-#    as in a run without the refused line.
+#    fills no table between two lines of a form leaves the form the last one filled: the later line
+#    adds its rows (a chain hands the form on to the next batch). A refused line between them does
+#    not part them either: the line after it adds its rows as in a run without the refused line.
 table_rows() { dump GenericFormRow | awk '$1 == "table_owner" {o = $NF} $1 == "pos" {print o ":" $3}' | paste -sd' ' -; }
 printf 'FORM TYPE = GenericForm\nCREATE FORMS = ON\nUPDATE FORMS = ON\n' > table.cfg
 while IFS='#' read -r case size lines want; do
@@ -99,7 +99,7 @@ while IFS='#' read -r case size lines want; do
     [ "$(table_rows)" = "$want" ] || fail "$case, a chain of batches: rows [$(table_rows)], expected [$want]"
 done <<'CASES'
 together#1#Ft1|a,b|1,2;Ft1|c|3;Ft2|d|4#"Ft1":1 "Ft1":2 "Ft1":3 "Ft2":4
-no_form_between#1#Ft1|a,b|1,2;|x|9;Ft1|c|3#"Ft1":3
+no_form_between#1#Ft1|a,b|1,2;|x|9;Ft1|c|3#"Ft1":1 "Ft1":2 "Ft1":3
 refused_between#2#Ft1|a,b|1,2;Ft2|x|nan;Ft1|c|3#"Ft1":1 "Ft1":2 "Ft1":3
 CASES
 echo PASS
