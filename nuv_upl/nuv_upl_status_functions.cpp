@@ -311,8 +311,20 @@ typedef struct status_memory_s {
 } status_memory_t;
 static status_memory_t gsmStatusMemory = {1, 1, NULLTAG, NULLTAG, {0, 0, 0, 0, 0, 0}};
 
+/* The object of the last update lives for the run: a chain of batches hands it on. */
+static int status_put_last_object(char *pszValue, size_t iSize)
+{
+    return NUV_UPL_handed_put_tag(gsmStatusMemory.stLastObject, pszValue, iSize);
+}
+
+static void status_take_last_object(const char *pszValue)
+{
+    gsmStatusMemory.stLastObject = NUV_UPL_handed_tag(pszValue);
+}
+
 static void status_keep_line_memory(void)
 {
+    NUV_UPL_line_memory_handed("STATUS OBJECT", status_put_last_object, status_take_last_object);
     NUV_UPL_line_memory(&gsmStatusMemory, sizeof gsmStatusMemory);
 }
 
