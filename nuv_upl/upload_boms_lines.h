@@ -46,6 +46,9 @@ int NUV_UPL_BOMS_read_occurrence_key(void);
 /* Reads them alike, storing no error: 1 when a value is one its write refuses (no occurrence holds
  * it: the line's own write then refuses it in its words). */
 int NUV_UPL_BOMS_read_occurrence_key_quietly(void);
+/* The k-th key column's value as its write reads it (the case modifier applied), as the key was
+ * last read: "" before. */
+const char *NUV_UPL_BOMS_key_text(int k);
 /* Whether a BOM line holds the line's substitute child (SubstChildID, else the child; SubstChildRev
  * when given) and matches every other column of the key just read: the occurrence the line's
  * substitution made. */
