@@ -673,15 +673,25 @@ static const char *pv_column_text(const NUV_UPL_field_props_t *pfp, int iFieldNo
     return (pfp != NULL && pfp->pszFieldValue != NULL) ? pfp->pszFieldValue : gaszFields[iFieldNo];
 }
 
-char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName)
+char *NUV_UPL_field_text_as_read(int iFieldNo)
 {
     if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NUV_STR_dup("");
     pv_state_owner_t owner;
     pv_state_t &st = owner.st;
     NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
     st.pszValue = NUV_STR_dup(pv_column_text(pfp, iFieldNo));
+    if (st.pszValue[0] != '\0' && strcmp(st.pszValue, "NULL") != 0) pv_read_case(&st, pfp);
+    return NUV_STR_dup(st.pszValue);
+}
+
+char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName)
+{
+    if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NUV_STR_dup("");
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
+    NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
+    st.pszValue = NUV_UPL_field_text_as_read(iFieldNo);
     if (st.pszValue[0] == '\0' || strcmp(st.pszValue, "NULL") == 0) return NUV_STR_dup(st.pszValue);
-    pv_read_case(&st, pfp);
     st.iDate = pfp != NULL && !pfp->iTagField && !pfp->iByValField && pfp->iDateField;
     if (pszPropName != NULL) pv_create_input_type(&st, pszCreateType, pszPropName);
     if (pv_reads_date(&st)) {
