@@ -512,8 +512,8 @@ static int bom_substituted_candidates(tag_t tBvr, int **ppiPlaces)
 {
     static int iItemIdAttr = 0;
     *ppiPlaces = NULL;
-    const char *pszSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
-    if (pszSubst[0] == '\0') return -1;
+    if (NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] == '\0') return -1;
+    const char *pszSubst = NUV_UPL_BOMS_substitute_item_text();
     if (iItemIdAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iItemIdAttr)) != 0) return -1;
     return NUV_UPL_BOMS_find_lines(iItemIdAttr, tBvr, pszSubst, ppiPlaces);
 }
@@ -620,6 +620,7 @@ static int bom_update_matches(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_
 {
     /* the lines that can match, in listing order: those of the item the key names, else all */
     int *piPlaces = NULL;
+    if (iSubstituted) NUV_UPL_BOMS_read_substitute_values();
     const int iPlaces = iSubstituted ? bom_substituted_candidates(pidParent->BvrTag, &piPlaces)
                                      : NUV_UPL_BOMS_update_candidates(pidParent->BvrTag, &piPlaces);
     int n = 0;

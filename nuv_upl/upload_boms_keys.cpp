@@ -549,19 +549,89 @@ static logical bom_line_shows(tag_t tBomLine, const char *pszAttr, int *piAttr, 
     return lShows;
 }
 
+/* ---- the occurrence a substitute line put in ----------------------------------------------------
+ * A substitute line whose child its first run replaced finds, on a later run, the occurrence that
+ * holds its substitute child and every value the line writes there: the key's other columns (but
+ * those a .BOM_OCC_NEW column renews) and the occurrence's values the line gives (Qty, SeqNo, a
+ * BL: column of the occurrence). An occurrence of the substitute item the line did not make (other
+ * values) is not the line's and keeps its own. All of it is read once a line, before the
+ * candidates are asked. */
+
+static char *s_pszSubstItem = NULL, *s_pszSubstRev = NULL;
+static int s_iSubstWritten = 0;
+static int s_aiSubstWritten[NUV_UPL_MAX_FIELDS];
+static bom_key_read_t s_akSubstRead[NUV_UPL_MAX_FIELDS];
+static char *s_apszSubstText[NUV_UPL_MAX_FIELDS];
+static char s_acKeyRenewed[NUV_UPL_MAX_FIELDS];
+
+/* Whether column p writes a value of the occurrence that a substitute line's occurrence holds
+ * afterwards: a value given (not empty, not "*"), not of the key, and a plain value of the
+ * quantity, the find number or an attribute of the occurrence (a BL: column naming an object, or
+ * one the BOM line does not know, is left to its write). */
+static int bom_subst_writes(int p)
+{
+    const char *v = gaszFields[p];
+    if (v[0] == '\0' || !strcmp(v, "*") || NUV_UPL_bom_is_occ_key(p)) return 0;
+    if (p == fld_pos.Qty) return 1;
+    if (p == fld_pos.SeqNo) return !giBomAutoSetFindNo;
+    const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+    if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0) return 0;
+    if (pfp != NULL && (pfp->iFindField || pfp->iTagField || pfp->iByValField)) return 0;
+    const char *pszAttr = gfdFieldData[p].szAttrName;
+    if (strcmp(pszAttr, "bl_quantity") != 0 && strcmp(pszAttr, "bl_sequence_no") != 0 &&
+        bom_occ_attr_of(pszAttr, 0) == NULLTAG)
+        return 0;
+    int iAttr = 0;
+    const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult == 0 && iAttr != 0;
+}
+
+void NUV_UPL_BOMS_read_substitute_values(void)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    NUV_FREE(s_pszSubstItem);
+    NUV_FREE(s_pszSubstRev);
+    s_pszSubstItem = NUV_UPL_field_value_as_read(fld_pos.SubstChildID, NULL, NULL);
+    if (s_pszSubstItem[0] == '\0') {
+        NUV_FREE(s_pszSubstItem);
+        s_pszSubstItem = NUV_UPL_field_value_as_read(fld_pos.ChildID, NULL, NULL);
+    }
+    s_pszSubstRev = NUV_UPL_field_value_as_read(fld_pos.SubstChildRev, NULL, NULL);
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
+        s_acKeyRenewed[k] = (char)NUV_UPL_bom_occ_key_renewed(gpiBomsUpdateFieldIds[k]);
+    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
+    s_iSubstWritten = 0;
+    for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS && s_iSubstWritten < NUV_UPL_MAX_FIELDS; p++) {
+        if (!bom_subst_writes(p)) continue;
+        /* a value the write refuses is no occurrence's: the line's own write refuses it */
+        if (bom_key_read_one(p, 1, &s_akSubstRead[s_iSubstWritten]) != 0) continue;
+        s_apszSubstText[s_iSubstWritten] = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        s_aiSubstWritten[s_iSubstWritten++] = p;
+    }
+}
+
+const char *NUV_UPL_BOMS_substitute_item_text(void)
+{
+    return s_pszSubstItem != NULL ? s_pszSubstItem : "";
+}
+
 logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine)
 {
     static int iItemIdAttr = 0, iRevIdAttr = 0;
-    const char *pszItem = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
-    const char *pszRev = NUV_UPL_BOMS_value(fld_pos.SubstChildRev);
-    if (pszItem[0] == '\0') pszItem = NUV_UPL_BOMS_value(fld_pos.ChildID);
+    const char *pszItem = NUV_UPL_BOMS_substitute_item_text();
+    const char *pszRev = s_pszSubstRev != NULL ? s_pszSubstRev : "";
     if (!bom_line_shows(tBomLine, "bl_item_item_id", &iItemIdAttr, pszItem)) return false;
     if (pszRev[0] != '\0' && !bom_line_shows(tBomLine, "bl_rev_item_revision_id", &iRevIdAttr, pszRev)) return false;
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
-        if (!bom_key_names_child(q) && !bom_key_field_matches(tBomLine, q, &s_akKeyRead[k], NUV_UPL_BOMS_key_text(k)))
-            return false;
+        if (bom_key_names_child(q) || s_acKeyRenewed[k]) continue;
+        if (!bom_key_field_matches(tBomLine, q, &s_akKeyRead[k], NUV_UPL_BOMS_key_text(k))) return false;
     }
+    for (int i = 0; i < s_iSubstWritten; i++)
+        if (!bom_key_field_matches(tBomLine, s_aiSubstWritten[i], &s_akSubstRead[i], s_apszSubstText[i]))
+            return false;
     return true;
 }
 
@@ -761,4 +831,8 @@ void NUV_UPL_BOMS_keys_reset(void)
     NUV_FREE(ptFindOccurrenceTags);
     iFindOccurrenceCount = 0;
     for (int k = 0; k < NUV_UPL_MAX_FIELDS; k++) NUV_FREE(s_apszKeyText[k]);
+    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
+    s_iSubstWritten = 0;
+    NUV_FREE(s_pszSubstItem);
+    NUV_FREE(s_pszSubstRev);
 }
