@@ -136,6 +136,7 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         /* a process revision comes with its view: when the run made the revision, the view is the
            run's as one made here is, and the line's operation is added to it */
         giBomsBvrCreated = 1;
+        nuv_upl_bom_check_if_bvr_is_precise(pid);
         return 0;
     }
     if (!giUpdateBoms) {
