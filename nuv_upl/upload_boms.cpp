@@ -496,11 +496,14 @@ int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces)
         const int p = gpiBomsUpdateFieldIds[k];
         const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
         const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
-        /* the value as the line's key search reads it: the line's occurrences hold what it wrote */
-        const char *pszKey = NUV_UPL_BOMS_key_text(k);
-        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || strcmp(pszKey, "*") == 0) continue;
-        const int iPlaces = NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
-                                                    strcmp(pszKey, "NULL") == 0 ? "" : pszKey, ppiPlaces);
+        if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) continue;
+        /* the value as the line's write reads it: the line's occurrences hold what it wrote */
+        char *pszKey = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        const int iPlaces = strcmp(pszKey, "*") == 0
+                                ? -1
+                                : NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
+                                                          strcmp(pszKey, "NULL") == 0 ? "" : pszKey, ppiPlaces);
+        NUV_FREE(pszKey);
         if (iPlaces >= 0) return iPlaces;
     }
     return -1;
