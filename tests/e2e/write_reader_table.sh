@@ -11,6 +11,7 @@
 #     finds its own substitute;
 #   - a manufacturing line that makes its process: the view the process revision's making made is
 #     the line's, and the operations go in; a later run meets the view as the BOM options say.
+# TABLE_ROWS (names) narrows a run down to some rows.
 set -euo pipefail
 E2E_TAG=write_reader_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -49,6 +50,7 @@ UPD='CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\
 # and 3 (none: no line of any run goes to the repeat file; else runs 2 and 3 repeat the whole file
 # with it, and leave the site as run 1 left it)
 while IFS='#' read -r name mode cfg header lines probe want1 want23 error; do
+    [ -z "${TABLE_ROWS:-}" ] || [[ " $TABLE_ROWS " == *" $name "* ]] || continue
     printf '%b' "$cfg" > "$name.cfg"
     { echo "$header"; tr ';' '\n' <<<"$lines"; } > "$name.txt"
     for run in 1 2 3; do
