@@ -585,6 +585,24 @@ static const char *pv_type_name_of(int iRuxType)
     }
 }
 
+/* Step 9 for a BOM line, whose attributes other than its own are its occurrence's: a date one is
+ * read from the input date format, as a date property of any object is (the line's write reads only
+ * the site's own date text). Asked quietly: an attribute the occurrence lacks is the line's own, and
+ * its write says what it takes. */
+static void pv_bom_line_type(pv_state_t *ps, const char *pszPropName)
+{
+    tag_t tClass = NULLTAG, tAttr = NULLTAG;
+    int iType = 0;
+    int iResult = RUX_class_id_of_class("PSOccurrence", &tClass);
+    if (iResult == 0) iResult = RUX_attr_id_of_attr(pszPropName, "PSOccurrence", &tAttr);
+    if (iResult == 0 && tAttr != NULLTAG) iResult = RUX_type_of_att(tClass, tAttr, &iType);
+    if (iResult != 0) {
+        FAULT_clear_last_error(iResult);
+        return;
+    }
+    if (iType == RUX_date_type) ps->pszTypeName = NUV_STR_dup("Date");
+}
+
 /* Step 9 for a create input, which has no object to ask: the type of the property on the type
  * that the create input makes, so that its value is read as on an object (dates converted, a value
  * that is none for its type refusing the line). A create input takes a list's values as one text
@@ -673,15 +691,25 @@ static const char *pv_column_text(const NUV_UPL_field_props_t *pfp, int iFieldNo
     return (pfp != NULL && pfp->pszFieldValue != NULL) ? pfp->pszFieldValue : gaszFields[iFieldNo];
 }
 
-char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName)
+char *NUV_UPL_field_text_as_read(int iFieldNo)
 {
     if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NUV_STR_dup("");
     pv_state_owner_t owner;
     pv_state_t &st = owner.st;
     NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
     st.pszValue = NUV_STR_dup(pv_column_text(pfp, iFieldNo));
+    if (st.pszValue[0] != '\0' && strcmp(st.pszValue, "NULL") != 0) pv_read_case(&st, pfp);
+    return NUV_STR_dup(st.pszValue);
+}
+
+char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName)
+{
+    if (iFieldNo <= 0 || iFieldNo >= NUV_UPL_MAX_FIELDS) return NUV_STR_dup("");
+    pv_state_owner_t owner;
+    pv_state_t &st = owner.st;
+    NUV_UPL_field_props_t *pfp = pv_props(iFieldNo);
+    st.pszValue = NUV_UPL_field_text_as_read(iFieldNo);
     if (st.pszValue[0] == '\0' || strcmp(st.pszValue, "NULL") == 0) return NUV_STR_dup(st.pszValue);
-    pv_read_case(&st, pfp);
     st.iDate = pfp != NULL && !pfp->iTagField && !pfp->iByValField && pfp->iDateField;
     if (pszPropName != NULL) pv_create_input_type(&st, pszCreateType, pszPropName);
     if (pv_reads_date(&st)) {
@@ -875,6 +903,8 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
         if (iStop) return PV_DONE;
     } else if (ps->iSpecialType == 0) {
         pv_create_input_type(ps, pc->pszCreateType, pszPropName);
+    } else if (iBomLine && pc->tCreateInput == NULLTAG) {
+        pv_bom_line_type(ps, pszPropName);
     }
 
     /* Step 10: "NULL" clears without any modifier. */

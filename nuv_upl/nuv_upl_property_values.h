@@ -51,6 +51,10 @@ int NUV_UPL_set_object_property_post_action(tag_t tObject, tag_t tObject2, const
  * it is, for its write to refuse). Heap text, freed by the caller. What a line's key searches and what a
  * new object is named at its creation are read here, so that they are what the line writes. */
 char *NUV_UPL_field_value_as_read(int iFieldNo, const char *pszCreateType, const char *pszPropName);
+/* Its first steps alone, for a write that reads the type itself (the persistent-object layer's,
+ * which reads a date in the input date format): the supplied value or the line's, and its case
+ * modifier. Heap text, freed by the caller. */
+char *NUV_UPL_field_text_as_read(int iFieldNo);
 /* Whether an attribute is a file object's stored name or volume, which no column writes, and the
  * row error that refuses such a column. */
 int NUV_UPL_is_file_location(tag_t tObject, const char *pszClassName, const char *pszAttr);

@@ -496,10 +496,14 @@ int NUV_UPL_BOMS_update_candidates(tag_t tBvr, int **ppiPlaces)
         const int p = gpiBomsUpdateFieldIds[k];
         const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
         const char *pszCode = pcf != NULL ? pcf->obj_type_code : "";
-        if ((pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) || strcmp(gaszFields[p], "*") == 0) continue;
-        const int iPlaces = NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
-                                                    strcmp(gaszFields[p], "NULL") == 0 ? "" : gaszFields[p],
-                                                    ppiPlaces);
+        if (pszCode[0] != '\0' && strcmp(pszCode, "BL") != 0) continue;
+        /* the value as the line's write reads it: the line's occurrences hold what it wrote */
+        char *pszKey = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        const int iPlaces = strcmp(pszKey, "*") == 0
+                                ? -1
+                                : NUV_UPL_BOMS_find_lines(gfdFieldData[p].iBomAttrID, tBvr,
+                                                          strcmp(pszKey, "NULL") == 0 ? "" : pszKey, ppiPlaces);
+        NUV_FREE(pszKey);
         if (iPlaces >= 0) return iPlaces;
     }
     return -1;
@@ -511,8 +515,8 @@ static int bom_substituted_candidates(tag_t tBvr, int **ppiPlaces)
 {
     static int iItemIdAttr = 0;
     *ppiPlaces = NULL;
-    const char *pszSubst = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
-    if (pszSubst[0] == '\0') return -1;
+    if (NUV_UPL_BOMS_value(fld_pos.SubstChildID)[0] == '\0') return -1;
+    const char *pszSubst = NUV_UPL_BOMS_substitute_item_text();
     if (iItemIdAttr == 0 && NUV_HDK_CALL(TREE_line_look_up_attribute("bl_item_item_id", &iItemIdAttr)) != 0) return -1;
     return NUV_UPL_BOMS_find_lines(iItemIdAttr, tBvr, pszSubst, ppiPlaces);
 }
@@ -619,6 +623,7 @@ static int bom_update_matches(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_
 {
     /* the lines that can match, in listing order: those of the item the key names, else all */
     int *piPlaces = NULL;
+    if (iSubstituted) NUV_UPL_BOMS_read_substitute_values();
     const int iPlaces = iSubstituted ? bom_substituted_candidates(pidParent->BvrTag, &piPlaces)
                                      : NUV_UPL_BOMS_update_candidates(pidParent->BvrTag, &piPlaces);
     int n = 0;

@@ -135,8 +135,11 @@ typedef struct bom_key_read_s {
     int iFlagKeyed; /* a quantity of none: the key also asks for the flag "as required" */
 } bom_key_read_t;
 
-/* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key. */
+/* The line's key values, by place in the key: read once a line by NUV_UPL_BOMS_read_occurrence_key,
+ * each also as the text its write reads (the case modifier, a supplied value: heap texts), which the
+ * fast lookups and the text comparisons of every candidate line take. */
 static bom_key_read_t s_akKeyRead[NUV_UPL_MAX_FIELDS];
+static char *s_apszKeyText[NUV_UPL_MAX_FIELDS];
 
 /* The occurrence attribute that stores a BOM-line attribute's value, NULLTAG for one of the line's
  * own (as bl_has_children). */
@@ -342,9 +345,24 @@ static int bom_key_read_one(int p, int iQuiet, bom_key_read_t *pk)
     return bom_key_read_value(p, pszAttr, iAttr, iQuiet, pk);
 }
 
+/* The texts of the line's key columns as their writes read them, into s_apszKeyText. */
+static void bom_key_read_texts(void)
+{
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++) {
+        NUV_FREE(s_apszKeyText[k]);
+        s_apszKeyText[k] = NUV_UPL_field_value_as_read(gpiBomsUpdateFieldIds[k], NULL, NULL);
+    }
+}
+
+const char *NUV_UPL_BOMS_key_text(int k)
+{
+    return k >= 0 && k < NUV_UPL_MAX_FIELDS && s_apszKeyText[k] != NULL ? s_apszKeyText[k] : "";
+}
+
 int NUV_UPL_BOMS_read_occurrence_key(void)
 {
     NUV_UPL_BOMS_build_occurrence_key();
+    bom_key_read_texts();
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
         if (bom_key_read_one(gpiBomsUpdateFieldIds[k], 0, &s_akKeyRead[k]) != 0) return 1;
     return 0;
@@ -364,6 +382,7 @@ static int bom_key_names_child(int p)
 int NUV_UPL_BOMS_read_occurrence_key_quietly(void)
 {
     NUV_UPL_BOMS_build_occurrence_key();
+    bom_key_read_texts();
     int iRefused = 0;
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
         iRefused |= bom_key_read_one(gpiBomsUpdateFieldIds[k], 1, &s_akKeyRead[k]) != 0;
@@ -479,30 +498,25 @@ static char *bom_key_held_text(tag_t tBomLine, int p)
     return bom_key_line_value(tBomLine, p);
 }
 
-/* Whether a BOM line holds the text value of key column p: "*" and "NULL" as the search reads them,
- * a typed property by its value as the write reads it, a text after the column's case modifier. */
-static logical bom_key_text_holds(tag_t tBomLine, int p)
+/* Whether a BOM line holds the text value of key column p, pszRead as its write reads it (after the
+ * column's case modifier): "*" and "NULL" as the search reads them, a typed property by its value
+ * as the write reads it, any other by that text. */
+static logical bom_key_text_holds(tag_t tBomLine, int p, const char *pszRead)
 {
-    const char *v = gaszFields[p];
     char *pszValue = bom_key_line_value(tBomLine, p);
-    logical lMatch = NUV_UPL_BOMS_value_matches(v, pszValue);
-    if (!lMatch && strcmp(v, "*") != 0 && strcmp(v, "NULL") != 0 && v[0] != '\0') {
+    logical lMatch = NUV_UPL_BOMS_value_matches(pszRead, pszValue);
+    if (!lMatch && strcmp(pszRead, "*") != 0 && strcmp(pszRead, "NULL") != 0 && pszRead[0] != '\0') {
         const tag_t tHolder = bom_key_holder(tBomLine, p);
-        const int iTyped = tHolder != NULLTAG ? bom_key_typed_holds(tHolder, gfdFieldData[p].szAttrName, v) : -1;
-        if (iTyped >= 0) {
-            lMatch = iTyped == 1;
-        } else {
-            char *pszWritten = bom_key_written_text(p);
-            lMatch = strcmp(pszWritten, pszValue != NULL ? pszValue : "") == 0;
-            NUV_FREE(pszWritten);
-        }
+        const int iTyped =
+            tHolder != NULLTAG ? bom_key_typed_holds(tHolder, gfdFieldData[p].szAttrName, gaszFields[p]) : -1;
+        if (iTyped >= 0) lMatch = iTyped == 1;
     }
     NUV_FREE(pszValue);
     return lMatch;
 }
 
-/* Whether a BOM line matches key column p read as pk. */
-static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk)
+/* Whether a BOM line matches key column p read as pk, its text as pszRead. */
+static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t *pk, const char *pszRead)
 {
     NUV_UPL_field_data_t *pfd = &gfdFieldData[p];
     if (pk->iKind != BOM_KEY_TEXT) {
@@ -510,7 +524,7 @@ static logical bom_key_field_matches(tag_t tBomLine, int p, const bom_key_read_t
         if (pfd->iBomAttrID == 0) pfd->iBomAttrID = bom_look_up_field_attr(pfd->szAttrName, &iByName);
         return bom_key_read_matches(tBomLine, pfd->iBomAttrID, pk);
     }
-    return bom_key_text_holds(tBomLine, p);
+    return bom_key_text_holds(tBomLine, p, pszRead);
 }
 
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions)
@@ -518,7 +532,8 @@ logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const i
     NUV_TRACE_SCOPE("nuv_upl_bom_check_occ_by_fields");
     if (iFieldCount < 0) return false;
     for (int i = 0; i < iFieldCount && i < NUV_UPL_MAX_FIELDS; i++)
-        if (!bom_key_field_matches(tBomLine, piFieldPositions[i], &s_akKeyRead[i])) return false;
+        if (!bom_key_field_matches(tBomLine, piFieldPositions[i], &s_akKeyRead[i], NUV_UPL_BOMS_key_text(i)))
+            return false;
     return true;
 }
 
@@ -534,18 +549,89 @@ static logical bom_line_shows(tag_t tBomLine, const char *pszAttr, int *piAttr, 
     return lShows;
 }
 
+/* ---- the occurrence a substitute line put in ----------------------------------------------------
+ * A substitute line whose child its first run replaced finds, on a later run, the occurrence that
+ * holds its substitute child and every value the line writes there: the key's other columns (but
+ * those a .BOM_OCC_NEW column renews) and the occurrence's values the line gives (Qty, SeqNo, a
+ * BL: column of the occurrence). An occurrence of the substitute item the line did not make (other
+ * values) is not the line's and keeps its own. All of it is read once a line, before the
+ * candidates are asked. */
+
+static char *s_pszSubstItem = NULL, *s_pszSubstRev = NULL;
+static int s_iSubstWritten = 0;
+static int s_aiSubstWritten[NUV_UPL_MAX_FIELDS];
+static bom_key_read_t s_akSubstRead[NUV_UPL_MAX_FIELDS];
+static char *s_apszSubstText[NUV_UPL_MAX_FIELDS];
+static char s_acKeyRenewed[NUV_UPL_MAX_FIELDS];
+
+/* Whether column p writes a value of the occurrence that a substitute line's occurrence holds
+ * afterwards: a value given (not empty, not "*"), not of the key, and a plain value of the
+ * quantity, the find number or an attribute of the occurrence (a BL: column naming an object, or
+ * one the BOM line does not know, is left to its write). */
+static int bom_subst_writes(int p)
+{
+    const char *v = gaszFields[p];
+    if (v[0] == '\0' || !strcmp(v, "*") || NUV_UPL_bom_is_occ_key(p)) return 0;
+    if (p == fld_pos.Qty) return 1;
+    if (p == fld_pos.SeqNo) return !giBomAutoSetFindNo;
+    const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
+    const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
+    if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0) return 0;
+    if (pfp != NULL && (pfp->iFindField || pfp->iTagField || pfp->iByValField)) return 0;
+    const char *pszAttr = gfdFieldData[p].szAttrName;
+    if (strcmp(pszAttr, "bl_quantity") != 0 && strcmp(pszAttr, "bl_sequence_no") != 0 &&
+        bom_occ_attr_of(pszAttr, 0) == NULLTAG)
+        return 0;
+    int iAttr = 0;
+    const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
+    if (iResult != 0) FAULT_clear_last_error(iResult);
+    return iResult == 0 && iAttr != 0;
+}
+
+void NUV_UPL_BOMS_read_substitute_values(void)
+{
+    NUV_UPL_BOMS_build_occurrence_key();
+    NUV_FREE(s_pszSubstItem);
+    NUV_FREE(s_pszSubstRev);
+    s_pszSubstItem = NUV_UPL_field_value_as_read(fld_pos.SubstChildID, NULL, NULL);
+    if (s_pszSubstItem[0] == '\0') {
+        NUV_FREE(s_pszSubstItem);
+        s_pszSubstItem = NUV_UPL_field_value_as_read(fld_pos.ChildID, NULL, NULL);
+    }
+    s_pszSubstRev = NUV_UPL_field_value_as_read(fld_pos.SubstChildRev, NULL, NULL);
+    for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
+        s_acKeyRenewed[k] = (char)NUV_UPL_bom_occ_key_renewed(gpiBomsUpdateFieldIds[k]);
+    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
+    s_iSubstWritten = 0;
+    for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS && s_iSubstWritten < NUV_UPL_MAX_FIELDS; p++) {
+        if (!bom_subst_writes(p)) continue;
+        /* a value the write refuses is no occurrence's: the line's own write refuses it */
+        if (bom_key_read_one(p, 1, &s_akSubstRead[s_iSubstWritten]) != 0) continue;
+        s_apszSubstText[s_iSubstWritten] = NUV_UPL_field_value_as_read(p, NULL, NULL);
+        s_aiSubstWritten[s_iSubstWritten++] = p;
+    }
+}
+
+const char *NUV_UPL_BOMS_substitute_item_text(void)
+{
+    return s_pszSubstItem != NULL ? s_pszSubstItem : "";
+}
+
 logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine)
 {
     static int iItemIdAttr = 0, iRevIdAttr = 0;
-    const char *pszItem = NUV_UPL_BOMS_value(fld_pos.SubstChildID);
-    const char *pszRev = NUV_UPL_BOMS_value(fld_pos.SubstChildRev);
-    if (pszItem[0] == '\0') pszItem = NUV_UPL_BOMS_value(fld_pos.ChildID);
+    const char *pszItem = NUV_UPL_BOMS_substitute_item_text();
+    const char *pszRev = s_pszSubstRev != NULL ? s_pszSubstRev : "";
     if (!bom_line_shows(tBomLine, "bl_item_item_id", &iItemIdAttr, pszItem)) return false;
     if (pszRev[0] != '\0' && !bom_line_shows(tBomLine, "bl_rev_item_revision_id", &iRevIdAttr, pszRev)) return false;
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++) {
         const int q = gpiBomsUpdateFieldIds[k];
-        if (!bom_key_names_child(q) && !bom_key_field_matches(tBomLine, q, &s_akKeyRead[k])) return false;
+        if (bom_key_names_child(q) || s_acKeyRenewed[k]) continue;
+        if (!bom_key_field_matches(tBomLine, q, &s_akKeyRead[k], NUV_UPL_BOMS_key_text(k))) return false;
     }
+    for (int i = 0; i < s_iSubstWritten; i++)
+        if (!bom_key_field_matches(tBomLine, s_aiSubstWritten[i], &s_akSubstRead[i], s_apszSubstText[i]))
+            return false;
     return true;
 }
 
@@ -565,7 +651,11 @@ logical NUV_UPL_BOMS_occ_key_holds(tag_t tBomLine, int p)
         }
     }
     bom_key_read_t kr;
-    return bom_key_read_one(p, 1, &kr) == 0 && bom_key_field_matches(tBomLine, p, &kr);
+    if (bom_key_read_one(p, 1, &kr) != 0) return false;
+    char *pszRead = bom_key_written_text(p);
+    const logical lHolds = bom_key_field_matches(tBomLine, p, &kr, pszRead);
+    NUV_FREE(pszRead);
+    return lHolds;
 }
 
 static tag_t tLastTopBOMLine = NULLTAG;
@@ -740,4 +830,9 @@ void NUV_UPL_BOMS_keys_reset(void)
     tLastTopBOMLine = NULLTAG;
     NUV_FREE(ptFindOccurrenceTags);
     iFindOccurrenceCount = 0;
+    for (int k = 0; k < NUV_UPL_MAX_FIELDS; k++) NUV_FREE(s_apszKeyText[k]);
+    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
+    s_iSubstWritten = 0;
+    NUV_FREE(s_pszSubstItem);
+    NUV_FREE(s_pszSubstRev);
 }

@@ -21,6 +21,7 @@
 #include "nuv_upl_status_functions.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_mfg.h"
 #include "upload_boms_lines.h"
 #include "upload_boms_occ.h"
 #include "upload_bom_variants.h"
@@ -130,6 +131,13 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         }
         NUV_UPL_BOMS_status("BVR NOT FOUND", NUV_UPL_STORE_APPEND);
         return -1;
+    }
+    if (NUV_UPL_mfg_process_rev_made(pid->RevTag)) {
+        /* a process revision comes with its view: when the run made the revision, the view is the
+           run's as one made here is, and the line's operation is added to it */
+        giBomsBvrCreated = 1;
+        nuv_upl_bom_check_if_bvr_is_precise(pid);
+        return 0;
     }
     if (!giUpdateBoms) {
         if (giCreateBoms) {

@@ -46,10 +46,18 @@ int NUV_UPL_BOMS_read_occurrence_key(void);
 /* Reads them alike, storing no error: 1 when a value is one its write refuses (no occurrence holds
  * it: the line's own write then refuses it in its words). */
 int NUV_UPL_BOMS_read_occurrence_key_quietly(void);
+/* The k-th key column's value as its write reads it (the case modifier applied), as the key was
+ * last read: "" before. */
+const char *NUV_UPL_BOMS_key_text(int k);
 /* Whether a BOM line holds the line's substitute child (SubstChildID, else the child; SubstChildRev
  * when given) and matches every other column of the key just read: the occurrence the line's
  * substitution made. */
 logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine);
+/* Reads, once a line before the substituted occurrence is looked for, the substitute's ids and the
+ * values the line writes on its occurrence, as their writes read them. */
+void NUV_UPL_BOMS_read_substitute_values(void);
+/* The substitute's item id as the line gives it (SubstChildID, else ChildID), as last read. */
+const char *NUV_UPL_BOMS_substitute_item_text(void);
 /* Whether a BOM line matches the key just read (the key's fields, in their order). */
 logical nuv_upl_bom_check_occ_by_fields(tag_t tBomLine, int iFieldCount, const int *piFieldPositions);
 /* Whether a BOM line holds already the value of the key column p, compared as the key search

@@ -120,6 +120,9 @@ void NUV_UPL_mfg_driver_line_memory(void);
 int NUV_UPL_mfg_activity_continues(void);
 /* Whether the line's process (id and revision) is that of the line before, as the line began. */
 int NUV_UPL_mfg_line_same_process(void);
+/* Whether the run made the process revision tRev (with its process or alone): its making made its
+ * view too, which is then the run's as one the structure step makes. */
+int NUV_UPL_mfg_process_rev_made(tag_t tRev);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1 when the value at iPos is longer than iMax: the line is refused, with its error, and the row

@@ -213,8 +213,14 @@ typedef struct mfg_plan_s {
 // with a line that is undone.
 typedef struct mfg_memory_s {
     mfg_last_t gLastProcess, gLastOp, gLastWorkArea;
+    tag_t tProcessRevMade; // the process revision the run made last (its making made its view)
 } mfg_memory_t;
 static mfg_memory_t gmmMfgMemory;
+
+int NUV_UPL_mfg_process_rev_made(tag_t tRev)
+{
+    return tRev != NULLTAG && tRev == gmmMfgMemory.tProcessRevMade;
+}
 
 void NUV_UPL_mfg_objects_line_memory(void)
 {
@@ -438,6 +444,12 @@ static int mfg_made_found_again(const mfg_kind_t *k, const mfg_slot_t *s, int iI
     return NUV_UPL_made_found_again(*s->ptRev, mfg_search_again, &sa, &kRevID, 1);
 }
 
+// Notes a revision the line made: a process revision's view, which its making made, is then the run's.
+static void mfg_rev_made(const mfg_kind_t *k, tag_t tRev)
+{
+    if (k == &gkProcess) gmmMfgMemory.tProcessRevMade = tRev;
+}
+
 // The revision of a found item: found, updated, missing or created, as the plan writes it or not.
 static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast, NUV_UPL_mfg_data_t *ppdMfg,
                                    int iWriteRev, int iItemResult)
@@ -487,6 +499,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
     pLast->tRev = *s->ptRev;
+    mfg_rev_made(k, *s->ptRev);
     /* A line that gives no revision id asks for the item's next revision, which every run of it
        makes on purpose: the new revision is judged by the id it was given, so that only a column
        rewriting that id refuses the line. */
@@ -553,6 +566,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     NUV_HDK_CALL(NUV_RSRCH_find_rev(s->pszID, s->pszRevID, s->ptRev));
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tRev = *s->ptRev;
+    mfg_rev_made(k, *s->ptRev);
 
     if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
         s->pszLeave = k->lv.pszNewItemLock;

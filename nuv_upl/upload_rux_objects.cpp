@@ -713,7 +713,9 @@ int NUV_UPL_RUX_check_key_values(NUV_UPL_RUX_class_data_t *p)
         if (!rux_key_is_typed(pcf, pad)) continue;
         const char *pszValue = gaszFields[pcf->iFieldNo];
         char szKey[NUV_UPL_FIELD_VALUE_SIZE];
-        const int iResult = NUV_RUX_key_text(pad, pszValue, gpszDateInFormat, szKey, sizeof(szKey));
+        char *pszRead = NUV_UPL_field_text_as_read(pcf->iFieldNo);
+        const int iResult = NUV_RUX_key_text(pad, pszRead, gpszDateInFormat, szKey, sizeof(szKey));
+        NUV_FREE(pszRead);
         if (iResult == 0) continue;
         if (pad->iType == RUX_date_type) {
             char szMsg[NUV_UPL_COL_SIZE];
@@ -811,6 +813,7 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
     static char *apszKeyValues[NUV_UPL_MAX_FIELDS];
     static char aszTypedKeys[NUV_UPL_MAX_FIELDS][32];
     static char *apszEmptyKeys[NUV_UPL_MAX_FIELDS];
+    static char *apszReadKeys[NUV_UPL_MAX_FIELDS];
     rux_empty_key_texts(p, apszEmptyKeys);
     for (int i = 0; i < p->plKeyFieldsList.count; i++) {
         NUV_UPL_colon_field_t *pcf = rux_field_at(&p->plKeyFieldsList, i);
@@ -844,14 +847,18 @@ int NUV_UPL_RUX_find_object(NUV_UPL_RUX_class_data_t *p)
                 return iResult;
             }
         } else {
-            // The enquiry reads the value through this pointer when it runs. A number, logical or
-            // date key is handed over as the value the write would store, in the site's own text.
-            apszKeyValues[pcf->iFieldNo] = gaszFields[pcf->iFieldNo];
+            // The enquiry reads the value through this pointer when it runs: the value as the
+            // write reads it (its case modifier). A number, logical or date key is handed over as
+            // the value the write would store, in the site's own text.
+            char *pszRead = NUV_UPL_field_text_as_read(pcf->iFieldNo);
+            NUV_FREE(apszReadKeys[pcf->iFieldNo]);
+            apszReadKeys[pcf->iFieldNo] = pszRead;
+            apszKeyValues[pcf->iFieldNo] = pszRead;
             if (gaszFields[pcf->iFieldNo][0] == '\0') {
                 apszKeyValues[pcf->iFieldNo] = apszEmptyKeys[pcf->iFieldNo];
             } else if (rux_key_is_typed(pcf, pad)) {
-                iResult = NUV_RUX_key_text(pad, gaszFields[pcf->iFieldNo], gpszDateInFormat,
-                                           aszTypedKeys[pcf->iFieldNo], sizeof(aszTypedKeys[pcf->iFieldNo]));
+                iResult = NUV_RUX_key_text(pad, pszRead, gpszDateInFormat, aszTypedKeys[pcf->iFieldNo],
+                                           sizeof(aszTypedKeys[pcf->iFieldNo]));
                 if (iResult != 0) {
                     NUV_UPL_store_hdk_errors(iResult, "Error adding string to enquiry!", __FILE__, __LINE__);
                     NUV_TRACE_LEAVE_AS("NUV_UPL_RUX_find_object( NUV_RSRCH_enq_add_attr_string failed )");

@@ -315,9 +315,12 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
             }
         } else {
             /* a text that is no value of the attribute's type refuses the line; the write then
-               says why in its own words */
-            if (NUV_RUX_read_value(pad, pszValue, gpszDateInFormat) != 0) NUV_UPL_line_refused();
-            iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszValue, gpszDateInFormat);
+               says why in its own words. The value is the column's as its modifiers read it (its
+               case), as the key search reads it. */
+            char *pszRead = NUV_UPL_field_text_as_read(pcf->iFieldNo);
+            if (NUV_RUX_read_value(pad, pszRead, gpszDateInFormat) != 0) NUV_UPL_line_refused();
+            iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszRead, gpszDateInFormat);
+            NUV_FREE(pszRead);
             /* so does a text longer than the attribute takes */
             if (iResult == HDK_text_too_long) NUV_UPL_line_refused();
             if (iResult != 0) {
@@ -891,7 +894,9 @@ static void object_label(const NUV_UPL_RUX_class_data_t *p, char *pszName, size_
     const NUV_LST_ptr_list_t *pl = p->plKeyFieldsList.count > 0 ? &p->plKeyFieldsList : &p->plStdFieldsList;
     for (int i = 0; i < pl->count && i < 3; i++) {
         if (i > 0) NUV_STR_append(pszName, iSize, "/");
-        NUV_STR_append(pszName, iSize, gaszFields[rux_field_at(pl, i)->iFieldNo]);
+        char *pszRead = NUV_UPL_field_text_as_read(rux_field_at(pl, i)->iFieldNo);
+        NUV_STR_append(pszName, iSize, pszRead);
+        NUV_FREE(pszRead);
     }
 }
 

@@ -119,13 +119,13 @@ rows_are mfg.log \
     ' {6}\[0002\]   MEOP +QO1 / A +OP CREATED +- ' \
     ' {6}\[0003\]   MEActivity +Ac1 +CREATED, INSERTED +- ' \
     ' {6}\[0004\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
-    ' {6}\[0005\]   MEOPRevision +QO1 / A +OCC NOT FOUND, ITEM FOUND, REV FOUND, ADD OCCURRENCE - \(Current SeqID 1\), view' \
+    ' {6}\[0005\]   MEOPRevision +QO1 / A +ITEM FOUND, REV FOUND, ADD OCCURRENCE - \(Current SeqID 1\), view' \
     '\(0003\)\[0006\] MEActivity +Ac2 +CREATE FAILED +-  \(Errno 1\)' \
     '\(0004\)\[0007\] MEProcess +Q1 / A +PROCESS FOUND, REV FOUND +- ' \
     ' {6}\[0008\]   MEOP +QO1 / A +OP FOUND, OP REV FOUND +- ' \
     ' {6}\[0009\]   MEActivity +Ac3 +CREATED, INSERTED +- ' \
     ' {6}\[0010\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
-    ' {6}\[0011\]     MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
+    ' {6}\[0011\]   MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
 
 # ---- Words of no change after the refused write, and changes the undo took back ----------------
 # 6. The refused row is its step's row as written for that failure, less the words of the changes the
