@@ -314,7 +314,8 @@ void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *pRows, const char *pszNam
  * memory the upload modules keep of the line before. What is left is the failure row of the step
  * that refused, with its messages, one failure of that kind in the summary, and the line in the
  * repeat file: the next line runs as if the refused one had never been there, except that it has no
- * line before it to be the same as: it does its whole work.
+ * line before it to be the same as: it does its whole work. A thing the line was to make, gone with
+ * it, is the exception (NUV_UPL_line_makes): the next line of it repeats the line's failure.
  * ------------------------------------------------------------------------ */
 extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
