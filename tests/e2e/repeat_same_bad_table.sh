@@ -8,11 +8,12 @@
 # SAME words), and the repeat file holds every line of the thing; that repeat file, its first line
 # corrected, run on the site the spoiled run left, runs clean and gives the good file's site: the
 # same objects, none made twice, every line's values (the row's WANT) on them.
-# SAME_BAD_ROWS narrows a run down to some rows.
+# SAME_BAD_ROWS narrows a run down to some rows, SAME_BAD_WAYS to one way of spoiling (refused, failed).
 set -euo pipefail
 E2E_TAG=repeat_same_bad_table
 source "$(dirname "$0")/e2e_common.bash"
 L300=$(printf 'N%.0s' $(seq 300)) # a name too long for any name column
+WAYS=${SAME_BAD_WAYS:-refused failed}
 
 cat > site.json <<'JSON'
 {"preferences": {"NUV_IMP_Bom_Format": "parent_child", "NUV_IMP_View_Type": "view"},
@@ -184,8 +185,8 @@ run_row() {
     for want in "${WANT[@]}"; do
         grep_all -qF -- "$want" good.lines || { cat good.log good.lines >&2; fail "$row: the good site lacks '$want'"; }
     done
-    [ -z "$REFUSED" ] || run_way "$row" refused "$REFUSED"
-    [ -z "$FAILED" ] || run_way "$row" failed "$FAILED"
+    [ -z "$REFUSED" ] || [[ " $WAYS " != *" refused "* ]] || run_way "$row" refused "$REFUSED"
+    [ -z "$FAILED" ] || [[ " $WAYS " != *" failed "* ]] || run_way "$row" failed "$FAILED"
     echo "ok: $row"
 }
 
