@@ -592,7 +592,9 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         if (pid->RevTag != NULLTAG && DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
         if (pid->RevType[0] != '\0') NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
     }
-    if (giAllowRepeatedItemAndRevLines) {
+    /* a repetition is run in full on the revision of the line before: without one (it is gone with
+       that line, or was never there) it fails as that line did */
+    if (giAllowRepeatedItemAndRevLines && !(giItemLineFailures != 0 && pid->RevTag == NULLTAG)) {
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_APPEND);
         it_line_failures_reset();
         return 1;
