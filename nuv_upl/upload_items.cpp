@@ -87,6 +87,7 @@ static void it_line_failures_reset(void)
 /* The key columns of the line whose item or revision is not in the site before it. */
 static int s_iGoneKeyFieldsCount = 0;
 static const int *s_piGoneKeyFields = NULL;
+static int s_iAutoID = 0; /* the line's item id was generated */
 
 /* The item or revision the undone line was to make, or did not find, is not in the site: the line
  * stays the one before the next, its tags gone, as a failed line, so that the next line of that item
@@ -108,7 +109,8 @@ static void it_line_gone(void *pMemory)
  * line is compared with the one before by its ids. */
 static void it_line_makes(const NUV_UPL_create_options_t *pco)
 {
-    if (!glCheckSameItem) return;
+    /* a generated id is no line's to repeat: the id goes back with the undone line */
+    if (!glCheckSameItem || s_iAutoID) return;
     s_iGoneKeyFieldsCount = pco->iKeyFieldsCount;
     s_piGoneKeyFields = pco->piKeyFields;
     const size_t iFrom = offsetof(it_memory_t, gtLastItem);
@@ -195,7 +197,6 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
 
 /* The line's item id was generated: its failure row names the generated id's place, not the id,
  * with the revision id the line gave (none when it gave none, whatever revision the line then took). */
-static int s_iAutoID = 0;
 static char s_szAutoID[NUV_UPL_ID_SIZE];
 static char s_szAutoRevID[NUV_UPL_ID_SIZE];
 

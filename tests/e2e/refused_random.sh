@@ -31,7 +31,8 @@
 #     validation (one seed a row, the rows taking the seeds in turn) the field report holds the
 #     log's rows under one column header;
 #   - the file run once more on the site it left leaves that site as it was (every object found,
-#     none made twice), but for what the row's lines make anew on every run (RERUN);
+#     none made twice), but for what the row's lines make anew on every run (RERUN), where no line
+#     followed a refused one into the repeat file;
 #   - the repeat file with its values corrected, run on that site, leaves it equal to a fresh run of
 #     the corrected whole file (the order of a list of references aside: the repeated lines come
 #     last).
@@ -946,23 +947,23 @@ draw() {
 }
 # follow_refused ROW_WHAT: the lines of the run of full.txt that followed a refused line into the
 # repeat file as the repetition of its thing (FOLLOWERS, their numbers): each stands right after a
-# refused line or another of them, and its first row says it repeats the line before's failure
+# refused line or another of them, and a row of it says it repeats the line before's failure
 # ("SAME BAD ...", "SAME PROCESS/REV", "SAME WORKAREA/REV", "SAME DATASET", or the item gone: "NO
 # ITEM FOR THIS REV!"); a line drawn refused that reads so is one of them (its value is not read).
 # BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep and expected_fixed.txt
 # are drawn again without them and with them.
 follow_refused() {
     local what=$1 l f
-    FOLLOWERS=" $(delim_rows full.log | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
+    FOLLOWERS=" $(delim_rows full.log all | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
         FILENAME == ARGV[1] { if (FNR > 1) rep[FNR - 1] = $0; nrep = FNR - 1; next }
         FILENAME == ARGV[2] { if (FNR > 1 && k < nrep && $0 == rep[k + 1]) { k++; inrep[FNR] = 1 } last = FNR; next }
-        { first[$1] = first[$1] == "" ? $4 : first[$1] }
+        { rows[$1] = rows[$1] == "" ? $4 : rows[$1] " | " $4 }
         END { for (l = 2; l <= last; l++) {
                 if (!inrep[l] || index(failat, " " (l - 1) " ")) continue
-                if ((((l - 1) in fol) || index(bad, " " (l - 1) " ")) && first[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!/) {
+                if ((((l - 1) in fol) || index(bad, " " (l - 1) " ")) && rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!/) {
                     fol[l] = 1; printf "%d ", l }
                 else if (!index(bad, " " l " ")) {
-                    printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, first[l] > "/dev/stderr"; wrong = 1 } }
+                    printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
             exit wrong }' full.rep full.txt -)" || { cat full.log >&2; fail "$what: a line in the repeat file that is not refused"; }
     [ "$FOLLOWERS" != " " ] || return 0
     BADLINES=" $(for l in $BADLINES; do [[ $FOLLOWERS == *" $l "* ]] || printf '%d ' "$l"; done)"
@@ -1032,16 +1033,21 @@ check_row() {
     check_copies "$what" full.log
     check_refused_names "$what" full.log
     check_claims "$what" full.log
-    # the whole file once more on (a copy of) the site it left: every object found, none made twice
-    cp -a "$DIR/site_full" "$DIR/site_rerun"
-    export QV_DATA="$DIR/site_rerun"
-    cp full.txt rerun.txt
-    run rerun.txt
-    site_text > rerun.site
-    rerun_text first < clean.site > rerun.expected
-    rerun_text second < rerun.site > rerun.found
-    diff -u rerun.expected rerun.found >&2 || { cat rerun.log >&2; fail "$what: the file run again changed the site"; }
-    export QV_DATA="$DIR/site_full"
+    # the whole file once more on (a copy of) the site it left: every object found, none made twice;
+    # not so where lines followed a refused one into the repeat file: the things they repeat, which
+    # the refused lines were to make, may stand now (a later line made them), so that they do their
+    # own work this time
+    if [ "$FOLLOWERS" = " " ]; then
+        cp -a "$DIR/site_full" "$DIR/site_rerun"
+        export QV_DATA="$DIR/site_rerun"
+        cp full.txt rerun.txt
+        run rerun.txt
+        site_text > rerun.site
+        rerun_text first < clean.site > rerun.expected
+        rerun_text second < rerun.site > rerun.found
+        diff -u rerun.expected rerun.found >&2 || { cat rerun.log >&2; fail "$what: the file run again changed the site"; }
+        export QV_DATA="$DIR/site_full"
+    fi
     # under validation (one seed a row, the rows taking the seeds in turn), the field report's rows
     # are the log's, under one header
     local seeds=($SEEDS) k
