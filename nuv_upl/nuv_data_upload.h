@@ -314,7 +314,8 @@ void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *pRows, const char *pszNam
  * memory the upload modules keep of the line before. What is left is the failure row of the step
  * that refused, with its messages, one failure of that kind in the summary, and the line in the
  * repeat file: the next line runs as if the refused one had never been there, except that it has no
- * line before it to be the same as: it does its whole work.
+ * line before it to be the same as: it does its whole work. A thing the line was to make, gone with
+ * it, is the exception (NUV_UPL_line_makes): the next line of it repeats the line's failure.
  * ------------------------------------------------------------------------ */
 extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
@@ -431,8 +432,9 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine);
 void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
 /* 1 while the line being run comes right after one that was undone. The memory put back is that
  * of the line before the undone one, which the file kept apart from this one: a module that takes
- * a line as the same as the one before by its memory takes none as such now. */
-int NUV_UPL_line_after_undone(void);
+ * a line as the same as the one before by its memory (pMemory) takes none as such now, unless that
+ * memory names a thing gone with the undone line (NUV_UPL_line_makes): 0 then. */
+int NUV_UPL_line_after_undone(const void *pMemory);
 
 /* Lines held together: lines that wait for a later one to finish them (the lines of a workflow
  * process until a line makes it) may be given up together, and a line given up leaves nothing
@@ -466,6 +468,21 @@ typedef struct NUV_UPL_line_failure_s {
 int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError);
 /* Remembers the line's failure: its counter and whether it was an error (NULL, 0: no failure). */
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError);
+
+/* The line is to make the thing a module remembers at pLast (iSize bytes of a block of
+ * NUV_UPL_line_memory): it was not in the site before the line. Should the line be undone, the
+ * thing goes with it, yet the line stays the one the next line is compared with: pLast is not put
+ * back, and pfnGone (called after the undo) clears the tags there, which the undo took back, and
+ * marks the failure (NUV_UPL_line_undone_failure), so that the next line about the thing repeats
+ * the failure ("SAME BAD ...") and follows the line into the repeat file, whose corrected run then
+ * makes the thing with all its lines. A thing the line found goes back as any memory: the next line
+ * looks it up again. */
+void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast));
+/* In pfnGone: the failure of the undone line, counted where it was (an error: it is repeated). */
+void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf);
+/* In pfnGone: the previous values of these columns are the undone line's, the same as a next line
+ * of that thing gives. */
+void NUV_UPL_line_values_stay(int iFieldsCount, const int *piFields);
 
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);

@@ -64,6 +64,13 @@ typedef struct line_later_s {
     int iMsgTo;
 } line_later_t;
 
+/* The memory of the thing a line is to make (NUV_UPL_line_makes): kept across the line's undo. */
+typedef struct line_made_s {
+    void *pLast;
+    size_t iSize;
+    void (*pfnGone)(void *pLast);
+} line_made_t;
+
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
@@ -85,6 +92,12 @@ typedef struct line_frame_s {
     /* the previous values of columns that the line replaced: put back when it is undone */
     std::vector<int> viPrevFields;
     std::vector<char *> vpszPrevValues;
+    std::vector<int> viPrevStays; /* and whether each was the value of a thing gone with its line */
+    /* the memories of the things the line is to make, and those that stood for things gone with
+       the undone lines right before it (they go on standing should this line be undone too) */
+    std::vector<line_made_t> vMade;
+    std::vector<const void *> vGoneStart;
+    int iRepeatCounted; /* a repetition of a failed line counted its failure on this line */
     /* the failure of the line's refusal: the innermost step declared then, if any */
     int iRefusedStep;
     NUV_UPL_fail_step_t fsRefused;
@@ -123,6 +136,13 @@ typedef struct line_frame_s {
 static int s_iLineSerial = 0;
 static int s_iUndoneSerial = 0;
 static int s_aiPrevStoredAt[NUV_UPL_MAX_FIELDS];
+/* A column's previous value is that of a line undone with the thing it was to make: the next line
+   of the same value repeats that line (NUV_UPL_line_values_stay). */
+static int s_aiPrevStays[NUV_UPL_MAX_FIELDS];
+/* The memories that name a thing gone with the last undone line (NUV_UPL_line_makes), and where that
+   line's failure was counted, while their modules mark them. */
+static std::vector<const void *> s_vGone;
+static int *s_piUndoneCount = NULL;
 static int s_iGroupKeys = 0; /* a group's key columns are being compared */
 
 static std::vector<line_block_t> s_vBlocks;
@@ -471,11 +491,41 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
     }
 }
 
-int NUV_UPL_line_after_undone(void)
+static int line_right_after_undone(void)
 {
-    if (!s_frame.iOn) return 0;
     if (s_iFirstLineAfterUndone && s_iLineSerial == 1) return 1;
     return s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
+}
+
+int NUV_UPL_line_after_undone(const void *pMemory)
+{
+    if (!s_frame.iOn || !line_right_after_undone()) return 0;
+    return std::find(s_vGone.begin(), s_vGone.end(), pMemory) == s_vGone.end();
+}
+
+void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast))
+{
+    if (!s_frame.iOn) return;
+    for (const line_made_t &m : s_frame.vMade)
+        if (m.pLast == pLast) return;
+    s_frame.vMade.push_back({pLast, iSize, pfnGone});
+}
+
+void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf)
+{
+    plf->piCount = s_piUndoneCount;
+    plf->iError = 1;
+}
+
+void NUV_UPL_line_values_stay(int iFieldsCount, const int *piFields)
+{
+    for (int i = 0; i < iFieldsCount && piFields != NULL; i++) {
+        const int p = piFields[i] >= 0 && piFields[i] < NUV_UPL_MAX_FIELDS ? piFields[i] : 0;
+        NUV_FREE(gfdFieldData[p].pszPreviousValue);
+        gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
+        s_aiPrevStoredAt[p] = s_iLineSerial;
+        s_aiPrevStays[p] = 1;
+    }
 }
 
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
@@ -486,7 +536,10 @@ void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iEr
 
 int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *pszError)
 {
-    if (plf->piCount != NULL) (*plf->piCount)++;
+    /* a line that repeats several things of a failed line (a process and its operation) is one
+       repeated line: one failure */
+    if (plf->piCount != NULL && !(s_frame.iOn && s_frame.iRepeatCounted)) (*plf->piCount)++;
+    if (plf->piCount != NULL && s_frame.iOn) s_frame.iRepeatCounted = 1;
     if (plf->iError) NUV_UPL_store_error(pszError);
     return plf->piCount != NULL || plf->iError;
 }
@@ -497,6 +550,12 @@ static void line_frame_begin(void)
     s_iLineSerial++;
     s_iSteps = 0;
     s_frame.iOn = 1;
+    s_frame.vMade.clear();
+    s_frame.iRepeatCounted = 0;
+    if (line_right_after_undone())
+        s_frame.vGoneStart = s_vGone;
+    else
+        s_frame.vGoneStart.clear();
     s_frame.iFailed = 0;
     s_frame.iFailedStep = 0;
     s_frame.iRefusedStep = 0;
@@ -658,23 +717,55 @@ static void line_prev_values_end(int iPutBack)
             char *pszLines = *ppszPrev;
             *ppszPrev = pszSaved;
             pszSaved = pszLines;
+            s_aiPrevStays[s_frame.viPrevFields[i]] = s_frame.viPrevStays[i];
         }
         NUV_FREE(pszSaved);
     }
     s_frame.viPrevFields.clear();
     s_frame.vpszPrevValues.clear();
+    s_frame.viPrevStays.clear();
 }
 
+/* The memory as the line found it, less the memories of the things it was to make: those stay as
+   the line left them, for their modules to mark gone (line_made_gone). */
 static void line_memory_put_back(void)
 {
+    std::vector<unsigned char> vMade;
+    for (const line_made_t &m : s_frame.vMade) {
+        const unsigned char *pBytes = (const unsigned char *)m.pLast;
+        vMade.insert(vMade.end(), pBytes, pBytes + m.iSize);
+    }
     size_t iAt = 0;
     for (const line_block_t &b : s_vBlocks) {
         memcpy(b.pBlock, s_frame.vMemory.data() + iAt, b.iSize);
         iAt += b.iSize;
     }
+    iAt = 0;
+    for (const line_made_t &m : s_frame.vMade) {
+        memcpy(m.pLast, vMade.data() + iAt, m.iSize);
+        iAt += m.iSize;
+    }
     line_prev_values_end(1);
     for (const line_hooks_t &h : s_vHooks)
         if (h.pfnRestore != NULL) h.pfnRestore();
+}
+
+/* The things the undone line was to make are gone with it: their modules clear their tags and mark
+   their failure (counted where the line's was), so that the next line about one of them repeats the
+   failure and follows the line into the repeat file. Those of the undone lines right before it
+   stand too: the memory put back is theirs. */
+static void line_made_gone(void)
+{
+    s_vGone = s_frame.vGoneStart;
+    if (s_frame.vMade.empty()) return;
+    s_piUndoneCount = giLineRefused && s_frame.iRefusedStep ? s_frame.fsRefused.piFailures : NULL;
+    if (s_piUndoneCount == NULL) s_piUndoneCount = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
+    for (const line_made_t &m : s_frame.vMade) {
+        if (std::find(s_vGone.begin(), s_vGone.end(), m.pLast) == s_vGone.end()) s_vGone.push_back(m.pLast);
+        if (m.pfnGone != NULL) m.pfnGone(m.pLast);
+    }
+    s_piUndoneCount = NULL;
+    s_frame.vMade.clear();
 }
 
 static void step_count(const NUV_UPL_fail_step_t *p)
@@ -735,12 +826,14 @@ static void line_frame_end(void)
                 /* its rows stand as they were written, less the changes undone; the row of its first
                    error tells the step's failure when the line counted it for the step */
                 const int iStepCounted = line_count_failed();
+                line_made_gone();
                 NUV_UPL_report_redo_line(&s_frame.rmStart, s_frame.iFailedMsg,
                                          iStepCounted ? s_frame.fsFailed.szStatus : "");
                 if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
                 return;
             }
             line_count_failure();
+            line_made_gone();
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
@@ -1323,11 +1416,13 @@ void NUV_UPL_store_field_value(int iFieldNo)
         /* the value of the line before, put back should this line be undone */
         s_frame.viPrevFields.push_back(p);
         s_frame.vpszPrevValues.push_back(gfdFieldData[p].pszPreviousValue);
+        s_frame.viPrevStays.push_back(s_aiPrevStays[p]);
     } else {
         NUV_FREE(gfdFieldData[p].pszPreviousValue);
     }
     gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
     s_aiPrevStoredAt[p] = s_iLineSerial;
+    s_aiPrevStays[p] = 0;
     NUV_TRACE("NUV_UPL_store_field_value: Storing value for field [%d][%s] = [%s]\n", p,
               gfdFieldData[p].szFullFieldText, gaszFields[p]);
 }
@@ -1343,8 +1438,9 @@ int NUV_UPL_is_same_field_value(int iFieldNo)
     NUV_TRACE_SCOPE("NUV_UPL_is_same_field_value");
     int p = fld_position(iFieldNo);
     const char *pszPrevious = gfdFieldData[p].pszPreviousValue != NULL ? gfdFieldData[p].pszPreviousValue : "";
-    /* a value of the undone line or of one before it: the lines it stood between are apart */
-    const int iKept = s_iGroupKeys || s_iUndoneSerial == 0 || s_aiPrevStoredAt[p] > s_iUndoneSerial;
+    /* a value of the undone line or of one before it: the lines it stood between are apart, unless
+       it names a thing gone with its line, which the next line of it repeats */
+    const int iKept = s_iGroupKeys || s_iUndoneSerial == 0 || s_aiPrevStoredAt[p] > s_iUndoneSerial || s_aiPrevStays[p];
     int iSame = iKept && strcmp(gaszFields[p], pszPrevious) == 0;
     NUV_TRACE(iSame ? "NUV_UPL_is_same_field_value(%d) = YES\n" : "NUV_UPL_is_same_field_value(%d) = NO\n", p);
     return iSame;

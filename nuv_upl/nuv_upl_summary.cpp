@@ -299,6 +299,17 @@ int NUV_UPL_summary_failures_since(const int *piAtStart)
     return 0;
 }
 
+int *NUV_UPL_summary_failure_counted_since(const int *piAtStart)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return pRow->piSuccesses;
+        if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return pRow->piFailures;
+    }
+    return NULL;
+}
+
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {

@@ -3,6 +3,7 @@
 // child is added as occurrences, or matched against the existing ones and updated, substituted or
 // deleted; every occurrence gets the line's details. Also the BOM services of other uploads.
 #include <limits.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -792,6 +793,45 @@ static int bom_child_ids_fit(void)
     return 0;
 }
 
+/* The parent, or its BOM, that the undone line was to make, or did not find, is not in the site: the
+   line stays the one before the next as the line of a bad parent, its tags gone, so that the next
+   lines of that parent are "SAME BAD PARENT" and follow it into the repeat file, whose corrected run
+   then builds the parent's BOM with all its lines. */
+static void bom_parent_gone(void *pMemory)
+{
+    NUV_UPL_item_data_t *pid = (NUV_UPL_item_data_t *)pMemory;
+    NUV_UPL_item_data_t idIds;
+    init_item_data(&idIds);
+    NUV_STR_copy(idIds.ItemID, pid->ItemID);
+    NUV_STR_copy(idIds.RevID, pid->RevID);
+    NUV_STR_copy(idIds.ItemType, pid->ItemType);
+    NUV_STR_copy(idIds.RevType, pid->RevType);
+    init_item_data(pid);
+    NUV_STR_copy(pid->ItemID, idIds.ItemID);
+    NUV_STR_copy(pid->RevID, idIds.RevID);
+    NUV_STR_copy(pid->ItemType, idIds.ItemType);
+    NUV_STR_copy(pid->RevType, idIds.RevType);
+}
+
+static void bom_parent_marks_gone(void *pMemory)
+{
+    (void)pMemory;
+    gbmBomMemory.iBadParent = 1;
+    gbmBomMemory.iFirstParent = 0;
+    const int aiIds[] = {item_pos.ID, rev_pos.ID};
+    NUV_UPL_line_values_stay(2, aiIds);
+    NUV_UPL_line_values_stay(iParentKeyFieldsCount, piParentKeyFields);
+}
+
+/* The line's parent, or its BOM view, is not in the site before it: bad, or made by the line. */
+static void bom_parent_makes(void)
+{
+    NUV_UPL_line_makes(&gbmBomMemory.idParent, sizeof gbmBomMemory.idParent, bom_parent_gone);
+    const size_t iFrom = offsetof(bom_memory_t, iSameParentCount);
+    NUV_UPL_line_makes(&gbmBomMemory.iSameParentCount, offsetof(bom_memory_t, tPrevChildItem) - iFrom,
+                       bom_parent_marks_gone);
+}
+
 /* The "BAD PARENT" row of a line with a child under a bad parent. */
 static void bom_bad_parent_child_row(void)
 {
@@ -867,6 +907,7 @@ int create_bom_parent_child(void)
         } else {
             gbmBomMemory.iBadParent = 0;
         }
+        if (gbmBomMemory.iBadParent || giNewItem || giNewRev) bom_parent_makes();
         NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idParent, NUV_UPL_BOMS_value(rev_pos.ID), gbmBomMemory.iBadParent, &giBadParents);
         /* the line's child is then one of a bad parent */
         if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
@@ -910,6 +951,7 @@ int create_bom_parent_child(void)
         }
         iResult = nuv_upl_bom_get_bvr(&gbmBomMemory.idParent);
         if (iResult != 0) gbmBomMemory.iBadParent = 1;
+        if (iResult != 0 || giBomsBvrCreated) bom_parent_makes();
         if (gbmBomMemory.idParent.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         if (gbmBomMemory.iLastLineHadChild) NUV_UPL_write_line();
     }

@@ -2,6 +2,7 @@
 // dataset step of a line: find the parent, find or create the dataset, attach it, have its details
 // and named references written (upload_files_update.cpp), apply check-in and check-out. The item
 // upload (SEARCH FOR ITEMS BY) and the manufacturing upload call the same step.
+#include <stddef.h>
 #include <string.h>
 
 #include "nuv_data_upload.h"
@@ -573,12 +574,33 @@ static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRe
     return 0;
 }
 
+// The dataset the undone line was to make, or did not find, is not in the site: the line stays the one
+// before the next, its dataset's tag gone, so that a repetition of it ("SAME DATASET") fails as it did
+// and follows it into the repeat file; one only reported not found is not found again.
+static void fl_dataset_gone(void *pMemory)
+{
+    (void)pMemory;
+    gdmDatasetMemory.tLastDataset = NULLTAG;
+    NUV_UPL_line_failure_t *plf = &gdmDatasetMemory.lfLastFailure;
+    if (plf->piCount == NULL)
+        NUV_UPL_line_undone_failure(plf);
+    else if (plf->piCount != &giDatasetsNotFound)
+        plf->iError = 1;
+}
+
+// The line's dataset is not in the site before it: a line undone keeps it as the one before the next.
+static void fl_dataset_makes(void)
+{
+    const size_t iFrom = offsetof(NUV_UPL_FILES_memory_t, szLastDatasetName);
+    NUV_UPL_line_makes((char *)&gdmDatasetMemory + iFrom, sizeof gdmDatasetMemory - iFrom, fl_dataset_gone);
+}
+
 // Whether the line is about the dataset of the line before: the same name, type, relation and
 // parent, unless each line makes a dataset of its own (DUPLICATE DATASET NAMES with CREATE DATASET).
 static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
                            const char *pszRelType)
 {
-    return !NUV_UPL_line_after_undone() && strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
+    return !NUV_UPL_line_after_undone(&gdmDatasetMemory.szLastDatasetName) && strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
            strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
            strcmp(pszRelType, gdmDatasetMemory.szLastRelType) == 0 && pdd->tParent == gdmDatasetMemory.tLastParent &&
            (!pdd->iCreateDataset || !giDuplicateDatasetNames);
@@ -803,7 +825,7 @@ static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t 
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
     }
-    giSameDataset = !NUV_UPL_line_after_undone() && pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
+    giSameDataset = !NUV_UPL_line_after_undone(&gdmDatasetMemory.szLastDatasetName) && pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
     if (giSameDataset) gdaDSActions.NewDataset = 0;
     gdaDSActions.CreateDataset = 0;
     DSK_ask_name(pds->DSTag, pds->DatasetName);
@@ -948,6 +970,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             ds.DatasetCreated = 0;
             const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
+            if (iResult != 0 || ds.DatasetCreated || ds.DSTag == NULLTAG) fl_dataset_makes();
             if (iResult != 0) {
                 NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                          giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);

@@ -8,6 +8,7 @@
  * upload_items_seq.cpp).
  */
 /* Built once the field model, configuration and library it stands on are part of the build. */
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -81,6 +82,39 @@ static void it_line_failures_reset(void)
 {
     giItemLineFailures = 0;
     NUV_UPL_line_failure_set(&gimItemMemory.lfLastFailure, NULL, 0);
+}
+
+/* The key columns of the line whose item or revision is not in the site before it. */
+static int s_iGoneKeyFieldsCount = 0;
+static const int *s_piGoneKeyFields = NULL;
+static int s_iAutoID = 0; /* the line's item id was generated */
+
+/* The item or revision the undone line was to make, or did not find, is not in the site: the line
+ * stays the one before the next, its tags gone, as a failed line, so that the next line of that item
+ * and revision fails too ("SAME BAD OBJECT", or no item for it) and follows it into the repeat file. */
+static void it_line_gone(void *pMemory)
+{
+    (void)pMemory;
+    if (gimItemMemory.giNewItem) gimItemMemory.gtLastItem = NULLTAG;
+    if (gimItemMemory.giNewItem || gimItemMemory.giNewRev) gimItemMemory.gtLastRev = NULLTAG;
+    if (gimItemMemory.giItemLineFailures == 0) gimItemMemory.giItemLineFailures = 1;
+    if (gimItemMemory.lfLastFailure.piCount == NULL) NUV_UPL_line_undone_failure(&gimItemMemory.lfLastFailure);
+    gimItemMemory.lfLastFailure.iError = 1;
+    const int aiIds[] = {item_pos.ID, rev_pos.ID};
+    NUV_UPL_line_values_stay(2, aiIds);
+    NUV_UPL_line_values_stay(s_iGoneKeyFieldsCount, s_piGoneKeyFields);
+}
+
+/* The line's item or revision is not in the site before it (to be made, or not found), while the
+ * line is compared with the one before by its ids. */
+static void it_line_makes(const NUV_UPL_create_options_t *pco)
+{
+    /* a generated id is no line's to repeat: the id goes back with the undone line */
+    if (!glCheckSameItem || s_iAutoID) return;
+    s_iGoneKeyFieldsCount = pco->iKeyFieldsCount;
+    s_piGoneKeyFields = pco->piKeyFields;
+    const size_t iFrom = offsetof(it_memory_t, gtLastItem);
+    NUV_UPL_line_makes(&gimItemMemory.gtLastItem, offsetof(it_memory_t, ifdItemFieldsData) - iFrom, it_line_gone);
 }
 
 /* The line failed at a step: its failure is remembered under the counter of the two it raised. */
@@ -163,7 +197,6 @@ void NUV_UPL_ITEMS_step_end(int iBegun)
 
 /* The line's item id was generated: its failure row names the generated id's place, not the id,
  * with the revision id the line gave (none when it gave none, whatever revision the line then took). */
-static int s_iAutoID = 0;
 static char s_szAutoID[NUV_UPL_ID_SIZE];
 static char s_szAutoRevID[NUV_UPL_ID_SIZE];
 
@@ -563,7 +596,9 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         if (pid->RevTag != NULLTAG && DSK_ask_object_type(pid->RevTag, pid->RevType) != 0) pid->RevType[0] = '\0';
         if (pid->RevType[0] != '\0') NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->RevType, NUV_UPL_STORE_NEW);
     }
-    if (giAllowRepeatedItemAndRevLines) {
+    /* a repetition is run in full on the revision of the line before: without one (it is gone with
+       that line, or was never there) it fails as that line did */
+    if (giAllowRepeatedItemAndRevLines && !(giItemLineFailures != 0 && pid->RevTag == NULLTAG)) {
         it_status("SAME ITEM AND REV", NUV_UPL_STORE_APPEND);
         it_line_failures_reset();
         return 1;
@@ -756,6 +791,7 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
             it_store_previous_values(pco);
             gimItemMemory.gtLastItem = NULLTAG;
             gimItemMemory.gtLastRev = NULLTAG;
+            it_line_makes(pco);
             return it_line_end(pl, giItemLineFailures);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
@@ -797,6 +833,7 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         NUV_UPL_write_line();
         gimItemMemory.gtLastItem = pid->ItemTag;
         gimItemMemory.gtLastRev = NULLTAG;
+        it_line_makes(pco);
         return it_line_end(pl, giItemLineFailures);
     }
     NUV_STR_copy(gimItemMemory.gszLastActualRevID, pid->RevID);
@@ -920,6 +957,7 @@ static int it_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *
     if (it_line_item(pid, pco, pszStatus, &l)) return l.iReturn;
     if (it_line_rev(pid, pco, pszStatus, &l)) return l.iReturn;
     it_line_remember(pid, &l);
+    if (giNewItem || giNewRev) it_line_makes(pco);
     if (it_line_item_changes(pid, pco, pszStatus, &l)) return l.iReturn;
     if (it_line_rev_changes(pid, pco, pszStatus, &l)) return l.iReturn;
     it_line_finish(pid, &l);

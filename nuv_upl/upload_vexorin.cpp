@@ -581,9 +581,14 @@ static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG, {NULL, 0}};
 /* The same as it was at the start of the line: put back whole when the line is undone, so that the
    next line looks its class up again and writes its heading row. */
 static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG, {NULL, 0}};
+/* The line's class is not in the site: should the line be undone, it stays the line before the next,
+   whose lookup of the same class then repeats its failure ("SAME BAD CLASS") and follows it into the
+   repeat file. */
+static int s_iClassMissing = 0;
 
 static void vexorin_class_save(void)
 {
+    s_iClassMissing = 0;
     NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
     gvmVexorinAtLineStart = gvmVexorinMemory;
     if (gvmVexorinMemory.pszLastClassID != NULL)
@@ -592,6 +597,11 @@ static void vexorin_class_save(void)
 
 static void vexorin_class_restore(void)
 {
+    if (s_iClassMissing) {
+        s_iClassMissing = 0;
+        NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
+        return;
+    }
     NUV_FREE(gvmVexorinMemory.pszLastClassID);
     gvmVexorinMemory = gvmVexorinAtLineStart;
     gvmVexorinAtLineStart.pszLastClassID = NULL;
@@ -614,7 +624,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     if (vexorin_is_word(pvd->psz_taxo_class_id, "UNCLASSIFY") || vexorin_is_word(pvd->psz_taxo_class_id, "DELETE"))
         return 0;
     NUV_UPL_line_memory_hooks(vexorin_class_save, vexorin_class_restore, vexorin_class_keep);
-    if (!NUV_UPL_line_after_undone() && gvmVexorinMemory.pszLastClassID != NULL &&
+    if (!NUV_UPL_line_after_undone(&gvmVexorinMemory) && gvmVexorinMemory.pszLastClassID != NULL &&
         strcmp(gvmVexorinMemory.pszLastClassID, pvd->psz_taxo_class_id) == 0) {
         pvd->t_taxo_class_tag = gvmVexorinMemory.tLastClassTag;
         if (gvmVexorinMemory.tLastClassTag != NULLTAG) {
@@ -636,6 +646,8 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     gvmVexorinMemory.pszLastClassID = NUV_STR_dup(pvd->psz_taxo_class_id);
     if (iResult != 0 || pvd->t_taxo_class_tag == NULLTAG) {
         NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, &giVexorinNotFound, 1);
+        s_iClassMissing = 1;
+        NUV_UPL_line_makes(&gvmVexorinMemory, 0, NULL);
         vexorin_status("CLASS NOT FOUND", NUV_UPL_STORE_APPEND);
         giVexorinNotFound++;
         if (iResult != 0) {

@@ -14,9 +14,9 @@
 # failure's, its error (BAD_ERR) is listed, and the repeat file holds the line.
 # A memory of a failure ("SAME BAD ...") stays a failure: the row's lines (FAILS of them failing)
 # each write an error, a failure counted in the summary (at least one each, the last line's repetition
-# among them) and a line of the repeat file. A line that failed with an error is undone with its
-# memory, so that its repetition does its whole work and fails on its own: the "SAME BAD ..." row is
-# then not written.
+# among them) and a line of the repeat file. A line that failed with an error is undone, yet a thing
+# it was to make, or did not find, is not in the site after it: its repetition fails as the line
+# before's ("SAME BAD ...") and follows it into the repeat file.
 # A row whose failure the site cannot be brought to on its own has it injected (FAULT, the
 # toolkit's fault injection). The memory of an object only reported not found (without the option
 # that makes it) repeats that report: counted again (COUNTED, the failures the summary of the one
@@ -220,10 +220,11 @@ row_datasets_same() {
     WANT=('Dataset Ds1 object_desc="desc2" ds_whole=3' 'datasets 1')
     BAD='DI1|A|Ds1|desc2|in/b.txt|nan' BAD_ERR=nan
 }
-# A dataset whose creation fails, and its repetition after the failed line: it fails on its own.
+# A dataset whose creation fails, and its repetition after the failed line: "SAME DATASET", a bad
+# dataset, counted where the first line's failure was.
 row_datasets_same_bad() {
     COVERS=("SAME DATASET")
-    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="NUV_DS_create_dataset failed!"
+    ARGS=(-m=DATASETS) PREP=prep_di1 FAULT=PKG_create_dataset_with_id=515001 FAILS=2 ALONE=1 LAST_ERR="Bad Dataset"
     CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
     HEAD='!|ItemID|RevID|DsetName|File'
     LINES=('DI1|A|Ds1|in/a.txt' 'DI1|A|Ds1|in/a.txt')

@@ -8,6 +8,10 @@
 # lines before left (the references of a dataset the line before filled, the folders, identifier or
 # form table of the line before), so that the undone line's part of that memory is seen to go too.
 # For each file:
+#   - the lines that follow a refused line as the repetition of a thing that went with it (the line
+#     was to make it: "SAME BAD ...") go to the repeat file after it, and are undone as it is: each
+#     of them stands right after a refused line or another of them, and its row says it repeats the
+#     line before; "the refused lines" below are those and the refused ones;
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
@@ -27,7 +31,8 @@
 #     validation (one seed a row, the rows taking the seeds in turn) the field report holds the
 #     log's rows under one column header;
 #   - the file run once more on the site it left leaves that site as it was (every object found,
-#     none made twice), but for what the row's lines make anew on every run (RERUN);
+#     none made twice), but for what the row's lines make anew on every run (RERUN), where no line
+#     followed a refused one into the repeat file;
 #   - the repeat file with its values corrected, run on that site, leaves it equal to a fresh run of
 #     the corrected whole file (the order of a list of references aside: the repeated lines come
 #     last).
@@ -572,10 +577,10 @@ summary_rows() {
 # the rows are compared with their indentation left out.
 check_after() {
     local what=$1
-    DECIDED=" $(awk -v bad="$BADLINES" -v last=$((LINES + 1)) 'BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1
+    DECIDED=" $(awk -v bad="$SKIP" -v last=$((LINES + 1)) 'BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1
             c = 1; for (l = 2; l <= last; l++) if (!(l in r)) { c++; if ((l - 1) in r) printf "%d ", c } }')"
     SLACK=$(cat clean.rows full.rows | awk -F'\t' -v d="$DECIDED" 'index(d, " " $1 " ") && $2 ~ /\[n\]/ {n++} END {print n + 0}')
-    delim_rows full.log all | awk -F'\t' -v bad="$BADLINES" -v what="$what" "$AWK_PARTS"'
+    delim_rows full.log all | awk -F'\t' -v bad="$SKIP" -v what="$what" "$AWK_PARTS"'
         index(bad, " " ($1 - 1) " ") && !index(bad, " " $1 " ") { m = parts($4 ", " $5, p)
             for (i = 1; i <= m; i++) if (p[i] ~ /^SAME /) {
                 printf "%s: line %d, after the refused line %d, is the same as the line before: \"%s - %s\"\n", what, $1, $1 - 1, $4, $5; wrong = 1 } }
@@ -606,9 +611,9 @@ check_report() {
     # without the refused lines, and the groups of the whole file that refused lines alone make (the
     # BOM such a group opens is not that of the lines around it)
     local refused parents=-1
-    refused=$(wc -w <<<"$BADLINES")
+    refused=$(wc -w <<<"$SKIP")
     if [ -n "$PARENT" ]; then
-        parents=$(awk -F"${HEAD:1:1}" -v n="$PARENT" -v bad="$BADLINES" 'FNR == 1 {next} {k = ""; for (i = 1; i <= n; i++) k = k FS $i}
+        parents=$(awk -F"${HEAD:1:1}" -v n="$PARENT" -v bad="$SKIP" 'FNR == 1 {next} {k = ""; for (i = 1; i <= n; i++) k = k FS $i}
             FILENAME == ARGV[1] {if (k != last) p++; last = k; next}
             k != group {if (alone) p++; alone = 1; group = k} !index(bad, " " FNR " ") {alone = 0}
             END {if (alone) p++; print p + 0}' clean.txt full.txt)
@@ -744,9 +749,9 @@ check_claims() {
         # the lines before it that stand, then the line itself with its value; a line right after a
         # refused one reads nothing of the line before (it does its whole work), as the first line
         # of a run of its own does: it runs alone, after a run of the lines before it
-        awk -v l="$l" -v bad="$BADLINES" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
+        awk -v l="$l" -v bad="$SKIP" 'NR < l && !index(bad, " " NR " ")' full.txt > "claim_$l.txt"
         fresh_site "claim_$l"
-        if [[ $BADLINES == *" $((l - 1)) "* ]]; then
+        if [[ $SKIP == *" $((l - 1)) "* ]]; then
             [ "$(wc -l < "claim_$l.txt")" -eq 1 ] || run "claim_$l.txt"
             sed -n 1p full.txt > "claim_$l.txt"
         fi
@@ -857,7 +862,7 @@ run() {
 draw() {
     local i j t=0 last=-1 after=0 line inner good bad bads order=() keys=() values others=() a=-1 b c mid=$(((LINES + 1) / 2)) keep
     RANDOM=$1
-    BADLINES=" "
+    BADLINES=" " FOLLOWERS=" " SKIP=" "
     # each template's order and the objects it names (see KEY)
     for ((i = 0; i < ${#TPL[@]}; i++)); do
         IFS="${HEAD:1:1}" read -r -a values <<<"${TPL[i]}"
@@ -938,6 +943,39 @@ draw() {
             if [[ $FAILAT == *" $i "* ]]; then echo "${line/@/$good}" | tee -a expected.rep expected_fixed.txt >> fails.rep; fi
         fi
     done
+    SKIP=$BADLINES
+}
+# follow_refused ROW_WHAT: the lines of the run of full.txt that followed a refused line into the
+# repeat file as the repetition of its thing (FOLLOWERS, their numbers): each stands right after a
+# refused line or another of them, and a row of it says it repeats the line before's failure
+# ("SAME BAD ...", "SAME PROCESS/REV", "SAME WORKAREA/REV", "SAME DATASET", or the item gone: "NO
+# ITEM FOR THIS REV!"); a line drawn refused that reads so is one of them (its value is not read).
+# BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep and expected_fixed.txt
+# are drawn again without them and with them.
+follow_refused() {
+    local what=$1 l f
+    FOLLOWERS=" $(delim_rows full.log all | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
+        FILENAME == ARGV[1] { if (FNR > 1) rep[FNR - 1] = $0; nrep = FNR - 1; next }
+        FILENAME == ARGV[2] { if (FNR > 1 && k < nrep && $0 == rep[k + 1]) { k++; inrep[FNR] = 1 } last = FNR; next }
+        { rows[$1] = rows[$1] == "" ? $4 : rows[$1] " | " $4 }
+        END { for (l = 2; l <= last; l++) {
+                if (!inrep[l] || index(failat, " " (l - 1) " ")) continue
+                if ((((l - 1) in fol) || index(bad, " " (l - 1) " ")) && rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!/) {
+                    fol[l] = 1; printf "%d ", l }
+                else if (!index(bad, " " l " ")) {
+                    printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
+            exit wrong }' full.rep full.txt -)" || { cat full.log >&2; fail "$what: a line in the repeat file that is not refused"; }
+    [ "$FOLLOWERS" != " " ] || return 0
+    BADLINES=" $(for l in $BADLINES; do [[ $FOLLOWERS == *" $l "* ]] || printf '%d ' "$l"; done)"
+    SKIP=" $(tr ' ' '\n' <<<"$BADLINES$FOLLOWERS" | awk 'NF' | sort -n | paste -sd' ' -) "
+    for f in clean.txt expected.rep expected_fixed.txt; do echo "$HEAD" > "$f"; done
+    for ((l = 2; l <= LINES + 1; l++)); do
+        if [[ $SKIP == *" $l "* ]] || [[ $FAILAT == *" $((l - 1)) "* ]]; then
+            sed -n "${l}p" full.txt >> expected.rep
+            sed -n "${l}p" fixed.txt >> expected_fixed.txt
+        fi
+        [[ $SKIP == *" $l "* ]] || sed -n "${l}p" full.txt >> clean.txt
+    done
 }
 # rerun_text first|second: the site text (site_text) of a file's first run as its second run leaves
 # it, or that of the second, but for the row's RERUN: what every run makes again (each occurrence
@@ -969,20 +1007,22 @@ check_row() {
     echo bye > in/b.txt
     printf '%sLOG FILE FORMATS = CSV,DELIM\n' "$CFG" > run.cfg
     draw "$seed"
+    # the whole file
+    fresh_site full
+    run full.txt
+    site_text > full.site
+    [ -f full.rep ] || { cat full.log >&2; fail "$what: no repeat file"; }
+    follow_refused "$what"
     # the file without its refused lines, on a site of its own
     fresh_site clean
     run clean.txt
     site_text > clean.site
     log_rows clean.log > clean.rows
-    # the whole file
-    fresh_site full
-    run full.txt
-    site_text > full.site
+    export QV_DATA="$DIR/site_full"
     diff -u clean.site full.site >&2 || { cat full.txt full.log >&2; fail "$what: the refused lines changed the site"; }
-    [ -f full.rep ] || { cat full.log >&2; fail "$what: no repeat file"; }
     diff -u expected.rep full.rep >&2 || { cat full.log >&2; fail "$what: the repeat file is not the refused lines"; }
     # the other lines' rows, their line numbers those of the file without the refused lines
-    log_rows full.log | awk -F'\t' -v bad="$BADLINES" '
+    log_rows full.log | awk -F'\t' -v bad="$SKIP" '
         index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
             sub(/^[^\t]*/, n); print }' > full.rows
     check_after "$what"
@@ -993,16 +1033,21 @@ check_row() {
     check_copies "$what" full.log
     check_refused_names "$what" full.log
     check_claims "$what" full.log
-    # the whole file once more on (a copy of) the site it left: every object found, none made twice
-    cp -a "$DIR/site_full" "$DIR/site_rerun"
-    export QV_DATA="$DIR/site_rerun"
-    cp full.txt rerun.txt
-    run rerun.txt
-    site_text > rerun.site
-    rerun_text first < clean.site > rerun.expected
-    rerun_text second < rerun.site > rerun.found
-    diff -u rerun.expected rerun.found >&2 || { cat rerun.log >&2; fail "$what: the file run again changed the site"; }
-    export QV_DATA="$DIR/site_full"
+    # the whole file once more on (a copy of) the site it left: every object found, none made twice;
+    # not so where lines followed a refused one into the repeat file: the things they repeat, which
+    # the refused lines were to make, may stand now (a later line made them), so that they do their
+    # own work this time
+    if [ "$FOLLOWERS" = " " ]; then
+        cp -a "$DIR/site_full" "$DIR/site_rerun"
+        export QV_DATA="$DIR/site_rerun"
+        cp full.txt rerun.txt
+        run rerun.txt
+        site_text > rerun.site
+        rerun_text first < clean.site > rerun.expected
+        rerun_text second < rerun.site > rerun.found
+        diff -u rerun.expected rerun.found >&2 || { cat rerun.log >&2; fail "$what: the file run again changed the site"; }
+        export QV_DATA="$DIR/site_full"
+    fi
     # under validation (one seed a row, the rows taking the seeds in turn), the field report's rows
     # are the log's, under one header
     local seeds=($SEEDS) k
