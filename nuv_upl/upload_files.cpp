@@ -970,7 +970,7 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             ds.DatasetCreated = 0;
             const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
-            if (iResult != 0 || ds.DatasetCreated || ds.DSTag == NULLTAG) fl_dataset_makes();
+            if (ds.DatasetCreated || ds.DSTag == NULLTAG) fl_dataset_makes();
             if (iResult != 0) {
                 NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                          giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);

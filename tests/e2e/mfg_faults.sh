@@ -38,14 +38,16 @@ expect_rc 0
 expect_in apn.log "CONSUMED OCC OK"
 [ "$(consumed_count)" = "$((before + 1))" ] || fail "the corrected consumption was not made once"
 
-# An activity type that does not exist, twice: the second line, after a failed one, looks the type
-# up again, fails on its own and is repeated too.
+# An activity type that does not exist, twice: the activity the first line was to make went with its
+# undo, so the second line repeats a failed one ("SAME BAD ACTIVITY") and follows it into the repeat
+# file.
 printf '!|ProcID|ProcRevID|OpID|OpRevID|ActName|ActType\n' > badact.txt
 printf 'PR-100|A|OP-120|A|Paint|NoSuchActType\nPR-100|A|OP-120|A|Paint|NoSuchActType\n' >> badact.txt
 run_upload -m=MFG -i=badact.txt -cfg=mfg.cfg
 expect_rc 0
 expect_in badact.log "BAD/UNKNOWN TYPE"
-[ "$(grep -c "BAD/UNKNOWN TYPE" badact.log)" = 2 ] || fail "the second bad activity line did not fail on its own"
+[ "$(grep -c "BAD/UNKNOWN TYPE" badact.log)" = 1 ] || fail "the second bad activity line looked its type up again"
+expect_in badact.log "SAME BAD ACTIVITY"
 [ "$(grep -c "Paint" badact.rep)" = 2 ] || fail "both bad activity lines belong in the repeat file"
 
 # A form that cannot be put into its new activity: ATTACH Failed with the errors, and the form is
