@@ -5,7 +5,8 @@
 # what it makes is made once, and the object the failing step met (another site's, a classification
 # object the line does not name) is left as it was. The last rows run Save As and Revise lines on a
 # site made before revisions recorded the base they were copied from: they copy once and find their
-# copy on the runs after. TABLE_ROWS narrows a run down to some rows.
+# copy on the runs after. An item's new id stands beside another site's dataset it cannot rename.
+# TABLE_ROWS narrows a run down to some rows (and leaves the rename out).
 set -euo pipefail
 E2E_TAG=kept_steps_table
 source "$(dirname "$0")/e2e_common.bash"
@@ -139,3 +140,18 @@ run_row() {
 for row in ${TABLE_ROWS:-bv_owner dataset_owner diff_case remote_form all_txos rux_mand old_saveas old_revise}; do
     run_row "$row"
 done
+
+# A new item id (-v): another site's dataset of the revision keeps its name, the item takes its new id.
+if [ -z "${TABLE_ROWS:-}" ]; then
+    row_dataset_owner
+    printf 'CREATE ITEMS = OFF\nCREATE REVS = OFF\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n' > rename.cfg
+    printf '!|ItemID|RevID|NewItemID\nP1|A|P2\n' > rename.txt
+    before_kept=$(dump Dataset)
+    run_upload -v -i=rename.txt -cfg=rename.cfg
+    expect_rc 0
+    expect_in rename.log "OWNING SITE = 'RemoteSite'"
+    [ "$(attr_of Item P2 item_id item_id)" = '"P2"' ] && [ -z "$(attr_of Item P1 item_id item_id)" ] ||
+        { cat rename.log >&2; fail "rename: the item's new id does not stand"; }
+    [ "$(dump Dataset)" = "$before_kept" ] || { dump Dataset >&2; fail "rename: the remote dataset changed"; }
+    echo "ok: rename"
+fi
