@@ -17,7 +17,7 @@ fresh() {
     make_site "$@"
 }
 prep() { run_upload "$@"; expect_rc 0; }
-uid_first() { dump "$1" | awk -v c="$1 " 'index($0, c) == 1 {print $2; exit}'; }
+uid_first() { dump "$1" | awk -v c="$1 " 'index($0, c) == 1 && !u {u = $2} END {print u}'; }
 remote() { "$QVSITE" set-site "$(uid_first "$1")" RemoteSite >/dev/null; }
 items_cfg=$'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 
