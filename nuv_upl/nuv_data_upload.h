@@ -235,8 +235,18 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
 /* The current data line goes to the repeat file (once; the first error of the line does this) and
- * is refused with it: every line that the repeat file holds is undone at its end. */
+ * is refused with it: every line that the repeat file holds is undone at its end, unless only
+ * errors the line keeps its work with (below) sent it there. */
 void NUV_UPL_repeat_line(const char *pszWho);
+/* An error about a step that the mode lets fail while the line goes on: something the line does not
+ * ask for, or that no change to the line can bring about (another site's view or dataset left alone,
+ * an item adopted in another letter case, a classification object whose class lacks an attribute
+ * under ALL TXOS, a modifier a new object's create input cannot take). It is stored, counted and
+ * sends the line to the repeat file as any error, but the line's work stands: the line is not
+ * failed by it (a later error of the line still fails it). */
+void NUV_UPL_store_error_kept(const char *pszText);
+void NUV_UPL_store_error_kept_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
+void NUV_UPL_store_hdk_errors_kept(int iCode, const char *pszText, const char *pszFile, int iLine);
 /* While set, the first error of the current line first hands the earlier lines of its group to
  * the repeat file through this call (cleared before it runs). */
 extern void (*gpfnRepeatEarlierLines)(void);

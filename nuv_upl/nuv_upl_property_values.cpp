@@ -872,7 +872,8 @@ static int pv_prepare(pv_state_t *ps, const pv_call_t *pc, int *piResult)
             : NULL;
     if (pfp != NULL && pfp->iRuxField) {
         if (pc->tCreateInput != NULLTAG) {
-            NUV_UPL_store_error("Cannot process a MANDatory field as a RUX field!");
+            /* the value goes into the create input as any other: the line keeps its work */
+            NUV_UPL_store_error_kept("Cannot process a MANDatory field as a RUX field!");
         } else {
             NUV_RUX_init_object_data(&ps->rod, pszOnClass, pc->tObject);
             NUV_RUX_init_attr_data(&ps->rad);

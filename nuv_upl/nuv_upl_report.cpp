@@ -1061,13 +1061,25 @@ void NUV_UPL_write_line_errors(void)
 
 void (*gpfnRepeatEarlierLines)(void) = NULL;
 
+/* Set while an error the line keeps its work with is stored (NUV_UPL_store_error_kept). */
+static int s_iKeepLine = 0;
+/* giLineRepeated when only such errors copied the line: a later error still fails the line. */
+#define REPEATED_KEPT 2
+
 /* The first error of a data line copies the line to the repeat file, after the earlier lines of
  * its group that fail with it, so that the file keeps the data file's order. A line that goes there
  * is refused: whatever made it fail, it is undone at its end (NUV_UPL_line_refused), so that the
- * repeat file, corrected, finds the site as the line found it. */
+ * repeat file, corrected, finds the site as the line found it. An error the line keeps its work
+ * with copies it all the same, as the mode does, and leaves it standing. */
 void NUV_UPL_repeat_line(const char *pszWho)
 {
-    if (giLineRepeated) return;
+    if (giLineRepeated) {
+        if (giLineRepeated == REPEATED_KEPT && !s_iKeepLine) {
+            giLineRepeated = 1;
+            NUV_UPL_line_failed();
+        }
+        return;
+    }
     if (giRepFile && fRepFile != NULL) {
         if (gpfnRepeatEarlierLines != NULL) {
             void (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
@@ -1077,9 +1089,35 @@ void NUV_UPL_repeat_line(const char *pszWho)
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file\n", pszWho);
         giRepLineCount++;
-        giLineRepeated = 1;
+        giLineRepeated = s_iKeepLine ? REPEATED_KEPT : 1;
     }
-    NUV_UPL_line_failed();
+    if (!s_iKeepLine) NUV_UPL_line_failed();
+}
+
+void NUV_UPL_store_error_kept(const char *pszText)
+{
+    const int iKeep = s_iKeepLine;
+    s_iKeepLine = 1;
+    NUV_UPL_store_error(pszText);
+    s_iKeepLine = iKeep;
+}
+
+void NUV_UPL_store_error_kept_fmt(const char *pszFormat, ...)
+{
+    char szText[NUV_UPL_LINE_MSG_SIZE];
+    va_list ap;
+    va_start(ap, pszFormat);
+    NUV_STR_vformat(szText, sizeof(szText), pszFormat, ap);
+    va_end(ap);
+    NUV_UPL_store_error_kept(szText);
+}
+
+void NUV_UPL_store_hdk_errors_kept(int iCode, const char *pszText, const char *pszFile, int iLine)
+{
+    const int iKeep = s_iKeepLine;
+    s_iKeepLine = 1;
+    NUV_UPL_store_hdk_errors(iCode, pszText, pszFile, iLine);
+    s_iKeepLine = iKeep;
 }
 
 void NUV_UPL_store_error(const char *pszText)

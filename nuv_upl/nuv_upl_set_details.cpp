@@ -69,10 +69,26 @@ static int use_rux_path(void)
     return giUpdateRemoteObjects || giBypassRequired == 1;
 }
 
+/* Set while a related object of the line's object is updated (an attachment, Part of the update of
+ * its parent): another site's ownership of it, or the user's lack of write access, is reported and
+ * the object left alone while the line goes on; no change to the line can bring it about, so the
+ * line keeps its work. */
+static int s_iRelatedObject = 0;
+
+/* An error about another site's or user's hold on the object at hand: one the line keeps its work
+ * with when the object is a related one (s_iRelatedObject). */
+static void store_hold_error(const char *pszText)
+{
+    if (s_iRelatedObject > 0)
+        NUV_UPL_store_error_kept(pszText);
+    else
+        NUV_UPL_store_error(pszText);
+}
+
 static void report_remote(const char *pszText)
 {
     FAULT_clear_errors();
-    NUV_UPL_store_error(pszText);
+    store_hold_error(pszText);
     NUV_UPL_store_column_value(COL_STATUS, pszText, NUV_UPL_STORE_APPEND);
 }
 
@@ -964,12 +980,13 @@ int set_rev_master_attributes(tag_t *ptRev)
     return set_master_attributes(ptRev, gaRevMasterAtt, giRevMasterAttCount);
 }
 
-/* Reports an object the user may not change (verbose output only). */
+/* Reports an object the user may not change (verbose output only). The report decides nothing: the
+ * step goes on, and what it then fails to do fails the line. */
 static void report_no_write_access(const NUV_UPL_object_data_t *pod)
 {
     NUV_UPL_store_column_value(COL_STATUS, "NO WRITE ACCESS", NUV_UPL_STORE_APPEND);
     if (pod->adAccessData.iSiteID != 0) {
-        NUV_UPL_store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+        NUV_UPL_store_error_kept_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
         NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
     }
 }
@@ -1248,10 +1265,13 @@ int NUV_UPL_check_object(NUV_UPL_object_data_t *podObjectData, int iIgnoreItemsA
         return 2;
     }
     if (!pod->adAccessData.iWriteAccess) {
-        NUV_UPL_store_error_fmt("ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
+        char szText[NUV_UPL_LINE_MSG_SIZE];
+        NUV_STR_format(szText, "ACCESS DENIED on %s '%s'!", pod->szType, pod->szName);
+        store_hold_error(szText);
         if (giVerbose) NUV_UPL_store_column_value(COL_STATUS, "NO WRITE ACCESS", NUV_UPL_STORE_APPEND);
         if (pod->adAccessData.iSiteID != 0) {
-            NUV_UPL_store_error_fmt("OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+            NUV_STR_format(szText, "OWNING SITE = '%s'", pod->adAccessData.szSiteName);
+            store_hold_error(szText);
             if (giVerbose)
                 NUV_UPL_store_column_fmt(COL_NOTES, NUV_UPL_STORE_APPEND, "OWNING SITE = '%s'",
                                          pod->adAccessData.szSiteName);
@@ -1287,6 +1307,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     popiObjPropInfo->podObjectData = &odData;
     NUV_UPL_get_object_data(&odData, giVerbose);
 
+    s_iRelatedObject++;
     int iCheck = NUV_UPL_check_object(&odData, 1);
     if (iCheck == 3) count_attachment(pszParentKind, 0);
     if (iCheck == 0) {
@@ -1298,6 +1319,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
             NUV_UPL_store_column_value(COL_STATUS, "ATTACHMENT UPDATE FAILED", NUV_UPL_STORE_APPEND);
         count_attachment(pszParentKind, iStatus == 0);
     }
+    s_iRelatedObject--;
     if (giVerbose) NUV_UPL_write_line();
     popiObjPropInfo->podObjectData = NULL;
     return iStatus;

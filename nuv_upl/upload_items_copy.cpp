@@ -113,10 +113,22 @@ static char *iu_uid_of(tag_t tObject)
     return pszUid;
 }
 
+/* Whether the site's revisions record the base they were copied from. A site made by a build before
+ * they did has no such attribute, and its copies record nothing: there the revision of the copy's
+ * ids is the line's copy, as it always was on that site. */
+static int iu_copies_recorded(void)
+{
+    tag_t tAttr = NULLTAG;
+    if (RUX_attr_id_of_attr("copied_from", "ItemRevision", &tAttr) == 0 && tAttr != NULLTAG) return 1;
+    FAULT_clear_errors();
+    return 0;
+}
+
 /* Whether a revision was copied from the base revision: the copy records its base's uid. */
 static int iu_is_copy_of(tag_t tRev, const char *pszBaseUid)
 {
     if (tRev == NULLTAG || pszBaseUid[0] == '\0') return 0;
+    if (!iu_copies_recorded()) return 1;
     char *pszFrom = NULL;
     if (ENT_ask_value_string(tRev, "copied_from", &pszFrom) != 0) FAULT_clear_errors();
     const int iIs = pszFrom != NULL && strcmp(pszFrom, pszBaseUid) == 0;
@@ -124,11 +136,29 @@ static int iu_is_copy_of(tag_t tRev, const char *pszBaseUid)
     return iIs;
 }
 
+/* iu_copy_among on a site whose copies record no base: the revision of pszRevID (the latest when none
+ * is given) of the item the line names; NULLTAG when the line names no item, as no copy tells its
+ * base there. */
+static tag_t iu_unrecorded_copy(tag_t tItem, const char *pszRevID, tag_t *ptItem)
+{
+    if (tItem == NULLTAG) return NULLTAG;
+    tag_t tRev = NULLTAG;
+    const int iResult = pszRevID[0] != '\0' ? NUV_RSRCH_find_revision(tItem, pszRevID, &tRev)
+                                             : NUV_HDK_CALL(PART_ask_latest_rev(tItem, &tRev));
+    if (iResult != 0 || tRev == NULLTAG) {
+        FAULT_clear_errors();
+        return NULLTAG;
+    }
+    *ptItem = tItem;
+    return tRev;
+}
+
 /* Among the copies of the base (pszBaseUid), the first whose item is tItem, or for no tItem the first
  * in another item than tBaseItem (a Save As's, not a Revise's), of revision id pszRevID when one is
  * given; NULLTAG when none. *ptItem is its item. */
 static tag_t iu_copy_among(const char *pszBaseUid, tag_t tItem, tag_t tBaseItem, const char *pszRevID, tag_t *ptItem)
 {
+    if (!iu_copies_recorded()) return iu_unrecorded_copy(tItem, pszRevID, ptItem);
     NUV_RSRCH_enq_data_t enq;
     NUV_RSRCH_enq_init_data(&enq, "ItemRevision");
     char *pszValue = NUV_STR_dup(pszBaseUid);

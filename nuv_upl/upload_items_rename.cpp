@@ -221,11 +221,12 @@ static void iu_rename_attachments(tag_t tOwner, NUV_UPL_item_data_t *pid, int iA
                     NUV_UPL_store_hdk_errors(retcode, "Failed to update attachment name with new <ItemID>/<RevID>\n",
                                              __FILE__, __LINE__);
             } else if (giVerbose) {
+                /* another site's attachment keeps its name; the item's new id stands */
                 iu_status("NO WRITE ACCESS");
                 if (od.adAccessData.iSiteID != 0) {
                     char szText[NUV_UPL_LINE_MSG_SIZE];
                     NUV_STR_format(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
-                    NUV_UPL_store_error(szText);
+                    NUV_UPL_store_error_kept(szText);
                     iu_notes(szText);
                 }
             }

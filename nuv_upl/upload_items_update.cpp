@@ -168,7 +168,12 @@ int NUV_UPL_ITEMS_create_new_item_object(NUV_UPL_item_data_t *pid)
     NUV_FREE(pszName);
     NUV_FREE(pszDesc);
     if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
+        /* an id the site holds in another letter case, under USE ITEMS WITH DIFF CASE: the item is
+           adopted and the line goes on with it ("Continuing with this item!"), keeping its work */
+        if (iResult == NUV_UPL_DUPLICATE_ITEM_ID && giUseItemsWithDiffCase)
+            NUV_UPL_store_hdk_errors_kept(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
+        else
+            NUV_UPL_store_hdk_errors(iResult, "NUV_UPL_ITEMS_create_new_item_object failed", __FILE__, __LINE__);
         return iResult;
     }
     pid->ItemTag = cid.ciodItemData.tNewObject;
@@ -704,12 +709,13 @@ int NUV_UPL_ITEM_update_item_bom_views(tag_t tItem)
         od.tTag = ptViews[i];
         NUV_UPL_get_object_data(&od, giVerbose);
         if (!od.adAccessData.iWriteAccess) {
-            /* A view this run may not change is reported, not silently passed over. */
+            /* A view this run may not change is reported, not silently passed over; it is left
+             * as it is and the item's update goes on, which keeps its work. */
             iu_status("NO WRITE ACCESS");
             if (od.adAccessData.iSiteID != 0) {
                 char szText[NUV_UPL_LINE_MSG_SIZE];
                 NUV_STR_format(szText, "OWNING SITE = '%s'", od.adAccessData.szSiteName);
-                NUV_UPL_store_error(szText);
+                NUV_UPL_store_error_kept(szText);
                 iu_notes(szText);
             }
             if (giVerbose) NUV_UPL_write_line();

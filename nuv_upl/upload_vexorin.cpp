@@ -316,6 +316,9 @@ static int vexorin_class_has_attrs(tag_t tTxo)
     return iHas;
 }
 
+/* Set while ALL TXOS updates each classification object of the line's object in turn. */
+static int s_iAllTxos = 0;
+
 int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_vexorin_set_details");
@@ -324,8 +327,15 @@ int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd)
                                                                       (const char *const *)gppszVexorinAttrValues));
     if (iResult != 0) {
         vexorin_status("SET ATTR Failed", NUV_UPL_STORE_APPEND);
-        if (iResult == HDK_wrong_value_type && vexorin_class_has_attrs(pvd->t_txo_tag)) NUV_UPL_line_refused();
-        NUV_UPL_store_hdk_errors(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__, __LINE__);
+        const int iClassHasAttrs = iResult == HDK_wrong_value_type && vexorin_class_has_attrs(pvd->t_txo_tag);
+        if (iClassHasAttrs) NUV_UPL_line_refused();
+        /* ALL TXOS: a TXO whose class lacks an attribute of the line is one the line does not name;
+           it fails alone and the others' updates stand */
+        if (s_iAllTxos && iResult == HDK_wrong_value_type && !iClassHasAttrs)
+            NUV_UPL_store_hdk_errors_kept(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__,
+                                          __LINE__);
+        else
+            NUV_UPL_store_hdk_errors(iResult, "TAXO_set_values_for_classification_obj failed!", __FILE__, __LINE__);
         return iResult;
     }
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "ATTR SET", NUV_UPL_STORE_APPEND);
@@ -453,7 +463,9 @@ int NUV_UPL_vexorin_update_txo(NUV_UPL_vexorin_data_t *pvd)
         vexorin_step_begin(gszMsg, &giVexorinTXOUpdateFailed);
         for (int i = 0; i < iCount && !giLineRefused; i++) {
             pvd->t_txo_tag = ptTxos[i];
+            s_iAllTxos = 1;
             iResult = NUV_UPL_vexorin_set_details(pvd);
+            s_iAllTxos = 0;
             if (iResult != 0) {
                 iFailed++;
                 giVexorinTXOUpdateFailed++;

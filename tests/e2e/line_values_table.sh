@@ -743,7 +743,7 @@ run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
 expect_rc 0
 grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }
 # ALL TXOS over the item's two TXOs, of two classes: an attribute that one of them lacks fails that
-# TXO's update, and the line with it: the other TXO's update goes with the line
+# TXO's update alone (a TXO the line does not name): the other TXO's update stands
 printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXa|A|100200|7\n' > vx_second.txt
 runs vx_second -m=VEXORIN -cfg=vx.cfg
 printf 'VEXORIN UPDATE TXO OPTION = ALL TXOS\n' > vx_all.cfg
@@ -751,11 +751,11 @@ printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|30\n' > vx_all.tx
 run_upload -i=vx_all.txt -m=VEXORIN -cfg=vx_all.cfg
 expect_rc 0
 expect_rep vx_all.rep vx_all.txt
-grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed -' vx_all.log ||
+grep -q 'Vexorin TXO  *VXa  *1 ITEM TXO UPDATES Failed, 1 ITEM TXOs UPDATED -' vx_all.log ||
     { cat vx_all.log; fail "vx_all: the row of one failed TXO"; }
-expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [0], 	Failed: [1]"
-! dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
-    { dump TaxoObject; fail "vx_all: the failed line kept an update"; }
+expect_in vx_all.log "VexorinTXO       UPDATED          - Successfully: [1], 	Failed: [1]"
+dump_has TaxoObject 'attr_values = ["30"]' && dump_has TaxoObject 'attr_values = ["7"]' ||
+    { dump TaxoObject; fail "vx_all: the other TXO's update did not stand"; }
 # a text that is no number for the attribute of the TXO that has it refuses the line whole: no row
 # claims an update, and nothing the line changed before the refusal stays: the item's description,
 # updated before its TXOs, and the first TXO's value, which a class of its own takes as a text
