@@ -141,6 +141,11 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
         return -1;
     }
+    /* what the update does to the view revision before its lines (a lock another process holds)
+       fails the line as an update of the view revision */
+    char szParent[2 * NUV_UPL_ID_SIZE + 4];
+    NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
+    NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBomsParentBvrUpdateFailCount);
     if (giBomsParentReopened) {
         /* what the parent's lines before added stays: it was replaced, or pre-deleted, once */
     } else if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {
