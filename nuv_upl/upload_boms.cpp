@@ -1094,4 +1094,5 @@ void NUV_UPL_BOMS_line_memory(void)
     NUV_UPL_line_memory(&gbmBomMemory, sizeof gbmBomMemory);
     NUV_UPL_line_memory_hooks(bom_line_save, bom_line_restore, NULL);
     NUV_UPL_BOMS_steps_line_memory();
+    NUV_UPL_BOM_VARIANTS_cond_line_memory();
 }
