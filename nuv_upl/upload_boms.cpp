@@ -670,6 +670,12 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
             NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
             /* the lock of this call must not block later lines */
             NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
+            giBomsParentBvrUpdateFailCount++;
+            /* a line of the parent before has its row: this one names the parent again */
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pidParent->RevType, NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szParent, NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_write_line();
             return BOM_STEP_CHECK(iResult);
         }
     }
