@@ -652,12 +652,13 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
         return 0;
     NUV_UPL_BOMS_free_children();
     /* the view revision opened for the update: its lock or its listing (a lock another process
-       holds) fails the line as an update of the view revision */
+       holds) fails the line, which is undone with the parent's tallies: it counts its one failed
+       update of a view revision at once */
     int iResult = 0;
     {
         char szParent[2 * NUV_UPL_ID_SIZE + 4];
         NUV_STR_format(szParent, sizeof szParent, "%s / %s", pidParent->ItemID, pidParent->RevID);
-        NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBomsParentBvrUpdateFailCount);
+        NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
         iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
         if (iResult != 0) {
             giBomsParentBvrUpdateFailCount++;
@@ -670,7 +671,6 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
             NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
             /* the lock of this call must not block later lines */
             NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
-            giBomsParentBvrUpdateFailCount++;
             /* a line of the parent before has its row: this one names the parent again */
             NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pidParent->RevType, NUV_UPL_STORE_FROM_NULL);
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szParent, NUV_UPL_STORE_FROM_NULL);

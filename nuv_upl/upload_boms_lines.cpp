@@ -142,10 +142,10 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         return -1;
     }
     /* what the update does to the view revision before its lines (a lock another process holds)
-       fails the line as an update of the view revision */
+       fails the line, undone with the parent's tallies: it counts its failed update at once */
     char szParent[2 * NUV_UPL_ID_SIZE + 4];
     NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
-    NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBomsParentBvrUpdateFailCount);
+    NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
     if (giBomsParentReopened) {
         /* what the parent's lines before added stays: it was replaced, or pre-deleted, once */
     } else if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {

@@ -164,7 +164,7 @@ row_bom_lock() {
     ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_line_ask_child_lines=7007@2'
     PREP=prep_bom_lock
     DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nL1~A~M1~A~2\nL1~A~M2~A~2\nL2~A~M1~A~2'
-    WANT=('locked by another process' 'BVRs +UPDATED +- Successfully: \[1\], 	Failed: \[1\]')
+    WANT=('locked by another process' 'BVRs +UPDATED +- Successfully: \[2\], 	Failed: \[1\]' 'L1 / A +BVR UPDATE Failed')
     SITE='[ "$(bom_occs L1)" = "M1 2 null null,M2 1 null null" ]'
 }
 prep_bom_lock() {
