@@ -220,6 +220,10 @@ void NUV_UPL_store_change_fmt(int iColumn, int iMode, const char *pszFormat, ...
 void NUV_UPL_row_words(char *pszDest, int iColumn);
 /* The same for the words from the column's character iFrom on (those stored since it was that long). */
 void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom);
+/* The last word of the current row's status or notes that reads pszWord tells a change from now on:
+ * a word written before its change was made (the words of a step that may still fail) once the
+ * change stands. */
+void NUV_UPL_row_word_changed(int iColumn, const char *pszWord);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);

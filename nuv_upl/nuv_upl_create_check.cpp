@@ -85,10 +85,14 @@ static int cc_key_held(tag_t tMade, const NUV_UPL_made_key_t *pk, const char *ps
  * column that gave it that value. */
 static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys, NUV_UPL_key_held_fn pfnHeld)
 {
+    /* the key the made object cannot answer (a property of another class's object, as a revision's
+       beside the item's id), else the first: the error names it */
+    int iUnread = -1;
     for (int k = 0; k < iKeys; k++) {
         const NUV_UPL_made_key_t *pk = &pKeys[k];
         if (pk->pszAttr == NULL) continue;
         char *pszHeld = cc_held_text(tMade, pk->pszAttr);
+        if (pszHeld == NULL && iUnread < 0) iUnread = k;
         if (pszHeld == NULL || cc_key_held(tMade, pk, pszHeld, pfnHeld)) {
             NUV_FREE(pszHeld);
             continue;
@@ -108,10 +112,11 @@ static void cc_refuse(tag_t tMade, const NUV_UPL_made_key_t *pKeys, int iKeys, N
         NUV_UPL_store_refusal(gszMsg);
         return;
     }
+    const NUV_UPL_made_key_t *pNamed = iUnread >= 0 ? &pKeys[iUnread] : iKeys > 0 ? &pKeys[0] : NULL;
     NUV_STR_format(gszMsg,
-                   "Key column '%.64s' does not find what the line makes: its search would never find it again, "
-                   "nothing is made!",
-                   iKeys > 0 ? cc_key_name(&pKeys[0]) : "");
+                   "Key column '%.64s' searches '%.128s', which does not find what the line makes: its search would "
+                   "never find it again, nothing is made!",
+                   pNamed != NULL ? cc_key_name(pNamed) : "", pNamed != NULL ? cc_key_value(pNamed) : "");
     NUV_UPL_store_refusal(gszMsg);
 }
 

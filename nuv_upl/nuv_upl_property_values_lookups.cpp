@@ -432,7 +432,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
         if (iRemoved > 0) {
             const size_t n = strlen(szNote);
             NUV_STR_format(szNote + n, sizeof(szNote) - n, " removed!");
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
         }
     }
     if (iAdding) {
@@ -480,7 +480,7 @@ int NUV_UPL_GEN_PROP_set_license(tag_t tObject, tag_t tCreateInput, const char *
         if (iSet > 0) {
             const size_t n = strlen(szNote);
             NUV_STR_format(szNote + n, sizeof(szNote) - n, " set!");
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szNote, NUV_UPL_STORE_APPEND);
         }
     }
     pvl_free_strings(&ppszCurrentIds, &iCurrentIds);
@@ -760,7 +760,7 @@ int NUV_UPL_GEN_PROP_create_participants(tag_t tRev, const char *pszPropName, co
         int iAdd = 0;
         if (j == 0 && tRev != gpmParticipantsMemory.gtParticipantsLastObject && iReplaceAll) {
             iAdd = NUV_HDK_CALL(PART_rev_set_participants(tRev, 1, &tParticipant));
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "REPLACE ALL PARTICIPANTS", NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, "REPLACE ALL PARTICIPANTS", NUV_UPL_STORE_APPEND);
         } else {
             iAdd = NUV_HDK_CALL(PART_rev_add_participant(tRev, tParticipant));
         }

@@ -226,6 +226,23 @@ void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom)
     row_words_into(pszDest, NUV_UPL_STEP_TEXT_SIZE, iColumn, iFrom);
 }
 
+void NUV_UPL_row_word_changed(int iColumn, const char *pszWord)
+{
+    unsigned char *pucMarks = column_marks(iColumn);
+    if (pucMarks == NULL || gpaszOutputValues[iColumn] == NULL || pszWord == NULL || pszWord[0] == '\0') return;
+    const char *pszCol = gpaszOutputValues[iColumn];
+    const size_t iLen = strlen(pszCol);
+    const size_t iWord = strlen(pszWord);
+    size_t iFound = iLen; /* the last word that reads so */
+    for (size_t iAt = 0; iAt < iLen;) {
+        const char *pszComma = strstr(pszCol + iAt, ", ");
+        const size_t iEnd = pszComma != NULL ? (size_t)(pszComma - pszCol) : iLen;
+        if (iEnd - iAt == iWord && strncmp(pszCol + iAt, pszWord, iWord) == 0) iFound = iAt;
+        iAt = pszComma != NULL ? iEnd + 2 : iLen;
+    }
+    for (size_t i = iFound; i < iFound + iWord && i < iLen; i++) pucMarks[i] = 1;
+}
+
 /* Whether the current row's column holds a word of a change. */
 static int row_has_change(int iColumn)
 {
@@ -870,9 +887,12 @@ static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailu
         }
         report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
         const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
+        const int iMessages = r.iMsgTo > iMsgFrom;
         iMsgFrom = r.iMsgTo;
-        /* a row that told only changes tells nothing now: its messages stand under the next one */
-        if (!iFailureRow && r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
+        /* a row that told only changes tells nothing now: its messages stand under the next one; a
+           row that told nothing, no message either, was the row of an object the line made (a
+           revision made with its item) and goes with it */
+        if (!iFailureRow && (r.iChanged || !iMessages) && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
             r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
             continue;
         for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);

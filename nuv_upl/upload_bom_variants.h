@@ -133,5 +133,7 @@ int NUV_UPL_legacy_optrule_set_option_values(NUV_UPL_BOM_optrule_data_t *pvrData
 
 /* Puts the variant code's run-wide state back to its start (tests run several files). */
 void NUV_UPL_BOM_VARIANTS_reset(void);
+/* The run's memory of the conditions registered to go back with a line that is undone. */
+void NUV_UPL_BOM_VARIANTS_cond_line_memory(void);
 
 #endif /* UPLOAD_BOM_VARIANTS_H */

@@ -35,6 +35,12 @@ void NUV_UPL_BOM_VARIANTS_cond_reset(void)
     giShowOptionHint = 1;
 }
 
+void NUV_UPL_BOM_VARIANTS_cond_line_memory(void)
+{
+    /* a line undone gave no hint: the next missing option gives it as it would without that line */
+    NUV_UPL_line_memory(&giShowOptionHint, sizeof giShowOptionHint);
+}
+
 void NUV_UPL_legacy_ov_init(NUV_UPL_BOM_condition_data_t *pcd)
 {
     NUV_TRACE("NUV_UPL_legacy_ov_init()\n");

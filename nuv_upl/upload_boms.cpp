@@ -657,19 +657,33 @@ int nuv_upl_bom_update_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t
     else if (bom_update_key_refused(pidParent, pidChild))
         return 0;
     NUV_UPL_BOMS_free_children();
-    int iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
-    if (iResult != 0) {
-        giBomsParentBvrUpdateFailCount++;
-        NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
-        NUV_UPL_write_line();
-        return BOM_STEP_CHECK(iResult);
-    }
-    iResult = nuv_upl_bom_get_children(pidParent);
-    if (iResult != 0) {
-        NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
-        /* the lock of this call must not block later lines */
-        NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
-        return BOM_STEP_CHECK(iResult);
+    /* the view revision opened for the update: its lock or its listing (a lock another process
+       holds) fails the line, which is undone with the parent's tallies: it counts its one failed
+       update of a view revision at once */
+    int iResult = 0;
+    {
+        char szParent[2 * NUV_UPL_ID_SIZE + 4];
+        NUV_STR_format(szParent, sizeof szParent, "%s / %s", pidParent->ItemID, pidParent->RevID);
+        NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
+        iResult = NUV_UPL_refresh(pidParent->BvrTag, 1);
+        if (iResult != 0) {
+            giBomsParentBvrUpdateFailCount++;
+            NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_write_line();
+            return BOM_STEP_CHECK(iResult);
+        }
+        iResult = nuv_upl_bom_get_children(pidParent);
+        if (iResult != 0) {
+            NUV_UPL_store_hdk_errors(iResult, "nuv_upl_bom_get_children failed!", __FILE__, __LINE__);
+            /* the lock of this call must not block later lines */
+            NUV_HDK_CALL(ENT_refresh(pidParent->BvrTag, false));
+            /* a line of the parent before has its row: this one names the parent again */
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pidParent->RevType, NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szParent, NUV_UPL_STORE_FROM_NULL);
+            NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_APPEND);
+            NUV_UPL_write_line();
+            return BOM_STEP_CHECK(iResult);
+        }
     }
     const int iListing = NUV_UPL_BOMS_find_follow(pidParent->BvrTag);
     if (iBomLnAttr == 0) {
@@ -1133,4 +1147,5 @@ void NUV_UPL_BOMS_line_memory(void)
     NUV_UPL_line_memory(&gbmBomMemory, sizeof gbmBomMemory);
     NUV_UPL_line_memory_hooks(bom_line_save, bom_line_restore, NULL);
     NUV_UPL_BOMS_steps_line_memory();
+    NUV_UPL_BOM_VARIANTS_cond_line_memory();
 }

@@ -789,6 +789,26 @@ static int bom_line_holds_occ(tag_t tLine, tag_t tOcc)
     return iResult == 0 && t == tOcc;
 }
 
+/* The value the occurrence holds for key column p as the line wrote it: the text of the line's other
+ * column that gave it (a Qty of 7 beside a key of the quantity: "7"), read as the key's write reads
+ * it; NULL when no column of the line gave it or the property holds text. */
+static const char *bom_held_as_written(tag_t tLine, int p)
+{
+    const char *pszCode = bom_key_code(p);
+    if (!strcmp(pszCode, "I") || !strcmp(pszCode, "R")) return NULL;
+    const char *pszAttr = NULL;
+    const int iAttr = bom_field_attr(gfdFieldData[p].szAttrName, &gfdFieldData[p].iBomAttrID, &pszAttr);
+    for (int q = 1; q <= giMaxFields && q < NUV_UPL_MAX_FIELDS; q++) {
+        const char *v = gaszFields[q];
+        if (q == p || v[0] == '\0' || !strcmp(v, "*") || !strcmp(v, "NULL") || NUV_UPL_bom_is_occ_key(q)) continue;
+        bom_key_read_t kr;
+        if (bom_key_read_value(q, pszAttr, iAttr, 1, &kr) != 0) continue;
+        if ((kr.iKind == BOM_KEY_NUMBER || kr.iKind == BOM_KEY_LOGICAL) && bom_key_read_matches(tLine, iAttr, &kr))
+            return v;
+    }
+    return NULL;
+}
+
 int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, tag_t tOccLine, int eChange)
 {
     NUV_UPL_BOMS_build_occurrence_key();
@@ -804,6 +824,7 @@ int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, t
     }
     char *pszHeld = p != 0 && tLine != NULLTAG ? bom_key_held_text(tLine, p) : NULL;
     if (p == 0) return 0;
+    const char *pszHeldAsWritten = pszHeld != NULL ? bom_held_as_written(tLine, p) : NULL;
     const int iUpdated = eChange != NUV_UPL_BOMS_OCC_ADDED;
     if (!strcmp(gaszFields[p], "*") && !iUpdated) {
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"*\", which matches no occurrence, and gives a new one no "
@@ -812,7 +833,8 @@ int NUV_UPL_BOMS_whole_key_refused(NUV_UPL_item_data_t *pidParent, tag_t tOcc, t
         char *pszKey = bom_key_written_text(p);
         NUV_STR_format(gszMsg, "Key column '%.64s' holds \"%.64s\", which would not find the occurrence %s (it "
                        "holds \"%.64s\"): %s!", gaszFieldNames[p], pszKey, iUpdated ? "updated" : "added",
-                       pszHeld != NULL ? pszHeld : "", iUpdated ? "it is not updated" : "none is added");
+                       pszHeldAsWritten != NULL ? pszHeldAsWritten : pszHeld != NULL ? pszHeld : "",
+                       iUpdated ? "it is not updated" : "none is added");
         NUV_FREE(pszKey);
     }
     NUV_FREE(pszHeld);

@@ -149,6 +149,11 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
         NUV_UPL_BOMS_status("BVR EXISTS", NUV_UPL_STORE_APPEND);
         return -1;
     }
+    /* what the update does to the view revision before its lines (a lock another process holds)
+       fails the line, undone with the parent's tallies: it counts its failed update at once */
+    char szParent[2 * NUV_UPL_ID_SIZE + 4];
+    NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
+    NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
     if (giBomsParentReopened) {
         /* what the parent's lines before added stays: it was replaced, or pre-deleted, once */
     } else if (geBomUpdateMode == NUV_UPL_BOM_REPLACE_ALL_OCCURRENCES) {
@@ -685,6 +690,18 @@ static void bom_add_failed_status(char *pszStatus, size_t iSize, int iOccurrence
     NUV_STR_append(pszStatus, iSize, ",  Failed");
 }
 
+/* The occurrence stands: the row's last word, its add ("ADD OCCURRENCE", "ADD OCCURRENCE 2"), tells a
+   change that goes with the line should it be undone later. */
+static void bom_occurrence_made(void)
+{
+    const char *pszStatus = gpaszOutputValues[NUV_UPL_COL_STATUS];
+    if (pszStatus == NULL) return;
+    const char *pszLast = pszStatus;
+    for (const char *pszComma = strstr(pszLast, ", "); pszComma != NULL; pszComma = strstr(pszLast, ", "))
+        pszLast = pszComma + 2;
+    if (strncmp(pszLast, "ADD OCCURRENCE", 14) == 0) NUV_UPL_row_word_changed(NUV_UPL_COL_STATUS, pszLast);
+}
+
 int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild)
 {
     NUV_TRACE_SCOPE("add_occurrence");
@@ -721,6 +738,7 @@ int add_occurrence(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pidChild
     } else {
         giOccsCreated++;
         if (iResult != 0) giOccsCreateErrors++;
+        bom_occurrence_made();
     }
     NUV_UPL_write_line();
     if (fld_pos.Alternates > 0) {

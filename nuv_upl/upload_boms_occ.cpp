@@ -661,6 +661,7 @@ int add_alternates(NUV_UPL_item_data_t *pidParent, tag_t tOcc)
             giAltsAddFailed++;
         } else {
             giAltsAdded++;
+            NUV_UPL_row_word_changed(NUV_UPL_COL_STATUS, "ADD ALTERNATE");
         }
         NUV_UPL_write_line();
     }

@@ -81,8 +81,12 @@ void NUV_UPL_BOMS_parent_fail_tally(const NUV_UPL_item_data_t *pidParent, int iS
     bom_parent_key(pidParent, szKey, sizeof szKey);
     /* a parent already failed counts once: marked, or its close counts the failures it had */
     if (strcmp(szKey, s_counted.szOpen) == 0 ||
-        (giBomsParentBvCreatedCount == 0 && iSameParent && s_iLineParentFails > 0))
+        (giBomsParentBvCreatedCount == 0 && iSameParent && s_iLineParentFails > 0)) {
+        /* a step whose one failure is the parent's (an option) still fails its line: a line that
+           goes to the repeat file counts one failure, the parent's as many as lines failed */
+        if (iAsFailure) NUV_UPL_step_failure(NULL, NULL, NULL, &giBvrsUpdateFailed);
         return;
+    }
     NUV_STR_copy(s_szFailedParent, sizeof s_szFailedParent, szKey);
     if (iAsFailure)
         NUV_UPL_step_failure(NULL, NULL, NULL, &giBvrsUpdateFailed);

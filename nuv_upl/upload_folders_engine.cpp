@@ -891,15 +891,42 @@ static int fl_update_kept_levels(void)
     if (pfdChildFolderData == NULL || pfdChildFolderData == &fdTopFolderData) return 0;
     std::vector<NUV_UPL_FL_folder_data_t *> vLevels(1, &fdFolderData);
     vLevels.insert(vLevels.end(), gvLevelRecords.begin(), gvLevelRecords.end());
+    /* in the FOLDERS mode each folder updated tells it in a row of its own, ahead of the objects' row
+       ("SAME FOLDER DATA"), which the update leaves as it found it */
+    const int iRows = geFolderMode == NUV_FL_MODE_FOLDERS && gpaszOutputValues[NUV_UPL_COL_TYPE] != NULL;
+    std::string asRow[4];
+    if (iRows)
+        for (int c = 0; c < 4; c++) asRow[c] = gpaszOutputValues[c];
+    /* the levels' rows stand as the walk wrote them, the deepest one step above the objects */
+    const int iIndent = *gpiOutputIndent;
+    int iLevels = 0;
+    for (const NUV_UPL_FL_folder_data_t *pfd : vLevels) {
+        iLevels++;
+        if (pfd == pfdChildFolderData) break;
+    }
+    int iLevel = 0;
     for (NUV_UPL_FL_folder_data_t *pfd : vLevels) {
+        iLevel++;
         if (!pfd->iFolderUpdate || pfd->iProcessingFolders == 0) continue;
         const int iMany = pfd->iFoundFoldersCount > 1;
         for (int i = 0; i < pfd->iFoundFoldersCount; i++) {
             pfd->tCurrentFolder = pfd->ptFoundFolders[i];
+            if (iRows) {
+                NUV_UPL_clear_line();
+                NUV_UPL_FL_write_folder_data_for_folder(pfd->tCurrentFolder);
+                const int iAt = fdFolderData.iMaxOutputIndent - (iLevels - iLevel);
+                *gpiOutputIndent = iAt > 0 ? iAt : 0;
+            }
             fl_update_found(pfd, iMany ? i + 1 : 0);
             if (giLineRefused) return -1;
+            if (iRows) NUV_UPL_write_line();
         }
         if (pfd == pfdChildFolderData) break;
+    }
+    if (iRows) {
+        NUV_UPL_clear_line();
+        for (int c = 0; c < 4; c++) NUV_UPL_store_column_value(c, asRow[c].c_str(), NUV_UPL_STORE_NEW);
+        *gpiOutputIndent = iIndent;
     }
     return 0;
 }

@@ -239,6 +239,10 @@ static void it_auto_id_given_back(void (*pfnRename)(const char *pszName, const c
     char szGivenBack[NUV_UPL_ID_SIZE + 16];
     pfnRename(NUV_UPL_ITEMS_auto_name(s_szAutoID, s_szAutoRevID, szDrawn, sizeof szDrawn),
               NUV_UPL_ITEMS_auto_name("", s_szAutoRevID, szGivenBack, sizeof szGivenBack));
+    /* the revision's row names the id too, with the revision the line gave or the default one */
+    const char *pszRev = s_szAutoRevID[0] != '\0' ? s_szAutoRevID : gpszDefaultRev != NULL ? gpszDefaultRev : "A";
+    NUV_STR_format(szDrawn, "%s / %s", s_szAutoID, pszRev);
+    pfnRename(szDrawn, NUV_UPL_ITEMS_auto_name("", pszRev, szGivenBack, sizeof szGivenBack));
 }
 
 static void it_line_undone(void)

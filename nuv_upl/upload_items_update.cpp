@@ -434,6 +434,8 @@ int NUV_UPL_ITEMS_create_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t
     NUV_UPL_ITEMS_step_end(iStep);
     if (iResult == 0) {
         if (!pid->iDuplicateItem) NUV_UPL_ITEMS_step_made(1, 1, &fs);
+        /* the revision made with the item goes with it */
+        if (!pid->iDuplicateItem) NUV_UPL_row_word_changed(NUV_UPL_COL_NOTES, szNote);
         if (pid->iDuplicateItem)
             NUV_STR_copy(szText, "USING DUPLICATE ITEM");
         else

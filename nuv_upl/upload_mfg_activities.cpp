@@ -700,9 +700,16 @@ static int act_create(NUV_UPL_mfg_data_t *ppdMfg, const char *pszName, tag_t tRo
     } else {
         NUV_TRACE("Using Activity Time Default [%s] = [%f]\n", "0.0", dTime);
     }
-    /* a description longer than the type takes fails the line before the activity is made */
-    if (!NUV_UPL_class_text_fits(ppdMfg->sz_activity_type, "object_desc", gaszFields[mfg_pos.ActDesc], "ActDesc"))
+    /* a description longer than the type takes fails the line before the activity is made; a line
+       failed already is undone with that one failure, this error listed with it */
+    const int iFailedBefore = giLineRepeated;
+    if (!NUV_UPL_class_text_fits(ppdMfg->sz_activity_type, "object_desc", gaszFields[mfg_pos.ActDesc], "ActDesc")) {
+        if (iFailedBefore) {
+            NUV_UPL_clear_line();
+            return -1;
+        }
         return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, -1);
+    }
     tag_t tNew = NULLTAG;
     NUV_HDK_CALL(PLN_create_activity(pszName, ppdMfg->sz_activity_type, gaszFields[mfg_pos.ActDesc], dTime, &tNew));
     if (tNew == NULLTAG) {

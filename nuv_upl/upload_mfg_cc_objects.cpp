@@ -468,7 +468,7 @@ int NUV_UPL_CC_add_sc_to_cc(NUV_UPL_CC_cc_data_t *pccData)
     } else {
         cc_change("SC ATTACHED");
         NUV_STR_format(gszMsg, "-> %s", pccData->pszCCName);
-        cc_note(gszMsg);
+        cc_change_note(gszMsg);
         giCcScAttached++;
     }
     return retcode;

@@ -564,7 +564,14 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     }
     const char *pszDesc = gaszFields[*k->piDescPos];
     /* a description longer than the type takes fails the line before the object is made */
+    const int iFailedBefore = giLineRepeated;
     if (!NUV_UPL_class_text_fits(s->pszType, "object_desc", pszDesc, gfdFieldData[*k->piDescPos].szFullFieldText)) {
+        /* a line failed already (its process's description) is undone with that one failure: its
+           error says why too, to be corrected with it, under the failure's row */
+        if (iFailedBefore) {
+            NUV_UPL_clear_line();
+            return -1;
+        }
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", iStatusMode);
         (*k->cItem.piCreateFailed)++;
         NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piCreateFailed, 1);

@@ -180,7 +180,7 @@ while IFS='#' read -r p option header line error; do
     expect_rep update.rep update.txt
 done <<'CASES'
 QJ#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_sequence_no.BOM_OCC_KEY|SeqNo|Qty#QJ|A|Z|A|40|45|5#Key column 'BL:bl_sequence_no.BOM_OCC_KEY' holds "40", which would not find the occurrence updated (it holds "45"): it is not updated!
-QL#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty#QL|A|X|A|1.000000|7#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "1.000000", which would not find the occurrence updated (it holds "7.000000"): it is not updated!
+QL#UPDATE OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|BL:bl_quantity.BOM_OCC_KEY|Qty#QL|A|X|A|1.000000|7#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "1.000000", which would not find the occurrence updated (it holds "7"): it is not updated!
 QM#UPDATE ALL OCCURRENCES#!|ParentID|ParentRev|ChildID|ChildRev|Qty|BL:qty.BOM_OCC_KEY#QM|A|X|A|7|1.000000#Key column 'BL:qty.BOM_OCC_KEY' holds "1.000000", which would not find the occurrence updated
 CASES
 

@@ -40,7 +40,7 @@ while IFS='#' read -r p option fields header line want error; do
 done <<'CASES'
 W1#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W1|A|C|A|yes|#X 1 10 null,C -1 null true#
 W2#UPDATE OCCURRENCES##BL:qty_as_required.BOM_OCC_KEY|BL:bl_quantity.BOM_OCC_KEY#W2|A|C|A|yes|NULL#X 1 10 null,C -1 null true#
-W3#UPDATE OCCURRENCES##BL:bl_quantity.BOM_OCC_KEY|Qty#W3|A|N|A|5|7#X 1 10 null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence added (it holds "7.000000"): none is added!
+W3#UPDATE OCCURRENCES##BL:bl_quantity.BOM_OCC_KEY|Qty#W3|A|N|A|5|7#X 1 10 null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence added (it holds "7"): none is added!
 W4#UPDATE OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|SeqNo#W4|A|N|A|5|7#X 1 10 null#Key column 'BL:bl_sequence_no.BOM_OCC_KEY' holds "5", which would not find the occurrence added (it holds "7"): none is added!
 W5#UPDATE ALL OCCURRENCES#ChildID,Qty#Qty|BL:qty_as_required#W5|A|N|A||yes#X 1 10 null#Key column 'Qty' holds "", which would not find the occurrence added (it holds
 W6#UPDATE OCCURRENCES##I:object_desc.BOM_OCC_KEY|SeqNo#W6|A|N|A|zzz|20#X 1 10 null#Key column 'I:object_desc.BOM_OCC_KEY' holds "zzz", which would not find the occurrence added (it holds ""): none is added!
@@ -54,7 +54,7 @@ CASES
 # 2. An operation of a process is added by the same step and judged alike.
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > mfg.cfg
 printf '!~ProcID~ProcRevID~OpID~OpRevID~BL:bl_quantity.BOM_OCC_KEY~Qty\nP700~A~OP70~A~5~7\n' > mfg.txt
-bom_reruns 3 mfg MFG P700 "" "Key column 'BL:bl_quantity.BOM_OCC_KEY' holds \"5\", which would not find the occurrence added (it holds \"7.000000\"): none is added!"
+bom_reruns 3 mfg MFG P700 "" "Key column 'BL:bl_quantity.BOM_OCC_KEY' holds \"5\", which would not find the occurrence added (it holds \"7\"): none is added!"
 
 # 3. A ChildID "*" without both pre-delete options names no child: refused, on a new view (WX has
 #    none before the first run) and on every later run, which leave X as the first made it.
