@@ -237,6 +237,11 @@ void NUV_UPL_store_error(const char *pszText);
 /* The current data line goes to the repeat file (once; the first error of the line does this) and
  * is refused with it: every line that the repeat file holds is undone at its end. */
 void NUV_UPL_repeat_line(const char *pszWho);
+/* An error of a line whose own work stands and that fails only to join a thing another line makes
+ * or failed to make (a workflow process never made, or made and not to be updated): the line goes
+ * to the repeat file for the join, which its rerun makes, and is not undone, unless it fails on its
+ * own as well. */
+void NUV_UPL_store_join_error(const char *pszText);
 /* While set, the first error of the current line first hands the earlier lines of its group to
  * the repeat file through this call (cleared before it runs). A non-zero result keeps the line
  * itself from the repeat file for now: the caller writes it in its place later. */

@@ -1017,9 +1017,22 @@ int (*gpfnRepeatEarlierLines)(void) = NULL;
  * its group that fail with it, so that the file keeps the data file's order. A line that goes there
  * is refused: whatever made it fail, it is undone at its end (NUV_UPL_line_refused), so that the
  * repeat file, corrected, finds the site as the line found it. */
+/* The data line (its count) whose copy in the repeat file is there only for a join: its own work
+ * stands (see NUV_UPL_store_join_error) unless a failure of its own comes after. s_iJoinError: the
+ * error being stored is such a join's. */
+static int s_iJoinOnlyLine = -1;
+static int s_iJoinError = 0;
+
 void NUV_UPL_repeat_line(const char *pszWho)
 {
-    if (giLineRepeated) return;
+    if (giLineRepeated) {
+        /* the line went there to join only, and now fails on its own: it is undone */
+        if (s_iJoinOnlyLine == giDataLineCount && !s_iJoinError) {
+            s_iJoinOnlyLine = -1;
+            NUV_UPL_line_failed();
+        }
+        return;
+    }
     if (giRepFile && fRepFile != NULL) {
         if (gpfnRepeatEarlierLines != NULL) {
             int (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
@@ -1036,7 +1049,18 @@ void NUV_UPL_repeat_line(const char *pszWho)
         giRepLineCount++;
         giLineRepeated = 1;
     }
+    if (s_iJoinError) {
+        s_iJoinOnlyLine = giDataLineCount;
+        return;
+    }
     NUV_UPL_line_failed();
+}
+
+void NUV_UPL_store_join_error(const char *pszText)
+{
+    s_iJoinError = 1;
+    NUV_UPL_store_error(pszText);
+    s_iJoinError = 0;
 }
 
 void NUV_UPL_store_error(const char *pszText)

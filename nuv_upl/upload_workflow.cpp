@@ -342,7 +342,7 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
             giLineRepeated = 1;
             if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
-            NUV_UPL_store_error(szText);
+            NUV_UPL_store_join_error(szText);
         }
         wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
@@ -434,12 +434,20 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     pwf->iPendingWFProcess = 0;
 }
 
+/* The record's process is still to be made by a later line of its name, which takes what the lines
+ * before gave it (their objects, the name's template and description): the lines until it is made
+ * or given up are one group, whatever they name, so that a batch never ends among them. */
+static int wf_lines_wait(const NUV_UPL_WF_data_t *pwf)
+{
+    return pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG;
+}
+
 /* At the end of a line: a line whose objects wait for the process to be made stays open, and
  * the output of the run is held from it on until the process is made or given up. A refused line
  * leaves the hold as it found it: it is undone. */
 static void wf_line_done(NUV_UPL_WF_data_t *pwf)
 {
-    if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
+    if (wf_lines_wait(pwf)) {
         if (!giLineRepeated) {
             const NUV_UPL_WF_open_line_t ol = {giFileLineCount, 0, 0, 0, 0, NUV_STR_dup(gszInputLine)};
             wf_add_line(&pwf->plOpenLines, &ol);
@@ -1131,7 +1139,7 @@ static void wf_not_attached(const NUV_UPL_WF_data_t *pwf)
     char szText[NUV_UPL_LINE_MSG_SIZE];
     NUV_STR_format(szText, "WF process '%s' exists and %s is OFF: the objects of this line are not attached!",
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "", "UPDATE WF PROCESS");
-    NUV_UPL_store_error(szText);
+    NUV_UPL_store_join_error(szText);
     giWFProcessAttachFailed++;
 }
 
@@ -1310,9 +1318,11 @@ void create_workflow(void)
     NUV_UPL_WF_data_t *pwf = &s_wfLines;
     const char *pszName = wf_value(wf_pos.WFProcessName);
     /* The lines of one process belong together: a batch ends only before another process's line,
-     * and they are committed together. */
+     * and they are committed together; while a process waits for the line that makes it, not even
+     * there (that line may be refused and undone, and the process then goes on). */
     giBatchCtrlNoAutoStop = 1;
-    const int iSameProcess = pszName[0] == '\0' || strcmp(pszName, gwmWorkflowMemory.szLastLineName) == 0;
+    const int iSameProcess =
+        pszName[0] == '\0' || strcmp(pszName, gwmWorkflowMemory.szLastLineName) == 0 || wf_lines_wait(pwf);
     NUV_UPL_unit_group(iSameProcess);
     NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
@@ -1396,7 +1406,7 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
 int NUV_UPL_WF_same_item_process(void)
 {
     const char *pszName = wf_value(wf_pos.WFProcessName);
-    return pszName[0] != '\0' && strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0;
+    return (pszName[0] != '\0' && strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0) || wf_lines_wait(&s_wfItems);
 }
 
 void NUV_UPL_WF_end_of_run(void)

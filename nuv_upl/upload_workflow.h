@@ -94,8 +94,8 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwfData);
-/* Whether the current item line names the process of the item line before it: a batch does not
- * end between them. */
+/* Whether the current item line names the process of the item line before it, or comes while that
+ * process waits for a later line to make it: a batch does not end between them. */
 int NUV_UPL_WF_same_item_process(void);
 /* At the end of the run: a process still marked for creation gets its row, and its open lines
  * go to the repeat file. */
