@@ -321,8 +321,9 @@ static void wf_write_given_up(int iForce)
     wf_free_lines(&s_plGivenUp, 0);
 }
 
-/* The open lines of a process that is not made are not done: each gets an error of the current
- * row, under its own line number as if it had failed when it was read, and goes to the repeat file. */
+/* The open lines of a process that is not made did not join it: each keeps its own work, gets an
+ * error of the current row, under its own line number as if it had failed when it was read, and goes
+ * to the repeat file for the join. */
 static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.count == 0) return;
@@ -343,6 +344,7 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             giLineRepeated = 1;
             if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
             NUV_UPL_store_join_error(szText);
+            giWFProcessAttachFailed++; /* the line goes to the repeat file: one failure */
         }
         wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
