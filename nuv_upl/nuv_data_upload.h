@@ -235,7 +235,8 @@ void NUV_UPL_store_reset_output_disabled_flags(int iStore);
 
 void NUV_UPL_store_error(const char *pszText);
 /* The current data line goes to the repeat file (once; the first error of the line does this) and
- * is refused with it: every line that the repeat file holds is undone at its end. */
+ * is refused with it: every line that the repeat file holds is undone at its end, but for a line
+ * there only for a join (NUV_UPL_store_join_error). */
 void NUV_UPL_repeat_line(const char *pszWho);
 /* An error of a line whose own work stands and that fails only to join a thing another line makes
  * or failed to make (a workflow process never made, or made and not to be updated): the line goes

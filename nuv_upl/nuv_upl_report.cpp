@@ -1013,16 +1013,17 @@ void NUV_UPL_write_line_errors(void)
 
 int (*gpfnRepeatEarlierLines)(void) = NULL;
 
-/* The first error of a data line copies the line to the repeat file, after the earlier lines of
- * its group that fail with it, so that the file keeps the data file's order. A line that goes there
- * is refused: whatever made it fail, it is undone at its end (NUV_UPL_line_refused), so that the
- * repeat file, corrected, finds the site as the line found it. */
 /* The data line (its count) whose copy in the repeat file is there only for a join: its own work
  * stands (see NUV_UPL_store_join_error) unless a failure of its own comes after. s_iJoinError: the
  * error being stored is such a join's. */
 static int s_iJoinOnlyLine = -1;
 static int s_iJoinError = 0;
 
+/* The first error of a data line copies the line to the repeat file, after the earlier lines of
+ * its group that fail with it, so that the file keeps the data file's order. A line that goes there
+ * is refused: whatever made it fail, it is undone at its end (NUV_UPL_line_refused), so that the
+ * repeat file, corrected, finds the site as the line found it; only a line that goes there for a
+ * join keeps its own work. */
 void NUV_UPL_repeat_line(const char *pszWho)
 {
     if (giLineRepeated) {
