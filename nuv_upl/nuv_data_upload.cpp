@@ -395,8 +395,6 @@ void nuv_data_upload(void)
         NUV_UPL_unit_line_begin();
         evaluate_line();
         NUV_UPL_unit_line_end();
-        /* lines given up on this line leave nothing: the lines since the first of them run again */
-        NUV_UPL_line_hold_settle();
 
         if (giDataValidation != 0 && giDataLineCount == giDataValidationLineCount) {
             NUV_STR_format(gszMsg, "\nVALIDATION: Reached max validation data line %d!  Stopping processing!\n\n",

@@ -243,7 +243,8 @@ void NUV_UPL_store_error(const char *pszText);
  * errors the line keeps its work with (below) sent it there. */
 void NUV_UPL_repeat_line(const char *pszWho);
 /* An error about a step that the mode lets fail while the line goes on: something the line does not
- * ask for, or that no change to the line can bring about (another site's view or dataset left alone,
+ * ask for, or that no change to the line can bring about (a line that only could not join a workflow
+ * process another line makes or failed to make, another site's view or dataset left alone,
  * an item adopted in another letter case, a classification object whose class lacks an attribute
  * under ALL TXOS, a modifier a new object's create input cannot take). It is stored, counted and
  * sends the line to the repeat file as any error, but the line's work stands: the line is not
@@ -252,8 +253,9 @@ void NUV_UPL_store_error_kept(const char *pszText);
 void NUV_UPL_store_error_kept_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
 void NUV_UPL_store_hdk_errors_kept(int iCode, const char *pszText, const char *pszFile, int iLine);
 /* While set, the first error of the current line first hands the earlier lines of its group to
- * the repeat file through this call (cleared before it runs). */
-extern void (*gpfnRepeatEarlierLines)(void);
+ * the repeat file through this call (cleared before it runs). A non-zero result keeps the line
+ * itself from the repeat file for now: the caller writes it in its place later. */
+extern int (*gpfnRepeatEarlierLines)(void);
 void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFile, int iLine);
 /* The same with a formatted text: the error text is formatted, bounded, into gszMsg first. */
 void NUV_UPL_store_error_fmt(const char *pszFormat, ...) __attribute__((format(printf, 1, 2)));
@@ -305,19 +307,10 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const struct N
  * changes goes): the rows of a line that failed, as if its changes had not been made. The row over
  * kept message iFailedMsg (the failure's first) gets the failure words pszFailure after its status. */
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure);
-/* The rows and messages the line just ended wrote, kept (NUV_UPL_report_take_rows) to be written
- * again later in their place, less the changes they told (NUV_UPL_report_write_rows): a line held
- * and then given up. */
-typedef struct NUV_UPL_report_rows_s NUV_UPL_report_rows_t;
-NUV_UPL_report_rows_t *NUV_UPL_report_take_rows(void);
-void NUV_UPL_report_write_rows(const NUV_UPL_report_rows_t *pRows);
-void NUV_UPL_report_free_rows(NUV_UPL_report_rows_t *pRows);
 
 /* The kept rows of the line being undone that name pszName name pszNewName instead (a name the
  * undo took back, as an id given back for a later line to take), before they are written again. */
 void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName);
-/* The same in rows kept by NUV_UPL_report_take_rows. */
-void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *pRows, const char *pszName, const char *pszNewName);
 
 /* ------------------------------------------------------------------------
  * A data line that is undone (nuv_upl_line.cpp)
@@ -449,25 +442,6 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
  * a line as the same as the one before by its memory (pMemory) takes none as such now, unless that
  * memory names a thing gone with the undone line (NUV_UPL_line_makes): 0 then. */
 int NUV_UPL_line_after_undone(const void *pMemory);
-
-/* Lines held together: lines that wait for a later one to finish them (the lines of a workflow
- * process until a line makes it) may be given up together, and a line given up leaves nothing
- * behind. NUV_UPL_line_hold_begin, while the current line ends kept, holds the lines from its start
- * on (0; -1 when lines cannot be held: outside a unit of work); pfnRestore puts the module's own
- * state back as that line found it when they are given up. NUV_UPL_line_hold_end keeps the lines
- * held. NUV_UPL_line_hold_give_up names the held lines (by file line) that are given up, and who
- * writes the one row of each (its index among them, their count); asked during a line, the line's
- * undo takes it back. NUV_UPL_line_hold_settle, between lines: lines given up are undone with
- * everything since the first held line (site, output, repeat file, counts, memories), and the lines
- * since run again without them, each given up line writing its row in its place. */
-int NUV_UPL_line_hold_on(void);
-int NUV_UPL_line_hold_begin(void (*pfnRestore)(void));
-void NUV_UPL_line_hold_end(void);
-int NUV_UPL_line_hold_give_up(const int *piFileLines, int iCount, void (*pfnWrite)(int iIndex, int iCount));
-int NUV_UPL_line_hold_settle(void); /* 1 when lines were given up */
-/* Should the current line, kept now, be given up later with lines held, its rows name pszNewName
- * where they name pszName (an id it drew goes back for a later line to take). */
-void NUV_UPL_line_rows_if_given_up(const char *pszName, const char *pszNewName);
 
 /* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
  * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the

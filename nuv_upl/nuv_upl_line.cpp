@@ -9,7 +9,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
 #include "nuv_upl_unit.h"
-#include "upload_workflow.h"
 
 #include <hdk/fault.h>
 #include <hdk/rux.h>
@@ -81,10 +79,6 @@ typedef struct line_frame_s {
     int iFailedStep;
     NUV_UPL_fail_step_t fsFailed;
     int iFailedMsg; /* the messages stored before the failure's first */
-    NUV_UPL_out_pos_t opLine;  /* the output at the line's start (a validation field report too) */
-    int iRepCountStart;        /* the lines in the repeat file then */
-    /* the names its rows take should it be given up later, a held line: (as written, then) */
-    std::vector<std::pair<std::string, std::string>> vGivenUpNames;
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -163,38 +157,6 @@ static int s_iFirstLineAfterUndone = 0;
 static const char s_szUndoneLine[] = "UNDONE LINE";
 static std::vector<std::pair<std::string, std::string>> s_vHandedIn;
 static line_frame_t s_frame;
-
-/* Lines held together: those that wait for a later line to make what they go into (the lines of a
-   workflow process until one makes it). From the first of them on, the state as that line found
-   it is kept, and so is each line's text: when a later line, or the end of the run, gives them up,
-   the site and the program go back to that state and the lines since run again without them, each
-   given up line taking its one failure row in its place. */
-typedef struct line_held_s {
-    std::string sText;
-    int iFileLine;
-    int iDataLine;
-    int iStopped; /* the batch stopped on it: it was left for the next batch */
-    std::shared_ptr<NUV_UPL_report_rows_t> pRows; /* its rows, for its place should it be given up */
-} line_held_t;
-typedef struct line_hold_s {
-    int iOn = 0;
-    NUV_UPL_out_pos_t opStart = {};
-    NUV_UPL_report_mark_t rmStart = {};
-    std::vector<int> viCountsStart;
-    std::vector<unsigned char> vMemory;
-    int iRepCountStart = 0;
-    int iIndentStart = 0;
-    int iIndentResetStart = 0;
-    std::vector<line_held_t> vLines;
-    void (*pfnRestore)(void) = NULL;
-    /* given up: the file lines that go, who writes their rows, and the line that asked (its undo
-       takes the request back) */
-    int iGiveUp = 0;
-    int iGiveUpSerial = 0;
-    std::vector<int> viGivenUp;
-    void (*pfnWriteGivenUp)(int iIndex, int iCount) = NULL;
-} line_hold_t;
-static line_hold_t s_hold;
 
 /* The declared steps now running, the innermost last. Deeper nesting than this is not declared:
  * its refusals stand on the deepest step that is. */
@@ -565,11 +527,7 @@ static void line_frame_begin(void)
     s_frame.vLater.clear();
     s_frame.iIndentStart = gpiOutputIndent != NULL ? *gpiOutputIndent : 0;
     s_frame.iIndentResetStart = giOutputIndentReset;
-    s_frame.iRepCountStart = giRepLineCount;
-    s_frame.vGivenUpNames.clear();
     NUV_UPL_unit_output_pos(&s_frame.opStart);
-    s_frame.opLine = s_frame.opStart;
-    if (s_hold.iOn) s_hold.vLines.push_back({gszInputLine, giFileLineCount, giDataLineCount, 0, nullptr});
     NUV_UPL_report_mark(&s_frame.rmStart);
     NUV_UPL_report_collect(1);
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
@@ -800,16 +758,10 @@ static void line_count_failure(void)
 static void line_frame_end(void)
 {
     line_row_closes(); /* a row not written yet: its words as the line leaves it */
-    if (s_hold.iOn && !s_hold.vLines.empty()) s_hold.vLines.back().iStopped = giBatchCtrlForceStop;
     s_frame.iOn = 0;
     s_iSteps = 0;
     NUV_UPL_report_collect(0);
     if (giLineRefused || s_frame.iFailed) {
-        /* lines given up on this line are not: it is undone */
-        if (s_hold.iGiveUp && s_hold.iGiveUpSerial == s_iLineSerial) {
-            s_hold.iGiveUp = 0;
-            s_hold.viGivenUp.clear();
-        }
         if (const int iRc = NUV_UPL_unit_line_rollback()) {
             /* What the line wrote before its refusal would be committed with the lines after it:
                the run ends, the lines since the last commit rolled back with their output. */
@@ -866,131 +818,6 @@ static void line_frame_end(void)
             if (h.pfnKeep != NULL) h.pfnKeep();
         s_iLastLineUndone = 0;
     }
-    /* a held line kept: its rows, for its place should it be given up */
-    if (s_hold.iOn && !s_hold.vLines.empty()) {
-        NUV_UPL_report_rows_t *pRows = NUV_UPL_report_take_rows();
-        for (const auto &n : s_frame.vGivenUpNames) NUV_UPL_report_rows_rename(pRows, n.first.c_str(), n.second.c_str());
-        s_hold.vLines.back().pRows.reset(pRows, NUV_UPL_report_free_rows);
-    }
-}
-
-void NUV_UPL_line_rows_if_given_up(const char *pszName, const char *pszNewName)
-{
-    s_frame.vGivenUpNames.emplace_back(pszName, pszNewName);
-}
-
-/* ---- lines held together ----------------------------------------------------------------------- */
-
-int NUV_UPL_line_hold_on(void)
-{
-    return s_hold.iOn;
-}
-
-int NUV_UPL_line_hold_begin(void (*pfnRestore)(void))
-{
-    if (s_hold.iOn) return 0;
-    if (NUV_UPL_unit_hold_lines(1) != 0) return -1;
-    s_hold.iOn = 1;
-    s_hold.opStart = s_frame.opLine;
-    s_hold.rmStart = s_frame.rmStart;
-    s_hold.viCountsStart = s_frame.viCountsStart;
-    s_hold.vMemory = s_frame.vMemory;
-    s_hold.iRepCountStart = s_frame.iRepCountStart;
-    s_hold.iIndentStart = s_frame.iIndentStart;
-    s_hold.iIndentResetStart = s_frame.iIndentResetStart;
-    s_hold.vLines.assign(1, {gszInputLine, giFileLineCount, giDataLineCount, 0, nullptr});
-    s_hold.pfnRestore = pfnRestore;
-    s_hold.iGiveUp = 0;
-    s_hold.viGivenUp.clear();
-    return 0;
-}
-
-void NUV_UPL_line_hold_end(void)
-{
-    if (!s_hold.iOn) return;
-    NUV_UPL_unit_hold_lines(0);
-    s_hold = line_hold_t();
-}
-
-int NUV_UPL_line_hold_give_up(const int *piFileLines, int iCount, void (*pfnWrite)(int iIndex, int iCount))
-{
-    if (!s_hold.iOn) return -1;
-    s_hold.iGiveUp = 1;
-    s_hold.iGiveUpSerial = s_frame.iOn ? s_iLineSerial : 0;
-    s_hold.viGivenUp.assign(piFileLines, piFileLines + iCount);
-    s_hold.pfnWriteGivenUp = pfnWrite;
-    return 0;
-}
-
-static void fld_data_line(void);
-
-/* A given up line in its place: its one failure row, its copy to the repeat file (with its first
-   error), and the line after it runs as the one after an undone line. */
-static void line_hold_write_given_up(const line_hold_t &h, const line_held_t &l, int iIndex)
-{
-    *gpiLineErrorCount = 0;
-    *gpiLineWarningCount = 0;
-    giLineRepeated = 0;
-    giDataLineCount++;
-    NUV_UPL_unit_note_line(gszInputLine, strlen(gszInputLine));
-    s_iUndoneSerial = ++s_iLineSerial;
-    NUV_UPL_clear_line();
-    NUV_UPL_report_write_rows(l.pRows.get());
-    NUV_UPL_clear_line();
-    h.pfnWriteGivenUp(iIndex, (int)h.viGivenUp.size());
-    NUV_UPL_write_line_errors();
-}
-
-int NUV_UPL_line_hold_settle(void)
-{
-    if (!s_hold.iOn || !s_hold.iGiveUp) return 0;
-    line_hold_t h;
-    std::swap(h, s_hold);
-    if (const int iRc = NUV_UPL_unit_hold_rollback())
-        NUV_UPL_unit_abandon(iRc, "The data lines of a workflow process that was not made could not be undone");
-    if (NUV_UPL_unit_drop_held(&h.opStart) != 0)
-        NUV_UPL_unit_abandon(0, "The output of data lines given up was written already");
-    FAULT_clear_errors();
-    /* the program as the first held line found it */
-    giRepLineCount = h.iRepCountStart;
-    NUV_UPL_report_undo_line(&h.rmStart, NULL, 0, NULL, 0);
-    NUV_UPL_summary_undo_line(h.viCountsStart.data(), 0);
-    size_t iAt = 0;
-    for (const line_block_t &b : s_vBlocks) {
-        if (iAt + b.iSize > h.vMemory.size()) break; /* registered since: as it stands */
-        memcpy(b.pBlock, h.vMemory.data() + iAt, b.iSize);
-        iAt += b.iSize;
-    }
-    if (h.pfnRestore != NULL) h.pfnRestore();
-    if (gpiOutputIndent != NULL) *gpiOutputIndent = h.iIndentStart;
-    giOutputIndentReset = h.iIndentResetStart;
-    /* the lines since, as if the given up ones had not been there */
-    std::string sCurrent(gszInputLine);
-    const int iFileLine = giFileLineCount;
-    const int iDataLine = giDataLineCount;
-    /* the lines run in this batch run again, and only they: the one the batch stopped on stops again */
-    const int iPendingStop = giBatchCtrlPendingStop;
-    const int iForceStop = giBatchCtrlForceStop;
-    int iGivenUp = 0;
-    for (const line_held_t &l : h.vLines) {
-        giBatchCtrlPendingStop = giBatchCtrlForceStop = l.iStopped;
-        NUV_STR_copy(gszInputLine, sizeof(gszInputLine), l.sText.c_str());
-        giFileLineCount = l.iFileLine;
-        giDataLineCount = l.iDataLine - 1;
-        NUV_UPL_unit_line_begin();
-        if (std::find(h.viGivenUp.begin(), h.viGivenUp.end(), l.iFileLine) != h.viGivenUp.end())
-            line_hold_write_given_up(h, l, iGivenUp++);
-        else
-            fld_data_line();
-        NUV_UPL_unit_line_end();
-        NUV_UPL_line_hold_settle();
-    }
-    NUV_STR_copy(gszInputLine, sizeof(gszInputLine), sCurrent.c_str());
-    giFileLineCount = iFileLine;
-    giDataLineCount = iDataLine;
-    giBatchCtrlPendingStop = iPendingStop;
-    giBatchCtrlForceStop = iForceStop;
-    return 1;
 }
 
 /* ---- line classifier --------------------------------------------------------------------------- */
@@ -1074,9 +901,8 @@ static void fld_data_line(void)
         NUV_TRACE("Not reached start line yet! Line %d < start line %d\n", giDataLineCount, giDataLineBatchFirst);
         return;
     }
-    const size_t iNoted = NUV_UPL_unit_note_line(gszInputLine, strlen(gszInputLine));
+    NUV_UPL_unit_note_line(gszInputLine, strlen(gszInputLine));
     line_frame_begin();
-    s_frame.opLine.iBookAt -= iNoted; /* a hold from this line on drops its text too */
     process_line();
     line_frame_end();
     NUV_UPL_write_line_errors();
@@ -1125,13 +951,8 @@ void evaluate_line(void)
     case '\0':
     case '\n':
     case '#': return;
-    case '!':
-        /* lines held for a workflow process end with their part of the file, as at the end of a run */
-        if (NUV_UPL_line_hold_on()) NUV_UPL_WF_end_of_run();
-        fld_header_line();
-        return;
+    case '!': fld_header_line(); return;
     case '^':
-        if (NUV_UPL_line_hold_on()) NUV_UPL_WF_end_of_run();
         NUV_UPL_FLD_store_defaults_header_line(gszInputLine, "DAT");
         iStoreDefaultsLine = 1;
         return;

@@ -830,10 +830,6 @@ static void report_keep_message(int iLogOnly)
     r.sMessage.assign(gszMsg);
 }
 
-/* Writes the kept rows 0..iRows and messages of a line again, less the changes they told; the row of
-   message iFailedMsg gets the words pszFailure. */
-static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailure);
-
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
 {
     const size_t iRows = giLineRows;
@@ -841,39 +837,6 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
     NUV_UPL_report_undo_line(pMark, NULL, 0, NULL, 0);
     if (gpaszOutputValues[0] == NULL) return;
     gCollected.iCount = iMessages;
-    report_write_kept(iRows, iFailedMsg, pszFailure);
-}
-
-struct NUV_UPL_report_rows_s {
-    std::vector<report_row_t> vRows;
-    std::vector<report_message_t> vMessages;
-};
-
-NUV_UPL_report_rows_t *NUV_UPL_report_take_rows(void)
-{
-    NUV_UPL_report_rows_t *p = new NUV_UPL_report_rows_t;
-    p->vRows.assign(gvLineRows.begin(), gvLineRows.begin() + (long)giLineRows);
-    p->vMessages.assign(gCollected.vMessages.begin(), gCollected.vMessages.begin() + (long)gCollected.iCount);
-    return p;
-}
-
-void NUV_UPL_report_free_rows(NUV_UPL_report_rows_t *p)
-{
-    delete p;
-}
-
-void NUV_UPL_report_write_rows(const NUV_UPL_report_rows_t *p)
-{
-    if (p == NULL || gpaszOutputValues[0] == NULL) return;
-    gvLineRows = p->vRows;
-    gCollected.vMessages = p->vMessages;
-    gCollected.iCount = p->vMessages.size();
-    gCollected.iOn = 0;
-    report_write_kept(p->vRows.size(), -1, "");
-}
-
-static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailure)
-{
     size_t iMsgFrom = 0;
     for (size_t i = 0; i < iRows; i++) {
         const report_row_t &r = gvLineRows[i];
@@ -908,24 +871,13 @@ static void report_write_kept(size_t iRows, int iFailedMsg, const char *pszFailu
     giLineRows = 0;
 }
 
-static void report_rename_rows(std::vector<report_row_t> &vRows, size_t iRows, const char *pszName,
-                               const char *pszNewName)
-{
-    for (size_t i = 0; i < iRows; i++) {
-        char *pszRowName = vRows[i].aszValues[NUV_UPL_COL_NAME];
-        if (!vRows[i].iMessage && strcmp(pszRowName, pszName) == 0)
-            NUV_STR_copy(pszRowName, NUV_UPL_COL_SIZE, pszNewName);
-    }
-}
-
 void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName)
 {
-    report_rename_rows(gvLineRows, giLineRows, pszName, pszNewName);
-}
-
-void NUV_UPL_report_rows_rename(NUV_UPL_report_rows_t *p, const char *pszName, const char *pszNewName)
-{
-    if (p != NULL) report_rename_rows(p->vRows, p->vRows.size(), pszName, pszNewName);
+    for (size_t i = 0; i < giLineRows; i++) {
+        char *pszRowName = gvLineRows[i].aszValues[NUV_UPL_COL_NAME];
+        if (!gvLineRows[i].iMessage && strcmp(pszRowName, pszName) == 0)
+            NUV_STR_copy(pszRowName, NUV_UPL_COL_SIZE, pszNewName);
+    }
 }
 
 static int col_width_digits(int iWidth)
@@ -1079,7 +1031,7 @@ void NUV_UPL_write_line_errors(void)
  * Error and warning store
  * ------------------------------------------------------------------------ */
 
-void (*gpfnRepeatEarlierLines)(void) = NULL;
+int (*gpfnRepeatEarlierLines)(void) = NULL;
 
 /* Set while an error the line keeps its work with is stored (NUV_UPL_store_error_kept). */
 static int s_iKeepLine = 0;
@@ -1102,9 +1054,14 @@ void NUV_UPL_repeat_line(const char *pszWho)
     }
     if (giRepFile && fRepFile != NULL) {
         if (gpfnRepeatEarlierLines != NULL) {
-            void (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
+            int (*pfnEarlier)(void) = gpfnRepeatEarlierLines;
             gpfnRepeatEarlierLines = NULL;
-            pfnEarlier();
+            if (pfnEarlier() != 0) {
+                NUV_TRACE("%s: Line kept back from the repeat file\n", pszWho);
+                giLineRepeated = 1;
+                NUV_UPL_line_failed();
+                return;
+            }
         }
         fprintf(fRepFile, "%s\n", gszInputLine);
         NUV_TRACE("%s: Line written to repeat file\n", pszWho);

@@ -93,7 +93,6 @@ struct line_book {
     std::string sLines;
     size_t iMarked = 0;
     size_t iHeldFrom = 0;
-    size_t iReleased = 0; /* bytes released before sLines */
 };
 line_book gBook;
 int giUnitOn = 0;
@@ -278,7 +277,6 @@ void release_marked(void)
     for (held_stream &h : gaHeld) release_upto(h, giUnitHold && h.iHeldFrom < h.iMarked ? h.iHeldFrom : h.iMarked);
     const size_t iDone = giUnitHold && gBook.iHeldFrom < gBook.iMarked ? gBook.iHeldFrom : gBook.iMarked;
     gBook.sLines.erase(0, iDone);
-    gBook.iReleased += iDone;
     gBook.iMarked -= iDone;
     gBook.iHeldFrom = gBook.iHeldFrom > iDone ? gBook.iHeldFrom - iDone : 0;
 }
@@ -457,13 +455,11 @@ void NUV_UPL_unit_abandon(int iRc, const char *pszWhy)
     exit(1); /* not reached */
 }
 
-size_t NUV_UPL_unit_note_line(const char *pszLine, size_t iLen)
+void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen)
 {
-    if (!giUnitOn || iLen == 0) return 0;
+    if (!giUnitOn || iLen == 0) return;
     gBook.sLines.append(pszLine, iLen);
-    if (pszLine[iLen - 1] == '\n') return iLen;
-    gBook.sLines += '\n';
-    return iLen + 1;
+    if (pszLine[iLen - 1] != '\n') gBook.sLines += '\n';
 }
 
 void NUV_UPL_unit_start(void)
@@ -538,34 +534,6 @@ void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos)
         pPos->apHeld[i] = giUnitOn ? h.pHeld : NULL;
         pPos->aiAt[i] = pPos->apHeld[i] != NULL ? h.iReleased + h.sPending.size() : 0;
     }
-    pPos->iBookAt = gBook.iReleased + gBook.sLines.size();
-}
-
-int NUV_UPL_unit_drop_held(const NUV_UPL_out_pos_t *pPos)
-{
-    if (!giUnitOn) return -1;
-    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
-        held_stream &h = gaHeld[i];
-        if (h.pHeld == NULL || h.pHeld != pPos->apHeld[i] || *h.ppSlot != h.pHeld) continue;
-        fflush(h.pHeld);
-        if (pPos->aiAt[i] < h.iReleased) return -1;
-    }
-    if (pPos->iBookAt < gBook.iReleased) return -1;
-    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
-        held_stream &h = gaHeld[i];
-        if (h.pHeld == NULL || h.pHeld != pPos->apHeld[i] || *h.ppSlot != h.pHeld) continue;
-        const size_t iAt = pPos->aiAt[i] - h.iReleased;
-        if (iAt > h.sPending.size()) continue;
-        h.sPending.resize(iAt);
-        if (h.iMarked > iAt) h.iMarked = iAt;
-        if (h.iHeldFrom > iAt) h.iHeldFrom = iAt;
-        if (h.iReserved > iAt) h.iReserved = iAt;
-    }
-    const size_t iBookAt = pPos->iBookAt - gBook.iReleased;
-    if (iBookAt <= gBook.sLines.size()) gBook.sLines.resize(iBookAt);
-    if (gBook.iMarked > gBook.sLines.size()) gBook.iMarked = gBook.sLines.size();
-    if (gBook.iHeldFrom > gBook.sLines.size()) gBook.iHeldFrom = gBook.sLines.size();
-    return 0;
 }
 
 void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos)
@@ -584,18 +552,27 @@ void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos)
     }
 }
 
-int NUV_UPL_unit_hold_lines(int iOn)
+void NUV_UPL_unit_rewrite_held(const char *pszAnchor, const char *pszOld, const char *pszNew)
 {
-    if (!giUnitOn) return -1;
-    const int iRc = iOn ? UNIT_hold_begin() : UNIT_hold_end();
-    if (iRc != 0) FAULT_clear_errors();
-    return iRc;
-}
-
-int NUV_UPL_unit_hold_rollback(void)
-{
-    if (!giUnitOn) return -1;
-    return UNIT_hold_rollback();
+    if (!giUnitOn) return;
+    const size_t iOld = strlen(pszOld);
+    const size_t iNew = strlen(pszNew);
+    for (int i = 0; i < NUV_UPL_HELD_COUNT; i++) {
+        held_stream &h = gaHeld[i];
+        if (gaSlots[i].ppSlot == &fRepFile || h.pHeld == NULL || *h.ppSlot != h.pHeld) continue;
+        fflush(h.pHeld);
+        const size_t iAnchor = h.sPending.find(pszAnchor);
+        if (iAnchor == std::string::npos) continue;
+        const size_t iAt = h.sPending.find(pszOld, iAnchor);
+        const size_t iLineEnd = h.sPending.find('\n', iAnchor);
+        if (iAt == std::string::npos || (iLineEnd != std::string::npos && iAt + iOld > iLineEnd)) continue;
+        h.sPending.replace(iAt, iOld, pszNew);
+        /* the bytes after it moved: the marks move with them, and room taken for bytes that grew
+           is taken again before the next commit */
+        if (iAt < h.iMarked) h.iMarked = h.iMarked + iNew - iOld;
+        if (iAt < h.iHeldFrom) h.iHeldFrom = h.iHeldFrom + iNew - iOld;
+        if (iAt < h.iReserved) h.iReserved = iNew > iOld ? iAt : h.iReserved - (iOld - iNew);
+    }
 }
 
 int NUV_UPL_unit_line_rollback(void)

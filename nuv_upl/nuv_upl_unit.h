@@ -33,7 +33,7 @@ void NUV_UPL_unit_hold(int iHold);
 [[noreturn]] void NUV_UPL_unit_abandon(int iRc, const char *pszWhy);
 /* A data line begins: its text (as the repeat file takes it) is kept until its output is released,
  * for the repeat file if the run gives the line up. */
-size_t NUV_UPL_unit_note_line(const char *pszLine, size_t iLen); /* the bytes kept */
+void NUV_UPL_unit_note_line(const char *pszLine, size_t iLen);
 
 /* Where the line's output stands now in each held stream, to be dropped from there by
  * NUV_UPL_unit_drop_output. */
@@ -41,21 +41,17 @@ size_t NUV_UPL_unit_note_line(const char *pszLine, size_t iLen); /* the bytes ke
 typedef struct NUV_UPL_out_pos_s {
     FILE *apHeld[NUV_UPL_HELD_STREAMS];
     size_t aiAt[NUV_UPL_HELD_STREAMS];
-    size_t iBookAt; /* the data lines' texts kept for the repeat file */
 } NUV_UPL_out_pos_t;
 void NUV_UPL_unit_output_pos(NUV_UPL_out_pos_t *pPos);
 /* Drops what the screen, the log, the report copies (CSV, DELIM, the validation report) and the new
  * item ids log took since pPos (the
  * output of a line that is undone); the repeat file keeps its lines. */
 void NUV_UPL_unit_drop_output(const NUV_UPL_out_pos_t *pPos);
-/* Lines held (see UNIT_hold_begin): on, from the current line on (taking effect at its end); off,
- * the held lines are kept. 0, or non-zero when lines cannot be held (outside a unit). */
-int NUV_UPL_unit_hold_lines(int iOn);
-/* Undoes the held lines and the current line in the site (see UNIT_hold_rollback); 0 or a code. */
-int NUV_UPL_unit_hold_rollback(void);
-/* Drops every output held since pPos, the repeat file's and the kept line texts included (lines
- * that run again write them again). 0; -1 when some of it is written out already (nothing dropped). */
-int NUV_UPL_unit_drop_held(const NUV_UPL_out_pos_t *pPos);
+/* Rewrites a message that the output held and not yet released carries: in each stream but the
+ * repeat file, the first pszOld that follows the first pszAnchor on its output line becomes pszNew.
+ * For a number a later line settles (the repeat-file line of a line kept back from that file);
+ * text already written out is left as it stands. */
+void NUV_UPL_unit_rewrite_held(const char *pszAnchor, const char *pszOld, const char *pszNew);
 /* Undoes the current line in the site (see UNIT_line_rollback); 0 or the toolkit's code. */
 int NUV_UPL_unit_line_rollback(void);
 

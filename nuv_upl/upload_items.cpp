@@ -69,12 +69,11 @@ static int giRevIsTagField = -1;
 static int giFirstItemsLine = 1;
 
 static void it_line_undone(void);
-static void it_line_kept(void);
 
 static void it_keep_line_memory(void)
 {
     NUV_UPL_line_memory(&gimItemMemory, sizeof gimItemMemory);
-    NUV_UPL_line_memory_hooks(NULL, it_line_undone, it_line_kept);
+    NUV_UPL_line_memory_hooks(NULL, it_line_undone, NULL);
 }
 
 /* The line has not failed (yet): nothing for a repetition of it to repeat. */
@@ -230,29 +229,18 @@ const char *NUV_UPL_ITEMS_auto_name(const char *pszItemID, const char *pszRevID,
     return pszName;
 }
 
-/* An undone line gave its generated id back for the next line to take: its rows name none. So does
- * a line kept now and given up later with lines held. */
-static void it_auto_id_given_back(void (*pfnRename)(const char *pszName, const char *pszNewName))
+/* An undone line gave its generated id back for the next line to take: its rows name none. */
+static void it_line_undone(void)
 {
     if (!s_iAutoID) return;
     char szDrawn[2 * NUV_UPL_ID_SIZE + 16];
     char szGivenBack[NUV_UPL_ID_SIZE + 16];
-    pfnRename(NUV_UPL_ITEMS_auto_name(s_szAutoID, s_szAutoRevID, szDrawn, sizeof szDrawn),
-              NUV_UPL_ITEMS_auto_name("", s_szAutoRevID, szGivenBack, sizeof szGivenBack));
+    NUV_UPL_report_rename_line_rows(NUV_UPL_ITEMS_auto_name(s_szAutoID, s_szAutoRevID, szDrawn, sizeof szDrawn),
+                                    NUV_UPL_ITEMS_auto_name("", s_szAutoRevID, szGivenBack, sizeof szGivenBack));
     /* the revision's row names the id too, with the revision the line gave or the default one */
     const char *pszRev = s_szAutoRevID[0] != '\0' ? s_szAutoRevID : gpszDefaultRev != NULL ? gpszDefaultRev : "A";
     NUV_STR_format(szDrawn, "%s / %s", s_szAutoID, pszRev);
-    pfnRename(szDrawn, NUV_UPL_ITEMS_auto_name("", pszRev, szGivenBack, sizeof szGivenBack));
-}
-
-static void it_line_undone(void)
-{
-    it_auto_id_given_back(NUV_UPL_report_rename_line_rows);
-}
-
-static void it_line_kept(void)
-{
-    it_auto_id_given_back(NUV_UPL_line_rows_if_given_up);
+    NUV_UPL_report_rename_line_rows(szDrawn, NUV_UPL_ITEMS_auto_name("", pszRev, szGivenBack, sizeof szGivenBack));
 }
 
 const char *NUV_UPL_ITEMS_step_item_name(const NUV_UPL_item_data_t *pid, char *pszName, size_t iSize)

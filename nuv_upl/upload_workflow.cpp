@@ -9,8 +9,6 @@
  */
 #include <string.h>
 
-#include <vector>
-
 #include "nuv_data_upload.h"
 #include "nuv_lib.h"
 #include "nuv_register_modules.h"
@@ -68,6 +66,7 @@ static void wf_change(const char *pszText)
 typedef struct wf_line_start_s {
     NUV_UPL_WF_data_t *pwf;
     NUV_UPL_WF_data_t wfStart;
+    char szName[NUV_UPL_WF_NAME_SIZE]; /* the process name of the line before */
     int iStoredTargets; /* entries of the stored arrays and of the open lines at the start */
     int iStoredRefs;
     int iOpenLines;
@@ -76,9 +75,21 @@ typedef struct wf_line_start_s {
     int iOpenMoved;
 } wf_line_start_t;
 
-static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, 0, 0, 0, 0, 0, 0},
-                                           {&s_wfItems, {}, 0, 0, 0, 0, 0, 0}};
+static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0},
+                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0}};
 static int s_iInLine = 0;
+/* The current line, refused while the earlier lines of its process wait for the process to be
+ * made: kept from the repeat file until the line is undone, then placed behind them. iRepCount: the
+ * lines in the repeat file when it was refused. */
+typedef struct wf_held_line_s {
+    wf_line_start_t *ps;
+    int iRepCount;
+    NUV_UPL_WF_open_line_t ol;
+} wf_held_line_t;
+static wf_held_line_t s_hlRefused = {NULL, 0, {0, 0, 0, 0, 0, NULL}};
+/* The open lines whose last entry is the refused line just undone: its errors end with those of
+ * its row, written once it is undone. */
+static NUV_LST_ptr_list_t *s_plHeldIn = NULL;
 
 static wf_line_start_t *wf_line_start(const NUV_UPL_WF_data_t *pwf)
 {
@@ -185,6 +196,8 @@ void init_workflow(void)
     memset(&wf_pos, 0, sizeof(wf_pos));
     wf_clear_record(&s_wfLines);
     wf_clear_record(&s_wfItems);
+    NUV_FREE(s_hlRefused.ol.pszLine);
+    s_plHeldIn = NULL;
     gwmWorkflowMemory.szLastLineName[0] = gwmWorkflowMemory.szLastItemName[0] = '\0';
     gwmWorkflowMemory.tLastLineProcess = NULLTAG;
     gwmWorkflowMemory.iLastAttachRow = -1;
@@ -273,148 +286,44 @@ static NUV_LST_ptr_list_t s_plGivenUp = {0, (int)sizeof(NUV_UPL_WF_open_line_t),
  * of the name fail with it and reach the repeat file ahead of it. */
 static NUV_UPL_WF_data_t *s_pwfCreating = NULL;
 
-static void wf_repeat_earlier_lines(void);
+static int wf_repeat_earlier_lines(void);
+
+/* A refused line kept back from the repeat file that takes another place there than its errors
+ * named (its process was made without the lines before it, or lines went there meanwhile): the
+ * errors, held with the output not yet released, name the place it takes. */
+static void wf_rename_rep_line(const NUV_UPL_WF_open_line_t *pol, int iRepLine)
+{
+    if (!pol->iRefused || pol->iRepLine <= 0 || pol->iRepLine == iRepLine) return;
+    const int iLast = pol->iLastError > 0 ? pol->iLastError : giErrorCount;
+    char szAnchor[32], szOld[40], szNew[40];
+    for (int iError = pol->iFirstError; iError <= iLast; iError++) {
+        /* the log form (log, screen, DELIM copy, validation report), then the CSV form */
+        NUV_STR_format(szAnchor, "ERROR (%d)", iError);
+        NUV_STR_format(szOld, "[%d, %d]", pol->iFileLine, pol->iRepLine);
+        NUV_STR_format(szNew, "[%d, %d]", pol->iFileLine, iRepLine);
+        NUV_UPL_unit_rewrite_held(szAnchor, szOld, szNew);
+        NUV_STR_format(szAnchor, "ERROR %d,", iError);
+        NUV_STR_format(szOld, "\"%d;%d\"", pol->iFileLine, pol->iRepLine);
+        NUV_STR_format(szNew, "\"%d;%d\"", pol->iFileLine, iRepLine);
+        NUV_UPL_unit_rewrite_held(szAnchor, szOld, szNew);
+    }
+}
 
 static void wf_write_given_up(int iForce)
 {
     if (!iForce && giLineRefused && s_iInLine) return;
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)s_plGivenUp.list;
     for (int i = 0; i < s_plGivenUp.count && giRepFile && fRepFile != NULL; i++) {
+        wf_rename_rep_line(&polLines[i], giRepLineCount + 1);
         fprintf(fRepFile, "%s\n", polLines[i].pszLine);
         giRepLineCount++;
     }
     wf_free_lines(&s_plGivenUp, 0);
 }
 
-/* The row's process: its template and name. */
-static void wf_process_row(const char *pszTpl, const char *pszName)
-{
-    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszTpl != NULL ? pszTpl : "", NUV_UPL_STORE_NEW);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName != NULL ? pszName : "", NUV_UPL_STORE_NEW);
-}
-
-/* The row of a process marked for creation and left behind, with its warning. */
-static void wf_not_created_row(const char *pszTpl, const char *pszName, int iObjects)
-{
-    char szText[NUV_UPL_LINE_MSG_SIZE];
-    wf_process_row(pszTpl, pszName);
-    wf_status("WF PROCESS NOT CREATED");
-    NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.",
-                   pszName != NULL ? pszName : "", iObjects);
-    NUV_UPL_store_warning(szText);
-}
-
-/* The line's objects do not go into the process, for the reason pszText. */
-static void wf_not_attached_because(const char *pszText)
-{
-    wf_status("NOT ATTACHED");
-    NUV_UPL_store_error(pszText);
-    giWFProcessAttachFailed++;
-}
-
-/* ---- the lines of a process not yet made, held ------------------------------------------------
- * From a process's first open line on, the lines are held (NUV_UPL_line_hold_begin): when the process
- * is not made after all, its open lines are given up and leave nothing behind; the lines since the
- * first of them run again without them. The records as that line found them are kept here. */
-static NUV_UPL_WF_data_t s_awfHoldStart[2];
-static int s_iHoldStart = 0;
-static int s_iGaveUp = 0; /* the current line gave up the held lines */
-/* The process whose held lines were given up: each line's row names it. */
-static struct {
-    char szName[NUV_UPL_WF_NAME_SIZE];
-    char szTpl[NUV_UPL_WF_NAME_SIZE];
-    int iObjects;
-} s_gu;
-
-static char *wf_dup_or_null(const char *psz)
-{
-    return psz != NULL ? NUV_STR_dup(psz) : NULL;
-}
-
-static tag_t *wf_dup_tags(const tag_t *pt, int iCount)
-{
-    if (pt == NULL || iCount <= 0) return NULL;
-    tag_t *ptCopy = (tag_t *)NUV_HEAP_alloc((size_t)iCount * sizeof(tag_t));
-    memcpy(ptCopy, pt, (size_t)iCount * sizeof(tag_t));
-    return ptCopy;
-}
-
-/* A record of its own, as the current line found it (its parts still with it or moved to the line's
- * start, see wf_line_start_t). */
-static void wf_copy_line_start(const wf_line_start_t &s, NUV_UPL_WF_data_t *pDst)
-{
-    const NUV_UPL_WF_data_t *pwf = s.pwf;
-    *pDst = s.wfStart;
-    pDst->pszWFProcessName = wf_dup_or_null(s.wfStart.pszWFProcessName);
-    pDst->pszWFProcessDesc = wf_dup_or_null(s.wfStart.pszWFProcessDesc);
-    pDst->pszWFProcessTpl = wf_dup_or_null(s.wfStart.pszWFProcessTpl);
-    pDst->ptTargets = wf_dup_tags(s.iStoredMoved ? s.wfStart.ptTargets : pwf->ptTargets, s.iStoredTargets);
-    pDst->ptReferences = wf_dup_tags(s.iStoredMoved ? s.wfStart.ptReferences : pwf->ptReferences, s.iStoredRefs);
-    pDst->ptAttachObjects = NULL;
-    pDst->iAttachObjectsCount = 0;
-    NUV_LST_ptr_init(&pDst->plOpenLines, (int)sizeof(NUV_UPL_WF_open_line_t));
-    const NUV_LST_ptr_list_t *plOpen = s.iOpenMoved ? &s.wfStart.plOpenLines : &pwf->plOpenLines;
-    for (int i = 0; i < s.iOpenLines && i < plOpen->count; i++)
-        wf_add_line_copy(&pDst->plOpenLines, &((const NUV_UPL_WF_open_line_t *)plOpen->list)[i]);
-}
-
-static void wf_hold_forget(void)
-{
-    if (!s_iHoldStart) return;
-    for (NUV_UPL_WF_data_t &wf : s_awfHoldStart) wf_clear_record(&wf);
-    s_iHoldStart = 0;
-}
-
-/* The held lines were given up: the records go back to what the first of them found. */
-static void wf_hold_restore(void)
-{
-    s_iInLine = 0;
-    s_pwfCreating = NULL;
-    wf_free_lines(&s_plGivenUp, 0);
-    if (!s_iHoldStart) return;
-    wf_clear_record(&s_wfLines);
-    wf_clear_record(&s_wfItems);
-    s_wfLines = s_awfHoldStart[0];
-    s_wfItems = s_awfHoldStart[1];
-    s_iHoldStart = 0;
-}
-
-/* The one row of a given up line: its process was not made, its objects are not attached. After
- * the last of them, the process's own row. */
-static void wf_write_given_up_row(int iIndex, int iCount)
-{
-    char szText[NUV_UPL_LINE_MSG_SIZE];
-    *gpiOutputIndent = 0;
-    wf_process_row(s_gu.szTpl, s_gu.szName);
-    NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!", s_gu.szName);
-    wf_not_attached_because(szText);
-    NUV_UPL_write_line();
-    if (iIndex != iCount - 1) return;
-    wf_not_created_row(s_gu.szTpl, s_gu.szName, s_gu.iObjects);
-    NUV_UPL_write_line();
-}
-
-/* The held open lines of a process that is not made are given up (at the current line's end, or
- * now between lines); 0 when they are not held. */
-static int wf_give_up_held(NUV_UPL_WF_data_t *pwf)
-{
-    if (!NUV_UPL_line_hold_on() || pwf->plOpenLines.count == 0) return 0;
-    std::vector<int> viLines;
-    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
-    for (int i = 0; i < pwf->plOpenLines.count; i++)
-        viLines.push_back(polLines[i].iFileLine);
-    if (viLines.empty()) return 0;
-    NUV_STR_copy(s_gu.szName, pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
-    NUV_STR_copy(s_gu.szTpl, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "");
-    s_gu.iObjects = pwf->iTargetsAdded + pwf->iRefsAdded;
-    if (NUV_UPL_line_hold_give_up(viLines.data(), (int)viLines.size(), wf_write_given_up_row) != 0) return 0;
-    s_iGaveUp = 1;
-    wf_free_open_lines(pwf);
-    return 1;
-}
-
-/* The open lines of a process that is not made are not done: each gets an error of the current
- * row, under its own line number as if it had failed when it was read, and goes to the repeat file. */
+/* The open lines of a process that is not made did not join it: each keeps its own work, gets an
+ * error of the current row, under its own line number as if it had failed when it was read, and goes
+ * to the repeat file for the join. */
 static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.count == 0) return;
@@ -427,12 +336,16 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
     for (int i = 0; i < pwf->plOpenLines.count; i++) {
-        NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
-        giFileLineCount = polLines[i].iFileLine;
-        /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
-        giLineRepeated = 1;
-        if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
-        NUV_UPL_store_error(szText);
+        /* a refused line has its error: it only keeps its place */
+        if (!polLines[i].iRefused) {
+            NUV_STR_copy(gszInputLine, sizeof(gszInputLine), polLines[i].pszLine);
+            giFileLineCount = polLines[i].iFileLine;
+            /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
+            giLineRepeated = 1;
+            if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
+            NUV_UPL_store_error_kept(szText);
+            giWFProcessAttachFailed++; /* the line goes to the repeat file: one failure */
+        }
         wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
@@ -453,18 +366,55 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
         gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
+/* A line refused among the lines of a process that wait for it to be made is undone, and the process
+ * goes on as without it: a later line may still make it with the objects of the lines before. The
+ * refused line is kept from the repeat file until then, to stand behind those lines should they
+ * reach it; its messages name the place it takes there then. */
+static int wf_hold_refused_line(void)
+{
+    if (!s_iInLine || !giLineRefused || s_hlRefused.ol.pszLine != NULL) return 0;
+    wf_line_start_t *ps = &s_aLineStarts[geMode == NUV_MODE_WORKFLOW ? 0 : 1];
+    const char *pszName = wf_value(wf_pos.WFProcessName);
+    if (ps->iOpenLines == 0 || pszName[0] == '\0' || strcmp(pszName, ps->szName) != 0) return 0;
+    s_hlRefused.ps = ps;
+    s_hlRefused.iRepCount = giRepLineCount;
+    giRepLineCount += ps->iOpenLines + 1;
+    /* the refusal's error is the line's first: it is about to be stored */
+    const NUV_UPL_WF_open_line_t ol = {giFileLineCount, 1, giRepLineCount, giErrorCount + 1, 0,
+                                       NUV_STR_dup(gszInputLine)};
+    s_hlRefused.ol = ol;
+    return 1;
+}
+
 /* Before the current line's own copy to the repeat file: the earlier lines of the process it was
- * making, when the making failed (lines that cannot be held), then the lines given up on it. */
-static void wf_repeat_earlier_lines(void)
+ * making, when the making failed, then the lines given up on it. A refused line of a process whose
+ * lines wait is kept back. */
+static int wf_repeat_earlier_lines(void)
 {
     gpfnRepeatEarlierLines = NULL;
+    if (wf_hold_refused_line()) return 1;
     NUV_UPL_WF_data_t *pwf = s_pwfCreating;
-    if (pwf != NULL && pwf->plOpenLines.count > 0 && !giLineRefused && !NUV_UPL_line_hold_on()) {
+    if (pwf != NULL && pwf->plOpenLines.count > 0 && !giLineRefused) {
         wf_give_up_open_lines(pwf);
         wf_write_given_up(1);
     } else {
         wf_write_given_up(0);
     }
+    return 0;
+}
+
+/* The process is made: its open lines are done, and the refused lines among them reach the repeat
+ * file, ahead of the current line should it fail too. */
+static void wf_open_lines_made(NUV_UPL_WF_data_t *pwf)
+{
+    const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    for (int i = 0; i < pwf->plOpenLines.count; i++)
+        if (polLines[i].iRefused) wf_add_line_copy(&s_plGivenUp, &polLines[i]);
+    wf_free_open_lines(pwf);
+    if (!s_iInLine)
+        wf_write_given_up(1);
+    else if (s_plGivenUp.count > 0 && !giLineRepeated)
+        gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
 }
 
 /* A process that was marked for creation and is left behind: a row names it, with a warning, and
@@ -472,16 +422,26 @@ static void wf_repeat_earlier_lines(void)
 static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
 {
     if (!pwf->iPendingWFProcess || pwf->iInitiated || pwf->pszWFProcessName == NULL) return;
-    /* held lines: their rows, and this one, are written in their places as they are undone */
-    if (wf_give_up_held(pwf)) {
-        pwf->iPendingWFProcess = 0;
-        return;
-    }
+    char szText[NUV_UPL_LINE_MSG_SIZE];
     NUV_UPL_clear_line();
-    wf_not_created_row(pwf->pszWFProcessTpl, pwf->pszWFProcessName, pwf->iTargetsAdded + pwf->iRefsAdded);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+    wf_status("WF PROCESS NOT CREATED");
+    NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
+                   pwf->iTargetsAdded + pwf->iRefsAdded);
+    NUV_UPL_store_warning(szText);
     wf_give_up_open_lines(pwf);
     NUV_UPL_write_line();
     pwf->iPendingWFProcess = 0;
+}
+
+/* The record's process is still to be made by a later line of its name, which takes what the lines
+ * before gave it (their objects, the name's template and description): the lines until it is made
+ * or given up are one group, whatever they name, so that a batch never ends among them. */
+static int wf_lines_wait(const NUV_UPL_WF_data_t *pwf)
+{
+    return pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG;
 }
 
 /* At the end of a line: a line whose objects wait for the process to be made stays open, and
@@ -489,9 +449,9 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
  * leaves the hold as it found it: it is undone. */
 static void wf_line_done(NUV_UPL_WF_data_t *pwf)
 {
-    if (pwf->iPendingWFProcess && !pwf->iInitiated && pwf->tWFProcess == NULLTAG) {
+    if (wf_lines_wait(pwf)) {
         if (!giLineRepeated) {
-            const NUV_UPL_WF_open_line_t ol = {giFileLineCount, NUV_STR_dup(gszInputLine)};
+            const NUV_UPL_WF_open_line_t ol = {giFileLineCount, 0, 0, 0, 0, NUV_STR_dup(gszInputLine)};
             wf_add_line(&pwf->plOpenLines, &ol);
         }
     } else {
@@ -500,9 +460,18 @@ static void wf_line_done(NUV_UPL_WF_data_t *pwf)
     if (!giLineRefused) NUV_UPL_unit_hold(s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0);
 }
 
+/* The refused line undone before: its row, and with it its last error, is written. */
+static void wf_held_errors_end(void)
+{
+    if (s_plHeldIn == NULL) return;
+    if (s_plHeldIn->count > 0) ((NUV_UPL_WF_open_line_t *)s_plHeldIn->list)[s_plHeldIn->count - 1].iLastError = giErrorCount;
+    s_plHeldIn = NULL;
+}
+
 /* At a line's start: each record as the line finds it. */
 static void wf_line_save(void)
 {
+    wf_held_errors_end();
     for (wf_line_start_t &s : s_aLineStarts) {
         const NUV_UPL_WF_data_t *pwf = s.pwf;
         /* the arrays hold the stored objects while there is no process; a process made or found
@@ -514,8 +483,9 @@ static void wf_line_save(void)
         s.iOpenLines = pwf->plOpenLines.count;
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
     }
+    NUV_STR_copy(s_aLineStarts[0].szName, gwmWorkflowMemory.szLastLineName);
+    NUV_STR_copy(s_aLineStarts[1].szName, gwmWorkflowMemory.szLastItemName);
     s_iInLine = 1;
-    s_iGaveUp = 0;
     /* a line of a process whose lines wait may have to stand behind them in the repeat file */
     if (s_aLineStarts[0].iOpenLines > 0 || s_aLineStarts[1].iOpenLines > 0)
         gpfnRepeatEarlierLines = wf_repeat_earlier_lines;
@@ -531,19 +501,13 @@ static void wf_line_end(void)
 /* The line stands: what it released goes, and the lines it gave up reach the repeat file. */
 static void wf_line_kept(void)
 {
-    wf_write_given_up(1);
-    /* lines waiting for their process are held from the first of them on, until it is made */
-    const int iOpen = s_wfLines.plOpenLines.count > 0 || s_wfItems.plOpenLines.count > 0;
-    if (iOpen && !NUV_UPL_line_hold_on() && !s_iGaveUp) {
-        wf_hold_forget();
-        wf_copy_line_start(s_aLineStarts[0], &s_awfHoldStart[0]);
-        wf_copy_line_start(s_aLineStarts[1], &s_awfHoldStart[1]);
-        s_iHoldStart = 1;
-        if (NUV_UPL_line_hold_begin(wf_hold_restore) != 0) wf_hold_forget();
-    } else if (!iOpen && NUV_UPL_line_hold_on() && !s_iGaveUp) {
-        NUV_UPL_line_hold_end();
-        wf_hold_forget();
+    /* refused, yet not undone (the run ends): it goes where it would have gone at once */
+    if (s_hlRefused.ol.pszLine != NULL) {
+        giRepLineCount = s_hlRefused.iRepCount;
+        wf_add_line(&s_plGivenUp, &s_hlRefused.ol);
+        s_hlRefused.ol.pszLine = NULL;
     }
+    wf_write_given_up(1);
     for (wf_line_start_t &s : s_aLineStarts) {
         if (s.iNamesMoved) {
             NUV_FREE(s.wfStart.pszWFProcessName);
@@ -599,6 +563,13 @@ static void wf_line_undone(void)
         wf.iAttachObjectsCount = 0;
         *pwf = wf;
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+    }
+    /* the refused line kept back takes its place behind the lines of its process */
+    if (s_hlRefused.ol.pszLine != NULL) {
+        giRepLineCount = s_hlRefused.iRepCount;
+        s_plHeldIn = &s_hlRefused.ps->pwf->plOpenLines;
+        wf_add_line(s_plHeldIn, &s_hlRefused.ol);
+        s_hlRefused.ol.pszLine = NULL;
     }
     wf_line_end();
 }
@@ -870,7 +841,9 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     if (!pwf->iInitiateWF || pwf->iInitiated || pwf->tWFProcess != NULLTAG || !pwf->iPendingWFProcess) return 0;
     /* A process is never made without an object to carry. */
     if (pwf->iTargetsAdded + pwf->iRefsAdded == 0 && pwf->tAttachObject == NULLTAG) return 0;
-    wf_process_row(pwf->pszWFProcessTpl, pwf->pszWFProcessName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     /* The earlier lines of the name give their objects to this creation: they fail with it, and
      * reach the repeat file before this line. */
     s_pwfCreating = pwf;
@@ -884,19 +857,14 @@ int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwf)
     if (iResult != 0) {
         wf_status("WF PROCESS CREATE FAILED");
         giWFProcessCreateFailed++;
-        /* Held lines wait on: the failed line is undone, and a later line of the name may still make
-         * the process (a making that failed without failing its line gives them up at its end). A
-         * line already in the repeat file (or a run without one) takes them here. */
-        if (!NUV_UPL_line_hold_on())
-            wf_give_up_open_lines(pwf);
-        else if (!giLineRepeated)
-            wf_give_up_held(pwf);
+        /* A line already in the repeat file (or a run without one) takes them here. */
+        wf_give_up_open_lines(pwf);
         return iResult;
     }
     wf_change("WF PROCESS CREATED");
     giWFProcessCreated++;
     pwf->iInitiated = 1;
-    wf_free_open_lines(pwf); /* the process is made: its open lines are done */
+    wf_open_lines_made(pwf);
     char szText[64];
     if (pwf->iTargetsAdded != 0) {
         NUV_STR_format(szText, "(%d) -> TARGET", pwf->iTargetsAdded);
@@ -1169,10 +1137,12 @@ static int wf_process_holding(const NUV_UPL_WF_data_t *pwf, const NUV_LST_ptr_li
  * line is not done. */
 static void wf_not_attached(const NUV_UPL_WF_data_t *pwf)
 {
+    wf_status("NOT ATTACHED");
     char szText[NUV_UPL_LINE_MSG_SIZE];
     NUV_STR_format(szText, "WF process '%s' exists and %s is OFF: the objects of this line are not attached!",
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "", "UPDATE WF PROCESS");
-    wf_not_attached_because(szText);
+    NUV_UPL_store_error_kept(szText);
+    giWFProcessAttachFailed++;
 }
 
 /* The line's objects were to go into a new process, but a process of the name exists and is not to
@@ -1197,7 +1167,9 @@ static void wf_objects_left_out(const NUV_UPL_WF_data_t *pwf, const tag_t *ptObj
     if (iIn) return;
     /* a later line of the name has a row of its own only for this */
     if (gpaszOutputValues[NUV_UPL_COL_NAME][0] == '\0') {
-        wf_process_row(pwf->pszWFProcessTpl, pwf->pszWFProcessName);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                   NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     }
     wf_not_attached(pwf);
 }
@@ -1348,9 +1320,11 @@ void create_workflow(void)
     NUV_UPL_WF_data_t *pwf = &s_wfLines;
     const char *pszName = wf_value(wf_pos.WFProcessName);
     /* The lines of one process belong together: a batch ends only before another process's line,
-     * and they are committed together. */
+     * and they are committed together; while a process waits for the line that makes it, not even
+     * there (that line may be refused and undone, and the process then goes on). */
     giBatchCtrlNoAutoStop = 1;
-    const int iSameProcess = pszName[0] == '\0' || strcmp(pszName, gwmWorkflowMemory.szLastLineName) == 0;
+    const int iSameProcess =
+        pszName[0] == '\0' || strcmp(pszName, gwmWorkflowMemory.szLastLineName) == 0 || wf_lines_wait(pwf);
     NUV_UPL_unit_group(iSameProcess);
     NUV_UPL_check_pending_batch_stop(iSameProcess);
     if (giBatchCtrlForceStop) return;
@@ -1369,7 +1343,9 @@ void create_workflow(void)
         wf_warn_not_created(pwf);
         NUV_UPL_WF_init_workflow_data(pwf);
         NUV_STR_copy(gwmWorkflowMemory.szLastLineName, pszName);
-        wf_process_row(pwf->pszWFProcessTpl, pwf->pszWFProcessName);
+        NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                   NUV_UPL_STORE_NEW);
+        NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     }
     if (!pwf->iPendingWFProcess && pwf->tWFProcess == NULLTAG) NUV_UPL_WF_get_wf_process(pwf);
     if (!wf_takes_objects(pwf) && wf_line_has_objects()) wf_objects_left_out(pwf, NULL);
@@ -1406,7 +1382,9 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
         NUV_UPL_WF_init_workflow_data(pwf);
         NUV_STR_copy(gwmWorkflowMemory.szLastItemName, pszName);
     }
-    wf_process_row(pwf->pszWFProcessTpl, pwf->pszWFProcessName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                               NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
     int iResult = 0;
     if (pwf->tWFProcess == NULLTAG) iResult = NUV_UPL_WF_get_wf_process(pwf);
     const int iItem = wf_attaches_item(pwf);
@@ -1430,17 +1408,13 @@ int NUV_UPL_WF_create_wf_for_object(NUV_UPL_item_data_t *pidItem, tag_t tObject)
 int NUV_UPL_WF_same_item_process(void)
 {
     const char *pszName = wf_value(wf_pos.WFProcessName);
-    return pszName[0] != '\0' && strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0;
+    return (pszName[0] != '\0' && strcmp(pszName, gwmWorkflowMemory.szLastItemName) == 0) || wf_lines_wait(&s_wfItems);
 }
 
 void NUV_UPL_WF_end_of_run(void)
 {
-    /* the lines run again after a process given up may leave another one waiting */
-    do {
-        wf_warn_not_created(&s_wfLines);
-        wf_warn_not_created(&s_wfItems);
-    } while (NUV_UPL_line_hold_settle());
-    NUV_UPL_line_hold_end();
-    wf_hold_forget();
+    wf_held_errors_end();
+    wf_warn_not_created(&s_wfLines);
+    wf_warn_not_created(&s_wfItems);
     NUV_UPL_unit_hold(0);
 }

@@ -39,9 +39,18 @@ extern char *gpszWFProcessTpl;
 extern char *gpszWFAttachType;
 extern char *gpszWFAttachObject;
 
-/* A line whose objects wait for a process still to be created, and its line number in the file. */
+/* A line whose objects wait for a process still to be created, and its line number in the file;
+ * or a line of the process refused for a value, which only keeps its place among them (iRefused):
+ * it goes to the repeat file whatever becomes of the process, reported already. Its errors
+ * (numbers iFirstError to iLastError, 0: up to the last one) name the repeat-file line iRepLine,
+ * the place it was to take behind the lines before it; one that then goes elsewhere has them
+ * renamed. */
 typedef struct NUV_UPL_WF_open_line_s {
     int iFileLine;
+    int iRefused;
+    int iRepLine;
+    int iFirstError;
+    int iLastError;
     char *pszLine;
 } NUV_UPL_WF_open_line_t;
 
@@ -85,11 +94,11 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_set_details(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_initiate_wf(NUV_UPL_WF_data_t *pwfData);
 int NUV_UPL_WF_add_references(NUV_UPL_WF_data_t *pwfData);
-/* Whether the current item line names the process of the item line before it: a batch does not
- * end between them. */
+/* Whether the current item line names the process of the item line before it, or comes while that
+ * process waits for a later line to make it: a batch does not end between them. */
 int NUV_UPL_WF_same_item_process(void);
-/* At the end of the run (or of the file's part under one header): a process still marked for
- * creation gets its row, and its open lines go to the repeat file, leaving nothing behind. */
+/* At the end of the run: a process still marked for creation gets its row, and its open lines
+ * go to the repeat file. */
 void NUV_UPL_WF_end_of_run(void);
 
 #endif /* UPLOAD_WORKFLOW_H */

@@ -154,11 +154,8 @@ int stg_volume_dir(tag_t volume, std::string &dir);
 void stg_note_stored_file(const std::string &path);
 /* The files stored since the last line end belong to the line: kept at its end, removed when it is
  * rolled back (those no file object names then). */
-/* The line is done: its stored files are kept, with the held lines' while lines are held. */
-void stg_line_end(bool held);
+void stg_line_end(void);
 void stg_line_rollback(void);
-/* The held lines were rolled back: the files they and the current line stored go. */
-void stg_hold_rollback(void);
 /* At login: removes the volume files of processes gone before their objects were committed. */
 void stg_session_begin(void);
 

@@ -274,11 +274,6 @@ int st_unit_line_begin(void);
 int st_unit_line_end(void);
 /* Rolls the current line back to its start, with the markpoints placed in it. */
 int st_unit_line_rollback(void);
-/* Lines held (see UNIT_hold_begin): whether a hold is open, and its three steps. */
-bool st_unit_holding(void);
-int st_unit_hold_begin(void);
-int st_unit_hold_end(void);
-int st_unit_hold_rollback(void);
 bool st_unit_commit_due(void);
 int st_unit_group_begin(void);
 int st_unit_group_end(void);

@@ -240,17 +240,10 @@ struct st_state_t {
     bool tx_open = false;    /* BEGIN IMMEDIATE done, not yet committed */
     int sp_depth = 0;        /* writes in progress (nested st_tx_begin) */
     std::vector<st_write_scope> scopes; /* one per write in progress, innermost last */
-    bool line_open = false;             /* the line's savepoint ("ln", or "lm" inside a hold) is open */
-    bool line_inner = false;            /* it is "lm" */
+    bool line_open = false;             /* the line's savepoint "ln" is open */
     uint64_t line_no = 0;               /* line ends marked so far */
-    uint64_t line_open_no = 0;          /* the line whose savepoint it is */
+    uint64_t line_open_no = 0;          /* the line whose savepoint "ln" is */
     std::vector<tag_t> line_touch;      /* objects touched since it was opened */
-    /* lines held: from one line's start on, the lines may still be given up together, so the
-       savepoint "ln" of that line stays open as the hold's (its lines' "lm" nest inside it) */
-    bool hold_wanted = false;           /* the current line begins a hold at its end */
-    bool hold_release = false;          /* the hold ends (its lines are kept) at the current line's end */
-    bool hold_open = false;
-    std::vector<tag_t> hold_touch;      /* objects the held lines touched before the current one */
     bool group_on = false;              /* lines form a group: committed together or not at all */
     bool group_open = false;            /* the group has written: no commit until it ends */
     int64_t tx_since_us = 0; /* when the open transaction began (monotonic) */

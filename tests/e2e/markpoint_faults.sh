@@ -40,12 +40,10 @@ expect_in bo.log "$(printf 'RuxObjs          CREATED          - Successfully: [1
 expect_rep bo.rep bo.want
 [ "$(ids SiteGauge gauge_id)" = "G-2" ] || fail "the site holds gauges [$(ids SiteGauge gauge_id)]"
 
-# 3. A workflow process, made on its one line (a line that waits for a later one to make its
-#    process runs again when the process is given up, and the making would be tried again).
+# 3. A workflow process.
 export QV_DATA="$WORK/workflow"
 items_example_site
 cp "$EX"/workflow* .
-grep -v '|NO|' "$EX/workflow.txt" > workflow.txt
 QV_FAULT_INJECT="RUX_forget_markpoint=515193@1" run_upload -m=WORKFLOW -i=workflow.txt -cfg=workflow.cfg
 expect_rc 0
 expect_in workflow.log "RUX_forget_markpoint failed!"

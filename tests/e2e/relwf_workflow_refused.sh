@@ -149,7 +149,7 @@ case_ items_between '' 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
     'Successfully: [2], \tFailed: [1]' \
     'V1|A|JOB1|NO|1' 'V3|A|JOB1|YES|nan' 'V2|A|JOB1|YES|2'
 case_ items_last '' 2 'V3 +ITEM FOUND, ITEM UPDATE Failed' 'Items +UPDATED' \
-    'Successfully: [0], \tFailed: [1]' \
+    'Successfully: [1], \tFailed: [1]' \
     'V1|A|JOB1|NO|1' 'V3|A|JOB1|YES|nan'
 
 # The corrected repeat file of a process given up makes it with the objects of every line.

@@ -24,9 +24,9 @@ expect_in batches.log "(1) -> TARGET, (1) -> REFERENCE"
 ! ls workflow*.rep >/dev/null 2>&1 || fail "a batch left a repeat file"
 
 # 2. Processes that are never made (WFInitiate NO on all their lines): their lines are not done.
-#    They go to the repeat file in the data file's order, each with an error under its own line
-#    numbers, whether the process ends at another process's line, at the end of the file or at
-#    the end of a batch; a line of theirs that failed on its own is there once.
+#    They go to the repeat file, each with an error under its own line numbers, whether the
+#    process ends at another process's line, at the end of the file or at the end of a batch;
+#    a line of theirs that failed on its own is there once.
 cat > never.txt <<'DATA'
 !|WFProcessName|ItemID|RevID|WFAttachType|WFInitiate
 ECO-600|EX-2001|B|TARGET|NO
@@ -35,12 +35,12 @@ ECO-600|EX-2002|A|REFERENCE|NO
 ECO-601|EX-2001|B|TARGET|YES
 ECO-602|EX-2002|A|TARGET|NO
 DATA
-printf '%s\n' '!|WFProcessName|ItemID|RevID|WFAttachType|WFInitiate' 'ECO-600|EX-2001|B|TARGET|NO' \
-    'ECO-600|EX-9999|A|REFERENCE|NO' 'ECO-600|EX-2002|A|REFERENCE|NO' 'ECO-602|EX-2002|A|TARGET|NO' > never.want
+printf '%s\n' '!|WFProcessName|ItemID|RevID|WFAttachType|WFInitiate' 'ECO-600|EX-9999|A|REFERENCE|NO' \
+    'ECO-600|EX-2001|B|TARGET|NO' 'ECO-600|EX-2002|A|REFERENCE|NO' 'ECO-602|EX-2002|A|TARGET|NO' > never.want
 run_upload -m=WORKFLOW -i=never.txt -cfg=workflow.cfg
 expect_rc 0
 expect_rep never.rep never.want
-expect_in never.log "[2, 2] WF process 'ECO-600' was not created: the objects of this line are not attached!"
+expect_in never.log "[2, 3] WF process 'ECO-600' was not created: the objects of this line are not attached!"
 expect_in never.log "[4, 4] WF process 'ECO-600' was not created: the objects of this line are not attached!"
 expect_in never.log "[6, 5] WF process 'ECO-602' was not created: the objects of this line are not attached!"
 expect_in never.log "Finished with [4] error(s)!"

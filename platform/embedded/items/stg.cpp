@@ -38,10 +38,8 @@ const char *const k_journal_prefix = "imports.";
 const char *const k_journal_suffix = ".pending";
 
 int g_journal_fd = -1;
-/* The files stored by the current data line (see stg_line_rollback), and by the lines before it that
-   are held (see stg_hold_rollback). */
+/* The files stored by the current data line (see stg_line_rollback). */
 std::vector<std::string> g_line_files;
-std::vector<std::string> g_hold_files;
 std::string g_journal_path;
 
 std::string journal_path_of(pid_t pid)
@@ -232,7 +230,6 @@ bool has_access(tag_t volume, tag_t group, tag_t user)
 void stg_session_reset(void)
 {
     g_line_files.clear();
-    g_hold_files.clear();
     g_current_volume = NULLTAG;
     if (g_journal_fd >= 0) {
         sweep_listed(g_journal_path);
@@ -248,35 +245,19 @@ void stg_session_begin(void)
     sweep_left_journals();
 }
 
-void stg_line_end(bool held)
+void stg_line_end(void)
 {
-    if (held)
-        g_hold_files.insert(g_hold_files.end(), g_line_files.begin(), g_line_files.end());
-    else
-        g_hold_files.clear();
     g_line_files.clear();
-}
-
-/* A stored file that no file object names now (its save was rolled back) goes. */
-static void remove_unnamed(std::vector<std::string> &files)
-{
-    for (const std::string &path : files) {
-        size_t slash = path.find_last_of('/');
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unlink(path.c_str());
-    }
-    files.clear();
 }
 
 void stg_line_rollback(void)
 {
-    remove_unnamed(g_line_files);
-}
-
-void stg_hold_rollback(void)
-{
-    remove_unnamed(g_line_files);
-    remove_unnamed(g_hold_files);
+    for (const std::string &path : g_line_files) {
+        size_t slash = path.find_last_of('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (it_find_one("OrdaFile", "stored_name", name.c_str()) == NULLTAG) unlink(path.c_str());
+    }
+    g_line_files.clear();
 }
 
 void stg_note_stored_file(const std::string &path)

@@ -33,7 +33,7 @@ int UNIT_line_end(void)
     int rc = qv_inject("UNIT_line_end");
     if (rc == 0) {
         rc = st_unit_line_end();
-        if (rc == 0) stg_line_end(st_unit_holding());
+        if (rc == 0) stg_line_end();
     }
     return unit_result(rc);
 }
@@ -43,26 +43,6 @@ int UNIT_line_rollback(void)
     QV_INJECT("UNIT_line_rollback");
     int rc = st_unit_line_rollback();
     if (rc == 0) stg_line_rollback();
-    return rc;
-}
-
-int UNIT_hold_begin(void)
-{
-    QV_INJECT("UNIT_hold_begin");
-    return st_unit_hold_begin();
-}
-
-int UNIT_hold_end(void)
-{
-    QV_INJECT("UNIT_hold_end");
-    return st_unit_hold_end();
-}
-
-int UNIT_hold_rollback(void)
-{
-    QV_INJECT("UNIT_hold_rollback");
-    int rc = st_unit_hold_rollback();
-    if (rc == 0) stg_hold_rollback();
     return rc;
 }
 

@@ -31,16 +31,6 @@ static int step_stmt(const char *sql)
     return st ? st_step_done(st) : 920014;
 }
 
-/* A line's savepoint is "ln". While lines are held, the hold keeps the "ln" of its first line open
- * and the lines inside it open and release "lm", so that each reaches its own by name. */
-enum { SP_OPEN, SP_RELEASE, SP_ROLLBACK };
-static int line_sp_stmt(int verb, bool inner)
-{
-    static const char *const k_sql[2][3] = {{"SAVEPOINT ln", "RELEASE ln", "ROLLBACK TO ln"},
-                                            {"SAVEPOINT lm", "RELEASE lm", "ROLLBACK TO lm"}};
-    return step_stmt(k_sql[inner ? 1 : 0][verb]);
-}
-
 /* ------------------------------------------------------------------ */
 /* Taking turns with other processes                                  */
 /* ------------------------------------------------------------------ */
@@ -147,8 +137,6 @@ static int commit_write(void)
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false; /* ended with the transaction */
     st_g.line_touch.clear();
-    st_g.hold_open = st_g.hold_wanted = st_g.hold_release = false;
-    st_g.hold_touch.clear();
     yield_to_waiters();
     return rc;
 }
@@ -184,7 +172,7 @@ static void forget_touched(std::vector<tag_t> &log, size_t from)
 /* A write of a line failed after it had changed rows: the line goes back to its start. */
 static int roll_line(void)
 {
-    int rc = line_sp_stmt(SP_ROLLBACK, st_g.line_inner);
+    int rc = step_stmt("ROLLBACK TO ln");
     st_g.rows_epoch++;
     forget_touched(st_g.line_touch, 0);
     st_syslog("A database write failed part way: the changes of the current line were rolled back");
@@ -205,12 +193,11 @@ static void open_group(void)
  * when that fails. */
 static int open_line(void)
 {
-    if (int rc = line_sp_stmt(SP_OPEN, st_g.hold_open)) {
+    if (int rc = step_stmt("SAVEPOINT ln")) {
         commit_if_free();
         return rc;
     }
     st_g.line_open = true;
-    st_g.line_inner = st_g.hold_open;
     st_g.line_open_no = st_g.line_no;
     st_g.line_touch.clear();
     return 0;
@@ -307,9 +294,7 @@ bool st_unit_pending(void)
  * ended keeps the transaction open: the commit then waits for the next line end. */
 int st_unit_commit(void)
 {
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open || st_g.line_open ||
-        st_g.hold_open)
-        return 0;
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty() || st_g.group_open || st_g.line_open) return 0;
     st_release_made_locks();
     return commit_write();
 }
@@ -330,97 +315,17 @@ int st_unit_line_begin(void)
  * committed here: the caller asks st_unit_commit_due and commits. */
 int st_unit_line_end(void)
 {
-    const bool hold_wanted = st_g.hold_wanted, hold_release = st_g.hold_release;
-    st_g.hold_wanted = st_g.hold_release = false;
-    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) {
-        st_g.line_no++;
-        return 0;
-    }
-    if (hold_wanted && !st_g.hold_open) {
-        /* the line's savepoint stays open as the hold's; one that wrote nothing opens it now */
-        if (!st_g.line_open) {
-            if (int rc = open_line()) return rc;
-        }
-        st_g.hold_open = true;
-        st_g.hold_touch.swap(st_g.line_touch);
-        st_g.line_open = false;
-        st_g.line_touch.clear();
-    } else if (st_g.line_open) {
-        if (int rc = line_sp_stmt(SP_RELEASE, st_g.line_inner)) return rc;
-        st_g.line_open = false;
-        if (st_g.hold_open) st_g.hold_touch.insert(st_g.hold_touch.end(), st_g.line_touch.begin(), st_g.line_touch.end());
-        st_g.line_touch.clear();
-    }
     st_g.line_no++;
-    if (hold_release && st_g.hold_open) {
-        if (int rc = line_sp_stmt(SP_RELEASE, false)) return rc;
-        st_g.hold_open = false;
-        st_g.hold_touch.clear();
+    if (!st_g.tx_open || st_g.sp_depth > 0 || !st_g.marks.empty()) return 0;
+    if (st_g.line_open) {
+        if (int rc = step_stmt("RELEASE ln")) return rc;
+        st_g.line_open = false;
+        st_g.line_touch.clear();
     }
     /* A line that held the site and wrote nothing, after lines that wrote nothing either, lets it go
      * at once: there is nothing to commit, and its output need not wait for a later line's commit. */
-    if (!st_g.group_open && !st_g.hold_open && sqlite3_total_changes(st_g.db) == g_changes_at_open)
-        return commit_write();
+    if (!st_g.group_open && sqlite3_total_changes(st_g.db) == g_changes_at_open) return commit_write();
     return 0;
-}
-
-bool st_unit_holding(void)
-{
-    return st_g.hold_open;
-}
-
-/* The lines from the current one on are held: the state before it is kept at its end, until the
- * hold ends or is rolled back. A hold already open goes on. */
-int st_unit_hold_begin(void)
-{
-    if (!st_g.unit_on) return qv_push_error(920015, "Lines are held only inside a unit of work");
-    if (!st_g.hold_open) st_g.hold_wanted = true;
-    st_g.hold_release = false;
-    return 0;
-}
-
-/* The held lines are kept: the hold's savepoint goes at the current line's end once the line has
- * written (the line may still be rolled back alone until then), else now. */
-int st_unit_hold_end(void)
-{
-    st_g.hold_wanted = false;
-    if (!st_g.hold_open) return 0;
-    if (st_g.line_open) {
-        st_g.hold_release = true;
-        return 0;
-    }
-    /* between lines, or before the line has written: at once */
-    int rc = line_sp_stmt(SP_RELEASE, false);
-    st_g.hold_open = false;
-    st_g.hold_touch.clear();
-    return rc;
-}
-
-/* The held lines go, the current line with them, as if they had not run: every write since the
- * first held line's start, and the cached state of every object they touched. 920015 when no hold
- * is open or a markpoint inside it is still open (nothing changes then). */
-int st_unit_hold_rollback(void)
-{
-    st_g.hold_wanted = st_g.hold_release = false;
-    if (!st_g.tx_open || !st_g.hold_open) return qv_push_error(920015, "No lines are held");
-    if (!st_g.marks.empty() || st_g.sp_depth > 0)
-        return qv_push_error(920015, "The held lines' changes do not stand under their savepoint");
-    int rc = 0;
-    if (st_g.line_open) {
-        rc = line_sp_stmt(SP_ROLLBACK, st_g.line_inner);
-        if (!rc) rc = line_sp_stmt(SP_RELEASE, st_g.line_inner);
-        st_g.line_open = false;
-        st_g.hold_touch.insert(st_g.hold_touch.end(), st_g.line_touch.begin(), st_g.line_touch.end());
-        st_g.line_touch.clear();
-    }
-    int rc2 = line_sp_stmt(SP_ROLLBACK, false);
-    int rc3 = line_sp_stmt(SP_RELEASE, false);
-    st_g.rows_epoch++;
-    st_g.hold_open = false;
-    st_g.touch_log.clear();
-    forget_touched(st_g.hold_touch, 0);
-    st_g.hold_touch.clear();
-    return rc ? rc : rc2 ? rc2 : rc3;
 }
 
 /* The line is not to be kept: everything it wrote goes, the markpoints it placed with it, and the
@@ -436,8 +341,8 @@ int st_unit_line_rollback(void)
     if (st_g.line_open_no != st_g.line_no) /* a markpoint kept an earlier line's savepoint open */
         return qv_push_error(920015, "The line's changes do not stand under its own savepoint");
     while (st_g.sp_depth > 0) st_tx_end(false);
-    int rc = line_sp_stmt(SP_ROLLBACK, st_g.line_inner);
-    int rc2 = line_sp_stmt(SP_RELEASE, st_g.line_inner);
+    int rc = step_stmt("ROLLBACK TO ln");
+    int rc2 = step_stmt("RELEASE ln");
     st_g.rows_epoch++;
     st_g.line_open = false;
     st_g.marks.clear();
@@ -452,7 +357,7 @@ int st_unit_line_rollback(void)
 bool st_unit_commit_due(void)
 {
     return st_g.tx_open && st_g.sp_depth == 0 && st_g.marks.empty() && !st_g.group_open && !st_g.line_open &&
-           !st_g.hold_open && now_us() - st_g.tx_since_us >= st_g.unit_window_us && sqlite3_total_changes(st_g.db) != g_changes_at_open;
+           now_us() - st_g.tx_since_us >= st_g.unit_window_us && sqlite3_total_changes(st_g.db) != g_changes_at_open;
 }
 
 /* The lines before are done and may be committed. A line that has written when it begins or ends
@@ -489,10 +394,9 @@ int st_unit_group_end(void)
 int st_unit_end(void)
 {
     st_g.group_on = false;
-    if (st_g.group_open || st_g.unit_failed || st_g.hold_open) {
-        const char *why = st_g.unit_failed ? "A unit of work ended after a failed commit"
-                          : st_g.group_open ? "A run ended inside a group of lines"
-                                            : "A run ended with lines held";
+    if (st_g.group_open || st_g.unit_failed) {
+        const char *why =
+            st_g.unit_failed ? "A unit of work ended after a failed commit" : "A run ended inside a group of lines";
         st_syslog("%s: the lines since the last commit were rolled back", why);
         st_unit_rollback();
         return qv_push_error(920015, "%s: the lines since the last commit were rolled back", why);
@@ -516,8 +420,6 @@ int st_unit_rollback(void)
     st_g.tx_open = false;
     st_g.line_open = st_g.group_open = false;
     st_g.line_touch.clear();
-    st_g.hold_open = st_g.hold_wanted = st_g.hold_release = false;
-    st_g.hold_touch.clear();
     st_g.sp_depth = 0;
     st_g.marks.clear();
     st_g.touch_log.clear();

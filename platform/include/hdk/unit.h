@@ -36,17 +36,6 @@ int UNIT_line_end(void);
  * again as the site now holds them. 920015 when the line's writes cannot be undone (a markpoint
  * of an earlier line is still open). Commits never fall inside a line that has written. */
 int UNIT_line_rollback(void);
-/* Lines that a later line may still give up together (those waiting for something a later line
- * makes): from the current line on, its start is kept (at its end) and no commit falls until the
- * hold ends. UNIT_hold_end keeps the held lines (at the current line's end: the line may still be
- * rolled back alone). UNIT_hold_rollback undoes them, the current line with them, as if they had
- * not run: every write since the first held line began, and the files they stored; objects they
- * touched read again as the site now holds them. 920015 when no lines are held, or a markpoint
- * placed inside them is still open. A unit that ends with lines held rolls back the lines since
- * the last commit, as it does inside an open group. */
-int UNIT_hold_begin(void);
-int UNIT_hold_end(void);
-int UNIT_hold_rollback(void);
 /* Whether the lines done are due to be committed: the window has passed, and no group, markpoint
  * or save in progress holds them. */
 int UNIT_ask_commit_due(logical *due);
