@@ -837,7 +837,10 @@ static void bom_parent_marks_gone(void *pMemory)
     NUV_UPL_line_values_stay(iParentKeyFieldsCount, piParentKeyFields);
 }
 
-/* The line's parent, or its BOM view, is not in the site before it: bad, or made by the line. */
+/* The line's parent is bad: not found, or not made. A view that exists already ("BVR EXISTS") or
+   cannot be had stands as it stood, and a parent or view the line made is made again by the next line
+   of that parent, with its own child (a refused child line leaves the BOM made with the other
+   children): the next line looks its parent up again. */
 static void bom_parent_makes(void)
 {
     NUV_UPL_line_makes(&gbmBomMemory.idParent, sizeof gbmBomMemory.idParent, bom_parent_gone);
@@ -921,7 +924,7 @@ int create_bom_parent_child(void)
         } else {
             gbmBomMemory.iBadParent = 0;
         }
-        if (gbmBomMemory.iBadParent || giNewItem || giNewRev) bom_parent_makes();
+        if (gbmBomMemory.iBadParent) bom_parent_makes();
         NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idParent, NUV_UPL_BOMS_value(rev_pos.ID), gbmBomMemory.iBadParent, &giBadParents);
         /* the line's child is then one of a bad parent */
         if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
@@ -965,7 +968,6 @@ int create_bom_parent_child(void)
         }
         iResult = nuv_upl_bom_get_bvr(&gbmBomMemory.idParent);
         if (iResult != 0) gbmBomMemory.iBadParent = 1;
-        if (iResult != 0 || giBomsBvrCreated) bom_parent_makes();
         if (gbmBomMemory.idParent.BvTag != NULLTAG) NUV_UPL_BOMS_notes(gpszViewType, NUV_UPL_STORE_APPEND);
         if (gbmBomMemory.iLastLineHadChild) NUV_UPL_write_line();
     }

@@ -542,6 +542,9 @@ static int giMfgFirstLine = 1;
 typedef struct mfg_driver_memory_s {
     std::string s_sLastProcess;
     int s_iLineSameProcess; /* the line's process is that of the line before */
+    /* the process of the line before when that line was undone: the next line of it stays in the
+       batch with it, as it follows it into the repeat file when the process went with the undo */
+    std::string s_sUndoneProcess;
 } mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriver = *new mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriverAtLineStart = *new mfg_driver_memory_t;
@@ -553,12 +556,19 @@ static void mfg_driver_line_save(void)
 
 static void mfg_driver_line_restore(void)
 {
+    std::string sUndone = gdmMfgDriver.s_sLastProcess;
     gdmMfgDriver = gdmMfgDriverAtLineStart;
+    gdmMfgDriver.s_sUndoneProcess = sUndone;
+}
+
+static void mfg_driver_line_keep(void)
+{
+    gdmMfgDriver.s_sUndoneProcess.clear();
 }
 
 void NUV_UPL_mfg_driver_line_memory(void)
 {
-    NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, NULL);
+    NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, mfg_driver_line_keep);
 }
 
 int NUV_UPL_mfg_line_same_process(void)
@@ -623,7 +633,8 @@ void create_mfg(void)
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
     /* lines without a process are of no process: each is on its own */
     const int iSameProcess = gaszFields[mfg_pos.ProcID][0] != '\0' && sProcess == gdmMfgDriver.s_sLastProcess;
-    const int iSameGroup = iSameProcess || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
+    const int iAfterUndone = gaszFields[mfg_pos.ProcID][0] != '\0' && sProcess == gdmMfgDriver.s_sUndoneProcess;
+    const int iSameGroup = iSameProcess || iAfterUndone || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
     /* Lines that build a process structure are committed together, as a BOM parent's are: a run
      * that ends among them leaves none. The group begins before the line writes its process, so
      * that the lines before it may be committed then. */

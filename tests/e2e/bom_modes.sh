@@ -187,9 +187,10 @@ DATA
 run_upload -i=bad.txt -cfg=bad.cfg -m=BOM -bf=parent_child
 [ "$RC" = 0 ] || fail "bad input run exit code $RC"
 expect_in bad.log "PARENT ITEM 'NOPE-1' does not exist!"
-# each line of the bad parent finds it missing on its own: a failed line leaves no memory
-[ "$(grep -c "PARENT ITEM 'NOPE-1' does not exist!" bad.log)" = 3 ] || fail "each NOPE-1 line reports its parent"
-expect_in bad.log "Bad              PARENTS          - Successfully: [0], 	Failed: [4]"
+# the bad parent is looked up once: its next lines are "SAME BAD PARENT", one bad parent counted
+[ "$(grep -c "PARENT ITEM 'NOPE-1' does not exist!" bad.log)" = 1 ] || fail "the NOPE-1 parent looked up again"
+[ "$(grep -c "SAME BAD PARENT  " bad.log)" = 2 ] || fail "the NOPE-1 lines after the first are not SAME BAD PARENT"
+expect_in bad.log "Bad              PARENTS          - Successfully: [0], 	Failed: [2]"
 expect_in bad.log "Bad              PARENT Occs      - Successfully: [0], 	Failed: [4]"
 expect_in bad.log "cannot be put under itself"
 expect_in bad.log "already contains 'SUB-1', so 'TOP-1' cannot go under 'SUB-1'"

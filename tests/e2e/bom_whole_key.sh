@@ -119,6 +119,15 @@ while IFS='#' read -r p mode option fields header lines want error; do
     for site in "$p" "${p}C"; do
         printf '%s\n%s\n' "$head" "$lines" | tr ';' '\n' | sed "s/^$p$sep/$site$sep/" > view.txt
         printf '%s\n%s\n' "$head" "${lines%%;*}" | sed "s/^$p$sep/$site$sep/" > want.rep
+        if [ "$mode" = MFG ]; then
+            # the process and its operation stand before, unlinked: the lines after a refused first
+            # line find them again (a process the refused line made would go with it, and so would
+            # its lines, "SAME PROCESS/REV")
+            printf '!~ProcID~ProcRevID~OpID~OpRevID\n%s~A~%s~A\n' "$site" "$(cut -d~ -f3 <<<"${lines%%;*}")" > prep.txt
+            : > prep.cfg
+            run_upload -m=MFG -i=prep.txt -cfg=prep.cfg
+            expect_rc 0
+        fi
         rm -f view.rep view.log view_1_*
         for run in 1 2 3; do
             if [ "$site" = "$p" ]; then

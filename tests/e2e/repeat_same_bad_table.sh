@@ -87,7 +87,8 @@ row_bom_parent() {
     HEAD='!|ParentID|ParentRev|ItemType|ChildID|ChildRev|Qty'
     GOOD=('PN|A|Item|C1|A|1' 'PN|A||C2|A|2')
     WANT=('item_id = "PN"' 'qty = 1' 'qty = 2')
-    REFUSED='s/|1$/|zz/' FAILED='s/|Item|/|NoSuchType|/'
+    # a parent the refused line made is made again by the next line (a BOM's own exception)
+    FAILED='s/|Item|/|NoSuchType|/'
 }
 # A process the first line makes with an operation; the second adds another operation.
 row_process() {

@@ -42,12 +42,13 @@ printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
 printf '!|ItemID|RevID\nB1|A\nB2|A\nC1|A\nC2|A\nC3|A\n' > items.txt
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0
-# P0 holds the operations (and P2 its first), so that the lines below find them.
+# P0 holds the operations (and P2 its first), so that the lines below find them; P1 stands before
+# them, so that the lines after its refused first line find it again.
 printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n' > keyed.cfg
 cp keyed.cfg bom.cfg
 printf 'BOM UPDATE ID FIELDS = OpID\n' >> keyed.cfg
 printf 'BOM UPDATE ID FIELDS = ChildID\n' >> bom.cfg
-printf '!~ProcID~ProcRevID~OpID~OpRevID\nP0~A~OP1~A\nP0~A~OP2~A\nP0~A~OP3~A\nP2~A~OP1~A\n' > ops.txt
+printf '!~ProcID~ProcRevID~OpID~OpRevID\nP0~A~OP1~A\nP0~A~OP2~A\nP0~A~OP3~A\nP2~A~OP1~A\nP1~A~~\n' > ops.txt
 run_upload -m=MFG -i=ops.txt -cfg=keyed.cfg
 expect_rc 0
 printf '!|ParentID|ParentRev|ChildID|ChildRev\nB1|A|C1|A\nB2|A|C1|A\n' > parents.txt
