@@ -700,6 +700,7 @@ static void line_memory_put_back(void)
     }
     iAt = 0;
     for (const line_made_t &m : s_frame.vMade) {
+        if (m.iSize == 0) continue; /* nothing kept: vMade may hold no bytes at all */
         memcpy(m.pLast, vMade.data() + iAt, m.iSize);
         iAt += m.iSize;
     }
