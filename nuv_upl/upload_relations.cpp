@@ -414,12 +414,8 @@ int create_rel2(void)
 {
     NUV_TRACE_SCOPE("create_rel2");
     char szText[NUV_UPL_LINE_MSG_SIZE];
-    /* A line whose empty cell takes an earlier line's type, name, owner or group belongs with the
-     * line before: a batch ends only before a line that takes none, so that batches give what one
-     * run gives. */
-    giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(NUV_UPL_OBJ_line_takes_earlier());
-    if (giBatchCtrlForceStop) return 0;
+    /* No line builds a thing with the lines after it: a batch ends at the size asked. What an empty
+     * cell takes from an earlier line goes to the next batch with the search records (FINDER). */
     if (s_iFirstRelLine) {
         s_iFirstRelLine = 0;
         /* The parent and child searches never create or update a collaboration context. */
@@ -440,7 +436,7 @@ int create_rel2(void)
         NUV_UPL_find_fields(NULL, NULL, "PARENT", &genParentObjects.iParentChildFieldsCount,
                             &genParentObjects.piParentChildFields);
         if (genParentObjects.iParentChildFieldsCount < 0) genParentObjects.iParentChildFieldsCount = 0;
-        NUV_UPL_OBJ_keep_line_memory(&genParentObjects);
+        NUV_UPL_OBJ_keep_line_memory(&genParentObjects, "RELATIONS PARENT", 0);
     }
 
     if (rel_pos.ParentPUID > 0) {

@@ -128,11 +128,6 @@ typedef struct NUV_UPL_OBJ_gen_obj_data_s {
 #define NUV_UPL_OBJ_FROM_OWNER 4
 #define NUV_UPL_OBJ_FROM_GROUP 8
 
-/* Whether an empty cell of the line, as it begins, takes a type, name, owner or group that an
- * earlier line's cell gave a search record kept for the run: the line then belongs with the line
- * before, in one batch group. Changes nothing. */
-int NUV_UPL_OBJ_line_takes_earlier(void);
-
 /* ---- module callbacks ---------------------------------------------------------------------------- */
 void check_args_rel(void);
 void rel_read_preferences(void);
@@ -188,8 +183,9 @@ void NUV_UPL_OBJ_find_gen_obj_fields(NUV_UPL_OBJ_gen_obj_data_t *pgen, const cha
 /* Releases the record's object list: count 0, no current object. */
 void NUV_UPL_OBJ_free_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);
 /* A record kept for the whole run, once set up, is line memory: put back as it was at the line's
- * start when a line is undone. */
-void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen);
+ * start when a line is undone. What its empty cells take (and, with iKeepsRelation, the relation it
+ * keeps once set) is handed to the next batch of a chain as the memory "FINDER <pszName>". */
+void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *pszName, int iKeepsRelation);
 
 /* ---- parents and children of a line -------------------------------------------------------------- */
 int NUV_UPL_OBJ_find_primary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);

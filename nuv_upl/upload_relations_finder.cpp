@@ -8,6 +8,7 @@
  */
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "nuv_data_upload.h"
@@ -82,9 +83,14 @@ void NUV_UPL_OBJ_free_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
  * begins; a line that is undone puts it back whole, so that the next line takes what the line
  * before the undone one left, never an object of the undone line. The lists stay the ones in hand:
  * the objects found, which every line's search replaces, and a collaboration context's structure
- * contexts, which the context lookup lists again before each use. */
+ * contexts, which the context lookup lists again before each use.
+ * What an empty cell takes outlives the line before, over lines that name other things or are
+ * refused: a chain of batches hands it on in the batch stop file, with the relation a child record
+ * keeps once set, so that every line is a batch of its own as far as the finder goes. The item of
+ * the line before only saves a lookup: the next batch looks it up again. */
 typedef struct fnd_kept_s {
     NUV_UPL_OBJ_gen_obj_data_t *pgen;
+    int iKeepsRelation; /* the relation, once set, is no line's to set again */
     NUV_UPL_OBJ_gen_obj_data_t genAtLineStart;
 } fnd_kept_t;
 static std::vector<fnd_kept_t> s_vKept;
@@ -108,32 +114,131 @@ static void fnd_line_restore(void)
     }
 }
 
-void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen)
+/* The handed value of a record: the cells' flags, then each text as its length, ":" and its
+ * characters (any characters a cell holds), ended by "." so that no blank at its end is lost. */
+static const int s_aiHandedFrom[4] = {NUV_UPL_OBJ_FROM_TYPE, NUV_UPL_OBJ_FROM_NAME, NUV_UPL_OBJ_FROM_OWNER,
+                                      NUV_UPL_OBJ_FROM_GROUP};
+
+static char *fnd_handed_text(NUV_UPL_OBJ_gen_obj_data_t *pgen, int i, size_t *piSize)
 {
-    fnd_kept_t *pk = NULL;
-    for (fnd_kept_t &k : s_vKept)
-        if (k.pgen == pgen) pk = &k;
-    if (pk == NULL) {
-        s_vKept.push_back(fnd_kept_t());
-        pk = &s_vKept.back();
-        pk->pgen = pgen;
+    switch (i) {
+    case 0: *piSize = sizeof pgen->szType; return pgen->szType;
+    case 1: *piSize = sizeof pgen->szName; return pgen->szName;
+    case 2: *piSize = sizeof pgen->szOwner; return pgen->szOwner;
+    case 3: *piSize = sizeof pgen->szGroup; return pgen->szGroup;
+    default: *piSize = sizeof pgen->szOwningRelationType; return pgen->szOwningRelationType;
     }
-    /* set up during a line (at its first use): kept from now on, as it stands */
-    pk->genAtLineStart = *pgen;
-    NUV_UPL_line_memory_hooks(fnd_line_save, fnd_line_restore, NULL);
 }
 
-int NUV_UPL_OBJ_line_takes_earlier(void)
+static int fnd_put(size_t iKept, char *pszValue, size_t iSize)
 {
-    for (const fnd_kept_t &k : s_vKept) {
-        const NUV_UPL_OBJ_gen_obj_data_t *pgen = k.pgen;
-        const int aiFields[4] = {pgen->iTypeField, pgen->iNameField, pgen->iOwnerField, pgen->iGroupField};
-        const int aiFrom[4] = {NUV_UPL_OBJ_FROM_TYPE, NUV_UPL_OBJ_FROM_NAME, NUV_UPL_OBJ_FROM_OWNER,
-                               NUV_UPL_OBJ_FROM_GROUP};
-        for (int i = 0; i < 4; i++)
-            if ((pgen->iLineValues & aiFrom[i]) && fnd_value(aiFields[i])[0] == '\0' && aiFields[i] > 0) return 1;
+    if (iKept >= s_vKept.size()) return 0;
+    NUV_UPL_OBJ_gen_obj_data_t *pgen = s_vKept[iKept].pgen;
+    const char *pszRelation = s_vKept[iKept].iKeepsRelation ? pgen->szOwningRelationType : "";
+    const int iFrom = pgen->iLineValues &
+                      (NUV_UPL_OBJ_FROM_TYPE | NUV_UPL_OBJ_FROM_NAME | NUV_UPL_OBJ_FROM_OWNER | NUV_UPL_OBJ_FROM_GROUP);
+    if (iFrom == 0 && pszRelation[0] == '\0') return 0;
+    std::string sValue = std::to_string(iFrom) + " ";
+    for (int i = 0; i < 5; i++) {
+        size_t iTextSize = 0;
+        /* a text no line's cell gave is the side's default, which the next batch sets itself */
+        const char *pszText = i == 4                         ? pszRelation
+                              : !(iFrom & s_aiHandedFrom[i]) ? ""
+                                                             : fnd_handed_text(pgen, i, &iTextSize);
+        sValue += std::to_string(strlen(pszText)) + ":" + pszText;
     }
-    return 0;
+    sValue += ".";
+    if (sValue.size() >= iSize) return 0;
+    NUV_STR_copy(pszValue, iSize, sValue.c_str());
+    return 1;
+}
+
+/* The value the batch before handed on, into the record as a line had left it; a value that does not
+ * read as one (a stop file edited by hand) changes nothing. */
+static void fnd_take(size_t iKept, const char *pszValue)
+{
+    if (iKept >= s_vKept.size()) return;
+    NUV_UPL_OBJ_gen_obj_data_t genTaken = *s_vKept[iKept].pgen;
+    char *pszEnd = NULL;
+    const long lFrom = strtol(pszValue, &pszEnd, 10);
+    if (pszEnd == pszValue || *pszEnd != ' ' || lFrom < 0 || lFrom > 15) return;
+    const char *psz = pszEnd + 1;
+    for (int i = 0; i < 5; i++) {
+        size_t iTextSize = 0;
+        char *pszText = fnd_handed_text(&genTaken, i, &iTextSize);
+        const unsigned long ulLen = strtoul(psz, &pszEnd, 10);
+        if (pszEnd == psz || *pszEnd != ':' || ulLen >= iTextSize || strlen(pszEnd + 1) < ulLen) return;
+        if (i < 4 ? (lFrom & s_aiHandedFrom[i]) != 0 : s_vKept[iKept].iKeepsRelation)
+            NUV_STR_format(pszText, iTextSize, "%.*s", (int)ulLen, pszEnd + 1);
+        psz = pszEnd + 1 + ulLen;
+    }
+    if (strcmp(psz, ".") != 0) return;
+    genTaken.iLineValues = (int)lFrom;
+    /* the relation is known by its name: a type no longer there is looked up again by the next search */
+    if (s_vKept[iKept].iKeepsRelation && genTaken.szOwningRelationType[0] != '\0' &&
+        (NUV_REL_find_relation_type(genTaken.szOwningRelationType, &genTaken.tOwningRelationType) != 0 ||
+         genTaken.tOwningRelationType == NULLTAG)) {
+        FAULT_clear_errors();
+        genTaken.szOwningRelationType[0] = '\0';
+        genTaken.tOwningRelationType = NULLTAG;
+    }
+    *s_vKept[iKept].pgen = genTaken;
+}
+
+/* The hand-on functions of the records, by their place in the list (a record is kept once). */
+static int fnd_put_0(char *pszValue, size_t iSize)
+{
+    return fnd_put(0, pszValue, iSize);
+}
+static int fnd_put_1(char *pszValue, size_t iSize)
+{
+    return fnd_put(1, pszValue, iSize);
+}
+static int fnd_put_2(char *pszValue, size_t iSize)
+{
+    return fnd_put(2, pszValue, iSize);
+}
+static int fnd_put_3(char *pszValue, size_t iSize)
+{
+    return fnd_put(3, pszValue, iSize);
+}
+static void fnd_take_0(const char *pszValue)
+{
+    fnd_take(0, pszValue);
+}
+static void fnd_take_1(const char *pszValue)
+{
+    fnd_take(1, pszValue);
+}
+static void fnd_take_2(const char *pszValue)
+{
+    fnd_take(2, pszValue);
+}
+static void fnd_take_3(const char *pszValue)
+{
+    fnd_take(3, pszValue);
+}
+static int (*const s_apfnPut[])(char *, size_t) = {fnd_put_0, fnd_put_1, fnd_put_2, fnd_put_3};
+static void (*const s_apfnTake[])(const char *) = {fnd_take_0, fnd_take_1, fnd_take_2, fnd_take_3};
+
+void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *pszName, int iKeepsRelation)
+{
+    size_t iKept = 0;
+    while (iKept < s_vKept.size() && s_vKept[iKept].pgen != pgen) iKept++;
+    if (iKept == s_vKept.size()) {
+        s_vKept.push_back(fnd_kept_t());
+        s_vKept[iKept].pgen = pgen;
+        s_vKept[iKept].iKeepsRelation = iKeepsRelation;
+        /* what the batch before handed on is taken as the record is set up */
+        if (iKept < sizeof s_apfnPut / sizeof s_apfnPut[0]) {
+            char szHanded[64];
+            NUV_STR_format(szHanded, "FINDER %s", pszName);
+            NUV_UPL_line_memory_handed(szHanded, s_apfnPut[iKept], s_apfnTake[iKept]);
+        }
+    }
+    /* set up during a line (at its first use): kept from now on, as it stands */
+    s_vKept[iKept].genAtLineStart = *pgen;
+    NUV_UPL_line_memory_hooks(fnd_line_save, fnd_line_restore, NULL);
 }
 
 /* A search value of the line into the record, as fnd_take_value; a value given is marked as the

@@ -345,15 +345,15 @@ int NUV_UPL_REL_paste_folder_object(tag_t tFolder, tag_t tObject, char *pszStatu
  * Children of the found parents
  * ------------------------------------------------------------------------------------------------ */
 /* The child side's columns, as the key columns of the word CHILD, with the ChildRev column. The
- * record is kept for the run. */
-static void paste_setup_child(NUV_UPL_OBJ_gen_obj_data_t *pgenChild)
+ * record is kept for the run, as the memory pszName (the paste's keeps its relation once set). */
+static void paste_setup_child(NUV_UPL_OBJ_gen_obj_data_t *pgenChild, const char *pszName, int iKeepsRelation)
 {
     NUV_UPL_OBJ_init_structure(pgenChild);
     NUV_UPL_OBJ_find_gen_obj_fields(pgenChild, "CHILD");
     pgenChild->iRevIDField = fld_pos.ChildRev;
     pgenChild->ifdItemFieldsData.coOptions.iRevField = fld_pos.ChildRev;
     pgenChild->iBuildLine = 1;
-    NUV_UPL_OBJ_keep_line_memory(pgenChild);
+    NUV_UPL_OBJ_keep_line_memory(pgenChild, pszName, iKeepsRelation);
 }
 
 static void paste_add_note(const char *pszFormat, const char *pszText)
@@ -428,7 +428,7 @@ int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
     pgenParent->iBuildLine = 1;
     if (s_iFirstPaste) {
         s_iFirstPaste = 0;
-        paste_setup_child(&s_genPasteChildren);
+        paste_setup_child(&s_genPasteChildren, "RELATIONS CHILD", 1);
     }
     NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &s_genPasteChildren;
     const int iParents = pgenParent->iObjectCount;
@@ -642,7 +642,7 @@ int NUV_UPL_REL_cut_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
     NUV_TRACE_SCOPE("NUV_UPL_REL_cut_objects");
     if (s_iFirstCut) {
         s_iFirstCut = 0;
-        paste_setup_child(&s_genCutChildren);
+        paste_setup_child(&s_genCutChildren, "RELATIONS CUT CHILD", 0);
     }
     NUV_UPL_OBJ_gen_obj_data_t *pgenChild = &s_genCutChildren;
     const int iParents = pgenParent->iObjectCount;

@@ -1031,11 +1031,8 @@ int NUV_UPL_RUX_process_class_for_parents(NUV_UPL_RUX_class_data_t *p)
 void create_rux(void)
 {
     NUV_TRACE_SCOPE("create_rux");
-    /* A line whose empty cell takes an earlier line's parent type, name, owner or group belongs with
-     * the line before: a batch ends only before a line that takes none. */
-    giBatchCtrlNoAutoStop = 1;
-    NUV_UPL_check_pending_batch_stop(NUV_UPL_OBJ_line_takes_earlier());
-    if (giBatchCtrlForceStop) return;
+    /* No line builds an object with the lines after it: a batch ends at the size asked. An empty
+     * parent cell's earlier value goes to the next batch with the parent record (FINDER). */
     NUV_UPL_new_output_line();
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;
@@ -1044,7 +1041,7 @@ void create_rux(void)
         NUV_UPL_OBJ_init_structure(&genRuxParents);
         NUV_UPL_OBJ_find_gen_obj_fields(&genRuxParents, "PARENT");
         genRuxParents.iBuildLine = 1;
-        NUV_UPL_OBJ_keep_line_memory(&genRuxParents);
+        NUV_UPL_OBJ_keep_line_memory(&genRuxParents, "RUX PARENT", 0);
     }
     NUV_UPL_RUX_class_data_t *p = &ruxClassData;
     if (giRuxHaveClassData) {

@@ -20,9 +20,10 @@
 # refused, between its first two lines: the chains cut inside the group there, and still give what
 # one run gives (the refused line alone goes to the repeat file). Then files of unrelated lines
 # run in batches of the size asked.
-#   relations   an empty ChildType cell takes the type of the line before (a form and a folder share
-#               the name)
-#   rux         an empty ParentType cell takes the parent type of the line before
+#   relations   an empty ChildType cell takes the type of an earlier line (a form and a folder share
+#               the name), also over a line whose empty cells take the type and the name and over a
+#               refused line that gives a type: the chain hands the type on, as one run keeps it
+#   rux         an empty ParentType cell takes the parent type of an earlier line, likewise
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
 #               away what was there before the dataset's lines, not what the line before added
 source "$(dirname "$0")/e2e_common.bash"
@@ -84,6 +85,7 @@ cc_items_site() {
 }
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
 
+# TABLE_ROWS narrows a run down to some rows of both tables.
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
 # lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT), what
 # the file again leaves ("same", or "N TEXT" where the file makes its objects again: CREATE CC
@@ -91,6 +93,7 @@ L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
 # the last data line, between two lines of the group; <L300> stands for a value too long).
 while IFS='#' read -r name args setup classes cfg data want again nothing refused; do
     [ -n "$name" ] || continue
+    case " ${TABLE_ROWS:-$name} " in *" $name "*) ;; *) continue ;; esac
     read -r -a modeargs <<<"$args"
     read -r -a cls <<<"$classes"
     head=${data%;*}
@@ -153,16 +156,17 @@ cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = O
 activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E", <uid> GenericForm "Sheet F"]#same#P4~A~OP71~A~~#<L300>~A~~~~
 cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
 cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass;PJ~A~CCA~S1~ProductContext~BK-100~A~REV;PK~A~~~~~~;PL~A~CCA~~~FR-200~A~REV#1 contents = [<uid> ItemRevision "BK-100", <uid> ItemRevision "FR-200"]#same#PM~A~~~~~~#<L300>~A~~~~~~
-relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same##
-rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same##
+relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same#R1|A||#R2|A|<L300>|Shared
+rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same#||G-1#<L300>|Shared|G-9
 datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
 
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
-# N/2 batches (rounded up). Row fields: name, mode arguments, set-up, option lines and data lines
-# (each separated by ;), the number of batches.
+# N/2 batches (rounded up), also where the empty cells of relations and RUX lines take an earlier
+# line's child or parent type (each line relates or makes its own object). Row fields: name, mode
+# arguments, set-up, option lines and data lines (each separated by ;), the number of batches.
 # Items I1/A ... I5/A.
 five_items_site() {
     make_site
@@ -173,6 +177,7 @@ five_items_site() {
 }
 while IFS='#' read -r name args setup cfg data want; do
     [ -n "$name" ] || continue
+    case " ${TABLE_ROWS:-$name} " in *" $name "*) ;; *) continue ;; esac
     read -r -a modeargs <<<"$args"
     printf '%s\n' "${cfg//;/$'\n'}" > "$name.cfg"
     printf '%s\n' "${data//;/$'\n'}" > "$name.txt"
@@ -187,5 +192,7 @@ done <<'SPLITS'
 datasets_one_name#-m=DATASETS#five_items_site#CREATE DATASET = ON;DATASET TYPE = Text#!|ItemID|RevID|DsetName;I1|A|notes;I2|A|notes;I3|A|notes;I4|A|notes;I5|A|notes#3
 mfg_operations#-m=MFG -bf=parent_child#plain_site##!~OpID~OpRevID;OP1~A;OP2~A;OP3~A;OP4~A;OP5~A#3
 mfg_operations_cc#-m=MFG -bf=parent_child#bom_site##!~OpID~OpRevID~CCName;OP1~A~CCZ;OP2~A~;OP3~A~;OP4~A~;OP5~A~CCZ#3
+relations_types#-m=RELATIONS#shared_site##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared;R1|A|Folder|Shared;R2|A||Shared;R1|A||Shared#3
+rux_parents#-m=RUX#rux_shared_site#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2;|Shared|G-3;|Shared|G-4;|Shared|G-5#3
 SPLITS
 echo PASS
