@@ -24,6 +24,9 @@
 #               the name), also over a line whose empty cells take the type and the name and over a
 #               refused line that gives a type: the chain hands the type on, as one run keeps it
 #   rux         an empty ParentType cell takes the parent type of an earlier line, likewise
+#   relations_child_rel  the relation under which a child item holds the child, once the first
+#               line set it, stays for the run whatever the ChildRelation cell says: the chain hands
+#               it on too
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
 #               away what was there before the dataset's lines, not what the line before added
 source "$(dirname "$0")/e2e_common.bash"
@@ -53,6 +56,17 @@ shared_site() {
     expect_rc 0
 }
 rux_shared_site() { shared_site --site-file "$EX/rux_site.json"; }
+# The shared site, and a form F1 that R2/A holds by ORDA_manifestation.
+manifest_site() {
+    shared_site
+    printf '!|FormName\nF1\n' > manifest_form.txt
+    run_upload -m=FORMS -i=manifest_form.txt -cfg=shared_form.cfg
+    expect_rc 0
+    printf '!|ItemID|RevID|ChildType|ChildName\nR2|A|GenericForm|F1\n' > manifest_rel.txt
+    printf 'RELATION NAME = ORDA_manifestation\n' > manifest_rel.cfg
+    run_upload -m=RELATIONS -i=manifest_rel.txt -cfg=manifest_rel.cfg
+    expect_rc 0
+}
 
 # Item DI1/A, and two files to import.
 files_site() {
@@ -157,6 +171,7 @@ activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIV
 cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
 cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass;PJ~A~CCA~S1~ProductContext~BK-100~A~REV;PK~A~~~~~~;PL~A~CCA~~~FR-200~A~REV#1 contents = [<uid> ItemRevision "BK-100", <uid> ItemRevision "FR-200"]#same#PM~A~~~~~~#<L300>~A~~~~~~
 relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same#R1|A||#R2|A|<L300>|Shared
+relations_child_rel#-m=RELATIONS#manifest_site#OrdaRelation##!|ItemID|RevID|ChildID|ChildRev|ChildType|ChildName|ChildRelation;R1|A|R2|A|GenericForm|F1|ORDA_manifestation;R2|A|R2|A|GenericForm|F1|ORDA_reference#3 secondary_object = <uid> GenericForm "F1"#same#R1|A|R2|A|||#R1|A|R2|A|<L300>|F1|
 rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same#||G-1#<L300>|Shared|G-9
 datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
