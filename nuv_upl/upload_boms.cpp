@@ -1005,7 +1005,8 @@ int create_bom_parent_child(void)
         iResult = NUV_UPL_refresh(gbmBomMemory.idParent.BvrTag, 1);
         if (iResult != 0) {
             NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
-            giBomsParentBvrUpdateFailCount++;
+            /* the line fails and is undone with the parent's tallies: its failed update counts now */
+            giBvrsUpdateFailed++;
             gbmBomMemory.iBadParent++;
         }
     }

@@ -297,6 +297,7 @@ int create_bv(NUV_UPL_item_data_t *pid)
     if (iResult != 0) {
         /* one line, one failure: the view revision's making, whichever save failed */
         bom_ids_error(iResult, "Failed to save BVR for assembly ", pid);
+        NUV_UPL_BOMS_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
         giBvrsCreateFailed++;
         return iResult;
     }
