@@ -466,6 +466,9 @@ void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iEr
  * makes the thing with all its lines. A thing the line found goes back as any memory: the next line
  * looks it up again. */
 void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast));
+/* 1 when the running line has counted a failure of its own (a failure count or a not-found row, the
+ * "Bad" tallies aside): a step that would count the line's failure a second time counts none. */
+int NUV_UPL_line_own_failure_counted(void);
 /* In pfnGone: the failure of the undone line, counted where it was (an error: it is repeated). */
 void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf);
 /* In pfnGone: the previous values of these columns are the undone line's, the same as a next line

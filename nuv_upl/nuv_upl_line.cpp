@@ -473,6 +473,11 @@ void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast))
     s_frame.vMade.push_back({pLast, iSize, pfnGone});
 }
 
+int NUV_UPL_line_own_failure_counted(void)
+{
+    return s_frame.iOn && NUV_UPL_summary_own_failure_since(s_frame.viCountsStart.data());
+}
+
 void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf)
 {
     plf->piCount = s_piUndoneCount;

@@ -55,11 +55,13 @@ typedef struct bom_memory_s {
     int iBadParent;
     int iLastLineHadChild;
     int iFirstParent;
+    /* where the bad parent's first line counted its failure: each later line of it counts it again */
+    NUV_UPL_line_failure_t lfBadParent;
     tag_t tPrevChildItem;
     tag_t tPrevChildRev;
     int iChildLookedUp; /* the line looked its child up (the tags above are its child's) */
 } bom_memory_t;
-static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, NULLTAG, NULLTAG, 0};
+static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, {NULL, 0}, NULLTAG, NULLTAG, 0};
 
 tag_t gtBomsWindow = NULLTAG;
 tag_t &gtBomsParentLine = gbmBomMemory.gtBomsParentLine;
@@ -832,6 +834,7 @@ static void bom_parent_marks_gone(void *pMemory)
     (void)pMemory;
     gbmBomMemory.iBadParent = 1;
     gbmBomMemory.iFirstParent = 0;
+    NUV_UPL_line_undone_failure(&gbmBomMemory.lfBadParent);
     const int aiIds[] = {item_pos.ID, rev_pos.ID};
     NUV_UPL_line_values_stay(2, aiIds);
     NUV_UPL_line_values_stay(iParentKeyFieldsCount, piParentKeyFields);
@@ -849,14 +852,14 @@ static void bom_parent_makes(void)
                        bom_parent_marks_gone);
 }
 
-/* The "BAD PARENT" row of a line with a child under a bad parent. */
+/* The "BAD PARENT" row of a line with a child under a bad parent: the line's one failure is its
+   parent's, and its child a bad parent's occurrence; no occurrence was tried, none failed. */
 static void bom_bad_parent_child_row(void)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
     NUV_UPL_BOMS_status("BAD PARENT", NUV_UPL_STORE_APPEND);
     NUV_UPL_store_error("BAD PARENT");
     giBadParentOccs++;
-    giOccsCreateFailed++;
     NUV_UPL_write_line();
 }
 
@@ -909,6 +912,7 @@ int create_bom_parent_child(void)
         bom_close_tallies();
         NUV_UPL_BOMS_close_parent();
         gbmBomMemory.iFirstParent = 0;
+        NUV_UPL_line_failure_set(&gbmBomMemory.lfBadParent, NULL, 0);
         giBomsBvrCreated = 0;
         NUV_UPL_BOMS_find_reset();
         const logical lSaved = glCheckSameItem;
@@ -946,6 +950,13 @@ int create_bom_parent_child(void)
         if (iSameParent) {
             NUV_UPL_ITEMS_store_values_for_rev(&gbmBomMemory.idParent);
             NUV_UPL_BOMS_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
+            /* a line without a child repeats its parent's failure, counted where the parent's first
+               line counted it; a child's line is counted as a bad parent's occurrence */
+            if (!iHasChild) {
+                NUV_UPL_line_failure_t lfCount = gbmBomMemory.lfBadParent;
+                lfCount.iError = 0;
+                NUV_UPL_line_failure_repeat(&lfCount, "");
+            }
             NUV_UPL_store_error("SAME BAD PARENT");
             NUV_UPL_write_line();
         }
@@ -994,7 +1005,8 @@ int create_bom_parent_child(void)
         iResult = NUV_UPL_refresh(gbmBomMemory.idParent.BvrTag, 1);
         if (iResult != 0) {
             NUV_UPL_BOMS_status("BVR UPDATE Failed", NUV_UPL_STORE_NEW);
-            giBomsParentBvrUpdateFailCount++;
+            /* the line fails and is undone with the parent's tallies: its failed update counts now */
+            giBvrsUpdateFailed++;
             gbmBomMemory.iBadParent++;
         }
     }
@@ -1051,7 +1063,8 @@ int create_bom_parent_child(void)
         }
         if (NUV_UPL_BOMS_child_step(&gbmBomMemory.idChild, &iResult)) {
             NUV_UPL_write_line();
-            giOccsCreateFailed++;
+            /* the child's lookup counted its own failure (not found, not made): one line, one failure */
+            if (!NUV_UPL_line_own_failure_counted()) giOccsCreateFailed++;
             return iResult;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {

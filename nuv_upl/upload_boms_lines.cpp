@@ -37,7 +37,12 @@ int nuv_upl_bom_find_bvr(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_find_bvr");
     int iResult = NUV_UPL_refresh(pid->RevTag, 0);
-    if (iResult != 0) return BOM_STEP_CHECK(iResult);
+    if (iResult != 0) {
+        /* a refresh without the lock stores nothing: the line goes to the repeat file with its error */
+        const int iCheck = BOM_STEP_CHECK(iResult);
+        NUV_UPL_store_hdk_errors(iResult, "ENT_refresh failed!", __FILE__, __LINE__);
+        return iCheck;
+    }
     int iCount = 0;
     tag_t *ptBvrs = NULL;
     /* a failed listing counts as no view revision */
@@ -120,7 +125,16 @@ static int bom_save_updated_bvr(tag_t tBvr)
 int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("nuv_upl_bom_get_bvr");
-    int iResult = nuv_upl_bom_find_bvr(pid);
+    char szParent[2 * NUV_UPL_ID_SIZE + 4];
+    NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
+    int iResult = 0;
+    {
+        /* a view revision that cannot be read (a lock) is neither there nor to be made again: the
+           line fails with it, counted as a failed update of the parent's view revision */
+        NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
+        iResult = nuv_upl_bom_find_bvr(pid);
+    }
+    if (iResult != 0) return iResult;
     if (pid->BvrTag == NULLTAG) {
         if (giCreateBoms) return create_bv(pid);
         if (giUpdateBoms) {
@@ -151,8 +165,6 @@ int nuv_upl_bom_get_bvr(NUV_UPL_item_data_t *pid)
     }
     /* what the update does to the view revision before its lines (a lock another process holds)
        fails the line, undone with the parent's tallies: it counts its failed update at once */
-    char szParent[2 * NUV_UPL_ID_SIZE + 4];
-    NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
     NUV_UPL_step_scope step("", szParent, "BVR UPDATE Failed", &giBvrsUpdateFailed);
     if (giBomsParentReopened) {
         /* what the parent's lines before added stays: it was replaced, or pre-deleted, once */
@@ -197,6 +209,10 @@ static void bom_ids_error(int iCode, const char *pszText, const NUV_UPL_item_dat
 int create_bv(NUV_UPL_item_data_t *pid)
 {
     NUV_TRACE_SCOPE("create_bv");
+    /* a lock the making cannot take (another process holds it) fails the line as a failed making */
+    char szParent[2 * NUV_UPL_ID_SIZE + 4];
+    NUV_STR_format(szParent, sizeof szParent, "%s / %s", pid->ItemID, pid->RevID);
+    NUV_UPL_step_scope step("", szParent, "CREATE BVR Failed", &giBvrsCreateFailed);
     int iResult = NUV_UPL_refresh(pid->ItemTag, 1);
     if (iResult != 0) return BOM_STEP_CHECK(iResult);
 
@@ -279,8 +295,9 @@ int create_bv(NUV_UPL_item_data_t *pid)
     }
     if (iResult == 0) iResult = iFailed;
     if (iResult != 0) {
+        /* one line, one failure: the view revision's making, whichever save failed */
         bom_ids_error(iResult, "Failed to save BVR for assembly ", pid);
-        giBvsCreateFailed++;
+        NUV_UPL_BOMS_status("CREATE BVR Failed", NUV_UPL_STORE_APPEND);
         giBvrsCreateFailed++;
         return iResult;
     }
@@ -784,7 +801,8 @@ static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pi
         int iResult = 0;
         if (NUV_UPL_BOMS_child_step(pidChild, &iResult)) {
             NUV_UPL_write_line();
-            giOccsCreateFailed++;
+            /* the child's lookup counted its own failure (not found, not made): one line, one failure */
+            if (!NUV_UPL_line_own_failure_counted()) giOccsCreateFailed++;
             return iResult != 0 ? iResult : -1;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {

@@ -6,7 +6,8 @@
 #     went back, no id it gave back, and the error names the column and the value as the line wrote
 #     them (the row's WANT and NOT patterns, searched in the log);
 #   - every line in the repeat file counts one failure in the summary, whatever made it fail (a
-#     lock as well), and the error numbers run from 1 to the total the log ends with;
+#     lock as well), beside the rows that tally a bad parent or child (the row's TALLIED), and the
+#     error numbers run from 1 to the total the log ends with;
 #   - the site holds what the row expects (its SITE check).
 # UNDONE_ROWS narrows a run down to some rows.
 set -euo pipefail
@@ -47,8 +48,9 @@ error_numbers() { grep -oP '^\tERROR \(\K[0-9]+' "$1" | uniq || [ $? -eq 1 ]; }
 
 # Each row sets ARGS (the mode), CFG, DATA (the file: header and lines), PREP (a function that readies
 # the site), FAULT (a fault to inject), REPEATED (the lines the repeat file holds), WANT and NOT (extended
-# regular expressions the log must and must not hold), and SITE (a check of the site, "true" for none).
-row_defaults() { ARGS=() CFG= DATA= PREP=true FAULT= REPEATED=1 WANT=() NOT=() SITE=true; }
+# regular expressions the log must and must not hold), SITE (a check of the site, "true" for none) and
+# TALLIED (the failures of the "Bad" rows that tally a bad parent, or a bad child, beside its line's).
+row_defaults() { ARGS=() CFG= DATA= PREP=true FAULT= REPEATED=1 WANT=() NOT=() SITE=true TALLIED=0; }
 
 # An alternate that does not exist fails the BOM line after its occurrence and the first alternate
 # were added: neither is told, the child row keeps what it found.
@@ -174,6 +176,74 @@ prep_bom_lock() {
     expect_rc 0
 }
 
+# A parent that does not exist: its first line counts the parent not found (and bad), each later
+# line without a child the same failure again, each with a child a bad parent's occurrence, and no
+# occurrence counts a failed creation, as none was tried.
+row_bad_parent_lines() {
+    ARGS=(-m=BOM -bf=parent_child) PREP="prep_items C1"
+    CFG=$'CREATE ITEMS = OFF\nCREATE REVS = OFF\nCREATE BOMS = ON\nUPDATE BOMS = ON\nUPDATE LEGACY VARIANT OPTION = ON\n'
+    DATA='!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal~LVarRuleName~LVarRuleOptSet
+GH~A~~~~colour~red,blue~~
+GH~A~~~~size~1,2~~
+GH~A~C1~A~1~~~~
+GH~A~~~~~~R1~GH;colour;=;red
+GH~A~C1~A~2~~~~'
+    REPEATED=5 TALLIED=1
+    WANT=('Items +NOT FOUND +-[[:space:]]+Failed: \[3\]' 'Bad +PARENTS +- Successfully: \[0\],[[:space:]]+Failed: \[1\]'
+        'Bad +PARENT Occs +- Successfully: \[0\],[[:space:]]+Failed: \[2\]')
+    NOT=('Occs +CREATED')
+    SITE='[ "$(count_class VariantOption)" = 0 ]'
+}
+# A child revision that does not exist: the child's lookup counts it, the line no failed occurrence.
+row_bad_child() {
+    ARGS=(-m=BOM -bf=parent_child) PREP="prep_items CH"
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = OFF\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
+    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nCP~A~CH~B~1\nCP~A~CH~A~1'
+    TALLIED=1
+    WANT=("CHILD REV  'CH / B' does not exist!" 'Revs +NOT FOUND +-[[:space:]]+Failed: \[1\]'
+        'Bad +CHILDREN +- Successfully: \[0\],[[:space:]]+Failed: \[1\]'
+        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[0\]')
+    SITE='[ "$(count_class PSOccurrence)" = 1 ]'
+}
+# The parent's view revision, for a variant option, cannot be read (another process locks its
+# revision), locked to be made, or saved once made: the line fails with its error, counted once, and
+# makes no view (its option neither); the parent's next line makes them.
+row_bvr_read() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@1'
+    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nVP~A~~~~colour~red,blue\nVP~A~~~~size~1,2'
+    WANT=('VP / A +BVR UPDATE Failed +- .*\(Errno 1\)' 'ENT_refresh failed!'
+        'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
+    NOT=("L Option 'colour' created")
+    SITE='[ "$(count_class PSBOMViewRevision)" = 1 ] && [ "$(count_class VariantOption)" = 1 ]'
+}
+row_bvr_lock() {
+    row_bvr_read
+    FAULT='ENT_refresh=7007@3'
+    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+}
+row_bvr_save() {
+    row_bvr_read
+    FAULT='ENT_save=7007@2'
+    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'Failed to save BVR for assembly'
+        'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+    NOT+=('BVs +CREATED +- Successfully: \[[0-9]+\],[[:space:]]+Failed: \[1\]')
+}
+# The same parent's view revision, there before, locked by another process as an option line
+# updates it.
+row_bvr_update_lock() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@4' PREP=prep_option_parent
+    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nUL~A~~~~size~1,2\nUL~A~~~~fin~a,b'
+    WANT=('UL / A +BVR UPDATE Failed +- .*\(Errno 1\)' 'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
+    NOT=("L Option 'size' created")
+    SITE='[ "$(count_class VariantOption)" = 2 ]'
+}
+prep_option_parent() {
+    printf '!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nUL~A~~~~colour~red,blue\n' > prep.txt
+    printf '%s' "$BOM_CFG" > prep.cfg
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+
 run_row() {
     local row=$1 re want total
     row_defaults
@@ -199,7 +269,7 @@ run_row() {
         if grep -qE -- "$re" row.report; then cat row.log >&2; fail "$row: '$re' in the report"; fi
     done
     [ "$(repeated row.rep)" = "$REPEATED" ] || { cat row.log >&2; fail "$row: $(repeated row.rep) lines repeated"; }
-    [ "$(failures row.log)" = "$REPEATED" ] ||
+    [ "$(failures row.log)" = "$((REPEATED + TALLIED))" ] ||
         { cat row.log >&2; fail "$row: $(failures row.log) failures counted for $REPEATED lines repeated"; }
     # "Finished Successfully." when there is none
     total=$(grep -oP '^Finished with \[\K[0-9]+(?=\] error)' row.log || echo 0)
@@ -210,6 +280,7 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions key_revision key_dataset key_folder key_project folders_same bom_lock}; do
+    mfg_descriptions key_revision key_dataset key_folder key_project folders_same bom_lock bad_parent_lines \
+    bad_child bvr_read bvr_lock bvr_save bvr_update_lock}; do
     run_row "$row"
 done
