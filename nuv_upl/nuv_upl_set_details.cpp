@@ -520,7 +520,13 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
     int iGroupFld = psd->OverrideGroupFld ? psd->OverrideGroupFld : psd->GroupFld;
     if (iOwnerFld + iGroupFld > 0) count_result(set_owner(&tObject, iOwnerFld, iGroupFld), &iErrors, piFieldsSet);
 
-    if (*piFieldsSet > 0) NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
+    if (*piFieldsSet > 0) {
+        const int iSave = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
+        if (iSave != 0) {
+            NUV_UPL_STORE_HDK_ERRORS(iSave, "RUX_save_instances failed!");
+            iErrors++;
+        }
+    }
     if (iLockedHere) {
         int iStatus = NUV_HDK_CALL(RUX_refresh_instances_any_class(1, &tObject, RUX_no_lock));
         forget_failure(iStatus);
