@@ -432,7 +432,11 @@ int NUV_UPL_update_object_data(NUV_UPL_obj_prop_info_t *popiObjPropInfo)
     if (popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0) iFailed++;
 
     /* Each later step that succeeded is saved when the sequence holds the lock. */
+    const int iErrorsBefore = giErrorCount;
     int iStatus = set_object_system_data(tObject, psdSysData, &psdSysData->iFieldsSet);
+    /* its save tells nothing of a failure: the line fails with the toolkit's words */
+    if (iStatus > 0 && giErrorCount == iErrorsBefore)
+        NUV_UPL_STORE_HDK_ERRORS(iStatus, "Failed to save the object's system details!");
     if (iStatus > 0)
         iFailed++;
     else if (iStatus == 0 && popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0)
@@ -520,13 +524,7 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
     int iGroupFld = psd->OverrideGroupFld ? psd->OverrideGroupFld : psd->GroupFld;
     if (iOwnerFld + iGroupFld > 0) count_result(set_owner(&tObject, iOwnerFld, iGroupFld), &iErrors, piFieldsSet);
 
-    if (*piFieldsSet > 0) {
-        const int iSave = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
-        if (iSave != 0) {
-            NUV_UPL_STORE_HDK_ERRORS(iSave, "RUX_save_instances failed!");
-            iErrors++;
-        }
-    }
+    if (*piFieldsSet > 0) NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
     if (iLockedHere) {
         int iStatus = NUV_HDK_CALL(RUX_refresh_instances_any_class(1, &tObject, RUX_no_lock));
         forget_failure(iStatus);
