@@ -421,7 +421,9 @@ int NUV_UPL_process_general_properties_with_obj_data(NUV_UPL_object_data_t *pod,
             NUV_HDK_CALL(ENT_refresh(tObject, false));
         }
     }
-    if (retcode != 0) iFailures++;
+    /* Without the lock and save, retcode is that of whatever call the setters made last, which
+       they may have let fail: their failures are counted above. */
+    if (iLockAndSave && retcode != 0) iFailures++;
     return iFailures;
 }
 

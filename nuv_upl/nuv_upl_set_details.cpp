@@ -75,6 +75,10 @@ static int use_rux_path(void)
  * line keeps its work. */
 static int s_iRelatedObject = 0;
 
+/* The code of the save of set_object_system_data's last call (0: none failed): the only failure of
+ * it that no setter has told. */
+static int s_iSystemSaveFailed = 0;
+
 /* An error about another site's or user's hold on the object at hand: one the line keeps its work
  * with when the object is a related one (s_iRelatedObject). */
 static void store_hold_error(const char *pszText)
@@ -432,7 +436,11 @@ int NUV_UPL_update_object_data(NUV_UPL_obj_prop_info_t *popiObjPropInfo)
     if (popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0) iFailed++;
 
     /* Each later step that succeeded is saved when the sequence holds the lock. */
+    const int iErrorsBefore = giErrorCount;
     int iStatus = set_object_system_data(tObject, psdSysData, &psdSysData->iFieldsSet);
+    /* its save tells nothing of a failure: the line fails with the toolkit's words */
+    if (iStatus > 0 && s_iSystemSaveFailed != 0 && giErrorCount == iErrorsBefore)
+        NUV_UPL_STORE_HDK_ERRORS(s_iSystemSaveFailed, "Failed to save the object's system details!");
     if (iStatus > 0)
         iFailed++;
     else if (iStatus == 0 && popi->iLockAndSave && NUV_UPL_save_this(tObject, tSite) != 0)
@@ -487,6 +495,7 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
     NUV_TRACE_SCOPE("set_object_system_data");
     NUV_UPL_sys_data_t *psd = psdSysData;
     int iErrors = 0;
+    s_iSystemSaveFailed = 0;
 
     if (!sys_data_has_work(psd)) {
         NUV_TRACE_LEAVE_AS("set_object_system_data(Nothing to set)");
@@ -520,7 +529,7 @@ int set_object_system_data(tag_t tObject, NUV_UPL_sys_data_t *psdSysData, int *p
     int iGroupFld = psd->OverrideGroupFld ? psd->OverrideGroupFld : psd->GroupFld;
     if (iOwnerFld + iGroupFld > 0) count_result(set_owner(&tObject, iOwnerFld, iGroupFld), &iErrors, piFieldsSet);
 
-    if (*piFieldsSet > 0) NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
+    if (*piFieldsSet > 0) s_iSystemSaveFailed = NUV_HDK_CALL(RUX_save_instances(1, &tObject, false));
     if (iLockedHere) {
         int iStatus = NUV_HDK_CALL(RUX_refresh_instances_any_class(1, &tObject, RUX_no_lock));
         forget_failure(iStatus);
@@ -1281,8 +1290,11 @@ int NUV_UPL_check_object(NUV_UPL_object_data_t *podObjectData, int iIgnoreItemsA
     return 0;
 }
 
-static void count_attachment(const char *pszParentKind, int iUpdated)
+/* A failed update of an attachment of a line that has failed already (the parent's own update, say)
+ * is not the line's failure: the line counts one, the first. */
+static void count_attachment(const char *pszParentKind, int iUpdated, int iLineFailedBefore)
 {
+    if (!iUpdated && iLineFailedBefore) return;
     if (strcmp(pszParentKind, "ITEM") == 0)
         (iUpdated ? giItemAttachsUpdated : giItemAttachsUpdateFailed)++;
     else if (strcmp(pszParentKind, "REV") == 0)
@@ -1307,9 +1319,10 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
     popiObjPropInfo->podObjectData = &odData;
     NUV_UPL_get_object_data(&odData, giVerbose);
 
+    const int iLineFailedBefore = giLineRepeated;
     s_iRelatedObject++;
     int iCheck = NUV_UPL_check_object(&odData, 1);
-    if (iCheck == 3) count_attachment(pszParentKind, 0);
+    if (iCheck == 3) count_attachment(pszParentKind, 0, iLineFailedBefore);
     if (iCheck == 0) {
         popiObjPropInfo->iLockAndSave = 1;
         iStatus = NUV_UPL_update_object_data(popiObjPropInfo);
@@ -1317,7 +1330,7 @@ int NUV_UPL_update_attachment_object(NUV_UPL_obj_prop_info_t *popiObjPropInfo, t
             NUV_UPL_store_change_value(COL_STATUS, "ATTACHMENT UPDATED", NUV_UPL_STORE_APPEND);
         else if (giVerbose)
             NUV_UPL_store_column_value(COL_STATUS, "ATTACHMENT UPDATE FAILED", NUV_UPL_STORE_APPEND);
-        count_attachment(pszParentKind, iStatus == 0);
+        count_attachment(pszParentKind, iStatus == 0, iLineFailedBefore);
     }
     s_iRelatedObject--;
     if (giVerbose) NUV_UPL_write_line();

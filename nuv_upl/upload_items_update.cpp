@@ -631,7 +631,10 @@ void NUV_UPL_ITEMS_write_item_update_result(int iErrors, char *pszStatus)
 int NUV_UPL_ITEM_save_item(tag_t tItem)
 {
     logical lRequired = false;
-    if (NUV_HDK_CALL(RUX_save_required(tItem, &lRequired)) != 0) lRequired = false;
+    if (NUV_HDK_CALL(RUX_save_required(tItem, &lRequired)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "RUX_save_required failed!", __FILE__, __LINE__);
+        return retcode;
+    }
     if (lRequired && NUV_HDK_CALL(PART_save_item(tItem)) != 0)
         NUV_UPL_store_hdk_errors(retcode, "PART_save_item to save item failed!", __FILE__, __LINE__);
     return retcode;

@@ -449,6 +449,7 @@ int create_rel2(void)
             return rel_line_error("PARENT NOT FOUND");
         }
     } else {
+        const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
         const int iResult = NUV_UPL_OBJ_find_primary_objects(&genParentObjects);
         if (iResult == -2) {
             NUV_STR_format(gszMsg, "\n** ERROR: Exiting due to no parent search fields defined!\n\n");
@@ -457,6 +458,9 @@ int create_rel2(void)
         }
         if (iResult != 0) NUV_UPL_OBJ_free_objects(&genParentObjects);
         if (genParentObjects.iObjectCount < 1) {
+            /* the line's one failure is its parent's: not also the item or revision that names it */
+            giItemsNotFound = iItemsBefore;
+            giRevsNotFound = iRevsBefore;
             giParentsNotFound++;
             return rel_line_error("NO PARENTS FOUND");
         }

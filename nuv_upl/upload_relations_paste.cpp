@@ -451,12 +451,16 @@ int NUV_UPL_REL_paste_objects(NUV_UPL_OBJ_gen_obj_data_t *pgenParent)
                 }
             } else {
                 NUV_UPL_OBJ_free_objects(pgenChild);
+                const int iItemsBefore = giItemsNotFound, iRevsBefore = giRevsNotFound;
                 const int iResult = NUV_UPL_OBJ_find_secondary_objects(pgenChild);
                 paste_no_child_fields(iResult);
                 if (iResult != 0) NUV_UPL_OBJ_free_objects(pgenChild);
                 if (pgenChild->iObjectCount < 1) {
                     paste_status("NO SECONDARY OBJECTS FOUND");
                     NUV_UPL_store_error("NO SECONDARY OBJECTS FOUND");
+                    /* the line's one failure is its child's: not also the item or revision that names it */
+                    giItemsNotFound = iItemsBefore;
+                    giRevsNotFound = iRevsBefore;
                     giChildrenNotFound++;
                     NUV_UPL_write_line();
                     (*gpiOutputIndent)--;

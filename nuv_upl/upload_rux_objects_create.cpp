@@ -191,7 +191,13 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
     }
     const NUV_UPL_OBJ_bo_data_t *pbod = NUV_UPL_OBJ_field_bo_data(pcf->iFieldNo);
     if (pbod != NULL) nested.bodBOData = *pbod;
+    const int iErrorsBefore = giErrorCount;
+    const int iCountedBefore = giRuxObjsNotFound + giRuxObjsCreateFailed + giRuxObjsUpdateFailed;
     int iResult = NUV_UPL_RUX_process_class(&nested, pszNestedClass);
+    /* the nested object's own step told its failure, and counted it (a create that failed, an object
+       not found): the line fails with that failure once, not also as the object that references it */
+    const int iNestedTold = giErrorCount != iErrorsBefore;
+    const int iNestedCounted = giRuxObjsNotFound + giRuxObjsCreateFailed + giRuxObjsUpdateFailed != iCountedBefore;
     /* the nested record's copy of the run's structures holds this line's create values */
     NUV_UPL_OBJ_bo_free_values(&nested.bodBOData);
     if (!iUsedExisting) {
@@ -202,11 +208,13 @@ static int set_nested(NUV_UPL_RUX_class_data_t *p, const NUV_UPL_colon_field_t *
             iResult = set_attach_words(NUV_RUX_set_attr_tags(&p->ruxRuxObjectData, pad, nested.edEnqData.iObjectCount,
                                                              nested.edEnqData.ptObjects),
                                        pad->pszAttrName);
-        } else if (iResult == 0) {
+        } else {
             // Nothing to reference: the line's object would silently lose the reference it names.
-            NUV_STR_format(szMsg, "No '%s' object to reference in '%s'!", pszNestedClass, pad->pszAttrName);
-            NUV_UPL_store_error(szMsg);
-            iResult = 1;
+            if (!iNestedTold) {
+                NUV_STR_format(szMsg, "No '%s' object to reference in '%s'!", pszNestedClass, pad->pszAttrName);
+                NUV_UPL_store_error(szMsg);
+            }
+            iResult = iNestedCounted ? 0 : 1;
         }
     }
     if (nested.edEnqData.iObjectCount > 0)
@@ -318,8 +326,11 @@ int NUV_UPL_RUX_set_details(NUV_UPL_RUX_class_data_t *p, NUV_LST_ptr_list_t *plF
                says why in its own words. The value is the column's as its modifiers read it (its
                case), as the key search reads it. */
             char *pszRead = NUV_UPL_field_text_as_read(pcf->iFieldNo);
-            if (NUV_RUX_read_value(pad, pszRead, gpszDateInFormat) != 0) NUV_UPL_line_refused();
+            const int iRead = NUV_RUX_read_value(pad, pszRead, gpszDateInFormat);
+            if (iRead != 0) NUV_UPL_line_refused();
             iResult = NUV_RUX_set_attr_value(&p->ruxRuxObjectData, pad, pszRead, gpszDateInFormat);
+            /* a value read as none is refused even when the write took it: the refusal has its error */
+            if (iRead != 0 && iResult == 0) iResult = iRead;
             NUV_FREE(pszRead);
             /* so does a text longer than the attribute takes */
             if (iResult == HDK_text_too_long) NUV_UPL_line_refused();

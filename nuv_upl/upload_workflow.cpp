@@ -73,10 +73,11 @@ typedef struct wf_line_start_s {
     int iNamesMoved; /* the parts released by the line, kept here until the line stands */
     int iStoredMoved;
     int iOpenMoved;
+    int iGivenUp; /* the line gave up the process that its record waited for */
 } wf_line_start_t;
 
-static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0},
-                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0}};
+static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0, 0},
+                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0, 0}};
 static int s_iInLine = 0;
 /* The current line, refused while the earlier lines of its process wait for the process to be
  * made: kept from the repeat file until the line is undone, then placed behind them. iRepCount: the
@@ -359,6 +360,11 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
     if (ps != NULL && ps->iOpenMoved) {
         wf_free_lines(&ps->wfStart.plOpenLines, 0);
         ps->iOpenLines = 0;
+        /* nor the process they waited for, with the objects they stored: it is given up with them */
+        ps->wfStart.iPendingWFProcess = 0;
+        ps->wfStart.iTargetsAdded = ps->wfStart.iRefsAdded = 0;
+        ps->iStoredTargets = ps->iStoredRefs = 0;
+        ps->iGivenUp = 1;
     }
     if (!s_iInLine)
         wf_write_given_up(1);
@@ -481,7 +487,7 @@ static void wf_line_save(void)
         s.iStoredTargets = iStored ? pwf->iTargetsAdded : 0;
         s.iStoredRefs = iStored ? pwf->iRefsAdded : 0;
         s.iOpenLines = pwf->plOpenLines.count;
-        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = s.iGivenUp = 0;
     }
     NUV_STR_copy(s_aLineStarts[0].szName, gwmWorkflowMemory.szLastLineName);
     NUV_STR_copy(s_aLineStarts[1].szName, gwmWorkflowMemory.szLastItemName);
@@ -563,6 +569,9 @@ static void wf_line_undone(void)
         wf.iAttachObjectsCount = 0;
         *pwf = wf;
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
+        /* a later line of the process's name begins it anew, with its own objects alone */
+        if (s.iGivenUp) (s.pwf == &s_wfLines ? gwmWorkflowMemory.szLastLineName : gwmWorkflowMemory.szLastItemName)[0] = '\0';
+        s.iGivenUp = 0;
     }
     /* the refused line kept back takes its place behind the lines of its process */
     if (s_hlRefused.ol.pszLine != NULL) {
@@ -702,10 +711,9 @@ int NUV_UPL_WF_create_wf_process(NUV_UPL_WF_data_t *pwf)
         else
             NUV_HDK_CALL(FLOW_ask_root_task(pwf->tWFProcess, &pwf->tRootTask));
     }
-    if (iResult != 0)
-        giWFProcessAttachFailed += iCount;
-    else
-        giWFProcessAttachments += iCount;
+    /* A creation that failed counts its own failure (CREATED) on the line that made it; the lines
+       whose objects waited for it count theirs as they are given up: each line once. */
+    if (iResult == 0) giWFProcessAttachments += iCount;
     NUV_FREE(ptAttachments);
     NUV_FREE(piTypes);
     return iResult;
@@ -729,8 +737,9 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
             NUV_STR_format(gszMsg, "Error storing %s to attach to pending process!", pwf->pszWFAttachType);
             NUV_UPL_STORE_HDK_ERRORS(iResult, gszMsg);
         } else if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
+            /* the object waits for the process: a line undone leaves it waiting for nothing */
             NUV_STR_format(szText, "-> %s", pszKind);
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+            NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
         }
     } else {
         const int iAdd = NUV_HDK_CALL(FLOW_add_attachments(pwf->tRootTask, 1, &pwf->tAttachObject, &iType));
@@ -752,7 +761,7 @@ int NUV_UPL_WF_attach_object(NUV_UPL_WF_data_t *pwf)
             giWFProcessAttachments++;
             if (geMode == NUV_MODE_WORKFLOW && iNewRow) {
                 NUV_STR_format(szText, "-> %s", pszKind);
-                NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
+                NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, szText, NUV_UPL_STORE_APPEND);
                 wf_change("ATTACHED");
             }
             if (iReference)

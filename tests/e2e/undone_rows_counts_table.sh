@@ -14,15 +14,18 @@ set -euo pipefail
 E2E_TAG=undone_rows
 source "$(dirname "$0")/e2e_common.bash"
 
-# A site of the BOM example with a whole-number property on items, revisions, folders and datasets.
-python3 - "$EX/bom_site.json" > site.json <<'PY'
+# A site of the BOM example with a whole-number property on items, revisions, folders and datasets,
+# and the classes and objects of the RUX example.
+python3 - "$EX/bom_site.json" "$EX/rux_site.json" > site.json <<'PY'
 import json, sys
 site = json.load(open(sys.argv[1]))
+rux = json.load(open(sys.argv[2]))
 site.setdefault("classes", []).extend([
     {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
     {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
     {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
-    {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]}])
+    {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]}] + rux["classes"])
+site.setdefault("objects", []).extend(rux["objects"])
 json.dump(site, sys.stdout)
 PY
 make_site --site-file site.json
@@ -243,6 +246,89 @@ prep_option_parent() {
     run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
     expect_rc 0
 }
+# An item line whose item update fails as its system details are saved, whose save check fails, or
+# whose master form cannot be checked for access (a step the line goes on after, keeping its work):
+# each tells its error, counts its failure and goes to the repeat file.
+ITEM_OWNER_DATA=$'!~ItemID~RevID~I:license_list~Owner\nX1~A~LIC-A~user1'
+row_items_system_save() {
+    CFG=$ITEMS_CFG PREP="prep_items X1" DATA=$ITEM_OWNER_DATA FAULT='RUX_save_instances=7007@1'
+    WANT=('X1 +ITEM FOUND, ITEM UPDATE Failed' "Failed to save the object's system details")
+    NOT=("Licenses 'LIC-A'")
+    SITE='! dump_has Item LIC-A'
+}
+row_items_save_check() {
+    CFG=$ITEMS_CFG PREP="prep_items X1" DATA=$ITEM_OWNER_DATA FAULT='RUX_save_required=7007@1'
+    WANT=('X1 +ITEM FOUND, ITEM UPDATE Failed' 'RUX_save_required failed')
+    NOT=("Licenses 'LIC-A'")
+    SITE='! dump_has Item LIC-A'
+}
+row_items_attachment_access() {
+    CFG=$ITEMS_CFG PREP="prep_items X1" DATA=$ITEM_OWNER_DATA FAULT='PRV_check_privilege=7007@2'
+    WANT=("ACCESS DENIED on ItemMaster 'X1'" "Item Attach's +UPDATED +- Successfully: \[0\], 	Failed: \[1\]"
+        "X1 +ITEM FOUND, ITEM UPDATED +- Licenses 'LIC-A' set!")
+    SITE='dump_has Item LIC-A'
+}
+# A toolkit call that a participant's step lets fail (its unload) fails nothing else after it.
+row_items_participant_unload() {
+    CFG=$ITEMS_CFG PREP="prep_items X1" FAULT='ENT_unload=7007@2' REPEATED=0
+    DATA=$'!~ItemID~RevID~Name~I:object_desc~R:object_desc~I:license_list~R:Reviewer.PARTICIPANT.USER~Owner~Status
+X1~A~n1~d1~rd1~LIC-A~user1~user1~Released'
+    WANT=('X1 / A +REV FOUND, REV UPDATED')
+    SITE='dump_has Item LIC-A'
+}
+# A process whose making fails: its line is undone without its "-> TARGET", counts the creation's
+# failure alone, the line before that waited for it counts one ATTACHMENTS failure, and a later line
+# of the name makes the process anew with its own object only.
+row_workflow_create() {
+    ARGS=(-m=WORKFLOW) CFG=$'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' PREP="prep_items V1 V2 V3"
+    DATA=$'!|WFProcessName|ItemID|RevID|WFInitiate\nJOB1|V1|A|NO\nJOB1|V2|A|YES\nJOB1|V3|A|YES\nJOB2|V3|A|YES'
+    FAULT='FLOW_create_process=7007@1' REPEATED=2
+    WANT=('^\(0004\)\[[0-9]+\] ApprovalRelease +JOB1 +NEW WF PROCESS Pending'
+        'WFProcess +ATTACHMENTS +- Successfully: \[2\], 	Failed: \[1\]')
+    NOT=('^\(0003\).*-> TARGET' 'WF PROCESS NOT CREATED')
+    SITE='[ "$(block_of Job JOB1 | grep -c "attachment TARGET")" = 1 ]'
+}
+row_items_workflow_create() {
+    CFG=$ITEMS_CFG$'CREATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\n' PREP="prep_items X1"
+    DATA=$'!~ItemID~RevID~R:object_desc~WFProcessName\nX1~A~rd1~JOB1\nX2~A~rd2~JOB2'
+    FAULT='FLOW_create_process=7007@1'
+    WANT=('WFProcess +CREATED +- Successfully: \[1\], 	Failed: \[1\]')
+    SITE='[ "$(count_class Job)" = 1 ]'
+}
+# A nested object (.CLASS) whose create fails, or that is not found while its class is not created:
+# the line counts that one failure, not also one of the object that was to reference it.
+RUX_HEAD='!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:maker.FIND=SiteMaker,maker_id|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY'
+row_rux_nested_create() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge,SiteHousing\nUPDATE RUX OBJECTS = SiteGauge,SiteHousing\n'
+    DATA="$RUX_HEAD"$'\nG-1|250|MK-1|SiteHousing|H-1\nG-2|600|MK-2|SiteHousing|H-2'
+    FAULT='RUX_save_instances=7007@1'
+    WANT=('^\(0002\)\[0001\] SiteHousing +H-1 +CREATE FAILED' 'RuxObjs +CREATED +- Successfully: \[2\], 	Failed: \[1\]')
+    NOT=('G-1 ')
+    SITE='[ "$(count_class SiteGauge)" = 1 ] && [ "$(count_class SiteHousing)" = 1 ]'
+}
+row_rux_nested_missing() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge,SiteHousing\n'
+    DATA="$RUX_HEAD"$'\nG-1|250|MK-1|SiteHousing|H-9\nG-2|600|MK-2||'
+    WANT=("No 'SiteHousing' object to reference in 'housing'" 'RuxObjs +NOT FOUND +- +	Failed: \[1\]'
+        'RuxObjs +CREATED +- Successfully: \[1\], 	Failed: \[0\]')
+    SITE='[ "$(count_class SiteGauge)" = 1 ]'
+}
+# A date the reader cannot read, though the write takes it: the refusal has its error.
+row_rux_date_read() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge\nDATE FORMAT = %Y-%m-%d\n' FAULT='CAL_string_to_date=7007@1'
+    DATA=$'!|SiteGauge:gauge_id.KEY|SiteGauge:calibrated\nG-1|2026-03-01\nG-2|2026-04-01'
+    WANT=("Failed to set 'SiteGauge' attribute 'calibrated'")
+    SITE='[ "$(count_class SiteGauge)" = 1 ]'
+}
+# A relation line whose parent, or child revision, is not found counts that, not also the item or
+# revision the lookup did not find.
+row_relations_not_found() {
+    ARGS=(-m=RELATIONS) CFG=$'RELATION NAME = ORDA_specification\n' PREP="prep_items P1 C1" REPEATED=2
+    DATA=$'!|ItemID|RevID|ChildID|ChildRev\nP1|A|C1|B\nP9|A|C1|A\nP1|A|C1|A'
+    WANT=('Parents +NOT FOUND +- +	Failed: \[1\]' 'Children +NOT FOUND +- +	Failed: \[1\]')
+    NOT=('^Items +NOT FOUND' '^Revs +NOT FOUND')
+    SITE='[ "$(dump OrdaRelation | grep -c "relation_type .*\"ORDA_specification\"")" = 1 ]'
+}
 
 run_row() {
     local row=$1 re want total
@@ -281,6 +367,8 @@ run_row() {
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
     mfg_descriptions key_revision key_dataset key_folder key_project folders_same bom_lock bad_parent_lines \
-    bad_child bvr_read bvr_lock bvr_save bvr_update_lock}; do
+    bad_child bvr_read bvr_lock bvr_save bvr_update_lock items_system_save items_save_check \
+    items_attachment_access items_participant_unload workflow_create items_workflow_create rux_nested_create \
+    rux_nested_missing rux_date_read relations_not_found}; do
     run_row "$row"
 done
