@@ -651,7 +651,9 @@ static void report_keep_row(void)
     if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
     report_row_t &r = gvLineRows[giLineRows++];
     r.iMessage = 0;
-    r.iIndent = *gpiOutputIndent;
+    /* the indent the row is written with: a line's first row under the reset starts at 0, not where
+       the line before left it, and is written there again when its line is redone */
+    r.iIndent = giFileLineCount != giLastOutputFileLine && giOutputIndentReset ? 0 : *gpiOutputIndent;
     r.iMsgTo = gCollected.iCount;
     r.iChanged = row_has_change(NUV_UPL_COL_STATUS) || row_has_change(NUV_UPL_COL_NOTES);
     for (int c = 0; c < 4; c++) {

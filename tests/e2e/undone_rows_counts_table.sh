@@ -110,7 +110,7 @@ CAR~A~RM~A~1~~~~~~~~'
     SITE='[ "$(grep -c "To create an option for a parent" "$LOG")" = 3 ]'
 }
 # A process and its operation both given a description too long: one row, one failure, the
-# operation's error listed with it.
+# operation's error listed with it; the row is the line's own, not indented under the line before.
 row_mfg_descriptions() {
     local long
     long=$(printf 'x%.0s' $(seq 300))
@@ -119,7 +119,7 @@ row_mfg_descriptions() {
     DATA="!~ProcID~ProcRevID~ProcName~ProcDesc~OpID~OpRevID~OpName~OpDesc
 Q1~A~p1~d~QO1~A~o1~d
 Q2~A~p2~$long~QO2~A~o2~$long"
-    WANT=('\(0003\)\[[0-9]+\] +MEProcess +Q2 / A +CREATE FAILED' 'OpDesc value is longer than 240 characters'
+    WANT=('\(0003\)\[[0-9]+\] MEProcess +Q2 / A +CREATE FAILED' 'OpDesc value is longer than 240 characters'
         'MEOPs +CREATED +- Successfully: \[1\], 	Failed: \[0\]')
     NOT=('MEOP +QO2')
     SITE='[ "$(count_class MEProcess)" = 1 ]'
