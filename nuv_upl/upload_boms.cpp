@@ -929,6 +929,8 @@ int create_bom_parent_child(void)
         if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
         NUV_UPL_step_end();
         NUV_UPL_BOMS_parent_opened(&gbmBomMemory.idParent);
+        /* a process the manufacturing line made: its row goes with the line should it be undone */
+        if (iUnderMfg) NUV_UPL_BOMS_row_of_made(&gbmBomMemory.idParent);
     }
     NUV_UPL_store_field_value(item_pos.ID);
     NUV_UPL_store_field_value(rev_pos.ID);

@@ -653,6 +653,7 @@ void create_mfg(void)
     memset(&md, 0, sizeof(md));
     giOutputIndentReset = 1;
     NUV_UPL_mfg_init_data(&md);
+    NUV_UPL_mfg_line_made_reset();
     if (giMfgFirstLine) {
         giMfgFirstLine = 0;
         NUV_UPL_FORM_find_form_fields();

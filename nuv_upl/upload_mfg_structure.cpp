@@ -104,6 +104,8 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
     NUV_STR_copy(szRootRev, gaszFields[iRevPos]);
     NUV_STR_format(gszMsg, "%s / %s", szRootID, szRootRev);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+    /* a failure met on the way (the listing of the roots linked) fails the line: the link failed */
+    const NUV_UPL_step_row_scope step(0, "LINK FAILED", &giMfgTargetLinkRootFailed);
 
     tag_t tRoot = NULLTAG, tRootRev = NULLTAG;
     NUV_HDK_CALL(NUV_RSRCH_find_item(szRootID, &tRoot));
@@ -331,10 +333,11 @@ static int mfg_already_consumed(tag_t tProcessLine, tag_t tNode, tag_t tOccType)
     return iFound;
 }
 
+// A consumption of a line that counted its failure already (its process failed) counts none more.
 static int mfg_consume_failed(const char *pszStatus, int *piCount)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_NEW);
-    (*piCount)++;
+    if (!NUV_UPL_line_failure_counted()) (*piCount)++;
     return -1;
 }
 
