@@ -124,6 +124,24 @@ Q2~A~p2~$long~QO2~A~o2~$long"
     NOT=('MEOP +QO2')
     SITE='[ "$(count_class MEProcess)" = 1 ]'
 }
+# The product root's linked roots cannot be listed: the line that made its process and operation is
+# undone, its one row the root link's failure (no row of the process revision or the operation it
+# made), counted once.
+row_mfg_link_list() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='LNK_list_secondary_objects_only=7007@1' PREP="prep_items BK-100"
+    CFG=$'LINK OP TO PROCESS = ON\nLINK PRODUCT TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\n'
+    DATA=$'!~ProcID~ProcRevID~OpID~OpRevID~ProductTargetID~ProductTargetRevID\nM1~A~MO1~A~BK-100~A'
+    WANT=('^\(0002\)\[[0-9]+\] +Link Product +BK-100 / A +LINK FAILED' 'Mfg Target +LINK ROOT +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('MEProcessRevision' 'MEOPRevision' 'REV FOUND')
+    SITE='[ "$(count_class MEProcess)" = 0 ]'
+}
+# A process of no known type, and the line's consumption, which has no process then: one failure.
+row_mfg_consume_no_process() {
+    ARGS=(-m=MFG -bf=parent_child) PREP="prep_items BK-100"
+    DATA=$'!~ProcID~ProcRevID~ProcType~ProductTargetID~ProductTargetRevID~ProcChildID~TargetChildID~OccType\nM2~A~NoSuchType~BK-100~A~MO1~C1~MeConsummed'
+    WANT=('M2 / A +BAD/UNKNOWN TYPE' 'PROCESS BOM FAILED')
+    SITE='[ "$(count_class MEProcess)" = 0 ]'
+}
 # .KEY columns of another class than the item the line makes: the error names the column and its
 # value as written.
 row_key_revision() {
@@ -210,6 +228,6 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions key_revision key_dataset key_folder key_project folders_same bom_lock}; do
+    mfg_descriptions mfg_link_list mfg_consume_no_process key_revision key_dataset key_folder key_project folders_same bom_lock}; do
     run_row "$row"
 done
