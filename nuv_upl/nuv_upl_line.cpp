@@ -349,7 +349,8 @@ int NUV_UPL_step_depth(void)
 
 int NUV_UPL_line_failure_counted(void)
 {
-    return s_frame.iOn && NUV_UPL_summary_failures_since(s_frame.viCountsStart.data()) == 1;
+    /* an error counted on a made object is the line's failure once the line fails */
+    return s_frame.iOn && NUV_UPL_summary_failures_since(s_frame.viCountsStart.data()) != 0;
 }
 
 const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void)
