@@ -142,6 +142,28 @@ row_mfg_consume_no_process() {
     WANT=('M2 / A +BAD/UNKNOWN TYPE' 'PROCESS BOM FAILED')
     SITE='[ "$(count_class MEProcess)" = 0 ]'
 }
+# A setting of the consumption's window fails: the consumption is undone with its line, whose row
+# says so once, with no note of the occurrence consumed.
+row_mfg_consume_setting() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='TREE_set_window_config_rule=7007@1' PREP=prep_consume
+    CFG=$'BOM UPDATE ID FIELDS = ChildID\n'
+    DATA=$'!~ProcID~ProcRevID~ProductTargetID~ProductTargetRevID~ProcChildID~TargetChildID~OccType\nM3~A~BK-100~A~MO3~FR-200~MeConsummed'
+    WANT=('MeConsummed +\(M3\)MO3 +CONSUME OCC FAILED +- +\(Errno 1\)' 'Occs +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('Consumed:' 'CONSUMED OCC OK')
+    SITE='[ "$(count_class PSOccurrence)" = 2 ]'
+}
+# BK-100/A with FR-200/A under it, and process M3/A with operation MO3/A under it.
+prep_consume() {
+    prep_items BK-100 FR-200
+    printf '!~ParentID~ParentRev~ChildID~ChildRev\nBK-100~A~FR-200~A\n' > prep.txt
+    printf '%s' "$BOM_CFG" > prep.cfg
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+    printf '!~ProcID~ProcRevID~OpID~OpRevID\nM3~A~MO3~A\n' > prep.txt
+    printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\n' > prep.cfg
+    run_upload -m=MFG -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
 # .KEY columns of another class than the item the line makes: the error names the column and its
 # value as written.
 row_key_revision() {
@@ -228,6 +250,6 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions mfg_link_list mfg_consume_no_process key_revision key_dataset key_folder key_project folders_same bom_lock}; do
+    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting key_revision key_dataset key_folder key_project folders_same bom_lock}; do
     run_row "$row"
 done
