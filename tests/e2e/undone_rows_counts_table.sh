@@ -164,6 +164,15 @@ prep_consume() {
     run_upload -m=MFG -bf=parent_child -i=prep.txt -cfg=prep.cfg
     expect_rc 0
 }
+# The operation's activities cannot be listed: the line's activity row tells its failure, counted
+# once, and no row of the activity made.
+row_mfg_activity_list() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='PLN_activity_list_activity_children=7007@1'
+    DATA=$'!~OpID~OpRevID~ActName\nMO4~A~Sand'
+    WANT=('MEActivity +Sand +CREATE FAILED' 'Activities +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('INSERTED' 'OP CREATED')
+    SITE='[ "$(count_class MEActivity)" = 0 ]'
+}
 # .KEY columns of another class than the item the line makes: the error names the column and its
 # value as written.
 row_key_revision() {
@@ -250,6 +259,6 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting key_revision key_dataset key_folder key_project folders_same bom_lock}; do
+    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting mfg_activity_list key_revision key_dataset key_folder key_project folders_same bom_lock}; do
     run_row "$row"
 done
