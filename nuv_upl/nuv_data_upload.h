@@ -224,6 +224,10 @@ void NUV_UPL_row_words_from(char *pszDest, int iColumn, size_t iFrom);
  * a word written before its change was made (the words of a step that may still fail) once the
  * change stands. */
 void NUV_UPL_row_word_changed(int iColumn, const char *pszWord);
+/* The current row is of an object its line made (a revision another step of the line found): every
+ * word of its status and notes, stored before or after, tells work the line's undo takes back, so
+ * that an undone line's rows leave it out, until the row is written or cleared. */
+void NUV_UPL_row_of_made_object(void);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
@@ -391,6 +395,10 @@ void NUV_UPL_step_begin_row(int iRowStatus, const char *pszFailure, int *piFailu
 /* The steps declared now (begun and not ended): a service that a caller runs as part of the
  * caller's own declared step leaves the failure to that step. */
 int NUV_UPL_step_depth(void);
+/* Whether the running data line counted a failure in the summary already: a step that fails after
+ * it, for want of what failed before (a process the line has not), tells its failure in its row and
+ * error and counts none of its own, so that the line counts one failure. */
+int NUV_UPL_line_failure_counted(void);
 /* The failure the line's refusal recorded; NULL while the line is not refused or no step was
  * declared at its refusal. */
 const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void);

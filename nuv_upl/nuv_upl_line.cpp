@@ -347,6 +347,12 @@ int NUV_UPL_step_depth(void)
     return s_iSteps;
 }
 
+int NUV_UPL_line_failure_counted(void)
+{
+    /* an error counted on a made object is the line's failure once the line fails */
+    return s_frame.iOn && NUV_UPL_summary_failures_since(s_frame.viCountsStart.data()) != 0;
+}
+
 const NUV_UPL_fail_step_t *NUV_UPL_line_refused_step(void)
 {
     return giLineRefused && s_frame.iRefusedStep ? &s_frame.fsRefused : NULL;

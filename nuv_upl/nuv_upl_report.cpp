@@ -243,9 +243,18 @@ void NUV_UPL_row_word_changed(int iColumn, const char *pszWord)
     for (size_t i = iFound; i < iFound + iWord && i < iLen; i++) pucMarks[i] = 1;
 }
 
+/* The current row is of an object its line made (NUV_UPL_row_of_made_object). */
+static int giRowOfMadeObject = 0;
+
+void NUV_UPL_row_of_made_object(void)
+{
+    giRowOfMadeObject = 1;
+}
+
 /* Whether the current row's column holds a word of a change. */
 static int row_has_change(int iColumn)
 {
+    if (giRowOfMadeObject && (iColumn == NUV_UPL_COL_STATUS || iColumn == NUV_UPL_COL_NOTES)) return 1;
     const unsigned char *pucMarks = column_marks(iColumn);
     if (pucMarks == NULL || gpaszOutputValues[iColumn] == NULL) return 0;
     const size_t iLen = strlen(gpaszOutputValues[iColumn]);
@@ -258,6 +267,7 @@ static void row_words_into(char *pszDest, size_t iSize, int iColumn, size_t iFro
 {
     pszDest[0] = '\0';
     if (iColumn < 0 || iColumn >= NUV_UPL_COL_COUNT || gpaszOutputValues[iColumn] == NULL) return;
+    if (giRowOfMadeObject && column_marks(iColumn) != NULL) return; /* every word tells a change */
     const char *pszCol = gpaszOutputValues[iColumn];
     const unsigned char *pucMarks = column_marks(iColumn);
     const size_t iLen = strlen(pszCol);
@@ -359,6 +369,7 @@ void NUV_UPL_store_column_fmt(int iColumn, int iMode, const char *pszFormat, ...
 void NUV_UPL_clear_line(void)
 {
     static const int aiOrder[] = {5, 4, 0, 1, 2, 3};
+    giRowOfMadeObject = 0;
     for (int i = 0; i < NUV_UPL_COL_COUNT; i++) {
         NUV_UPL_store_column_value(aiOrder[i], "", NUV_UPL_STORE_NEW);
     }
@@ -651,7 +662,9 @@ static void report_keep_row(void)
     if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
     report_row_t &r = gvLineRows[giLineRows++];
     r.iMessage = 0;
-    r.iIndent = *gpiOutputIndent;
+    /* the indent the row is written with: a line's first row under the reset starts at 0, not where
+       the line before left it, and is written there again when its line is redone */
+    r.iIndent = giFileLineCount != giLastOutputFileLine && giOutputIndentReset ? 0 : *gpiOutputIndent;
     r.iMsgTo = gCollected.iCount;
     r.iChanged = row_has_change(NUV_UPL_COL_STATUS) || row_has_change(NUV_UPL_COL_NOTES);
     for (int c = 0; c < 4; c++) {

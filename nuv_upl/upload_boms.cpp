@@ -890,11 +890,10 @@ int create_bom_parent_child(void)
     /* The lines of one parent are committed together: a run that ends among them leaves none. */
     if (!iUnderMfg) NUV_UPL_unit_group(iSameParent);
     /* A manufacturing line lets its process go at its end (its locks go with the line), yet the
-       lines of one process revision are one parent: the line right after, of the same process,
-       opens it again and adds to what the lines before added, which REPLACE ALL and the pre-delete
+       lines of one process revision are one parent: its next line (lines that name no process, or
+       that were undone, between), opens it again and adds to what the lines before added, which REPLACE ALL and the pre-delete
        of an update do not take away again. */
-    giBomsParentReopened = iUnderMfg && gbmBomMemory.iFirstParent && NUV_UPL_mfg_line_same_process() &&
-                           NUV_UPL_are_same_group_values(1, &item_pos.ID, rev_pos.ID);
+    giBomsParentReopened = iUnderMfg && gbmBomMemory.iFirstParent && NUV_UPL_mfg_line_reopens_structure();
     if (iSameParent) {
         gbmBomMemory.iSameParentCount++;
     } else {
@@ -934,6 +933,8 @@ int create_bom_parent_child(void)
         if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
         NUV_UPL_step_end();
         NUV_UPL_BOMS_parent_opened(&gbmBomMemory.idParent);
+        /* a process the manufacturing line made: its row goes with the line should it be undone */
+        if (iUnderMfg) NUV_UPL_BOMS_row_of_made(&gbmBomMemory.idParent);
     }
     NUV_UPL_store_field_value(item_pos.ID);
     NUV_UPL_store_field_value(rev_pos.ID);

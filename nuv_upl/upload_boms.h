@@ -114,6 +114,9 @@ void NUV_UPL_BOMS_line_memory(void);
 void NUV_UPL_BOMS_item_step_begin(const char *pszItemID);
 void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *pszRevColumn, int iBad,
                                     int *piBadTally);
+/* The row of a parent or child that the manufacturing line made before its structure step: it tells
+ * work the line's undo takes back (NUV_UPL_row_of_made_object). */
+void NUV_UPL_BOMS_row_of_made(const NUV_UPL_item_data_t *pid);
 /* The innermost step's failure fails the parent's view revision too ("BVRs UPDATED" failure once
  * for the parent); iAsFailure makes it the step's own failure count. */
 void NUV_UPL_BOMS_parent_fail_tally(const NUV_UPL_item_data_t *pidParent, int iSameParent, int iAsFailure);

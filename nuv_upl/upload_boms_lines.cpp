@@ -779,6 +779,7 @@ int NUV_UPL_BOMS_child_step(NUV_UPL_item_data_t *pidChild, int *piResult)
     NUV_UPL_BOMS_item_step_begin(NUV_UPL_BOMS_value(fld_pos.ChildID));
     *piResult = nuv_upl_bom_get_child(pidChild);
     giWriteLineDisabled = 0;
+    NUV_UPL_BOMS_row_of_made(pidChild);
     const int iBad = *piResult != 0 || pidChild->ItemTag == NULLTAG;
     NUV_UPL_BOMS_item_step_outcome(pidChild, NUV_UPL_BOMS_value(fld_pos.ChildRev), iBad, &giBadChildren);
     NUV_UPL_step_end();

@@ -11,6 +11,7 @@
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
 #include "upload_items.h"
+#include "upload_mfg.h"
 
 /* ---- the parent and the child item ------------------------------------------------------------- */
 
@@ -45,6 +46,11 @@ void NUV_UPL_BOMS_item_step_outcome(const NUV_UPL_item_data_t *pid, const char *
         NUV_UPL_step_failure(pid->ItemType, pid->ItemID, "ITEM UPDATE Failed", &giItemsUpdateFailed);
     }
     if (iBad) NUV_UPL_step_tally(piBadTally);
+}
+
+void NUV_UPL_BOMS_row_of_made(const NUV_UPL_item_data_t *pid)
+{
+    if (NUV_UPL_mfg_made_on_line(pid->RevTag) || NUV_UPL_mfg_made_on_line(pid->ItemTag)) NUV_UPL_row_of_made_object();
 }
 
 /* ---- a parent whose BOM view revision's update failed ------------------------------------------

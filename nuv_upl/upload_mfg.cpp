@@ -536,15 +536,21 @@ int NUV_UPL_mfg_value_too_long(int iPos, size_t iMax, int *piFailures)
 
 static int giMfgFirstLine = 1;
 
-/* What the line driver carries from one line to the next: the process (id and revision) of the line
- * before, which the batch end compares with. A copy is taken as each line begins; a line that is
- * undone puts it back, so that the line after it is of the same process as the line before it. */
+/* What the line driver carries from one line to the next: the process (id and revision) of the last
+ * line that named one, which the batch end compares with (a line naming no process leaves it), and
+ * the process whose structure the last structure line built. A copy is taken as each line begins; a
+ * line that is undone puts it back, so that the line after it is of the same process as the line
+ * before it. */
 typedef struct mfg_driver_memory_s {
     std::string s_sLastProcess;
-    int s_iLineSameProcess; /* the line's process is that of the line before */
+    /* the line's process is that of the last line naming one, whose structure the lines so far built */
+    int s_iLineReopensStructure;
     /* the process of the line before when that line was undone: the next line of it stays in the
        batch with it, as it follows it into the repeat file when the process went with the undo */
     std::string s_sUndoneProcess;
+    /* the process whose structure the lines so far built: its next line, with no line of another
+       process between, adds to it (what REPLACE ALL or a pre-delete took away is not taken again) */
+    std::string s_sStructureProcess;
 } mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriver = *new mfg_driver_memory_t;
 static mfg_driver_memory_t &gdmMfgDriverAtLineStart = *new mfg_driver_memory_t;
@@ -566,14 +572,38 @@ static void mfg_driver_line_keep(void)
     gdmMfgDriver.s_sUndoneProcess.clear();
 }
 
+/* The last process is handed to the next batch of a chain, so that a batch that ends on a line naming
+ * no process (or on a refused one) leaves the process's next line what one run leaves it: "1" when its
+ * structure was built, the length of its id, then the id and the revision id. */
+static int mfg_driver_put_process(char *pszValue, size_t iSize)
+{
+    const std::string &s = gdmMfgDriver.s_sLastProcess;
+    const size_t iCut = s.find('\n');
+    if (s.empty() || iCut == std::string::npos) return 0;
+    NUV_STR_format(pszValue, iSize, "%d %d %s%s", s == gdmMfgDriver.s_sStructureProcess, (int)iCut,
+                   s.substr(0, iCut).c_str(), s.substr(iCut + 1).c_str());
+    return 1;
+}
+
+static void mfg_driver_take_process(const char *pszValue)
+{
+    int iStructure = 0, iIdLength = 0, iRead = 0;
+    if (sscanf(pszValue, "%d %d %n", &iStructure, &iIdLength, &iRead) != 2 || iIdLength < 0) return;
+    const std::string sIds(pszValue + iRead);
+    if ((size_t)iIdLength > sIds.size()) return; /* a stop file edited by hand hands nothing on */
+    gdmMfgDriver.s_sLastProcess = sIds.substr(0, iIdLength) + '\n' + sIds.substr(iIdLength);
+    if (iStructure) gdmMfgDriver.s_sStructureProcess = gdmMfgDriver.s_sLastProcess;
+}
+
 void NUV_UPL_mfg_driver_line_memory(void)
 {
     NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, mfg_driver_line_keep);
+    NUV_UPL_line_memory_handed("MFG PROCESS", mfg_driver_put_process, mfg_driver_take_process);
 }
 
-int NUV_UPL_mfg_line_same_process(void)
+int NUV_UPL_mfg_line_reopens_structure(void)
 {
-    return gdmMfgDriver.s_iLineSameProcess;
+    return gdmMfgDriver.s_iLineReopensStructure;
 }
 
 int NUV_UPL_mfg_ids_fit(int iIdPos, int iRevPos)
@@ -623,6 +653,7 @@ void create_mfg(void)
     memset(&md, 0, sizeof(md));
     giOutputIndentReset = 1;
     NUV_UPL_mfg_init_data(&md);
+    NUV_UPL_mfg_line_made_reset();
     if (giMfgFirstLine) {
         giMfgFirstLine = 0;
         NUV_UPL_FORM_find_form_fields();
@@ -642,8 +673,8 @@ void create_mfg(void)
     giBatchCtrlNoAutoStop = 1;
     NUV_UPL_check_pending_batch_stop(iSameGroup);
     if (giBatchCtrlForceStop) return;
-    gdmMfgDriver.s_iLineSameProcess = iSameProcess;
-    gdmMfgDriver.s_sLastProcess = sProcess;
+    gdmMfgDriver.s_iLineReopensStructure = iSameProcess && sProcess == gdmMfgDriver.s_sStructureProcess;
+    if (gaszFields[mfg_pos.ProcID][0] != '\0') gdmMfgDriver.s_sLastProcess = sProcess;
     int iHasProcess = 0, iHasOp = 0;
     if (gaszFields[mfg_pos.ProcID][0] != '\0') {
         if (mfg_take_ids(mfg_pos.ProcID, mfg_pos.ProcRevID, "MEProcess", &giProcessesCreateFailed, md.sz_process_id, md.sz_process_rev_id))
@@ -673,6 +704,7 @@ void create_mfg(void)
         NUV_UPL_mfg_workarea_get(&md);
     const int iStructure = giLinkOpToProcess && iHasProcess && iHasOp;
     if (iStructure) {
+        gdmMfgDriver.s_sStructureProcess = sProcess;
         NUV_UPL_mfg_structure_mapping(&md);
         NUV_TRACE("Building Process/Operation Structure!\n");
         const int iBomResult = create_bom_parent_child();

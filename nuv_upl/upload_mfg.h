@@ -118,11 +118,18 @@ void NUV_UPL_mfg_driver_line_memory(void);
  * same operation id and revision id), which it fills further: then the two are one batch group.
  * Changes nothing. */
 int NUV_UPL_mfg_activity_continues(void);
-/* Whether the line's process (id and revision) is that of the line before, as the line began. */
-int NUV_UPL_mfg_line_same_process(void);
+/* Whether the line's process (id and revision) is that of the last line before it that named one (no
+ * line of another process between), and the lines before built its structure, as the line began: the
+ * line adds to that structure. */
+int NUV_UPL_mfg_line_reopens_structure(void);
 /* Whether the run made the process revision tRev (with its process or alone): its making made its
  * view too, which is then the run's as one the structure step makes. */
 int NUV_UPL_mfg_process_rev_made(tag_t tRev);
+/* Whether the current line made tObject (a process, operation or work area, or a revision of one): a
+ * row another step of the line writes of it tells work that goes back with the line's undo
+ * (NUV_UPL_row_of_made_object). NUV_UPL_mfg_line_made_reset begins a line with none. */
+int NUV_UPL_mfg_made_on_line(tag_t tObject);
+void NUV_UPL_mfg_line_made_reset(void);
 /* 1 when the value at iPos is longer than iMax; changes nothing. */
 int NUV_UPL_mfg_too_long(int iPos, size_t iMax);
 /* 1 when the value at iPos is longer than iMax: the line is refused, with its error, and the row

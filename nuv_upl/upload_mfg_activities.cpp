@@ -769,6 +769,9 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( No Activity Name! )");
         return 0;
     }
+    /* a failure met on the way (the listing of the operation's activities) fails the line: the
+       activity was not made */
+    const NUV_UPL_step_scope step("Activity", pszName, "CREATE FAILED", &giActivitiesCreateFailed);
     act_plan_t p;
     act_plan(pszName, ppdMfg->sz_op_id, ppdMfg->sz_op_rev_id, ppdMfg->tOpRevTag, &p);
     if (p.eAction == ACT_LONG_NAME) {

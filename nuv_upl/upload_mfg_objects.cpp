@@ -222,6 +222,30 @@ int NUV_UPL_mfg_process_rev_made(tag_t tRev)
     return tRev != NULLTAG && tRev == gmmMfgMemory.tProcessRevMade;
 }
 
+// The items and revisions the current line made (a process, an operation, a work area and their
+// revisions): the rows its later steps write of them tell of work that goes back should the line be
+// undone.
+#define MFG_LINE_MADE_MAX 6
+static tag_t s_atLineMade[MFG_LINE_MADE_MAX];
+static int s_iLineMade = 0;
+
+void NUV_UPL_mfg_line_made_reset(void)
+{
+    s_iLineMade = 0;
+}
+
+static void mfg_line_made(tag_t tObject)
+{
+    if (tObject != NULLTAG && s_iLineMade < MFG_LINE_MADE_MAX) s_atLineMade[s_iLineMade++] = tObject;
+}
+
+int NUV_UPL_mfg_made_on_line(tag_t tObject)
+{
+    for (int i = 0; i < s_iLineMade; i++)
+        if (tObject != NULLTAG && s_atLineMade[i] == tObject) return 1;
+    return 0;
+}
+
 // The object a line was to make is gone with the line's undo: its tags go, and the line stays the
 // one before the next as a failed one, counted where its failure was, so that a repetition of it
 // fails too and follows it into the repeat file.
@@ -518,6 +542,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     (*k->cRev.piCreated)++;
     pLast->tRev = *s->ptRev;
     mfg_rev_made(k, *s->ptRev);
+    mfg_line_made(*s->ptRev);
     /* A line that gives no revision id asks for the item's next revision, which every run of it
        makes on purpose: the new revision is judged by the id it was given, so that only a column
        rewriting that id refuses the line. */
@@ -586,6 +611,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
     (*k->cItem.piCreated)++;
+    mfg_line_made(*s->ptItem);
     if (k->iAddToFolder) NUV_UPL_FL_add_object_to_folder(*s->ptItem);
     NUV_STR_copy(pLast->szID, s->pszID);
     pLast->tItem = *s->ptItem;
@@ -593,6 +619,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tRev = *s->ptRev;
     mfg_rev_made(k, *s->ptRev);
+    mfg_line_made(*s->ptRev);
 
     if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
         s->pszLeave = k->lv.pszNewItemLock;

@@ -104,6 +104,8 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
     NUV_STR_copy(szRootRev, gaszFields[iRevPos]);
     NUV_STR_format(gszMsg, "%s / %s", szRootID, szRootRev);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
+    /* a failure met on the way (the listing of the roots linked) fails the line: the link failed */
+    const NUV_UPL_step_row_scope step(0, "LINK FAILED", &giMfgTargetLinkRootFailed);
 
     tag_t tRoot = NULLTAG, tRootRev = NULLTAG;
     NUV_HDK_CALL(NUV_RSRCH_find_item(szRootID, &tRoot));
@@ -157,9 +159,10 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         NUV_UPL_store_hdk_errors(retcode, "LNK_save_relation failed!", __FILE__, __LINE__);
         pszStatus = "LINK FAILED";
     }
+    /* a link that fails for want of the process revision the line failed to lock counts none more */
     if (strcmp(pszStatus, "LINKED") == 0)
         giMfgTargetLinkRoot++;
-    else
+    else if (!NUV_UPL_line_failure_counted())
         giMfgTargetLinkRootFailed++;
     if (strcmp(pszStatus, "LINKED") == 0)
         NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_APPEND);
@@ -331,10 +334,11 @@ static int mfg_already_consumed(tag_t tProcessLine, tag_t tNode, tag_t tOccType)
     return iFound;
 }
 
+// A consumption of a line that counted its failure already (its process failed) counts none more.
 static int mfg_consume_failed(const char *pszStatus, int *piCount)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_NEW);
-    (*piCount)++;
+    if (!NUV_UPL_line_failure_counted()) (*piCount)++;
     return -1;
 }
 
@@ -384,8 +388,11 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
     NUV_STR_format(gszMsg, "Consumed:(%.200s)%.200s",
                    gaszFields[iMode == 0 ? mfg_pos.ProductTargetID : mfg_pos.PlantTargetID],
                    gaszFields[mfg_pos.TargetChildID]);
-    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
+    /* the note tells the consumption the line makes: it goes with the line should the line be undone,
+       but for an occurrence consumed before */
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
     if (mfg_already_consumed(tProcessLine, tNode, tOccType)) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OCC ALREADY CONSUMED", NUV_UPL_STORE_NEW);
         return 0;
     }
@@ -406,7 +413,7 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
         NUV_UPL_store_hdk_errors(retcode, "TREE_save_window failed!", __FILE__, __LINE__);
         return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
     }
-    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CONSUMED OCC OK", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CONSUMED OCC OK", NUV_UPL_STORE_NEW);
     giOccsCreated++;
     return 0;
 }
@@ -460,6 +467,8 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
     }
     NUV_STR_format(gszMsg, "(%.200s)%.200s", gaszFields[mfg_pos.ProcID], gaszFields[mfg_pos.ProcChildID]);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    /* an error met on the way (a window setting) fails the line: the consumption failed */
+    const NUV_UPL_step_row_scope step(0, "CONSUME OCC FAILED", &giOccsCreateFailed);
     tag_t tRule = NULLTAG;
     if (NUV_HDK_CALL(SCOPE_find(gpszRevRule != NULL ? gpszRevRule : "", &tRule)) != 0 || tRule == NULLTAG) {
         NUV_UPL_store_hdk_errors(retcode, "SCOPE_find failed on supplied Rev Rule!", __FILE__, __LINE__);

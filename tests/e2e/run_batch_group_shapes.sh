@@ -7,7 +7,8 @@
 #   activity    the second line of one activity runs the form step on the activity of the first
 #               (UPDATE ACTIVITIES off), also when the two lines are of two processes
 #   replace     the lines of one process revision are one parent of its structure: REPLACE ALL
-#               replaces its operations once, with those of all its lines
+#               replaces its operations once, with those of all its lines (lines naming no process
+#               between them too); replace_found likewise for a process whose structure was there
 #   cc          consecutive lines of a CC under CREATE CC ALWAYS make one CC holding the structure
 #               contexts of all of them
 #   ..._between the activity and the CC a line takes again are the last ones named: after a line that
@@ -89,6 +90,14 @@ table_site() {
     run_upload -i=table_items.txt -cfg=table_items.cfg
     expect_rc 0
 }
+# A process P100/A whose structure holds an operation OP05/A, which REPLACE ALL takes away.
+process_site() {
+    make_site
+    printf '!~ProcID~ProcRevID~OpID~OpRevID\nP100~A~OP05~A\n' > process_prep.txt
+    printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\n' > process_prep.cfg
+    run_upload -m=MFG -bf=parent_child -i=process_prep.txt -cfg=process_prep.cfg
+    expect_rc 0
+}
 # Items BK-100/A and FR-200/A on the site of bom_site.json.
 cc_items_site() {
     bom_site
@@ -165,7 +174,8 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
 done <<'ROWS'
 activity#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~OpID~OpRevID~ActName~ActDesc~ActTime~ActType~ActPreds~FormName;OP50~A~Prepare~~~~~;OP50~A~Assemble~~1.5~~Prepare~Sheet A;OP50~A~Assemble~~~~~Sheet B#1 contents = [<uid> GenericForm "Sheet A", <uid> GenericForm "Sheet B"]#same#OP55~A~~~~~~#<L300>~A~~~~~~
 activity_two#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP60~A~Mix~Sheet C;P2~A~OP60~A~Mix~Sheet D#1 contents = [<uid> GenericForm "Sheet C", <uid> GenericForm "Sheet D"]#same#P9~A~OP61~A~~#<L300>~A~~~~
-replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same##
+replace#-m=MFG -bf=parent_child#plain_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same#~~OP25~A#<L300>~A~OP25~A
+replace_found#-m=MFG -bf=parent_child#process_site#PSOccurrence#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P100~A~OP10~A;P100~A~OP20~A;P100~A~OP30~A#3 child_item = <uid> MEOP#same#~~~#<L300>~A~OP25~A
 cc#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCX~d1~S1~ProductContext;PB~A~CCX~d2~S2~ProductContext;PC~A~CCX~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S2", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
 activity_between#-m=MFG -bf=parent_child#plain_site#MEActivity GenericForm#ACTIVITY FORM TYPE = GenericForm#!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName;P1~A~OP70~A~Knead~Sheet E;P2~A~OP70~A~~;P3~A~OP70~A~Knead~Sheet F#1 contents = [<uid> GenericForm "Sheet E", <uid> GenericForm "Sheet F"]#same#P4~A~OP71~A~~#<L300>~A~~~~
 cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC ALWAYS = ON;CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~CCDesc~SCName~SCType;PA~A~CCY~d1~S1~ProductContext;PB~A~~~~;PC~A~CCY~d3~S3~ProductContext#1 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#2 structure_contexts = [<uid> ProductContext "S1", <uid> ProductContext "S3"]#PN~A~~~~#<L300>~A~~~~
@@ -180,8 +190,9 @@ ROWS
 
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
 # N/2 batches (rounded up), also where the empty cells of relations and RUX lines take an earlier
-# line's child or parent type (each line relates or makes its own object). Row fields: name, mode
-# arguments, set-up, option lines and data lines (each separated by ;), the number of batches.
+# line's child or parent type (each line relates or makes its own object), and where REPLACE ALL
+# builds the structure of a process whose lines are followed by lines naming none. Row fields: name,
+# mode arguments, set-up, option lines and data lines (each separated by ;), the number of batches.
 # Items I1/A ... I5/A.
 five_items_site() {
     make_site
@@ -206,6 +217,8 @@ while IFS='#' read -r name args setup cfg data want; do
 done <<'SPLITS'
 datasets_one_name#-m=DATASETS#five_items_site#CREATE DATASET = ON;DATASET TYPE = Text#!|ItemID|RevID|DsetName;I1|A|notes;I2|A|notes;I3|A|notes;I4|A|notes;I5|A|notes#3
 mfg_operations#-m=MFG -bf=parent_child#plain_site##!~OpID~OpRevID;OP1~A;OP2~A;OP3~A;OP4~A;OP5~A#3
+mfg_replace#-m=MFG -bf=parent_child#plain_site#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P1~A~OP1~A;P2~A~OP2~A;P3~A~OP3~A;P4~A~OP4~A;P5~A~OP5~A#3
+mfg_replace_unnamed#-m=MFG -bf=parent_child#plain_site#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P1~A~OP1~A;~~OP2~A;~~OP3~A;~~OP4~A;~~OP5~A#3
 mfg_operations_cc#-m=MFG -bf=parent_child#bom_site##!~OpID~OpRevID~CCName;OP1~A~CCZ;OP2~A~;OP3~A~;OP4~A~;OP5~A~CCZ#3
 relations_types#-m=RELATIONS#shared_site##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared;R1|A|Folder|Shared;R2|A||Shared;R1|A||Shared#3
 rux_parents#-m=RUX#rux_shared_site#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2;|Shared|G-3;|Shared|G-4;|Shared|G-5#3

@@ -115,7 +115,7 @@ CAR~A~RM~A~1~~~~~~~~'
     SITE='[ "$(grep -c "To create an option for a parent" "$LOG")" = 3 ]'
 }
 # A process and its operation both given a description too long: one row, one failure, the
-# operation's error listed with it.
+# operation's error listed with it; the row is the line's own, not indented under the line before.
 row_mfg_descriptions() {
     local long
     long=$(printf 'x%.0s' $(seq 300))
@@ -124,10 +124,59 @@ row_mfg_descriptions() {
     DATA="!~ProcID~ProcRevID~ProcName~ProcDesc~OpID~OpRevID~OpName~OpDesc
 Q1~A~p1~d~QO1~A~o1~d
 Q2~A~p2~$long~QO2~A~o2~$long"
-    WANT=('\(0003\)\[[0-9]+\] +MEProcess +Q2 / A +CREATE FAILED' 'OpDesc value is longer than 240 characters'
+    WANT=('\(0003\)\[[0-9]+\] MEProcess +Q2 / A +CREATE FAILED' 'OpDesc value is longer than 240 characters'
         'MEOPs +CREATED +- Successfully: \[1\], 	Failed: \[0\]')
     NOT=('MEOP +QO2')
     SITE='[ "$(count_class MEProcess)" = 1 ]'
+}
+# The product root's linked roots cannot be listed: the line that made its process and operation is
+# undone, its one row the root link's failure (no row of the process revision or the operation it
+# made), counted once.
+row_mfg_link_list() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='LNK_list_secondary_objects_only=7007@1' PREP="prep_items BK-100"
+    CFG=$'LINK OP TO PROCESS = ON\nLINK PRODUCT TO PROCESS = ON\nCREATE BOMS = ON\nUPDATE BOMS = ON\n'
+    DATA=$'!~ProcID~ProcRevID~OpID~OpRevID~ProductTargetID~ProductTargetRevID\nM1~A~MO1~A~BK-100~A'
+    WANT=('^\(0002\)\[[0-9]+\] +Link Product +BK-100 / A +LINK FAILED' 'Mfg Target +LINK ROOT +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('MEProcessRevision' 'MEOPRevision' 'REV FOUND')
+    SITE='[ "$(count_class MEProcess)" = 0 ]'
+}
+# A process of no known type, and the line's consumption, which has no process then: one failure.
+row_mfg_consume_no_process() {
+    ARGS=(-m=MFG -bf=parent_child) PREP="prep_items BK-100"
+    DATA=$'!~ProcID~ProcRevID~ProcType~ProductTargetID~ProductTargetRevID~ProcChildID~TargetChildID~OccType\nM2~A~NoSuchType~BK-100~A~MO1~C1~MeConsummed'
+    WANT=('M2 / A +BAD/UNKNOWN TYPE' 'PROCESS BOM FAILED')
+    SITE='[ "$(count_class MEProcess)" = 0 ]'
+}
+# A setting of the consumption's window fails: the consumption is undone with its line, whose row
+# says so once, with no note of the occurrence consumed.
+row_mfg_consume_setting() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='TREE_set_window_config_rule=7007@1' PREP=prep_consume
+    CFG=$'BOM UPDATE ID FIELDS = ChildID\n'
+    DATA=$'!~ProcID~ProcRevID~ProductTargetID~ProductTargetRevID~ProcChildID~TargetChildID~OccType\nM3~A~BK-100~A~MO3~FR-200~MeConsummed'
+    WANT=('MeConsummed +\(M3\)MO3 +CONSUME OCC FAILED +- +\(Errno 1\)' 'Occs +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('Consumed:' 'CONSUMED OCC OK')
+    SITE='[ "$(count_class PSOccurrence)" = 2 ]'
+}
+# BK-100/A with FR-200/A under it, and process M3/A with operation MO3/A under it.
+prep_consume() {
+    prep_items BK-100 FR-200
+    printf '!~ParentID~ParentRev~ChildID~ChildRev\nBK-100~A~FR-200~A\n' > prep.txt
+    printf '%s' "$BOM_CFG" > prep.cfg
+    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+    printf '!~ProcID~ProcRevID~OpID~OpRevID\nM3~A~MO3~A\n' > prep.txt
+    printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\n' > prep.cfg
+    run_upload -m=MFG -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+# The operation's activities cannot be listed: the line's activity row tells its failure, counted
+# once, and no row of the activity made.
+row_mfg_activity_list() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='PLN_activity_list_activity_children=7007@1'
+    DATA=$'!~OpID~OpRevID~ActName\nMO4~A~Sand'
+    WANT=('MEActivity +Sand +CREATE FAILED' 'Activities +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    NOT=('INSERTED' 'OP CREATED')
+    SITE='[ "$(count_class MEActivity)" = 0 ]'
 }
 # .KEY columns of another class than the item the line makes: the error names the column and its
 # value as written.
@@ -366,9 +415,10 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions key_revision key_dataset key_folder key_project folders_same bom_lock bad_parent_lines \
-    bad_child bvr_read bvr_lock bvr_save bvr_update_lock items_system_save items_save_check \
-    items_attachment_access items_participant_unload workflow_create items_workflow_create rux_nested_create \
-    rux_nested_missing rux_date_read relations_not_found}; do
+    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting mfg_activity_list key_revision \
+    key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
+    bvr_save bvr_update_lock items_system_save items_save_check items_attachment_access \
+    items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
+    rux_date_read relations_not_found}; do
     run_row "$row"
 done
