@@ -82,17 +82,62 @@ cc_items_site() {
     run_upload -i=cc_items.txt -cfg=cc_items.cfg
     expect_rc 0
 }
+# Item DI1/A and two files, on a site whose datasets have a number ds_whole.
+files_whole_site() {
+    printf '{"classes": [{"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]}]}\n' > files_whole.json
+    make_site --site-file files_whole.json
+    printf '!|ItemID|RevID\nDI1|A\n' > files_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > files_items.cfg
+    run_upload -i=files_items.txt -cfg=files_items.cfg
+    expect_rc 0
+    mkdir -p in
+    echo a > in/a.txt
+    echo b > in/b.txt
+}
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
+
+# The data lines of the file that its repeat file is to hold: those of the row's failing lines
+# (replines) and, in the refused variant, the refused line, in the file's order: rep_lines FILE VARIANT
+rep_lines() {
+    local l r
+    while IFS= read -r l; do
+        [ "${l#!}" = "$l" ] || continue
+        if [ "$2" = refused ] && [ "$l" = "$refused" ]; then
+            printf '%s\n' "$l"
+            continue
+        fi
+        for r in ${replines[@]+"${replines[@]}"}; do
+            if [ "$l" = "$r" ]; then
+                printf '%s\n' "$l"
+                break
+            fi
+        done
+    done <"$1"
+}
+# The data lines of the repeat files of NAME's run (its batches' in their order) are WANT, and
+# there is no repeat file when WANT is empty: expect_reps NAME WANT WAY
+expect_reps() {
+    local got
+    if [ -z "$2" ]; then
+        ! ls "$1"*.rep >/dev/null 2>&1 || { cat "$1"*.log >&2; fail "$1, $3: a repeat file"; }
+        return
+    fi
+    got=$(cat "$1"*.rep 2>/dev/null | grep -v '^!' || true)
+    [ "$got" = "$2" ] || { cat "$1"*.log >&2; fail "$1, $3: repeat lines [$got], expected [$2]"; }
+}
 
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
 # lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT), what
 # the file again leaves ("same", or "N TEXT" where the file makes its objects again: CREATE CC
 # ALWAYS), a line that names none of the group's things and a line that is refused (each goes before
-# the last data line, between two lines of the group; <L300> stands for a value too long).
-while IFS='#' read -r name args setup classes cfg data want again nothing refused; do
+# the last data line, between two lines of the group; <L300> stands for a value too long), and the
+# data lines that fail in every way the row runs (separated by ;, none when empty): a failed first
+# line of a thing and the later lines of the thing that follow it into the repeat file.
+while IFS='#' read -r name args setup classes cfg data want again nothing refused reps; do
     [ -n "$name" ] || continue
     read -r -a modeargs <<<"$args"
     read -r -a cls <<<"$classes"
+    IFS=';' read -r -a replines <<<"$reps"
     head=${data%;*}
     last=${data##*;}
     refused=${refused//<L300>/$L300}
@@ -114,13 +159,8 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
             b1) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=1 ;;
             b2) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=2 ;;
             esac
-            if [ $variant = refused ]; then
-                # the refused line, and it alone, goes to the repeat file
-                reps=$(cat "$v"*.rep 2>/dev/null | grep -v '^!' || true)
-                [ "$reps" = "$refused" ] || { cat "$v"*.log >&2; fail "$v, $way: repeat lines [$reps]"; }
-            else
-                ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v"*.log >&2; fail "$v, $way: a repeat file"; }
-            fi
+            # the refused line and the row's failing lines, and they alone, go to the repeat file
+            expect_reps "$v" "$(rep_lines "$v.txt" $variant)" "$way"
             site_lines "${cls[@]}" > "$v-$way.site"
         done
         # (the line after a refused one takes no memory of the line before it as the same thing: the
@@ -137,7 +177,7 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
     rm -f "$v"*.rep
     run_upload "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg"
     expect_rc 0
-    ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v.log" >&2; fail "$name, again: a repeat file"; }
+    expect_reps "$v" "$(rep_lines "$v.txt" plain)" again
     site_lines "${cls[@]}" > "$v-again.site"
     if [ "$again" = same ]; then
         diff -u "$v-one.site" "$v-again.site" >&2 || fail "$name: the file again changed the site"
@@ -155,7 +195,8 @@ cc_between#-m=MFG -bf=parent_child#bom_site#CCObject ProductContext#CREATE CC AL
 cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass;PJ~A~CCA~S1~ProductContext~BK-100~A~REV;PK~A~~~~~~;PL~A~CCA~~~FR-200~A~REV#1 contents = [<uid> ItemRevision "BK-100", <uid> ItemRevision "FR-200"]#same#PM~A~~~~~~#<L300>~A~~~~~~
 relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same##
 rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same##
-datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same#DI1|A||in/a.txt#DI1|A|Ds1|in/missing.txt
+datasets_failed#-m=DATASETS#files_whole_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text#!|ItemID|RevID|DsetName|File|DSET:ds_whole;DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2#0 "Ds1"#same#DI1|A||in/b.txt|#DI1|A|Ds1|in/missing.txt|3#DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
