@@ -201,6 +201,39 @@ participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS 
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
 
+# The revisions of one item released today one after another get increasing release dates (a
+# revision released within the second of the one before, or before the date it got, gets that
+# date and a minute): also when a line between them releases nothing today (a dated release of
+# another item) or is refused, and a batch ends there. RX/A and RX/B, one group, run within a
+# second (RX/B a minute after RX/A); RX/C comes after RX/B, from the next batch too.
+# The release dates of RX's revisions in the order of their ids, one a line.
+rx_release_dates() {
+    dump ItemRevision | awk '
+        function out() { if (item == "\"RX\"") print rev, date }
+        /^[A-Za-z]/ { out(); item = ""; rev = ""; date = "" }
+        $1 == "items_tag" { item = $5 } $1 == "item_revision_id" { rev = $3 } $1 == "date_released" { date = $3 " " $4 }
+        END { out() }' | sort | cut -d' ' -f2-
+}
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > rx.cfg
+kind=0
+for between in 'RY|A|Released|01-Mar-2026 09:00' "$L300|A|Released|"; do
+    kind=$((kind + 1))
+    printf '!|ItemID|RevID|Status|ReleaseDate\nRX|A|Released|\nRX|B|Released|\n%s\nRX|C|Released|\n' "$between" > rx.txt
+    for way in one b1 b2; do
+        export QV_DATA="$WORK/rx$kind-$way"
+        make_site
+        rm -f NDU_BATCH_STOP.TXT rx*.log
+        case $way in
+        one) run_upload -i=rx.txt -cfg=rx.cfg; expect_rc 0 ;;
+        b1) batches -i=rx.txt -cfg=rx.cfg -batch_size=1 ;;
+        b2) batches -i=rx.txt -cfg=rx.cfg -batch_size=2 ;;
+        esac
+        dates=$(rx_release_dates)
+        [ "$(wc -l <<<"$dates")" = 3 ] && sort -c -u <<<"$dates" 2>/dev/null ||
+            { cat rx*.log >&2; fail "${between:0:8}, $way: the release dates of RX/A, B, C do not increase: $dates"; }
+    done
+done
+
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
 # N/2 batches (rounded up). Row fields: name, mode arguments, set-up, option lines and data lines
 # (each separated by ;), the number of batches.
