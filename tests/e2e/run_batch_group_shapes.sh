@@ -234,6 +234,55 @@ for between in 'RY|A|Released|01-Mar-2026 09:00' "$L300|A|Released|"; do
     done
 done
 
+# The HELD lines of a stop file are the memory of the lines before its start line. A run that starts
+# there takes them: the chain's next batch, and a batch resumed by hand (-start_line= or -batch_no=,
+# over which the stop file's start line wins), which then gives the site of the one run. A run that
+# starts elsewhere takes none: the file changed and run whole (no batch size: from its first line)
+# gives the site it gives without the stop file. HELD lines edited by hand end no run.
+printf 'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\n' > held.cfg
+held_file() { printf '%s\n' '!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass' "$@" > held.txt; }
+held_lines=('PJ~A~CCA~S1~ProductContext~BK-100~A~REV' 'PK~A~~~~~~' 'PL~A~CCA~~~FR-200~A~REV')
+held_file "${held_lines[@]}"
+export QV_DATA="$WORK/held-one"
+cc_items_site
+rm -f NDU_BATCH_STOP.TXT
+run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg
+expect_rc 0
+site_lines ProductContext > held-one.site
+for resume in -start_line=2 -batch_no=7; do
+    export QV_DATA="$WORK/held$resume"
+    cc_items_site
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+    [ -e NDU_BATCH_STOP.TXT ] || fail "$resume: the first batch left no stop file"
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=2 "$resume"
+    expect_rc 0
+    [ ! -e NDU_BATCH_STOP.TXT ] || fail "$resume: the batch resumed by hand did not end the chain"
+    site_lines ProductContext > "held$resume.site"
+    diff -u held-one.site "held$resume.site" >&2 || fail "$resume: the batch resumed by hand left another site"
+done
+for stop in without with; do
+    export QV_DATA="$WORK/held-whole-$stop"
+    cc_items_site
+    held_file "${held_lines[@]}"
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+    held_file "${held_lines[2]}"
+    [ $stop = with ] || rm NDU_BATCH_STOP.TXT
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg
+    expect_rc 0
+    site_lines ProductContext > "held-whole-$stop.site"
+done
+diff -u held-whole-without.site held-whole-with.site >&2 || fail "a run of the whole file took the HELD lines"
+expect_in out.txt "HELD lines of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken"
+held_file "${held_lines[@]}"
+for bad in 'HELD = x' 'HELD  = x' 'HELD MFG SC = 1' 'HELD STATUS REV DATE = x 2026/13/45 99:99:99'; do
+    printf 'BATCH START LINE = 2\n%s\n' "$bad" > NDU_BATCH_STOP.TXT
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+done
+rm -f NDU_BATCH_STOP.TXT
+
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
 # N/2 batches (rounded up). Row fields: name, mode arguments, set-up, option lines and data lines
 # (each separated by ;), the number of batches.
