@@ -24,7 +24,10 @@
 #               the name)
 #   rux         an empty ParentType cell takes the parent type of the line before
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
-#               away what was there before the dataset's lines, not what the line before added
+#               away what was there before the dataset's lines, not what the line before added (a
+#               line that names no dataset between them takes nothing of it)
+#   datasets_failed  the first line of a new dataset fails: the dataset's next line follows it into
+#               the repeat file ("SAME DATASET", "Bad Dataset"), in a chain too
 source "$(dirname "$0")/e2e_common.bash"
 
 # The site's objects of the classes, each dump line with uids, times and the names of files in the
