@@ -25,6 +25,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1146,6 +1147,22 @@ static void batch_data_file_key(char *pszKey, size_t iSize)
         NUV_STR_copy(pszKey, iSize, gpszInputFile != NULL ? gpszInputFile : "");
 }
 
+/* The line number of a line of the stop file that is its BATCH START LINE option (keywords are read
+   in any case), -1 for another line, 0 for a value that is no line number. */
+static int batch_start_line_option(const char *pszLine)
+{
+    static const char s_szKey[] = "BATCH START LINE";
+    const size_t iKeyLen = sizeof s_szKey - 1;
+    if (strncasecmp(pszLine, s_szKey, iKeyLen) != 0) return -1;
+    const char *p = pszLine + iKeyLen;
+    while (*p == ' ' || *p == '\t') p++;
+    if (*p != '=') return -1;
+    char *pszEnd = NULL;
+    const long lLine = strtol(p + 1, &pszEnd, 10);
+    while (pszEnd != NULL && (*pszEnd == ' ' || *pszEnd == '\t')) pszEnd++;
+    return pszEnd != NULL && pszEnd != p + 1 && *pszEnd == '\0' && lLine > 0 && lLine <= INT_MAX ? (int)lLine : 0;
+}
+
 /* Reads the stop file's lines; returns 0 when it belongs to another data file
    (its lines are then not applied). */
 static int read_batch_stop_lines(FILE *f, int iApply)
@@ -1180,7 +1197,11 @@ static int read_batch_stop_lines(FILE *f, int iApply)
             continue;
         }
         /* a memory the batch before handed on waits for its module, no option */
-        if (iApply && !NUV_UPL_line_memory_handed_in(gszInputLine)) NUV_UPL_set_cfg_option(gszInputLine, 2);
+        if (!iApply || NUV_UPL_line_memory_handed_in(gszInputLine)) continue;
+        const int iStartLine = batch_start_line_option(gszInputLine);
+        NUV_UPL_set_cfg_option(gszInputLine, 2);
+        /* the handed memories are those of the lines before the line it names */
+        if (iStartLine >= 0) NUV_UPL_line_memory_handed_for(iStartLine == giDataLineStart ? iStartLine : 0);
     }
     return 1;
 }

@@ -443,6 +443,9 @@ void NUV_UPL_line_memory_handed(const char *pszName, int (*pfnPut)(char *pszValu
                                 void (*pfnTake)(const char *pszValue));
 /* A line of the batch stop file: 1 when it hands a memory on (kept for its module), else 0. */
 int NUV_UPL_line_memory_handed_in(const char *pszLine);
+/* The data line the handed values belong to (the stop file's start line, 0 when it names none): only
+ * a run whose first data line it is takes them. */
+void NUV_UPL_line_memory_handed_for(int iLine);
 /* The memories handed to the next batch, each as a line of the batch stop file given to pfnLine. */
 void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
 /* 1 while the line being run comes right after one that was undone. The memory put back is that

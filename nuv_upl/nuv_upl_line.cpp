@@ -156,6 +156,8 @@ static int s_iLastLineUndone = 0;
 static int s_iFirstLineAfterUndone = 0;
 static const char s_szUndoneLine[] = "UNDONE LINE";
 static std::vector<std::pair<std::string, std::string>> s_vHandedIn;
+/* The data line the handed values are the memory before: the stop file's start line (0: none). */
+static int s_iHandedForLine = 0;
 static line_frame_t s_frame;
 
 /* The declared steps now running, the innermost last. Deeper nesting than this is not declared:
@@ -428,9 +430,12 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine)
 {
     static const char s_szHeld[] = "HELD ";
     if (strncmp(pszLine, s_szHeld, sizeof s_szHeld - 1) != 0) return 0;
-    const char *pszEquals = strstr(pszLine, " = ");
-    if (pszEquals == NULL) return 0;
-    const std::string sName(pszLine + sizeof s_szHeld - 1, pszEquals);
+    /* the name runs from the word HELD to the first " = " after it: a line that names nothing (a
+       stop file edited by hand) is left to the option handler, which says what it makes of it */
+    const char *pszName = pszLine + sizeof s_szHeld - 1;
+    const char *pszEquals = strstr(pszName, " = ");
+    if (pszEquals == NULL || pszEquals == pszName) return 0;
+    const std::string sName(pszName, pszEquals);
     if (sName == s_szUndoneLine)
         s_iFirstLineAfterUndone = 1;
     else
@@ -457,6 +462,31 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
         sLine = "HELD " + v.first + " = " + v.second + "\n";
         pfnLine(sLine.c_str());
     }
+}
+
+void NUV_UPL_line_memory_handed_for(int iLine)
+{
+    s_iHandedForLine = iLine;
+}
+
+/* The values handed in are the memory of the lines before the stop file's start line: a run whose
+   first line is another (one without a batch size runs the file from its first line) takes none,
+   as the lines it runs after knew none of them. */
+static void line_handed_check_first(void)
+{
+    if (s_vHandedIn.empty() && !s_iFirstLineAfterUndone) return;
+    if (giDataLineCount == s_iHandedForLine) return;
+    if (s_iHandedForLine > 0)
+        NUV_STR_format(gszMsg,
+                       "HELD lines of the BATCH STOP file '%s' not taken: they are for data line %d, this run starts "
+                       "at data line %d.\n",
+                       NUV_UPL_BATCH_STOP_FILE, s_iHandedForLine, giDataLineCount);
+    else
+        NUV_STR_format(gszMsg, "HELD lines of the BATCH STOP file '%s' not taken: it names no start line.\n",
+                       NUV_UPL_BATCH_STOP_FILE);
+    write_msg();
+    s_vHandedIn.clear();
+    s_iFirstLineAfterUndone = 0;
 }
 
 static int line_right_after_undone(void)
@@ -521,6 +551,7 @@ static void line_frame_begin(void)
 {
     giLineRefused = 0;
     s_iLineSerial++;
+    if (s_iLineSerial == 1) line_handed_check_first();
     s_iSteps = 0;
     s_frame.iOn = 1;
     s_frame.vMade.clear();

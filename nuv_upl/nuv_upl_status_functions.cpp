@@ -322,9 +322,37 @@ static void status_take_last_object(const char *pszValue)
     gsmStatusMemory.stLastObject = NUV_UPL_handed_tag(pszValue);
 }
 
+/* So do the item and release date of the last revision released today: the next batch's revision
+ * of that item is released after it, as in one run. Handed as the item's uid and the date. */
+static int status_put_last_rev_date(char *pszValue, size_t iSize)
+{
+    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
+    char szDate[NUV_DATE_TEXT_SIZE];
+    if (!NUV_date_is_valid(&gsmStatusMemory.sdLastRelDate) || NUV_date_format(&gsmStatusMemory.sdLastRelDate, 1, szDate) != 0)
+        return 0;
+    if (!NUV_UPL_handed_put_tag(gsmStatusMemory.stLastItem, szUid, sizeof szUid)) return 0;
+    NUV_STR_format(pszValue, iSize, "%s %s", szUid, szDate);
+    return 1;
+}
+
+static void status_take_last_rev_date(const char *pszValue)
+{
+    /* a value that is not a uid and a date (a stop file edited by hand) hands nothing on */
+    const char *pszDate = strchr(pszValue, ' ');
+    NUV_date_rec_t dDate;
+    if (pszDate == NULL || NUV_date_parse(pszDate + 1, &dDate) != 0) return;
+    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
+    NUV_STR_format(szUid, sizeof szUid, "%.*s", (int)(pszDate - pszValue), pszValue);
+    const tag_t tItem = NUV_UPL_handed_tag(szUid);
+    if (tItem == NULLTAG) return;
+    gsmStatusMemory.stLastItem = tItem;
+    gsmStatusMemory.sdLastRelDate = dDate;
+}
+
 static void status_keep_line_memory(void)
 {
     NUV_UPL_line_memory_handed("STATUS OBJECT", status_put_last_object, status_take_last_object);
+    NUV_UPL_line_memory_handed("STATUS REV DATE", status_put_last_rev_date, status_take_last_rev_date);
     NUV_UPL_line_memory(&gsmStatusMemory, sizeof gsmStatusMemory);
 }
 

@@ -74,7 +74,9 @@ const char *nuv_upl_files_value(int iPos)
 
 // The dataset the lines of a group build: its name with the columns that name its parent (item,
 // revision, the object columns), as the line gives them. The group's memory goes back with an undone
-// line, so that the lines around a refused one stay one group.
+// line, so that the lines around a refused one stay one group; one whose dataset was not in the site
+// before it keeps its key, as its dataset memory stays (fl_dataset_makes): the dataset's next lines
+// follow it into the repeat file, in its batch.
 typedef struct fl_group_memory_s {
     unsigned long long iLastKey; // the key of the line that last took a dataset, 0 for none
 } fl_group_memory_t;
@@ -593,6 +595,7 @@ static void fl_dataset_makes(void)
 {
     const size_t iFrom = offsetof(NUV_UPL_FILES_memory_t, szLastDatasetName);
     NUV_UPL_line_makes((char *)&gdmDatasetMemory + iFrom, sizeof gdmDatasetMemory - iFrom, fl_dataset_gone);
+    NUV_UPL_line_makes(&s_fgGroupMemory, sizeof s_fgGroupMemory, NULL);
 }
 
 // Whether the line is about the dataset of the line before: the same name, type, relation and
@@ -1083,11 +1086,14 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
 }
 
 // Whether the line, as it begins, names the dataset of the line that last took one: the same name
-// under the same parent columns (the step itself also asks its type and relation). Changes nothing.
+// under the same parent columns (the step itself also asks its type and relation). A line that names
+// no dataset takes none and leaves the memory to the next line, which may be of the same dataset:
+// it stays in an open group. Changes nothing.
 static int fl_line_continues(void)
 {
     const char *pszName = nuv_upl_files_value(file_pos.DsetName);
-    return pszName[0] != '\0' && s_fgGroupMemory.iLastKey == fl_group_key();
+    if (pszName[0] == '\0') return s_fgGroupMemory.iLastKey != 0;
+    return s_fgGroupMemory.iLastKey == fl_group_key();
 }
 
 void create_files(void)

@@ -29,7 +29,10 @@
 #               line set it, stays for the run whatever the ChildRelation cell says: the chain hands
 #               it on too
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
-#               away what was there before the dataset's lines, not what the line before added
+#               away what was there before the dataset's lines, not what the line before added (a
+#               line that names no dataset between them takes nothing of it)
+#   datasets_failed  the first line of a new dataset fails: the dataset's next line follows it into
+#               the repeat file ("SAME DATASET", "Bad Dataset"), in a chain too
 source "$(dirname "$0")/e2e_common.bash"
 
 # The site's objects of the classes, each dump line with uids, times and the names of files in the
@@ -106,19 +109,64 @@ cc_items_site() {
     run_upload -i=cc_items.txt -cfg=cc_items.cfg
     expect_rc 0
 }
+# Item DI1/A and two files, on a site whose datasets have a number ds_whole.
+files_whole_site() {
+    printf '{"classes": [{"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]}]}\n' > files_whole.json
+    make_site --site-file files_whole.json
+    printf '!|ItemID|RevID\nDI1|A\n' > files_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > files_items.cfg
+    run_upload -i=files_items.txt -cfg=files_items.cfg
+    expect_rc 0
+    mkdir -p in
+    echo a > in/a.txt
+    echo b > in/b.txt
+}
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
+
+# The data lines of the file that its repeat file is to hold: those of the row's failing lines
+# (replines) and, in the refused variant, the refused line, in the file's order: rep_lines FILE VARIANT
+rep_lines() {
+    local l r
+    while IFS= read -r l; do
+        [ "${l#!}" = "$l" ] || continue
+        if [ "$2" = refused ] && [ "$l" = "$refused" ]; then
+            printf '%s\n' "$l"
+            continue
+        fi
+        for r in ${replines[@]+"${replines[@]}"}; do
+            if [ "$l" = "$r" ]; then
+                printf '%s\n' "$l"
+                break
+            fi
+        done
+    done <"$1"
+}
+# The data lines of the repeat files of NAME's run (its batches' in their order) are WANT, and
+# there is no repeat file when WANT is empty: expect_reps NAME WANT WAY
+expect_reps() {
+    local got
+    if [ -z "$2" ]; then
+        ! ls "$1"*.rep >/dev/null 2>&1 || { cat "$1"*.log >&2; fail "$1, $3: a repeat file"; }
+        return
+    fi
+    got=$(cat "$1"*.rep 2>/dev/null | grep -v '^!' || true)
+    [ "$got" = "$2" ] || { cat "$1"*.log >&2; fail "$1, $3: repeat lines [$got], expected [$2]"; }
+}
 
 # TABLE_ROWS narrows a run down to some rows of both tables.
 # Row fields (separated by #): name, mode arguments, set-up, classes compared, option lines and data
 # lines (each separated by ;), what the one run holds ("N TEXT": N of its site_lines hold TEXT), what
 # the file again leaves ("same", or "N TEXT" where the file makes its objects again: CREATE CC
 # ALWAYS), a line that names none of the group's things and a line that is refused (each goes before
-# the last data line, between two lines of the group; <L300> stands for a value too long).
-while IFS='#' read -r name args setup classes cfg data want again nothing refused; do
+# the last data line, between two lines of the group; <L300> stands for a value too long), and the
+# data lines that fail in every way the row runs (separated by ;, none when empty): a failed first
+# line of a thing and the later lines of the thing that follow it into the repeat file.
+while IFS='#' read -r name args setup classes cfg data want again nothing refused reps; do
     [ -n "$name" ] || continue
     case " ${TABLE_ROWS:-$name} " in *" $name "*) ;; *) continue ;; esac
     read -r -a modeargs <<<"$args"
     read -r -a cls <<<"$classes"
+    IFS=';' read -r -a replines <<<"$reps"
     head=${data%;*}
     last=${data##*;}
     refused=${refused//<L300>/$L300}
@@ -140,13 +188,8 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
             b1) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=1 ;;
             b2) batches "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg" -batch_size=2 ;;
             esac
-            if [ $variant = refused ]; then
-                # the refused line, and it alone, goes to the repeat file
-                reps=$(cat "$v"*.rep 2>/dev/null | grep -v '^!' || true)
-                [ "$reps" = "$refused" ] || { cat "$v"*.log >&2; fail "$v, $way: repeat lines [$reps]"; }
-            else
-                ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v"*.log >&2; fail "$v, $way: a repeat file"; }
-            fi
+            # the refused line and the row's failing lines, and they alone, go to the repeat file
+            expect_reps "$v" "$(rep_lines "$v.txt" $variant)" "$way"
             site_lines "${cls[@]}" > "$v-$way.site"
         done
         # (the line after a refused one takes no memory of the line before it as the same thing: the
@@ -163,7 +206,7 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
     rm -f "$v"*.rep
     run_upload "${modeargs[@]}" -i="$v.txt" -cfg="$v.cfg"
     expect_rc 0
-    ! ls "$v"*.rep >/dev/null 2>&1 || { cat "$v.log" >&2; fail "$name, again: a repeat file"; }
+    expect_reps "$v" "$(rep_lines "$v.txt" plain)" again
     site_lines "${cls[@]}" > "$v-again.site"
     if [ "$again" = same ]; then
         diff -u "$v-one.site" "$v-again.site" >&2 || fail "$name: the file again changed the site"
@@ -183,10 +226,93 @@ cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE
 relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same#R1|A||#R2|A|<L300>|Shared
 relations_child_rel#-m=RELATIONS#manifest_site#OrdaRelation##!|ItemID|RevID|ChildID|ChildRev|ChildType|ChildName|ChildRelation;R1|A|R2|A|GenericForm|F1|ORDA_manifestation;R2|A|R2|A|GenericForm|F1|ORDA_reference#3 secondary_object = <uid> GenericForm "F1"#same#R1|A|R2|A|||#R1|A|R2|A|<L300>|F1|
 rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same#||G-1#<L300>|Shared|G-9
-datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same#DI1|A||in/a.txt#DI1|A|Ds1|in/missing.txt
+datasets_failed#-m=DATASETS#files_whole_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text#!|ItemID|RevID|DsetName|File|DSET:ds_whole;DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2#0 "Ds1"#same#DI1|A||in/b.txt|#DI1|A|Ds1|in/missing.txt|3#DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
+
+# The revisions of one item released today one after another get increasing release dates (a
+# revision released within the second of the one before, or before the date it got, gets that
+# date and a minute): also when a line between them releases nothing today (a dated release of
+# another item) or is refused, and a batch ends there. RX/A and RX/B, one group, run within a
+# second (RX/B a minute after RX/A); RX/C comes after RX/B, from the next batch too.
+# The release dates of RX's revisions in the order of their ids, one a line.
+rx_release_dates() {
+    dump ItemRevision | awk '
+        function out() { if (item == "\"RX\"") print rev, date }
+        /^[A-Za-z]/ { out(); item = ""; rev = ""; date = "" }
+        $1 == "items_tag" { item = $5 } $1 == "item_revision_id" { rev = $3 } $1 == "date_released" { date = $3 " " $4 }
+        END { out() }' | sort | cut -d' ' -f2-
+}
+printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > rx.cfg
+kind=0
+for between in 'RY|A|Released|01-Mar-2026 09:00' "$L300|A|Released|"; do
+    kind=$((kind + 1))
+    printf '!|ItemID|RevID|Status|ReleaseDate\nRX|A|Released|\nRX|B|Released|\n%s\nRX|C|Released|\n' "$between" > rx.txt
+    for way in one b1 b2; do
+        export QV_DATA="$WORK/rx$kind-$way"
+        make_site
+        rm -f NDU_BATCH_STOP.TXT rx*.log
+        case $way in
+        one) run_upload -i=rx.txt -cfg=rx.cfg; expect_rc 0 ;;
+        b1) batches -i=rx.txt -cfg=rx.cfg -batch_size=1 ;;
+        b2) batches -i=rx.txt -cfg=rx.cfg -batch_size=2 ;;
+        esac
+        dates=$(rx_release_dates)
+        [ "$(wc -l <<<"$dates")" = 3 ] && sort -c -u <<<"$dates" 2>/dev/null ||
+            { cat rx*.log >&2; fail "${between:0:8}, $way: the release dates of RX/A, B, C do not increase: $dates"; }
+    done
+done
+
+# The HELD lines of a stop file are the memory of the lines before its start line. A run that starts
+# there takes them: the chain's next batch, and a batch resumed by hand (-start_line= or -batch_no=,
+# over which the stop file's start line wins), which then gives the site of the one run. A run that
+# starts elsewhere takes none: the file changed and run whole (no batch size: from its first line)
+# gives the site it gives without the stop file. HELD lines edited by hand end no run.
+printf 'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\n' > held.cfg
+held_file() { printf '%s\n' '!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass' "$@" > held.txt; }
+held_lines=('PJ~A~CCA~S1~ProductContext~BK-100~A~REV' 'PK~A~~~~~~' 'PL~A~CCA~~~FR-200~A~REV')
+held_file "${held_lines[@]}"
+export QV_DATA="$WORK/held-one"
+cc_items_site
+rm -f NDU_BATCH_STOP.TXT
+run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg
+expect_rc 0
+site_lines ProductContext > held-one.site
+for resume in -start_line=2 -batch_no=7; do
+    export QV_DATA="$WORK/held$resume"
+    cc_items_site
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+    [ -e NDU_BATCH_STOP.TXT ] || fail "$resume: the first batch left no stop file"
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=2 "$resume"
+    expect_rc 0
+    [ ! -e NDU_BATCH_STOP.TXT ] || fail "$resume: the batch resumed by hand did not end the chain"
+    site_lines ProductContext > "held$resume.site"
+    diff -u held-one.site "held$resume.site" >&2 || fail "$resume: the batch resumed by hand left another site"
+done
+for stop in without with; do
+    export QV_DATA="$WORK/held-whole-$stop"
+    cc_items_site
+    held_file "${held_lines[@]}"
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+    held_file "${held_lines[2]}"
+    [ $stop = with ] || rm NDU_BATCH_STOP.TXT
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg
+    expect_rc 0
+    site_lines ProductContext > "held-whole-$stop.site"
+done
+diff -u held-whole-without.site held-whole-with.site >&2 || fail "a run of the whole file took the HELD lines"
+expect_in out.txt "HELD lines of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken"
+held_file "${held_lines[@]}"
+for bad in 'HELD = x' 'HELD  = x' 'HELD MFG SC = 1' 'HELD STATUS REV DATE = x 2026/13/45 99:99:99'; do
+    printf 'BATCH START LINE = 2\n%s\n' "$bad" > NDU_BATCH_STOP.TXT
+    run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
+    expect_rc 0
+done
+rm -f NDU_BATCH_STOP.TXT
 
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
 # N/2 batches (rounded up), also where the empty cells of relations and RUX lines take an earlier
