@@ -307,6 +307,11 @@ int *NUV_UPL_summary_failure_counted_since(const int *piAtStart)
         if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return pRow->piSuccesses;
         if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return pRow->piFailures;
     }
+    /* made with errors: failed, once the line is undone */
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return pRow->piFailures;
+    }
     return NULL;
 }
 

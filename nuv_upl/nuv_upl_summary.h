@@ -78,8 +78,9 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
 // objects made with errors, 0 none.
 int NUV_UPL_summary_failures_since(const int *piAtStart);
 
-// The first failure counter (a failure count, or a one-count row) that moved since the snapshot:
-// where a line's failure was counted (NULL: none).
+// The first failure counter (a failure count, or a one-count row) that moved since the snapshot,
+// else the failure count of the first row whose errors moved: where a line's failure was counted
+// (NULL: none).
 int *NUV_UPL_summary_failure_counted_since(const int *piAtStart);
 
 // Sets every counter of the summary to 0.
