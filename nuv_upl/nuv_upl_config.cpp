@@ -396,6 +396,10 @@ void NUV_UPL_cfg_init_options(void)
     memset(&gattItemAttData, 0, sizeof(gattItemAttData));
     memset(&gattRevAttData, 0, sizeof(gattRevAttData));
     memset(&gattDsetAttData, 0, sizeof(gattDsetAttData));
+    /* the kind of parent selects the summary row an attachment's update counts in */
+    NUV_STR_copy(gattItemAttData.opiObjPropInfo.szParentKind, "ITEM");
+    NUV_STR_copy(gattRevAttData.opiObjPropInfo.szParentKind, "REV");
+    NUV_STR_copy(gattDsetAttData.opiObjPropInfo.szParentKind, "DATASET");
     giUseItemsWithDiffCase = 1;
     gpszPublishLinkType = NUV_STR_dup("PublishLink");
     gpszPublishLinkDataFlags = NULL;
