@@ -331,6 +331,15 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
     }
 }
 
+void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piFailures == NULL) continue;
+        *pRow->piFailures = piAtStart[3 * i + 1] + (pRow->piFailures == piKept ? 1 : 0);
+    }
+}
+
 void NUV_UPL_summary_clear_counts(void)
 {
     summary_clear_rows(0, giSummaryRowCount - 1);
