@@ -334,12 +334,19 @@ extern int giLineRefused;
 void NUV_UPL_line_refused(void);
 /* The line failed, whatever the cause (it goes to the repeat file): while a data line runs, it is
  * undone at its end as a refused line is, yet its steps go on as after any failure. What it did goes
- * back; its rows stand less the changes undone (NUV_UPL_report_redo_line) and the failures it
- * counted stay. A line that counted no failure counts that of the innermost step declared at its
- * failure, whose failure words join the row of the failure's first error. */
+ * back; its rows stand less the changes undone (NUV_UPL_report_redo_line) and it counts one failure:
+ * the first it counted. A line that counted no failure counts that of the innermost step declared at
+ * its failure, whose failure words join the row of the failure's first error, or else that of the
+ * last step it began, or else that of the mode's main object (NUV_UPL_line_main_failure). */
 void NUV_UPL_line_failed(void);
 /* The same with its error: the text is stored as the row's error. */
 void NUV_UPL_store_refusal(const char *pszText);
+/* An error of the current line was stored: the failure counted by then, if any, is the line's first
+ * (a failed line counts one failure, that one). */
+void NUV_UPL_line_error_stored(void);
+/* The failure counter of the mode's main object: a failed line that counted no failure and declared
+ * no step counts one failure there. */
+void NUV_UPL_line_main_failure(int *piFailures);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
  * then (the object's type and name, the failure words as its status, notes) and the counter it
  * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update

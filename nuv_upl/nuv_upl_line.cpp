@@ -79,6 +79,14 @@ typedef struct line_frame_s {
     int iFailedStep;
     NUV_UPL_fail_step_t fsFailed;
     int iFailedMsg; /* the messages stored before the failure's first */
+    /* the first failure counter the line moved, as seen when it stored its errors: the failure of
+       the step that failed first, which a step around it (an import around its reference) or one
+       after it may count again */
+    int *piFirstFailure;
+    /* the last step begun on the line, ended or not: the step the line was on when it failed
+       outside any step declared then */
+    int iLastStep;
+    NUV_UPL_fail_step_t fsLastStep;
     NUV_UPL_out_pos_t opStart;
     NUV_UPL_report_mark_t rmStart;
     std::vector<int> viCountsStart;
@@ -137,6 +145,8 @@ static int s_aiPrevStays[NUV_UPL_MAX_FIELDS];
    line's failure was counted, while their modules mark them. */
 static std::vector<const void *> s_vGone;
 static int *s_piUndoneCount = NULL;
+/* Where a failed line that declared no step counts its failure (NUV_UPL_line_main_failure). */
+static int *s_piMainFailures = NULL;
 static int s_iGroupKeys = 0; /* a group's key columns are being compared */
 
 static std::vector<line_block_t> s_vBlocks;
@@ -239,6 +249,10 @@ void NUV_UPL_step_begin(const char *pszType, const char *pszName, const char *ps
     step_text(s_aszStepRowName[s_iSteps - 1], iRow ? gpaszOutputValues[NUV_UPL_COL_NAME] : "");
     s_aszStepWrittenStatus[s_iSteps - 1][0] = '\0';
     s_aszStepWrittenNotes[s_iSteps - 1][0] = '\0';
+    if (s_frame.iOn) {
+        s_frame.iLastStep = s_iSteps;
+        s_frame.fsLastStep = *p;
+    }
 }
 
 /* pszWords (NUV_UPL_STEP_TEXT_SIZE) followed by the current row's words of no change in iColumn. */
@@ -308,6 +322,9 @@ void NUV_UPL_step_tally(int *piCount)
 
 void NUV_UPL_step_end(void)
 {
+    /* the step the line was on, with its failure as told by the time it ends */
+    if (s_frame.iOn && s_iSteps > 0 && s_iSteps <= LINE_MAX_STEPS && s_frame.iLastStep == s_iSteps)
+        s_frame.fsLastStep = s_aSteps[s_iSteps - 1];
     /* a later failure of the refused row: its words and counters as the step leaves them */
     if (s_iSteps > 0 && s_iSteps <= LINE_MAX_STEPS)
         for (line_later_t &l : s_frame.vLater)
@@ -547,6 +564,17 @@ int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *p
     return plf->piCount != NULL || plf->iError;
 }
 
+void NUV_UPL_line_error_stored(void)
+{
+    if (s_frame.iOn && s_frame.piFirstFailure == NULL)
+        s_frame.piFirstFailure = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
+}
+
+void NUV_UPL_line_main_failure(int *piFailures)
+{
+    s_piMainFailures = piFailures;
+}
+
 static void line_frame_begin(void)
 {
     giLineRefused = 0;
@@ -562,6 +590,8 @@ static void line_frame_begin(void)
         s_frame.vGoneStart.clear();
     s_frame.iFailed = 0;
     s_frame.iFailedStep = 0;
+    s_frame.piFirstFailure = NULL;
+    s_frame.iLastStep = 0;
     s_frame.iRefusedStep = 0;
     s_frame.iRowOpen = 0;
     s_frame.iCollectDepth = 0;
@@ -775,17 +805,33 @@ static void step_count(const NUV_UPL_fail_step_t *p)
     for (int i = 0; i < p->iTallies; i++) (*p->apiTallies[i])++;
 }
 
-/* The summary of a line that failed: what it did goes back, the failures it counted stay (its rows
-   tell them), an object made with errors counts as failed. One that counted no failure counts that
-   of the step it failed in. Returns 1 when the row is to tell that step's failure (its own words
-   told none). */
+/* The summary of a line that failed: what it did goes back, and it counts one failure, as the line
+   is one line of the repeat file: the first failure it counted (an object made with errors counts as
+   failed), though a step around the failed one or after it counted again. One that counted no
+   failure counts that of the step it failed in, or else of the step it was on last, or else of the
+   mode's main object. Returns 1 when the row is to tell that step's failure (its own words told
+   none). */
 static int line_count_failed(void)
 {
     const int iCounted = NUV_UPL_summary_failures_since(s_frame.viCountsStart.data());
+    int *piFirst = s_frame.piFirstFailure;
+    if (piFirst == NULL) piFirst = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
     NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 1);
-    if (iCounted == 1 || !s_frame.iFailedStep) return 0;
-    if (iCounted == 0) step_count(&s_frame.fsFailed);
-    return 1;
+    if (piFirst != NULL) {
+        /* the modes that name their main object count one; the others keep their steps' counts
+           (a BOM line's bad child beside its failed occurrence) */
+        if (s_piMainFailures != NULL) NUV_UPL_summary_keep_failure(s_frame.viCountsStart.data(), piFirst);
+        return iCounted == 2 && s_frame.iFailedStep;
+    }
+    if (s_frame.iFailedStep) {
+        step_count(&s_frame.fsFailed);
+        return 1;
+    }
+    if (s_frame.iLastStep > 0 && s_frame.fsLastStep.piFailures != NULL)
+        step_count(&s_frame.fsLastStep);
+    else if (s_piMainFailures != NULL)
+        (*s_piMainFailures)++;
+    return 0;
 }
 
 /* The summary of an undone line: as at its start, and one failure of the refused step. */
@@ -1253,6 +1299,7 @@ void process_line(void)
         NUV_TRACE("\nI T E M   U P L O A D...\n");
         NUV_TRACE("INDENT SET: Output indent SET to [%d] from [%d]\n", 0, *gpiOutputIndent);
         *gpiOutputIndent = 0;
+        NUV_UPL_line_main_failure(&giItemsCreateFailed);
         create_item_no_bom();
     }
 }

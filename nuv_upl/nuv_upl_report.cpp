@@ -1058,6 +1058,7 @@ static int s_iKeepLine = 0;
  * with copies it all the same, as the mode does, and leaves it standing. */
 void NUV_UPL_repeat_line(const char *pszWho)
 {
+    NUV_UPL_line_error_stored();
     if (giLineRepeated) {
         if (giLineRepeated == REPEATED_KEPT && !s_iKeepLine) {
             giLineRepeated = 1;

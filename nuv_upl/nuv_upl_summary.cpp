@@ -307,6 +307,11 @@ int *NUV_UPL_summary_failure_counted_since(const int *piAtStart)
         if (iFailureRow && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return pRow->piSuccesses;
         if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return pRow->piFailures;
     }
+    /* made with errors: failed, once the line is undone */
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piErrors != NULL && *pRow->piErrors != piAtStart[3 * i + 2]) return pRow->piFailures;
+    }
     return NULL;
 }
 
@@ -334,6 +339,15 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
             *pRow->piErrors = piAtStart[3 * i + 2];
         }
         if (pRow->piFailures != NULL && !iKeepFailures) *pRow->piFailures = piAtStart[3 * i + 1];
+    }
+}
+
+void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piFailures == NULL) continue;
+        *pRow->piFailures = piAtStart[3 * i + 1] + (pRow->piFailures == piKept ? 1 : 0);
     }
 }
 

@@ -82,9 +82,14 @@ int NUV_UPL_summary_failures_since(const int *piAtStart);
 // row, not the "Bad" rows that tally bad parents and children beside it.
 int NUV_UPL_summary_own_failure_since(const int *piAtStart);
 
-// The first failure counter (a failure count, or a one-count row) that moved since the snapshot:
-// where a line's failure was counted (NULL: none).
+// The first failure counter (a failure count, or a one-count row) that moved since the snapshot,
+// else the failure count of the first row whose errors moved: where a line's failure was counted
+// (NULL: none).
 int *NUV_UPL_summary_failure_counted_since(const int *piAtStart);
+
+// After NUV_UPL_summary_undo_line with failures kept: of the failure counts (one-count rows stay as
+// they are), only one moved since the snapshot, piKept, by one.
+void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept);
 
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);

@@ -1114,6 +1114,7 @@ int nuv_upl_find_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, c
     if (pp->iItemResult != 0) {
         NUV_UPL_store_hdk_errors(pp->iItemResult, "PART_find_item failed!", __FILE__, __LINE__);
         it_status("ITEM NOT FOUND", NUV_UPL_STORE_APPEND);
+        giItemsNotFound++; /* as the row says */
         return pp->iItemResult;
     }
     if (pp->eItem == NUV_UPL_ITEM_STEP_REFUSE) {

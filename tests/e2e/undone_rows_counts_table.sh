@@ -378,6 +378,51 @@ row_relations_not_found() {
     NOT=('^Items +NOT FOUND' '^Revs +NOT FOUND')
     SITE='[ "$(dump OrdaRelation | grep -c "relation_type .*\"ORDA_specification\"")" = 1 ]'
 }
+# A project line whose team assign fails and whose item then fails too (locked): one line, one
+# failure, the team assign's; the next line of the project follows it as that failure.
+row_project_team_item() {
+    ARGS=(-m=PROJECTS) FAULT='ENT_refresh=7007@1' REPEATED=2
+    CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+    DATA=$'!|ProjID|ProjName|ProjDesc|ProjMemberGroup|ProjPrivUser|ItemID|RevID
+PA|Alpha|d|Engineering|nobody|PT1|A\nPA|Alpha|d|Engineering|nobody|PT2|A'
+    WANT=('TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[2\]')
+    NOT=('Items +CREATED +- Successfully: \[[0-9]+\], 	Failed: \[[1-9]')
+    SITE='[ "$(count_class Item)" = 0 ]'
+}
+# Found items and revisions that cannot be written (no write access on every refresh): each line
+# counts one failure, the item's, though its revision's update failed after it.
+row_items_found_denied() {
+    CFG=$ITEMS_CFG PREP="prep_items DX1 DX2" FAULT='ENT_refresh=515001' REPEATED=3
+    DATA=$'!~ItemID~RevID~Name\nDX1~A~n1\nDX2~A~n2\nDX3~A~n3'
+    WANT=('ITEM ACCESS DENIED' 'Items +UPDATED +- Successfully: \[0\], 	Failed: \[2\]')
+    NOT=('Revs +UPDATED +- Successfully: \[[0-9]+\], 	Failed: \[[1-9]')
+}
+# A file whose reference cannot be added fails its import too: one failure, the reference's.
+row_dataset_ref() {
+    ARGS=(-m=DATASETS) FAULT='PKG_add_dataset_named_ref2=7007@1'
+    CFG=$ITEMS_CFG$'CREATE DATASET = ON\nUPDATE DATASET = ON\nRELATION NAME = ORDA_specification\n'
+    DATA="!|ItemID|RevID|DsetName|DsetType|FileRef|File
+DR1|A|Notes|Text|Text|$EX/files/notes.txt"
+    WANT=('Refs +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    SITE='[ "$(count_class Dataset)" = 0 ]'
+}
+# A dataset line whose item cannot be looked up (the search fails): the row says the item is not
+# found, and so does the summary, for the line and the lines of that item after it.
+row_dataset_item_lookup() {
+    ARGS=(-m=DATASETS) FAULT='RUX_execute_enquiry=7007@1' REPEATED=2
+    CFG=$ITEMS_CFG$'CREATE DATASET = ON\nRELATION NAME = ORDA_specification\n'
+    DATA=$'!|ItemID|RevID|DsetName|DsetType\nDL1|A|Notes|Text\nDL1|A|Notes2|Text'
+    WANT=('ITEM NOT FOUND' 'Items +NOT FOUND +- +	Failed: \[2\]')
+    SITE='[ "$(count_class Dataset)" = 0 ]'
+}
+# A form line refused as its item's type cannot be read: counted on the mode's main object.
+row_form_item_type() {
+    ARGS=(-m=FORMS) FAULT='PART_ask_type=7007@1' REPEATED=1 PREP="prep_items FT1"
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nFORM TYPE = GenericForm\nRELATION NAME = ORDA_specification\n'
+    DATA=$'!|ItemID|RevID|FormName\nFT1|B|Report B'
+    WANT=('Forms +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
+    SITE='[ "$(count_class Form)" = 0 ]'
+}
 
 run_row() {
     local row=$1 re want total
@@ -419,6 +464,7 @@ for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier contex
     key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
     bvr_save bvr_update_lock items_system_save items_save_check items_attachment_access \
     items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
-    rux_date_read relations_not_found}; do
+    rux_date_read relations_not_found project_team_item items_found_denied dataset_ref dataset_item_lookup \
+    form_item_type}; do
     run_row "$row"
 done
