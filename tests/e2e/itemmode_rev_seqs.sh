@@ -30,13 +30,14 @@ expect_in raise.log "REV SEQ -> 3 OK, SEQ ID '3'"
 [ "$(seqs)" = "1:null 2:null 3:null " ] || fail "expected sequences 1 to 3, got: $(seqs)"
 
 # 2. The current sequence with a refused immune step: the row carries the refusal and the line goes
-#    to the repeat file, undone: neither the item nor the revision is updated or counted.
+#    to the repeat file, undone: neither the item nor the revision is updated, and the line counts
+#    one failure, the revision's update, where it failed.
 printf '!|ItemID|RevID|Name|RevSeqID\nS1|A|Third|3\n' > refused.txt
 QV_FAULT_INJECT=PART_rev_sequence_make_immune=515001 run_upload -i=refused.txt -cfg=seq.cfg
 expect_in refused.log "SET PREV SEQ ID '2' IMMUNE FAILED!, SEQ ID '3'"
 expect_in refused.log "Failed to set previous Seq ID '2' immune!"
 expect_in refused.log "Items            UPDATED          - Successfully: [0], 	Failed: [0]"
-expect_in refused.log "Revs             UPDATED          - Successfully: [0], 	Failed: [0]"
+expect_in refused.log "Revs             UPDATED          - Successfully: [0], 	Failed: [1]"
 expect_in refused.rep "S1|A|Third|3"
 [ -z "$(attr_of Item Third object_name)" ] || fail "the item was updated on the refused immune line"
 
