@@ -234,13 +234,13 @@ static void rel_multi_option(const char *pszValue, int *piOption)
  * relation; the first that is no relation type ends the run. */
 static void rel_resolve_all(void)
 {
-    if (gpszRelName != NULL && gpszRelName[0] != '\0') {
-        rel_resolve_configured(&gpszRelName, &gtRelType, "\nERROR: Could not find relation type [%s]!\n", NULL);
-    } else {
-        get_rel_type("ORDA_specification", &gtRelType);
+    if (gpszRelName == NULL || gpszRelName[0] == '\0') {
         NUV_FREE(gpszRelName);
         gpszRelName = NUV_STR_dup("ORDA_specification");
     }
+    /* the default is a setup step like a configured name: when it cannot be found the run ends
+     * before any line, rather than charging the header with an error no row shows */
+    rel_resolve_configured(&gpszRelName, &gtRelType, "\nERROR: Could not find relation type [%s]!\n", NULL);
     if (gpszNewRelName != NULL && gpszNewRelName[0] != '\0')
         rel_resolve_configured(&gpszNewRelName, &gtNewRelType, "\nERROR: Could not find New relation type [%s]!\n",
                                NULL);
