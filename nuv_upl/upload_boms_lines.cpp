@@ -385,7 +385,13 @@ int nuv_upl_bom_save_window(NUV_UPL_item_data_t *pid)
     }
     if (geBomUpdateMode == NUV_UPL_BOM_UPDATE_OCCURRENCES) {
         nuv_upl_bom_close_window();
+        /* the window's opening tells only a failed rule; any other failure fails the line with
+           its own error, else the line would fail untold and be neither undone nor repeated */
+        const int iErrorsBefore = giErrorCount;
         const int iReopen = nuv_upl_bom_create_window_main(pid);
+        if (iReopen != 0 && giErrorCount == iErrorsBefore)
+            NUV_UPL_store_hdk_errors_fmt(iReopen, __FILE__, __LINE__, "Could not open BOM Window for Parent '%s / %s'",
+                                         pid->ItemID, pid->RevID);
         if (iResult == 0) iResult = iReopen;
     }
     retcode = iResult;

@@ -295,6 +295,24 @@ prep_option_parent() {
     run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
     expect_rc 0
 }
+# The parent's window cannot be opened again after the save of the line that adds the first
+# occurrence: the line fails with its error, counted once, and is undone with its items; the parent's
+# next line makes the parent and adds its own occurrence.
+row_bom_window() {
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_create_window=7007@2'
+    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nWP~A~WC1~A~1\nWP~A~WC2~A~1'
+    WANT=('WC1 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
+        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+    SITE='[ "$(count_class PSOccurrence)" = 1 ]'
+}
+# The same for the parent's next line: its own occurrence goes, the first line's stands.
+row_bom_window_later() {
+    row_bom_window
+    FAULT='TREE_create_window=7007@3'
+    WANT=('WC2 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
+        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+    SITE='[ "$(count_class PSOccurrence)" = 1 ] && [ "$(bom_occs WP)" = "WC1 1 null null" ]'
+}
 # An item line whose item update fails as its system details are saved, whose save check fails, or
 # whose master form cannot be checked for access (a step the line goes on after, keeping its work):
 # each tells its error, counts its failure and goes to the repeat file.
@@ -462,7 +480,7 @@ run_row() {
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
     mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting mfg_activity_list key_revision \
     key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
-    bvr_save bvr_update_lock items_system_save items_save_check items_attachment_access \
+    bvr_save bvr_update_lock bom_window bom_window_later items_system_save items_save_check items_attachment_access \
     items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
     rux_date_read relations_not_found project_team_item items_found_denied dataset_ref dataset_item_lookup \
     form_item_type}; do
