@@ -17,6 +17,7 @@
 #include "nuv_register_modules.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_relations.h"
 #include "upload_workflow.h"
 
 #include <chrono>
@@ -255,6 +256,7 @@ void nuv_data_upload_init(void)
     memcpy(gaiOutputColSize, aiDefaultWidths, sizeof(gaiOutputColSize));
     NUV_UPL_reset_output_views();
     NUV_UPL_cfg_init_options();
+    NUV_UPL_OBJ_line_memory_new_run();
 }
 
 /* ------------------------------------------------------------------------

@@ -186,6 +186,9 @@ void NUV_UPL_OBJ_free_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);
  * start when a line is undone. What its empty cells take (and, with iKeepsRelation, the relation it
  * keeps once set) is handed to the next batch of a chain as the memory "FINDER <pszName>". */
 void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *pszName, int iKeepsRelation);
+/* At a run's start: the records kept by a run before in the same process (the unit tests run many)
+ * are not this run's memory until this run sets them up again, so none is handed on before then. */
+void NUV_UPL_OBJ_line_memory_new_run(void);
 
 /* ---- parents and children of a line -------------------------------------------------------------- */
 int NUV_UPL_OBJ_find_primary_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen);

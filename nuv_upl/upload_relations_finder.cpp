@@ -92,6 +92,7 @@ typedef struct fnd_kept_s {
     NUV_UPL_OBJ_gen_obj_data_t *pgen;
     int iKeepsRelation; /* the relation, once set, is no line's to set again */
     NUV_UPL_OBJ_gen_obj_data_t genAtLineStart;
+    int iThisRun; /* set up by this run: a run before's record is not handed on */
 } fnd_kept_t;
 static std::vector<fnd_kept_t> s_vKept;
 
@@ -132,7 +133,7 @@ static char *fnd_handed_text(NUV_UPL_OBJ_gen_obj_data_t *pgen, int i, size_t *pi
 
 static int fnd_put(size_t iKept, char *pszValue, size_t iSize)
 {
-    if (iKept >= s_vKept.size()) return 0;
+    if (iKept >= s_vKept.size() || !s_vKept[iKept].iThisRun) return 0;
     NUV_UPL_OBJ_gen_obj_data_t *pgen = s_vKept[iKept].pgen;
     const char *pszRelation = s_vKept[iKept].iKeepsRelation ? pgen->szOwningRelationType : "";
     const int iFrom = pgen->iLineValues &
@@ -237,8 +238,14 @@ void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *
         }
     }
     /* set up during a line (at its first use): kept from now on, as it stands */
+    s_vKept[iKept].iThisRun = 1;
     s_vKept[iKept].genAtLineStart = *pgen;
     NUV_UPL_line_memory_hooks(fnd_line_save, fnd_line_restore, NULL);
+}
+
+void NUV_UPL_OBJ_line_memory_new_run(void)
+{
+    for (fnd_kept_t &k : s_vKept) k.iThisRun = 0;
 }
 
 /* A search value of the line into the record, as fnd_take_value; a value given is marked as the
