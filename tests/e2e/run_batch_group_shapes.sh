@@ -72,9 +72,9 @@ manifest_site() {
     expect_rc 0
 }
 
-# Item DI1/A, and two files to import.
+# Item DI1/A, and two files to import (on a site made with make_site's arguments, if any).
 files_site() {
-    make_site
+    make_site "$@"
     printf '!|ItemID|RevID\nDI1|A\n' > files_items.txt
     printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > files_items.cfg
     run_upload -i=files_items.txt -cfg=files_items.cfg
@@ -112,14 +112,7 @@ cc_items_site() {
 # Item DI1/A and two files, on a site whose datasets have a number ds_whole.
 files_whole_site() {
     printf '{"classes": [{"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]}]}\n' > files_whole.json
-    make_site --site-file files_whole.json
-    printf '!|ItemID|RevID\nDI1|A\n' > files_items.txt
-    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > files_items.cfg
-    run_upload -i=files_items.txt -cfg=files_items.cfg
-    expect_rc 0
-    mkdir -p in
-    echo a > in/a.txt
-    echo b > in/b.txt
+    files_site --site-file files_whole.json
 }
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
 

@@ -157,13 +157,17 @@ row_mfg_consume_setting() {
     NOT=('Consumed:' 'CONSUMED OCC OK')
     SITE='[ "$(count_class PSOccurrence)" = 2 ]'
 }
-# BK-100/A with FR-200/A under it, and process M3/A with operation MO3/A under it.
-prep_consume() {
-    prep_items BK-100 FR-200
-    printf '!~ParentID~ParentRev~ChildID~ChildRev\nBK-100~A~FR-200~A\n' > prep.txt
+# A BOM upload of the given lines (header first) under the table's BOM settings.
+prep_bom() {
+    printf '%s\n' "$@" > prep.txt
     printf '%s' "$BOM_CFG" > prep.cfg
     run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
     expect_rc 0
+}
+# BK-100/A with FR-200/A under it, and process M3/A with operation MO3/A under it.
+prep_consume() {
+    prep_items BK-100 FR-200
+    prep_bom '!~ParentID~ParentRev~ChildID~ChildRev' 'BK-100~A~FR-200~A'
     printf '!~ProcID~ProcRevID~OpID~OpRevID\nM3~A~MO3~A\n' > prep.txt
     printf 'LINK OP TO PROCESS = ON\nCREATE BOMS = ON\n' > prep.cfg
     run_upload -m=MFG -bf=parent_child -i=prep.txt -cfg=prep.cfg
@@ -222,10 +226,7 @@ row_bom_lock() {
     SITE='[ "$(bom_occs L1)" = "M1 2 null null,M2 1 null null" ]'
 }
 prep_bom_lock() {
-    printf '!~ParentID~ParentRev~ChildID~ChildRev~Qty\nL1~A~M1~A~1\nL1~A~M2~A~1\nL2~A~M1~A~1\n' > prep.txt
-    printf '%s' "$BOM_CFG" > prep.cfg
-    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
-    expect_rc 0
+    prep_bom '!~ParentID~ParentRev~ChildID~ChildRev~Qty' 'L1~A~M1~A~1' 'L1~A~M2~A~1' 'L2~A~M1~A~1'
 }
 
 # A parent that does not exist: its first line counts the parent not found (and bad), each later
@@ -290,10 +291,7 @@ row_bvr_update_lock() {
     SITE='[ "$(count_class VariantOption)" = 2 ]'
 }
 prep_option_parent() {
-    printf '!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nUL~A~~~~colour~red,blue\n' > prep.txt
-    printf '%s' "$BOM_CFG" > prep.cfg
-    run_upload -m=BOM -bf=parent_child -i=prep.txt -cfg=prep.cfg
-    expect_rc 0
+    prep_bom '!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal' 'UL~A~~~~colour~red,blue'
 }
 # The parent's window cannot be opened again after the save of the line that adds the first
 # occurrence: the line fails with its error, counted once, and is undone with its items; the parent's
