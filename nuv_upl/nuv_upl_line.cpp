@@ -818,8 +818,8 @@ static int line_count_failed(void)
     if (piFirst == NULL) piFirst = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
     NUV_UPL_summary_undo_line(s_frame.viCountsStart.data(), 1);
     if (piFirst != NULL) {
-        /* the modes that name their main object count one; the others keep their steps' counts
-           (a BOM line's bad child beside its failed occurrence) */
+        /* the modes that name their main object count one, a not found among them; the others keep
+           their steps' counts (a BOM line's bad child beside its failed occurrence) */
         if (s_piMainFailures != NULL) NUV_UPL_summary_keep_failure(s_frame.viCountsStart.data(), piFirst);
         return iCounted == 2 && s_frame.iFailedStep;
     }

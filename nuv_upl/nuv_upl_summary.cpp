@@ -346,6 +346,10 @@ void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {
         const summary_row_t *pRow = &gaSummaryRows[i];
+        /* a one-count row (not found, bad) counts failures in its one counter */
+        const int iFailureRow = pRow->eKind == SUM_ONE || pRow->eKind == SUM_BAD;
+        if (iFailureRow && pRow->piSuccesses != NULL)
+            *pRow->piSuccesses = piAtStart[3 * i] + (pRow->piSuccesses == piKept ? 1 : 0);
         if (pRow->piFailures == NULL) continue;
         *pRow->piFailures = piAtStart[3 * i + 1] + (pRow->piFailures == piKept ? 1 : 0);
     }

@@ -87,8 +87,8 @@ int NUV_UPL_summary_own_failure_since(const int *piAtStart);
 // (NULL: none).
 int *NUV_UPL_summary_failure_counted_since(const int *piAtStart);
 
-// After NUV_UPL_summary_undo_line with failures kept: of the failure counts (one-count rows stay as
-// they are), only one moved since the snapshot, piKept, by one.
+// After NUV_UPL_summary_undo_line with failures kept: of the failure counts (a one-count row's not
+// found or bad among them), only one moved since the snapshot, piKept, by one.
 void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept);
 
 // Sets every counter of the summary to 0.

@@ -405,6 +405,15 @@ PA|Alpha|d|Engineering|nobody|PT1|A\nPA|Alpha|d|Engineering|nobody|PT2|A'
     NOT=('Items +CREATED +- Successfully: \[[0-9]+\], 	Failed: \[[1-9]')
     SITE='[ "$(count_class Item)" = 0 ]'
 }
+# The same, the item's lookup failing after the team assign (a lock on the enquiry): the line counts
+# the team assign's failure alone, not the item's not found as well, and its next line follows it as
+# that failure.
+row_project_item_lookup() {
+    row_project_team_item
+    FAULT='RUX_execute_enquiry=7007@1'
+    WANT=('PT1 +ITEM NOT FOUND' 'SAME BAD PROJECT' 'TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[2\]')
+    NOT=('Items +NOT FOUND')
+}
 # Found items and revisions that cannot be written (no write access on every refresh): each line
 # counts one failure, the item's, though its revision's update failed after it.
 row_items_found_denied() {
@@ -439,6 +448,7 @@ row_form_item_type() {
     WANT=('Forms +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
     SITE='[ "$(count_class Form)" = 0 ]'
 }
+
 
 run_row() {
     local row=$1 re want total
@@ -480,7 +490,7 @@ for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier contex
     key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
     bvr_save bvr_update_lock bom_window bom_window_later items_system_save items_save_check items_attachment_access \
     items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
-    rux_date_read relations_not_found project_team_item items_found_denied dataset_ref dataset_item_lookup \
+    rux_date_read relations_not_found project_team_item project_item_lookup items_found_denied dataset_ref dataset_item_lookup \
     form_item_type}; do
     run_row "$row"
 done
