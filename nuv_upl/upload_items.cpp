@@ -1077,7 +1077,7 @@ void it_plan_rev(tag_t tItem, const char *pszRevID, const char *pszItemType, con
         NUV_STR_copy(pp->szRuleHow, pszHow != NULL ? pszHow : "");
         NUV_FREE(pszHow);
     } else {
-        NUV_RSRCH_find_revision(tItem, pszRevID, &pp->tRev);
+        pp->iRevResult = NUV_RSRCH_find_revision(tItem, pszRevID, &pp->tRev);
     }
     if (pp->iRevResult != 0) {
         pp->eRev = NUV_UPL_ITEM_STEP_REFUSE;

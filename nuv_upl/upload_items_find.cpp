@@ -307,6 +307,15 @@ int nuv_upl_find_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, ch
     if (pp->eRevLookup == NUV_UPL_REV_LATEST) return it_latest_rev(pid, pp);
     if (pp->eRevLookup == NUV_UPL_REV_BY_RULE) return it_rule_rev(pid, pp);
     pid->RevTag = pp->tRev;
+    if (pp->iRevResult != 0) {
+        /* a search the platform failed: the revision is not found, as the row says, with the
+           platform's error (neither made nor taken for missing) */
+        NUV_UPL_store_hdk_errors(pp->iRevResult, "NUV_RSRCH_find_revision failed!", __FILE__, __LINE__);
+        it_status("REV NOT FOUND", NUV_UPL_STORE_APPEND);
+        giRevsNotFound++;
+        NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, "REV NOT FOUND");
+        return pp->iRevResult;
+    }
     if (pid->RevTag != NULLTAG) {
         it_status((!giNewItem && pco->CreateRev && !pco->UpdateRev) ? "REV EXISTS" : "REV FOUND", NUV_UPL_STORE_APPEND);
         it_add_seq_note(pid->RevTag);
@@ -367,7 +376,8 @@ int NUV_UPL_ITEMS_get_rev(tag_t tItem, const char *pszRevID, tag_t *ptRev)
         if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "PART_ask_latest_rev failed!", __FILE__, __LINE__);
         return 0;
     }
-    NUV_RSRCH_find_revision(tItem, pszRevID, ptRev);
+    const int iResult = NUV_RSRCH_find_revision(tItem, pszRevID, ptRev);
+    if (iResult != 0) NUV_UPL_store_hdk_errors(iResult, "NUV_RSRCH_find_revision failed!", __FILE__, __LINE__);
     return 0;
 }
 

@@ -570,7 +570,11 @@ int NUV_UPL_OBJ_find_general_objects(NUV_UPL_OBJ_gen_obj_data_t *pgen)
         const int iResult =
             NUV_UPL_OBJ_find_objects_for_fields(pgen->iParentChildFieldsCount, pgen->piParentChildFields,
                                                 &pgen->iObjectCount, &pgen->ptObjects, pgen->iBuildLine);
-        if (iResult != 0) return iResult;
+        if (iResult != 0) {
+            /* a search the platform failed is no object not found: its error is the line's */
+            if (iResult > 0) NUV_UPL_STORE_HDK_ERRORS(iResult, "Key column search failed!");
+            return iResult;
+        }
         if (pgen->iObjectCount > 0) NUV_UPL_OBJ_get_first_object(pgen);
         return 0;
     }

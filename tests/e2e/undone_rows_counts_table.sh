@@ -394,6 +394,30 @@ row_relations_not_found() {
     NOT=('^Items +NOT FOUND' '^Revs +NOT FOUND')
     SITE='[ "$(dump OrdaRelation | grep -c "relation_type .*\"ORDA_specification\"")" = 1 ]'
 }
+# A relation line whose parent's revision search the platform fails (another process's lock): the
+# row says so with the platform's error, not only that no parent was found; one failure.
+row_relations_rev_locked() {
+    ARGS=(-m=RELATIONS) CFG=$'RELATION NAME = ORDA_specification\n' PREP="prep_items P1 C1" REPEATED=1
+    FAULT='RUX_execute_enquiry=7007@2'
+    DATA=$'!|ItemID|RevID|ChildID|ChildRev\nP1|A|C1|A'
+    WANT=('NUV_RSRCH_find_revision failed!' 'locked by another process' 'Parents +NOT FOUND +- +	Failed: \[1\]')
+    SITE='[ "$(dump OrdaRelation | grep -c "relation_type .*\"ORDA_specification\"")" = 0 ]'
+}
+# The same, its parent item's search failing.
+row_relations_item_locked() {
+    row_relations_rev_locked
+    FAULT='RUX_execute_enquiry=7007@1'
+    WANT=('Key column search failed!' 'locked by another process' 'Parents +NOT FOUND +- +	Failed: \[1\]')
+}
+# An item line whose revision search the platform fails: the revision is not found, with the
+# platform's error, and none is made beside the one there.
+row_items_rev_locked() {
+    CFG=$ITEMS_CFG PREP="prep_items P1" FAULT='RUX_execute_enquiry=7007@2' REPEATED=1
+    DATA=$'!~ItemID~RevID~Name\nP1~A~n1'
+    WANT=('NUV_RSRCH_find_revision failed!' 'P1 / A +REV NOT FOUND' 'Revs +NOT FOUND +- +	Failed: \[1\]')
+    NOT=('REV CREATE')
+    SITE='[ "$(count_class ItemRevision)" = 1 ]'
+}
 # A project line whose team assign fails and whose item then fails too (locked): one line, one
 # failure, the team assign's; the next line of the project follows it as that failure.
 row_project_team_item() {
@@ -490,7 +514,7 @@ for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier contex
     key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
     bvr_save bvr_update_lock bom_window bom_window_later items_system_save items_save_check items_attachment_access \
     items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
-    rux_date_read relations_not_found project_team_item project_item_lookup items_found_denied dataset_ref dataset_item_lookup \
+    rux_date_read relations_not_found relations_rev_locked relations_item_locked items_rev_locked project_team_item project_item_lookup items_found_denied dataset_ref dataset_item_lookup \
     form_item_type}; do
     run_row "$row"
 done
