@@ -257,6 +257,7 @@ void nuv_data_upload_init(void)
     NUV_UPL_reset_output_views();
     NUV_UPL_cfg_init_options();
     NUV_UPL_OBJ_line_memory_new_run();
+    NUV_UPL_line_main_failure(NULL); /* the mode, once known, names its main object */
 }
 
 /* ------------------------------------------------------------------------
