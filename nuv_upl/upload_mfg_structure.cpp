@@ -390,12 +390,12 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
                    gaszFields[mfg_pos.TargetChildID]);
     /* the note tells the consumption the line makes: it goes with the line should the line be undone,
        but for an occurrence consumed before */
-    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
     if (mfg_already_consumed(tProcessLine, tNode, tOccType)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OCC ALREADY CONSUMED", NUV_UPL_STORE_NEW);
         return 0;
     }
+    NUV_UPL_store_change_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
     tag_t tNewLine = NULLTAG;
     if (NUV_HDK_CALL(TREE_line_assign_child_line(tProcessLine, tTargetLine, pszOccType, &tNewLine)) != 0) {
         NUV_UPL_store_hdk_errors(retcode, "TREE_line_assign_child_line failed!", __FILE__, __LINE__);
