@@ -7,6 +7,7 @@
  * stop file, the closing report and the common fatal exit.
  */
 #include "nuv_data_upload.h"
+#include "nuv_upl_things.h"
 
 #include <hdk/hdk.h>
 #include "nuv_lib.h"
@@ -258,6 +259,8 @@ void nuv_data_upload_init(void)
     NUV_UPL_cfg_init_options();
     NUV_UPL_OBJ_line_memory_new_run();
     NUV_UPL_line_main_failure(NULL); /* the mode, once known, names its main object */
+    NUV_UPL_things_reset();
+    NUV_UPL_ITEMS_things_reset();
 }
 
 /* ------------------------------------------------------------------------

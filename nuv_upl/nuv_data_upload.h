@@ -291,6 +291,8 @@ int NUV_UPL_report_line_first_indent(void);
  * why a value was refused can stand under the line's one row once the line is undone. The count
  * kept so far numbers them. */
 void NUV_UPL_report_collect(int iOn);
+/* On while the line driver runs a lookup of its own: rows, errors and warnings are dropped. */
+void NUV_UPL_report_quiet(int iOn);
 int NUV_UPL_report_collected(void);
 struct NUV_UPL_fail_step_s;
 /* Kept messages iFrom up to iTo (-1: all from iFrom). */
@@ -455,11 +457,11 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine);
 void NUV_UPL_line_memory_handed_for(int iLine);
 /* The memories handed to the next batch, each as a line of the batch stop file given to pfnLine. */
 void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
-/* 1 while the line being run comes right after one that was undone. The memory put back is that
- * of the line before the undone one, which the file kept apart from this one: a module that takes
- * a line as the same as the one before by its memory (pMemory) takes none as such now, unless that
- * memory names a thing gone with the undone line (NUV_UPL_line_makes): 0 then. */
-int NUV_UPL_line_after_undone(const void *pMemory);
+/* The registered blocks of memory (NUV_UPL_line_memory), one after the other: their size, a copy of
+ * them into pTo, and the blocks put back from such a copy. */
+size_t NUV_UPL_line_memory_size(void);
+void NUV_UPL_line_memory_copy(void *pTo);
+void NUV_UPL_line_memory_put(const void *pFrom);
 
 /* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
  * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the
@@ -475,23 +477,9 @@ int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *p
 /* Remembers the line's failure: its counter and whether it was an error (NULL, 0: no failure). */
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError);
 
-/* The line is to make the thing a module remembers at pLast (iSize bytes of a block of
- * NUV_UPL_line_memory): it was not in the site before the line. Should the line be undone, the
- * thing goes with it, yet the line stays the one the next line is compared with: pLast is not put
- * back, and pfnGone (called after the undo) clears the tags there, which the undo took back, and
- * marks the failure (NUV_UPL_line_undone_failure), so that the next line about the thing repeats
- * the failure ("SAME BAD ...") and follows the line into the repeat file, whose corrected run then
- * makes the thing with all its lines. A thing the line found goes back as any memory: the next line
- * looks it up again. */
-void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast));
 /* 1 when the running line has counted a failure of its own (a failure count or a not-found row, the
  * "Bad" tallies aside): a step that would count the line's failure a second time counts none. */
 int NUV_UPL_line_own_failure_counted(void);
-/* In pfnGone: the failure of the undone line, counted where it was (an error: it is repeated). */
-void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf);
-/* In pfnGone: the previous values of these columns are the undone line's, the same as a next line
- * of that thing gives. */
-void NUV_UPL_line_values_stay(int iFieldsCount, const int *piFields);
 
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);

@@ -315,17 +315,10 @@ int NUV_UPL_FLD_check_for_general_field(int iFieldNo);
 
 void NUV_UPL_store_field_value(int iFieldNo);
 void NUV_UPL_store_field_values(int iFieldsCount, const int *piFields);
-/* A value stored by a line that was undone, or by one before it, is the same as no line's: the
- * line after an undone one is never the same as the line before. */
+/* A line that was undone puts back the values it stored: the line after it is compared with the
+ * line before it, as in the file without it. */
 int NUV_UPL_is_same_field_value(int iFieldNo);
 int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields);
-/* The same for the key columns of a group of lines and one more column (a BOM's parent and its
- * revision): its lines belong together whatever line among them is undone, so a value of the lines
- * before an undone one still counts. */
-int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo);
-/* The same reading for a group test of the module's own (the lines of one item): between
- * NUV_UPL_group_keys(1) and NUV_UPL_group_keys(0) the values compared are those of the kept lines. */
-void NUV_UPL_group_keys(int iOn);
 void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested);
 
 /* ---- field dumps ----------------------------------------------------------------------------- */

@@ -16,6 +16,7 @@
 #include "nuv_upl_object_propagation.h"
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
+#include "nuv_upl_things.h"
 #include "nuv_upl_unit.h"
 
 #include <hdk/fault.h>
@@ -62,13 +63,6 @@ typedef struct line_later_s {
     int iMsgTo;
 } line_later_t;
 
-/* The memory of the thing a line is to make (NUV_UPL_line_makes): kept across the line's undo. */
-typedef struct line_made_s {
-    void *pLast;
-    size_t iSize;
-    void (*pfnGone)(void *pLast);
-} line_made_t;
-
 /* What a line that may be undone saved at its start. */
 typedef struct line_frame_s {
     int iOn;
@@ -94,11 +88,6 @@ typedef struct line_frame_s {
     /* the previous values of columns that the line replaced: put back when it is undone */
     std::vector<int> viPrevFields;
     std::vector<char *> vpszPrevValues;
-    std::vector<int> viPrevStays; /* and whether each was the value of a thing gone with its line */
-    /* the memories of the things the line is to make, and those that stood for things gone with
-       the undone lines right before it (they go on standing should this line be undone too) */
-    std::vector<line_made_t> vMade;
-    std::vector<const void *> vGoneStart;
     int iRepeatCounted; /* a repetition of a failed line counted its failure on this line */
     /* the failure of the line's refusal: the innermost step declared then, if any */
     int iRefusedStep;
@@ -133,21 +122,10 @@ typedef struct line_frame_s {
     std::vector<line_later_t> vLater;
 } line_frame_t;
 
-/* The data lines framed so far and the last of them that was undone (0: none). A column's previous
-   value stored by the undone line or before it is of no line the lines after may be the same as. */
+/* The data lines framed so far. */
 static int s_iLineSerial = 0;
-static int s_iUndoneSerial = 0;
-static int s_aiPrevStoredAt[NUV_UPL_MAX_FIELDS];
-/* A column's previous value is that of a line undone with the thing it was to make: the next line
-   of the same value repeats that line (NUV_UPL_line_values_stay). */
-static int s_aiPrevStays[NUV_UPL_MAX_FIELDS];
-/* The memories that name a thing gone with the last undone line (NUV_UPL_line_makes), and where that
-   line's failure was counted, while their modules mark them. */
-static std::vector<const void *> s_vGone;
-static int *s_piUndoneCount = NULL;
 /* Where a failed line that declared no step counts its failure (NUV_UPL_line_main_failure). */
 static int *s_piMainFailures = NULL;
-static int s_iGroupKeys = 0; /* a group's key columns are being compared */
 
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
@@ -160,12 +138,8 @@ typedef struct line_handed_s {
     void (*pfnTake)(const char *pszValue);
 } line_handed_t;
 static std::vector<line_handed_t> s_vHanded;
-/* The last line run was undone (a line the batch end left for the next batch is not run): the
-   next batch's first line comes after it. */
-static int s_iLastLineUndone = 0;
-static int s_iFirstLineAfterUndone = 0;
-static const char s_szUndoneLine[] = "UNDONE LINE";
 static std::vector<std::pair<std::string, std::string>> s_vHandedIn;
+static int s_iThingsHandedIn = 0; /* the stop file handed failed things on */
 /* The data line the handed values are the memory before: the stop file's start line (0: none). */
 static int s_iHandedForLine = 0;
 static line_frame_t s_frame;
@@ -453,8 +427,8 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine)
     const char *pszEquals = strstr(pszName, " = ");
     if (pszEquals == NULL || pszEquals == pszName) return 0;
     const std::string sName(pszName, pszEquals);
-    if (sName == s_szUndoneLine)
-        s_iFirstLineAfterUndone = 1;
+    if (NUV_UPL_things_handed_in(sName.c_str(), pszEquals + 3))
+        s_iThingsHandedIn = 1;
     else
         s_vHandedIn.emplace_back(sName, pszEquals + 3);
     return 1;
@@ -470,10 +444,7 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine))
         sLine = "HELD " + h.sName + " = " + szValue + "\n";
         pfnLine(sLine.c_str());
     }
-    if (s_iLastLineUndone) {
-        sLine = std::string("HELD ") + s_szUndoneLine + " = 1\n";
-        pfnLine(sLine.c_str());
-    }
+    NUV_UPL_things_hand_on(pfnLine);
     /* what no line of this batch took is as the batch before left it */
     for (const auto &v : s_vHandedIn) {
         sLine = "HELD " + v.first + " = " + v.second + "\n";
@@ -491,7 +462,7 @@ void NUV_UPL_line_memory_handed_for(int iLine)
    as the lines it runs after knew none of them. */
 static void line_handed_check_first(void)
 {
-    if (s_vHandedIn.empty() && !s_iFirstLineAfterUndone) return;
+    if (s_vHandedIn.empty() && !s_iThingsHandedIn) return;
     if (giDataLineCount == s_iHandedForLine) return;
     if (s_iHandedForLine > 0)
         NUV_STR_format(gszMsg,
@@ -503,49 +474,13 @@ static void line_handed_check_first(void)
                        NUV_UPL_BATCH_STOP_FILE);
     write_msg();
     s_vHandedIn.clear();
-    s_iFirstLineAfterUndone = 0;
-}
-
-static int line_right_after_undone(void)
-{
-    if (s_iFirstLineAfterUndone && s_iLineSerial == 1) return 1;
-    return s_iUndoneSerial > 0 && s_iUndoneSerial == s_iLineSerial - 1;
-}
-
-int NUV_UPL_line_after_undone(const void *pMemory)
-{
-    if (!s_frame.iOn || !line_right_after_undone()) return 0;
-    return std::find(s_vGone.begin(), s_vGone.end(), pMemory) == s_vGone.end();
-}
-
-void NUV_UPL_line_makes(void *pLast, size_t iSize, void (*pfnGone)(void *pLast))
-{
-    if (!s_frame.iOn) return;
-    for (const line_made_t &m : s_frame.vMade)
-        if (m.pLast == pLast) return;
-    s_frame.vMade.push_back({pLast, iSize, pfnGone});
+    NUV_UPL_things_handed_dropped();
+    s_iThingsHandedIn = 0;
 }
 
 int NUV_UPL_line_own_failure_counted(void)
 {
     return s_frame.iOn && NUV_UPL_summary_own_failure_since(s_frame.viCountsStart.data());
-}
-
-void NUV_UPL_line_undone_failure(NUV_UPL_line_failure_t *plf)
-{
-    plf->piCount = s_piUndoneCount;
-    plf->iError = 1;
-}
-
-void NUV_UPL_line_values_stay(int iFieldsCount, const int *piFields)
-{
-    for (int i = 0; i < iFieldsCount && piFields != NULL; i++) {
-        const int p = piFields[i] >= 0 && piFields[i] < NUV_UPL_MAX_FIELDS ? piFields[i] : 0;
-        NUV_FREE(gfdFieldData[p].pszPreviousValue);
-        gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
-        s_aiPrevStoredAt[p] = s_iLineSerial;
-        s_aiPrevStays[p] = 1;
-    }
 }
 
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
@@ -582,12 +517,7 @@ static void line_frame_begin(void)
     if (s_iLineSerial == 1) line_handed_check_first();
     s_iSteps = 0;
     s_frame.iOn = 1;
-    s_frame.vMade.clear();
     s_frame.iRepeatCounted = 0;
-    if (line_right_after_undone())
-        s_frame.vGoneStart = s_vGone;
-    else
-        s_frame.vGoneStart.clear();
     s_frame.iFailed = 0;
     s_frame.iFailedStep = 0;
     s_frame.piFirstFailure = NULL;
@@ -605,14 +535,9 @@ static void line_frame_begin(void)
     s_frame.viCountsStart.resize((size_t)NUV_UPL_summary_slots());
     NUV_UPL_summary_snapshot(s_frame.viCountsStart.data());
     if (!s_vHandedIn.empty()) line_handed_take();
-    size_t iTotal = 0;
-    for (const line_block_t &b : s_vBlocks) iTotal += b.iSize;
-    s_frame.vMemory.resize(iTotal);
-    size_t iAt = 0;
-    for (const line_block_t &b : s_vBlocks) {
-        memcpy(s_frame.vMemory.data() + iAt, b.pBlock, b.iSize);
-        iAt += b.iSize;
-    }
+    s_frame.vMemory.resize(NUV_UPL_line_memory_size());
+    NUV_UPL_line_memory_copy(s_frame.vMemory.data());
+    NUV_UPL_things_line_begin();
     for (const line_hooks_t &h : s_vHooks)
         if (h.pfnSave != NULL) h.pfnSave();
 }
@@ -747,56 +672,45 @@ static void line_prev_values_end(int iPutBack)
             char *pszLines = *ppszPrev;
             *ppszPrev = pszSaved;
             pszSaved = pszLines;
-            s_aiPrevStays[s_frame.viPrevFields[i]] = s_frame.viPrevStays[i];
         }
         NUV_FREE(pszSaved);
     }
     s_frame.viPrevFields.clear();
     s_frame.vpszPrevValues.clear();
-    s_frame.viPrevStays.clear();
 }
 
-/* The memory as the line found it, less the memories of the things it was to make: those stay as
-   the line left them, for their modules to mark gone (line_made_gone). */
+/* The memory as the line found it. */
 static void line_memory_put_back(void)
 {
-    std::vector<unsigned char> vMade;
-    for (const line_made_t &m : s_frame.vMade) {
-        const unsigned char *pBytes = (const unsigned char *)m.pLast;
-        vMade.insert(vMade.end(), pBytes, pBytes + m.iSize);
-    }
-    size_t iAt = 0;
-    for (const line_block_t &b : s_vBlocks) {
-        memcpy(b.pBlock, s_frame.vMemory.data() + iAt, b.iSize);
-        iAt += b.iSize;
-    }
-    iAt = 0;
-    for (const line_made_t &m : s_frame.vMade) {
-        if (m.iSize == 0) continue; /* nothing kept: vMade may hold no bytes at all */
-        memcpy(m.pLast, vMade.data() + iAt, m.iSize);
-        iAt += m.iSize;
-    }
+    NUV_UPL_line_memory_put(s_frame.vMemory.data());
     line_prev_values_end(1);
     for (const line_hooks_t &h : s_vHooks)
         if (h.pfnRestore != NULL) h.pfnRestore();
 }
 
-/* The things the undone line was to make are gone with it: their modules clear their tags and mark
-   their failure (counted where the line's was), so that the next line about one of them repeats the
-   failure and follows the line into the repeat file. Those of the undone lines right before it
-   stand too: the memory put back is theirs. */
-static void line_made_gone(void)
+size_t NUV_UPL_line_memory_size(void)
 {
-    s_vGone = s_frame.vGoneStart;
-    if (s_frame.vMade.empty()) return;
-    s_piUndoneCount = giLineRefused && s_frame.iRefusedStep ? s_frame.fsRefused.piFailures : NULL;
-    if (s_piUndoneCount == NULL) s_piUndoneCount = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
-    for (const line_made_t &m : s_frame.vMade) {
-        if (std::find(s_vGone.begin(), s_vGone.end(), m.pLast) == s_vGone.end()) s_vGone.push_back(m.pLast);
-        if (m.pfnGone != NULL) m.pfnGone(m.pLast);
+    size_t iTotal = 0;
+    for (const line_block_t &b : s_vBlocks) iTotal += b.iSize;
+    return iTotal;
+}
+
+void NUV_UPL_line_memory_copy(void *pTo)
+{
+    size_t iAt = 0;
+    for (const line_block_t &b : s_vBlocks) {
+        memcpy((unsigned char *)pTo + iAt, b.pBlock, b.iSize);
+        iAt += b.iSize;
     }
-    s_piUndoneCount = NULL;
-    s_frame.vMade.clear();
+}
+
+void NUV_UPL_line_memory_put(const void *pFrom)
+{
+    size_t iAt = 0;
+    for (const line_block_t &b : s_vBlocks) {
+        memcpy(b.pBlock, (const unsigned char *)pFrom + iAt, b.iSize);
+        iAt += b.iSize;
+    }
 }
 
 static void step_count(const NUV_UPL_fail_step_t *p)
@@ -860,21 +774,18 @@ static void line_frame_end(void)
             FAULT_clear_errors();
             NUV_UPL_unit_drop_output(&s_frame.opStart);
             line_memory_put_back();
-            s_iUndoneSerial = s_iLineSerial;
-            s_iLastLineUndone = 1;
             giOutputIndentReset = s_frame.iIndentResetStart;
             if (!giLineRefused) {
                 /* its rows stand as they were written, less the changes undone; the row of its first
                    error tells the step's failure when the line counted it for the step */
                 const int iStepCounted = line_count_failed();
-                line_made_gone();
                 NUV_UPL_report_redo_line(&s_frame.rmStart, s_frame.iFailedMsg,
                                          iStepCounted ? s_frame.fsFailed.szStatus : "");
                 if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
+                NUV_UPL_things_line_undone();
                 return;
             }
             line_count_failure();
-            line_made_gone();
             NUV_UPL_fail_step_t *p = &s_frame.fsRefused;
             char szWords[NUV_UPL_STEP_TEXT_SIZE];
             if (p->iRowWords & NUV_UPL_STEP_ROW_STATUS) {
@@ -896,6 +807,7 @@ static void line_frame_end(void)
             NUV_UPL_report_undo_line(&s_frame.rmStart, s_frame.iRefusedStep ? p : NULL, s_frame.iReaderMsgs,
                                      vRanges.data(), (int)vRanges.size());
             if (gpiOutputIndent != NULL) *gpiOutputIndent = s_frame.iIndentStart;
+            NUV_UPL_things_line_undone();
             return;
         }
     }
@@ -905,7 +817,6 @@ static void line_frame_end(void)
     if (!giBatchCtrlForceStop) {
         for (const line_hooks_t &h : s_vHooks)
             if (h.pfnKeep != NULL) h.pfnKeep();
-        s_iLastLineUndone = 0;
     }
 }
 
@@ -1272,6 +1183,8 @@ void process_line(void)
 
     fld_warn_surplus_values(pszCursor);
     NUV_UPL_FLD_process_default_values_line();
+    /* the things the line names, whatever becomes of it: a line that fails is undone with them */
+    NUV_UPL_things_line_read();
 
     if (giDataValidation != 0) {
         if (!fld_validation()) {
@@ -1286,6 +1199,10 @@ void process_line(void)
     }
     giLineRepeated = 0;
     line_frame_steps_begin();
+    if (NUV_UPL_things_follow()) {
+        NUV_TRACE_LEAVE_AS("process_line(Follows a failed line of its thing)");
+        return;
+    }
     if (gCurrentModule.create != NULL) {
         NUV_TRACE("Run Module Execute\n");
         gCurrentModule.create();
@@ -1327,13 +1244,10 @@ void NUV_UPL_store_field_value(int iFieldNo)
         /* the value of the line before, put back should this line be undone */
         s_frame.viPrevFields.push_back(p);
         s_frame.vpszPrevValues.push_back(gfdFieldData[p].pszPreviousValue);
-        s_frame.viPrevStays.push_back(s_aiPrevStays[p]);
     } else {
         NUV_FREE(gfdFieldData[p].pszPreviousValue);
     }
     gfdFieldData[p].pszPreviousValue = NUV_STR_dup(gaszFields[p]);
-    s_aiPrevStoredAt[p] = s_iLineSerial;
-    s_aiPrevStays[p] = 0;
     NUV_TRACE("NUV_UPL_store_field_value: Storing value for field [%d][%s] = [%s]\n", p,
               gfdFieldData[p].szFullFieldText, gaszFields[p]);
 }
@@ -1349,10 +1263,9 @@ int NUV_UPL_is_same_field_value(int iFieldNo)
     NUV_TRACE_SCOPE("NUV_UPL_is_same_field_value");
     int p = fld_position(iFieldNo);
     const char *pszPrevious = gfdFieldData[p].pszPreviousValue != NULL ? gfdFieldData[p].pszPreviousValue : "";
-    /* a value of the undone line or of one before it: the lines it stood between are apart, unless
-       it names a thing gone with its line, which the next line of it repeats */
-    const int iKept = s_iGroupKeys || s_iUndoneSerial == 0 || s_aiPrevStoredAt[p] > s_iUndoneSerial || s_aiPrevStays[p];
-    int iSame = iKept && strcmp(gaszFields[p], pszPrevious) == 0;
+    /* an undone line put back the values it replaced: the line after it compares with the line before
+       it, as in the file without it */
+    int iSame = strcmp(gaszFields[p], pszPrevious) == 0;
     NUV_TRACE(iSame ? "NUV_UPL_is_same_field_value(%d) = YES\n" : "NUV_UPL_is_same_field_value(%d) = NO\n", p);
     return iSame;
 }
@@ -1397,19 +1310,6 @@ int NUV_UPL_are_same_field_values(int iFieldsCount, const int *piFields)
         }
     }
     return 1;
-}
-
-void NUV_UPL_group_keys(int iOn)
-{
-    s_iGroupKeys = iOn;
-}
-
-int NUV_UPL_are_same_group_values(int iFieldsCount, const int *piFields, int iFieldNo)
-{
-    s_iGroupKeys = 1;
-    const int iSame = NUV_UPL_are_same_field_values(iFieldsCount, piFields) && NUV_UPL_is_same_field_value(iFieldNo);
-    s_iGroupKeys = 0;
-    return iSame;
 }
 
 void NUV_UPL_write_fields_to_output(int iFieldsCount, const int *piFields, int iNested)

@@ -194,6 +194,14 @@ static void mark_column(int iColumn, size_t iFrom, int iChange)
 
 static void store_column(int iColumn, const char *pszText, int iMode, int iChange);
 
+/* A lookup run for the line driver alone (NUV_UPL_report_quiet): nothing it says is kept. */
+static int s_iQuiet = 0;
+
+void NUV_UPL_report_quiet(int iOn)
+{
+    s_iQuiet = iOn;
+}
+
 void NUV_UPL_store_column_value(int iColumn, const char *pszText, int iMode)
 {
     store_column(iColumn, pszText, iMode, 0);
@@ -290,6 +298,7 @@ static void store_column(int iColumn, const char *pszText, int iMode, int iChang
 {
     static char szTmp[NUV_UPL_COL_SIZE];
 
+    if (s_iQuiet) return;
     if (pszText == NULL) pszText = "";
     NUV_STR_copy(gszLastStoredValue, sizeof(gszLastStoredValue), pszText);
 
@@ -902,7 +911,7 @@ void NUV_UPL_write_line(void)
 {
     NUV_TRACE_SCOPE("NUV_UPL_write_line");
 
-    if (giWriteLineDisabled) {
+    if (giWriteLineDisabled || s_iQuiet) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Disabled )");
         return;
     }
@@ -1116,6 +1125,7 @@ void NUV_UPL_store_error(const char *pszText)
     NUV_TRACE_SCOPE("NUV_UPL_store_error");
     static char szCsvText[NUV_UPL_LINE_MSG_SIZE];
 
+    if (s_iQuiet) return;
     if (pszText == NULL) pszText = "";
     NUV_UPL_repeat_line("NUV_UPL_store_error");
     giErrorCount++;
@@ -1169,6 +1179,10 @@ void NUV_UPL_store_hdk_errors(int iCode, const char *pszText, const char *pszFil
     NUV_TRACE_SCOPE("NUV_UPL_store_hdk_errors");
     static char szCsvText[NUV_UPL_LINE_MSG_SIZE];
 
+    if (s_iQuiet) {
+        FAULT_clear_errors();
+        return;
+    }
     if (pszText == NULL) pszText = "";
     if (pszFile == NULL) pszFile = "";
     NUV_TRACE("NUV_UPL_store_hdk_errors(%d, %s)\n", iCode, pszText);
@@ -1265,6 +1279,7 @@ void NUV_UPL_store_warning(const char *pszText)
 {
     NUV_TRACE_SCOPE("NUV_UPL_store_warning");
 
+    if (s_iQuiet) return;
     if (pszText == NULL) pszText = "";
     giWarningCount++;
     NUV_TRACE("NUV_UPL_store_warning: WARNING (%d): [%d] %s\n", giWarningCount, giFileLineCount, pszText);

@@ -55,13 +55,11 @@ typedef struct bom_memory_s {
     int iBadParent;
     int iLastLineHadChild;
     int iFirstParent;
-    /* where the bad parent's first line counted its failure: each later line of it counts it again */
-    NUV_UPL_line_failure_t lfBadParent;
     tag_t tPrevChildItem;
     tag_t tPrevChildRev;
     int iChildLookedUp; /* the line looked its child up (the tags above are its child's) */
 } bom_memory_t;
-static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, {NULL, 0}, NULLTAG, NULLTAG, 0};
+static bom_memory_t gbmBomMemory = {{}, {}, NULLTAG, NULLTAG, NULLTAG, 0, 0, 0, 0, 0, 0, 0, 1, NULLTAG, NULLTAG, 0};
 
 tag_t gtBomsWindow = NULLTAG;
 tag_t &gtBomsParentLine = gbmBomMemory.gtBomsParentLine;
@@ -809,70 +807,128 @@ static int bom_child_ids_fit(void)
     return 0;
 }
 
-/* The parent, or its BOM, that the undone line was to make, or did not find, is not in the site: the
-   line stays the one before the next as the line of a bad parent, its tags gone, so that the next
-   lines of that parent are "SAME BAD PARENT" and follow it into the repeat file, whose corrected run
-   then builds the parent's BOM with all its lines. */
-static void bom_parent_gone(void *pMemory)
-{
-    NUV_UPL_item_data_t *pid = (NUV_UPL_item_data_t *)pMemory;
-    NUV_UPL_item_data_t idIds;
-    init_item_data(&idIds);
-    NUV_STR_copy(idIds.ItemID, pid->ItemID);
-    NUV_STR_copy(idIds.RevID, pid->RevID);
-    NUV_STR_copy(idIds.ItemType, pid->ItemType);
-    NUV_STR_copy(idIds.RevType, pid->RevType);
-    init_item_data(pid);
-    NUV_STR_copy(pid->ItemID, idIds.ItemID);
-    NUV_STR_copy(pid->RevID, idIds.RevID);
-    NUV_STR_copy(pid->ItemType, idIds.ItemType);
-    NUV_STR_copy(pid->RevType, idIds.RevType);
-}
-
-static void bom_parent_marks_gone(void *pMemory)
-{
-    (void)pMemory;
-    gbmBomMemory.iBadParent = 1;
-    gbmBomMemory.iFirstParent = 0;
-    NUV_UPL_line_undone_failure(&gbmBomMemory.lfBadParent);
-    const int aiIds[] = {item_pos.ID, rev_pos.ID};
-    NUV_UPL_line_values_stay(2, aiIds);
-    NUV_UPL_line_values_stay(iParentKeyFieldsCount, piParentKeyFields);
-}
-
-/* The line's parent is bad: not found, or not made. A view that exists already ("BVR EXISTS") or
-   cannot be had stands as it stood, and a parent or view the line made is made again by the next line
-   of that parent, with its own child (a refused child line leaves the BOM made with the other
-   children): the next line looks its parent up again. */
-static void bom_parent_makes(void)
-{
-    NUV_UPL_line_makes(&gbmBomMemory.idParent, sizeof gbmBomMemory.idParent, bom_parent_gone);
-    const size_t iFrom = offsetof(bom_memory_t, iSameParentCount);
-    NUV_UPL_line_makes(&gbmBomMemory.iSameParentCount, offsetof(bom_memory_t, tPrevChildItem) - iFrom,
-                       bom_parent_marks_gone);
-}
-
-/* The "BAD PARENT" row of a line with a child under a bad parent: the line's one failure is its
-   parent's, and its child a bad parent's occurrence; no occurrence was tried, none failed. */
+/* The "BAD PARENT" row of a line with a child under a bad parent: its child is a bad parent's
+   occurrence, and an occurrence not made. */
 static void bom_bad_parent_child_row(void)
 {
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, NUV_UPL_BOMS_value(fld_pos.ChildID), NUV_UPL_STORE_ADD);
     NUV_UPL_BOMS_status("BAD PARENT", NUV_UPL_STORE_APPEND);
     NUV_UPL_store_error("BAD PARENT");
     giBadParentOccs++;
+    giOccsCreateFailed++;
     NUV_UPL_write_line();
+}
+
+/* A further line of a bad parent: the parent's ids and "SAME BAD PARENT", then its child's row. */
+static void bom_same_bad_parent_rows(NUV_UPL_item_data_t *pidParent, int iHasChild)
+{
+    NUV_UPL_write_line();
+    NUV_UPL_ITEMS_store_values_for_rev(pidParent);
+    NUV_UPL_BOMS_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_error("SAME BAD PARENT");
+    /* a line without a child counts its failure on its parent, as its first line did */
+    if (!iHasChild) giBadParents++;
+    NUV_UPL_write_line();
+    if (iHasChild) bom_bad_parent_child_row();
+}
+
+/* The parent's columns: its id and the .KEY columns of a parent, found once a run. */
+static void bom_parent_columns(void)
+{
+    if (iParentKeyFieldsCount != -1) return;
+    iParentKeyFieldsCount = 0;
+    NUV_UPL_find_fields(NULL, "ItemID,ParentID", NULL, &iParentKeyFieldsCount, &piParentKeyFields);
+    NUV_UPL_find_fields(NULL, NULL, "KEY,PARENT", &iParentKeyFieldsCount, &piParentKeyFields);
+    NUV_UPL_BOMS_resolve_names();
+}
+
+/* ---- the things of a BOM line: its parent item, and the parent's view that a line with a child,
+   an option or a rule builds ---------------------------------------------------------------------- */
+static void bom_thing_parent_key(NUV_UPL_thing_key_t *pKey)
+{
+    bom_parent_columns();
+    if (NUV_UPL_BOMS_value(item_pos.ID)[0] == '\0') return;
+    for (int i = 0; i < iParentKeyFieldsCount; i++) NUV_UPL_thing_key_column(pKey, piParentKeyFields[i]);
+    pKey->iNamed = 1;
+}
+
+static int bom_thing_builds_view(void)
+{
+    return NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.MVarOptName)[0] != '\0' ||
+           NUV_UPL_BOMS_value(fld_pos.LVarOptName)[0] != '\0' || NUV_UPL_BOMS_value(fld_pos.LVarRuleName)[0] != '\0';
+}
+
+static void bom_thing_view_key(NUV_UPL_thing_key_t *pKey)
+{
+    bom_thing_parent_key(pKey);
+    if (!pKey->iNamed || !bom_thing_builds_view()) {
+        pKey->iNamed = 0;
+        return;
+    }
+    NUV_UPL_thing_key_column(pKey, rev_pos.ID);
+    NUV_UPL_thing_key_add(pKey, gpszViewType);
+}
+
+/* The line's parent by the parent's own search, its revision (the latest for none) in pid. */
+static void bom_thing_parent(NUV_UPL_item_data_t *pid)
+{
+    init_item_data(pid);
+    if (NUV_UPL_ITEMS_find_item(NUV_UPL_BOMS_value(item_pos.ID), iParentKeyFieldsCount, piParentKeyFields,
+                                &pid->ItemTag) != 0)
+        pid->ItemTag = NULLTAG;
+    if (pid->ItemTag == NULLTAG) return;
+    const char *pszRev = rev_pos.ID > 0 ? gaszFields[rev_pos.ID] : "";
+    if (pszRev[0] == '\0')
+        NUV_HDK_CALL(PART_ask_latest_rev(pid->ItemTag, &pid->RevTag));
+    else if (NUV_RSRCH_find_revision(pid->ItemTag, pszRev, &pid->RevTag) != 0)
+        pid->RevTag = NULLTAG;
+}
+
+static int bom_thing_parent_stands(void)
+{
+    NUV_UPL_item_data_t idParent;
+    bom_thing_parent(&idParent);
+    return idParent.ItemTag != NULLTAG;
+}
+
+static int bom_thing_view_stands(void)
+{
+    NUV_UPL_item_data_t idParent;
+    bom_thing_parent(&idParent);
+    if (idParent.RevTag == NULLTAG || nuv_upl_bom_find_bvr(&idParent) != 0) return 0;
+    return idParent.BvrTag != NULLTAG;
+}
+
+/* A line of a parent, or of a view, that went with a failed line: a further line of a bad parent. */
+static void bom_thing_follows(void)
+{
+    NUV_UPL_item_data_t idParent;
+    init_item_data(&idParent);
+    NUV_UPL_BOMS_copy_id(idParent.ItemID, NUV_UPL_BOMS_value(item_pos.ID));
+    if (rev_pos.ID > 0) NUV_UPL_BOMS_copy_id(idParent.RevID, gaszFields[rev_pos.ID]);
+    NUV_STR_copy(idParent.ItemType, NUV_UPL_ITEMS_line_item_type());
+    giOutputIndentReset = 1;
+    bom_same_bad_parent_rows(&idParent, NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0');
+}
+
+static const NUV_UPL_thing_kind_t s_aBomKinds[] = {
+    {"BOM PARENT", bom_thing_parent_key, bom_thing_parent_stands, bom_thing_follows, &giBadParents, "",
+     "SAME BAD PARENT"},
+    {"BOM VIEW", bom_thing_view_key, bom_thing_view_stands, bom_thing_follows, &giBadParents, "",
+     "SAME BAD PARENT"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_BOMS_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aBomKinds / sizeof s_aBomKinds[0]);
+    return s_aBomKinds;
 }
 
 int create_bom_parent_child(void)
 {
     NUV_TRACE_SCOPE("create_bom_parent_child");
     giBatchCtrlNoAutoStop = 1;
-    if (iParentKeyFieldsCount == -1) {
-        iParentKeyFieldsCount = 0;
-        NUV_UPL_find_fields(NULL, "ItemID,ParentID", NULL, &iParentKeyFieldsCount, &piParentKeyFields);
-        NUV_UPL_find_fields(NULL, NULL, "KEY,PARENT", &iParentKeyFieldsCount, &piParentKeyFields);
-        NUV_UPL_BOMS_resolve_names();
-    }
+    bom_parent_columns();
     gtBomsOcc = NULLTAG;
     if (!giUpdateBoms) geBomUpdateMode = NUV_UPL_BOM_ADD_OCCURRENCES;
     giOutputIndentReset = 1;
@@ -881,7 +937,8 @@ int create_bom_parent_child(void)
     const int iHasChild = NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0';
     /* a parent let go (NUV_UPL_BOMS_close_parent) is opened again by the next line, whatever its keys */
     const int iSameParent = iParentKeyFieldsCount > 0 && !gbmBomMemory.iFirstParent &&
-                            NUV_UPL_are_same_group_values(iParentKeyFieldsCount, piParentKeyFields, rev_pos.ID);
+                            NUV_UPL_are_same_field_values(iParentKeyFieldsCount, piParentKeyFields) &&
+                            NUV_UPL_is_same_field_value(rev_pos.ID);
     int iResult = 0;
     s_iLineSameParent = iSameParent;
     /* A manufacturing line builds its process structure here after it wrote its process and
@@ -911,7 +968,6 @@ int create_bom_parent_child(void)
         bom_close_tallies();
         NUV_UPL_BOMS_close_parent();
         gbmBomMemory.iFirstParent = 0;
-        NUV_UPL_line_failure_set(&gbmBomMemory.lfBadParent, NULL, 0);
         giBomsBvrCreated = 0;
         NUV_UPL_BOMS_find_reset();
         const logical lSaved = glCheckSameItem;
@@ -927,7 +983,6 @@ int create_bom_parent_child(void)
         } else {
             gbmBomMemory.iBadParent = 0;
         }
-        if (gbmBomMemory.iBadParent) bom_parent_makes();
         NUV_UPL_BOMS_item_step_outcome(&gbmBomMemory.idParent, NUV_UPL_BOMS_value(rev_pos.ID), gbmBomMemory.iBadParent, &giBadParents);
         /* the line's child is then one of a bad parent */
         if (gbmBomMemory.iBadParent && iHasChild) NUV_UPL_step_tally(&giBadParentOccs);
@@ -947,21 +1002,12 @@ int create_bom_parent_child(void)
     const int iHasRule = NUV_UPL_BOMS_value(fld_pos.LVarRuleName)[0] != '\0';
 
     if (gbmBomMemory.iBadParent) {
-        NUV_UPL_write_line();
         if (iSameParent) {
-            NUV_UPL_ITEMS_store_values_for_rev(&gbmBomMemory.idParent);
-            NUV_UPL_BOMS_status("SAME BAD PARENT", NUV_UPL_STORE_APPEND);
-            /* a line without a child repeats its parent's failure, counted where the parent's first
-               line counted it; a child's line is counted as a bad parent's occurrence */
-            if (!iHasChild) {
-                NUV_UPL_line_failure_t lfCount = gbmBomMemory.lfBadParent;
-                lfCount.iError = 0;
-                NUV_UPL_line_failure_repeat(&lfCount, "");
-            }
-            NUV_UPL_store_error("SAME BAD PARENT");
+            bom_same_bad_parent_rows(&gbmBomMemory.idParent, iHasChild);
+        } else {
             NUV_UPL_write_line();
+            if (iHasChild) bom_bad_parent_child_row();
         }
-        if (iHasChild) bom_bad_parent_child_row();
         NUV_UPL_unload_object(gbmBomMemory.idParent.BvrTag);
         return -1;
     }
@@ -1064,8 +1110,8 @@ int create_bom_parent_child(void)
         }
         if (NUV_UPL_BOMS_child_step(&gbmBomMemory.idChild, &iResult)) {
             NUV_UPL_write_line();
-            /* the child's lookup counted its own failure (not found, not made): one line, one failure */
-            if (!NUV_UPL_line_own_failure_counted()) giOccsCreateFailed++;
+            /* a child not had is a bad child and an occurrence not made */
+            giOccsCreateFailed++;
             return iResult;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {

@@ -21,6 +21,8 @@ extern tag_t gtViewType;
 
 /* Driver, arguments and help */
 int create_bom_parent_child(void);
+/* The things of a BOM line: its parent and the parent's view. */
+const NUV_UPL_thing_kind_t *NUV_UPL_BOMS_thing_kinds(int *piCount);
 void check_args_bom(void);
 void get_view_type(void);
 void usage_bom(void);

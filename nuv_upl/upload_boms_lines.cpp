@@ -808,8 +808,8 @@ static int bom_add_child(NUV_UPL_item_data_t *pidParent, NUV_UPL_item_data_t *pi
         int iResult = 0;
         if (NUV_UPL_BOMS_child_step(pidChild, &iResult)) {
             NUV_UPL_write_line();
-            /* the child's lookup counted its own failure (not found, not made): one line, one failure */
-            if (!NUV_UPL_line_own_failure_counted()) giOccsCreateFailed++;
+            /* a child not had is a bad child and an occurrence not made */
+            giOccsCreateFailed++;
             return iResult != 0 ? iResult : -1;
         }
         if (NUV_UPL_BOMS_is_set(gpszViewType)) {

@@ -74,9 +74,7 @@ const char *nuv_upl_files_value(int iPos)
 
 // The dataset the lines of a group build: its name with the columns that name its parent (item,
 // revision, the object columns), as the line gives them. The group's memory goes back with an undone
-// line, so that the lines around a refused one stay one group; one whose dataset was not in the site
-// before it keeps its key, as its dataset memory stays (fl_dataset_makes): the dataset's next lines
-// follow it into the repeat file, in its batch.
+// line, so that the lines around a refused one stay one group.
 typedef struct fl_group_memory_s {
     unsigned long long iLastKey; // the key of the line that last took a dataset, 0 for none
 } fl_group_memory_t;
@@ -576,34 +574,12 @@ static int fl_search_dataset(const NUV_DS_dataset_data_t *pds, const char *pszRe
     return 0;
 }
 
-// The dataset the undone line was to make, or did not find, is not in the site: the line stays the one
-// before the next, its dataset's tag gone, so that a repetition of it ("SAME DATASET") fails as it did
-// and follows it into the repeat file; one only reported not found is not found again.
-static void fl_dataset_gone(void *pMemory)
-{
-    (void)pMemory;
-    gdmDatasetMemory.tLastDataset = NULLTAG;
-    NUV_UPL_line_failure_t *plf = &gdmDatasetMemory.lfLastFailure;
-    if (plf->piCount == NULL)
-        NUV_UPL_line_undone_failure(plf);
-    else if (plf->piCount != &giDatasetsNotFound)
-        plf->iError = 1;
-}
-
-// The line's dataset is not in the site before it: a line undone keeps it as the one before the next.
-static void fl_dataset_makes(void)
-{
-    const size_t iFrom = offsetof(NUV_UPL_FILES_memory_t, szLastDatasetName);
-    NUV_UPL_line_makes((char *)&gdmDatasetMemory + iFrom, sizeof gdmDatasetMemory - iFrom, fl_dataset_gone);
-    NUV_UPL_line_makes(&s_fgGroupMemory, sizeof s_fgGroupMemory, NULL);
-}
-
 // Whether the line is about the dataset of the line before: the same name, type, relation and
 // parent, unless each line makes a dataset of its own (DUPLICATE DATASET NAMES with CREATE DATASET).
 static int fl_same_as_last(const NUV_UPL_FILES_dataset_data_t *pdd, const NUV_DS_dataset_data_t *pds,
                            const char *pszRelType)
 {
-    return !NUV_UPL_line_after_undone(&gdmDatasetMemory.szLastDatasetName) && strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
+    return strcmp(pds->DatasetName, gdmDatasetMemory.szLastDatasetName) == 0 &&
            strcmp(pds->DatasetType, gdmDatasetMemory.szLastDatasetType) == 0 &&
            strcmp(pszRelType, gdmDatasetMemory.szLastRelType) == 0 && pdd->tParent == gdmDatasetMemory.tLastParent &&
            (!pdd->iCreateDataset || !giDuplicateDatasetNames);
@@ -828,7 +804,7 @@ static int fl_uid_road(NUV_UPL_FILES_dataset_data_t *pdd, NUV_DS_dataset_data_t 
         NUV_UPL_store_error("Error getting dataset by TAG!");
         return iResult;
     }
-    giSameDataset = !NUV_UPL_line_after_undone(&gdmDatasetMemory.szLastDatasetName) && pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
+    giSameDataset = pds->DSTag == gdmDatasetMemory.tLastDataset ? 1 : 0;
     if (giSameDataset) gdaDSActions.NewDataset = 0;
     gdaDSActions.CreateDataset = 0;
     DSK_ask_name(pds->DSTag, pds->DatasetName);
@@ -973,7 +949,6 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
             ds.DatasetCreated = 0;
             const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
-            if (ds.DatasetCreated || ds.DSTag == NULLTAG) fl_dataset_makes();
             if (iResult != 0) {
                 NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
                                          giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);

@@ -801,18 +801,6 @@ static int identifier_found_none(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_
     return iSecond;
 }
 
-/* The identifier the undone line was to make is gone with it: the line stays the one before the next
- * as a failed one, so that a repetition of it fails too ("SAME BAD IDENTIFIER") and follows it into
- * the repeat file. */
-static void identifier_line_gone(void *pMemory)
-{
-    identifier_memory_t *pm = (identifier_memory_t *)pMemory;
-    pm->tLastAltID = NULLTAG;
-    pm->tLastSupplAltID = NULLTAG;
-    if (pm->lfLastBad.piCount == NULL) NUV_UPL_line_undone_failure(&pm->lfLastBad);
-    pm->lfLastBad.iError = 1;
-}
-
 int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t *ppdIdentifier)
 {
     NUV_TRACE_SCOPE("NUV_UPL_identifier_get");
@@ -820,7 +808,7 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
 
     /* the identifier of the line before goes back with a line that is undone */
     NUV_UPL_line_memory(&gimIdentifierMemory, sizeof gimIdentifierMemory);
-    if (!NUV_UPL_line_after_undone(&gimIdentifierMemory) && strcmp(ppd->sz_alternate_id, gimIdentifierMemory.gszLastAltID) == 0 &&
+    if (strcmp(ppd->sz_alternate_id, gimIdentifierMemory.gszLastAltID) == 0 &&
         strcmp(ppd->sz_alternate_rev_id, gimIdentifierMemory.gszLastAltRevID) == 0 &&
         strcmp(ppd->sz_alternate_id_context, gimIdentifierMemory.gszLastAltIDContext) == 0 &&
         strcmp(idItem.ItemID, gimIdentifierMemory.szLastItemID) == 0) {
@@ -855,9 +843,6 @@ int NUV_UPL_identifier_get(NUV_UPL_item_data_t idItem, NUV_UPL_identifier_data_t
     else if (ppd->t_altid_tag != NULLTAG)
         iResult = identifier_found_altid(idItem, ppd, &piBad);
     else {
-        /* an identifier the site lacks, which the line is to make */
-        if (giCreateIdentifiers && giCreateIdentifierRevs)
-            NUV_UPL_line_makes(&gimIdentifierMemory, sizeof gimIdentifierMemory, identifier_line_gone);
         iResult = identifier_found_none(idItem, ppd, &piBad);
     }
     NUV_UPL_line_failure_set(&gimIdentifierMemory.lfLastBad, piBad, piBad != NULL);

@@ -83,38 +83,7 @@ static void it_line_failures_reset(void)
     NUV_UPL_line_failure_set(&gimItemMemory.lfLastFailure, NULL, 0);
 }
 
-/* The key columns of the line whose item or revision is not in the site before it. */
-static int s_iGoneKeyFieldsCount = 0;
-static const int *s_piGoneKeyFields = NULL;
 static int s_iAutoID = 0; /* the line's item id was generated */
-
-/* The item or revision the undone line was to make, or did not find, is not in the site: the line
- * stays the one before the next, its tags gone, as a failed line, so that the next line of that item
- * and revision fails too ("SAME BAD OBJECT", or no item for it) and follows it into the repeat file. */
-static void it_line_gone(void *pMemory)
-{
-    (void)pMemory;
-    if (gimItemMemory.giNewItem) gimItemMemory.gtLastItem = NULLTAG;
-    if (gimItemMemory.giNewItem || gimItemMemory.giNewRev) gimItemMemory.gtLastRev = NULLTAG;
-    if (gimItemMemory.giItemLineFailures == 0) gimItemMemory.giItemLineFailures = 1;
-    if (gimItemMemory.lfLastFailure.piCount == NULL) NUV_UPL_line_undone_failure(&gimItemMemory.lfLastFailure);
-    gimItemMemory.lfLastFailure.iError = 1;
-    const int aiIds[] = {item_pos.ID, rev_pos.ID};
-    NUV_UPL_line_values_stay(2, aiIds);
-    NUV_UPL_line_values_stay(s_iGoneKeyFieldsCount, s_piGoneKeyFields);
-}
-
-/* The line's item or revision is not in the site before it (to be made, or not found), while the
- * line is compared with the one before by its ids. */
-static void it_line_makes(const NUV_UPL_create_options_t *pco)
-{
-    /* a generated id is no line's to repeat: the id goes back with the undone line */
-    if (!glCheckSameItem || s_iAutoID) return;
-    s_iGoneKeyFieldsCount = pco->iKeyFieldsCount;
-    s_piGoneKeyFields = pco->piKeyFields;
-    const size_t iFrom = offsetof(it_memory_t, gtLastItem);
-    NUV_UPL_line_makes(&gimItemMemory.gtLastItem, offsetof(it_memory_t, ifdItemFieldsData) - iFrom, it_line_gone);
-}
 
 /* The line failed at a step: its failure is remembered under the counter of the two it raised. */
 static void it_line_failed(int *piCountA, int iBeforeA, int *piCountB, int iBeforeB)
@@ -473,10 +442,8 @@ int create_item_no_bom(void)
      * only before a line that starts another, so that batches give what one run gives, and they
      * are committed together. */
     giBatchCtrlNoAutoStop = 1;
-    /* a refused line of the item among its lines leaves them one group */
-    NUV_UPL_group_keys(1);
+    /* a refused line of the item among its lines put back the values it stored: they stay one group */
     const int iSameItem = glCheckSameItem && it_is_same_item(&pifd->coOptions);
-    NUV_UPL_group_keys(0);
     const int iSameGroup = iSameItem || NUV_UPL_WF_same_item_process();
     NUV_UPL_unit_group(iSameGroup);
     NUV_UPL_check_pending_batch_stop(iSameGroup);
@@ -783,7 +750,6 @@ static int it_line_item(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco,
             it_store_previous_values(pco);
             gimItemMemory.gtLastItem = NULLTAG;
             gimItemMemory.gtLastRev = NULLTAG;
-            it_line_makes(pco);
             return it_line_end(pl, giItemLineFailures);
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pid->ItemType, NUV_UPL_STORE_NEW);
@@ -825,7 +791,6 @@ static int it_line_rev(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, 
         NUV_UPL_write_line();
         gimItemMemory.gtLastItem = pid->ItemTag;
         gimItemMemory.gtLastRev = NULLTAG;
-        it_line_makes(pco);
         return it_line_end(pl, giItemLineFailures);
     }
     NUV_STR_copy(gimItemMemory.gszLastActualRevID, pid->RevID);
@@ -949,7 +914,6 @@ static int it_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *
     if (it_line_item(pid, pco, pszStatus, &l)) return l.iReturn;
     if (it_line_rev(pid, pco, pszStatus, &l)) return l.iReturn;
     it_line_remember(pid, &l);
-    if (giNewItem || giNewRev) it_line_makes(pco);
     if (it_line_item_changes(pid, pco, pszStatus, &l)) return l.iReturn;
     if (it_line_rev_changes(pid, pco, pszStatus, &l)) return l.iReturn;
     it_line_finish(pid, &l);

@@ -13,6 +13,7 @@
 
 #include "nuv_lib.h"
 #include "nuv_upl_field_functions.h"
+#include "nuv_upl_things.h"
 
 #define NUV_UPL_ID_SIZE          129 /* ids, revision ids and type names: 128 and the terminator */
 #define NUV_UPL_STATUS_TEXT_SIZE 240 /* the status text of a caller                             */
@@ -118,6 +119,11 @@ void NUV_UPL_ITEMS_store_values_for_rev(NUV_UPL_item_data_t *pid);
 void usage_items(void);
 /* Puts the item upload's run-wide state back to its start (tests run several files). */
 void NUV_UPL_ITEMS_reset(void);
+/* The things of an item line: its item (by id and .KEY columns) and its revision. Other modes that
+ * make the line's item take them into their own kinds; the follower's row names the line's ids. */
+const NUV_UPL_thing_kind_t *NUV_UPL_ITEMS_thing_kinds(int *piCount);
+void NUV_UPL_ITEMS_thing_follows(void);
+void NUV_UPL_ITEMS_things_reset(void);
 
 /* ---- item and revision service ----------------------------------------------------------------- */
 int nuv_upl_get_item_data(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_t *pco, char *pszStatus);

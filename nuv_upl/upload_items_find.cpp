@@ -29,6 +29,7 @@
 #include "upload_folders.h"
 #include "upload_projects.h"
 #include "nuv_upl_status_functions.h"
+#include "nuv_upl_things.h"
 #include "nuv_upl_unit.h"
 
 /* ------------------------------------------------------------------------------------------------
@@ -477,4 +478,115 @@ static int it_find_bvr(NUV_UPL_item_data_t *pid, const char *pszViewType, char *
     gpszViewType = pszSaved;
     NUV_STR_copy(pszStatus, NUV_UPL_STATUS_TEXT_SIZE, pid->BvrTag == NULLTAG ? "BVR NOT FOUND" : "BVR FOUND");
     return iResult;
+}
+
+/* ------------------------------------------------------------------------------------------------
+ * The things of an item line: its item and its revision
+ * ------------------------------------------------------------------------------------------------ */
+/* The .KEY columns that, with the item id, name the line's item: found once a run. */
+static int s_iThingKeyFields = -1;
+static int *s_piThingKeyFields = NULL;
+static int s_iThingByTag = -1; /* the item or revision column is a tag field: the line makes neither */
+
+static void it_thing_columns(void)
+{
+    if (s_iThingKeyFields >= 0) return;
+    s_iThingKeyFields = 0;
+    NUV_UPL_find_fields(NULL, NULL, "KEY", &s_iThingKeyFields, &s_piThingKeyFields);
+    s_iThingByTag = (item_pos.ID > 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[item_pos.ID], item_pos.ID) > 0) ||
+                    (rev_pos.ID > 0 && NUV_UPL_OBJ_is_a_tag_field(gaszFieldNames[rev_pos.ID], rev_pos.ID) > 0);
+}
+
+void NUV_UPL_ITEMS_things_reset(void)
+{
+    NUV_FREE(s_piThingKeyFields);
+    s_iThingKeyFields = -1;
+    s_iThingByTag = -1;
+}
+
+static const char *it_thing_id(void)
+{
+    return item_pos.ID > 0 ? gaszFields[item_pos.ID] : "";
+}
+
+/* The line's revision id, when it names a revision of its own (not the latest one, whatever it is). */
+static const char *it_thing_rev_id(void)
+{
+    if (rev_pos.ID <= 0 || giUpdateLatestRev == 2) return "";
+    return gaszFields[rev_pos.ID];
+}
+
+static void it_thing_item_key(NUV_UPL_thing_key_t *pKey)
+{
+    it_thing_columns();
+    /* an id generated for the line, or an object named by its tag, is no line's to make again */
+    if (s_iThingByTag || it_thing_id()[0] == '\0') return;
+    NUV_UPL_thing_key_add(pKey, it_thing_id());
+    for (int i = 0; i < s_iThingKeyFields; i++) NUV_UPL_thing_key_column(pKey, s_piThingKeyFields[i]);
+    pKey->iNamed = 1;
+}
+
+static void it_thing_rev_key(NUV_UPL_thing_key_t *pKey)
+{
+    it_thing_item_key(pKey);
+    if (!pKey->iNamed || it_thing_rev_id()[0] == '\0') {
+        pKey->iNamed = 0;
+        return;
+    }
+    NUV_UPL_thing_key_add(pKey, it_thing_rev_id());
+}
+
+/* The item of the line by the item search, NULLTAG when it is not in the site. */
+static tag_t it_thing_item(void)
+{
+    tag_t tItem = NULLTAG;
+    if (NUV_UPL_ITEMS_find_item(it_thing_id(), s_iThingKeyFields, s_piThingKeyFields, &tItem) != 0) return NULLTAG;
+    return tItem;
+}
+
+static int it_thing_item_stands(void)
+{
+    return it_thing_item() != NULLTAG;
+}
+
+static int it_thing_rev_stands(void)
+{
+    const tag_t tItem = it_thing_item();
+    tag_t tRev = NULLTAG;
+    if (tItem != NULLTAG) NUV_UPL_ITEMS_get_rev(tItem, it_thing_rev_id(), &tRev);
+    return tRev != NULLTAG;
+}
+
+/* A line of an item or revision that went with a failed line: the repetition of that line, in the
+   row of its own ids. */
+void NUV_UPL_ITEMS_thing_follows(void)
+{
+    char szType[NUV_UPL_ID_SIZE + 16];
+    char szName[2 * NUV_UPL_ID_SIZE + 4];
+    const char *pszType = NUV_UPL_ITEMS_line_item_type();
+    if (it_thing_rev_id()[0] != '\0') {
+        NUV_STR_format(szType, "%sRevision", pszType);
+        NUV_STR_format(szName, "%s / %s", it_thing_id(), it_thing_rev_id());
+    } else {
+        NUV_STR_copy(szType, pszType);
+        NUV_STR_copy(szName, it_thing_id());
+    }
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "SAME BAD OBJECT", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error("SAME BAD OBJECT");
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_aItemKinds[] = {
+    {"ITEM", it_thing_item_key, it_thing_item_stands, NUV_UPL_ITEMS_thing_follows, &giItemsCreateFailed, "Item",
+     "SAME BAD OBJECT"},
+    {"REV", it_thing_rev_key, it_thing_rev_stands, NUV_UPL_ITEMS_thing_follows, &giRevsCreateFailed,
+     "ItemRevision", "SAME BAD OBJECT"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_ITEMS_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aItemKinds / sizeof s_aItemKinds[0]);
+    return s_aItemKinds;
 }

@@ -66,17 +66,6 @@ static void act_take_op(const char *pszValue) { act_take(1, pszValue); }
 static void act_take_op_rev(const char *pszValue) { act_take(2, pszValue); }
 static void act_take_uid(const char *pszValue) { act_take(3, pszValue); }
 
-// The activity the undone line was to make is gone with it: the line stays the one before the next
-// as a failed one, so that a repetition of it fails too ("SAME BAD ACTIVITY") and follows it into
-// the repeat file.
-static void act_line_gone(void *pMemory)
-{
-    act_memory_t *pm = (act_memory_t *)pMemory;
-    pm->tLastActivityTag = NULLTAG;
-    if (pm->lfLastFailure.piCount == NULL) NUV_UPL_line_undone_failure(&pm->lfLastFailure);
-    pm->lfLastFailure.iError = 1;
-}
-
 void NUV_UPL_mfg_activities_line_memory(void)
 {
     NUV_UPL_line_memory_handed("MFG ACTIVITY", act_put_name, act_take_name);
@@ -596,7 +585,7 @@ int NUV_UPL_mfg_create(void)
 // revision): then it is not looked up again, but the line's own values go to it as to one found.
 static int act_same_as_last(const char *pszName, const char *pszOpID, const char *pszOpRevID)
 {
-    return !NUV_UPL_line_after_undone(&gamActivityMemory) && strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
+    return strcmp(pszName, gamActivityMemory.szLastActivityName) == 0 &&
            strcmp(pszOpID, gamActivityMemory.szLastActivityOpID) == 0 &&
            strcmp(pszOpRevID, gamActivityMemory.szLastActivityOpRevID) == 0;
 }
@@ -802,9 +791,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         gamActivityMemory.tLastActivityTag = NULLTAG;
         /* an activity the line leaves without a tag failed: an error, until its step counts it */
         NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 1);
-        /* an activity the line does not find, or whose type is none, is one it is to make */
-        if (p.eAction != ACT_FOUND && (p.iWrite || p.eAction != ACT_NEW))
-            NUV_UPL_line_makes(&gamActivityMemory, sizeof gamActivityMemory, act_line_gone);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);

@@ -246,23 +246,6 @@ int NUV_UPL_mfg_made_on_line(tag_t tObject)
     return 0;
 }
 
-// The object a line was to make is gone with the line's undo: its tags go, and the line stays the
-// one before the next as a failed one, counted where its failure was, so that a repetition of it
-// fails too and follows it into the repeat file.
-static void mfg_last_gone(void *pMemory)
-{
-    mfg_last_t *pLast = (mfg_last_t *)pMemory;
-    pLast->tItem = pLast->tRev = NULLTAG;
-    if (pLast->lfFailed.piCount == NULL) NUV_UPL_line_undone_failure(&pLast->lfFailed);
-    pLast->lfFailed.iError = 1;
-}
-
-// The line is to make the object of its kind (its item, or its revision of a found item).
-static void mfg_last_makes(mfg_last_t *pLast)
-{
-    NUV_UPL_line_makes(pLast, sizeof *pLast, mfg_last_gone);
-}
-
 void NUV_UPL_mfg_objects_line_memory(void)
 {
     NUV_UPL_line_memory(&gmmMfgMemory, sizeof gmmMfgMemory);
@@ -529,7 +512,6 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_write_line();
         return -3;
     }
-    mfg_last_makes(pLast);
     if (k->iRevCreateFailedMode == NUV_UPL_STORE_APPEND)
         mfg_step_after_found(k, "REV CREATE FAILED", k->cRev.piCreateFailed);
     else
@@ -579,7 +561,6 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         NUV_UPL_write_line();
         return -3;
     }
-    mfg_last_makes(pLast);
     int iStatusMode = NUV_UPL_STORE_NEW;
     if (s->pszRevID[0] == '\0') {
         NUV_STR_copy(s->pszRevID, NUV_MFG_TEXT_SIZE, p->szRevID);
@@ -689,7 +670,7 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->eAction = MFG_LONG_NAME;
         return;
     }
-    if (!NUV_UPL_line_after_undone(pLast) && strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
+    if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
         p->eAction = MFG_SAME;
         p->tItem = pLast->tItem;
         p->tRev = pLast->tRev;

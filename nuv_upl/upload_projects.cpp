@@ -240,24 +240,13 @@ static int pj_search_again(void *pContext, int *piFound, tag_t **pptFound)
     return NUV_UPL_found_one(iResult, tProject, piFound, pptFound);
 }
 
-/* The project the undone line was to make is gone with it: the line stays the one before the next as
- * a failed one, so that a repetition of it fails too ("SAME BAD PROJECT") and follows it into the
- * repeat file. */
-static void pj_line_gone(void *pMemory)
-{
-    pj_memory_t *pm = (pj_memory_t *)pMemory;
-    pm->gtPreviousProjectTag = NULLTAG;
-    if (pm->lfPreviousFailure.piCount == NULL) NUV_UPL_line_undone_failure(&pm->lfPreviousFailure);
-    pm->lfPreviousFailure.iError = 1;
-}
-
 int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
 {
     NUV_TRACE_SCOPE("NUV_UPL_project_get");
     if (ppd->sz_project_id[0] == '\0') return 0;
     /* the project of the line before goes back with a line that is undone (it may have made it) */
     NUV_UPL_line_memory(&gpmProjectMemory, sizeof gpmProjectMemory);
-    if (!NUV_UPL_line_after_undone(&gpmProjectMemory) && strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
+    if (strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
         pj_status("SAME PROJECT");
         NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
@@ -287,7 +276,6 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
         return 0;
     }
     if (giCreateProjects) {
-        NUV_UPL_line_makes(&gpmProjectMemory, sizeof gpmProjectMemory, pj_line_gone);
         /* a value of the new project refused fails its creation */
         NUV_UPL_step_scope step(gpaszOutputValues[NUV_UPL_COL_TYPE], gpaszOutputValues[NUV_UPL_COL_NAME],
                                 "PROJ CREATE Failed", &giProjectsCreateFailed);

@@ -636,7 +636,7 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     if (vexorin_is_word(pvd->psz_taxo_class_id, "UNCLASSIFY") || vexorin_is_word(pvd->psz_taxo_class_id, "DELETE"))
         return 0;
     NUV_UPL_line_memory_hooks(vexorin_class_save, vexorin_class_restore, vexorin_class_keep);
-    if (!NUV_UPL_line_after_undone(&gvmVexorinMemory) && gvmVexorinMemory.pszLastClassID != NULL &&
+    if (gvmVexorinMemory.pszLastClassID != NULL &&
         strcmp(gvmVexorinMemory.pszLastClassID, pvd->psz_taxo_class_id) == 0) {
         pvd->t_taxo_class_tag = gvmVexorinMemory.tLastClassTag;
         if (gvmVexorinMemory.tLastClassTag != NULLTAG) {
@@ -659,7 +659,6 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     if (iResult != 0 || pvd->t_taxo_class_tag == NULLTAG) {
         NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, &giVexorinNotFound, 1);
         s_iClassMissing = 1;
-        NUV_UPL_line_makes(&gvmVexorinMemory, 0, NULL);
         vexorin_status("CLASS NOT FOUND", NUV_UPL_STORE_APPEND);
         giVexorinNotFound++;
         if (iResult != 0) {
