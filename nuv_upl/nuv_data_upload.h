@@ -477,9 +477,6 @@ int NUV_UPL_line_failure_repeat(const NUV_UPL_line_failure_t *plf, const char *p
 /* Remembers the line's failure: its counter and whether it was an error (NULL, 0: no failure). */
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError);
 
-/* 1 when the running line has counted a failure of its own (a failure count or a not-found row, the
- * "Bad" tallies aside): a step that would count the line's failure a second time counts none. */
-int NUV_UPL_line_own_failure_counted(void);
 
 /* Points the views of the current output line at their defaults. */
 void NUV_UPL_reset_output_views(void);

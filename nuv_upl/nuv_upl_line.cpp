@@ -478,11 +478,6 @@ static void line_handed_check_first(void)
     s_iThingsHandedIn = 0;
 }
 
-int NUV_UPL_line_own_failure_counted(void)
-{
-    return s_frame.iOn && NUV_UPL_summary_own_failure_since(s_frame.viCountsStart.data());
-}
-
 void NUV_UPL_line_failure_set(NUV_UPL_line_failure_t *plf, int *piCount, int iError)
 {
     plf->piCount = piCount;

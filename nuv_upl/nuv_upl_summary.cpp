@@ -315,17 +315,6 @@ int *NUV_UPL_summary_failure_counted_since(const int *piAtStart)
     return NULL;
 }
 
-int NUV_UPL_summary_own_failure_since(const int *piAtStart)
-{
-    for (int i = 0; i < giSummaryRowCount; i++) {
-        const summary_row_t *pRow = &gaSummaryRows[i];
-        if (pRow->eKind == SUM_BAD) continue;
-        if (pRow->eKind == SUM_ONE && pRow->piSuccesses != NULL && *pRow->piSuccesses != piAtStart[3 * i]) return 1;
-        if (pRow->piFailures != NULL && *pRow->piFailures != piAtStart[3 * i + 1]) return 1;
-    }
-    return 0;
-}
-
 void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures)
 {
     for (int i = 0; i < giSummaryRowCount; i++) {

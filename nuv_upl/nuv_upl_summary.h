@@ -78,9 +78,6 @@ void NUV_UPL_summary_undo_line(const int *piAtStart, int iKeepFailures);
 // objects made with errors, 0 none.
 int NUV_UPL_summary_failures_since(const int *piAtStart);
 
-// Whether a failure of the line's own was counted since the snapshot: a failure count or a not-found
-// row, not the "Bad" rows that tally bad parents and children beside it.
-int NUV_UPL_summary_own_failure_since(const int *piAtStart);
 
 // The first failure counter (a failure count, or a one-count row) that moved since the snapshot,
 // else the failure count of the first row whose errors moved: where a line's failure was counted

@@ -59,7 +59,8 @@ static void things_choose(void)
     s_iKindsChosen = 1;
     s_pKinds = NULL;
     s_iKinds = 0;
-    if (gCurrentModule.create == NULL && !giBomMode)
+    /* the workflow mode's lines make their items as the item modes do */
+    if ((gCurrentModule.create == NULL && !giBomMode) || geMode == NUV_MODE_WORKFLOW)
         s_pKinds = NUV_UPL_ITEMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == NULL && giBomFormat == 0)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);

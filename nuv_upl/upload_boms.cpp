@@ -907,6 +907,7 @@ static void bom_thing_follows(void)
     NUV_UPL_BOMS_copy_id(idParent.ItemID, NUV_UPL_BOMS_value(item_pos.ID));
     if (rev_pos.ID > 0) NUV_UPL_BOMS_copy_id(idParent.RevID, gaszFields[rev_pos.ID]);
     NUV_STR_copy(idParent.ItemType, NUV_UPL_ITEMS_line_item_type());
+    if (idParent.RevID[0] != '\0') NUV_STR_format(idParent.RevType, "%sRevision", idParent.ItemType);
     giOutputIndentReset = 1;
     bom_same_bad_parent_rows(&idParent, NUV_UPL_BOMS_value(fld_pos.ChildID)[0] != '\0');
 }

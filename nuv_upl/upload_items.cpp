@@ -568,6 +568,11 @@ static int it_same_item_and_rev(NUV_UPL_item_data_t *pid, int *piResult)
         NUV_UPL_line_failure_repeat(&gimItemMemory.lfLastFailure, "SAME BAD OBJECT");
         it_status("SAME BAD OBJECT", NUV_UPL_STORE_NEW);
         NUV_UPL_write_line();
+    } else if (geMode == NUV_MODE_ITEMS && (giUpdateItems || giUpdateRevs)) {
+        /* the line before spares the lookup, never the line's own values: with an update on they are
+           written as the line before's were, so a line reads the same after any line before it */
+        it_status("SAME AS PREVIOUS Item and Rev", NUV_UPL_STORE_NEW);
+        return 1;
     } else if (geMode == NUV_MODE_ITEMS) {
         it_status("SAME AS PREVIOUS Item and Rev", NUV_UPL_STORE_NEW);
         const char *pszAssignTo = gpszProjectsAssignToType != NULL ? gpszProjectsAssignToType : "ITEM";

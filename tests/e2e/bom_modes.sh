@@ -170,6 +170,8 @@ UPDATE BOMS = ON
 CREATE ITEMS = CHILD
 VIEW TYPE = view
 CFG
+# PRT-2's and PRT-5's view is made by a line that stands: each bad line after it fails on its own
+# (a line that fails undoes a view it made, and the view's later lines follow it)
 cat > bad.txt <<DATA
 !|ParentID|ParentRev|ChildID|ChildRev|Qty|OccQty|SeqNo
 NOPE-1|A|PRT-1|A|1||
@@ -178,6 +180,7 @@ NOPE-1|A|PRT-3|A|1||
 SUB-9|A|PRT-1|A|1||
 PRT-1|A|PRT-1|A|1||
 SUB-1|A|TOP-1|A|1||
+PRT-2|A|PRT-4|A|1||
 PRT-2|A|PRT-1|A|1|-2|
 PRT-2|A|PRT-3|A|1|99999999999|
 PRT-2|A|PRT-3|A|1|1000001|
@@ -206,6 +209,7 @@ dump PSOccurrence | awk '$1=="child_item" && $NF=="\"TOP-1\""' | grep_all -q . &
 long300="$(printf 'Y%.0s' $(seq 1 300))"
 cat > bad2.txt <<DATA
 !|ParentID|ParentRev|ChildID|ChildRev|AbsOccID|EffID|ON:Note|BL:no_such_property
+PRT-5|A|PRT-4|A||||
 PRT-5|A|PRT-1|A|$long300|||
 PRT-5|A|PRT-2|A||$long300||
 PRT-5|A|PRT-3|A|||$long300|

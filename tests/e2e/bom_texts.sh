@@ -13,15 +13,16 @@ printf '!|ItemID|RevID\nEX-1|A\nEX-2|A\n' > items.txt
 run_upload -i=items.txt -cfg=items.cfg
 expect_rc 0
 
-# 1. Only parents may be made: a missing child item, a missing child revision. Only children may
-#    be made: a missing parent revision.
+# 1. Only parents may be made: a missing child item, a missing child revision (each under a parent
+#    of its own: a parent made by a line that fails goes with it, and its later lines follow that
+#    line). Only children may be made: a missing parent revision.
 cat > parents.cfg <<'CFG'
 CREATE ITEMS = PARENT
 CREATE REVS = PARENT
 CREATE BOMS = ON
 VIEW TYPE = view
 CFG
-printf '!|ParentID|ParentRev|ChildID|ChildRev\nP1|A|NOCHILD|A\nP1|A|EX-1|B\nP1|A|EX-2|A\n' > parents.txt
+printf '!|ParentID|ParentRev|ChildID|ChildRev\nP0|A|NOCHILD|A\nP9|A|EX-1|B\nP1|A|EX-2|A\n' > parents.txt
 run_upload -m=BOM -bf=parent_child -i=parents.txt -cfg=parents.cfg
 expect_rc 0
 expect_in parents.log "CHILD ITEM 'NOCHILD' does not exist!"

@@ -199,9 +199,11 @@ expect_not_in texts6.txt 'colour = blue) OR'
 # 9. The example with option lines refused for a set-if or error-if naming an option its item does
 #    not have, each on a site of its own: every refused line is undone, and each refused option line
 #    counts one "BVRs UPDATED" failure, whether or not its view revision is made by the same run and
-#    whether or not the refused line is the parent's first (which then makes nothing: the parent's
-#    item and view revision come from its next line). The later lines that name the option the
-#    refused line was to make are refused in turn; every line of the repeat file counts one failure.
+#    whether or not the refused line is the parent's first. The later lines that name the option the
+#    refused line was to make are refused in turn; when the refused line is the parent's first, the
+#    parent it was to make goes with it and every later line of the parent follows it ("SAME BAD
+#    PARENT"). Every line of the repeat file counts one failure, a child's line under a bad parent a
+#    "Bad PARENT Occs" beside it.
 SETIF7='7s/~petrol~~~/~petrol~diesel~EN-200;nosuch;=;x~/'
 SETIF8='8s/~red~~~/~red~blue~CAR-100;nosuch;=;x~/'
 SETIF9='9s/CAR-100;colour;=;green/CAR-100;nosuch;=;green/'
@@ -222,13 +224,13 @@ while IFS='|' read -r name script lines bvrs items; do
         [ "$got" = "$lines" ] || { cat v.log >&2; fail "$name: option rows of the refused lines '$got', expected '$lines'"; }
         expect_in v.log "BVRs             UPDATED          - Successfully: [0], 	Failed: [$bvrs]"
         expect_in v.log "Items            CREATED          - Successfully: [$items], 	Failed: [0], Errors: [0]"
-        failed=$(grep -o 'Failed: \[[0-9]*\]' v.log | tr -dc '0-9\n' | awk '{n += $1} END {print n + 0}')
+        failed=$(grep -v 'PARENT Occs' v.log | grep -o 'Failed: \[[0-9]*\]' | tr -dc '0-9\n' | awk '{n += $1} END {print n + 0}')
         [ "$failed" = "$(grep -vc '^!' v.rep)" ] || { cat v.log >&2; fail "$name: $failed failures for $(grep -vc '^!' v.rep) lines repeated"; }
     )
 done <<CASES
 line9|$SETIF9|09|1|3
 line10|$ERRIF10|10|1|4
-first|$SETIF8|08,09,10|3|3
+first|$SETIF8|08|1|1
 two_lines|$SETIF9;$ERRIF10|09,10|2|3
 two_parents|$SETIF7;$SETIF9;$ERRIF10|07,09,10|4|3
 CASES

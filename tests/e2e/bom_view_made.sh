@@ -64,9 +64,9 @@ done
     { diff <(summary ADD.log) <(summary UPDATE.log) >&2 || true; fail "the counts of a view made under UPDATE OCCURRENCES are not its adds'"; }
 expect_in UPDATE.log "*                      BAD CHILD"
 expect_in UPDATE.log "Bad              CHILDREN         - Successfully: [0], 	Failed: [2]"
-# the child not found counts its lookup's failure, not a failed occurrence as well: one a line
+# the child not found counts its lookup's failure, a bad child and an occurrence not made
 expect_in UPDATE.log "Items            NOT FOUND        -                    	Failed: [1]"
-expect_in UPDATE.log "Occs             CREATED          - Successfully: [1], 	Failed: [2]"
+expect_in UPDATE.log "Occs             CREATED          - Successfully: [1], 	Failed: [3]"
 expect_not_in UPDATE.log "UPDATED"
 #    A line whose key finds what an earlier line of the run added is that occurrence's update; when
 #    it fails, the parent, whose view the run made, counts no "BVRs UPDATED".

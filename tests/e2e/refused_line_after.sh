@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The line after a refused one: the memory of the line before goes back with the refused line, but
-# the line after it is never taken as the same as that earlier line, which the refused line kept
-# apart from it in the file. It does its whole work (writes its values), and the repeat file holds
-# only the refused line, whose correction then goes in.
+# The line after a refused one runs as in the file without it: the memory of the line before goes
+# back with the refused line, so the line after it is the same as that earlier line when it names
+# the same thing. Being the same spares a lookup, never the line's values: it writes them, and the
+# repeat file holds only the refused line, whose correction then goes in.
 set -euo pipefail
 E2E_TAG=refused_line_after
 source "$(dirname "$0")/e2e_common.bash"
@@ -36,7 +36,7 @@ printf 'UPDATE ITEMS = ON\nUPDATE REVS = ON\n' > upd.cfg
 printf '!|ItemID|RevID|IM:m_whole\nW1|A|3\nW2|A|zz\nW1|A|4\n' > items.txt
 ran items -cfg=upd.cfg
 is_now ItemMaster W1 m_whole 4 items.log
-expect_not_in items.log "SAME AS PREVIOUS"
+expect_in items.log "SAME AS PREVIOUS Item and Rev"
 printf '!|ItemID|RevID|IM:m_whole\nW2|A|zz\n' > items_rep.txt
 expect_rep items.rep items_rep.txt
 sed 's/|zz$/|5/' items.rep > items_fixed.txt
@@ -56,20 +56,20 @@ expect_not_in mfg.log "SAME PROCESS/REV"
 printf '!~ProcID~ProcRevID~MEPR:p_whole~MEPRREV:pr_whole\nPM2~A~zz~yy\n' > mfg_rep.txt
 expect_rep mfg.rep mfg_rep.txt
 
-# 3. Lines that repeat their item on both sides of a refused line: the one after it does its own
-#    work as well; the one after that is the same as the line before it again.
+# 3. Lines that repeat their item on both sides of a refused line: each is the same as the line
+#    before it that stands, and writes its own values.
 printf '!|ItemID|RevID|IM:m_whole\nW1|A|6\nW1|A|6\nW2|A|zz\nW1|A|7\nW1|A|7\n' > rep.txt
 ran rep -cfg=upd.cfg
 is_now ItemMaster W1 m_whole 7 rep.log
-[ "$(grep -c 'SAME AS PREVIOUS Item and Rev' rep.log)" -eq 2 ] || { cat rep.log >&2; fail "rep: expected 2 repeated lines"; }
+[ "$(grep -c 'SAME AS PREVIOUS Item and Rev' rep.log)" -eq 3 ] || { cat rep.log >&2; fail "rep: expected 3 repeated lines"; }
 
-# 4. BOM lines of one parent: the child of the line after a refused one is looked up again, not the
-#    "SAME CHILD" as the one before the refused line; the parent's lines on both sides of the refused
-#    one are still one parent's, whose view revision the run made, so the last child is added to it.
+# 4. BOM lines of one parent: the child of the line after a refused one is the "SAME CHILD" as the
+#    one before the refused line; the parent's lines on both sides of the refused one are still one
+#    parent's, whose view revision the run made, so the last child is added to it.
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
 printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo\nBP1|A|BC1|A|1|10\nBP1|A|BC2|A|zz|20\nBP1|A|BC1|A|3|30\n' > bom.txt
 ran bom -m=BOM -bf=parent_child -cfg=bom.cfg
-expect_not_in bom.log "SAME CHILD"
+expect_in bom.log "SAME CHILD"
 expect_not_in bom.log "BVR EXISTS"
 occs=$(dump PSOccurrence | awk '$1 == "child_item" {c = $NF} $1 == "qty" {print c, $3}' | sort | paste -sd, -)
 [ "$occs" = '"BC1" 1,"BC1" 3' ] || { cat bom.log >&2; fail "bom: occurrences $occs"; }

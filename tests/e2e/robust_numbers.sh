@@ -26,17 +26,18 @@ expect_in gauges.log "$(printf 'RuxObjs          CREATED          - Successfully
 ranges="$(dump SiteGauge | awk '$1 == "range_max" && $3 != "null" {print $3}' | sort -n | tr '\n' ' ')"
 [ "$ranges" = "1 12 40 " ] || fail "expected the ranges 1 12 40, got: $ranges"
 
-# 2. BOM quantities: a number of 0 or more, or NULL.
+# 2. BOM quantities: a number of 0 or more, or NULL. The good line comes first and makes the view:
+#    each bad line after it fails on its own (the later lines of a view made by a failed line follow it).
 printf '!|ItemID|RevID|Name\nNP-1|A|parent\nNC-1|A|child\n' > items.txt
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
 run_upload -i=items.txt -cfg=bom.cfg
 expect_rc 0
 cat > bom.txt <<'DATA'
 !|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo
+NP-1|A|NC-1|A|2.5 pcs|40
 NP-1|A|NC-1|A|abc|10
 NP-1|A|NC-1|A|1e309|20
 NP-1|A|NC-1|A|-2|30
-NP-1|A|NC-1|A|2.5 pcs|40
 NP-1|A|NC-1|A|as required|50
 NP-1|A|NC-1|A|1e-400|60
 DATA

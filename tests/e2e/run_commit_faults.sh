@@ -15,14 +15,15 @@ printf '{"classes": [{"name": "Item", "attributes": [{"name": "n_whole", "type":
 # Items: U2 is refused for its value, and each item is a group of its own.
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > items.cfg
 printf '!|ItemID|RevID|Name|I:n_whole\nU1|A|U1|1\nU2|A|U2|nan\nU3|A|U3|3\nU4|A|U4|4\n' > items.txt
-# BOM: BP2's first line is refused for its quantity; a parent's lines are a group.
+# BOM: BP2's second line is refused for its quantity (after its first made the view, which stands);
+# a parent's lines are a group.
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE BOMS = ON\nVIEW TYPE = view\n' > bom.cfg
 cat > bom.txt <<'DATA'
 !|ParentID|ParentRev|ChildID|ChildRev|Qty|SeqNo
 BP1|A|BC1|A|1|10
 BP1|A|BC2|A|1|20
-BP2|A|BC3|A|abc|10
 BP2|A|BC4|A|1|20
+BP2|A|BC3|A|abc|10
 BP3|A|BC5|A|1|10
 BP3|A|BC6|A|1|20
 DATA
@@ -97,7 +98,7 @@ items|UNIT_end=515193|1||U1,U3|U2,U4|The last data lines could not be committed|
 items|UNIT_commit=515193@2|1||U1|U2,U3|Data lines could not be committed|U1|U2,U3,U4|
 items|UNIT_group_end=515193@1|1||U1,U3|U2,U4|The last group of data lines could not be completed|U1,U3|U4|U2
 bom|UNIT_end=515193|3|-m=BOM -bf=parent_child|BC1,BC2,BC4|BC3,BC5,BC6|The last data lines could not be committed|BP1,BC2,BP2|BP3,BC6|BC3
-bom|UNIT_commit=515193@2|3|-m=BOM -bf=parent_child|BC1,BC2|BC3,BC4|Data lines could not be committed|BP1,BC2|BP2,BC3,BP3|
+bom|UNIT_commit=515193@2|3|-m=BOM -bf=parent_child|BC1,BC2|BC4,BC3,BC5|Data lines could not be committed|BP1,BC2|BP2,BC3,BP3|
 bom|UNIT_group_end=515193@1|3|-m=BOM -bf=parent_child|BC1,BC2,BC4|BC3,BC5,BC6|The last group of data lines could not be completed|BP1,BC2,BP2|BP3,BC6|BC3
 wf|UNIT_end=515193|1|-m=WORKFLOW|WK1,WK2|WK3|The last data lines could not be committed|WK1,WK2|WK3|
 wf|UNIT_commit=515193@2|1|-m=WORKFLOW|WK1|WK2,WK2,WK3|Data lines could not be committed|WK1|WK2,WK3|

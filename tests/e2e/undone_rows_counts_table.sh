@@ -229,9 +229,9 @@ prep_bom_lock() {
     prep_bom '!~ParentID~ParentRev~ChildID~ChildRev~Qty' 'L1~A~M1~A~1' 'L1~A~M2~A~1' 'L2~A~M1~A~1'
 }
 
-# A parent that does not exist: its first line counts the parent not found (and bad), each later
-# line without a child the same failure again, each with a child a bad parent's occurrence, and no
-# occurrence counts a failed creation, as none was tried.
+# A parent that does not exist: its first line counts the parent not found (and bad); each later
+# line follows it ("SAME BAD PARENT"): one without a child counts a bad parent, one with a child a
+# bad parent's occurrence and an occurrence not made, as the first line of a bad parent with a child.
 row_bad_parent_lines() {
     ARGS=(-m=BOM -bf=parent_child) PREP="prep_items C1"
     CFG=$'CREATE ITEMS = OFF\nCREATE REVS = OFF\nCREATE BOMS = ON\nUPDATE BOMS = ON\nUPDATE LEGACY VARIANT OPTION = ON\n'
@@ -241,21 +241,22 @@ GH~A~~~~size~1,2~~
 GH~A~C1~A~1~~~~
 GH~A~~~~~~R1~GH;colour;=;red
 GH~A~C1~A~2~~~~'
-    REPEATED=5 TALLIED=1
-    WANT=('Items +NOT FOUND +-[[:space:]]+Failed: \[3\]' 'Bad +PARENTS +- Successfully: \[0\],[[:space:]]+Failed: \[1\]'
-        'Bad +PARENT Occs +- Successfully: \[0\],[[:space:]]+Failed: \[2\]')
-    NOT=('Occs +CREATED')
+    REPEATED=5 TALLIED=3
+    WANT=('Items +NOT FOUND +-[[:space:]]+Failed: \[1\]' 'Bad +PARENTS +- Successfully: \[0\],[[:space:]]+Failed: \[3\]'
+        'Bad +PARENT Occs +- Successfully: \[0\],[[:space:]]+Failed: \[2\]'
+        'Occs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[2\]' 'GH / A +SAME BAD PARENT')
     SITE='[ "$(count_class VariantOption)" = 0 ]'
 }
-# A child revision that does not exist: the child's lookup counts it, the line no failed occurrence.
+# A child revision that does not exist, on a parent whose view the line before made: the child's
+# lookup counts it, and the line a bad child and an occurrence not made.
 row_bad_child() {
     ARGS=(-m=BOM -bf=parent_child) PREP="prep_items CH"
-    CFG=$'CREATE ITEMS = ON\nCREATE REVS = OFF\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
-    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nCP~A~CH~B~1\nCP~A~CH~A~1'
-    TALLIED=1
+    CFG=$'CREATE ITEMS = ON\nCREATE REVS = OFF\nCREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = ADD OCCURRENCES\n'
+    DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nCP~A~CH~A~1\nCP~A~CH~B~1'
+    TALLIED=2
     WANT=("CHILD REV  'CH / B' does not exist!" 'Revs +NOT FOUND +-[[:space:]]+Failed: \[1\]'
         'Bad +CHILDREN +- Successfully: \[0\],[[:space:]]+Failed: \[1\]'
-        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[0\]')
+        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
     SITE='[ "$(count_class PSOccurrence)" = 1 ]'
 }
 # The parent's view revision, for a variant option, cannot be read (another process locks its
