@@ -552,28 +552,44 @@ static logical bom_line_shows(tag_t tBomLine, const char *pszAttr, int *piAttr, 
 /* ---- the occurrence a substitute line put in ----------------------------------------------------
  * A substitute line whose child its first run replaced finds, on a later run, the occurrence that
  * holds its substitute child and every value the line writes there: the key's other columns (but
- * those a .BOM_OCC_NEW column renews) and the occurrence's values the line gives (Qty, SeqNo, a
- * BL: column of the occurrence). An occurrence of the substitute item the line did not make (other
- * values) is not the line's and keeps its own. All of it is read once a line, before the
- * candidates are asked. */
+ * those a .BOM_OCC_NEW column renews) and the occurrence's values the line gives (Qty, SeqNo,
+ * OccType, AbsOccID, the ON: notes, a BL: column of the occurrence), each read as its own write
+ * reads it. An occurrence of the substitute item the line did not make (another value in any of
+ * them) is not the line's and keeps its own. All of it is read once a line, before the candidates
+ * are asked. */
+
+/* How a value the line writes is compared with an occurrence: by the key's reader (the quantity, a
+ * BL: column), as the text the line shows (the find number, the absolute occurrence id), as the
+ * note of its type, or as the name of the occurrence type. */
+enum { BOM_SUBST_KEY_READ, BOM_SUBST_LINE_TEXT, BOM_SUBST_NOTE, BOM_SUBST_OCC_TYPE };
+
+typedef struct bom_subst_value_s {
+    int iHow;          /* BOM_SUBST_... */
+    int p;             /* the column */
+    int iAttr;         /* the BOM-line attribute of a text the line shows (0 until looked up) */
+    const char *pszAttr;
+    tag_t tNoteType;   /* the note type of a note column */
+    bom_key_read_t kr; /* the value as the key's reader reads it */
+    char *pszText;     /* what the write writes: the text, the type's name; "" for none */
+} bom_subst_value_t;
 
 static char *s_pszSubstItem = NULL, *s_pszSubstRev = NULL;
 static int s_iSubstWritten = 0;
-static int s_aiSubstWritten[NUV_UPL_MAX_FIELDS];
-static bom_key_read_t s_akSubstRead[NUV_UPL_MAX_FIELDS];
-static char *s_apszSubstText[NUV_UPL_MAX_FIELDS];
+static bom_subst_value_t s_asSubstWritten[NUV_UPL_MAX_FIELDS];
 static char s_acKeyRenewed[NUV_UPL_MAX_FIELDS];
 
-/* Whether column p writes a value of the occurrence that a substitute line's occurrence holds
- * afterwards: a value given (not empty, not "*"), not of the key, and a plain value of the
- * quantity, the find number or an attribute of the occurrence (a BL: column naming an object, or
- * one the BOM line does not know, is left to its write). */
-static int bom_subst_writes(int p)
+static void bom_subst_values_free(void)
 {
-    const char *v = gaszFields[p];
-    if (v[0] == '\0' || !strcmp(v, "*") || NUV_UPL_bom_is_occ_key(p)) return 0;
+    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_asSubstWritten[i].pszText);
+    s_iSubstWritten = 0;
+}
+
+/* Whether column p is one the key's reader reads as the write reads it: the quantity, or a plain
+ * value of an attribute of the occurrence (a BL: column naming an object, or one the BOM line does
+ * not know, is left to its write). */
+static int bom_subst_key_read(int p)
+{
     if (p == fld_pos.Qty) return 1;
-    if (p == fld_pos.SeqNo) return !giBomAutoSetFindNo;
     const NUV_UPL_colon_field_t *pcf = gfdFieldData[p].patColonField;
     const NUV_UPL_field_props_t *pfp = gfdFieldData[p].pfpFieldProps;
     if (pcf == NULL || strcmp(pcf->obj_type_code, "BL") != 0) return 0;
@@ -583,9 +599,124 @@ static int bom_subst_writes(int p)
         bom_occ_attr_of(pszAttr, 0) == NULLTAG)
         return 0;
     int iAttr = 0;
-    const int iResult = TREE_line_look_up_attribute(pszAttr, &iAttr);
-    if (iResult != 0) FAULT_clear_last_error(iResult);
-    return iResult == 0 && iAttr != 0;
+    return bom_quiet(TREE_line_look_up_attribute(pszAttr, &iAttr)) == 0 && iAttr != 0;
+}
+
+/* The note type of an ON: column, NULLTAG for any other column. */
+static tag_t bom_subst_note_type(int p)
+{
+    for (int i = 0; i < giOccNotesAttCount; i++)
+        if (gaOccNotesAtt[i].pos == p) return gaOccNotesAtt[i].attr_tag;
+    return NULLTAG;
+}
+
+/* The occurrence type's name the OccType value v sets ("" for "NULL", which clears it); 1 when the
+ * write finds no type of that name (it refuses the value). */
+static int bom_subst_occ_type_name(const char *v, char **ppszName)
+{
+    *ppszName = NULL;
+    if (!strcmp(v, "NULL")) {
+        *ppszName = NUV_STR_dup("");
+        return 0;
+    }
+    tag_t tType = NULLTAG;
+    if (bom_quiet(ASSY_find_occurrence_type(v, &tType)) != 0 || tType == NULLTAG) return 1;
+    return bom_quiet(ASSY_ask_occurrence_type_name(tType, ppszName)) != 0 || *ppszName == NULL;
+}
+
+/* Reads what column p (a value given, not of the key) writes on the occurrence into *ps, each by
+ * its write's reader: the find number and the absolute occurrence id as their texts ("NULL" clears
+ * the find number, the id takes it as it is), a note by its text ("NULL" deletes it), the occurrence
+ * type by the name the platform gives the value. 0 when the column writes nothing compared here or
+ * a value its write refuses (the line's own write then refuses it). */
+static int bom_subst_value_read(int p, bom_subst_value_t *ps)
+{
+    const char *v = gaszFields[p];
+    memset(ps, 0, sizeof *ps);
+    ps->p = p;
+    if (p == fld_pos.SeqNo || p == fld_pos.AbsOccID) {
+        if (p == fld_pos.SeqNo && giBomAutoSetFindNo) return 0;
+        ps->iHow = BOM_SUBST_LINE_TEXT;
+        ps->pszAttr = p == fld_pos.SeqNo ? "bl_sequence_no" : "bl_abs_occ_id";
+        ps->pszText = NUV_STR_dup(p == fld_pos.SeqNo && !strcmp(v, "NULL") ? "" : v);
+        return 1;
+    }
+    if (p == fld_pos.OccType) {
+        ps->iHow = BOM_SUBST_OCC_TYPE;
+        if (bom_subst_occ_type_name(v, &ps->pszText) == 0) return 1;
+        NUV_FREE(ps->pszText);
+        return 0;
+    }
+    if ((ps->tNoteType = bom_subst_note_type(p)) != NULLTAG) {
+        ps->iHow = BOM_SUBST_NOTE;
+        ps->pszText = NUV_STR_dup(!strcmp(v, "NULL") ? "" : v);
+        return 1;
+    }
+    if (!bom_subst_key_read(p) || bom_key_read_one(p, 1, &ps->kr) != 0) return 0;
+    /* "*" the write takes as the text it is; of a number, a logical or the quantity it is refused */
+    if (ps->kr.iKind == BOM_KEY_ANY) return 0;
+    ps->iHow = BOM_SUBST_KEY_READ;
+    ps->pszText = NUV_UPL_field_value_as_read(p, NULL, NULL);
+    return 1;
+}
+
+/* The occurrence of a BOM line, NULLTAG when none is read. */
+static tag_t bom_line_occ(tag_t tBomLine)
+{
+    tag_t tOcc = NULLTAG;
+    if (iOccAttr == 0 && bom_quiet(TREE_line_look_up_attribute("bl_occurrence", &iOccAttr)) != 0) return NULLTAG;
+    if (bom_quiet(TREE_line_ask_attribute_tag(tBomLine, iOccAttr, &tOcc)) != 0) return NULLTAG;
+    return tOcc;
+}
+
+/* Whether an occurrence holds the text pszText as its note of the type tNoteType ("" for none). */
+static logical bom_occ_note_holds(tag_t tOcc, tag_t tNoteType, const char *pszText)
+{
+    int iTypes = 0, iTexts = 0;
+    tag_t *ptTypes = NULL;
+    char **ppszTexts = NULL;
+    if (tOcc == NULLTAG || bom_quiet(ENT_ask_value_tags(tOcc, "note_types", &iTypes, &ptTypes)) != 0) return false;
+    if (bom_quiet(ENT_ask_value_strings(tOcc, "note_texts", &iTexts, &ppszTexts)) != 0) iTexts = -1;
+    int i = 0;
+    while (i < iTypes && ptTypes[i] != tNoteType) i++;
+    const char *pszHeld = i < iTypes && i < iTexts && ppszTexts[i] != NULL ? ppszTexts[i] : "";
+    const logical lHolds = iTexts >= 0 && strcmp(pszHeld, pszText) == 0;
+    for (int k = 0; k < iTexts; k++) NUV_FREE(ppszTexts[k]);
+    NUV_FREE(ppszTexts);
+    NUV_FREE(ptTypes);
+    return lHolds;
+}
+
+/* Whether an occurrence is of the occurrence type named pszName ("" for none). */
+static logical bom_occ_type_holds(tag_t tOcc, const char *pszName)
+{
+    tag_t tType = NULLTAG;
+    if (tOcc == NULLTAG || bom_quiet(ENT_ask_value_tag(tOcc, "occ_type", &tType)) != 0) return false;
+    if (tType == NULLTAG) return pszName[0] == '\0';
+    char *pszHeld = NULL;
+    const logical lHolds =
+        bom_quiet(ASSY_ask_occurrence_type_name(tType, &pszHeld)) == 0 && pszHeld != NULL && !strcmp(pszHeld, pszName);
+    NUV_FREE(pszHeld);
+    return lHolds;
+}
+
+/* Whether a BOM line's occurrence holds the value *ps the line writes. */
+static logical bom_subst_value_held(tag_t tBomLine, bom_subst_value_t *ps)
+{
+    switch (ps->iHow) {
+    case BOM_SUBST_LINE_TEXT: return bom_line_shows(tBomLine, ps->pszAttr, &ps->iAttr, ps->pszText);
+    case BOM_SUBST_NOTE: return bom_occ_note_holds(bom_line_occ(tBomLine), ps->tNoteType, ps->pszText);
+    case BOM_SUBST_OCC_TYPE: return bom_occ_type_holds(bom_line_occ(tBomLine), ps->pszText);
+    default: break;
+    }
+    if (ps->kr.iKind == BOM_KEY_TEXT && !strcmp(ps->pszText, "*")) {
+        /* written as it is: the search's "any value" it is not */
+        char *pszHeld = bom_key_line_value(tBomLine, ps->p);
+        const logical lHolds = pszHeld != NULL && !strcmp(pszHeld, "*");
+        NUV_FREE(pszHeld);
+        return lHolds;
+    }
+    return bom_key_field_matches(tBomLine, ps->p, &ps->kr, ps->pszText);
 }
 
 void NUV_UPL_BOMS_read_substitute_values(void)
@@ -601,14 +732,11 @@ void NUV_UPL_BOMS_read_substitute_values(void)
     s_pszSubstRev = NUV_UPL_field_value_as_read(fld_pos.SubstChildRev, NULL, NULL);
     for (int k = 0; k < giBomsUpdateFieldCount && k < NUV_UPL_MAX_FIELDS; k++)
         s_acKeyRenewed[k] = (char)NUV_UPL_bom_occ_key_renewed(gpiBomsUpdateFieldIds[k]);
-    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
-    s_iSubstWritten = 0;
+    bom_subst_values_free();
     for (int p = 1; p <= giMaxFields && p < NUV_UPL_MAX_FIELDS && s_iSubstWritten < NUV_UPL_MAX_FIELDS; p++) {
-        if (!bom_subst_writes(p)) continue;
-        /* a value the write refuses is no occurrence's: the line's own write refuses it */
-        if (bom_key_read_one(p, 1, &s_akSubstRead[s_iSubstWritten]) != 0) continue;
-        s_apszSubstText[s_iSubstWritten] = NUV_UPL_field_value_as_read(p, NULL, NULL);
-        s_aiSubstWritten[s_iSubstWritten++] = p;
+        /* the key's columns are asked as the key reads them, below */
+        if (gaszFields[p][0] == '\0' || NUV_UPL_bom_is_occ_key(p)) continue;
+        if (bom_subst_value_read(p, &s_asSubstWritten[s_iSubstWritten])) s_iSubstWritten++;
     }
 }
 
@@ -630,8 +758,7 @@ logical NUV_UPL_BOMS_substituted_occ_matches(tag_t tBomLine)
         if (!bom_key_field_matches(tBomLine, q, &s_akKeyRead[k], NUV_UPL_BOMS_key_text(k))) return false;
     }
     for (int i = 0; i < s_iSubstWritten; i++)
-        if (!bom_key_field_matches(tBomLine, s_aiSubstWritten[i], &s_akSubstRead[i], s_apszSubstText[i]))
-            return false;
+        if (!bom_subst_value_held(tBomLine, &s_asSubstWritten[i])) return false;
     return true;
 }
 
@@ -853,8 +980,7 @@ void NUV_UPL_BOMS_keys_reset(void)
     NUV_FREE(ptFindOccurrenceTags);
     iFindOccurrenceCount = 0;
     for (int k = 0; k < NUV_UPL_MAX_FIELDS; k++) NUV_FREE(s_apszKeyText[k]);
-    for (int i = 0; i < s_iSubstWritten; i++) NUV_FREE(s_apszSubstText[i]);
-    s_iSubstWritten = 0;
+    bom_subst_values_free();
     NUV_FREE(s_pszSubstItem);
     NUV_FREE(s_pszSubstRev);
 }
