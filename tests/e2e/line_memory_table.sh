@@ -120,17 +120,15 @@ row_items_repeat() {
     WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
     BAD='W1|B|d2|nan|2' BAD_ERR=nan
 }
-# Without that option a repeated item and revision is the switch of its own: the line's values are
-# not read, in one run and in a chain (whose batches keep the lines of one item together); a line
-# alone finds the item and writes them.
+# Without that option a repeated item and revision reads "SAME AS PREVIOUS Item and Rev": under an
+# update option its values are written as a line alone writes them.
 row_items_same_as_previous() {
     COVERS=("SAME AS PREVIOUS Item and Rev")
     CFG=$ITEMS_UPDATE PREP=prep_w1 PROBE=probe_w1
     HEAD='!|ItemID|RevID|I:object_desc|I:n_whole|R:r_whole'
     LINES=('W1|B|d1|5|1' 'W1|B|d2|7|2')
-    WANT=('Item W1 object_desc="d1" n_whole=5' 'ItemRevision B r_whole=1')
-    SPLIT="a line alone is no repeated line: it finds the item and writes its values"
-    WANT_LINES=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    BAD='W1|B|d2|nan|2' BAD_ERR=nan
 }
 # Release: the second revision's line releases the item too, as a line that finds it does.
 probe_release() { echo "item $(status_names Item item_id X1)"; echo "B $(status_names ItemRevision item_revision_id B)"; }

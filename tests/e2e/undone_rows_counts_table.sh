@@ -263,23 +263,24 @@ row_bad_child() {
 # revision), locked to be made, or saved once made: the line fails with its error, counted once, and
 # makes no view (its option neither); the parent's next line makes them.
 row_bvr_read() {
-    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@1'
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@1' REPEATED=2
     DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nVP~A~~~~colour~red,blue\nVP~A~~~~size~1,2'
     WANT=('VP / A +BVR UPDATE Failed +- .*\(Errno 1\)' 'ENT_refresh failed!'
-        'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
+        'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]' 'VP / A +SAME BAD PARENT')
     NOT=("L Option 'colour' created")
-    SITE='[ "$(count_class PSBOMViewRevision)" = 1 ] && [ "$(count_class VariantOption)" = 1 ]'
+    # the parent the first line made went with it: its next line follows it
+    SITE='[ "$(count_class PSBOMViewRevision)" = 0 ] && [ "$(count_class VariantOption)" = 0 ]'
 }
 row_bvr_lock() {
     row_bvr_read
     FAULT='ENT_refresh=7007@3'
-    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'BVRs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
 }
 row_bvr_save() {
     row_bvr_read
     FAULT='ENT_save=7007@2'
     WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'Failed to save BVR for assembly'
-        'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+        'BVRs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
     NOT+=('BVs +CREATED +- Successfully: \[[0-9]+\],[[:space:]]+Failed: \[1\]')
 }
 # The same parent's view revision, there before, locked by another process as an option line
