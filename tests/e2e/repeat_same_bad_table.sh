@@ -314,6 +314,32 @@ check_missing_parent() {
     echo "ok: missing_parent"
 }
 
+# The words of MFG followers: an operation's line after its failed first line (whose failure a form
+# counted) is "SAME BAD OP/REV", counted on the operations; a line whose process and operation both
+# went with the failed line has one row and one error, counted on the processes.
+check_mfg_follower_words() {
+    PREP=prep_pr1 fresh
+    printf 'ACTIVITY FORM TYPE = GenericForm\n' > row.cfg
+    cat > fw.txt <<'DATA'
+!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:f_whole
+PR1~A~OPW~A~Act1~FW1~zz
+PR1~A~OPW~A~Act2~FW2~2
+PX~A~OPX~A~ActX~FX~zz
+PX~A~OPX~A~ActY~FY~1
+DATA
+    upload -m=MFG -i=fw.txt -cfg=row.cfg
+    diff -u fw.txt fw.rep >&2 || { cat fw.log >&2; fail "follower words: not every line in the repeat file"; }
+    grep -q 'OPW / A .*SAME BAD OP/REV' fw.log || { cat fw.log >&2; fail "follower words: no SAME BAD OP/REV row"; }
+    [ "$(grep -c 'ERROR ([0-9]*): \[5, ' fw.log)" = 1 ] || { cat fw.log >&2; fail "follower words: one error for the process's follower"; }
+    local want
+    for want in 'Forms            CREATED          - Successfully: [0], 	Failed: [2]' \
+        'MEOPs            CREATED          - Successfully: [0], 	Failed: [1]' \
+        'Processes        CREATED          - Successfully: [0], 	Failed: [1]'; do
+        grep -qF -- "$want" fw.log || { cat fw.log >&2; fail "follower words: no '$want'"; }
+    done
+    echo "ok: mfg_follower_words"
+}
+
 # A class that does not exist on two lines: the second is "SAME BAD CLASS", counted not found
 # again, and follows the first into the repeat file.
 check_missing_class() {
@@ -327,9 +353,10 @@ check_missing_class() {
 }
 
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    op_only workarea_next process_gap process_middle cc sc activity_middle missing_parent missing_class}; do
+    op_only workarea_next process_gap process_middle cc sc activity_middle missing_parent missing_class \
+    mfg_follower_words}; do
     case $row in
-    missing_*) "check_$row" ;;
+    missing_* | mfg_follower_words) "check_$row" ;;
     *) run_row "$row" ;;
     esac
 done
