@@ -673,10 +673,11 @@ static int cc_thing_sc_stands(void)
     ccFind.tCC = tCC;
     ccFind.scData.pszSCName = s_ckNames.szLineSC;
     ccFind.scData.pszSCType = (char *)pszSCType;
-    if (NUV_HDK_CALL(SHARECTX_ask_structure_contexts(tCC, &ccFind.iContentsCount, &ccFind.ptContents)) != 0) return 1;
-    NUV_UPL_CC_find_sc(&ccFind);
+    const int iListed = cc_list_structure_contexts(&ccFind);
+    if (iListed == 0) NUV_UPL_CC_find_sc(&ccFind);
     NUV_FREE(ccFind.ptContents);
-    return ccFind.scData.tSC != NULLTAG;
+    /* structure contexts that cannot be listed tell nothing: the lines after look for themselves */
+    return iListed != 0 || ccFind.scData.tSC != NULLTAG;
 }
 
 /* The row of a line of a CC or SC that went with a failed line: its type and name, failed. */
