@@ -17,17 +17,16 @@
 #include "upload_relations.h"
 
 // What the activity step carries from one line to the next, put back whole with a line that is
-// undone: the previous line's activity, and its failure when it has none (a repetition fails alike).
-// A line that names no activity leaves it as it was. A chain of batches hands the activity on to
+// undone: the previous line's activity, without a tag when it was not found there (a repetition is
+// not found alike). A line that names no activity leaves it as it was. A chain of batches hands the activity on to
 // the next batch: its name, operation ids and uid, taken as the batch's first line begins.
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
     tag_t tLastActivityTag;
-    NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
-static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
+static act_memory_t gamActivityMemory = {"", "", "", NULLTAG};
 
 // Each value of the activity handed on: its name, its operation's id and revision id, its uid.
 static char *act_handed_text(int iPart)
@@ -569,7 +568,6 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
 {
     act_status(pszStatus);
     (*piCount)++;
-    NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, piCount, 1);
     NUV_UPL_write_line();
     return iResult;
 }
@@ -600,7 +598,7 @@ int NUV_UPL_mfg_activity_continues(void)
 // before the step acts on it.
 typedef enum act_action_e {
     ACT_LONG_NAME,   // the name is longer than the record holds: refused
-    ACT_SAME_FAILED, // the activity of the line before, which failed there: refused
+    ACT_SAME_FAILED, // the activity of the line before, not found there: not found again
     ACT_BAD_TYPE,    // the type column names no activity type: refused
     ACT_NO_OP,       // no operation revision to go under: refused
     ACT_NO_ROOT,     // the operation revision has no root activity: refused
@@ -774,12 +772,14 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
     }
     if (p.eAction == ACT_SAME_FAILED) {
-        // The activity failed on the line before: this line cannot do its work either.
+        // Not found on the line before (a line that failed otherwise was undone): not found again,
+        // counted again.
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         act_status("SAME BAD ACTIVITY");
-        NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
-        NUV_UPL_line_failure_repeat(&gamActivityMemory.lfLastFailure, gszMsg);
+        NUV_UPL_line_failure_t lfNotFound;
+        NUV_UPL_line_failure_set(&lfNotFound, &giActivitiesNotFound, 0);
+        NUV_UPL_line_failure_repeat(&lfNotFound, "");
         NUV_UPL_write_line();
         return -1;
     }
@@ -789,8 +789,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
         NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
         gamActivityMemory.tLastActivityTag = NULLTAG;
-        /* an activity the line leaves without a tag failed: an error, until its step counts it */
-        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 1);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
@@ -860,7 +858,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
-        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, &giActivitiesNotFound, 0);
         NUV_UPL_write_line();
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;
@@ -876,4 +873,59 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     }
     if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);
     return iDone ? act_form_and_dataset(ppdMfg) : iResult;
+}
+
+/* ---- the thing of a line: its activity, by its name under its operation --------------------------- */
+
+static void act_thing_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[mfg_pos.ActName][0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return;
+    NUV_UPL_thing_key_column(pKey, mfg_pos.OpID);
+    NUV_UPL_thing_key_column(pKey, mfg_pos.OpRevID);
+    NUV_UPL_thing_key_column(pKey, mfg_pos.ActName);
+}
+
+// The activity as the step has it: the line before's, else the one of the name under the root
+// activity of the operation revision the operation's lookup has. A line that can make none whatever
+// the site holds (a name too long, an operation without root activity) leaves nothing to follow.
+static int act_thing_stands(void)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    if (NUV_UPL_mfg_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) return 1;
+    tag_t tOpRev = NULLTAG;
+    if (NUV_UPL_mfg_thing_op_rev(&tOpRev)) return 1;
+    if (NUV_UPL_mfg_activity_continues()) return gamActivityMemory.tLastActivityTag != NULLTAG;
+    if (tOpRev == NULLTAG) return 0;
+    tag_t tRoot = NULLTAG, tActivity = NULLTAG;
+    NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &tRoot));
+    if (tRoot == NULLTAG) return 1;
+    /* activities that cannot be listed tell nothing: the lines after look for themselves */
+    if (NUV_UPL_mfg_activity_find(tRoot, pszName, &tActivity) != 0) return 1;
+    return tActivity != NULLTAG;
+}
+
+// A line of an activity that went with a failed line: the row of a repeated failed activity.
+static void act_thing_follows(void)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    giOutputIndentReset = 1;
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%.128s", pszName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    act_status("SAME BAD ACTIVITY");
+    NUV_STR_format(gszMsg, "Activity '%.128s' failed on an earlier line", pszName);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_aActivityKinds[] = {
+    {"MFG ACTIVITY", act_thing_key, act_thing_stands, act_thing_follows, &giActivitiesCreateFailed, "Activity",
+     "SAME BAD ACTIVITY"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_activity_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aActivityKinds / sizeof s_aActivityKinds[0]);
+    return s_aActivityKinds;
 }

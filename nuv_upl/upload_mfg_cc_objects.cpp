@@ -103,6 +103,17 @@ static int cc_search_by(const char *pszType, const char *pszName, int *piCount, 
     return NUV_HDK_CALL(DSK_search(crit, piCount, pptFound));
 }
 
+int cc_find_first(const char *pszType, const char *pszName, tag_t *ptCC)
+{
+    int iCount = 0;
+    tag_t *ptFound = NULL;
+    *ptCC = NULLTAG;
+    const int iResult = cc_search_by(pszType, pszName, &iCount, &ptFound);
+    if (iResult == 0 && iCount > 0) *ptCC = ptFound[0];
+    NUV_FREE(ptFound);
+    return iResult;
+}
+
 /* The workspace search for CCs of the record's type and name; the first hit goes into the record. */
 static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
 {

@@ -142,7 +142,10 @@ typedef struct mfg_last_s {
     char szRevID[NUV_MFG_TEXT_SIZE];
     tag_t tItem;
     tag_t tRev;
-    NUV_UPL_line_failure_t lfFailed; // the failure of the line's object, for its repetition (none: found)
+    // The count of the line's object not found (CREATE off), which a repetition of its ids counts
+    // again as it fails alike; NULL: found or made. A line that failed otherwise was undone, its
+    // memory put back: the lines of an object it was to make follow it by the line driver.
+    int *piNotFound;
 } mfg_last_t;
 
 // The counters of one summary row pair (item or revision).
@@ -414,10 +417,9 @@ static void mfg_step_after_found(const mfg_kind_t *k, const char *pszFailure, in
 }
 
 // A failed lock: the mark, the status, the count, the errors and the row; returns the code.
-static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCount, const char *pszText)
+static int mfg_lock_failed(const char *pszStatus, int *piCount, const char *pszText)
 {
     const int iCode = retcode;
-    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     if (pszStatus != NULL) mfg_status(pszStatus);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
@@ -426,13 +428,12 @@ static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCoun
 }
 
 // A failed create or save: the row is written with its errors, so that they belong to this step.
-static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode, int *piCount, const char *pszText)
+static int mfg_create_failed(const char *pszStatus, int iMode, int *piCount, const char *pszText)
 {
     const int iCode = retcode;
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, iMode);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
-    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     NUV_UPL_write_line();
     return iCode != 0 ? iCode : -1;
 }
@@ -480,14 +481,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
 {
     if (*s->ptRev != NULLTAG && !iWriteRev) {
         mfg_status(k->pszRevFound);
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
         NUV_UPL_write_line();
         return iItemResult;
     }
     if (*s->ptRev != NULLTAG) {
         if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
             s->pszLeave = k->lv.pszRevUpdateLock;
-            return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
+            return mfg_lock_failed(k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
         }
         // a refused value undoes the item's update with the revision's: the item is only found
         mfg_step_after_found(k, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
@@ -501,14 +502,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             (*k->cRev.piUpdated)++;
         }
         NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
         NUV_UPL_write_line();
         return iDetails;
     }
     if (!iWriteRev) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cRev.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cRev.piNotFound, 0);
+        pLast->piNotFound = k->cRev.piNotFound;
         NUV_UPL_write_line();
         return -3;
     }
@@ -518,7 +519,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_step_begin_row(0, "REV CREATE FAILED", k->cRev.piCreateFailed);
     const mfg_step_end_t stepEnd;
     if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
-        return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
+        return mfg_create_failed("REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
                                  k->pszRevCreateText);
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
@@ -535,7 +536,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_HDK_CALL(NUV_PART_ask_rev_id(*s->ptRev, szMadeRevID));
     if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszRevCreateLock;
-        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
+        return mfg_lock_failed(NULL, k->cRev.piCreateErrors, k->pszRevLockText);
     }
     int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
@@ -544,7 +545,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     if (iDetails > 0 && giLineRefused)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     NUV_UPL_write_line();
     return iDetails;
 }
@@ -557,7 +558,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     if (!p->iWriteItem) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cItem.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 0);
+        pLast->piNotFound = k->cItem.piNotFound;
         NUV_UPL_write_line();
         return -3;
     }
@@ -580,16 +581,15 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", iStatusMode);
         (*k->cItem.piCreateFailed)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piCreateFailed, 1);
         NUV_UPL_write_line();
         return -1;
     }
     const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND, "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)
-        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
+        return mfg_create_failed("CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
     if (k->iSaveNew && NUV_HDK_CALL(ENT_save_with_extensions(*s->ptItem)) != 0)
-        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
+        return mfg_create_failed("CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
     (*k->cItem.piCreated)++;
     mfg_line_made(*s->ptItem);
@@ -604,19 +604,19 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
 
     if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
         s->pszLeave = k->lv.pszNewItemLock;
-        return mfg_lock_failed(pLast, NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
+        return mfg_lock_failed(NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
     }
     const int iItemDetails = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszNewRevLock;
-        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
+        return mfg_lock_failed(NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
     }
     const int iRevDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     const int iRefused = mfg_made_found_again(k, s, 1, s->pszRevID);
     NUV_UPL_write_line();
     return iRefused ? 1 : iRevDetails;
@@ -676,7 +676,7 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->tRev = pLast->tRev;
         /* the object of the line before spares the lookup, not the line's values: a line that
            updates it writes its own, as on the object found */
-        if (pLast->lfFailed.piCount == NULL && p->tItem != NULLTAG && p->tRev != NULLTAG &&
+        if (pLast->piNotFound == NULL && p->tItem != NULLTAG && p->tRev != NULLTAG &&
             (*k->piUpdate || *k->piUpdateRev))
             mfg_found_plan(k, pszRevID, p);
         return;
@@ -733,8 +733,11 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     if (p.eAction == MFG_SAME) {
         *s->ptItem = p.tItem;
         *s->ptRev = p.tRev;
-        NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
-        if (NUV_UPL_line_failure_repeat(&pLast->lfFailed, gszMsg)) {
+        if (pLast->piNotFound != NULL) {
+            /* not found on the line before: not found again, counted again (once for the line) */
+            NUV_UPL_line_failure_t lfNotFound;
+            NUV_UPL_line_failure_set(&lfNotFound, pLast->piNotFound, 0);
+            NUV_UPL_line_failure_repeat(&lfNotFound, "");
             mfg_status(k->pszSameBad);
             NUV_UPL_write_line();
             NUV_TRACE_LEAVE_AS(k->lv.pszSameBad);
@@ -762,7 +765,6 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_format(gszMsg, "The id '%s' is shared by several items!", s->pszID);
         NUV_UPL_store_error(gszMsg);
         (*k->cItem.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 1);
         NUV_UPL_write_line();
         return -3;
     }
@@ -783,7 +785,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     if (p.iWriteItem) {
         if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
-            return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
+            return mfg_lock_failed("UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
         }
         NUV_UPL_step_begin_row(1, "UPDATE FAILED", k->cItem.piUpdateFailed);
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
@@ -798,7 +800,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
     } else {
         mfg_status(k->pszFound);
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
     }
     const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, p.iWriteRev, iItemResult);
     if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
@@ -824,4 +826,103 @@ int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg)
     mfg_slot_t s = {&ppdMfg->tWorkAreaTag,      &ppdMfg->tWorkAreaRevTag, ppdMfg->sz_workarea_id,
                     ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name, NULL};
     return mfg_object_get(&gkWorkArea, &s, &gmmMfgMemory.gLastWorkArea, ppdMfg);
+}
+
+/* ---- the things of a line: its process, operation and work area, each an item and its revision ---- */
+
+// The item of the line's id: named by the id alone.
+static void mfg_thing_item_key(const mfg_kind_t *k, NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[*k->piIDPos][0] != '\0') NUV_UPL_thing_key_column(pKey, *k->piIDPos);
+}
+
+// The revision of the line's ids. A line without a revision id has none of its own: it takes the
+// latest or makes the next, and the lines after it look again.
+static void mfg_thing_rev_key(const mfg_kind_t *k, NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[*k->piIDPos][0] == '\0' || gaszFields[*k->piRevIDPos][0] == '\0') return;
+    NUV_UPL_thing_key_column(pKey, *k->piIDPos);
+    NUV_UPL_thing_key_column(pKey, *k->piRevIDPos);
+}
+
+// The object of the line's ids as the kind's lookup has it: the line before's when the line
+// repeats its ids, else the item the id finds and its revision. 1 when the lookup would make
+// nothing of them whatever the site holds (ids too long, an id several items share).
+static int mfg_thing_find(const mfg_kind_t *k, const mfg_last_t *pLast, tag_t *ptItem, tag_t *ptRev)
+{
+    *ptItem = *ptRev = NULLTAG;
+    if (!NUV_UPL_mfg_ids_fit(*k->piIDPos, *k->piRevIDPos)) return 1;
+    const char *pszID = gaszFields[*k->piIDPos], *pszRevID = gaszFields[*k->piRevIDPos];
+    if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
+        *ptItem = pLast->tItem;
+        *ptRev = pLast->tRev;
+        return 0;
+    }
+    return mfg_find(pszID, pszRevID, ptItem, ptRev) == NUV_RSRCH_ITEM_NOT_UNIQUE;
+}
+
+static int mfg_thing_stands(const mfg_kind_t *k, const mfg_last_t *pLast, int iItem)
+{
+    tag_t tItem, tRev;
+    if (mfg_thing_find(k, pLast, &tItem, &tRev)) return 1;
+    return (iItem ? tItem : tRev) != NULLTAG;
+}
+
+// A line of an object that went with a failed line: the repetition's row of a failed object.
+static void mfg_thing_follows(const mfg_kind_t *k)
+{
+    const char *pszID = gaszFields[*k->piIDPos], *pszRevID = gaszFields[*k->piRevIDPos];
+    const char *pszType = gaszFields[*k->piTypePos];
+    giOutputIndentReset = 1;
+    NUV_UPL_clear_line();
+    if (pszType[0] == '\0' && *k->ppszDefaultType != NULL) pszType = *k->ppszDefaultType;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    if (pszRevID[0] == '\0')
+        NUV_STR_format(gszMsg, "%.128s", pszID);
+    else
+        NUV_STR_format(gszMsg, "%.128s / %.128s", pszID, pszRevID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    mfg_status(k->pszSameBad);
+    NUV_STR_format(gszMsg, "%s '%.128s' failed on an earlier line", k->pszClass, pszID);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+// The kind functions of one kind of object (K) with its memory (LAST): its item and its revision.
+#define MFG_THING_FUNCTIONS(NAME, K, LAST)                                                                  \
+    static void NAME##_item_key(NUV_UPL_thing_key_t *pKey) { mfg_thing_item_key(&K, pKey); }               \
+    static void NAME##_rev_key(NUV_UPL_thing_key_t *pKey) { mfg_thing_rev_key(&K, pKey); }                 \
+    static int NAME##_item_stands(void) { return mfg_thing_stands(&K, &gmmMfgMemory.LAST, 1); }            \
+    static int NAME##_rev_stands(void) { return mfg_thing_stands(&K, &gmmMfgMemory.LAST, 0); }             \
+    static void NAME##_follows(void) { mfg_thing_follows(&K); }
+MFG_THING_FUNCTIONS(mfg_process, gkProcess, gLastProcess)
+MFG_THING_FUNCTIONS(mfg_op, gkOperation, gLastOp)
+MFG_THING_FUNCTIONS(mfg_workarea, gkWorkArea, gLastWorkArea)
+
+// A follower counts its failure as the object not made: the item's, or the revision's of a found item.
+static const NUV_UPL_thing_kind_t s_aMfgObjectKinds[] = {
+    {"MFG PROCESS", mfg_process_item_key, mfg_process_item_stands, mfg_process_follows, &giProcessesCreateFailed,
+     "MEProcess", "SAME PROCESS/REV"},
+    {"MFG PROCESS REV", mfg_process_rev_key, mfg_process_rev_stands, mfg_process_follows, &giProcRevsCreateFailed,
+     "MEProcess", "SAME PROCESS/REV"},
+    {"MFG OP", mfg_op_item_key, mfg_op_item_stands, mfg_op_follows, &giMEOPsCreateFailed, "MEOP",
+     "SAME BAD OP/REV"},
+    {"MFG OP REV", mfg_op_rev_key, mfg_op_rev_stands, mfg_op_follows, &giMEOPRevsCreateFailed, "MEOP",
+     "SAME BAD OP/REV"},
+    {"MFG WORKAREA", mfg_workarea_item_key, mfg_workarea_item_stands, mfg_workarea_follows, &giWorkAreasCreateFailed,
+     "MEWorkarea", "SAME WORKAREA/REV"},
+    {"MFG WORKAREA REV", mfg_workarea_rev_key, mfg_workarea_rev_stands, mfg_workarea_follows,
+     &giWorkAreaRevsCreateFailed, "MEWorkarea", "SAME WORKAREA/REV"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_object_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aMfgObjectKinds / sizeof s_aMfgObjectKinds[0]);
+    return s_aMfgObjectKinds;
+}
+
+int NUV_UPL_mfg_thing_op_rev(tag_t *ptRev)
+{
+    tag_t tItem;
+    return mfg_thing_find(&gkOperation, &gmmMfgMemory.gLastOp, &tItem, ptRev);
 }

@@ -39,7 +39,8 @@ cat > site.json <<'JSON'
   {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
-  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]}]}
+  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]},
+  {"name": "StructureContext", "attributes": [{"name": "s_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv site base_site
@@ -570,6 +571,27 @@ run_bad() {
     rows_are_failed bad.log 3
     grep -F 'ERROR (' bad.log | grep_all -qF -- "$BAD_ERR" || { cat bad.log >&2; fail "$ROW (bad): no error naming '$BAD_ERR'"; }
 }
+# A CC whose first line fails (a value refused) is not in the site: its next line follows that line
+# ("SAME BAD CC").
+row_mfg_same_bad_cc() {
+    COVERS=("SAME BAD CC")
+    ARGS=(-m=MFG -bf=parent_child) FAILS=2
+    HEAD='!|CCName|CC:c_whole'
+    LINES=('BAD-CC|nan' 'BAD-CC|')
+}
+# An SC whose first line fails in a found CC: the CC's next line, naming no SC, is of that SC and
+# follows the line ("SAME BAD SC").
+prep_cc1() {
+    printf '!|CCName\nCC1\n' > prep.txt
+    upload -m=MFG -bf=parent_child -i=prep.txt
+}
+row_mfg_same_bad_sc() {
+    COVERS=("SAME BAD SC")
+    ARGS=(-m=MFG -bf=parent_child) PREP=prep_cc1 FAILS=2
+    HEAD='!|CCName|SCName|SC:s_whole'
+    LINES=('CC1|S1|nan' 'CC1||')
+}
+ROWS+=(mfg_same_bad_cc mfg_same_bad_sc)
 # A row of data line N of a log (its first row or one under it) holds a failure: rows_are_failed LOG N.
 rows_are_failed() {
     local rows

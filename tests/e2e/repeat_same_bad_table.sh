@@ -8,11 +8,16 @@
 # SAME words), and the repeat file holds every line of the thing; that repeat file, its first line
 # corrected, run on the site the spoiled run left, runs clean and gives the good file's site: the
 # same objects, none made twice, every line's values (the row's WANT) on them.
+# A row may spoil another line than the first (AT), name the lines that go to the repeat file (REPS:
+# the failed line and the later lines of its thing, the others run as in the file without it) and
+# run the spoiled file also as chains of batches of the sizes in CHAINS (each batch its own repeat
+# file, their lines corrected together).
 # SAME_BAD_ROWS narrows a run down to some rows, SAME_BAD_WAYS to one way of spoiling (refused, failed).
 set -euo pipefail
 E2E_TAG=repeat_same_bad_table
 source "$(dirname "$0")/e2e_common.bash"
 L300=$(printf 'N%.0s' $(seq 300)) # a name too long for any name column
+L241=$(printf 'D%.0s' $(seq 241)) # a description too long for the description of a manufacturing object
 WAYS=${SAME_BAD_WAYS:-refused failed}
 
 cat > site.json <<'JSON'
@@ -21,7 +26,8 @@ cat > site.json <<'JSON'
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
-  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}]}
+  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
+  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
@@ -50,6 +56,12 @@ prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
 prep_di1() { make_items DI1:A; mkdir -p in; echo a > in/a.txt; echo b > in/b.txt; }
 prep_children() { make_items C1:A C2:A; }
+# A collaboration context CY and items SI1/A, SI2/A to attach to its structure contexts.
+prep_cy() {
+    make_items SI1:A SI2:A
+    printf '!~CCName\nCY\n' > prep.txt
+    upload -m=MFG -i=prep.txt
+}
 fresh() {
     rm -rf "$QV_DATA"
     cp -a "$WORK/base_site" "$QV_DATA"
@@ -60,7 +72,13 @@ fresh() {
 # classes compared), WANT (texts of the good site's lines: every line's values), REFUSED and FAILED
 # (sed scripts spoiling the first line: a refused value, a failure; empty: no such way for the row),
 # SAME (the words of a later line's row in the spoiled run).
-row_defaults() { ARGS=() CFG= HEAD= GOOD=() PREP=true CLASSES= WANT=() REFUSED= FAILED= SAME=; }
+# AT (the line spoiled, 1: the first), REPS (the numbers of the lines in the repeat file; default: AT
+# and every line after it), CHAINS (batch sizes the spoiled file also runs in), HELD (texts the
+# spoiled run's site holds: the work of the lines after the failed one) and UNFIXED (why the corrected
+# repeat file cannot give the good site: then HELD alone is checked).
+row_defaults() {
+    ARGS=() CFG= HEAD= GOOD=() PREP=true CLASSES= WANT=() REFUSED= FAILED= SAME= AT=1 REPS= CHAINS= HELD=() UNFIXED=
+}
 MAKE_ITEMS=$'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 
 # An item the first line makes; the second adds a revision to it ("SAME ITEM"): without the item,
@@ -123,6 +141,73 @@ row_activity() {
     WANT=('object_name = "F1"' 'object_name = "F2"' 'time = 2.5')
     REFUSED='s/~2.5~/~zz~/' FAILED='s/~Act1~~/~Act1~NoSuchType~/'
 }
+# An operation of no process the first line makes with a description; the second line of it, of
+# another name, only repeats it (UPDATE OPERATIONS off).
+row_op_only() {
+    ARGS=(-m=MFG) SAME="SAME BAD OP/REV" CLASSES="MEOP MEOPRevision" CHAINS="1 2"
+    HEAD='!~OpID~OpRevID~OpType~OpName~OpDesc'
+    GOOD=('OPO~A~~oname~d1' 'OPO~A~~other~')
+    WANT=('object_name = "oname"' 'object_desc = "d1"')
+    REFUSED="s/~d1\$/~$L241/" FAILED='s/^OPO~A~~/OPO~A~NoSuchType~/'
+}
+# A work area the first line makes with a description; its second line repeats it.
+row_workarea_next() {
+    ARGS=(-m=MFG) SAME="SAME WORKAREA/REV" CLASSES="MEWorkarea MEWorkareaRevision" CHAINS="1 2"
+    HEAD='!~WorkID~WorkRevID~WorkName~WorkDesc~WorkType'
+    GOOD=('WA2~A~wname~w1~' 'WA2~A~~~')
+    WANT=('object_name = "wname"' 'object_desc = "w1"')
+    REFUSED="s/~w1~/~$L241~/" FAILED='s/~$/~NoSuchType/'
+}
+# A process, its operation and activity the first line makes; a line naming nothing, then the
+# activity's second line: it follows the first, the line between runs on its own.
+row_process_gap() {
+    ARGS=(-m=MFG) SAME="SAME PROCESS/REV" CLASSES="MEProcess MEOP MEActivity GenericForm" CHAINS="1 2" REPS="1 3"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~ActType~FormName'
+    GOOD=('P1~A~OP10~A~Act1~~F1' '~~~~~~' 'P1~A~OP10~A~Act1~~F2')
+    WANT=('object_name = "F1"' 'object_name = "F2"')
+    FAILED='s/~Act1~~/~Act1~NoSuchType~/'
+}
+# Lines of one process adding operations; the second fails: the third goes on with the process.
+row_process_middle() {
+    ARGS=(-m=MFG) CLASSES="MEProcess MEProcessRevision MEOP MEOPRevision" AT=2 REPS=2 CHAINS="1 2"
+    HEAD='!~ProcID~ProcRevID~ProcName~OpID~OpRevID~OpType~OpName'
+    GOOD=('P7~A~pname~OP71~A~~n1' 'P7~A~~OP72~A~~n2' 'P7~A~~OP73~A~~n3')
+    WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"' 'object_name = "n3"')
+    REFUSED="s/~n2\$/~$L300/" FAILED='s/~~n2$/~NoSuchType~n2/'
+}
+# A collaboration context the first line makes with a description and a form; the second adds a form.
+row_cc() {
+    ARGS=(-m=MFG) SAME="SAME BAD CC" CLASSES="CCObject GenericForm" CHAINS="1 2"
+    CFG=$'FORM TYPE = GenericForm\nCREATE FORMS = ON\n'
+    HEAD='!~CCName~CCType~CCDesc~FormName~F:f_whole'
+    GOOD=('CX~~d1~FC1~1' 'CX~~~FC2~2')
+    WANT=('object_desc = "d1"' 'object_name = "FC1"' 'object_name = "FC2"' 'f_whole = 1' 'f_whole = 2')
+    REFUSED='s/~1$/~zz/' FAILED='s/^CX~~/CX~NoSuchType~/'
+}
+# A structure context the first line makes in a found CC; the second line of the CC, naming no SC,
+# attaches its product to it.
+row_sc() {
+    ARGS=(-m=MFG) PREP=prep_cy SAME="SAME BAD SC" CLASSES="ProductContext" CHAINS="1 2"
+    CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\n'
+    HEAD='!~CCName~SCName~SCType~SCDesc~ItemID~RevID~SCAttObjClass'
+    GOOD=('CY~S1~ProductContext~sd1~SI1~A~REV' 'CY~~~~SI2~A~REV')
+    WANT=('object_desc = "sd1"' 'ItemRevision "SI1"' 'ItemRevision "SI2"')
+    REFUSED="s/~sd1~/~$L300~/" FAILED='s/~S1~ProductContext~/~S1~NoSuchType~/'
+}
+# An activity the first line makes with a form, under UPDATE ACTIVITIES off; the later lines add
+# forms, the second fails: the later two still add theirs. Corrected, the failed line alone finds
+# the activity and, UPDATE ACTIVITIES off, adds no form to it: only the spoiled run is compared.
+row_activity_middle() {
+    ARGS=(-m=MFG) PREP=prep_pr1 CLASSES="MEActivity GenericForm" AT=2 REPS=2 CHAINS="1 2"
+    UNFIXED="a found activity gets no form on a line of its own under UPDATE ACTIVITIES off"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:f_whole'
+    GOOD=('PR1~A~OP1~A~Act1~F1~1' 'PR1~A~OP1~A~Act1~F3~3' 'PR1~A~OP1~A~Act1~F4~4' 'PR1~A~OP1~A~Act1~F5~5')
+    WANT=('object_name = "F3"')
+    HELD=('object_name = "F1"' 'object_name = "F4"' 'object_name = "F5"')
+    REFUSED='s/~3$/~zz/'
+}
 # An identifier the first line makes; the second line of it writes its own values.
 row_identifier() {
     ARGS=(-m=IDENTIFIERS) CFG=$(cat "$EX/identifiers.cfg")$'\n' PREP=prep_ia1 SAME="SAME BAD IDENTIFIER"
@@ -151,26 +236,47 @@ row_dataset() {
     REFUSED='s/|1$/|nan/'
 }
 
-# run_way ROW WAY SCRIPT: the file spoiled by SCRIPT, then its repeat file corrected.
+# run_way ROW WAY SCRIPT: the file spoiled by SCRIPT at its line AT, in one run and in the row's
+# chains, then each run's repeat file(s) corrected on the site the run left.
 run_way() {
-    local row=$1 way=$2 script=$3 line
-    printf '%s\n' "$HEAD" "${GOOD[@]}" > good.txt
-    { echo "$HEAD"; sed -e "$script" <<<"${GOOD[0]}"; printf '%s\n' "${GOOD[@]:1}"; } > spoiled.txt
+    local row=$1 way=$2 script=$3 line i chain at
+    {
+        echo "$HEAD"
+        for i in "${!GOOD[@]}"; do
+            if [ $((i + 1)) = "$AT" ]; then sed -e "$script" <<<"${GOOD[$i]}"; else echo "${GOOD[$i]}"; fi
+        done
+    } > spoiled.txt
     ! cmp -s good.txt spoiled.txt || fail "$row, $way: the script spoils nothing"
-    fresh
-    upload "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg
-    [ -f spoiled.rep ] || { cat spoiled.log >&2; fail "$row, $way: no repeat file"; }
-    diff -u spoiled.txt spoiled.rep >&2 || { cat spoiled.log >&2; fail "$row, $way: the thing's lines are not all in the repeat file"; }
-    grep -F -- "$SAME" spoiled.log | grep_all -qvF "ERROR" ||
-        { cat spoiled.log >&2; fail "$row, $way: no row reads '$SAME'"; }
-    # the repeat file corrected: its spoiled line as the good file has it
-    while IFS= read -r line; do
-        if [ "$line" = "$(sed -n 2p spoiled.txt)" ]; then echo "${GOOD[0]}"; else echo "$line"; fi
-    done < spoiled.rep > fixed.txt
-    upload "${ARGS[@]}" -i=fixed.txt -cfg=row.cfg
-    [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$row, $way: the corrected repeat file failed"; }
-    site_lines $CLASSES > "$way.lines"
-    diff -u good.lines "$way.lines" >&2 || { cat spoiled.log fixed.log >&2; fail "$row, $way: not the good file's site"; }
+    { echo "$HEAD"; for i in ${REPS:-$(seq "$AT" "${#GOOD[@]}")}; do sed -n "$((i + 1))p" spoiled.txt; done; } > want.rep
+    for chain in one $CHAINS; do
+        at="$row, $way, $([ "$chain" = one ] && echo "one run" || echo "batches of $chain")"
+        fresh
+        rm -f NDU_BATCH_STOP.TXT spoiled*.rep spoiled*.log
+        if [ "$chain" = one ]; then
+            upload "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg
+        else
+            batches "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg -batch_size="$chain"
+        fi
+        ls spoiled*.rep >/dev/null 2>&1 || { cat spoiled*.log >&2; fail "$at: no repeat file"; }
+        # each batch writes its own repeat file, the header first
+        { echo "$HEAD"; cat spoiled*.rep | grep -v '^!'; } > got.rep
+        diff -u want.rep got.rep >&2 || { cat spoiled*.log >&2; fail "$at: not the lines expected in the repeat file"; }
+        [ -z "$SAME" ] || grep -hF -- "$SAME" spoiled*.log | grep_all -qvF "ERROR" ||
+            { cat spoiled*.log >&2; fail "$at: no row reads '$SAME'"; }
+        site_lines $CLASSES > held.lines
+        for line in ${HELD[@]+"${HELD[@]}"}; do
+            grep -qF -- "$line" held.lines || { cat spoiled*.log held.lines >&2; fail "$at: the spoiled site lacks '$line'"; }
+        done
+        [ -z "$UNFIXED" ] || continue
+        # the repeat file corrected: its spoiled line as the good file has it
+        while IFS= read -r line; do
+            if [ "$line" = "$(sed -n "$((AT + 1))p" spoiled.txt)" ]; then echo "${GOOD[$((AT - 1))]}"; else echo "$line"; fi
+        done < got.rep > fixed.txt
+        upload "${ARGS[@]}" -i=fixed.txt -cfg=row.cfg
+        [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$at: the corrected repeat file failed"; }
+        site_lines $CLASSES > "$way.lines"
+        diff -u good.lines "$way.lines" >&2 || { cat spoiled*.log fixed.log >&2; fail "$at: not the good file's site"; }
+    done
 }
 
 run_row() {
@@ -208,6 +314,32 @@ check_missing_parent() {
     echo "ok: missing_parent"
 }
 
+# The words of MFG followers: an operation's line after its failed first line (whose failure a form
+# counted) is "SAME BAD OP/REV", counted on the operations; a line whose process and operation both
+# went with the failed line has one row and one error, counted on the processes.
+check_mfg_follower_words() {
+    PREP=prep_pr1 fresh
+    printf 'ACTIVITY FORM TYPE = GenericForm\n' > row.cfg
+    cat > fw.txt <<'DATA'
+!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:f_whole
+PR1~A~OPW~A~Act1~FW1~zz
+PR1~A~OPW~A~Act2~FW2~2
+PX~A~OPX~A~ActX~FX~zz
+PX~A~OPX~A~ActY~FY~1
+DATA
+    upload -m=MFG -i=fw.txt -cfg=row.cfg
+    diff -u fw.txt fw.rep >&2 || { cat fw.log >&2; fail "follower words: not every line in the repeat file"; }
+    grep -q 'OPW / A .*SAME BAD OP/REV' fw.log || { cat fw.log >&2; fail "follower words: no SAME BAD OP/REV row"; }
+    [ "$(grep -c 'ERROR ([0-9]*): \[5, ' fw.log)" = 1 ] || { cat fw.log >&2; fail "follower words: one error for the process's follower"; }
+    local want
+    for want in 'Forms            CREATED          - Successfully: [0], 	Failed: [2]' \
+        'MEOPs            CREATED          - Successfully: [0], 	Failed: [1]' \
+        'Processes        CREATED          - Successfully: [0], 	Failed: [1]'; do
+        grep -qF -- "$want" fw.log || { cat fw.log >&2; fail "follower words: no '$want'"; }
+    done
+    echo "ok: mfg_follower_words"
+}
+
 # A class that does not exist on two lines: the second is "SAME BAD CLASS", counted not found
 # again, and follows the first into the repeat file.
 check_missing_class() {
@@ -221,9 +353,10 @@ check_missing_class() {
 }
 
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    missing_parent missing_class}; do
+    op_only workarea_next process_gap process_middle cc sc activity_middle missing_parent missing_class \
+    mfg_follower_words}; do
     case $row in
-    missing_*) "check_$row" ;;
+    missing_* | mfg_follower_words) "check_$row" ;;
     *) run_row "$row" ;;
     esac
 done
