@@ -299,16 +299,17 @@ prep_option_parent() {
 # occurrence: the line fails with its error, counted once, and is undone with its items; the parent's
 # next line makes the parent and adds its own occurrence.
 row_bom_window() {
-    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_create_window=7007@2'
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_create_window=7007@2' REPEATED=2 TALLIED=1
     DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nWP~A~WC1~A~1\nWP~A~WC2~A~1'
+    # the parent the first line made goes with it: its next line follows it
     WANT=('WC1 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
-        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
-    SITE='[ "$(count_class PSOccurrence)" = 1 ]'
+        'Occs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[2\]' 'WP / A +SAME BAD PARENT')
+    SITE='[ "$(count_class PSOccurrence)" = 0 ]'
 }
 # The same for the parent's next line: its own occurrence goes, the first line's stands.
 row_bom_window_later() {
     row_bom_window
-    FAULT='TREE_create_window=7007@3'
+    FAULT='TREE_create_window=7007@3' REPEATED=1 TALLIED=0
     WANT=('WC2 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
         'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
     SITE='[ "$(count_class PSOccurrence)" = 1 ] && [ "$(bom_occs WP)" = "WC1 1 null null" ]'
