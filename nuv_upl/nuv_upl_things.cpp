@@ -100,9 +100,8 @@ int NUV_UPL_things_follow(void)
     if (!s_iLineKeys || s_setFailed.empty()) return 0;
     for (int i = 0; i < s_iKinds; i++) {
         if (!things_failed(i)) continue;
-        /* a batch that is to end ends before it: the next batch is handed the failed things */
-        NUV_UPL_check_pending_batch_stop(0);
-        if (giBatchCtrlForceStop) return 1;
+        /* a batch that is to end goes on through it (it does nothing): the line after it, whose mode
+           decides where its group ends, ends the batch */
         const NUV_UPL_thing_kind_t *pKind = &s_pKinds[i];
         s_pFollowed = pKind;
         pKind->pfnFollows();
