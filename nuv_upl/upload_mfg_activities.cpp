@@ -644,12 +644,12 @@ typedef enum act_action_e {
 
 typedef struct act_plan_s {
     act_action_t eAction;
-    const char *pszType; // the type column's value, else ACTIVITY TYPE
-    tag_t tRoot;         // the root activity of the operation revision
-    tag_t tActivity;     // found, or the line before's
-    int iWrite;          // the activity is made or updated
-    int iSame;           // the line before's activity, taken without a lookup
-    int iLookup;         // the code of a type or root lookup the platform failed (0: none)
+    const char *pszType;   // the type column's value, else ACTIVITY TYPE
+    tag_t tRoot;           // the root activity of the operation revision
+    tag_t tActivity;       // found, or the line before's
+    int iWrite;            // the activity is made or updated
+    int iSame;             // the line before's activity, taken without a lookup
+    int iLookup;           // the code of a type or root lookup the platform failed (0: none)
     const char *pszLookup; // its call, for the row's error
 } act_plan_t;
 

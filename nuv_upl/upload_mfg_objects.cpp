@@ -67,7 +67,8 @@ static int mfg_owner_of_master_forms(tag_t tObject, int iItem)
     const int iRc = iItem ? NUV_HDK_CALL(PART_list_all_attachments(tObject, &iCount, &pAttachments))
                           : NUV_HDK_CALL(PART_list_all_rev_attachments(tObject, &iCount, &pAttachments));
     if (iRc != 0) {
-        NUV_UPL_store_hdk_errors(iRc, iItem ? "PART_list_all_attachments failed!" : "PART_list_all_rev_attachments failed!",
+        NUV_UPL_store_hdk_errors(iRc,
+                                 iItem ? "PART_list_all_attachments failed!" : "PART_list_all_rev_attachments failed!",
                                  __FILE__, __LINE__);
         iCount = 0;
         iFailed++;
@@ -233,13 +234,13 @@ typedef struct mfg_slot_s {
 // What the get of one kind does with the line's object, decided by lookups that change nothing
 // before the get acts on it.
 typedef enum mfg_action_e {
-    MFG_BAD_TYPE,   // the type column names no type of the kind's class: refused
-    MFG_LONG_NAME,  // the name is longer than the record holds: refused
-    MFG_SAME,       // the id and revision of the line before: its object again (refused if it failed)
-    MFG_NOT_UNIQUE, // several items share the id: refused
+    MFG_BAD_TYPE,      // the type column names no type of the kind's class: refused
+    MFG_LONG_NAME,     // the name is longer than the record holds: refused
+    MFG_SAME,          // the id and revision of the line before: its object again (refused if it failed)
+    MFG_NOT_UNIQUE,    // several items share the id: refused
     MFG_SEARCH_FAILED, // the platform failed the item's or the revision's lookup: neither made nor missing
-    MFG_NEW,        // no item of the id: made with its first revision, or not found with CREATE off
-    MFG_FOUND       // the item found, updated or not; its revision kept, updated, made or not found
+    MFG_NEW,           // no item of the id: made with its first revision, or not found with CREATE off
+    MFG_FOUND          // the item found, updated or not; its revision kept, updated, made or not found
 } mfg_action_t;
 
 typedef struct mfg_plan_s {
