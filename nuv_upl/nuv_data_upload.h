@@ -205,6 +205,8 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
 int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
 int NUV_UPL_check_for_batch_stop(void);
 void NUV_UPL_check_pending_batch_stop(int iDontStop);
+/* A run that ends without a batch stop removes the stop file, unless it belongs to another data file. */
+void NUV_UPL_end_batch_stop_file(void);
 
 /* ------------------------------------------------------------------------
  * Report rows, errors, warnings, messages (nuv_upl_report.cpp)
@@ -506,6 +508,11 @@ const char *NUV_UPL_file_ext(const char *pszName);
 /* A file name without its extension (the whole name when it has none),
    bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
+/* 1 when something of that name exists. */
+int NUV_UPL_file_exists(const char *pszName);
+/* Windows reads the data file in text mode: a CR LF pair arrives as LF. Here the pair is turned
+   into LF the same way; a lone CR stays. */
+void NUV_UPL_text_mode_line_end(char *pszLine);
 /* The data file's base and an ending, uncut: the name an output made from the data file would
    have when its name had no room (a static buffer, valid until the next call). */
 const char *NUV_UPL_uncut_output_name(const char *pszSuffix);
