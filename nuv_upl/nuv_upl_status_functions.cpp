@@ -450,7 +450,6 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     sDetails.ReleaseDate = dReleaseDate;
     if (tObject == gsmStatusMemory.stLastObject && sDetails.euoEffUpdateOption != NUV_EFF_UPDATE_ADD)
         sDetails.euoEffUpdateOption = NUV_EFF_UPDATE_ADD;
-    gsmStatusMemory.stLastObject = tObject;
     if (gsmStatusMemory.siFirstStatusCall) {
         gsmStatusMemory.siFirstStatusCall = 0;
         first_status_call(&sDetails, pszStatus);
@@ -466,6 +465,8 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     status_forget_last_updated();
     int iResult = 0;
     if (gsmStatusMemory.siUpdateStat > 0) {
+        /* an object whose status was left alone has no effectivities of this run to add to */
+        gsmStatusMemory.stLastObject = tObject;
         if (giReportFile) {
             NUV_TRACE("Report mode: no status is changed\n");
             /* the values are read as the update would read them */
@@ -651,8 +652,9 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
     const int iToday = entry_release_date(iBasedOnFlag, &dRelDate, szRelDate);
     if (iToday < 0) return -1;
     trace_release(szStatus, szRelDate);
-    if (iToday == 1) {
-        /* revisions of one item released one after another get increasing dates */
+    if (iToday == 1 && status_text_set(szStatus)) {
+        /* revisions of one item released one after another get increasing dates (a revision given
+           no status is not released: it leaves the last release as it was) */
         tag_t tItem = NULLTAG;
         CALL(PART_ask_item_of_rev(tRev, &tItem));
         if (tItem == gsmStatusMemory.stLastItem && tItem != NULLTAG) {
