@@ -304,7 +304,8 @@ void NUV_UPL_text_mode_line_end(char *pszLine)
 
 /* A line that holds a NUL byte or is longer than the line buffer is never
    cut into pieces: before the header it is a fatal configuration error; after
-   it, one failed data line, copied whole to the repeat file. */
+   it, one failed data line, copied whole to the repeat file and counted as a
+   failure of the mode's main object (no step of the line ever ran). */
 static void reject_line(int iRead)
 {
     if (giHeaderFound == 0) {
@@ -324,6 +325,7 @@ static void reject_line(int iRead)
                    NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line_errors();
+    if (int *piFailures = NUV_UPL_mode_main_failures()) (*piFailures)++;
 }
 
 void nuv_data_upload(void)
