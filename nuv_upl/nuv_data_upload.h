@@ -443,10 +443,10 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
 /* A memory that outlives the line before: a chain of batches hands it to the next batch, so that a
  * batch end among the lines it spans gives what one run gives. pfnPut writes its value (one line of
- * text, a uid for an object) and returns 1 when there is one to hand on; pfnTake is given the value
- * the batch before handed on, once: as the batch's first line begins, or as the module registers
- * during a later line (register before the memory's block, so that an undone line puts it back).
- * Registered once, by its name. */
+ * text, NUV_UPL_handed_put_object for an object) and returns 1 when there is one to hand on; pfnTake
+ * is given the value the batch before handed on, once: as the batch's first line begins, or as the
+ * module registers during a later line (register before the memory's block, so that an undone line
+ * puts it back). Registered once, by its name. */
 #define NUV_UPL_HANDED_VALUE_SIZE 512
 void NUV_UPL_line_memory_handed(const char *pszName, int (*pfnPut)(char *pszValue, size_t iSize),
                                 void (*pfnTake)(const char *pszValue));
@@ -457,6 +457,13 @@ int NUV_UPL_line_memory_handed_in(const char *pszLine);
 void NUV_UPL_line_memory_handed_for(int iLine);
 /* The memories handed to the next batch, each as a line of the batch stop file given to pfnLine. */
 void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
+/* The checks of a handed value as it is taken (nuv_upl_batch_stop.cpp): a stop file is input, and
+ * every HELD value is checked before it is used. A value that is none is told in the log, naming its
+ * HELD line (pszHeld), and dropped: the run looks up again what it held, as if nothing were. */
+void NUV_UPL_handed_refused(const char *pszHeld, const char *pszWhy);
+/* A text into its memory (iSize bytes): 1 when it fits whole, else told and 0. */
+int NUV_UPL_handed_text(const char *pszHeld, const char *pszValue, char *pszDest, size_t iSize);
+/* Objects: NUV_UPL_handed_put_object and NUV_UPL_handed_object (nuv_upl_field_functions.h). */
 /* 1 while the line being run comes right after one that was undone. The memory put back is that
  * of the line before the undone one, which the file kept apart from this one: a module that takes
  * a line as the same as the one before by its memory (pMemory) takes none as such now, unless that

@@ -7,8 +7,10 @@
  */
 #include "nuv_data_upload.h"
 
+#include <hdk/hdk.h>
 #include "nuv_lib.h"
 #include "nuv_upl_config.h"
+#include "nuv_upl_field_functions.h"
 #include "nuv_upl_unit.h"
 
 #include <limits.h>
@@ -16,6 +18,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+
+#include <string>
 
 /* 1 when the batch stop file in the folder was written for another data file:
    this run then neither reads, rewrites nor removes it. */
@@ -230,4 +234,98 @@ void NUV_UPL_end_batch_stop_file(void)
     } else {
         NUV_TRACE("No BATCH STOP file.\n");
     }
+}
+
+/* ---- HELD values ------------------------------------------------------------------------------
+ * A stop file is input like any other: edited by hand, or left by another build. No HELD value is
+ * trusted: a text must fit its memory, an object must be the one its class and name say, and one
+ * that is not is told and dropped, so that the run looks it up again as if nothing were held. */
+
+void NUV_UPL_handed_refused(const char *pszHeld, const char *pszWhy)
+{
+    NUV_STR_format(
+        gszMsg, "HELD %s of the BATCH STOP file '%s' not taken: %s. It is looked up again as if nothing were held.\n",
+        pszHeld, NUV_UPL_BATCH_STOP_FILE, pszWhy);
+    write_msg();
+}
+
+int NUV_UPL_handed_text(const char *pszHeld, const char *pszValue, char *pszDest, size_t iSize)
+{
+    if (strlen(pszValue) < iSize) {
+        NUV_STR_copy(pszDest, iSize, pszValue);
+        return 1;
+    }
+    char szWhy[160];
+    NUV_STR_format(szWhy, "'%.40s...' is longer than %d characters", pszValue, (int)iSize - 1);
+    NUV_UPL_handed_refused(pszHeld, szWhy);
+    return 0;
+}
+
+/* A name as a HELD line holds it: on one line, and without blanks at its end, which the stop file's
+   reader trims away. */
+static void handed_name(const char *pszName, char *pszOut, size_t iSize)
+{
+    NUV_STR_copy(pszOut, iSize, pszName);
+    for (char *p = pszOut; *p != '\0'; p++)
+        if ((unsigned char)*p < ' ') *p = '?';
+    size_t iLen = strlen(pszOut);
+    while (iLen > 0 && pszOut[iLen - 1] == ' ') pszOut[--iLen] = '\0';
+}
+
+#define HANDED_NAME_SIZE 256
+
+/* The class and the name (as held) of an object of the site; 0 when the tag names none. */
+static int handed_identity(tag_t tObject, char *pszClass, char *pszName)
+{
+    tag_t tClass = NULLTAG;
+    char *pszClassName = NULL, *pszObjectName = NULL;
+    const int iKnown = tObject != NULLTAG && RUX_class_of_instance(tObject, &tClass) == 0 &&
+                       RUX_name_of_class(tClass, &pszClassName) == 0 && ENT_ask_name(tObject, &pszObjectName) == 0;
+    if (iKnown) {
+        NUV_STR_copy(pszClass, HANDED_NAME_SIZE, pszClassName);
+        handed_name(pszObjectName, pszName, HANDED_NAME_SIZE);
+    } else {
+        FAULT_clear_errors();
+    }
+    NUV_FREE(pszClassName);
+    NUV_FREE(pszObjectName);
+    return iKnown;
+}
+
+int NUV_UPL_handed_put_object(tag_t tObject, char *pszValue, size_t iSize)
+{
+    char szUid[NUV_UPL_HANDED_VALUE_SIZE], szClass[HANDED_NAME_SIZE], szName[HANDED_NAME_SIZE];
+    if (!NUV_UPL_handed_put_tag(tObject, szUid, sizeof szUid) || !handed_identity(tObject, szClass, szName)) return 0;
+    /* an object that does not fit is not handed on: the next batch looks it up */
+    return NUV_STR_format(pszValue, iSize, "%s %s %s", szUid, szClass, szName) == 0;
+}
+
+tag_t NUV_UPL_handed_object(const char *pszHeld, const char *pszValue, const char *pszName)
+{
+    char szWhy[4 * HANDED_NAME_SIZE];
+    const char *pszClassAt = strchr(pszValue, ' ');
+    const char *pszNameAt = pszClassAt != NULL ? strchr(pszClassAt + 1, ' ') : NULL;
+    if (pszNameAt == NULL || pszNameAt == pszClassAt + 1) {
+        NUV_STR_format(szWhy, "'%.100s' is not a uid, a class and a name", pszValue);
+        NUV_UPL_handed_refused(pszHeld, szWhy);
+        return NULLTAG;
+    }
+    const std::string sUid(pszValue, pszClassAt), sClass(pszClassAt + 1, pszNameAt);
+    const char *pszHeldName = pszNameAt + 1;
+    char szClass[HANDED_NAME_SIZE], szName[HANDED_NAME_SIZE], szWanted[HANDED_NAME_SIZE];
+    handed_name(pszName != NULL ? pszName : pszHeldName, szWanted, sizeof szWanted);
+    const tag_t tObject = NUV_UPL_handed_tag(sUid.c_str());
+    if (!handed_identity(tObject, szClass, szName)) {
+        NUV_STR_format(szWhy, "'%.40s' names no object of the site", sUid.c_str());
+    } else if (sClass != szClass || strcmp(pszHeldName, szName) != 0) {
+        NUV_STR_format(szWhy, "its uid names the %s '%s', not the %.128s '%.128s' it holds", szClass, szName,
+                       sClass.c_str(), pszHeldName);
+    } else if (strcmp(szName, szWanted) != 0) {
+        /* the object is what the line says, but another than the one the memory is of */
+        NUV_STR_format(szWhy, "it holds the %s '%s', not the '%s' its memory is of", szClass, szName, szWanted);
+    } else {
+        return tObject;
+    }
+    NUV_UPL_handed_refused(pszHeld, szWhy);
+    return NULLTAG;
 }
