@@ -3,8 +3,9 @@
  *
  * The frame of the upload program: the entry called by the toolkit's
  * standard main, the initialisation of the run's globals, the command line,
- * login and logout, the read loop over the data file, batch runs with their
- * stop file, the closing report and the common fatal exit.
+ * login and logout, the read loop over the data file, the range and output
+ * names of a batch run (its stop file: nuv_upl_batch_stop.cpp), the closing
+ * report and the common fatal exit.
  */
 #include "nuv_data_upload.h"
 #include "nuv_upl_things.h"
@@ -27,7 +28,6 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,10 +109,6 @@ int giRepFileRenamed = 0;
 int giReportFileRenamed = 0;
 int giNewItemIDsFileRenamed = 0;
 
-/* 1 when the batch stop file in the folder was written for another data file:
-   this run then neither reads, rewrites nor removes it. */
-static int giBatchStopFileForeign = 0;
-
 /* The last answer of the batch stop test (0 when it was never asked). */
 static int giBatchStop = 0;
 
@@ -143,7 +139,7 @@ void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize)
     if (pszDot != NULL) *pszDot = '\0';
 }
 
-static int file_exists(const char *pszName)
+int NUV_UPL_file_exists(const char *pszName)
 {
     struct stat st;
     return pszName != NULL && stat(pszName, &st) == 0;
@@ -300,9 +296,7 @@ static void complete_user_and_group(void)
     }
 }
 
-/* Windows reads the data file in text mode: a CR LF pair arrives as LF.
-   Here the pair is turned into LF the same way; a lone CR stays. */
-static void text_mode_line_end(char *pszLine)
+void NUV_UPL_text_mode_line_end(char *pszLine)
 {
     size_t iLen = strlen(pszLine);
     if (iLen >= 2 && pszLine[iLen - 2] == '\r' && pszLine[iLen - 1] == '\n') {
@@ -313,7 +307,8 @@ static void text_mode_line_end(char *pszLine)
 
 /* A line that holds a NUL byte or is longer than the line buffer is never
    cut into pieces: before the header it is a fatal configuration error; after
-   it, one failed data line, copied whole to the repeat file. */
+   it, one failed data line, copied whole to the repeat file and counted as a
+   failure of the mode's main object (no step of the line ever ran). */
 static void reject_line(int iRead)
 {
     if (giHeaderFound == 0) {
@@ -333,6 +328,7 @@ static void reject_line(int iRead)
                    NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line_errors();
+    if (int *piFailures = NUV_UPL_mode_main_failures()) (*piFailures)++;
 }
 
 void nuv_data_upload(void)
@@ -368,7 +364,7 @@ void nuv_data_upload(void)
     int iRead = NUV_UPL_LINE_EOF;
     while (fInputFile != NULL &&
            (iRead = NUV_UPL_read_line(fInputFile, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
-        text_mode_line_end(gszInputLine);
+        NUV_UPL_text_mode_line_end(gszInputLine);
         giFileLineCount++;
 
         if (giDataLineBatchFirst > 0 && giDataLineCount > 0) {
@@ -425,16 +421,7 @@ void nuv_data_upload(void)
 
     if (!giBatchStop) {
         trace_block(" END OF DATA FILE. }");
-        if (giBatchStopFileForeign) {
-            NUV_TRACE("BATCH STOP file of another data file: left alone.\n");
-        } else if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
-            NUV_TRACE("Found BATCH STOP file '%s'. Removing...\n", NUV_UPL_BATCH_STOP_FILE);
-            remove(NUV_UPL_BATCH_STOP_FILE);
-            NUV_STR_format(gszMsg, "Removed BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
-            write_msg();
-        } else {
-            NUV_TRACE("No BATCH STOP file.\n");
-        }
+        NUV_UPL_end_batch_stop_file();
     } else {
         trace_block("BATCH STOP! }");
         NUV_TRACE("Not removing batch stop file.\n");
@@ -1140,119 +1127,6 @@ void logout(void)
 /* ------------------------------------------------------------------------
  * Batch runs
  * ------------------------------------------------------------------------ */
-/* The keyword of the batch stop file's line that names the data file it belongs to. */
-#define NUV_UPL_BATCH_DATA_FILE "DATA FILE"
-
-/* The data file's resolved path, as the batch stop file records it. */
-static void batch_data_file_key(char *pszKey, size_t iSize)
-{
-    char szResolved[PATH_MAX];
-    if (gpszInputFile != NULL && realpath(gpszInputFile, szResolved) != NULL)
-        NUV_STR_copy(pszKey, iSize, szResolved);
-    else
-        NUV_STR_copy(pszKey, iSize, gpszInputFile != NULL ? gpszInputFile : "");
-}
-
-/* The line number of a line of the stop file that is its BATCH START LINE option (keywords are read
-   in any case), -1 for another line, 0 for a value that is no line number. */
-static int batch_start_line_option(const char *pszLine)
-{
-    static const char s_szKey[] = "BATCH START LINE";
-    const size_t iKeyLen = sizeof s_szKey - 1;
-    if (strncasecmp(pszLine, s_szKey, iKeyLen) != 0) return -1;
-    const char *p = pszLine + iKeyLen;
-    while (*p == ' ' || *p == '\t') p++;
-    if (*p != '=') return -1;
-    char *pszEnd = NULL;
-    const long lLine = strtol(p + 1, &pszEnd, 10);
-    while (pszEnd != NULL && (*pszEnd == ' ' || *pszEnd == '\t')) pszEnd++;
-    return pszEnd != NULL && pszEnd != p + 1 && *pszEnd == '\0' && lLine > 0 && lLine <= INT_MAX ? (int)lLine : 0;
-}
-
-/* Reads the stop file's lines; returns 0 when it belongs to another data file
-   (its lines are then not applied). */
-static int read_batch_stop_lines(FILE *f, int iApply)
-{
-    char szKey[PATH_MAX];
-    batch_data_file_key(szKey, sizeof(szKey));
-    int iRead;
-    while ((iRead = NUV_UPL_read_line(f, gszInputLine, NUV_UPL_INPUT_LINE_SIZE)) != NUV_UPL_LINE_EOF) {
-        if (iRead != NUV_UPL_LINE_OK) {
-            NUV_STR_format(gszMsg, "\n** ERROR: A line of the BATCH STOP file '%s' %s - exiting **\n\n",
-                           NUV_UPL_BATCH_STOP_FILE, NUV_UPL_line_fault_text(iRead));
-            write_msg();
-            exit(1);
-        }
-        /* A Windows line end is dropped before trimming, as text mode would. */
-        text_mode_line_end(gszInputLine);
-        NUV_STR_trim_to_front(gszInputLine);
-        size_t iLen = strlen(gszInputLine);
-        if (iLen > 0 && gszInputLine[iLen - 1] == '\r') gszInputLine[iLen - 1] = '\0';
-        NUV_TRACE("Batch Line = [%s]\n", gszInputLine);
-        size_t iKeyLen = strlen(NUV_UPL_BATCH_DATA_FILE);
-        if (strncmp(gszInputLine, NUV_UPL_BATCH_DATA_FILE, iKeyLen) == 0) {
-            const char *pszValue = gszInputLine + iKeyLen;
-            while (*pszValue == ' ' || *pszValue == '=') pszValue++;
-            if (!iApply && strcmp(pszValue, szKey) != 0) {
-                NUV_STR_format(gszMsg,
-                               "BATCH STOP file '%s' belongs to the data file '%.900s', not to this one: left alone.\n",
-                               NUV_UPL_BATCH_STOP_FILE, pszValue);
-                write_msg();
-                return 0;
-            }
-            continue;
-        }
-        /* a memory the batch before handed on waits for its module, no option */
-        if (!iApply || NUV_UPL_line_memory_handed_in(gszInputLine)) continue;
-        const int iStartLine = batch_start_line_option(gszInputLine);
-        NUV_UPL_set_cfg_option(gszInputLine, 2);
-        /* the handed memories are those of the lines before the line it names */
-        if (iStartLine >= 0) NUV_UPL_line_memory_handed_for(iStartLine == giDataLineStart ? iStartLine : 0);
-    }
-    return 1;
-}
-
-void NUV_UPL_read_batch_stop_file(void)
-{
-    NUV_TRACE_SCOPE("NUV_UPL_read_batch_stop_file");
-
-    giDataLineBatchSize = giArgBatchSize;
-    giDataLineBatchNo = giArgBatchNo;
-    giDataLineStart = giArgStartLine;
-    giBatchStopFileForeign = 0;
-
-    if (file_exists(NUV_UPL_BATCH_STOP_FILE)) {
-        NUV_TRACE("Found BATCH STOP file. Processing...\n");
-        NUV_STR_format(gszMsg, "Found BATCH STOP file '%s'.\n", NUV_UPL_BATCH_STOP_FILE);
-        write_msg();
-        char szError[256];
-        FILE *f = NUV_UPL_open_input_file(NUV_UPL_BATCH_STOP_FILE, szError, sizeof(szError));
-        if (f == NULL) {
-            NUV_STR_format(gszMsg, "BATCH STOP file '%s': %s\n", NUV_UPL_BATCH_STOP_FILE, szError);
-            write_msg();
-            NUV_STR_format(gszMsg, "\n** ERROR: Cannot open BATCH STOP file '%s' for reading - exiting **\n\n",
-                           NUV_UPL_BATCH_STOP_FILE);
-            write_msg();
-            exit(1);
-        }
-        /* First the owner check, then the lines, so that nothing of a foreign file is applied. */
-        if (read_batch_stop_lines(f, 0)) {
-            rewind(f);
-            read_batch_stop_lines(f, 1);
-        } else {
-            giBatchStopFileForeign = 1;
-        }
-        fclose(f);
-    } else {
-        NUV_TRACE("No BATCH STOP file found.\n");
-    }
-
-    if (giDataLineBatchSize > 0 && giDataLineStart == 0 && giDataLineBatchNo == 0) {
-        giDataLineStart = 1;
-        NUV_TRACE("Got a batch size and no batch no or start line, so defaulting start line to 1!\n");
-    }
-}
-
 void NUV_UPL_get_batch_start_and_end(int iRename)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_batch_start_and_end");
@@ -1385,7 +1259,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
 
     if (strcmp(pszOld, pszNew) == 0) return 0;
 
-    if (file_exists(pszNew)) {
+    if (NUV_UPL_file_exists(pszNew)) {
         /* The existing file is continued, not emptied: it may hold an
            earlier run's results. */
         NUV_TRACE("Can't rename existing file!\n");
@@ -1407,7 +1281,7 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
     }
 
     NUV_TRACE("Ok, New File not found.\n");
-    if (!file_exists(pszOld)) {
+    if (!NUV_UPL_file_exists(pszOld)) {
         NUV_TRACE_LEAVE_AS("NUV_UPL_rename_file(Orig File not found)");
         return 0;
     }
@@ -1449,88 +1323,4 @@ int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew)
         }
     }
     return iResult;
-}
-
-/* The batch stop file being written: the memories handed on go into it. */
-static FILE *s_fBatchStop = NULL;
-
-static void batch_stop_put_line(const char *pszLine)
-{
-    NUV_UPL_put_output(s_fBatchStop, NUV_UPL_BATCH_STOP_FILE, pszLine);
-}
-
-int NUV_UPL_check_for_batch_stop(void)
-{
-    NUV_TRACE("NUV_UPL_check_for_batch_stop: Data Line No, Start Line, End Line: %d, %d, %d\n", giDataLineCount,
-              giDataLineBatchFirst, giDataLineBatchLast);
-
-    int iNextStart = 0;
-    if (giBatchCtrlPendingStop) {
-        if (!giBatchCtrlForceStop) {
-            NUV_TRACE("NUV_UPL_check_for_batch_stop: No Force Stop set!  So do not stop!\n");
-            return 0;
-        }
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Got Force Stop set!  So stop!\n");
-        iNextStart = giDataLineCount;
-    } else if (giDataLineCount == giDataLineBatchLast) {
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Reached End Line!\n");
-        if (giBatchCtrlNoAutoStop) {
-            giBatchCtrlPendingStop = 1;
-            NUV_TRACE("NUV_UPL_check_for_batch_stop: But in a None Auto Stop mode!  Setting Pending Stop\n");
-            return 0;
-        }
-        NUV_TRACE("NUV_UPL_check_for_batch_stop: Stopping!\n");
-        iNextStart = giDataLineCount + 1;
-    } else {
-        return 0;
-    }
-
-    if (giBatchStopFileForeign) {
-        NUV_STR_format(gszMsg, "\nNot creating BATCH STOP file '%s': it belongs to another data file.\n",
-                       NUV_UPL_BATCH_STOP_FILE);
-        write_msg();
-    } else if (giArgStartLine == 0 && giArgBatchNo == 0) {
-        NUV_STR_format(gszMsg, "\nCreating BATCH STOP file '%s' to start at line %d.\n", NUV_UPL_BATCH_STOP_FILE,
-                       iNextStart);
-        write_msg();
-        /* The next batch starts after the lines done: they must be in the site first. */
-        NUV_UPL_unit_commit();
-        FILE *f = NUV_UPL_open_output_file(NUV_UPL_BATCH_STOP_FILE, "batch stop file", "w", 0);
-        if (f == NULL) {
-            /* Without it the next run would start at the first line again: a driver looping
-               while the stop file exists must see the batch fail. */
-            NUV_STR_format(gszMsg, "\n** ERROR: Could not open BATCH STOP file '%s' for writing! **\n\n",
-                           NUV_UPL_BATCH_STOP_FILE);
-            write_msg();
-            exit(1);
-        }
-        char szLine[PATH_MAX + 64];
-        if (gpszInputFile != NULL) {
-            char szKey[PATH_MAX];
-            batch_data_file_key(szKey, sizeof(szKey));
-            NUV_STR_format(szLine, "%s = %s\n", NUV_UPL_BATCH_DATA_FILE, szKey);
-            NUV_UPL_put_output(f, NUV_UPL_BATCH_STOP_FILE, szLine);
-        }
-        NUV_STR_format(szLine, "%s = %d\n", "BATCH START LINE", iNextStart);
-        NUV_UPL_put_output(f, NUV_UPL_BATCH_STOP_FILE, szLine);
-        s_fBatchStop = f;
-        NUV_UPL_line_memory_hand_on(batch_stop_put_line);
-        s_fBatchStop = NULL;
-        NUV_UPL_close_output(&f, NUV_UPL_BATCH_STOP_FILE);
-    } else {
-        NUV_TRACE(
-            "NUV_UPL_check_for_batch_stop: Got a Start or Batch No arg as master!  So not creating BATCH STOP file!");
-    }
-    return 1;
-}
-
-void NUV_UPL_check_pending_batch_stop(int iDontStop)
-{
-    if (!giBatchCtrlPendingStop) return;
-    if (iDontStop) {
-        NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, but don't stop!\n");
-        return;
-    }
-    NUV_TRACE("NUV_UPL_check_pending_batch_stop: Got Pending stop, force stop!\n");
-    giBatchCtrlForceStop = 1;
 }

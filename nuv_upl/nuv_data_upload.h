@@ -205,6 +205,8 @@ int NUV_UPL_rename_file_for_batch(FILE **ppFile, char *pszName, int *piFileRenam
 int NUV_UPL_rename_file(FILE **ppFile, const char *pszOld, const char *pszNew);
 int NUV_UPL_check_for_batch_stop(void);
 void NUV_UPL_check_pending_batch_stop(int iDontStop);
+/* A run that ends without a batch stop removes the stop file, unless it belongs to another data file. */
+void NUV_UPL_end_batch_stop_file(void);
 
 /* ------------------------------------------------------------------------
  * Report rows, errors, warnings, messages (nuv_upl_report.cpp)
@@ -443,10 +445,10 @@ void NUV_UPL_line_memory(void *pBlock, size_t iSize);
 void NUV_UPL_line_memory_hooks(void (*pfnSave)(void), void (*pfnRestore)(void), void (*pfnKeep)(void));
 /* A memory that outlives the line before: a chain of batches hands it to the next batch, so that a
  * batch end among the lines it spans gives what one run gives. pfnPut writes its value (one line of
- * text, a uid for an object) and returns 1 when there is one to hand on; pfnTake is given the value
- * the batch before handed on, once: as the batch's first line begins, or as the module registers
- * during a later line (register before the memory's block, so that an undone line puts it back).
- * Registered once, by its name. */
+ * text, NUV_UPL_handed_put_object for an object) and returns 1 when there is one to hand on; pfnTake
+ * is given the value the batch before handed on, once: as the batch's first line begins, or as the
+ * module registers during a later line (register before the memory's block, so that an undone line
+ * puts it back). Registered once, by its name. */
 #define NUV_UPL_HANDED_VALUE_SIZE 512
 void NUV_UPL_line_memory_handed(const char *pszName, int (*pfnPut)(char *pszValue, size_t iSize),
                                 void (*pfnTake)(const char *pszValue));
@@ -462,6 +464,13 @@ void NUV_UPL_line_memory_hand_on(void (*pfnLine)(const char *pszLine));
 size_t NUV_UPL_line_memory_size(void);
 void NUV_UPL_line_memory_copy(void *pTo);
 void NUV_UPL_line_memory_put(const void *pFrom);
+/* The checks of a handed value as it is taken (nuv_upl_batch_stop.cpp): a stop file is input, and
+ * every HELD value is checked before it is used. A value that is none is told in the log, naming its
+ * HELD line (pszHeld), and dropped: the run looks up again what it held, as if nothing were. */
+void NUV_UPL_handed_refused(const char *pszHeld, const char *pszWhy);
+/* A text into its memory (iSize bytes): 1 when it fits whole, else told and 0. */
+int NUV_UPL_handed_text(const char *pszHeld, const char *pszValue, char *pszDest, size_t iSize);
+/* Objects: NUV_UPL_handed_put_object and NUV_UPL_handed_object (nuv_upl_field_functions.h). */
 
 /* What a line memory keeps of the failure of the line it remembers, so that a repetition of that
  * line fails as the line did: the summary counter the failure raised (NULL: none) and whether the
@@ -491,6 +500,11 @@ const char *NUV_UPL_file_ext(const char *pszName);
 /* A file name without its extension (the whole name when it has none),
    bounded by the buffer. */
 void NUV_UPL_file_base(const char *pszName, char *pszBase, size_t iSize);
+/* 1 when something of that name exists. */
+int NUV_UPL_file_exists(const char *pszName);
+/* Windows reads the data file in text mode: a CR LF pair arrives as LF. Here the pair is turned
+   into LF the same way; a lone CR stays. */
+void NUV_UPL_text_mode_line_end(char *pszLine);
 /* The data file's base and an ending, uncut: the name an output made from the data file would
    have when its name had no room (a static buffer, valid until the next call). */
 const char *NUV_UPL_uncut_output_name(const char *pszSuffix);

@@ -9,6 +9,7 @@
 #include "nuv_trace.h"
 #include "nuv_upl_config.h"
 #include "nuv_upl_modules.h"
+#include "nuv_upl_summary.h"
 #include "upload_boms.h"
 #include "upload_relations.h"
 
@@ -274,6 +275,25 @@ int NUV_UPL_find_mode(const char *mode)
     return 1;
 }
 
+/* The main object of the modes that name one (the others count each failure where it falls). */
+typedef struct module_main_s {
+    const char *pszModuleName;
+    int *piFailures;
+} module_main_t;
+
+int *NUV_UPL_mode_main_failures(void)
+{
+    static const module_main_t s_aMain[] = {
+        {"Datasets", &giDatasetsCreateFailed}, {"Folders", &giFoldersCreateFailed},
+        {"Forms", &giFormsCreateFailed},       {"Identifiers", &giIdentifiersCreateFailed},
+        {"Projects", &giProjectsCreateFailed},
+    };
+    if (gpszCurrentModuleName == NULL) return giBomMode ? NULL : &giItemsCreateFailed;
+    for (const module_main_t &m : s_aMain)
+        if (strcmp(m.pszModuleName, gpszCurrentModuleName) == 0) return m.piFailures;
+    return NULL;
+}
+
 void NUV_UPL_get_functions(const char *mode)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_functions");
@@ -286,6 +306,8 @@ void NUV_UPL_get_functions(const char *mode)
             break;
         }
     }
+    /* named before the first line: a line that fails before its mode's work begins counts there too */
+    NUV_UPL_line_main_failure(NUV_UPL_mode_main_failures());
     if (gpszCurrentModuleName == NULL) {
         NUV_TRACE("NO MODULE Found for mode [%s]\n", mode != NULL ? mode : "NULL");
         return;

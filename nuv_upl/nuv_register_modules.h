@@ -70,6 +70,9 @@ void NUV_UPL_register_functions(void);
 void NUV_UPL_modules_init(void);
 int NUV_UPL_find_mode(const char *mode);
 void NUV_UPL_get_functions(const char *mode);
+/* The failure counter of the mode's main object (NULL for a mode that names none): where a failed
+   line that counted no failure of its own counts one. */
+int *NUV_UPL_mode_main_failures(void);
 void NUV_UPL_module_usage(const char *pattern);
 void NUV_UPL_modules_check_args(void);
 void NUV_UPL_modules_read_prefs(void);

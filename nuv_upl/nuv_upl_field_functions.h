@@ -375,5 +375,12 @@ void NUV_UPL_FLD_reset_field_model(void);
 /* An object's part of a handed memory: its uid into pszValue (1), or 0 for no object; and back. */
 int NUV_UPL_handed_put_tag(tag_t tObject, char *pszValue, size_t iSize);
 tag_t NUV_UPL_handed_tag(const char *pszUid);
+/* An object for the next batch as it checks it (nuv_upl_batch_stop.cpp): its uid, class and name
+ * ("uid class name"); 1 when written, 0 for no object. */
+int NUV_UPL_handed_put_object(tag_t tObject, char *pszValue, size_t iSize);
+/* The object of such a value of the HELD line pszHeld: only when the uid names an object of that
+ * class and name, which is also pszName when given (the name the memory's other values say it is
+ * of); else told (NUV_UPL_handed_refused) and NULLTAG. */
+tag_t NUV_UPL_handed_object(const char *pszHeld, const char *pszValue, const char *pszName);
 
 #endif /* NUV_UPL_FIELD_FUNCTIONS_H */

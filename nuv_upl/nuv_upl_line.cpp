@@ -1211,7 +1211,6 @@ void process_line(void)
         NUV_TRACE("\nI T E M   U P L O A D...\n");
         NUV_TRACE("INDENT SET: Output indent SET to [%d] from [%d]\n", 0, *gpiOutputIndent);
         *gpiOutputIndent = 0;
-        NUV_UPL_line_main_failure(&giItemsCreateFailed);
         create_item_no_bom();
     }
 }

@@ -28,12 +28,12 @@ static table_memory_t gtmTableMemory = {NULLTAG};
 
 static int fld_table_memory_put(char *pszValue, size_t iSize)
 {
-    return NUV_UPL_handed_put_tag(gtmTableMemory.tLastTableObject, pszValue, iSize);
+    return NUV_UPL_handed_put_object(gtmTableMemory.tLastTableObject, pszValue, iSize);
 }
 
 static void fld_table_memory_take(const char *pszValue)
 {
-    gtmTableMemory.tLastTableObject = NUV_UPL_handed_tag(pszValue);
+    gtmTableMemory.tLastTableObject = NUV_UPL_handed_object("TABLE OBJECT", pszValue, NULL);
 }
 
 /* Copies a heap text from the toolkit into a fixed buffer (cut to fit) and frees it. */

@@ -681,12 +681,12 @@ static participants_memory_t gpmParticipantsMemory = {NULLTAG};
 /* The revision of the last participants call lives for the run: a chain of batches hands it on. */
 static int pvl_participants_put(char *pszValue, size_t iSize)
 {
-    return NUV_UPL_handed_put_tag(gpmParticipantsMemory.gtParticipantsLastObject, pszValue, iSize);
+    return NUV_UPL_handed_put_object(gpmParticipantsMemory.gtParticipantsLastObject, pszValue, iSize);
 }
 
 static void pvl_participants_take(const char *pszValue)
 {
-    gpmParticipantsMemory.gtParticipantsLastObject = NUV_UPL_handed_tag(pszValue);
+    gpmParticipantsMemory.gtParticipantsLastObject = NUV_UPL_handed_object("PARTICIPANTS OBJECT", pszValue, NULL);
 }
 
 static void pvl_participant_note(const char *pszFormat, const char *pszPropName)

@@ -314,36 +314,42 @@ static status_memory_t gsmStatusMemory = {1, 1, NULLTAG, NULLTAG, {0, 0, 0, 0, 0
 /* The object of the last update lives for the run: a chain of batches hands it on. */
 static int status_put_last_object(char *pszValue, size_t iSize)
 {
-    return NUV_UPL_handed_put_tag(gsmStatusMemory.stLastObject, pszValue, iSize);
+    return NUV_UPL_handed_put_object(gsmStatusMemory.stLastObject, pszValue, iSize);
 }
 
 static void status_take_last_object(const char *pszValue)
 {
-    gsmStatusMemory.stLastObject = NUV_UPL_handed_tag(pszValue);
+    gsmStatusMemory.stLastObject = NUV_UPL_handed_object("STATUS OBJECT", pszValue, NULL);
 }
 
 /* So do the item and release date of the last revision released today: the next batch's revision
- * of that item is released after it, as in one run. Handed as the item's uid and the date. */
+ * of that item is released after it, as in one run. Handed as the date (its two words), then the
+ * item. */
 static int status_put_last_rev_date(char *pszValue, size_t iSize)
 {
-    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
+    char szItem[NUV_UPL_HANDED_VALUE_SIZE];
     char szDate[NUV_DATE_TEXT_SIZE];
     if (!NUV_date_is_valid(&gsmStatusMemory.sdLastRelDate) || NUV_date_format(&gsmStatusMemory.sdLastRelDate, 1, szDate) != 0)
         return 0;
-    if (!NUV_UPL_handed_put_tag(gsmStatusMemory.stLastItem, szUid, sizeof szUid)) return 0;
-    NUV_STR_format(pszValue, iSize, "%s %s", szUid, szDate);
-    return 1;
+    if (!NUV_UPL_handed_put_object(gsmStatusMemory.stLastItem, szItem, sizeof szItem)) return 0;
+    return NUV_STR_format(pszValue, iSize, "%s %s", szDate, szItem) == 0;
 }
 
 static void status_take_last_rev_date(const char *pszValue)
 {
-    /* a value that is not a uid and a date (a stop file edited by hand) hands nothing on */
-    const char *pszDate = strchr(pszValue, ' ');
+    const char *pszTime = strchr(pszValue, ' ');
+    const char *pszItem = pszTime != NULL ? strchr(pszTime + 1, ' ') : NULL;
+    char szDate[NUV_DATE_TEXT_SIZE] = "";
+    if (pszItem != NULL && pszItem - pszValue < (long)sizeof szDate)
+        NUV_STR_format(szDate, "%.*s", (int)(pszItem - pszValue), pszValue);
     NUV_date_rec_t dDate;
-    if (pszDate == NULL || NUV_date_parse(pszDate + 1, &dDate) != 0) return;
-    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
-    NUV_STR_format(szUid, sizeof szUid, "%.*s", (int)(pszDate - pszValue), pszValue);
-    const tag_t tItem = NUV_UPL_handed_tag(szUid);
+    if (szDate[0] == '\0' || NUV_date_parse(szDate, &dDate) != 0) {
+        char szWhy[160];
+        NUV_STR_format(szWhy, "'%.60s' does not begin with a date", pszValue);
+        NUV_UPL_handed_refused("STATUS REV DATE", szWhy);
+        return;
+    }
+    const tag_t tItem = NUV_UPL_handed_object("STATUS REV DATE", pszItem + 1, NULL);
     if (tItem == NULLTAG) return;
     gsmStatusMemory.stLastItem = tItem;
     gsmStatusMemory.sdLastRelDate = dDate;
@@ -450,7 +456,6 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     sDetails.ReleaseDate = dReleaseDate;
     if (tObject == gsmStatusMemory.stLastObject && sDetails.euoEffUpdateOption != NUV_EFF_UPDATE_ADD)
         sDetails.euoEffUpdateOption = NUV_EFF_UPDATE_ADD;
-    gsmStatusMemory.stLastObject = tObject;
     if (gsmStatusMemory.siFirstStatusCall) {
         gsmStatusMemory.siFirstStatusCall = 0;
         first_status_call(&sDetails, pszStatus);
@@ -466,6 +471,8 @@ int set_object_status(tag_t tObject, const char *pszStatus, NUV_date_rec_t dRele
     status_forget_last_updated();
     int iResult = 0;
     if (gsmStatusMemory.siUpdateStat > 0) {
+        /* an object whose status was left alone has no effectivities of this run to add to */
+        gsmStatusMemory.stLastObject = tObject;
         if (giReportFile) {
             NUV_TRACE("Report mode: no status is changed\n");
             /* the values are read as the update would read them */
@@ -651,8 +658,9 @@ int set_rev_status(tag_t tRev, int iBasedOnFlag)
     const int iToday = entry_release_date(iBasedOnFlag, &dRelDate, szRelDate);
     if (iToday < 0) return -1;
     trace_release(szStatus, szRelDate);
-    if (iToday == 1) {
-        /* revisions of one item released one after another get increasing dates */
+    if (iToday == 1 && status_text_set(szStatus)) {
+        /* revisions of one item released one after another get increasing dates (a revision given
+           no status is not released: it leaves the last release as it was) */
         tag_t tItem = NULLTAG;
         CALL(PART_ask_item_of_rev(tRev, &tItem));
         if (tItem == gsmStatusMemory.stLastItem && tItem != NULLTAG) {

@@ -1074,7 +1074,6 @@ static int fl_line_continues(void)
 void create_files(void)
 {
     NUV_TRACE_SCOPE("create_files");
-    NUV_UPL_line_main_failure(&giDatasetsCreateFailed);
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";
     static int iFirstLine = 1;
     /* Consecutive lines of one dataset build it together (a replace option takes away what was

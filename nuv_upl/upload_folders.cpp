@@ -946,7 +946,6 @@ void init_folders(void)
 void create_folders(void)
 {
     NUV_TRACE_SCOPE("create_folders");
-    NUV_UPL_line_main_failure(&giFoldersCreateFailed);
     giBatchCtrlNoAutoStop = 1;
     if (folder_pos.FolderPath == 0 && fld_pos.Folder == 0 && !giFolderName) {
         NUV_STR_format(gszMsg, "You must supply a Folder Name or Path in the data file or set in CFG!\n");

@@ -809,7 +809,6 @@ static void fm_key_restore(void)
 
 void create_form(void)
 {
-    NUV_UPL_line_main_failure(&giFormsCreateFailed);
     /* The lines of one form that fill its table build it together, each adding its rows to the
      * rows of the line before: a batch ends only before a line of another form, so that batches
      * give the table one run gives, and the lines are committed together. */

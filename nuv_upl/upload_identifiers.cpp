@@ -881,7 +881,6 @@ static int identifier_copy_value(char *pszDest, size_t iSize, int iPos, const ch
 void create_identifiers(void)
 {
     NUV_TRACE_SCOPE("create_identifiers");
-    NUV_UPL_line_main_failure(&giIdentifiersCreateFailed);
     NUV_UPL_item_data_t idItem;
     NUV_UPL_identifier_data_t idIdentifier;
     char szStatus[NUV_UPL_STATUS_TEXT_SIZE] = "";

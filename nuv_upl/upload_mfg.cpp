@@ -578,10 +578,18 @@ static int mfg_driver_put_process(char *pszValue, size_t iSize)
 static void mfg_driver_take_process(const char *pszValue)
 {
     int iStructure = 0, iIdLength = 0, iRead = 0;
-    if (sscanf(pszValue, "%d %d %n", &iStructure, &iIdLength, &iRead) != 2 || iIdLength < 0) return;
-    const std::string sIds(pszValue + iRead);
-    if ((size_t)iIdLength > sIds.size()) return; /* a stop file edited by hand hands nothing on */
-    gdmMfgDriver.s_sLastProcess = sIds.substr(0, iIdLength) + '\n' + sIds.substr(iIdLength);
+    const int iFields = sscanf(pszValue, "%d %d %n", &iStructure, &iIdLength, &iRead);
+    const std::string sIds(iFields == 2 ? pszValue + iRead : "");
+    const std::string sId = sIds.substr(0, iIdLength >= 0 ? (size_t)iIdLength : 0);
+    if (iFields != 2 || (iStructure != 0 && iStructure != 1) || iIdLength <= 0 || (size_t)iIdLength > sIds.size() ||
+        sId.size() >= NUV_MFG_TEXT_SIZE || sIds.size() - sId.size() >= NUV_MFG_TEXT_SIZE) {
+        char szWhy[160];
+        NUV_STR_format(szWhy, "'%.60s' is not 0 or 1, the length of the process id, then its id and revision id",
+                       pszValue);
+        NUV_UPL_handed_refused("MFG PROCESS", szWhy);
+        return;
+    }
+    gdmMfgDriver.s_sLastProcess = sId + '\n' + sIds.substr(sId.size());
     if (iStructure) gdmMfgDriver.s_sStructureProcess = gdmMfgDriver.s_sLastProcess;
 }
 

@@ -18,8 +18,9 @@
 
 // What the activity step carries from one line to the next, put back whole with a line that is
 // undone: the previous line's activity, without a tag when it was not found there (a repetition is
-// not found alike). A line that names no activity leaves it as it was. A chain of batches hands the activity on to
-// the next batch: its name, operation ids and uid, taken as the batch's first line begins.
+// not found alike). A line that names no activity leaves it as it was. A chain of batches hands the
+// activity on to the next batch: its name, operation ids and the activity itself, taken as the
+// batch's first line begins.
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
@@ -27,6 +28,11 @@ typedef struct act_memory_s {
     tag_t tLastActivityTag;
 } act_memory_t;
 static act_memory_t gamActivityMemory = {"", "", "", NULLTAG};
+// The texts handed in, which become the memory only with the activity they name (they are taken
+// before it): without it, the line's activity is looked up, not taken as one that failed.
+static char s_aszHandedTexts[3][NUV_MFG_TEXT_SIZE];
+static const char *const s_apszHandedNames[] = {"MFG ACTIVITY", "MFG ACTIVITY OP", "MFG ACTIVITY OP REV",
+                                                "MFG ACTIVITY UID"};
 
 // Each value of the activity handed on: its name, its operation's id and revision id, its uid.
 static char *act_handed_text(int iPart)
@@ -43,17 +49,47 @@ static char *act_handed_text(int iPart)
 static int act_put(int iPart, char *pszValue, size_t iSize)
 {
     if (gamActivityMemory.szLastActivityName[0] == '\0' || gamActivityMemory.tLastActivityTag == NULLTAG) return 0;
-    if (iPart == 3) return NUV_UPL_handed_put_tag(gamActivityMemory.tLastActivityTag, pszValue, iSize);
+    if (iPart == 3) return NUV_UPL_handed_put_object(gamActivityMemory.tLastActivityTag, pszValue, iSize);
     NUV_STR_copy(pszValue, iSize, act_handed_text(iPart));
     return 1;
 }
 
+// Whether the activity is one under the root activity of the operation revision of the ids, found as
+// the line's operation is (no revision id: the latest, the only one an activity can be under then).
+static int act_under_op(tag_t tActivity, const char *pszOpID, const char *pszOpRevID)
+{
+    tag_t tOp = NULLTAG, tOpRev = NULLTAG, tRoot = NULLTAG;
+    int iCount = 0, iUnder = 0;
+    tag_t *ptChildren = NULL;
+    if (NUV_HDK_CALL(NUV_RSRCH_find_item(pszOpID, &tOp)) == 0 && tOp != NULLTAG &&
+        NUV_HDK_CALL(pszOpRevID[0] != '\0' ? NUV_RSRCH_find_revision(tOp, pszOpRevID, &tOpRev)
+                                           : PART_ask_latest_rev(tOp, &tOpRev)) == 0 &&
+        tOpRev != NULLTAG && NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &tRoot)) == 0 &&
+        tRoot != NULLTAG && NUV_HDK_CALL(PLN_activity_list_activity_children(tRoot, &iCount, &ptChildren)) == 0) {
+        for (int i = 0; i < iCount && !iUnder; i++) iUnder = ptChildren[i] == tActivity;
+    }
+    NUV_FREE(ptChildren);
+    FAULT_clear_errors();
+    return iUnder;
+}
+
 static void act_take(int iPart, const char *pszValue)
 {
-    if (iPart == 3)
-        gamActivityMemory.tLastActivityTag = NUV_UPL_handed_tag(pszValue);
-    else
-        NUV_STR_copy(act_handed_text(iPart), NUV_MFG_TEXT_SIZE, pszValue);
+    if (iPart < 3) {
+        s_aszHandedTexts[iPart][0] = '\0';
+        NUV_UPL_handed_text(s_apszHandedNames[iPart], pszValue, s_aszHandedTexts[iPart], NUV_MFG_TEXT_SIZE);
+        return;
+    }
+    const tag_t tActivity = NUV_UPL_handed_object(s_apszHandedNames[3], pszValue, s_aszHandedTexts[0]);
+    if (tActivity != NULLTAG && !act_under_op(tActivity, s_aszHandedTexts[1], s_aszHandedTexts[2])) {
+        char szWhy[2 * NUV_MFG_TEXT_SIZE + 64];
+        NUV_STR_format(szWhy, "it is no activity of the operation '%s/%s'", s_aszHandedTexts[1], s_aszHandedTexts[2]);
+        NUV_UPL_handed_refused(s_apszHandedNames[3], szWhy);
+    } else if (tActivity != NULLTAG) {
+        for (int i = 0; i < 3; i++) NUV_STR_copy(act_handed_text(i), NUV_MFG_TEXT_SIZE, s_aszHandedTexts[i]);
+        gamActivityMemory.tLastActivityTag = tActivity;
+    }
+    memset(s_aszHandedTexts, 0, sizeof s_aszHandedTexts);
 }
 
 static int act_put_name(char *pszValue, size_t iSize) { return act_put(0, pszValue, iSize); }
@@ -67,10 +103,10 @@ static void act_take_uid(const char *pszValue) { act_take(3, pszValue); }
 
 void NUV_UPL_mfg_activities_line_memory(void)
 {
-    NUV_UPL_line_memory_handed("MFG ACTIVITY", act_put_name, act_take_name);
-    NUV_UPL_line_memory_handed("MFG ACTIVITY OP", act_put_op, act_take_op);
-    NUV_UPL_line_memory_handed("MFG ACTIVITY OP REV", act_put_op_rev, act_take_op_rev);
-    NUV_UPL_line_memory_handed("MFG ACTIVITY UID", act_put_uid, act_take_uid);
+    NUV_UPL_line_memory_handed(s_apszHandedNames[0], act_put_name, act_take_name);
+    NUV_UPL_line_memory_handed(s_apszHandedNames[1], act_put_op, act_take_op);
+    NUV_UPL_line_memory_handed(s_apszHandedNames[2], act_put_op_rev, act_take_op_rev);
+    NUV_UPL_line_memory_handed(s_apszHandedNames[3], act_put_uid, act_take_uid);
     NUV_UPL_line_memory(&gamActivityMemory, sizeof gamActivityMemory);
 }
 

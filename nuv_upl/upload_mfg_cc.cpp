@@ -178,7 +178,7 @@ static void cc_line_restore(void)
 }
 
 /* The names and objects held, for the next batch: the CC's and SC's names as the lines gave them,
- * the CC's uid, the SC's uid with whether it was found in the CC. */
+ * the CC, the SC with whether it was found in the CC (each object as its uid, class and name). */
 static int cc_put_names(char *pszValue, size_t iSize)
 {
     if (gcmCCMemory.szLastCCName[0] == '\0') return 0;
@@ -188,7 +188,7 @@ static int cc_put_names(char *pszValue, size_t iSize)
 
 static void cc_take_names(const char *pszValue)
 {
-    NUV_STR_copy(gcmCCMemory.szLastCCName, sizeof gcmCCMemory.szLastCCName, pszValue);
+    NUV_UPL_handed_text("MFG CC NAME", pszValue, gcmCCMemory.szLastCCName, sizeof gcmCCMemory.szLastCCName);
 }
 
 static int cc_put_sc_name(char *pszValue, size_t iSize)
@@ -200,7 +200,7 @@ static int cc_put_sc_name(char *pszValue, size_t iSize)
 
 static void cc_take_sc_name(const char *pszValue)
 {
-    NUV_STR_copy(gcmCCMemory.szLastSCName, sizeof gcmCCMemory.szLastSCName, pszValue);
+    NUV_UPL_handed_text("MFG SC NAME", pszValue, gcmCCMemory.szLastSCName, sizeof gcmCCMemory.szLastSCName);
 }
 
 static int cc_put_cc(char *pszValue, size_t iSize)
@@ -211,33 +211,36 @@ static int cc_put_cc(char *pszValue, size_t iSize)
         NUV_STR_copy(pszValue, iSize, gcmCCMemory.szHandedCC); /* handed on again, not taken yet */
         return 1;
     }
-    return NUV_UPL_handed_put_tag(gcmCCMemory.ccData.tCC, pszValue, iSize);
+    return NUV_UPL_handed_put_object(gcmCCMemory.ccData.tCC, pszValue, iSize);
 }
 
+/* The CC and SC are checked as the CC's first line takes them: against the CC's name held then. */
 static void cc_take_cc(const char *pszValue)
 {
-    NUV_STR_copy(gcmCCMemory.szHandedCC, sizeof gcmCCMemory.szHandedCC, pszValue);
+    NUV_UPL_handed_text("MFG CC", pszValue, gcmCCMemory.szHandedCC, sizeof gcmCCMemory.szHandedCC);
 }
 
 static int cc_put_sc(char *pszValue, size_t iSize)
 {
-    char szUid[NUV_UPL_HANDED_VALUE_SIZE];
+    char szObject[NUV_UPL_HANDED_VALUE_SIZE];
     if (gcmCCMemory.szLastCCName[0] == '\0') return 0;
     if (gcmCCMemory.ccData.tCC == NULLTAG) {
         if (gcmCCMemory.szHandedSC[0] == '\0') return 0;
         NUV_STR_format(pszValue, iSize, "%d %s", gcmCCMemory.iHandedSCInCC, gcmCCMemory.szHandedSC);
         return 1;
     }
-    if (!NUV_UPL_handed_put_tag(gcmCCMemory.ccData.scData.tSC, szUid, sizeof szUid)) return 0;
-    NUV_STR_format(pszValue, iSize, "%d %s", gcmCCMemory.ccData.scData.iSCInCC, szUid);
-    return 1;
+    if (!NUV_UPL_handed_put_object(gcmCCMemory.ccData.scData.tSC, szObject, sizeof szObject)) return 0;
+    return NUV_STR_format(pszValue, iSize, "%d %s", gcmCCMemory.ccData.scData.iSCInCC, szObject) == 0;
 }
 
 static void cc_take_sc(const char *pszValue)
 {
-    gcmCCMemory.iHandedSCInCC = pszValue[0] == '1';
-    const char *pszUid = strchr(pszValue, ' ');
-    NUV_STR_copy(gcmCCMemory.szHandedSC, sizeof gcmCCMemory.szHandedSC, pszUid != NULL ? pszUid + 1 : "");
+    if ((pszValue[0] != '0' && pszValue[0] != '1') || pszValue[1] != ' ') {
+        NUV_UPL_handed_refused("MFG SC", "it does not begin with 0 or 1 (whether the SC was found in the CC)");
+        return;
+    }
+    if (NUV_UPL_handed_text("MFG SC", pszValue + 2, gcmCCMemory.szHandedSC, sizeof gcmCCMemory.szHandedSC))
+        gcmCCMemory.iHandedSCInCC = pszValue[0] == '1';
 }
 
 /* The CC and SC names the lines so far name as the CC step takes them, whatever became of the
@@ -287,20 +290,38 @@ void NUV_UPL_CC_line_memory(void)
     NUV_UPL_line_memory_handed("MFG SC", cc_put_sc, cc_take_sc);
 }
 
+/* Whether the SC is one of the CC's structure contexts. */
+static int cc_holds_sc(NUV_UPL_CC_cc_data_t *pccData, tag_t tSC)
+{
+    if (cc_list_structure_contexts(pccData) != 0) return 0;
+    for (int i = 0; i < pccData->iContentsCount; i++)
+        if (pccData->ptContents[i] == tSC) return 1;
+    return 0;
+}
+
 /* The CC (and SC) the batch before held, as the line before's: the record is filled from this line,
- * as for a CC the line before did not get, and holds them without a search. */
+ * as for a CC the line before did not get, and holds them without a search. A CC that is not the
+ * one of the CC's name held, or an SC that is not the one held, is looked up again. */
 static void cc_take_handed(void)
 {
     if (gcmCCMemory.szHandedCC[0] == '\0') return;
-    const tag_t tCC = NUV_UPL_handed_tag(gcmCCMemory.szHandedCC);
-    const tag_t tSC = NUV_UPL_handed_tag(gcmCCMemory.szHandedSC);
+    const tag_t tCC = NUV_UPL_handed_object("MFG CC", gcmCCMemory.szHandedCC, gcmCCMemory.szLastCCName);
+    const tag_t tSC = tCC == NULLTAG || gcmCCMemory.szHandedSC[0] == '\0'
+                          ? NULLTAG
+                          : NUV_UPL_handed_object("MFG SC", gcmCCMemory.szHandedSC, NULL);
     const int iSCInCC = gcmCCMemory.iHandedSCInCC;
+    if (tCC == NULLTAG && gcmCCMemory.szHandedSC[0] != '\0')
+        NUV_UPL_handed_refused("MFG SC", "the CC it is of is not taken");
     gcmCCMemory.szHandedCC[0] = gcmCCMemory.szHandedSC[0] = '\0';
     gcmCCMemory.iHandedSCInCC = 0;
     if (tCC == NULLTAG) return;
     NUV_UPL_CC_init_cc_data(&gcmCCMemory.ccData);
     gcmCCMemory.ccData.tCC = tCC;
     if (tSC == NULLTAG) return;
+    if (iSCInCC && !cc_holds_sc(&gcmCCMemory.ccData, tSC)) {
+        NUV_UPL_handed_refused("MFG SC", "it is held as found in the CC, and is none of its structure contexts");
+        return;
+    }
     NUV_UPL_CC_sc_data_t *psc = &gcmCCMemory.ccData.scData;
     psc->tSC = tSC;
     psc->iSCInCC = iSCInCC;

@@ -1217,7 +1217,6 @@ void usage_projects(void)
 void create_projects(void)
 {
     NUV_TRACE_SCOPE("create_projects");
-    NUV_UPL_line_main_failure(&giProjectsCreateFailed);
     NUV_UPL_project_data_t pd;
     /* the project row stands at the margin: the item step of the line before leaves the indent
        deeper, for good when that item was the one of the line before it */

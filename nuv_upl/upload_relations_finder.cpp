@@ -93,6 +93,7 @@ typedef struct fnd_kept_s {
     int iKeepsRelation; /* the relation, once set, is no line's to set again */
     NUV_UPL_OBJ_gen_obj_data_t genAtLineStart;
     int iThisRun; /* set up by this run: a run before's record is not handed on */
+    std::string sHeld; /* the name of its HELD line */
 } fnd_kept_t;
 static std::vector<fnd_kept_t> s_vKept;
 
@@ -154,36 +155,53 @@ static int fnd_put(size_t iKept, char *pszValue, size_t iSize)
     return 1;
 }
 
-/* The value the batch before handed on, into the record as a line had left it; a value that does not
- * read as one (a stop file edited by hand) changes nothing. */
-static void fnd_take(size_t iKept, const char *pszValue)
+/* Whether a handed value reads as fnd_put writes it: its texts then go into the record. */
+static int fnd_take_texts(const char *pszValue, int iKeepsRelation, NUV_UPL_OBJ_gen_obj_data_t *pgen)
 {
-    if (iKept >= s_vKept.size()) return;
-    NUV_UPL_OBJ_gen_obj_data_t genTaken = *s_vKept[iKept].pgen;
     char *pszEnd = NULL;
     const long lFrom = strtol(pszValue, &pszEnd, 10);
-    if (pszEnd == pszValue || *pszEnd != ' ' || lFrom < 0 || lFrom > 15) return;
+    if (pszEnd == pszValue || *pszEnd != ' ' || lFrom < 0 || lFrom > 15) return 0;
     const char *psz = pszEnd + 1;
     for (int i = 0; i < 5; i++) {
         size_t iTextSize = 0;
-        char *pszText = fnd_handed_text(&genTaken, i, &iTextSize);
+        char *pszText = fnd_handed_text(pgen, i, &iTextSize);
         const unsigned long ulLen = strtoul(psz, &pszEnd, 10);
-        if (pszEnd == psz || *pszEnd != ':' || ulLen >= iTextSize || strlen(pszEnd + 1) < ulLen) return;
-        if (i < 4 ? (lFrom & s_aiHandedFrom[i]) != 0 : s_vKept[iKept].iKeepsRelation)
+        if (pszEnd == psz || *pszEnd != ':' || ulLen >= iTextSize || strlen(pszEnd + 1) < ulLen) return 0;
+        if (i < 4 ? (lFrom & s_aiHandedFrom[i]) != 0 : iKeepsRelation)
             NUV_STR_format(pszText, iTextSize, "%.*s", (int)ulLen, pszEnd + 1);
         psz = pszEnd + 1 + ulLen;
     }
-    if (strcmp(psz, ".") != 0) return;
-    genTaken.iLineValues = (int)lFrom;
-    /* the relation is known by its name: a type no longer there is looked up again by the next search */
-    if (s_vKept[iKept].iKeepsRelation && genTaken.szOwningRelationType[0] != '\0' &&
+    pgen->iLineValues = (int)lFrom;
+    return strcmp(psz, ".") == 0;
+}
+
+/* The value the batch before handed on, into the record as a line had left it; a value that does not
+ * read as one is told and changes nothing. The relation is known by its name: a type the site no
+ * longer has is told, and the next search looks the relation up again. */
+static void fnd_take(size_t iKept, const char *pszValue)
+{
+    if (iKept >= s_vKept.size()) return;
+    const fnd_kept_t &k = s_vKept[iKept];
+    NUV_UPL_OBJ_gen_obj_data_t genTaken = *k.pgen;
+    char szWhy[NUV_UPL_HANDED_VALUE_SIZE];
+    if (!fnd_take_texts(pszValue, k.iKeepsRelation, &genTaken)) {
+        NUV_STR_format(szWhy,
+                       "'%.100s' is not the flags of the cells, then each text as its length, ':' and its "
+                       "characters, and '.'",
+                       pszValue);
+        NUV_UPL_handed_refused(k.sHeld.c_str(), szWhy);
+        return;
+    }
+    if (k.iKeepsRelation && genTaken.szOwningRelationType[0] != '\0' &&
         (NUV_REL_find_relation_type(genTaken.szOwningRelationType, &genTaken.tOwningRelationType) != 0 ||
          genTaken.tOwningRelationType == NULLTAG)) {
         FAULT_clear_errors();
+        NUV_STR_format(szWhy, "its relation type '%s' is none of the site", genTaken.szOwningRelationType);
+        NUV_UPL_handed_refused(k.sHeld.c_str(), szWhy);
         genTaken.szOwningRelationType[0] = '\0';
         genTaken.tOwningRelationType = NULLTAG;
     }
-    *s_vKept[iKept].pgen = genTaken;
+    *k.pgen = genTaken;
 }
 
 /* The hand-on functions of the records, by their place in the list (a record is kept once). */
@@ -232,9 +250,8 @@ void NUV_UPL_OBJ_keep_line_memory(NUV_UPL_OBJ_gen_obj_data_t *pgen, const char *
         s_vKept[iKept].iKeepsRelation = iKeepsRelation;
         /* what the batch before handed on is taken as the record is set up */
         if (iKept < sizeof s_apfnPut / sizeof s_apfnPut[0]) {
-            char szHanded[64];
-            NUV_STR_format(szHanded, "FINDER %s", pszName);
-            NUV_UPL_line_memory_handed(szHanded, s_apfnPut[iKept], s_apfnTake[iKept]);
+            s_vKept[iKept].sHeld = std::string("FINDER ") + pszName;
+            NUV_UPL_line_memory_handed(s_vKept[iKept].sHeld.c_str(), s_apfnPut[iKept], s_apfnTake[iKept]);
         }
     }
     /* set up during a line (at its first use): kept from now on, as it stands */

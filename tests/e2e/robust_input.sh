@@ -8,7 +8,7 @@ add_user alice Engineering alicepw1
 item_ids() { dump Item | sed -n 's/^  item_id = "\(.*\)"$/\1/p' | sort | tr '\n' ' '; }
 
 # A data line longer than the line buffer is one failed line, copied whole to
-# the repeat file; its tail is never read as a line of its own.
+# the repeat file and counted as one failure; its tail is never read as a line of its own.
 {
     printf '!~ItemID~Name~Desc\n'
     printf 'NU-L1~Long~'; head -c 100010 /dev/zero | tr '\0' 'x'; printf 'EVIL-1~A~injected item~smuggled\n'
@@ -19,6 +19,7 @@ expect_rc 0
 expect_in out.txt "[3] total lines read"
 expect_in out.txt "TIMING: Total data lines read     : 2"
 expect_in long.log "Data line 1 is longer than the line limit"
+expect_in long.log "Items            CREATED          - Successfully: [1], 	Failed: [1]"
 header_first long.log
 [ "$(item_ids)" = "NU-L2 " ] || fail "items after the long line: $(item_ids)"
 [ "$(sed -n 2p long.rep)" = "$(sed -n 2p long.txt)" ] || fail "the repeat file does not hold the whole long line"
@@ -49,9 +50,11 @@ expect_in out.txt "TIMING: Total data lines read     : 6"
 expect_in edge.log "Data line 2 is longer than the line limit (99999 characters)"
 expect_in edge.log "Data line 4 is longer than the line limit (99999 characters)"
 [ "$(grep -c 'is longer than the line limit' edge.log)" -eq 2 ] || fail "more than two edge lines refused"
+expect_in edge.log "Items            CREATED          - Successfully: [4], 	Failed: [2]"
 cmp -s <(sed -n '1p;3p;5p' edge.txt) edge.rep || fail "the repeat file does not hold the two long lines whole"
 
-# A NUL byte does not cut the line short: a row error, the line copied byte for byte.
+# A NUL byte does not cut the line short: a row error, the line copied byte for byte, one failure
+# of the mode's main object (of a module's mode too, also as the run's first line).
 printf '!~ItemID~Name~Desc\nNU-0001~A~Na\0me~desc\nNU-0002~B~ok\n' > nul.txt
 run_upload -i=nul.txt
 expect_rc 0
@@ -59,6 +62,12 @@ expect_in nul.log "Data line 1 holds a NUL byte"
 expect_not_in out.txt "Finished Successfully"
 dump_has Item '"NU-0001"' && fail "the line with a NUL byte was uploaded"
 cmp -s <(sed -n 2p nul.txt) <(sed -n 2p nul.rep) || fail "the repeat file does not hold the NUL line byte for byte"
+expect_in nul.log "Items            CREATED          - Successfully: [1], 	Failed: [1]"
+printf '!|FormName\nNU-F\0x\nNU-F2\n' > nulform.txt
+printf 'FORM TYPE = GenericForm\nCREATE FORMS = ON\n' > nulform.cfg
+run_upload -m=FORMS -i=nulform.txt -cfg=nulform.cfg
+expect_rc 0
+expect_in nulform.log "Forms            CREATED          - Successfully: [1], 	Failed: [1]"
 
 # Before the header the same lines are configuration: a fatal error, nothing applied.
 { printf 'DEFAULT REV = '; head -c 100010 /dev/zero | tr '\0' 'y'; printf 'CREATE ITEMS = OFF\n!~ItemID~Name\nNU-C1~c\n'; } > longcfg.txt

@@ -14,6 +14,8 @@ run_upload -i=chain.txt -batch_size=3
 expect_rc 0
 grep -qx "BATCH START LINE = 4" NDU_BATCH_STOP.TXT || fail "stop file after run 1: $(cat NDU_BATCH_STOP.TXT)"
 grep -qx "DATA FILE = $PWD/chain.txt" NDU_BATCH_STOP.TXT || fail "stop file does not name its data file"
+# HELD lines only where a memory is held: plain items, nothing released, hold none.
+[ "$(grep -c . NDU_BATCH_STOP.TXT)" = 2 ] || fail "stop file of plain items holds more than its two lines: $(cat NDU_BATCH_STOP.TXT)"
 expect_in out.txt "Reached end of batch!"
 
 run_upload -i=chain.txt -batch_size=3

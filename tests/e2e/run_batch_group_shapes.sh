@@ -183,6 +183,9 @@ while IFS='#' read -r name args setup classes cfg data want again nothing refuse
             esac
             # the refused line and the row's failing lines, and they alone, go to the repeat file
             expect_reps "$v" "$(rep_lines "$v.txt" $variant)" "$way"
+            # a chain whose stop files no one touched takes every HELD value they hold
+            ! grep -F "of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken" "$v"*.log >&2 ||
+                fail "$v, $way: a HELD value of an untouched chain not taken"
             site_lines "${cls[@]}" > "$v-$way.site"
         done
         # (the line after a refused one takes no memory of the line before it as the same thing: the
@@ -252,6 +255,8 @@ for between in 'RY|A|Released|01-Mar-2026 09:00' "$L300|A|Released|"; do
         b1) batches -i=rx.txt -cfg=rx.cfg -batch_size=1 ;;
         b2) batches -i=rx.txt -cfg=rx.cfg -batch_size=2 ;;
         esac
+        ! grep -F "of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken" rx*.log >&2 ||
+            fail "${between:0:8}, $way: a HELD value of an untouched chain not taken"
         dates=$(rx_release_dates)
         [ "$(wc -l <<<"$dates")" = 3 ] && sort -c -u <<<"$dates" 2>/dev/null ||
             { cat rx*.log >&2; fail "${between:0:8}, $way: the release dates of RX/A, B, C do not increase: $dates"; }
@@ -304,8 +309,49 @@ for bad in 'HELD = x' 'HELD  = x' 'HELD MFG SC = 1' 'HELD STATUS REV DATE = x 20
     printf 'BATCH START LINE = 2\n%s\n' "$bad" > NDU_BATCH_STOP.TXT
     run_upload -m=MFG -bf=parent_child -i=held.txt -cfg=held.cfg -batch_size=1
     expect_rc 0
+    # (the MFG mode takes no status memory: that line waits, handed on, for a mode that does)
+    case $bad in 'HELD MFG SC'*) expect_in out.txt "HELD MFG SC of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken" ;; esac
 done
 rm -f NDU_BATCH_STOP.TXT
+
+# A HELD object is checked before it is used: one whose uid was edited by hand to another object of
+# the site (OTHER, of the class and name given, which PREP makes first) is told and looked up again,
+# never taken for the object its class and name say. Row fields: name, set-up, mode arguments,
+# option lines, PREP's data lines and the data lines (each separated by ;), the HELD line edited,
+# the other object's class and name, and what the site then holds ("CLASS N TEXT": N of the site_lines
+# of CLASS hold TEXT): the other object as the one run leaves it.
+# The items X1 and X2, on the site of the table rows.
+table2_site() {
+    table_site
+    printf '!|ItemID|RevID\nX2|A\n' > table_items.txt
+    run_upload -i=table_items.txt -cfg=table_items.cfg
+    expect_rc 0
+}
+while IFS='#' read -r name setup args cfg prep data held class other want; do
+    [ -n "$name" ] || continue
+    read -r -a modeargs <<<"$args"
+    printf '%s\n' "${cfg//;/$'\n'}" > "edit-$name.cfg"
+    printf '%s\n' "${prep//;/$'\n'}" > "edit-$name-prep.txt"
+    printf '%s\n' "${data//;/$'\n'}" > "edit-$name.txt"
+    export QV_DATA="$WORK/edit-$name"
+    $setup
+    run_upload "${modeargs[@]}" -i="edit-$name-prep.txt" -cfg="edit-$name.cfg"
+    expect_rc 0
+    rm -f NDU_BATCH_STOP.TXT
+    run_upload "${modeargs[@]}" -i="edit-$name.txt" -cfg="edit-$name.cfg" -batch_size=1
+    expect_rc 0
+    grep -q "^HELD $held = " NDU_BATCH_STOP.TXT || fail "$name: no HELD $held in $(cat NDU_BATCH_STOP.TXT)"
+    uid=$(dump "$class" | awk -v v="\"$other\"" '/^[A-Za-z]/ {u = $2} $3 == v && !f {print u; f = 1}')
+    sed -i -E "s/^(HELD $held = )[A-Za-z0-9]+/\1$uid/" NDU_BATCH_STOP.TXT
+    batches "${modeargs[@]}" -i="edit-$name.txt" -cfg="edit-$name.cfg" -batch_size=1
+    expect_in out.txt "HELD $held of the BATCH STOP file 'NDU_BATCH_STOP.TXT' not taken"
+    read -r wclass wcount wtext <<<"$want"
+    [ "$(site_lines "$wclass" | grep -cF -- "$wtext")" = "$wcount" ] ||
+        { site_lines "$wclass" >&2; fail "$name: the site does not hold $want"; }
+done <<'EDITS'
+cc#cc_items_site#-m=MFG -bf=parent_child#CREATE CC STRUCTURE = ON;CREATE SC STRUCTURE = ON#!~ProcID~ProcRevID~CCName~SCName~SCType;P9~A~CC9~S9~ProductContext#!~ProcID~ProcRevID~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass;PJ~A~CC2~S1~ProductContext~BK-100~A~REV;PK~A~~~~~~;PL~A~CC2~S1~ProductContext~FR-200~A~REV#MFG CC#CCObject#CC9#CCObject 1 structure_contexts = [<uid> ProductContext "S9"]
+table#table2_site#-m=DATASETS#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X2|A|D0|Text||7#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X2|A|D2|Text||2#TABLE OBJECT#Item#X2#GenericFormRow 1 table_owner = <uid> Item "X2"
+EDITS
 
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
 # N/2 batches (rounded up), also where the empty cells of relations and RUX lines take an earlier
