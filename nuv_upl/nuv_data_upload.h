@@ -231,6 +231,13 @@ void NUV_UPL_row_of_made_object(void);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
+/* Rows written aside while the current row is being filled, between a begin and its end: a line that
+ * brings earlier lines to an end tells each of them in a row of its own, with its messages (which
+ * name that line). The current row, with the messages stored against it, is kept aside meanwhile and
+ * comes back as it was; when the line is redone those rows stand again with their own messages, and
+ * when it is refused they go with it. */
+void NUV_UPL_aside_rows_begin(void);
+void NUV_UPL_aside_rows_end(void);
 /* A saved row: the texts of the NUV_UPL_COL_COUNT columns, then the change marks of the status
  * and the notes; NUV_UPL_ROW_STORE_SIZE texts to free. */
 #define NUV_UPL_ROW_STORE_SIZE (NUV_UPL_COL_COUNT + 2)

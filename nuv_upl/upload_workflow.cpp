@@ -322,9 +322,10 @@ static void wf_write_given_up(int iForce)
     wf_free_lines(&s_plGivenUp, 0);
 }
 
-/* The open lines of a process that is not made did not join it: each keeps its own work, gets an
- * error of the current row, under its own line number as if it had failed when it was read, and goes
- * to the repeat file for the join. */
+/* The open lines of a process that is not made did not join it: each keeps its own work, gets a row
+ * of its own with its error, which names its own line as if it had failed when it was read (however
+ * many lines the process gives up, each error is told and counted), and goes to the repeat file for
+ * the join. The current row, which may be half filled, stays as it is. */
 static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.count == 0) return;
@@ -336,6 +337,7 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!",
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    NUV_UPL_aside_rows_begin();
     for (int i = 0; i < pwf->plOpenLines.count; i++) {
         /* a refused line has its error: it only keeps its place */
         if (!polLines[i].iRefused) {
@@ -344,11 +346,18 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
             giLineRepeated = 1;
             if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                       NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+            wf_status("NOT ATTACHED");
             NUV_UPL_store_error_kept(szText);
             giWFProcessAttachFailed++; /* the line goes to the repeat file: one failure */
+            giFileLineCount = iFileLine; /* the row is the current line's */
+            NUV_UPL_write_line();
         }
         wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
+    NUV_UPL_aside_rows_end();
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
     NUV_FREE(pszCurrent);
     giFileLineCount = iFileLine;
@@ -437,8 +446,8 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
                    pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
-    wf_give_up_open_lines(pwf);
     NUV_UPL_write_line();
+    wf_give_up_open_lines(pwf);
     pwf->iPendingWFProcess = 0;
 }
 
