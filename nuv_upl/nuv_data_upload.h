@@ -354,6 +354,10 @@ void NUV_UPL_line_error_stored(void);
 /* The failure counter of the mode's main object: a failed line that counted no failure and declared
  * no step counts one failure there. */
 void NUV_UPL_line_main_failure(int *piFailures);
+/* Counts iCount (less than 0: takes them back) on a counter for other data lines than the current
+ * one, as it brings them to an end: the current line neither takes them for its own failure nor
+ * takes them back with its own counts when it is undone. */
+void NUV_UPL_line_count_beside(int *piCounter, int iCount);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
  * then (the object's type and name, the failure words as its status, notes) and the counter it
  * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update

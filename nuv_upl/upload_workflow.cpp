@@ -351,7 +351,8 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
             wf_status("NOT ATTACHED");
             NUV_UPL_store_error_kept(szText);
-            giWFProcessAttachFailed++; /* the line goes to the repeat file: one failure */
+            /* the line goes to the repeat file: one failure, its own, not the current line's */
+            NUV_UPL_line_count_beside(&giWFProcessAttachFailed, 1);
             giFileLineCount = iFileLine; /* the row is the current line's */
             NUV_UPL_write_line();
         }

@@ -152,6 +152,7 @@ ROWS
 # of the log (another line's own error, or the warning) and what the site holds ("N TEXT").
 #   never_60          60 WORKFLOW lines wait for a process no line makes
 #   failed_60         ... and the line that makes it fails (a fault in the creation): its own error too
+#   item_failed_60    the same in the item mode
 many() { local s; s=$(printf "$1;" $(seq "$2" "$3")); printf '%s' "${s%;}"; }
 export QV_DATA="$WORK/base61"
 fresh
@@ -192,5 +193,6 @@ while IFS='#' read -r name args cfg inject data rep given text want; do
 done <<ROWS
 never_60#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60)#$(seq -s' ' 1 60)#$(seq -s' ' 1 60)#WF process 'JOB1' was never created: 60 object(s) left unattached.#0 attachment
 failed_60#-m=WORKFLOW#$WF#FLOW_create_process=515001#!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60);JOB1|V61|A|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
+item_failed_60##$IT#FLOW_create_process=515001#!|ItemID|RevID|WFProcessName|WFInitiate;$(many 'W%d|A|JOB1|NO' 1 60);W61|A|JOB1|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
 ROWS
 echo PASS
