@@ -153,6 +153,9 @@ ROWS
 #   never_60          60 WORKFLOW lines wait for a process no line makes
 #   failed_60         ... and the line that makes it fails (a fault in the creation): its own error too
 #   item_failed_60    the same in the item mode
+#   refused_gives_up  the line that gives up a waiting process is refused: the process waits on and is
+#                     given up at the end of the file, its line told, repeated and counted then
+#   refused_resumes   ... and a later line of its name makes it with the objects of the lines before
 many() { local s; s=$(printf "$1;" $(seq "$2" "$3")); printf '%s' "${s%;}"; }
 export QV_DATA="$WORK/base61"
 fresh
@@ -194,5 +197,7 @@ done <<ROWS
 never_60#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60)#$(seq -s' ' 1 60)#$(seq -s' ' 1 60)#WF process 'JOB1' was never created: 60 object(s) left unattached.#0 attachment
 failed_60#-m=WORKFLOW#$WF#FLOW_create_process=515001#!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60);JOB1|V61|A|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
 item_failed_60##$IT#FLOW_create_process=515001#!|ItemID|RevID|WFProcessName|WFInitiate;$(many 'W%d|A|JOB1|NO' 1 60);W61|A|JOB1|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
+refused_gives_up#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole;JOB1|V1|A|NO|1;JOB2|V2|A|YES|nan#2 1#1#[3, 2] Error setting property 'n_whole' = 'nan'!#0 attachment
+refused_resumes#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole;JOB1|V1|A|NO|1;JOB2|V2|A|YES|nan;JOB1|V3|A|YES|3#2##[3, 2] Error setting property 'n_whole' = 'nan'!#2 attachment TARGET <uid> ItemRevision "V
 ROWS
 echo PASS
