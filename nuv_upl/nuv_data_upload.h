@@ -233,6 +233,13 @@ void NUV_UPL_row_of_made_object(void);
 void NUV_UPL_clear_line(void);
 void NUV_UPL_write_line(void);
 void NUV_UPL_write_line_errors(void);
+/* Rows written aside while the current row is being filled, between a begin and its end: a line that
+ * brings earlier lines to an end tells each of them in a row of its own, with its messages (which
+ * name that line). The current row, with the messages stored against it, is kept aside meanwhile and
+ * comes back as it was; when the line is redone those rows stand again with their own messages, and
+ * when it is refused they go with it. */
+void NUV_UPL_aside_rows_begin(void);
+void NUV_UPL_aside_rows_end(void);
 /* A saved row: the texts of the NUV_UPL_COL_COUNT columns, then the change marks of the status
  * and the notes; NUV_UPL_ROW_STORE_SIZE texts to free. */
 #define NUV_UPL_ROW_STORE_SIZE (NUV_UPL_COL_COUNT + 2)
@@ -351,6 +358,10 @@ void NUV_UPL_line_error_stored(void);
 /* The failure counter of the mode's main object: a failed line that counted no failure and declared
  * no step counts one failure there. */
 void NUV_UPL_line_main_failure(int *piFailures);
+/* Counts iCount (less than 0: takes them back) on a counter for other data lines than the current
+ * one, as it brings them to an end: the current line neither takes them for its own failure nor
+ * takes them back with its own counts when it is undone. */
+void NUV_UPL_line_count_beside(int *piCounter, int iCount);
 /* A step that creates or updates an object declares, as it begins, how it fails: the row it writes
  * then (the object's type and name, the failure words as its status, notes) and the counter it
  * counts that failure on, with the one-count rows it raises with it (a bad parent, a failed update

@@ -505,6 +505,13 @@ void NUV_UPL_line_main_failure(int *piFailures)
     s_piMainFailures = piFailures;
 }
 
+void NUV_UPL_line_count_beside(int *piCounter, int iCount)
+{
+    *piCounter += iCount;
+    /* also while the line is being undone (its end has begun): the counts go back to that start */
+    if (!s_frame.viCountsStart.empty()) NUV_UPL_summary_count_beside(s_frame.viCountsStart.data(), piCounter, iCount);
+}
+
 static void line_frame_begin(void)
 {
     giLineRefused = 0;

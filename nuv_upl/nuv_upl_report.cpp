@@ -652,15 +652,31 @@ static report_collected_t gCollected;
 /* A row written while collecting, as the line's undo writes it again: its words of no change (the
    words of the changes it told go with them), whether it told any, and the messages stored up to
    its write (those stand under it). Or a message text the line wrote (iMessage: 1 to the screen and
-   the log, 2 to the log alone), written again in its place. */
+   the log, 2 to the log alone), written again in its place. A row written aside (iAside) has its
+   own messages, iMsgFrom up to iMsgTo. */
 typedef struct report_row_s {
     int iMessage;
     std::string sMessage;
     int iIndent;
     int iChanged;
+    int iAside;
+    size_t iMsgFrom;
     size_t iMsgTo;
     char aszValues[4][NUV_UPL_COL_SIZE];
 } report_row_t;
+
+/* Rows written aside while the current row is being filled (NUV_UPL_aside_rows_begin): the current
+   row, with the messages stored against it and the switches it was filled under, kept here
+   meanwhile. iMsgFrom: the first kept message of the aside row being filled. */
+static struct report_aside_s {
+    int iOn;
+    NUV_UPL_output_line_t olRow;
+    int iRowOfMadeObject;
+    int iWriteLineDisabled;
+    int iStoreValueDisabled;
+    char szLastOutputName[NUV_UPL_COL_SIZE];
+    size_t iMsgFrom;
+} s_aside;
 static std::vector<report_row_t> gvLineRows;
 static size_t giLineRows = 0; /* those of the current line; the vector is reused */
 
@@ -671,6 +687,8 @@ static void report_keep_row(void)
     if (giLineRows == gvLineRows.size()) gvLineRows.emplace_back();
     report_row_t &r = gvLineRows[giLineRows++];
     r.iMessage = 0;
+    r.iAside = s_aside.iOn;
+    r.iMsgFrom = s_aside.iMsgFrom;
     /* the indent the row is written with: a line's first row under the reset starts at 0, not where
        the line before left it, and is written there again when its line is redone */
     r.iIndent = giFileLineCount != giLastOutputFileLine && giOutputIndentReset ? 0 : *gpiOutputIndent;
@@ -782,6 +800,27 @@ static void report_clear_output_lines(void)
     NUV_UPL_set_output_line(0);
 }
 
+/* Whether kept message iMsg is one of the ranges'. */
+static int report_in_ranges(int iMsg, const std::vector<NUV_UPL_msg_range_t> &vRanges)
+{
+    for (const NUV_UPL_msg_range_t &m : vRanges)
+        if (iMsg >= m.iFrom && iMsg < m.iTo) return 1;
+    return 0;
+}
+
+/* The kept messages iFrom up to iTo (-1: all) in the current row's slots, less those of the ranges
+   (in order): the messages of the rows written aside meanwhile stand under those. */
+static void report_store_around(size_t iFrom, int iTo, const std::vector<NUV_UPL_msg_range_t> &vAside)
+{
+    int iAt = (int)iFrom;
+    for (const NUV_UPL_msg_range_t &m : vAside) {
+        if (m.iTo <= iAt || (iTo >= 0 && m.iFrom >= iTo)) continue;
+        report_store_collected(iAt, m.iFrom);
+        iAt = m.iTo;
+    }
+    report_store_collected(iAt, iTo);
+}
+
 void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_fail_step_t *pStep, int iKept,
                               const NUV_UPL_msg_range_t *pRanges, int iRanges)
 {
@@ -797,9 +836,14 @@ void NUV_UPL_report_undo_line(const NUV_UPL_report_mark_t *pMark, const NUV_UPL_
         gCollected.iCount = 0;
         return;
     }
+    /* the rows the line wrote aside, of other lines, go with it, and their messages */
+    std::vector<NUV_UPL_msg_range_t> vAside;
+    for (size_t i = 0; i < giLineRows; i++)
+        if (!gvLineRows[i].iMessage && gvLineRows[i].iAside)
+            vAside.push_back({(int)gvLineRows[i].iMsgFrom, (int)gvLineRows[i].iMsgTo});
     const int iFirst = iRanges > 0 && pRanges[0].iFrom < iKept ? pRanges[0].iFrom : iKept;
-    report_store_collected(0, iFirst);
-    for (int i = 0; i < iRanges; i++) report_store_collected(pRanges[i].iFrom, pRanges[i].iTo);
+    report_store_around(0, iFirst, vAside);
+    for (int i = 0; i < iRanges; i++) report_store_around((size_t)pRanges[i].iFrom, pRanges[i].iTo, vAside);
     gCollected.iCount = 0;
     if (pStep == NULL) return; /* the messages alone, written with the line's */
     NUV_STR_copy(gpaszOutputValues[NUV_UPL_COL_TYPE], NUV_UPL_COL_SIZE, pStep->szType);
@@ -852,6 +896,17 @@ static void report_keep_message(int iLogOnly)
     r.sMessage.assign(gszMsg);
 }
 
+/* A row the line wrote aside, written again with its own messages; the current row stays as it is. */
+static void report_rewrite_aside(const report_row_t &r)
+{
+    NUV_UPL_aside_rows_begin();
+    report_store_collected((int)r.iMsgFrom, (int)r.iMsgTo);
+    for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);
+    *gpiOutputIndent = r.iIndent;
+    NUV_UPL_write_line();
+    NUV_UPL_aside_rows_end();
+}
+
 void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg, const char *pszFailure)
 {
     const size_t iRows = giLineRows;
@@ -860,6 +915,7 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
     if (gpaszOutputValues[0] == NULL) return;
     gCollected.iCount = iMessages;
     size_t iMsgFrom = 0;
+    std::vector<NUV_UPL_msg_range_t> vAside; /* the messages of the rows written aside since iMsgFrom */
     for (size_t i = 0; i < iRows; i++) {
         const report_row_t &r = gvLineRows[i];
         if (r.iMessage) {
@@ -870,9 +926,16 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
                 record_msg();
             continue;
         }
-        report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
-        const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
+        if (r.iAside) {
+            report_rewrite_aside(r);
+            vAside.push_back({(int)r.iMsgFrom, (int)r.iMsgTo});
+            continue;
+        }
+        report_store_around(iMsgFrom, (int)r.iMsgTo, vAside);
+        const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo &&
+                                !report_in_ranges(iFailedMsg, vAside);
         iMsgFrom = r.iMsgTo;
+        vAside.clear();
         /* a row that told only changes tells nothing now: its messages stand under the next one. A
            row that told nothing from the start stands as written: it is a row of the line's own */
         if (!iFailureRow && r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
@@ -886,9 +949,35 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
         NUV_UPL_write_line();
         giWriteLineDisabled = iDisabled;
     }
-    report_store_collected((int)iMsgFrom, -1);
+    report_store_around(iMsgFrom, -1, vAside);
     gCollected.iCount = 0;
     giLineRows = 0;
+}
+
+void NUV_UPL_aside_rows_begin(void)
+{
+    if (s_aside.iOn++ > 0 || !giOutputLinesReady) return;
+    NUV_UPL_output_line_t *pRow = output_line_at(giCurrentOutputLine);
+    s_aside.olRow = *pRow;
+    s_aside.iRowOfMadeObject = giRowOfMadeObject;
+    s_aside.iWriteLineDisabled = giWriteLineDisabled;
+    s_aside.iStoreValueDisabled = giStoreValueDisabled;
+    NUV_STR_copy(s_aside.szLastOutputName, sizeof s_aside.szLastOutputName, gszLastOutputName);
+    s_aside.iMsgFrom = gCollected.iCount;
+    /* those rows are written, whatever the current row's steps switched off */
+    giWriteLineDisabled = giStoreValueDisabled = 0;
+    pRow->iErrorCount = pRow->iWarningCount = 0;
+    NUV_UPL_clear_line();
+}
+
+void NUV_UPL_aside_rows_end(void)
+{
+    if (s_aside.iOn <= 0 || --s_aside.iOn > 0 || !giOutputLinesReady) return;
+    *output_line_at(giCurrentOutputLine) = s_aside.olRow;
+    giRowOfMadeObject = s_aside.iRowOfMadeObject;
+    giWriteLineDisabled = s_aside.iWriteLineDisabled;
+    giStoreValueDisabled = s_aside.iStoreValueDisabled;
+    NUV_STR_copy(gszLastOutputName, sizeof gszLastOutputName, s_aside.szLastOutputName);
 }
 
 void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName)
@@ -922,7 +1011,8 @@ void NUV_UPL_write_line(void)
         NUV_TRACE_LEAVE_AS("NUV_UPL_write_line ( Blank line )");
         return;
     }
-    NUV_UPL_step_row_written();
+    /* a row written aside is none of the rows of the line's steps */
+    if (!s_aside.iOn) NUV_UPL_step_row_written();
     report_keep_row();
     const int *w = gaiOutputColSize;
 
@@ -995,6 +1085,7 @@ void NUV_UPL_write_line(void)
     write_row_text(gszRowBuffer);
 
     giLastOutputFileLine = giFileLineCount;
+    if (s_aside.iOn) s_aside.iMsgFrom = gCollected.iCount;
     /* a row before any file line leaves no row behind: the next one starts with the header again */
     if (giLastOutputFileLine == 0) giHeaderWritten = giValidationHeaderWritten = 0;
     NUV_STR_copy(gszLastOutputName, sizeof(gszLastOutputName), v[1]);

@@ -344,6 +344,16 @@ void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept)
     }
 }
 
+void NUV_UPL_summary_count_beside(int *piAtStart, const int *piCounter, int iCount)
+{
+    for (int i = 0; i < giSummaryRowCount; i++) {
+        const summary_row_t *pRow = &gaSummaryRows[i];
+        if (pRow->piSuccesses == piCounter) piAtStart[3 * i] += iCount;
+        if (pRow->piFailures == piCounter) piAtStart[3 * i + 1] += iCount;
+        if (pRow->piErrors == piCounter) piAtStart[3 * i + 2] += iCount;
+    }
+}
+
 void NUV_UPL_summary_clear_counts(void)
 {
     summary_clear_rows(0, giSummaryRowCount - 1);

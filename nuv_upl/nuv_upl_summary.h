@@ -88,6 +88,10 @@ int *NUV_UPL_summary_failure_counted_since(const int *piAtStart);
 // found or bad among them), only one moved since the snapshot, piKept, by one.
 void NUV_UPL_summary_keep_failure(const int *piAtStart, int *piKept);
 
+// A counter moved by iCount for another line than the one whose snapshot this is: the snapshot moves
+// with it, so that the line neither takes the count for its own nor takes it back when it is undone.
+void NUV_UPL_summary_count_beside(int *piAtStart, const int *piCounter, int iCount);
+
 // Sets every counter of the summary to 0.
 void NUV_UPL_summary_clear_counts(void);
 // The summary of the run, then of each registered module.

@@ -73,11 +73,12 @@ typedef struct wf_line_start_s {
     int iNamesMoved; /* the parts released by the line, kept here until the line stands */
     int iStoredMoved;
     int iOpenMoved;
-    int iGivenUp; /* the line gave up the process that its record waited for */
+    int iGivenUp;      /* the line gave up the process that its record waited for */
+    int iGivenUpLines; /* and the failures of that many lines, counted for them */
 } wf_line_start_t;
 
-static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0, 0},
-                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0, 0}};
+static wf_line_start_t s_aLineStarts[2] = {{&s_wfLines, {}, "", 0, 0, 0, 0, 0, 0, 0, 0},
+                                           {&s_wfItems, {}, "", 0, 0, 0, 0, 0, 0, 0, 0}};
 static int s_iInLine = 0;
 /* The current line, refused while the earlier lines of its process wait for the process to be
  * made: kept from the repeat file until the line is undone, then placed behind them. iRepCount: the
@@ -322,9 +323,10 @@ static void wf_write_given_up(int iForce)
     wf_free_lines(&s_plGivenUp, 0);
 }
 
-/* The open lines of a process that is not made did not join it: each keeps its own work, gets an
- * error of the current row, under its own line number as if it had failed when it was read, and goes
- * to the repeat file for the join. */
+/* The open lines of a process that is not made did not join it: each keeps its own work, gets a row
+ * of its own with its error, which names its own line as if it had failed when it was read (however
+ * many lines the process gives up, each error is told and counted), and goes to the repeat file for
+ * the join. The current row, which may be half filled, stays as it is. */
 static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
 {
     if (pwf->plOpenLines.count == 0) return;
@@ -336,6 +338,8 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was not created: the objects of this line are not attached!",
                    pwf->pszWFProcessName != NULL ? pwf->pszWFProcessName : "");
     const NUV_UPL_WF_open_line_t *polLines = (const NUV_UPL_WF_open_line_t *)pwf->plOpenLines.list;
+    int iGivenUp = 0;
+    NUV_UPL_aside_rows_begin();
     for (int i = 0; i < pwf->plOpenLines.count; i++) {
         /* a refused line has its error: it only keeps its place */
         if (!polLines[i].iRefused) {
@@ -344,27 +348,31 @@ static void wf_give_up_open_lines(NUV_UPL_WF_data_t *pwf)
             /* the error numbers the line as the repeat file is to hold it; the copy itself waits */
             giLineRepeated = 1;
             if (giRepFile && fRepFile != NULL) giRepLineCount = iRepCount + s_plGivenUp.count + 1;
+            NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pwf->pszWFProcessTpl != NULL ? pwf->pszWFProcessTpl : "",
+                                       NUV_UPL_STORE_NEW);
+            NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pwf->pszWFProcessName, NUV_UPL_STORE_NEW);
+            wf_status("NOT ATTACHED");
             NUV_UPL_store_error_kept(szText);
-            giWFProcessAttachFailed++; /* the line goes to the repeat file: one failure */
+            /* the line goes to the repeat file: one failure, its own, not the current line's */
+            NUV_UPL_line_count_beside(&giWFProcessAttachFailed, 1);
+            iGivenUp++;
+            giFileLineCount = iFileLine; /* the row is the current line's */
+            NUV_UPL_write_line();
         }
         wf_add_line_copy(&s_plGivenUp, &polLines[i]);
     }
+    NUV_UPL_aside_rows_end();
     NUV_STR_copy(gszInputLine, sizeof(gszInputLine), pszCurrent);
     NUV_FREE(pszCurrent);
     giFileLineCount = iFileLine;
     giLineRepeated = iRepeated;
     giRepLineCount = iRepCount;
     wf_free_open_lines(pwf);
-    /* they are handed to the repeat file: the current line, undone, does not bring them back */
+    /* the current line, should it be undone, decides whether they wait again (wf_given_up_undone) */
     wf_line_start_t *ps = wf_line_start(pwf);
-    if (ps != NULL && ps->iOpenMoved) {
-        wf_free_lines(&ps->wfStart.plOpenLines, 0);
-        ps->iOpenLines = 0;
-        /* nor the process they waited for, with the objects they stored: it is given up with them */
-        ps->wfStart.iPendingWFProcess = 0;
-        ps->wfStart.iTargetsAdded = ps->wfStart.iRefsAdded = 0;
-        ps->iStoredTargets = ps->iStoredRefs = 0;
+    if (ps != NULL) {
         ps->iGivenUp = 1;
+        ps->iGivenUpLines += iGivenUp;
     }
     if (!s_iInLine)
         wf_write_given_up(1);
@@ -437,8 +445,8 @@ static void wf_warn_not_created(NUV_UPL_WF_data_t *pwf)
     NUV_STR_format(szText, "WF process '%s' was never created: %d object(s) left unattached.", pwf->pszWFProcessName,
                    pwf->iTargetsAdded + pwf->iRefsAdded);
     NUV_UPL_store_warning(szText);
-    wf_give_up_open_lines(pwf);
     NUV_UPL_write_line();
+    wf_give_up_open_lines(pwf);
     pwf->iPendingWFProcess = 0;
 }
 
@@ -487,7 +495,7 @@ static void wf_line_save(void)
         s.iStoredTargets = iStored ? pwf->iTargetsAdded : 0;
         s.iStoredRefs = iStored ? pwf->iRefsAdded : 0;
         s.iOpenLines = pwf->plOpenLines.count;
-        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = s.iGivenUp = 0;
+        s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = s.iGivenUp = s.iGivenUpLines = 0;
     }
     NUV_STR_copy(s_aLineStarts[0].szName, gwmWorkflowMemory.szLastLineName);
     NUV_STR_copy(s_aLineStarts[1].szName, gwmWorkflowMemory.szLastItemName);
@@ -539,10 +547,40 @@ static tag_t *wf_array_at_start(tag_t *ptNow, int iAtStart)
     return NULL;
 }
 
+/* The line is undone after it gave up the process that the record's lines waited for. Refused, it is
+ * as if it had not been read: the lines wait again for their process, their rows and failures taken
+ * back with the line's. Failed otherwise (the making of the process among them), it stands in the
+ * repeat file, and they before it (or after it, when it was there first), given up for good with
+ * the process and the objects they stored: the line does not bring them back. */
+static void wf_given_up_undone(wf_line_start_t *ps)
+{
+    if (giLineRefused) {
+        NUV_UPL_line_count_beside(&giWFProcessAttachFailed, -ps->iGivenUpLines);
+        ps->iGivenUp = ps->iGivenUpLines = 0;
+        return;
+    }
+    if (ps->iOpenMoved) {
+        wf_free_lines(&ps->wfStart.plOpenLines, 0);
+        ps->iOpenLines = 0;
+    }
+    ps->wfStart.iPendingWFProcess = 0;
+    ps->wfStart.iTargetsAdded = ps->wfStart.iRefsAdded = 0;
+    ps->iStoredTargets = ps->iStoredRefs = 0;
+}
+
 /* The line is undone: each record is given back as the line found it. */
 static void wf_line_undone(void)
 {
-    wf_free_lines(&s_plGivenUp, 0);
+    int iGivenUp = 0;
+    for (wf_line_start_t &s : s_aLineStarts) {
+        if (s.iGivenUp) wf_given_up_undone(&s);
+        iGivenUp |= s.iGivenUp;
+    }
+    /* the lines given up for good that are not in the repeat file yet go there now */
+    if (iGivenUp)
+        wf_write_given_up(1);
+    else
+        wf_free_lines(&s_plGivenUp, 0);
     for (wf_line_start_t &s : s_aLineStarts) {
         NUV_UPL_WF_data_t *pwf = s.pwf;
         NUV_UPL_WF_data_t wf = s.wfStart;
@@ -571,7 +609,7 @@ static void wf_line_undone(void)
         s.iNamesMoved = s.iStoredMoved = s.iOpenMoved = 0;
         /* a later line of the process's name begins it anew, with its own objects alone */
         if (s.iGivenUp) (s.pwf == &s_wfLines ? gwmWorkflowMemory.szLastLineName : gwmWorkflowMemory.szLastItemName)[0] = '\0';
-        s.iGivenUp = 0;
+        s.iGivenUp = s.iGivenUpLines = 0;
     }
     /* the refused line kept back takes its place behind the lines of its process */
     if (s_hlRefused.ol.pszLine != NULL) {

@@ -143,4 +143,61 @@ item_refused##$IT#!|ItemID|RevID|WFProcessName|WFInitiate|I:n_whole;W1|A|JOB1|NO
 workflow_refused#-m=WORKFLOW#$WF#!|WFProcessName|ItemID|RevID|WFInitiate;JOB1|V1|A|NO;$LONG|V3|A|YES;JOB1|V2|A|YES#1 1#2 attachment TARGET <uid> ItemRevision "V
 unrelated##$IT#!|ItemID|RevID|WFProcessName|WFInitiate;U1|A|JOB1|YES;U2|A||;U3|A||;U4|A||;U5|A||#5 3#1 attachment TARGET <uid> ItemRevision "U1"
 ROWS
+# Lines given up many at a time, each told on its own: every line whose work is not done has its own
+# error in the log (naming its line), its line in the repeat file and one failure counted, and
+# "Finished with [n] error(s)!" counts the errors listed, however many lines a process gives up (more
+# than a row's 40 errors). One run each, on a site with the items V1 to V61. Row fields (#): name, mode
+# arguments, option lines (;), QV_FAULT_INJECT, header and data lines (;), the data lines the repeat
+# file holds (in its order), the data lines given up (each with its "was not created" error), a text
+# of the log (another line's own error, or the warning) and what the site holds ("N TEXT").
+#   never_60          60 WORKFLOW lines wait for a process no line makes
+#   failed_60         ... and the line that makes it fails (a fault in the creation): its own error too
+#   item_failed_60    the same in the item mode
+#   refused_gives_up  the line that gives up a waiting process is refused: the process waits on and is
+#                     given up at the end of the file, its line told, repeated and counted then
+#   refused_resumes   ... and a later line of its name makes it with the objects of the lines before
+many() { local s; s=$(printf "$1;" $(seq "$2" "$3")); printf '%s' "${s%;}"; }
+export QV_DATA="$WORK/base61"
+fresh
+{ echo '!|ItemID|RevID'; seq -f 'V%g|A' 4 61; } > items61.txt
+run_upload -i=items61.txt -cfg=items.cfg
+expect_rc 0
+while IFS='#' read -r name args cfg inject data rep given text want; do
+    [ -n "$name" ] || continue
+    case " ${TABLE_ROWS:-$name} " in *" $name "*) ;; *) continue ;; esac
+    read -r -a modeargs <<<"$args"
+    printf '%s\n' "${cfg//;/$'\n'}" > "$name.cfg"
+    printf '%s\n' "${data//;/$'\n'}" > "$name.txt"
+    export QV_DATA="$WORK/$name-many"
+    rm -rf "$QV_DATA"
+    cp -a "$WORK/base61" "$QV_DATA"
+    if [ -n "$inject" ]; then
+        QV_FAULT_INJECT="$inject" run_upload "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg"
+    else
+        run_upload "${modeargs[@]}" -i="$name.txt" -cfg="$name.cfg"
+    fi
+    expect_rc 0
+    { head -1 "$name.txt"; for i in $rep; do sed -n "$((i + 1))p" "$name.txt"; done; } > "$name.want.rep"
+    [ -f "$name.rep" ] || { cat "$name.log" >&2; fail "$name: no repeat file"; }
+    diff -u "$name.want.rep" "$name.rep" >&2 || { cat "$name.log" >&2; fail "$name: the repeat file is not as expected"; }
+    { grep -oP "^\tERROR \([0-9]+\): \[\K[0-9]+(?=, [0-9]+\] WF process 'JOB1' was not created: the objects of this line are not attached!$)" \
+        "$name.log" || true; } | awk '{print $1 - 1}' | sort -n > "$name.given"
+    [ "$(cat "$name.given")" = "$(printf '%s\n' $given | sort -n)" ] ||
+        { cat "$name.log" >&2; fail "$name: not each given up line's error is listed, once"; }
+    expect_in "$name.log" "$text"
+    lines=$(wc -w <<<"$rep")
+    listed=$(grep -oP '^\tERROR \(\K[0-9]+' "$name.log" | sort -u | wc -l)
+    failed=$(sed -n '/^Summary Report$/,/^Log file for user/p' "$name.log" | grep -oP 'Failed: \[\K[0-9]+' | awk '{n += $1} END {print n + 0}')
+    grep -qxF "Finished with [$listed] error(s)!" "$name.log" && [ "$listed" = "$lines" ] && [ "$failed" = "$lines" ] ||
+        { cat "$name.log" >&2; fail "$name: $listed errors listed and $failed failures counted for $lines lines not done; $(grep '^Finished with' "$name.log" | head -1)"; }
+    site_text > "$name-many.site"
+    [ "$(grep -cF -- "${want#* }" "$name-many.site")" = "${want%% *}" ] ||
+        { cat "$name.log" "$name-many.site" >&2; fail "$name: the site does not hold $want"; }
+done <<ROWS
+never_60#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60)#$(seq -s' ' 1 60)#$(seq -s' ' 1 60)#WF process 'JOB1' was never created: 60 object(s) left unattached.#0 attachment
+failed_60#-m=WORKFLOW#$WF#FLOW_create_process=515001#!|WFProcessName|ItemID|RevID|WFInitiate;$(many 'JOB1|V%d|A|NO' 1 60);JOB1|V61|A|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
+item_failed_60##$IT#FLOW_create_process=515001#!|ItemID|RevID|WFProcessName|WFInitiate;$(many 'W%d|A|JOB1|NO' 1 60);W61|A|JOB1|YES#$(seq -s' ' 1 61)#$(seq -s' ' 1 60)#[62, 62] FLOW_create_process failed!#0 attachment
+refused_gives_up#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole;JOB1|V1|A|NO|1;JOB2|V2|A|YES|nan#2 1#1#[3, 2] Error setting property 'n_whole' = 'nan'!#0 attachment
+refused_resumes#-m=WORKFLOW#$WF##!|WFProcessName|ItemID|RevID|WFInitiate|I:n_whole;JOB1|V1|A|NO|1;JOB2|V2|A|YES|nan;JOB1|V3|A|YES|3#2##[3, 2] Error setting property 'n_whole' = 'nan'!#2 attachment TARGET <uid> ItemRevision "V
+ROWS
 echo PASS
