@@ -16,6 +16,8 @@
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_files.h"
+#include "nuv_register_modules.h"
 
 #include <hdk/fault.h>
 
@@ -63,6 +65,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_ITEMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == NULL && giBomFormat == 0)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_form)
+        s_pKinds = NUV_UPL_FORM_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 

@@ -148,6 +148,8 @@ int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent);
 int nuv_upload_form_fill_form(tag_t tForm);
 void NUV_UPL_FORM_find_form_fields(void);
 int create_form2(void);
+/* The things of a form line (the line's item and revision, its form): see nuv_upl_things.h. */
+const NUV_UPL_thing_kind_t *NUV_UPL_FORM_thing_kinds(int *piCount);
 
 /* ---- older lookups through the line's item record (no step of a line calls them) ------------- */
 int nuv_upload_form_find_item(NUV_UPL_item_data_t *pid, char *pszMessage);
