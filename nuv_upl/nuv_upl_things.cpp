@@ -65,6 +65,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_ITEMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == NULL && giBomFormat == 0)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_files)
+        s_pKinds = NUV_UPL_FILES_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_form)
         s_pKinds = NUV_UPL_FORM_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
