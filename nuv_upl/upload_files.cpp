@@ -1055,13 +1055,21 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
 
 // Whether the line, as it begins, names the dataset of the line that last took one: the same name
 // under the same parent columns (the step itself also asks its type and relation). A line that names
-// no dataset takes none and leaves the memory to the next line, which may be of the same dataset:
-// it stays in an open group. Changes nothing.
+// no dataset continues none. Changes nothing.
 static int fl_line_continues(void)
 {
-    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
-    if (pszName[0] == '\0') return s_fgGroupMemory.iLastKey != 0;
+    if (nuv_upl_files_value(file_pos.DsetName)[0] == '\0') return 0;
     return s_fgGroupMemory.iLastKey == fl_group_key();
+}
+
+// A line that names no dataset ends the lines of the dataset before it, as a batch may end there: the
+// next line of that dataset looks it up again, as the first line of a batch does.
+static void fl_forget_dataset(void)
+{
+    gdmDatasetMemory.szLastDatasetName[0] = '\0';
+    gdmDatasetMemory.tLastDataset = NULLTAG;
+    gdmDatasetMemory.tLastParent = NULLTAG;
+    s_fgGroupMemory.iLastKey = 0;
 }
 
 void create_files(void)
@@ -1072,10 +1080,11 @@ void create_files(void)
     static int iFirstLine = 1;
     /* Consecutive lines of one dataset build it together (a replace option takes away what was
      * there before them, never what the line before added): a batch ends only before a line that
-     * names another dataset, so that batches give what one run gives. */
+     * names another dataset or none, so that batches give what one run gives. */
     giBatchCtrlNoAutoStop = 1;
     NUV_UPL_check_pending_batch_stop(fl_line_continues());
     if (giBatchCtrlForceStop) return;
+    if (nuv_upl_files_value(file_pos.DsetName)[0] == '\0') fl_forget_dataset();
     NUV_UPL_REL_set_attachment_types();
     // The F: and FD: columns fill the forms that datasets reference; they are collected once.
     if (iFirstLine) {
