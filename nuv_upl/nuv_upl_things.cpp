@@ -18,6 +18,7 @@
 #include "nuv_register_modules.h"
 #include "upload_boms.h"
 #include "upload_mfg.h"
+#include "upload_files.h"
 
 #include <hdk/fault.h>
 
@@ -68,6 +69,10 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_mfg)
         s_pKinds = NUV_UPL_MFG_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_files)
+        s_pKinds = NUV_UPL_FILES_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_form)
+        s_pKinds = NUV_UPL_FORM_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 

@@ -924,13 +924,8 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     if (giSameDataset) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, ds.DatasetName, NUV_UPL_STORE_NEW);
         nuv_upl_files_status("SAME DATASET");
-        /* a dataset the step before missed or failed on: this line is missed or fails as that one */
-        if (gdmDatasetMemory.lfLastFailure.iError) {
-            NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
-            NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Bad Dataset");
-            NUV_UPL_write_line();
-            return 0;
-        }
+        /* a dataset the step before missed: this line misses it as that one (a failed step's line
+           was undone, and the lines of the dataset it was to make follow it: not here) */
         if (ds.DSTag == NULLTAG) {
             NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Not Found", NUV_UPL_STORE_APPEND);
             NUV_UPL_line_failure_repeat(&gdmDatasetMemory.lfLastFailure, "Not Found");
@@ -947,11 +942,9 @@ int NUV_UPL_FILES_get_dataset(NUV_UPL_FILES_dataset_data_t *pdd)
     } else {
         if (ds.DSTag == NULLTAG) {
             ds.DatasetCreated = 0;
-            const int iCreateFailedBefore = giDatasetsCreateFailed, iNotFoundBefore = giDatasetsNotFound;
+            const int iNotFoundBefore = giDatasetsNotFound;
             iResult = nuv_upl_files_find_dataset(&ds, szRelType);
             if (iResult != 0) {
-                NUV_UPL_line_failure_set(&gdmDatasetMemory.lfLastFailure,
-                                         giDatasetsCreateFailed > iCreateFailedBefore ? &giDatasetsCreateFailed : NULL, 1);
                 NUV_UPL_write_line();
                 return iResult;
             }
@@ -1062,13 +1055,21 @@ static int fl_expand_name(NUV_UPL_item_data_t *pid, const char *pszName, char *p
 
 // Whether the line, as it begins, names the dataset of the line that last took one: the same name
 // under the same parent columns (the step itself also asks its type and relation). A line that names
-// no dataset takes none and leaves the memory to the next line, which may be of the same dataset:
-// it stays in an open group. Changes nothing.
+// no dataset continues none. Changes nothing.
 static int fl_line_continues(void)
 {
-    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
-    if (pszName[0] == '\0') return s_fgGroupMemory.iLastKey != 0;
+    if (nuv_upl_files_value(file_pos.DsetName)[0] == '\0') return 0;
     return s_fgGroupMemory.iLastKey == fl_group_key();
+}
+
+// A line that names no dataset ends the lines of the dataset before it, as a batch may end there: the
+// next line of that dataset looks it up again, as the first line of a batch does.
+static void fl_forget_dataset(void)
+{
+    gdmDatasetMemory.szLastDatasetName[0] = '\0';
+    gdmDatasetMemory.tLastDataset = NULLTAG;
+    gdmDatasetMemory.tLastParent = NULLTAG;
+    s_fgGroupMemory.iLastKey = 0;
 }
 
 void create_files(void)
@@ -1078,10 +1079,11 @@ void create_files(void)
     static int iFirstLine = 1;
     /* Consecutive lines of one dataset build it together (a replace option takes away what was
      * there before them, never what the line before added): a batch ends only before a line that
-     * names another dataset, so that batches give what one run gives. */
+     * names another dataset or none, so that batches give what one run gives. */
     giBatchCtrlNoAutoStop = 1;
     NUV_UPL_check_pending_batch_stop(fl_line_continues());
     if (giBatchCtrlForceStop) return;
+    if (nuv_upl_files_value(file_pos.DsetName)[0] == '\0') fl_forget_dataset();
     NUV_UPL_REL_set_attachment_types();
     // The F: and FD: columns fill the forms that datasets reference; they are collected once.
     if (iFirstLine) {
@@ -1120,4 +1122,151 @@ void create_files(void)
     if (dd.tParent != NULLTAG) (*gpiOutputIndent)++;
     giOutputIndentReset = 0;
     NUV_UPL_FILES_get_dataset(&dd);
+}
+
+// ---- the things of a DATASETS line: the item and revision the item service finds or makes for it,
+// and its dataset --------------------------------------------------------------------------------------
+
+// The items mode's kinds (ITEM, REV), whose keys, lookups and rows serve the line's item.
+static const NUV_UPL_thing_kind_t *s_pFileItemKinds = NULL;
+
+static int fl_search_items_by(void)
+{
+    return gpszSearchForItemsBy != NULL && gpszSearchForItemsBy[0] != '\0';
+}
+
+static void fl_thing_item_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (!fl_search_items_by() && fl_line_names_item()) s_pFileItemKinds[0].pfnKey(pKey);
+}
+
+static void fl_thing_rev_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (!fl_search_items_by() && fl_line_names_item()) s_pFileItemKinds[1].pfnKey(pKey);
+}
+
+// The line's dataset type: its DsetType column, else DATASET TYPE.
+static const char *fl_line_type(void)
+{
+    const char *pszType = NUV_UPL_FLD_return_value_ptr(file_pos.DsetType);
+    return pszType != NULL ? pszType : nuv_upl_files_text(gpszDatasetType);
+}
+
+// The line's dataset by its name, type and relation under the line's parent columns (its item, its
+// revision or the object columns). A dataset named by its uid, or that the line may only find, is no
+// line's to make, nor is one of no name or type; under an item whose id is generated, and (but under
+// an object, which is searched) with DUPLICATE DATASET NAMES, each line makes a dataset of its own.
+static void fl_thing_dataset_key(NUV_UPL_thing_key_t *pKey)
+{
+    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
+    if (pszName[0] == '\0' || fl_line_type()[0] == '\0' || !giCreateDataset || fl_named_by_uid() ||
+        fl_search_items_by())
+        return;
+    NUV_UPL_REL_set_attachment_types();
+    const int iByItem = fl_line_names_item();
+    const int iByObject = !iByItem && giGeneralObjectFieldsCount > 0;
+    if ((iByItem && nuv_upl_files_value(item_pos.ID)[0] == '\0') || (giDuplicateDatasetNames && !iByObject)) return;
+    NUV_UPL_thing_key_add(pKey, pszName);
+    NUV_UPL_thing_key_add(pKey, fl_line_type());
+    NUV_UPL_thing_key_add(pKey, fl_line_relation());
+    if (iByItem && rel_pos.otParentType != NUV_UPL_OT_NONE) {
+        NUV_UPL_thing_key_column(pKey, item_pos.ID);
+        if (rel_pos.otParentType == NUV_UPL_OT_REV) NUV_UPL_thing_key_column(pKey, rev_pos.ID);
+    }
+    for (int i = 0; iByObject && i < giGeneralObjectFieldsCount; i++)
+        NUV_UPL_thing_key_column(pKey, gpiGeneralObjectFields[i]);
+    pKey->iNamed = 1;
+}
+
+// The line's parent as the dataset line finds it, nothing made, into the descriptor (and the object
+// into the item record, for a name built with '%'): 0 when the line's item or revision is not there.
+static int fl_thing_parent(NUV_UPL_item_data_t *pid, NUV_DS_dataset_data_t *pds)
+{
+    init_item_data(pid);
+    NUV_UPL_REL_set_attachment_types();
+    if (fl_line_names_item()) {
+        initialise_item_data_values(pid, item_pos.ID, rev_pos.ID);
+        NUV_UPL_get_existing_item_data(pid, NULL, NULL);
+        if (rel_pos.otParentType == NUV_UPL_OT_ITEM) pds->ParentTag = pid->ItemTag;
+        if (rel_pos.otParentType == NUV_UPL_OT_REV) pds->ParentTag = pid->RevTag;
+        return pds->ParentTag != NULLTAG ||
+               (rel_pos.otParentType != NUV_UPL_OT_ITEM && rel_pos.otParentType != NUV_UPL_OT_REV);
+    }
+    if (giGeneralObjectFieldsCount > 0) {
+        int iCount = 0;
+        tag_t *ptObjects = NULL;
+        NUV_UPL_OBJ_find_objects_for_fields(giGeneralObjectFieldsCount, gpiGeneralObjectFields, &iCount, &ptObjects, 0);
+        if (iCount > 0) {
+            pds->ParentTag = ptObjects[0];
+            rel_pos.otParentType = NUV_UPL_OT_OTHER;
+        }
+        NUV_FREE(ptObjects);
+        pid->ItemTag = pds->ParentTag;
+    }
+    return 1;
+}
+
+// Whether a dataset of the descriptor's name and type is among the parent's objects of the relation.
+static int fl_thing_under_parent(const NUV_DS_dataset_data_t *pds, const char *pszRelType)
+{
+    int iCount = 0;
+    int iResult = 0;
+    int iNamed = 0;
+    tag_t *ptObjects = NULL;
+    NUV_REL_get_relations(pds->ParentTag, pszRelType, NULLTAG, &iCount, &ptObjects);
+    for (int i = 0; i < iCount && !iNamed && iResult == 0; i++)
+        iNamed = fl_is_named_dataset(ptObjects[i], pds, &iResult);
+    NUV_FREE(ptObjects);
+    return iNamed;
+}
+
+// Whether the line's dataset is in the site, by the dataset step's own search: under its parent by
+// the line's relation, else the current datasets of its name and type (one or more).
+static int fl_thing_dataset_stands(void)
+{
+    NUV_DS_dataset_data_t ds;
+    NUV_UPL_item_data_t id;
+    memset(&ds, 0, sizeof ds);
+    if (!fl_thing_parent(&id, &ds)) return 0;
+    const char *pszName = nuv_upl_files_value(file_pos.DsetName);
+    if (strlen(pszName) >= sizeof ds.DatasetName || strlen(fl_line_type()) >= sizeof ds.DatasetType) return 0;
+    NUV_STR_copy(ds.DatasetName, sizeof ds.DatasetName, pszName);
+    fl_expand_name(&id, pszName, ds.DatasetName, sizeof ds.DatasetName);
+    NUV_STR_copy(ds.DatasetType, sizeof ds.DatasetType, fl_line_type());
+    if (ds.ParentTag != NULLTAG && rel_pos.otParentType != NUV_UPL_OT_NONE)
+        return fl_thing_under_parent(&ds, fl_line_relation());
+    int iCandidates = 0;
+    tag_t tFirst = NULLTAG;
+    return fl_search_by_name(&ds, &iCandidates, &tFirst) == 0 && iCandidates > 0;
+}
+
+// A line of a dataset that a failed line was to make: a reuse of a bad dataset, on its one row.
+static void fl_thing_dataset_follows(void)
+{
+    *gpiOutputIndent = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, fl_line_type(), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, nuv_upl_files_value(file_pos.DsetName), NUV_UPL_STORE_NEW);
+    nuv_upl_files_status("SAME DATASET");
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "Bad Dataset", NUV_UPL_STORE_APPEND);
+    NUV_UPL_store_error("Bad Dataset");
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_kDatasetKind = {
+    "DATASET", fl_thing_dataset_key, fl_thing_dataset_stands, fl_thing_dataset_follows, &giDatasetsCreateFailed,
+    "Dataset", "Bad Dataset",
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_FILES_thing_kinds(int *piCount)
+{
+    static NUV_UPL_thing_kind_t s_aKinds[3];
+    int iItemKinds = 0;
+    s_pFileItemKinds = NUV_UPL_ITEMS_thing_kinds(&iItemKinds);
+    s_aKinds[0] = s_pFileItemKinds[0];
+    s_aKinds[0].pfnKey = fl_thing_item_key;
+    s_aKinds[1] = s_pFileItemKinds[1];
+    s_aKinds[1].pfnKey = fl_thing_rev_key;
+    s_aKinds[2] = s_kDatasetKind;
+    *piCount = 3;
+    return s_aKinds;
 }

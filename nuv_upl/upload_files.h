@@ -58,7 +58,7 @@ typedef struct NUV_UPL_FILES_memory_s {
     tag_t tLastParent;
     tag_t tLastDataset;
     char LastFileRefName[129];
-    NUV_UPL_line_failure_t lfLastFailure; /* how the dataset of the step before failed or was missed */
+    NUV_UPL_line_failure_t lfLastFailure; /* how the dataset of the step before was missed */
 } NUV_UPL_FILES_memory_t;
 extern NUV_UPL_FILES_memory_t gdmDatasetMemory;
 
@@ -148,6 +148,10 @@ int NUV_UPL_FORM_set_details(tag_t tForm, tag_t tParent);
 int nuv_upload_form_fill_form(tag_t tForm);
 void NUV_UPL_FORM_find_form_fields(void);
 int create_form2(void);
+/* The things of a form line (the line's item and revision, its form) and of a DATASETS line (the
+ * line's item and revision, its dataset): see nuv_upl_things.h. */
+const NUV_UPL_thing_kind_t *NUV_UPL_FORM_thing_kinds(int *piCount);
+const NUV_UPL_thing_kind_t *NUV_UPL_FILES_thing_kinds(int *piCount);
 
 /* ---- older lookups through the line's item record (no step of a line calls them) ------------- */
 int nuv_upload_form_find_item(NUV_UPL_item_data_t *pid, char *pszMessage);

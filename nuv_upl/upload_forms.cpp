@@ -240,24 +240,30 @@ static char *fm_line_form_type(void)
     return pszLineType != NULL ? pszLineType : gpszFormType;
 }
 
+/* The relation that ties the line's form to its parent: its RelationName column, else RELATION NAME. */
+static char *fm_line_relation(void)
+{
+    char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
+    return pszRel != NULL ? pszRel : gpszRelName;
+}
+
 /* What the form step finds of the line's form before it acts. */
 typedef enum fm_lookup_e { FM_LOOKED_UP, FM_NO_TYPE, FM_UNKNOWN_TYPE, FM_NO_RELATION } fm_lookup_e;
 
 /* The form step's lookup, with no change: the form's type (the record's, else the line's), and under
- * the record's parent its relation and the form that it attaches there (none under a parent that the
- * line is yet to make, iParentToMake); FM_LOOKED_UP with pfd->tForm the form found, if any. A form
- * without a parent is found by the workspace search, which reports as it goes. */
-static fm_lookup_e fm_look_up(NUV_UPL_FORM_data_t *pfd, int iParentToMake)
+ * the record's parent its relation and the form that it attaches there; FM_LOOKED_UP with pfd->tForm
+ * the form found, if any. A form without a parent is found by the workspace search, which reports as
+ * it goes. */
+static fm_lookup_e fm_look_up(NUV_UPL_FORM_data_t *pfd)
 {
     if (pfd->pszFormType == NULL) pfd->pszFormType = fm_line_form_type();
     if (pfd->pszFormType == NULL) return FM_NO_TYPE;
     if (strcmp(pfd->pszFormType, "*") != 0 && NUV_UPL_is_not_valid_type(pfd->pszFormType, "Form", NULL))
         return FM_UNKNOWN_TYPE;
-    if (pfd->tParent == NULLTAG && !iParentToMake) return FM_LOOKED_UP;
-    char *pszRel = NUV_UPL_FLD_return_value_ptr(rel_pos.RelationName);
-    pfd->pszRelationName = pszRel != NULL ? pszRel : gpszRelName;
+    if (pfd->tParent == NULLTAG) return FM_LOOKED_UP;
+    pfd->pszRelationName = fm_line_relation();
     if (pfd->pszRelationName == NULL || pfd->pszRelationName[0] == '\0') return FM_NO_RELATION;
-    if (pfd->tParent != NULLTAG && !(pfd->iCreateForm && giDuplicateFormNames))
+    if (!(pfd->iCreateForm && giDuplicateFormNames))
         nuv_upl_find_relation(pfd->tParent, pfd->pszRelationName, NULLTAG, pfd->pszFormType, pfd->szFormName, NULL,
                               NULL, &pfd->tForm);
     return FM_LOOKED_UP;
@@ -466,7 +472,7 @@ int NUV_UPL_FORM_get_form(NUV_UPL_FORM_data_t *pfd)
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pfd->pszFormType != NULL ? pfd->pszFormType : "NULL",
                                NUV_UPL_STORE_NEW);
     if (pfd->szFormName[0] == '\0') return 0;
-    const fm_lookup_e eLookup = fm_look_up(pfd, 0);
+    const fm_lookup_e eLookup = fm_look_up(pfd);
     if (eLookup == FM_NO_TYPE) {
         NUV_UPL_store_error("No Form Type defined!");
         giFormsBadType++;
@@ -708,6 +714,29 @@ void NUV_UPL_FORM_find_form_fields(void)
     NUV_FREE(piFields);
 }
 
+/* The run's first form line readies the parent kind and the attribute columns (the line's things
+ * read the parent kind before the line runs). */
+static void fm_first_line(void)
+{
+    if (!giFirstFormLine) return;
+    giFirstFormLine = 0;
+    NUV_UPL_REL_set_attachment_types();
+    NUV_UPL_FORM_find_form_fields();
+}
+
+/* A form name built with '%' from the properties of the line's parent, into the record when the name
+ * it gives is not empty and fits. 1 when expanded. */
+static int fm_expand_name(NUV_UPL_FORM_data_t *pfd, NUV_UPL_item_data_t *pItem)
+{
+    if (strchr(pfd->szFormName, '%') == NULL) return 0;
+    char *pszExpanded = NULL;
+    NUV_UPL_expand_prop_string(pItem, pfd->szFormName, &pszExpanded);
+    const int iFits = pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(pfd->szFormName);
+    if (iFits) NUV_STR_copy(pfd->szFormName, pszExpanded);
+    NUV_FREE(pszExpanded);
+    return iFits;
+}
+
 int create_form2(void)
 {
     NUV_TRACE_SCOPE("create_form2");
@@ -715,11 +744,7 @@ int create_form2(void)
     NUV_UPL_item_data_t item;
     giOutputIndentReset = 0;
     *gpiOutputIndent = 0;
-    if (giFirstFormLine) {
-        giFirstFormLine = 0;
-        NUV_UPL_REL_set_attachment_types();
-        NUV_UPL_FORM_find_form_fields();
-    }
+    fm_first_line();
     NUV_UPL_FORM_init_form_data(&fd);
     if (strlen(fm_value(form_pos.FormName)) >= sizeof(fd.szFormName)) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Form", NUV_UPL_STORE_NEW);
@@ -755,16 +780,8 @@ int create_form2(void)
         item.ItemTag = fd.tParent;
     }
     if (fd.tParent != NULLTAG) {
-        if (strchr(fd.szFormName, '%') != NULL) {
-            char *pszExpanded = NULL;
-            NUV_UPL_expand_prop_string(&item, fd.szFormName, &pszExpanded);
-            if (pszExpanded != NULL && pszExpanded[0] != '\0' && strlen(pszExpanded) < sizeof(fd.szFormName)) {
-                NUV_STR_copy(fd.szFormName, pszExpanded);
-                if (form_pos.FormName > 0)
-                    NUV_STR_copy(gaszFields[form_pos.FormName], sizeof(gaszFields[0]), pszExpanded);
-            }
-            NUV_FREE(pszExpanded);
-        }
+        if (fm_expand_name(&fd, &item) && form_pos.FormName > 0)
+            NUV_STR_copy(gaszFields[form_pos.FormName], sizeof(gaszFields[0]), fd.szFormName);
         (*gpiOutputIndent)++;
     }
     fd.tForm = NULLTAG;
@@ -824,4 +841,129 @@ void create_form(void)
     }
     create_form2();
     NUV_UPL_write_line();
+}
+
+// ---- the things of a form line: the item and revision the item service finds or makes for it, and
+// its form ----------------------------------------------------------------------------------------------
+
+/* The items mode's kinds (ITEM, REV), whose keys, lookups and rows serve the line's parent item. */
+static const NUV_UPL_thing_kind_t *s_pFormItemKinds = NULL;
+
+/* Whether the line's parent is its item or revision, found or made through the item service. */
+static int fm_parent_is_item(void)
+{
+    fm_first_line();
+    return rel_pos.otParentType == NUV_UPL_OT_ITEM || rel_pos.otParentType == NUV_UPL_OT_REV;
+}
+
+static void fm_thing_item_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (fm_parent_is_item()) s_pFormItemKinds[0].pfnKey(pKey);
+}
+
+static void fm_thing_rev_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (fm_parent_is_item()) s_pFormItemKinds[1].pfnKey(pKey);
+}
+
+/* The line's form by its name and type under the line's parent columns and relation. A form that a
+ * search column names, or that the line may only find, is no line's to make; nor is one of no type,
+ * and under a parent with DUPLICATE FORM NAMES (or under an item whose id is generated) each line
+ * makes a form of its own. */
+static void fm_thing_form_key(NUV_UPL_thing_key_t *pKey)
+{
+    const char *pszName = fm_value(form_pos.FormName);
+    const char *pszType = fm_line_form_type();
+    if (pszName[0] == '\0' || pszType == NULL || !giCreateForms || fm_named_by_search()) return;
+    const int iByItem = fm_parent_is_item();
+    const int iParent = iByItem || giGeneralObjectFieldsCount > 0;
+    if ((iParent && giDuplicateFormNames) || (iByItem && fm_value(item_pos.ID)[0] == '\0')) return;
+    NUV_UPL_thing_key_add(pKey, pszName);
+    NUV_UPL_thing_key_add(pKey, pszType);
+    if (iByItem) {
+        NUV_UPL_thing_key_column(pKey, item_pos.ID);
+        if (rel_pos.otParentType == NUV_UPL_OT_REV) NUV_UPL_thing_key_column(pKey, rev_pos.ID);
+    } else {
+        for (int i = 0; i < giGeneralObjectFieldsCount; i++) NUV_UPL_thing_key_column(pKey, gpiGeneralObjectFields[i]);
+    }
+    if (iParent) NUV_UPL_thing_key_add(pKey, fm_line_relation());
+    pKey->iNamed = 1;
+}
+
+/* The line's parent as the form line finds it, nothing made: its item or revision (NULLTAG when it is
+ * not in the site), or the object of its object columns, which no form line makes (-1 when there is
+ * none: the line makes no form). */
+static int fm_thing_parent(NUV_UPL_item_data_t *pItem, tag_t *ptParent)
+{
+    *ptParent = NULLTAG;
+    init_item_data(pItem);
+    if (fm_parent_is_item()) {
+        initialise_item_data_values(pItem, item_pos.ID, rev_pos.ID);
+        NUV_UPL_get_existing_item_data(pItem, NULL, NULL);
+        *ptParent = rel_pos.otParentType == NUV_UPL_OT_ITEM ? pItem->ItemTag : pItem->RevTag;
+        return 0;
+    }
+    if (giGeneralObjectFieldsCount <= 0) return 0;
+    int iCount = 0;
+    tag_t *ptObjects = NULL;
+    NUV_UPL_OBJ_find_objects_for_fields(giGeneralObjectFieldsCount, gpiGeneralObjectFields, &iCount, &ptObjects, 0);
+    if (iCount > 0) *ptParent = ptObjects[0];
+    NUV_FREE(ptObjects);
+    pItem->ItemTag = *ptParent;
+    return *ptParent != NULLTAG ? 0 : -1;
+}
+
+/* Whether the line's form is in the site, by the form step's own lookup: under its parent by the
+ * line's relation, else by the workspace search of its name and type (one form or more). A line whose
+ * object columns find nothing makes no form: nothing follows it. */
+static int fm_thing_form_stands(void)
+{
+    NUV_UPL_FORM_data_t fd;
+    NUV_UPL_item_data_t item;
+    NUV_UPL_FORM_init_form_data(&fd);
+    if (strlen(fm_value(form_pos.FormName)) >= sizeof(fd.szFormName)) return 0;
+    NUV_STR_copy(fd.szFormName, fm_value(form_pos.FormName));
+    if (fm_thing_parent(&item, &fd.tParent) != 0) return 1;
+    if (fm_parent_is_item() && fd.tParent == NULLTAG) return 0;
+    if (fd.tParent != NULLTAG) fm_expand_name(&fd, &item);
+    if (fm_look_up(&fd) != FM_LOOKED_UP) return 0;
+    if (fd.tParent != NULLTAG) return fd.tForm != NULLTAG;
+    tag_t *ptForms = NULL;
+    int iResult = 0;
+    const int iCount = fm_search_quiet(&fd, &ptForms, &iResult);
+    NUV_FREE(ptForms);
+    return iCount > 0;
+}
+
+/* A line of a form that a failed line was to create: the form's failed creation, on its one row. */
+static void fm_thing_form_follows(void)
+{
+    const char *pszName = fm_value(form_pos.FormName);
+    const char *pszType = fm_line_form_type();
+    *gpiOutputIndent = 0;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_NEW);
+    fm_status("FORM CREATE FAILED", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error_fmt("The Form [%.128s] of type [%.128s] was not created: a line before it failed!", pszName,
+                            pszType);
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_kFormKind = {
+    "FORM", fm_thing_form_key,    fm_thing_form_stands, fm_thing_form_follows, &giFormsCreateFailed,
+    "Form", "FORM CREATE FAILED",
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_FORM_thing_kinds(int *piCount)
+{
+    static NUV_UPL_thing_kind_t s_aKinds[3];
+    int iItemKinds = 0;
+    s_pFormItemKinds = NUV_UPL_ITEMS_thing_kinds(&iItemKinds);
+    s_aKinds[0] = s_pFormItemKinds[0];
+    s_aKinds[0].pfnKey = fm_thing_item_key;
+    s_aKinds[1] = s_pFormItemKinds[1];
+    s_aKinds[1].pfnKey = fm_thing_rev_key;
+    s_aKinds[2] = s_kFormKind;
+    *piCount = 3;
+    return s_aKinds;
 }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# A refused DATASETS line of another dataset between two lines of one dataset: the third line is not
-# the "SAME DATASET" as the first, which the refused line kept apart from it in the file; it finds
-# the dataset again and does its whole work, as it does when the line between is corrected: REPLACE
-# REF then replaces the reference the first line added. The refused line itself changes no dataset.
-# The refused line finds another dataset, made beforehand, so that it clears the "new dataset" mark
-# before its value is refused.
+# A refused DATASETS line of another dataset between two lines of one dataset: the lines after it run
+# as in the file without it, so the third line is the "SAME DATASET" as the first and adds its file
+# to it as it does there: REPLACE REF replaces nothing the first line added. The refused line itself
+# changes no dataset. The refused line finds another dataset, made beforehand, so that it clears the
+# "new dataset" mark before its value is refused: the mark of the first line comes back with the
+# memory of the line before.
 E2E_TAG=dsrefsame
 source "$(dirname "$0")/e2e_common.bash"
 
@@ -46,16 +46,13 @@ for c in "${CASES[@]}"; do
     run clean
     datasets > clean.ds
     grep -qxF "Ds1 [${c#*|}]" clean.ds || { cat clean.ds clean.log >&2; fail "$options: Ds1 is not as expected without the refused line"; }
-    printf '%s\nDI1|A|Ds1|in/a.txt|1\nDI1|A|Ds2|in/b.txt|2\nDI1|A|Ds1|in/a.txt|3\n' "$HEAD" > fine.txt
-    run fine
-    datasets > fine.ds
     run full
     datasets > full.ds
-    expect_not_in full.log "SAME DATASET"
+    expect_in full.log "SAME DATASET"
     printf '%s\nDI1|A|Ds2|in/b.txt|nan\n' "$HEAD" > expected.rep
     expect_rep expected.rep full.rep
-    [ "$(grep '^Ds1 ' full.ds)" = "$(grep '^Ds1 ' fine.ds)" ] ||
-        { cat full.log >&2; fail "$options: Ds1 is not as with the line between corrected"; }
+    [ "$(grep '^Ds1 ' full.ds)" = "$(grep '^Ds1 ' clean.ds)" ] ||
+        { cat full.log >&2; fail "$options: Ds1 is not as without the refused line"; }
     [ "$(grep '^Ds2 ' full.ds)" = "$(grep '^Ds2 ' clean.ds)" ] || { cat full.log >&2; fail "$options: the refused line changed Ds2"; }
 done
 echo PASS

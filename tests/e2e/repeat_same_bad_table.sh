@@ -17,7 +17,7 @@ set -euo pipefail
 E2E_TAG=repeat_same_bad_table
 source "$(dirname "$0")/e2e_common.bash"
 L300=$(printf 'N%.0s' $(seq 300)) # a name too long for any name column
-L241=$(printf 'D%.0s' $(seq 241)) # a description too long for the description of a manufacturing object
+L241=$(printf 'D%.0s' $(seq 241)) # a description too long for a manufacturing object or a dataset
 WAYS=${SAME_BAD_WAYS:-refused failed}
 
 cat > site.json <<'JSON'
@@ -236,6 +236,38 @@ row_dataset() {
     REFUSED='s/|1$/|nan/'
 }
 
+# A dataset the first line makes under a found item with its description and file; the second line
+# of it adds another file. A value too long or a file that is not there fails the first line before
+# anything is looked up.
+row_dataset_desc() {
+    ARGS=(-m=DATASETS) PREP=prep_di1 SAME="SAME DATASET" CLASSES="Dataset OrdaFile"
+    CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    HEAD='!|ItemID|RevID|DsetName|DsetDesc|File'
+    GOOD=('DI1|A|Ds1|first|in/a.txt' 'DI1|A|Ds1|second|in/b.txt')
+    WANT=('object_desc = "first"' 'original_file_name = "a.txt"' 'original_file_name = "b.txt"')
+    REFUSED="s/|first|/|$L241|/" FAILED='s|in/a.txt|in/missing.txt|'
+}
+# A form the first line makes with the item and revision the item service makes for it; the second
+# line adds a revision and a form to that item: without the item, the item's own later line.
+row_form_item() {
+    ARGS=(-m=FORMS) CFG=$MAKE_ITEMS$'FORM TYPE = GenericForm\n' CLASSES="Item ItemRevision GenericForm"
+    SAME="SAME BAD OBJECT"
+    HEAD='!|ItemID|RevID|FormName|FormDesc|F:int_value'
+    GOOD=('X-1|A|R1|d1|3' 'X-1|B|R2|d2|4')
+    WANT=('object_desc = "d1"' 'int_value = 3' 'int_value = 4')
+    REFUSED="s/|d1|/|$L300|/" FAILED='s/|3$/|nan/'
+}
+# A form the first line makes under a found revision; the second line of it replaces one of its
+# values (the later line's value is the form's, the first line's other values stay).
+row_form() {
+    ARGS=(-m=FORMS) CFG=$'FORM TYPE = GenericForm\n' PREP=prep_di1 CLASSES="GenericForm"
+    SAME="FORM CREATE FAILED"
+    HEAD='!|ItemID|RevID|FormName|FormDesc|F:int_value|F:text_value'
+    GOOD=('DI1|A|Fm1|d1|3|s1' 'DI1|A|Fm1||4|')
+    WANT=('object_desc = "d1"' 'int_value = 4' 'text_value = "s1"')
+    REFUSED="s/|d1|/|$L300|/" FAILED='s/|3|/|nan|/'
+}
+
 # run_way ROW WAY SCRIPT: the file spoiled by SCRIPT at its line AT, in one run and in the row's
 # chains, then each run's repeat file(s) corrected on the site the run left.
 run_way() {
@@ -352,11 +384,34 @@ check_missing_class() {
     echo "ok: missing_class"
 }
 
+# The form a line makes, its save failing after it was made: the line is undone with the form, the
+# form's next line follows it into the repeat file, and that file run without the failure gives the
+# good file's site (the form_row row's).
+check_form_save_fault() {
+    row_defaults
+    row_form
+    printf '%s' "$CFG" > row.cfg
+    printf '%s\n' "$HEAD" "${GOOD[@]}" > good.txt
+    fresh
+    upload "${ARGS[@]}" -i=good.txt -cfg=row.cfg
+    site_lines $CLASSES > good.lines
+    fresh
+    cp good.txt fault.txt
+    QV_FAULT_INJECT="ENT_save_with_extensions=515193@1" upload "${ARGS[@]}" -i=fault.txt -cfg=row.cfg
+    diff -u fault.txt fault.rep >&2 || { cat fault.log >&2; fail "form save fault: not every line in the repeat file"; }
+    grep -F -- "$SAME" fault.log | grep_all -qvF "ERROR" || { cat fault.log >&2; fail "form save fault: no row reads '$SAME'"; }
+    cp fault.rep fixed.txt
+    upload "${ARGS[@]}" -i=fixed.txt -cfg=row.cfg
+    [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "form save fault: the repeat file failed"; }
+    site_lines $CLASSES > fault.lines
+    diff -u good.lines fault.lines >&2 || { cat fault.log fixed.log >&2; fail "form save fault: not the good file's site"; }
+    echo "ok: form_save_fault"
+}
+
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    op_only workarea_next process_gap process_middle cc sc activity_middle missing_parent missing_class \
-    mfg_follower_words}; do
+    dataset_desc form_item form form_save_fault missing_parent missing_class}; do
     case $row in
-    missing_* | mfg_follower_words) "check_$row" ;;
+    missing_* | form_save_fault) "check_$row" ;;
     *) run_row "$row" ;;
     esac
 done

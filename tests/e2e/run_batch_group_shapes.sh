@@ -29,10 +29,18 @@
 #               line set it, stays for the run whatever the ChildRelation cell says: the chain hands
 #               it on too
 #   datasets    the second line of one dataset adds its file to it: REPLACE REF with ALL REFS takes
-#               away what was there before the dataset's lines, not what the line before added (a
-#               line that names no dataset between them takes nothing of it)
+#               away what was there before the dataset's lines, not what the line before added
+#   datasets_between  a line that names no dataset between them ends the dataset's lines: the next
+#               line of it finds it again and replaces what it holds, in one run as in a chain
 #   datasets_failed  the first line of a new dataset fails: the dataset's next line follows it into
 #               the repeat file ("SAME DATASET", "Bad Dataset"), in a chain too
+#   datasets_after_failed  a line of a dataset that stands fails (its file is not there): the line
+#               after it is the "SAME DATASET" as the line before it and adds its file (ADD REF,
+#               UPDATE DATASET off), in a chain too
+#   forms_item  the first line makes an item and its revision for a form that fails: the item's
+#               next line (another revision, another form) follows it, nothing is made, in a chain too
+#   forms_failed  the first line of a new form under a found revision fails: the form's next line
+#               follows it into the repeat file ("FORM CREATE FAILED"), in a chain too
 source "$(dirname "$0")/e2e_common.bash"
 
 # The site's objects of the classes, each dump line with uids, times and the names of files in the
@@ -222,8 +230,12 @@ cc_held#-m=MFG -bf=parent_child#cc_items_site#ProductContext#CREATE CC STRUCTURE
 relations#-m=RELATIONS#shared_site#OrdaRelation##!|ItemID|RevID|ChildType|ChildName;R1|A|GenericForm|Shared;R2|A||Shared#2 secondary_object = <uid> GenericForm "Shared"#same#R1|A||#R2|A|<L300>|Shared
 relations_child_rel#-m=RELATIONS#manifest_site#OrdaRelation##!|ItemID|RevID|ChildID|ChildRev|ChildType|ChildName|ChildRelation;R1|A|R2|A|GenericForm|F1|ORDA_manifestation;R2|A|R2|A|GenericForm|F1|ORDA_reference#3 secondary_object = <uid> GenericForm "F1"#same#R1|A|R2|A|||#R1|A|R2|A|<L300>|F1|
 rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge#!|ParentType|ParentName|SiteGauge:gauge_id.KEY;GenericForm|Shared|G-1;|Shared|G-2#2 primary_object = <uid> GenericForm "Shared"#same#||G-1#<L300>|Shared|G-9
-datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same#DI1|A||in/a.txt#DI1|A|Ds1|in/missing.txt
+datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same##DI1|A|Ds1|in/missing.txt
+datasets_between#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A||in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile]#same##
 datasets_failed#-m=DATASETS#files_whole_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text#!|ItemID|RevID|DsetName|File|DSET:ds_whole;DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2#0 "Ds1"#same#DI1|A||in/b.txt|#DI1|A|Ds1|in/missing.txt|3#DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2
+datasets_after_failed#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE FILE REF NAME = ADD REF#!|ItemID|RevID|DsetName|DsetType|FileRef|File;DI1|A|D1|Text|Text|in/a.txt;DI1|A|D1|Text|Text|in/missing.txt;DI1|A|D1|Text|Text|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same###DI1|A|D1|Text|Text|in/missing.txt
+forms_item#-m=FORMS#plain_site#Item GenericForm#FORM TYPE = GenericForm;CREATE ITEMS = ON;CREATE REVS = ON#!|ItemID|RevID|FormName|F:int_value;X-1|A|R1|nan;X-1|B|R2|4#0 "X-1"#same###X-1|A|R1|nan;X-1|B|R2|4
+forms_failed#-m=FORMS#files_site#GenericForm#FORM TYPE = GenericForm#!|ItemID|RevID|FormName|FormDesc|F:int_value;DI1|A|Fm1|d1|nan;DI1|A|Fm1||4#0 "Fm1"#same###DI1|A|Fm1|d1|nan;DI1|A|Fm1||4
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
@@ -354,9 +366,10 @@ table#table2_site#-m=DATASETS#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS 
 EDITS
 
 # Lines that are not one thing are never one group: a chain at -batch_size=2 runs N lines in
-# N/2 batches (rounded up), also where the empty cells of relations and RUX lines take an earlier
-# line's child or parent type (each line relates or makes its own object), and where REPLACE ALL
-# builds the structure of a process whose lines are followed by lines naming none. Row fields: name,
+# N/2 batches (rounded up), also where lines that name no dataset follow a dataset's line, where
+# the empty cells of relations and RUX lines take an earlier line's child or parent type (each line
+# relates or makes its own object), and where REPLACE ALL builds the structure of a process whose
+# lines are followed by lines naming none. Row fields: name,
 # mode arguments, set-up, option lines and data lines (each separated by ;), the number of batches.
 # Items I1/A ... I5/A.
 five_items_site() {
@@ -381,6 +394,7 @@ while IFS='#' read -r name args setup cfg data want; do
     [ "$n" = "$want" ] || fail "$name: $n batches of two lines, expected $want"
 done <<'SPLITS'
 datasets_one_name#-m=DATASETS#five_items_site#CREATE DATASET = ON;DATASET TYPE = Text#!|ItemID|RevID|DsetName;I1|A|notes;I2|A|notes;I3|A|notes;I4|A|notes;I5|A|notes#3
+datasets_unnamed#-m=DATASETS#five_items_site#CREATE DATASET = ON;DATASET TYPE = Text#!|ItemID|RevID|DsetName;I1|A|notes;I2|A|;I3|A|;I4|A|;I5|A|;I1|A|#3
 mfg_operations#-m=MFG -bf=parent_child#plain_site##!~OpID~OpRevID;OP1~A;OP2~A;OP3~A;OP4~A;OP5~A#3
 mfg_replace#-m=MFG -bf=parent_child#plain_site#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P1~A~OP1~A;P2~A~OP2~A;P3~A~OP3~A;P4~A~OP4~A;P5~A~OP5~A#3
 mfg_replace_unnamed#-m=MFG -bf=parent_child#plain_site#LINK OP TO PROCESS = ON;CREATE BOMS = ON;UPDATE BOMS = ON;BOM UPDATE OPTION = REPLACE ALL OCCURRENCES#!~ProcID~ProcRevID~OpID~OpRevID;P1~A~OP1~A;~~OP2~A;~~OP3~A;~~OP4~A;~~OP5~A#3

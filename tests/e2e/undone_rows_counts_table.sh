@@ -515,12 +515,14 @@ DR1|A|Notes|Text|Text|$EX/files/notes.txt"
     SITE='[ "$(count_class Dataset)" = 0 ]'
 }
 # A dataset line whose item cannot be looked up (the search fails): the row says the item is not
-# found, and so does the summary, for the line and the lines of that item after it.
+# found, and so does the summary. The item the line was to make is not in the site after it: a later
+# line of that item follows it, a failure of the item's ("SAME BAD OBJECT"), and makes nothing.
 row_dataset_item_lookup() {
     ARGS=(-m=DATASETS) FAULT='RUX_execute_enquiry=7007@1' REPEATED=2
     CFG=$ITEMS_CFG$'CREATE DATASET = ON\nRELATION NAME = ORDA_specification\n'
     DATA=$'!|ItemID|RevID|DsetName|DsetType\nDL1|A|Notes|Text\nDL1|A|Notes2|Text'
-    WANT=('ITEM NOT FOUND' 'Items +NOT FOUND +- +	Failed: \[2\]')
+    WANT=('ITEM NOT FOUND' 'Items +NOT FOUND +- +	Failed: \[1\]' 'SAME BAD OBJECT'
+        'Items +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
     SITE='[ "$(count_class Dataset)" = 0 ]'
 }
 # A form line refused as its item's type cannot be read: counted on the mode's main object.
