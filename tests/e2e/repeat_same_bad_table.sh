@@ -132,14 +132,27 @@ row_identifier() {
     WANT=('object_name = "Bolt2"' 'object_desc = "desc two"')
     REFUSED="s/|Bolt|/|$L300|/"
 }
-# A project the first line makes; the second line assigns another item to it.
+# A project the first line makes; the second line, with another name and description (the project
+# of the line before keeps its own), assigns another item to it. The failure: the first line's item
+# type does not exist, after the line made its project.
 row_project() {
     ARGS=(-m=PROJECTS) SAME="SAME BAD PROJECT" CLASSES="Project Item"
     CFG=$'CREATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
-    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID'
-    GOOD=('PJ1|Alpha|desc one|4|I1|A' 'PJ1|Alpha|desc one||I2|A')
-    WANT=('project_name = "Alpha"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"')
-    REFUSED='s/|4|/|zz|/'
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID|ItemType'
+    GOOD=('PJ1|N1|first|4|I1|A|Item' 'PJ1|N1b|second||I2|A|')
+    WANT=('project_name = "N1"' 'project_desc = "first"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"')
+    REFUSED='s/|4|/|zz|/' FAILED='s/|Item$/|NoSuchType/'
+}
+# The same, the first line's project name or description longer than a project takes.
+row_project_name() { row_project; REFUSED="s/|N1|/|$L300|/" FAILED=; }
+row_project_desc() { row_project; REFUSED="s/|first|/|$L300|/" FAILED=; }
+# A line of another project naming the item of a failed line follows it (the item is not in the
+# site), and is a failed line in turn: the next line of its project follows it.
+row_project_item() {
+    row_project
+    GOOD=('PT|T1|t|1|I1|A|Item' 'PM|M1|m|2|I1|A|' 'PM|M2|m2||I2|A|')
+    WANT=('project_name = "T1"' 'project_name = "M1"' 'pj_whole = 2' 'item_id = "I2"')
+    REFUSED='s/|1|I1|/|zz|I1|/' FAILED=
 }
 # A dataset the first line makes with its file; the second adds another file.
 row_dataset() {
@@ -221,7 +234,7 @@ check_missing_class() {
 }
 
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    missing_parent missing_class}; do
+    project_name project_desc project_item missing_parent missing_class}; do
     case $row in
     missing_*) "check_$row" ;;
     *) run_row "$row" ;;

@@ -33,6 +33,12 @@
 #               line that names no dataset between them takes nothing of it)
 #   datasets_failed  the first line of a new dataset fails: the dataset's next line follows it into
 #               the repeat file ("SAME DATASET", "Bad Dataset"), in a chain too
+#   projects    the second line of a project takes the project the first made: a failed line of the
+#               project between them leaves it standing
+#   projects_failed  the first line of a new project fails: the lines of that project follow it into
+#               the repeat file, in a chain too; projects_item_failed: a line of another project
+#               naming the failed line's item follows it, and the next line of that project follows
+#               that line
 source "$(dirname "$0")/e2e_common.bash"
 
 # The site's objects of the classes, each dump line with uids, times and the names of files in the
@@ -115,6 +121,11 @@ files_whole_site() {
     files_site --site-file files_whole.json
 }
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
+# A site whose projects have a whole number (pj_whole).
+whole_site() {
+    printf '{"classes": [{"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}]}\n' > whole_site.json
+    make_site --site-file whole_site.json
+}
 
 # The data lines of the file that its repeat file is to hold: those of the row's failing lines
 # (replines) and, in the refused variant, the refused line, in the file's order: rep_lines FILE VARIANT
@@ -222,6 +233,9 @@ rux#-m=RUX#rux_shared_site#SiteGauge OrdaRelation#CREATE RUX OBJECTS = SiteGauge
 datasets#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text;UPDATE FILE REF NAME = REPLACE REF;FILE REF REPLACE OPTION = ALL REFS#!|ItemID|RevID|DsetName|File;DI1|A|Ds1|in/a.txt;DI1|A|Ds1|in/b.txt#1 ref_objects = [<uid> OrdaFile, <uid> OrdaFile]#same#DI1|A||in/a.txt#DI1|A|Ds1|in/missing.txt
 datasets_failed#-m=DATASETS#files_whole_site#Dataset#CREATE DATASET = ON;UPDATE DATASET = ON;DATASET TYPE = Text;FILE REF NAME = Text#!|ItemID|RevID|DsetName|File|DSET:ds_whole;DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2#0 "Ds1"#same#DI1|A||in/b.txt|#DI1|A|Ds1|in/missing.txt|3#DI1|A|Ds1|in/a.txt|nan;DI1|A|Ds1|in/b.txt|2
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
+projects#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PJ1|N1|first|4|I1|A;PJ1|N1b|second||I2|A#1 project_name = "N1"#same#PJ9|N9|n9||I9|A#PJ1|<L300>|third||I3|A
+projects_failed#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PJ1|N1|first|zz|I1|A;PJ1|N1b|second||I2|A#0 project_id#same###PJ1|N1|first|zz|I1|A;PJ1|N1b|second||I2|A
+projects_item_failed#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PT|T1|t|zz|I1|A;PM|M1|m|2|I1|A;PM|M2|m2||I2|A#0 project_id#same###PT|T1|t|zz|I1|A;PM|M1|m|2|I1|A;PM|M2|m2||I2|A
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
 
