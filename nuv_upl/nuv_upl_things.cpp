@@ -16,6 +16,7 @@
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
 #include "upload_boms.h"
+#include "upload_folders.h"
 #include "upload_projects.h"
 
 #include <hdk/fault.h>
@@ -66,6 +67,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_projects)
         s_pKinds = NUV_UPL_PROJECTS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_folders)
+        s_pKinds = NUV_UPL_FOLDERS_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 

@@ -21,6 +21,7 @@ cat > site.json <<'JSON'
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
@@ -154,6 +155,44 @@ row_project_item() {
     WANT=('project_name = "T1"' 'project_name = "M1"' 'pj_whole = 2' 'item_id = "I2"')
     REFUSED='s/|1|I1|/|zz|I1|/' FAILED=
 }
+# FOLDERS: the folders of a path the first line makes (each level with its description and FL:
+# value), filing an item; the second line files another item into them.
+prep_v12() { make_items V1:A V2:A; }
+row_folders() {
+    ARGS=(-m=FOLDERS) CFG=$'TOP FOLDER = Top\n' PREP=prep_v12 SAME="FOLDER CREATE FAILED" CLASSES="Folder"
+    HEAD='!|FolderPath|FolderDesc|FL:f_whole|ItemID'
+    GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd|d2||V2')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"')
+    REFUSED="s/|d1|/|$L300|/"
+}
+row_folders_value() { row_folders; REFUSED='s/|5|/|zz|/'; }
+# A longer path through the failed line's new folders follows it: the first line gives them their
+# values, not the second.
+row_folders_deeper() {
+    row_folders
+    GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd/Fe|d2|6|V2')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'object_desc = "d2"' 'f_whole = 6' 'Item "V2"')
+}
+# FOLDER_CREATE: the first line makes a path's folders (its last level with the line's description,
+# each with its FL: value), the second a folder below them.
+row_folder_create() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$'TOP FOLDER = Top\nTOP FOLDER TYPE = Folder\n' SAME="FOLDER CREATE Failed"
+    CLASSES="Folder"
+    HEAD='!|Folder|FolderDesc|FL:f_whole'
+    GOOD=('Ca/Cb|d1|5' 'Ca/Cb/Cc|d2|6')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'object_desc = "d2"' 'f_whole = 6')
+    REFUSED="s/|d1|/|$L300|/"
+}
+row_folder_create_value() { row_folder_create; REFUSED='s/|5$/|zz/'; }
+# FOLDER_INSERT: the first line files its item into the path's new folders, the second another item.
+# The failure: the first line's item does not exist (nothing is made).
+row_folder_insert() {
+    ARGS=(-m=FOLDER_INSERT) CFG=$'TOP FOLDER = Top\n' PREP=prep_v12 SAME="INSERT Failed" CLASSES="Folder"
+    HEAD='!|ItemID|FolderPath|FolderDesc|FL:f_whole'
+    GOOD=('V1|Ia/Ib|d1|5' 'V2|Ia/Ib|d2|')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"')
+    REFUSED="s/|d1|/|$L300|/" FAILED='s/^V1|/NOSUCH|/'
+}
 # A dataset the first line makes with its file; the second adds another file.
 row_dataset() {
     ARGS=(-m=DATASETS) PREP=prep_di1 SAME="SAME DATASET" CLASSES="Dataset OrdaFile"
@@ -234,7 +273,8 @@ check_missing_class() {
 }
 
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    project_name project_desc project_item missing_parent missing_class}; do
+    project_name project_desc project_item folders folders_value folders_deeper folder_create folder_create_value \
+    folder_insert missing_parent missing_class}; do
     case $row in
     missing_*) "check_$row" ;;
     *) run_row "$row" ;;
