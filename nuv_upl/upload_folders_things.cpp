@@ -4,8 +4,6 @@
 // in the site, and a later line whose path runs through one of them follows it into the repeat file:
 // the corrected repeat file then makes each folder with the values of the line that made it first
 // (its description, its FL: values), not with those of a later line.
-#include <string.h>
-
 #include <string>
 #include <vector>
 
