@@ -19,6 +19,8 @@
 #include "upload_boms.h"
 #include "upload_mfg.h"
 #include "upload_files.h"
+#include "upload_folders.h"
+#include "upload_projects.h"
 
 #include <hdk/fault.h>
 
@@ -73,6 +75,10 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_FILES_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_form)
         s_pKinds = NUV_UPL_FORM_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_projects)
+        s_pKinds = NUV_UPL_PROJECTS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_folders)
+        s_pKinds = NUV_UPL_FOLDERS_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 

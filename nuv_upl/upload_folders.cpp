@@ -580,9 +580,15 @@ static int fl_folder_insert_line(void)
     return iStatus;
 }
 
+/* The FOLDER_CREATE line's path (empty without a Folder column). */
+static const char *fl_create_path(void)
+{
+    return fld_pos.Folder > 0 ? gaszFields[fld_pos.Folder] : "";
+}
+
 static int fl_folder_create_line(void)
 {
-    const char *pszPath = fld_pos.Folder > 0 ? gaszFields[fld_pos.Folder] : "";
+    const char *pszPath = fl_create_path();
     int aiSaved[3] = {gaiOutputColSize[0], gaiOutputColSize[1], gaiOutputColSize[2]};
     tag_t tFolder = NULLTAG;
     NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszPath, NUV_UPL_STORE_NEW);
@@ -602,6 +608,57 @@ static int fl_folder_create_line(void)
         NUV_UPL_write_line();
     }
     return iStatus;
+}
+
+void NUV_UPL_FL_create_line_follows(const char *pszError)
+{
+    /* the failure row of the line's path (a heading row that tells nothing would not stand) */
+    char szType[NUV_FL_NAME_SIZE];
+    fl_line_folder_type(szType);
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szType, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, fl_create_path(), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, "FOLDER CREATE Failed", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error(pszError);
+    NUV_UPL_write_line();
+}
+
+int NUV_UPL_FL_create_line_path(NUV_UPL_FL_line_path_t *pPath)
+{
+    char szError[NUV_UPL_MSG_SIZE];
+    char szType[NUV_FL_NAME_SIZE];
+    if (NUV_UPL_FL_split_path(fl_create_path(), 1, pPath->vNames, szError, sizeof(szError)) != 0 ||
+        pPath->vNames.empty())
+        return -1;
+    fl_line_folder_type(szType);
+    pPath->sType = szType;
+    pPath->sTopName = NUV_UPL_FL_text(gpszTopFolder);
+    pPath->sTopType = NUV_UPL_FL_text(gpszTopFolderType);
+    pPath->iByPath = 1;
+    return 0;
+}
+
+int NUV_UPL_FL_create_path_stands(const NUV_UPL_FL_line_path_t *pPath, size_t iLevels)
+{
+    tag_t tParent = gfmFolderMemory.gtPathTopFolder;
+    if (tParent == NULLTAG && !NUV_UPL_FL_is_empty(gpszTopFolder))
+        fl_search_workspace(gpszTopFolder, gpszTopFolderType, &tParent);
+    const char *pszType = pPath->sType.c_str();
+    for (size_t i = 0; i < iLevels && i < pPath->vNames.size() && tParent != NULLTAG; i++) {
+        const char *pszName = pPath->vNames[i].c_str();
+        const NUV_UPL_FL_path_level_t *pCache = &gfmFolderMemory.gaPathCache[i];
+        tag_t tFolder = NULLTAG;
+        if (strcmp(pszName, pCache->szFolderName) == 0 && strcmp(pszType, pCache->szFolderType) == 0) {
+            tFolder = pCache->tFolder;
+        } else {
+            int iCount = 0;
+            tag_t *ptFolders = NULL;
+            NUV_UPL_search_folder_parent(pszName, tParent, &iCount, &ptFolders, pszType);
+            if (iCount > 0) tFolder = ptFolders[0];
+            NUV_FREE(ptFolders);
+        }
+        tParent = tFolder;
+    }
+    return tParent != NULLTAG && iLevels > 0;
 }
 
 int create_folders2(void)

@@ -84,6 +84,29 @@ int NUV_UPL_folder_insert_object(tag_t tFolder, tag_t tObject, int iNewstuffFall
 int NUV_UPL_folder_insert(const char *pszFolderName, tag_t tObject, const char *pszText);
 int create_folders2(void);
 
+// The folders a line names, as things its lines build: the top folder above them (its name and type,
+// empty without one), the type of the line's folders and the names of its levels from the first
+// one down. The FOLDERS engine's (FOLDERS, FOLDER_INSERT) and the FOLDER_CREATE walk's; each returns
+// 0, or -1 when the line names no folder it could make by name (none, one named by its tag, a
+// path refused as it stands).
+typedef struct NUV_UPL_FL_line_path_s {
+    std::string sTopName;
+    std::string sTopType;
+    std::string sType;
+    std::vector<std::string> vNames;
+    int iByPath; // the names are a path's (the engine looks its first level up by the top folders' option)
+} NUV_UPL_FL_line_path_t;
+int NUV_UPL_FL_line_path(NUV_UPL_FL_line_path_t *pPath);
+int NUV_UPL_FL_create_line_path(NUV_UPL_FL_line_path_t *pPath);
+// 1 when the folder of the path's first iLevels levels is in the site, as the walk finds it before it
+// would make one (the engine's, the FOLDER_CREATE walk's), else 0; changes nothing.
+int NUV_UPL_FL_path_stands(const NUV_UPL_FL_line_path_t *pPath, size_t iLevels);
+int NUV_UPL_FL_create_path_stands(const NUV_UPL_FL_line_path_t *pPath, size_t iLevels);
+// The rows of a FOLDER_CREATE line that follows a failed line of its folder, with the error.
+void NUV_UPL_FL_create_line_follows(const char *pszError);
+// The things of a folders line: the folders of its path, each level (upload_folders_things.cpp).
+const struct NUV_UPL_thing_kind_s *NUV_UPL_FOLDERS_thing_kinds(int *piCount);
+
 // Forgets the engine's run state (a new run in the same process).
 void NUV_UPL_FL_reset_engine(void);
 // Keeps the walk's memory of the line before across a line that is undone.

@@ -87,8 +87,8 @@ static tag_t tLastGroup = NULLTAG;
 // Never destroyed: the records stay reachable to the end of the run, whatever way it ends.
 static std::vector<char *> &gvFolderTexts = *new std::vector<char *>;
 static std::vector<NUV_UPL_FL_folder_data_t *> &gvLevelRecords = *new std::vector<NUV_UPL_FL_folder_data_t *>;
-// Why the current folder values cannot be used (empty level, too long); repeated on every line that
-// carries the same values, so that each of them is a row error.
+// Why the current folder values cannot be used (empty level, too long, an unknown type): the line
+// fails and is undone, which puts back the values of the line before it.
 static char gszFolderValuesError[NUV_UPL_MSG_SIZE] = "";
 static int giFolderValuesErrorStored = 0;
 
@@ -1106,6 +1106,103 @@ int NUV_UPL_FL_process_folders(int iObjectCount, tag_t *ptObjects)
     }
     *gpiOutputIndent = iIndentAtStart;
     return iResult;
+}
+
+/* ---- the line's folders as things: whether a level of them is in the site ---------------------- */
+
+int NUV_UPL_FL_line_path(NUV_UPL_FL_line_path_t *pPath)
+{
+    const char *pszName, *pszPath;
+    fl_name_and_path(&pszName, &pszPath);
+    pPath->vNames.clear();
+    if (pszName == NULL && pszPath == NULL) return -1;
+    /* a first level named by its tag is found by it, never made */
+    if (fld_pos.Folder > 0 && NUV_UPL_OBJ_is_a_tag_field(gfdFieldData[fld_pos.Folder].szFullFieldText, fld_pos.Folder))
+        return -1;
+    pPath->iByPath = pszPath != NULL;
+    if (pszPath != NULL) {
+        char szError[NUV_UPL_MSG_SIZE];
+        if (NUV_UPL_FL_split_path(pszPath, 0, pPath->vNames, szError, sizeof(szError)) != 0) return -1;
+    } else if (strlen(pszName) < NUV_FL_NAME_SIZE) {
+        pPath->vNames.push_back(pszName);
+    }
+    if (pPath->vNames.empty()) return -1;
+    pPath->sType = NUV_UPL_FL_text(fl_line_type());
+    pPath->sTopName.clear();
+    pPath->sTopType.clear();
+    if (!NUV_UPL_FL_is_empty(gpszTopFolder)) {
+        const char *pszTop, *pszDesc, *pszType;
+        fl_top_texts(&pszTop, &pszDesc, &pszType);
+        pPath->sTopName = NUV_UPL_FL_text(pszTop);
+        pPath->sTopType = NUV_UPL_FL_text(pszType);
+    }
+    return 0;
+}
+
+/* The owner and group a level's search is restricted to, as the walk resolves them (NULLTAG: none,
+   or the one the top folder gives when the folder is updated); no remembered name is changed. */
+static void fl_thing_owner_and_group(NUV_UPL_FL_folder_data_t *pfd, const char *pszOwner, const char *pszGroup)
+{
+    pfd->tOwner = pfd->tGroup = NULLTAG;
+    if (pszOwner != NULL && strcmp(pszOwner, "$TOP_OWNER") != 0 && NUV_ORG_find_user(pszOwner, &pfd->tOwner) != 0)
+        pfd->tOwner = NULLTAG;
+    if (pszGroup != NULL && strcmp(pszGroup, "$TOP_GROUP") != 0 &&
+        NUV_HDK_CALL(ORG_find_group(pszGroup, &pfd->tGroup)) != 0)
+        pfd->tGroup = NULLTAG;
+}
+
+/* The folders a level finds under each folder of the level above (anywhere when there is none), in
+   vFound as the walk goes on with them: 0 when under one of them it finds none (the walk would make
+   one there, or stop). */
+static int fl_thing_level(NUV_UPL_FL_folder_data_t *pfd, const std::vector<tag_t> &vAbove, std::vector<tag_t> &vFound)
+{
+    vFound.clear();
+    const size_t iParents = vAbove.empty() ? 1 : vAbove.size();
+    for (size_t p = 0; p < iParents; p++) {
+        pfd->tParentFolder = vAbove.empty() ? NULLTAG : vAbove[p];
+        int iReUse = 0;
+        if (NUV_UPL_FL_find_folders(pfd, &iReUse) != 0 || iReUse == -1 || pfd->iFoundFoldersCount == 0) return 0;
+        vFound.insert(vFound.end(), pfd->ptFoundFolders, pfd->ptFoundFolders + fl_processed_count(pfd));
+    }
+    return 1;
+}
+
+int NUV_UPL_FL_path_stands(const NUV_UPL_FL_line_path_t *pPath, size_t iLevels)
+{
+    if (iLevels == 0 || iLevels > pPath->vNames.size()) return 0;
+    std::vector<tag_t> vAbove, vFound;
+    NUV_UPL_FL_folder_data_t fd;
+    const char *pszOwner, *pszGroup;
+    int iStands = 1;
+    if (!pPath->sTopName.empty()) {
+        NUV_UPL_FL_init_folder_data(&fd);
+        fl_top_record_options(&fd);
+        fl_top_owner_and_group(&fd, &pszOwner, &pszGroup);
+        fd.pszFolderName = (char *)pPath->sTopName.c_str();
+        fd.pszFolderType = (char *)pPath->sTopType.c_str();
+        fl_thing_owner_and_group(&fd, pszOwner, pszGroup);
+        iStands = fl_thing_level(&fd, vAbove, vFound);
+        fl_free_level(&fd);
+        vAbove.swap(vFound);
+    }
+    const int iBelowTop = !vAbove.empty();
+    NUV_UPL_FL_init_folder_data(&fd);
+    fl_level_line_options(&fd);
+    fl_level_owner_and_group(&fd, &pszOwner, &pszGroup);
+    fd.pszFolderType = (char *)pPath->sType.c_str();
+    fl_thing_owner_and_group(&fd, pszOwner, pszGroup);
+    for (size_t i = 0; i < iLevels && iStands; i++) {
+        fd.pszFolderName = (char *)pPath->vNames[i].c_str();
+        /* the first level of a path below top folders is looked for by their sub-folder option */
+        const int iFirstOfPathBelowTop = i == 0 && iBelowTop && pPath->iByPath;
+        fd.eParentSubFolderOption = iFirstOfPathBelowTop ? giTopFolderSubFolderOption : giParentSubFolderOption;
+        NUV_FREE(fd.ptFoundFolders);
+        fd.iFoundFoldersCount = 0;
+        iStands = fl_thing_level(&fd, vAbove, vFound);
+        vAbove.swap(vFound);
+    }
+    fl_free_level(&fd);
+    return iStands;
 }
 
 /* ---- the walk's memory of the line before, for a line that is undone ---------------------------- */

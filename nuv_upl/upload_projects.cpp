@@ -42,13 +42,14 @@ int giProjectAppendMembers = 0;
 int giProjectTeamFields = 0;
 
 // What the project step carries from one line to the next, put back whole with a line that is
-// undone (it may have made the project): the project of the line before and its failure, if any.
+// undone (it may have made the project): the project of the line before, and whether it was not
+// found (no project made, no error: the line stands, and its repetition is not found again).
 typedef struct pj_memory_s {
     char gszPreviousProjectID[NUV_PROJ_ID_SIZE];
     tag_t gtPreviousProjectTag;
-    NUV_UPL_line_failure_t lfPreviousFailure;
+    int giPreviousNotFound;
 } pj_memory_t;
-static pj_memory_t gpmProjectMemory = {"", NULLTAG, {NULL, 0}};
+static pj_memory_t gpmProjectMemory = {"", NULLTAG, 0};
 
 // The projects of the last project list read whole, found again for the same list on a later line.
 // A line that is undone drops it: the projects it names may be of that line.
@@ -216,7 +217,6 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     const tag_t tProject = ppd->t_project_tag;
     const int iLock = NUV_HDK_CALL(ENT_refresh(tProject, true));
     if (iLock != 0) {
-        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsUpdateFailed, 1);
         pj_status("PROJ UPDATE Failed");
         giProjectsUpdateFailed++;
         NUV_UPL_STORE_HDK_ERRORS(iLock, "ENT_refresh failed!");
@@ -227,7 +227,6 @@ static int pj_update_found(NUV_UPL_project_data_t *ppd, int iSame)
     const int iResult = NUV_UPL_project_set_details(ppd, iSame);
     NUV_UPL_step_end();
     NUV_HDK_CALL(ENT_refresh(tProject, false));
-    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
     return iResult;
 }
 
@@ -249,9 +248,10 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (strcmp(ppd->sz_project_id, gpmProjectMemory.gszPreviousProjectID) == 0) {
         ppd->t_project_tag = gpmProjectMemory.gtPreviousProjectTag;
         pj_status("SAME PROJECT");
-        NUV_STR_format(gszMsg, "Project '%s' failed on an earlier line", ppd->sz_project_id);
-        if (NUV_UPL_line_failure_repeat(&gpmProjectMemory.lfPreviousFailure, gszMsg)) {
-            if (ppd->t_project_tag != NULLTAG) pj_read_name_desc(ppd);
+        /* a project the line before did not find is not found again (a line whose project failed
+           is undone: the line after it follows it, see pj_thing_follows) */
+        if (gpmProjectMemory.giPreviousNotFound) {
+            giProjectsNotFound++;
             return -2;
         }
         /* the project of the line before spares the search, not the line's own values */
@@ -267,12 +267,12 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     if (NUV_HDK_CALL(PGM_find(ppd->sz_project_id, &tProject)) != 0) tProject = NULLTAG;
     NUV_STR_copy(gpmProjectMemory.gszPreviousProjectID, ppd->sz_project_id);
     gpmProjectMemory.gtPreviousProjectTag = tProject;
+    gpmProjectMemory.giPreviousNotFound = 0;
     ppd->t_project_tag = tProject;
     if (tProject != NULLTAG && giUpdateProjects) return pj_update_found(ppd, 0);
     if (tProject != NULLTAG) {
         pj_status("PROJECT FOUND");
         pj_read_name_desc(ppd);
-        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
         return 0;
     }
     if (giCreateProjects) {
@@ -281,7 +281,6 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
                                 "PROJ CREATE Failed", &giProjectsCreateFailed);
         int r = NUV_UPL_project_create(ppd);
         gpmProjectMemory.gtPreviousProjectTag = ppd->t_project_tag;
-        NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, r != 0 ? &giProjectsCreateFailed : NULL, r != 0);
         if (r != 0) return -3;
         r = NUV_UPL_process_general_properties("PROJECT", ppd->t_project_tag, NULLTAG, 0);
         if (r == 0 && gplColonFieldsList.count > 0 && (r = NUV_HDK_CALL(ENT_save(ppd->t_project_tag))) != 0)
@@ -293,7 +292,7 @@ int NUV_UPL_project_get(NUV_UPL_project_data_t *ppd)
     }
     pj_status("PROJECT NOT FOUND");
     giProjectsNotFound++;
-    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, &giProjectsNotFound, 0);
+    gpmProjectMemory.giPreviousNotFound = 1;
     return -3;
 }
 
@@ -1176,7 +1175,7 @@ void init_projects(void)
     giProjectAppendMembers = 0;
     gpmProjectMemory.gszPreviousProjectID[0] = '\0';
     gpmProjectMemory.gtPreviousProjectTag = NULLTAG;
-    NUV_UPL_line_failure_set(&gpmProjectMemory.lfPreviousFailure, NULL, 0);
+    gpmProjectMemory.giPreviousNotFound = 0;
     pj_list_cache_drop();
     giOwnPOREnqBuilt = 0;
     gtParentPOREnq = NULLTAG;
@@ -1278,4 +1277,88 @@ void create_projects(void)
         if (iItem == 0) NUV_UPL_project_assign_item_rev(&pd, &idItem);
         NUV_UPL_write_line();
     }
+}
+
+/* ---- the things of a project line: its project, and the item and revision it makes through the
+   item service ------------------------------------------------------------------------------------ */
+
+static const char *pj_thing_id(void)
+{
+    return pj_value(project_pos.ProjectID);
+}
+
+static void pj_thing_key(NUV_UPL_thing_key_t *pKey)
+{
+    /* an id longer than a project takes names none: each such line is refused on its own */
+    if (strlen(pj_thing_id()) >= NUV_PROJ_ID_SIZE) return;
+    NUV_UPL_thing_key_add(pKey, pj_thing_id());
+}
+
+/* The project of the line by the lookup's own search: by its id alone. */
+static int pj_thing_stands(void)
+{
+    tag_t tProject = NULLTAG;
+    if (NUV_HDK_CALL(PGM_find(pj_thing_id(), &tProject)) != 0) return 0;
+    return tProject != NULLTAG;
+}
+
+/* The project row of a line that follows a failed line, with its words. */
+static void pj_thing_project_row(const char *pszStatus)
+{
+    *gpiOutputIndent = 0;
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Project", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pj_thing_id(), NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, NUV_UPL_STORE_NEW);
+}
+
+/* A line of a project that went with a failed line: a repetition of a failed project. */
+static void pj_thing_follows(void)
+{
+    pj_thing_project_row("SAME BAD PROJECT");
+    NUV_UPL_store_error_fmt("Project '%s' failed on an earlier line", pj_thing_id());
+    NUV_UPL_write_line();
+}
+
+/* A line of an item or revision that went with a failed line: its project is not looked at, its
+   item row (below the project's, as the item step writes it) repeats the failed object. */
+static void pj_thing_item_follows(void)
+{
+    pj_thing_project_row("PROJECT NOT PROCESSED");
+    NUV_UPL_write_line();
+    const char *pszID = pj_value(item_pos.ID);
+    const char *pszRev = rev_pos.ID > 0 && giUpdateLatestRev != 2 ? gaszFields[rev_pos.ID] : "";
+    char szText[2 * NUV_UPL_ID_SIZE + 20];
+    NUV_STR_format(szText, "  %s%s", NUV_UPL_ITEMS_line_item_type(), pszRev[0] != '\0' ? "Revision" : "");
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, szText, NUV_UPL_STORE_NEW);
+    if (pszRev[0] != '\0')
+        NUV_STR_format(szText, "%s / %s", pszID, pszRev);
+    else
+        NUV_STR_format(szText, "%s", pszID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szText, NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "SAME BAD OBJECT", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error("SAME BAD OBJECT");
+    NUV_UPL_write_line();
+}
+
+/* The project first, then the item kinds of the item upload (their keys and lookups are the item
+   service's), each with the rows of this mode. */
+static const NUV_UPL_thing_kind_t s_kProject = {
+    "PROJECT", pj_thing_key, pj_thing_stands, pj_thing_follows, &giProjectsCreateFailed, "Project", "SAME BAD PROJECT"};
+static NUV_UPL_thing_kind_t s_aProjectKinds[NUV_UPL_THING_KINDS_MAX];
+
+const NUV_UPL_thing_kind_t *NUV_UPL_PROJECTS_thing_kinds(int *piCount)
+{
+    s_aProjectKinds[0] = s_kProject;
+    int iCount = 1;
+    if (item_pos.ID > 0) {
+        int iItemKinds = 0;
+        const NUV_UPL_thing_kind_t *pItemKinds = NUV_UPL_ITEMS_thing_kinds(&iItemKinds);
+        for (int i = 0; i < iItemKinds && iCount < NUV_UPL_THING_KINDS_MAX; i++) {
+            s_aProjectKinds[iCount] = pItemKinds[i];
+            s_aProjectKinds[iCount++].pfnFollows = pj_thing_item_follows;
+        }
+    }
+    *piCount = iCount;
+    return s_aProjectKinds;
 }

@@ -31,6 +31,9 @@ int NUV_UPL_project_assign_item_rev(NUV_UPL_project_data_t *ppd, struct NUV_UPL_
 int NUV_UPL_project_assign_obj_by_ids(const char *pszProjectIDs, tag_t tObject);
 int NUV_UPL_PROJ_copy_attr_to_por(tag_t tObject, tag_t tRelation, const char *pszAttrName);
 int NUV_UPL_project_fill_data(NUV_UPL_project_data_t *ppd);
+/* The things of a PROJECTS line: its project (by ProjID) and the item and revision that the item
+ * service makes for it. */
+const struct NUV_UPL_thing_kind_s *NUV_UPL_PROJECTS_thing_kinds(int *piCount);
 
 #define NUV_PROJ_ID_SIZE        65
 #define NUV_PROJ_MAX_PRIV_USERS 5000

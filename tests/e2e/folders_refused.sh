@@ -36,23 +36,27 @@ expect_in fixed.log "ITEM CREATED"
 
 # A new folder that cannot be filed into its parent (another run holds the parent, here an injected
 # refusal of the second filing) is not kept: the line fails, no folder is left that nobody can
-# reach, and its repeat file makes the folder once, filed.
+# reach (L1, made by the line, goes with it: the next line, whose path runs through L1, follows it),
+# and its repeat file makes the folders once, filed.
 printf '!|FolderPath\nL1/M1\nL1/M2\n' > paths.txt
 printf 'TOP FOLDER = Shelf\n' > paths.cfg
 QV_FAULT_INJECT=DIR_insert=7007@2 run_upload -m=FOLDERS -i=paths.txt -cfg=paths.cfg
 expect_rc 0
 expect_in paths.log "FOLDER NOT KEPT"
 expect_not_in paths.log "FOLDER CREATED, FOLDER NOT KEPT"
-expect_rep paths.rep <(sed -n 1,2p paths.txt)
-[ "$(dump_lines Folder 'object_name = "M1"')" = 0 ] || fail "the folder that was not filed was kept"
+expect_in paths.log "Folder 'L1' failed on an earlier line!"
+expect_rep paths.rep paths.txt
+[ "$(dump_lines Folder 'object_name = "M1"')/$(dump_lines Folder 'object_name = "L1"')" = 0/0 ] ||
+    fail "the folders of the line that failed were kept"
 run_upload -m=FOLDERS -i=paths.rep -cfg=paths.cfg
 expect_rc 0
 expect_in paths.log "Finished Successfully."
-[ "$(dump_lines Folder 'object_name = "M1"')" = 1 ] && dump_has Folder 'Folder "M1"' || fail "the repeat file did not make M1 once, filed"
+[ "$(dump_lines Folder 'object_name = "M1"')/$(dump_lines Folder 'object_name = "M2"')" = 1/1 ] && dump_has Folder 'Folder "M1"' ||
+    fail "the repeat file did not make M1 and M2 once, filed"
 
 # FOLDER_CREATE the same: a new folder that cannot be filed into its parent (the filing refused, or
-# the parent's save after it) is not kept, the lines after it make the level once, and the repeat
-# file makes the rest, filed. The count of a name in the site: folders_named NAME.
+# the parent's save after it) is not kept, the line after it, whose path runs through it, follows it,
+# and the repeat file makes them, filed. The count of a name in the site: folders_named NAME.
 folders_named() { dump_lines Folder "object_name = \"$1\""; }
 printf 'TOP FOLDER = Archive\nTOP FOLDER TYPE = Folder\n' > create.cfg
 # a case's name, the refused call: the filing of 2025 (the top folder's Newstuff link is the first
@@ -65,14 +69,15 @@ for case in "insert DIR_insert=7007@2" "save ENT_save=515001@3"; do
     QV_FAULT_INJECT="$inject" run_upload -m=FOLDER_CREATE -i="$name.txt" -cfg=create.cfg
     expect_rc 0
     expect_in "$name.log" "..2025                    NOT KEPT        - Insert Failed"
-    expect_in "$name.log" "Folders          CREATED          - Successfully: [3], 	Failed: [1]"
-    expect_rep "$name.rep" <(sed -n 1,2p "$name.txt")
-    [ "$(folders_named 2025)/$(folders_named Q1)/$(folders_named Q2)" = 1/0/1 ] ||
-        { dump Folder; fail "$name: a folder that was not filed was kept, or made twice"; }
+    expect_in "$name.log" "Folder '2025' failed on an earlier line!"
+    expect_in "$name.log" "Folders          CREATED          - Successfully: [0], 	Failed: [2]"
+    expect_rep "$name.rep" "$name.txt"
+    [ "$(folders_named 2025)/$(folders_named Q1)/$(folders_named Q2)" = 0/0/0 ] ||
+        { dump Folder; fail "$name: a folder that was not filed was kept"; }
     run_upload -m=FOLDER_CREATE -i="$name.rep" -cfg=create.cfg
     expect_rc 0
     expect_in "$name.log" "Finished Successfully."
-    [ "$(folders_named 2025)/$(folders_named Q1)" = 1/1 ] && dump_has Folder 'Folder "Q1"' ||
-        { dump Folder; fail "$name: the repeat file did not make Q1 once, filed"; }
+    [ "$(folders_named 2025)/$(folders_named Q1)/$(folders_named Q2)" = 1/1/1 ] && dump_has Folder 'Folder "Q1"' ||
+        { dump Folder; fail "$name: the repeat file did not make 2025, Q1 and Q2 once, filed"; }
 done
 echo "ok: the refused folder lines made nothing; the corrected line made its item once"

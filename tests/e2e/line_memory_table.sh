@@ -241,6 +241,13 @@ row_folders_same() {
     BAD='Fd|Folder|d2|nan|V2' BAD_ERR=nan
 }
 probe_fd() { values Folder object_name Fd object_desc f_whole; echo "folders $(count_class Folder)"; }
+# The folders of a path made, and then the filing of its last one not saved (the second save): the
+# line is undone, its folders with it, and the next line of the path follows it.
+row_folders_same_bad_save() {
+    ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 FAULT=ENT_save=515001@2 FAILS=2 LAST_ERR="Folder 'Pa' failed on an earlier line!"
+    HEAD='!|FolderPath|FolderType|FolderDesc|FL:f_whole|ItemID'
+    LINES=('Pa/Fd|Folder|d1|5|V1' 'Pa/Fd|Folder|d2||V2')
+}
 row_folders_same_path() {
     COVERS=("SAME FOLDERS")
     ARGS=(-m=FOLDERS) CFG=$FL_CFG PREP=prep_v12 PROBE=probe_fd
@@ -266,6 +273,14 @@ row_projects_same_bad() {
     ARGS=(-m=PROJECTS) CFG=$PJ_CFG FAULT=PGM_create_project=515001 FAILS=2
     HEAD='!|ProjID|ProjName|ItemID|RevID'
     LINES=('PJX|X|I1|A' 'PJX|X|I2|A')
+}
+# A project made and then not saved (its PROJECT: value): the line is undone, the project with it,
+# and its repetition follows it.
+row_projects_same_bad_save() {
+    COVERS=("SAME BAD PROJECT")
+    ARGS=(-m=PROJECTS) CFG=$PJ_CFG FAULT=ENT_save=515001@1 FAILS=2 LAST_ERR="Project 'PJX' failed on an earlier line"
+    HEAD='!|ProjID|ProjName|PROJECT:project_desc|ItemID|RevID'
+    LINES=('PJX|X|d1|I1|A' 'PJX|X|d2|I2|A')
 }
 # A project not found without CREATE PROJECTS is reported, no error; its repetition alike.
 probe_pjx() { echo "projects $(dump_lines Project 'project_id = "PJX"')"; }
@@ -416,7 +431,8 @@ row_forms_table_same() {
 
 ROWS=(items_same_item items_same_item_rename items_repeat items_same_as_previous items_same_bad items_same_bad_item
     release_same_item identifiers_same identifiers_same_bad workflow_same_item workflow_same_process
-    datasets_same datasets_same_bad folders_same folders_same_path projects_same projects_same_bad projects_same_not_found
+    datasets_same datasets_same_bad folders_same folders_same_path folders_same_bad_save projects_same projects_same_bad
+    projects_same_bad_save projects_same_not_found
     mfg_same_process mfg_same_workarea mfg_same_bad_op mfg_same_op_not_found mfg_same_process_bad
     mfg_same_process_not_found mfg_same_activity mfg_same_activity_not_found mfg_same_bad_activity
     vexorin_same_class vexorin_same_bad_class bom_same_child bom_same_bad_parent relations_same_parent

@@ -27,6 +27,7 @@ cat > site.json <<'JSON'
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
@@ -217,14 +218,65 @@ row_identifier() {
     WANT=('object_name = "Bolt2"' 'object_desc = "desc two"')
     REFUSED="s/|Bolt|/|$L300|/"
 }
-# A project the first line makes; the second line assigns another item to it.
+# A project the first line makes; the second line, with another name and description (the project
+# of the line before keeps its own), assigns another item to it. The failure: the first line's item
+# type does not exist, after the line made its project.
 row_project() {
     ARGS=(-m=PROJECTS) SAME="SAME BAD PROJECT" CLASSES="Project Item"
     CFG=$'CREATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
-    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID'
-    GOOD=('PJ1|Alpha|desc one|4|I1|A' 'PJ1|Alpha|desc one||I2|A')
-    WANT=('project_name = "Alpha"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"')
-    REFUSED='s/|4|/|zz|/'
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID|ItemType'
+    GOOD=('PJ1|N1|first|4|I1|A|Item' 'PJ1|N1b|second||I2|A|')
+    WANT=('project_name = "N1"' 'project_desc = "first"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"')
+    REFUSED='s/|4|/|zz|/' FAILED='s/|Item$/|NoSuchType/'
+}
+# The same, the first line's project name or description longer than a project takes.
+row_project_name() { row_project; REFUSED="s/|N1|/|$L300|/" FAILED=; }
+row_project_desc() { row_project; REFUSED="s/|first|/|$L300|/" FAILED=; }
+# A line of another project naming the item of a failed line follows it (the item is not in the
+# site), and is a failed line in turn: the next line of its project follows it.
+row_project_item() {
+    row_project
+    GOOD=('PT|T1|t|1|I1|A|Item' 'PM|M1|m|2|I1|A|' 'PM|M2|m2||I2|A|')
+    WANT=('project_name = "T1"' 'project_name = "M1"' 'pj_whole = 2' 'item_id = "I2"')
+    REFUSED='s/|1|I1|/|zz|I1|/' FAILED=
+}
+# FOLDERS: the folders of a path the first line makes (each level with its description and FL:
+# value), filing an item; the second line files another item into them.
+prep_v12() { make_items V1:A V2:A; }
+row_folders() {
+    ARGS=(-m=FOLDERS) CFG=$'TOP FOLDER = Top\n' PREP=prep_v12 SAME="FOLDER CREATE FAILED" CLASSES="Folder"
+    HEAD='!|FolderPath|FolderDesc|FL:f_whole|ItemID'
+    GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd|d2||V2')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"')
+    REFUSED="s/|d1|/|$L300|/"
+}
+row_folders_value() { row_folders; REFUSED='s/|5|/|zz|/'; }
+# A longer path through the failed line's new folders follows it: the first line gives them their
+# values, not the second.
+row_folders_deeper() {
+    row_folders
+    GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd/Fe|d2|6|V2')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'object_desc = "d2"' 'f_whole = 6' 'Item "V2"')
+}
+# FOLDER_CREATE: the first line makes a path's folders (its last level with the line's description,
+# each with its FL: value), the second a folder below them.
+row_folder_create() {
+    ARGS=(-m=FOLDER_CREATE) CFG=$'TOP FOLDER = Top\nTOP FOLDER TYPE = Folder\n' SAME="FOLDER CREATE Failed"
+    CLASSES="Folder"
+    HEAD='!|Folder|FolderDesc|FL:f_whole'
+    GOOD=('Ca/Cb|d1|5' 'Ca/Cb/Cc|d2|6')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'object_desc = "d2"' 'f_whole = 6')
+    REFUSED="s/|d1|/|$L300|/"
+}
+row_folder_create_value() { row_folder_create; REFUSED='s/|5$/|zz/'; }
+# FOLDER_INSERT: the first line files its item into the path's new folders, the second another item.
+# The failure: the first line's item does not exist (nothing is made).
+row_folder_insert() {
+    ARGS=(-m=FOLDER_INSERT) CFG=$'TOP FOLDER = Top\n' PREP=prep_v12 SAME="INSERT Failed" CLASSES="Folder"
+    HEAD='!|ItemID|FolderPath|FolderDesc|FL:f_whole'
+    GOOD=('V1|Ia/Ib|d1|5' 'V2|Ia/Ib|d2|')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"')
+    REFUSED="s/|d1|/|$L300|/" FAILED='s/^V1|/NOSUCH|/'
 }
 # A dataset the first line makes with its file; the second adds another file.
 row_dataset() {
@@ -409,9 +461,12 @@ check_form_save_fault() {
 }
 
 for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
-    dataset_desc form_item form form_save_fault missing_parent missing_class}; do
+    op_only workarea_next process_gap process_middle cc sc activity_middle mfg_follower_words \
+    dataset_desc form_item form form_save_fault \
+    project_name project_desc project_item folders folders_value folders_deeper folder_create folder_create_value \
+    folder_insert missing_parent missing_class}; do
     case $row in
-    missing_* | form_save_fault) "check_$row" ;;
+    missing_* | form_save_fault | mfg_follower_words) "check_$row" ;;
     *) run_row "$row" ;;
     esac
 done

@@ -41,6 +41,13 @@
 #               next line (another revision, another form) follows it, nothing is made, in a chain too
 #   forms_failed  the first line of a new form under a found revision fails: the form's next line
 #               follows it into the repeat file ("FORM CREATE FAILED"), in a chain too
+#   projects, folders, folder_create  the second line of a project, or of a folder path (or one
+#               below it), takes the thing the first made: a failed line of another thing of the
+#               same project or first folder between them leaves it standing
+#   ..._failed  the first line of a new project or folder path fails: the lines of that project, or
+#               of a path through its folders, follow it into the repeat file, in a chain too;
+#               projects_item_failed: a line of another project naming the failed line's item
+#               follows it, and the next line of that project follows that line
 source "$(dirname "$0")/e2e_common.bash"
 
 # The site's objects of the classes, each dump line with uids, times and the names of files in the
@@ -123,6 +130,19 @@ files_whole_site() {
     files_site --site-file files_whole.json
 }
 L300=$(printf 'N%.0s' $(seq 300)) # a value too long for any id or name column
+# A site whose projects and folders have a whole number (pj_whole, f_whole), and one with items V1/A
+# and V2/A on it besides.
+whole_site() {
+    printf '{"classes": [{"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}, {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]}]}\n' > whole_site.json
+    make_site --site-file whole_site.json
+}
+whole_items_site() {
+    whole_site
+    printf '!|ItemID|RevID\nV1|A\nV2|A\n' > whole_items.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > whole_items.cfg
+    run_upload -i=whole_items.txt -cfg=whole_items.cfg
+    expect_rc 0
+}
 
 # The data lines of the file that its repeat file is to hold: those of the row's failing lines
 # (replines) and, in the refused variant, the refused line, in the file's order: rep_lines FILE VARIANT
@@ -237,6 +257,13 @@ datasets_after_failed#-m=DATASETS#files_site#Dataset#CREATE DATASET = ON;UPDATE 
 forms_item#-m=FORMS#plain_site#Item GenericForm#FORM TYPE = GenericForm;CREATE ITEMS = ON;CREATE REVS = ON#!|ItemID|RevID|FormName|F:int_value;X-1|A|R1|nan;X-1|B|R2|4#0 "X-1"#same###X-1|A|R1|nan;X-1|B|R2|4
 forms_failed#-m=FORMS#files_site#GenericForm#FORM TYPE = GenericForm#!|ItemID|RevID|FormName|FormDesc|F:int_value;DI1|A|Fm1|d1|nan;DI1|A|Fm1||4#0 "Fm1"#same###DI1|A|Fm1|d1|nan;DI1|A|Fm1||4
 participants##plain_site#Participant ItemRevision#CREATE ITEMS = ON;CREATE REVS = ON;UPDATE ITEMS = ON;UPDATE REVS = ON;ALLOW REPEAT ITEM AND REV LINES = ON#!|ItemID|RevID|R:Reviewer.PARTICIPANT.USER.REPLACE_ALL;P1|A|root;P1|A|user1#1 participants = [<uid> Participant, <uid> Participant]#1 participants = [<uid> Participant, <uid> Participant]#Q1|A|#P1|A|nosuchuser
+projects#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PJ1|N1|first|4|I1|A;PJ1|N1b|second||I2|A#1 project_name = "N1"#same#PJ9|N9|n9||I9|A#PJ1|<L300>|third||I3|A
+projects_failed#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PJ1|N1|first|zz|I1|A;PJ1|N1b|second||I2|A#0 project_id#same###PJ1|N1|first|zz|I1|A;PJ1|N1b|second||I2|A
+projects_item_failed#-m=PROJECTS#whole_site#Project Item#CREATE PROJECTS = ON;PROJECT ASSIGN TO TYPE = ITEM;CREATE ITEMS = ON;CREATE REVS = ON#!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID;PT|T1|t|zz|I1|A;PM|M1|m|2|I1|A;PM|M2|m2||I2|A#0 project_id#same###PT|T1|t|zz|I1|A;PM|M1|m|2|I1|A;PM|M2|m2||I2|A
+folders#-m=FOLDERS#whole_items_site#Folder#TOP FOLDER = Top#!|FolderPath|FolderDesc|FL:f_whole|ItemID;Pa/Fd|d1|5|V1;Pa/Fd|d2||V2#2 f_whole = 5#same#Pb|d9||V2#Pa/Fx|<L300>||V1
+folders_failed#-m=FOLDERS#whole_items_site#Folder#TOP FOLDER = Top#!|FolderPath|FolderDesc|FL:f_whole|ItemID;Pa/Fd|d1|zz|V1;Pa/Fd|d2||V2#0 "Fd"#same###Pa/Fd|d1|zz|V1;Pa/Fd|d2||V2
+folder_create#-m=FOLDER_CREATE#whole_site#Folder#TOP FOLDER = Top;TOP FOLDER TYPE = Folder#!|Folder|FolderDesc|FL:f_whole;Ca/Cb|d1|5;Ca/Cb/Cc|d2|6#1 object_desc = "d1"#same#Cz|d9|9#Ca/Cx|<L300>|7
+folder_create_failed#-m=FOLDER_CREATE#whole_site#Folder#TOP FOLDER = Top;TOP FOLDER TYPE = Folder#!|Folder|FolderDesc|FL:f_whole;Ca/Cb|d1|zz;Ca/Cb/Cc|d2|6#0 "Cb"#same###Ca/Cb|d1|zz;Ca/Cb/Cc|d2|6
 table_rows#-m=DATASETS#table_site#GenericFormRow#CREATE DATASET = ON;UPDATE ITEMS = ON;UPDATE REVS = ON#!|ItemID|RevID|DsetName|DsetType|I:rows.TABLE_NAME=GenericFormRow|GenericFormRow:pos;X1|A|D1|Text||1;X1|A|D2|Text||2#2 table_owner = <uid> Item "X1"#same#X1|A|D3|Text||#X1|A|D4|NoSuchType||9
 ROWS
 

@@ -478,23 +478,25 @@ row_items_rev_locked() {
     SITE='[ "$(count_class ItemRevision)" = 1 ]'
 }
 # A project line whose team assign fails and whose item then fails too (locked): one line, one
-# failure, the team assign's; the next line of the project follows it as that failure.
+# failure, the team assign's; the next line of the project follows it, a project not made
+# ("SAME BAD PROJECT").
 row_project_team_item() {
     ARGS=(-m=PROJECTS) FAULT='ENT_refresh=7007@1' REPEATED=2
     CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
     DATA=$'!|ProjID|ProjName|ProjDesc|ProjMemberGroup|ProjPrivUser|ItemID|RevID
 PA|Alpha|d|Engineering|nobody|PT1|A\nPA|Alpha|d|Engineering|nobody|PT2|A'
-    WANT=('TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[2\]')
+    WANT=('TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[1\]' 'SAME BAD PROJECT'
+        'Projects +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
     NOT=('Items +CREATED +- Successfully: \[[0-9]+\], 	Failed: \[[1-9]')
     SITE='[ "$(count_class Item)" = 0 ]'
 }
 # The same, the item's lookup failing after the team assign (a lock on the enquiry): the line counts
-# the team assign's failure alone, not the item's not found as well, and its next line follows it as
-# that failure.
+# the team assign's failure alone, not the item's not found as well, and its next line follows it.
 row_project_item_lookup() {
     row_project_team_item
     FAULT='RUX_execute_enquiry=7007@1'
-    WANT=('PT1 +ITEM NOT FOUND' 'SAME BAD PROJECT' 'TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[2\]')
+    WANT=('PT1 +ITEM NOT FOUND' 'SAME BAD PROJECT' 'TEAM ASSIGNED +- Successfully: \[0\], 	Failed: \[1\]'
+        'Projects +CREATED +- Successfully: \[0\], 	Failed: \[1\]')
     NOT=('Items +NOT FOUND')
 }
 # Found items and revisions that cannot be written (no write access on every refresh): each line
