@@ -15,7 +15,9 @@
 #include "nuv_upl_things.h"
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
+#include "nuv_register_modules.h"
 #include "upload_boms.h"
+#include "upload_identifiers.h"
 
 #include <hdk/fault.h>
 
@@ -63,6 +65,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_ITEMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == NULL && giBomFormat == 0)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_identifiers)
+        s_pKinds = NUV_UPL_IDENTIFIERS_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 
