@@ -18,6 +18,7 @@
 #include "nuv_register_modules.h"
 #include "upload_boms.h"
 #include "upload_identifiers.h"
+#include "upload_rux_objects.h"
 #include "upload_vexorin.h"
 
 #include <hdk/fault.h>
@@ -70,6 +71,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_IDENTIFIERS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_vexorin)
         s_pKinds = NUV_UPL_VEXORIN_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_rux)
+        s_pKinds = NUV_UPL_RUX_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 
