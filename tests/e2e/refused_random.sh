@@ -9,16 +9,15 @@
 # form table of the line before), so that the undone line's part of that memory is seen to go too.
 # For each file:
 #   - the lines that follow a refused line as the repetition of a thing that went with it (the line
-#     was to make it: "SAME BAD ...") go to the repeat file after it, and are undone as it is: each
-#     of them stands right after a refused line or another of them, and its row says it repeats the
-#     line before; "the refused lines" below are those and the refused ones;
+#     was to make it: "SAME BAD ...", or the mode's failure row whose error says that an earlier line
+#     of the thing failed) go to the repeat file after it, and are undone as it is: each of them
+#     stands after a refused line, and its row says it repeats that line; "the refused lines" below
+#     are those and the refused ones;
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
-#     and indentation masked) are those of that run; but a line right after a refused one is never
-#     the same as the line before: where that run reads it so, it does its whole work (the one
-#     difference allowed: its rows are not compared, and the summary's successes may differ by as
-#     many as they hold);
+#     and indentation masked) are those of that run: a line after a refused one takes the line
+#     before that one as the line before it, as that run does;
 #   - each refused line has one row, a failure's that claims no change (it keeps only words that tell
 #     no change, by this test's own list of them, and that its line, run with its value on the site it
 #     meets, writes, in a run of its own when it stands right after a refused line; each failure word
@@ -567,25 +566,6 @@ summary_rows() {
             if (rest ~ /^Successfully/) { s = w[2]; fl = w[4]; if (n > 5) e = w[6] } else fl = w[2]
             print name "\t" s "\t" fl "\t" e }' "$1"
 }
-# check_after ROW_WHAT: a standing line right after a refused one is never the same as the line before
-# (no row of it says "SAME ..."): it does its whole work. The run without the refused lines may read
-# it as the same as the line before, in its words or by leaving out the rows of what the line before
-# found (a parent, a folder): that is the one difference between the two runs. DECIDED lists those
-# lines (their numbers in that run), whose rows are not compared; SLACK, the number of rows they write
-# in the two runs, bounds how far a success count of the summary may differ. The lines after them
-# that the same object takes as the same as the line before stand at another depth in the report:
-# the rows are compared with their indentation left out.
-check_after() {
-    local what=$1
-    DECIDED=" $(awk -v bad="$SKIP" -v last=$((LINES + 1)) 'BEGIN { n = split(bad, b, " "); for (i = 1; i <= n; i++) r[b[i]] = 1
-            c = 1; for (l = 2; l <= last; l++) if (!(l in r)) { c++; if ((l - 1) in r) printf "%d ", c } }')"
-    SLACK=$(cat clean.rows full.rows | awk -F'\t' -v d="$DECIDED" 'index(d, " " $1 " ") && $2 ~ /\[n\]/ {n++} END {print n + 0}')
-    delim_rows full.log all | awk -F'\t' -v bad="$SKIP" -v what="$what" "$AWK_PARTS"'
-        index(bad, " " ($1 - 1) " ") && !index(bad, " " $1 " ") { m = parts($4 ", " $5, p)
-            for (i = 1; i <= m; i++) if (p[i] ~ /^SAME /) {
-                printf "%s: line %d, after the refused line %d, is the same as the line before: \"%s - %s\"\n", what, $1, $1 - 1, $4, $5; wrong = 1 } }
-        END { exit wrong }' >&2 || { cat full.log >&2; fail "$what: a line after a refused line reads as the same as the one before"; }
-}
 # check_report ROW_WHAT LOG: the report of the run with refused lines, against the run without them
 # (clean.log): each refused line has one row, a failure's, with its messages; the summary is that
 # run's with one more failure a refused line, in every row of either run, a BOM counted once; the
@@ -618,7 +598,7 @@ check_report() {
             k != group {if (alone) p++; alone = 1; group = k} !index(bad, " " FNR " ") {alone = 0}
             END {if (alone) p++; print p + 0}' clean.txt full.txt)
     fi
-    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" -v slack="$SLACK" '
+    awk -F'\t' -v refused="$refused" -v parents="$parents" -v what="$what" '
         # a row of one run that the other does not show counts 0 there
         function zero(v) { return v == "-" ? "-" : 0 }
         function compare(name, fs, ff, fe, cs, cf, ce) {
@@ -632,7 +612,7 @@ check_report() {
                       printf "%s: summary row %s: %s/%s, clean run %s/%s: a parent counted twice (%d BOMs)\n", what, name, fs, ff, cs, cf, parents; bad = 1 }
                   tally += ff - cf }
               return }
-          if (fs - cs > slack || cs - fs > slack || fe != ce) {
+          if (fs != cs || fe != ce) {
               printf "%s: summary row %s: %s/%s successes/errors, clean run %s/%s\n", what, name, fs, fe, cs, ce; bad = 1 }
           d = ff - cf; if (d < 0) { printf "%s: summary row %s counts fewer failures\n", what, name; bad = 1 } more += d }
         FILENAME == ARGV[1] { s[$1] = $2; f[$1] = $3; e[$1] = $4; next }
@@ -946,21 +926,23 @@ draw() {
     SKIP=$BADLINES
 }
 # follow_refused ROW_WHAT: the lines of the run of full.txt that followed a refused line into the
-# repeat file as the repetition of its thing (FOLLOWERS, their numbers): each stands right after a
-# refused line or another of them, and a row of it says it repeats the line before's failure
-# ("SAME BAD ...", "SAME PROCESS/REV", "SAME WORKAREA/REV", "SAME DATASET", or the item gone: "NO
-# ITEM FOR THIS REV!"); a line drawn refused that reads so is one of them (its value is not read).
+# repeat file as the repetition of its thing (FOLLOWERS, their numbers): each stands after a refused
+# line, and a row of it, or its error, says it repeats that line's failure ("SAME BAD ...", "SAME
+# PROCESS/REV", "SAME WORKAREA/REV", "SAME DATASET", the item gone: "NO ITEM FOR THIS REV!", or "an
+# earlier line of it failed!"); a line drawn refused that reads so is one of them (its value is not
+# read).
 # BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep and expected_fixed.txt
 # are drawn again without them and with them.
 follow_refused() {
     local what=$1 l f
-    FOLLOWERS=" $(delim_rows full.log all | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
+    FOLLOWERS=" $(log_rows full.log | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
         FILENAME == ARGV[1] { if (FNR > 1) rep[FNR - 1] = $0; nrep = FNR - 1; next }
         FILENAME == ARGV[2] { if (FNR > 1 && k < nrep && $0 == rep[k + 1]) { k++; inrep[FNR] = 1 } last = FNR; next }
-        { rows[$1] = rows[$1] == "" ? $4 : rows[$1] " | " $4 }
+        { t = substr($0, length($1) + 2); rows[$1] = rows[$1] == "" ? t : rows[$1] " | " t }
         END { for (l = 2; l <= last; l++) {
+                if (index(bad, " " (l - 1) " ") || index(failat, " " (l - 2) " ")) after = 1
                 if (!inrep[l] || index(failat, " " (l - 1) " ")) continue
-                if ((((l - 1) in fol) || index(bad, " " (l - 1) " ")) && rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!/) {
+                if (after && rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!|an earlier line of it failed!/) {
                     fol[l] = 1; printf "%d ", l }
                 else if (!index(bad, " " l " ")) {
                     printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
@@ -1025,9 +1007,7 @@ check_row() {
     log_rows full.log | awk -F'\t' -v bad="$SKIP" '
         index(bad, " " $1 " ") == 0 { if ($1 != last) { last = $1; n = $1; for (b = 2; b < last; b++) if (index(bad, " " b " ")) n-- }
             sub(/^[^\t]*/, n); print }' > full.rows
-    check_after "$what"
-    diff -u <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ") {gsub(/ +/, " "); print}' clean.rows) \
-        <(awk -F'\t' -v skip="$DECIDED" '!index(skip, " " $1 " ") {gsub(/ +/, " "); print}' full.rows) >&2 ||
+    diff -u <(awk -F'\t' '{gsub(/ +/, " "); print}' clean.rows) <(awk -F'\t' '{gsub(/ +/, " "); print}' full.rows) >&2 ||
         { cat full.txt >&2; fail "$what: the other lines' rows differ from the run without the refused lines"; }
     check_report "$what" full.log
     check_copies "$what" full.log
