@@ -21,6 +21,9 @@
 #include "upload_files.h"
 #include "upload_folders.h"
 #include "upload_projects.h"
+#include "upload_identifiers.h"
+#include "upload_rux_objects.h"
+#include "upload_vexorin.h"
 
 #include <hdk/fault.h>
 
@@ -79,6 +82,12 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_PROJECTS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == create_folders)
         s_pKinds = NUV_UPL_FOLDERS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_identifiers)
+        s_pKinds = NUV_UPL_IDENTIFIERS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_vexorin)
+        s_pKinds = NUV_UPL_VEXORIN_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_rux)
+        s_pKinds = NUV_UPL_RUX_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 

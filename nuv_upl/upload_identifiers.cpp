@@ -956,3 +956,143 @@ void create_identifiers(void)
     NUV_UPL_write_line();
     (*gpiOutputIndent)--;
 }
+
+/* ---- the things of an identifier line -------------------------------------------------------------
+ * The line's item and revision as the item service makes them, the alternate id of the item in the
+ * line's context, and its supplemental id: each by the values that find it, and found as the line's
+ * own search finds it. */
+
+static const NUV_UPL_thing_kind_t *identifier_item_kinds(void)
+{
+    int iCount = 0;
+    return NUV_UPL_ITEMS_thing_kinds(&iCount);
+}
+
+static void identifier_thing_item_key(NUV_UPL_thing_key_t *pKey)
+{
+    identifier_item_kinds()[0].pfnKey(pKey);
+}
+
+static int identifier_thing_item_stands(void)
+{
+    return identifier_item_kinds()[0].pfnStands();
+}
+
+static void identifier_thing_rev_key(NUV_UPL_thing_key_t *pKey)
+{
+    identifier_item_kinds()[1].pfnKey(pKey);
+}
+
+static int identifier_thing_rev_stands(void)
+{
+    return identifier_item_kinds()[1].pfnStands();
+}
+
+static const char *identifier_thing_value(int iPos)
+{
+    return iPos > 0 ? gaszFields[iPos] : "";
+}
+
+/* The line's context by name: its column, else the option ("" without either). */
+static const char *identifier_thing_context(void)
+{
+    const char *pszContext = identifier_thing_value(giAltIDContextFld);
+    if (pszContext[0] != '\0') return pszContext;
+    return giAltIDContextSet && gpszAltIDContext != NULL ? gpszAltIDContext : "";
+}
+
+/* The item's key, its alternate id and the context; with iRev the supplemental id as well. A line
+ * makes the alternate id only with both create options on, and a supplemental id with the second. */
+static void identifier_thing_key(NUV_UPL_thing_key_t *pKey, int iRev)
+{
+    identifier_thing_item_key(pKey);
+    const int iMakes = iRev ? giCreateIdentifierRevs : giCreateIdentifiers && giCreateIdentifierRevs;
+    if (!pKey->iNamed || !iMakes || identifier_thing_value(giAltIDFld)[0] == '\0' ||
+        identifier_thing_context()[0] == '\0' || (iRev && identifier_thing_value(giAltRevIDFld)[0] == '\0')) {
+        pKey->iNamed = 0;
+        return;
+    }
+    NUV_UPL_thing_key_add(pKey, identifier_thing_value(giAltIDFld));
+    NUV_UPL_thing_key_add(pKey, identifier_thing_context());
+    if (iRev) NUV_UPL_thing_key_add(pKey, identifier_thing_value(giAltRevIDFld));
+}
+
+static void identifier_thing_altid_key(NUV_UPL_thing_key_t *pKey)
+{
+    identifier_thing_key(pKey, 0);
+}
+
+static void identifier_thing_suppl_key(NUV_UPL_thing_key_t *pKey)
+{
+    identifier_thing_key(pKey, 1);
+}
+
+/* The line's identifiers in the site, by the line's search (identifier_find): 0 when the item or the
+ * context is not there, or a value is longer than any identifier's. */
+static int identifier_thing_find(NUV_UPL_identifier_data_t *pd)
+{
+    NUV_UPL_identifier_init_data(pd);
+    const char *pszAltID = identifier_thing_value(giAltIDFld);
+    const char *pszRevID = identifier_thing_value(giAltRevIDFld);
+    const char *pszContext = identifier_thing_context();
+    if (strlen(pszAltID) >= sizeof pd->sz_alternate_id || strlen(pszRevID) >= sizeof pd->sz_alternate_rev_id ||
+        strlen(pszContext) >= sizeof pd->sz_alternate_id_context)
+        return 0;
+    NUV_STR_copy(pd->sz_alternate_id, pszAltID);
+    NUV_STR_copy(pd->sz_alternate_rev_id, pszRevID);
+    NUV_STR_copy(pd->sz_alternate_id_context, pszContext);
+    NUV_UPL_item_data_t idItem;
+    init_item_data(&idItem);
+    idItem.ItemTag = NUV_UPL_ITEMS_thing_item(&idItem.RevTag);
+    if (idItem.ItemTag == NULLTAG) return 0;
+    if (NUV_HDK_CALL(AKAXCTX_find_idcontext(pd->sz_alternate_id_context, &pd->t_idcontext_tag)) != 0 ||
+        pd->t_idcontext_tag == NULLTAG)
+        return 0;
+    identifier_find(&idItem, pd);
+    return 1;
+}
+
+static int identifier_thing_altid_stands(void)
+{
+    NUV_UPL_identifier_data_t d;
+    return identifier_thing_find(&d) && d.t_altid_tag != NULLTAG;
+}
+
+static int identifier_thing_suppl_stands(void)
+{
+    NUV_UPL_identifier_data_t d;
+    return identifier_thing_find(&d) && d.t_suppl_altid_tag != NULLTAG;
+}
+
+/* A line of a thing that a failed line was to make: the identifier row of a repetition of a bad
+ * identifier, one level in as the line's identifier row. */
+static void identifier_thing_follows(void)
+{
+    const char *pszType = identifier_thing_value(giAltIDTypeFld);
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType[0] != '\0' ? pszType : gpszAltIDType, NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%s - %s", identifier_thing_value(giAltIDFld), identifier_thing_value(giAltRevIDFld));
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    identifier_status("SAME BAD IDENTIFIER", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error("SAME BAD IDENTIFIER");
+    (*gpiOutputIndent)++;
+    NUV_UPL_write_line();
+    (*gpiOutputIndent)--;
+}
+
+static const NUV_UPL_thing_kind_t s_aIdentifierKinds[] = {
+    {"ITEM", identifier_thing_item_key, identifier_thing_item_stands, identifier_thing_follows,
+     &giIdentifiersCreateFailed, "", "SAME BAD IDENTIFIER"},
+    {"REV", identifier_thing_rev_key, identifier_thing_rev_stands, identifier_thing_follows, &giIdentifiersCreateFailed,
+     "", "SAME BAD IDENTIFIER"},
+    {"IDENTIFIER", identifier_thing_altid_key, identifier_thing_altid_stands, identifier_thing_follows,
+     &giIdentifiersCreateFailed, "", "SAME BAD IDENTIFIER"},
+    {"IDENTIFIER REV", identifier_thing_suppl_key, identifier_thing_suppl_stands, identifier_thing_follows,
+     &giIdentifierRevsCreateFailed, "", "SAME BAD IDENTIFIER"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_IDENTIFIERS_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aIdentifierKinds / sizeof s_aIdentifierKinds[0]);
+    return s_aIdentifierKinds;
+}

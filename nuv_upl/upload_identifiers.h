@@ -31,5 +31,7 @@ int NUV_UPL_identifier_set_details(NUV_UPL_item_data_t idItem, tag_t tIdentifier
 int NUV_UPL_identifier_rev_set_details(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag);
 // The older form of the details of either kind; no step of the upload calls it.
 int NUV_UPL_identifier_set_details_old(NUV_UPL_item_data_t idItem, tag_t tIdentifierTag);
+// The things of an identifier line: its item and revision, its alternate id and supplemental id.
+const NUV_UPL_thing_kind_t *NUV_UPL_IDENTIFIERS_thing_kinds(int *piCount);
 
 #endif

@@ -123,6 +123,9 @@ void NUV_UPL_ITEMS_reset(void);
  * make the line's item take them into their own kinds; the follower's row names the line's ids. */
 const NUV_UPL_thing_kind_t *NUV_UPL_ITEMS_thing_kinds(int *piCount);
 void NUV_UPL_ITEMS_thing_follows(void);
+/* The line's item by the search of the items kinds (its id and .KEY columns), NULLTAG when it is not
+ * in the site, and in *ptRev its revision of the line's revision id (the latest as the options say). */
+tag_t NUV_UPL_ITEMS_thing_item(tag_t *ptRev);
 void NUV_UPL_ITEMS_things_reset(void);
 
 /* ---- item and revision service ----------------------------------------------------------------- */

@@ -557,6 +557,15 @@ static int it_thing_rev_stands(void)
     return tRev != NULLTAG;
 }
 
+tag_t NUV_UPL_ITEMS_thing_item(tag_t *ptRev)
+{
+    it_thing_columns();
+    *ptRev = NULLTAG;
+    const tag_t tItem = it_thing_id()[0] != '\0' ? it_thing_item() : NULLTAG;
+    if (tItem != NULLTAG) NUV_UPL_ITEMS_get_rev(tItem, it_thing_rev_id(), ptRev);
+    return tItem;
+}
+
 /* A line of an item or revision that went with a failed line: the repetition of that line, in the
    row of its own ids. */
 void NUV_UPL_ITEMS_thing_follows(void)

@@ -13,6 +13,7 @@
 #include "nuv_lib_rux_functions.h"
 #include "nuv_lib_rux_searches.h"
 #include "nuv_upl_field_functions.h"
+#include "nuv_upl_things.h"
 #include "upload_objects.h"
 #include "upload_relations.h"
 
@@ -62,5 +63,8 @@ int NUV_UPL_RUX_xxx(void);
 
 void NUV_UPL_RUX_register_application(const char *pszApp, const char *pszClass);
 void NUV_UPL_RUX_register_application_for_class(const char *pszClass);
+
+/* The things of a RUX-object line: its main object and its nested objects, by class and keys. */
+const NUV_UPL_thing_kind_t *NUV_UPL_RUX_thing_kinds(int *piCount);
 
 #endif /* UPLOAD_RUX_OBJECTS_H */

@@ -111,6 +111,33 @@ static void make_option_list(const char *pszText, NUV_LST_string_list_t *psl)
     NUV_FREE(ppsz);
 }
 
+/* The three class lists, made from the option texts once in the run, at its first use. */
+static void make_option_lists(void)
+{
+    if (giRuxListsMade) return;
+    giRuxListsMade = 1;
+    if (giReportFile) {
+        NUV_LST_string_init(&gslCreate);
+        NUV_LST_string_init(&gslCreateAlways);
+        NUV_LST_string_init(&gslUpdate);
+    } else {
+        make_option_list(gpszCreateRuxObjects, &gslCreate);
+        make_option_list(gpszCreateRuxObjectsAlways, &gslCreateAlways);
+        make_option_list(gpszUpdateRuxObjects, &gslUpdate);
+    }
+}
+
+int rux_class_made_by_keys(const char *pszClass)
+{
+    make_option_lists();
+    return in_list(&gslCreate, pszClass) && !in_list(&gslCreateAlways, pszClass);
+}
+
+NUV_UPL_OBJ_gen_obj_data_t *rux_line_parents(void)
+{
+    return giRuxFirstLine ? NULL : &genRuxParents;
+}
+
 /* ---- setting values ---- */
 
 static int set_attach_words(int iResult, const char *pszAttr)
@@ -784,18 +811,7 @@ int NUV_UPL_RUX_get_rux_objects(NUV_UPL_RUX_class_data_t *p, const char *pszLabe
         NUV_LST_string_add(&grmRuxMemory.gslClassesMet, rux_class_name_of(p));
         iFirstSight = 1;
     }
-    if (!giRuxListsMade) {
-        giRuxListsMade = 1;
-        if (giReportFile) {
-            NUV_LST_string_init(&gslCreate);
-            NUV_LST_string_init(&gslCreateAlways);
-            NUV_LST_string_init(&gslUpdate);
-        } else {
-            make_option_list(gpszCreateRuxObjects, &gslCreate);
-            make_option_list(gpszCreateRuxObjectsAlways, &gslCreateAlways);
-            make_option_list(gpszUpdateRuxObjects, &gslUpdate);
-        }
-    }
+    make_option_lists();
     int iCreate = in_list(&gslCreate, rux_class_name_of(p));
     const int iAlways = in_list(&gslCreateAlways, rux_class_name_of(p));
     // OFF (like any list naming no class of the line) updates no class; unset updates every class.
@@ -1045,8 +1061,9 @@ int NUV_UPL_RUX_process_class_for_parents(NUV_UPL_RUX_class_data_t *p)
 void create_rux(void)
 {
     NUV_TRACE_SCOPE("create_rux");
-    /* No line builds an object with the lines after it: a batch ends at the size asked. An empty
-     * parent cell's earlier value goes to the next batch with the parent record (FINDER). */
+    /* A batch ends at the size asked: the objects that the failed lines of this batch were to make
+     * go to the next batch as failed things (see upload_rux_objects_things.cpp), and an empty parent
+     * cell's earlier value with the parent record (FINDER). */
     NUV_UPL_new_output_line();
     NUV_UPL_clear_line();
     *gpiOutputIndent = 0;

@@ -10,6 +10,7 @@
 
 /* Option globals and the run-long lists of the classes met, defined in upload_rux_objects.cpp. */
 extern char *gpszCreateRuxObjectsAlways;
+extern char *gpszRuxPrimaryClass;
 extern int giFindRuxObjsIfNotInParent;
 extern int giUpdateMultiRuxObjsOption;
 extern NUV_LST_ptr_list_t gplClassKeyFieldsLists;
@@ -48,5 +49,11 @@ void rux_set_up_class(NUV_UPL_RUX_class_data_t *p, char *pszClassName);
 /* Writes a class's pair of field and attribute lists to the trace (only while tracing is on). */
 void NUV_UPL_RUX_debug_class_field_list(const char *pszLabel, const NUV_LST_ptr_list_t *plFields,
                                         const NUV_LST_ptr_list_t *plAttrs);
+
+/* 1 when the line's objects of the class are found by their keys and made when none is found
+ * (CREATE RUX OBJECTS lists it, CREATE RUX OBJECTS ALWAYS does not), else 0. */
+int rux_class_made_by_keys(const char *pszClass);
+/* The parent record of the lines (NULL before the first line set it up). */
+NUV_UPL_OBJ_gen_obj_data_t *rux_line_parents(void);
 
 #endif /* UPLOAD_RUX_OBJECTS_INTERNAL_H */

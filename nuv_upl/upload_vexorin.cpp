@@ -582,25 +582,20 @@ int NUV_UPL_vexorin_assign_obj(void)
 /* ---- one data line --------------------------------------------------------------------------------- */
 
 /* What the module carries from one line to the next: the class of the line before (its id a heap
-   copy), and the failure of its lookup, if it failed. */
+   copy). A line whose class lookup failed is undone, and this memory with it: no line is the same as
+   one with a class not found (the lines of that class follow it, see the things below). */
 typedef struct vexorin_memory_s {
     char *pszLastClassID;
     tag_t tLastClassTag;
-    NUV_UPL_line_failure_t lfLastClassFailure;
 } vexorin_memory_t;
-static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG, {NULL, 0}};
+static vexorin_memory_t gvmVexorinMemory = {NULL, NULLTAG};
 
 /* The same as it was at the start of the line: put back whole when the line is undone, so that the
    next line looks its class up again and writes its heading row. */
-static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG, {NULL, 0}};
-/* The line's class is not in the site: should the line be undone, it stays the line before the next,
-   whose lookup of the same class then repeats its failure ("SAME BAD CLASS") and follows it into the
-   repeat file. */
-static int s_iClassMissing = 0;
+static vexorin_memory_t gvmVexorinAtLineStart = {NULL, NULLTAG};
 
 static void vexorin_class_save(void)
 {
-    s_iClassMissing = 0;
     NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
     gvmVexorinAtLineStart = gvmVexorinMemory;
     if (gvmVexorinMemory.pszLastClassID != NULL)
@@ -609,11 +604,6 @@ static void vexorin_class_save(void)
 
 static void vexorin_class_restore(void)
 {
-    if (s_iClassMissing) {
-        s_iClassMissing = 0;
-        NUV_FREE(gvmVexorinAtLineStart.pszLastClassID);
-        return;
-    }
     NUV_FREE(gvmVexorinMemory.pszLastClassID);
     gvmVexorinMemory = gvmVexorinAtLineStart;
     gvmVexorinAtLineStart.pszLastClassID = NULL;
@@ -643,12 +633,6 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
             NUV_HDK_CALL(TAXO_ask_id_name(gvmVexorinMemory.tLastClassTag, &pszID, &pvd->psz_taxo_class_name));
             NUV_FREE(pszID);
         }
-        /* the repeated line fails too, counted as its failure and in the repeat file */
-        NUV_STR_format(gszMsg, "Could not find class [%s]!", pvd->psz_taxo_class_id);
-        if (NUV_UPL_line_failure_repeat(&gvmVexorinMemory.lfLastClassFailure, gszMsg)) {
-            vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_APPEND);
-            return -2;
-        }
         vexorin_status("SAME CLASS", NUV_UPL_STORE_APPEND);
         return -1;
     }
@@ -657,8 +641,6 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
     NUV_FREE(gvmVexorinMemory.pszLastClassID);
     gvmVexorinMemory.pszLastClassID = NUV_STR_dup(pvd->psz_taxo_class_id);
     if (iResult != 0 || pvd->t_taxo_class_tag == NULLTAG) {
-        NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, &giVexorinNotFound, 1);
-        s_iClassMissing = 1;
         vexorin_status("CLASS NOT FOUND", NUV_UPL_STORE_APPEND);
         giVexorinNotFound++;
         if (iResult != 0) {
@@ -669,7 +651,6 @@ int NUV_UPL_vexorin_get_class(NUV_UPL_vexorin_data_t *pvd)
         NUV_UPL_store_error(gszMsg);
         return 71528;
     }
-    NUV_UPL_line_failure_set(&gvmVexorinMemory.lfLastClassFailure, NULL, 0);
     if ((iResult = NUV_HDK_CALL(TAXO_ask_id_name(pvd->t_taxo_class_tag, &pszID, &pvd->psz_taxo_class_name))) != 0) {
         NUV_UPL_store_hdk_errors(iResult, "TAXO_ask_id_name failed!", __FILE__, __LINE__);
         return iResult;
@@ -946,4 +927,149 @@ void create_vexorin(void)
     NUV_UPL_item_data_t idItem;
     init_item_data(&idItem);
     create_vexorin2(&idItem);
+}
+
+/* ---- the things of a classification line ----------------------------------------------------------
+ * The line's class (which no line makes: once a line found it missing, the later lines of that class
+ * fail as its repetition), the item and revision the item service makes for the line, and the
+ * classification object the line makes or updates: the one that classifies the line's item (or
+ * revision), or, on a line without item, the one of its TxoID. */
+
+/* The line's class id, as the line looks it up; NULL when it names none to look up. */
+static const char *vexorin_thing_class_id(void)
+{
+    const char *pszClassID =
+        vexorin_pos.TaxoClassID != 0 ? gaszFields[vexorin_pos.TaxoClassID] : gpszVexorinDefaultClassID;
+    if (pszClassID == NULL || pszClassID[0] == '\0' || vexorin_is_word(pszClassID, "UNCLASSIFY") ||
+        vexorin_is_word(pszClassID, "DELETE"))
+        return NULL;
+    return pszClassID;
+}
+
+static void vexorin_thing_class_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (vexorin_thing_class_id() != NULL) NUV_UPL_thing_key_add(pKey, vexorin_thing_class_id());
+}
+
+static tag_t vexorin_thing_class(void)
+{
+    tag_t tClass = NULLTAG;
+    if (NUV_HDK_CALL(TAXO_find_class(vexorin_thing_class_id(), &tClass)) != 0) return NULLTAG;
+    return tClass;
+}
+
+static int vexorin_thing_class_stands(void)
+{
+    return vexorin_thing_class() != NULLTAG;
+}
+
+static const NUV_UPL_thing_kind_t *vexorin_item_kinds(void)
+{
+    int iCount = 0;
+    return NUV_UPL_ITEMS_thing_kinds(&iCount);
+}
+
+static void vexorin_thing_item_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (item_pos.ID != 0) vexorin_item_kinds()[0].pfnKey(pKey);
+}
+
+static int vexorin_thing_item_stands(void)
+{
+    return vexorin_item_kinds()[0].pfnStands();
+}
+
+static void vexorin_thing_rev_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (item_pos.ID != 0) vexorin_item_kinds()[1].pfnKey(pKey);
+}
+
+static int vexorin_thing_rev_stands(void)
+{
+    return vexorin_item_kinds()[1].pfnStands();
+}
+
+static const char *vexorin_thing_value(int iPos)
+{
+    return iPos > 0 ? gaszFields[iPos] : "";
+}
+
+/* A line that may create a classification object names it: by its item (and revision when the
+ * revision is classified), or by its TxoID. The class is no part of the key: the object of a line
+ * whose class was not found is the same object as that of the line with its class corrected. */
+static void vexorin_thing_txo_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (!giVexorinCreateTXO || vexorin_thing_class_id() == NULL) return;
+    if (item_pos.ID != 0) {
+        vexorin_item_kinds()[0].pfnKey(pKey);
+        if (gicVexorinTXOClassifyType == 1 && vexorin_thing_value(rev_pos.ID)[0] == '\0') pKey->iNamed = 0;
+        if (pKey->iNamed && gicVexorinTXOClassifyType == 1) NUV_UPL_thing_key_add(pKey, gaszFields[rev_pos.ID]);
+        return;
+    }
+    /* a TXO named by its uid is only found */
+    if (vexorin_pos.TxoPUID == 0) NUV_UPL_thing_key_column(pKey, vexorin_pos.TxoID);
+}
+
+static int vexorin_thing_txo_stands(void)
+{
+    if (item_pos.ID != 0) {
+        tag_t tRev = NULLTAG;
+        const tag_t tItem = NUV_UPL_ITEMS_thing_item(&tRev);
+        const tag_t tObject = gicVexorinTXOClassifyType == 0 ? tItem : tRev;
+        logical lClassified = false;
+        if (tObject == NULLTAG || NUV_HDK_CALL(TAXO_is_wsobject_classified(tObject, &lClassified)) != 0) return 0;
+        return lClassified ? 1 : 0;
+    }
+    NUV_UPL_vexorin_data_t vd;
+    NUV_UPL_vexorin_init_data(&vd);
+    vd.psz_txo_id = gaszFields[vexorin_pos.TxoID];
+    vd.t_taxo_class_tag = vexorin_thing_class();
+    return vd.t_taxo_class_tag != NULLTAG && vexorin_find_txo(&vd) != NULLTAG;
+}
+
+/* A line whose class was not found before: the row of the class lookup of a repetition of it. */
+static void vexorin_thing_class_follows(void)
+{
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Vexorin", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, vexorin_thing_value(vexorin_pos.TaxoClassID), NUV_UPL_STORE_NEW);
+    vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error("SAME BAD CLASS");
+    NUV_UPL_write_line();
+}
+
+/* A line of a classification object (or of its item) that a failed line was to make: the row of
+ * the object, with the same words. */
+static void vexorin_thing_txo_follows(void)
+{
+    const char *pszItemID = vexorin_thing_value(item_pos.ID);
+    if (vexorin_thing_value(vexorin_pos.TxoID)[0] != '\0')
+        NUV_STR_copy(gszMsg, vexorin_thing_value(vexorin_pos.TxoID));
+    else if (gicVexorinTXOClassifyType == 1)
+        NUV_STR_format(gszMsg, "%s/%s", pszItemID, vexorin_thing_value(rev_pos.ID));
+    else
+        NUV_STR_copy(gszMsg, pszItemID);
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Vexorin TXO", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    vexorin_status("SAME BAD CLASS", NUV_UPL_STORE_NEW);
+    NUV_UPL_store_error("SAME BAD CLASS");
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_aVexorinKinds[] = {
+    {"CLASS", vexorin_thing_class_key, vexorin_thing_class_stands, vexorin_thing_class_follows, &giVexorinNotFound,
+     "Vexorin", "SAME BAD CLASS"},
+    {"ITEM", vexorin_thing_item_key, vexorin_thing_item_stands, vexorin_thing_txo_follows, &giVexorinTXOCreateFailed,
+     "Vexorin TXO", "SAME BAD CLASS"},
+    {"REV", vexorin_thing_rev_key, vexorin_thing_rev_stands, vexorin_thing_txo_follows, &giVexorinTXOCreateFailed,
+     "Vexorin TXO", "SAME BAD CLASS"},
+    {"TXO", vexorin_thing_txo_key, vexorin_thing_txo_stands, vexorin_thing_txo_follows, &giVexorinTXOCreateFailed,
+     "Vexorin TXO", "SAME BAD CLASS"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_VEXORIN_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aVexorinKinds / sizeof s_aVexorinKinds[0]);
+    return s_aVexorinKinds;
 }

@@ -44,5 +44,7 @@ int NUV_UPL_vexorin_set_details(NUV_UPL_vexorin_data_t *pvd);
 int NUV_UPL_vexorin_unclassify_wso(NUV_UPL_vexorin_data_t *pvd);
 int NUV_UPL_vexorin_delete_txo(NUV_UPL_vexorin_data_t *pvd);
 int NUV_UPL_vexorin_assign_obj(void);
+// The things of a classification line: its class, its item and revision, its classification object.
+const NUV_UPL_thing_kind_t *NUV_UPL_VEXORIN_thing_kinds(int *piCount);
 
 #endif

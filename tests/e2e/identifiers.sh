@@ -50,8 +50,8 @@ expect_in bad.log "ID CONTEXT NOT FOUND!"
 expect_in bad.log "NO ALTERNATE ID!"
 expect_in bad.log "longer than 128 characters"
 expect_in bad.log "CREATE FAILED"
-# the repetition of a failed line whose item went with its undo fails as its repetition
-expect_in bad.log "Same item details, but no item!"
+# the repetition of a failed line whose item and identifier went with its undo follows it
+grep -q "^(0006)\[0005\] Identifier  *SUP-77001 - 01  *SAME BAD IDENTIFIER" bad.log || { cat bad.log; fail "the repetition's row"; }
 [ "$(grep -vc '^!' bad.rep)" = 5 ] || { cat bad.rep; fail "repeat file should hold the five failed lines"; }
 expect_not_in bad.rep "ID-2005"
 [ "$(count_class Identifier)" = 3 ] || fail "a failed line left an identifier behind ($(count_class Identifier))"

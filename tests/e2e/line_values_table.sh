@@ -737,8 +737,10 @@ printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVXa|A|100100|abc\n' > vx.txt
 refused vx "s/|abc\$/|25/" "Item+1 ItemRevision+1 TaxoObject+1" -m=VEXORIN -cfg=vx.cfg
 grep -q '^(0002)\[0001\]  *Vexorin TXO  *VXa  *TXO CREATE Failed  *- ' vx.log || { cat vx.log; fail "vx: the failed creation's row"; }
 expect_in vx.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [1]"
-# the line after a refused one looks its class up again and writes the class's row
-printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXb|A|100200|abc\nVXb|A|100200|7\n' > vx_next.txt
+# the line after a refused one looks its class up again and writes the class's row (a line of
+# another item: the refused line's item and classification object, which it was to make, are
+# followed by their own later lines)
+printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:2001\nVXb|A|100200|abc\nVXd|A|100200|7\n' > vx_next.txt
 run_upload -i=vx_next.txt -m=VEXORIN -cfg=vx.cfg
 expect_rc 0
 grep -q '^(0003)\[0002\] Vexorin  *100200  *- Bearings' vx_next.log || { cat vx_next.log; fail "vx_next: the class row of the line after"; }

@@ -923,22 +923,22 @@ draw() {
 # repeat file as a line of its thing (FOLLOWERS, their numbers): a row of each says it follows a
 # failed line of its thing ("SAME BAD ...", "SAME PROCESS/REV", "SAME WORKAREA/REV", the item
 # gone: "NO ITEM FOR THIS REV!", a folder that could not be made: "FOLDER CREATE FAILED", "FOLDER
-# CREATE Failed"), or its error does ("SAME BAD ...", a dataset's "Bad Dataset", a
-# form's "... a line before it failed!"); a line drawn refused that reads so is one of them (its
-# value is not read). BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep
+# CREATE Failed"), or its error does ("SAME BAD ...", a dataset's "Bad Dataset", a form's "... a
+# line before it failed!", "an earlier line of it failed!"); a line drawn refused that reads so is
+# one of them (its value is not read). BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep
 # and expected_fixed.txt are drawn again without them and with them.
 follow_refused() {
     local what=$1 l f
-    FOLLOWERS=" $(delim_rows full.log all | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
+    FOLLOWERS=" $(log_rows full.log | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
         FILENAME == ARGV[1] { if (FNR > 1) rep[FNR - 1] = $0; nrep = FNR - 1; next }
         FILENAME == ARGV[2] { if (FNR > 1 && k < nrep && $0 == rep[k + 1]) { k++; inrep[FNR] = 1 } last = FNR; next }
         FILENAME == ARGV[3] { if ($0 ~ /^\tERROR \([0-9]+\): \[[0-9]+, [0-9]+\] (SAME BAD |Bad Dataset$|.* a line before it failed!$)/) {
                 l = $0; sub(/^\tERROR \([0-9]+\): \[/, "", l); said[l + 0] = 1 } next }
-        { rows[$1] = rows[$1] == "" ? $4 " - " $5 : rows[$1] " | " $4 " - " $5 }
+        { t = substr($0, length($1) + 2); rows[$1] = rows[$1] == "" ? t : rows[$1] " | " t }
         END { for (l = 2; l <= last; l++) {
-                if (index(bad, " " (l - 1) " ")) after = 1
+                if (index(bad, " " (l - 1) " ") || index(failat, " " (l - 2) " ")) after = 1
                 if (!inrep[l] || index(failat, " " (l - 1) " ")) continue
-                if (after && ((l in said) || rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|NO ITEM FOR THIS REV!|FOLDER CREATE FAILED|FOLDER CREATE Failed/)) {
+                if (after && ((l in said) || rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!|an earlier line of it failed!|FOLDER CREATE FAILED|FOLDER CREATE Failed/)) {
                     fol[l] = 1; printf "%d ", l }
                 else if (!index(bad, " " l " ")) {
                     printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A thing's later lines follow its failed first line into the repeat file: one row per "SAME BAD ..."
 # kind, whose lines build one thing that is not in the site before them (an item, a revision, a BOM
-# parent, a process, an operation, a work area, an activity, an identifier, a project, a dataset).
+# parent, a process, an operation, a work area, an activity, an identifier, a classification object,
+# a RUX object with its nested object, a project, a dataset).
 # The row's good file runs once on a fresh site. Then its first line is spoiled, once by a value the
 # write refuses and once by a failure (a type or a file that does not exist): the spoiled file
 # leaves the thing out of the site, its later lines fail as the line before's repetition (the row's
@@ -28,7 +29,14 @@ cat > site.json <<'JSON'
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
-  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
+  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "SiteHousing", "parent": "RUX_object", "attributes": [
+    {"name": "housing_code", "type": "string", "max": 64, "index": true},
+    {"name": "material", "type": "string", "max": 64}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [
+    {"name": "gauge_id", "type": "string", "max": 64, "index": true},
+    {"name": "range_max", "type": "int"},
+    {"name": "housing", "type": "ref", "class": "SiteHousing"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
@@ -55,6 +63,7 @@ prep_pr1() {
 }
 prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
+prep_cx1() { make_items CX1:A; }
 prep_di1() { make_items DI1:A; mkdir -p in; echo a > in/a.txt; echo b > in/b.txt; }
 prep_children() { make_items C1:A C2:A; }
 # A collaboration context CY and items SI1/A, SI2/A to attach to its structure contexts.
@@ -217,6 +226,25 @@ row_identifier() {
     GOOD=('IA1|A|SUP-1|01|Bolt|desc one' 'IA1|A|SUP-1|01|Bolt2|desc two')
     WANT=('object_name = "Bolt2"' 'object_desc = "desc two"')
     REFUSED="s/|Bolt|/|$L300|/"
+}
+# A classification object the first line makes on a found item; the second line of the item updates
+# it: a refused value, or a class that is not found, on the first line.
+row_classification() {
+    ARGS=(-m=VEXORIN) CFG=$(cat "$EX/vexorin.cfg")$'\n' PREP=prep_cx1 SAME="SAME BAD CLASS" CLASSES="TaxoObject"
+    HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
+    GOOD=('CX1|A|100100|25|steel' 'CX1|A|100100|30|brass')
+    WANT=('attr_values = ["30", "brass"]')
+    REFUSED='s/|25|/|abc|/' FAILED='s/|100100|/|999999|/'
+}
+# A gauge the first line makes with its housing (a nested .CLASS object); the second line of the
+# gauge updates both.
+row_rux() {
+    ARGS=(-m=RUX) SAME="CREATE FAILED" CLASSES="SiteGauge SiteHousing"
+    CFG=$'CREATE RUX OBJECTS = SiteGauge,SiteHousing\nUPDATE RUX OBJECTS = SiteGauge,SiteHousing\n'
+    HEAD='!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:housing.CLASS|SiteHousing:housing_code.KEY|SiteHousing:material'
+    GOOD=('G-1|100|SiteHousing|H-1|brass' 'G-1|300|SiteHousing|H-1|iron')
+    WANT=('range_max = 300' 'material = "iron"')
+    REFUSED="s/|brass\$/|$L300/" FAILED='s/|SiteHousing|/|NoSuchClass|/'
 }
 # A project the first line makes; the second line, with another name and description (the project
 # of the line before keeps its own), assigns another item to it. The failure: the first line's item
@@ -425,7 +453,7 @@ DATA
 }
 
 # A class that does not exist on two lines: the second is "SAME BAD CLASS", counted not found
-# again, and follows the first into the repeat file.
+# again, and follows the first into the repeat file; so it does in a chain of one line a batch.
 check_missing_class() {
     PREP=true fresh
     cat "$EX/vexorin.cfg" > row.cfg
@@ -433,6 +461,15 @@ check_missing_class() {
     upload -m=VEXORIN -i=nc.txt -cfg=row.cfg
     diff -u nc.txt nc.rep >&2 || { cat nc.log >&2; fail "missing class: not every line in the repeat file"; }
     grep_all -qF 'SAME BAD CLASS' < nc.log || { cat nc.log >&2; fail "missing class: no SAME BAD CLASS row"; }
+    grep_all -qF $'Vexorin          NOT FOUND        -                    \tFailed: [2]' < nc.log ||
+        { cat nc.log >&2; fail "missing class: two not found expected"; }
+    PREP=true fresh
+    rm -f nc.rep nc.log
+    batches -m=VEXORIN -i=nc.txt -cfg=row.cfg -batch_size=1
+    grep_all -q '^(0003)\[[0-9]*\] Vexorin  *999999  *SAME BAD CLASS' < <(cat nc_1_0000002_*.log) ||
+        { cat nc_1_*.log >&2; fail "missing class: the second batch's line does not read SAME BAD CLASS"; }
+    diff -u nc.txt <({ head -1 nc.txt; cat nc_1_*.rep | grep -v '^!'; }) >&2 ||
+        { cat nc_1_*.log >&2; fail "missing class: the chain's repeat files"; }
     echo "ok: missing_class"
 }
 
@@ -464,7 +501,7 @@ for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea 
     op_only workarea_next process_gap process_middle cc sc activity_middle mfg_follower_words \
     dataset_desc form_item form form_save_fault \
     project_name project_desc project_item folders folders_value folders_deeper folder_create folder_create_value \
-    folder_insert missing_parent missing_class}; do
+    folder_insert classification rux missing_parent missing_class}; do
     case $row in
     missing_* | form_save_fault | mfg_follower_words) "check_$row" ;;
     *) run_row "$row" ;;

@@ -62,7 +62,7 @@ expect_in del.log "Could not find TXO Tag with PUID = [AAAAAAAAAAAAAA]"
 # every DELETE line has its class row, the refused ones too
 [ "$(grep -cE '^\([0-9]+\)\[[0-9]+\] Vexorin +DELETE +- $' del.log)" = 3 ] || { cat del.log; fail "a DELETE line without its class row"; }
 
-# 5. Failing lines: unknown class (twice: the repeat fails too), values that do not convert, an
+# 5. Failing lines: unknown class (twice: the second line follows the first), values that do not convert, an
 #    over-long TxoID, an empty class id, a number that is none ("nan"). The corrected repeat file
 #    finishes the job.
 long=$(printf 'T%.0s' $(seq 1 129))
@@ -77,8 +77,10 @@ CL-4006|A|100100||nan
 DATA
 run_upload -m=VEXORIN -i=bad.txt -cfg=vexorin.cfg
 expect_in bad.log "Could not find class [999999]!"
-# the second line of the missing class, after a failed line, looks it up again
-[ "$(grep -c "Could not find class \[999999\]!" bad.log)" = 2 ] || fail "the second missing class line did not fail on its own"
+# the second line of the missing class follows the first: the class is not looked up again
+[ "$(grep -c "Could not find class \[999999\]!" bad.log)" = 1 ] || { cat bad.log; fail "the missing class looked up twice"; }
+grep -q "^(0003)\[[0-9]*\] Vexorin  *999999  *SAME BAD CLASS" bad.log || { cat bad.log; fail "the second missing class line"; }
+expect_in bad.log "Vexorin          NOT FOUND        -                    	Failed: [2]"
 # the value refused after the line made its item and TXO: the line is undone whole, item and all
 bad_row=$(grep "CL-4003" bad.log | grep -v "^!" || true)
 grep -q "Vexorin TXO  *CL-4003  *TXO CREATE Failed" <<<"$bad_row" || { cat bad.log; fail "the refused TXO's row"; }
